@@ -1,0 +1,2 @@
+// Meridex library: placeholder translation unit until the conversions land.
+namespace meridex { int LibraryVersion() { return 1; } }
