@@ -1,0 +1,216 @@
+#include "platform/db/Connection.h"
+
+#include "platform/db/JetFunctions.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+// Finalizes a prepared statement whatever happens.
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+QString lastError(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+void bind(sqlite3* db, sqlite3_stmt* stmt, int index, const Value& v)
+{
+    int rc;
+    if (v.IsNull()) {
+        rc = sqlite3_bind_null(stmt, index);
+    } else if (v.IsText()) {
+        const QByteArray utf8 = v.ToString().toUtf8();
+        rc = sqlite3_bind_text(stmt, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+    } else if (v.IsWholeNumber()) {
+        rc = sqlite3_bind_int64(stmt, index, v.ToInt64());
+    } else {
+        rc = sqlite3_bind_double(stmt, index, v.ToDouble());
+    }
+    if (rc != SQLITE_OK)
+        throw Error(lastError(db));
+}
+
+Value columnValue(sqlite3_stmt* stmt, int col)
+{
+    switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_NULL: return Value();
+    case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(stmt, col)));
+    case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt, col));
+    default: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+        return Value(QString::fromUtf8(p ? p : "", sqlite3_column_bytes(stmt, col)));
+    }
+    }
+}
+
+}  // namespace
+
+Error::Error(const QString& description) : std::runtime_error(description.toStdString()) {}
+
+Connection::~Connection() { Close(); }
+
+QString Connection::DataSourceOf(const QString& connectionString)
+{
+    static const QString key = QStringLiteral("data source=");
+    const int at = connectionString.indexOf(key, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return connectionString.trimmed();
+    int begin = at + key.size();
+    QString rest = connectionString.mid(begin);
+    if (rest.startsWith(u'"')) {
+        const int close = rest.indexOf(u'"', 1);
+        return close < 0 ? rest.mid(1) : rest.mid(1, close - 1);
+    }
+    const int semi = rest.indexOf(u';');
+    return (semi < 0 ? rest : rest.left(semi)).trimmed();
+}
+
+void Connection::Open(const QString& connectionString)
+{
+    if (db_)
+        throw Error(QStringLiteral("Operation is not allowed when the object is open."));
+    const QString path = DataSourceOf(connectionString);
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || !info.isFile())
+        throw Error(QStringLiteral("Could not find file '%1'.").arg(path));
+
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString why = handle ? lastError(handle) : QStringLiteral("out of memory");
+        sqlite3_close(handle);
+        throw Error(QStringLiteral("Could not open '%1': %2").arg(path, why));
+    }
+    sqlite3_extended_result_codes(handle, 1);
+    sqlite3_busy_timeout(handle, 2000);
+    // A file that is not a database fails here rather than on the first page's statement.
+    char* message = nullptr;
+    if (sqlite3_exec(handle, "PRAGMA foreign_keys = ON; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(message ? message : "unknown error");
+        sqlite3_free(message);
+        sqlite3_close(handle);
+        throw Error(QStringLiteral("Unrecognized database format '%1': %2").arg(path, why));
+    }
+    RegisterJetFunctions(handle);
+    db_ = handle;
+    connectionString_ = connectionString;
+    filePath_ = path;
+    savepointDepth_ = 0;
+}
+
+void Connection::Close()
+{
+    if (!db_)
+        return;
+    if (!sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    savepointDepth_ = 0;
+}
+
+Recordset Connection::Execute(const QString& sql, const std::vector<Value>& params)
+{
+    if (!db_)
+        throw Error(QStringLiteral("Operation is not allowed when the object is closed."));
+    const QByteArray text = sql.toUtf8();
+    Statement st;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db_, text.constData(), text.size(), &st.stmt, &tail) != SQLITE_OK)
+        throw Error(lastError(db_));
+    if (!st.stmt)
+        return {};  // an empty statement
+    for (const char* t = tail; t && *t; ++t)
+        if (!isspace(static_cast<unsigned char>(*t)) && *t != ';')
+            throw Error(QStringLiteral("Only one statement can be run at a time."));
+    const int expected = sqlite3_bind_parameter_count(st.stmt);
+    if (expected != static_cast<int>(params.size()))
+        throw Error(QStringLiteral("The statement takes %1 values but %2 were given.").arg(expected).arg(params.size()));
+    for (std::size_t i = 0; i < params.size(); ++i)
+        bind(db_, st.stmt, static_cast<int>(i) + 1, params[i]);
+
+    QStringList columns;
+    const int n = sqlite3_column_count(st.stmt);
+    for (int c = 0; c < n; ++c)
+        columns << QString::fromUtf8(sqlite3_column_name(st.stmt, c));
+    std::vector<std::vector<Value>> rows;
+    for (;;) {
+        const int rc = sqlite3_step(st.stmt);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            throw Error(lastError(db_));
+        std::vector<Value> row;
+        row.reserve(static_cast<std::size_t>(n));
+        for (int c = 0; c < n; ++c)
+            row.push_back(columnValue(st.stmt, c));
+        rows.push_back(std::move(row));
+    }
+    return Recordset(std::move(columns), std::move(rows));
+}
+
+long Connection::RecordsAffected() const { return db_ ? static_cast<long>(sqlite3_changes(db_)) : 0; }
+
+Recordset Connection::OpenSchemaColumns()
+{
+    return Execute(QStringLiteral(
+        "SELECT m.name AS TABLE_NAME, p.name AS COLUMN_NAME FROM sqlite_master AS m "
+        "JOIN pragma_table_info(m.name) AS p WHERE m.type IN ('table', 'view') AND m.name NOT LIKE 'sqlite_%' "
+        "ORDER BY m.name, p.cid"));
+}
+
+bool Connection::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+void Connection::Exec(const char* sql)
+{
+    if (!db_)
+        throw Error(QStringLiteral("Operation is not allowed when the object is closed."));
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(message ? message : "unknown error");
+        sqlite3_free(message);
+        throw Error(why);
+    }
+}
+
+Transaction::Transaction(Connection& conn) : conn_(&conn)
+{
+    name_ = QStringLiteral("unit%1").arg(conn.savepointDepth_);
+    conn_->Exec(QStringLiteral("SAVEPOINT %1").arg(name_).toUtf8().constData());
+    ++conn_->savepointDepth_;
+}
+
+Transaction::~Transaction()
+{
+    if (!done_) {
+        try {
+            Rollback();
+        } catch (...) {
+            // The connection was closed under us: nothing is left to undo.
+        }
+    }
+}
+
+void Transaction::Commit()
+{
+    if (done_)
+        return;
+    done_ = true;
+    --conn_->savepointDepth_;
+    conn_->Exec(QStringLiteral("RELEASE %1").arg(name_).toUtf8().constData());
+}
+
+void Transaction::Rollback()
+{
+    if (done_)
+        return;
+    done_ = true;
+    --conn_->savepointDepth_;
+    conn_->Exec(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(name_).toUtf8().constData());
+}
+
+}  // namespace db

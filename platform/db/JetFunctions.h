@@ -1,0 +1,12 @@
+#pragma once
+
+struct sqlite3;
+
+namespace db {
+
+// Registers on a SQLite connection the Jet functions the program's SQL uses, with Jet's rules:
+// mid(s, start[, length]) counting characters from 1, len(s), trim/ltrim/rtrim (blanks only),
+// ucase, lcase, val(s). A null argument gives null.
+void RegisterJetFunctions(sqlite3* db);
+
+}  // namespace db

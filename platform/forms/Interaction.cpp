@@ -1,0 +1,170 @@
+#include "platform/forms/Interaction.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace forms {
+
+namespace {
+
+std::unique_ptr<Interaction>& installed()
+{
+    static std::unique_ptr<Interaction> service;
+    return service;
+}
+
+QString titleOrApp(const QString& title) { return title.isEmpty() ? AppTitle() : title; }
+
+FileDialogResult resultOf(const QString& chosen)
+{
+    FileDialogResult r;
+    if (chosen.isEmpty())
+        return r;
+    r.cancelled = false;
+    r.fileName = chosen;
+    r.fileTitle = QFileInfo(chosen).fileName();
+    return r;
+}
+
+QString startPath(const FileDialogRequest& req)
+{
+    if (req.fileName.isEmpty())
+        return req.initDir;
+    if (req.initDir.isEmpty() || QFileInfo(req.fileName).isAbsolute())
+        return req.fileName;
+    return req.initDir + QLatin1Char('/') + req.fileName;
+}
+
+}  // namespace
+
+Interaction& ui()
+{
+    static QtInteraction builtIn;
+    auto& service = installed();
+    return service ? *service : static_cast<Interaction&>(builtIn);
+}
+
+std::unique_ptr<Interaction> SetInteraction(std::unique_ptr<Interaction> service)
+{
+    std::swap(installed(), service);
+    return service;
+}
+
+QString AppTitle()
+{
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("BorvaneEditer") : name;
+}
+
+int MsgBox(const QString& prompt, int style, const QString& title) { return ui().MsgBox(prompt, style, title); }
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    return ui().InputBox(prompt, title, defaultText);
+}
+
+QString QtFilterOf(const QString& vbFilter)
+{
+    const QStringList parts = vbFilter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+int QtInteraction::MsgBox(const QString& prompt, int style, const QString& title)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(titleOrApp(title));
+    box.setText(prompt);
+    switch (IconOf(style)) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    struct B { QMessageBox::StandardButton qt; int vb; };
+    std::vector<B> buttons;
+    switch (ButtonsOf(style)) {
+    case vbOKCancel: buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+    case vbAbortRetryIgnore:
+        buttons = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+        break;
+    case vbYesNoCancel:
+        buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+        break;
+    case vbYesNo: buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
+    case vbRetryCancel: buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
+    default: buttons = {{QMessageBox::Ok, vbOK}}; break;
+    }
+    QMessageBox::StandardButtons all;
+    for (const auto& b : buttons)
+        all |= b.qt;
+    box.setStandardButtons(all);
+    const std::size_t def = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
+    if (def < buttons.size())
+        box.setDefaultButton(buttons[def].qt);
+    const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const auto& b : buttons)
+        if (b.qt == answer)
+            return b.vb;
+    // Closed with Escape or the window's close box: the cancel-like button, else the only one.
+    for (const auto& b : buttons)
+        if (b.vb == vbCancel || b.vb == vbNo)
+            return b.vb;
+    return buttons.front().vb;
+}
+
+QString QtInteraction::InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), titleOrApp(title), prompt,
+                                               QLineEdit::Normal, defaultText, &ok);
+    return ok ? text : QString();
+}
+
+FileDialogResult QtInteraction::ShowOpen(const FileDialogRequest& request)
+{
+    return resultOf(QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, startPath(request),
+                                                 QtFilterOf(request.filter)));
+}
+
+FileDialogResult QtInteraction::ShowSave(const FileDialogRequest& request)
+{
+    QFileDialog dialog(QApplication::activeWindow(), request.title, startPath(request), QtFilterOf(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (!request.defaultExt.isEmpty())
+        dialog.setDefaultSuffix(request.defaultExt);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return resultOf(dialog.selectedFiles().front());
+}
+
+std::optional<QColor> QtInteraction::ShowColor(const QColor& initial)
+{
+    const QColor c = QColorDialog::getColor(initial, QApplication::activeWindow());
+    if (!c.isValid())
+        return std::nullopt;
+    return c;
+}
+
+std::optional<QFont> QtInteraction::ShowFont(const QFont& initial)
+{
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, initial, QApplication::activeWindow());
+    if (!ok)
+        return std::nullopt;
+    return f;
+}
+
+}  // namespace forms
