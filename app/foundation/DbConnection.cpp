@@ -1,0 +1,74 @@
+#include "app/foundation/DbConnection.h"
+
+#include "app/foundation/SystemPaths.h"
+#include "app/foundation/modGlobal.h"
+#include "platform/forms/Interaction.h"
+
+QString ProjectConnectionString(const QString& dbPath)
+{
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + dbPath;
+}
+
+QString TemplateDatabasePath() { return ProgramFolder() + QStringLiteral("/Pelvorn.mdb"); }
+
+namespace {
+
+bool openInto(std::unique_ptr<db::Connection>& target, const QString& connectionString)
+{
+    // The connection being replaced is closed before the new one takes its place.
+    if (target)
+        target->Close();
+    target.reset();
+    try {
+        auto conn = std::make_unique<db::Connection>();
+        conn->Open(connectionString);
+        target = std::move(conn);
+        return true;
+    } catch (const std::exception&) {
+        forms::MsgBox(QStringLiteral("DB에 연결할수 없습니다.") + u'\n' + connectionString, forms::vbOKOnly);
+        return false;
+    }
+}
+
+}  // namespace
+
+bool OpenConnection(bool)
+{
+    return openInto(gConn, ProjectConnectionString(gDBPath));
+}
+
+bool ConnectDB(bool project)
+{
+    if (project) {
+        if (gDBPath.isEmpty())
+            return false;
+        return openInto(gConn, ProjectConnectionString(gDBPath));
+    }
+    return openInto(gConn, ProjectConnectionString(TemplateDatabasePath()));
+}
+
+void CloseConnection(std::unique_ptr<db::Connection>& conn)
+{
+    if (conn && conn->State() == db::adStateOpen) {
+        conn->Close();
+        conn.reset();
+    }
+}
+
+bool IsDBConnected() { return gConn != nullptr; }
+
+bool FieldExists(const QString& tableName, const QString& columnName)
+{
+    try {
+        db::Connection local;
+        local.Open(gDBPath);
+        db::Recordset rs = local.OpenSchemaColumns();
+        for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
+            if (rs.Fields(QStringLiteral("TABLE_NAME")).ToString() == tableName &&
+                rs.Fields(QStringLiteral("COLUMN_NAME")).ToString() == columnName)
+                return true;
+        }
+    } catch (const std::exception&) {
+    }
+    return false;
+}

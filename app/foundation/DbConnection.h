@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <memory>
+
+// "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" followed by the database path.
+QString ProjectConnectionString(const QString& dbPath);
+// The template database "Pelvorn.mdb" in the program folder.
+QString TemplateDatabasePath();
+
+// Opens the project database at gDBPath into gConn (every caller gives True). The connection it
+// replaces is closed first. On failure shows "DB에 연결할수 없습니다." and the connection string, leaves
+// gConn unset (no project open) and returns false.
+bool OpenConnection(bool project = true);
+
+// Re-opens gConn: True on the project at gDBPath (nothing at all when gDBPath is empty), False on the
+// template database. Failure as OpenConnection.
+bool ConnectDB(bool project);
+
+// Closes the connection when it is set and open, and unsets it; otherwise does nothing.
+void CloseConnection(std::unique_ptr<db::Connection>& conn);
+
+// True when gConn is set, whatever its state.
+bool IsDBConnected();
+
+// True when the project database at gDBPath has that column in that table (names compare exactly,
+// case-sensitively). Any error gives False. Uses a connection of its own, closed before it returns.
+bool FieldExists(const QString& tableName, const QString& columnName);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <functional>
+#include <utility>
+
+// The two error logs in the program folder.
+inline const QString kFormLogFile = QStringLiteral("ErrMainInfo.txt");
+inline const QString kModuleLogFile = QStringLiteral("Borvane_log.txt");
+
+// Appends one line "** <date> <time>     <message>" (CR LF) to the named log file in the program folder,
+// creating the file when missing; falls back to the user's data folder when the program folder is not
+// writable. Never throws: a log that cannot be written is given up silently.
+void WriteErrLog(const QString& message, const QString& fileName);
+
+// The path WriteErrLog writes the named log to (the program folder, or the fallback folder).
+QString ErrLogPath(const QString& fileName);
+
+// The description of the error being handled, as the handlers log it.
+QString ErrorDescription(const std::exception_ptr& error);
+
+// Which switch and file a handler logs to.
+enum class ErrLog { Form, Module };
+
+// The handler convention: runs the procedure body; when it fails, logs tag + description to the log of
+// `which` if that log's switch is on, and returns false (the error is cleared and the procedure left).
+// Returns true when the body ran to its end. Never lets an exception out.
+bool HandledErrLog(ErrLog which, const QString& tag, const std::function<void()>& body) noexcept;
+
+// The same convention for handlers that do more than log (e.g. show a message first): `onError` gets
+// the description and runs before the line is logged.
+bool HandledErrLog(ErrLog which, const QString& tag, const std::function<void()>& body,
+                   const std::function<void(const QString&)>& onError) noexcept;

@@ -1,0 +1,73 @@
+#include "app/foundation/SystemPaths.h"
+
+#include "platform/fs/FileSystemObject.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
+
+QString ProgramFolder()
+{
+    const QByteArray overridden = qgetenv("BORVANE_PROGRAM_DIR");
+    if (!overridden.isEmpty())
+        return QString::fromLocal8Bit(overridden);
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+QString GetSystemDir()
+{
+    QString dir = QDir::homePath();
+    if (dir.size() < 100)
+        dir += QString(100 - dir.size(), u' ');
+    return dir;
+}
+
+QString SystemDriveRoot(const QString& systemDir)
+{
+    QString root = systemDir.trimmed();
+    while (root.size() > 1 && root.endsWith(u'/'))
+        root.chop(1);
+    return root;
+}
+
+QString WorkFolder()
+{
+    const QString root = SystemDriveRoot(GetSystemDir());
+    return root.endsWith(u'/') ? root + QStringLiteral("ObrikWork") : root + QStringLiteral("/ObrikWork");
+}
+
+bool PathExists(const QString& path, unsigned char what)
+{
+    const fs::FileSystemObject fso;
+    switch (what) {
+    case 0: return fso.FileExists(path);
+    case 1: return fso.FolderExists(path);
+    case 2: return fso.DriveExists(path);
+    default: return false;
+    }
+}
+
+bool CreateFolderPath(const QString& path)
+{
+    if (PathExists(path, 1))
+        return true;
+    const QStringList parts = path.split(u'/');
+    if (parts.isEmpty())
+        return false;
+    const fs::FileSystemObject fso;
+    QString current = parts.front();
+    try {
+        for (int i = 1; i < parts.size(); ++i) {
+            if (parts[i].isEmpty())
+                continue;  // doubled or trailing "/"
+            current += u'/' + parts[i];
+            if (!PathExists(current, 1))
+                fso.CreateFolder(current);
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    return PathExists(path, 1);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// The program folder: where the BorvaneEditer binary and its files (Pelvorn.mdb, Sample.dtd,
+// Server.ini, the code folder) lie. BORVANE_PROGRAM_DIR in the environment points elsewhere
+// (the tests use it to run beside the built program folder).
+QString ProgramFolder();
+
+// The system directory padded with blanks to 100 characters; callers trim it. On this platform the
+// "system drive" is the user's home folder: the system directory is the home folder itself.
+QString GetSystemDir();
+
+// The root of the drive of a system directory: on this platform the user's home folder.
+QString SystemDriveRoot(const QString& systemDir);
+
+// The work folder that holds the projects: the root of the system drive followed by "ObrikWork".
+QString WorkFolder();
+
+// what 0: a file of that path exists; 1: a folder; 2: a drive (the root of an absolute path); other: False.
+bool PathExists(const QString& path, unsigned char what);
+
+// Makes the folder and every missing parent (paths split at "/"; the first part is never created).
+// True when the folder exists at the end; False when an error stopped it (folders made before stay).
+bool CreateFolderPath(const QString& path);

@@ -1,0 +1,47 @@
+#pragma once
+
+// The session state: everything that more than one window or module of the program needs.
+// Text variables start empty, objects unset, switches off. Collections are 0-based here.
+
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/fs/FileSystemObject.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class clsINIReader;
+
+// The one shared connection: the open project, or the template database while the metadata editor
+// runs without a project. Set = not null.
+extern std::unique_ptr<db::Connection> gConn;
+// Full path of the project database file; empty = no project.
+extern QString gDBPath;
+// PROJECT_NAME of the open project.
+extern QString gProjectName;
+// HOLE_CODE of the current borehole; empty, or the bare project code, means none.
+extern QString gHoleCode;
+// HOLE_NAME of the current borehole.
+extern QString gHoleName;
+// Current sample or test code of the laboratory pages.
+extern QString gSampleCode;
+// Picture folder of the project: the database's folder followed by "/Image".
+extern QString gImagePath;
+// Folder and file tests, copies, deletes.
+extern std::shared_ptr<fs::FileSystemObject> gFSO;
+// The settings file read at start-up.
+extern std::shared_ptr<clsINIReader> gIniReader;
+// Every HOLE_CODE of the project in the fixed type order.
+extern QStringList gHoleNums;
+// SAMPLE_CODE of every sample of one borehole.
+extern QStringList gSampleCodes;
+// Error-log switches: windows and grid checks log to "ErrMainInfo.txt", project creation and hole
+// numbering to "Borvane_log.txt".
+extern bool gLogFormErrors;
+extern bool gLogModuleErrors;
+// When on, the borehole and test pages keep graph and photo picture names.
+extern bool gUseGraphImages;
+// Working record set of the metadata wizard.
+extern std::optional<db::Recordset> gRs;
