@@ -1,0 +1,52 @@
+#include "tests/app/foundation/FoundationFixture.h"
+
+#include "app/foundation/SystemPaths.h"
+
+#include <QDir>
+
+namespace {
+
+using SystemPathsTest = FoundationFixture;
+
+TEST_F(SystemPathsTest, SystemDirIsPaddedAndTheWorkFolderLiesInTheHomeFolder)
+{
+    const QString sys = GetSystemDir();
+    EXPECT_GE(sys.size(), 100);
+    EXPECT_EQ(sys.trimmed(), QDir::homePath());
+    EXPECT_EQ(WorkFolder(), QDir::homePath() + "/ObrikWork");
+}
+
+TEST_F(SystemPathsTest, PathExistsTellsFilesFoldersAndDrivesApart)
+{
+    const QString file = dir.filePath("a.txt");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    struct Case { QString path; unsigned char what; bool exists; };
+    const Case cases[] = {{file, 0, true},       {file, 1, false},          {dir.path(), 1, true},
+                          {dir.path(), 0, false}, {"/", 2, true},             {dir.path(), 2, true},
+                          {"relative", 2, false}, {dir.filePath("none"), 0, false}, {file, 3, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(PathExists(c.path, c.what), c.exists) << c.path.toStdString() << " " << int(c.what);
+}
+
+TEST_F(SystemPathsTest, CreateFolderPathMakesEveryMissingLevel)
+{
+    const QString deep = dir.filePath("one/two/three");
+    QDir().mkpath(dir.filePath("one"));
+    EXPECT_TRUE(CreateFolderPath(deep));
+    EXPECT_TRUE(QFileInfo(deep).isDir());
+    EXPECT_TRUE(CreateFolderPath(deep));  // exists: nothing to do
+
+    // A file in the way stops it with False; the levels before it stay.
+    QFile blocker(dir.filePath("one/file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(CreateFolderPath(dir.filePath("one/file/sub")));
+    EXPECT_TRUE(CreateFolderPath(dir.filePath("one//four/")));
+    EXPECT_TRUE(QFileInfo(dir.filePath("one/four")).isDir());
+    // The first part of a relative path is never created.
+    EXPECT_FALSE(CreateFolderPath("no-such-top-folder-here/sub"));
+}
+
+}  // namespace
