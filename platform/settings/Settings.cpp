@@ -1,0 +1,50 @@
+#include "platform/settings/Settings.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace settings {
+
+namespace {
+
+QString& folderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+QString fileOf(const QString& appName)
+{
+    QString folder = folderOverride();
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Borvane");
+    return folder + u'/' + appName + QStringLiteral(".ini");
+}
+
+QString keyOf(const QString& section, const QString& key) { return section + u'/' + key; }
+
+}  // namespace
+
+QString GetSetting(const QString& appName, const QString& section, const QString& key, const QString& defaultValue)
+{
+    QSettings store(fileOf(appName), QSettings::IniFormat);
+    return store.value(keyOf(section, key), defaultValue).toString();
+}
+
+void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value)
+{
+    QSettings store(fileOf(appName), QSettings::IniFormat);
+    store.setValue(keyOf(section, key), value);
+    store.sync();
+}
+
+void DeleteSetting(const QString& appName, const QString& section, const QString& key)
+{
+    QSettings store(fileOf(appName), QSettings::IniFormat);
+    store.remove(keyOf(section, key));
+    store.sync();
+}
+
+void SetSettingsFolder(const QString& folder) { folderOverride() = folder; }
+
+}  // namespace settings
