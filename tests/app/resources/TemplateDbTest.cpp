@@ -22,8 +22,6 @@ class TemplateDbTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (qEnvironmentVariableIsEmpty("BORVANE_PROGRAM_DIR"))
-            qputenv("BORVANE_PROGRAM_DIR", BORVANE_BUILD_PROGRAM_DIR);
         ASSERT_TRUE(dir_.isValid());
         ASSERT_TRUE(QFile::exists(TemplateDatabasePath())) << TemplateDatabasePath().toStdString();
         path_ = dir_.filePath(QStringLiteral("Project.mdb"));
