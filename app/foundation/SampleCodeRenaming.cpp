@@ -95,7 +95,8 @@ long countOf(db::Connection& conn, const QString& table, const QString& key, con
 void refuseMerge(db::Connection& conn, const QString& table, const QString& key, const QString& newCode,
                  const QString& oldCode)
 {
-    if (newCode != oldCode && countOf(conn, table, key, oldCode) > 0 && countOf(conn, table, key, newCode) > 0)
+    // Codes compare as the database compares them: without regard to case.
+    if (newCode.compare(oldCode, Qt::CaseInsensitive) != 0 && countOf(conn, table, key, oldCode) > 0 && countOf(conn, table, key, newCode) > 0)
         throw std::invalid_argument(QStringLiteral("%1 already holds rows of %2; the results of %3 cannot move there")
                                         .arg(table, newCode, oldCode)
                                         .toStdString());

@@ -30,7 +30,7 @@ bool deleteUnselected(const QString& holeCode, const std::vector<std::pair<QStri
             // character after them is not a digit (a hole P0142CB100 is not P0142CB1000).
             const QString where = byHoleCode
                 ? " where " + key + " =?"
-                : " where substr(" + key + ",1,10) =? and substr(" + key + ",11,1) not glob '[0-9]'";
+                : " where substr(" + key + ",1,10) =? collate nocase and substr(" + key + ",11,1) not glob '[0-9]'";
             if (countOf(*gConn, table + where, holeCode) > 0)
                 gConn->Execute("delete from " + table + where, holeCode);
         }
@@ -120,7 +120,7 @@ long newCount(const QString& countText, long change)
 QString rowCode(const QStringList& rowCodes, long k)
 {
     const QString code = QStringLiteral("P0142") + rowCodes.at(static_cast<int>(k - 1));
-    if (!IsFieldTestCodeForm(code) || code.left(10) != gHoleCode)
+    if (!IsFieldTestCodeForm(code) || code.left(10).compare(gHoleCode, Qt::CaseInsensitive) != 0)
         refuse(QStringLiteral("row %1 holds '%2', not a test code of hole %3").arg(k).arg(rowCodes.at(k - 1), gHoleCode));
     return code;
 }
@@ -141,7 +141,7 @@ void moveTest(db::Connection& conn, const SiteTestTables& t, const QString& code
     if (!t.sub.isEmpty())
         tables << t.sub;
     for (const QString& table : tables) {
-        if (newCode != code && countOf(conn, table + " where " + t.key + " =?", newCode) > 0)
+        if (newCode.compare(code, Qt::CaseInsensitive) != 0 && countOf(conn, table + " where " + t.key + " =?", newCode) > 0)
             refuse(QStringLiteral("%1 already holds %2; %3 cannot take its code").arg(table, newCode, code));
     }
     for (const QString& table : tables) {
