@@ -9,7 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
+#include <ostream>
 #include <vector>
+
+// Qt texts in test failures as text, not as bytes.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 // A project in a temporary folder: a copy of the program's template database "Pelvorn.mdb" opened on
 // gConn (gDBPath set) and its picture folder "Image" (gImagePath), with helpers to put rows and picture
