@@ -5,6 +5,7 @@
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/modGlobal.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,9 +25,10 @@ protected:
     {
         FoundationFixture::SetUp();
         // FoundationFixture points the program folder into the temp folder; the template lies in the
-        // real program folder that ctest named.
-        const QString programFolder = QString::fromLocal8Bit(savedProgramDir);
-        ASSERT_FALSE(programFolder.isEmpty()) << "BORVANE_PROGRAM_DIR must name the built program folder";
+        // real program folder: the one ctest named, else the build's "bin" beside the tests folder.
+        QString programFolder = QString::fromLocal8Bit(savedProgramDir);
+        if (programFolder.isEmpty())
+            programFolder = QCoreApplication::applicationDirPath() + "/../bin";
         const QString templateDb = programFolder + "/Pelvorn.mdb";
         ASSERT_TRUE(QFileInfo::exists(templateDb)) << templateDb.toStdString();
         projectFolder = dir.filePath("work/Site");

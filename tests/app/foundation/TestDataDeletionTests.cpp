@@ -148,6 +148,8 @@ protected:
     void SetUp() override
     {
         HousekeepingProject::SetUp();
+        if (HasFatalFailure())
+            return;
         gHoleCode = kHole;
         Exec("insert into GEO_SITETEST (HOLE_CODE, PRESSURE_NUM, LEAK_NUM, JEAHA_NUM) values (?, 4, 4, 4)", {kHole});
         Exec("insert into GEO_SITETEST (HOLE_CODE, PRESSURE_NUM, LEAK_NUM, JEAHA_NUM) values (?, 7, 7, 7)", {kNeighbour});
