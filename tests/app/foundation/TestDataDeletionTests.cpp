@@ -10,11 +10,22 @@ const QString kHole = "P0142CB100";
 const QString kNeighbour = "P0142CB101";
 const QString kLongerHole = "P0142CB1000";  // a wider hole number must never match kHole
 
+// Every laboratory table with the column that ties its rows to a hole.
+const std::pair<const char*, const char*> kLabTables[] = {
+    {"GEO_CLASSIFICATION", "SAMPLE_CODE"}, {"GEO_CBR_COMPAC", "SAMPLE_CODE"},
+    {"GEO_CONSOLIDATION_USUAL", "SAMPLE_CODE"}, {"GEO_CONSOLIDATION", "SAMPLE_CODE"},
+    {"GEO_UNCONFINED_USUAL", "SAMPLE_CODE"}, {"GEO_TRIAXIAL_USUAL", "SAMPLE_CODE"},
+    {"GEO_TRIAXIAL_CU", "TRI_CODE"}, {"GEO_TRIAXIAL_UU", "TRI_CODE"},
+    {"GEO_ROCK_UNIAXIAL", "HOLE_CODE"}, {"GEO_ROCK_TRIAXIAL", "HOLE_CODE"},
+    {"GEO_ROCK_POINTLOAD", "HOLE_CODE"}, {"GEO_ROCK_JOINTSHEAR", "HOLE_CODE"}};
+
 class TestDataDeletionTest : public HousekeepingProject {
 protected:
-    // One row per soil and rock table for each of the three holes.
+    // One row per soil and rock table for each of the three holes, in tables emptied first.
     void PutLabResults()
     {
+        for (const auto& [table, key] : kLabTables)
+            Exec(QString("delete from %1").arg(table));
         for (const QString& hole : {kHole, kNeighbour, kLongerHole}) {
             const QString sample = hole + "SS01";
             for (const char* table : {"GEO_CLASSIFICATION", "GEO_CBR_COMPAC", "GEO_CONSOLIDATION_USUAL", "GEO_CONSOLIDATION",
@@ -32,14 +43,7 @@ protected:
     QStringList LabState()
     {
         QStringList out;
-        const std::pair<const char*, const char*> tables[] = {
-            {"GEO_CLASSIFICATION", "SAMPLE_CODE"}, {"GEO_CBR_COMPAC", "SAMPLE_CODE"},
-            {"GEO_CONSOLIDATION_USUAL", "SAMPLE_CODE"}, {"GEO_CONSOLIDATION", "SAMPLE_CODE"},
-            {"GEO_UNCONFINED_USUAL", "SAMPLE_CODE"}, {"GEO_TRIAXIAL_USUAL", "SAMPLE_CODE"},
-            {"GEO_TRIAXIAL_CU", "TRI_CODE"}, {"GEO_TRIAXIAL_UU", "TRI_CODE"},
-            {"GEO_ROCK_UNIAXIAL", "HOLE_CODE"}, {"GEO_ROCK_TRIAXIAL", "HOLE_CODE"},
-            {"GEO_ROCK_POINTLOAD", "HOLE_CODE"}, {"GEO_ROCK_JOINTSHEAR", "HOLE_CODE"}};
-        for (const auto& [table, key] : tables) {
+        for (const auto& [table, key] : kLabTables) {
             const QStringList codes = Rows(QString("select %1 from %2 order by %1").arg(key, table));
             QStringList holes;
             for (const QString& code : codes)
@@ -55,9 +59,7 @@ protected:
 QStringList expectedState(const QStringList& clearedTables)
 {
     QStringList out;
-    for (const char* table : {"GEO_CLASSIFICATION", "GEO_CBR_COMPAC", "GEO_CONSOLIDATION_USUAL", "GEO_CONSOLIDATION",
-                              "GEO_UNCONFINED_USUAL", "GEO_TRIAXIAL_USUAL", "GEO_TRIAXIAL_CU", "GEO_TRIAXIAL_UU",
-                              "GEO_ROCK_UNIAXIAL", "GEO_ROCK_TRIAXIAL", "GEO_ROCK_POINTLOAD", "GEO_ROCK_JOINTSHEAR"})
+    for (const auto& [table, key] : kLabTables)
         out << QString(table) + (clearedTables.contains(table) ? ":1000,101" : ":100,1000,101");
     return out;
 }
@@ -76,10 +78,6 @@ TEST_F(TestDataDeletionTest, DeleteSandTestsClearsTheTablesOfUnselectedTests)
           "GEO_TRIAXIAL_USUAL", "GEO_TRIAXIAL_CU", "GEO_TRIAXIAL_UU"}},
     };
     for (const Case& c : cases) {
-        for (const char* table : {"GEO_CLASSIFICATION", "GEO_CBR_COMPAC", "GEO_CONSOLIDATION_USUAL", "GEO_CONSOLIDATION",
-                                  "GEO_UNCONFINED_USUAL", "GEO_TRIAXIAL_USUAL", "GEO_TRIAXIAL_CU", "GEO_TRIAXIAL_UU",
-                                  "GEO_ROCK_UNIAXIAL", "GEO_ROCK_TRIAXIAL", "GEO_ROCK_POINTLOAD", "GEO_ROCK_JOINTSHEAR"})
-            Exec(QString("delete from %1").arg(table));
         PutLabResults();
         EXPECT_TRUE(DeleteSandTests(kHole, c.cls, c.cbr, c.consol, c.tri, c.unconf));
         EXPECT_EQ(LabState(), expectedState(c.cleared)) << c.cls << c.cbr << c.consol << c.tri << c.unconf;
@@ -96,10 +94,6 @@ TEST_F(TestDataDeletionTest, DeleteRockTestsClearsTheTablesOfUnselectedTests)
         {"", "0", "0", "0", {"GEO_ROCK_UNIAXIAL", "GEO_ROCK_TRIAXIAL", "GEO_ROCK_POINTLOAD", "GEO_ROCK_JOINTSHEAR"}},
     };
     for (const Case& c : cases) {
-        for (const char* table : {"GEO_CLASSIFICATION", "GEO_CBR_COMPAC", "GEO_CONSOLIDATION_USUAL", "GEO_CONSOLIDATION",
-                                  "GEO_UNCONFINED_USUAL", "GEO_TRIAXIAL_USUAL", "GEO_TRIAXIAL_CU", "GEO_TRIAXIAL_UU",
-                                  "GEO_ROCK_UNIAXIAL", "GEO_ROCK_TRIAXIAL", "GEO_ROCK_POINTLOAD", "GEO_ROCK_JOINTSHEAR"})
-            Exec(QString("delete from %1").arg(table));
         PutLabResults();
         EXPECT_TRUE(DeleteRockTests(kHole, c.uni, c.tri, c.point, c.joint));
         EXPECT_EQ(LabState(), expectedState(c.cleared)) << c.uni << c.tri << c.point << c.joint;
@@ -173,6 +167,16 @@ protected:
         }
     }
 
+    // Four stored tests of the tab for each hole, and the hole's counts back at 4.
+    void ResetTests(const Tab& t)
+    {
+        Exec(QString("delete from %1").arg(t.main));
+        if (t.sub)
+            Exec(QString("delete from %1").arg(t.sub));
+        Exec("update GEO_SITETEST set PRESSURE_NUM = 4, LEAK_NUM = 4, JEAHA_NUM = 4 where HOLE_CODE = ?", {kHole});
+        PutTests(t, 4);
+    }
+
     // The grid's column 1: codes without the project code.
     static QStringList Grid(const Tab& t, int rows)
     {
@@ -232,11 +236,7 @@ TEST_F(SiteTestRenumberingTest, InsertingARowMovesTheFollowingTestsUp)
     };
     for (const Tab& t : kTabs) {
         for (const Case& c : cases) {
-            Exec(QString("delete from %1").arg(t.main));
-            if (t.sub)
-                Exec(QString("delete from %1").arg(t.sub));
-            Exec("update GEO_SITETEST set PRESSURE_NUM = 4, LEAK_NUM = 4, JEAHA_NUM = 4 where HOLE_CODE = ?", {kHole});
-            PutTests(t, 4);
+            ResetTests(t);
             RenumberSiteTest(Grid(t, 4), t.tab, c.pos, "4");
             EXPECT_EQ(State(t), Expected(t, c.after, c.count)) << t.tab << " " << c.what;
         }
@@ -253,11 +253,7 @@ TEST_F(SiteTestRenumberingTest, DeletingARowDeletesItsTestAndMovesTheFollowingDo
     };
     for (const Tab& t : kTabs) {
         for (const Case& c : cases) {
-            Exec(QString("delete from %1").arg(t.main));
-            if (t.sub)
-                Exec(QString("delete from %1").arg(t.sub));
-            Exec("update GEO_SITETEST set PRESSURE_NUM = 4, LEAK_NUM = 4, JEAHA_NUM = 4 where HOLE_CODE = ?", {kHole});
-            PutTests(t, 4);
+            ResetTests(t);
             DeleteSiteTest(Grid(t, 4), t.tab, c.pos, "4");
             EXPECT_EQ(State(t), Expected(t, c.after, 3)) << t.tab << " " << c.what;
         }

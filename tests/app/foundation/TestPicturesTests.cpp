@@ -137,6 +137,17 @@ struct ArrayCase {
     QStringList after;
 };
 
+// Runs one array procedure on each case's array and compares the result.
+template <std::size_t N>
+void checkArrayCases(void (*procedure)(long, short, QStringList&), const ArrayCase (&cases)[N])
+{
+    for (const ArrayCase& c : cases) {
+        QStringList names = c.before;
+        procedure(c.pos, c.count, names);
+        EXPECT_EQ(names, c.after) << c.what;
+    }
+}
+
 TEST(TestPictures, ImagePairsInsertKeepsPairsWithTheirColumns)
 {
     const ArrayCase cases[] = {
@@ -150,11 +161,7 @@ TEST(TestPictures, ImagePairsInsertKeepsPairsWithTheirColumns)
         {"two columns at once: kept at the front", arr({"a1", "a2"}), 0, 3, arr({"a1", "a2", "0", "0", "0", "0"})},
         {"fewer columns: all marks", arr({"a1", "a2", "b1", "b2"}), 1, 1, arr({"0", "0"})},
     };
-    for (const ArrayCase& c : cases) {
-        QStringList names = c.before;
-        ImagePairsInsert(c.pos, c.count, names);
-        EXPECT_EQ(names, c.after) << c.what;
-    }
+    checkArrayCases(ImagePairsInsert, cases);
 }
 
 TEST(TestPictures, ImagePairsDeleteDropsThePairOfTheDeletedColumn)
@@ -168,11 +175,7 @@ TEST(TestPictures, ImagePairsDeleteDropsThePairOfTheDeletedColumn)
         {"two columns at once: front kept", arr({"a1", "a2", "b1", "b2", "c1", "c2"}), 1, 1, arr({"a1", "a2"})},
         {"same count: all marks", arr({"a1", "a2"}), 1, 1, arr({"0", "0"})},
     };
-    for (const ArrayCase& c : cases) {
-        QStringList names = c.before;
-        ImagePairsDelete(c.pos, c.count, names);
-        EXPECT_EQ(names, c.after) << c.what;
-    }
+    checkArrayCases(ImagePairsDelete, cases);
 }
 
 TEST(TestPictures, PairsAfterDeletingTheOnlyTestAndInsertingAgain)
@@ -195,11 +198,7 @@ TEST(TestPictures, ImageNamesInsertAndDeleteFollowTheRows)
         {"two rows at once", arr({"p", "q"}), 1, 4, arr({"p", "q", "0", "0"})},
         {"no new row", arr({"p", "q"}), 1, 2, arr({"0", "0"})},
     };
-    for (const ArrayCase& c : inserts) {
-        QStringList names = c.before;
-        ImageNamesInsert(c.pos, c.count, names);
-        EXPECT_EQ(names, c.after) << c.what;
-    }
+    checkArrayCases(ImageNamesInsert, inserts);
     const ArrayCase deletes[] = {
         {"row 2 of 4", arr({"p", "q", "r", "s"}), 2, 3, arr({"p", "r", "s"})},
         {"row 1", arr({"p", "q", "r"}), 1, 2, arr({"q", "r"})},
@@ -209,11 +208,7 @@ TEST(TestPictures, ImageNamesInsertAndDeleteFollowTheRows)
         {"two rows at once", arr({"p", "q", "r", "s"}), 1, 2, arr({"p", "q"})},
         {"no row removed", arr({"p", "q"}), 1, 2, arr({"0", "0"})},
     };
-    for (const ArrayCase& c : deletes) {
-        QStringList names = c.before;
-        ImageNamesDelete(c.pos, c.count, names);
-        EXPECT_EQ(names, c.after) << c.what;
-    }
+    checkArrayCases(ImageNamesDelete, deletes);
 }
 
 TEST(TestPictures, ArraysRefuseANegativeCountOrAnArrayNeverSized)
