@@ -96,7 +96,8 @@ void refuseMerge(db::Connection& conn, const QString& table, const QString& key,
                  const QString& oldCode)
 {
     // Codes compare as the database compares them: without regard to case.
-    if (newCode.compare(oldCode, Qt::CaseInsensitive) != 0 && countOf(conn, table, key, oldCode) > 0 && countOf(conn, table, key, newCode) > 0)
+    if (newCode.compare(oldCode, Qt::CaseInsensitive) != 0 && countOf(conn, table, key, oldCode) > 0
+        && countOf(conn, table, key, newCode) > 0)
         throw std::invalid_argument(QStringLiteral("%1 already holds rows of %2; the results of %3 cannot move there")
                                         .arg(table, newCode, oldCode)
                                         .toStdString());
@@ -113,7 +114,8 @@ void renamePictures(db::Connection& conn, const PictureTable& t, const QString& 
         const db::Value stored = rs.Fields(QString::fromLatin1(p.column));
         if (stored.IsNull() || stored.ToString().isEmpty())
             continue;
-        const QString newName = MakeImageName(p.kind, code, QString(), QString::fromLatin1(p.k), QStringLiteral(".jpg"));
+        const QString newName =
+            MakeImageName(p.kind, code, QString(), QString::fromLatin1(p.k), QStringLiteral(".jpg"));
         moves.push_back({t.folder, stored.ToString(), newName, &t, code, QString()});
         conn.Execute("update " + t.table + " set " + p.column + " = ? where " + t.key + "=?", newName, code);
     }
@@ -129,7 +131,8 @@ void refuseForeignTargets(db::Connection& conn, const std::vector<PictureMove>& 
             continue;
         bool movedAway = false;
         for (const PictureMove& other : moves)
-            movedAway = movedAway || (other.folder == m.folder && other.source == m.target && other.source != other.target);
+            movedAway = movedAway
+                || (other.folder == m.folder && other.source == m.target && other.source != other.target);
         if (movedAway)
             continue;
         for (const PictureTable& t : pictureTables()) {
@@ -198,7 +201,8 @@ void setAside(std::vector<PictureMove>& moves)
             m.temp = freeTempName(fso, dir, m.source);
             bool keptInPlace = false;  // another picture column keeps this very name
             for (const PictureMove& other : moves)
-                keptInPlace = keptInPlace || (other.folder == m.folder && other.source == m.source && other.target == m.source);
+                keptInPlace = keptInPlace
+                    || (other.folder == m.folder && other.source == m.source && other.target == m.source);
             if (keptInPlace)
                 fso.CopyFile(dir + u'/' + m.source, dir + u'/' + m.temp, false);
             else
@@ -242,7 +246,8 @@ void placePictures(const std::vector<PictureMove>& moves)
                 fso.MoveFile(dir + u'/' + m.temp, to);
         } catch (const std::exception& e) {
             if (firstError.isEmpty())
-                firstError = QString::fromUtf8(e.what()) + QStringLiteral(" (picture kept as %1)").arg(dir + u'/' + m.temp);
+                firstError = QString::fromUtf8(e.what())
+                    + QStringLiteral(" (picture kept as %1)").arg(dir + u'/' + m.temp);
         }
     }
     if (!firstError.isEmpty())
@@ -294,7 +299,8 @@ void ChangeSampleCode(const QString& newCode, const QString& oldCode)
         const QString oldTri = oldCode + s.type;
         const QString newTri = newCode + s.type;
         std::vector<db::Value> oldTestCodes;
-        for (db::Recordset r = conn.Execute("select * from " + table + " where TRI_CODE =?", oldTri); !r.EOF_(); r.MoveNext())
+        for (db::Recordset r = conn.Execute("select * from " + table + " where TRI_CODE =?", oldTri); !r.EOF_();
+             r.MoveNext())
             oldTestCodes.push_back(r.Fields(s.testCode));
         for (const db::Value& oldTest : oldTestCodes) {
             const QString newTest = newTri + vb::Mid(oldTest.ToString(), oldTri.size() + 1, 2);

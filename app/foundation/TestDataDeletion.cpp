@@ -121,7 +121,9 @@ QString rowCode(const QStringList& rowCodes, long k)
 {
     const QString code = QStringLiteral("P0142") + rowCodes.at(static_cast<int>(k - 1));
     if (!IsFieldTestCodeForm(code) || code.left(10).compare(gHoleCode, Qt::CaseInsensitive) != 0)
-        refuse(QStringLiteral("row %1 holds '%2', not a test code of hole %3").arg(k).arg(rowCodes.at(k - 1), gHoleCode));
+        refuse(QStringLiteral("row %1 holds '%2', not a test code of hole %3")
+                   .arg(k)
+                   .arg(rowCodes.at(k - 1), gHoleCode));
     return code;
 }
 
@@ -141,7 +143,8 @@ void moveTest(db::Connection& conn, const SiteTestTables& t, const QString& code
     if (!t.sub.isEmpty())
         tables << t.sub;
     for (const QString& table : tables) {
-        if (newCode.compare(code, Qt::CaseInsensitive) != 0 && countOf(conn, table + " where " + t.key + " =?", newCode) > 0)
+        if (newCode.compare(code, Qt::CaseInsensitive) != 0
+            && countOf(conn, table + " where " + t.key + " =?", newCode) > 0)
             refuse(QStringLiteral("%1 already holds %2; %3 cannot take its code").arg(table, newCode, code));
     }
     for (const QString& table : tables) {
