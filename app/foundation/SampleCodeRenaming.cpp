@@ -1,0 +1,324 @@
+#include "app/foundation/SampleCodeRenaming.h"
+
+#include "app/foundation/SystemPaths.h"
+#include "app/foundation/TestPictures.h"
+#include "app/foundation/modGlobal.h"
+#include "platform/db/Connection.h"
+#include "platform/fs/FileSystemObject.h"
+#include "platform/vb/VbRuntime.h"
+
+#include <QRegularExpression>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+bool matchesWhole(const QString& code, const QString& pattern)
+{
+    const QRegularExpression re(QRegularExpression::anchoredPattern(pattern));
+    return re.match(code).hasMatch();
+}
+
+const QString kHolePattern = QStringLiteral("[A-Za-z0-9]{5}[A-Za-z]{2}[0-9]{3}");
+
+}  // namespace
+
+bool IsHoleCodeForm(const QString& code) { return matchesWhole(code, kHolePattern); }
+bool IsSampleCodeForm(const QString& code) { return matchesWhole(code, kHolePattern + "[A-Za-z0-9]{2}[0-9]{2}"); }
+bool IsFieldTestCodeForm(const QString& code) { return matchesWhole(code, kHolePattern + "[A-Za-z][0-9]{2}"); }
+
+namespace {
+
+struct PictureColumn {
+    const char* column;
+    short kind;
+    const char* k;
+};
+
+// A table whose rows carry one sample's pictures: rows keyed by `key` = the owner's code.
+struct PictureTable {
+    QString table;
+    QString key;
+    QString folder;  // sub-folder of gImagePath, with its leading "/"
+    std::vector<PictureColumn> pictures;
+};
+
+// Every table that names pictures: the five sample tables (steps in this order, the consolidation
+// load steps without pictures), then the CU and UU specimens, whose pictures follow their TRI_CODE.
+const std::vector<PictureTable>& pictureTables()
+{
+    static const std::vector<PictureTable> tables = {
+        {"GEO_CLASSIFICATION", "SAMPLE_CODE", "/SOIL_CLASSIFICATION", {{"GRAPH_IMAGE", 1, ""}}},
+        {"GEO_CBR_COMPAC", "SAMPLE_CODE", "/SOIL_CBR", {{"GRAPH_IMAGE1", 4, "1"}, {"GRAPH_IMAGE2", 4, "2"}}},
+        {"GEO_CONSOLIDATION", "SAMPLE_CODE", QString(), {}},
+        {"GEO_CONSOLIDATION_USUAL", "SAMPLE_CODE", "/SOIL_CONSOLIDATION", {{"GRAPH_IMAGE", 1, ""}}},
+        {"GEO_UNCONFINED_USUAL", "SAMPLE_CODE", "/SOIL_UNCONFINED", {{"GRAPH_IMAGE", 1, ""}}},
+        {"GEO_TRIAXIAL_CU", "TRI_CODE", "/SOIL_TRIAXIAL", {{"GRAPH_IMAGE1", 4, "1"}, {"GRAPH_IMAGE2", 4, "2"}}},
+        {"GEO_TRIAXIAL_UU", "TRI_CODE", "/SOIL_TRIAXIAL", {{"GRAPH_IMAGE1", 4, "1"}, {"GRAPH_IMAGE2", 4, "2"}}},
+    };
+    return tables;
+}
+constexpr std::size_t kSampleTableCount = 5;
+
+struct SpecimenTable {
+    const PictureTable* pictures;
+    QString type;      // "CU" or "UU"
+    QString testCode;  // the specimen code column
+};
+
+const std::vector<SpecimenTable>& specimenTables()
+{
+    static const std::vector<SpecimenTable> tables = {
+        {&pictureTables()[kSampleTableCount], "CU", "TRICU_TESTCODE"},
+        {&pictureTables()[kSampleTableCount + 1], "UU", "TRIUU_TESTCODE"},
+    };
+    return tables;
+}
+
+// One picture that must take a new name. `owner` is the table whose rows of `ownerKey` now name it.
+struct PictureMove {
+    QString folder;
+    QString source;
+    QString target;
+    const PictureTable* owner;
+    QString ownerKey;
+    QString temp;  // where the file waits between the two steps; empty = no file to move
+};
+
+long countOf(db::Connection& conn, const QString& table, const QString& key, const QString& code)
+{
+    return static_cast<long>(
+        conn.Execute("select count(*) as co from " + table + " where " + key + " =?", code).Fields("co").ToDouble());
+}
+
+// Refuses a change that would put the rows of two samples under one code.
+void refuseMerge(db::Connection& conn, const QString& table, const QString& key, const QString& newCode,
+                 const QString& oldCode)
+{
+    // Codes compare as the database compares them: without regard to case.
+    if (newCode.compare(oldCode, Qt::CaseInsensitive) != 0 && countOf(conn, table, key, oldCode) > 0
+        && countOf(conn, table, key, newCode) > 0)
+        throw std::invalid_argument(QStringLiteral("%1 already holds rows of %2; the results of %3 cannot move there")
+                                        .arg(table, newCode, oldCode)
+                                        .toStdString());
+}
+
+// The picture steps of one table: for each picture column, the first row of `code` decides whether
+// its picture gets the standard name; the column of every row of the code is set to that name.
+void renamePictures(db::Connection& conn, const PictureTable& t, const QString& code, std::vector<PictureMove>& moves)
+{
+    for (const PictureColumn& p : t.pictures) {
+        const db::Recordset rs = conn.Execute("select * from " + t.table + " where " + t.key + " =?", code);
+        if (rs.RecordCount() < 1)
+            continue;
+        const db::Value stored = rs.Fields(QString::fromLatin1(p.column));
+        if (stored.IsNull() || stored.ToString().isEmpty())
+            continue;
+        const QString newName =
+            MakeImageName(p.kind, code, QString(), QString::fromLatin1(p.k), QStringLiteral(".jpg"));
+        moves.push_back({t.folder, stored.ToString(), newName, &t, code, QString()});
+        conn.Execute("update " + t.table + " set " + p.column + " = ? where " + t.key + "=?", newName, code);
+    }
+}
+
+// A target file that exists, is not itself being moved away, and is named by a row of another test
+// is that test's picture: refuse rather than overwrite it.
+void refuseForeignTargets(db::Connection& conn, const std::vector<PictureMove>& moves)
+{
+    const fs::FileSystemObject fso;
+    for (const PictureMove& m : moves) {
+        if (m.source == m.target || !fso.FileExists(gImagePath + m.folder + u'/' + m.target))
+            continue;
+        bool movedAway = false;
+        for (const PictureMove& other : moves)
+            movedAway = movedAway
+                || (other.folder == m.folder && other.source == m.target && other.source != other.target);
+        if (movedAway)
+            continue;
+        for (const PictureTable& t : pictureTables()) {
+            if (t.folder != m.folder)
+                continue;
+            QStringList tests;
+            std::vector<db::Value> params;
+            for (const PictureColumn& p : t.pictures) {
+                tests << QString::fromLatin1(p.column) + " = ?";
+                params.emplace_back(m.target);
+            }
+            QString sql = "select count(*) as co from " + t.table + " where (" + tests.join(" or ") + ")";
+            if (m.owner == &t) {  // the rows just renamed name it themselves
+                sql += " and coalesce(" + t.key + ", '') <> ?";
+                params.emplace_back(m.ownerKey);
+            }
+            const db::Recordset rs = conn.Execute(sql, params);
+            if (rs.Fields("co").ToDouble() > 0)
+                throw std::invalid_argument(
+                    QStringLiteral("picture %1 of %2 belongs to another test").arg(m.target, t.table).toStdString());
+        }
+    }
+}
+
+QString freeTempName(const fs::FileSystemObject& fso, const QString& dir, const QString& name)
+{
+    for (int i = 0;; ++i) {
+        const QString temp = QStringLiteral(".~%1.%2").arg(i).arg(name);
+        if (!fso.FileExists(dir + u'/' + temp) && !fso.FolderExists(dir + u'/' + temp))
+            return temp;
+    }
+}
+
+// Gives a picture set aside its old name again (a copy set aside is simply dropped). Best effort.
+void restore(const PictureMove& m)
+{
+    const fs::FileSystemObject fso;
+    const QString dir = gImagePath + m.folder;
+    try {
+        if (m.temp.isEmpty() || !fso.FileExists(dir + u'/' + m.temp))
+            return;
+        if (fso.FileExists(dir + u'/' + m.source))
+            fso.DeleteFile(dir + u'/' + m.temp);
+        else
+            fso.MoveFile(dir + u'/' + m.temp, dir + u'/' + m.source);
+    } catch (...) {
+    }
+}
+
+// Step one: every picture that moves is set aside under a temporary name. A name stored twice is set
+// aside once. On failure the files set aside go back and the error is thrown.
+void setAside(std::vector<PictureMove>& moves)
+{
+    const fs::FileSystemObject fso;
+    std::vector<PictureMove*> done;
+    try {
+        for (PictureMove& m : moves) {
+            if (m.source == m.target || !IsPlainPictureName(m.source) || !IsPlainPictureName(m.target))
+                continue;
+            const QString dir = gImagePath + m.folder;
+            for (const PictureMove* d : done)
+                if (d->folder == m.folder && d->source == m.source)
+                    m.temp = d->temp;
+            if (!m.temp.isEmpty() || !fso.FileExists(dir + u'/' + m.source))
+                continue;
+            m.temp = freeTempName(fso, dir, m.source);
+            bool keptInPlace = false;  // another picture column keeps this very name
+            for (const PictureMove& other : moves)
+                keptInPlace = keptInPlace
+                    || (other.folder == m.folder && other.source == m.source && other.target == m.source);
+            if (keptInPlace)
+                fso.CopyFile(dir + u'/' + m.source, dir + u'/' + m.temp, false);
+            else
+                fso.MoveFile(dir + u'/' + m.source, dir + u'/' + m.temp);
+            done.push_back(&m);
+        }
+    } catch (...) {
+        for (const PictureMove* d : done)
+            restore(*d);
+        throw;
+    }
+}
+
+void putBack(const std::vector<PictureMove>& moves)
+{
+    for (const PictureMove& m : moves)
+        restore(m);
+}
+
+// Step two: each picture takes its new name (an orphan file of that name is replaced). Every file is
+// placed even when one fails; the first failure is thrown at the end.
+void placePictures(const std::vector<PictureMove>& moves)
+{
+    const fs::FileSystemObject fso;
+    QString firstError;
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const PictureMove& m = moves[i];
+        if (m.temp.isEmpty())
+            continue;
+        const QString dir = gImagePath + m.folder;
+        try {
+            const QString to = dir + u'/' + m.target;
+            if (fso.FileExists(to))
+                fso.DeleteFile(to);
+            bool usedAgain = false;
+            for (std::size_t j = i + 1; j < moves.size(); ++j)
+                usedAgain = usedAgain || (moves[j].folder == m.folder && moves[j].temp == m.temp);
+            if (usedAgain)
+                fso.CopyFile(dir + u'/' + m.temp, to, true);
+            else
+                fso.MoveFile(dir + u'/' + m.temp, to);
+        } catch (const std::exception& e) {
+            if (firstError.isEmpty())
+                firstError = QString::fromUtf8(e.what())
+                    + QStringLiteral(" (picture kept as %1)").arg(dir + u'/' + m.temp);
+        }
+    }
+    if (!firstError.isEmpty())
+        throw fs::FileError(firstError);
+}
+
+}  // namespace
+
+void ChangeSampleCode(const QString& newCode, const QString& oldCode)
+{
+    if (!IsSampleCodeForm(newCode) || !IsSampleCodeForm(oldCode))
+        throw std::invalid_argument(
+            QStringLiteral("not a sample code: '%1' -> '%2'").arg(oldCode, newCode).toStdString());
+    if (!gConn)
+        throw db::Error(QStringLiteral("no project database is open"));
+    db::Connection& conn = *gConn;
+    db::Transaction unit(conn);
+
+    for (std::size_t i = 0; i < kSampleTableCount; ++i)
+        refuseMerge(conn, pictureTables()[i].table, "SAMPLE_CODE", newCode, oldCode);
+    refuseMerge(conn, "GEO_TRIAXIAL_USUAL", "SAMPLE_CODE", newCode, oldCode);
+    for (const SpecimenTable& s : specimenTables())
+        refuseMerge(conn, s.pictures->table, "TRI_CODE", newCode + s.type, oldCode + s.type);
+
+    std::vector<PictureMove> moves;
+
+    // The one-row-per-sample tables (and the consolidation load steps).
+    for (std::size_t i = 0; i < kSampleTableCount; ++i) {
+        const PictureTable& t = pictureTables()[i];
+        if (countOf(conn, t.table, t.key, oldCode) > 0)
+            conn.Execute("update " + t.table + " set SAMPLE_CODE = ? where SAMPLE_CODE=?", newCode, oldCode);
+        renamePictures(conn, t, newCode, moves);
+    }
+
+    // Triaxial summary rows: the test code keeps its type ("CU" or "UU").
+    std::vector<db::Value> oldTriCodes;
+    for (db::Recordset r = conn.Execute("select * from GEO_TRIAXIAL_USUAL where SAMPLE_CODE =?", oldCode); !r.EOF_();
+         r.MoveNext())
+        oldTriCodes.push_back(r.Fields("TRI_CODE"));
+    for (const db::Value& oldTri : oldTriCodes) {
+        const QString newTri = newCode + vb::Right(oldTri.ToString(), 2);
+        conn.Execute("update GEO_TRIAXIAL_USUAL set SAMPLE_CODE = ?, TRI_CODE=? where SAMPLE_CODE=? and TRI_CODE is ?",
+                     newCode, newTri, oldCode, oldTri);
+    }
+
+    // Triaxial specimens: the two-digit specimen number follows the triaxial code.
+    for (const SpecimenTable& s : specimenTables()) {
+        const QString table = s.pictures->table;
+        const QString oldTri = oldCode + s.type;
+        const QString newTri = newCode + s.type;
+        std::vector<db::Value> oldTestCodes;
+        for (db::Recordset r = conn.Execute("select * from " + table + " where TRI_CODE =?", oldTri); !r.EOF_();
+             r.MoveNext())
+            oldTestCodes.push_back(r.Fields(s.testCode));
+        for (const db::Value& oldTest : oldTestCodes) {
+            const QString newTest = newTri + vb::Mid(oldTest.ToString(), oldTri.size() + 1, 2);
+            conn.Execute("update " + table + " set TRI_CODE = ?, " + s.testCode + " =? where TRI_CODE=? and "
+                             + s.testCode + " is ?",
+                         newTri, newTest, oldTri, oldTest);
+        }
+        renamePictures(conn, *s.pictures, newTri, moves);
+    }
+
+    refuseForeignTargets(conn, moves);
+
+    setAside(moves);
+    try {
+        unit.Commit();
+    } catch (...) {
+        putBack(moves);
+        throw;
+    }
+    placePictures(moves);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+// Moving the soil laboratory results of a sample to its new code, with the triaxial test codes that
+// derive from it and the graph pictures named after it.
+
+#include <QString>
+
+// The forms of the project's key codes (letters and digits only, fixed widths):
+// hole code: project code (5), hole type (2 letters), number (3 digits) = 10 characters;
+// sample code: hole code, shape code (2), number (2 digits) = 14 characters;
+// field test code: hole code, one letter, number (2 digits) = 13 characters.
+bool IsHoleCodeForm(const QString& code);
+bool IsSampleCodeForm(const QString& code);
+bool IsFieldTestCodeForm(const QString& code);
+
+// Moves every soil laboratory row of oldCode to newCode: GEO_CLASSIFICATION, GEO_CBR_COMPAC,
+// GEO_CONSOLIDATION, GEO_CONSOLIDATION_USUAL and GEO_UNCONFINED_USUAL (SAMPLE_CODE), GEO_TRIAXIAL_USUAL
+// (SAMPLE_CODE and TRI_CODE), GEO_TRIAXIAL_CU/UU (TRI_CODE and the specimen codes), and gives the stored
+// graph pictures the names the pages give them under the new code (picture columns and files under
+// gImagePath).
+//
+// All database changes are one unit of work on gConn. Before anything changes, it refuses (throws
+// std::invalid_argument) codes that are not sample codes, and a new code that already has rows in a
+// table where the old code has rows too (the two samples' results would merge). It also refuses to
+// replace a picture file that another test's row names. The picture files are first set aside under
+// temporary names, then the database is committed, then they take their new names, so that no rename
+// overwrites a picture that is itself being moved. Any error before the commit leaves rows and files as
+// they were and is thrown to the caller (db::Error, fs::FileError, std::invalid_argument); a file error
+// after the commit is thrown as fs::FileError after the remaining files have been placed.
+// A picture whose file is missing is not an error: its column still receives the new name.
+void ChangeSampleCode(const QString& newCode, const QString& oldCode);

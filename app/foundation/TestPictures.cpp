@@ -1,0 +1,156 @@
+#include "app/foundation/TestPictures.h"
+
+#include "app/foundation/SystemPaths.h"
+#include "platform/fs/FileSystemObject.h"
+#include "platform/vb/VbRuntime.h"
+
+#include <stdexcept>
+
+QString MakeImageName(short kind, const QString& base, const QString& n, const QString& k, const QString& ext)
+{
+    switch (kind) {
+    case 1: return base + ext;
+    case 2: return base + vb::Format(n, QStringLiteral("_0")) + ext;
+    case 3: return base + vb::Format(n, QStringLiteral("_0")) + vb::Format(k, QStringLiteral("_I0")) + ext;
+    case 4: return base + vb::Format(k, QStringLiteral("_I0")) + ext;
+    default: return QString();
+    }
+}
+
+bool IsPlainPictureName(const QString& name)
+{
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(u'\\')
+        && !name.contains(QChar(0));
+}
+
+namespace {
+
+QString pathIn(const QString& folder, const QString& name) { return folder + u'/' + name; }
+
+void requirePlainName(const QString& name)
+{
+    if (!IsPlainPictureName(name))
+        throw fs::FileError(QStringLiteral("Not a picture name of the folder: '%1'").arg(name));
+}
+
+}  // namespace
+
+void MoveImageFile(const QString& target, const QString& source, const QString& folder)
+{
+    requirePlainName(target);
+    requirePlainName(source);
+    const fs::FileSystemObject fso;
+    if (!fso.FolderExists(folder) && !CreateFolderPath(folder))
+        throw fs::FileError(QStringLiteral("Cannot create folder '%1'").arg(folder));
+    if (target == source)
+        return;
+    const QString from = pathIn(folder, source);
+    const QString to = pathIn(folder, target);
+    // Without a picture to move, the target (another picture, perhaps) is left alone.
+    if (!fso.FileExists(from))
+        return;
+    if (fso.FileExists(to))
+        fso.DeleteFile(to);
+    fso.CopyFile(from, to, true);
+    fso.DeleteFile(from);
+}
+
+void DeleteImageFile(short kind, const QString& base, QString& name, const QString& folder, long n,
+                     const QString& k)
+{
+    try {
+        const QString newName = MakeImageName(kind, base, QString::number(n), k, QStringLiteral(".jpg"));
+        if (!IsPlainPictureName(name) || !IsPlainPictureName(newName))
+            return;
+        const fs::FileSystemObject fso;
+        if (!fso.FolderExists(folder))
+            CreateFolderPath(folder);
+        const QString from = pathIn(folder, name);
+        if (!fso.FileExists(from) || newName == name)
+            return;
+        const QString to = pathIn(folder, newName);
+        if (fso.FileExists(to))
+            fso.DeleteFile(to);
+        fso.MoveFile(from, to);
+        name = newName;
+    } catch (...) {
+        // The page keeps the old name; nothing is reported.
+    }
+}
+
+namespace {
+
+// The arrays are resized as VB's ReDim does: every element empty, then 1..n set to "0".
+QStringList freshArray(int highest)
+{
+    QStringList names;
+    names.reserve(highest + 1);
+    names.append(QString());
+    for (int i = 1; i <= highest; ++i)
+        names.append(QStringLiteral("0"));
+    return names;
+}
+
+// Copies group i of the old array (width elements: i for one-name arrays, 2i-1 and 2i for pairs)
+// into group j of the new one.
+void copyGroup(const QStringList& from, int i, QStringList& to, int j, int width)
+{
+    for (int e = 1; e <= width; ++e)
+        to[width * (j - 1) + e] = from[width * (i - 1) + e];
+}
+
+void checkCount(short count)
+{
+    if (count < 0)
+        throw std::out_of_range("negative picture count");
+}
+
+void groupsInsert(long pos, short count, QStringList& names, int width)
+{
+    checkCount(count);
+    if (count == 0)
+        return;
+    const int highest = width * count;
+    if (names.isEmpty()) {
+        names = freshArray(highest);
+        return;
+    }
+    const QStringList old = names;
+    const int oldHighest = static_cast<int>(old.size()) - 1;
+    const int diff = highest - oldHighest;
+    names = freshArray(highest);
+    if (diff < 1)
+        return;
+    const int oldGroups = oldHighest / width;
+    if (diff != width) {
+        for (int i = 1; i <= oldGroups; ++i)
+            copyGroup(old, i, names, i, width);
+        return;
+    }
+    for (int i = oldGroups; i >= 1; --i)
+        copyGroup(old, i, names, (pos != 0 && i <= pos) ? i : i + 1, width);
+}
+
+void groupsDelete(long pos, short count, QStringList& names, int width)
+{
+    checkCount(count);
+    if (pos < 1 || count == 0)
+        return;
+    if (names.isEmpty())
+        throw std::out_of_range("picture names were never sized");
+    const int highest = width * count;
+    const QStringList old = names;
+    const int diff = highest - (static_cast<int>(old.size()) - 1);
+    names = freshArray(highest);
+    if (diff >= 0)
+        return;
+    for (int i = 1; i <= count; ++i)
+        copyGroup(old, (diff == -width && i >= pos) ? i + 1 : i, names, i, width);
+}
+
+}  // namespace
+
+void ImagePairsInsert(long pos, short count, QStringList& names) { groupsInsert(pos, count, names, 2); }
+void ImagePairsDelete(long pos, short count, QStringList& names) { groupsDelete(pos, count, names, 2); }
+void ImageNamesInsert(long pos, short count, QStringList& names) { groupsInsert(pos, count, names, 1); }
+void ImageNamesDelete(long pos, short count, QStringList& names) { groupsDelete(pos, count, names, 1); }

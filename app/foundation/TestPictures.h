@@ -1,0 +1,45 @@
+#pragma once
+
+// Picture files of boreholes and tests: the naming rule, moving and renaming a picture inside a
+// picture folder, and the arrays of picture names that the pages keep in step with their grids.
+//
+// A picture folder is a sub-folder of gImagePath (HOLE, SOIL_*, ROCK_*, FIELD_*), passed without a
+// trailing "/"; a picture's path is folder + "/" + name. Picture names are plain file names built from
+// codes: a name with a path separator, or "." / "..", never names a file here.
+//
+// Name arrays hold text indexed from 1; element 0 exists and is never used. An empty QStringList is an
+// array that was never sized. "0" in an element means "no picture". One-name arrays hold the picture
+// of grid row i in element i; pair arrays hold picture 1 and 2 of test column i in 2i-1 and 2i.
+
+#include <QString>
+#include <QStringList>
+
+// The picture name of a kind: 1 base+ext, 2 base+"_"+n+ext, 3 base+"_"+n+"_I"+k+ext, 4 base+"_I"+k+ext;
+// any other kind gives "". n and k are whole numbers as text, written without leading zeros.
+QString MakeImageName(short kind, const QString& base, const QString& n, const QString& k, const QString& ext);
+
+// True when name is a plain file name that stays inside its folder (not empty, no "/" or "\",
+// not "." or "..").
+bool IsPlainPictureName(const QString& name);
+
+// Moves the picture folder/source onto the name folder/target (an older file of the target name is
+// replaced). The folder is created when missing. Same names: nothing happens. A missing source leaves
+// everything as it is, an existing target included. Throws fs::FileError on a file-system error or on
+// a name that is not a plain file name.
+void MoveImageFile(const QString& target, const QString& source, const QString& folder);
+
+// Renames the picture folder/name to MakeImageName(kind, base, n, k, ".jpg") and returns the new name
+// in name. Nothing happens when folder/name does not exist (as for the mark "0") or already has the
+// new name. Never throws: any error leaves the file and name as they were.
+void DeleteImageFile(short kind, const QString& base, QString& name, const QString& folder, long n,
+                     const QString& k);
+
+// Keep a pair array in step after one test column was inserted after column pos (below 1: before the
+// first) or column pos was deleted; count is the number of test columns after the change.
+// Throw std::out_of_range for a negative count, or a delete on an array that was never sized.
+void ImagePairsInsert(long pos, short count, QStringList& names);
+void ImagePairsDelete(long pos, short count, QStringList& names);
+
+// The same for a one-name array and grid rows; count is the number of rows after the change.
+void ImageNamesInsert(long pos, short count, QStringList& names);
+void ImageNamesDelete(long pos, short count, QStringList& names);

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "tests/app/foundation/FoundationFixture.h"
+
+#include "app/foundation/DbConnection.h"
+#include "app/foundation/modGlobal.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+// Qt texts in test failures as text, not as bytes.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+// A project in a temporary folder: a copy of the program's template database "Pelvorn.mdb" opened on
+// gConn (gDBPath set) and its picture folder "Image" (gImagePath), with helpers to put rows and picture
+// files in and read them back.
+class HousekeepingProject : public FoundationFixture {
+protected:
+    void SetUp() override
+    {
+        FoundationFixture::SetUp();
+        // FoundationFixture points the program folder into the temp folder; the template lies in the
+        // real program folder: the one ctest named, else the build's "bin" beside the tests folder.
+        QString programFolder = QString::fromLocal8Bit(savedProgramDir);
+        if (programFolder.isEmpty())
+            programFolder = QCoreApplication::applicationDirPath() + "/../bin";
+        const QString templateDb = programFolder + "/Pelvorn.mdb";
+        ASSERT_TRUE(QFileInfo::exists(templateDb)) << templateDb.toStdString();
+        projectFolder = dir.filePath("work/Site");
+        ASSERT_TRUE(QDir().mkpath(projectFolder));
+        gDBPath = projectFolder + "/Site.mdb";
+        ASSERT_TRUE(QFile::copy(templateDb, gDBPath));
+        QFile::setPermissions(gDBPath, QFile::ReadOwner | QFile::WriteOwner);
+        gImagePath = projectFolder + "/Image";
+        ASSERT_TRUE(QDir().mkpath(gImagePath));
+        gConn = std::make_unique<db::Connection>();
+        gConn->Open(ProjectConnectionString(gDBPath));
+    }
+
+    void TearDown() override
+    {
+        gConn.reset();
+        gImagePath.clear();
+        FoundationFixture::TearDown();
+    }
+
+    static void Exec(const QString& sql, const std::vector<db::Value>& params = {}) { gConn->Execute(sql, params); }
+
+    // Every row of a query, its fields joined with "|" (null shows as "~").
+    static QStringList Rows(const QString& sql, const std::vector<db::Value>& params = {})
+    {
+        QStringList rows;
+        for (db::Recordset rs = gConn->Execute(sql, params); !rs.EOF_(); rs.MoveNext()) {
+            QStringList fields;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                fields << (rs.Fields(i).IsNull() ? QStringLiteral("~") : rs.Fields(i).ToString());
+            rows << fields.join(u'|');
+        }
+        return rows;
+    }
+
+    // A picture file with the given content in a sub-folder of the picture folder.
+    static void PutPicture(const QString& subFolder, const QString& name, const QByteArray& content)
+    {
+        const QString folder = gImagePath + "/" + subFolder;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile f(folder + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+
+    // "name=content" of every file in a sub-folder of the picture folder, in name order (hidden too).
+    static QStringList Pictures(const QString& subFolder)
+    {
+        QStringList out;
+        const QDir folder(gImagePath + "/" + subFolder);
+        for (const QFileInfo& fi : folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+            QFile f(fi.filePath());
+            if (f.open(QIODevice::ReadOnly))
+                out << fi.fileName() + "=" + QString::fromUtf8(f.readAll());
+        }
+        return out;
+    }
+
+    // A trigger that makes a statement fail half way: raises when `when` holds for a row.
+    static void FailOn(const QString& table, const QString& event, const QString& when)
+    {
+        Exec("create trigger fail_half_way before " + event + " on " + table + " when " + when
+             + " begin select raise(abort, 'forced failure'); end");
+    }
+
+    QString projectFolder;
+};

@@ -1,0 +1,226 @@
+#include "tests/app/foundation/HousekeepingProject.h"
+
+#include "app/foundation/TestPictures.h"
+#include "platform/fs/FileSystemObject.h"
+
+#include <stdexcept>
+
+namespace {
+
+using TestPicturesTest = HousekeepingProject;
+
+TEST(TestPictures, MakeImageNameBuildsEachKind)
+{
+    struct Case { short kind; const char* base; const char* n; const char* k; const char* name; };
+    const Case cases[] = {
+        {1, "P0142CB001SS01", "3", "2", "P0142CB001SS01.jpg"},
+        {2, "P0142CB001SS01", "3", "2", "P0142CB001SS01_3.jpg"},
+        {3, "P0142CB001SS01", "3", "2", "P0142CB001SS01_3_I2.jpg"},
+        {4, "P0142CB001SS01", "3", "2", "P0142CB001SS01_I2.jpg"},
+        {3, "P0142CB001RU01", "02", "1", "P0142CB001RU01_2_I1.jpg"},
+        {2, "P0142CB001RU01", "12", "1", "P0142CB001RU01_12.jpg"},
+        {4, "P0142CB001SS01CU", "", "01", "P0142CB001SS01CU_I1.jpg"},
+        {4, "CB001", "0", "2", "CB001_I2.jpg"},
+        {1, "P0142CB001W03", "", "", "P0142CB001W03.jpg"},
+        {0, "P0142CB001SS01", "3", "2", ""},
+        {5, "P0142CB001SS01", "3", "2", ""},
+        {-1, "P0142CB001SS01", "3", "2", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MakeImageName(c.kind, c.base, c.n, c.k, ".jpg"), QString(c.name)) << c.kind << " " << c.n << " " << c.k;
+}
+
+TEST_F(TestPicturesTest, MoveImageFileMovesReplacesAndKeeps)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> before;  // name, content
+        const char* target;
+        const char* source;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"plain move", {{"old.jpg", "A"}}, "new.jpg", "old.jpg", {"new.jpg=A"}},
+        {"older target replaced", {{"old.jpg", "A"}, {"new.jpg", "B"}}, "new.jpg", "old.jpg", {"new.jpg=A"}},
+        {"own name", {{"same.jpg", "A"}}, "same.jpg", "same.jpg", {"same.jpg=A"}},
+        {"missing source keeps target", {{"new.jpg", "B"}}, "new.jpg", "old.jpg", {"new.jpg=B"}},
+        {"nothing at all", {}, "new.jpg", "old.jpg", {}},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        const QString sub = QStringLiteral("CASE%1").arg(i++);
+        for (const auto& [name, content] : c.before)
+            PutPicture(sub, name, content);
+        MoveImageFile(c.target, c.source, gImagePath + "/" + sub);
+        EXPECT_EQ(Pictures(sub), c.after) << c.what;
+    }
+}
+
+TEST_F(TestPicturesTest, MoveImageFileCreatesTheFolderAndRefusesPathsOutOfIt)
+{
+    const QString folder = gImagePath + "/SOIL_CBR";
+    MoveImageFile("a.jpg", "b.jpg", folder);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+
+    PutPicture("SOIL_CBR", "b.jpg", "B");
+    PutPicture(".", "outside.jpg", "O");
+    for (const auto& [target, source] : std::vector<std::pair<QString, QString>>{
+             {"../outside.jpg", "b.jpg"}, {"x.jpg", "../outside.jpg"}, {"sub/x.jpg", "b.jpg"}, {"", "b.jpg"},
+             {"x.jpg", ".."}, {"x.jpg", "a\\b.jpg"}}) {
+        EXPECT_THROW(MoveImageFile(target, source, folder), fs::FileError) << target.toStdString() << " " << source.toStdString();
+    }
+    EXPECT_EQ(Pictures("SOIL_CBR"), QStringList{"b.jpg=B"});
+    EXPECT_EQ(Pictures("."), QStringList{"outside.jpg=O"});
+}
+
+TEST_F(TestPicturesTest, DeleteImageFileRenamesToTheNameOfTheNewPosition)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> before;
+        short kind;
+        const char* base;
+        const char* name;
+        long n;
+        const char* k;
+        const char* nameAfter;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"row moves down", {{"P0142CB001W02.jpg", "A"}}, 1, "P0142CB001W03", "P0142CB001W02.jpg", 3, "1",
+         "P0142CB001W03.jpg", {"P0142CB001W03.jpg=A"}},
+        {"column pair picture", {{"P0142CB001RU01_1_I2.jpg", "A"}}, 3, "P0142CB001RU01", "P0142CB001RU01_1_I2.jpg", 2,
+         "2", "P0142CB001RU01_2_I2.jpg", {"P0142CB001RU01_2_I2.jpg=A"}},
+        {"a file of the new name is replaced", {{"a.jpg", "A"}, {"P0142CB001W01.jpg", "B"}}, 1, "P0142CB001W01", "a.jpg",
+         1, "1", "P0142CB001W01.jpg", {"P0142CB001W01.jpg=A"}},
+        {"no picture mark", {{"P0142CB001W01.jpg", "B"}}, 1, "P0142CB001W01", "0", 1, "1", "0", {"P0142CB001W01.jpg=B"}},
+        {"own name again", {{"P0142CB001W01.jpg", "B"}}, 1, "P0142CB001W01", "P0142CB001W01.jpg", 1, "1",
+         "P0142CB001W01.jpg", {"P0142CB001W01.jpg=B"}},
+        {"missing file", {}, 1, "P0142CB001W01", "gone.jpg", 1, "1", "gone.jpg", {}},
+        {"unknown kind", {{"a.jpg", "A"}}, 7, "P0142CB001W01", "a.jpg", 1, "1", "a.jpg", {"a.jpg=A"}},
+        {"a path is no picture name", {{"a.jpg", "A"}}, 1, "P0142CB001W01", "../CASE0/a.jpg", 1, "1", "../CASE0/a.jpg",
+         {"a.jpg=A"}},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        const QString sub = QStringLiteral("CASE%1").arg(i++);
+        for (const auto& [file, content] : c.before)
+            PutPicture(sub, file, content);
+        QString name = c.name;
+        DeleteImageFile(c.kind, c.base, name, gImagePath + "/" + sub, c.n, c.k);
+        EXPECT_EQ(name, QString(c.nameAfter)) << c.what;
+        EXPECT_EQ(Pictures(sub), c.after) << c.what;
+    }
+    EXPECT_EQ(Pictures("CASE0"), QStringList{"P0142CB001W03.jpg=A"});
+
+    // A missing folder is made; nothing is renamed.
+    QString name = "a.jpg";
+    DeleteImageFile(1, "P0142CB001W01", name, gImagePath + "/FIELD_PERMEABILITY", 1, "1");
+    EXPECT_TRUE(QFileInfo(gImagePath + "/FIELD_PERMEABILITY").isDir());
+    EXPECT_EQ(name, "a.jpg");
+}
+
+// "" stands for element 0; an empty list for an array never sized.
+QStringList arr(std::initializer_list<const char*> used)
+{
+    QStringList out{QString()};
+    for (const char* s : used)
+        out << s;
+    return out;
+}
+
+struct ArrayCase {
+    const char* what;
+    QStringList before;
+    long pos;
+    short count;
+    QStringList after;
+};
+
+// Runs one array procedure on each case's array and compares the result.
+template <std::size_t N>
+void checkArrayCases(void (*procedure)(long, short, QStringList&), const ArrayCase (&cases)[N])
+{
+    for (const ArrayCase& c : cases) {
+        QStringList names = c.before;
+        procedure(c.pos, c.count, names);
+        EXPECT_EQ(names, c.after) << c.what;
+    }
+}
+
+TEST(TestPictures, ImagePairsInsertKeepsPairsWithTheirColumns)
+{
+    const ArrayCase cases[] = {
+        {"third test after column 1", arr({"a1", "a2", "b1", "b2"}), 1, 3, arr({"a1", "a2", "0", "0", "b1", "b2"})},
+        {"before the first", arr({"a1", "a2", "b1", "b2"}), 0, 3, arr({"0", "0", "a1", "a2", "b1", "b2"})},
+        {"pos below 0 is before the first", arr({"a1", "a2", "b1", "b2"}), -1, 3, arr({"0", "0", "a1", "a2", "b1", "b2"})},
+        {"after the last", arr({"a1", "a2", "b1", "b2"}), 2, 3, arr({"a1", "a2", "b1", "b2", "0", "0"})},
+        {"never sized", {}, 0, 2, arr({"0", "0", "0", "0"})},
+        {"count 0 does nothing", arr({"a1", "a2"}), 1, 0, arr({"a1", "a2"})},
+        {"same count: all marks", arr({"a1", "a2"}), 0, 1, arr({"0", "0"})},
+        {"two columns at once: kept at the front", arr({"a1", "a2"}), 0, 3, arr({"a1", "a2", "0", "0", "0", "0"})},
+        {"fewer columns: all marks", arr({"a1", "a2", "b1", "b2"}), 1, 1, arr({"0", "0"})},
+    };
+    checkArrayCases(ImagePairsInsert, cases);
+}
+
+TEST(TestPictures, ImagePairsDeleteDropsThePairOfTheDeletedColumn)
+{
+    const ArrayCase cases[] = {
+        {"column 1 of two", arr({"a1", "a2", "b1", "b2"}), 1, 1, arr({"b1", "b2"})},
+        {"column 2 of three", arr({"a1", "a2", "b1", "b2", "c1", "c2"}), 2, 2, arr({"a1", "a2", "c1", "c2"})},
+        {"last column", arr({"a1", "a2", "b1", "b2", "c1", "c2"}), 3, 2, arr({"a1", "a2", "b1", "b2"})},
+        {"only test left: untouched", arr({"a1", "a2"}), 1, 0, arr({"a1", "a2"})},
+        {"pos below 1: untouched", arr({"a1", "a2", "b1", "b2"}), 0, 1, arr({"a1", "a2", "b1", "b2"})},
+        {"two columns at once: front kept", arr({"a1", "a2", "b1", "b2", "c1", "c2"}), 1, 1, arr({"a1", "a2"})},
+        {"same count: all marks", arr({"a1", "a2"}), 1, 1, arr({"0", "0"})},
+    };
+    checkArrayCases(ImagePairsDelete, cases);
+}
+
+TEST(TestPictures, PairsAfterDeletingTheOnlyTestAndInsertingAgain)
+{
+    QStringList names = arr({"a1", "a2"});
+    ImagePairsDelete(1, 0, names);
+    EXPECT_EQ(names, arr({"a1", "a2"}));
+    ImagePairsInsert(0, 1, names);
+    EXPECT_EQ(names, arr({"0", "0"}));
+}
+
+TEST(TestPictures, ImageNamesInsertAndDeleteFollowTheRows)
+{
+    const ArrayCase inserts[] = {
+        {"after row 2", arr({"p", "q", "r"}), 2, 4, arr({"p", "q", "0", "r"})},
+        {"before the first", arr({"p", "q", "r"}), 0, 4, arr({"0", "p", "q", "r"})},
+        {"after the last", arr({"p", "q", "r"}), 3, 4, arr({"p", "q", "r", "0"})},
+        {"never sized", {}, 0, 3, arr({"0", "0", "0"})},
+        {"count 0", arr({"p"}), 0, 0, arr({"p"})},
+        {"two rows at once", arr({"p", "q"}), 1, 4, arr({"p", "q", "0", "0"})},
+        {"no new row", arr({"p", "q"}), 1, 2, arr({"0", "0"})},
+    };
+    checkArrayCases(ImageNamesInsert, inserts);
+    const ArrayCase deletes[] = {
+        {"row 2 of 4", arr({"p", "q", "r", "s"}), 2, 3, arr({"p", "r", "s"})},
+        {"row 1", arr({"p", "q", "r"}), 1, 2, arr({"q", "r"})},
+        {"last row", arr({"p", "q", "r"}), 3, 2, arr({"p", "q"})},
+        {"pos 0", arr({"p", "q"}), 0, 1, arr({"p", "q"})},
+        {"count 0", arr({"p"}), 1, 0, arr({"p"})},
+        {"two rows at once", arr({"p", "q", "r", "s"}), 1, 2, arr({"p", "q"})},
+        {"no row removed", arr({"p", "q"}), 1, 2, arr({"0", "0"})},
+    };
+    checkArrayCases(ImageNamesDelete, deletes);
+}
+
+TEST(TestPictures, ArraysRefuseANegativeCountOrAnArrayNeverSized)
+{
+    QStringList names = arr({"p"});
+    EXPECT_THROW(ImageNamesInsert(0, -1, names), std::out_of_range);
+    EXPECT_THROW(ImagePairsDelete(1, -1, names), std::out_of_range);
+    EXPECT_EQ(names, arr({"p"}));
+    QStringList unsized;
+    EXPECT_THROW(ImageNamesDelete(1, 1, unsized), std::out_of_range);
+    EXPECT_THROW(ImagePairsDelete(1, 1, unsized), std::out_of_range);
+    EXPECT_TRUE(unsized.isEmpty());
+}
+
+}  // namespace
