@@ -25,11 +25,8 @@ protected:
     {
         FoundationFixture::SetUp();
         // FoundationFixture points the program folder into the temp folder; the template lies in the
-        // real program folder: the one ctest named, else the build's "bin" beside the tests folder.
-        QString programFolder = QString::fromLocal8Bit(savedProgramDir);
-        if (programFolder.isEmpty())
-            programFolder = QCoreApplication::applicationDirPath() + "/../bin";
-        const QString templateDb = programFolder + "/Pelvorn.mdb";
+        // build's program folder, which the test program's main() named.
+        const QString templateDb = QString::fromLocal8Bit(savedProgramDir) + "/Pelvorn.mdb";
         ASSERT_TRUE(QFileInfo::exists(templateDb)) << templateDb.toStdString();
         projectFolder = dir.filePath("work/Site");
         ASSERT_TRUE(QDir().mkpath(projectFolder));
