@@ -1,4 +1,5 @@
-// Meridex: coordinate systems of the Korean reference frames, datum shift and named conversions.
+// Meridex: coordinate systems of the Korean reference frames, datum shift and named conversions
+// (CGeoProjection), and the UTM, MGRS and UPS grids (CGeoMGRS).
 //
 // Coordinate arrays: every conversion takes caller-owned parallel arrays x, y, z (input) and
 // xo, yo, zo (output) and a point count n; n <= 0 converts nothing. In local (projected)
@@ -6,6 +7,8 @@
 // latitude and y the longitude in decimal degrees; z is a height. Conversions of several steps use
 // the caller's input arrays as working storage, so afterwards these hold intermediate values.
 #pragma once
+
+#include "projection/CGeoMGRS.h"
 
 #include <array>
 #include <memory>
@@ -146,6 +149,21 @@ public:
     // to the longitude (y); any other type copies plainly.
     void output_to_input(double* x, double* y, double* z, double* xo, double* yo, double* zo, long n, int type) const;
 
+    // ---- unit converters: each converts the first n values in place and returns the array ----
+    // Packed degrees-minutes-seconds: degrees + minutes / 100 + seconds / 10000 (127.3045 is 127 30' 45").
+    static double* convert_radian_to_degree(double* v, long n);
+    static double* convert_degree_to_radian(double* v, long n);
+    static double* convert_radian_to_dms(double* v, long n);
+    static double* convert_degree_to_dms(double* v, long n);
+    static double* convert_dms_to_degree(double* v, long n);
+    static double* convert_dms_to_radian(double* v, long n);
+    static double* convert_km_to_m(double* v, long n);
+    static double* convert_m_to_mm(double* v, long n);
+    static double* convert_m_to_km(double* v, long n);
+    static double* convert_mm_to_m(double* v, long n);
+    static double* convert_cm_to_m(double* v, long n);
+    static double* convert_m_to_cm(double* v, long n);
+
     // ---- named conversions within one system ----
 #define MERIDEX_ARRAYS double* x, double* y, double* z, double* xo, double* yo, double* zo, long n
     void convert_BesselTM125_Local_to_Geodetic(int type, MERIDEX_ARRAYS) const;
@@ -236,6 +254,14 @@ public:
     void convert_GRS80TMJEJU_to_BesselTMJEJU(int type, MERIDEX_ARRAYS) const;
     void convert_GRS80TM_to_BesselTM(int srcZone, int dstZone, int type, MERIDEX_ARRAYS) const;
     void convert_GRS80Geodetic_to_BesselTM127(int type, MERIDEX_ARRAYS) const;
+    // Bessel TM origin to origin on the same ellipsoid (no longitude correction); the inputs stay as they
+    // were and may be the output arrays.
+    void convert_BesselTM127_To_BesselTM125(MERIDEX_ARRAYS) const;
+    void convert_BesselTM125_To_BesselTM127(MERIDEX_ARRAYS) const;
+    void convert_BesselTM127_To_BesselTM129(MERIDEX_ARRAYS) const;
+    void convert_BesselTM129_To_BesselTM127(MERIDEX_ARRAYS) const;
+    void convert_BesselTM131_To_BesselTM127(MERIDEX_ARRAYS) const;
+    void convert_BesselTM127_To_BesselTM131(MERIDEX_ARRAYS) const;
 #undef MERIDEX_ARRAYS
 
 private:
@@ -246,6 +272,7 @@ private:
     void LocalToGeodeticShifted(const CoordInfo& info, int type, double* x, double* y, double* z, double* xo, double* yo, double* zo, long n) const;
     void GeodeticToLocalShifted(const CoordInfo& info, int type, double* x, double* y, double* z, double* xo, double* yo, double* zo, long n) const;
     // Local to local on one datum through geodetic coordinates; the type corrects the longitude.
+    void ZoneToZone(int srcZone, int dstZone, double* x, double* y, double* z, double* xo, double* yo, double* zo, long n) const;
     void ChainOneDatum(const CoordInfo& src, const CoordInfo& dst, int type, double* x, double* y, double* z, double* xo, double* yo, double* zo, long n) const;
     // From src to dst through geocentric coordinates and the shift tp. srcType is the copy type after
     // the inverse projection of src, dstType the one before the forward projection on dst.

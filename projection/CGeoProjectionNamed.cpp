@@ -3,6 +3,8 @@
 
 #include "projection/ProjSteps.h"
 
+#include <vector>
+
 using namespace meridex;
 
 CoordInfo CGeoProjection::ZonePreset(int zone, bool bessel) const
@@ -586,4 +588,54 @@ void CGeoProjection::convert_GRS80Geodetic_to_BesselTM127(
 {
     RunChain(Coord_Preset[GRS80TM127], Coord_Preset[BesselTM127], Transform_Preset[GRS80ToBessel], ShiftWhen::Always,
         false, true, 0, type, x, y, z, xo, yo, zo, n);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bessel TM origin to origin
+
+void CGeoProjection::ZoneToZone(int srcZone, int dstZone, double* x, double* y, double* z, double* xo, double* yo,
+                                double* zo, long n) const
+{
+    if (n <= 0)
+        return;
+    // geodetic intermediate of its own, so that the inputs stay untouched and may be the outputs
+    std::vector<double> lat(static_cast<size_t>(n)), lon(static_cast<size_t>(n)), h(static_cast<size_t>(n));
+    convert_BesselTM_Local_to_Geodetic(srcZone, 0, x, y, z, lat.data(), lon.data(), h.data(), n);
+    convert_BesselTM_Geodetic_to_Local(dstZone, 0, lat.data(), lon.data(), h.data(), xo, yo, zo, n);
+}
+
+void CGeoProjection::convert_BesselTM127_To_BesselTM125(
+    double* x, double* y, double* z, double* xo, double* yo, double* zo, long n) const
+{
+    ZoneToZone(2, 1, x, y, z, xo, yo, zo, n);
+}
+
+void CGeoProjection::convert_BesselTM125_To_BesselTM127(
+    double* x, double* y, double* z, double* xo, double* yo, double* zo, long n) const
+{
+    ZoneToZone(1, 2, x, y, z, xo, yo, zo, n);
+}
+
+void CGeoProjection::convert_BesselTM127_To_BesselTM129(
+    double* x, double* y, double* z, double* xo, double* yo, double* zo, long n) const
+{
+    ZoneToZone(2, 3, x, y, z, xo, yo, zo, n);
+}
+
+void CGeoProjection::convert_BesselTM129_To_BesselTM127(
+    double* x, double* y, double* z, double* xo, double* yo, double* zo, long n) const
+{
+    ZoneToZone(3, 2, x, y, z, xo, yo, zo, n);
+}
+
+void CGeoProjection::convert_BesselTM131_To_BesselTM127(
+    double* x, double* y, double* z, double* xo, double* yo, double* zo, long n) const
+{
+    ZoneToZone(4, 2, x, y, z, xo, yo, zo, n);
+}
+
+void CGeoProjection::convert_BesselTM127_To_BesselTM131(
+    double* x, double* y, double* z, double* xo, double* yo, double* zo, long n) const
+{
+    ZoneToZone(2, 4, x, y, z, xo, yo, zo, n);
 }
