@@ -1,0 +1,47 @@
+// The PROJ side of Meridex: one PROJ context per thread (network off), projection objects built
+// from parameter texts, and the four projection steps over the caller's arrays.
+#pragma once
+
+#include "projection/CGeoProjection.h"
+
+#include <string>
+
+namespace meridex {
+
+inline constexpr double kDegToRad = 0.017453292519943295;
+inline constexpr double kRadToDeg = 57.29577951308232;
+
+// Builds a PROJ object from a parameter text; null when PROJ refuses the text.
+PJconstsPtr CreateFromText(const std::string& text);
+
+// "+proj=cart" on the ellipsoid of a record (its ellipsoid and datum pieces).
+std::string GeocentricText(const CoordInfo& info);
+
+// The objects one system needs for a conversion: its projection and, for the geocentric steps, the
+// geocentric conversion on its ellipsoid. Ready() is false when PROJ refuses either text.
+struct SystemObjects {
+    PJconstsPtr proj;
+    PJconstsPtr cart;
+    bool Ready(bool needCart) const { return proj && (!needCart || cart); }
+};
+SystemObjects PrepareSystem(const CoordInfo& info, bool withGeocentric);
+
+// Semi-major axis and squared eccentricity of the ellipsoid of a "+proj=cart" object.
+struct EllipsoidShape {
+    double a = 0;
+    double es = 0;
+};
+EllipsoidShape ShapeOf(PJconsts* cart);
+bool SameEllipsoid(const EllipsoidShape& p, const EllipsoidShape& q);
+
+// Latitude x, longitude y (degrees) to northing xo, easting yo; zo = z. Inputs read whole per point.
+void StepForward(PJconsts* proj, const double* x, const double* y, const double* z, double* xo, double* yo, double* zo, long n);
+// Northing x, easting y to latitude xo, longitude yo (degrees); zo = z.
+void StepInverse(PJconsts* proj, const double* x, const double* y, const double* z, double* xo, double* yo, double* zo, long n);
+// Latitude x, longitude y (degrees), height z to X xo, Y yo, Z zo; x, y, z are left holding Y, X, Z.
+void StepToGeocentric(PJconsts* cart, double* x, double* y, double* z, double* xo, double* yo, double* zo, long n);
+// X x, Y y, Z z to latitude xo, longitude yo (degrees), height zo; x, y, z are left holding the
+// longitude and latitude in radians and the height.
+void StepToGeodetic(PJconsts* cart, double* x, double* y, double* z, double* xo, double* yo, double* zo, long n);
+
+}  // namespace meridex

@@ -1,0 +1,20 @@
+// Parallel coordinate arrays for the conversion tests.
+#pragma once
+
+#include <vector>
+
+struct PointArrays {
+    std::vector<double> x, y, z, xo, yo, zo;
+
+    // Input points; the outputs start at a sentinel so that untouched outputs show.
+    PointArrays(std::vector<double> xs, std::vector<double> ys, std::vector<double> zs, double sentinel = -777.0)
+        : x(std::move(xs)), y(std::move(ys)), z(std::move(zs)),
+          xo(x.size(), sentinel), yo(x.size(), sentinel), zo(x.size(), sentinel)
+    {
+    }
+    long n() const { return static_cast<long>(x.size()); }
+    bool operator==(const PointArrays&) const = default;
+};
+
+// Calls a conversion with the six arrays and a count.
+#define MERIDEX_ARGS(p) (p).x.data(), (p).y.data(), (p).z.data(), (p).xo.data(), (p).yo.data(), (p).zo.data()
