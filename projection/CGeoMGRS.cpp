@@ -662,8 +662,10 @@ int32_t CGeoMGRS::UTM_To_MGRS(int32_t Zone, double Latitude, double Easting, dou
                               std::string* MGRS)
 {
     const double divisor = std::pow(10.0, 5 - Precision);
-    Easting = Round_MGRS(Easting / divisor) * divisor;
-    Northing = Round_MGRS(Northing / divisor) * divisor;
+    // An MGRS reference names the square the point lies in: the digits are cut, never rounded up
+    // (rounding at a coarse precision would name the neighbouring square).
+    Easting = std::floor(Easting / divisor) * divisor;
+    Northing = std::floor(Northing / divisor) * divisor;
 
     int32_t ltr2_low_value, ltr2_high_value;
     double false_northing;
@@ -800,8 +802,10 @@ int32_t CGeoMGRS::Convert_UPS_To_MGRS(char Hemisphere, double Easting, double No
         return error;
 
     const double divisor = std::pow(10.0, 5 - Precision);
-    Easting = Round_MGRS(Easting / divisor) * divisor;
-    Northing = Round_MGRS(Northing / divisor) * divisor;
+    // An MGRS reference names the square the point lies in: the digits are cut, never rounded up
+    // (rounding at a coarse precision would name the neighbouring square).
+    Easting = std::floor(Easting / divisor) * divisor;
+    Northing = std::floor(Northing / divisor) * divisor;
 
     int32_t letters[3];
     if (Hemisphere == 'N')

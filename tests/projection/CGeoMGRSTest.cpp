@@ -227,9 +227,8 @@ TEST_F(CGeoMGRSTest, TransverseMercatorParametersAreTakenAsGiven)
 TEST_F(CGeoMGRSTest, UtmToMgrsAtEveryPrecision)
 {
     // echo "37 127" | GeoConvert -m -p 5  ->  52SCF22037810229674205934 (square easting 22037.81, northing 96742.06);
-    // this library rounds to the precision where GeoConvert truncates, so at 100 km and 10 km the
-    // northing 4096742 rounds up into the next square, G.
-    const char* expected[6] = {"52SCG", "52SCG20", "52SCF2297", "52SCF220967", "52SCF22049674", "52SCF2203896742"};
+    // the digits are cut to the precision, as GeoConvert cuts them, so every precision names square CF.
+    const char* expected[6] = {"52SCF", "52SCF29", "52SCF2296", "52SCF220967", "52SCF22039674", "52SCF2203796742"};
     for (int32_t precision = 0; precision <= 5; ++precision) {
         std::string mgrs;
         EXPECT_EQ(m.Convert_UTM_To_MGRS(52, 'N', 322037.810, 4096742.059, precision, &mgrs), 0);
@@ -238,7 +237,7 @@ TEST_F(CGeoMGRSTest, UtmToMgrsAtEveryPrecision)
     // echo "-33.9 151.2" | GeoConvert -m -p 5  ->  56HLH33568941014747333684
     std::string sydney;
     EXPECT_EQ(m.Convert_UTM_To_MGRS(56, 'S', 333568.941, 6247473.337, 5, &sydney), 0);
-    EXPECT_EQ(sydney, "56HLH3356947473");
+    EXPECT_EQ(sydney, "56HLH3356847473");
 }
 
 TEST_F(CGeoMGRSTest, MgrsToUtm)
@@ -254,8 +253,8 @@ TEST_F(CGeoMGRSTest, MgrsToUtm)
         {"  52scf2203896742", 52, 'N', 322038, 4096742},   // leading blanks, lower case
         {"52SCF220967", 52, 'N', 322000, 4096700},
         {"52SCF", 52, 'N', 300000, 4000000},
-        {"56HLH3356947473", 56, 'S', 333569, 6247473},
-        {"32VKM7698058157", 32, 'N', 276980, 6658157},
+        {"56HLH3356847473", 56, 'S', 333568, 6247473},
+        {"32VKM7697958157", 32, 'N', 276979, 6658157},
         {"52SCF2203896742xyz", 52, 'N', 322038, 4096742},  // characters after the digits are ignored
     };
     for (const Case& c : cases) {
@@ -276,7 +275,7 @@ TEST_F(CGeoMGRSTest, ZoneThirtyOneInNorwayBecomesThirtyTwoAndTheOverrideIsPutBac
     // echo "60 5" | GeoConvert -m -p 5        ->  32VKM76979926405815720240
     std::string mgrs;
     EXPECT_EQ(m.Convert_UTM_To_MGRS(31, 'N', 611544.042, 6653097.435, 5, &mgrs), 0);
-    EXPECT_EQ(mgrs, "32VKM7698058157");
+    EXPECT_EQ(mgrs, "32VKM7697958157");
 
     // the zone override used for it does not hold later UTM conversions elsewhere
     int32_t zone = 0;
@@ -306,9 +305,9 @@ TEST_F(CGeoMGRSTest, UpsNearThePoles)
     const Case cases[] = {
         {'N', 2000000, 2000000, "ZAH0000000000"},
         {'S', 2000000, 2000000, "BAN0000000000"},
-        {'N', 2111034.634, 1807682.372, "ZBF1103507682"},
-        {'S', 1452981.254, 1903545.836, "ASM5298103546"},
-        {'N', 1998836.341, 2666726.688, "YZP9883666727"},
+        {'N', 2111034.634, 1807682.372, "ZBF1103407682"},
+        {'S', 1452981.254, 1903545.836, "ASM5298103545"},
+        {'N', 1998836.341, 2666726.688, "YZP9883666726"},
     };
     for (const Case& c : cases) {
         std::string mgrs;
@@ -318,8 +317,11 @@ TEST_F(CGeoMGRSTest, UpsNearThePoles)
         double e = 0, n = 0;
         EXPECT_EQ(m.Convert_MGRS_To_UPS(mgrs, &hemisphere, &e, &n), 0) << mgrs;
         EXPECT_EQ(hemisphere, c.hemisphere);
-        EXPECT_NEAR(e, c.easting, 0.5) << mgrs;
-        EXPECT_NEAR(n, c.northing, 0.5) << mgrs;
+        // the reference names the metre the point lies in
+        EXPECT_LE(e, c.easting) << mgrs;
+        EXPECT_GT(e, c.easting - 1.0) << mgrs;
+        EXPECT_LE(n, c.northing) << mgrs;
+        EXPECT_GT(n, c.northing - 1.0) << mgrs;
     }
 }
 
