@@ -1,10 +1,10 @@
 #include "tests/app/foundation/FoundationFixture.h"
+#include "tests/app/foundation/TemplateCopy.h"
 
 #include "app/foundation/CodeLookups.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/vb/VbRuntime.h"
 
-#include <QCoreApplication>
 #include <functional>
 #include <vector>
 
@@ -17,16 +17,7 @@ protected:
     void SetUp() override
     {
         FoundationFixture::SetUp();
-        const QString programFolder = savedProgramDir.isEmpty()
-                                          ? QCoreApplication::applicationDirPath() + "/../bin"
-                                          : QString::fromLocal8Bit(savedProgramDir);
-        const QString templatePath = programFolder + "/Pelvorn.mdb";
-        ASSERT_TRUE(QFile::exists(templatePath)) << templatePath.toStdString();
-        const QString projectPath = dir.filePath("Site.mdb");
-        ASSERT_TRUE(QFile::copy(templatePath, projectPath));
-        QFile::setPermissions(projectPath, QFile::ReadOwner | QFile::WriteOwner);
-        gConn = std::make_unique<db::Connection>();
-        gConn->Open(projectPath);
+        ASSERT_NO_FATAL_FAILURE(OpenTemplateCopy(savedProgramDir, dir.filePath("Site.mdb")));
 
         for (const char* sql : {
                  "INSERT INTO GEO_SAMPLE_SHAPE_TB (SHAPE_CODE, SHAPE_NAME) VALUES ('QA', '시험 시료'), "

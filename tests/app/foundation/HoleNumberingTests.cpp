@@ -1,10 +1,10 @@
 #include "tests/app/foundation/FoundationFixture.h"
+#include "tests/app/foundation/TemplateCopy.h"
 
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/modGlobal.h"
 
-#include <QCoreApplication>
 #include <array>
 #include <vector>
 
@@ -20,16 +20,7 @@ protected:
     void SetUp() override
     {
         FoundationFixture::SetUp();
-        const QString programFolder = savedProgramDir.isEmpty()
-                                          ? QCoreApplication::applicationDirPath() + "/../bin"
-                                          : QString::fromLocal8Bit(savedProgramDir);
-        const QString templatePath = programFolder + "/Pelvorn.mdb";
-        ASSERT_TRUE(QFile::exists(templatePath)) << templatePath.toStdString();
-        const QString projectPath = dir.filePath("Site.mdb");
-        ASSERT_TRUE(QFile::copy(templatePath, projectPath));
-        QFile::setPermissions(projectPath, QFile::ReadOwner | QFile::WriteOwner);
-        gConn = std::make_unique<db::Connection>();
-        gConn->Open(projectPath);
+        ASSERT_NO_FATAL_FAILURE(OpenTemplateCopy(savedProgramDir, dir.filePath("Site.mdb")));
         gLogModuleErrors = true;
     }
 
