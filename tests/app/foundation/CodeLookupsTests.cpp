@@ -19,6 +19,7 @@ protected:
         FoundationFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(OpenTemplateCopy(savedProgramDir, dir.filePath("Site.mdb")));
 
+        db::Transaction rows(*gConn);
         for (const char* sql : {
                  "INSERT INTO GEO_SAMPLE_SHAPE_TB (SHAPE_CODE, SHAPE_NAME) VALUES ('QA', '시험 시료'), "
                  "('QB', 'O''Brien 시료')",
@@ -42,6 +43,7 @@ protected:
                  "('P0142CB002', 'P0142CB002SS01', 1.0, 2.0, NULL)",
              })
             gConn->Execute(QString::fromUtf8(sql));
+        rows.Commit();
     }
 
     void TearDown() override
@@ -121,6 +123,34 @@ TEST_F(CodeLookupsTest, LookupsTranslateFromTheTables)
     for (const PlainCase& c : plainCases())
         EXPECT_EQ(c.lookup(c.argument), c.expected)
             << c.procedure << "(\"" << c.argument.toStdString() << "\")";
+}
+
+TEST_F(CodeLookupsTest, TheTemplateCodeTablesAnswer)
+{
+    // Rows every project inherits; codes compare without regard to case, as they always did.
+    const std::vector<PlainCase> cases{
+        {"GetShapeCode", GetShapeCode, "표준관입시료", "SS"},
+        {"GetShapeName", GetShapeName, "ud", "불교란시료"},
+        {"GetMethodCode", GetMethodCode, "핸드오거", "M6"},
+        {"GetMethodName", GetMethodName, "M1", "스플릿스푼 샘플러"},
+        {"GetLDistrictId", GetLDistrictId, "서울특별시", "110"},
+        {"GetMDistrictId", GetMDistrictId, "종로구", "001"},
+        {"GetCoordinateCode", GetCoordinateCode, "WGS84", "5"},
+        {"GetCoordinateName", GetCoordinateName, "3", "중부원점"},
+        {"GetClassCodes(도로)", [](const QString& d) { return GetClassCodes("도로", d); }, "일반국도", "0102"},
+        {"GetClassCodes(철도)", [](const QString& d) { return GetClassCodes("철도", d); }, "일반국도", ""},
+    };
+    for (const PlainCase& c : cases)
+        EXPECT_EQ(c.lookup(c.argument), c.expected)
+            << c.procedure << "(\"" << c.argument.toStdString() << "\")";
+
+    // The borehole header string of the boring log shows a position key this way.
+    QString large, middle, rest;
+    GetDistrictCodes("110001 세종로 1", large, middle, rest);
+    EXPECT_EQ(QStringList({large, middle, rest}), QStringList({"서울특별시", "종로구", " 세종로 1"}));
+    QString className, detailName;
+    GetClassNames("0102", className, detailName);
+    EXPECT_EQ(QStringList({className, detailName}), QStringList({"도로", "일반국도"}));
 }
 
 TEST_F(CodeLookupsTest, AnEmptyArgumentRunsNoStatement)
