@@ -1,0 +1,85 @@
+#include "app/foundation/HoleNumbering.h"
+
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/modGlobal.h"
+#include "platform/vb/VbRuntime.h"
+
+#include <QStringList>
+
+namespace {
+
+const QString kCreateHoleNumTag = QStringLiteral(" [Err]modControlInfo -> CreateHoleNum ");
+
+// One type's hole count as the list can use it; a count it cannot use fails with the column named.
+int holeCount(const db::Value& value, const QString& column)
+{
+    int count = 0;
+    try {
+        if (value.IsNull())
+            throw vb::VbError(94, QStringLiteral("Invalid use of Null"));
+        count = value.IsText() ? vb::CInt(value.ToString()) : vb::CInt(value.ToDouble());
+    } catch (const vb::VbError& e) {
+        throw vb::VbError(e.Number(), QStringLiteral("%1 (%2)").arg(QString::fromUtf8(e.what()), column));
+    }
+    if (count > kMaxHolesOfType)
+        throw vb::VbError(6, QStringLiteral("Overflow (%1 = %2: at most %3 holes of one type)")
+                                 .arg(column)
+                                 .arg(count)
+                                 .arg(kMaxHolesOfType));
+    return count;
+}
+
+}  // namespace
+
+const std::array<HoleType, 7>& HoleTypes()
+{
+    static const std::array<HoleType, 7> types{{
+        {QStringLiteral("CB"), QStringLiteral("HOLE_CB_NUM"), QStringLiteral("절토부 (CB)")},
+        {QStringLiteral("SB"), QStringLiteral("HOLE_SB_NUM"), QStringLiteral("성토부 (SB)")},
+        {QStringLiteral("BB"), QStringLiteral("HOLE_BB_NUM"), QStringLiteral("교량 (BB)")},
+        {QStringLiteral("TB"), QStringLiteral("HOLE_TB_NUM"), QStringLiteral("터널 (TB)")},
+        {QStringLiteral("BH"), QStringLiteral("HOLE_BH_NUM"), QStringLiteral("기타 (BH)")},
+        {QStringLiteral("TP"), QStringLiteral("HOLE_TESTPITT_NUM"), QStringLiteral("테스트 피트 시험")},
+        {QStringLiteral("HA"), QStringLiteral("HOLE_ORGERBORING_NUM"), QStringLiteral("핸드오거보링 시험")},
+    }};
+    return types;
+}
+
+QString MakeHoleCode(const QString& holeType, int number)
+{
+    return kProjectCode + holeType + vb::Format(static_cast<double>(number), QStringLiteral("000"));
+}
+
+QString HoleNumberOf(const QString& holeCode) { return vb::Mid(holeCode, 6); }
+
+QString MakeSampleCode(const QString& holeCode, const QString& shapeCode, int number)
+{
+    return holeCode + shapeCode + vb::Format(static_cast<double>(number), QStringLiteral("00"));
+}
+
+void CreateHoleNum()
+{
+    HandledErrLog(ErrLog::Module, kCreateHoleNumTag, [] {
+        if (!gConn)
+            throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+        const db::Recordset rs = gConn->Execute(
+            QStringLiteral("select HOLE_CB_NUM,HOLE_SB_NUM,HOLE_BB_NUM,HOLE_TB_NUM,HOLE_BH_NUM,HOLE_TESTPITT_NUM,"
+                           "HOLE_ORGERBORING_NUM FROM GEO_PROJECT_INFO"));
+        if (rs.RecordCount() < 1)
+            return;
+
+        // Every count is checked before the list changes, so a bad one leaves the old list whole.
+        std::array<int, 7> counts{};
+        for (std::size_t t = 0; t < HoleTypes().size(); ++t)
+            counts[t] = holeCount(rs.Fields(HoleTypes()[t].countColumn), HoleTypes()[t].countColumn);
+
+        QStringList holes;
+        for (std::size_t t = 0; t < HoleTypes().size(); ++t)
+            for (int i = 1; i <= counts[t]; ++i)
+                holes.append(MakeHoleCode(HoleTypes()[t].type, i));
+
+        gHoleNums = holes;
+        if (!gHoleNums.isEmpty())
+            gHoleCode = gHoleNums.first();
+    });
+}
