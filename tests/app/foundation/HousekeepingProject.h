@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/app/foundation/FoundationFixture.h"
+#include "tests/app/foundation/TemplateCopy.h"
 
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/modGlobal.h"
@@ -26,13 +27,10 @@ protected:
         FoundationFixture::SetUp();
         // FoundationFixture points the program folder into the temp folder; the template lies in the
         // build's program folder, which the test program's main() named.
-        const QString templateDb = QString::fromLocal8Bit(savedProgramDir) + "/Pelvorn.mdb";
-        ASSERT_TRUE(QFileInfo::exists(templateDb)) << templateDb.toStdString();
         projectFolder = dir.filePath("work/Site");
         ASSERT_TRUE(QDir().mkpath(projectFolder));
         gDBPath = projectFolder + "/Site.mdb";
-        ASSERT_TRUE(QFile::copy(templateDb, gDBPath));
-        QFile::setPermissions(gDBPath, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_NO_FATAL_FAILURE(CopyTemplate(savedProgramDir, gDBPath));
         gImagePath = projectFolder + "/Image";
         ASSERT_TRUE(QDir().mkpath(gImagePath));
         gConn = std::make_unique<db::Connection>();
