@@ -83,6 +83,8 @@ void ControlHost::Register(Control* control)
 
 void ControlHost::Unregister(Control* control)
 {
+    if (focused_ == control)
+        focused_ = nullptr;
     controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
     std::vector<Control*> order = controls_;
     std::stable_sort(order.begin(), order.end(),
@@ -135,15 +137,21 @@ bool Control::FilterEvent(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::FocusIn:
     case QEvent::FocusOut: {
-        // Focus that only follows the window's activation, or a drop-down list of the control itself,
-        // is no change of focus between controls.
+        // Focus that leaves with the window's deactivation (a message box, another program) or for a
+        // drop-down list of the control itself stays with the control as VB sees it, and coming back
+        // to it is no new GotFocus.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        if (reason == Qt::PopupFocusReason)
             return false;
-        if (event->type() == QEvent::FocusIn)
-            GotFocus.Raise();
-        else
+        if (event->type() == QEvent::FocusIn) {
+            if (host_->focused_ != this) {
+                host_->focused_ = this;
+                GotFocus.Raise();
+            }
+        } else if (reason != Qt::ActiveWindowFocusReason && host_->focused_ == this) {
+            host_->focused_ = nullptr;
             LostFocus.Raise();
+        }
         return false;
     }
     case QEvent::KeyPress:

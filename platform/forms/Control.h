@@ -61,6 +61,8 @@ private:
     void Unregister(Control* control);
     void ApplyTabOrder();
     std::vector<Control*> controls_;
+    // The control that has the focus as the handlers see it: window activation alone does not move it.
+    Control* focused_ = nullptr;
 };
 
 class Control : public EventSource {

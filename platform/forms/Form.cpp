@@ -63,6 +63,7 @@ Form::Form(const QString& name) : name_(name)
     layout_->setSpacing(0);
     client_ = new ClientArea(*this);
     layout_->addWidget(client_);
+    resize(ToPixels(4800), ToPixels(3600));  // VB's size of a new form, until the page sets its own
     registry().loaded.push_back(this);
 }
 
