@@ -59,6 +59,7 @@ void ToolbarButton::SetImage(int image)
 {
     image_ = image;
     action_->setIcon(bar_->images_ ? bar_->images_->Icon(image) : QIcon());
+    bar_->form_.ArrangeBars();
 }
 
 bool ToolbarButton::Enabled() const { return action_->isEnabled(); }
@@ -70,7 +71,8 @@ void ToolbarButton::SetValue(bool pressed) { action_->setChecked(pressed); }
 
 // --- Toolbar ---
 
-Toolbar::Toolbar(Form& form, const QString& name) : QToolBar(nullptr), Control(*this, form, name, nullptr)
+Toolbar::Toolbar(Form& form, const QString& name)
+    : QToolBar(nullptr), Control(*this, form, name, nullptr), form_(form)
 {
     setMovable(false);
     setFloatable(false);
@@ -111,6 +113,7 @@ ToolbarButton& Toolbar::AddButton(const QString& key, const QString& caption, in
     buttons_.insert(buttons_.begin() + (index - 1), std::move(button));
     Renumber();
     raw->SetImage(image);
+    form_.ArrangeBars();
     return *raw;
 }
 
@@ -137,7 +140,8 @@ ToolbarButton& Toolbar::Buttons(const QString& key) const
 
 // --- StatusBar ---
 
-StatusBar::StatusBar(Form& form, const QString& name) : QStatusBar(nullptr), Control(*this, form, name, nullptr)
+StatusBar::StatusBar(Form& form, const QString& name)
+    : QStatusBar(nullptr), Control(*this, form, name, nullptr), form_(form)
 {
     setSizeGripEnabled(false);
     resize(width(), sizeHint().height());
@@ -157,6 +161,7 @@ Panel& StatusBar::AddPanel(const QString& key, const QString& text)
     panel->label_->setVisible(style_ == sbrNormal);
     addWidget(panel->label_, 1);
     panels_.push_back(std::move(panel));
+    form_.ArrangeBars();
     return *panels_.back();
 }
 

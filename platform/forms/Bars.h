@@ -101,6 +101,7 @@ public:
 private:
     friend class ToolbarButton;
     void Renumber();
+    Form& form_;
     const forms::ImageList* images_ = nullptr;
     std::vector<std::unique_ptr<ToolbarButton>> buttons_;
 };
@@ -140,6 +141,7 @@ public:
     void SetSimpleText(const QString& text);
 
 private:
+    Form& form_;
     std::vector<std::unique_ptr<Panel>> panels_;
     QLabel* simple_ = nullptr;
     QString simpleText_;

@@ -205,7 +205,7 @@ void Form::ArrangeBars()
     for (QWidget* bar : topBars_) {
         if (bar->parentWidget() != client_ || bar->isHidden())
             continue;
-        const int h = bar->height() > 0 ? bar->height() : bar->sizeHint().height();
+        const int h = bar->sizeHint().height();
         bar->setGeometry(0, top, width, h);
         top += h;
     }
@@ -213,7 +213,7 @@ void Form::ArrangeBars()
     for (QWidget* bar : bottomBars_) {
         if (bar->parentWidget() != client_ || bar->isHidden())
             continue;
-        const int h = bar->height() > 0 ? bar->height() : bar->sizeHint().height();
+        const int h = bar->sizeHint().height();
         bottom -= h;
         bar->setGeometry(0, bottom, width, h);
     }

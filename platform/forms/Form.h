@@ -73,6 +73,8 @@ public:
     // Controls aligned to the top or bottom of the client area (tool bars, status bars) keep its width.
     void AlignTop(QWidget& bar);
     void AlignBottom(QWidget& bar);
+    // Lays the aligned bars out again (after their content changed).
+    void ArrangeBars();
 
     // Runs Form_Activate (a frame that hosts the form as an MDI child calls this on activation).
     void Activate();
@@ -100,7 +102,6 @@ private:
     friend void LoadForm(Form& form);
     friend void AdoptSingle(const std::type_index& type, Form* form);
     void ClientResized();
-    void ArrangeBars();
 
     QString name_;
     QVBoxLayout* layout_;
