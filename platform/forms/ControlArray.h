@@ -43,8 +43,17 @@ public:
         return ref;
     }
 
-    // Removes element `index` (VB's Unload of an element).
-    void Unload(int index) { items_.erase(index); }
+    // Removes element `index` (VB's Unload of an element). An element cannot be unloaded from inside
+    // one of its own event handlers: VB's error 365.
+    void Unload(int index)
+    {
+        auto it = items_.find(index);
+        if (it == items_.end())
+            return;
+        if (IsRaising(it->second.get()))
+            throw vb::VbError(365, QStringLiteral("Unable to unload within this context"));
+        items_.erase(it);
+    }
 
     // Element `index`; VB's error 340 when there is none.
     T& operator()(int index) const

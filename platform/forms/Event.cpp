@@ -1,7 +1,9 @@
 #include "platform/forms/Event.h"
 
 #include <QtGlobal>
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 namespace forms {
 
@@ -13,10 +15,10 @@ HandlerErrorSink& sink()
     return installed;
 }
 
-int& depth()
+std::vector<const EventSource*>& raising()
 {
-    static int running = 0;
-    return running;
+    static std::vector<const EventSource*> stack;
+    return stack;
 }
 
 QString describe(const std::exception_ptr& error)
@@ -52,14 +54,21 @@ HandlerErrorSink SetHandlerErrorSink(HandlerErrorSink s)
     return s;
 }
 
-int HandlerDepth() { return depth(); }
+int HandlerDepth() { return static_cast<int>(raising().size()); }
 
-void RunHandler(const std::function<QString()>& source, const std::function<void()>& body) noexcept
+bool IsRaising(const EventSource* raiser)
+{
+    const auto& stack = raising();
+    return raiser && std::find(stack.begin(), stack.end(), raiser) != stack.end();
+}
+
+void RunHandler(const std::function<QString()>& source, const std::function<void()>& body,
+                const EventSource* raiser) noexcept
 {
     struct Level {
-        Level() { ++depth(); }
-        ~Level() { --depth(); }
-    } level;
+        explicit Level(const EventSource* r) { raising().push_back(r); }
+        ~Level() { raising().pop_back(); }
+    } level(raiser);
     try {
         body();
     } catch (...) {

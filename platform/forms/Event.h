@@ -26,10 +26,13 @@ using HandlerErrorSink = std::function<void(const QString& source, const QString
 HandlerErrorSink SetHandlerErrorSink(HandlerErrorSink sink);
 
 // Runs a handler body as an event dispatch: counts the dispatch depth and catches and reports any error.
-// `source` is only built when an error has to be reported.
-void RunHandler(const std::function<QString()>& source, const std::function<void()>& body) noexcept;
+// `source` is only built when an error has to be reported; `raiser` is the object whose event runs.
+void RunHandler(const std::function<QString()>& source, const std::function<void()>& body,
+                const EventSource* raiser = nullptr) noexcept;
 // How many event handlers are running at the moment (0 outside any handler).
 int HandlerDepth();
+// True while a handler of an event of `raiser` is running.
+bool IsRaising(const EventSource* raiser);
 
 // The name an event reports in the error sink: "txtNum(2)_Change".
 QString SourceName(const EventSource* owner, const char* event);
@@ -60,7 +63,7 @@ public:
             return;
         const Handler handler = handler_;  // the handler may replace itself while it runs
         RunHandler([this] { return SourceName(owner_, name_); },
-                   [&] { handler(std::forward<Args>(args)...); });
+                   [&] { handler(std::forward<Args>(args)...); }, owner_);
     }
 
 private:
