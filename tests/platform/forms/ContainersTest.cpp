@@ -129,18 +129,8 @@ TEST_F(Containers, PicturesLoadIntoImageAndPictureBoxes)
     EXPECT_FALSE(picture.IsEmpty());
     EXPECT_EQ(picture.Width(), 40 * kTwipsPerPixel);
     EXPECT_TRUE(LoadPicture().IsEmpty());
-    try {
-        LoadPicture(dir.filePath(QStringLiteral("missing.jpg")));
-        FAIL() << "no error";
-    } catch (const vb::VbError& e) {
-        EXPECT_EQ(e.Number(), 53);
-    }
-    try {
-        LoadPicture(notPicture);
-        FAIL() << "no error";
-    } catch (const vb::VbError& e) {
-        EXPECT_EQ(e.Number(), 481);
-    }
+    EXPECT_EQ(VbErrorNumber([&] { LoadPicture(dir.filePath(QStringLiteral("missing.jpg"))); }), 53);
+    EXPECT_EQ(VbErrorNumber([&] { LoadPicture(notPicture); }), 481);
 
     frmTest& f = Instance<frmTest>();
     Image img(f, QStringLiteral("Image1"));

@@ -147,12 +147,7 @@ TEST_F(ControlEvents, ComboClickRunsWhenTheUserChoosesAnEntry)
 
 TEST_F(ControlEvents, DropDownListRefusesOtherTextAndChecksIndexes)
 {
-    try {
-        f->cmbType.SetText(QStringLiteral("없는 항목"));
-        FAIL() << "no error";
-    } catch (const vb::VbError& e) {
-        EXPECT_EQ(e.Number(), 383);
-    }
+    EXPECT_EQ(VbErrorNumber([&] { f->cmbType.SetText(QStringLiteral("없는 항목")); }), 383);
     EXPECT_THROW(f->cmbType.SetListIndex(3), vb::VbError);
     EXPECT_THROW(f->cmbType.RemoveItem(5), vb::VbError);
     EXPECT_TRUE(f->log.isEmpty());
@@ -261,12 +256,7 @@ TEST_F(ControlEvents, ControlArrayPassesTheIndex)
     EXPECT_EQ(f->txtNum.Count(), 3);
     EXPECT_EQ(f->txtNum.UBound(), 2);
     EXPECT_EQ(f->txtNum(1).Index(), 1);
-    try {
-        f->txtNum(3);
-        FAIL() << "no error";
-    } catch (const vb::VbError& e) {
-        EXPECT_EQ(e.Number(), 340);
-    }
+    EXPECT_EQ(VbErrorNumber([&] { f->txtNum(3); }), 340);
     auto& extra = f->txtNum.Load(5, *f);  // a later element gets the array's handlers too
     extra.SetText(QStringLiteral("x"));
     EXPECT_EQ(f->log.last(), QStringLiteral("txtNum_Change 5 x"));

@@ -39,16 +39,6 @@ protected:
     std::unique_ptr<ListView> view;
 };
 
-int errorNumber(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const vb::VbError& e) {
-        return e.Number();
-    }
-    return 0;
-}
-
 }  // namespace
 
 TEST_F(ListViewTest, ColumnsAndRowsWithSubItems)
@@ -64,9 +54,9 @@ TEST_F(ListViewTest, ColumnsAndRowsWithSubItems)
     EXPECT_EQ(view->ListItems(2).Text(), QStringLiteral("EPSG:5186"));
     EXPECT_EQ(view->ListItems(2).SubItems(1), QStringLiteral("Korea 2000 / Central Belt 2010"));
     EXPECT_EQ(view->ListItems(1).Index(), 1);
-    EXPECT_EQ(errorNumber([&] { view->ListItems(1).SetSubItems(2, QStringLiteral("x")); }), 380);
-    EXPECT_EQ(errorNumber([&] { view->ListItems(3); }), 35600);
-    EXPECT_EQ(errorNumber([&] { view->ColumnHeaders(3); }), 35600);
+    EXPECT_EQ(VbErrorNumber([&] { view->ListItems(1).SetSubItems(2, QStringLiteral("x")); }), 380);
+    EXPECT_EQ(VbErrorNumber([&] { view->ListItems(3); }), 35600);
+    EXPECT_EQ(VbErrorNumber([&] { view->ColumnHeaders(3); }), 35600);
 }
 
 TEST_F(ListViewTest, RemovingARowRenumbersTheRest)
@@ -78,7 +68,7 @@ TEST_F(ListViewTest, RemovingARowRenumbersTheRest)
     EXPECT_EQ(view->ListItems(QStringLiteral("k")).Index(), 1);
     view->ListItems.Remove(2);
     EXPECT_TRUE(first.IsNothing());
-    EXPECT_EQ(errorNumber([&] { first.Text(); }), 91);
+    EXPECT_EQ(VbErrorNumber([&] { first.Text(); }), 91);
     EXPECT_EQ(second.Index(), 2);
     view->ListItems.Clear();
     EXPECT_EQ(view->ListItems.Count(), 0);

@@ -1,5 +1,7 @@
 #include "TestForm.h"
 
+#include "platform/vb/VbRuntime.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
@@ -118,3 +120,13 @@ void FormsTest::TearDown()
 }
 
 void ClickBox(QWidget& button) { QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(6, button.height() / 2)); }
+
+int VbErrorNumber(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const vb::VbError& e) {
+        return e.Number();
+    }
+    return 0;
+}

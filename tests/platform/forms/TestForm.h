@@ -3,6 +3,7 @@
 #include "platform/forms/Forms.h"
 
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -61,6 +62,9 @@ private:
 
 // Readable failure messages for texts.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+// The number of the VB error the call raises; 0 when it raises none.
+int VbErrorNumber(const std::function<void()>& call);
 
 // Clicks a check or option button on its box (left of the caption).
 void ClickBox(QWidget& button);

@@ -16,16 +16,6 @@ QPixmap square(const QColor& colour)
     return p;
 }
 
-int errorNumber(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const vb::VbError& e) {
-        return e.Number();
-    }
-    return 0;
-}
-
 // The project tree of one borehole, as the main window builds it.
 class TreeViewTest : public FormsTest {
 protected:
@@ -68,11 +58,11 @@ TEST_F(TreeViewTest, NodesByKeyAndIndexInAddOrder)
     EXPECT_EQ(n(1).Key(), QStringLiteral("projectName"));
     EXPECT_EQ(n(5).Key(), QStringLiteral("CB001Hole"));
     EXPECT_EQ(n(QStringLiteral("CB002Hole")).Index(), 9);
-    EXPECT_EQ(errorNumber([&] { n(QStringLiteral("CB003Hole")); }), 35601);
-    EXPECT_EQ(errorNumber([&] { n(10); }), 35600);
-    EXPECT_EQ(errorNumber([&] { n.Add(QStringLiteral("Hole"), tvwChild, QStringLiteral("CB002Hole"), QStringLiteral("x")); }),
+    EXPECT_EQ(VbErrorNumber([&] { n(QStringLiteral("CB003Hole")); }), 35601);
+    EXPECT_EQ(VbErrorNumber([&] { n(10); }), 35600);
+    EXPECT_EQ(VbErrorNumber([&] { n.Add(QStringLiteral("Hole"), tvwChild, QStringLiteral("CB002Hole"), QStringLiteral("x")); }),
               35602);
-    EXPECT_EQ(errorNumber([&] { n.Add(QStringLiteral("nowhere"), tvwChild, QStringLiteral("k"), QStringLiteral("x")); }),
+    EXPECT_EQ(VbErrorNumber([&] { n.Add(QStringLiteral("nowhere"), tvwChild, QStringLiteral("k"), QStringLiteral("x")); }),
               35601);
     EXPECT_EQ(n.Count(), 9);
 }
@@ -92,7 +82,7 @@ TEST_F(TreeViewTest, RelativesFollowTheTree)
     EXPECT_EQ(tree->Nodes(QStringLiteral("CB001Sandgrain")).FullPath(),
               QStringLiteral("P0142.mdb\\시추공 정보\\CB001 (BH-1)\\토사시험\\입도시험"));
     EXPECT_TRUE(tree->Nodes(QStringLiteral("projectName")).Parent().IsNothing());
-    EXPECT_EQ(errorNumber([&] { tree->Nodes(QStringLiteral("CB002Hole")).Next().Text(); }), 91);
+    EXPECT_EQ(VbErrorNumber([&] { tree->Nodes(QStringLiteral("CB002Hole")).Next().Text(); }), 91);
 }
 
 TEST_F(TreeViewTest, RelationshipsPlaceTheNewNode)
@@ -181,7 +171,7 @@ TEST_F(TreeViewTest, RemoveTakesTheBranchAndClearEmptiesTheTree)
     tree->Nodes.Remove(QStringLiteral("CB001Hole"));
     EXPECT_TRUE(sand.IsNothing());
     EXPECT_TRUE(grain.IsNothing());
-    EXPECT_EQ(errorNumber([&] { grain.Text(); }), 91);
+    EXPECT_EQ(VbErrorNumber([&] { grain.Text(); }), 91);
     EXPECT_EQ(tree->Nodes.Count(), 5);
     EXPECT_FALSE(tree->Nodes.Exists(QStringLiteral("CB001Sand")));
     EXPECT_EQ(tree->Nodes(QStringLiteral("CB002Hole")).Index(), 5);
