@@ -24,9 +24,16 @@ ComboBox::ComboBox(ControlHost& host, const QString& name, QWidget* container, i
         setEditable(true);
         setInsertPolicy(QComboBox::NoInsert);
         setCompleter(nullptr);
-        QObject::connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
-            if (guard_ == 0)
-                Change.Raise();
+        QObject::connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+            if (guard_ != 0)
+                return;
+            // Typing away from the chosen entry leaves no entry chosen, as in VB.
+            if (currentIndex() >= 0 && itemText(currentIndex()) != text) {
+                const int cursor = lineEdit()->cursorPosition();
+                Quietly([&] { setCurrentIndex(-1); }, false);
+                lineEdit()->setCursorPosition(cursor);
+            }
+            Change.Raise();
         });
     }
     setCurrentIndex(-1);

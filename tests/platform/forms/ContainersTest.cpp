@@ -168,7 +168,14 @@ TEST_F(Containers, EditableComboRunsChangeAsTheUserTypesAndDropDownBeforeItsList
     f.cmbCode.hidePopup();
     EXPECT_EQ(log, QStringList({QStringLiteral("Change 0"), QStringLiteral("Change 0a"), QStringLiteral("DropDown")}));
     EXPECT_EQ(f.cmbCode.ListIndex(), -1);
+    f.cmbCode.SetListIndex(1);
+    QTest::keyClick(&f.cmbCode, Qt::Key_Backspace);  // "00": no entry is chosen any more
+    EXPECT_EQ(f.cmbCode.ListIndex(), -1);
+    EXPECT_EQ(f.cmbCode.Text(), QStringLiteral("00"));
+    QTest::keyClicks(&f.cmbCode, QStringLiteral("9"));
+    EXPECT_EQ(f.cmbCode.Text(), QStringLiteral("009"));
+    log.clear();
     f.cmbCode.SetLocked(true);
     f.cmbCode.showPopup();  // a locked combo does not open
-    EXPECT_EQ(log.size(), 3);
+    EXPECT_TRUE(log.isEmpty());
 }
