@@ -25,6 +25,14 @@ void DTPicker::SetValue(const QDate& value)
     --guard_;
 }
 
+void DTPicker::SetValue(const QString& text)
+{
+    QDate value = QDate::fromString(text.trimmed(), QStringLiteral("yyyy-M-d"));
+    if (!value.isValid())
+        throw vb::VbError(13, QStringLiteral("Type mismatch"));
+    SetValue(value);
+}
+
 QString DTPicker::Text() const { return date().toString(QStringLiteral("yyyy-MM-dd")); }
 
 MonthView::MonthView(ControlHost& host, const QString& name, QWidget* container)

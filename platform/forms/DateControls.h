@@ -16,6 +16,9 @@ public:
 
     QDate Value() const { return date(); }
     void SetValue(const QDate& value);
+    // Takes a date written year-month-day with "-" (2007-05-16, 2007-5-6); any other text is VB's
+    // error 13 and leaves the value as it was.
+    void SetValue(const QString& text);
     // The date as yyyy-MM-dd.
     QString Text() const;
     int Year() const { return date().year(); }

@@ -100,6 +100,7 @@ void Form::Show(int modal)
         if (&outer != this)
             show();
         outer.raise();
+        outer.activateWindow();
         return;
     }
     if (modalLoop_)

@@ -297,6 +297,14 @@ TEST_F(ControlEvents, DatePickerHoldsADateAndRunsChangeForTheUserOnly)
     EXPECT_EQ(f->DTPicker.Text(), QStringLiteral("2008-01-03"));
     EXPECT_EQ(changes, 1);
     EXPECT_THROW(f->DTPicker.SetValue(QDate()), vb::VbError);
+    f->DTPicker.SetValue(QStringLiteral("2005-06-15"));
+    EXPECT_EQ(f->DTPicker.Value(), QDate(2005, 6, 15));
+    f->DTPicker.SetValue(QStringLiteral("2005-3-5"));
+    EXPECT_EQ(f->DTPicker.Text(), QStringLiteral("2005-03-05"));
+    for (const QString& bad : {QStringLiteral("2005-##-15"), QString(), QStringLiteral("20050615"), QStringLiteral("2005-02-30")})
+        EXPECT_EQ(VbErrorNumber([&] { f->DTPicker.SetValue(bad); }), 13) << bad.toStdString();
+    EXPECT_EQ(f->DTPicker.Text(), QStringLiteral("2005-03-05"));
+    EXPECT_EQ(changes, 1);
 }
 
 TEST_F(ControlEvents, MonthViewReportsTheClickedDay)
