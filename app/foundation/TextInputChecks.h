@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/forms/TextBox.h"
+
+// Checks of what the user types into a text box, called from the pages' change and lost-focus
+// handlers. A failed check shows its message (title "정보", information icon), empties the box and
+// returns false. Neither has an error handler: a failure passes to the calling page.
+
+// The box must be empty or hold a number whose trimmed text has at most `maxLength` characters (sign and
+// separators count). On failure the box also takes the focus back.
+bool CheckTextNumeric(forms::TextBox& box, int maxLength);
+
+// The box must hold a number with at most `integerDigits` characters before its first "." and at most
+// `decimalDigits` after it (each trimmed). An empty box fails without a message. A text that is no
+// number gives the box the focus back; too many digits do not.
+bool CheckTextDecimal(forms::TextBox& box, int integerDigits, int decimalDigits);

@@ -1,0 +1,59 @@
+#include "platform/forms/DateControls.h"
+
+#include "platform/vb/VbRuntime.h"
+
+namespace forms {
+
+DTPicker::DTPicker(ControlHost& host, const QString& name, QWidget* container)
+    : QDateEdit(nullptr), Control(*this, host, name, container)
+{
+    setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    setCalendarPopup(true);
+    setDate(QDate::currentDate());
+    QObject::connect(this, &QDateEdit::dateChanged, this, [this] {
+        if (guard_ == 0)
+            Change.Raise();
+    });
+}
+
+void DTPicker::SetValue(const QDate& value)
+{
+    if (!value.isValid())
+        throw vb::VbError(380, QStringLiteral("Invalid property value"));
+    ++guard_;
+    setDate(value);
+    --guard_;
+}
+
+void DTPicker::SetValue(const QString& text)
+{
+    QDate value = QDate::fromString(text.trimmed(), QStringLiteral("yyyy-M-d"));
+    if (!value.isValid())
+        throw vb::VbError(13, QStringLiteral("Type mismatch"));
+    SetValue(value);
+}
+
+QString DTPicker::Text() const { return date().toString(QStringLiteral("yyyy-MM-dd")); }
+
+MonthView::MonthView(ControlHost& host, const QString& name, QWidget* container)
+    : QCalendarWidget(nullptr), Control(*this, host, name, container)
+{
+    setGridVisible(true);
+    QObject::connect(this, &QCalendarWidget::clicked, this, [this](QDate d) { DateClick.Raise(d); });
+    QObject::connect(this, &QCalendarWidget::activated, this, [this](QDate d) { DateDblClick.Raise(d); });
+    QObject::connect(this, &QCalendarWidget::selectionChanged, this, [this] {
+        if (guard_ == 0)
+            SelChange.Raise();
+    });
+}
+
+void MonthView::SetValue(const QDate& value)
+{
+    if (!value.isValid())
+        throw vb::VbError(380, QStringLiteral("Invalid property value"));
+    ++guard_;
+    setSelectedDate(value);
+    --guard_;
+}
+
+}  // namespace forms

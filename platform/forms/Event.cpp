@@ -1,0 +1,84 @@
+#include "platform/forms/Event.h"
+
+#include <QtGlobal>
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+namespace forms {
+
+namespace {
+
+HandlerErrorSink& sink()
+{
+    static HandlerErrorSink installed;
+    return installed;
+}
+
+std::vector<const EventSource*>& raising()
+{
+    static std::vector<const EventSource*> stack;
+    return stack;
+}
+
+QString describe(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+void report(const std::function<QString()>& source, const std::exception_ptr& error) noexcept
+{
+    try {
+        const QString where = source ? source() : QString();
+        const QString what = describe(error);
+        if (auto& s = sink())
+            s(where, what);
+        else
+            qWarning("Error in event handler %s: %s", qUtf8Printable(where), qUtf8Printable(what));
+    } catch (...) {
+        // A failing sink is given up: nothing may leave the dispatch.
+    }
+}
+
+}  // namespace
+
+HandlerErrorSink SetHandlerErrorSink(HandlerErrorSink s)
+{
+    std::swap(sink(), s);
+    return s;
+}
+
+int HandlerDepth() { return static_cast<int>(raising().size()); }
+
+bool IsRaising(const EventSource* raiser)
+{
+    const auto& stack = raising();
+    return raiser && std::find(stack.begin(), stack.end(), raiser) != stack.end();
+}
+
+void RunHandler(const std::function<QString()>& source, const std::function<void()>& body,
+                const EventSource* raiser) noexcept
+{
+    struct Level {
+        explicit Level(const EventSource* r) { raising().push_back(r); }
+        ~Level() { raising().pop_back(); }
+    } level(raiser);
+    try {
+        body();
+    } catch (...) {
+        report(source, std::current_exception());
+    }
+}
+
+QString SourceName(const EventSource* owner, const char* event)
+{
+    return (owner ? owner->SourceName() : QString()) + u'_' + QString::fromLatin1(event);
+}
+
+}  // namespace forms

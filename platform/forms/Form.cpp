@@ -1,0 +1,344 @@
+#include "platform/forms/Form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <map>
+
+namespace forms {
+
+namespace {
+
+struct Registry {
+    std::vector<Form*> loaded;
+    std::map<std::type_index, Form*> singles;
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+void forget(Form* form)
+{
+    auto& r = registry();
+    r.loaded.erase(std::remove(r.loaded.begin(), r.loaded.end(), form), r.loaded.end());
+    for (auto it = r.singles.begin(); it != r.singles.end();)
+        it = it->second == form ? r.singles.erase(it) : std::next(it);
+}
+
+}  // namespace
+
+// The area below the menu bar that holds the controls.
+class Form::ClientArea : public QWidget {
+public:
+    explicit ClientArea(Form& form) : QWidget(&form), form_(form) {}
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        form_.ClientResized();
+    }
+
+private:
+    Form& form_;
+};
+
+Form::Form(const QString& name) : name_(name)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    client_ = new ClientArea(*this);
+    layout_->addWidget(client_);
+    resize(ToPixels(4800), ToPixels(3600));  // VB's size of a new form, until the page sets its own
+    registry().loaded.push_back(this);
+}
+
+Form::~Form()
+{
+    forget(this);
+    if (modalLoop_)
+        modalLoop_->quit();
+    ReleaseChildControls(this);
+}
+
+QWidget* Form::Client() { return client_; }
+
+QWidget& Form::Outer() const
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        return *sub;
+    return const_cast<Form&>(*this);
+}
+
+QString Form::Caption() const { return Outer().windowTitle(); }
+
+void Form::SetCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+    Outer().setWindowTitle(caption);
+}
+
+void Form::Show(int modal)
+{
+    QWidget& outer = Outer();
+    if (modal != vbModal) {
+        outer.show();
+        if (&outer != this)
+            show();
+        outer.raise();
+        outer.activateWindow();
+        return;
+    }
+    if (modalLoop_)
+        return;  // already shown modally
+    outer.setWindowModality(Qt::ApplicationModal);
+    outer.show();
+    QPointer<Form> self(this);
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    loop.exec();
+    if (!self)
+        return;
+    modalLoop_ = nullptr;
+    outer.setWindowModality(Qt::NonModal);
+}
+
+void Form::Hide()
+{
+    Outer().hide();
+    if (modalLoop_)
+        modalLoop_->quit();
+}
+
+void Form::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (modalLoop_)
+        modalLoop_->quit();
+}
+
+bool Form::Visible() const { return Outer().isVisible(); }
+void Form::SetVisible(bool visible) { visible ? Show() : Hide(); }
+
+int Form::Left() const { return ToTwips(Outer().x()); }
+int Form::Top() const { return ToTwips(Outer().y()); }
+int Form::Width() const { return ToTwips(Outer().frameGeometry().width()); }
+int Form::Height() const { return ToTwips(Outer().frameGeometry().height()); }
+void Form::SetLeft(double twips) { Outer().move(ToPixels(twips), Outer().y()); }
+void Form::SetTop(double twips) { Outer().move(Outer().x(), ToPixels(twips)); }
+void Form::SetWidth(double twips) { Move(Left(), Top(), twips, Height()); }
+void Form::SetHeight(double twips) { Move(Left(), Top(), Width(), twips); }
+
+void Form::Move(double left, double top, double width, double height)
+{
+    QWidget& outer = Outer();
+    outer.move(ToPixels(left), ToPixels(top));
+    // Width and height are the outer size; the frame (when there is one) is taken off the inner size.
+    const QSize frame = outer.frameGeometry().size() - outer.size();
+    const int w = width < 0 ? outer.width() : std::max(0, ToPixels(width) - frame.width());
+    const int h = height < 0 ? outer.height() : std::max(0, ToPixels(height) - frame.height());
+    outer.resize(w, h);
+}
+
+int Form::ScaleWidth() const { return ToTwips(client_->width()); }
+int Form::ScaleHeight() const { return ToTwips(client_->height()); }
+
+int Form::WindowState() const
+{
+    const Qt::WindowStates s = Outer().windowState();
+    if (s & Qt::WindowMinimized)
+        return vbMinimized;
+    if (s & Qt::WindowMaximized)
+        return vbMaximized;
+    return vbNormal;
+}
+
+void Form::SetWindowState(int state)
+{
+    Qt::WindowStates s = Qt::WindowNoState;
+    if (state == vbMinimized)
+        s = Qt::WindowMinimized;
+    else if (state == vbMaximized)
+        s = Qt::WindowMaximized;
+    Outer().setWindowState(s);
+}
+
+QMenuBar& Form::MenuBar()
+{
+    if (!menuBar_) {
+        menuBar_ = new QMenuBar(this);
+        menuBar_->setNativeMenuBar(false);
+        layout_->setMenuBar(menuBar_);
+    }
+    return *menuBar_;
+}
+
+void Form::AlignTop(QWidget& bar)
+{
+    topBars_.push_back(&bar);
+    ArrangeBars();
+}
+
+void Form::AlignBottom(QWidget& bar)
+{
+    bottomBars_.push_back(&bar);
+    ArrangeBars();
+}
+
+void Form::ArrangeBars()
+{
+    const int width = client_->width();
+    int top = 0;
+    for (QWidget* bar : topBars_) {
+        if (bar->parentWidget() != client_ || bar->isHidden())
+            continue;
+        const int h = bar->sizeHint().height();
+        bar->setGeometry(0, top, width, h);
+        top += h;
+    }
+    int bottom = client_->height();
+    for (QWidget* bar : bottomBars_) {
+        if (bar->parentWidget() != client_ || bar->isHidden())
+            continue;
+        const int h = bar->sizeHint().height();
+        bottom -= h;
+        bar->setGeometry(0, bottom, width, h);
+    }
+}
+
+void Form::ClientResized()
+{
+    ArrangeBars();
+    if (loaded_)
+        RunHandler([this] { return name_ + QStringLiteral("_Form_Resize"); }, [this] { Form_Resize(); });
+}
+
+void Form::Activate()
+{
+    RunHandler([this] { return name_ + QStringLiteral("_Form_Activate"); }, [this] { Form_Activate(); });
+}
+
+void Form::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && &Outer() == this)
+        Activate();
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    // Closing the window unloads the form, unless Form_Unload cancels.
+    event->ignore();
+    bool unloaded = false;
+    RunHandler([this] { return name_ + QStringLiteral("_Form_Unload"); },
+               [&] { unloaded = Unload(*this); });
+    if (unloaded)
+        event->accept();
+}
+
+std::vector<Form*> Forms() { return registry().loaded; }
+
+Form* FindSingle(const std::type_index& type)
+{
+    auto& singles = registry().singles;
+    auto it = singles.find(type);
+    return it == singles.end() ? nullptr : it->second;
+}
+
+void AdoptSingle(const std::type_index& type, Form* form)
+{
+    form->owned_ = true;
+    registry().singles[type] = form;
+}
+
+void LoadForm(Form& form)
+{
+    RunHandler([&form] { return form.name_ + QStringLiteral("_Form_Load"); }, [&form] { form.Form_Load(); });
+}
+
+bool Unload(Form& form)
+{
+    if (!form.loaded_)
+        return true;
+    int cancel = 0;
+    RunHandler([&form] { return form.name_ + QStringLiteral("_Form_Unload"); },
+               [&] { form.Form_Unload(cancel); });
+    if (cancel != 0)
+        return false;
+    form.loaded_ = false;
+    form.Hide();
+    forget(&form);
+    if (form.owned_) {
+        QWidget* doomed = &form.Outer();
+        // Inside a handler the form's own code may still be running: it goes once control returns to Qt.
+        if (HandlerDepth() > 0)
+            doomed->deleteLater();
+        else
+            delete doomed;
+    }
+    return true;
+}
+
+void UnloadAll()
+{
+    std::vector<Form*> loaded = registry().loaded;
+    for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
+        const auto& now = registry().loaded;
+        if (std::find(now.begin(), now.end(), *it) != now.end())
+            Unload(**it);
+    }
+}
+
+// --- UserControl ---
+
+UserControl::UserControl(ControlHost& host, const QString& name, QWidget* container)
+    : QWidget(nullptr), Control(*this, host, name, container)
+{
+}
+
+UserControl::~UserControl() { ReleaseChildControls(this); }
+
+void UserControl::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    RunHandler([this] { return Name() + QStringLiteral("_UserControl_Show"); }, [this] { UserControl_Show(); });
+}
+
+void UserControl::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    RunHandler([this] { return Name() + QStringLiteral("_UserControl_Resize"); },
+               [this] { UserControl_Resize(); });
+}
+
+// --- Screen ---
+
+int Screen::Width()
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? ToTwips(s->geometry().width()) : 0;
+}
+
+int Screen::Height()
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? ToTwips(s->geometry().height()) : 0;
+}
+
+void DoEvents() { QCoreApplication::processEvents(); }
+
+}  // namespace forms

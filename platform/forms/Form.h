@@ -1,0 +1,187 @@
+#pragma once
+
+#include "platform/forms/Control.h"
+
+#include <QString>
+#include <QWidget>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+class QMenuBar;
+class QVBoxLayout;
+class QEventLoop;
+
+// Forms: windows that hold controls, each (as the program uses them) a single instance created and
+// loaded on first use. A page derives from Form, declares its controls as members and connects their
+// events to its own handlers in its constructor:
+//     class frmHole : public forms::Form {
+//     public:
+//         frmHole() : Form("frmHole") { cmdSdate.Click = [this] { cmdSdate_Click(); }; }
+//         forms::TextBox txtSdate{*this, "txtSdate"};
+//         forms::CommandButton cmdSdate{*this, "cmdSdate"};
+//     protected:
+//         void Form_Load() override;
+//     private:
+//         void cmdSdate_Click();
+//     };
+// and is reached with forms::Instance<frmHole>() (created and loaded on first use). Geometry is in
+// twips. A form is an ordinary QWidget, so a frame window can also host it in a QMdiArea.
+namespace forms {
+
+enum FormShowConstants : int { vbModeless = 0, vbModal = 1 };
+enum FormWindowStateConstants : int { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
+
+class Form : public QWidget, public ControlHost {
+public:
+    explicit Form(const QString& name);
+    ~Form() override;
+
+    const QString& Name() const { return name_; }
+    QWidget* Client() override;
+
+    QString Caption() const;
+    void SetCaption(const QString& caption);
+
+    // Shows the form; vbModal does not return until the form is hidden or unloaded.
+    void Show(int modal = vbModeless);
+    void Hide();
+    bool Visible() const;
+    void SetVisible(bool visible);
+    bool Enabled() const { return isEnabled(); }
+    void SetEnabled(bool enabled) { setEnabled(enabled); }
+
+    // Outer position and size in twips (of the MDI sub-window when the form is an MDI child).
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void SetLeft(double twips);
+    void SetTop(double twips);
+    void SetWidth(double twips);
+    void SetHeight(double twips);
+    void Move(double left, double top, double width = -1, double height = -1);
+    // Inner size (the area controls are placed on) in twips.
+    int ScaleWidth() const;
+    int ScaleHeight() const;
+    int WindowState() const;
+    void SetWindowState(int state);
+
+    // The menu bar of the form (created on first use, above the client area).
+    QMenuBar& MenuBar();
+
+    // Controls aligned to the top or bottom of the client area (tool bars, status bars) keep its width.
+    void AlignTop(QWidget& bar);
+    void AlignBottom(QWidget& bar);
+    // Lays the aligned bars out again (after their content changed).
+    void ArrangeBars();
+
+    // Runs Form_Activate (a frame that hosts the form as an MDI child calls this on activation).
+    void Activate();
+    // False once the form is unloaded.
+    bool IsLoaded() const { return loaded_; }
+
+    // The widget that is the window of the form: its MDI sub-window, or the form itself.
+    QWidget& Outer() const;
+
+protected:
+    // The hooks of a form; each runs as an event dispatch.
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    virtual void Form_Resize() {}
+    // Setting Cancel to non-zero keeps the form loaded.
+    virtual void Form_Unload(int& Cancel) {}
+
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    class ClientArea;
+    friend bool Unload(Form& form);
+    friend void LoadForm(Form& form);
+    friend void AdoptSingle(const std::type_index& type, Form* form);
+    void ClientResized();
+
+    QString name_;
+    QVBoxLayout* layout_;
+    ClientArea* client_;
+    QMenuBar* menuBar_ = nullptr;
+    std::vector<QWidget*> topBars_;
+    std::vector<QWidget*> bottomBars_;
+    QEventLoop* modalLoop_ = nullptr;
+    bool loaded_ = true;
+    bool owned_ = false;  // created by Instance; the registry deletes it on Unload
+};
+
+// The loaded forms in the order they were loaded.
+std::vector<Form*> Forms();
+
+// Unloads a form: runs Form_Unload (which may cancel), hides it and takes it out of Forms(). A form
+// created by Instance is destroyed (after the running handler when unloaded from inside one), so the
+// next Instance creates it anew. Returns false when Form_Unload cancelled.
+bool Unload(Form& form);
+// Unloads every loaded form, last loaded first.
+void UnloadAll();
+
+// Internals of Instance.
+Form* FindSingle(const std::type_index& type);
+void AdoptSingle(const std::type_index& type, Form* form);
+void LoadForm(Form& form);
+
+// The one instance of form class T: created and loaded (Form_Load) on first use.
+template <class T>
+T& Instance()
+{
+    static_assert(std::is_base_of_v<Form, T>, "Instance is for forms");
+    if (Form* existing = FindSingle(typeid(T)))
+        return static_cast<T&>(*existing);
+    T* created = new T();
+    AdoptSingle(typeid(T), created);
+    LoadForm(*created);
+    return *created;
+}
+
+// The instance of T when it is loaded, else nullptr (does not create it).
+template <class T>
+T* IfLoaded()
+{
+    return static_cast<T*>(FindSingle(typeid(T)));
+}
+
+// Unloads the instance of T when it is loaded.
+template <class T>
+bool Unload()
+{
+    if (T* form = IfLoaded<T>())
+        return Unload(static_cast<Form&>(*form));
+    return true;
+}
+
+// A user control: a control that holds controls of its own.
+class UserControl : public QWidget, public Control, public ControlHost {
+public:
+    UserControl(ControlHost& host, const QString& name, QWidget* container = nullptr);
+    ~UserControl() override;
+    QWidget* Client() override { return this; }
+
+protected:
+    virtual void UserControl_Show() {}
+    virtual void UserControl_Resize() {}
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+};
+
+// The screen, in twips.
+class Screen {
+public:
+    static int Width();
+    static int Height();
+    static int TwipsPerPixelX() { return kTwipsPerPixel; }
+    static int TwipsPerPixelY() { return kTwipsPerPixel; }
+};
+
+// Lets pending window events be handled (VB's DoEvents).
+void DoEvents();
+
+}  // namespace forms

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/forms/Control.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace forms {
+
+enum AlignmentConstants : int { vbLeftJustify = 0, vbRightJustify = 1, vbCenter = 2 };
+
+// A one-line text box. Change runs at once on every change of Text, by the user or by code, and not
+// when Text is set to what it holds.
+class TextBox : public QLineEdit, public Control {
+public:
+    TextBox(ControlHost& host, const QString& name, QWidget* container = nullptr);
+
+    QString Text() const { return text(); }
+    void SetText(const QString& text);
+    // Selection: SelStart is 0-based, SelLength in characters.
+    int SelStart() const;
+    void SetSelStart(int start);
+    int SelLength() const;
+    void SetSelLength(int length);
+    QString SelText() const { return selectedText(); }
+    void SetSelText(const QString& text);
+    // 0 means no limit.
+    int MaxLength() const;
+    void SetMaxLength(int length);
+    bool Locked() const { return isReadOnly(); }
+    void SetLocked(bool locked) { setReadOnly(locked); }
+    QString PasswordChar() const;
+    void SetPasswordChar(const QString& c);
+    int Alignment() const;
+    void SetAlignment(int alignment);
+
+    Event<> Change{this, "Change"};
+    Event<> Click{this, "Click"};
+    Event<> DblClick{this, "DblClick"};
+
+protected:
+    bool FilterEvent(QObject* watched, QEvent* event) override;
+};
+
+// A text box of several lines (MultiLine = True), with the same events.
+class MultiLineTextBox : public QPlainTextEdit, public Control {
+public:
+    MultiLineTextBox(ControlHost& host, const QString& name, QWidget* container = nullptr);
+
+    QString Text() const { return toPlainText(); }
+    void SetText(const QString& text);
+    int SelStart() const;
+    void SetSelStart(int start);
+    int SelLength() const;
+    void SetSelLength(int length);
+    bool Locked() const { return isReadOnly(); }
+    void SetLocked(bool locked) { setReadOnly(locked); }
+
+    Event<> Change{this, "Change"};
+    Event<> Click{this, "Click"};
+    Event<> DblClick{this, "DblClick"};
+
+protected:
+    bool FilterEvent(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace forms

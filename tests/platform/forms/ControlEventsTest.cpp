@@ -1,0 +1,337 @@
+// The event rules of the controls, driven by code and as a user would (typing, clicking, tabbing).
+#include "TestForm.h"
+
+#include "platform/vb/VbRuntime.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QTabBar>
+#include <QTest>
+#include <stdexcept>
+
+using namespace forms;
+
+namespace {
+
+class ControlEvents : public FormsTest {
+protected:
+    void SetUp() override
+    {
+        f = &Instance<frmTest>();
+        f->log.clear();
+    }
+    frmTest* f = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ControlEvents, TextChangeRunsOnEveryRealChangeByCode)
+{
+    f->txtEdate.SetText(QStringLiteral("2007-05-16"));
+    f->txtEdate.SetText(QStringLiteral("2007-05-16"));  // the same text: no change
+    f->txtEdate.SetText(QString());
+    EXPECT_EQ(f->log, QStringList({QStringLiteral("txtEdate_Change 2007-05-16"), QStringLiteral("txtEdate_Change ")}));
+}
+
+TEST_F(ControlEvents, NestedChangeRunsBeforeTheOuterStatementContinues)
+{
+    f->txtSdate.SetText(QStringLiteral("2007"));
+    f->log << QStringLiteral("after SetText");
+    EXPECT_EQ(f->log, QStringList({
+                          QStringLiteral("txtSdate_Change 2007"),
+                          QStringLiteral("txtEdate_Change 2007!"),
+                          QStringLiteral("txtSdate_Change end, txtEdate=2007!"),
+                          QStringLiteral("after SetText"),
+                      }));
+}
+
+TEST_F(ControlEvents, TypingRunsChangeForEachKey)
+{
+    ShowActive(*f);
+    f->txtEdate.SetFocus();
+    QTest::keyClicks(&f->txtEdate, QStringLiteral("12"));
+    EXPECT_EQ(f->txtEdate.Text(), QStringLiteral("12"));
+    EXPECT_EQ(f->log, QStringList({QStringLiteral("txtEdate_Change 1"), QStringLiteral("txtEdate_Change 12")}));
+}
+
+TEST_F(ControlEvents, FocusMovesWithTabAndClicks)
+{
+    f->txtSdate.GotFocus = [this] { f->log << QStringLiteral("txtSdate_GotFocus"); };
+    f->txtSdate.LostFocus = [this] { f->log << QStringLiteral("txtSdate_LostFocus"); };
+    f->txtEdate.GotFocus = [this] { f->log << QStringLiteral("txtEdate_GotFocus"); };
+    ShowActive(*f);
+    f->txtSdate.SetFocus();
+    // Leaving and re-entering the window is no change of focus between controls.
+    QApplication::setActiveWindow(nullptr);
+    ShowActive(*f);
+    QTest::keyClick(&f->txtSdate, Qt::Key_Tab);
+    EXPECT_TRUE(f->txtEdate.HasFocus());
+    EXPECT_EQ(f->log, QStringList({QStringLiteral("txtSdate_GotFocus"), QStringLiteral("txtSdate_LostFocus"),
+                                   QStringLiteral("txtEdate_GotFocus")}));
+    f->log.clear();
+    QTest::mouseClick(&f->txtSdate, Qt::LeftButton);
+    EXPECT_TRUE(f->txtSdate.HasFocus());
+    EXPECT_EQ(f->log, QStringList({QStringLiteral("txtSdate_GotFocus")}));
+}
+
+TEST_F(ControlEvents, TabIndexOrdersTheTabSequence)
+{
+    ShowActive(*f);
+    f->txtEdate.SetTabIndex(0);
+    f->txtSdate.SetTabIndex(1);
+    EXPECT_EQ(f->txtEdate.TabIndex(), 0);
+    EXPECT_EQ(f->txtSdate.TabIndex(), 1);
+    f->txtEdate.SetFocus();
+    QTest::keyClick(&f->txtEdate, Qt::Key_Tab);
+    EXPECT_TRUE(f->txtSdate.HasFocus());
+}
+
+TEST_F(ControlEvents, KeyPressMayChangeOrCancelTheKey)
+{
+    ShowActive(*f);
+    f->txtEdate.KeyPress = [](int& KeyAscii) {
+        if (KeyAscii >= '0' && KeyAscii <= '9')
+            KeyAscii = 0;  // digits are refused
+        else if (KeyAscii >= 'a' && KeyAscii <= 'z')
+            KeyAscii -= 32;  // letters typed in capitals
+    };
+    f->txtEdate.SetFocus();
+    QTest::keyClicks(&f->txtEdate, QStringLiteral("a1b-"));
+    EXPECT_EQ(f->txtEdate.Text(), QStringLiteral("AB-"));
+}
+
+TEST_F(ControlEvents, KeyDownGetsVbKeyCodesAndCanSwallowTheKey)
+{
+    ShowActive(*f);
+    QList<int> codes;
+    f->txtEdate.KeyDown = [&](int& KeyCode, int Shift) {
+        codes << KeyCode << Shift;
+        if (KeyCode == 'X')
+            KeyCode = 0;
+    };
+    f->txtEdate.SetFocus();
+    QTest::keyClick(&f->txtEdate, Qt::Key_Return);
+    QTest::keyClick(&f->txtEdate, Qt::Key_A, Qt::ShiftModifier);
+    QTest::keyClick(&f->txtEdate, Qt::Key_X);
+    // Shift itself is a key down too, as in VB.
+    EXPECT_EQ(codes, QList<int>({vbKeyReturn, 0, vbKeyShift, vbShiftMask, 'A', vbShiftMask, 'X', 0}));
+    EXPECT_EQ(f->txtEdate.Text().toUpper(), QStringLiteral("A"));  // X was swallowed
+}
+
+TEST_F(ControlEvents, ComboClickRunsWhenListIndexChangesByCode)
+{
+    ComboBox& c = f->cmbType;
+    EXPECT_EQ(c.ListIndex(), -1);  // filling the list chose nothing and ran no Click
+    c.SetListIndex(1);
+    c.SetListIndex(1);  // no change
+    c.SetText(QStringLiteral("핸드오거"));  // setting the text of an entry selects it
+    c.SetListIndex(-1);  // no entry: no Click
+    EXPECT_EQ(f->log, QStringList({QStringLiteral("cmbType_Click 1 시험굴"), QStringLiteral("cmbType_Click 2 핸드오거")}));
+    EXPECT_EQ(c.ListIndex(), -1);
+    c.AddItem(QStringLiteral("기타"));
+    c.RemoveItem(0);
+    c.Clear();
+    EXPECT_EQ(f->log.size(), 2);
+    EXPECT_EQ(c.NewIndex(), -1);
+}
+
+TEST_F(ControlEvents, ComboClickRunsWhenTheUserChoosesAnEntry)
+{
+    ShowActive(*f);
+    f->cmbType.SetFocus();
+    QTest::keyClick(&f->cmbType, Qt::Key_Down);
+    EXPECT_EQ(f->log, QStringList({QStringLiteral("cmbType_Click 0 시추공")}));
+}
+
+TEST_F(ControlEvents, DropDownListRefusesOtherTextAndChecksIndexes)
+{
+    EXPECT_EQ(VbErrorNumber([&] { f->cmbType.SetText(QStringLiteral("없는 항목")); }), 383);
+    EXPECT_THROW(f->cmbType.SetListIndex(3), vb::VbError);
+    EXPECT_THROW(f->cmbType.RemoveItem(5), vb::VbError);
+    EXPECT_TRUE(f->log.isEmpty());
+}
+
+TEST_F(ControlEvents, EditableComboKeepsTypedTextAndRunsChange)
+{
+    ComboBox& c = f->cmbCode;
+    QStringList seen;
+    c.Change = [&] { seen << QStringLiteral("Change ") + c.Text(); };
+    c.Click = [&] { seen << QStringLiteral("Click %1").arg(c.ListIndex()); };
+    c.SetText(QStringLiteral("abc"));
+    EXPECT_EQ(c.ListIndex(), -1);
+    c.AddItem(QStringLiteral("003"));  // adding keeps the typed text and chooses nothing
+    EXPECT_EQ(c.Text(), QStringLiteral("abc"));
+    c.SetText(QStringLiteral("002"));
+    EXPECT_EQ(c.ListIndex(), 1);
+    c.SetText(QStringLiteral("xyz"));
+    EXPECT_EQ(c.ListIndex(), -1);
+    EXPECT_EQ(c.Text(), QStringLiteral("xyz"));
+    EXPECT_EQ(seen, QStringList({QStringLiteral("Change abc"), QStringLiteral("Change 002"), QStringLiteral("Click 1"),
+                                 QStringLiteral("Change xyz")}));
+    c.SetItemData(0, 42);
+    EXPECT_EQ(c.ItemData(0), 42);
+}
+
+TEST_F(ControlEvents, ListBoxClickRunsOnListIndexChanges)
+{
+    ListBox& l = f->lbxCodes;
+    int clicks = 0;
+    l.Click = [&] { ++clicks; };
+    l.AddItem(QStringLiteral("가"));
+    l.AddItem(QStringLiteral("나"));
+    l.AddItem(QStringLiteral("다"), 0);
+    EXPECT_EQ(l.List(0), QStringLiteral("다"));
+    EXPECT_EQ(l.NewIndex(), 0);
+    EXPECT_EQ(clicks, 0);
+    l.SetListIndex(2);
+    EXPECT_EQ(l.Text(), QStringLiteral("나"));
+    l.SetListIndex(2);
+    EXPECT_EQ(clicks, 1);
+    l.RemoveItem(2);  // the chosen entry goes: nothing is chosen
+    EXPECT_EQ(l.ListIndex(), -1);
+    EXPECT_EQ(clicks, 1);
+    ShowActive(*f);
+    QTest::mouseClick(l.viewport(), Qt::LeftButton, {}, l.visualItemRect(l.item(1)).center());
+    EXPECT_EQ(l.ListIndex(), 1);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ControlEvents, CheckBoxClickRunsOnValueChangesByCodeAndUser)
+{
+    f->chkLab.SetValue(vbChecked);
+    f->chkLab.SetValue(vbChecked);
+    ShowActive(*f);
+    ClickBox(f->chkLab);
+    f->chkLab.SetValue(vbGrayed);
+    EXPECT_EQ(f->log, QStringList({QStringLiteral("chkLab_Click 1"), QStringLiteral("chkLab_Click 0"),
+                                   QStringLiteral("chkLab_Click 2")}));
+    EXPECT_THROW(f->chkLab.SetValue(3), vb::VbError);
+}
+
+TEST_F(ControlEvents, OptionButtonsExcludeEachOtherAndClickWhenSet)
+{
+    f->optTM.SetValue(true);
+    f->optUTM.SetValue(true);
+    EXPECT_FALSE(f->optTM.Value());
+    ShowActive(*f);
+    ClickBox(f->optTM);
+    EXPECT_TRUE(f->optTM.Value());
+    f->optTM.SetValue(false);  // code may clear the group's chosen button
+    EXPECT_FALSE(f->optTM.Value());
+    EXPECT_EQ(f->log, QStringList({QStringLiteral("optTM_Click 1"), QStringLiteral("optUTM_Click 1"),
+                                   QStringLiteral("optTM_Click 1")}));
+}
+
+TEST_F(ControlEvents, CommandButtonClicksByUserAndByValue)
+{
+    ShowActive(*f);
+    QTest::mouseClick(&f->cmdStartDate, Qt::LeftButton);
+    f->cmdStartDate.SetValue(true);
+    EXPECT_EQ(f->log, QStringList({QStringLiteral("cmdStartDate_Click"), QStringLiteral("cmdStartDate_Click")}));
+}
+
+TEST_F(ControlEvents, TabClickGetsThePreviousTabAtOnce)
+{
+    f->SSTab.SetTab(2);
+    f->log << QStringLiteral("after SetTab");
+    f->SSTab.SetTab(2);  // no change
+    ShowActive(*f);
+    QTabBar* bar = f->SSTab.tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    EXPECT_EQ(f->log, QStringList({QStringLiteral("SSTab_Click 0 -> 2"), QStringLiteral("after SetTab"),
+                                   QStringLiteral("SSTab_Click 2 -> 1")}));
+    EXPECT_THROW(f->SSTab.SetTab(3), vb::VbError);
+    f->SSTab.SetTabEnabled(0, false);
+    EXPECT_FALSE(f->SSTab.TabEnabled(0));
+    EXPECT_EQ(f->SSTab.TabCaption(1), QStringLiteral("TCR/RQD"));
+}
+
+TEST_F(ControlEvents, ControlArrayPassesTheIndex)
+{
+    f->txtNum(2).SetText(QStringLiteral("5"));
+    f->txtNum[0].SetText(QStringLiteral("7"));
+    EXPECT_EQ(f->log, QStringList({QStringLiteral("txtNum_Change 2 5"), QStringLiteral("txtNum_Change 0 7")}));
+    EXPECT_EQ(f->txtNum.Count(), 3);
+    EXPECT_EQ(f->txtNum.UBound(), 2);
+    EXPECT_EQ(f->txtNum(1).Index(), 1);
+    EXPECT_EQ(VbErrorNumber([&] { f->txtNum(3); }), 340);
+    auto& extra = f->txtNum.Load(5, *f);  // a later element gets the array's handlers too
+    extra.SetText(QStringLiteral("x"));
+    EXPECT_EQ(f->log.last(), QStringLiteral("txtNum_Change 5 x"));
+    EXPECT_THROW(f->txtNum.Load(5, *f), vb::VbError);
+    f->txtNum.Unload(5);
+    EXPECT_FALSE(f->txtNum.Exists(5));
+}
+
+TEST_F(ControlEvents, AnErrorInAHandlerIsCaughtAndReported)
+{
+    QStringList reported;
+    auto previous = SetHandlerErrorSink([&](const QString& source, const QString& what) { reported << source + u' ' + what; });
+    f->txtNum.On(&TextBox::Change, [](int) { throw std::runtime_error("boom"); });
+    f->txtNum(1).SetText(QStringLiteral("9"));  // returns normally
+    f->txtEdate.Change = [] { throw vb::VbError(13, QStringLiteral("Type mismatch")); };
+    ShowActive(*f);
+    f->txtEdate.SetFocus();
+    QTest::keyClicks(&f->txtEdate, QStringLiteral("z"));
+    SetHandlerErrorSink(previous);
+    EXPECT_EQ(f->txtNum(1).Text(), QStringLiteral("9"));
+    EXPECT_EQ(f->txtEdate.Text(), QStringLiteral("z"));
+    EXPECT_EQ(reported, QStringList({QStringLiteral("txtNum(1)_Change boom"), QStringLiteral("txtEdate_Change Type mismatch")}));
+    EXPECT_EQ(HandlerDepth(), 0);
+}
+
+TEST_F(ControlEvents, DatePickerHoldsADateAndRunsChangeForTheUserOnly)
+{
+    int changes = 0;
+    f->DTPicker.Change = [&] { ++changes; };
+    EXPECT_EQ(f->DTPicker.Value(), QDate(2007, 5, 16));
+    EXPECT_EQ(f->DTPicker.Text(), QStringLiteral("2007-05-16"));
+    f->DTPicker.SetValue(QDate(2008, 1, 2));
+    EXPECT_EQ(changes, 0);
+    ShowActive(*f);
+    f->DTPicker.SetFocus();
+    f->DTPicker.setCurrentSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(&f->DTPicker, Qt::Key_Up);
+    EXPECT_EQ(f->DTPicker.Text(), QStringLiteral("2008-01-03"));
+    EXPECT_EQ(changes, 1);
+    EXPECT_THROW(f->DTPicker.SetValue(QDate()), vb::VbError);
+    f->DTPicker.SetValue(QStringLiteral("2005-06-15"));
+    EXPECT_EQ(f->DTPicker.Value(), QDate(2005, 6, 15));
+    f->DTPicker.SetValue(QStringLiteral("2005-3-5"));
+    EXPECT_EQ(f->DTPicker.Text(), QStringLiteral("2005-03-05"));
+    for (const QString& bad : {QStringLiteral("2005-##-15"), QString(), QStringLiteral("20050615"), QStringLiteral("2005-02-30")})
+        EXPECT_EQ(VbErrorNumber([&] { f->DTPicker.SetValue(bad); }), 13) << bad.toStdString();
+    EXPECT_EQ(f->DTPicker.Text(), QStringLiteral("2005-03-05"));
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ControlEvents, MonthViewReportsTheClickedDay)
+{
+    QDate clicked;
+    MonthView mv(*f, QStringLiteral("MonthView1"));
+    mv.DateClick = [&](const QDate& d) { clicked = d; };
+    mv.SetValue(QDate(2007, 5, 16));
+    EXPECT_EQ(mv.Value(), QDate(2007, 5, 16));
+    emit mv.clicked(QDate(2007, 5, 20));
+    EXPECT_EQ(clicked, QDate(2007, 5, 20));
+}
+
+TEST_F(ControlEvents, MenusAndToolbarButtonsRunTheirHandlers)
+{
+    f->FileOpen.Click = [this] { f->log << QStringLiteral("FileOpen_Click"); };
+    f->FileOpen.Action().trigger();
+    f->child(2).Action().trigger();
+    f->Toolbar.Buttons(3).Action().trigger();
+    EXPECT_EQ(f->log, QStringList({QStringLiteral("FileOpen_Click"), QStringLiteral("child_Click 2"),
+                                   QStringLiteral("ButtonClick 3")}));
+    EXPECT_EQ(f->Toolbar.Buttons(QStringLiteral("open")).Index(), 3);
+    EXPECT_EQ(f->Toolbar.Buttons(2).Style(), tbrSeparator);
+    EXPECT_EQ(f->child(1).Caption(), QStringLiteral("Borvane 현장결과 입력시스템"));
+    f->child(1).SetEnabled(false);
+    EXPECT_FALSE(f->child(1).Action().isEnabled());
+    EXPECT_THROW(f->Toolbar.Buttons(QStringLiteral("none")), vb::VbError);
+    f->StatusBar.Panels(1).SetText(QStringLiteral("X: 10  Y: 20"));
+    EXPECT_EQ(f->StatusBar.Panels(QStringLiteral("pos")).Text(), QStringLiteral("X: 10  Y: 20"));
+}

@@ -1,0 +1,203 @@
+// Single-instance forms: load on first use, Forms in load order, Unload and creation anew, twips.
+#include "TestForm.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+
+using namespace forms;
+
+namespace {
+
+class frmOther : public Form {
+public:
+    frmOther() : Form("frmOther")
+    {
+        cmdClose.Click = [this] { cmdClose_Click(); };
+    }
+    CommandButton cmdClose{*this, "cmdClose"};
+    QStringList log;
+
+protected:
+    void Form_Load() override
+    {
+        // Reaching another form from a load handler loads it first.
+        Instance<frmTest>().log << QStringLiteral("seen by frmOther");
+    }
+    void Form_Activate() override { log << QStringLiteral("Form_Activate"); }
+
+private:
+    void cmdClose_Click()
+    {
+        Unload(*this);
+        log << QStringLiteral("after Unload");  // the form lives until its handler has ended
+    }
+};
+
+class FormLifecycle : public FormsTest {
+protected:
+    void SetUp() override
+    {
+        frmTest::loads = 0;
+        frmTest::unloads = 0;
+    }
+};
+
+}  // namespace
+
+TEST_F(FormLifecycle, FirstUseCreatesAndLoadsOnce)
+{
+    EXPECT_EQ(IfLoaded<frmTest>(), nullptr);
+    frmTest& a = Instance<frmTest>();
+    frmTest& b = Instance<frmTest>();
+    EXPECT_EQ(&a, &b);
+    EXPECT_EQ(frmTest::loads, 1);
+    EXPECT_TRUE(a.log.contains(QStringLiteral("Form_Load")));
+    EXPECT_FALSE(a.Visible());
+    EXPECT_EQ(IfLoaded<frmTest>(), &a);
+}
+
+TEST_F(FormLifecycle, FormsListsLoadedFormsInLoadOrder)
+{
+    Instance<frmOther>();  // its Form_Load loads frmTest while it is being loaded
+    ASSERT_EQ(Forms().size(), 2u);
+    EXPECT_EQ(Forms()[0]->Name(), QStringLiteral("frmOther"));
+    EXPECT_EQ(Forms()[1]->Name(), QStringLiteral("frmTest"));
+    EXPECT_TRUE(Instance<frmTest>().log.contains(QStringLiteral("seen by frmOther")));
+}
+
+TEST_F(FormLifecycle, UnloadDestroysAndNextUseCreatesAnew)
+{
+    frmTest& first = Instance<frmTest>();
+    first.txtSdate.SetText(QStringLiteral("kept?"));
+    EXPECT_TRUE(Unload<frmTest>());
+    EXPECT_EQ(frmTest::unloads, 1);
+    EXPECT_TRUE(Forms().empty());
+    EXPECT_EQ(IfLoaded<frmTest>(), nullptr);
+    frmTest& second = Instance<frmTest>();
+    EXPECT_EQ(frmTest::loads, 2);
+    EXPECT_EQ(second.txtSdate.Text(), QString());
+}
+
+TEST_F(FormLifecycle, FormUnloadMayCancel)
+{
+    frmTest& f = Instance<frmTest>();
+    f.cancelUnload = 1;
+    EXPECT_FALSE(Unload(f));
+    EXPECT_EQ(IfLoaded<frmTest>(), &f);
+    f.cancelUnload = 0;
+    EXPECT_TRUE(Unload(f));
+}
+
+TEST_F(FormLifecycle, UnloadFromTheFormsOwnHandlerWaitsForTheHandlerToEnd)
+{
+    frmOther& f = Instance<frmOther>();
+    ShowActive(f);
+    QTest::mouseClick(&f.cmdClose, Qt::LeftButton);
+    EXPECT_EQ(IfLoaded<frmOther>(), nullptr);
+    EXPECT_EQ(Forms().size(), 1u);  // frmTest stays
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NE(&Instance<frmOther>(), nullptr);
+}
+
+TEST_F(FormLifecycle, ClosingTheWindowUnloadsTheForm)
+{
+    frmTest& f = Instance<frmTest>();
+    ShowActive(f);
+    EXPECT_TRUE(f.close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(IfLoaded<frmTest>(), nullptr);
+    EXPECT_EQ(frmTest::unloads, 1);
+}
+
+TEST_F(FormLifecycle, ShowHideAndActivate)
+{
+    frmOther& f = Instance<frmOther>();
+    ShowActive(f);
+    EXPECT_TRUE(f.Visible());
+    EXPECT_TRUE(f.log.contains(QStringLiteral("Form_Activate")));
+    f.Hide();
+    EXPECT_FALSE(f.Visible());
+    EXPECT_EQ(IfLoaded<frmOther>(), &f);  // hidden, still loaded
+}
+
+TEST_F(FormLifecycle, ModalShowReturnsWhenTheFormIsHidden)
+{
+    frmOther& f = Instance<frmOther>();
+    QTimer::singleShot(0, &f, [&f] { f.Hide(); });
+    f.Show(vbModal);
+    EXPECT_FALSE(f.Visible());
+}
+
+TEST_F(FormLifecycle, GeometryIsInTwips)
+{
+    frmTest& f = Instance<frmTest>();
+    f.txtSdate.Move(150, 300, 1500, 285);
+    EXPECT_EQ(f.txtSdate.Left(), 150);
+    EXPECT_EQ(f.txtSdate.Top(), 300);
+    EXPECT_EQ(f.txtSdate.Width(), 1500);
+    EXPECT_EQ(f.txtSdate.Height(), 285);
+    f.txtSdate.SetWidth(100);  // rounds to whole pixels: 7 px
+    EXPECT_EQ(f.txtSdate.Width(), 105);
+    ShowActive(f);
+    f.Move(1500, 1500, 9000, 6000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.Width(), 9000);
+    EXPECT_EQ(f.Height(), 6000);
+    EXPECT_EQ(f.ScaleWidth() % kTwipsPerPixel, 0);
+    EXPECT_GT(Screen::Width(), 0);
+    EXPECT_EQ(Screen::Width() % kTwipsPerPixel, 0);
+}
+
+TEST_F(FormLifecycle, ResizeRunsFormResizeAndKeepsBarsAcrossTheClientArea)
+{
+    frmTest& f = Instance<frmTest>();
+    ShowActive(f);
+    f.logResize = true;
+    f.Move(0, 0, 12000, 8000);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.log.contains(QStringLiteral("Form_Resize")));
+    EXPECT_EQ(f.Toolbar.Top(), 0);
+    EXPECT_EQ(f.Toolbar.Width(), f.ScaleWidth());
+    EXPECT_EQ(f.StatusBar.Top() + f.StatusBar.Height(), f.ScaleHeight());
+    EXPECT_EQ(f.StatusBar.Width(), f.ScaleWidth());
+    EXPECT_GT(f.MenuBar().actions().size(), 0);
+}
+
+TEST_F(FormLifecycle, ControlsAreListedByCreationAndFoundByName)
+{
+    frmTest& f = Instance<frmTest>();
+    EXPECT_EQ(f.FindControl(QStringLiteral("txtSdate")), &f.txtSdate);
+    EXPECT_EQ(f.FindControl(QStringLiteral("nothing")), nullptr);
+    int textBoxes = 0;
+    for (Control* c : f.Controls())
+        if (dynamic_cast<TextBox*>(c))
+            ++textBoxes;
+    EXPECT_EQ(textBoxes, 5);  // txtSdate, txtEdate and the three txtNum
+    EXPECT_TRUE(f.txtSdate.Visible());  // its own property, though the form is hidden
+    f.txtSdate.SetVisible(false);
+    EXPECT_FALSE(f.txtSdate.Visible());
+    f.txtEdate.SetEnabled(false);
+    EXPECT_FALSE(f.txtEdate.Enabled());
+    f.txtSdate.Tag = QStringLiteral("3");
+    EXPECT_EQ(f.txtSdate.Tag, QStringLiteral("3"));
+}
+
+TEST_F(FormLifecycle, AFormCanBeAnMdiChild)
+{
+    QWidget frame;
+    auto* area = new QMdiArea(&frame);
+    frmTest& f = Instance<frmTest>();
+    area->addSubWindow(&f);
+    f.SetCaption(QStringLiteral("시추공 정보"));
+    frame.show();
+    f.Show();
+    EXPECT_TRUE(f.Visible());
+    EXPECT_EQ(f.Caption(), QStringLiteral("시추공 정보"));
+    EXPECT_TRUE(Unload(f));
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+}
