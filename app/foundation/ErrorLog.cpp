@@ -2,6 +2,7 @@
 
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/modGlobal.h"
+#include "platform/forms/Event.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -92,4 +93,12 @@ bool HandledErrLog(ErrLog which, const QString& tag, const std::function<void()>
             WriteErrLog(tag + description, which == ErrLog::Form ? kFormLogFile : kModuleLogFile);
         return false;
     }
+}
+
+void InstallHandlerErrorLog()
+{
+    forms::SetHandlerErrorSink([](const QString& source, const QString& description) {
+        if (gLogFormErrors)
+            WriteErrLog(QStringLiteral(" [Err] ") + source + u' ' + description, kFormLogFile);
+    });
 }

@@ -32,3 +32,7 @@ bool HandledErrLog(ErrLog which, const QString& tag, const std::function<void()>
 // the description and runs before the line is logged.
 bool HandledErrLog(ErrLog which, const QString& tag, const std::function<void()>& body,
                    const std::function<void(const QString&)>& onError) noexcept;
+
+// Sends errors that escape a control's event handler to "ErrMainInfo.txt" (when gLogFormErrors is on).
+// The program installs it once at start-up.
+void InstallHandlerErrorLog();

@@ -2,6 +2,7 @@
 
 #include "app/foundation/ErrorLog.h"
 #include "platform/db/Connection.h"
+#include "platform/forms/Event.h"
 
 #include <QRegularExpression>
 #include <stdexcept>
@@ -61,6 +62,17 @@ TEST_F(ErrorLogTest, HandlerLogsTagAndDescriptionOnlyWhenItsSwitchIsOn)
                                [&](const QString& d) { shown = d; }));
     EXPECT_EQ(shown, "Unknown error");
     EXPECT_EQ(logLines(programDir + "/ErrMainInfo.txt").size(), 1);
+}
+
+TEST_F(ErrorLogTest, ErrorsEscapingAnEventHandlerGoToTheFormLog)
+{
+    InstallHandlerErrorLog();
+    gLogFormErrors = true;
+    forms::RunHandler([] { return QString("txtNum(2)_Change"); }, [] { throw db::Error("disk I/O error"); });
+    const QStringList lines = logLines(programDir + "/ErrMainInfo.txt");
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].endsWith("     [Err] txtNum(2)_Change disk I/O error"));
+    forms::SetHandlerErrorSink({});
 }
 
 TEST_F(ErrorLogTest, AnUnwritableProgramFolderFallsBackAndNeverThrows)
