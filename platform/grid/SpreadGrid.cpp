@@ -1,0 +1,1038 @@
+#include "platform/grid/SpreadGrid.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QtGlobal>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace grid {
+
+namespace {
+
+constexpr int kFormatRole = Qt::UserRole + 1;
+constexpr long kWhite = 0xFFFFFF;
+constexpr int kTextMarginPx = 4;   // each side of a cell's text
+
+SpreadGrid::HandlerErrorReporter& reporter()
+{
+    static SpreadGrid::HandlerErrorReporter r = [](const SpreadGrid& grid, const QString& event,
+                                                   const QString& description) {
+        qWarning("grid %s: %s handler failed: %s", qPrintable(grid.objectName()), qPrintable(event),
+                 qPrintable(description));
+    };
+    return r;
+}
+
+// Column letters as the header row shows them: A..Z, AA..
+QString columnLetters(long n)
+{
+    QString s;
+    while (n > 0) {
+        --n;
+        s.prepend(QChar(u'A' + static_cast<int>(n % 26)));
+        n /= 26;
+    }
+    return s;
+}
+
+int vbKeyCode(const QKeyEvent* e)
+{
+    const int k = e->key();
+    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))
+        return k;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
+        return 112 + (k - Qt::Key_F1);
+    switch (k) {
+    case Qt::Key_Backspace: return vbKeyBack;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return vbKeyTab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return vbKeyReturn;
+    case Qt::Key_Escape: return vbKeyEscape;
+    case Qt::Key_Space: return vbKeySpace;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return vbKeyLeft;
+    case Qt::Key_Up: return vbKeyUp;
+    case Qt::Key_Right: return vbKeyRight;
+    case Qt::Key_Down: return vbKeyDown;
+    case Qt::Key_Insert: return vbKeyInsert;
+    case Qt::Key_Delete: return vbKeyDelete;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    default: return 0;
+    }
+}
+
+int vbShift(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? vbShiftMask : 0) | (m & Qt::ControlModifier ? vbCtrlMask : 0) |
+           (m & Qt::AltModifier ? vbAltMask : 0);
+}
+
+Qt::Alignment qtAlignment(int hAlign)
+{
+    switch (hAlign) {
+    case TypeHAlignRight: return Qt::AlignRight | Qt::AlignVCenter;
+    case TypeHAlignCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+// Draws and edits the cells by their kind: text, drop-down list, button; header look; auto header text.
+class SpreadDelegate : public QStyledItemDelegate {
+public:
+    explicit SpreadDelegate(SpreadGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const int pr = index.row(), pc = index.column();
+        const CellFormat f = grid_->EffectiveFormat(pr, pc);
+        option->displayAlignment = qtAlignment(f.hAlign.value_or(TypeHAlignLeft));
+        if (f.backColor)
+            option->backgroundBrush = ColorOfBgr(*f.backColor);
+        else if (grid_->IsHeaderCell(pr, pc))
+            option->backgroundBrush = grid_->palette().button();
+        if (grid_->IsHeaderCell(pr, pc) && option->text.isEmpty()) {
+            if (pr == 0 && pc >= grid_->RowHeaderCols()) {
+                const long c = grid_->LogicalCol(pc);
+                if (grid_->ColHeadersAutoText() == DispLetters)
+                    option->text = columnLetters(c);
+                else if (grid_->ColHeadersAutoText() == DispNumbers)
+                    option->text = QString::number(c);
+            } else if (pc == 0 && pr >= grid_->ColHeaderRows() &&
+                       grid_->RowHeadersAutoText() != DispBlank) {
+                const long r = grid_->LogicalRow(pr);
+                option->text = grid_->RowHeadersAutoText() == DispLetters ? columnLetters(r)
+                                                                          : QString::number(r);
+            }
+            if (!option->text.isEmpty())
+                option->features |= QStyleOptionViewItem::HasDisplay;
+        }
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int pr = index.row(), pc = index.column();
+        const CellFormat f = grid_->EffectiveFormat(pr, pc);
+        if (!grid_->IsHeaderCell(pr, pc) && f.type.value_or(CellTypeEdit) == CellTypeButton) {
+            QStyleOptionViewItem opt = option;
+            initStyleOption(&opt, index);
+            painter->fillRect(opt.rect, opt.backgroundBrush.style() == Qt::NoBrush ? grid_->palette().base()
+                                                                                   : opt.backgroundBrush);
+            QStyleOptionButton button;
+            button.rect = opt.rect.adjusted(1, 1, -1, -1);
+            button.text = f.buttonText.value_or(QString());
+            button.state = QStyle::State_Enabled | QStyle::State_Raised;
+            button.palette = opt.palette;
+            button.fontMetrics = opt.fontMetrics;
+            grid_->style()->drawControl(QStyle::CE_PushButton, &button, painter, grid_);
+            return;
+        }
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        const CellFormat f = grid_->EffectiveFormat(index.row(), index.column());
+        if (f.type.value_or(CellTypeEdit) == CellTypeComboBox) {
+            auto* combo = new QComboBox(parent);
+            combo->setEditable(false);
+            combo->addItems(f.items.value_or(QStringList()));
+            combo->setMaxVisibleItems(std::max(1, f.maxDrop.value_or(7)));
+            if (f.listWidth)
+                combo->view()->setMinimumWidth(*f.listWidth);
+            QObject::connect(combo, &QComboBox::activated, grid_,
+                             [grid = grid_, combo](int) { grid->EditorComboActivated(combo->currentText()); });
+            return combo;
+        }
+        auto* edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        edit->setAlignment(qtAlignment(f.hAlign.value_or(TypeHAlignLeft)));
+        QObject::connect(edit, &QLineEdit::textChanged, grid_, [grid = grid_](const QString& text) {
+            if (!grid->LoadingEditor())
+                grid->EditorTextChanged(text);
+        });
+        return edit;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        grid_->SetLoadingEditor(true);
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            combo->setCurrentIndex(combo->findText(text));
+        } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            // The text typed so far is written into the cell at every keystroke; leave the editor (and
+            // its cursor) alone when the cell holds what the editor shows.
+            if (edit->text() != text)
+                edit->setText(text);
+        }
+        grid_->SetLoadingEditor(false);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        QString text;
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            text = combo->currentIndex() >= 0 ? combo->currentText() : index.data(Qt::DisplayRole).toString();
+        else if (auto* edit = qobject_cast<QLineEdit*>(editor))
+            text = edit->text();
+        if (index.data(Qt::DisplayRole).toString() != text)
+            model->setData(index, text, Qt::EditRole);
+    }
+
+private:
+    SpreadGrid* grid_;
+};
+
+}  // namespace
+
+void CellFormat::Overlay(const CellFormat& over)
+{
+    if (over.type) type = over.type;
+    if (over.items) items = over.items;
+    if (over.maxDrop) maxDrop = over.maxDrop;
+    if (over.listWidth) listWidth = over.listWidth;
+    if (over.buttonText) buttonText = over.buttonText;
+    if (over.backColor) backColor = over.backColor;
+    if (over.hAlign) hAlign = over.hAlign;
+    if (over.lock) lock = over.lock;
+}
+
+QColor ColorOfBgr(long bgr)
+{
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                  static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+long BgrOfColor(const QColor& color)
+{
+    return static_cast<long>(color.red()) | (static_cast<long>(color.green()) << 8) |
+           (static_cast<long>(color.blue()) << 16);
+}
+
+SpreadGrid::SpreadGrid(QWidget* parent) : QTableWidget(parent)
+{
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setItemDelegate(new SpreadDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    setWordWrap(false);
+    // One header row and one header column, as a new grid has.
+    SetColHeaderRows(1);
+    SetRowHeaderCols(1);
+    verticalHeader()->setDefaultSectionSize(static_cast<int>(std::lround(HeightUnit() + 2 * 3)));
+}
+
+SpreadGrid::~SpreadGrid() = default;
+
+void SpreadGrid::SetHandlerErrorReporter(HandlerErrorReporter r)
+{
+    if (r)
+        reporter() = std::move(r);
+}
+
+void SpreadGrid::Raise(const char* event, const std::function<void()>& call) const
+{
+    try {
+        call();
+    } catch (const std::exception& e) {
+        try {
+            reporter()(*this, QString::fromLatin1(event), QString::fromUtf8(e.what()));
+        } catch (...) {
+        }
+    } catch (...) {
+        try {
+            reporter()(*this, QString::fromLatin1(event), QStringLiteral("Unknown error"));
+        } catch (...) {
+        }
+    }
+}
+
+// --- addressing ------------------------------------------------------------------------------------
+
+long SpreadGrid::MaxCols() const { return columnCount() - headerCols_; }
+long SpreadGrid::MaxRows() const { return rowCount() - headerRows_; }
+
+int SpreadGrid::PhysicalRow(long row) const
+{
+    if (row >= 1 && row <= MaxRows())
+        return headerRows_ + static_cast<int>(row) - 1;
+    if (headerRows_ > 0 && (row == 0 || row == SpreadHeader))
+        return 0;
+    if (row > SpreadHeader && row < SpreadHeader + headerRows_)
+        return static_cast<int>(row - SpreadHeader);
+    return -1;
+}
+
+int SpreadGrid::PhysicalCol(long col) const
+{
+    if (col >= 1 && col <= MaxCols())
+        return headerCols_ + static_cast<int>(col) - 1;
+    if (headerCols_ > 0 && (col == 0 || col == SpreadHeader))
+        return 0;
+    if (col > SpreadHeader && col < SpreadHeader + headerCols_)
+        return static_cast<int>(col - SpreadHeader);
+    return -1;
+}
+
+long SpreadGrid::LogicalRow(int pr) const
+{
+    if (pr < headerRows_)
+        return pr == 0 ? 0 : SpreadHeader + pr;
+    return pr - headerRows_ + 1;
+}
+
+long SpreadGrid::LogicalCol(int pc) const
+{
+    if (pc < headerCols_)
+        return pc == 0 ? 0 : SpreadHeader + pc;
+    return pc - headerCols_ + 1;
+}
+
+bool SpreadGrid::IsHeaderCell(int pr, int pc) const { return pr < headerRows_ || pc < headerCols_; }
+
+QRect SpreadGrid::CellRect(long col, long row) const
+{
+    const int pr = PhysicalRow(row), pc = PhysicalCol(col);
+    if (pr < 0 || pc < 0)
+        return {};
+    return visualRect(model()->index(pr, pc));
+}
+
+void SpreadGrid::SetColHeaderRows(long count)
+{
+    const int n = static_cast<int>(std::clamp<long>(count, 0, kMaxHeaderCount));
+    while (headerRows_ < n) {
+        InsertRowAt(headerRows_);
+        ++headerRows_;
+    }
+    while (headerRows_ > n) {
+        --headerRows_;
+        RemoveRowAt(headerRows_);
+    }
+}
+
+void SpreadGrid::SetRowHeaderCols(long count)
+{
+    const int n = static_cast<int>(std::clamp<long>(count, 0, kMaxHeaderCount));
+    while (headerCols_ < n) {
+        InsertColumnAt(headerCols_);
+        ++headerCols_;
+    }
+    while (headerCols_ > n) {
+        --headerCols_;
+        RemoveColumnAt(headerCols_);
+    }
+}
+
+void SpreadGrid::SetMaxCols(long count)
+{
+    const int target = headerCols_ + static_cast<int>(std::max<long>(count, 0));
+    while (columnCount() < target)
+        InsertColumnAt(columnCount());
+    while (columnCount() > target)
+        RemoveColumnAt(columnCount() - 1);
+}
+
+void SpreadGrid::SetMaxRows(long count)
+{
+    const int target = headerRows_ + static_cast<int>(std::max<long>(count, 0));
+    while (rowCount() < target)
+        InsertRowAt(rowCount());
+    while (rowCount() > target)
+        RemoveRowAt(rowCount() - 1);
+}
+
+void SpreadGrid::InsertColumnAt(int pc)
+{
+    insertColumn(pc);
+    colFormats_.insert(colFormats_.begin() + pc, CellFormat{});
+}
+
+void SpreadGrid::RemoveColumnAt(int pc)
+{
+    removeColumn(pc);
+    colFormats_.erase(colFormats_.begin() + pc);
+}
+
+void SpreadGrid::InsertRowAt(int pr)
+{
+    insertRow(pr);
+    rowFormats_.insert(rowFormats_.begin() + pr, CellFormat{});
+}
+
+void SpreadGrid::RemoveRowAt(int pr)
+{
+    removeRow(pr);
+    rowFormats_.erase(rowFormats_.begin() + pr);
+}
+
+SpreadGrid::Range SpreadGrid::ColRange() const
+{
+    if (col_ == -1 || (blockMode_ && col2_ == -1))
+        return {1, MaxCols(), true};
+    if (!blockMode_)
+        return {col_, col_, false};
+    return {std::min(col_, col2_), std::max(col_, col2_), false};
+}
+
+SpreadGrid::Range SpreadGrid::RowRange() const
+{
+    if (row_ == -1 || (blockMode_ && row2_ == -1))
+        return {1, MaxRows(), true};
+    if (!blockMode_)
+        return {row_, row_, false};
+    return {std::min(row_, row2_), std::max(row_, row2_), false};
+}
+
+// --- text ------------------------------------------------------------------------------------------
+
+QString SpreadGrid::TextAt(int pr, int pc) const
+{
+    const QTableWidgetItem* it = item(pr, pc);
+    return it ? it->text() : QString();
+}
+
+QTableWidgetItem* SpreadGrid::EnsureItem(int pr, int pc)
+{
+    QTableWidgetItem* it = item(pr, pc);
+    if (!it) {
+        it = new QTableWidgetItem();
+        setItem(pr, pc, it);
+    }
+    return it;
+}
+
+void SpreadGrid::SetTextAt(int pr, int pc, const QString& text)
+{
+    QTableWidgetItem* it = item(pr, pc);
+    if (!it && text.isEmpty())
+        return;
+    it = EnsureItem(pr, pc);
+    if (it->text() != text)
+        it->setText(text);
+}
+
+QString SpreadGrid::GetText(long col, long row) const
+{
+    const int pr = PhysicalRow(row), pc = PhysicalCol(col);
+    return pr < 0 || pc < 0 ? QString() : TextAt(pr, pc);
+}
+
+void SpreadGrid::SetText(long col, long row, const QString& text)
+{
+    const int pr = PhysicalRow(row), pc = PhysicalCol(col);
+    if (pr >= 0 && pc >= 0)
+        SetTextAt(pr, pc, text);
+}
+
+// --- formats ---------------------------------------------------------------------------------------
+
+CellFormat SpreadGrid::CellOwnFormat(int pr, int pc) const
+{
+    const QTableWidgetItem* it = item(pr, pc);
+    if (!it)
+        return {};
+    const QVariant v = it->data(kFormatRole);
+    return v.isValid() ? v.value<CellFormat>() : CellFormat{};
+}
+
+void SpreadGrid::SetCellOwnFormat(int pr, int pc, const CellFormat& format)
+{
+    EnsureItem(pr, pc)->setData(kFormatRole, QVariant::fromValue(format));
+}
+
+CellFormat SpreadGrid::EffectiveFormat(int pr, int pc) const
+{
+    CellFormat f;
+    if (IsHeaderCell(pr, pc)) {
+        f.type = CellTypeStaticText;
+        f.hAlign = TypeHAlignCenter;
+        f.lock = true;
+        CellFormat own = CellOwnFormat(pr, pc);
+        own.type.reset();
+        own.lock.reset();
+        f.Overlay(own);
+        return f;
+    }
+    f.type = CellTypeEdit;
+    f.Overlay(sheetFormat_);
+    if (pc >= 0 && pc < static_cast<int>(colFormats_.size()))
+        f.Overlay(colFormats_[pc]);
+    if (pr >= 0 && pr < static_cast<int>(rowFormats_.size()))
+        f.Overlay(rowFormats_[pr]);
+    f.Overlay(CellOwnFormat(pr, pc));
+    return f;
+}
+
+void SpreadGrid::ApplyFormat(const std::function<void(CellFormat&)>& change)
+{
+    const Range cols = ColRange(), rows = RowRange();
+    if (cols.all && rows.all) {
+        change(sheetFormat_);
+    } else if (rows.all) {
+        for (long c = cols.first; c <= cols.last; ++c)
+            if (const int pc = PhysicalCol(c); pc >= 0)
+                change(colFormats_[pc]);
+    } else if (cols.all) {
+        for (long r = rows.first; r <= rows.last; ++r)
+            if (const int pr = PhysicalRow(r); pr >= 0)
+                change(rowFormats_[pr]);
+    } else {
+        for (long r = rows.first; r <= rows.last; ++r) {
+            const int pr = PhysicalRow(r);
+            if (pr < 0)
+                continue;
+            for (long c = cols.first; c <= cols.last; ++c) {
+                const int pc = PhysicalCol(c);
+                if (pc < 0)
+                    continue;
+                CellFormat f = CellOwnFormat(pr, pc);
+                change(f);
+                SetCellOwnFormat(pr, pc, f);
+            }
+        }
+    }
+    viewport()->update();
+}
+
+CellFormat SpreadGrid::AddressedFormat() const
+{
+    const int pr = PhysicalRow(row_), pc = PhysicalCol(col_);
+    if (pr >= 0 && pc >= 0)
+        return EffectiveFormat(pr, pc);
+    // A whole row, column or the sheet: what a data cell there would get from those levels.
+    CellFormat f;
+    f.type = CellTypeEdit;
+    f.Overlay(sheetFormat_);
+    if (row_ == -1 && pc >= 0)
+        f.Overlay(colFormats_[pc]);
+    if (col_ == -1 && pr >= 0)
+        f.Overlay(rowFormats_[pr]);
+    return f;
+}
+
+int SpreadGrid::CellType() const { return AddressedFormat().type.value_or(CellTypeEdit); }
+
+void SpreadGrid::SetCellType(int type)
+{
+    ApplyFormat([type](CellFormat& f) {
+        f.type = type;
+        if (type == CellTypeComboBox)
+            f.items = QStringList();
+    });
+}
+
+QStringList SpreadGrid::TypeComboBoxItems() const { return AddressedFormat().items.value_or(QStringList()); }
+
+void SpreadGrid::SetTypeComboBoxString(const QString& text)
+{
+    ApplyFormat([&text](CellFormat& f) {
+        QStringList items = f.items.value_or(QStringList());
+        items.append(text);
+        f.items = items;
+    });
+}
+
+void SpreadGrid::SetTypeComboBoxList(const QString& tabSeparated)
+{
+    const QStringList items = tabSeparated.isEmpty() ? QStringList() : tabSeparated.split(u'\t');
+    ApplyFormat([&items](CellFormat& f) { f.items = items; });
+}
+
+int SpreadGrid::TypeComboBoxMaxDrop() const { return AddressedFormat().maxDrop.value_or(7); }
+void SpreadGrid::SetTypeComboBoxMaxDrop(int count)
+{
+    ApplyFormat([count](CellFormat& f) { f.maxDrop = count; });
+}
+
+int SpreadGrid::TypeComboBoxWidth() const { return AddressedFormat().listWidth.value_or(0); }
+void SpreadGrid::SetTypeComboBoxWidth(int pixels)
+{
+    ApplyFormat([pixels](CellFormat& f) { f.listWidth = pixels; });
+}
+
+QString SpreadGrid::TypeButtonText() const { return AddressedFormat().buttonText.value_or(QString()); }
+void SpreadGrid::SetTypeButtonText(const QString& text)
+{
+    ApplyFormat([&text](CellFormat& f) { f.buttonText = text; });
+}
+
+long SpreadGrid::BackColor() const
+{
+    const int pr = PhysicalRow(row_), pc = PhysicalCol(col_);
+    const CellFormat f = AddressedFormat();
+    if (f.backColor)
+        return *f.backColor;
+    return pr >= 0 && pc >= 0 && IsHeaderCell(pr, pc) ? BgrOfColor(palette().button().color()) : kWhite;
+}
+
+void SpreadGrid::SetBackColor(long bgr)
+{
+    ApplyFormat([bgr](CellFormat& f) { f.backColor = bgr & 0xFFFFFF; });
+}
+
+int SpreadGrid::TypeHAlign() const { return AddressedFormat().hAlign.value_or(TypeHAlignLeft); }
+void SpreadGrid::SetTypeHAlign(int align)
+{
+    ApplyFormat([align](CellFormat& f) { f.hAlign = align; });
+}
+
+bool SpreadGrid::Lock() const { return AddressedFormat().lock.value_or(false); }
+void SpreadGrid::SetLock(bool locked)
+{
+    ApplyFormat([locked](CellFormat& f) { f.lock = locked; });
+}
+
+QString SpreadGrid::FontName() const { return font().family(); }
+
+void SpreadGrid::SetFontName(const QString& family)
+{
+    QFont f = font();
+    f.setFamily(family);
+    setFont(f);
+}
+
+void SpreadGrid::SetColHeadersAutoText(int display)
+{
+    colHeadersAutoText_ = display;
+    viewport()->update();
+}
+
+void SpreadGrid::SetRowHeadersAutoText(int display)
+{
+    rowHeadersAutoText_ = display;
+    viewport()->update();
+}
+
+void SpreadGrid::AddCellSpan(long col, long row, long numCols, long numRows)
+{
+    const int pr = PhysicalRow(row), pc = PhysicalCol(col);
+    if (pr < 0 || pc < 0 || numCols < 1 || numRows < 1)
+        return;
+    const int rows = std::min<int>(static_cast<int>(numRows), rowCount() - pr);
+    const int cols = std::min<int>(static_cast<int>(numCols), columnCount() - pc);
+    setSpan(pr, pc, rows, cols);
+}
+
+void SpreadGrid::RemoveCellSpan(long col, long row)
+{
+    const int pr = PhysicalRow(row), pc = PhysicalCol(col);
+    if (pr >= 0 && pc >= 0)
+        setSpan(pr, pc, 1, 1);
+}
+
+bool SpreadGrid::IsProtectedCell(int pr, int pc) const
+{
+    if (IsHeaderCell(pr, pc))
+        return false;
+    const CellFormat f = EffectiveFormat(pr, pc);
+    const int type = f.type.value_or(CellTypeEdit);
+    return (protect_ && f.lock.value_or(false)) || type == CellTypeStaticText || type == CellTypeButton;
+}
+
+bool SpreadGrid::IsEditableCell(int pr, int pc) const
+{
+    if (pr < 0 || pc < 0 || pr >= rowCount() || pc >= columnCount() || IsHeaderCell(pr, pc))
+        return false;
+    return !IsProtectedCell(pr, pc);
+}
+
+// --- sizes -----------------------------------------------------------------------------------------
+
+double SpreadGrid::WidthUnit() const { return std::max(1, fontMetrics().averageCharWidth()); }
+double SpreadGrid::HeightUnit() const { return std::max(1, fontMetrics().lineSpacing()); }
+
+bool SpreadGrid::ColHidden() const
+{
+    const int pc = PhysicalCol(col_);
+    return pc >= 0 && isColumnHidden(pc);
+}
+
+void SpreadGrid::SetColHidden(bool hidden)
+{
+    if (col_ == -1) {
+        for (int pc = headerCols_; pc < columnCount(); ++pc)
+            setColumnHidden(pc, hidden);
+    } else if (const int pc = PhysicalCol(col_); pc >= 0) {
+        setColumnHidden(pc, hidden);
+    }
+}
+
+bool SpreadGrid::RowHidden() const
+{
+    const int pr = PhysicalRow(row_);
+    return pr >= 0 && isRowHidden(pr);
+}
+
+void SpreadGrid::SetRowHidden(bool hidden)
+{
+    if (row_ == -1) {
+        for (int pr = headerRows_; pr < rowCount(); ++pr)
+            setRowHidden(pr, hidden);
+    } else if (const int pr = PhysicalRow(row_); pr >= 0) {
+        setRowHidden(pr, hidden);
+    }
+}
+
+double SpreadGrid::ColWidth(long col) const
+{
+    const int pc = PhysicalCol(col);
+    return pc < 0 ? 0.0 : horizontalHeader()->sectionSize(pc) / WidthUnit();
+}
+
+void SpreadGrid::SetColWidth(long col, double width)
+{
+    const int px = static_cast<int>(std::lround(std::max(0.0, width) * WidthUnit()));
+    if (col == -1) {
+        for (int pc = headerCols_; pc < columnCount(); ++pc)
+            setColumnWidth(pc, px);
+        horizontalHeader()->setDefaultSectionSize(px);
+    } else if (const int pc = PhysicalCol(col); pc >= 0) {
+        setColumnWidth(pc, px);
+    }
+}
+
+double SpreadGrid::RowHeight(long row) const
+{
+    const int pr = PhysicalRow(row);
+    return pr < 0 ? 0.0 : verticalHeader()->sectionSize(pr) / HeightUnit();
+}
+
+void SpreadGrid::SetRowHeight(long row, double height)
+{
+    const int px = static_cast<int>(std::lround(std::max(0.0, height) * HeightUnit()));
+    if (row == -1) {
+        for (int pr = headerRows_; pr < rowCount(); ++pr)
+            setRowHeight(pr, px);
+        verticalHeader()->setDefaultSectionSize(px);
+    } else if (const int pr = PhysicalRow(row); pr >= 0) {
+        setRowHeight(pr, px);
+    }
+}
+
+double SpreadGrid::MaxTextColWidth(long col) const
+{
+    const int pc = PhysicalCol(col);
+    if (pc < 0)
+        return 0.0;
+    const QFontMetrics fm = fontMetrics();
+    int widest = 0;
+    for (int pr = 0; pr < rowCount(); ++pr) {
+        if (columnSpan(pr, pc) > 1)
+            continue;   // a joined cell's text is shared by several columns
+        QString text = TextAt(pr, pc);
+        const CellFormat f = EffectiveFormat(pr, pc);
+        int extra = 0;
+        if (!IsHeaderCell(pr, pc) && f.type.value_or(CellTypeEdit) == CellTypeButton)
+            text = f.buttonText.value_or(QString()), extra = 2 * kTextMarginPx;
+        else if (!IsHeaderCell(pr, pc) && f.type.value_or(CellTypeEdit) == CellTypeComboBox)
+            extra = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        for (const QString& line : text.split(u'\n'))
+            widest = std::max(widest, fm.horizontalAdvance(line) + extra);
+    }
+    return (widest + 2 * kTextMarginPx) / WidthUnit();
+}
+
+double SpreadGrid::MaxTextRowHeight(long row) const
+{
+    const int pr = PhysicalRow(row);
+    if (pr < 0)
+        return 0.0;
+    int lines = 1;
+    for (int pc = 0; pc < columnCount(); ++pc) {
+        if (rowSpan(pr, pc) > 1)
+            continue;
+        lines = std::max<int>(lines, static_cast<int>(TextAt(pr, pc).count(u'\n')) + 1);
+    }
+    return (lines * HeightUnit() + 2 * 3) / HeightUnit();
+}
+
+// --- active cell, actions ----------------------------------------------------------------------------
+
+long SpreadGrid::ActiveCol() const { return activeCol_; }
+long SpreadGrid::ActiveRow() const { return activeRow_; }
+
+void SpreadGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (current.isValid() && !IsHeaderCell(current.row(), current.column())) {
+        activeCol_ = LogicalCol(current.column());
+        activeRow_ = LogicalRow(current.row());
+    }
+    QTableWidget::currentChanged(current, previous);
+}
+
+void SpreadGrid::SetActiveCell(long col, long row)
+{
+    const int pr = PhysicalRow(row), pc = PhysicalCol(col);
+    if (pr < 0 || pc < 0 || IsHeaderCell(pr, pc))
+        return;
+    CloseCellEditor();
+    setCurrentCell(pr, pc);
+    activeCol_ = col;
+    activeRow_ = row;
+}
+
+void SpreadGrid::SetAction(int action)
+{
+    lastAction_ = action;
+    switch (action) {
+    case ActionActiveCell:
+        SetActiveCell(col_, row_);
+        break;
+    case ActionDeleteCol:
+        if (col_ >= 1 && col_ <= MaxCols()) {
+            CloseCellEditor();
+            RemoveColumnAt(PhysicalCol(col_));
+            InsertColumnAt(columnCount());
+        }
+        break;
+    case ActionDeleteRow:
+        if (row_ >= 1 && row_ <= MaxRows()) {
+            CloseCellEditor();
+            RemoveRowAt(PhysicalRow(row_));
+            InsertRowAt(rowCount());
+        }
+        break;
+    case ActionInsertCol:
+        if (col_ >= 1 && col_ <= MaxCols()) {
+            CloseCellEditor();
+            InsertColumnAt(PhysicalCol(col_));
+            RemoveColumnAt(columnCount() - 1);
+        }
+        break;
+    case ActionInsertRow:
+        if (row_ >= 1 && row_ <= MaxRows()) {
+            CloseCellEditor();
+            InsertRowAt(PhysicalRow(row_));
+            RemoveRowAt(rowCount() - 1);
+        }
+        break;
+    case ActionClearText:
+        ClearAddressed();
+        break;
+    default:
+        break;
+    }
+}
+
+// Col = Row = -1 (no block) empties every cell, header cells and locked cells included; any other
+// address empties its data or header cells but leaves locked and display-only data cells alone.
+void SpreadGrid::ClearAddressed()
+{
+    if (col_ == -1 && row_ == -1 && !blockMode_) {
+        for (int pr = 0; pr < rowCount(); ++pr)
+            for (int pc = 0; pc < columnCount(); ++pc)
+                SetTextAt(pr, pc, QString());
+        return;
+    }
+    const Range cols = ColRange(), rows = RowRange();
+    for (long r = rows.first; r <= rows.last; ++r) {
+        const int pr = PhysicalRow(r);
+        if (pr < 0)
+            continue;
+        for (long c = cols.first; c <= cols.last; ++c) {
+            const int pc = PhysicalCol(c);
+            if (pc >= 0 && !IsProtectedCell(pr, pc))
+                SetTextAt(pr, pc, QString());
+        }
+    }
+}
+
+bool SpreadGrid::EditMode() const { return state() == QAbstractItemView::EditingState; }
+
+void SpreadGrid::SetEditMode(bool on)
+{
+    if (!on) {
+        CloseCellEditor();
+        return;
+    }
+    const int pr = PhysicalRow(activeRow_), pc = PhysicalCol(activeCol_);
+    if (pr < 0 || pc < 0)
+        return;
+    if (currentIndex() != model()->index(pr, pc))
+        setCurrentCell(pr, pc);
+    if (state() != QAbstractItemView::EditingState)
+        edit(model()->index(pr, pc));
+}
+
+void SpreadGrid::CloseCellEditor()
+{
+    if (!editIndex_.isValid())
+        return;
+    if (QWidget* editor = indexWidget(editIndex_)) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+// --- editing and events ------------------------------------------------------------------------------
+
+bool SpreadGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (!index.isValid() || !IsEditableCell(index.row(), index.column()))
+        return false;
+    const QPersistentModelIndex previousIndex = editIndex_;
+    const QString previousOriginal = editOriginal_;
+    if (editIndex_ != index) {
+        editIndex_ = index;
+        editOriginal_ = TextAt(index.row(), index.column());
+    }
+    const bool opened = QTableWidget::edit(index, trigger, event);
+    if (!opened && state() != QAbstractItemView::EditingState) {
+        editIndex_ = previousIndex;
+        editOriginal_ = previousOriginal;
+    }
+    return opened;
+}
+
+void SpreadGrid::EditorTextChanged(const QString& text)
+{
+    if (!editIndex_.isValid())
+        return;
+    const int pr = editIndex_.row(), pc = editIndex_.column();
+    SetTextAt(pr, pc, text);
+    if (EditChange) {
+        const long c = LogicalCol(pc), r = LogicalRow(pr);
+        Raise("EditChange", [&] { EditChange(c, r); });
+    }
+}
+
+void SpreadGrid::EditorComboActivated(const QString& text)
+{
+    if (!editIndex_.isValid())
+        return;
+    const int pr = editIndex_.row(), pc = editIndex_.column();
+    SetTextAt(pr, pc, text);
+    if (ComboSelChange) {
+        const long c = LogicalCol(pc), r = LogicalRow(pr);
+        Raise("ComboSelChange", [&] { ComboSelChange(c, r); });
+    }
+}
+
+void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const QPersistentModelIndex index = editIndex_;
+    const QString original = editOriginal_;
+    editIndex_ = QPersistentModelIndex();
+    editOriginal_.clear();
+    if (hint == QAbstractItemDelegate::RevertModelCache && index.isValid())
+        SetTextAt(index.row(), index.column(), original);
+    QTableWidget::closeEditor(editor, hint);
+    if (hint != QAbstractItemDelegate::RevertModelCache && index.isValid() &&
+        TextAt(index.row(), index.column()) != original && Change) {
+        const long c = LogicalCol(index.column()), r = LogicalRow(index.row());
+        Raise("Change", [&] { Change(c, r); });
+    }
+}
+
+QModelIndex SpreadGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    QModelIndex next = QTableWidget::moveCursor(cursorAction, modifiers);
+    if (next.isValid() && IsHeaderCell(next.row(), next.column())) {
+        const int pr = std::max(next.row(), headerRows_), pc = std::max(next.column(), headerCols_);
+        if (pr >= rowCount() || pc >= columnCount())
+            return currentIndex();
+        next = model()->index(pr, pc);
+    }
+    return next;
+}
+
+void SpreadGrid::keyPressEvent(QKeyEvent* event)
+{
+    int code = vbKeyCode(event);
+    const long col = activeCol_, row = activeRow_;
+    const int pr = PhysicalRow(row), pc = PhysicalCol(col);
+    const QString before = pr >= 0 && pc >= 0 ? TextAt(pr, pc) : QString();
+    if (code != 0 && KeyDown) {
+        const int shift = vbShift(event->modifiers());
+        Raise("KeyDown", [&] { KeyDown(code, shift); });
+        if (code == 0) {
+            event->accept();
+            return;
+        }
+    }
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        if (pr < 0 || pc < 0 || pr >= rowCount() || pc >= columnCount())
+            return;
+        if (!IsProtectedCell(pr, pc))
+            SetTextAt(pr, pc, QString());
+        if (TextAt(pr, pc) != before && Change)
+            Raise("Change", [&] { Change(col, row); });
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+void SpreadGrid::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    pressIndex_ = index;
+    if (index.isValid() && IsHeaderCell(index.row(), index.column())) {
+        // A header cell never becomes the active cell; a click there ends the editing.
+        CloseCellEditor();
+        event->accept();
+        return;
+    }
+    QTableWidget::mousePressEvent(event);
+}
+
+void SpreadGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const bool header = index.isValid() && IsHeaderCell(index.row(), index.column());
+    if (!header)
+        QTableWidget::mouseReleaseEvent(event);
+    else
+        event->accept();
+    if (!index.isValid() || index != pressIndex_ || event->button() != Qt::LeftButton)
+        return;
+    const long c = LogicalCol(index.column()), r = LogicalRow(index.row());
+    if (Click)
+        Raise("Click", [&] { Click(c, r); });
+    if (header)
+        return;
+    const int type = EffectiveFormat(index.row(), index.column()).type.value_or(CellTypeEdit);
+    if (type == CellTypeButton) {
+        if (ButtonClicked)
+            Raise("ButtonClicked", [&] { ButtonClicked(c, r, 0); });
+    } else if (type == CellTypeComboBox && state() != QAbstractItemView::EditingState &&
+               currentIndex() == index) {
+        edit(index);
+    }
+}
+
+void SpreadGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const bool header = index.isValid() && IsHeaderCell(index.row(), index.column());
+    if (!header)
+        QTableWidget::mouseDoubleClickEvent(event);
+    else
+        event->accept();
+    if (index.isValid() && DblClick) {
+        const long c = LogicalCol(index.column()), r = LogicalRow(index.row());
+        Raise("DblClick", [&] { DblClick(c, r); });
+    }
+}
+
+}  // namespace grid
