@@ -195,6 +195,20 @@ public:
             model->setData(index, text, Qt::EditRole);
     }
 
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        // A click into another cell moves the focus to the grid first; the editing then ends when the
+        // active cell moves, so that Change runs with the new active cell in place (as when the user
+        // leaves a cell with the keyboard).
+        if (event->type() == QEvent::FocusOut) {
+            const QWidget* to = QApplication::focusWidget();
+            if (to && (to == grid_ || to == grid_->viewport()))
+                return false;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
 private:
     SpreadGrid* grid_;
 };
@@ -238,10 +252,13 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QTableWidget(parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     setWordWrap(false);
-    // One header row and one header column, as a new grid has.
+    // A new grid: columns 9 characters wide, rows one line high, one header row and one header
+    // column (the row numbers, 5 characters wide).
+    horizontalHeader()->setDefaultSectionSize(static_cast<int>(std::lround(9 * WidthUnit())));
+    verticalHeader()->setDefaultSectionSize(static_cast<int>(std::lround(HeightUnit() + 2 * 3)));
     SetColHeaderRows(1);
     SetRowHeaderCols(1);
-    verticalHeader()->setDefaultSectionSize(static_cast<int>(std::lround(HeightUnit() + 2 * 3)));
+    setColumnWidth(0, static_cast<int>(std::lround(5 * WidthUnit())));
 }
 
 SpreadGrid::~SpreadGrid() = default;
@@ -771,8 +788,20 @@ double SpreadGrid::MaxTextRowHeight(long row) const
 
 // --- active cell, actions ----------------------------------------------------------------------------
 
-long SpreadGrid::ActiveCol() const { return activeCol_; }
-long SpreadGrid::ActiveRow() const { return activeRow_; }
+// The current cell of the table when it is a data cell; otherwise the last one it was.
+long SpreadGrid::ActiveCol() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() && !IsHeaderCell(current.row(), current.column()) ? LogicalCol(current.column())
+                                                                                : activeCol_;
+}
+
+long SpreadGrid::ActiveRow() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() && !IsHeaderCell(current.row(), current.column()) ? LogicalRow(current.row())
+                                                                                : activeRow_;
+}
 
 void SpreadGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
@@ -868,7 +897,7 @@ void SpreadGrid::SetEditMode(bool on)
         CloseCellEditor();
         return;
     }
-    const int pr = PhysicalRow(activeRow_), pc = PhysicalCol(activeCol_);
+    const int pr = PhysicalRow(ActiveRow()), pc = PhysicalCol(ActiveCol());
     if (pr < 0 || pc < 0)
         return;
     if (currentIndex() != model()->index(pr, pc))
@@ -899,8 +928,9 @@ bool SpreadGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
         editIndex_ = index;
         editOriginal_ = TextAt(index.row(), index.column());
     }
+    // The cell is marked before the editor opens: the key that opens it is typed into it at once.
     const bool opened = QTableWidget::edit(index, trigger, event);
-    if (!opened && state() != QAbstractItemView::EditingState) {
+    if (!indexWidget(index)) {
         editIndex_ = previousIndex;
         editOriginal_ = previousOriginal;
     }
@@ -962,7 +992,7 @@ QModelIndex SpreadGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifi
 void SpreadGrid::keyPressEvent(QKeyEvent* event)
 {
     int code = vbKeyCode(event);
-    const long col = activeCol_, row = activeRow_;
+    const long col = ActiveCol(), row = ActiveRow();
     const int pr = PhysicalRow(row), pc = PhysicalCol(col);
     const QString before = pr >= 0 && pc >= 0 ? TextAt(pr, pc) : QString();
     if (code != 0 && KeyDown) {
@@ -990,8 +1020,9 @@ void SpreadGrid::mousePressEvent(QMouseEvent* event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
     pressIndex_ = index;
-    if (index.isValid() && IsHeaderCell(index.row(), index.column())) {
-        // A header cell never becomes the active cell; a click there ends the editing.
+    if (!index.isValid() || IsHeaderCell(index.row(), index.column())) {
+        // A header cell never becomes the active cell; a click there, or beside the cells, ends the
+        // editing.
         CloseCellEditor();
         event->accept();
         return;

@@ -228,6 +228,48 @@ TEST_F(SpreadGridTest, TypingRaisesEditChangeAtEachKeyAndChangeOnlyWhenTheCellIs
     EXPECT_EQ(grid->ActiveRow(), 1);
 }
 
+TEST_F(SpreadGridTest, LeavingTheGridForAnotherControlEndsTheEditingWithChange)
+{
+    auto* other = new QLineEdit(&window);
+    window.layout()->addWidget(other);
+    other->show();
+    grid->SetActiveCell(1, 4);
+    Type("3");
+    other->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(grid->EditMode());
+    EXPECT_EQ(Named("Change"), (std::vector<Event>{{"Change", 1, 4, "3"}}));
+}
+
+TEST_F(SpreadGridTest, AChangeHandlerMayOpenTheNextCellForEditing)
+{
+    // The sample page switches the grid into edit mode after every change.
+    grid->Change = [this](long c, long r) {
+        events.push_back({"Change", c, r, grid->GetText(c, r)});
+        grid->SetEditMode(true);
+    };
+    grid->SetActiveCell(1, 1);
+    Type("4");
+    ClickCell(2, 2);
+    EXPECT_EQ(Named("Change"), (std::vector<Event>{{"Change", 1, 1, "4"}}));
+    EXPECT_TRUE(grid->EditMode());
+    Type("5");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->GetText(2, 2), QStringLiteral("5"));
+    EXPECT_EQ(Named("Change").size(), 2u);
+}
+
+TEST_F(SpreadGridTest, TheActiveRowFollowsADeletedRow)
+{
+    for (long r = 1; r <= 4; ++r)
+        grid->SetText(1, r, QString::number(r));
+    grid->SetActiveCell(1, 2);
+    grid->SetRow(2);
+    grid->SetAction(grid::ActionDeleteRow);
+    EXPECT_EQ(grid->ActiveRow(), grid->LogicalRow(grid->currentRow()));
+    EXPECT_EQ(grid->GetText(1, grid->ActiveRow()), QStringLiteral("3"));
+}
+
 TEST_F(SpreadGridTest, EscapeRestoresTheTextAndRaisesNoChange)
 {
     grid->SetText(1, 2, QStringLiteral("7"));
