@@ -365,20 +365,16 @@ void SpreadGrid::SetRowHeaderCols(long count)
 
 void SpreadGrid::SetMaxCols(long count)
 {
-    const int target = headerCols_ + static_cast<int>(std::max<long>(count, 0));
-    while (columnCount() < target)
-        InsertColumnAt(columnCount());
-    while (columnCount() > target)
-        RemoveColumnAt(columnCount() - 1);
+    const int target = headerCols_ + static_cast<int>(std::clamp<long>(count, 0, kMaxCount));
+    setColumnCount(target);
+    colFormats_.resize(static_cast<std::size_t>(target));
 }
 
 void SpreadGrid::SetMaxRows(long count)
 {
-    const int target = headerRows_ + static_cast<int>(std::max<long>(count, 0));
-    while (rowCount() < target)
-        InsertRowAt(rowCount());
-    while (rowCount() > target)
-        RemoveRowAt(rowCount() - 1);
+    const int target = headerRows_ + static_cast<int>(std::clamp<long>(count, 0, kMaxCount));
+    setRowCount(target);
+    rowFormats_.resize(static_cast<std::size_t>(target));
 }
 
 void SpreadGrid::InsertColumnAt(int pc)

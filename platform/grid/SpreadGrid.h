@@ -54,6 +54,8 @@ enum HeaderDisplayConstants : int { DispBlank = 0, DispNumbers = 1, DispLetters 
 // Header rows and columns after the first are addressed as SpreadHeader + 1, + 2, ...
 constexpr long SpreadHeader = -1000;
 constexpr int kMaxHeaderCount = 8;
+// Most data columns or rows a grid takes; larger counts are cut to it.
+constexpr long kMaxCount = 100000;
 
 // Key codes as the KeyDown event reports them.
 constexpr int vbKeyBack = 8, vbKeyTab = 9, vbKeyReturn = 13, vbKeyEscape = 27, vbKeySpace = 32,
@@ -98,7 +100,7 @@ public:
     void SetBlockMode(bool on) { blockMode_ = on; }
 
     long MaxCols() const;
-    void SetMaxCols(long count);   // keeps the text of the cells that remain
+    void SetMaxCols(long count);   // keeps the text of the cells that remain; below 0 counts as 0
     long MaxRows() const;
     void SetMaxRows(long count);
     long ColHeaderRows() const { return headerRows_; }

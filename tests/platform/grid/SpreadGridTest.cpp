@@ -130,6 +130,17 @@ TEST_F(SpreadGridTest, HeaderRowsAndColumnsAreAddressedAsCells)
     EXPECT_FALSE(grid->verticalHeader()->isVisible());
 }
 
+TEST_F(SpreadGridTest, CountsBelowZeroAreZeroAndHugeCountsAreCut)
+{
+    grid->SetMaxRows(-5);
+    grid->SetMaxCols(-1);
+    EXPECT_EQ(grid->MaxRows(), 0);
+    EXPECT_EQ(grid->MaxCols(), 0);
+    EXPECT_EQ(grid->rowCount(), 1);   // the header row stays
+    grid->SetMaxRows(2'000'000'000L);
+    EXPECT_EQ(grid->MaxRows(), grid::kMaxCount);
+}
+
 TEST_F(SpreadGridTest, MoreHeaderRowsKeepTheHeaderAndDataTexts)
 {
     grid->SetText(1, 0, QStringLiteral("심도 FROM(m)"));
