@@ -291,40 +291,49 @@ void SpreadGrid::Raise(const char* event, const std::function<void()>& call) con
 long SpreadGrid::MaxCols() const { return columnCount() - headerCols_; }
 long SpreadGrid::MaxRows() const { return rowCount() - headerRows_; }
 
-int SpreadGrid::PhysicalRow(long row) const
+int SpreadGrid::HeaderCount(Qt::Orientation o) const { return o == Qt::Horizontal ? headerCols_ : headerRows_; }
+long SpreadGrid::DataCount(Qt::Orientation o) const { return o == Qt::Horizontal ? MaxCols() : MaxRows(); }
+QHeaderView* SpreadGrid::Sections(Qt::Orientation o) const
 {
-    if (row >= 1 && row <= MaxRows())
-        return headerRows_ + static_cast<int>(row) - 1;
-    if (headerRows_ > 0 && (row == 0 || row == SpreadHeader))
+    return o == Qt::Horizontal ? horizontalHeader() : verticalHeader();
+}
+
+int SpreadGrid::PhysicalIndex(long n, Qt::Orientation o) const
+{
+    const int headers = HeaderCount(o);
+    if (n >= 1 && n <= DataCount(o))
+        return headers + static_cast<int>(n) - 1;
+    if (headers > 0 && (n == 0 || n == SpreadHeader))
         return 0;
-    if (row > SpreadHeader && row < SpreadHeader + headerRows_)
-        return static_cast<int>(row - SpreadHeader);
+    if (n > SpreadHeader && n < SpreadHeader + headers)
+        return static_cast<int>(n - SpreadHeader);
     return -1;
 }
 
-int SpreadGrid::PhysicalCol(long col) const
+long SpreadGrid::LogicalIndex(int p, Qt::Orientation o) const
 {
-    if (col >= 1 && col <= MaxCols())
-        return headerCols_ + static_cast<int>(col) - 1;
-    if (headerCols_ > 0 && (col == 0 || col == SpreadHeader))
-        return 0;
-    if (col > SpreadHeader && col < SpreadHeader + headerCols_)
-        return static_cast<int>(col - SpreadHeader);
-    return -1;
+    const int headers = HeaderCount(o);
+    if (p < headers)
+        return p == 0 ? 0 : SpreadHeader + p;
+    return p - headers + 1;
 }
 
-long SpreadGrid::LogicalRow(int pr) const
-{
-    if (pr < headerRows_)
-        return pr == 0 ? 0 : SpreadHeader + pr;
-    return pr - headerRows_ + 1;
-}
+int SpreadGrid::PhysicalRow(long row) const { return PhysicalIndex(row, Qt::Vertical); }
+int SpreadGrid::PhysicalCol(long col) const { return PhysicalIndex(col, Qt::Horizontal); }
+long SpreadGrid::LogicalRow(int pr) const { return LogicalIndex(pr, Qt::Vertical); }
+long SpreadGrid::LogicalCol(int pc) const { return LogicalIndex(pc, Qt::Horizontal); }
 
-long SpreadGrid::LogicalCol(int pc) const
+std::vector<int> SpreadGrid::Positions(long n, Qt::Orientation o) const
 {
-    if (pc < headerCols_)
-        return pc == 0 ? 0 : SpreadHeader + pc;
-    return pc - headerCols_ + 1;
+    std::vector<int> out;
+    if (n == -1) {
+        const int total = o == Qt::Horizontal ? columnCount() : rowCount();
+        for (int p = HeaderCount(o); p < total; ++p)
+            out.push_back(p);
+    } else if (const int p = PhysicalIndex(n, o); p >= 0) {
+        out.push_back(p);
+    }
+    return out;
 }
 
 bool SpreadGrid::IsHeaderCell(int pr, int pc) const { return pr < headerRows_ || pc < headerCols_; }
@@ -337,87 +346,70 @@ QRect SpreadGrid::CellRect(long col, long row) const
     return visualRect(model()->index(pr, pc));
 }
 
-void SpreadGrid::SetColHeaderRows(long count)
+void SpreadGrid::SetHeaderCount(Qt::Orientation o, long count)
 {
+    int& headers = o == Qt::Horizontal ? headerCols_ : headerRows_;
     const int n = static_cast<int>(std::clamp<long>(count, 0, kMaxHeaderCount));
-    while (headerRows_ < n) {
-        InsertRowAt(headerRows_);
-        ++headerRows_;
+    while (headers < n) {
+        InsertAt(o, headers);
+        ++headers;
     }
-    while (headerRows_ > n) {
-        --headerRows_;
-        RemoveRowAt(headerRows_);
-    }
-}
-
-void SpreadGrid::SetRowHeaderCols(long count)
-{
-    const int n = static_cast<int>(std::clamp<long>(count, 0, kMaxHeaderCount));
-    while (headerCols_ < n) {
-        InsertColumnAt(headerCols_);
-        ++headerCols_;
-    }
-    while (headerCols_ > n) {
-        --headerCols_;
-        RemoveColumnAt(headerCols_);
+    while (headers > n) {
+        --headers;
+        RemoveAt(o, headers);
     }
 }
 
-void SpreadGrid::SetMaxCols(long count)
+void SpreadGrid::SetColHeaderRows(long count) { SetHeaderCount(Qt::Vertical, count); }
+void SpreadGrid::SetRowHeaderCols(long count) { SetHeaderCount(Qt::Horizontal, count); }
+
+void SpreadGrid::SetDataCount(Qt::Orientation o, long count)
 {
-    const int target = headerCols_ + static_cast<int>(std::clamp<long>(count, 0, kMaxCount));
-    setColumnCount(target);
-    colFormats_.resize(static_cast<std::size_t>(target));
+    const int target = HeaderCount(o) + static_cast<int>(std::clamp<long>(count, 0, kMaxCount));
+    if (o == Qt::Horizontal)
+        setColumnCount(target);
+    else
+        setRowCount(target);
+    Formats(o).resize(static_cast<std::size_t>(target));
 }
 
-void SpreadGrid::SetMaxRows(long count)
+void SpreadGrid::SetMaxCols(long count) { SetDataCount(Qt::Horizontal, count); }
+void SpreadGrid::SetMaxRows(long count) { SetDataCount(Qt::Vertical, count); }
+
+std::vector<CellFormat>& SpreadGrid::Formats(Qt::Orientation o)
 {
-    const int target = headerRows_ + static_cast<int>(std::clamp<long>(count, 0, kMaxCount));
-    setRowCount(target);
-    rowFormats_.resize(static_cast<std::size_t>(target));
+    return o == Qt::Horizontal ? colFormats_ : rowFormats_;
 }
 
-void SpreadGrid::InsertColumnAt(int pc)
+void SpreadGrid::InsertAt(Qt::Orientation o, int p)
 {
-    insertColumn(pc);
-    colFormats_.insert(colFormats_.begin() + pc, CellFormat{});
+    if (o == Qt::Horizontal)
+        insertColumn(p);
+    else
+        insertRow(p);
+    Formats(o).insert(Formats(o).begin() + p, CellFormat{});
 }
 
-void SpreadGrid::RemoveColumnAt(int pc)
+void SpreadGrid::RemoveAt(Qt::Orientation o, int p)
 {
-    removeColumn(pc);
-    colFormats_.erase(colFormats_.begin() + pc);
+    if (o == Qt::Horizontal)
+        removeColumn(p);
+    else
+        removeRow(p);
+    Formats(o).erase(Formats(o).begin() + p);
 }
 
-void SpreadGrid::InsertRowAt(int pr)
+SpreadGrid::Range SpreadGrid::RangeOf(long first, long second, Qt::Orientation o) const
 {
-    insertRow(pr);
-    rowFormats_.insert(rowFormats_.begin() + pr, CellFormat{});
-}
-
-void SpreadGrid::RemoveRowAt(int pr)
-{
-    removeRow(pr);
-    rowFormats_.erase(rowFormats_.begin() + pr);
-}
-
-SpreadGrid::Range SpreadGrid::ColRange() const
-{
-    if (col_ == -1 || (blockMode_ && col2_ == -1))
-        return {1, MaxCols(), true};
+    if (first == -1 || (blockMode_ && second == -1))
+        return {1, DataCount(o), true};
     if (!blockMode_)
-        return {col_, col_, false};
-    return {std::min(col_, col2_), std::max(col_, col2_), false};
+        return {first, first, false};
+    return {std::min(first, second), std::max(first, second), false};
 }
 
-SpreadGrid::Range SpreadGrid::RowRange() const
-{
-    if (row_ == -1 || (blockMode_ && row2_ == -1))
-        return {1, MaxRows(), true};
-    if (!blockMode_)
-        return {row_, row_, false};
-    return {std::min(row_, row2_), std::max(row_, row2_), false};
-}
+SpreadGrid::Range SpreadGrid::ColRange() const { return RangeOf(col_, col2_, Qt::Horizontal); }
+SpreadGrid::Range SpreadGrid::RowRange() const { return RangeOf(row_, row2_, Qt::Vertical); }
 
 // --- text ------------------------------------------------------------------------------------------
 
@@ -683,67 +675,42 @@ bool SpreadGrid::ColHidden() const
     return pc >= 0 && isColumnHidden(pc);
 }
 
-void SpreadGrid::SetColHidden(bool hidden)
-{
-    if (col_ == -1) {
-        for (int pc = headerCols_; pc < columnCount(); ++pc)
-            setColumnHidden(pc, hidden);
-    } else if (const int pc = PhysicalCol(col_); pc >= 0) {
-        setColumnHidden(pc, hidden);
-    }
-}
-
 bool SpreadGrid::RowHidden() const
 {
     const int pr = PhysicalRow(row_);
     return pr >= 0 && isRowHidden(pr);
 }
 
-void SpreadGrid::SetRowHidden(bool hidden)
+void SpreadGrid::SetSectionsHidden(long n, Qt::Orientation o, bool hidden)
 {
-    if (row_ == -1) {
-        for (int pr = headerRows_; pr < rowCount(); ++pr)
-            setRowHidden(pr, hidden);
-    } else if (const int pr = PhysicalRow(row_); pr >= 0) {
-        setRowHidden(pr, hidden);
-    }
+    for (const int p : Positions(n, o))
+        Sections(o)->setSectionHidden(p, hidden);
 }
 
-double SpreadGrid::ColWidth(long col) const
+void SpreadGrid::SetColHidden(bool hidden) { SetSectionsHidden(col_, Qt::Horizontal, hidden); }
+void SpreadGrid::SetRowHidden(bool hidden) { SetSectionsHidden(row_, Qt::Vertical, hidden); }
+
+double SpreadGrid::SectionUnits(long n, Qt::Orientation o) const
 {
-    const int pc = PhysicalCol(col);
-    return pc < 0 ? 0.0 : horizontalHeader()->sectionSize(pc) / WidthUnit();
+    const int p = PhysicalIndex(n, o);
+    return p < 0 ? 0.0 : Sections(o)->sectionSize(p) / (o == Qt::Horizontal ? WidthUnit() : HeightUnit());
 }
 
-void SpreadGrid::SetColWidth(long col, double width)
+// -1 sizes every data column or row and the ones added later.
+void SpreadGrid::SetSectionsUnits(long n, Qt::Orientation o, double units)
 {
-    const int px = static_cast<int>(std::lround(std::max(0.0, width) * WidthUnit()));
-    if (col == -1) {
-        for (int pc = headerCols_; pc < columnCount(); ++pc)
-            setColumnWidth(pc, px);
-        horizontalHeader()->setDefaultSectionSize(px);
-    } else if (const int pc = PhysicalCol(col); pc >= 0) {
-        setColumnWidth(pc, px);
-    }
+    const double unit = o == Qt::Horizontal ? WidthUnit() : HeightUnit();
+    const int px = static_cast<int>(std::lround(std::max(0.0, units) * unit));
+    for (const int p : Positions(n, o))
+        Sections(o)->resizeSection(p, px);
+    if (n == -1)
+        Sections(o)->setDefaultSectionSize(px);
 }
 
-double SpreadGrid::RowHeight(long row) const
-{
-    const int pr = PhysicalRow(row);
-    return pr < 0 ? 0.0 : verticalHeader()->sectionSize(pr) / HeightUnit();
-}
-
-void SpreadGrid::SetRowHeight(long row, double height)
-{
-    const int px = static_cast<int>(std::lround(std::max(0.0, height) * HeightUnit()));
-    if (row == -1) {
-        for (int pr = headerRows_; pr < rowCount(); ++pr)
-            setRowHeight(pr, px);
-        verticalHeader()->setDefaultSectionSize(px);
-    } else if (const int pr = PhysicalRow(row); pr >= 0) {
-        setRowHeight(pr, px);
-    }
-}
+double SpreadGrid::ColWidth(long col) const { return SectionUnits(col, Qt::Horizontal); }
+void SpreadGrid::SetColWidth(long col, double width) { SetSectionsUnits(col, Qt::Horizontal, width); }
+double SpreadGrid::RowHeight(long row) const { return SectionUnits(row, Qt::Vertical); }
+void SpreadGrid::SetRowHeight(long row, double height) { SetSectionsUnits(row, Qt::Vertical, height); }
 
 double SpreadGrid::MaxTextColWidth(long col) const
 {
@@ -827,38 +794,40 @@ void SpreadGrid::SetAction(int action)
         SetActiveCell(col_, row_);
         break;
     case ActionDeleteCol:
-        if (col_ >= 1 && col_ <= MaxCols()) {
-            CloseCellEditor();
-            RemoveColumnAt(PhysicalCol(col_));
-            InsertColumnAt(columnCount());
-        }
+        ShiftSections(Qt::Horizontal, col_, false);
         break;
     case ActionDeleteRow:
-        if (row_ >= 1 && row_ <= MaxRows()) {
-            CloseCellEditor();
-            RemoveRowAt(PhysicalRow(row_));
-            InsertRowAt(rowCount());
-        }
+        ShiftSections(Qt::Vertical, row_, false);
         break;
     case ActionInsertCol:
-        if (col_ >= 1 && col_ <= MaxCols()) {
-            CloseCellEditor();
-            InsertColumnAt(PhysicalCol(col_));
-            RemoveColumnAt(columnCount() - 1);
-        }
+        ShiftSections(Qt::Horizontal, col_, true);
         break;
     case ActionInsertRow:
-        if (row_ >= 1 && row_ <= MaxRows()) {
-            CloseCellEditor();
-            InsertRowAt(PhysicalRow(row_));
-            RemoveRowAt(rowCount() - 1);
-        }
+        ShiftSections(Qt::Vertical, row_, true);
         break;
     case ActionClearText:
         ClearAddressed();
         break;
     default:
         break;
+    }
+}
+
+// Inserts a blank data column or row at n (the last one drops off), or deletes the one at n (a blank one
+// enters at the end): the count stays. Header positions and positions outside the grid do nothing.
+void SpreadGrid::ShiftSections(Qt::Orientation o, long n, bool insert)
+{
+    if (n < 1 || n > DataCount(o))
+        return;
+    CloseCellEditor();
+    const int p = PhysicalIndex(n, o);
+    const int last = (o == Qt::Horizontal ? columnCount() : rowCount()) - 1;
+    if (insert) {
+        InsertAt(o, p);
+        RemoveAt(o, last + 1);
+    } else {
+        RemoveAt(o, p);
+        InsertAt(o, last);
     }
 }
 
@@ -933,29 +902,21 @@ bool SpreadGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
     return opened;
 }
 
-void SpreadGrid::EditorTextChanged(const QString& text)
+// What the user typed or picked goes into the cell at once; then the event runs.
+void SpreadGrid::EditorWrote(const QString& text, const std::function<void(long, long)>& handler, const char* event)
 {
     if (!editIndex_.isValid())
         return;
     const int pr = editIndex_.row(), pc = editIndex_.column();
     SetTextAt(pr, pc, text);
-    if (EditChange) {
+    if (handler) {
         const long c = LogicalCol(pc), r = LogicalRow(pr);
-        Raise("EditChange", [&] { EditChange(c, r); });
+        Raise(event, [&] { handler(c, r); });
     }
 }
 
-void SpreadGrid::EditorComboActivated(const QString& text)
-{
-    if (!editIndex_.isValid())
-        return;
-    const int pr = editIndex_.row(), pc = editIndex_.column();
-    SetTextAt(pr, pc, text);
-    if (ComboSelChange) {
-        const long c = LogicalCol(pc), r = LogicalRow(pr);
-        Raise("ComboSelChange", [&] { ComboSelChange(c, r); });
-    }
-}
+void SpreadGrid::EditorTextChanged(const QString& text) { EditorWrote(text, EditChange, "EditChange"); }
+void SpreadGrid::EditorComboActivated(const QString& text) { EditorWrote(text, ComboSelChange, "ComboSelChange"); }
 
 void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {

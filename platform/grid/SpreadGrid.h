@@ -228,6 +228,23 @@ private:
         long first = 0, last = -1;
         bool all = false;
     };
+    int HeaderCount(Qt::Orientation o) const;
+    long DataCount(Qt::Orientation o) const;
+    QHeaderView* Sections(Qt::Orientation o) const;
+    int PhysicalIndex(long n, Qt::Orientation o) const;
+    long LogicalIndex(int p, Qt::Orientation o) const;
+    // The table positions an address names (-1: every data column or row).
+    std::vector<int> Positions(long n, Qt::Orientation o) const;
+    void SetHeaderCount(Qt::Orientation o, long count);
+    void SetDataCount(Qt::Orientation o, long count);
+    std::vector<CellFormat>& Formats(Qt::Orientation o);
+    void InsertAt(Qt::Orientation o, int p);
+    void RemoveAt(Qt::Orientation o, int p);
+    void ShiftSections(Qt::Orientation o, long n, bool insert);
+    void SetSectionsHidden(long n, Qt::Orientation o, bool hidden);
+    double SectionUnits(long n, Qt::Orientation o) const;
+    void SetSectionsUnits(long n, Qt::Orientation o, double units);
+    Range RangeOf(long first, long second, Qt::Orientation o) const;
     Range ColRange() const;
     Range RowRange() const;
     // Runs change on every format the addressed block owns (sheet, rows, columns or cells).
@@ -241,11 +258,8 @@ private:
     void SetTextAt(int pr, int pc, const QString& text);
     bool IsProtectedCell(int pr, int pc) const;   // locked or display-only data cell
     void ClearAddressed();
-    void InsertColumnAt(int pc);
-    void RemoveColumnAt(int pc);
-    void InsertRowAt(int pr);
-    void RemoveRowAt(int pr);
     void CloseCellEditor();
+    void EditorWrote(const QString& text, const std::function<void(long, long)>& handler, const char* event);
     void Raise(const char* event, const std::function<void()>& call) const;
 
     long col_ = 1, row_ = 1, col2_ = 1, row2_ = 1;

@@ -50,98 +50,58 @@ void FillRows(SpreadGrid& g)
     }
 }
 
-struct InsertCase {
+// One call of an insert or delete procedure on a grid of three columns (or rows) a, b, c under the
+// headers A, B, C.
+struct WriteBackCase {
+    const char* procedure;
+    void (*call)(SpreadGrid&, long&);
+    bool columns;          // a column procedure (else a row procedure)
     long argument;
-    long writtenBack;
-    QStringList texts;    // data texts afterwards
-    QStringList headers;  // header texts afterwards
+    long writtenBack;      // the caller's variable afterwards
+    QStringList texts;     // data texts afterwards
+    QStringList headers;   // header texts afterwards
 };
 
-TEST(GridProcedures, InsertSpreadColPutsABlankColumnAfterTheGivenOneAndWritesBackBelowOne)
-{
-    const InsertCase cases[] = {
-        {-5, 0, {"", "a", "b", "c"}, {"", "A", "B", "C"}},
-        {0, 0, {"", "a", "b", "c"}, {"", "A", "B", "C"}},
-        {1, 1, {"a", "", "b", "c"}, {"A", "", "B", "C"}},
-        {3, 3, {"a", "b", "c", ""}, {"A", "B", "C", ""}},
-    };
-    for (const InsertCase& k : cases) {
-        SCOPED_TRACE(k.argument);
-        SpreadGrid g;
-        FillColumns(g);
-        long column = k.argument;
-        InsertSpreadCol(g, column);
-        EXPECT_EQ(column, k.writtenBack);
-        EXPECT_EQ(g.MaxCols(), 4);
-        EXPECT_EQ(g.Col(), k.writtenBack + 1);
-        EXPECT_EQ(RowTexts(g), k.texts);
-        EXPECT_EQ(RowTexts(g, 0), k.headers);
-    }
-}
+// Inserting puts a blank column (row) after the given one; deleting removes the given one. Below 1 the
+// argument becomes 0 also in the caller's variable; a delete there addresses the header column (row) 0,
+// deletes nothing and still lowers the count.
+const WriteBackCase kWriteBacks[] = {
+    {"InsertSpreadCol", InsertSpreadCol, true, -5, 0, {"", "a", "b", "c"}, {"", "A", "B", "C"}},
+    {"InsertSpreadCol", InsertSpreadCol, true, 0, 0, {"", "a", "b", "c"}, {"", "A", "B", "C"}},
+    {"InsertSpreadCol", InsertSpreadCol, true, 1, 1, {"a", "", "b", "c"}, {"A", "", "B", "C"}},
+    {"InsertSpreadCol", InsertSpreadCol, true, 3, 3, {"a", "b", "c", ""}, {"A", "B", "C", ""}},
+    {"InsertSpreadRow", InsertSpreadRow, false, -1, 0, {"", "a", "b", "c"}, {"", "A", "B", "C"}},
+    {"InsertSpreadRow", InsertSpreadRow, false, 0, 0, {"", "a", "b", "c"}, {"", "A", "B", "C"}},
+    {"InsertSpreadRow", InsertSpreadRow, false, 2, 2, {"a", "b", "", "c"}, {"A", "B", "", "C"}},
+    {"InsertSpreadRow", InsertSpreadRow, false, 3, 3, {"a", "b", "c", ""}, {"A", "B", "C", ""}},
+    {"DeleteSpreadCol", DeleteSpreadCol, true, -3, 0, {"a", "b"}, {"A", "B"}},
+    {"DeleteSpreadCol", DeleteSpreadCol, true, 0, 0, {"a", "b"}, {"A", "B"}},
+    {"DeleteSpreadCol", DeleteSpreadCol, true, 1, 1, {"b", "c"}, {"B", "C"}},
+    {"DeleteSpreadCol", DeleteSpreadCol, true, 2, 2, {"a", "c"}, {"A", "C"}},
+    {"DeleteSpreadCol", DeleteSpreadCol, true, 3, 3, {"a", "b"}, {"A", "B"}},
+    {"DeleteSpreadRow", DeleteSpreadRow, false, -2, 0, {"a", "b"}, {"A", "B"}},
+    {"DeleteSpreadRow", DeleteSpreadRow, false, 0, 0, {"a", "b"}, {"A", "B"}},
+    {"DeleteSpreadRow", DeleteSpreadRow, false, 1, 1, {"b", "c"}, {"B", "C"}},
+    {"DeleteSpreadRow", DeleteSpreadRow, false, 2, 2, {"a", "c"}, {"A", "C"}},
+};
 
-TEST(GridProcedures, InsertSpreadRowPutsABlankRowAfterTheGivenOneAndWritesBackBelowOne)
+TEST(GridProcedures, InsertAndDeleteWriteBackTheirArgumentAndMoveTheCells)
 {
-    const InsertCase cases[] = {
-        {-1, 0, {"", "a", "b", "c"}, {"", "A", "B", "C"}},
-        {0, 0, {"", "a", "b", "c"}, {"", "A", "B", "C"}},
-        {2, 2, {"a", "b", "", "c"}, {"A", "B", "", "C"}},
-        {3, 3, {"a", "b", "c", ""}, {"A", "B", "C", ""}},
-    };
-    for (const InsertCase& k : cases) {
-        SCOPED_TRACE(k.argument);
+    for (const WriteBackCase& k : kWriteBacks) {
+        SCOPED_TRACE(testing::Message() << k.procedure << "(" << k.argument << ")");
         SpreadGrid g;
-        FillRows(g);
-        long row = k.argument;
-        InsertSpreadRow(g, row);
-        EXPECT_EQ(row, k.writtenBack);
-        EXPECT_EQ(g.MaxRows(), 4);
-        EXPECT_EQ(g.Row(), k.writtenBack + 1);
-        EXPECT_EQ(ColTexts(g), k.texts);
-        EXPECT_EQ(ColTexts(g, 0), k.headers);
-    }
-}
-
-TEST(GridProcedures, DeleteSpreadColDeletesTheGivenColumnAndAlwaysLowersTheCount)
-{
-    // Below 1 the header column 0 is addressed: nothing is deleted there, but the count still drops.
-    const InsertCase cases[] = {
-        {-3, 0, {"a", "b"}, {"A", "B"}},
-        {0, 0, {"a", "b"}, {"A", "B"}},
-        {1, 1, {"b", "c"}, {"B", "C"}},
-        {2, 2, {"a", "c"}, {"A", "C"}},
-        {3, 3, {"a", "b"}, {"A", "B"}},
-    };
-    for (const InsertCase& k : cases) {
-        SCOPED_TRACE(k.argument);
-        SpreadGrid g;
-        FillColumns(g);
-        long column = k.argument;
-        DeleteSpreadCol(g, column);
-        EXPECT_EQ(column, k.writtenBack);
-        EXPECT_EQ(g.MaxCols(), 2);
-        EXPECT_EQ(RowTexts(g), k.texts);
-        EXPECT_EQ(RowTexts(g, 0), k.headers);
-    }
-}
-
-TEST(GridProcedures, DeleteSpreadRowDeletesTheGivenRowAndAlwaysLowersTheCount)
-{
-    const InsertCase cases[] = {
-        {-2, 0, {"a", "b"}, {"A", "B"}},
-        {0, 0, {"a", "b"}, {"A", "B"}},
-        {1, 1, {"b", "c"}, {"B", "C"}},
-        {2, 2, {"a", "c"}, {"A", "C"}},
-    };
-    for (const InsertCase& k : cases) {
-        SCOPED_TRACE(k.argument);
-        SpreadGrid g;
-        FillRows(g);
-        long row = k.argument;
-        DeleteSpreadRow(g, row);
-        EXPECT_EQ(row, k.writtenBack);
-        EXPECT_EQ(g.MaxRows(), 2);
-        EXPECT_EQ(ColTexts(g), k.texts);
-        EXPECT_EQ(ColTexts(g, 0), k.headers);
+        if (k.columns)
+            FillColumns(g);
+        else
+            FillRows(g);
+        long argument = k.argument;
+        k.call(g, argument);
+        EXPECT_EQ(argument, k.writtenBack);
+        EXPECT_EQ(k.columns ? g.MaxCols() : g.MaxRows(), k.texts.size());
+        EXPECT_EQ(k.columns ? RowTexts(g) : ColTexts(g), k.texts);
+        EXPECT_EQ(k.columns ? RowTexts(g, 0) : ColTexts(g, 0), k.headers);
+        if (k.texts.size() == 4)   // an insert leaves the current column (row) on the new one
+            EXPECT_EQ(k.columns ? g.Col() : g.Row(), k.writtenBack + 1);
     }
 }
 
