@@ -215,6 +215,18 @@ private:
 
 }  // namespace
 
+void CellFormat::Forget(const CellFormat& touched)
+{
+    if (touched.type) type.reset();
+    if (touched.items) items.reset();
+    if (touched.maxDrop) maxDrop.reset();
+    if (touched.listWidth) listWidth.reset();
+    if (touched.buttonText) buttonText.reset();
+    if (touched.backColor) backColor.reset();
+    if (touched.hAlign) hAlign.reset();
+    if (touched.lock) lock.reset();
+}
+
 void CellFormat::Overlay(const CellFormat& over)
 {
     if (over.type) type = over.type;
@@ -491,19 +503,43 @@ CellFormat SpreadGrid::EffectiveFormat(int pr, int pc) const
     return f;
 }
 
+// A setting of the sheet, a column or a row replaces that setting of the cells (and, for the sheet, of
+// the rows and columns) below it, as if each cell had been given it.
 void SpreadGrid::ApplyFormat(const std::function<void(CellFormat&)>& change)
 {
+    CellFormat touched;
+    change(touched);
+    auto forgetInCells = [&](int pr0, int pr1, int pc0, int pc1) {
+        for (int pr = pr0; pr <= pr1; ++pr)
+            for (int pc = pc0; pc <= pc1; ++pc)
+                if (const QTableWidgetItem* it = item(pr, pc); it && it->data(kFormatRole).isValid()) {
+                    CellFormat f = CellOwnFormat(pr, pc);
+                    f.Forget(touched);
+                    SetCellOwnFormat(pr, pc, f);
+                }
+    };
+    const int firstRow = headerRows_, lastRow = rowCount() - 1;
+    const int firstCol = headerCols_, lastCol = columnCount() - 1;
     const Range cols = ColRange(), rows = RowRange();
     if (cols.all && rows.all) {
+        for (CellFormat& f : rowFormats_)
+            f.Forget(touched);
+        for (CellFormat& f : colFormats_)
+            f.Forget(touched);
+        forgetInCells(firstRow, lastRow, firstCol, lastCol);
         change(sheetFormat_);
     } else if (rows.all) {
         for (long c = cols.first; c <= cols.last; ++c)
-            if (const int pc = PhysicalCol(c); pc >= 0)
+            if (const int pc = PhysicalCol(c); pc >= 0) {
+                forgetInCells(firstRow, lastRow, pc, pc);
                 change(colFormats_[pc]);
+            }
     } else if (cols.all) {
         for (long r = rows.first; r <= rows.last; ++r)
-            if (const int pr = PhysicalRow(r); pr >= 0)
+            if (const int pr = PhysicalRow(r); pr >= 0) {
+                forgetInCells(pr, pr, firstCol, lastCol);
                 change(rowFormats_[pr]);
+            }
     } else {
         for (long r = rows.first; r <= rows.last; ++r) {
             const int pr = PhysicalRow(r);

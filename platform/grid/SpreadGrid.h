@@ -18,7 +18,8 @@
 //
 // Formats. A setting made with Row = -1 belongs to the column and also holds for rows inserted later;
 // one made with Col = -1 belongs to the row; with both -1 to the whole sheet; otherwise to the cells.
-// A cell's own setting wins over its row's, the row's over its column's, the column's over the sheet's.
+// A cell's own setting wins over its row's, the row's over its column's, the column's over the sheet's;
+// a later setting of a column, row or the sheet replaces the same setting of the cells within it.
 // Header cells are always display-only and keep the header look; only their own cell settings
 // (alignment, back colour, spans) apply to them.
 //
@@ -78,6 +79,8 @@ struct CellFormat {
     bool operator==(const CellFormat&) const = default;
     // Takes every member that `over` sets.
     void Overlay(const CellFormat& over);
+    // Unsets every member that `touched` sets.
+    void Forget(const CellFormat& touched);
 };
 
 class SpreadGrid : public QTableWidget {

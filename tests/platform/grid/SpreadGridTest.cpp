@@ -502,6 +502,32 @@ TEST_F(SpreadGridTest, HiddenColumnsAndRows)
     EXPECT_TRUE(grid->isRowHidden(0));
 }
 
+TEST_F(SpreadGridTest, LaterSettingsOfColumnsRowsAndTheSheetReplaceTheCellsSettings)
+{
+    auto backAt = [this](long c, long r) {
+        grid->SetCol(c);
+        grid->SetRow(r);
+        return grid->BackColor();
+    };
+    auto setBack = [this](long c, long r, long bgr) {
+        grid->SetCol(c);
+        grid->SetRow(r);
+        grid->SetBackColor(bgr);
+    };
+    setBack(2, 2, 0x0000FF);    // one cell red
+    setBack(2, -1, 0xFF0000);   // then its column blue: the cell too
+    EXPECT_EQ(backAt(2, 2), 0xFF0000);
+    setBack(2, 3, 0x00FF00);    // a cell set after its column keeps its own
+    EXPECT_EQ(backAt(2, 3), 0x00FF00);
+    setBack(-1, 4, 0x00FFFF);   // a row wins over a column
+    EXPECT_EQ(backAt(2, 4), 0x00FFFF);
+    EXPECT_EQ(backAt(1, 4), 0x00FFFF);
+    setBack(-1, -1, 0x808080);  // the sheet replaces them all
+    for (long r = 1; r <= 4; ++r)
+        EXPECT_EQ(backAt(2, r), 0x808080) << r;
+    EXPECT_NE(backAt(2, 0), 0x808080);   // header cells keep the header look
+}
+
 TEST_F(SpreadGridTest, HeaderCellsCanBeJoinedAndAligned)
 {
     grid->SetText(2, 0, QStringLiteral("지층색"));
