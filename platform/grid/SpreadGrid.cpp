@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -266,11 +267,161 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QTableWidget(parent)
     setWordWrap(false);
     // A new grid: columns 9 characters wide, rows one line high, one header row and one header
     // column (the row numbers, 5 characters wide).
-    horizontalHeader()->setDefaultSectionSize(static_cast<int>(std::lround(9 * WidthUnit())));
-    verticalHeader()->setDefaultSectionSize(static_cast<int>(std::lround(HeightUnit() + 2 * 3)));
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // The header rows and columns stay in view while the data scrolls: three views of the same cells
+    // (header rows, header columns, their corner) lie over the table's edges.
+    for (QTableView*& frozen : {std::ref(frozenTop_), std::ref(frozenLeft_), std::ref(frozenCorner_)}) {
+        frozen = new QTableView(this);
+        frozen->setModel(model());
+        frozen->setItemDelegate(itemDelegate());
+        frozen->setFocusPolicy(Qt::NoFocus);
+        frozen->setSelectionMode(QAbstractItemView::NoSelection);
+        frozen->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        frozen->horizontalHeader()->hide();
+        frozen->verticalHeader()->hide();
+        frozen->horizontalHeader()->setMinimumSectionSize(0);
+        frozen->verticalHeader()->setMinimumSectionSize(0);
+        frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        frozen->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        frozen->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        frozen->setFrameShape(QFrame::NoFrame);
+        frozen->setWordWrap(false);
+        frozen->viewport()->installEventFilter(this);
+    }
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, frozenTop_->horizontalScrollBar(), &QScrollBar::setValue);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, frozenLeft_->verticalScrollBar(), &QScrollBar::setValue);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int section, int, int) { SyncFrozenSection(Qt::Horizontal, section); });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this,
+            [this](int section, int, int) { SyncFrozenSection(Qt::Vertical, section); });
+
+    // A new grid: columns 9 characters wide, rows one line high, one header row and one header
+    // column (the row numbers, 5 characters wide).
+    SetDefaultSectionSize(Qt::Horizontal, static_cast<int>(std::lround(9 * WidthUnit())));
+    SetDefaultSectionSize(Qt::Vertical, static_cast<int>(std::lround(HeightUnit() + 2 * 3)));
     SetColHeaderRows(1);
     SetRowHeaderCols(1);
     setColumnWidth(0, static_cast<int>(std::lround(5 * WidthUnit())));
+}
+
+std::vector<QTableView*> SpreadGrid::FrozenViews() const { return {frozenTop_, frozenLeft_, frozenCorner_}; }
+
+void SpreadGrid::SetDefaultSectionSize(Qt::Orientation o, int px)
+{
+    Sections(o)->setDefaultSectionSize(px);
+    for (QTableView* frozen : FrozenViews())
+        (o == Qt::Horizontal ? frozen->horizontalHeader() : frozen->verticalHeader())->setDefaultSectionSize(px);
+}
+
+void SpreadGrid::SyncFrozenSection(Qt::Orientation o, int section)
+{
+    const QHeaderView* own = Sections(o);
+    for (QTableView* frozen : FrozenViews()) {
+        QHeaderView* theirs = o == Qt::Horizontal ? frozen->horizontalHeader() : frozen->verticalHeader();
+        if (section >= theirs->count())
+            continue;
+        theirs->setSectionHidden(section, own->isSectionHidden(section));
+        if (!own->isSectionHidden(section))
+            theirs->resizeSection(section, own->sectionSize(section));
+    }
+    PlaceFrozenViews();
+}
+
+// Pixels the visible header rows (Qt::Vertical) or header columns (Qt::Horizontal) take.
+int SpreadGrid::FrozenExtent(Qt::Orientation o) const
+{
+    int px = 0;
+    for (int p = 0; p < HeaderCount(o); ++p)
+        if (!Sections(o)->isSectionHidden(p))
+            px += Sections(o)->sectionSize(p);
+    return px;
+}
+
+void SpreadGrid::PlaceFrozenViews()
+{
+    if (!frozenTop_)
+        return;
+    const QRect area = viewport()->geometry();
+    const int height = std::min(FrozenExtent(Qt::Vertical), area.height());
+    const int width = std::min(FrozenExtent(Qt::Horizontal), area.width());
+    frozenLeft_->setGeometry(area.x(), area.y(), width, area.height());
+    frozenTop_->setGeometry(area.x(), area.y(), area.width(), height);
+    frozenCorner_->setGeometry(area.x(), area.y(), width, height);
+    for (QTableView* frozen : FrozenViews()) {
+        frozen->setVisible(frozen->width() > 0 && frozen->height() > 0);
+        frozen->raise();
+    }
+    frozenTop_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+    frozenLeft_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void SpreadGrid::updateGeometries()
+{
+    QTableWidget::updateGeometries();
+    PlaceFrozenViews();
+}
+
+void SpreadGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableWidget::resizeEvent(event);
+    PlaceFrozenViews();
+}
+
+// A data cell brought into view comes out from under the header rows and columns.
+void SpreadGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    QTableWidget::scrollTo(index, hint);
+    if (!index.isValid() || IsHeaderCell(index.row(), index.column()))
+        return;
+    const QRect cell = visualRect(index);
+    if (const int covered = FrozenExtent(Qt::Vertical) - cell.top(); covered > 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - covered);
+    if (const int covered = FrozenExtent(Qt::Horizontal) - cell.left(); covered > 0)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - covered);
+}
+
+// Mouse work on the header rows and columns reaches the grid as on its own cells.
+bool SpreadGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    QTableView* frozen = nullptr;
+    for (QTableView* view : FrozenViews())
+        if (view && watched == view->viewport())
+            frozen = view;
+    if (!frozen)
+        return QTableWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        pressIndex_ = frozen->indexAt(e->position().toPoint());
+        CloseCellEditor();
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        const QModelIndex index = frozen->indexAt(e->position().toPoint());
+        if (index.isValid() && index == pressIndex_ && e->button() == Qt::LeftButton && Click) {
+            const long c = LogicalCol(index.column()), r = LogicalRow(index.row());
+            Raise("Click", [&] { Click(c, r); });
+        }
+        return true;
+    }
+    case QEvent::MouseButtonDblClick: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        const QModelIndex index = frozen->indexAt(e->position().toPoint());
+        if (index.isValid() && DblClick) {
+            const long c = LogicalCol(index.column()), r = LogicalRow(index.row());
+            Raise("DblClick", [&] { DblClick(c, r); });
+        }
+        return true;
+    }
+    case QEvent::Wheel:
+        QCoreApplication::sendEvent(viewport(), event);
+        return true;
+    default:
+        return QTableWidget::eventFilter(watched, event);
+    }
 }
 
 SpreadGrid::~SpreadGrid() = default;
@@ -674,14 +825,21 @@ void SpreadGrid::AddCellSpan(long col, long row, long numCols, long numRows)
         return;
     const int rows = std::min<int>(static_cast<int>(numRows), rowCount() - pr);
     const int cols = std::min<int>(static_cast<int>(numCols), columnCount() - pc);
+    SetSpanEverywhere(pr, pc, rows, cols);
+}
+
+void SpreadGrid::SetSpanEverywhere(int pr, int pc, int rows, int cols)
+{
     setSpan(pr, pc, rows, cols);
+    for (QTableView* frozen : FrozenViews())
+        frozen->setSpan(pr, pc, rows, cols);
 }
 
 void SpreadGrid::RemoveCellSpan(long col, long row)
 {
     const int pr = PhysicalRow(row), pc = PhysicalCol(col);
     if (pr >= 0 && pc >= 0)
-        setSpan(pr, pc, 1, 1);
+        SetSpanEverywhere(pr, pc, 1, 1);
 }
 
 bool SpreadGrid::IsProtectedCell(int pr, int pc) const
@@ -719,8 +877,10 @@ bool SpreadGrid::RowHidden() const
 
 void SpreadGrid::SetSectionsHidden(long n, Qt::Orientation o, bool hidden)
 {
-    for (const int p : Positions(n, o))
+    for (const int p : Positions(n, o)) {
         Sections(o)->setSectionHidden(p, hidden);
+        SyncFrozenSection(o, p);
+    }
 }
 
 void SpreadGrid::SetColHidden(bool hidden) { SetSectionsHidden(col_, Qt::Horizontal, hidden); }
@@ -740,7 +900,7 @@ void SpreadGrid::SetSectionsUnits(long n, Qt::Orientation o, double units)
     for (const int p : Positions(n, o))
         Sections(o)->resizeSection(p, px);
     if (n == -1)
-        Sections(o)->setDefaultSectionSize(px);
+        SetDefaultSectionSize(o, px);
 }
 
 double SpreadGrid::ColWidth(long col) const { return SectionUnits(col, Qt::Horizontal); }

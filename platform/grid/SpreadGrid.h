@@ -21,7 +21,8 @@
 // A cell's own setting wins over its row's, the row's over its column's, the column's over the sheet's;
 // a later setting of a column, row or the sheet replaces the same setting of the cells within it.
 // Header cells are always display-only and keep the header look; only their own cell settings
-// (alignment, back colour, spans) apply to them.
+// (alignment, back colour, spans) apply to them. The header rows and columns stay in view while the
+// data cells scroll.
 //
 // Events. A page sets the std::function members below, e.g.
 //     fpSpread->Change = [this](long Col, long Row) { fpSpread_Change(Col, Row); };
@@ -222,6 +223,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyboardSearch(const QString&) override {}
+    void updateGeometries() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 public:
     using QTableWidget::edit;
@@ -262,6 +267,12 @@ private:
     bool IsProtectedCell(int pr, int pc) const;   // locked or display-only data cell
     void ClearAddressed();
     void CloseCellEditor();
+    std::vector<QTableView*> FrozenViews() const;
+    void SetDefaultSectionSize(Qt::Orientation o, int px);
+    void SyncFrozenSection(Qt::Orientation o, int section);
+    int FrozenExtent(Qt::Orientation o) const;
+    void PlaceFrozenViews();
+    void SetSpanEverywhere(int pr, int pc, int rows, int cols);
     void EditorWrote(const QString& text, const std::function<void(long, long)>& handler, const char* event);
     void Raise(const char* event, const std::function<void()>& call) const;
 
@@ -280,6 +291,9 @@ private:
     QString editOriginal_;                 // its text when the editing began
     QPersistentModelIndex pressIndex_;
     bool loadingEditor_ = false;
+    QTableView* frozenTop_ = nullptr;      // the header rows, scrolled sideways with the table
+    QTableView* frozenLeft_ = nullptr;     // the header columns, scrolled up and down with it
+    QTableView* frozenCorner_ = nullptr;   // where both meet
 };
 
 // A VB colour value (&H00BBGGRR) as a colour, and back.

@@ -3,7 +3,8 @@
 //
 // Produce it with:
 //   BORVANE_SCREENSHOT_DIR=/tmp/shots build/tests/SpreadGridTest --gtest_filter='SpreadGridScreenshot.*'
-// which writes /tmp/shots/spreadgrid.png. Without BORVANE_SCREENSHOT_DIR the form is only drawn.
+// which writes /tmp/shots/spreadgrid.png (and spreadgrid-scrolled.png, the same grid with more rows
+// scrolled to its end). Without BORVANE_SCREENSHOT_DIR the form is only drawn.
 #include "platform/grid/SpreadGrid.h"
 
 #include <QApplication>
@@ -15,6 +16,22 @@
 #include <gtest/gtest.h>
 
 using grid::SpreadGrid;
+
+namespace {
+
+void Save(QWidget& form, const char* name)
+{
+    const QPixmap shot = form.grab();
+    EXPECT_FALSE(shot.isNull());
+    const QByteArray dir = qgetenv("BORVANE_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(QString::fromLocal8Bit(dir));
+        const QString path = QString::fromLocal8Bit(dir) + u'/' + QString::fromLatin1(name);
+        EXPECT_TRUE(shot.save(path)) << path.toStdString();
+    }
+}
+
+}  // namespace
 
 TEST(SpreadGridScreenshot, LayerFormWithKoreanHeaders)
 {
@@ -68,13 +85,13 @@ TEST(SpreadGridScreenshot, LayerFormWithKoreanHeaders)
     form.resize(760, 260);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    const QPixmap shot = form.grab();
-    EXPECT_FALSE(shot.isNull());
+    Save(form, "spreadgrid.png");
 
-    const QByteArray dir = qgetenv("BORVANE_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(QString::fromLocal8Bit(dir));
-        const QString path = QString::fromLocal8Bit(dir) + QStringLiteral("/spreadgrid.png");
-        EXPECT_TRUE(shot.save(path)) << path.toStdString();
-    }
+    // More rows than the form shows, scrolled to the last: the header row stays on top.
+    g->SetMaxRows(40);
+    for (long r = 5; r <= 40; ++r)
+        g->SetText(1, r, QString::number(r * 0.5, 'f', 1));
+    g->SetActiveCell(1, 40);
+    QCoreApplication::processEvents();
+    Save(form, "spreadgrid-scrolled.png");
 }

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -75,10 +76,19 @@ protected:
         // The item delegate ends an editing on Enter through a queued call.
         QCoreApplication::processEvents();
     }
-    void ClickCell(long col, long row)
+    // Clicks where a user would: on whatever widget lies on top at that point of the grid's viewport.
+    void ClickAt(QPoint inViewport, bool twice = false)
     {
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(col, row).center());
+        const QPoint inWindow = grid->viewport()->mapTo(&window, inViewport);
+        QWidget* target = window.childAt(inWindow);
+        ASSERT_NE(target, nullptr);
+        const QPoint local = target->mapFrom(&window, inWindow);
+        if (twice)
+            QTest::mouseDClick(target, Qt::LeftButton, {}, local);
+        else
+            QTest::mouseClick(target, Qt::LeftButton, {}, local);
     }
+    void ClickCell(long col, long row, bool twice = false) { ClickAt(grid->CellRect(col, row).center(), twice); }
     std::vector<Event> Named(const QString& name) const
     {
         std::vector<Event> out;
@@ -336,8 +346,8 @@ TEST_F(SpreadGridTest, ClickingAHeaderCellRaisesClickAndLeavesTheActiveCell)
 
 TEST_F(SpreadGridTest, DoubleClickIsReportedForDataAndHeaderCells)
 {
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, 0).center());
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(3, 2).center());
+    ClickCell(1, 0, true);
+    ClickCell(3, 2, true);
     EXPECT_EQ(Named("DblClick"), (std::vector<Event>{{"DblClick", 1, 0, ""}, {"DblClick", 3, 2, ""}}));
 }
 
@@ -397,7 +407,7 @@ TEST_F(SpreadGridTest, StaticTextCellsAreDisplayOnly)
     grid->SetText(1, 2, QStringLiteral("CB001W01"));
     grid->SetActiveCell(1, 2);
     Type("x");
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, 2).center());
+    ClickCell(1, 2, true);
     EXPECT_FALSE(grid->EditMode());
     EXPECT_EQ(grid->GetText(1, 2), QStringLiteral("CB001W01"));
     Key(Qt::Key_Delete);
@@ -526,6 +536,37 @@ TEST_F(SpreadGridTest, LaterSettingsOfColumnsRowsAndTheSheetReplaceTheCellsSetti
     for (long r = 1; r <= 4; ++r)
         EXPECT_EQ(backAt(2, r), 0x808080) << r;
     EXPECT_NE(backAt(2, 0), 0x808080);   // header cells keep the header look
+}
+
+TEST_F(SpreadGridTest, HeaderRowsAndColumnsStayInViewWhileTheDataScrolls)
+{
+    grid->SetColHeaderRows(2);
+    grid->SetMaxRows(200);
+    grid->SetMaxCols(30);
+    grid->SetText(30, 0, QStringLiteral("심도"));
+    grid->SetText(0, 200, QStringLiteral("끝"));
+    grid->SetActiveCell(30, 200);
+    QCoreApplication::processEvents();
+    ASSERT_GT(grid->verticalScrollBar()->value(), 0);
+    ASSERT_GT(grid->horizontalScrollBar()->value(), 0);
+
+    // Row 0 of column 30 has scrolled out of the table's own view; its frozen copy is still on top.
+    const QRect header = grid->CellRect(30, 0);
+    ASSERT_LT(header.bottom(), 0);
+    const QPoint onHeader(header.center().x(), grid->rowHeight(0) / 2);
+    ClickAt(onHeader);
+    const QRect rowHeader = grid->CellRect(0, 200);
+    ASSERT_LT(rowHeader.right(), 0);
+    ClickAt(QPoint(grid->columnWidth(0) / 2, rowHeader.center().y()));
+    EXPECT_EQ(Named("Click"), (std::vector<Event>{{"Click", 30, 0, "심도"}, {"Click", 0, 200, "끝"}}));
+    EXPECT_EQ(grid->ActiveRow(), 200);
+
+    // A data cell brought into view is not left under the header rows or columns.
+    grid->SetActiveCell(1, 1);
+    QCoreApplication::processEvents();
+    const QRect first = grid->CellRect(1, 1);
+    EXPECT_GE(first.top(), grid->rowHeight(0) + grid->rowHeight(1));
+    EXPECT_GE(first.left(), grid->columnWidth(0));
 }
 
 TEST_F(SpreadGridTest, HeaderCellsCanBeJoinedAndAligned)
