@@ -1,6 +1,6 @@
 #pragma once
 
-// The grid procedures: the small module procedures through which the data pages size and clear their
+// The grid procedures module: the small procedures through which the data pages size and clear their
 // grids, insert and delete rows and columns, read and write cell text, hide rows and columns, make
 // drop-down list cells and fit column widths and row heights. Each takes the grid first and sets the
 // grid's properties in a fixed order (current column/row, then the setting or action). None handles
@@ -8,6 +8,10 @@
 //
 // Column and row numbers are the grid's: data from 1, 0 the first header row or column, -999, -998,
 // -997 the further header rows or columns, -1 all.
+//
+// The data-entry foundation keeps its grid work in two modules named by subject: this one (all
+// fourteen grid procedures) and GridInputChecks (the four checks of typed grid cells). The checks of
+// typed text boxes (CheckTextNumeric, CheckTextDecimal) belong to the form helpers.
 
 #include "platform/db/Recordset.h"
 #include "platform/grid/SpreadGrid.h"
