@@ -28,6 +28,11 @@
 //     fpSpread->Change = [this](long Col, long Row) { fpSpread_Change(Col, Row); };
 // They run synchronously. An exception from a handler never reaches Qt: it is caught where the event
 // is raised and handed to the handler-error reporter (SetHandlerErrorReporter).
+// Only the user raises events; text set by code raises none. While a cell is typed into, its Text is
+// what has been typed so far (EditChange at each change); Change follows when the cell is left (Enter,
+// Tab, arrow, a click into another cell or control) with a text other than it had; Escape restores the
+// text without Change. A click into another cell makes that cell active before Change and Click run.
+// KeyDown comes for keys pressed while no cell is being typed into.
 namespace grid {
 
 // Cell kinds, with the grid's own numbers.
@@ -45,7 +50,8 @@ enum ActionConstants : int {
     ActionDeleteRow = 5,    // delete row Row; likewise
     ActionInsertCol = 6,    // blank column at Col; the later ones move right, the last one drops off
     ActionInsertRow = 7,    // blank row at Row; likewise
-    ActionClearText = 12,   // empty the text of the addressed cells
+    ActionClearText = 12,   // empty the text of the addressed cells; locked and display-only data cells
+                            // keep theirs unless the whole grid (Col = Row = -1) is addressed
 };
 
 enum TypeHAlignConstants : int { TypeHAlignLeft = 0, TypeHAlignRight = 1, TypeHAlignCenter = 2 };
