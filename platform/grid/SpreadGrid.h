@@ -30,7 +30,7 @@
 // is raised and handed to the handler-error reporter (SetHandlerErrorReporter).
 // Only the user raises events; text set by code raises none. While a cell is typed into, its Text is
 // what has been typed so far (EditChange at each change); Change follows when the cell is left (Enter,
-// Tab, a click into another cell or control) with a text other than it had; Escape restores the
+// Tab, Up, Down, a click into another cell or control) with a text other than it had; Escape restores the
 // text without Change. A click into another cell makes that cell active before Change and Click run.
 // KeyDown comes for keys pressed while no cell is being typed into.
 namespace grid {

@@ -291,6 +291,16 @@ TEST_F(SpreadGridTest, TheActiveRowFollowsADeletedRow)
     EXPECT_EQ(grid->GetText(1, grid->ActiveRow()), QStringLiteral("3"));
 }
 
+TEST_F(SpreadGridTest, DownLeavesTheEditedCellForTheOneBelow)
+{
+    grid->SetActiveCell(2, 1);
+    Type("7");
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Named("Change"), (std::vector<Event>{{"Change", 2, 1, "7"}}));
+    EXPECT_EQ(grid->ActiveRow(), 2);
+    EXPECT_EQ(grid->ActiveCol(), 2);
+}
+
 TEST_F(SpreadGridTest, EscapeRestoresTheTextAndRaisesNoChange)
 {
     grid->SetText(1, 2, QStringLiteral("7"));
