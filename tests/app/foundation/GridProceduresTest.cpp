@@ -100,8 +100,9 @@ TEST(GridProcedures, InsertAndDeleteWriteBackTheirArgumentAndMoveTheCells)
         EXPECT_EQ(k.columns ? g.MaxCols() : g.MaxRows(), k.texts.size());
         EXPECT_EQ(k.columns ? RowTexts(g) : ColTexts(g), k.texts);
         EXPECT_EQ(k.columns ? RowTexts(g, 0) : ColTexts(g, 0), k.headers);
-        if (k.texts.size() == 4)   // an insert leaves the current column (row) on the new one
+        if (k.texts.size() == 4) {   // an insert leaves the current column (row) on the new one
             EXPECT_EQ(k.columns ? g.Col() : g.Row(), k.writtenBack + 1);
+        }
     }
 }
 
