@@ -401,19 +401,15 @@ bool SpreadGrid::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease: {
         auto* e = static_cast<QMouseEvent*>(event);
         const QModelIndex index = frozen->indexAt(e->position().toPoint());
-        if (index.isValid() && index == pressIndex_ && e->button() == Qt::LeftButton && Click) {
-            const long c = LogicalCol(index.column()), r = LogicalRow(index.row());
-            Raise("Click", [&] { Click(c, r); });
-        }
+        if (index.isValid() && index == pressIndex_ && e->button() == Qt::LeftButton)
+            RaiseAt("Click", Click, index.row(), index.column());
         return true;
     }
     case QEvent::MouseButtonDblClick: {
         auto* e = static_cast<QMouseEvent*>(event);
         const QModelIndex index = frozen->indexAt(e->position().toPoint());
-        if (index.isValid() && DblClick) {
-            const long c = LogicalCol(index.column()), r = LogicalRow(index.row());
-            Raise("DblClick", [&] { DblClick(c, r); });
-        }
+        if (index.isValid())
+            RaiseAt("DblClick", DblClick, index.row(), index.column());
         return true;
     }
     case QEvent::Wheel:
@@ -447,6 +443,15 @@ void SpreadGrid::Raise(const char* event, const std::function<void()>& call) con
         } catch (...) {
         }
     }
+}
+
+// Runs a cell event's handler, when the page has one, with the cell's grid column and row.
+void SpreadGrid::RaiseAt(const char* event, const std::function<void(long, long)>& handler, int pr, int pc) const
+{
+    if (!handler)
+        return;
+    const long c = LogicalCol(pc), r = LogicalRow(pr);
+    Raise(event, [&] { handler(c, r); });
 }
 
 // --- addressing ------------------------------------------------------------------------------------
@@ -1105,10 +1110,7 @@ void SpreadGrid::EditorWrote(const QString& text, const std::function<void(long,
         return;
     const int pr = editIndex_.row(), pc = editIndex_.column();
     SetTextAt(pr, pc, text);
-    if (handler) {
-        const long c = LogicalCol(pc), r = LogicalRow(pr);
-        Raise(event, [&] { handler(c, r); });
-    }
+    RaiseAt(event, handler, pr, pc);
 }
 
 void SpreadGrid::EditorTextChanged(const QString& text) { EditorWrote(text, EditChange, "EditChange"); }
@@ -1124,10 +1126,8 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
         SetTextAt(index.row(), index.column(), original);
     QTableWidget::closeEditor(editor, hint);
     if (hint != QAbstractItemDelegate::RevertModelCache && index.isValid() &&
-        TextAt(index.row(), index.column()) != original && Change) {
-        const long c = LogicalCol(index.column()), r = LogicalRow(index.row());
-        Raise("Change", [&] { Change(c, r); });
-    }
+        TextAt(index.row(), index.column()) != original)
+        RaiseAt("Change", Change, index.row(), index.column());
 }
 
 QModelIndex SpreadGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
@@ -1146,8 +1146,7 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event)
 {
     int code = vbKeyCode(event);
     const long col = ActiveCol(), row = ActiveRow();
-    const int pr = PhysicalRow(row), pc = PhysicalCol(col);
-    const QString before = pr >= 0 && pc >= 0 ? TextAt(pr, pc) : QString();
+    const QString before = GetText(col, row);
     if (code != 0 && KeyDown) {
         const int shift = vbShift(event->modifiers());
         Raise("KeyDown", [&] { KeyDown(code, shift); });
@@ -1157,13 +1156,16 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event)
         }
     }
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        // Delete empties the active cell unless it is locked or display-only; Change follows when the
+        // cell's text is other than before the key (also when the KeyDown handler emptied it).
         event->accept();
-        if (pr < 0 || pc < 0 || pr >= rowCount() || pc >= columnCount())
+        const int pr = PhysicalRow(row), pc = PhysicalCol(col);
+        if (pr < 0 || pc < 0 || IsHeaderCell(pr, pc) || col != ActiveCol() || row != ActiveRow())
             return;
         if (!IsProtectedCell(pr, pc))
             SetTextAt(pr, pc, QString());
-        if (TextAt(pr, pc) != before && Change)
-            Raise("Change", [&] { Change(col, row); });
+        if (TextAt(pr, pc) != before)
+            RaiseAt("Change", Change, pr, pc);
         return;
     }
     QTableWidget::keyPressEvent(event);
@@ -1194,14 +1196,13 @@ void SpreadGrid::mouseReleaseEvent(QMouseEvent* event)
     if (!index.isValid() || index != pressIndex_ || event->button() != Qt::LeftButton)
         return;
     const long c = LogicalCol(index.column()), r = LogicalRow(index.row());
-    if (Click)
-        Raise("Click", [&] { Click(c, r); });
+    RaiseAt("Click", Click, index.row(), index.column());
     if (header)
         return;
     const int type = EffectiveFormat(index.row(), index.column()).type.value_or(CellTypeEdit);
     if (type == CellTypeButton) {
         if (ButtonClicked)
-            Raise("ButtonClicked", [&] { ButtonClicked(c, r, 0); });
+            Raise("ButtonClicked", [&] { ButtonClicked(c, r, 0); });   // 0: the button is up again
     } else if (type == CellTypeComboBox && state() != QAbstractItemView::EditingState &&
                currentIndex() == index) {
         edit(index);
@@ -1216,10 +1217,8 @@ void SpreadGrid::mouseDoubleClickEvent(QMouseEvent* event)
         QTableWidget::mouseDoubleClickEvent(event);
     else
         event->accept();
-    if (index.isValid() && DblClick) {
-        const long c = LogicalCol(index.column()), r = LogicalRow(index.row());
-        Raise("DblClick", [&] { DblClick(c, r); });
-    }
+    if (index.isValid())
+        RaiseAt("DblClick", DblClick, index.row(), index.column());
 }
 
 }  // namespace grid

@@ -281,6 +281,7 @@ private:
     void SetSpanEverywhere(int pr, int pc, int rows, int cols);
     void EditorWrote(const QString& text, const std::function<void(long, long)>& handler, const char* event);
     void Raise(const char* event, const std::function<void()>& call) const;
+    void RaiseAt(const char* event, const std::function<void(long, long)>& handler, int pr, int pc) const;
 
     long col_ = 1, row_ = 1, col2_ = 1, row2_ = 1;
     bool blockMode_ = false;
