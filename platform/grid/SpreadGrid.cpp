@@ -265,8 +265,6 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QTableWidget(parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     setWordWrap(false);
-    // A new grid: columns 9 characters wide, rows one line high, one header row and one header
-    // column (the row numbers, 5 characters wide).
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     // The header rows and columns stay in view while the data scrolls: three views of the same cells
