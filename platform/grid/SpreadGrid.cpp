@@ -2,13 +2,13 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QScrollBar>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QtGlobal>
 #include <algorithm>
