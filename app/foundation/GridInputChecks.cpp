@@ -1,0 +1,119 @@
+#include "app/foundation/GridInputChecks.h"
+
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/GridProcedures.h"
+#include "platform/forms/Interaction.h"
+#include "platform/vb/VbRuntime.h"
+
+using grid::SpreadGrid;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kInfoTitle = QStringLiteral("정보");
+const QString kNoticeTitle = QStringLiteral("알림");
+constexpr int kInfoStyle = forms::vbOKOnly + forms::vbInformation;
+
+void Inform(const QString& message, const QString& title = kInfoTitle)
+{
+    forms::MsgBox(message, kInfoStyle, title);
+}
+
+// More than three characters before or after the first "." (without ".": more than three in all).
+bool TooManyDepthDigits(const QString& text)
+{
+    const qsizetype point = text.indexOf(u'.');
+    if (point < 0)
+        return vb::Trim(text).size() > 3;
+    return vb::Trim(text.left(point)).size() > 3 || vb::Trim(text.mid(point + 1)).size() > 3;
+}
+
+}  // namespace
+
+void CheckCellNumeric(SpreadGrid& grid, long column, long row)
+{
+    const QString text = GetCellText(grid, column, row);
+    if (!text.isEmpty() && !vb::IsNumeric(text))
+        Inform(QStringLiteral("숫자를 입력하세요"));
+}
+
+void CompareDepthPoint(SpreadGrid& grid, long fromIndex, long toIndex, long column, long row, bool fromOnly,
+                       bool byColumn)
+{
+    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err] CompareDepthPoint(심도 최대/최소/크기 비교) "), [&] {
+        const long fromCol = byColumn ? column : fromIndex;
+        const long fromRow = byColumn ? fromIndex : row;
+        const long toCol = byColumn ? column : toIndex;
+        const long toRow = byColumn ? toIndex : row;
+        const QString depthDigits = QStringLiteral("입력된 심도값이 최대값을 넘겼습니다.") + kCrLf +
+                                    QStringLiteral("다시 입력하세요. 예) 123.456 ");
+
+        const QString from = GetCellText(grid, fromCol, fromRow);
+        const QString to = fromOnly ? QStringLiteral("0") : GetCellText(grid, toCol, toRow);
+
+        if (!from.isEmpty() && TooManyDepthDigits(from)) {
+            Inform(depthDigits);
+            SetCellText(grid, fromCol, fromRow, QString());
+            return;
+        }
+        if (fromOnly)
+            return;
+        if (!to.isEmpty() && TooManyDepthDigits(to)) {
+            Inform(depthDigits);
+            SetCellText(grid, toCol, toRow, QString());
+            return;
+        }
+        if (!from.isEmpty() && !to.isEmpty() && vb::CDbl(to) < vb::CDbl(from)) {
+            Inform(QStringLiteral("심도(From)의 값이 심도(To)의 값보다 큽니다.") + kCrLf +
+                   QStringLiteral(" 다시 입력하세요."));
+            SetCellText(grid, column, row, QString());
+        }
+    });
+}
+
+void CheckPercentValue(SpreadGrid& grid, long column, long row)
+{
+    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err] CheckPercentValue "), [&] {
+        const QString value = vb::Trim(GetCellText(grid, column, row));
+        if (value.isEmpty())
+            return;
+        const QString above100 =
+            QStringLiteral("입력된 값이 100%를 넘습니다.") + kCrLf + QStringLiteral("다시 입력하세요.");
+        const qsizetype point = value.indexOf(u'.');
+        if (point < 0) {
+            if (vb::CDbl(value) > 100) {
+                Inform(above100);
+                SetCellText(grid, column, row, QString());
+            }
+            return;
+        }
+        // A value written without digits before its point (".5", "-.5") has the integer part 0.
+        const QString integerPart = vb::Trim(value.left(point));
+        const bool integerAbove100 = vb::IsNumeric(integerPart) && vb::CDbl(integerPart) > 100;
+        if (vb::CDbl(value) > 100 || integerAbove100) {
+            Inform(above100);
+            SetCellText(grid, column, row, QString());
+            return;
+        }
+        if (vb::Trim(value.mid(point + 1)).size() > 2) {
+            Inform(QStringLiteral("소수점 이하는 2자리까지만 입력하세요.") + kCrLf + QStringLiteral(" 예) 99.99 "));
+            SetCellText(grid, column, row, QString());
+        }
+    });
+}
+
+void CompareTwoData(SpreadGrid& grid, long tcrColumn, long rqdColumn, long column, long row)
+{
+    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err] CompareTwoData"), [&] {
+        const QString tcr = vb::Trim(GetCellText(grid, tcrColumn, row));
+        const QString rqd = vb::Trim(GetCellText(grid, rqdColumn, row));
+        if (tcr.isEmpty() || rqd.isEmpty())
+            return;
+        if (!(vb::CDbl(tcr) >= vb::CDbl(rqd))) {
+            Inform(QStringLiteral(" 입력데이터의 크기가 잘못 입력되었습니다.") + kCrLf +
+                       QStringLiteral(" TCR >= RQD 의 조건을 만족 하는 값을 입력 하세요."),
+                   kNoticeTitle);
+            SetCellText(grid, column, row, QString());
+        }
+    });
+}

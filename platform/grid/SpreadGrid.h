@@ -1,0 +1,312 @@
+#pragma once
+
+#include <QPersistentModelIndex>
+#include <QStringList>
+#include <QTableWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The spreadsheet grid of the data pages, over QTableWidget.
+//
+// Addressing. Data columns and rows count from 1 to MaxCols / MaxRows. Header cells are ordinary cells
+// of the table (Qt's own header views are hidden): the first column-header row is row 0, the further
+// ones -999, -998, -997, ... (SpreadHeader + 1, + 2, ...); likewise the row-header columns are column 0,
+// -999, -998, ... The value -1 addresses every data column or row; Col = -1 with Row = -1 addresses
+// the whole grid, header cells included (that is how the clear action empties every cell).
+// Most settings and actions apply to what Col / Row (and, in block mode, Col2 / Row2) address.
+//
+// Formats. A setting made with Row = -1 belongs to the column and also holds for rows inserted later;
+// one made with Col = -1 belongs to the row; with both -1 to the whole sheet; otherwise to the cells.
+// A cell's own setting wins over its row's, the row's over its column's, the column's over the sheet's;
+// a later setting of a column, row or the sheet replaces the same setting of the cells within it.
+// Header cells are always display-only and keep the header look; only their own cell settings
+// (alignment, back colour, spans) apply to them. The header rows and columns stay in view while the
+// data cells scroll.
+//
+// Events. A page sets the std::function members below, e.g.
+//     fpSpread->Change = [this](long Col, long Row) { fpSpread_Change(Col, Row); };
+// They run synchronously. An exception from a handler never reaches Qt: it is caught where the event
+// is raised and handed to the handler-error reporter (SetHandlerErrorReporter).
+// Only the user raises events; text set by code raises none. While a cell is typed into, its Text is
+// what has been typed so far (EditChange at each change); Change follows when the cell is left (Enter,
+// Tab, Up, Down, a click into another cell or control) with a text other than it had; Escape restores the
+// text without Change. A click into another cell makes that cell active before Change and Click run.
+// KeyDown comes for keys pressed while no cell is being typed into.
+namespace grid {
+
+// Cell kinds, with the grid's own numbers.
+enum CellTypeConstants : int {
+    CellTypeEdit = 1,
+    CellTypeStaticText = 5,
+    CellTypeButton = 7,
+    CellTypeComboBox = 8,
+};
+
+// Action codes.
+enum ActionConstants : int {
+    ActionActiveCell = 0,   // make the cell at Col, Row the active cell
+    ActionDeleteCol = 4,    // delete column Col; the later ones move left, a blank column enters at the end
+    ActionDeleteRow = 5,    // delete row Row; likewise
+    ActionInsertCol = 6,    // blank column at Col; the later ones move right, the last one drops off
+    ActionInsertRow = 7,    // blank row at Row; likewise
+    ActionClearText = 12,   // empty the text of the addressed cells; locked and display-only data cells
+                            // keep theirs unless the whole grid (Col = Row = -1) is addressed
+};
+
+enum TypeHAlignConstants : int { TypeHAlignLeft = 0, TypeHAlignRight = 1, TypeHAlignCenter = 2 };
+
+// What an empty header cell shows (row 0 for columns, column 0 for rows).
+enum HeaderDisplayConstants : int { DispBlank = 0, DispNumbers = 1, DispLetters = 2 };
+
+// Header rows and columns after the first are addressed as SpreadHeader + 1, + 2, ...
+constexpr long SpreadHeader = -1000;
+constexpr int kMaxHeaderCount = 8;
+// Most data columns or rows a grid takes; larger counts are cut to it.
+constexpr long kMaxCount = 100000;
+
+// Key codes as the KeyDown event reports them.
+constexpr int vbKeyBack = 8, vbKeyTab = 9, vbKeyReturn = 13, vbKeyEscape = 27, vbKeySpace = 32,
+              vbKeyLeft = 37, vbKeyUp = 38, vbKeyRight = 39, vbKeyDown = 40, vbKeyInsert = 45,
+              vbKeyDelete = 46;
+// Shift argument of KeyDown: sum of these.
+constexpr int vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4;
+
+// The settings of a cell, row, column or the sheet; an unset member leaves the decision to the next
+// level down.
+struct CellFormat {
+    std::optional<int> type;
+    std::optional<QStringList> items;      // drop-down list
+    std::optional<int> maxDrop;            // entries shown at a time
+    std::optional<int> listWidth;          // minimum list width in pixels
+    std::optional<QString> buttonText;
+    std::optional<long> backColor;         // &H00BBGGRR
+    std::optional<int> hAlign;
+    std::optional<bool> lock;
+    bool operator==(const CellFormat&) const = default;
+    // Takes every member that `over` sets.
+    void Overlay(const CellFormat& over);
+    // Unsets every member that `touched` sets.
+    void Forget(const CellFormat& touched);
+};
+
+class SpreadGrid : public QTableWidget {
+    Q_OBJECT
+
+public:
+    explicit SpreadGrid(QWidget* parent = nullptr);
+    ~SpreadGrid() override;
+
+    // --- addressing -------------------------------------------------------------------------------
+    long Col() const { return col_; }
+    void SetCol(long col) { col_ = col; }
+    long Row() const { return row_; }
+    void SetRow(long row) { row_ = row; }
+    long Col2() const { return col2_; }
+    void SetCol2(long col) { col2_ = col; }
+    long Row2() const { return row2_; }
+    void SetRow2(long row) { row2_ = row; }
+    bool BlockMode() const { return blockMode_; }
+    void SetBlockMode(bool on) { blockMode_ = on; }
+
+    long MaxCols() const;
+    void SetMaxCols(long count);   // keeps the text of the cells that remain; below 0 counts as 0
+    long MaxRows() const;
+    void SetMaxRows(long count);
+    long ColHeaderRows() const { return headerRows_; }
+    void SetColHeaderRows(long count);
+    long RowHeaderCols() const { return headerCols_; }
+    void SetRowHeaderCols(long count);
+
+    // --- text ---------------------------------------------------------------------------------------
+    // The text of the cell at Col, Row (while the cell is being edited: what has been typed so far).
+    QString Text() const { return GetText(col_, row_); }
+    void SetText(const QString& text) { SetText(col_, row_, text); }
+    // A cell outside the grid reads as empty; writing to it does nothing. Never raises Change.
+    QString GetText(long col, long row) const;
+    void SetText(long col, long row, const QString& text);
+
+    // --- active cell, actions, editing ----------------------------------------------------------------
+    long ActiveCol() const;
+    long ActiveRow() const;
+    void SetActiveCell(long col, long row);
+    int Action() const { return lastAction_; }
+    void SetAction(int action);
+    bool EditMode() const;
+    void SetEditMode(bool on);   // on: opens the active cell for typing; off: ends the editing
+
+    // --- sizes and visibility -------------------------------------------------------------------------
+    // Column widths are in characters of the grid's font, row heights in lines of it.
+    bool ColHidden() const;
+    void SetColHidden(bool hidden);   // column Col (-1: every data column)
+    bool RowHidden() const;
+    void SetRowHidden(bool hidden);   // row Row (-1: every data row)
+    double ColWidth(long col) const;
+    void SetColWidth(long col, double width);
+    double RowHeight(long row) const;
+    void SetRowHeight(long row, double height);
+    double MaxTextColWidth(long col) const;   // the width the column's widest text needs
+    double MaxTextRowHeight(long row) const;  // the height the row's tallest text needs
+
+    // --- cell settings (apply to what Col/Row or the block address; getters read the cell Col, Row) --
+    int CellType() const;
+    void SetCellType(int type);   // making cells drop-down list cells empties their list
+    QStringList TypeComboBoxItems() const;
+    void SetTypeComboBoxString(const QString& item);   // adds one item at the end of the list
+    void SetTypeComboBoxList(const QString& tabSeparated);   // replaces the list
+    int TypeComboBoxMaxDrop() const;
+    void SetTypeComboBoxMaxDrop(int count);
+    int TypeComboBoxWidth() const;
+    void SetTypeComboBoxWidth(int pixels);
+    QString TypeButtonText() const;
+    void SetTypeButtonText(const QString& text);
+    long BackColor() const;
+    void SetBackColor(long bgr);
+    int TypeHAlign() const;
+    void SetTypeHAlign(int align);
+    bool Lock() const;
+    void SetLock(bool locked);
+    bool Protect() const { return protect_; }
+    void SetProtect(bool on) { protect_ = on; }
+    // The grid's font (all cells).
+    QString FontName() const;
+    void SetFontName(const QString& family);
+    int ColHeadersAutoText() const { return colHeadersAutoText_; }
+    void SetColHeadersAutoText(int display);
+    int RowHeadersAutoText() const { return rowHeadersAutoText_; }
+    void SetRowHeadersAutoText(int display);
+
+    // Joins numCols x numRows cells from (col, row) into one; header cells too.
+    void AddCellSpan(long col, long row, long numCols, long numRows);
+    void RemoveCellSpan(long col, long row);
+
+    // --- events -------------------------------------------------------------------------------------
+    std::function<void(long Col, long Row)> Change;        // an edited cell whose text changed was left
+    std::function<void(long Col, long Row)> EditChange;    // every change of the text being typed
+    std::function<void(long Col, long Row)> Click;         // header cells too
+    std::function<void(long Col, long Row)> DblClick;
+    std::function<void(long Col, long Row, int ButtonDown)> ButtonClicked;
+    std::function<void(long Col, long Row)> ComboSelChange;
+    // Before the grid's own key handling; a handler that sets KeyCode to 0 swallows the key.
+    // Delete (46) then empties the active cell unless it is locked or display-only.
+    std::function<void(int& KeyCode, int Shift)> KeyDown;
+
+    // Receives an exception that escaped an event handler: the grid, the event name ("Change", ...)
+    // and the error's description. The default writes a warning to the Qt log.
+    using HandlerErrorReporter =
+        std::function<void(const SpreadGrid& grid, const QString& event, const QString& description)>;
+    static void SetHandlerErrorReporter(HandlerErrorReporter reporter);
+
+    // --- for layouts and tests ---------------------------------------------------------------------
+    // The table row / column of a grid row / column, or -1 when it is outside the grid.
+    int PhysicalRow(long row) const;
+    int PhysicalCol(long col) const;
+    long LogicalRow(int physicalRow) const;
+    long LogicalCol(int physicalCol) const;
+    // The cell's rectangle in viewport coordinates.
+    QRect CellRect(long col, long row) const;
+    // The settings in force for a cell (the header defaults for header cells).
+    CellFormat EffectiveFormat(int physicalRow, int physicalCol) const;
+    bool IsHeaderCell(int physicalRow, int physicalCol) const;
+    // True when the user may type into the cell (an edit or drop-down list data cell, not locked).
+    bool IsEditableCell(int physicalRow, int physicalCol) const;
+    // Pixels of one width unit (a character) and of one height unit (a line).
+    double WidthUnit() const;
+    double HeightUnit() const;
+    // Called by the cell delegate while a cell is edited.
+    void EditorTextChanged(const QString& text);
+    void EditorComboActivated(const QString& text);
+    bool LoadingEditor() const { return loadingEditor_; }
+    void SetLoadingEditor(bool on) { loadingEditor_ = on; }
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyboardSearch(const QString&) override {}
+    void updateGeometries() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
+    using QTableWidget::edit;
+
+private:
+    struct Range {
+        long first = 0, last = -1;
+        bool all = false;
+    };
+    int HeaderCount(Qt::Orientation o) const;
+    long DataCount(Qt::Orientation o) const;
+    QHeaderView* Sections(Qt::Orientation o) const;
+    int PhysicalIndex(long n, Qt::Orientation o) const;
+    long LogicalIndex(int p, Qt::Orientation o) const;
+    // The table positions an address names (-1: every data column or row).
+    std::vector<int> Positions(long n, Qt::Orientation o) const;
+    void SetHeaderCount(Qt::Orientation o, long count);
+    void SetDataCount(Qt::Orientation o, long count);
+    std::vector<CellFormat>& Formats(Qt::Orientation o);
+    void InsertAt(Qt::Orientation o, int p);
+    void RemoveAt(Qt::Orientation o, int p);
+    void ShiftSections(Qt::Orientation o, long n, bool insert);
+    void SetSectionsHidden(long n, Qt::Orientation o, bool hidden);
+    double SectionUnits(long n, Qt::Orientation o) const;
+    void SetSectionsUnits(long n, Qt::Orientation o, double units);
+    Range RangeOf(long first, long second, Qt::Orientation o) const;
+    Range ColRange() const;
+    Range RowRange() const;
+    // Runs change on every format the addressed block owns (sheet, rows, columns or cells).
+    void ApplyFormat(const std::function<void(CellFormat&)>& change);
+    // The format of the single cell Col, Row.
+    CellFormat AddressedFormat() const;
+    CellFormat CellOwnFormat(int pr, int pc) const;
+    void SetCellOwnFormat(int pr, int pc, const CellFormat& format);
+    QTableWidgetItem* EnsureItem(int pr, int pc);
+    QString TextAt(int pr, int pc) const;
+    void SetTextAt(int pr, int pc, const QString& text);
+    bool IsProtectedCell(int pr, int pc) const;   // locked or display-only data cell
+    void ClearAddressed();
+    void CloseCellEditor();
+    std::vector<QTableView*> FrozenViews() const;
+    void SetDefaultSectionSize(Qt::Orientation o, int px);
+    void SyncFrozenSection(Qt::Orientation o, int section);
+    int FrozenExtent(Qt::Orientation o) const;
+    void PlaceFrozenViews();
+    void SetSpanEverywhere(int pr, int pc, int rows, int cols);
+    void EditorWrote(const QString& text, const std::function<void(long, long)>& handler, const char* event);
+    void Raise(const char* event, const std::function<void()>& call) const;
+    void RaiseAt(const char* event, const std::function<void(long, long)>& handler, int pr, int pc) const;
+
+    long col_ = 1, row_ = 1, col2_ = 1, row2_ = 1;
+    bool blockMode_ = false;
+    int headerRows_ = 0, headerCols_ = 0;
+    int lastAction_ = 0;
+    bool protect_ = true;
+    int colHeadersAutoText_ = DispLetters;
+    int rowHeadersAutoText_ = DispNumbers;
+    long activeCol_ = 1, activeRow_ = 1;
+    CellFormat sheetFormat_;
+    std::vector<CellFormat> rowFormats_;   // by table row
+    std::vector<CellFormat> colFormats_;   // by table column
+    QPersistentModelIndex editIndex_;      // the cell being edited
+    QString editOriginal_;                 // its text when the editing began
+    QPersistentModelIndex pressIndex_;
+    bool loadingEditor_ = false;
+    QTableView* frozenTop_ = nullptr;      // the header rows, scrolled sideways with the table
+    QTableView* frozenLeft_ = nullptr;     // the header columns, scrolled up and down with it
+    QTableView* frozenCorner_ = nullptr;   // where both meet
+};
+
+// A VB colour value (&H00BBGGRR) as a colour, and back.
+QColor ColorOfBgr(long bgr);
+long BgrOfColor(const QColor& color);
+
+}  // namespace grid
+
+Q_DECLARE_METATYPE(grid::CellFormat)

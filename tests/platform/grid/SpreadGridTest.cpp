@@ -1,0 +1,603 @@
+#include "platform/grid/SpreadGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <vector>
+
+using grid::SpreadGrid;
+
+namespace {
+
+struct Event {
+    QString name;
+    long col;
+    long row;
+    QString textSeen;   // the cell's text as the handler read it
+    bool operator==(const Event&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Event& e)
+{
+    return os << e.name.toStdString() << "(" << e.col << "," << e.row << ") '" << e.textSeen.toStdString() << "'";
+}
+
+// A shown, active window with one grid of 3 columns and 4 rows, every event recorded.
+class SpreadGridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.setObjectName(QStringLiteral("frmTest"));
+        auto* layout = new QVBoxLayout(&window);
+        grid = new SpreadGrid(&window);
+        grid->setObjectName(QStringLiteral("fpSpread"));
+        layout->addWidget(grid);
+        grid->SetMaxCols(3);
+        grid->SetMaxRows(4);
+        window.resize(640, 400);
+        auto record = [this](const char* name) {
+            return [this, name](long c, long r) { events.push_back({QString::fromLatin1(name), c, r, grid->GetText(c, r)}); };
+        };
+        grid->Change = record("Change");
+        grid->EditChange = record("EditChange");
+        grid->Click = record("Click");
+        grid->DblClick = record("DblClick");
+        grid->ComboSelChange = record("ComboSelChange");
+        grid->ButtonClicked = [this](long c, long r, int) { events.push_back({QStringLiteral("ButtonClicked"), c, r, {}}); };
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        grid->setFocus();
+    }
+
+    void TearDown() override
+    {
+        SpreadGrid::SetHandlerErrorReporter([](const SpreadGrid&, const QString&, const QString&) {});
+    }
+
+    // Types as a user does: each key goes to the widget that has the focus (the grid, then its editor).
+    void Type(const char* text)
+    {
+        for (const char* p = text; *p; ++p) {
+            QWidget* target = QApplication::focusWidget();
+            QTest::keyClick(target ? target : grid, *p);
+        }
+    }
+    void Key(Qt::Key key)
+    {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : grid, key);
+        // The item delegate ends an editing on Enter through a queued call.
+        QCoreApplication::processEvents();
+    }
+    // Clicks where a user would: on whatever widget lies on top at that point of the grid's viewport.
+    void ClickAt(QPoint inViewport, bool twice = false)
+    {
+        const QPoint inWindow = grid->viewport()->mapTo(&window, inViewport);
+        QWidget* target = window.childAt(inWindow);
+        ASSERT_NE(target, nullptr);
+        const QPoint local = target->mapFrom(&window, inWindow);
+        if (twice)
+            QTest::mouseDClick(target, Qt::LeftButton, {}, local);
+        else
+            QTest::mouseClick(target, Qt::LeftButton, {}, local);
+    }
+    void ClickCell(long col, long row, bool twice = false) { ClickAt(grid->CellRect(col, row).center(), twice); }
+    std::vector<Event> Named(const QString& name) const
+    {
+        std::vector<Event> out;
+        for (const Event& e : events)
+            if (e.name == name)
+                out.push_back(e);
+        return out;
+    }
+
+    QWidget window;
+    SpreadGrid* grid = nullptr;
+    std::vector<Event> events;
+};
+
+TEST_F(SpreadGridTest, HeaderRowsAndColumnsAreAddressedAsCells)
+{
+    grid->SetColHeaderRows(3);
+    grid->SetRowHeaderCols(2);
+    EXPECT_EQ(grid->MaxCols(), 3);
+    EXPECT_EQ(grid->MaxRows(), 4);
+    EXPECT_EQ(grid->rowCount(), 3 + 4);
+    EXPECT_EQ(grid->columnCount(), 2 + 3);
+
+    struct Case { long col, row; int tableCol, tableRow; };
+    const Case cases[] = {
+        {0, 0, 0, 0},       {1, 0, 2, 0},       {1, -999, 2, 1},  {1, -998, 2, 2},
+        {-999, 1, 1, 3},    {-999, -999, 1, 1}, {3, 4, 4, 6},     {0, 2, 0, 4},
+        {-999, 0, 1, 0},    {2, -1000, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "cell " << c.col << "," << c.row);
+        EXPECT_EQ(grid->PhysicalCol(c.col), c.tableCol);
+        EXPECT_EQ(grid->PhysicalRow(c.row), c.tableRow);
+        const QString text = QStringLiteral("셀 %1 %2").arg(c.col).arg(c.row);
+        grid->SetCol(c.col);
+        grid->SetRow(c.row);
+        grid->SetText(text);
+        EXPECT_EQ(grid->item(c.tableRow, c.tableCol)->text(), text);
+        EXPECT_EQ(grid->GetText(c.col, c.row), text);
+    }
+    // -997 is a fourth header row; this grid has three. Outside cells read empty and ignore writes.
+    for (const auto& [c, r] : std::vector<std::pair<long, long>>{{1, -997}, {4, 1}, {1, 5}, {-998, 1}, {-2, 1}}) {
+        EXPECT_EQ(grid->PhysicalRow(r) < 0 || grid->PhysicalCol(c) < 0, true);
+        grid->SetText(c, r, QStringLiteral("x"));
+        EXPECT_EQ(grid->GetText(c, r), QString());
+    }
+    // Qt's own header views are not used.
+    EXPECT_FALSE(grid->horizontalHeader()->isVisible());
+    EXPECT_FALSE(grid->verticalHeader()->isVisible());
+}
+
+TEST_F(SpreadGridTest, CountsBelowZeroAreZeroAndHugeCountsAreCut)
+{
+    grid->SetMaxRows(-5);
+    grid->SetMaxCols(-1);
+    EXPECT_EQ(grid->MaxRows(), 0);
+    EXPECT_EQ(grid->MaxCols(), 0);
+    EXPECT_EQ(grid->rowCount(), 1);   // the header row stays
+    grid->SetMaxRows(2'000'000'000L);
+    EXPECT_EQ(grid->MaxRows(), grid::kMaxCount);
+}
+
+TEST_F(SpreadGridTest, MoreHeaderRowsKeepTheHeaderAndDataTexts)
+{
+    grid->SetText(1, 0, QStringLiteral("심도 FROM(m)"));
+    grid->SetText(1, 1, QStringLiteral("1.5"));
+    grid->SetColHeaderRows(2);
+    grid->SetText(1, -999, QStringLiteral("둘째"));
+    EXPECT_EQ(grid->GetText(1, 0), QStringLiteral("심도 FROM(m)"));
+    EXPECT_EQ(grid->GetText(1, -999), QStringLiteral("둘째"));
+    EXPECT_EQ(grid->GetText(1, 1), QStringLiteral("1.5"));
+    EXPECT_EQ(grid->MaxRows(), 4);
+}
+
+TEST_F(SpreadGridTest, ClearingTheWholeGridEmptiesHeaderAndLockedCellsAndKeepsTheSize)
+{
+    grid->SetText(2, 0, QStringLiteral("지층명"));
+    grid->SetText(0, 3, QStringLiteral("라벨"));
+    grid->SetText(3, 4, QStringLiteral("9"));
+    grid->SetCol(3);
+    grid->SetRow(4);
+    grid->SetLock(true);
+    grid->SetCol(-1);
+    grid->SetRow(-1);
+    grid->SetAction(grid::ActionClearText);
+    EXPECT_EQ(grid->GetText(2, 0), QString());
+    EXPECT_EQ(grid->GetText(0, 3), QString());
+    EXPECT_EQ(grid->GetText(3, 4), QString());
+    EXPECT_EQ(grid->MaxCols(), 3);
+    EXPECT_EQ(grid->MaxRows(), 4);
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(SpreadGridTest, InsertAndDeleteActionsKeepTheCountAndMoveCellsWithTheirSettings)
+{
+    for (long r = 1; r <= 4; ++r)
+        grid->SetText(1, r, QString::number(r));
+    grid->SetRow(3);
+    grid->SetCol(-1);
+    grid->SetRowHidden(true);
+    grid->SetCol(2);
+    grid->SetRow(-1);
+    grid->SetCellType(grid::CellTypeStaticText);   // a column setting holds for inserted rows too
+
+    grid->SetRow(2);
+    grid->SetAction(grid::ActionInsertRow);
+    EXPECT_EQ(grid->MaxRows(), 4);   // the last row dropped off
+    const QStringList afterInsert = {grid->GetText(1, 1), grid->GetText(1, 2), grid->GetText(1, 3), grid->GetText(1, 4)};
+    EXPECT_EQ(afterInsert, (QStringList{"1", "", "2", "3"}));
+    grid->SetRow(4);
+    EXPECT_TRUE(grid->RowHidden());   // the hidden row moved on with its text "3"
+    grid->SetRow(2);
+    grid->SetCol(2);
+    EXPECT_EQ(grid->CellType(), grid::CellTypeStaticText);
+
+    grid->SetRow(1);
+    grid->SetAction(grid::ActionDeleteRow);
+    EXPECT_EQ(grid->MaxRows(), 4);   // a blank row entered at the end
+    const QStringList afterDelete = {grid->GetText(1, 1), grid->GetText(1, 2), grid->GetText(1, 3), grid->GetText(1, 4)};
+    EXPECT_EQ(afterDelete, (QStringList{"", "2", "3", ""}));
+
+    // Actions addressed to a header or outside the grid change nothing.
+    for (long r : {0L, -999L, 5L, -1L}) {
+        grid->SetRow(r);
+        grid->SetAction(grid::ActionDeleteRow);
+        grid->SetAction(grid::ActionInsertRow);
+    }
+    EXPECT_EQ(grid->GetText(1, 2), QStringLiteral("2"));
+    EXPECT_EQ(grid->MaxRows(), 4);
+}
+
+TEST_F(SpreadGridTest, TypingRaisesEditChangeAtEachKeyAndChangeOnlyWhenTheCellIsLeft)
+{
+    grid->SetActiveCell(2, 3);
+    Type("12.5");
+    EXPECT_TRUE(grid->EditMode());
+    const std::vector<Event> typing = {
+        {"EditChange", 2, 3, "1"}, {"EditChange", 2, 3, "12"}, {"EditChange", 2, 3, "12."}, {"EditChange", 2, 3, "12.5"}};
+    EXPECT_EQ(events, typing);
+
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(grid->EditMode());
+    ASSERT_EQ(Named("Change").size(), 1u);
+    EXPECT_EQ(Named("Change")[0], (Event{"Change", 2, 3, "12.5"}));
+    EXPECT_EQ(grid->GetText(2, 3), QStringLiteral("12.5"));
+
+    // Typing the same text again and leaving: no Change.
+    events.clear();
+    grid->SetActiveCell(2, 3);
+    grid->SetEditMode(true);
+    QLineEdit* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    Type("12.5");
+    ClickCell(1, 1);   // leaving by a click into another cell
+    EXPECT_TRUE(Named("Change").empty());
+    EXPECT_EQ(grid->ActiveCol(), 1);
+    EXPECT_EQ(grid->ActiveRow(), 1);
+}
+
+TEST_F(SpreadGridTest, LeavingTheGridForAnotherControlEndsTheEditingWithChange)
+{
+    auto* other = new QLineEdit(&window);
+    window.layout()->addWidget(other);
+    other->show();
+    grid->SetActiveCell(1, 4);
+    Type("3");
+    other->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(grid->EditMode());
+    EXPECT_EQ(Named("Change"), (std::vector<Event>{{"Change", 1, 4, "3"}}));
+}
+
+TEST_F(SpreadGridTest, AChangeHandlerMayOpenTheNextCellForEditing)
+{
+    // The sample page switches the grid into edit mode after every change.
+    grid->Change = [this](long c, long r) {
+        events.push_back({"Change", c, r, grid->GetText(c, r)});
+        grid->SetEditMode(true);
+    };
+    grid->SetActiveCell(1, 1);
+    Type("4");
+    ClickCell(2, 2);
+    EXPECT_EQ(Named("Change"), (std::vector<Event>{{"Change", 1, 1, "4"}}));
+    EXPECT_TRUE(grid->EditMode());
+    Type("5");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->GetText(2, 2), QStringLiteral("5"));
+    EXPECT_EQ(Named("Change").size(), 2u);
+}
+
+TEST_F(SpreadGridTest, TheActiveRowFollowsADeletedRow)
+{
+    for (long r = 1; r <= 4; ++r)
+        grid->SetText(1, r, QString::number(r));
+    grid->SetActiveCell(1, 2);
+    grid->SetRow(2);
+    grid->SetAction(grid::ActionDeleteRow);
+    EXPECT_EQ(grid->ActiveRow(), grid->LogicalRow(grid->currentRow()));
+    EXPECT_EQ(grid->GetText(1, grid->ActiveRow()), QStringLiteral("3"));
+}
+
+TEST_F(SpreadGridTest, DownLeavesTheEditedCellForTheOneBelow)
+{
+    grid->SetActiveCell(2, 1);
+    Type("7");
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Named("Change"), (std::vector<Event>{{"Change", 2, 1, "7"}}));
+    EXPECT_EQ(grid->ActiveRow(), 2);
+    EXPECT_EQ(grid->ActiveCol(), 2);
+}
+
+TEST_F(SpreadGridTest, EscapeRestoresTheTextAndRaisesNoChange)
+{
+    grid->SetText(1, 2, QStringLiteral("7"));
+    grid->SetActiveCell(1, 2);
+    Type("99");
+    EXPECT_EQ(grid->GetText(1, 2), QStringLiteral("99"));
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(grid->GetText(1, 2), QStringLiteral("7"));
+    EXPECT_TRUE(Named("Change").empty());
+}
+
+TEST_F(SpreadGridTest, TextSetByCodeRaisesNoEvents)
+{
+    grid->SetText(1, 1, QStringLiteral("3"));
+    grid->SetCol(2);
+    grid->SetRow(2);
+    grid->SetText(QStringLiteral("4"));
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(SpreadGridTest, AHandlerThatWritesIntoTheEditedCellUpdatesTheEditor)
+{
+    // The layer page copies a typed bottom depth into the next row's top while it is typed.
+    grid->EditChange = [this](long c, long r) {
+        if (c == 2)
+            grid->SetText(1, r + 1, grid->GetText(c, r));
+    };
+    grid->SetActiveCell(2, 1);
+    Type("8.5");
+    EXPECT_EQ(grid->GetText(1, 2), QStringLiteral("8.5"));
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(grid->GetText(2, 1), QStringLiteral("8.5"));
+}
+
+TEST_F(SpreadGridTest, ClickingAHeaderCellRaisesClickAndLeavesTheActiveCell)
+{
+    grid->SetText(2, 0, QStringLiteral("심도 TO(m)"));
+    grid->SetActiveCell(1, 2);
+    ClickCell(2, 0);
+    ClickCell(0, 3);
+    const std::vector<Event> expected = {{"Click", 2, 0, "심도 TO(m)"}, {"Click", 0, 3, ""}};
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(grid->ActiveCol(), 1);
+    EXPECT_EQ(grid->ActiveRow(), 2);
+
+    // A data cell becomes the active cell before its Click runs.
+    long activeRowSeen = 0;
+    grid->Click = [&](long, long) { activeRowSeen = grid->ActiveRow(); };
+    ClickCell(3, 4);
+    EXPECT_EQ(activeRowSeen, 4);
+    EXPECT_EQ(grid->ActiveCol(), 3);
+}
+
+TEST_F(SpreadGridTest, DoubleClickIsReportedForDataAndHeaderCells)
+{
+    ClickCell(1, 0, true);
+    ClickCell(3, 2, true);
+    EXPECT_EQ(Named("DblClick"), (std::vector<Event>{{"DblClick", 1, 0, ""}, {"DblClick", 3, 2, ""}}));
+}
+
+TEST_F(SpreadGridTest, DeleteEmptiesTheActiveCellUnlessItIsLocked)
+{
+    std::vector<int> keys;
+    grid->KeyDown = [&](int& keyCode, int shift) { keys.push_back(keyCode * 10 + shift); };
+    grid->SetText(1, 1, QStringLiteral("5"));
+    grid->SetText(2, 1, QStringLiteral("6"));
+    grid->SetCol(2);
+    grid->SetRow(1);
+    grid->SetLock(true);
+
+    grid->SetActiveCell(1, 1);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(grid->GetText(1, 1), QString());
+    EXPECT_EQ(Named("Change"), (std::vector<Event>{{"Change", 1, 1, ""}}));
+
+    events.clear();
+    grid->SetActiveCell(2, 1);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(grid->GetText(2, 1), QStringLiteral("6"));
+    EXPECT_TRUE(Named("Change").empty());
+    EXPECT_EQ(keys, (std::vector<int>{460, 460}));
+
+    // A page whose KeyDown clears the active cell itself (Row = ActiveRow, Col = ActiveCol, clear
+    // action) does not empty a locked cell either.
+    grid->KeyDown = [this](int& keyCode, int) {
+        if (keyCode == grid::vbKeyDelete) {
+            grid->SetRow(grid->ActiveRow());
+            grid->SetCol(grid->ActiveCol());
+            grid->SetAction(grid::ActionClearText);
+        }
+    };
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(grid->GetText(2, 1), QStringLiteral("6"));
+
+    // A typed cell is not editable while locked.
+    Type("7");
+    EXPECT_FALSE(grid->EditMode());
+    EXPECT_EQ(grid->GetText(2, 1), QStringLiteral("6"));
+
+    // A handler that sets the key code to 0 swallows the key.
+    grid->SetText(3, 1, QStringLiteral("8"));
+    grid->SetActiveCell(3, 1);
+    grid->KeyDown = [](int& keyCode, int) { keyCode = 0; };
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(grid->GetText(3, 1), QStringLiteral("8"));
+}
+
+TEST_F(SpreadGridTest, StaticTextCellsAreDisplayOnly)
+{
+    grid->SetCol(1);
+    grid->SetRow(-1);
+    grid->SetCellType(grid::CellTypeStaticText);
+    grid->SetBackColor(0xFFE4B5);
+    grid->SetText(1, 2, QStringLiteral("CB001W01"));
+    grid->SetActiveCell(1, 2);
+    Type("x");
+    ClickCell(1, 2, true);
+    EXPECT_FALSE(grid->EditMode());
+    EXPECT_EQ(grid->GetText(1, 2), QStringLiteral("CB001W01"));
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(grid->GetText(1, 2), QStringLiteral("CB001W01"));
+    grid->SetRow(3);
+    EXPECT_EQ(grid->BackColor(), 0xFFE4B5);
+    EXPECT_EQ(grid::ColorOfBgr(grid->BackColor()), QColor(181, 228, 255));
+    grid->SetCol(2);
+    EXPECT_EQ(grid->BackColor(), 0xFFFFFF);
+}
+
+TEST_F(SpreadGridTest, DropDownListCellsRaiseComboSelChangeAndThenChange)
+{
+    grid->SetCol(3);
+    grid->SetRow(-1);
+    grid->SetCellType(grid::CellTypeComboBox);
+    for (const char* item : {"경암층", "보통암층", "연암층"})
+        grid->SetTypeComboBoxString(QString::fromUtf8(item));
+    grid->SetMaxRows(5);   // a new row of the column is a list cell too
+    grid->SetCol(3);
+    grid->SetRow(5);
+    EXPECT_EQ(grid->CellType(), grid::CellTypeComboBox);
+    EXPECT_EQ(grid->TypeComboBoxItems().size(), 3);
+
+    ClickCell(3, 2);
+    auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(combo, nullptr);
+    QTest::keyClick(combo, Qt::Key_Down);
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(grid->GetText(3, 2), QStringLiteral("보통암층"));
+    ClickCell(1, 1);
+    const std::vector<Event> expected = {{"Click", 3, 2, ""},
+                                         {"ComboSelChange", 3, 2, "경암층"},
+                                         {"ComboSelChange", 3, 2, "보통암층"},
+                                         {"Change", 3, 2, "보통암층"},
+                                         {"Click", 1, 1, ""}};
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(SpreadGridTest, ButtonCellsRaiseClickThenButtonClicked)
+{
+    grid->SetCol(2);
+    grid->SetRow(-1);
+    grid->SetCellType(grid::CellTypeButton);
+    grid->SetTypeButtonText(QStringLiteral("..."));
+    ClickCell(2, 3);
+    const std::vector<Event> expected = {{"Click", 2, 3, ""}, {"ButtonClicked", 2, 3, ""}};
+    EXPECT_EQ(events, expected);
+    EXPECT_FALSE(grid->EditMode());
+}
+
+TEST_F(SpreadGridTest, AnExceptionInAHandlerIsReportedAndGoesNoFurther)
+{
+    QStringList reports;
+    SpreadGrid::SetHandlerErrorReporter([&](const SpreadGrid& g, const QString& event, const QString& description) {
+        reports << g.objectName() + u' ' + event + u' ' + description;
+    });
+    grid->Change = [](long, long) { throw std::runtime_error("Type mismatch"); };
+    grid->Click = [](long, long) { throw 42; };
+    grid->SetActiveCell(1, 1);
+    Type("a");
+    Key(Qt::Key_Return);
+    ClickCell(2, 0);
+    EXPECT_EQ(reports, (QStringList{"fpSpread Change Type mismatch", "fpSpread Click Unknown error"}));
+    EXPECT_EQ(grid->GetText(1, 1), QStringLiteral("a"));
+}
+
+TEST_F(SpreadGridTest, WidthsAndHeightsAreInCharactersAndLines)
+{
+    grid->SetColWidth(1, 10);
+    EXPECT_NEAR(grid->ColWidth(1), 10.0, 0.5);
+    EXPECT_NEAR(grid->columnWidth(grid->PhysicalCol(1)), 10 * grid->WidthUnit(), 1.0);
+    grid->SetColWidth(-999, 15);   // not a column of this grid: nothing happens
+    grid->SetRowHeaderCols(2);
+    grid->SetColWidth(-999, 15);
+    EXPECT_NEAR(grid->ColWidth(-999), 15.0, 0.5);
+
+    grid->SetText(2, 1, QStringLiteral("짧음"));
+    grid->SetText(3, 1, QStringLiteral("훨씬 더 긴 지층 설명 텍스트"));
+    EXPECT_GT(grid->MaxTextColWidth(3), grid->MaxTextColWidth(2));
+    const QFontMetrics fm = grid->fontMetrics();
+    EXPECT_GE(grid->MaxTextColWidth(3) * grid->WidthUnit(), fm.horizontalAdvance(grid->GetText(3, 1)));
+
+    grid->SetText(1, 2, QStringLiteral("첫줄\n둘째줄"));
+    EXPECT_GT(grid->MaxTextRowHeight(2), grid->MaxTextRowHeight(1));
+    grid->SetRowHeight(2, grid->MaxTextRowHeight(2));
+    EXPECT_GE(grid->rowHeight(grid->PhysicalRow(2)), 2 * fm.lineSpacing());
+}
+
+TEST_F(SpreadGridTest, HiddenColumnsAndRows)
+{
+    grid->SetCol(0);
+    grid->SetColHidden(true);
+    EXPECT_TRUE(grid->isColumnHidden(0));
+    grid->SetCol(2);
+    grid->SetColHidden(true);
+    EXPECT_TRUE(grid->ColHidden());
+    grid->SetColHidden(false);
+    EXPECT_FALSE(grid->ColHidden());
+    grid->SetRow(0);
+    grid->SetRowHidden(true);
+    EXPECT_TRUE(grid->isRowHidden(0));
+}
+
+TEST_F(SpreadGridTest, LaterSettingsOfColumnsRowsAndTheSheetReplaceTheCellsSettings)
+{
+    auto backAt = [this](long c, long r) {
+        grid->SetCol(c);
+        grid->SetRow(r);
+        return grid->BackColor();
+    };
+    auto setBack = [this](long c, long r, long bgr) {
+        grid->SetCol(c);
+        grid->SetRow(r);
+        grid->SetBackColor(bgr);
+    };
+    setBack(2, 2, 0x0000FF);    // one cell red
+    setBack(2, -1, 0xFF0000);   // then its column blue: the cell too
+    EXPECT_EQ(backAt(2, 2), 0xFF0000);
+    setBack(2, 3, 0x00FF00);    // a cell set after its column keeps its own
+    EXPECT_EQ(backAt(2, 3), 0x00FF00);
+    setBack(-1, 4, 0x00FFFF);   // a row wins over a column
+    EXPECT_EQ(backAt(2, 4), 0x00FFFF);
+    EXPECT_EQ(backAt(1, 4), 0x00FFFF);
+    setBack(-1, -1, 0x808080);  // the sheet replaces them all
+    for (long r = 1; r <= 4; ++r)
+        EXPECT_EQ(backAt(2, r), 0x808080) << r;
+    EXPECT_NE(backAt(2, 0), 0x808080);   // header cells keep the header look
+}
+
+TEST_F(SpreadGridTest, HeaderRowsAndColumnsStayInViewWhileTheDataScrolls)
+{
+    grid->SetColHeaderRows(2);
+    grid->SetMaxRows(200);
+    grid->SetMaxCols(30);
+    grid->SetText(30, 0, QStringLiteral("심도"));
+    grid->SetText(0, 200, QStringLiteral("끝"));
+    grid->SetActiveCell(30, 200);
+    QCoreApplication::processEvents();
+    ASSERT_GT(grid->verticalScrollBar()->value(), 0);
+    ASSERT_GT(grid->horizontalScrollBar()->value(), 0);
+
+    // Row 0 of column 30 has scrolled out of the table's own view; its frozen copy is still on top.
+    const QRect header = grid->CellRect(30, 0);
+    ASSERT_LT(header.bottom(), 0);
+    const QPoint onHeader(header.center().x(), grid->rowHeight(0) / 2);
+    ClickAt(onHeader);
+    const QRect rowHeader = grid->CellRect(0, 200);
+    ASSERT_LT(rowHeader.right(), 0);
+    ClickAt(QPoint(grid->columnWidth(0) / 2, rowHeader.center().y()));
+    EXPECT_EQ(Named("Click"), (std::vector<Event>{{"Click", 30, 0, "심도"}, {"Click", 0, 200, "끝"}}));
+    EXPECT_EQ(grid->ActiveRow(), 200);
+
+    // A data cell brought into view is not left under the header rows or columns.
+    grid->SetActiveCell(1, 1);
+    QCoreApplication::processEvents();
+    const QRect first = grid->CellRect(1, 1);
+    EXPECT_GE(first.top(), grid->rowHeight(0) + grid->rowHeight(1));
+    EXPECT_GE(first.left(), grid->columnWidth(0));
+}
+
+TEST_F(SpreadGridTest, HeaderCellsCanBeJoinedAndAligned)
+{
+    grid->SetText(2, 0, QStringLiteral("지층색"));
+    grid->AddCellSpan(2, 0, 2, 1);
+    EXPECT_EQ(grid->columnSpan(0, grid->PhysicalCol(2)), 2);
+    grid->SetBlockMode(true);
+    grid->SetCol(1);
+    grid->SetCol2(3);
+    grid->SetRow(0);
+    grid->SetRow2(4);
+    grid->SetTypeHAlign(grid::TypeHAlignRight);
+    grid->SetBlockMode(false);
+    grid->SetCol(3);
+    grid->SetRow(4);
+    EXPECT_EQ(grid->TypeHAlign(), grid::TypeHAlignRight);
+    grid->SetRow(0);
+    EXPECT_EQ(grid->TypeHAlign(), grid::TypeHAlignRight);
+    grid->SetFontName(QStringLiteral("Arial"));
+    EXPECT_EQ(grid->FontName(), QStringLiteral("Arial"));
+}
+
+}  // namespace
