@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/vb/VbKeys.h"
+
 #include "platform/forms/Event.h"
 
 #include <QColor>
@@ -33,14 +35,7 @@ OleColor ToOleColor(const QColor& color);
 // VB's RGB(r, g, b).
 inline OleColor RGB(int r, int g, int b) { return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16); }
 
-// Key codes of KeyDown/KeyUp as VB numbers them, and the Shift argument's bits.
-enum KeyCodes : int {
-    vbKeyBack = 8, vbKeyTab = 9, vbKeyReturn = 13, vbKeyShift = 16, vbKeyControl = 17, vbKeyMenu = 18,
-    vbKeyEscape = 27, vbKeySpace = 32, vbKeyPageUp = 33, vbKeyPageDown = 34, vbKeyEnd = 35,
-    vbKeyHome = 36, vbKeyLeft = 37, vbKeyUp = 38, vbKeyRight = 39, vbKeyDown = 40, vbKeyInsert = 45,
-    vbKeyDelete = 46, vbKeyF1 = 112,
-};
-enum ShiftBits : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
+using namespace vb::keys;  // key codes and Shift bits as VB numbers them
 
 class Control;
 
@@ -158,8 +153,5 @@ bool RaiseMouseClicks(QEvent* event, const Event<>& click, const Event<>& dblCli
 // controls does not delete them; each control then ends with its owner.
 void ReleaseChildControls(QWidget* widget);
 
-// Maps a Qt key to VB's key code (0 when VB has none).
-int VbKeyCode(int qtKey);
-int VbShift(Qt::KeyboardModifiers modifiers);
 
 }  // namespace forms

@@ -45,44 +45,6 @@ QString columnLetters(long n)
     return s;
 }
 
-int vbKeyCode(const QKeyEvent* e)
-{
-    const int k = e->key();
-    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))
-        return k;
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
-        return 112 + (k - Qt::Key_F1);
-    switch (k) {
-    case Qt::Key_Backspace: return vbKeyBack;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return vbKeyTab;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return vbKeyReturn;
-    case Qt::Key_Escape: return vbKeyEscape;
-    case Qt::Key_Space: return vbKeySpace;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return vbKeyLeft;
-    case Qt::Key_Up: return vbKeyUp;
-    case Qt::Key_Right: return vbKeyRight;
-    case Qt::Key_Down: return vbKeyDown;
-    case Qt::Key_Insert: return vbKeyInsert;
-    case Qt::Key_Delete: return vbKeyDelete;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    default: return 0;
-    }
-}
-
-int vbShift(Qt::KeyboardModifiers m)
-{
-    return (m & Qt::ShiftModifier ? vbShiftMask : 0) | (m & Qt::ControlModifier ? vbCtrlMask : 0) |
-           (m & Qt::AltModifier ? vbAltMask : 0);
-}
-
 Qt::Alignment qtAlignment(int hAlign)
 {
     switch (hAlign) {
@@ -1142,11 +1104,11 @@ QModelIndex SpreadGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifi
 
 void SpreadGrid::keyPressEvent(QKeyEvent* event)
 {
-    int code = vbKeyCode(event);
+    int code = VbKeyCode(event->key());
     const long col = ActiveCol(), row = ActiveRow();
     const QString before = GetText(col, row);
     if (code != 0 && KeyDown) {
-        const int shift = vbShift(event->modifiers());
+        const int shift = VbShift(event->modifiers());
         Raise("KeyDown", [&] { KeyDown(code, shift); });
         if (code == 0) {
             event->accept();

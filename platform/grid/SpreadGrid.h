@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/vb/VbKeys.h"
+
 #include <QPersistentModelIndex>
 #include <QStringList>
 #include <QTableWidget>
@@ -65,12 +67,8 @@ constexpr int kMaxHeaderCount = 8;
 // Most data columns or rows a grid takes; larger counts are cut to it.
 constexpr long kMaxCount = 100000;
 
-// Key codes as the KeyDown event reports them.
-constexpr int vbKeyBack = 8, vbKeyTab = 9, vbKeyReturn = 13, vbKeyEscape = 27, vbKeySpace = 32,
-              vbKeyLeft = 37, vbKeyUp = 38, vbKeyRight = 39, vbKeyDown = 40, vbKeyInsert = 45,
-              vbKeyDelete = 46;
-// Shift argument of KeyDown: sum of these.
-constexpr int vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4;
+// Key codes and Shift bits of the KeyDown event, as VB numbers them.
+using namespace vb::keys;
 
 // The settings of a cell, row, column or the sheet; an unset member leaves the decision to the next
 // level down.
