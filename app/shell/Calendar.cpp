@@ -20,6 +20,12 @@ Calendar::Calendar() : Form(QStringLiteral("Calendar"))
     // Client area 2295 x 2520 twips: the calendar above, the cancel button along the bottom.
     resize(forms::ToPixels(2295), forms::ToPixels(2520));
     MonthView1.Move(0, 0, 2295, 2250);
+    // The narrow window of the month calendar: no week numbers, one-letter day names, a small font.
+    MonthView1.setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    MonthView1.setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    QFont small = MonthView1.font();
+    small.setPixelSize(10);
+    MonthView1.setFont(small);
     DateClose.Move(60, 2280, 2205, 255);
     DateClose.SetCaption(QStringLiteral("취소"));
     MonthView1.DateDblClick = [this](const QDate&) { MonthView1_DateDblClick(); };

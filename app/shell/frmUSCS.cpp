@@ -21,7 +21,7 @@ struct GroupRow {
 
 // The group symbols in table order with their typical names and criteria.
 const GroupRow kRows[] = {
-    {"GW", "입도분포가 좋은 자갈, 자갈-모래 혼합토", "Cu = D60/D10 > 4,  1 ≤ Cc = D30²/(D10·D60) ≤ 3"},
+    {"GW", "입도분포가 좋은 자갈, 자갈-모래 혼합토", "Cu > 4,  1 ≤ Cc ≤ 3"},
     {"GP", "입도분포가 나쁜 자갈, 자갈-모래 혼합토", "GW의 조건을 만족하지 않음"},
     {"GM", "실트질 자갈, 자갈-모래-실트 혼합토", "A선 아래 또는 PI < 4"},
     {"GC", "점토질 자갈, 자갈-모래-점토 혼합토", "A선 위이고 PI > 7"},
@@ -31,10 +31,10 @@ const GroupRow kRows[] = {
     {"SC", "점토질 모래, 모래-점토 혼합토", "A선 위이고 PI > 7"},
     {"ML", "무기질 실트, 극세사, 저소성 점토질 실트", "소성도표의 A선 아래"},
     {"CL", "저소성 무기질 점토, 자갈·모래·실트질 점토", "소성도표의 A선 위"},
-    {"OL", "저소성 유기질 실트, 유기질 실트-점토", "A선 아래, 노건조 LL < 0.75 LL"},
+    {"OL", "저소성 유기질 실트, 유기질 실트-점토", "A선 아래, LL(노건조)/LL < 0.75"},
     {"MH", "무기질 실트, 운모질·규조질 세사 또는 실트", "소성도표의 A선 아래"},
     {"CH", "고소성 무기질 점토", "소성도표의 A선 위"},
-    {"OH", "중·고소성 유기질 점토, 유기질 실트", "A선 아래, 노건조 LL < 0.75 LL"},
+    {"OH", "중·고소성 유기질 점토, 유기질 실트", "A선 아래, LL(노건조)/LL < 0.75"},
     {"Pt", "이탄 및 기타 고유기질토", "섬유질 조직, 색, 냄새로 육안 판별"},
 };
 
@@ -114,7 +114,7 @@ void PlasticityChart(QPainter& p, const QRectF& box)
     p.drawText(QPointF(X(36), Y(5)), QStringLiteral("ML 또는 OL"));
     p.drawText(QPointF(X(72), Y(14)), QStringLiteral("MH 또는 OH"));
     p.setFont(ChartFont(9, true));
-    p.drawText(QPointF(X(3), Y(9)), QStringLiteral("CL-ML"));
+    p.drawText(QPointF(X(1), Y(4.5)), QStringLiteral("CL-ML"));
     p.setPen(QColor(200, 30, 30));
     p.drawText(QPointF(X(74), Y(47)), QStringLiteral("A선: PI = 0.73 (LL - 20)"));
     p.setPen(QColor(30, 60, 200));
@@ -181,11 +181,11 @@ QPixmap frmUSCS::UscsChart()
     }
     const double tableBottom = rowTop(row);
     p.setFont(ChartFont(10));
-    p.drawText(QRectF(8, tableBottom + 3, width - 16, 30), Qt::AlignLeft | Qt::TextWordWrap,
-               QStringLiteral("세립분 5% 미만: GW, GP, SW, SP   12% 초과: GM, GC, SM, SC   "
-                              "5~12%: 이중 기호 (예: GW-GM, SP-SC)"));
+    p.drawText(QRectF(8, tableBottom + 3, width - 16, 34), Qt::AlignLeft | Qt::TextWordWrap,
+               QStringLiteral("Cu = D60/D10,  Cc = D30² / (D10 × D60)\n세립분 5% 미만: GW, GP, SW, SP   "
+                              "12% 초과: GM, GC, SM, SC   5~12%: 이중 기호 (예: GW-GM, SP-SC)"));
 
-    PlasticityChart(p, QRectF(6, tableBottom + 36, width - 12, height - tableBottom - 40));
+    PlasticityChart(p, QRectF(6, tableBottom + 40, width - 12, height - tableBottom - 44));
     return pix;
 }
 

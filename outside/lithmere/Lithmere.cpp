@@ -177,7 +177,7 @@ void PaintBoringLog(QPainter& p, const QRect& area, const LogData& d)
     const double headTop = y;
     const double headHeight = unit * 2.2;
     const double top = headTop + headHeight;
-    const double bottom = page.bottom() - unit * 0.2;
+    const double bottom = page.bottom() - unit * 0.6;
     if (bottom - top < 20) {
         p.restore();
         return;
@@ -206,10 +206,12 @@ void PaintBoringLog(QPainter& p, const QRect& area, const LogData& d)
         p.drawLine(QPointF(cols[2].left, yy), QPointF(page.right(), yy));
         p.setPen(QPen(Qt::black, 1));
         p.drawLine(QPointF(cols[1].right - 5, yy), QPointF(cols[1].right, yy));
-        const QRectF label(cols[1].left, yy - unit / 2, cols[1].width() - 7, unit);
+        // Labels stay inside the body: the first below its mark, the others centred on it.
+        const double labelTop = std::max(top, yy - unit / 2);
+        const QRectF label(cols[1].left, labelTop, cols[1].width() - 7, unit);
         p.drawText(label, Qt::AlignRight | Qt::AlignVCenter, Num(depth));
         if (h.hasElevation)
-            p.drawText(QRectF(cols[0].left, yy - unit / 2, cols[0].width() - 4, unit),
+            p.drawText(QRectF(cols[0].left, labelTop, cols[0].width() - 4, unit),
                        Qt::AlignRight | Qt::AlignVCenter, Num(std::round((h.elevation - depth) * 100) / 100));
     }
 
@@ -307,11 +309,16 @@ void PaintBoringLog(QPainter& p, const QRect& area, const LogData& d)
         p.drawText(label, (roomRight ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, Num(s.n));
     }
 
-    // TCR and RQD: bars from the run's top (the previous run's bottom) to its bottom.
+    // TCR and RQD: bars from the run's top (the previous run's bottom) to its bottom. The strings give
+    // only the bottoms: the first run is taken as long as the second (1 m when it is the only one).
     std::vector<Rqd> runs = d.rqd;
     std::stable_sort(runs.begin(), runs.end(), [](const Rqd& a, const Rqd& b) { return a.depthTo < b.depthTo; });
     const double rLeft = cols[6].left + 3, rWidth = cols[6].width() - 6;
     double from = 0;
+    if (!runs.empty()) {
+        const double length = runs.size() > 1 ? runs[1].depthTo - runs[0].depthTo : 1.0;
+        from = std::max(0.0, runs[0].depthTo - (length > 0 ? length : 1.0));
+    }
     p.setFont(LogFont(int(unit * 0.42)));
     for (const Rqd& r : runs) {
         const double y0 = yOf(from), y1 = yOf(r.depthTo);

@@ -1,5 +1,7 @@
 #include "app/shell/Calendar.h"
 
+#include "DialogScreenshot.h"
+
 #include "tests/support/ScriptedInteraction.h"
 
 #include <QCoreApplication>
@@ -47,6 +49,8 @@ TEST_F(CalendarTest, OpensOnToday)
     EXPECT_EQ(c.MonthView1.Value(), QDate::currentDate());
     EXPECT_EQ(c.DateClose.Caption(), "취소");
     EXPECT_EQ(c.Caption(), "");
+    c.Show();
+    DialogScreenshot(c, "Calendar");
 }
 
 TEST_F(CalendarTest, DateTextHasTwoDigitMonthAndDay)

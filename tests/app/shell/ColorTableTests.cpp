@@ -1,5 +1,7 @@
 #include "app/shell/ColorTable.h"
 
+#include "DialogScreenshot.h"
+
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 #include <tuple>
@@ -56,6 +58,9 @@ TEST_F(ColorTableTest, LayoutAndTexts)
     }
     EXPECT_EQ(c->Check1(0).Caption(), "암");
     EXPECT_EQ(c->Check1(1).Caption(), "담");
+    c->InitLayerColor("암갈흑색", 5, 1);
+    c->Show();
+    DialogScreenshot(*c, "ColorTable");
 }
 
 // Every part of a parsed colour is shown, and the text box shows the colour itself.

@@ -2,6 +2,7 @@
 #include "app/shell/frmTip.h"
 #include "app/shell/frmUSCS.h"
 
+#include "DialogScreenshot.h"
 #include "platform/settings/Settings.h"
 
 #include <QCoreApplication>
@@ -16,18 +17,6 @@ namespace {
 void Settle()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// Saves a window's picture to $BORVANE_SCREENSHOT_DIR when it is set.
-void Screenshot(QWidget& window, const QString& name)
-{
-    const QPixmap shot = window.grab();
-    ASSERT_FALSE(shot.isNull());
-    const QString folder = qEnvironmentVariable("BORVANE_SCREENSHOT_DIR");
-    if (!folder.isEmpty()) {
-        ASSERT_TRUE(QDir().mkpath(folder));
-        EXPECT_TRUE(shot.save(folder + "/" + name + ".png"));
-    }
 }
 
 TEST(ProgramInfo, VersionLabel)
@@ -50,7 +39,7 @@ TEST(ProgramInfo, LoadsOnceAndOkOnlyHides)
     EXPECT_EQ(info.Label2.Caption(), "ver 6.4.8");
     EXPECT_EQ(info.OK.Caption(), "확 인");
     info.Show();
-    Screenshot(info, "frmProgramInfo");
+    DialogScreenshot(info, "frmProgramInfo");
     info.OK.SetValue(true);
     EXPECT_FALSE(info.Visible());
     EXPECT_EQ(&forms::Instance<frmProgramInfo>(), &info);
@@ -110,7 +99,7 @@ TEST_F(TipWindow, OpensWithATipAndWritesTheSetting)
         EXPECT_TRUE(frmTip::Tips().contains(tip->lblTipText.Caption()));
         EXPECT_EQ(tip->lblTipText.Caption(), frmTip::Tips().at(tip->CurrentTip() - 1));
     }
-    Screenshot(*tip, "frmTip");
+    DialogScreenshot(*tip, "frmTip");
     tip->cmdOK.SetValue(true);
     Settle();
     EXPECT_EQ(forms::IfLoaded<frmTip>(), nullptr);
@@ -249,7 +238,7 @@ TEST(Uscs, ChartAndRockClassesAndClickHides)
             dark += qGray(image.pixel(x, y)) < 128;
     EXPECT_GT(dark, 500);
     chart.Show();
-    Screenshot(chart, "frmUSCS");
+    DialogScreenshot(chart, "frmUSCS");
     chart.Image1.Click.Raise();
     EXPECT_FALSE(chart.Visible());
     forms::Instance<frmUSCS>().Show();
