@@ -1,6 +1,7 @@
 #include "app/shell/BoringLogView.h"
 
 #include "app/foundation/ErrorLog.h"
+#include "app/foundation/HoleNumbering.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/BoringLogStrings.h"
 #include "platform/forms/Form.h"
@@ -10,9 +11,6 @@
 #include <QVariant>
 
 namespace {
-
-// The project code every hole code begins with.
-const QString kProjectCode = QStringLiteral("P0142");
 
 void FeedCount(dispatch::Dispatch& control, int dispId, QString (*build)(long&))
 {
@@ -52,6 +50,8 @@ void SaveJusangdo(dispatch::Dispatch& control, const QStringList& holeNumbers)
 {
     HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> SaveJusangdo "), [&] {
         for (const QString& number : holeNumbers) {
+            if (number.isEmpty())  // the unused entry 0 of a list counted from 1
+                continue;
             gHoleCode = kProjectCode + number;
             FeedBorehole(control);
             const QString path = BoringLogPicturePath(gHoleCode);

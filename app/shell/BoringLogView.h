@@ -17,7 +17,7 @@
 void SetSichuJusangDo(dispatch::Dispatch& control);
 
 // For every hole number of `holeNumbers` (the map's hole list, in its order, "CB001"...; empty when it
-// was never made: nothing happens) sets gHoleCode to the project code and the number, feeds the control
+// was never made: nothing happens; empty entries, such as an unused entry 0, are passed over) sets gHoleCode to the project code and the number, feeds the control
 // and has it save the log as "<hole code>.jpg" in the project folder (the folder of gDBPath). Leaves
 // gHoleCode at the last borehole. A picture the control could not save stops the run as an error.
 void SaveJusangdo(dispatch::Dispatch& control, const QStringList& holeNumbers);

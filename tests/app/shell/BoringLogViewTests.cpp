@@ -111,7 +111,7 @@ TEST_F(BoringLogView, SaveJusangdoSavesEveryHoleInOrderIntoTheProjectFolder)
     }
     RecordingLogControl control;
     dispatch::Dispatch dispatch(&control);
-    SaveJusangdo(dispatch, numbers);
+    SaveJusangdo(dispatch, QStringList{""} + numbers);  // a list counted from 1 has an empty entry 0
 
     ASSERT_EQ(control.calls.size(), 3 * 7);
     for (int i = 0; i < 3; ++i) {
