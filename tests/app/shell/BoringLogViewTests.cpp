@@ -4,6 +4,8 @@
 #include "app/shell/BoringLogStrings.h"
 
 #include <QFileInfo>
+#include <QImage>
+#include <QWidget>
 #include <QObject>
 #include <QRegularExpression>
 #include <QStringList>
@@ -157,6 +159,63 @@ TEST_F(BoringLogView, PicturePathIsInTheProjectFolder)
     EXPECT_EQ(BoringLogPicturePath("P0142CB001"), projectDir + "/P0142CB001.jpg");
     gDBPath.clear();
     EXPECT_ANY_THROW(BoringLogPicturePath("P0142CB001"));
+}
+
+}  // namespace
+
+
+namespace {
+
+// The boring-log control of the program folder, fed from a fixture project as the main window feeds it.
+class BoringLogWithControl : public BoringLogFixture {
+protected:
+    void SetUp() override
+    {
+        BoringLogFixture::SetUp();
+        const QString folder = QString::fromLocal8Bit(builtProgramDir);
+        if (!QFileInfo::exists(folder + "/libLithmere.so"))
+            GTEST_SKIP() << "the Lithmere plug-in is not built in " << folder.toStdString();
+        loaded = dispatch::LoadControl(folder, "Lithmere", &host);
+        ASSERT_NE(loaded.widget, nullptr) << loaded.error.toStdString();
+        for (const QString& n : {QString("CB001"), QString("CB002")}) {
+            const QString hole = "P0142" + n;
+            AddHole(hole, n, 12.5, 3.2, 6, "110001 세종로 1");
+            AddLayer(hole, 0, 3, "매립토", "1", "갈색", "자갈 섞인 모래");
+            AddLayer(hole, 3, 9, "풍화토", "2", "담황갈색", "실트질 모래");
+            AddSample(hole, hole + "S01", 1, 1.45, "SPT");
+            AddSpt(hole, 1.5, 12);
+            AddSpt(hole, 4.5, 31);
+            AddRqd(hole, 7, 9, 90, 45);
+        }
+    }
+
+    QWidget host;
+    dispatch::LoadedControl loaded;
+};
+
+TEST_F(BoringLogWithControl, DrawsTheCurrentBorehole)
+{
+    gHoleCode = "P0142CB001";
+    host.resize(600, 800);
+    loaded.widget->resize(600, 800);
+    SetSichuJusangDo(loaded.dispatch);
+    const QImage shot = loaded.widget->grab().toImage();
+    int ink = 0;
+    for (int y = 0; y < shot.height(); y += 4)
+        for (int x = 0; x < shot.width(); x += 4)
+            ink += shot.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_GT(ink, 2000);
+}
+
+TEST_F(BoringLogWithControl, SavesEveryBoreholeAsAPictureInTheProjectFolder)
+{
+    gLogFormErrors = true;
+    SaveJusangdo(loaded.dispatch, {"CB001", "CB002"});
+    for (const char* code : {"P0142CB001", "P0142CB002"}) {
+        const QImage picture(projectDir + "/" + code + ".jpg");
+        EXPECT_FALSE(picture.isNull()) << code;
+    }
+    EXPECT_EQ(FormLog(), "");
 }
 
 }  // namespace
