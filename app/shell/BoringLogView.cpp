@@ -1,0 +1,66 @@
+#include "app/shell/BoringLogView.h"
+
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/HoleNumbering.h"
+#include "app/foundation/modGlobal.h"
+#include "app/shell/BoringLogStrings.h"
+#include "platform/forms/Form.h"
+#include "platform/vb/VbRuntime.h"
+
+#include <QFileInfo>
+#include <QVariant>
+
+namespace {
+
+void FeedCount(dispatch::Dispatch& control, int dispId, QString (*build)(long&))
+{
+    long count = 0;
+    const QString data = build(count);
+    control.Invoke(dispId, {QVariant::fromValue(static_cast<int>(count)), data});
+}
+
+// Operations 2 to 6: the header, then each data string with its count, each built just before its call.
+void FeedBorehole(dispatch::Dispatch& control)
+{
+    control.Invoke(2, {GetHoleHeaderData()});
+    FeedCount(control, 3, &GetLayerData);
+    FeedCount(control, 4, &GetSampleData);
+    FeedCount(control, 5, &GetSptData);
+    FeedCount(control, 6, &GetRqdData);
+}
+
+}  // namespace
+
+QString BoringLogPicturePath(const QString& holeCode)
+{
+    if (gDBPath.isEmpty())
+        throw vb::VbError(76, QStringLiteral("Path not found: no project is open"));
+    return QFileInfo(gDBPath).absolutePath() + QLatin1Char('/') + holeCode + QStringLiteral(".jpg");
+}
+
+void SetSichuJusangDo(dispatch::Dispatch& control)
+{
+    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> SetSichuJusangDo "), [&] {
+        FeedBorehole(control);
+        control.Invoke(7);
+    });
+}
+
+void SaveJusangdo(dispatch::Dispatch& control, const QStringList& holeNumbers)
+{
+    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> SaveJusangdo "), [&] {
+        for (const QString& number : holeNumbers) {
+            if (number.isEmpty())  // the unused entry 0 of a list counted from 1
+                continue;
+            gHoleCode = kProjectCode + number;
+            FeedBorehole(control);
+            const QString path = BoringLogPicturePath(gHoleCode);
+            const QVariant saved = control.Invoke(9, {path});
+            forms::DoEvents();
+            control.Invoke(8);
+            // A control that tells how the save went is believed: a picture not written is an error.
+            if (saved.metaType().id() == QMetaType::Bool && !saved.toBool())
+                throw std::runtime_error(("The boring log could not be saved as " + path).toStdString());
+        }
+    });
+}

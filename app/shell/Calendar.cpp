@@ -1,0 +1,100 @@
+#include "app/shell/Calendar.h"
+
+#include <QDate>
+
+QString Calendar::sForm;
+QString Calendar::sDate;
+
+namespace {
+
+forms::TextBox* BoxOf(forms::Form& page, const QString& name)
+{
+    return dynamic_cast<forms::TextBox*>(page.FindControl(name));
+}
+
+}  // namespace
+
+Calendar::Calendar() : Form(QStringLiteral("Calendar"))
+{
+    SetCaption(QString());
+    // Client area 2295 x 2520 twips: the calendar above, the cancel button along the bottom.
+    resize(forms::ToPixels(2295), forms::ToPixels(2520));
+    MonthView1.Move(0, 0, 2295, 2250);
+    // The narrow window of the month calendar: no week numbers, one-letter day names, a small font.
+    MonthView1.setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    MonthView1.setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    QFont small = MonthView1.font();
+    small.setPixelSize(10);
+    MonthView1.setFont(small);
+    DateClose.Move(60, 2280, 2205, 255);
+    DateClose.SetCaption(QStringLiteral("취소"));
+    MonthView1.DateDblClick = [this](const QDate&) { MonthView1_DateDblClick(); };
+    DateClose.Click = [this] { DateClose_Click(); };
+}
+
+void Calendar::AKindDate(const QString& form, const QString& date)
+{
+    sForm = form;
+    sDate = date;
+}
+
+QString Calendar::DateText(int year, int month, int day)
+{
+    return QString::number(year) + QLatin1Char('-') + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'))
+           + QLatin1Char('-') + QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0'));
+}
+
+void Calendar::Form_Load()
+{
+    MonthView1.SetValue(QDate::currentDate());
+}
+
+forms::TextBox* Calendar::SelectedBox(forms::Form** page) const
+{
+    const bool knownForm = sForm == QLatin1String("frmProject") || sForm == QLatin1String("frmHole");
+    const bool knownBox = sDate == QLatin1String("txtSdate") || sDate == QLatin1String("txtEdate");
+    if (!knownForm || !knownBox)
+        return nullptr;
+    for (forms::Form* form : forms::Forms()) {
+        if (form->Name() != sForm)
+            continue;
+        if (page)
+            *page = form;
+        return BoxOf(*form, sDate);
+    }
+    return nullptr;
+}
+
+bool Calendar::CheckDateOrder(const forms::TextBox& start, const forms::TextBox& end)
+{
+    if (start.Text().isEmpty() || end.Text().isEmpty())
+        return true;
+    // Plain text comparison by character code, as the dates are stored.
+    if (QString::compare(start.Text(), end.Text(), Qt::CaseSensitive) > 0) {
+        forms::MsgBox(QStringLiteral("시작기간 보다 종료기간의 날짜가 더 이전입니다. 다시 선택하세요."),
+                      forms::vbOKOnly + forms::vbInformation, QStringLiteral("정보"));
+        return false;
+    }
+    return true;
+}
+
+void Calendar::MonthView1_DateDblClick()
+{
+    const QString text = DateText(MonthView1.Year(), MonthView1.Month(), MonthView1.Day());
+    forms::Form* page = nullptr;
+    if (forms::TextBox* box = SelectedBox(&page)) {
+        box->SetText(text);
+        forms::TextBox* start = BoxOf(*page, QStringLiteral("txtSdate"));
+        forms::TextBox* end = BoxOf(*page, QStringLiteral("txtEdate"));
+        if (start && end && !CheckDateOrder(*start, *end))
+            box->SetText(QString());
+    }
+    forms::Unload(*this);
+}
+
+void Calendar::DateClose_Click()
+{
+    if (forms::TextBox* box = SelectedBox())
+        box->SetText(QString());
+    forms::Unload(*this);
+}

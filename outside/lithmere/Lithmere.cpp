@@ -1,0 +1,413 @@
+#include "outside/lithmere/Lithmere.h"
+
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+namespace lithmere {
+
+namespace {
+
+QFont LogFont(int pixelSize, bool bold = false)
+{
+    QFont font(QStringLiteral("NanumGothic"));
+    font.setPixelSize(std::max(pixelSize, 6));
+    font.setBold(bold);
+    return font;
+}
+
+QString Num(double v)
+{
+    return QString::number(v, 'g', 15);
+}
+
+// A depth step that puts at most about 25 marks on the scale.
+double ScaleStep(double depth)
+{
+    static const double kSteps[] = {0.5, 1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000};
+    for (double step : kSteps)
+        if (depth / step <= 25)
+            return step;
+    return std::pow(10.0, std::ceil(std::log10(depth / 25)));
+}
+
+double DeepestOf(const LogData& d)
+{
+    double deepest = 0;
+    auto widen = [&](bool has, double v) {
+        if (has)
+            deepest = std::max(deepest, v);
+    };
+    widen(d.header.hasTotalDepth, d.header.totalDepth);
+    widen(d.header.hasWaterLevel, d.header.waterLevel);
+    widen(d.header.hasCasingDepth, d.header.casingDepth);
+    for (const Layer& l : d.layers)
+        widen(true, l.to);
+    for (const Sample& s : d.samples)
+        widen(true, s.to);
+    for (const Spt& s : d.spt)
+        widen(true, s.depth);
+    for (const Rqd& r : d.rqd)
+        widen(true, r.depthTo);
+    return deepest > 0 ? deepest : 10;
+}
+
+// One column of the body: its left and right edge and its heading.
+struct Column {
+    double left, right;
+    QString heading;
+    double width() const { return right - left; }
+};
+
+void Cell(QPainter& p, const QRectF& r, const QString& label, const QString& value)
+{
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(QColor(235, 235, 235));
+    const QRectF labelRect(r.left(), r.top(), r.width() * 0.38, r.height());
+    p.drawRect(labelRect);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(labelRect.right(), r.top(), r.width() - labelRect.width(), r.height()));
+    p.setFont(LogFont(int(r.height() * 0.5), true));
+    p.drawText(labelRect, Qt::AlignCenter, label);
+    p.setFont(LogFont(int(r.height() * 0.5)));
+    p.drawText(QRectF(labelRect.right() + 4, r.top(), r.width() - labelRect.width() - 6, r.height()),
+               Qt::AlignVCenter | Qt::AlignLeft, value);
+}
+
+}  // namespace
+
+QColor LayerFillColor(const QString& colorText)
+{
+    struct Word {
+        QChar ch;
+        QColor color;
+    };
+    static const Word kWords[] = {
+        {QChar(0xD751), QColor(55, 55, 55)},     // 흑
+        {QChar(0xAC08), QColor(150, 100, 55)},   // 갈
+        {QChar(0xC801), QColor(185, 75, 55)},    // 적
+        {QChar(0xD669), QColor(220, 190, 85)},   // 황
+        {QChar(0xB179), QColor(110, 150, 85)},   // 녹
+        {QChar(0xCCAD), QColor(90, 125, 185)},   // 청
+        {QChar(0xBC31), QColor(240, 240, 232)},  // 백
+        {QChar(0xD68C), QColor(160, 160, 160)},  // 회
+    };
+    std::vector<QColor> found;
+    for (const QChar ch : colorText)
+        for (const Word& w : kWords)
+            if (w.ch == ch)
+                found.push_back(w.color);
+    if (found.empty())
+        return QColor(215, 215, 215);
+    // A two-word colour is the first one tinged with the second.
+    QColor c = found[0];
+    if (found.size() > 1) {
+        const QColor& s = found[1];
+        c = QColor((c.red() * 2 + s.red()) / 3, (c.green() * 2 + s.green()) / 3, (c.blue() * 2 + s.blue()) / 3);
+    }
+    if (colorText.contains(QChar(0xC554)))  // 암: dark
+        c = c.darker(140);
+    else if (colorText.contains(QChar(0xB2F4)))  // 담: light
+        c = c.lighter(130);
+    return c;
+}
+
+void PaintBoringLog(QPainter& p, const QRect& area, const LogData& d)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.fillRect(area, Qt::white);
+    p.setClipRect(area);
+
+    const double margin = std::max(8.0, area.width() * 0.02);
+    const QRectF page = QRectF(area).adjusted(margin, margin, -margin, -margin);
+    if (page.width() < 60 || page.height() < 120) {
+        p.restore();
+        return;
+    }
+    const double unit = std::clamp(page.height() / 60.0, 9.0, 22.0);  // row height of the header table
+
+    // Title.
+    p.setPen(Qt::black);
+    p.setFont(LogFont(int(unit * 1.1), true));
+    const QRectF titleRect(page.left(), page.top(), page.width(), unit * 1.8);
+    p.drawText(titleRect, Qt::AlignCenter, QStringLiteral("시 추 주 상 도  (BORING LOG)"));
+
+    // Header table: four rows of three label/value cells.
+    const HoleHeader& h = d.header;
+    auto opt = [](bool has, double v, const QString& suffix) { return has ? Num(v) + suffix : QString(); };
+    const QString coords = (h.tmX.isEmpty() && h.tmY.isEmpty()) ? QString()
+                                                                : QStringLiteral("X %1  Y %2").arg(h.tmX, h.tmY);
+    const QString cells[4][3][2] = {
+        {{QStringLiteral("사 업 명"), h.projectName}, {QStringLiteral("발 주 처"), h.masterCompany},
+         {QStringLiteral("시추공번호"), h.holeName}},
+        {{QStringLiteral("위    치"), h.district}, {QStringLiteral("좌    표"), coords},
+         {QStringLiteral("시 추 일"), h.dateTo}},
+        {{QStringLiteral("표    고"), opt(h.hasElevation, h.elevation, QStringLiteral(" m"))},
+         {QStringLiteral("시추심도"), opt(h.hasTotalDepth, h.totalDepth, QStringLiteral(" m"))},
+         {QStringLiteral("지하수위"), opt(h.hasWaterLevel, h.waterLevel, QStringLiteral(" m"))}},
+        {{QStringLiteral("시추방법"), h.boringMethod}, {QStringLiteral("시추장비"), h.boringMachine},
+         {QStringLiteral("시추자/감독"),
+          h.inspectedBy.isEmpty() ? h.boringBy : h.boringBy + QStringLiteral(" / ") + h.inspectedBy}},
+    };
+    double y = titleRect.bottom() + unit * 0.3;
+    const double cellWidth = page.width() / 3;
+    for (const auto& row : cells) {
+        for (int c = 0; c < 3; ++c)
+            Cell(p, QRectF(page.left() + c * cellWidth, y, cellWidth, unit), row[c][0], row[c][1]);
+        y += unit;
+    }
+    y += unit * 0.5;
+
+    // Body columns.
+    static const double kShares[] = {0.07, 0.07, 0.08, 0.33, 0.12, 0.17, 0.16};
+    static const char* const kHeadings[] = {"표고\n(m)", "심도\n(m)", "주상도", "지층 설명", "시료", "SPT N (회)", "TCR / RQD (%)"};
+    std::vector<Column> cols;
+    double left = page.left();
+    for (int i = 0; i < 7; ++i) {
+        const double right = left + page.width() * kShares[i];
+        cols.push_back({left, right, QString::fromUtf8(kHeadings[i])});
+        left = right;
+    }
+    const double headTop = y;
+    const double headHeight = unit * 2.2;
+    const double top = headTop + headHeight;
+    const double bottom = page.bottom() - unit * 0.6;
+    if (bottom - top < 20) {
+        p.restore();
+        return;
+    }
+
+    const double step = ScaleStep(DeepestOf(d));
+    const double deepest = std::ceil(DeepestOf(d) / step) * step;
+    auto yOf = [&](double depth) { return top + std::clamp(depth, 0.0, deepest) / deepest * (bottom - top); };
+
+    p.setFont(LogFont(int(unit * 0.55), true));
+    p.setPen(QPen(Qt::black, 1));
+    for (const Column& c : cols) {
+        const QRectF head(c.left, headTop, c.width(), headHeight);
+        p.setBrush(QColor(235, 235, 235));
+        p.drawRect(head);
+        p.drawText(head, Qt::AlignCenter | Qt::TextWordWrap, c.heading);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(c.left, top, c.width(), bottom - top));
+    }
+
+    // Depth and elevation scale.
+    p.setFont(LogFont(int(unit * 0.5)));
+    for (double depth = 0; depth <= deepest + step / 2; depth += step) {
+        const double yy = yOf(depth);
+        p.setPen(QPen(QColor(200, 200, 200), 1, Qt::DotLine));
+        p.drawLine(QPointF(cols[2].left, yy), QPointF(page.right(), yy));
+        p.setPen(QPen(Qt::black, 1));
+        p.drawLine(QPointF(cols[1].right - 5, yy), QPointF(cols[1].right, yy));
+        // Labels stay inside the body: the first below its mark, the others centred on it.
+        const double labelTop = std::max(top, yy - unit / 2);
+        const QRectF label(cols[1].left, labelTop, cols[1].width() - 7, unit);
+        p.drawText(label, Qt::AlignRight | Qt::AlignVCenter, Num(depth));
+        if (h.hasElevation)
+            p.drawText(QRectF(cols[0].left, labelTop, cols[0].width() - 4, unit),
+                       Qt::AlignRight | Qt::AlignVCenter, Num(std::round((h.elevation - depth) * 100) / 100));
+    }
+
+    // Layers: the colour column and the description.
+    for (const Layer& l : d.layers) {
+        const QRectF column(cols[2].left, yOf(l.from), cols[2].width(), std::max(1.0, yOf(l.to) - yOf(l.from)));
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(LayerFillColor(l.color));
+        p.drawRect(column);
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(QPointF(cols[3].left, column.bottom()), QPointF(cols[3].right, column.bottom()));
+        p.setFont(LogFont(int(unit * 0.45)));
+        p.drawText(QRectF(cols[3].left, column.bottom() - unit * 0.6, cols[3].width() - 3, unit * 0.6),
+                   Qt::AlignRight | Qt::AlignBottom, Num(l.to) + QStringLiteral(" m"));
+        const QRectF text = QRectF(cols[3].left + 4, column.top() + 2, cols[3].width() - 8, column.height() - 4);
+        if (text.height() < 4)
+            continue;
+        p.save();
+        p.setClipRect(text, Qt::IntersectClip);
+        QString name = l.scienceName;
+        if (!l.engName.isEmpty())
+            name += QStringLiteral(" (") + l.engName + QLatin1Char(')');
+        p.setFont(LogFont(int(unit * 0.58), true));
+        const QRectF nameRect = p.boundingRect(text, Qt::TextWordWrap, name);
+        p.drawText(text, Qt::TextWordWrap, name);
+        QString rest = l.color;
+        if (!l.description.isEmpty())
+            rest += (rest.isEmpty() ? QString() : QStringLiteral(", ")) + l.description;
+        p.setFont(LogFont(int(unit * 0.5)));
+        p.drawText(QRectF(text.left(), nameRect.bottom() + 1, text.width(), text.bottom() - nameRect.bottom()),
+                   Qt::TextWordWrap, rest);
+        p.restore();
+    }
+
+    // Groundwater level: a triangle on the colour column.
+    if (h.hasWaterLevel) {
+        const double yy = yOf(h.waterLevel);
+        const double cx = cols[2].left + cols[2].width() / 2;
+        const double s = unit * 0.35;
+        QPainterPath tri;
+        tri.moveTo(cx - s, yy - s * 1.4);
+        tri.lineTo(cx + s, yy - s * 1.4);
+        tri.lineTo(cx, yy);
+        tri.closeSubpath();
+        p.setPen(QPen(QColor(20, 60, 200), 1.5));
+        p.setBrush(Qt::white);
+        p.drawPath(tri);
+        p.drawLine(QPointF(cx - s * 1.4, yy), QPointF(cx + s * 1.4, yy));
+    }
+
+    // Samples: a mark over their depth and the code beside it.
+    p.setFont(LogFont(int(unit * 0.45)));
+    for (const Sample& s : d.samples) {
+        const double y0 = yOf(s.from);
+        const double y1 = std::max(yOf(s.to), y0 + 3);
+        const QRectF mark(cols[4].left + 4, y0, unit * 0.6, y1 - y0);
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(s.shape.isEmpty() ? QBrush(Qt::black) : QBrush(QColor(90, 90, 90), Qt::Dense4Pattern));
+        p.drawRect(mark);
+        p.setPen(Qt::black);
+        QString label = s.code;
+        if (label.size() > 10)
+            label = label.right(6);  // the sample's own part of a long code
+        p.drawText(QRectF(mark.right() + 3, y0 - unit * 0.3, cols[4].right - mark.right() - 4, unit * 0.6 + (y1 - y0)),
+                   Qt::AlignLeft | Qt::AlignTop, s.shape.isEmpty() ? label : label + QLatin1Char(' ') + s.shape);
+    }
+
+    // SPT N: the scale 0 to 50 across the column, a point and its value at every test depth.
+    const double nLeft = cols[5].left + 6, nRight = cols[5].right - 6;
+    auto xOfN = [&](double n) { return nLeft + std::clamp(n, 0.0, 50.0) / 50.0 * (nRight - nLeft); };
+    p.setFont(LogFont(int(unit * 0.42)));
+    for (int n = 0; n <= 50; n += 10) {
+        const double xx = xOfN(n);
+        p.setPen(QPen(QColor(215, 215, 215), 1));
+        p.drawLine(QPointF(xx, top), QPointF(xx, bottom));
+        p.setPen(QColor(120, 120, 120));
+        p.drawText(QRectF(xx - 12, top + 1, 24, unit * 0.5), Qt::AlignCenter, QString::number(n));
+    }
+    QPolygonF curve;
+    for (const Spt& s : d.spt)
+        curve << QPointF(xOfN(s.n), yOf(s.depth));
+    p.setPen(QPen(QColor(200, 40, 40), 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(curve);
+    p.setFont(LogFont(int(unit * 0.5), true));
+    for (const Spt& s : d.spt) {
+        const QPointF pt(xOfN(s.n), yOf(s.depth));
+        p.setPen(QPen(QColor(200, 40, 40), 1));
+        p.setBrush(QColor(200, 40, 40));
+        p.drawEllipse(pt, 2.5, 2.5);
+        p.setPen(Qt::black);
+        const bool roomRight = pt.x() + 40 < cols[5].right;
+        const QRectF label = roomRight ? QRectF(pt.x() + 4, pt.y() - unit * 0.35, 40, unit * 0.7)
+                                       : QRectF(pt.x() - 44, pt.y() - unit * 0.35, 40, unit * 0.7);
+        p.drawText(label, (roomRight ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, Num(s.n));
+    }
+
+    // TCR and RQD: bars from the run's top (the previous run's bottom) to its bottom. The strings give
+    // only the bottoms: the first run is taken as long as the second (1 m when it is the only one).
+    std::vector<Rqd> runs = d.rqd;
+    std::stable_sort(runs.begin(), runs.end(), [](const Rqd& a, const Rqd& b) { return a.depthTo < b.depthTo; });
+    const double rLeft = cols[6].left + 3, rWidth = cols[6].width() - 6;
+    double from = 0;
+    if (!runs.empty()) {
+        const double length = runs.size() > 1 ? runs[1].depthTo - runs[0].depthTo : 1.0;
+        from = std::max(0.0, runs[0].depthTo - (length > 0 ? length : 1.0));
+    }
+    p.setFont(LogFont(int(unit * 0.42)));
+    for (const Rqd& r : runs) {
+        const double y0 = yOf(from), y1 = yOf(r.depthTo);
+        from = r.depthTo;
+        if (y1 - y0 < 1)
+            continue;
+        const double h1 = y1 - y0;
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(170, 200, 235));
+        p.drawRect(QRectF(rLeft, y0 + 1, rWidth * std::clamp(r.tcr, 0.0, 100.0) / 100, h1 - 2));
+        p.setBrush(QColor(40, 80, 160));
+        p.drawRect(QRectF(rLeft, y0 + 1 + h1 * 0.35, rWidth * std::clamp(r.rqd, 0.0, 100.0) / 100, (h1 - 2) * 0.4));
+        p.setPen(QPen(Qt::black, 0.5));
+        p.drawLine(QPointF(cols[6].left, y1), QPointF(cols[6].right, y1));
+        if (h1 >= unit * 0.5)
+            p.drawText(QRectF(rLeft, y0, rWidth, h1), Qt::AlignRight | Qt::AlignVCenter,
+                       Num(r.tcr) + QStringLiteral(" / ") + Num(r.rqd));
+    }
+    p.restore();
+}
+
+LithmereControl::LithmereControl(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(200, 300);
+}
+
+void LithmereControl::SetHoleHeader(const QString& header)
+{
+    data_.header = ParseHeader(header);
+}
+
+void LithmereControl::SetLayerData(int count, const QString& data)
+{
+    data_.layers = ParseLayers(data, count);
+}
+
+void LithmereControl::SetSampleData(int count, const QString& data)
+{
+    data_.samples = ParseSamples(data, count);
+}
+
+void LithmereControl::SetSptData(int count, const QString& data)
+{
+    data_.spt = ParseSpt(data, count);
+}
+
+void LithmereControl::SetRqdData(int count, const QString& data)
+{
+    data_.rqd = ParseRqd(data, count);
+}
+
+void LithmereControl::DrawLog()
+{
+    drawn_ = true;
+    update();
+}
+
+void LithmereControl::RefreshLog()
+{
+    update();
+}
+
+QImage LithmereControl::RenderLog(const QSize& size) const
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintBoringLog(painter, image.rect(), data_);
+    return image;
+}
+
+bool LithmereControl::SaveLog(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    const bool known = !suffix.isEmpty() && QImageWriter::supportedImageFormats().contains(suffix);
+    const QImage image = RenderLog();
+    return known ? image.save(path, nullptr, 92) : image.save(path, "PNG");
+}
+
+void LithmereControl::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (drawn_)
+        PaintBoringLog(painter, rect(), data_);
+    else
+        painter.fillRect(rect(), Qt::white);
+}
+
+}  // namespace lithmere
