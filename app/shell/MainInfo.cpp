@@ -1,6 +1,7 @@
 #include "app/shell/MainInfo.h"
 
 #include "app/foundation/DbConnection.h"
+#include "app/foundation/ProjectHousekeeping.h"
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/MainMDI.h"
@@ -106,7 +107,7 @@ void MainInfo::Form_Resize()
     if (!IsDBConnected() || firstResize_) {
         if (Vantor2DXGeo.IsSet()) {
             forms::DoEvents();
-            Vantor2DXGeo.Invoke(4);  // OnZoomFit
+            MapInvoke(4);  // OnZoomFit
         }
     }
     firstResize_ = false;
@@ -117,9 +118,6 @@ void MainInfo::Form_Unload(int& Cancel)
     if (IsDBConnected()) {
         CloseConnection(gConn);
         ClearProjectTree();
+        UnloadDataForms();
     }
 }
-
-void MainInfo::Vantor2DXGeo_GetCurrentPos(double x, double y) {}
-
-void MainInfo::Vantor2DXGeo_GetInsertPos(double x, double y) {}

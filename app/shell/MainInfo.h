@@ -50,6 +50,36 @@ public:
     // The tree width as designed (twips); the window keeps it.
     static constexpr int kTreeWidth = 3600;
 
+    // --- Project lifecycle ---
+    // Asks for a new project path (save dialog) and creates, opens and shows the new project.
+    void File_New();
+    // With True asks for a project database and opens it; with False opens the project at gDBPath.
+    void File_Open(bool showDialog);
+    // Closes the open project (connection, tree, data pages, map); nothing when none is open.
+    void CloseProject();
+    // With True asks for a project database path; then only connects to it.
+    void File_MdiOpen(bool showDialog);
+
+    // --- Map ---
+    // Clears the map and puts every borehole on it with its hole number as id, keeps the hole list
+    // and moves the view to the boreholes' extent with a margin.
+    void MoveProject();
+    // Asks the map for a picture file of the project (in the project folder); the map control offers
+    // no such member, so the call fails and is logged.
+    void SaveProjectExtent();
+    // The last position picked on the map, formatted "###,###,###.###".
+    QString MidCurPosX;
+    QString MidCurPosY;
+    // Hole numbers of the last MoveProject that found boreholes, from index 1 (index 0 stays empty);
+    // empty while none was made.
+    const QStringList& HoleList() const { return holeList_; }
+    // PROJECT_CODE of the first borehole row of the last MoveProject that found boreholes.
+    const QString& ProjectCode() const { return projectCode_; }
+    // Calls a member of the map control by dispatch number; nothing while there is no map control.
+    QVariant MapInvoke(int dispId, const QVariantList& args = {});
+    // The status bar text.
+    QString StatusText() const { return StatusBar.SimpleText(); }
+
 protected:
     void Form_Load() override;
     void Form_Resize() override;
@@ -61,8 +91,15 @@ private:
     void LayoutMap();
     void Vantor2DXGeo_GetCurrentPos(double x, double y);
     void Vantor2DXGeo_GetInsertPos(double x, double y);
+    // Clears the map and puts every borehole on it with its hole code as id.
+    void RefreshMap();
+    // The work of File_New and File_Open, inside their error handlers.
+    void NewProject();
+    void OpenProject(bool showDialog);
 
     QPointer<QWidget> mapArea_;
     MainInfoMapEvents mapEvents_{*this};
     bool firstResize_ = false;
+    QStringList holeList_;
+    QString projectCode_;
 };
