@@ -35,6 +35,26 @@ public:
     forms::ImageList ImgList_treeview{QStringLiteral("ImgList_treeview")};
     forms::ImageList ImgList_tlb{QStringLiteral("ImgList_tlb")};
 
+    // Menus, in the order of the menu bar.
+    forms::Menu menuFile{*this, QStringLiteral("menuFile"), QStringLiteral("파일")};
+    forms::Menu FileNew{menuFile, QStringLiteral("FileNew"), QStringLiteral("새 파일")};
+    forms::Menu FileOpen{menuFile, QStringLiteral("FileOpen"), QStringLiteral("열기")};
+    forms::Menu FileSave{menuFile, QStringLiteral("FileSave"), QStringLiteral("저장")};
+    forms::Menu FileExit{menuFile, QStringLiteral("FileExit"), QStringLiteral("프로젝트 닫기")};
+    forms::Menu Exit{menuFile, QStringLiteral("Exit"), QStringLiteral("종료")};
+    forms::Menu menuInput{*this, QStringLiteral("menuInput"), QStringLiteral("입력")};
+    forms::ControlArray<forms::Menu> child{QStringLiteral("child")};
+    forms::Menu menuTool{*this, QStringLiteral("menuTool"), QStringLiteral("도구")};
+    forms::Menu SichuJusangDo{menuTool, QStringLiteral("SichuJusangDo"), QStringLiteral("시추주상도")};
+    forms::Menu Wizard{menuTool, QStringLiteral("Wizard"), QStringLiteral("마법사")};
+    forms::Menu menuMap{*this, QStringLiteral("menuMap"), QStringLiteral("지도제어")};
+    forms::Menu FullScreen{menuMap, QStringLiteral("FullScreen"), QStringLiteral("전체화면")};
+    forms::Menu ZoomIn{menuMap, QStringLiteral("ZoomIn"), QStringLiteral("확대")};
+    forms::Menu ZoomOut{menuMap, QStringLiteral("ZoomOut"), QStringLiteral("축소")};
+    forms::Menu menuHelp{*this, QStringLiteral("menuHelp"), QStringLiteral("도움말")};
+    forms::Menu ProgramInfo{menuHelp, QStringLiteral("ProgramInfo"), QStringLiteral("프로그램 정보")};
+    forms::Menu UpgradeInfo{menuHelp, QStringLiteral("UpgradeInfo"), QStringLiteral("업그레이드")};
+
     forms::Toolbar Toolbar{*this, QStringLiteral("Toolbar")};
     forms::StatusBar StatusBar{*this, QStringLiteral("StatusBar")};
     forms::TreeView TreeView{*this, QStringLiteral("TreeView")};
@@ -49,6 +69,26 @@ public:
 
     // The tree width as designed (twips); the window keeps it.
     static constexpr int kTreeWidth = 3600;
+
+    // --- Commands ---
+    // Checks and saves every visible data page in load order; stops at the first failing check or save.
+    void File_Save();
+    // The tree's single-click handling for the node selected now (EnableHole calls it).
+    void TreeViewClick();
+    // Menu "입력": 1 shows this window and hides the metadata window; 2 the reverse, then reconnects
+    // to the project database.
+    void child_Click(int Index);
+    void Toolbar_ButtonClick(forms::ToolbarButton& Button);
+
+    // Placement of the map area, in twips.
+    int MapLeft() const;
+    int MapTop() const;
+    int MapWidth() const;
+    int MapHeight() const;
+
+    // Feeds the boring-log control every borehole of the hole list and saves each log as a picture.
+    // Wired to the boring-log procedures when the boring-log control joins the window.
+    void SaveJusangdo();
 
     // --- Project lifecycle ---
     // Asks for a new project path (save dialog) and creates, opens and shows the new project.
@@ -87,6 +127,15 @@ protected:
 
 private:
     friend class MainInfoMapEvents;
+    void TreeView_Click();
+    void TreeView_DblClick();
+    void HighlightHoleNode(const QString& holeNumber);
+    // Call sites of the boring-log view and of the small windows, wired when those join the program.
+    void SetSichuJusangDo();
+    void ShowWizard();
+    void ShowProgramInfo();
+    void ShowUpgradeInfo();
+
     void LayoutTree();
     void LayoutMap();
     void Vantor2DXGeo_GetCurrentPos(double x, double y);

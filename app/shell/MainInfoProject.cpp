@@ -60,6 +60,22 @@ void TellNotOpened(const QString& path, const QString& reason)
                   forms::vbCritical, QStringLiteral("오류"));
 }
 
+// The project database to open: asked for in the open dialog, or gDBPath. The file is checked before
+// anything changes; a file that is no project database is refused with a message (empty result), as
+// is no path at all (without a message).
+QString ChosenProjectPath(bool showDialog, const QString& initDir)
+{
+    const QString path = showDialog ? AskPath(false, initDir) : gDBPath;
+    if (path.isEmpty())
+        return QString();
+    const QString problem = ProjectDatabaseProblem(path);
+    if (!problem.isEmpty()) {
+        TellNotOpened(path, problem);
+        return QString();
+    }
+    return path;
+}
+
 }  // namespace
 
 void MainInfo::CloseProject()
@@ -131,18 +147,10 @@ void MainInfo::File_Open(bool showDialog)
 
 void MainInfo::OpenProject(bool showDialog)
 {
-    QString path = gDBPath;
-    if (showDialog)
-        path = AskPath(false, WorkFolder());
+    // A refused file leaves the open project (if any) as it is.
+    const QString path = ChosenProjectPath(showDialog, WorkFolder());
     if (path.isEmpty())
         return;
-    // The chosen file is checked before anything changes: a file that is no project database leaves
-    // the open project (if any) as it is.
-    const QString problem = ProjectDatabaseProblem(path);
-    if (!problem.isEmpty()) {
-        TellNotOpened(path, problem);
-        return;
-    }
     CloseProject();
     gDBPath = path;
     if (showDialog)
@@ -175,16 +183,9 @@ void MainInfo::OpenProject(bool showDialog)
 void MainInfo::File_MdiOpen(bool showDialog)
 {
     try {
-        QString path = gDBPath;
-        if (showDialog)
-            path = AskPath(false, QString());
+        const QString path = ChosenProjectPath(showDialog, QString());
         if (path.isEmpty())
             return;
-        const QString problem = ProjectDatabaseProblem(path);
-        if (!problem.isEmpty()) {
-            TellNotOpened(path, problem);
-            return;
-        }
         gDBPath = path;
         OpenConnection(true);
     } catch (...) {

@@ -147,7 +147,7 @@ void MainMDI::ShowMenusOf(QMdiSubWindow* active)
 {
     forms::Form* form = FormOf(active);
     QMenuBar* childBar = form ? form->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-    const bool childMenus = childBar && !childBar->actions().isEmpty() && active->isVisible();
+    const bool childMenus = childBar && !childBar->actions().isEmpty();
     menuBar()->clear();
     if (childMenus) {
         childBar->hide();

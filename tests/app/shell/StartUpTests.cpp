@@ -99,8 +99,9 @@ TEST_F(StartUpTest, StartsTheFrameWithTheMainWindowMaximised)
     QTest::qWait(10);
     EXPECT_EQ(sub->size(), Frame().MdiArea().viewport()->size());
     EXPECT_EQ(forms::IfLoaded<Mainmeta>(), nullptr);
-    // The main window has no menu of its own yet: the frame's menus show.
-    EXPECT_EQ(MenuBarCaptions().mid(0, 3), QStringList({"파일", "입력", "도움말"}));
+    // The active main window's menus take the place of the frame's.
+    EXPECT_EQ(MenuBarCaptions(), QStringList({"파일", "입력", "도구", "지도제어", "도움말"}));
+    EXPECT_FALSE(main->MenuBar().isVisible());
     EXPECT_TRUE(ui->Transcript().empty());
 
     // An existing work folder is kept as it is.
@@ -128,10 +129,12 @@ TEST_F(StartUpTest, ChildMenuSwitchesBetweenTheTwoWindows)
     EXPECT_FALSE(main.Visible());
     EXPECT_TRUE(forms::Instance<Mainmeta>().Visible());
     EXPECT_FALSE(gConn);  // the frame's item does not connect
+    EXPECT_EQ(MenuBarCaptions(), QStringList({"파일", "입력", "도움말"}));  // the metadata window has no menu yet
 
     Frame().child_Click(1);
     EXPECT_TRUE(main.Visible());
     EXPECT_FALSE(forms::Instance<Mainmeta>().Visible());
+    EXPECT_EQ(MenuBarCaptions().size(), 5);
     Frame().child_Click(1);  // already shown: stays shown
     EXPECT_TRUE(main.Visible());
     Frame().child_Click(7);  // any other value does nothing
