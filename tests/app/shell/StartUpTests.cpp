@@ -199,10 +199,14 @@ TEST_F(StartUpTest, ScreenshotOfTheStartedFrame)
 {
     auto ui = ScriptedInteraction::Install();
     ASSERT_NO_FATAL_FAILURE(WriteIni("a || 1\n"));
+    // In the order the program starts: the frame shows once the start-up has succeeded.
     Frame().resize(1100, 750);
-    Frame().show();
     ASSERT_TRUE(Frame().Start());
+    Frame().show();
     QTest::qWait(20);
+    MainInfo& main = forms::Instance<MainInfo>();
+    EXPECT_EQ(main.WindowState(), forms::vbMaximized);
+    EXPECT_EQ(main.Outer().size(), Frame().MdiArea().viewport()->size());
     const QPixmap shot = Frame().grab();
     ASSERT_FALSE(shot.isNull());
     const QString folder = qEnvironmentVariable("BORVANE_SCREENSHOT_DIR");
