@@ -1,7 +1,7 @@
 #include "app/foundation/ErrorLog.h"
+#include "app/shell/MainMDI.h"
 
 #include <QApplication>
-#include <QMainWindow>
 #include <clocale>
 
 int main(int argc, char** argv)
@@ -12,9 +12,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("BorvaneEditer"));
     InstallHandlerErrorLog();
 
-    QMainWindow frame;
-    frame.setWindowTitle(QStringLiteral("Borvane 입력시스템 (ver %1)").arg(QStringLiteral(BORVANE_VERSION)));
-    frame.resize(1024, 768);
+    MainMDI frame;
+    // A start-up that fails half way shows its reason and ends the program; no half-started window.
+    if (!frame.Start())
+        return 1;
     frame.show();
     return app.exec();
 }

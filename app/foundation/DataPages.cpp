@@ -1,0 +1,58 @@
+#include "app/foundation/DataPages.h"
+
+#include <QHash>
+
+namespace {
+
+struct Entry {
+    std::function<forms::Form&()> instance;
+    std::function<forms::Form*()> ifLoaded;
+};
+
+QHash<QString, Entry>& registry()
+{
+    static QHash<QString, Entry> pages;
+    return pages;
+}
+
+}  // namespace
+
+const QStringList& DataPageNames()
+{
+    static const QStringList names{
+        "frmProject",        "frmTopo",         "frmHole",           "frmLayerInfo",  "frmSelectClass",
+        "frmSampleInfo",     "frmLabInfo",      "frmMeterial",       "frmClassification", "frmCBR",
+        "frmConsolidation",  "frmUnConfinedComp", "frmTriaxialSand", "frmRockUniaxial", "frmRockTriaxial",
+        "frmJointShear",     "frmLoadPoint",
+    };
+    return names;
+}
+
+const QStringList& UnloadedDataPageNames()
+{
+    static const QStringList names{"frmProject",    "frmTopo",       "frmHole",    "frmSelectClass",
+                                   "frmLayerInfo",  "frmSampleInfo", "frmLabInfo", "frmMeterial"};
+    return names;
+}
+
+void RegisterDataPage(const QString& name, std::function<forms::Form&()> instance,
+                      std::function<forms::Form*()> ifLoaded)
+{
+    registry().insert(name, Entry{std::move(instance), std::move(ifLoaded)});
+}
+
+void UnregisterDataPage(const QString& name) { registry().remove(name); }
+
+bool IsDataPageRegistered(const QString& name) { return registry().contains(name); }
+
+forms::Form* DataPageForm(const QString& name)
+{
+    const auto it = registry().constFind(name);
+    return it == registry().constEnd() ? nullptr : &it->instance();
+}
+
+forms::Form* LoadedDataPage(const QString& name)
+{
+    const auto it = registry().constFind(name);
+    return it == registry().constEnd() ? nullptr : it->ifLoaded();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+// The data page protocol and the registry of the data pages.
+//
+// Every data page is one window with a single instance, created and loaded on first use
+// (forms::Instance), whose form name is the page's name ("frmHole"). It derives from forms::Form and
+// from DataPage, implementing the protocol with its own procedures:
+//
+//     class frmHole : public forms::Form, public DataPage {
+//     public:
+//         frmHole() : Form(QStringLiteral("frmHole")) { ... }
+//         void SettingHole();  bool CheckHoleData();  bool SaveHoleData();
+//         void Setting() override { SettingHole(); }
+//         bool Check() override { return CheckHoleData(); }
+//         bool Save() override { return SaveHoleData(); }
+//     };
+//
+// and joins the registry once, from its own source file:
+//
+//     static const DataPageRegistration<frmHole> registration(QStringLiteral("frmHole"));
+//
+// after which the housekeeping (HideDataForms, UnloadDataForms), the tree dispatch, File, Save and the
+// page order reach it by its name. A page that is not registered (not built yet) is passed over.
+
+#include "platform/forms/Form.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// What the main window and the page order call on a data page.
+class DataPage {
+public:
+    virtual ~DataPage() = default;
+    // Resets the page's working lists for its grid columns (picture names, column counters); the page
+    // order runs it before Setting whenever it opens a test page. Pages without lists keep the default.
+    virtual void InitArray() {}
+    // The load procedure (SettingProject, SettingHole, ...): fills the page from the database. Every
+    // page that belongs to a hole starts it with EnableHole(gHoleCode).
+    virtual void Setting() = 0;
+    // False for the test-selection and sample pages, whose check and save are private and run only
+    // from their own Next and Previous buttons: File, Save passes them by.
+    virtual bool HasPublicSave() const { return true; }
+    // Validates the page; on a problem shows the page's own message box and returns false.
+    virtual bool Check() { return true; }
+    // Writes the page in one transaction; a failure is reported by the page (message and error log)
+    // and gives false, which stops whatever navigation called it. The field-test page saves all its
+    // tabs here (SaveLabInfo(100)).
+    virtual bool Save() { return true; }
+};
+
+// The seventeen data pages in the order HideDataForms treats them.
+const QStringList& DataPageNames();
+// The eight pages that UnloadDataForms unloads, in its order; the nine laboratory test pages keep
+// their instances.
+const QStringList& UnloadedDataPageNames();
+
+// Registers a page class under its name (replacing an earlier registration of that name).
+void RegisterDataPage(const QString& name, std::function<forms::Form&()> instance,
+                      std::function<forms::Form*()> ifLoaded);
+void UnregisterDataPage(const QString& name);
+bool IsDataPageRegistered(const QString& name);
+
+template <class T>
+void RegisterDataPage(const QString& name)
+{
+    RegisterDataPage(
+        name, []() -> forms::Form& { return forms::Instance<T>(); },
+        []() -> forms::Form* { return forms::IfLoaded<T>(); });
+}
+
+template <class T>
+struct DataPageRegistration {
+    explicit DataPageRegistration(const QString& name) { RegisterDataPage<T>(name); }
+};
+
+// The page of that name, created and loaded on first use; nullptr when no page of that name is
+// registered.
+forms::Form* DataPageForm(const QString& name);
+// The page of that name when it is loaded; nullptr otherwise (does not create it).
+forms::Form* LoadedDataPage(const QString& name);
+
+// What the borehole page offers the map: the main window's GetInsertPos handler sets its public
+// MidCurPosX and MidCurPosY and then calls CoordinateChange of the page registered as "frmHole" when
+// that page implements this interface, and brings the page to the top.
+class MapPositionPage {
+public:
+    virtual ~MapPositionPage() = default;
+    virtual void CoordinateChange() = 0;
+};

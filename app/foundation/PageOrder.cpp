@@ -1,0 +1,165 @@
+#include "app/foundation/PageOrder.h"
+
+#include "app/foundation/DataPages.h"
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/HoleNumbering.h"
+#include "app/foundation/LabTestNodes.h"
+#include "app/foundation/modGlobal.h"
+#include "app/shell/MainInfo.h"
+#include "app/shell/ProjectTree.h"
+#include "platform/forms/Interaction.h"
+#include "platform/vb/VbRuntime.h"
+
+#include <array>
+#include <optional>
+
+namespace {
+
+// The laboratory flags of the pages 1 to 9.
+const std::array<const char*, 9> kLabFlags{"SAND_CLASSIFICATION", "SAND_CBR",      "SAND_CONSOLIDATION",
+                                           "SAND_UNCONFINEDCOMP", "SAND_TRIAXIAL", "ROCK_UNIXIAL",
+                                           "ROCK_TRIAXIAL",       "ROCK_LOADPOINT", "ROCK_JOINTSHEAR"};
+const std::array<const char*, 9> kFieldFlags{"STAN_SPT",    "STAN_SLICKENSIDE",    "STAN_TCRRQD",
+                                             "STAN_DSF",    "STAN_RMR",            "STAN_Q",
+                                             "FIELD_WATERPRESSURE", "FIELD_PERMEABLITY", "FIELD_PRESSUREMETER"};
+
+std::optional<db::Recordset> selectionOfCurrentHole()
+{
+    db::Recordset rs = ProjectConnection().Execute(
+        QStringLiteral("select * from GEO_SELECTCLASS_INFO where HOLE_CODE = ?"), gHoleCode);
+    if (rs.RecordCount() < 1)
+        return std::nullopt;
+    return rs;
+}
+
+// Flags indexed by page number 1 to 9; entry 10 is always off.
+std::optional<std::array<bool, 11>> labSelection()
+{
+    const std::optional<db::Recordset> rs = selectionOfCurrentHole();
+    if (!rs)
+        return std::nullopt;
+    std::array<bool, 11> flags{};
+    for (std::size_t k = 0; k < kLabFlags.size(); ++k)
+        flags[k + 1] = IsSelectedFlag(rs->Fields(QString::fromLatin1(kLabFlags[k])));
+    return flags;
+}
+
+}  // namespace
+
+QString TestPageName(int number)
+{
+    static const std::array<const char*, 10> names{"frmLabInfo",        "frmClassification", "frmCBR",
+                                                   "frmConsolidation",  "frmUnConfinedComp", "frmTriaxialSand",
+                                                   "frmRockUniaxial",   "frmRockTriaxial",   "frmLoadPoint",
+                                                   "frmJointShear"};
+    if (number >= 0 && number <= 9)
+        return QString::fromLatin1(names[static_cast<std::size_t>(number)]);
+    if (number == 998)
+        return QStringLiteral("frmSampleInfo");
+    if (number == 999)
+        return QStringLiteral("frmMeterial");
+    return QString();
+}
+
+void ShowTestForm(std::int16_t number)
+{
+    const QString name = TestPageName(number);
+    if (name.isEmpty())
+        return;
+    forms::Form* form = DataPageForm(name);
+    auto* page = dynamic_cast<DataPage*>(form);
+    if (!page)
+        return;  // not built yet
+    if (number <= 9)
+        page->InitArray();
+    page->Setting();
+    form->Show();
+}
+
+void GoNextTestForm(forms::Form& page, std::int16_t start)
+{
+    const auto flags = labSelection();
+    if (!flags)
+        return;
+    for (int k = std::max<int>(start, 1); k <= 10; ++k) {
+        if ((*flags)[static_cast<std::size_t>(k)]) {
+            page.Hide();
+            ShowTestForm(static_cast<std::int16_t>(k));
+            return;
+        }
+    }
+    page.Hide();
+    const QString number = HoleNumberOf(gHoleCode);
+    const int answer = forms::MsgBox(number + QStringLiteral(" 의 시험 데이터 입력을 마쳣습니다.") + QStringLiteral("\r\n") +
+                                         QStringLiteral("다음 시추공 데이터를 입력하시겠습니까?"),
+                                     forms::vbYesNo, QStringLiteral("정보"));
+    if (answer != forms::vbYes)
+        return;
+
+    // The current hole's node becomes the selected one, found by its text.
+    forms::TreeView& tree = ProjectTreeView();
+    for (const forms::Node& node : tree.Nodes.All()) {
+        QString text = node.Text();
+        if (text.contains(u'('))
+            text = text.left(5);
+        if (text == number) {
+            tree.SetSelectedItem(node);
+            break;
+        }
+    }
+    // The next hole is the one after the current hole in the hole list.
+    const int at = gHoleNums.indexOf(gHoleCode);
+    if (at < 0 || at + 1 >= gHoleNums.size()) {
+        forms::MsgBox(QStringLiteral("마지막 시추공입니다. 다음 시추공이 없습니다."), forms::vbInformation,
+                      QStringLiteral("정보"));
+        return;
+    }
+    gHoleCode = gHoleNums.at(at + 1);
+    forms::Form* holeForm = DataPageForm(QStringLiteral("frmHole"));
+    if (auto* hole = dynamic_cast<DataPage*>(holeForm)) {
+        hole->Setting();
+        holeForm->Show();
+    }
+}
+
+void GoPrevTestForm(forms::Form& page, std::int16_t start)
+{
+    const auto flags = labSelection();
+    if (!flags)
+        return;
+    if (start != 999) {
+        for (int k = std::min<int>(start, 10); k >= 1; --k) {
+            if ((*flags)[static_cast<std::size_t>(k)]) {
+                page.Hide();
+                ShowTestForm(static_cast<std::int16_t>(k));
+                return;
+            }
+        }
+    }
+    page.Hide();
+    ShowTestForm(999);
+}
+
+bool HasSiteTests()
+{
+    const std::optional<db::Recordset> rs = selectionOfCurrentHole();
+    if (!rs)
+        return false;
+    for (const char* flag : kFieldFlags) {
+        if (IsSelectedFlag(rs->Fields(QString::fromLatin1(flag))))
+            return true;
+    }
+    return false;
+}
+
+void EnableHole(const QString& holeCode)
+{
+    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]modCommon -> EnableHole "), [&] {
+        if (holeCode.isEmpty())
+            return;
+        forms::TreeView& tree = ProjectTreeView();
+        tree.SetSelectedItem(tree.Nodes(HoleNumberOf(holeCode) + QStringLiteral("Hole")));
+        forms::Instance<MainInfo>().TreeViewClick();
+        tree.SelectedItem().SetBackColor(forms::vbRed);
+    });
+}

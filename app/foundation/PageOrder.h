@@ -1,0 +1,38 @@
+#pragma once
+
+// The page order: the test pages, the sample page and the material page have numbers by which
+// ShowTestForm opens them; a page's Next and Previous buttons walk the order that the hole's test
+// selection (GEO_SELECTCLASS_INFO) gives.
+//
+//   0 frmLabInfo (any field test)   1 frmClassification  2 frmCBR  3 frmConsolidation
+//   4 frmUnConfinedComp  5 frmTriaxialSand  6 frmRockUniaxial  7 frmRockTriaxial  8 frmLoadPoint
+//   9 frmJointShear  998 frmSampleInfo  999 frmMeterial
+
+#include <QString>
+#include <cstdint>
+
+namespace forms { class Form; }
+
+// The page name of a page number; empty for any other number.
+QString TestPageName(int number);
+
+// Opens the page of that number: 0 to 9 with InitArray, then its Setting, then Show; 998 and 999
+// with Setting and Show; any other number (or a page not built yet) does nothing.
+void ShowTestForm(std::int16_t number);
+
+// Hides `page` and opens the first selected laboratory test page from `start` on. After the last
+// one the user is asked whether to go on with the next borehole; Yes makes the hole that follows
+// gHoleCode in gHoleNums current and opens the borehole page; at the last borehole the user is told
+// so. A hole without a test-selection row: nothing happens. Failures go to the caller.
+void GoNextTestForm(forms::Form& page, std::int16_t start);
+
+// Hides `page` and opens the last selected laboratory test page from `start` down to 1, or the
+// material page (999) when there is none or when start is 999. Failures go to the caller.
+void GoPrevTestForm(forms::Form& page, std::int16_t start);
+
+// True when the current hole (gHoleCode) has any of the nine field tests selected.
+bool HasSiteTests();
+
+// Makes a hole current in the tree: selects its node, runs the main window's TreeViewClick and marks
+// the node red. The empty code does nothing; any failure (a code without a node) is logged and ends it.
+void EnableHole(const QString& holeCode);

@@ -1,0 +1,152 @@
+#include "app/foundation/ProjectHousekeeping.h"
+
+#include "app/foundation/DataPages.h"
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/SystemPaths.h"
+#include "app/foundation/modGlobal.h"
+#include "platform/db/Recordset.h"
+#include "platform/forms/Interaction.h"
+#include "platform/forms/ListControls.h"
+#include "platform/vb/VbRuntime.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <filesystem>
+
+std::optional<ProjectFolder> ProjectFolder::ForNewProject(const QString& chosenPath)
+{
+    const int slash = std::max(chosenPath.lastIndexOf(u'/'), chosenPath.lastIndexOf(u'\\'));
+    const QString name = chosenPath.mid(slash + 1);
+    if (name.isEmpty())
+        return std::nullopt;
+    const int dot = name.lastIndexOf(u'.');
+    ProjectFolder project;
+    if (dot < 0) {
+        project.folder = chosenPath;
+        project.databaseName = name + QStringLiteral(".mdb");
+    } else {
+        project.folder = chosenPath.left(slash + 1 + dot);
+        project.databaseName = name;
+    }
+    if (project.folder.isEmpty() || project.folder.endsWith(u'/'))
+        return std::nullopt;  // a name that is only an extension (".mdb")
+    return project;
+}
+
+namespace {
+
+// Copies a file to a temporary name beside its target, writable by its owner.
+QString stage(const fs::FileSystemObject& fso, const QString& source, const QString& target)
+{
+    const QString staged = target + QStringLiteral(".new~");
+    fso.CopyFile(source, staged, true);
+    QFile::setPermissions(staged, QFile::permissions(staged) | QFile::ReadOwner | QFile::WriteOwner);
+    return staged;
+}
+
+void putInPlace(const QString& staged, const QString& target)
+{
+    std::filesystem::rename(QFile::encodeName(staged).toStdString(), QFile::encodeName(target).toStdString());
+}
+
+}  // namespace
+
+bool CreateProject(const QString& target)
+{
+    bool created = false;
+    HandledErrLog(
+        ErrLog::Module, QStringLiteral(" [Err]modCommon -> CreateProject "),
+        [&] {
+            const QString sourceDb = ProgramFolder() + QStringLiteral("/Pelvorn.mdb");
+            const QString sourceDtd = ProgramFolder() + QStringLiteral("/Sample.dtd");
+            gFSO = std::make_shared<fs::FileSystemObject>();
+            const fs::FileSystemObject& fso = *gFSO;
+            if (!fso.FileExists(sourceDb)) {
+                forms::MsgBox(QStringLiteral("원본파일이 존재하지 않습니다."), forms::vbInformation, QStringLiteral("정보"));
+                return;
+            }
+            if (fso.FileExists(target) &&
+                forms::MsgBox(QStringLiteral("프로젝트가 존재합니다. 덮어쓰시겠습니까?"), forms::vbOKCancel) != forms::vbOK)
+                return;
+            const QString folder = QFileInfo(target).path();
+            if (!fso.FolderExists(folder))
+                throw fs::FileError(QStringLiteral("Path not found: ") + folder);
+            if (!fso.FileExists(sourceDtd))
+                throw fs::FileError(QStringLiteral("File not found: ") + sourceDtd);
+            const QString targetDtd = folder + QStringLiteral("/Sample.dtd");
+            QString stagedDb, stagedDtd;
+            try {
+                stagedDb = stage(fso, sourceDb, target);
+                stagedDtd = stage(fso, sourceDtd, targetDtd);
+                putInPlace(stagedDtd, targetDtd);
+                stagedDtd.clear();
+                putInPlace(stagedDb, target);
+                stagedDb.clear();
+            } catch (...) {
+                for (const QString& left : {stagedDb, stagedDtd})
+                    if (!left.isEmpty())
+                        QFile::remove(left);
+                throw;
+            }
+            created = true;
+        },
+        [](const QString& description) {
+            forms::MsgBox(QStringLiteral("프로젝트를 만들 수 없습니다.\r\n") + description, forms::vbCritical,
+                          QStringLiteral("오류"));
+        });
+    return created;
+}
+
+void HideDataForms()
+{
+    for (const QString& name : DataPageNames()) {
+        if (forms::Form* page = LoadedDataPage(name))
+            page->Hide();
+    }
+}
+
+void UnloadDataForms()
+{
+    gProjectName.clear();
+    gHoleCode.clear();
+    gSampleCode.clear();
+    gHoleNums.clear();
+    gSampleCodes.clear();
+    for (const QString& name : UnloadedDataPageNames()) {
+        if (forms::Form* page = LoadedDataPage(name))
+            forms::Unload(*page);
+    }
+}
+
+void CenterForm(forms::Form& form, long dx, long dy)
+{
+    const long w = vb::CLng(static_cast<double>(forms::Screen::Width()) - form.Width());
+    const long h = vb::CLng(static_cast<double>(forms::Screen::Height()) - form.Height());
+    form.Move(static_cast<double>(w / 2 + dx), static_cast<double>(h / 2 + dy));
+}
+
+void FillComboFromRecordset(forms::ComboBox& combo, db::Recordset& records, bool withItemData)
+{
+    if (records.RecordCount() < 1)
+        return;
+    records.MoveFirst();
+    combo.Clear();
+    for (int i = 0; !records.EOF_(); ++i, records.MoveNext()) {
+        combo.AddItem(records.Fields(1).ToString());
+        if (withItemData)
+            combo.SetItemData(i, vb::CLng(records.Fields(0).ToDouble()));
+    }
+}
+
+std::int16_t FindComboItemData(const forms::ComboBox& combo, std::int16_t value)
+{
+    for (int i = 0; i < combo.ListCount(); ++i) {
+        if (combo.ItemData(i) == value)
+            return static_cast<std::int16_t>(i);
+    }
+    return 0;
+}
+
+std::int16_t MaxInt(std::int16_t a, std::int16_t b) { return a > b ? a : b; }
+std::int16_t MinInt(std::int16_t a, std::int16_t b) { return a < b ? a : b; }

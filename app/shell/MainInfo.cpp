@@ -1,0 +1,356 @@
+#include "app/shell/MainInfo.h"
+
+#include "app/foundation/DbConnection.h"
+#include "app/foundation/ProjectHousekeeping.h"
+#include "app/foundation/SystemPaths.h"
+#include "app/foundation/modGlobal.h"
+#include "app/foundation/DataPages.h"
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/HoleNumbering.h"
+#include "app/foundation/PageOrder.h"
+#include "app/shell/MainMDI.h"
+#include "app/shell/Mainmeta.h"
+#include "app/shell/ProjectTree.h"
+#include "app/shell/ShellIcons.h"
+
+#include <QFrame>
+
+void MainInfoMapEvents::GetCurrentPos(double& x, double& y)
+{
+    const double cx = x, cy = y;
+    forms::RunHandler([] { return QStringLiteral("Vantor2DXGeo_GetCurrentPos"); },
+                      [&] { owner_.Vantor2DXGeo_GetCurrentPos(cx, cy); });
+}
+
+void MainInfoMapEvents::GetInsertPos(double& xPos, double& yPos)
+{
+    const double cx = xPos, cy = yPos;
+    forms::RunHandler([] { return QStringLiteral("Vantor2DXGeo_GetInsertPos"); },
+                      [&] { owner_.Vantor2DXGeo_GetInsertPos(cx, cy); });
+}
+
+MainInfo::MainInfo() : Form(QStringLiteral("MainInfo"))
+{
+    // No caption of its own: maximised in the frame, the frame's caption stays exactly as written.
+    for (int i = 1; i <= 4; ++i)
+        ImgList_treeview.Add(ShellIcons::TreePicture(i));
+    TreeView.SetImageList(&ImgList_treeview);
+    TreeView.Move(80, 600, kTreeWidth, 6000);
+    TreeView.Click = [this] { TreeView_Click(); };
+    TreeView.DblClick = [this] { TreeView_DblClick(); };
+
+    FileNew.Click = [this] { File_New(); };
+    FileOpen.Click = [this] { File_Open(true); };
+    FileSave.Click = [this] { File_Save(); };
+    FileExit.Click = [this] { CloseProject(); };
+    Exit.Click = [] {
+        if (MainMDI::EndProgram())
+            MainMDI::EndProgram()();
+    };
+    child.On(&forms::Menu::Click, [this](int Index) { child_Click(Index); });
+    child.Load(1, menuInput, QStringLiteral("Borvane 현장결과 입력시스템"));
+    child.Load(2, menuInput, QStringLiteral("Borvane 데이터 관리시스템"));
+    SichuJusangDo.Click = [this] { SetSichuJusangDo(); };
+    Wizard.Click = [this] { ShowWizard(); };
+    FullScreen.Click = [this] { MapInvoke(4); };
+    ZoomIn.Click = [this] { MapInvoke(2); };
+    ZoomOut.Click = [this] { MapInvoke(3); };
+    ProgramInfo.Click = [this] { ShowProgramInfo(); };
+    UpgradeInfo.Click = [this] { ShowUpgradeInfo(); };
+
+    static const char* const buttons[] = {"프로젝트 닫기", "새 프로젝트 생성", "프로젝트 열기", "프로젝트 저장", nullptr, "축소",
+                                          "확대", "전체", nullptr, "시추주상도 보기", "메타데이터 생성마법사"};
+    for (int i = 1; i <= 11; ++i)
+        ImgList_tlb.Add(ShellIcons::ToolbarPicture(i));
+    Toolbar.SetImageList(&ImgList_tlb);
+    Toolbar.setIconSize(QSize(24, 24));
+    for (int i = 1; i <= 11; ++i) {
+        const char* text = buttons[i - 1];
+        if (text)
+            Toolbar.AddButton(QString(), QString::fromUtf8(text), forms::tbrDefault, i);
+        else
+            Toolbar.AddButton(QString(), QString(), forms::tbrSeparator);
+    }
+    Toolbar.ButtonClick = [this](forms::ToolbarButton& button) { Toolbar_ButtonClick(button); };
+
+    StatusBar.SetStyle(forms::sbrSimple);
+
+    // The map control is a plug-in of the program folder; without it the map area stays empty.
+    dispatch::LoadedControl loaded = dispatch::LoadControl(ProgramFolder(), QStringLiteral("Vantor2DXGeo"), Client());
+    if (loaded.widget) {
+        SetMapControl(loaded.widget);
+    } else {
+        auto* empty = new QFrame(Client());
+        empty->setObjectName(QStringLiteral("Vantor2DXGeo"));
+        empty->setFrameShape(QFrame::StyledPanel);
+        empty->setAutoFillBackground(true);
+        mapArea_ = empty;
+    }
+
+    if (MainMDI* frame = MainMDI::Frame())
+        frame->AddChild(*this);
+}
+
+MainInfo::~MainInfo()
+{
+    // The end of the window object: an open project is closed as on unloading.
+    try {
+        if (IsDBConnected()) {
+            CloseConnection(gConn);
+            UnloadDataForms();
+        }
+    } catch (...) {
+    }
+}
+
+void MainInfo::SetMapControl(QWidget* control)
+{
+    QRect place = mapArea_ ? mapArea_->geometry() : QRect();
+    if (mapArea_ && mapArea_ != control)
+        delete mapArea_.data();
+    control->setParent(Client());
+    if (!place.isNull())
+        control->setGeometry(place);
+    control->show();
+    mapArea_ = control;
+    Vantor2DXGeo = dispatch::Dispatch(control);
+    dispatch::ConnectEvent(control, "GetCurrentPos(double&,double&)", &mapEvents_, "GetCurrentPos(double&,double&)");
+    dispatch::ConnectEvent(control, "GetInsertPos(double&,double&)", &mapEvents_, "GetInsertPos(double&,double&)");
+}
+
+void MainInfo::Form_Load()
+{
+    SetWindowState(forms::vbMaximized);
+    firstResize_ = true;
+    const QString caption = FrameCaption(BORVANE_VERSION_MAJOR, BORVANE_VERSION_MINOR, BORVANE_VERSION_PATCH);
+    if (MainMDI* frame = MainMDI::Frame())
+        frame->setWindowTitle(caption);
+}
+
+void MainInfo::LayoutTree()
+{
+    const int tb = Toolbar.Height();
+    const int sb = StatusBar.Height();
+    if (ScaleHeight() - tb - sb < 0)
+        return;
+    TreeView.Move(80, tb + 80, TreeView.Width(), ScaleHeight() - tb - sb - 80 - 500);
+}
+
+void MainInfo::LayoutMap()
+{
+    const int treeWidth = TreeView.Width();
+    if (ScaleWidth() - treeWidth - 200 < 0 || !mapArea_)
+        return;
+    const int tb = Toolbar.Height();
+    const int sb = StatusBar.Height();
+    const int left = treeWidth + 160;
+    const int top = tb + 80;
+    const int width = ScaleWidth() - treeWidth - 240;
+    const int height = ScaleHeight() - tb - sb - 500 - 104;
+    mapArea_->setGeometry(forms::ToPixels(left), forms::ToPixels(top), std::max(0, forms::ToPixels(width)),
+                          std::max(0, forms::ToPixels(height)));
+}
+
+void MainInfo::Form_Resize()
+{
+    LayoutTree();
+    LayoutMap();
+    if (!IsDBConnected() || firstResize_) {
+        if (Vantor2DXGeo.IsSet()) {
+            forms::DoEvents();
+            MapInvoke(4);  // OnZoomFit
+        }
+    }
+    firstResize_ = false;
+}
+
+void MainInfo::Form_Unload(int& Cancel)
+{
+    if (IsDBConnected()) {
+        CloseConnection(gConn);
+        ClearProjectTree();
+        UnloadDataForms();
+    }
+}
+
+int MainInfo::MapLeft() const { return forms::ToTwips(mapArea_->x()); }
+int MainInfo::MapTop() const { return forms::ToTwips(mapArea_->y()); }
+int MainInfo::MapWidth() const { return forms::ToTwips(mapArea_->width()); }
+int MainInfo::MapHeight() const { return forms::ToTwips(mapArea_->height()); }
+
+void MainInfo::Toolbar_ButtonClick(forms::ToolbarButton& Button)
+{
+    switch (Button.Index()) {
+    case 1: CloseProject(); break;
+    case 2: File_New(); break;
+    case 3: File_Open(true); break;
+    case 4: File_Save(); break;
+    case 6: MapInvoke(3); break;  // OnZoomOut
+    case 7: MapInvoke(2); break;  // OnZoomIn
+    case 8: MapInvoke(4); break;  // OnZoomFit
+    case 10: SetSichuJusangDo(); break;
+    case 11: ShowWizard(); break;
+    default: break;
+    }
+}
+
+void MainInfo::child_Click(int Index)
+{
+    if (Index == 1) {
+        if (Mainmeta* meta = forms::IfLoaded<Mainmeta>())
+            meta->Hide();
+        Show();
+    } else if (Index == 2) {
+        Hide();
+        forms::Instance<Mainmeta>().Show();
+        ConnectDB(true);
+    }
+}
+
+void MainInfo::File_Save()
+{
+    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> File_Save "), [] {
+        for (forms::Form* form : forms::Forms()) {
+            if (!form->Visible() || !DataPageNames().contains(form->Name()))
+                continue;
+            auto* page = dynamic_cast<DataPage*>(form);
+            if (!page || !page->HasPublicSave())
+                continue;
+            // The first page that fails its check (or its save) ends the save.
+            if (!page->Check() || !page->Save())
+                return;
+        }
+    });
+}
+
+void MainInfo::TreeViewClick() { TreeView_Click(); }
+
+void MainInfo::TreeView_Click()
+{
+    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> TreeView_Click "), [this] {
+        // The previous current hole's node loses its mark; a current code without a node is passed over.
+        const QString previous = HoleNumberOf(gHoleCode.trimmed()) + QStringLiteral("Hole");
+        if (TreeView.Nodes.Exists(previous))
+            TreeView.Nodes(previous).SetBackColor(forms::vbWhite);
+        const forms::Node selected = TreeView.SelectedItem();
+        if (!selected)
+            return;
+        const QString key = selected.Key();
+        if (key.size() <= 4 || !key.endsWith(QStringLiteral("Hole")))
+            return;
+        gHoleCode = (kProjectCode + key).left(10);
+        db::Recordset rs =
+            ProjectConnection().Execute(QStringLiteral("select * from geo_header where HOLE_CODE = ?"), gHoleCode);
+        if (rs.RecordCount() < 1)
+            return;
+        gHoleName = rs.Fields(QStringLiteral("HOLE_NAME")).ToString();  // a Null name reads as empty
+        MapInvoke(12, {HoleNumberOf(gHoleCode)});                        // SelectHole
+    });
+}
+
+namespace {
+
+// The page a tree node opens, by the end of its key (compared exactly); `needsSelection` marks the
+// test pages that open only when the test is selected for the hole (picture not 4).
+struct NodeRule {
+    const char* ending;
+    const char* page;
+    bool needsSelection;
+};
+
+const NodeRule kNodeRules[] = {
+    {"Hole", "frmHole", false},
+    {"Class", "frmSelectClass", false},
+    {"Layer", "frmLayerInfo", false},
+    {"Sample", "frmSampleInfo", false},
+    {"Lab", "frmLabInfo", true},
+    {"Meterial", "frmMeterial", false},
+    {"Sandgrain", "frmClassification", true},
+    {"Sandput", "frmCBR", true},
+    {"Sandconsolidation", "frmConsolidation", true},
+    {"Sandtriaxial", "frmTriaxialSand", true},
+    {"Sanduniaxial", "frmUnConfinedComp", true},
+    {"Rockuniaxial", "frmRockUniaxial", true},
+    {"Rocktriaxial", "frmRockTriaxial", true},
+    {"RockPointLoad", "frmLoadPoint", true},
+    {"RockJointshear", "frmJointShear", true},
+};
+
+}  // namespace
+
+void MainInfo::TreeView_DblClick()
+{
+    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> TreeView_DblClick "), [this] {
+        const forms::Node node = TreeView.SelectedItem();
+        if (!node)
+            return;
+        const QString key = node.Key();
+        if (key.size() < 5)
+            return;  // the group of all boreholes
+        QString pageName;
+        bool forHole = true;
+        if (key == QStringLiteral("Project") || key == QStringLiteral("Topology")) {
+            pageName = key == QStringLiteral("Project") ? QStringLiteral("frmProject") : QStringLiteral("frmTopo");
+            forHole = false;
+        } else {
+            for (const NodeRule& rule : kNodeRules) {
+                if (key.endsWith(QString::fromLatin1(rule.ending))) {
+                    if (!rule.needsSelection || node.Image() != 4)
+                        pageName = QString::fromLatin1(rule.page);
+                    break;
+                }
+            }
+        }
+        HideDataForms();
+        forms::Form* form = pageName.isEmpty() ? nullptr : DataPageForm(pageName);
+        auto* page = dynamic_cast<DataPage*>(form);
+        if (!page)
+            return;  // no page behind the node: the current borehole stays
+        if (forHole)
+            gHoleCode = (kProjectCode + key).left(10);
+        page->Setting();
+        form->Show();
+    });
+}
+
+void MainInfo::HighlightHoleNode(const QString& holeNumber)
+{
+    forms::Node selected = TreeView.SelectedItem();
+    if (selected) {
+        selected.SetBackColor(forms::vbWhite);
+        selected.SetExpanded(false);
+    }
+    if (holeNumber.isEmpty())
+        return;
+    TreeView.SetSelectedItem(TreeView.Nodes(holeNumber + QStringLiteral("Hole")));
+    TreeView_Click();
+    TreeView.SelectedItem().SetBackColor(forms::vbRed);
+}
+
+// --- Call sites wired when the boring-log control and the small windows join the program ---
+
+void MainInfo::SetSichuJusangDo()
+{
+    // The boring log of gHoleCode: header, layers, samples, SPT and RQD strings, then draw.
+}
+
+void MainInfo::SaveJusangdo()
+{
+    // Every borehole of HoleList() in turn: feed the boring-log control and save its picture in the
+    // project folder.
+}
+
+void MainInfo::ShowWizard()
+{
+    // The metadata wizard's start dialog (frmWizard), shown modeless.
+}
+
+void MainInfo::ShowProgramInfo()
+{
+    // The program-information window (frmProgramInfo), shown modeless.
+}
+
+void MainInfo::ShowUpgradeInfo()
+{
+    // The upgrade-information window (frmTip), shown modeless.
+}

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "platform/dispatch/Dispatch.h"
+#include "platform/forms/Forms.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class MainInfo;
+
+// Receives the map control's events (signals with by-reference arguments) for the main window.
+class MainInfoMapEvents : public QObject {
+    Q_OBJECT
+public:
+    explicit MainInfoMapEvents(MainInfo& owner) : owner_(owner) {}
+public slots:
+    void GetCurrentPos(double& x, double& y);
+    void GetInsertPos(double& xPos, double& yPos);
+
+private:
+    MainInfo& owner_;
+};
+
+// The main window: a child window of the frame with the project tree on the left, the map control on
+// the right, a tool bar at the top and a status bar at the bottom. One instance for the whole session,
+// reached with forms::Instance<MainInfo>().
+class MainInfo : public forms::Form {
+public:
+    MainInfo();
+    ~MainInfo() override;
+
+    // Pictures of the tree (1 data present, 2 no data yet, 3 group, 4 test not selected) and of the
+    // tool bar.
+    forms::ImageList ImgList_treeview{QStringLiteral("ImgList_treeview")};
+    forms::ImageList ImgList_tlb{QStringLiteral("ImgList_tlb")};
+
+    // Menus, in the order of the menu bar.
+    forms::Menu menuFile{*this, QStringLiteral("menuFile"), QStringLiteral("파일")};
+    forms::Menu FileNew{menuFile, QStringLiteral("FileNew"), QStringLiteral("새 파일")};
+    forms::Menu FileOpen{menuFile, QStringLiteral("FileOpen"), QStringLiteral("열기")};
+    forms::Menu FileSave{menuFile, QStringLiteral("FileSave"), QStringLiteral("저장")};
+    forms::Menu FileExit{menuFile, QStringLiteral("FileExit"), QStringLiteral("프로젝트 닫기")};
+    forms::Menu Exit{menuFile, QStringLiteral("Exit"), QStringLiteral("종료")};
+    forms::Menu menuInput{*this, QStringLiteral("menuInput"), QStringLiteral("입력")};
+    forms::ControlArray<forms::Menu> child{QStringLiteral("child")};
+    forms::Menu menuTool{*this, QStringLiteral("menuTool"), QStringLiteral("도구")};
+    forms::Menu SichuJusangDo{menuTool, QStringLiteral("SichuJusangDo"), QStringLiteral("시추주상도")};
+    forms::Menu Wizard{menuTool, QStringLiteral("Wizard"), QStringLiteral("마법사")};
+    forms::Menu menuMap{*this, QStringLiteral("menuMap"), QStringLiteral("지도제어")};
+    forms::Menu FullScreen{menuMap, QStringLiteral("FullScreen"), QStringLiteral("전체화면")};
+    forms::Menu ZoomIn{menuMap, QStringLiteral("ZoomIn"), QStringLiteral("확대")};
+    forms::Menu ZoomOut{menuMap, QStringLiteral("ZoomOut"), QStringLiteral("축소")};
+    forms::Menu menuHelp{*this, QStringLiteral("menuHelp"), QStringLiteral("도움말")};
+    forms::Menu ProgramInfo{menuHelp, QStringLiteral("ProgramInfo"), QStringLiteral("프로그램 정보")};
+    forms::Menu UpgradeInfo{menuHelp, QStringLiteral("UpgradeInfo"), QStringLiteral("업그레이드")};
+
+    forms::Toolbar Toolbar{*this, QStringLiteral("Toolbar")};
+    forms::StatusBar StatusBar{*this, QStringLiteral("StatusBar")};
+    forms::TreeView TreeView{*this, QStringLiteral("TreeView")};
+
+    // The map control's dispatch interface; not set while no map control could be loaded.
+    dispatch::Dispatch Vantor2DXGeo;
+    // The map area: the map control, or an empty area when there is none.
+    QWidget& MapArea() const { return *mapArea_; }
+    // Puts a map control (any QObject widget with the control's members and events) in place of the
+    // one loaded at creation; tests hand in a fake control this way. The window takes ownership.
+    void SetMapControl(QWidget* control);
+
+    // The tree width as designed (twips); the window keeps it.
+    static constexpr int kTreeWidth = 3600;
+
+    // --- Commands ---
+    // Checks and saves every visible data page in load order; stops at the first failing check or save.
+    void File_Save();
+    // The tree's single-click handling for the node selected now (EnableHole calls it).
+    void TreeViewClick();
+    // Menu "입력": 1 shows this window and hides the metadata window; 2 the reverse, then reconnects
+    // to the project database.
+    void child_Click(int Index);
+    void Toolbar_ButtonClick(forms::ToolbarButton& Button);
+
+    // Placement of the map area, in twips.
+    int MapLeft() const;
+    int MapTop() const;
+    int MapWidth() const;
+    int MapHeight() const;
+
+    // Feeds the boring-log control every borehole of the hole list and saves each log as a picture.
+    // Wired to the boring-log procedures when the boring-log control joins the window.
+    void SaveJusangdo();
+
+    // --- Project lifecycle ---
+    // Asks for a new project path (save dialog) and creates, opens and shows the new project.
+    void File_New();
+    // With True asks for a project database and opens it; with False opens the project at gDBPath.
+    void File_Open(bool showDialog);
+    // Closes the open project (connection, tree, data pages, map); nothing when none is open.
+    void CloseProject();
+    // With True asks for a project database path; then only connects to it.
+    void File_MdiOpen(bool showDialog);
+
+    // --- Map ---
+    // Clears the map and puts every borehole on it with its hole number as id, keeps the hole list
+    // and moves the view to the boreholes' extent with a margin.
+    void MoveProject();
+    // Asks the map for a picture file of the project (in the project folder); the map control offers
+    // no such member, so the call fails and is logged.
+    void SaveProjectExtent();
+    // The last position picked on the map, formatted "###,###,###.###".
+    QString MidCurPosX;
+    QString MidCurPosY;
+    // Hole numbers of the last MoveProject that found boreholes, from index 1 (index 0 stays empty);
+    // empty while none was made.
+    const QStringList& HoleList() const { return holeList_; }
+    // PROJECT_CODE of the first borehole row of the last MoveProject that found boreholes.
+    const QString& ProjectCode() const { return projectCode_; }
+    // Calls a member of the map control by dispatch number; nothing while there is no map control.
+    QVariant MapInvoke(int dispId, const QVariantList& args = {});
+    // The status bar text.
+    QString StatusText() const { return StatusBar.SimpleText(); }
+
+protected:
+    void Form_Load() override;
+    void Form_Resize() override;
+    void Form_Unload(int& Cancel) override;
+
+private:
+    friend class MainInfoMapEvents;
+    void TreeView_Click();
+    void TreeView_DblClick();
+    void HighlightHoleNode(const QString& holeNumber);
+    // Call sites of the boring-log view and of the small windows, wired when those join the program.
+    void SetSichuJusangDo();
+    void ShowWizard();
+    void ShowProgramInfo();
+    void ShowUpgradeInfo();
+
+    void LayoutTree();
+    void LayoutMap();
+    void Vantor2DXGeo_GetCurrentPos(double x, double y);
+    void Vantor2DXGeo_GetInsertPos(double x, double y);
+    // Clears the map and puts every borehole on it with its hole code as id.
+    void RefreshMap();
+    // The work of File_New and File_Open, inside their error handlers.
+    void NewProject();
+    void OpenProject(bool showDialog);
+
+    QPointer<QWidget> mapArea_;
+    MainInfoMapEvents mapEvents_{*this};
+    bool firstResize_ = false;
+    QStringList holeList_;
+    QString projectCode_;
+};

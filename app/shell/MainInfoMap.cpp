@@ -1,0 +1,112 @@
+// The main window's side of the map control: boreholes on the map, the cursor position, a picked
+// borehole position.
+#include "app/shell/MainInfo.h"
+
+#include "app/foundation/DataPages.h"
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/HoleNumbering.h"
+#include "app/foundation/modGlobal.h"
+#include "app/shell/ProjectTree.h"
+#include "platform/vb/VbRuntime.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+const QString kPositionFormat = QStringLiteral("###,###,###.###");
+
+enum MapDispId : int { kInitialize = 9, kAddHole = 10, kOnMove = 11 };
+
+}  // namespace
+
+QVariant MainInfo::MapInvoke(int dispId, const QVariantList& args)
+{
+    if (!Vantor2DXGeo.IsSet())
+        return {};
+    return Vantor2DXGeo.Invoke(dispId, args);
+}
+
+void MainInfo::RefreshMap()
+{
+    MapInvoke(kInitialize);
+    db::Recordset rs =
+        ProjectConnection().Execute(QStringLiteral("select HOLE_CODE,HOLE_LOCATION_TM_X, HOLE_LOCATION_TM_Y FROM GEO_HEADER"));
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const db::Value& x = rs.Fields(QStringLiteral("HOLE_LOCATION_TM_X"));
+        const db::Value& y = rs.Fields(QStringLiteral("HOLE_LOCATION_TM_Y"));
+        if (x.IsNull() || y.IsNull())
+            continue;  // a borehole without a position is left off the map
+        MapInvoke(kAddHole, {x.ToDouble(), y.ToDouble(), rs.Fields(QStringLiteral("HOLE_CODE")).ToString()});
+    }
+}
+
+void MainInfo::MoveProject()
+{
+    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> MoveProject "), [this] {
+        MapInvoke(kInitialize);
+        db::Recordset rs = ProjectConnection().Execute(
+            QStringLiteral("select PROJECT_CODE,HOLE_CODE,HOLE_LOCATION_TM_X, HOLE_LOCATION_TM_Y FROM GEO_HEADER"));
+        double minX = 0, maxX = 0, minY = 0, maxY = 0;
+        if (rs.RecordCount() >= 1) {
+            QStringList holes(static_cast<int>(rs.RecordCount()) + 1);
+            projectCode_ = rs.Fields(QStringLiteral("PROJECT_CODE")).ToString();
+            bool first = true;
+            for (int i = 1; !rs.EOF_(); ++i, rs.MoveNext()) {
+                const QString number = HoleNumberOf(rs.Fields(QStringLiteral("HOLE_CODE")).ToString());
+                holes[i] = number;
+                const db::Value& xv = rs.Fields(QStringLiteral("HOLE_LOCATION_TM_X"));
+                const db::Value& yv = rs.Fields(QStringLiteral("HOLE_LOCATION_TM_Y"));
+                if (xv.IsNull() || yv.IsNull())
+                    continue;  // a borehole without a position is left off the map
+                const double x = xv.ToDouble(), y = yv.ToDouble();
+                if (first) {
+                    minX = maxX = x;
+                    minY = maxY = y;
+                    first = false;
+                }
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+                MapInvoke(kAddHole, {x, y, number});
+            }
+            holeList_ = holes;
+        }
+        double mx = (maxX - minX) * 0.1;
+        double my = (maxY - minY) * 0.1;
+        if (mx == 0)
+            mx = 100;
+        if (my == 0)
+            my = 100;
+        MapInvoke(kOnMove, {minX - mx, maxX + mx, minY - my, maxY + my});
+    });
+}
+
+void MainInfo::SaveProjectExtent()
+{
+    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> SaveProjectExtent "), [this] {
+        // The picture goes into the project folder, never onto a fixed drive.
+        const QString path = QFileInfo(gDBPath).path() + QStringLiteral("/") + projectCode_ + QStringLiteral(".jpg");
+        Vantor2DXGeo.Invoke(QStringLiteral("SaveProjectExtent"), {path});
+    });
+}
+
+void MainInfo::Vantor2DXGeo_GetCurrentPos(double x, double y)
+{
+    StatusBar.SetSimpleText(QStringLiteral(" X : ") + vb::Format(x, kPositionFormat) + QStringLiteral(" ,  Y : ") +
+                            vb::Format(y, kPositionFormat));
+    StatusBar.repaint();
+}
+
+void MainInfo::Vantor2DXGeo_GetInsertPos(double x, double y)
+{
+    MidCurPosX = vb::Format(x, kPositionFormat);
+    MidCurPosY = vb::Format(y, kPositionFormat);
+    forms::Form* hole = DataPageForm(QStringLiteral("frmHole"));
+    if (!hole)
+        return;  // no borehole page yet
+    if (auto* page = dynamic_cast<MapPositionPage*>(hole))
+        page->CoordinateChange();
+    hole->Outer().raise();
+}

@@ -1,0 +1,194 @@
+// The main window's project lifecycle: new, open, close.
+#include "app/shell/MainInfo.h"
+
+#include "app/foundation/DataPages.h"
+#include "app/foundation/DbConnection.h"
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/HoleNumbering.h"
+#include "app/foundation/ProjectHousekeeping.h"
+#include "app/foundation/SystemPaths.h"
+#include "app/foundation/modGlobal.h"
+#include "app/shell/ProjectTree.h"
+
+#include <QFileInfo>
+#include <stdexcept>
+
+namespace {
+
+// The common dialog's Cancel, raised as a failure as the dialog was told to.
+class DialogCancelled : public std::runtime_error {
+public:
+    DialogCancelled() : std::runtime_error("Cancel was selected.") {}
+};
+
+// A failure after the open project was closed: the new one is closed again and the user told why.
+class ProjectNotOpened : public std::runtime_error {
+public:
+    explicit ProjectNotOpened(const QString& reason) : std::runtime_error(reason.toStdString()) {}
+};
+
+const QString kFilter = QStringLiteral("*.mdb|*.mdb");
+
+QString AskPath(bool save, const QString& initDir)
+{
+    forms::FileDialogRequest request;
+    request.title = save ? QStringLiteral("New Project") : QStringLiteral("Open Project");
+    request.filter = kFilter;
+    request.initDir = initDir;
+    const forms::FileDialogResult result = save ? forms::ui().ShowSave(request) : forms::ui().ShowOpen(request);
+    if (result.cancelled || result.fileName.isEmpty())
+        throw DialogCancelled();
+    return result.fileName;
+}
+
+// Why a file cannot be opened as a project database; empty when it can.
+QString ProjectDatabaseProblem(const QString& path)
+{
+    try {
+        db::Connection probe;
+        probe.Open(ProjectConnectionString(path));
+        probe.Execute(QStringLiteral("select count(*) from GEO_HEADER"));
+        return QString();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
+void TellNotOpened(const QString& path, const QString& reason)
+{
+    forms::MsgBox(QStringLiteral("프로젝트 파일을 열 수 없습니다.\r\n") + path + QStringLiteral("\r\n") + reason,
+                  forms::vbCritical, QStringLiteral("오류"));
+}
+
+// The project database to open: asked for in the open dialog, or gDBPath. The file is checked before
+// anything changes; a file that is no project database is refused with a message (empty result), as
+// is no path at all (without a message).
+QString ChosenProjectPath(bool showDialog, const QString& initDir)
+{
+    const QString path = showDialog ? AskPath(false, initDir) : gDBPath;
+    if (path.isEmpty())
+        return QString();
+    const QString problem = ProjectDatabaseProblem(path);
+    if (!problem.isEmpty()) {
+        TellNotOpened(path, problem);
+        return QString();
+    }
+    return path;
+}
+
+}  // namespace
+
+void MainInfo::CloseProject()
+{
+    if (!IsDBConnected())
+        return;
+    CloseConnection(gConn);
+    ClearProjectTree();
+    UnloadDataForms();
+    MapInvoke(9);  // Initialize
+}
+
+void MainInfo::File_New()
+{
+    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> File_New "), [this] { NewProject(); },
+                  [this](const QString& description) {
+                      if (description == QStringLiteral("Cancel was selected."))
+                          return;
+                      // Never a half-made project: what was opened is closed again.
+                      CloseProject();
+                      forms::MsgBox(QStringLiteral("프로젝트를 만들 수 없습니다.\r\n") + description, forms::vbCritical,
+                                    QStringLiteral("오류"));
+                  });
+}
+
+void MainInfo::NewProject()
+{
+    const QString chosen = AskPath(true, WorkFolder());
+    const std::optional<ProjectFolder> project = ProjectFolder::ForNewProject(chosen);
+    if (!project) {
+        forms::MsgBox(QStringLiteral("프로젝트 파일 이름을 입력하세요."), forms::vbInformation, QStringLiteral("정보"));
+        return;
+    }
+    if (project->databaseName == QStringLiteral("Pelvorn.mdb")) {
+        forms::MsgBox(QStringLiteral("Pelvorn.mdb 파일 이름은 사용할수 없습니다."), forms::vbInformation,
+                      QStringLiteral("정보"));
+        return;
+    }
+    CloseProject();
+    gFSO = std::make_shared<fs::FileSystemObject>();
+    if (!gFSO->FolderExists(project->Images()) && !CreateFolderPath(project->Images())) {
+        forms::MsgBox(QStringLiteral("프로젝트 폴더를 만들 수 없습니다.\r\n") + project->Images(), forms::vbCritical,
+                      QStringLiteral("오류"));
+        return;
+    }
+    if (!CreateProject(project->Database()))
+        return;  // refused or failed; CreateProject told the user
+    gDBPath = project->Database();
+    gImagePath = project->Images();
+    if (!OpenConnection(true))
+        return;  // OpenConnection told the user; no project is open
+    UnloadDataForms();
+    InitProjectTree(project->databaseName);
+    if (forms::Form* page = DataPageForm(QStringLiteral("frmProject")))
+        page->Show();
+    RefreshMap();
+}
+
+void MainInfo::File_Open(bool showDialog)
+{
+    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> File_Open "), [this, showDialog] { OpenProject(showDialog); },
+                  [this](const QString& description) {
+                      if (description == QStringLiteral("Cancel was selected."))
+                          return;
+                      CloseProject();
+                      TellNotOpened(gDBPath, description);
+                  });
+}
+
+void MainInfo::OpenProject(bool showDialog)
+{
+    // A refused file leaves the open project (if any) as it is.
+    const QString path = ChosenProjectPath(showDialog, WorkFolder());
+    if (path.isEmpty())
+        return;
+    CloseProject();
+    gDBPath = path;
+    if (showDialog)
+        gImagePath = QFileInfo(path).path() + QStringLiteral("/Image");
+    if (!OpenConnection(true))
+        return;  // OpenConnection told the user; no project is open
+    UnloadDataForms();
+
+    // Schema completion: the two coordinate columns of the borehole header.
+    const bool hasX = FieldExists(QStringLiteral("GEO_HEADER"), QStringLiteral("HOLE_OR_TM_X"));
+    const bool hasY = FieldExists(QStringLiteral("GEO_HEADER"), QStringLiteral("HOLE_OR_TM_Y"));
+    if (!hasX || !hasY) {
+        db::Transaction work(*gConn);
+        if (!hasX)
+            gConn->Execute(QStringLiteral("ALTER TABLE GEO_HEADER ADD HOLE_OR_TM_X REAL"));
+        if (!hasY)
+            gConn->Execute(QStringLiteral("ALTER TABLE GEO_HEADER ADD HOLE_OR_TM_Y REAL"));
+        work.Commit();
+    }
+
+    CreateHoleNum();
+    // The tree and the map show what they can; a failure there is logged and the project stays open.
+    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> File_Open "), [] { LoadProjectTree(QStringLiteral("None")); });
+    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> File_Open "), [this] { RefreshMap(); });
+    MoveProject();
+    if (TreeView.Nodes.Exists(QStringLiteral("Project")))
+        TreeView.SetSelectedItem(TreeView.Nodes(QStringLiteral("Project")));
+}
+
+void MainInfo::File_MdiOpen(bool showDialog)
+{
+    try {
+        const QString path = ChosenProjectPath(showDialog, QString());
+        if (path.isEmpty())
+            return;
+        gDBPath = path;
+        OpenConnection(true);
+    } catch (...) {
+        // leaves silently, Cancel included
+    }
+}

@@ -1,0 +1,177 @@
+#include "app/shell/MainMDI.h"
+
+#include "app/foundation/SystemPaths.h"
+#include "app/foundation/modGlobal.h"
+#include "app/shell/MainInfo.h"
+#include "app/shell/Mainmeta.h"
+#include "app/shell/clsINIReader.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Interaction.h"
+#include "platform/vb/VbRuntime.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <exception>
+
+namespace {
+
+MainMDI* theFrame = nullptr;
+
+forms::Form* FormOf(QMdiSubWindow* sub)
+{
+    return sub ? dynamic_cast<forms::Form*>(sub->widget()) : nullptr;
+}
+
+}  // namespace
+
+QString FrameCaption(int major, int minor, int revision)
+{
+    QString caption = QStringLiteral("Borvane 입력시스템 (ver ") + QString::number(major) + u'.' + vb::Format(minor, QStringLiteral("#"));
+    if (revision != 0)
+        caption += u'.' + vb::Format(revision, QStringLiteral("#"));
+    return caption + u')';
+}
+
+MainMDI::MainMDI()
+{
+    theFrame = this;
+    setObjectName(QStringLiteral("MainMDI"));
+    setWindowTitle(QStringLiteral("Borvane 입력시스템"));
+    mdi_ = new QMdiArea(this);
+    mdi_->setObjectName(QStringLiteral("MdiArea"));
+    setCentralWidget(mdi_);
+    resize(1024, 768);
+
+    menuBar()->setNativeMenuBar(false);
+    QMenu* file = new QMenu(QStringLiteral("파일"), this);
+    exit_ = file->addAction(QStringLiteral("종료"));
+    exit_->setObjectName(QStringLiteral("Exit"));
+    QMenu* input = new QMenu(QStringLiteral("입력"), this);
+    child1_ = input->addAction(QStringLiteral("Borvane 현장결과 입력시스템"));
+    child1_->setObjectName(QStringLiteral("child(1)"));
+    child2_ = input->addAction(QStringLiteral("Borvane 데이터 관리시스템"));
+    child2_->setObjectName(QStringLiteral("child(2)"));
+    QMenu* help = new QMenu(QStringLiteral("도움말"), this);
+    ownMenus_ = {file, input, help};
+    for (QMenu* m : ownMenus_)
+        menuBar()->addMenu(m);
+
+    connect(exit_, &QAction::triggered, this, [this] { Exit_Click(); });
+    connect(child1_, &QAction::triggered, this, [this] { child_Click(1); });
+    connect(child2_, &QAction::triggered, this, [this] { child_Click(2); });
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) { ShowMenusOf(sub); });
+}
+
+MainMDI::~MainMDI()
+{
+    if (theFrame == this)
+        theFrame = nullptr;
+}
+
+MainMDI* MainMDI::Frame() { return theFrame; }
+
+std::function<void()>& MainMDI::EndProgram()
+{
+    static std::function<void()> end = [] { QCoreApplication::exit(0); };
+    return end;
+}
+
+void MainMDI::MDIForm_Load()
+{
+    gLogModuleErrors = true;
+    gLogFormErrors = true;
+    const QString workFolder = WorkFolder();
+    gFSO = std::make_shared<fs::FileSystemObject>();
+    if (!gFSO->FolderExists(workFolder))
+        CreateFolderPath(workFolder);  // a folder that cannot be made does not stop the start
+    gUseGraphImages = true;
+    if (!gIniReader) {
+        auto reader = std::make_shared<clsINIReader>();
+        reader->setINIFileName(ProgramFolder() + QStringLiteral("/Server.ini"));
+        gIniReader = std::move(reader);  // held only once the whole file was read
+    }
+    forms::Instance<MainInfo>().Show();
+}
+
+bool MainMDI::Start()
+{
+    try {
+        MDIForm_Load();
+        return true;
+    } catch (const std::exception& e) {
+        forms::MsgBox(QStringLiteral("프로그램을 시작할 수 없습니다.\r\n") + QString::fromUtf8(e.what()),
+                      forms::vbCritical, QStringLiteral("오류"));
+    } catch (...) {
+        forms::MsgBox(QStringLiteral("프로그램을 시작할 수 없습니다."), forms::vbCritical, QStringLiteral("오류"));
+    }
+    return false;
+}
+
+void MainMDI::child_Click(int Index)
+{
+    forms::RunHandler([] { return QStringLiteral("MainMDI_child_Click"); }, [Index] {
+        if (Index == 1) {
+            forms::Instance<Mainmeta>().Hide();
+            forms::Instance<MainInfo>().Show();
+        } else if (Index == 2) {
+            forms::Instance<MainInfo>().Hide();
+            forms::Instance<Mainmeta>().Show();
+        }
+    });
+}
+
+void MainMDI::Exit_Click()
+{
+    if (EndProgram())
+        EndProgram()();
+}
+
+void MainMDI::AddChild(forms::Form& form)
+{
+    QMdiSubWindow* sub = mdi_->addSubWindow(&form);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->setWindowTitle(form.windowTitle());
+    QPixmap none(16, 16);
+    none.fill(Qt::transparent);
+    sub->setWindowIcon(QIcon(none));
+    sub->hide();
+    connect(sub, &QObject::destroyed, this, [this] { ShowMenusOf(mdi_->activeSubWindow()); });
+}
+
+void MainMDI::ShowMenusOf(QMdiSubWindow* active)
+{
+    forms::Form* form = FormOf(active);
+    QMenuBar* childBar = form ? form->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    const bool childMenus = childBar && !childBar->actions().isEmpty();
+    menuBar()->clear();
+    if (childMenus) {
+        childBar->hide();
+        for (QAction* a : childBar->actions())
+            menuBar()->addAction(a);
+    } else {
+        for (QMenu* m : ownMenus_)
+            menuBar()->addMenu(m);
+    }
+}
+
+void MainMDI::closeEvent(QCloseEvent* event)
+{
+    // Every child window is unloaded first; a child that refuses keeps the frame open.
+    bool unloaded = true;
+    forms::RunHandler([] { return QStringLiteral("MainMDI_MDIForm_Unload"); }, [&] {
+        if (!forms::Unload<MainInfo>() || !forms::Unload<Mainmeta>())
+            unloaded = false;
+    });
+    if (!unloaded) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (EndProgram())
+        EndProgram()();
+}

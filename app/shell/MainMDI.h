@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+namespace forms { class Form; }
+
+// The frame window of the program: a multiple-document frame whose two child windows are the main
+// window (MainInfo) and the metadata window (Mainmeta). Its load handler prepares the session and
+// shows the main window. While a child window with a menu bar of its own is active, that menu takes
+// the place of the frame's own menu bar, as frame windows do; the frame's bar shows otherwise.
+class MainMDI : public QMainWindow {
+public:
+    MainMDI();
+    ~MainMDI() override;
+
+    // The frame of the running program, or nullptr when there is none.
+    static MainMDI* Frame();
+
+    // The start-up sequence: log switches, work folder, file-system object, graph pictures, settings
+    // file "Server.ini" of the program folder, then the main window. Throws on the first failing step,
+    // whose later steps (showing the main window among them) do not run.
+    void MDIForm_Load();
+    // Runs MDIForm_Load. A failure is shown in a message naming the file and the reason and gives
+    // false; the caller then ends the program.
+    bool Start();
+
+    // Menu "입력": 1 shows the main window and hides the metadata window, 2 the reverse.
+    void child_Click(int Index);
+    // Menu "종료": ends the program at once.
+    void Exit_Click();
+
+    // Hosts a form as a child window of the frame.
+    void AddChild(forms::Form& form);
+    QMdiArea& MdiArea() const { return *mdi_; }
+
+    // How the program ends ("종료" and the end of the unload handler); tests replace it.
+    static std::function<void()>& EndProgram();
+
+    // The frame's own menus (shown while no child window with a menu is active).
+    QAction* childItem(int index) const { return index == 1 ? child1_ : index == 2 ? child2_ : nullptr; }
+    QAction* exitItem() const { return exit_; }
+
+protected:
+    // MDIForm_Unload: the child windows are unloaded first (the main window closes the open project),
+    // then the program ends.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ShowMenusOf(QMdiSubWindow* active);
+
+    QMdiArea* mdi_;
+    QList<QMenu*> ownMenus_;
+    QAction* exit_ = nullptr;
+    QAction* child1_ = nullptr;
+    QAction* child2_ = nullptr;
+};
+
+// "Borvane 입력시스템 (ver major.minor)" or, with a revision, "(ver major.minor.revision)"; minor and
+// revision as the number format "#" writes them (0 gives nothing).
+QString FrameCaption(int major, int minor, int revision);

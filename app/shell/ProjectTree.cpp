@@ -1,0 +1,225 @@
+#include "app/shell/ProjectTree.h"
+
+#include "app/foundation/HoleNumbering.h"
+#include "app/foundation/LabTestNodes.h"
+#include "app/foundation/modGlobal.h"
+#include "app/shell/MainInfo.h"
+#include "app/shell/TreeNodeStates.h"
+#include "platform/vb/VbRuntime.h"
+
+namespace {
+
+forms::Node addChild(const QString& parent, const QString& key, const QString& text, int image)
+{
+    return ProjectTreeView().Nodes.Add(parent, forms::tvwChild, key, text, image);
+}
+
+// A flag read as a 16-bit whole number; an empty flag cannot be read as one.
+int wholeFlag(const db::Value& flag)
+{
+    if (flag.IsNull())
+        throw vb::VbError(94, QStringLiteral("Invalid use of Null"));
+    if (flag.IsText())
+        return vb::CInt(flag.ToString());
+    return vb::CInt(flag.ToDouble());
+}
+
+// The hole's node under "Hole", made anew (with everything below it removed).
+void renewHoleNode(const QString& no, const QString& text)
+{
+    forms::TreeView& tree = ProjectTreeView();
+    const QString key = no + QStringLiteral("Hole");
+    if (tree.Nodes.Exists(key))
+        tree.Nodes.Remove(key);
+    addChild(QStringLiteral("Hole"), key, text, 2);
+}
+
+// Runs `mark` once for every row of `sql` (bound to each hole of the selection rows).
+void markFromSelection(db::Recordset& selection, const QString& sql, void (*mark)(const QString&))
+{
+    db::Connection& conn = ProjectConnection();
+    for (selection.MoveFirst(); !selection.EOF_(); selection.MoveNext()) {
+        db::Recordset rows = conn.Execute(sql, selection.Fields(QStringLiteral("HOLE_CODE")).ToString());
+        for (; !rows.EOF_(); rows.MoveNext())
+            mark(rows.Fields(QStringLiteral("HOLE_CODE")).ToString());
+    }
+}
+
+}  // namespace
+
+forms::TreeView& ProjectTreeView() { return forms::Instance<MainInfo>().TreeView; }
+
+db::Connection& ProjectConnection()
+{
+    if (!gConn)
+        throw db::Error(QStringLiteral("No project database is connected"));
+    return *gConn;
+}
+
+QString DatabaseFileName(const QString& path)
+{
+    const int slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return slash < 0 ? path : path.mid(slash + 1);
+}
+
+void InitProjectTree(const QString& name)
+{
+    try {
+        forms::TreeView& tree = ProjectTreeView();
+        tree.Nodes.Clear();
+        forms::Node top = tree.Nodes.Add(QString(), forms::tvwLast, QStringLiteral("projectName"), name, 3);
+        addChild(QStringLiteral("projectName"), QStringLiteral("Project"), QStringLiteral("프로젝트 정보"), 2);
+        addChild(QStringLiteral("projectName"), QStringLiteral("Topology"), QStringLiteral("지형지질 정보"), 2);
+        addChild(QStringLiteral("projectName"), QStringLiteral("Hole"), QStringLiteral("시추공 정보"), 3);
+        top.SetExpanded(true);
+    } catch (...) {
+    }
+}
+
+void ClearProjectTree()
+{
+    try {
+        ProjectTreeView().Nodes.Clear();
+    } catch (...) {
+    }
+}
+
+void RefreshHoleNodes()
+{
+    try {
+        forms::TreeView& tree = ProjectTreeView();
+        tree.Nodes(QStringLiteral("Project")).SetImage(1);
+        if (tree.Nodes.Exists(QStringLiteral("Hole")))
+            tree.Nodes.Remove(QStringLiteral("Hole"));
+        forms::Node holes = addChild(QStringLiteral("projectName"), QStringLiteral("Hole"), QStringLiteral("시추공 정보"), 3);
+        for (const QString& code : gHoleNums) {
+            const QString no = HoleNumberOf(code);
+            addChild(QStringLiteral("Hole"), no + QStringLiteral("Hole"), no, 2);
+            addChild(no + QStringLiteral("Hole"), no + QStringLiteral("Class"), QStringLiteral("시험항목정보"), 2);
+            addChild(no + QStringLiteral("Hole"), no + QStringLiteral("Sand"), QStringLiteral("토사시험"), 3);
+            addChild(no + QStringLiteral("Hole"), no + QStringLiteral("Rock"), QStringLiteral("암석시험"), 3);
+            BuildHoleNodes(no);
+        }
+        holes.SetExpanded(true);
+    } catch (...) {
+    }
+}
+
+void BuildHoleNodes(const QString& no)
+{
+    try {
+        const QString code = kProjectCode + no;
+        db::Recordset rs = ProjectConnection().Execute(
+            QStringLiteral("select A.HOLE_CODE, A.HOLE_NAME, B.* from GEO_HEADER A, GEO_SELECTCLASS_INFO B "
+                           "where A.HOLE_CODE = ? and B.HOLE_CODE = ?"),
+            code, code);
+        const QString hole = no + QStringLiteral("Hole");
+        if (rs.RecordCount() < 1) {
+            renewHoleNode(no, no);
+            addChild(hole, no + QStringLiteral("Class"), QStringLiteral("시험항목정보"), 2);
+            addChild(hole, no + QStringLiteral("Sand"), QStringLiteral("토사시험"), 3);
+            addChild(hole, no + QStringLiteral("Rock"), QStringLiteral("암석시험"), 3);
+            return;
+        }
+        const db::Value& name = rs.Fields(QStringLiteral("HOLE_NAME"));
+        renewHoleNode(no, name.IsNull() ? no : no + QStringLiteral(" (") + name.ToString() + u')');
+        addChild(hole, no + QStringLiteral("Class"), QStringLiteral("시험항목정보"), 2);
+
+        const int labCheck = wholeFlag(rs.Fields(QStringLiteral("Lab_Check")));
+        const int jointShear = wholeFlag(rs.Fields(QStringLiteral("ROCK_JOINTSHEAR")));
+        auto picture = [&rs](const char* flag) { return IsSelectedFlag(rs.Fields(QString::fromLatin1(flag))) ? 2 : 4; };
+
+        addChild(hole, no + QStringLiteral("Layer"), QStringLiteral("지층 정보"), 2);
+        addChild(hole, no + QStringLiteral("Lab"), QStringLiteral("기본현장시험정보"), labCheck == 1 ? 2 : 4);
+        addChild(hole, no + QStringLiteral("Sample"), QStringLiteral("시료채취정보"), 2);
+        addChild(hole, no + QStringLiteral("Meterial"), QStringLiteral("기본물성시험정보"), 2);
+
+        const QString sand = no + QStringLiteral("Sand");
+        addChild(hole, sand, QStringLiteral("토사시험"), 3);
+        addChild(sand, no + QStringLiteral("Sandgrain"), QStringLiteral("입도시험"), picture("SAND_CLASSIFICATION"));
+        addChild(sand, no + QStringLiteral("Sandput"), QStringLiteral("다짐시험"), picture("SAND_CBR"));
+        addChild(sand, no + QStringLiteral("Sandconsolidation"), QStringLiteral("압밀시험"), picture("SAND_CONSOLIDATION"));
+        addChild(sand, no + QStringLiteral("Sanduniaxial"), QStringLiteral("일축압축시험"), picture("SAND_UNCONFINEDCOMP"));
+        addChild(sand, no + QStringLiteral("Sandtriaxial"), QStringLiteral("삼축압축시험"), picture("SAND_TRIAXIAL"));
+
+        const QString rock = no + QStringLiteral("Rock");
+        addChild(hole, rock, QStringLiteral("암석시험"), 3);
+        addChild(rock, no + QStringLiteral("Rockuniaxial"), QStringLiteral("일축압축시험"), picture("ROCK_UNIXIAL"));
+        addChild(rock, no + QStringLiteral("Rocktriaxial"), QStringLiteral("삼축압축시험"), picture("ROCK_TRIAXIAL"));
+        addChild(rock, no + QStringLiteral("RockPointLoad"), QStringLiteral("점하중시험"), picture("ROCK_LOADPOINT"));
+        addChild(rock, no + QStringLiteral("RockJointshear"), QStringLiteral("절리면전단시험"), jointShear == 1 ? 2 : 4);
+    } catch (...) {
+    }
+}
+
+void LoadProjectTree(const QString& hole)
+{
+    db::Connection& conn = ProjectConnection();
+    const bool whole = hole == QStringLiteral("None");
+    if (whole) {
+        InitProjectTree(DatabaseFileName(gDBPath));
+        db::Recordset project = conn.Execute(QStringLiteral("select * from geo_project_info"));
+        if (project.RecordCount() < 1)
+            return;
+        const db::Value& name = project.Fields(QStringLiteral("PROJECT_NAME"));
+        if (name.IsNull())
+            throw vb::VbError(94, QStringLiteral("Invalid use of Null"));
+        gProjectName = name.ToString();
+        RefreshHoleNodes();
+        // Without a topography row the topography node keeps its picture; the holes are still loaded.
+        db::Recordset topo =
+            conn.Execute(QStringLiteral("select * from GEO_TOPO_GEOLOGY where project_code = ?"), kProjectCode);
+        if (topo.RecordCount() >= 1)
+            SetTopologyNodeState();
+    } else {
+        SetClassNodeState(hole);
+    }
+
+    // Headers.
+    db::Recordset headers =
+        whole ? conn.Execute(QStringLiteral("select HOLE_CODE, HOLE_NAME from GEO_HEADER order by HOLE_CODE"))
+              : conn.Execute(QStringLiteral("select HOLE_CODE, HOLE_NAME from GEO_HEADER where HOLE_CODE = ?"), hole);
+    if (headers.RecordCount() < 1)
+        return;
+    for (; !headers.EOF_(); headers.MoveNext())
+        SetHoleNodeState(headers.Fields(QStringLiteral("HOLE_CODE")).ToString());
+
+    // Test selection; without any row the steps that depend on it are skipped and the rest still runs.
+    auto selectionRows = [&] {
+        return whole ? conn.Execute(QStringLiteral("select HOLE_CODE from GEO_SELECTCLASS_INFO GROUP BY HOLE_CODE"))
+                     : conn.Execute(QStringLiteral("select HOLE_CODE from GEO_SELECTCLASS_INFO where HOLE_CODE = ?"), hole);
+    };
+    db::Recordset selection = selectionRows();
+    for (; !selection.EOF_(); selection.MoveNext())
+        SetClassNodeState(selection.Fields(QStringLiteral("HOLE_CODE")).ToString());
+
+    // Layers.
+    selection = selectionRows();
+    markFromSelection(selection, QStringLiteral("select HOLE_CODE from GEO_LAYER_INFO where HOLE_CODE = ?"),
+                      &SetLayerNodeState);
+    // Samples.
+    selection = selectionRows();
+    markFromSelection(selection, QStringLiteral("select HOLE_CODE from GEO_SAMPLE_INFO where HOLE_CODE = ?"),
+                      &SetSampleNodeState);
+    // Field tests, for the holes whose field tests are checked.
+    db::Recordset lab =
+        whole ? conn.Execute(QStringLiteral("select HOLE_CODE, LAB_CHECK from GEO_SELECTCLASS_INFO"))
+              : conn.Execute(QStringLiteral("select HOLE_CODE, LAB_CHECK from GEO_SELECTCLASS_INFO where HOLE_CODE = ?"), hole);
+    for (; !lab.EOF_(); lab.MoveNext()) {
+        if (!IsSelectedFlag(lab.Fields(QStringLiteral("LAB_CHECK"))))
+            continue;
+        db::Recordset tests = conn.Execute(QStringLiteral("select HOLE_CODE from GEO_SITETEST where HOLE_CODE = ?"),
+                                           lab.Fields(QStringLiteral("HOLE_CODE")).ToString());
+        for (; !tests.EOF_(); tests.MoveNext())
+            SetLabNodeState(tests.Fields(QStringLiteral("HOLE_CODE")).ToString());
+    }
+    // Material: marked exactly where samples are.
+    selection = selectionRows();
+    markFromSelection(selection, QStringLiteral("select HOLE_CODE from GEO_SAMPLE_INFO where HOLE_CODE = ?"),
+                      &SetMeterialNodeState);
+    // Test nodes.
+    for (const QString& code : gHoleNums) {
+        if (whole || code == hole)
+            RefreshLabTestNodes(HoleNumberOf(code));
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/forms/TreeView.h"
+
+#include <QString>
+
+namespace db { class Connection; }
+
+// The project tree of the main window: the project, its topography and geology and every hole with
+// its data pages and tests. Node keys (no = hole number, as CB001):
+//   "projectName" (database file name, picture 3), "Project" (2), "Topology" (2), "Hole" (3),
+//   no&"Hole" (no, or no & " (" & HOLE_NAME & ")"), no&"Class", no&"Layer", no&"Lab", no&"Sample",
+//   no&"Meterial", no&"Sand" (3) with no&"Sandgrain", no&"Sandput", no&"Sandconsolidation",
+//   no&"Sanduniaxial", no&"Sandtriaxial", and no&"Rock" (3) with no&"Rockuniaxial", no&"Rocktriaxial",
+//   no&"RockPointLoad", no&"RockJointshear".
+
+// The main window's tree view (the main window is created on first use).
+forms::TreeView& ProjectTreeView();
+
+// The shared connection; db::Error when no project is connected.
+db::Connection& ProjectConnection();
+
+// Empties the tree and adds the four fixed nodes, the top node with the given text. Ends quietly on
+// any failure.
+void InitProjectTree(const QString& name);
+// Removes every node. Ends quietly on any failure.
+void ClearProjectTree();
+
+// With the literal "None" (case included) rebuilds the whole tree from the database and loads every
+// node's state; with a full hole code loads the states of that hole's nodes in the tree as it is.
+// Database failures and setters that find no node go to the caller. A project without a topography
+// row or without any test-selection row still gets the states of the rest.
+void LoadProjectTree(const QString& hole);
+
+// Rebuilds the "Hole" branch from gHoleNums. Ends quietly on any failure.
+void RefreshHoleNodes();
+// Rebuilds one hole's branch from its header and test-selection rows. Ends quietly on any failure.
+void BuildHoleNodes(const QString& holeNumber);
+
+// The file name of a database path: the part after its last "/" (or "\"), the whole path without one.
+QString DatabaseFileName(const QString& path);

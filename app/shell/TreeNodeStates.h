@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// The state setters of the project tree's nodes. Pictures: 1 data present, 2 no data yet, 3 group
+// node, 4 test not selected.
+//
+// The six hole setters take a full hole code (P0142CB001), give the node hole number & word picture 1
+// and collapse it; a node that does not exist is a failure for the caller (vb::VbError 35601).
+void SetTopologyNodeState();  // "Topology" gets picture 1 (not collapsed)
+void SetHoleNodeState(const QString& holeCode);
+void SetClassNodeState(const QString& holeCode);
+void SetLayerNodeState(const QString& holeCode);
+void SetLabNodeState(const QString& holeCode);
+void SetSampleNodeState(const QString& holeCode);
+void SetMeterialNodeState(const QString& holeCode);
+
+// The group setters take the hole number (CB001) and one state per test node: 1, 2 or 4 becomes the
+// node's picture, any other value leaves it. The group node is expanded first. Any failure (a missing
+// node) ends the setter quietly; what was set stays.
+// Note the argument order: triaxial before unconfined.
+void SetSandNodeStates(const QString& holeNumber, int grain, int compaction, int consolidation, int triaxial,
+                       int unconfined);
+void SetRockNodeStates(const QString& holeNumber, int uniaxial, int triaxial, int pointLoad, int jointShear);

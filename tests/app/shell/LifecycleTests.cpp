@@ -1,0 +1,263 @@
+#include "tests/app/shell/LifecycleFixture.h"
+
+#include "app/foundation/DataPages.h"
+#include "app/foundation/DbConnection.h"
+
+namespace {
+
+using Entry = ScriptedInteraction::Entry;
+
+TEST_F(LifecycleTest, NewMakesTheProjectFolderAndOpensTheCopy)
+{
+    (*ui)->AnswerSave(work + "/Bridge.mdb");
+    Main().File_New();
+
+    const QString folder = work + "/Bridge";
+    EXPECT_EQ(gDBPath, folder + "/Bridge.mdb");
+    EXPECT_EQ(gImagePath, folder + "/Image");
+    EXPECT_TRUE(QFileInfo(folder + "/Image").isDir());
+    EXPECT_EQ(ReadFile(folder + "/Sample.dtd"), ReadFile(programDir + "/Sample.dtd"));
+    EXPECT_EQ(Columns(folder + "/Bridge.mdb", "GEO_HEADER"), Columns(programDir + "/Pelvorn.mdb", "GEO_HEADER"));
+    EXPECT_FALSE(QFile::exists(folder + "/Bridge.mdb.new~"));
+    ASSERT_TRUE(IsDBConnected());
+    EXPECT_EQ(gConn->FilePath(), folder + "/Bridge.mdb");
+
+    ASSERT_EQ((*ui)->FileRequests().size(), 1u);
+    const auto& request = (*ui)->FileRequests().front();
+    EXPECT_EQ(request.title, "New Project");
+    EXPECT_EQ(request.filter, "*.mdb|*.mdb");
+    EXPECT_EQ(request.initDir, work);
+    EXPECT_EQ((*ui)->Transcript().size(), 1u);  // the dialog only
+
+    EXPECT_EQ(Main().TreeView.Nodes.Count(), 4);
+    EXPECT_EQ(Main().TreeView.Nodes("projectName").Text(), "Bridge.mdb");
+    EXPECT_EQ(map->CallsBut("OnZoomFit"), QStringList({"Initialize"}));  // a new project has no boreholes
+    EXPECT_TRUE(LogLines(kFormLogFile).isEmpty());
+}
+
+TEST_F(LifecycleTest, NewCutsOnlyTheFileNamesExtension)
+{
+    struct Case {
+        QString chosen, database;
+    };
+    QDir().mkpath(work + "/a.b");
+    const std::vector<Case> cases{
+        {work + "/a.b/Bridge.mdb", work + "/a.b/Bridge/Bridge.mdb"},
+        {work + "/a.b/Tunnel", work + "/a.b/Tunnel/Tunnel.mdb"},
+        {work + "/pelvorn.mdb", work + "/pelvorn/pelvorn.mdb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        (*ui)->AnswerSave(c.chosen);
+        Main().File_New();
+        EXPECT_EQ(gDBPath, c.database);
+        EXPECT_TRUE(QFile::exists(c.database));
+        EXPECT_TRUE(IsDBConnected());
+    }
+    EXPECT_TRUE((*ui)->Messages().empty());
+}
+
+TEST_F(LifecycleTest, NewRefusesTheTemplatesNameAndKeepsTheOpenProject)
+{
+    const QString site = MakeProject("Site");
+    Open(site);
+    ASSERT_TRUE(IsDBConnected());
+    (*ui)->AnswerSave(work + "/Pelvorn.mdb").AnswerMsgBox(forms::vbOK);
+    Main().File_New();
+    const Entry& box = (*ui)->Transcript().back();
+    EXPECT_EQ(box.text, "Pelvorn.mdb 파일 이름은 사용할수 없습니다.");
+    EXPECT_EQ(box.title, "정보");
+    EXPECT_EQ(box.icon(), forms::vbInformation);
+    EXPECT_EQ(gDBPath, site);
+    ASSERT_TRUE(IsDBConnected());
+    EXPECT_EQ(gConn->FilePath(), site);
+    EXPECT_FALSE(QFile::exists(work + "/Pelvorn"));
+}
+
+TEST_F(LifecycleTest, NewOverAnExistingProjectAsksFirst)
+{
+    const QString bridge = MakeProject("Bridge", "INSERT INTO GEO_PROJECT_INFO (PROJECT_CODE, PROJECT_NAME) VALUES ('P0142', 'old');");
+    WriteFile(work + "/Bridge/Sample.dtd", "old dtd");
+    const QByteArray before = ReadFile(bridge);
+
+    // Cancel: nothing is copied and no project is open.
+    (*ui)->AnswerSave(work + "/Bridge.mdb").AnswerMsgBox(forms::vbCancel);
+    Main().File_New();
+    const Entry& question = (*ui)->Transcript().back();
+    EXPECT_EQ(question.text, "프로젝트가 존재합니다. 덮어쓰시겠습니까?");
+    EXPECT_EQ(question.buttons(), forms::vbOKCancel);
+    EXPECT_EQ(question.icon(), 0);
+    EXPECT_EQ(ReadFile(bridge), before);
+    EXPECT_EQ(ReadFile(work + "/Bridge/Sample.dtd"), "old dtd");
+    EXPECT_FALSE(IsDBConnected());
+
+    // OK: the database is an empty copy of the template and the DTD comes from the program folder.
+    (*ui)->AnswerSave(work + "/Bridge.mdb").AnswerMsgBox(forms::vbOK);
+    Main().File_New();
+    ASSERT_TRUE(IsDBConnected());
+    EXPECT_EQ(gConn->Execute("select count(*) from GEO_PROJECT_INFO").Fields(0).ToDouble(), 0);
+    EXPECT_EQ(ReadFile(work + "/Bridge/Sample.dtd"), ReadFile(programDir + "/Sample.dtd"));
+}
+
+TEST_F(LifecycleTest, NewWithoutTheDtdLeavesTheExistingProjectUntouched)
+{
+    const QString bridge = MakeProject("Bridge", "INSERT INTO GEO_PROJECT_INFO (PROJECT_CODE, PROJECT_NAME) VALUES ('P0142', 'old');");
+    const QByteArray before = ReadFile(bridge);
+    QFile::remove(programDir + "/Sample.dtd");
+    (*ui)->AnswerSave(work + "/Bridge.mdb").AnswerMsgBox(forms::vbOK).AnswerMsgBox(forms::vbOK);
+    Main().File_New();
+    const Entry& box = (*ui)->Transcript().back();
+    EXPECT_TRUE(box.text.startsWith("프로젝트를 만들 수 없습니다.")) << box.text.toStdString();
+    EXPECT_EQ(box.title, "오류");
+    EXPECT_EQ(ReadFile(bridge), before);
+    EXPECT_FALSE(QFile::exists(bridge + ".new~"));
+    EXPECT_FALSE(IsDBConnected());
+    EXPECT_EQ(gDBPath, "");
+    ASSERT_EQ(LogLines(kModuleLogFile).size(), 1);
+    EXPECT_TRUE(LogLines(kModuleLogFile).front().startsWith(" [Err]modCommon -> CreateProject "));
+}
+
+TEST_F(LifecycleTest, NewWithoutTheTemplateSaysSoAndAsksNothing)
+{
+    MakeProject("Bridge");
+    QFile::remove(programDir + "/Pelvorn.mdb");
+    (*ui)->AnswerSave(work + "/Bridge.mdb").AnswerMsgBox(forms::vbOK);
+    Main().File_New();
+    EXPECT_EQ((*ui)->Messages(), std::vector<QString>({"원본파일이 존재하지 않습니다."}));
+    EXPECT_EQ((*ui)->Transcript().back().title, "정보");
+    EXPECT_EQ((*ui)->Transcript().back().icon(), forms::vbInformation);
+    EXPECT_FALSE(IsDBConnected());
+}
+
+TEST_F(LifecycleTest, CancelChangesNothingAndLogsOneLine)
+{
+    const QString site = MakeProject("Site");
+    Open(site);
+    const QString image = gImagePath;
+    (*ui)->AnswerOpen(QString());
+    Main().File_Open(true);
+    (*ui)->AnswerSave(QString());
+    Main().File_New();
+    EXPECT_EQ(gDBPath, site);
+    EXPECT_EQ(gImagePath, image);
+    ASSERT_TRUE(IsDBConnected());
+    EXPECT_EQ(LogLines(kFormLogFile),
+              QStringList({" [Err]MainInfo -> File_Open Cancel was selected.", " [Err]MainInfo -> File_New Cancel was selected."}));
+}
+
+TEST_F(LifecycleTest, OpenOfAFileThatIsNoProjectChangesNothing)
+{
+    const QString site = MakeProject("Site");
+    Open(site);
+    WriteFile(work + "/junk.mdb", "not a database");
+    const QString image = gImagePath;
+    (*ui)->AnswerOpen(work + "/junk.mdb").AnswerMsgBox(forms::vbOK);
+    Main().File_Open(true);
+    const Entry& box = (*ui)->Transcript().back();
+    EXPECT_TRUE(box.text.startsWith("프로젝트 파일을 열 수 없습니다.\r\n" + work + "/junk.mdb")) << box.text.toStdString();
+    EXPECT_EQ(gDBPath, site);
+    EXPECT_EQ(gImagePath, image);
+    ASSERT_TRUE(IsDBConnected());
+    EXPECT_EQ(gConn->FilePath(), site);
+}
+
+TEST_F(LifecycleTest, OpenCompletesTheBoreholeHeaderOnce)
+{
+    for (const char* drop : {"ALTER TABLE GEO_HEADER DROP COLUMN HOLE_OR_TM_X; ALTER TABLE GEO_HEADER DROP COLUMN HOLE_OR_TM_Y;",
+                             "ALTER TABLE GEO_HEADER DROP COLUMN HOLE_OR_TM_Y;", ""}) {
+        SCOPED_TRACE(drop);
+        const QString site = MakeProject("Site", drop);
+        Open(site);
+        ASSERT_TRUE(IsDBConnected());
+        gConn.reset();
+        const QStringList columns = Columns(site, "GEO_HEADER");
+        EXPECT_EQ(columns.count("HOLE_OR_TM_X"), 1);
+        EXPECT_EQ(columns.count("HOLE_OR_TM_Y"), 1);
+        Open(site);  // a second open adds nothing
+        gConn.reset();
+        EXPECT_EQ(Columns(site, "GEO_HEADER"), columns);
+    }
+    EXPECT_TRUE(LogLines(kFormLogFile).isEmpty());
+}
+
+TEST_F(LifecycleTest, OpenPutsEveryBoreholeOnTheMapInOrder)
+{
+    const QString site = MakeProject("Site",
+        "INSERT INTO GEO_PROJECT_INFO (PROJECT_CODE, PROJECT_NAME, HOLE_CB_NUM, HOLE_SB_NUM, HOLE_BB_NUM, HOLE_TB_NUM, HOLE_BH_NUM,"
+        " HOLE_TESTPITT_NUM, HOLE_ORGERBORING_NUM) VALUES ('P0142', '현장', 3, 0, 0, 0, 0, 0, 0);"
+        "INSERT INTO GEO_HEADER (PROJECT_CODE, HOLE_CODE, HOLE_NAME, HOLE_LOCATION_TM_X, HOLE_LOCATION_TM_Y) VALUES"
+        " ('P0142', 'P0142CB001', 'A-1', 100, 500), ('P0142', 'P0142CB002', 'A-2', NULL, NULL),"
+        " ('P0142', 'P0142CB003', 'A-3', 300, 500);");
+    Open(site);
+    EXPECT_EQ(map->CallsBut("OnZoomFit"),
+              QStringList({"Initialize", "AddHole 100 500 P0142CB001", "AddHole 300 500 P0142CB003", "Initialize",
+                           "AddHole 100 500 CB001", "AddHole 300 500 CB003", "OnMove 80 320 400 600"}));
+    EXPECT_EQ(Main().HoleList(), QStringList({"", "CB001", "CB002", "CB003"}));
+    EXPECT_EQ(Main().ProjectCode(), "P0142");
+    EXPECT_EQ(gHoleNums, QStringList({"P0142CB001", "P0142CB002", "P0142CB003"}));
+    EXPECT_EQ(gHoleCode, "P0142CB001");
+    EXPECT_EQ(gProjectName, "현장");
+    EXPECT_EQ(gImagePath, work + "/Site/Image");
+    EXPECT_EQ(Main().TreeView.SelectedItem().Key(), "Project");
+    EXPECT_EQ(Main().TreeView.Nodes("CB001Hole").Text(), "CB001");  // no test selection yet: the bare number
+    EXPECT_TRUE(LogLines(kFormLogFile).isEmpty());
+
+    // Opening again closes the open project first: the map is cleared once more.
+    map->calls.clear();
+    Open(site);
+    EXPECT_EQ(map->CallsBut("OnZoomFit").mid(0, 2), QStringList({"Initialize", "Initialize"}));
+}
+
+TEST_F(LifecycleTest, OpenWithoutDialogUsesTheCurrentPath)
+{
+    Main().File_Open(false);  // no path: nothing happens
+    EXPECT_FALSE(IsDBConnected());
+    EXPECT_TRUE(LogLines(kFormLogFile).isEmpty());
+    gDBPath = MakeProject("Site");
+    gImagePath = "kept";
+    Main().File_Open(false);
+    EXPECT_TRUE(IsDBConnected());
+    EXPECT_EQ(gImagePath, "kept");
+    EXPECT_TRUE((*ui)->Transcript().empty());
+}
+
+TEST_F(LifecycleTest, CloseProjectClosesEverythingOnce)
+{
+    struct Page : forms::Form {
+        Page() : Form("frmProject") {}
+    };
+    RegisterDataPage<Page>("frmProject");
+    Open(MakeProject("Site", "INSERT INTO GEO_PROJECT_INFO (PROJECT_CODE, PROJECT_NAME, HOLE_CB_NUM, HOLE_SB_NUM, HOLE_BB_NUM, HOLE_TB_NUM,"
+                     " HOLE_BH_NUM, HOLE_TESTPITT_NUM, HOLE_ORGERBORING_NUM) VALUES ('P0142', 'x', 1, 0, 0, 0, 0, 0, 0);"));
+    forms::Instance<Page>().Show();
+    map->calls.clear();
+    Main().CloseProject();
+    EXPECT_FALSE(IsDBConnected());
+    EXPECT_EQ(Main().TreeView.Nodes.Count(), 0);
+    EXPECT_EQ(forms::IfLoaded<Page>(), nullptr);
+    EXPECT_TRUE(gHoleNums.isEmpty());
+    EXPECT_EQ(gHoleCode, "");
+    EXPECT_EQ(map->calls, QStringList({"Initialize"}));
+    Main().CloseProject();
+    EXPECT_EQ(map->calls, QStringList({"Initialize"}));
+    EXPECT_FALSE(gDBPath.isEmpty());  // the last project's path stays
+    UnregisterDataPage("frmProject");
+}
+
+TEST_F(LifecycleTest, MdiOpenOnlyConnects)
+{
+    const QString site = MakeProject("Site");
+    (*ui)->AnswerOpen(site);
+    Main().File_MdiOpen(true);
+    EXPECT_TRUE(IsDBConnected());
+    EXPECT_EQ(gDBPath, site);
+    EXPECT_EQ(Main().TreeView.Nodes.Count(), 0);
+    EXPECT_TRUE(map->CallsBut("OnZoomFit").isEmpty());
+    EXPECT_EQ((*ui)->FileRequests().front().initDir, "");
+    (*ui)->AnswerOpen(QString());
+    Main().File_MdiOpen(true);  // Cancel: silent
+    EXPECT_EQ(gDBPath, site);
+    EXPECT_TRUE(LogLines(kFormLogFile).isEmpty());
+}
+
+}  // namespace

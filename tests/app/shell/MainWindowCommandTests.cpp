@@ -1,0 +1,318 @@
+#include "tests/app/shell/FakeMapControl.h"
+#include "tests/app/shell/FakePages.h"
+#include "tests/app/shell/ShellFixture.h"
+
+#include "app/foundation/DbConnection.h"
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/ProjectHousekeeping.h"
+#include "app/shell/Mainmeta.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+class MainWindowTest : public ShellProject {
+protected:
+    void SetUp() override
+    {
+        ShellProject::SetUp();
+        Project("현장", 2, 0);
+        Header("P0142CB001", "A-1");
+        Header("P0142CB002", nullptr);
+        Selection("P0142CB001", 1, {0, 1, 0, 0, 0, 0, 0, 0, 0});
+        Selection("P0142CB002", 0, {});
+        LoadProjectTree("None");
+        gLogFormErrors = true;
+        map = new FakeMapControl;
+        Main().SetMapControl(map);
+        map->calls.clear();
+        Journal().clear();
+    }
+
+    void TearDown() override
+    {
+        pages.reset();
+        ShellProject::TearDown();
+    }
+
+    static QStringList& Journal() { return FakePageBase::Journal(); }
+
+    static void Click(const QString& key)
+    {
+        Tree().SetSelectedItem(Node(key));
+        Tree().Click.Raise();
+    }
+    static void DoubleClick(const QString& key)
+    {
+        Tree().SetSelectedItem(Node(key));
+        Tree().DblClick.Raise();
+    }
+
+    static QStringList FormLog()
+    {
+        QFile f(ErrLogPath(kFormLogFile));
+        QStringList lines;
+        if (f.open(QIODevice::ReadOnly))
+            for (const QString& line : QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts))
+                lines << line.mid(line.indexOf(" [Err]"));
+        return lines;
+    }
+
+    FakeMapControl* map = nullptr;
+    std::optional<FakePages> pages{std::in_place};
+};
+
+TEST_F(MainWindowTest, MenusAndToolbarAsTheWindowShowsThem)
+{
+    MainInfo& main = Main();
+    QStringList menus;
+    for (QAction* a : main.MenuBar().actions()) {
+        QStringList items;
+        for (QAction* item : a->menu()->actions())
+            items << item->text();
+        menus << a->text() + ": " + items.join(", ");
+    }
+    EXPECT_EQ(menus, QStringList({"파일: 새 파일, 열기, 저장, 프로젝트 닫기, 종료",
+                                  "입력: Borvane 현장결과 입력시스템, Borvane 데이터 관리시스템",
+                                  "도구: 시추주상도, 마법사", "지도제어: 전체화면, 확대, 축소",
+                                  "도움말: 프로그램 정보, 업그레이드"}));
+    QStringList buttons;
+    for (int i = 1; i <= main.Toolbar.ButtonCount(); ++i) {
+        const forms::ToolbarButton& b = main.Toolbar.Buttons(i);
+        buttons << (b.Style() == forms::tbrSeparator ? QString("-") : b.Caption());
+        if (b.Style() != forms::tbrSeparator) {
+            EXPECT_EQ(b.Image(), i);
+            EXPECT_FALSE(main.ImgList_tlb.Picture(i).isNull());
+        }
+    }
+    EXPECT_EQ(buttons, QStringList({"프로젝트 닫기", "새 프로젝트 생성", "프로젝트 열기", "프로젝트 저장", "-", "축소", "확대",
+                                    "전체", "-", "시추주상도 보기", "메타데이터 생성마법사"}));
+    EXPECT_EQ(main.ImgList_treeview.Count(), 4);
+}
+
+TEST_F(MainWindowTest, MapCommandsFromMenusAndToolbar)
+{
+    MainInfo& main = Main();
+    main.ZoomIn.Action().trigger();
+    main.ZoomOut.Action().trigger();
+    main.FullScreen.Action().trigger();
+    for (int i : {6, 7, 8, 5, 9})
+        main.Toolbar.ButtonClick.Raise(main.Toolbar.Buttons(i));
+    EXPECT_EQ(map->calls, QStringList({"OnZoomIn", "OnZoomOut", "OnZoomFit", "OnZoomOut", "OnZoomIn", "OnZoomFit"}));
+    main.FileExit.Action().trigger();  // "프로젝트 닫기"
+    EXPECT_FALSE(IsDBConnected());
+    EXPECT_EQ(Tree().Nodes.Count(), 0);
+}
+
+TEST_F(MainWindowTest, FileSaveChecksAndSavesTheVisiblePagesInLoadOrder)
+{
+    for (const char* name : {"frmLayerInfo", "frmTopo", "frmHole", "frmSelectClass", "frmCBR"})
+        FakePages::Page(name);  // loaded in this order
+    for (const char* name : {"frmHole", "frmLayerInfo", "frmSelectClass", "frmCBR"})
+        FakePages::Page(name).Show();
+
+    Main().File_Save();
+    EXPECT_EQ(Journal(), QStringList({"frmLayerInfo.Check", "frmLayerInfo.Save", "frmHole.Check", "frmHole.Save",
+                                      "frmCBR.Check", "frmCBR.Save"}));
+
+    struct Case {
+        const char* page;
+        bool check, save;
+        QStringList journal;
+    };
+    const std::vector<Case> cases{
+        {"frmLayerInfo", false, true, {"frmLayerInfo.Check"}},
+        {"frmHole", false, true, {"frmLayerInfo.Check", "frmLayerInfo.Save", "frmHole.Check"}},
+        {"frmLayerInfo", true, false, {"frmLayerInfo.Check", "frmLayerInfo.Save"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        FakePageBase::Checks() = {{c.page, c.check}};
+        FakePageBase::Saves() = {{c.page, c.save}};
+        Journal().clear();
+        Main().FileSave.Action().trigger();
+        EXPECT_EQ(Journal(), c.journal);
+    }
+
+    HideDataForms();
+    Journal().clear();
+    Main().Toolbar.ButtonClick.Raise(Main().Toolbar.Buttons(4));
+    EXPECT_TRUE(Journal().isEmpty());
+}
+
+TEST_F(MainWindowTest, SingleClickChoosesTheCurrentBorehole)
+{
+    Node("CB002Hole").SetBackColor(forms::vbRed);
+    gHoleCode = "P0142CB002";
+    Click("CB001Hole");
+    EXPECT_EQ(gHoleCode, "P0142CB001");
+    EXPECT_EQ(gHoleName, "A-1");
+    EXPECT_EQ(Node("CB002Hole").BackColor(), forms::vbWhite);
+    EXPECT_EQ(map->calls, QStringList({"SelectHole CB001"}));
+
+    // A group node: only the previous hole loses its mark.
+    Node("CB001Hole").SetBackColor(forms::vbRed);
+    Click("Hole");
+    EXPECT_EQ(gHoleCode, "P0142CB001");
+    EXPECT_EQ(Node("CB001Hole").BackColor(), forms::vbWhite);
+
+    // A Null hole name does not stop the click.
+    Click("CB002Hole");
+    EXPECT_EQ(gHoleCode, "P0142CB002");
+    EXPECT_EQ(gHoleName, "");
+    EXPECT_EQ(map->calls.back(), "SelectHole CB002");
+
+    // A current code without a node is passed over.
+    gHoleCode = "Project";
+    Click("CB001Hole");
+    EXPECT_EQ(gHoleCode, "P0142CB001");
+
+    // A hole without a header row: current, but name and map selection stay.
+    Exec("DELETE FROM GEO_HEADER WHERE HOLE_CODE = 'P0142CB002'");
+    map->calls.clear();
+    Click("CB002Hole");
+    EXPECT_EQ(gHoleCode, "P0142CB002");
+    EXPECT_EQ(gHoleName, "A-1");
+    EXPECT_TRUE(map->calls.isEmpty());
+    EXPECT_TRUE(FormLog().isEmpty());
+}
+
+TEST_F(MainWindowTest, DoubleClickOpensThePageBehindTheNode)
+{
+    struct Case {
+        QString key;
+        QStringList journal;  // what the page was asked
+        QString shown;        // the one visible page afterwards
+        QString holeCode;     // gHoleCode afterwards
+    };
+    const std::vector<Case> cases{
+        {"Project", {"frmProject.Setting"}, "frmProject", "P0142CB002"},
+        {"Topology", {"frmTopo.Setting"}, "frmTopo", "P0142CB002"},
+        {"CB001Hole", {"frmHole.Setting"}, "frmHole", "P0142CB001"},
+        {"CB001Class", {"frmSelectClass.Setting"}, "frmSelectClass", "P0142CB001"},
+        {"CB001Layer", {"frmLayerInfo.Setting"}, "frmLayerInfo", "P0142CB001"},
+        {"CB001Lab", {"frmLabInfo.Setting"}, "frmLabInfo", "P0142CB001"},
+        {"CB001Sample", {"frmSampleInfo.Setting"}, "frmSampleInfo", "P0142CB001"},
+        {"CB001Meterial", {"frmMeterial.Setting"}, "frmMeterial", "P0142CB001"},
+        {"CB001Sandput", {"frmCBR.Setting"}, "frmCBR", "P0142CB001"},
+        // Nodes that open nothing: every page is hidden and the current borehole stays.
+        {"Hole", {}, "frmTopo", "P0142CB002"},  // the group of all boreholes: not even hidden
+        {"projectName", {}, "", "P0142CB002"},
+        {"CB001Sand", {}, "", "P0142CB002"},
+        {"CB001Sandgrain", {}, "", "P0142CB002"},  // test not selected (picture 4)
+        {"CB002Lab", {}, "", "P0142CB002"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        HideDataForms();
+        FakePages::Page("frmTopo").Show();
+        gHoleCode = "P0142CB002";
+        Journal().clear();
+        DoubleClick(c.key);
+        QStringList asked;
+        for (const QString& line : Journal())
+            if (!line.endsWith(".Check") && !line.endsWith(".Save"))
+                asked << line;
+        EXPECT_EQ(asked, c.journal);
+        EXPECT_EQ(FakePages::Visible(), c.shown.isEmpty() ? QStringList() : QStringList({c.shown}));
+        EXPECT_EQ(gHoleCode, c.holeCode);
+    }
+    EXPECT_TRUE(FormLog().isEmpty());
+}
+
+TEST_F(MainWindowTest, LayoutFollowsTheClientSize)
+{
+    MainInfo& main = Main();
+    main.Show();
+    main.Move(0, 0, 15000, 9000);
+    forms::DoEvents();
+    const int cw = main.ScaleWidth(), ch = main.ScaleHeight();
+    const int tb = main.Toolbar.Height(), sb = main.StatusBar.Height();
+    const int tree = main.TreeView.Width();
+    EXPECT_EQ(tree, forms::ToTwips(forms::ToPixels(MainInfo::kTreeWidth)));
+    auto twips = [](int t) { return forms::ToTwips(forms::ToPixels(t)); };
+    EXPECT_EQ(main.TreeView.Left(), twips(80));
+    EXPECT_EQ(main.TreeView.Top(), twips(tb + 80));
+    EXPECT_EQ(main.TreeView.Height(), twips(ch - tb - sb - 80 - 500));
+    EXPECT_EQ(main.MapLeft(), twips(tree + 160));
+    EXPECT_EQ(main.MapTop(), twips(tb + 80));
+    EXPECT_EQ(main.MapWidth(), twips(cw - tree - 240));
+    EXPECT_EQ(main.MapHeight(), twips(ch - tb - sb - 500 - 104));
+
+    // A project is open: a resize keeps the map view. Without one every resize fits the map.
+    map->calls.clear();
+    main.Move(0, 0, 14000, 8000);
+    forms::DoEvents();
+    EXPECT_TRUE(map->calls.isEmpty());
+    gConn.reset();
+    main.Move(0, 0, 15000, 9000);
+    forms::DoEvents();
+    EXPECT_EQ(map->calls.value(0), "OnZoomFit");
+
+    // Too small: the tree and the map keep their last place and size.
+    const QRect treeBefore = main.TreeView.geometry();
+    const int mapWidth = main.MapWidth();
+    main.Move(0, 0, 3000, 300);
+    forms::DoEvents();
+    ASSERT_LT(main.ScaleWidth() - main.TreeView.Width() - 200, 0);
+    EXPECT_EQ(main.MapWidth(), mapWidth);
+    if (main.ScaleHeight() - tb - sb < 0) {
+        EXPECT_EQ(main.TreeView.geometry(), treeBefore);
+    }
+}
+
+TEST_F(MainWindowTest, InputMenuSwitchesToTheMetadataWindowAndReconnects)
+{
+    MainInfo& main = Main();
+    main.Show();
+    gConn.reset();
+    main.child(2).Action().trigger();
+    EXPECT_FALSE(main.Visible());
+    ASSERT_NE(forms::IfLoaded<Mainmeta>(), nullptr);
+    EXPECT_TRUE(forms::Instance<Mainmeta>().Visible());
+    ASSERT_TRUE(IsDBConnected());
+    EXPECT_EQ(gConn->FilePath(), gDBPath);
+    main.child(1).Action().trigger();
+    EXPECT_TRUE(main.Visible());
+    EXPECT_FALSE(forms::Instance<Mainmeta>().Visible());
+}
+
+TEST_F(MainWindowTest, UnloadingTheWindowClosesTheProject)
+{
+    FakePages::Page("frmHole").Show();
+    FakePages::Page("frmCBR");
+    forms::Unload<MainInfo>();
+    EXPECT_FALSE(IsDBConnected());
+    EXPECT_EQ(LoadedDataPage("frmHole"), nullptr);
+    EXPECT_NE(LoadedDataPage("frmCBR"), nullptr);  // laboratory pages keep their instances
+    EXPECT_TRUE(gHoleNums.isEmpty());
+    EXPECT_EQ(forms::Instance<MainInfo>().TreeView.Nodes.Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A picture of the main window with a loaded project tree:
+//   BORVANE_SCREENSHOT_DIR=/tmp/shots build/tests/app_shell_tests --gtest_filter='MainWindowTest.Screenshot*'
+TEST_F(MainWindowTest, ScreenshotWithAProjectTree)
+{
+    MainInfo& main = Main();
+    main.Show();
+    main.Move(0, 0, 13500, 9000);
+    Node("CB001Hole").SetExpanded(true);
+    EnableHole("P0142CB001");
+    main.Toolbar.ButtonClick.Raise(main.Toolbar.Buttons(8));
+    forms::DoEvents();
+    const QPixmap shot = main.grab();
+    ASSERT_FALSE(shot.isNull());
+    const QString folder = qEnvironmentVariable("BORVANE_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        EXPECT_TRUE(shot.save(folder + "/shell_main_window.png"));
+    }
+}
+
+}  // namespace

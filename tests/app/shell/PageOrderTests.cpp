@@ -1,0 +1,177 @@
+#include "tests/app/shell/FakeMapControl.h"
+#include "tests/app/shell/FakePages.h"
+#include "tests/app/shell/ShellFixture.h"
+
+#include "app/foundation/ErrorLog.h"
+
+namespace {
+
+using Entry = ScriptedInteraction::Entry;
+
+// A project of three CB holes with headers; CB001 selects CBR (2) and rock triaxial (7) and a field
+// test, CB002 selects nothing, CB003 has no selection row. The tree is loaded and every page is fake.
+class PageOrderTest : public ShellProject {
+protected:
+    void SetUp() override
+    {
+        ShellProject::SetUp();
+        Project("현장", 3, 0);
+        Header("P0142CB001", "A-1");
+        Header("P0142CB002", "A-2");
+        Header("P0142CB003", "A-3");
+        Selection("P0142CB001", 1, {0, 1, 0, 0, 0, 0, 1, 0, 0});
+        Exec("UPDATE GEO_SELECTCLASS_INFO SET STAN_DSF = 1 WHERE HOLE_CODE = 'P0142CB001'");
+        Selection("P0142CB002", 0, {});
+        LoadProjectTree("None");
+        gHoleCode = "P0142CB001";
+        gLogFormErrors = true;
+        FakePageBase::Journal().clear();
+    }
+
+    void TearDown() override
+    {
+        pages.reset();
+        ShellProject::TearDown();
+    }
+
+    static QStringList& Journal() { return FakePageBase::Journal(); }
+    std::optional<FakePages> pages{std::in_place};
+};
+
+TEST_F(PageOrderTest, ShowTestFormOpensByNumber)
+{
+    ShowTestForm(0);
+    ShowTestForm(7);
+    ShowTestForm(998);
+    ShowTestForm(999);
+    ShowTestForm(10);
+    ShowTestForm(500);
+    EXPECT_EQ(Journal(), QStringList({"frmLabInfo.InitArray", "frmLabInfo.Setting", "frmRockTriaxial.InitArray",
+                                      "frmRockTriaxial.Setting", "frmSampleInfo.Setting", "frmMeterial.Setting"}));
+    EXPECT_EQ(FakePages::Visible(), QStringList({"frmSampleInfo", "frmLabInfo", "frmMeterial", "frmRockTriaxial"}));
+}
+
+TEST_F(PageOrderTest, TheWalkVisitsTheSelectedTestsInOrder)
+{
+    forms::Form& material = FakePages::Page("frmMeterial");
+    material.Show();
+    Journal().clear();
+
+    GoNextTestForm(material, 1);
+    EXPECT_EQ(FakePages::Visible(), QStringList({"frmCBR"}));
+    GoNextTestForm(FakePages::Page("frmCBR"), 3);
+    EXPECT_EQ(FakePages::Visible(), QStringList({"frmRockTriaxial"}));
+    GoPrevTestForm(FakePages::Page("frmRockTriaxial"), 6);
+    EXPECT_EQ(FakePages::Visible(), QStringList({"frmCBR"}));
+    GoPrevTestForm(FakePages::Page("frmCBR"), 1);
+    EXPECT_EQ(FakePages::Visible(), QStringList({"frmMeterial"}));
+    GoPrevTestForm(FakePages::Page("frmMeterial"), 999);  // as the classification page passes it
+    EXPECT_EQ(FakePages::Visible(), QStringList({"frmMeterial"}));
+    EXPECT_EQ(Journal(), QStringList({"frmCBR.InitArray", "frmCBR.Setting", "frmRockTriaxial.InitArray",
+                                      "frmRockTriaxial.Setting", "frmCBR.InitArray", "frmCBR.Setting",
+                                      "frmMeterial.Setting", "frmMeterial.Setting"}));
+    EXPECT_EQ(gHoleCode, "P0142CB001");
+    EXPECT_TRUE((*ui)->Transcript().empty());
+}
+
+TEST_F(PageOrderTest, EndOfHoleAsksAndMovesToTheNextBorehole)
+{
+    forms::Form& last = FakePages::Page("frmRockTriaxial");
+    last.Show();
+
+    // No: nothing is shown.
+    (*ui)->AnswerMsgBox(forms::vbNo);
+    GoNextTestForm(last, 8);
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    const Entry& question = (*ui)->Transcript().front();
+    EXPECT_EQ(question.text, "CB001 의 시험 데이터 입력을 마쳣습니다.\r\n다음 시추공 데이터를 입력하시겠습니까?");
+    EXPECT_EQ(question.title, "정보");
+    EXPECT_EQ(question.buttons(), forms::vbYesNo);
+    EXPECT_EQ(question.icon(), 0);
+    EXPECT_TRUE(FakePages::Visible().isEmpty());
+    EXPECT_EQ(gHoleCode, "P0142CB001");
+
+    // Yes: the next hole becomes current and its borehole page opens, its node marked red.
+    last.Show();
+    Journal().clear();
+    (*ui)->AnswerMsgBox(forms::vbYes);
+    GoNextTestForm(last, 8);
+    EXPECT_EQ(gHoleCode, "P0142CB002");
+    EXPECT_EQ(gHoleName, "A-2");
+    EXPECT_EQ(Journal(), QStringList({"frmHole.Setting"}));
+    EXPECT_EQ(FakePages::Visible(), QStringList({"frmHole"}));
+    EXPECT_EQ(Tree().SelectedItem().Key(), "CB002Hole");
+    EXPECT_EQ(Node("CB002Hole").BackColor(), forms::vbRed);
+
+    // A hole without laboratory tests asks at once from the material page.
+    FakePages::Page("frmHole").Hide();
+    FakePages::Page("frmMeterial").Show();
+    (*ui)->AnswerMsgBox(forms::vbNo);
+    GoNextTestForm(FakePages::Page("frmMeterial"), 1);
+    EXPECT_TRUE((*ui)->Transcript().back().text.startsWith("CB002 의 시험 데이터"));
+    EXPECT_TRUE(FakePages::Visible().isEmpty());
+}
+
+TEST_F(PageOrderTest, AtTheLastBoreholeTheUserIsTold)
+{
+    gHoleCode = "P0142CB003";
+    Exec("INSERT INTO GEO_SELECTCLASS_INFO (HOLE_CODE, LAB_CHECK) VALUES ('P0142CB003', 0)");
+    forms::Form& material = FakePages::Page("frmMeterial");
+    material.Show();
+    Journal().clear();
+    (*ui)->AnswerMsgBox(forms::vbYes).AnswerMsgBox(forms::vbOK);
+    GoNextTestForm(material, 1);
+    ASSERT_EQ((*ui)->Transcript().size(), 2u);
+    const Entry& told = (*ui)->Transcript().back();
+    EXPECT_EQ(told.text, "마지막 시추공입니다. 다음 시추공이 없습니다.");
+    EXPECT_EQ(told.title, "정보");
+    EXPECT_EQ(gHoleCode, "P0142CB003");
+    EXPECT_TRUE(FakePages::Visible().isEmpty());
+    EXPECT_TRUE(Journal().isEmpty());
+    EXPECT_EQ(Tree().SelectedItem().Key(), "CB003Hole");
+}
+
+TEST_F(PageOrderTest, AHoleWithoutSelectionWalksNowhere)
+{
+    gHoleCode = "P0142CB003";
+    forms::Form& material = FakePages::Page("frmMeterial");
+    material.Show();
+    GoNextTestForm(material, 1);
+    GoPrevTestForm(material, 5);
+    EXPECT_TRUE(material.Visible());
+    EXPECT_FALSE(HasSiteTests());
+    gHoleCode = "P0142CB002";
+    EXPECT_FALSE(HasSiteTests());
+    gHoleCode = "P0142CB001";
+    EXPECT_TRUE(HasSiteTests());
+    EXPECT_TRUE((*ui)->Transcript().empty());
+}
+
+TEST_F(PageOrderTest, EnableHoleSelectsMarksOrLogs)
+{
+    FakeMapControl* map = new FakeMapControl;
+    Main().SetMapControl(map);
+    map->calls.clear();
+    EnableHole("");
+    EXPECT_FALSE(Tree().SelectedItem());
+    EnableHole("P0142CB002");
+    EXPECT_EQ(Tree().SelectedItem().Key(), "CB002Hole");
+    EXPECT_EQ(Node("CB002Hole").BackColor(), forms::vbRed);
+    EXPECT_EQ(gHoleCode, "P0142CB002");
+    EXPECT_EQ(gHoleName, "A-2");
+    EXPECT_EQ(map->calls, QStringList({"SelectHole CB002"}));
+    EnableHole("P0142CB001");
+    EXPECT_EQ(Node("CB002Hole").BackColor(), forms::vbWhite);
+    EXPECT_EQ(Node("CB001Hole").BackColor(), forms::vbRed);
+
+    EnableHole("P0142CB009");
+    const QStringList log = QString::fromUtf8([] {
+        QFile f(ErrLogPath(kFormLogFile));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log.front().contains(" [Err]modCommon -> EnableHole ")) << log.front().toStdString();
+    EXPECT_EQ(gHoleCode, "P0142CB001");
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+#include "tests/app/foundation/FoundationFixture.h"
+#include "tests/support/ScriptedInteraction.h"
+
+#include "app/foundation/SystemPaths.h"
+#include "app/foundation/modGlobal.h"
+#include "app/shell/MainInfo.h"
+#include "app/shell/MainMDI.h"
+#include "app/shell/Mainmeta.h"
+#include "app/shell/clsINIReader.h"
+
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+// A program folder and a home folder in a temporary folder; the frame is made by each test.
+class StartUpTest : public FoundationFixture {
+protected:
+    void SetUp() override
+    {
+        FoundationFixture::SetUp();
+        savedHome = qgetenv("HOME");
+        home = dir.filePath("home");
+        QDir().mkpath(home);
+        qputenv("HOME", home.toLocal8Bit());
+        gIniReader.reset();
+        gFSO.reset();
+    }
+
+    void TearDown() override
+    {
+        forms::UnloadAll();
+        frame.reset();
+        gIniReader.reset();
+        gFSO.reset();
+        gUseGraphImages = false;
+        qputenv("HOME", savedHome);
+        FoundationFixture::TearDown();
+    }
+
+    void WriteIni(const QByteArray& content)
+    {
+        QFile f(programDir + "/Server.ini");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+
+    MainMDI& Frame()
+    {
+        if (!frame)
+            frame = std::make_unique<MainMDI>();
+        return *frame;
+    }
+
+    // The captions of the frame's menu bar as it shows now.
+    QStringList MenuBarCaptions()
+    {
+        QStringList captions;
+        for (QAction* a : Frame().menuBar()->actions())
+            captions << a->text();
+        return captions;
+    }
+
+    QString home;
+    QByteArray savedHome;
+    std::unique_ptr<MainMDI> frame;
+};
+
+TEST_F(StartUpTest, StartsTheFrameWithTheMainWindowMaximised)
+{
+    auto ui = ScriptedInteraction::Install();
+    ASSERT_NO_FATAL_FAILURE(WriteIni("# 설정\nWebMapServer || http://127.0.0.1:8088/\n"));
+    Frame().resize(1000, 700);
+    Frame().show();
+    ASSERT_TRUE(Frame().Start());
+
+    EXPECT_TRUE(gLogFormErrors);
+    EXPECT_TRUE(gLogModuleErrors);
+    EXPECT_TRUE(gUseGraphImages);
+    EXPECT_TRUE(gFSO);
+    ASSERT_TRUE(gIniReader);
+    EXPECT_EQ(gIniReader->getValue("webmapserver"), "http://127.0.0.1:8088/");
+    EXPECT_EQ(gIniReader->INIFileName(), programDir + "/Server.ini");
+    EXPECT_TRUE(QDir(home + "/ObrikWork").exists());
+    EXPECT_FALSE(gConn);
+
+    EXPECT_EQ(Frame().windowTitle(), "Borvane 입력시스템 (ver 6.4.8)");
+    MainInfo* main = forms::IfLoaded<MainInfo>();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->Visible());
+    EXPECT_EQ(main->WindowState(), forms::vbMaximized);
+    auto* sub = qobject_cast<QMdiSubWindow*>(&main->Outer());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->mdiArea(), &Frame().MdiArea());
+    QTest::qWait(10);
+    EXPECT_EQ(sub->size(), Frame().MdiArea().viewport()->size());
+    EXPECT_EQ(forms::IfLoaded<Mainmeta>(), nullptr);
+    // The active main window's menus take the place of the frame's.
+    EXPECT_EQ(MenuBarCaptions(), QStringList({"파일", "입력", "도구", "지도제어", "도움말"}));
+    EXPECT_FALSE(main->MenuBar().isVisible());
+    EXPECT_TRUE(ui->Transcript().empty());
+
+    // An existing work folder is kept as it is.
+    QFile marker(home + "/ObrikWork/keep.txt");
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    gIniReader.reset();
+    Frame().MDIForm_Load();
+    EXPECT_TRUE(QFile::exists(home + "/ObrikWork/keep.txt"));
+}
+
+TEST_F(StartUpTest, ChildMenuSwitchesBetweenTheTwoWindows)
+{
+    auto ui = ScriptedInteraction::Install();
+    ASSERT_NO_FATAL_FAILURE(WriteIni("a || 1\n"));
+    Frame().show();
+    ASSERT_TRUE(Frame().Start());
+    MainInfo& main = forms::Instance<MainInfo>();
+    EXPECT_EQ(Frame().childItem(1)->text(), "Borvane 현장결과 입력시스템");
+    EXPECT_EQ(Frame().childItem(2)->text(), "Borvane 데이터 관리시스템");
+    EXPECT_EQ(Frame().exitItem()->text(), "종료");
+
+    Frame().childItem(2)->trigger();
+    ASSERT_NE(forms::IfLoaded<Mainmeta>(), nullptr);
+    EXPECT_FALSE(main.Visible());
+    EXPECT_TRUE(forms::Instance<Mainmeta>().Visible());
+    EXPECT_FALSE(gConn);  // the frame's item does not connect
+    EXPECT_EQ(MenuBarCaptions(), QStringList({"파일", "입력", "도움말"}));  // the metadata window has no menu yet
+
+    Frame().child_Click(1);
+    EXPECT_TRUE(main.Visible());
+    EXPECT_FALSE(forms::Instance<Mainmeta>().Visible());
+    EXPECT_EQ(MenuBarCaptions().size(), 5);
+    Frame().child_Click(1);  // already shown: stays shown
+    EXPECT_TRUE(main.Visible());
+    Frame().child_Click(7);  // any other value does nothing
+    EXPECT_TRUE(main.Visible());
+}
+
+TEST_F(StartUpTest, ExitEndsTheProgramThroughItsHook)
+{
+    int ended = 0;
+    auto saved = MainMDI::EndProgram();
+    MainMDI::EndProgram() = [&] { ++ended; };
+    Frame().exitItem()->trigger();
+    MainMDI::EndProgram() = saved;
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(StartUpTest, AFailingStartShowsTheReasonAndNoWindow)
+{
+    struct Case {
+        const char* what;
+        QByteArray ini;  // empty: no file at all
+        QString reason;
+    };
+    const std::vector<Case> cases{
+        {"missing file", {}, "Server.ini"},
+        {"key twice", "Server || a\nSERVER || b\n", "\"SERVER\" occurs twice"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(programDir + "/Server.ini");
+        if (!c.ini.isEmpty()) {
+            ASSERT_NO_FATAL_FAILURE(WriteIni(c.ini));
+        }
+        gIniReader.reset();
+        auto ui = ScriptedInteraction::Install();
+        ui->AnswerMsgBox(forms::vbOK);
+        EXPECT_FALSE(Frame().Start());
+        ASSERT_EQ(ui->Transcript().size(), 1u);
+        const auto& box = ui->Transcript().front();
+        EXPECT_TRUE(box.text.startsWith("프로그램을 시작할 수 없습니다.")) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(programDir + "/Server.ini")) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(c.reason)) << box.text.toStdString();
+        EXPECT_EQ(box.title, "오류");
+        EXPECT_EQ(box.icon(), forms::vbCritical);
+        EXPECT_EQ(forms::IfLoaded<MainInfo>(), nullptr);
+        EXPECT_FALSE(gIniReader);
+    }
+}
+
+TEST(FrameCaption, VersionNumbersAsTheCaptionWritesThem)
+{
+    EXPECT_EQ(FrameCaption(6, 4, 8), "Borvane 입력시스템 (ver 6.4.8)");
+    EXPECT_EQ(FrameCaption(6, 4, 0), "Borvane 입력시스템 (ver 6.4)");
+    EXPECT_EQ(FrameCaption(6, 0, 0), "Borvane 입력시스템 (ver 6.)");
+    EXPECT_EQ(FrameCaption(6, 0, 3), "Borvane 입력시스템 (ver 6..3)");
+    EXPECT_EQ(FrameCaption(7, 12, 1), "Borvane 입력시스템 (ver 7.12.1)");
+}
+
+// A picture of the started frame, to look at how the windows and their Korean texts render:
+//   BORVANE_SCREENSHOT_DIR=/tmp/shots build/tests/app_shell_tests --gtest_filter='StartUpTest.Screenshot*'
+TEST_F(StartUpTest, ScreenshotOfTheStartedFrame)
+{
+    auto ui = ScriptedInteraction::Install();
+    ASSERT_NO_FATAL_FAILURE(WriteIni("a || 1\n"));
+    // In the order the program starts: the frame shows once the start-up has succeeded.
+    Frame().resize(1100, 750);
+    ASSERT_TRUE(Frame().Start());
+    Frame().show();
+    QTest::qWait(20);
+    MainInfo& main = forms::Instance<MainInfo>();
+    EXPECT_EQ(main.WindowState(), forms::vbMaximized);
+    EXPECT_EQ(main.Outer().size(), Frame().MdiArea().viewport()->size());
+    const QPixmap shot = Frame().grab();
+    ASSERT_FALSE(shot.isNull());
+    const QString folder = qEnvironmentVariable("BORVANE_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        EXPECT_TRUE(shot.save(folder + "/shell_frame.png"));
+    }
+}
+
+}  // namespace
