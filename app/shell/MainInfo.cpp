@@ -8,10 +8,13 @@
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/PageOrder.h"
+#include "app/shell/BoringLogView.h"
 #include "app/shell/MainMDI.h"
 #include "app/shell/Mainmeta.h"
 #include "app/shell/ProjectTree.h"
 #include "app/shell/ShellIcons.h"
+#include "app/shell/frmProgramInfo.h"
+#include "app/shell/frmTip.h"
 
 #include <QFrame>
 
@@ -93,6 +96,7 @@ MainInfo::MainInfo() : Form(QStringLiteral("MainInfo"))
 
 MainInfo::~MainInfo()
 {
+    delete boringLog_.data();
     // The end of the window object: an open project is closed as on unloading.
     try {
         if (IsDBConnected()) {
@@ -327,17 +331,42 @@ void MainInfo::HighlightHoleNode(const QString& holeNumber)
     TreeView.SelectedItem().SetBackColor(forms::vbRed);
 }
 
-// --- Call sites wired when the boring-log control and the small windows join the program ---
+// --- The boring-log view and the small windows ---
+
+void MainInfo::SetBoringLogControl(QWidget* control)
+{
+    delete boringLog_.data();
+    boringLog_ = control;
+    control->setParent(nullptr);
+    control->setWindowTitle(QStringLiteral("시추주상도"));
+    Lithmere = dispatch::Dispatch(control);
+}
+
+void MainInfo::RequireBoringLogControl()
+{
+    if (boringLog_)
+        return;
+    dispatch::LoadedControl loaded = dispatch::LoadControl(ProgramFolder(), QStringLiteral("Lithmere"), nullptr);
+    if (!loaded.widget)
+        throw dispatch::DispatchError(loaded.error);
+    loaded.widget->resize(forms::ToPixels(9600), forms::ToPixels(12000));
+    SetBoringLogControl(loaded.widget);
+}
 
 void MainInfo::SetSichuJusangDo()
 {
-    // The boring log of gHoleCode: header, layers, samples, SPT and RQD strings, then draw.
+    if (!HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> SetSichuJusangDo "), [this] { RequireBoringLogControl(); }))
+        return;
+    ::SetSichuJusangDo(Lithmere);
+    boringLog_->show();
+    boringLog_->raise();
 }
 
 void MainInfo::SaveJusangdo()
 {
-    // Every borehole of HoleList() in turn: feed the boring-log control and save its picture in the
-    // project folder.
+    if (!HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> SaveJusangdo "), [this] { RequireBoringLogControl(); }))
+        return;
+    ::SaveJusangdo(Lithmere, holeList_);
 }
 
 void MainInfo::ShowWizard()
@@ -347,10 +376,10 @@ void MainInfo::ShowWizard()
 
 void MainInfo::ShowProgramInfo()
 {
-    // The program-information window (frmProgramInfo), shown modeless.
+    forms::Instance<frmProgramInfo>().Show();
 }
 
 void MainInfo::ShowUpgradeInfo()
 {
-    // The upgrade-information window (frmTip), shown modeless.
+    frmTip::Open();
 }

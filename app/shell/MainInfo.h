@@ -87,8 +87,14 @@ public:
     int MapHeight() const;
 
     // Feeds the boring-log control every borehole of the hole list and saves each log as a picture.
-    // Wired to the boring-log procedures when the boring-log control joins the window.
     void SaveJusangdo();
+
+    // The boring-log control's dispatch interface; the control (the plug-in "Lithmere" of the program
+    // folder) is loaded on first use and shown in a window of its own beside the main window.
+    dispatch::Dispatch Lithmere;
+    // Puts a boring-log control in place of the plug-in; tests hand in a recording control this way.
+    // The window takes ownership.
+    void SetBoringLogControl(QWidget* control);
 
     // --- Project lifecycle ---
     // Asks for a new project path (save dialog) and creates, opens and shows the new project.
@@ -130,8 +136,10 @@ private:
     void TreeView_Click();
     void TreeView_DblClick();
     void HighlightHoleNode(const QString& holeNumber);
-    // Call sites of the boring-log view and of the small windows, wired when those join the program.
+    // The boring-log view and the small windows of the menus.
     void SetSichuJusangDo();
+    // Loads the boring-log control when it is not there yet; throws with the reason when it cannot.
+    void RequireBoringLogControl();
     void ShowWizard();
     void ShowProgramInfo();
     void ShowUpgradeInfo();
@@ -147,6 +155,7 @@ private:
     void OpenProject(bool showDialog);
 
     QPointer<QWidget> mapArea_;
+    QPointer<QWidget> boringLog_;
     MainInfoMapEvents mapEvents_{*this};
     bool firstResize_ = false;
     QStringList holeList_;

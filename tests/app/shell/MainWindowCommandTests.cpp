@@ -6,10 +6,31 @@
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/shell/Mainmeta.h"
+#include "app/shell/frmProgramInfo.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+
+// A boring-log control that records the operations it is given, by dispatch number.
+class RecordingBoringLog : public QWidget {
+    Q_OBJECT
+    Q_CLASSINFO("DispId.2", "Header")
+    Q_CLASSINFO("DispId.3", "Layers")
+    Q_CLASSINFO("DispId.4", "Samples")
+    Q_CLASSINFO("DispId.5", "Spt")
+    Q_CLASSINFO("DispId.6", "Rqd")
+    Q_CLASSINFO("DispId.7", "Draw")
+
+public:
+    QStringList calls;
+    Q_INVOKABLE void Header(const QString&) { calls << "2"; }
+    Q_INVOKABLE void Layers(int count, const QString&) { calls << QString("3 %1").arg(count); }
+    Q_INVOKABLE void Samples(int count, const QString&) { calls << QString("4 %1").arg(count); }
+    Q_INVOKABLE void Spt(int count, const QString&) { calls << QString("5 %1").arg(count); }
+    Q_INVOKABLE void Rqd(int count, const QString&) { calls << QString("6 %1").arg(count); }
+    Q_INVOKABLE void Draw() { calls << "7"; }
+};
 
 namespace {
 
@@ -104,6 +125,35 @@ TEST_F(MainWindowTest, MapCommandsFromMenusAndToolbar)
     main.FileExit.Action().trigger();  // "프로젝트 닫기"
     EXPECT_FALSE(IsDBConnected());
     EXPECT_EQ(Tree().Nodes.Count(), 0);
+}
+
+TEST_F(MainWindowTest, BoringLogFromMenuAndToolbarFeedsTheControlAndShowsIt)
+{
+    MainInfo& main = Main();
+    // Without the boring-log plug-in in the program folder the command is a logged failure.
+    main.SichuJusangDo.Action().trigger();
+    ASSERT_EQ(FormLog().size(), 1);
+    EXPECT_TRUE(FormLog()[0].startsWith(" [Err]MainInfo -> SetSichuJusangDo ")) << FormLog()[0].toStdString();
+
+    auto* log = new RecordingBoringLog;
+    main.SetBoringLogControl(log);
+    gHoleCode = "P0142CB001";
+    main.SichuJusangDo.Action().trigger();
+    main.Toolbar.ButtonClick.Raise(main.Toolbar.Buttons(10));
+    const QStringList once = {"2", "3 0", "4 0", "5 0", "6 0", "7"};
+    EXPECT_EQ(log->calls, once + once);
+    EXPECT_TRUE(log->isVisible());
+    EXPECT_EQ(log->windowTitle(), "시추주상도");
+    EXPECT_EQ(FormLog().size(), 1);
+}
+
+TEST_F(MainWindowTest, HelpMenuOpensTheProgramInformation)
+{
+    Main().ProgramInfo.Action().trigger();
+    frmProgramInfo* info = forms::IfLoaded<frmProgramInfo>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->Visible());
+    info->Hide();
 }
 
 TEST_F(MainWindowTest, FileSaveChecksAndSavesTheVisiblePagesInLoadOrder)
@@ -316,3 +366,5 @@ TEST_F(MainWindowTest, ScreenshotWithAProjectTree)
 }
 
 }  // namespace
+
+#include "MainWindowCommandTests.moc"
