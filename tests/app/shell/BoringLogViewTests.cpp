@@ -2,6 +2,7 @@
 
 #include "BoringLogFixture.h"
 #include "app/shell/BoringLogStrings.h"
+#include "tests/app/shell/RecordingLogControl.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -9,38 +10,6 @@
 #include <QObject>
 #include <QRegularExpression>
 #include <QStringList>
-
-// A boring-log control that records every call it gets, by dispatch number.
-class RecordingLogControl : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("DispId.2", "Header")
-    Q_CLASSINFO("DispId.3", "Layers")
-    Q_CLASSINFO("DispId.4", "Samples")
-    Q_CLASSINFO("DispId.5", "Spt")
-    Q_CLASSINFO("DispId.6", "Rqd")
-    Q_CLASSINFO("DispId.7", "Draw")
-    Q_CLASSINFO("DispId.8", "AfterSave")
-    Q_CLASSINFO("DispId.9", "Save")
-
-public:
-    QStringList calls;
-    bool saveSucceeds = true;
-    int failOnSave = -1;  // the save (0-based) that raises no result but fails
-    int saves = 0;
-
-    Q_INVOKABLE void Header(const QString& header) { calls << "2 " + header; }
-    Q_INVOKABLE void Layers(int count, const QString& data) { calls << QString("3 %1 %2").arg(count).arg(data); }
-    Q_INVOKABLE void Samples(int count, const QString& data) { calls << QString("4 %1 %2").arg(count).arg(data); }
-    Q_INVOKABLE void Spt(int count, const QString& data) { calls << QString("5 %1 %2").arg(count).arg(data); }
-    Q_INVOKABLE void Rqd(int count, const QString& data) { calls << QString("6 %1 %2").arg(count).arg(data); }
-    Q_INVOKABLE void Draw() { calls << "7"; }
-    Q_INVOKABLE void AfterSave() { calls << "8"; }
-    Q_INVOKABLE bool Save(const QString& path)
-    {
-        calls << "9 " + path;
-        return saves++ != failOnSave;
-    }
-};
 
 namespace {
 
@@ -220,4 +189,3 @@ TEST_F(BoringLogWithControl, SavesEveryBoreholeAsAPictureInTheProjectFolder)
 
 }  // namespace
 
-#include "BoringLogViewTests.moc"

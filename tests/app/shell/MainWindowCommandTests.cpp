@@ -1,5 +1,6 @@
 #include "tests/app/shell/FakeMapControl.h"
 #include "tests/app/shell/FakePages.h"
+#include "tests/app/shell/RecordingLogControl.h"
 #include "tests/app/shell/ShellFixture.h"
 
 #include "app/foundation/DbConnection.h"
@@ -11,26 +12,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-
-// A boring-log control that records the operations it is given, by dispatch number.
-class RecordingBoringLog : public QWidget {
-    Q_OBJECT
-    Q_CLASSINFO("DispId.2", "Header")
-    Q_CLASSINFO("DispId.3", "Layers")
-    Q_CLASSINFO("DispId.4", "Samples")
-    Q_CLASSINFO("DispId.5", "Spt")
-    Q_CLASSINFO("DispId.6", "Rqd")
-    Q_CLASSINFO("DispId.7", "Draw")
-
-public:
-    QStringList calls;
-    Q_INVOKABLE void Header(const QString&) { calls << "2"; }
-    Q_INVOKABLE void Layers(int count, const QString&) { calls << QString("3 %1").arg(count); }
-    Q_INVOKABLE void Samples(int count, const QString&) { calls << QString("4 %1").arg(count); }
-    Q_INVOKABLE void Spt(int count, const QString&) { calls << QString("5 %1").arg(count); }
-    Q_INVOKABLE void Rqd(int count, const QString&) { calls << QString("6 %1").arg(count); }
-    Q_INVOKABLE void Draw() { calls << "7"; }
-};
 
 namespace {
 
@@ -135,13 +116,16 @@ TEST_F(MainWindowTest, BoringLogFromMenuAndToolbarFeedsTheControlAndShowsIt)
     ASSERT_EQ(FormLog().size(), 1);
     EXPECT_TRUE(FormLog()[0].startsWith(" [Err]MainInfo -> SetSichuJusangDo ")) << FormLog()[0].toStdString();
 
-    auto* log = new RecordingBoringLog;
+    auto* log = new RecordingLogControl;
     main.SetBoringLogControl(log);
     gHoleCode = "P0142CB001";
     main.SichuJusangDo.Action().trigger();
     main.Toolbar.ButtonClick.Raise(main.Toolbar.Buttons(10));
-    const QStringList once = {"2", "3 0", "4 0", "5 0", "6 0", "7"};
-    EXPECT_EQ(log->calls, once + once);
+    QStringList operations;
+    for (const QString& call : log->calls)
+        operations << call.section(' ', 0, 1);
+    const QStringList once = {"2 " + log->calls.value(0).section(' ', 1, 1), "3 0", "4 0", "5 0", "6 0", "7"};
+    EXPECT_EQ(operations, once + once);
     EXPECT_TRUE(log->isVisible());
     EXPECT_EQ(log->windowTitle(), "시추주상도");
     EXPECT_EQ(FormLog().size(), 1);
@@ -367,4 +351,3 @@ TEST_F(MainWindowTest, ScreenshotWithAProjectTree)
 
 }  // namespace
 
-#include "MainWindowCommandTests.moc"
