@@ -142,6 +142,10 @@ TEST(CGeoProjectionNamed, ZoneCodeOutsideOneToFiveTouchesNothing)
 // The WGS84 UTM 52 rows end in "+step +inv +proj=cart +ellps=WGS84 +step +proj=utm +zone=52 +ellps=WGS84" instead.
 // The type-2 row puts "+step +proj=unitconvert +xy_in=rad +xy_out=deg +step +proj=affine +xoff=0.0028902777777777776
 // +step +proj=unitconvert +xy_in=deg +xy_out=rad" after the inverse projection.
+// The rows by two zone codes start from "+lon_0=125" and end in "+step +proj=tmerc +ellps=GRS80 +lon_0=129 +lat_0=38
+// +x_0=200000 +y_0=500000" (printf "190000 480000 0 0\n230000 520000 20 0\n" | cct -d 6 ...): source and
+// destination codes are independent. The Jeju row starts from "+y_0=550000" and ends in "+step +proj=tmerc +ellps=GRS80
+// +lon_0=127.5 +lat_0=38 +k_0=0.9996 +x_0=1000000 +y_0=2000000" (printf "153396 40000 0 0\n" | cct -d 6 ...).
 struct FromBesselCase {
     const char* what;
     int type;
@@ -167,6 +171,14 @@ TEST(CGeoProjectionNamed, FromBesselMatchesPROJPipelines)
          [](auto& g, auto& a) { g.convert_BesselTM127_to_WGS84UTM52S(0, MERIDEX_ARGS(a), a.n()); }},
         {"WGS84UTM52S", 0, 450000, 210000, 0, 4157810.873403, 333145.426808, 92.298659,
          [](auto& g, auto& a) { g.convert_BesselTM127_to_WGS84UTM52S(0, MERIDEX_ARGS(a), a.n()); }},
+        {"Bessel TM125 to GRS80 TM129 by codes", 0, 480000, 190000, 0, 488287.162457, -162422.017075, 99.578415,
+         [](auto& g, auto& a) { g.convert_BesselTM_to_GRS80TM(1, 3, 0, MERIDEX_ARGS(a), a.n()); }},
+        {"Bessel TM125 to GRS80 TM129 by codes", 0, 520000, 230000, 20, 526583.634215, -120678.594641, 120.432270,
+         [](auto& g, auto& a) { g.convert_BesselTM_to_GRS80TM(1, 3, 0, MERIDEX_ARGS(a), a.n()); }},
+        {"Jeju to UTM-K", 0, 40000, 153396, 0, 1490849.142535, 906727.566731, 68.569209,
+         [](auto& g, auto& a) { g.convert_BesselTMJEJU_to_GRS80UTMK(0, MERIDEX_ARGS(a), a.n()); }},
+        {"Jeju to UTM-K by code", 0, 40000, 153396, 0, 1490849.142535, 906727.566731, 68.569209,
+         [](auto& g, auto& a) { g.convert_BesselTM_to_GRS80UTMK(5, 0, MERIDEX_ARGS(a), a.n()); }},
     };
     const CGeoProjection g;
     for (const FromBesselCase& c : cases) {

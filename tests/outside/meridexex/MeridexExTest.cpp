@@ -110,6 +110,38 @@ TEST(MeridexEx, EastingFirstAsTheBoreholePageReadsIt)
     EXPECT_NEAR(byo, 500000, 1e-3);
 }
 
+// The metadata section's calls: northing first, three-element arrays, the box widened by 3 m, type 2.
+// printf "209997 449997 0 0\n210503 450503 0 0\n" | cct -d 6 +proj=pipeline
+//   +step +inv +proj=tmerc +ellps=bessel +lon_0=127 +lat_0=38 +x_0=200000 +y_0=500000
+//   +step +proj=unitconvert +xy_in=rad +xy_out=deg +step +proj=affine +xoff=0.0028902777777777776
+//   +step +proj=unitconvert +xy_in=deg +xy_out=rad +step +proj=cart +ellps=bessel
+//   +step +proj=molobadekas +x=-145.907 +y=505.034 +z=685.756 +rx=-1.162 +ry=2.347 +rz=1.592 +s=6.342
+//         +px=-3159521.31 +py=4068151.32 +pz=3748113.85 +convention=coordinate_frame
+//   +step +inv +proj=cart +ellps=GRS80 +step +proj=tmerc +ellps=GRS80 +lon_0=127.5 +lat_0=38 +k_0=0.9996 +x_0=1000000 +y_0=2000000
+// The GRS80 TM127 point ends in "+step +proj=tmerc +ellps=GRS80 +lon_0=127 +lat_0=38 +x_0=200000 +y_0=500000"
+// instead (printf "200000 500000 0 0\n" | cct -d 6 ...).
+TEST(MeridexEx, IdentificationSectionCalls)
+{
+    // record box: west 450000, east 450500 (x); south 210000, north 210500 (y); origin code 2; two points
+    double x[3] = {450000 - 3, 450500 + 3, 0}, y[3] = {210000 - 3, 210500 + 3, 0}, z[3] = {0, 0, 0};
+    double xo[3] = {0, 0, 0}, yo[3] = {0, 0, 0}, zo[3] = {0, 0, 0};
+    BesselTM_to_GRS80UTMK(2, 2, x, y, z, xo, yo, zo, 2);
+    EXPECT_NEAR(xo[0], 1950386.191461, 1e-3);  // x stays x
+    EXPECT_NEAR(yo[0], 965898.196041, 1e-3);
+    EXPECT_NEAR(xo[1], 1950889.302142, 1e-3);
+    EXPECT_NEAR(yo[1], 966406.671073, 1e-3);
+    EXPECT_EQ(xo[2], 0);  // only the counted points
+    EXPECT_EQ(yo[2], 0);
+
+    // wizard: one borehole, Bessel TM127 to GRS80 TM127
+    double bx[3] = {500000, 0, 0}, by[3] = {200000, 0, 0}, bz[3] = {0, 0, 0};
+    double bxo[3] = {0, 0, 0}, byo[3] = {0, 0, 0}, bzo[3] = {0, 0, 0};
+    BesselTM_to_GRS80TM(2, 2, 2, bx, by, bz, bxo, byo, bzo, 1);
+    EXPECT_NEAR(bxo[0], 500304.799538, 1e-3);
+    EXPECT_NEAR(byo[0], 200068.817588, 1e-3);
+    EXPECT_EQ(bxo[1], 0);
+}
+
 TEST(MeridexEx, DegreeToDms)
 {
     double values[] = {127.5, 37.25, -33.5};
