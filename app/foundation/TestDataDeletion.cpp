@@ -1,10 +1,12 @@
 #include "app/foundation/TestDataDeletion.h"
 
+#include "app/foundation/GridProcedures.h"
 #include "app/foundation/SampleCodeRenaming.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/db/Connection.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -225,4 +227,37 @@ void DeleteSiteTest(const QStringList& rowCodes, short tab, long pos, const QStr
         writeCount(conn, *t, count);
     }
     unit.Commit();
+}
+
+namespace {
+
+// Column 1 of rows first..last of the grid (the others left empty, unread), read in the given order.
+QStringList gridCodes(grid::SpreadGrid& grid, long first, bool lastFirst)
+{
+    const long rows = grid.MaxRows();
+    QStringList codes;
+    for (long k = 1; k <= rows; ++k)
+        codes << QString();
+    first = std::max(first, 1L);
+    for (long i = 0; i <= rows - first; ++i) {
+        const long k = lastFirst ? rows - i : first + i;
+        codes[static_cast<int>(k - 1)] = GetCellText(grid, 1, k);
+    }
+    return codes;
+}
+
+}  // namespace
+
+void RenumberSiteTest(grid::SpreadGrid& grid, short tab, long pos, const QString& countText)
+{
+    if (!siteTables(tab))
+        return;
+    RenumberSiteTest(gridCodes(grid, pos + 1, true), tab, pos, countText);
+}
+
+void DeleteSiteTest(grid::SpreadGrid& grid, short tab, long pos, const QString& countText)
+{
+    if (!siteTables(tab))
+        return;
+    DeleteSiteTest(gridCodes(grid, pos, false), tab, pos, countText);
 }

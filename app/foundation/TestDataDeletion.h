@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace grid {
+class SpreadGrid;
+}
+
 // Deletes the soil test rows of the hole (codes whose first ten characters are the whole hole code)
 // for every test whose check-box state is not exactly "1", in the order classification, CBR,
 // consolidation, unconfined compression, triaxial. One unit of work on gConn: true when it ran to its
@@ -35,3 +39,8 @@ void RenumberSiteTest(const QStringList& rowCodes, short tab, long pos, const QS
 // Before row pos is deleted: its stored test (and its steps or readings) is deleted and the tests of the
 // later rows take the number of the row before; the tab's count in GEO_SITETEST becomes count - 1.
 void DeleteSiteTest(const QStringList& rowCodes, short tab, long pos, const QString& countText);
+
+// The field test page's calls: the codes are column 1 of the tab's grid, rows 1 to its row count, read
+// with GetCellText in the order the renumbering walks them (only the rows it walks are read).
+void RenumberSiteTest(grid::SpreadGrid& grid, short tab, long pos, const QString& countText);
+void DeleteSiteTest(grid::SpreadGrid& grid, short tab, long pos, const QString& countText);

@@ -1,6 +1,7 @@
 #include "app/foundation/TestPictures.h"
 
 #include "app/foundation/SystemPaths.h"
+#include "app/foundation/modGlobal.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
@@ -76,6 +77,13 @@ void DeleteImageFile(short kind, const QString& base, QString& name, const QStri
     } catch (...) {
         // The page keeps the old name; nothing is reported.
     }
+}
+
+void RenameImageFile(short kind, const QString& base, QString& name, const QString& folder, long n,
+                     const QString& k)
+{
+    gFSO = std::make_shared<fs::FileSystemObject>();
+    DeleteImageFile(kind, base, name, folder, n, k);
 }
 
 namespace {

@@ -33,6 +33,10 @@ void MoveImageFile(const QString& target, const QString& source, const QString& 
 // new name. Never throws: any error leaves the file and name as they were.
 void DeleteImageFile(short kind, const QString& base, QString& name, const QString& folder, long n,
                      const QString& k);
+// The same procedure under the name the field test and laboratory test pages call it by; it also
+// gives the program a fresh shared file-system object (gFSO), as those pages expect.
+void RenameImageFile(short kind, const QString& base, QString& name, const QString& folder, long n,
+                     const QString& k);
 
 // Keep a pair array in step after one test column was inserted after column pos (below 1: before the
 // first) or column pos was deleted; count is the number of test columns after the change.

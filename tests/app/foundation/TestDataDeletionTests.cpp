@@ -1,6 +1,8 @@
 #include "tests/app/foundation/HousekeepingProject.h"
 
+#include "app/foundation/GridProcedures.h"
 #include "app/foundation/TestDataDeletion.h"
+#include "platform/grid/SpreadGrid.h"
 
 #include <stdexcept>
 
@@ -258,6 +260,59 @@ TEST_F(SiteTestRenumberingTest, DeletingARowDeletesItsTestAndMovesTheFollowingDo
             EXPECT_EQ(State(t), Expected(t, c.after, 3)) << t.tab << " " << c.what;
         }
     }
+}
+
+TEST_F(SiteTestRenumberingTest, TheGridFormReadsTheCodesFromColumnOneOfTheGrid)
+{
+    grid::SpreadGrid g;
+    const auto fill = [&g](const QStringList& codes) {
+        SetSpreadSize(g, 3, codes.size());
+        for (int k = 0; k < codes.size(); ++k) {
+            SetCellText(g, 1, k + 1, codes[k]);
+            SetCellText(g, 2, k + 1, "1.5");
+        }
+    };
+    const auto column = [&g](long col) {
+        QStringList texts;
+        for (long k = 1; k <= g.MaxRows(); ++k)
+            texts << GetCellText(g, col, k);
+        return texts;
+    };
+    struct Case { bool insert; long pos; std::vector<int> after; int count; const char* what; };
+    const Case cases[] = {
+        {true, 1, {1, 0, 2, 3, 4}, 5, "insert after row 1"},
+        {true, 0, {0, 1, 2, 3, 4}, 5, "insert before the first"},
+        {true, 4, {1, 2, 3, 4}, 4, "insert after the last: nothing changes"},
+        {false, 2, {1, 3, 4}, 3, "delete row 2"},
+        {false, 4, {1, 2, 3}, 3, "delete the last"},
+    };
+    for (const Tab& t : kTabs) {
+        for (const Case& c : cases) {
+            ResetTests(t);
+            fill(Grid(t, 4));
+            if (c.insert)
+                RenumberSiteTest(g, t.tab, c.pos, "4");
+            else
+                DeleteSiteTest(g, t.tab, c.pos, "4");
+            EXPECT_EQ(State(t), Expected(t, c.after, c.count)) << t.tab << " " << c.what;
+            // The grid itself is left to the page: its rows are inserted or deleted afterwards.
+            EXPECT_EQ(column(1), Grid(t, 4)) << c.what;
+            EXPECT_EQ(column(2), QStringList(4, "1.5")) << c.what;
+        }
+    }
+
+    // Other tabs change nothing; a blank code cell is refused before anything changes.
+    const Tab& t = kTabs[0];
+    ResetTests(t);
+    const QStringList before = State(t);
+    fill(Grid(t, 4));
+    RenumberSiteTest(g, 3, 1, "4");
+    DeleteSiteTest(g, 7, 1, "4");
+    EXPECT_EQ(State(t), before);
+    SetCellText(g, 1, 3, "");
+    EXPECT_THROW(RenumberSiteTest(g, t.tab, 1, "4"), std::invalid_argument);
+    EXPECT_THROW(DeleteSiteTest(g, t.tab, 2, "4"), std::invalid_argument);
+    EXPECT_EQ(State(t), before);
 }
 
 TEST_F(SiteTestRenumberingTest, ARowWithoutAStoredTestStillUpdatesTheCount)

@@ -120,6 +120,28 @@ TEST_F(TestPicturesTest, DeleteImageFileRenamesToTheNameOfTheNewPosition)
     EXPECT_EQ(name, "a.jpg");
 }
 
+TEST_F(TestPicturesTest, RenameImageFileRenamesAsDeleteImageFileWithAFreshFileSystemObject)
+{
+    const auto saved = gFSO;
+    gFSO.reset();
+    PutPicture("FIELD_WATERPRESSURE", "P0142CB001W02.jpg", "A");
+    struct Case { const char* name; long n; const char* nameAfter; };
+    const Case cases[] = {
+        {"P0142CB001W02.jpg", 3, "P0142CB001W03.jpg"},  // the row moved down
+        {"0", 1, "0"},                                  // no picture
+        {"gone.jpg", 1, "gone.jpg"},                    // no file of that name
+    };
+    for (const Case& c : cases) {
+        QString name = c.name;
+        const QString base = QStringLiteral("P0142CB001W") + QString::number(c.n).rightJustified(2, '0');
+        RenameImageFile(1, base, name, gImagePath + "/FIELD_WATERPRESSURE", c.n, "1");
+        EXPECT_EQ(name, QString(c.nameAfter)) << c.name;
+    }
+    EXPECT_EQ(Pictures("FIELD_WATERPRESSURE"), QStringList{"P0142CB001W03.jpg=A"});
+    EXPECT_NE(gFSO, nullptr);
+    gFSO = saved;
+}
+
 // "" stands for element 0; an empty list for an array never sized.
 QStringList arr(std::initializer_list<const char*> used)
 {
