@@ -3,6 +3,7 @@
 // Everything a page needs of the forms layer: forms, controls, control arrays, menus, bars, views.
 #include "platform/forms/Bars.h"
 #include "platform/forms/Buttons.h"
+#include "platform/forms/CommonDialog.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/DateControls.h"
 #include "platform/forms/Form.h"

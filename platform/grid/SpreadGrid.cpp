@@ -227,6 +227,7 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QTableWidget(parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     setWordWrap(false);
+    setTabKeyNavigation(processTab_);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     // The header rows and columns stay in view while the data scrolls: three views of the same cells
@@ -1076,8 +1077,21 @@ void SpreadGrid::EditorWrote(const QString& text, const std::function<void(long,
 void SpreadGrid::EditorTextChanged(const QString& text) { EditorWrote(text, EditChange, "EditChange"); }
 void SpreadGrid::EditorComboActivated(const QString& text) { EditorWrote(text, ComboSelChange, "ComboSelChange"); }
 
+void SpreadGrid::SetProcessTab(bool on)
+{
+    processTab_ = on;
+    setTabKeyNavigation(on);
+}
+
 void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    // Tab in a cell editor asks for the next (Shift+Tab: the previous) cell; unless the grid takes the
+    // Tab key the cell is left as by Enter and the focus goes on to the next control instead.
+    std::optional<bool> tabOut;
+    if (!processTab_ && (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)) {
+        tabOut = hint == QAbstractItemDelegate::EditNextItem;
+        hint = QAbstractItemDelegate::SubmitModelCache;
+    }
     const QPersistentModelIndex index = editIndex_;
     const QString original = editOriginal_;
     editIndex_ = QPersistentModelIndex();
@@ -1088,6 +1102,9 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
     if (hint != QAbstractItemDelegate::RevertModelCache && index.isValid() &&
         TextAt(index.row(), index.column()) != original)
         RaiseAt("Change", Change, index.row(), index.column());
+    // A Change handler that opened a cell again keeps the focus in the grid.
+    if (tabOut && !editIndex_.isValid() && hasFocus())
+        QWidget::focusNextPrevChild(*tabOut);
 }
 
 QModelIndex SpreadGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)

@@ -132,6 +132,8 @@ public:
     void SetAction(int action);
     bool EditMode() const;
     void SetEditMode(bool on);   // on: opens the active cell for typing; off: ends the editing
+    // Gives the grid the input focus (the active cell then takes the keys).
+    void SetFocus() { setFocus(Qt::OtherFocusReason); }
 
     // --- sizes and visibility -------------------------------------------------------------------------
     // Column widths are in characters of the grid's font, row heights in lines of it.
@@ -166,6 +168,11 @@ public:
     void SetLock(bool locked);
     bool Protect() const { return protect_; }
     void SetProtect(bool on) { protect_ = on; }
+    // Whether Tab / Shift+Tab move from cell to cell inside the grid (on) or on to the next / previous
+    // control of the window (off, as a new grid has it). A cell being edited is left either way, with
+    // Change when its text changed.
+    bool ProcessTab() const { return processTab_; }
+    void SetProcessTab(bool on);
     // The grid's font (all cells).
     QString FontName() const;
     void SetFontName(const QString& family);
@@ -286,6 +293,7 @@ private:
     int headerRows_ = 0, headerCols_ = 0;
     int lastAction_ = 0;
     bool protect_ = true;
+    bool processTab_ = false;
     int colHeadersAutoText_ = DispLetters;
     int rowHeadersAutoText_ = DispNumbers;
     long activeCol_ = 1, activeRow_ = 1;

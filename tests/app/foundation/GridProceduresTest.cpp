@@ -253,6 +253,23 @@ TEST(GridProcedures, AutoFitColWidthsSetsEachColumnToItsNeededWidthTimesTheFacto
     EXPECT_EQ(g.ColWidth(0), header0);   // header columns keep their width
 }
 
+TEST(GridProcedures, AutoFitColWidthsKeepsHiddenColumnsHidden)
+{
+    // The field test page hides the steps grid's code column before it fits the columns.
+    SpreadGrid g;
+    SetSpreadSize(g, 3, 2);
+    SetCellText(g, 1, 0, QStringLiteral("시험코드 (숨김)"));
+    SetCellText(g, 1, 1, QStringLiteral("CB001W01"));
+    ShowSpreadCol(g, 0, false);
+    ShowSpreadCol(g, 1, false);
+    AutoFitColWidths(g, 1.6);
+    EXPECT_TRUE(g.isColumnHidden(g.PhysicalCol(0)));
+    EXPECT_TRUE(g.isColumnHidden(g.PhysicalCol(1)));
+    EXPECT_FALSE(g.isColumnHidden(g.PhysicalCol(2)));
+    ShowSpreadCol(g, 1, true);
+    EXPECT_NEAR(g.ColWidth(1), g.MaxTextColWidth(1) * 1.6, 1.0 / g.WidthUnit() + 1e-9);
+}
+
 TEST(GridProcedures, AutoFitRowHeightsFitsEveryDataRow)
 {
     SpreadGrid g;

@@ -148,14 +148,26 @@ TEST_F(TextInputChecks, ACountBoxCheckedWhileTheUserTypes)
 
 TEST_F(TextInputChecks, ADepthBoxCheckedWhenTheUserLeavesIt)
 {
-    auto script = ScriptedInteraction::Install();
-    script->AnswerMsgBox(forms::vbOK);
-    form->txtNum.LostFocus = [&] { CheckTextDecimal(form->txtNum, 3, 2); };
-    form->txtNum.SetFocus();
-    QTest::keyClicks(&form->txtNum, QStringLiteral("12.345"));
-    QTest::keyClick(&form->txtNum, Qt::Key_Tab);
-    ASSERT_EQ(script->Messages().size(), 1u);
-    EXPECT_EQ(script->Messages()[0], kDigits);
-    EXPECT_EQ(form->txtNum.Text(), QString());
-    EXPECT_TRUE(form->txtOther.HasFocus());  // the focus goes on to the next box
+    // Too many digits: the focus goes on to the next box; no number: the box takes the focus back.
+    struct LeaveCase {
+        const char* typed;
+        QString message;
+        bool focusBack;
+    };
+    const LeaveCase cases[] = {{"12.345", kDigits, false}, {"1a", kNumeric, true}};
+    for (const LeaveCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto script = ScriptedInteraction::Install();
+        script->AnswerMsgBox(forms::vbOK);
+        form->txtNum.LostFocus = [&] { CheckTextDecimal(form->txtNum, 3, 2); };
+        form->txtNum.SetFocus();
+        QTest::keyClicks(&form->txtNum, QString::fromUtf8(c.typed));
+        QTest::keyClick(&form->txtNum, Qt::Key_Tab);
+        form->txtNum.LostFocus = nullptr;
+        ASSERT_EQ(script->Messages().size(), 1u);
+        EXPECT_EQ(script->Messages()[0], c.message);
+        EXPECT_EQ(form->txtNum.Text(), QString());
+        EXPECT_EQ(form->txtNum.HasFocus(), c.focusBack);
+        EXPECT_EQ(form->txtOther.HasFocus(), !c.focusBack);
+    }
 }

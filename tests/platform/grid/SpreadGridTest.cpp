@@ -262,6 +262,42 @@ TEST_F(SpreadGridTest, LeavingTheGridForAnotherControlEndsTheEditingWithChange)
     EXPECT_EQ(Named("Change"), (std::vector<Event>{{"Change", 1, 4, "3"}}));
 }
 
+TEST_F(SpreadGridTest, TabLeavesTheGridUnlessTheGridTakesTheTabKey)
+{
+    auto* other = new QLineEdit(&window);
+    window.layout()->addWidget(other);
+    other->show();
+    EXPECT_FALSE(grid->ProcessTab());
+
+    // A new grid: Tab ends the editing (with Change) and moves on to the next control.
+    grid->SetActiveCell(1, 1);
+    grid->SetFocus();
+    EXPECT_TRUE(grid->hasFocus());
+    Type("5");
+    Key(Qt::Key_Tab);
+    EXPECT_TRUE(other->hasFocus());
+    EXPECT_FALSE(grid->EditMode());
+    EXPECT_EQ(Named("Change"), (std::vector<Event>{{"Change", 1, 1, "5"}}));
+    EXPECT_EQ(grid->ActiveCol(), 1);
+    grid->SetFocus();
+    Key(Qt::Key_Tab);
+    EXPECT_TRUE(other->hasFocus());
+
+    // A grid that takes the Tab key moves from cell to cell and keeps the focus.
+    grid->SetProcessTab(true);
+    EXPECT_TRUE(grid->ProcessTab());
+    grid->SetFocus();
+    Key(Qt::Key_Tab);
+    EXPECT_FALSE(other->hasFocus());
+    EXPECT_EQ(grid->ActiveCol(), 2);
+    Type("6");
+    Key(Qt::Key_Tab);
+    EXPECT_FALSE(other->hasFocus());
+    EXPECT_EQ(grid->ActiveCol(), 3);
+    EXPECT_EQ(grid->GetText(2, 1), QStringLiteral("6"));
+    EXPECT_EQ(Named("Change").back(), (Event{"Change", 2, 1, "6"}));
+}
+
 TEST_F(SpreadGridTest, AChangeHandlerMayOpenTheNextCellForEditing)
 {
     // The sample page switches the grid into edit mode after every change.
