@@ -2,6 +2,7 @@
 
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/modGlobal.h"
+#include "app/shell/ProjectTree.h"
 #include "app/shell/TreeNodeStates.h"
 #include "platform/vb/VbRuntime.h"
 
@@ -41,13 +42,14 @@ const std::array<LabTest, 9> kLabTests{{
 void RefreshLabTestNodes(const QString& holeNumber)
 {
     const QString holeCode = kProjectCode + holeNumber;
+    db::Connection& conn = ProjectConnection();  // db::Error when no project is connected
     db::Recordset selection =
-        gConn->Execute(QStringLiteral("select * from GEO_SELECTCLASS_INFO where HOLE_CODE = ?"), holeCode);
+        conn.Execute(QStringLiteral("select * from GEO_SELECTCLASS_INFO where HOLE_CODE =?"), holeCode);
     if (selection.RecordCount() < 1)
         return;
     std::array<int, 9> states{};
     for (std::size_t i = 0; i < kLabTests.size(); ++i) {
-        db::Recordset count = gConn->Execute(QString::fromLatin1(kLabTests[i].countSql), holeCode);
+        db::Recordset count = conn.Execute(QString::fromLatin1(kLabTests[i].countSql), holeCode);
         const double rows = count.Fields(QStringLiteral("co")).ToDouble();
         if (IsSelectedFlag(selection.Fields(QString::fromLatin1(kLabTests[i].flag))))
             states[i] = rows > 0 ? 1 : 2;

@@ -26,7 +26,7 @@ const std::array<const char*, 9> kFieldFlags{"STAN_SPT",    "STAN_SLICKENSIDE", 
 std::optional<db::Recordset> selectionOfCurrentHole()
 {
     db::Recordset rs = ProjectConnection().Execute(
-        QStringLiteral("select * from GEO_SELECTCLASS_INFO where HOLE_CODE = ?"), gHoleCode);
+        QStringLiteral("select * from GEO_SELECTCLASS_INFO where HOLE_CODE =?"), gHoleCode);
     if (rs.RecordCount() < 1)
         return std::nullopt;
     return rs;

@@ -75,6 +75,9 @@ public:
     void File_Save();
     // The tree's single-click handling for the node selected now (EnableHole calls it).
     void TreeViewClick();
+    // The tree's double click: opens the data page behind the selected node (its Setting, then Show)
+    // after hiding every data page.
+    void TreeView_DblClick();
     // Menu "입력": 1 shows this window and hides the metadata window; 2 the reverse, then reconnects
     // to the project database.
     void child_Click(int Index);
@@ -116,6 +119,9 @@ public:
     // The last position picked on the map, formatted "###,###,###.###".
     QString MidCurPosX;
     QString MidCurPosY;
+    // The map's GetInsertPos: keeps the picked position in MidCurPosX and MidCurPosY, runs the
+    // borehole page's CoordinateChange and brings that page to the top.
+    void Vantor2DXGeo_GetInsertPos(double x, double y);
     // Hole numbers of the last MoveProject that found boreholes, from index 1 (index 0 stays empty);
     // empty while none was made.
     const QStringList& HoleList() const { return holeList_; }
@@ -134,7 +140,6 @@ protected:
 private:
     friend class MainInfoMapEvents;
     void TreeView_Click();
-    void TreeView_DblClick();
     void HighlightHoleNode(const QString& holeNumber);
     // The boring-log view and the small windows of the menus.
     void SetSichuJusangDo();
@@ -147,7 +152,6 @@ private:
     void LayoutTree();
     void LayoutMap();
     void Vantor2DXGeo_GetCurrentPos(double x, double y);
-    void Vantor2DXGeo_GetInsertPos(double x, double y);
     // Clears the map and puts every borehole on it with its hole code as id.
     void RefreshMap();
     // The work of File_New and File_Open, inside their error handlers.

@@ -111,7 +111,7 @@ void BuildHoleNodes(const QString& no)
         const QString code = kProjectCode + no;
         db::Recordset rs = ProjectConnection().Execute(
             QStringLiteral("select A.HOLE_CODE, A.HOLE_NAME, B.* from GEO_HEADER A, GEO_SELECTCLASS_INFO B "
-                           "where A.HOLE_CODE = ? and B.HOLE_CODE = ?"),
+                           "where A.HOLE_CODE =? and B.HOLE_CODE =?"),
             code, code);
         const QString hole = no + QStringLiteral("Hole");
         if (rs.RecordCount() < 1) {
@@ -168,7 +168,7 @@ void LoadProjectTree(const QString& hole)
         RefreshHoleNodes();
         // Without a topography row the topography node keeps its picture; the holes are still loaded.
         db::Recordset topo =
-            conn.Execute(QStringLiteral("select * from GEO_TOPO_GEOLOGY where project_code = ?"), kProjectCode);
+            conn.Execute(QStringLiteral("select * from GEO_TOPO_GEOLOGY where project_code =?"), kProjectCode);
         if (topo.RecordCount() >= 1)
             SetTopologyNodeState();
     } else {

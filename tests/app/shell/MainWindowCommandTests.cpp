@@ -253,6 +253,11 @@ TEST_F(MainWindowTest, DoubleClickOpensThePageBehindTheNode)
         EXPECT_EQ(FakePages::Visible(), c.shown.isEmpty() ? QStringList() : QStringList({c.shown}));
         EXPECT_EQ(gHoleCode, c.holeCode);
     }
+    // The handler is public: the data pages reach it on the main window.
+    HideDataForms();
+    Tree().SetSelectedItem(Node("CB001Layer"));
+    Main().TreeView_DblClick();
+    EXPECT_EQ(FakePages::Visible(), QStringList({"frmLayerInfo"}));
     EXPECT_TRUE(FormLog().isEmpty());
 }
 

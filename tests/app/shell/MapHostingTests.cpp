@@ -77,6 +77,8 @@ TEST_F(MapHostingTest, PickedPositionGoesToTheBoreholePage)
     emit map->GetInsertPos(x, y);
     ASSERT_NE(forms::IfLoaded<HolePage>(), nullptr);
     EXPECT_EQ(forms::Instance<HolePage>().seen, QStringList({"1,000.|451,020.1"}));
+    Main().Vantor2DXGeo_GetInsertPos(0.5, 12345678.9);  // public, as the pages see it
+    EXPECT_EQ(forms::Instance<HolePage>().seen.back(), ".5|12,345,678.9");
     UnregisterDataPage("frmHole");
 }
 

@@ -116,19 +116,29 @@ TEST_F(PageOrderTest, AtTheLastBoreholeTheUserIsTold)
 {
     gHoleCode = "P0142CB003";
     Exec("INSERT INTO GEO_SELECTCLASS_INFO (HOLE_CODE, LAB_CHECK) VALUES ('P0142CB003', 0)");
-    forms::Form& material = FakePages::Page("frmMeterial");
-    material.Show();
-    Journal().clear();
-    (*ui)->AnswerMsgBox(forms::vbYes).AnswerMsgBox(forms::vbOK);
-    GoNextTestForm(material, 1);
-    ASSERT_EQ((*ui)->Transcript().size(), 2u);
-    const Entry& told = (*ui)->Transcript().back();
-    EXPECT_EQ(told.text, "마지막 시추공입니다. 다음 시추공이 없습니다.");
-    EXPECT_EQ(told.title, "정보");
-    EXPECT_EQ(gHoleCode, "P0142CB003");
-    EXPECT_TRUE(FakePages::Visible().isEmpty());
-    EXPECT_TRUE(Journal().isEmpty());
-    EXPECT_EQ(Tree().SelectedItem().Key(), "CB003Hole");
+    // The current hole's node is found by its whole bare text, and by its first five characters once
+    // the tree shows its name.
+    for (const QString text : {"CB003", "CB003 (A-3)"}) {
+        SCOPED_TRACE(text.toStdString());
+        if (text.contains('('))
+            LoadProjectTree("None");
+        ASSERT_EQ(Node("CB003Hole").Text(), text);
+        Tree().SetSelectedItem(Node("Project"));
+        forms::Form& material = FakePages::Page("frmMeterial");
+        material.Show();
+        Journal().clear();
+        (*ui)->AnswerMsgBox(forms::vbYes).AnswerMsgBox(forms::vbOK);
+        GoNextTestForm(material, 1);
+        ASSERT_GE((*ui)->Transcript().size(), 2u);
+        const Entry& told = (*ui)->Transcript().back();
+        EXPECT_EQ(told.text, "마지막 시추공입니다. 다음 시추공이 없습니다.");
+        EXPECT_EQ(told.title, "정보");
+        EXPECT_EQ(gHoleCode, "P0142CB003");
+        EXPECT_TRUE(FakePages::Visible().isEmpty());
+        EXPECT_TRUE(Journal().isEmpty());
+        EXPECT_EQ(Tree().SelectedItem().Key(), "CB003Hole");
+    }
+    EXPECT_EQ((*ui)->Transcript().size(), 4u);
 }
 
 TEST_F(PageOrderTest, AHoleWithoutSelectionWalksNowhere)

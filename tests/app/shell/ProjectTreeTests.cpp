@@ -118,6 +118,42 @@ TEST_F(ProjectTreeTest, HoleNamesNullEmptyAndFieldTestsOff)
     EXPECT_EQ(Picture("CB001Class"), 1);
 }
 
+TEST_F(ProjectTreeTest, EmptyFlagsAndOneSidedHoles)
+{
+    // CB001: an empty laboratory flag is not selected. CB002: an empty LAB_CHECK and CB003: an empty
+    // ROCK_JOINTSHEAR cannot be read as whole numbers: the hole keeps its node and "Class" only.
+    // SB001: a selection row without a header row gets the bare number and the short branch.
+    Project("P", 3, 1);
+    for (const char* code : {"P0142CB001", "P0142CB002", "P0142CB003"})
+        Header(code, "A");
+    Selection("P0142CB001", 1, {nullptr, 1});
+    Selection("P0142CB002", 0, {1});
+    Exec("UPDATE GEO_SELECTCLASS_INFO SET LAB_CHECK = NULL WHERE HOLE_CODE = 'P0142CB002'");
+    Selection("P0142CB003", 1, {1});
+    Exec("UPDATE GEO_SELECTCLASS_INFO SET ROCK_JOINTSHEAR = NULL WHERE HOLE_CODE = 'P0142CB003'");
+    Selection("P0142SB001", 1, {1});
+    LoadProjectTree("None");
+
+    EXPECT_EQ(Picture("CB001Sandgrain"), 4);
+    EXPECT_EQ(Picture("CB001Sandput"), 2);
+    EXPECT_EQ(Picture("CB001RockJointshear"), 4);
+    struct Case {
+        QString no, text;
+        QStringList children;
+    };
+    const std::vector<Case> cases{
+        {"CB002", "CB002 (A)", {"CB002Class"}},
+        {"CB003", "CB003 (A)", {"CB003Class"}},
+        {"SB001", "SB001", {"SB001Class", "SB001Sand", "SB001Rock"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.no.toStdString());
+        EXPECT_EQ(Node(c.no + "Hole").Text(), c.text);
+        EXPECT_EQ(ChildKeys(c.no + "Hole"), c.children);
+    }
+    EXPECT_EQ(ChildKeys("Hole"), QStringList({"CB001Hole", "CB002Hole", "CB003Hole", "SB001Hole"}));
+}
+
 TEST_F(ProjectTreeTest, WithoutTopographyTheRestIsStillLoaded)
 {
     Fill(false);
@@ -244,8 +280,12 @@ TEST_F(ProjectTreeTest, LabTestNodeRefreshFollowsSelectionAndRows)
 
 TEST_F(ProjectTreeTest, TreeLoadNeedsAConnection)
 {
+    Fill();
+    LoadProjectTree("None");
     gConn.reset();
     EXPECT_THROW(LoadProjectTree("None"), db::Error);
+    EXPECT_THROW(RefreshLabTestNodes("CB001"), db::Error);  // a page's button handler logs it
+    EXPECT_EQ(Picture("CB001Sandput"), 1);
 }
 
 }  // namespace
