@@ -103,7 +103,7 @@ QString GetLayerData(long& count)
 QString GetSampleData(long& count)
 {
     return Records(QStringLiteral("select Sample_Code,Sample_Depth_From,Sample_Depth_To,SAMPLE_SHAPE"
-                                  " from GEO_sample_info WHERE TRIM(HOLE_CODE) = ? order by Sample_Depth_From"),
+                                  " from GEO_sample_info WHERE TRIM(HOLE_CODE) =? order by Sample_Depth_From"),
                    count,
                    {QStringLiteral("SAMPLE_CODE"), QStringLiteral("SAMPLE_DEPTH_FROM"),
                     QStringLiteral("SAMPLE_DEPTH_TO"), QStringLiteral("SAMPLE_SHAPE")},
@@ -118,6 +118,6 @@ QString GetSptData(long& count)
 
 QString GetRqdData(long& count)
 {
-    return Records(QStringLiteral("select rt_depth_to, rqd, tcr from geo_rqd WHERE TRIM(HOLE_CODE) = ?"), count,
+    return Records(QStringLiteral("select rt_depth_to, rqd, tcr from geo_rqd WHERE TRIM(HOLE_CODE) =?"), count,
                    {QStringLiteral("RT_DEPTH_TO"), QStringLiteral("RQD"), QStringLiteral("TCR")});
 }

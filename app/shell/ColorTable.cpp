@@ -1,5 +1,7 @@
 #include "app/shell/ColorTable.h"
 
+#include "app/foundation/GridProcedures.h"
+#include "platform/grid/SpreadGrid.h"
 #include "platform/vb/VbRuntime.h"
 
 const QString ColorTable::kColorWords[7] = {
@@ -18,6 +20,21 @@ int IndexOf(const QString* words, int count, const QString& word)
         if (words[i] == word)
             return i;
     return -1;
+}
+
+// The layer page's grid fpSpread: the grid of that name on the loaded form "frmLayerInfo", or its only
+// grid; nullptr when the page is not loaded or its grid cannot be told.
+grid::SpreadGrid* LayerPageGrid()
+{
+    for (forms::Form* form : forms::Forms()) {
+        if (form->Name() != QLatin1String("frmLayerInfo"))
+            continue;
+        if (auto* named = form->findChild<grid::SpreadGrid*>(QStringLiteral("fpSpread")))
+            return named;
+        const QList<grid::SpreadGrid*> grids = form->findChildren<grid::SpreadGrid*>();
+        return grids.size() == 1 ? grids.front() : nullptr;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -160,6 +177,8 @@ void ColorTable::cmdInput_Click()
 {
     if (CellWriter)
         CellWriter(col_, row_, txtLayerColor.Text());
+    else if (grid::SpreadGrid* grid = LayerPageGrid())
+        SetCellText(*grid, col_, row_, txtLayerColor.Text());
     Hide();
 }
 

@@ -9,11 +9,12 @@
 // optional adjective (암 dark, 담 light), a basic colour and an optional second colour, followed by
 // "색". One window for the whole run; "입력" and "취소" only hide it.
 //
-// The layer page installs where "입력" writes (its grid's SetCellText) once, then for each use:
+// The layer page hands over the colour text and the target cell, then shows the window modeless:
 //     ColorTable& c = forms::Instance<ColorTable>();
-//     c.CellWriter = [](long col, long row, const QString& text) { SetCellText(fpSpread, col, row, text); };
 //     c.InitLayerColor(colourText, col, row);
 //     c.Show();
+// "입력" writes with SetCellText into the grid of the loaded form "frmLayerInfo" (its SpreadGrid named
+// "fpSpread", or its only SpreadGrid); a page may instead install CellWriter, which then takes the text.
 class ColorTable : public forms::Form {
 public:
     ColorTable();
@@ -26,7 +27,8 @@ public:
     // nothing.
     void InitLayerColor(const QString& strColor, long Col, long Row);
 
-    // Where "입력" writes the text of txtLayerColor: the target column and row given last.
+    // When set, where "입력" writes the text of txtLayerColor (the target column and row given last)
+    // instead of the layer page's grid.
     std::function<void(long Col, long Row, const QString& text)> CellWriter;
 
     long TargetCol() const { return col_; }

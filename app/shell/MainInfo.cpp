@@ -364,6 +364,8 @@ void MainInfo::SetSichuJusangDo()
 
 void MainInfo::SaveJusangdo()
 {
+    if (holeList_.isEmpty())  // no project with boreholes was put on the map: nothing to save
+        return;
     if (!HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> SaveJusangdo "), [this] { RequireBoringLogControl(); }))
         return;
     ::SaveJusangdo(Lithmere, holeList_);

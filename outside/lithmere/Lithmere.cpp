@@ -53,7 +53,8 @@ double DeepestOf(const LogData& d)
         widen(true, s.depth);
     for (const Rqd& r : d.rqd)
         widen(true, r.depthTo);
-    return deepest > 0 ? deepest : 10;
+    // A depth near the largest double would overflow the rounded-up scale; such a log is drawn to 1e300.
+    return deepest > 0 ? std::min(deepest, 1e300) : 10;
 }
 
 // One column of the body: its left and right edge and its heading.
@@ -200,7 +201,9 @@ void PaintBoringLog(QPainter& p, const QRect& area, const LogData& d)
 
     // Depth and elevation scale.
     p.setFont(LogFont(int(unit * 0.5)));
-    for (double depth = 0; depth <= deepest + step / 2; depth += step) {
+    const long marks = std::lround(deepest / step);
+    for (long mark = 0; mark <= marks; ++mark) {
+        const double depth = mark * step;
         const double yy = yOf(depth);
         p.setPen(QPen(QColor(200, 200, 200), 1, Qt::DotLine));
         p.drawLine(QPointF(cols[2].left, yy), QPointF(page.right(), yy));

@@ -1,6 +1,8 @@
 #include "app/shell/ColorTable.h"
 
 #include "DialogScreenshot.h"
+#include "app/foundation/GridProcedures.h"
+#include "platform/grid/SpreadGrid.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -137,6 +139,37 @@ TEST_F(ColorTableTest, InputWritesWhatIsShownToTheTargetCellAndHides)
     c->txtLayerColor.SetText("아무 텍스트");
     c->cmdInput.SetValue(true);
     EXPECT_EQ(writes.back(), std::make_tuple(5L, 8L, QStringLiteral("아무 텍스트")));
+}
+
+// The layer page as the composer finds it: the loaded form "frmLayerInfo" with its grid fpSpread.
+class LayerPage : public forms::Form {
+public:
+    explicit LayerPage(const QString& gridName) : Form(QStringLiteral("frmLayerInfo")), fpSpread(Client())
+    {
+        fpSpread.setObjectName(gridName);
+        fpSpread.SetMaxCols(6);
+        fpSpread.SetMaxRows(4);
+    }
+    grid::SpreadGrid fpSpread;
+};
+
+TEST_F(ColorTableTest, InputWritesIntoTheLayerPageGridWithoutACellWriter)
+{
+    c->CellWriter = nullptr;
+    for (const char* gridName : {"fpSpread", "anotherName"}) {
+        LayerPage page(QString::fromLatin1(gridName));
+        c->InitLayerColor("담황갈색", 5, 3);
+        c->Show();
+        c->cmdInput.SetValue(true);
+        EXPECT_EQ(GetCellText(page.fpSpread, 5, 3), "담황갈색") << gridName;
+        EXPECT_EQ(GetCellText(page.fpSpread, 5, 2), "") << gridName;
+        EXPECT_FALSE(c->Visible());
+    }
+    // With no layer page loaded nothing is written and the window still hides.
+    c->InitLayerColor("갈색", 5, 1);
+    c->Show();
+    c->cmdInput.SetValue(true);
+    EXPECT_FALSE(c->Visible());
 }
 
 TEST_F(ColorTableTest, NothingSelectedWritesColourWordOnly)

@@ -8,10 +8,13 @@
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/shell/Mainmeta.h"
 #include "app/shell/frmProgramInfo.h"
+#include "app/shell/frmTip.h"
+#include "platform/settings/Settings.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -131,6 +134,17 @@ TEST_F(MainWindowTest, BoringLogFromMenuAndToolbarFeedsTheControlAndShowsIt)
     EXPECT_EQ(FormLog().size(), 1);
 }
 
+TEST_F(MainWindowTest, SaveJusangdoBeforeAnyHoleListDoesNothing)
+{
+    // No project with boreholes was put on the map, and the program folder has no boring-log plug-in:
+    // nothing is loaded, fed or logged, and the current borehole stays.
+    ASSERT_TRUE(Main().HoleList().isEmpty());
+    gHoleCode = "P0142CB002";
+    Main().SaveJusangdo();
+    EXPECT_TRUE(FormLog().isEmpty()) << FormLog().join('\n').toStdString();
+    EXPECT_EQ(gHoleCode, "P0142CB002");
+}
+
 TEST_F(MainWindowTest, HelpMenuOpensTheProgramInformation)
 {
     Main().ProgramInfo.Action().trigger();
@@ -138,6 +152,18 @@ TEST_F(MainWindowTest, HelpMenuOpensTheProgramInformation)
     ASSERT_NE(info, nullptr);
     EXPECT_TRUE(info->Visible());
     info->Hide();
+}
+
+TEST_F(MainWindowTest, HelpMenuOpensTheUpgradeInformation)
+{
+    QTemporaryDir settingsDir;
+    settings::SetSettingsFolder(settingsDir.path());
+    Main().UpgradeInfo.Action().trigger();
+    frmTip* tip = forms::IfLoaded<frmTip>();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->Visible());
+    EXPECT_EQ(tip->Caption(), "업그레이드 정보");
+    forms::Unload<frmTip>();
 }
 
 TEST_F(MainWindowTest, FileSaveChecksAndSavesTheVisiblePagesInLoadOrder)

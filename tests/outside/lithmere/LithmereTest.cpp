@@ -191,6 +191,9 @@ TEST(LithmereControl, BadStringsAreDrawnAsFarAsValidWithoutCrashing)
     const QString bad[] = {
         QString(), QStringLiteral("^"), QStringLiteral("|||||||||||||||||||||||||||"), QStringLiteral("1e308|1e308^"),
         QStringLiteral("0|1e300|a|b|c|d^"), QStringLiteral("\r\n^\n|"), QString(5000, QChar('|')),
+        // Depths near the largest double: the rounded-up scale must not overflow into an endless one.
+        QStringLiteral("1.79e308|1^"), QStringLiteral("0|1.7976931348623157e308|a|b|c|d^"),
+        QStringLiteral("P0142||1.79e308||||||||BH-1|||||||"),
     };
     for (const QString& text : bad) {
         LithmereControl control;
