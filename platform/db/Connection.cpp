@@ -3,6 +3,7 @@
 #include "platform/db/JetFunctions.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace db {
@@ -65,8 +66,10 @@ QString Connection::DataSourceOf(const QString& connectionString)
         const int close = rest.indexOf(u'"', 1);
         return close < 0 ? rest.mid(1) : rest.mid(1, close - 1);
     }
-    const int semi = rest.indexOf(u';');
-    return (semi < 0 ? rest : rest.left(semi)).trimmed();
+    // The value runs to the next "; Key=" pair, so that a path holding ";" stays whole.
+    static const QRegularExpression nextKey(QStringLiteral(";\\s*[A-Za-z][A-Za-z ]*="));
+    const QRegularExpressionMatch m = nextKey.match(rest);
+    return (m.hasMatch() ? rest.left(m.capturedStart()) : rest).trimmed();
 }
 
 void Connection::Open(const QString& connectionString)

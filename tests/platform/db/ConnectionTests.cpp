@@ -196,6 +196,8 @@ TEST(DbConnection, DataSourceIsTakenFromTheConnectionString)
     EXPECT_EQ(db::Connection::DataSourceOf("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/home/a b/p.mdb"), "/home/a b/p.mdb");
     EXPECT_EQ(db::Connection::DataSourceOf("data source=/x/y.mdb;Persist Security Info=False"), "/x/y.mdb");
     EXPECT_EQ(db::Connection::DataSourceOf("/plain/path.mdb"), "/plain/path.mdb");
+    EXPECT_EQ(db::Connection::DataSourceOf("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/home/a;b/p.mdb"), "/home/a;b/p.mdb");
+    EXPECT_EQ(db::Connection::DataSourceOf("Data Source=/a;b/p.mdb; Mode=Share Deny None"), "/a;b/p.mdb");
 }
 
 }  // namespace
