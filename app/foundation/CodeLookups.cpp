@@ -1,5 +1,6 @@
 #include "app/foundation/CodeLookups.h"
 
+#include "app/foundation/ErrorLog.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/vb/VbRuntime.h"
 
@@ -93,27 +94,27 @@ QString GetMDistrictId(const QString& mdDistrictCode)
 
 QString GetCoordinateCode(const QString& coordinateName)
 {
-    try {
-        return firstText(QStringLiteral("select * from GEO_COORDINATE where COORDINATE_S =?"), coordinateName,
+    QString code;
+    HandledErrLog(ErrLog::Module, QStringLiteral(" [Err]modControlInfo -> GetCoordinateCode "), [&] {
+        code = firstText(QStringLiteral("select * from GEO_COORDINATE where COORDINATE_S =?"), coordinateName,
                          QStringLiteral("COORDINATE_CODE"))
-            .value_or(QString());
-    } catch (...) {
-        return {};
-    }
+                   .value_or(QString());
+    });
+    return code;
 }
 
 QString GetCoordinateName(const QString& coordinateCode)
 {
-    try {
+    QString name;
+    HandledErrLog(ErrLog::Module, QStringLiteral(" [Err]modControlInfo -> GetCoordinateName "), [&] {
         // The code is compared as a number: anything else cannot name a system.
         if (!vb::IsNumeric(coordinateCode))
-            return {};
-        return firstText(QStringLiteral("select * from GEO_COORDINATE where COORDINATE_CODE =?"),
+            return;
+        name = firstText(QStringLiteral("select * from GEO_COORDINATE where COORDINATE_CODE =?"),
                          numberParam(coordinateCode), QStringLiteral("COORDINATE_S"))
-            .value_or(QString());
-    } catch (...) {
-        return {};
-    }
+                   .value_or(QString());
+    });
+    return name;
 }
 
 QString GetEngLayerName(const QString& engLayerId)

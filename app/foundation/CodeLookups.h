@@ -6,9 +6,11 @@
 // statements on gConn; none writes. Values always go in as bound parameters, so a name holding a
 // single quote is looked up like any other.
 //
-// Errors: GetCoordinateCode and GetCoordinateName give "" on any error. Every other procedure lets a
-// failure reach its caller's handler: db::Error for a failed statement, vb::VbError 91 when gConn is
-// unset, vb::VbError 94 ("Invalid use of Null") when a column read as text holds null.
+// Errors: GetCoordinateCode and GetCoordinateName give "" on any error and log it, tagged
+// " [Err]modControlInfo -> " and the procedure's name, to "Borvane_log.txt" when gLogModuleErrors is on
+// (a code that is no number is no error). Every other procedure lets a failure reach its caller's
+// handler: db::Error for a failed statement, vb::VbError 91 when gConn is unset, vb::VbError 94
+// ("Invalid use of Null") when a column read as text holds null.
 
 #include <QString>
 

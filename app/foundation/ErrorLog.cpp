@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cstdio>
 
 namespace {
 
@@ -28,6 +29,14 @@ QString fallbackFolder()
     return folder;
 }
 
+// A handler's line, to the log of `which` when that log's switch is on.
+void writeHandled(ErrLog which, const QString& message) noexcept
+{
+    const bool on = which == ErrLog::Form ? gLogFormErrors : gLogModuleErrors;
+    if (on)
+        WriteErrLog(message, which == ErrLog::Form ? kFormLogFile : kModuleLogFile);
+}
+
 }  // namespace
 
 QString ErrLogPath(const QString& fileName)
@@ -42,18 +51,24 @@ QString ErrLogPath(const QString& fileName)
 void WriteErrLog(const QString& message, const QString& fileName)
 {
     try {
-        // "** ", the local date and time, the spacing item of five blanks, the message, CR LF.
+        // "** ", the local date and time, the spacing item of five blanks, the message, CR LF. A message
+        // of several lines (a description with a line break) stays one line: each break becomes a blank.
         const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        const QByteArray line = (QStringLiteral("** ") + stamp + QStringLiteral("     ") + message +
+        QString text = message;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+        const QByteArray line = (QStringLiteral("** ") + stamp + QStringLiteral("     ") + text +
                                  QStringLiteral("\r\n")).toUtf8();
         const QString path = ErrLogPath(fileName);
         if (appendLine(path, line))
             return;
         const QString folder = fallbackFolder();
         QDir().mkpath(folder);
-        appendLine(folder + u'/' + fileName, line);
+        if (!appendLine(folder + u'/' + fileName, line))
+            std::fputs("BorvaneEditer: the error log could not be written\n", stderr);
     } catch (...) {
-        // The callers are inside their own error handlers: a log that cannot be written is given up.
+        // The callers are inside their own error handlers: a log that cannot be written is told on
+        // the standard error stream only.
+        std::fputs("BorvaneEditer: the error log could not be written\n", stderr);
     }
 }
 
@@ -82,17 +97,31 @@ bool HandledErrLog(ErrLog which, const QString& tag, const std::function<void()>
         body();
         return true;
     } catch (...) {
-        const QString description = ErrorDescription(std::current_exception());
-        try {
-            if (onError)
+        QString description = ErrorDescription(std::current_exception());
+        if (onError) {
+            try {
                 onError(description);
-        } catch (...) {
+            } catch (...) {
+                description += QStringLiteral(" (then its handling failed: ") +
+                               ErrorDescription(std::current_exception()) + u')';
+            }
         }
-        const bool on = which == ErrLog::Form ? gLogFormErrors : gLogModuleErrors;
-        if (on)
-            WriteErrLog(tag + description, which == ErrLog::Form ? kFormLogFile : kModuleLogFile);
+        writeHandled(which, tag + description);
         return false;
     }
+}
+
+std::function<void(const QString&)> KeepDescription(QString* into)
+{
+    return [into](const QString& description) {
+        if (into)
+            *into = description;
+    };
+}
+
+void LogCaughtError(ErrLog which, const QString& tag) noexcept
+{
+    writeHandled(which, tag + ErrorDescription(std::current_exception()));
 }
 
 void InstallHandlerErrorLog()

@@ -4,9 +4,19 @@
 #include "app/foundation/modGlobal.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
+
+bool matchesWhole(const QString& code, const QString& pattern)
+{
+    const QRegularExpression re(QRegularExpression::anchoredPattern(pattern));
+    return re.match(code).hasMatch();
+}
+
+const QString kProjectPattern = QStringLiteral("[A-Za-z0-9]{5}");
+const QString kHolePattern = kProjectPattern + QStringLiteral("[A-Za-z]{2}[0-9]{3}");
 
 const QString kCreateHoleNumTag = QStringLiteral(" [Err]modControlInfo -> CreateHoleNum ");
 
@@ -57,9 +67,14 @@ QString MakeSampleCode(const QString& holeCode, const QString& shapeCode, int nu
     return holeCode + shapeCode + vb::Format(static_cast<double>(number), QStringLiteral("00"));
 }
 
-void CreateHoleNum()
+bool IsProjectCodeForm(const QString& code) { return matchesWhole(code, kProjectPattern); }
+bool IsHoleCodeForm(const QString& code) { return matchesWhole(code, kHolePattern); }
+bool IsSampleCodeForm(const QString& code) { return matchesWhole(code, kHolePattern + "[A-Za-z0-9]{2}[0-9]{2}"); }
+bool IsFieldTestCodeForm(const QString& code) { return matchesWhole(code, kHolePattern + "[A-Za-z][0-9]{2}"); }
+
+bool CreateHoleNum(QString* failure)
 {
-    HandledErrLog(ErrLog::Module, kCreateHoleNumTag, [] {
+    return HandledErrLog(ErrLog::Module, kCreateHoleNumTag, [] {
         if (!gConn)
             throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
         const db::Recordset rs = gConn->Execute(
@@ -81,5 +96,5 @@ void CreateHoleNum()
         gHoleNums = holes;
         if (!gHoleNums.isEmpty())
             gHoleCode = gHoleNums.first();
-    });
+    }, KeepDescription(failure));
 }

@@ -34,10 +34,23 @@ QString HoleNumberOf(const QString& holeCode);
 // Hole code & shape code & number formatted "00".
 QString MakeSampleCode(const QString& holeCode, const QString& shapeCode, int number);
 
+// The forms of the key codes (ASCII letters and digits only, fixed widths). Text read from a project
+// database is of one of these forms before it goes into a file name or a statement key:
+// project code: 5 letters or digits (P0142);
+// hole code: project code, hole type (2 letters), number (3 digits) = 10 characters;
+// sample code: hole code, shape code (2), number (2 digits) = 14 characters;
+// field test code: hole code, one letter, number (2 digits) = 13 characters.
+bool IsProjectCodeForm(const QString& code);
+bool IsHoleCodeForm(const QString& code);
+bool IsSampleCodeForm(const QString& code);
+bool IsFieldTestCodeForm(const QString& code);
+
 // Rebuilds gHoleNums from the seven hole counts of geo_project_info (every CB code in ascending number,
 // then SB, BB, TB, BH, TP and HA) and makes the first code current (gHoleCode) when the list is not
 // empty. A table without a row changes nothing. Every count is checked before the list changes: a
 // count that is empty, not a number or above 999 leaves the list and gHoleCode as they were and is
 // logged (" [Err]modControlInfo -> CreateHoleNum " to "Borvane_log.txt" when gLogModuleErrors is on),
 // as is any database error. Fractions round half to even; a count of 0 or below gives no code.
-void CreateHoleNum();
+// Returns false after such a failure, with its description in `failure` when one is given; true when
+// the list was rebuilt or the table has no row.
+bool CreateHoleNum(QString* failure = nullptr);

@@ -1,5 +1,7 @@
 #include "app/foundation/SampleCodeRenaming.h"
 
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/HoleNumbering.h"
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/TestPictures.h"
 #include "app/foundation/modGlobal.h"
@@ -7,25 +9,8 @@
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
-#include <QRegularExpression>
 #include <stdexcept>
 #include <vector>
-
-namespace {
-
-bool matchesWhole(const QString& code, const QString& pattern)
-{
-    const QRegularExpression re(QRegularExpression::anchoredPattern(pattern));
-    return re.match(code).hasMatch();
-}
-
-const QString kHolePattern = QStringLiteral("[A-Za-z0-9]{5}[A-Za-z]{2}[0-9]{3}");
-
-}  // namespace
-
-bool IsHoleCodeForm(const QString& code) { return matchesWhole(code, kHolePattern); }
-bool IsSampleCodeForm(const QString& code) { return matchesWhole(code, kHolePattern + "[A-Za-z0-9]{2}[0-9]{2}"); }
-bool IsFieldTestCodeForm(const QString& code) { return matchesWhole(code, kHolePattern + "[A-Za-z][0-9]{2}"); }
 
 namespace {
 
@@ -166,7 +151,8 @@ QString freeTempName(const fs::FileSystemObject& fso, const QString& dir, const 
     }
 }
 
-// Gives a picture set aside its old name again (a copy set aside is simply dropped). Best effort.
+// Gives a picture set aside its old name again (a copy set aside is simply dropped). Best effort: a
+// picture that cannot go back keeps its temporary name and the failure is logged.
 void restore(const PictureMove& m)
 {
     const fs::FileSystemObject fso;
@@ -179,6 +165,7 @@ void restore(const PictureMove& m)
         else
             fso.MoveFile(dir + u'/' + m.temp, dir + u'/' + m.source);
     } catch (...) {
+        LogCaughtError(ErrLog::Module, QStringLiteral(" [Err]modCommon -> ChangeSampleCode "));
     }
 }
 

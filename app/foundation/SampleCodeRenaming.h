@@ -5,14 +5,6 @@
 
 #include <QString>
 
-// The forms of the project's key codes (letters and digits only, fixed widths):
-// hole code: project code (5), hole type (2 letters), number (3 digits) = 10 characters;
-// sample code: hole code, shape code (2), number (2 digits) = 14 characters;
-// field test code: hole code, one letter, number (2 digits) = 13 characters.
-bool IsHoleCodeForm(const QString& code);
-bool IsSampleCodeForm(const QString& code);
-bool IsFieldTestCodeForm(const QString& code);
-
 // Moves every soil laboratory row of oldCode to newCode: GEO_CLASSIFICATION, GEO_CBR_COMPAC,
 // GEO_CONSOLIDATION, GEO_CONSOLIDATION_USUAL and GEO_UNCONFINED_USUAL (SAMPLE_CODE), GEO_TRIAXIAL_USUAL
 // (SAMPLE_CODE and TRI_CODE), GEO_TRIAXIAL_CU/UU (TRI_CODE and the specimen codes), and gives the stored

@@ -1,7 +1,8 @@
 #include "app/foundation/TestDataDeletion.h"
 
+#include "app/foundation/ErrorLog.h"
 #include "app/foundation/GridProcedures.h"
-#include "app/foundation/SampleCodeRenaming.h"
+#include "app/foundation/HoleNumbering.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/db/Connection.h"
 #include "platform/vb/VbRuntime.h"
@@ -20,8 +21,8 @@ long countOf(db::Connection& conn, const QString& fromWhere, const QString& code
 }
 
 // Runs the deletions as one unit of work; false when the hole code is not one or anything fails.
-bool deleteUnselected(const QString& holeCode, const std::vector<std::pair<QString, QString>>& tablesAndKeys,
-                      bool byHoleCode)
+bool deleteUnselected(const QString& tag, const QString& holeCode,
+                      const std::vector<std::pair<QString, QString>>& tablesAndKeys, bool byHoleCode)
 {
     if (!IsHoleCodeForm(holeCode) || !gConn)
         return false;
@@ -39,6 +40,7 @@ bool deleteUnselected(const QString& holeCode, const std::vector<std::pair<QStri
         unit.Commit();
         return true;
     } catch (...) {
+        LogCaughtError(ErrLog::Module, tag);
         return false;
     }
 }
@@ -66,7 +68,7 @@ bool DeleteSandTests(const QString& holeCode, const QString& classification, con
         tables.emplace_back("GEO_TRIAXIAL_CU", "TRI_CODE");
         tables.emplace_back("GEO_TRIAXIAL_UU", "TRI_CODE");
     }
-    return deleteUnselected(holeCode, tables, false);
+    return deleteUnselected(QStringLiteral(" [Err]modControlInfo -> DeleteSandTests "), holeCode, tables, false);
 }
 
 bool DeleteRockTests(const QString& holeCode, const QString& uniaxial, const QString& triaxial,
@@ -80,7 +82,7 @@ bool DeleteRockTests(const QString& holeCode, const QString& uniaxial, const QSt
     for (const auto& [state, table] : tests)
         if (unselected(*state))
             tables.emplace_back(table, "HOLE_CODE");
-    return deleteUnselected(holeCode, tables, true);
+    return deleteUnselected(QStringLiteral(" [Err]modControlInfo -> DeleteRockTests "), holeCode, tables, true);
 }
 
 namespace {

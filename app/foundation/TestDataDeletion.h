@@ -14,7 +14,9 @@ class SpreadGrid;
 // Deletes the soil test rows of the hole (codes whose first ten characters are the whole hole code)
 // for every test whose check-box state is not exactly "1", in the order classification, CBR,
 // consolidation, unconfined compression, triaxial. One unit of work on gConn: true when it ran to its
-// end; false (nothing deleted, nothing logged) for a hole code that is not one, or on any error.
+// end; false (nothing deleted) for a hole code that is not one, or on any error, which is logged
+// (" [Err]modControlInfo -> DeleteSandTests " or "... DeleteRockTests " to "Borvane_log.txt" when
+// gLogModuleErrors is on).
 bool DeleteSandTests(const QString& holeCode, const QString& classification, const QString& cbr,
                      const QString& consolidation, const QString& triaxial, const QString& unconfined);
 

@@ -1,5 +1,6 @@
 #include "app/foundation/TestPictures.h"
 
+#include "app/foundation/ErrorLog.h"
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/fs/FileSystemObject.h"
@@ -75,7 +76,8 @@ void DeleteImageFile(short kind, const QString& base, QString& name, const QStri
         fso.MoveFile(from, to);
         name = newName;
     } catch (...) {
-        // The page keeps the old name; nothing is reported.
+        // The page keeps the old name.
+        LogCaughtError(ErrLog::Module, QStringLiteral(" [Err]modControlInfo -> DeleteImageFile "));
     }
 }
 

@@ -30,7 +30,8 @@ void MoveImageFile(const QString& target, const QString& source, const QString& 
 
 // Renames the picture folder/name to MakeImageName(kind, base, n, k, ".jpg") and returns the new name
 // in name. Nothing happens when folder/name does not exist (as for the mark "0") or already has the
-// new name. Never throws: any error leaves the file and name as they were.
+// new name. Never throws: any error leaves the file and name as they were and is logged
+// (" [Err]modControlInfo -> DeleteImageFile " to "Borvane_log.txt" when gLogModuleErrors is on).
 void DeleteImageFile(short kind, const QString& base, QString& name, const QString& folder, long n,
                      const QString& k);
 // The same procedure under the name the field test and laboratory test pages call it by; it also

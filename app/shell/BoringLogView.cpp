@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QVariant>
+#include <stdexcept>
 
 namespace {
 
@@ -33,28 +34,31 @@ void FeedBorehole(dispatch::Dispatch& control)
 
 QString BoringLogPicturePath(const QString& holeCode)
 {
+    if (!IsHoleCodeForm(holeCode))
+        throw std::invalid_argument(
+            QStringLiteral("'%1' is not a hole code: no boring-log picture is written for it").arg(holeCode).toStdString());
     if (gDBPath.isEmpty())
         throw vb::VbError(76, QStringLiteral("Path not found: no project is open"));
     return QFileInfo(gDBPath).absolutePath() + QLatin1Char('/') + holeCode + QStringLiteral(".jpg");
 }
 
-void SetSichuJusangDo(dispatch::Dispatch& control)
+bool SetSichuJusangDo(dispatch::Dispatch& control, QString* failure)
 {
-    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> SetSichuJusangDo "), [&] {
+    return HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> SetSichuJusangDo "), [&] {
         FeedBorehole(control);
         control.Invoke(7);
-    });
+    }, KeepDescription(failure));
 }
 
-void SaveJusangdo(dispatch::Dispatch& control, const QStringList& holeNumbers)
+bool SaveJusangdo(dispatch::Dispatch& control, const QStringList& holeNumbers, QString* failure)
 {
-    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> SaveJusangdo "), [&] {
+    return HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> SaveJusangdo "), [&] {
         for (const QString& number : holeNumbers) {
             if (number.isEmpty())  // the unused entry 0 of a list counted from 1
                 continue;
             gHoleCode = kProjectCode + number;
+            const QString path = BoringLogPicturePath(gHoleCode);  // refused before anything is fed
             FeedBorehole(control);
-            const QString path = BoringLogPicturePath(gHoleCode);
             const QVariant saved = control.Invoke(9, {path});
             forms::DoEvents();
             control.Invoke(8);
@@ -62,5 +66,5 @@ void SaveJusangdo(dispatch::Dispatch& control, const QStringList& holeNumbers)
             if (saved.metaType().id() == QMetaType::Bool && !saved.toBool())
                 throw std::runtime_error(("The boring log could not be saved as " + path).toStdString());
         }
-    });
+    }, KeepDescription(failure));
 }

@@ -96,15 +96,13 @@ MainInfo::MainInfo() : Form(QStringLiteral("MainInfo"))
 
 MainInfo::~MainInfo()
 {
-    delete boringLog_.data();
     // The end of the window object: an open project is closed as on unloading.
-    try {
+    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> Form_Terminate "), [] {
         if (IsDBConnected()) {
             CloseConnection(gConn);
             UnloadDataForms();
         }
-    } catch (...) {
-    }
+    });
 }
 
 void MainInfo::SetMapControl(QWidget* control)
@@ -333,31 +331,54 @@ void MainInfo::HighlightHoleNode(const QString& holeNumber)
 
 // --- The boring-log view and the small windows ---
 
-void MainInfo::SetBoringLogControl(QWidget* control)
+namespace {
+
+const QString kSetSichuJusangDoTag = QStringLiteral(" [Err]MainInfo -> SetSichuJusangDo ");
+const QString kSaveJusangdoTag = QStringLiteral(" [Err]MainInfo -> SaveJusangdo ");
+
+// A boring-log command that failed: what failed, then why.
+void TellBoringLogFailure(const QString& what, const QString& reason, int icon)
 {
-    delete boringLog_.data();
-    boringLog_ = control;
-    control->setParent(nullptr);
-    control->setWindowTitle(QStringLiteral("시추주상도"));
-    Lithmere = dispatch::Dispatch(control);
+    forms::MsgBox(what + QStringLiteral("\r\n") + reason, icon);
 }
 
-void MainInfo::RequireBoringLogControl()
+}  // namespace
+
+void MainInfo::SetBoringLogControl(std::unique_ptr<QWidget> control)
+{
+    control->setParent(nullptr);
+    control->setWindowTitle(QStringLiteral("시추주상도"));
+    Lithmere = dispatch::Dispatch(control.get());
+    boringLog_ = std::move(control);
+}
+
+bool MainInfo::RequireBoringLogControl(const QString& tag)
 {
     if (boringLog_)
-        return;
-    dispatch::LoadedControl loaded = dispatch::LoadControl(ProgramFolder(), QStringLiteral("Lithmere"), nullptr);
-    if (!loaded.widget)
-        throw dispatch::DispatchError(loaded.error);
-    loaded.widget->resize(forms::ToPixels(9600), forms::ToPixels(12000));
-    SetBoringLogControl(loaded.widget);
+        return true;
+    QString failure;
+    const bool loaded = HandledErrLog(ErrLog::Form, tag, [this] {
+        dispatch::LoadedControl plugin = dispatch::LoadControl(ProgramFolder(), QStringLiteral("Lithmere"), nullptr);
+        if (!plugin.widget)
+            throw dispatch::DispatchError(plugin.error);
+        std::unique_ptr<QWidget> control(plugin.widget);
+        control->resize(forms::ToPixels(9600), forms::ToPixels(12000));
+        SetBoringLogControl(std::move(control));
+    }, KeepDescription(&failure));
+    if (!loaded)
+        TellBoringLogFailure(QStringLiteral("시추주상도 프로그램을 불러올 수 없습니다."), failure, forms::vbExclamation);
+    return loaded;
 }
 
 void MainInfo::SetSichuJusangDo()
 {
-    if (!HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> SetSichuJusangDo "), [this] { RequireBoringLogControl(); }))
+    if (!RequireBoringLogControl(kSetSichuJusangDoTag))
         return;
-    ::SetSichuJusangDo(Lithmere);
+    QString failure;
+    if (!::SetSichuJusangDo(Lithmere, &failure)) {
+        TellBoringLogFailure(QStringLiteral("시추주상도를 그릴 수 없습니다."), failure, forms::vbCritical);
+        return;
+    }
     boringLog_->show();
     boringLog_->raise();
 }
@@ -366,9 +387,11 @@ void MainInfo::SaveJusangdo()
 {
     if (holeList_.isEmpty())  // no project with boreholes was put on the map: nothing to save
         return;
-    if (!HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> SaveJusangdo "), [this] { RequireBoringLogControl(); }))
+    if (!RequireBoringLogControl(kSaveJusangdoTag))
         return;
-    ::SaveJusangdo(Lithmere, holeList_);
+    QString failure;
+    if (!::SaveJusangdo(Lithmere, holeList_, &failure))
+        TellBoringLogFailure(QStringLiteral("시추주상도 그림을 저장할 수 없습니다."), failure, forms::vbCritical);
 }
 
 void MainInfo::ShowWizard()

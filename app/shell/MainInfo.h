@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 class MainInfo;
 
@@ -89,32 +90,38 @@ public:
     int MapWidth() const;
     int MapHeight() const;
 
-    // Feeds the boring-log control every borehole of the hole list and saves each log as a picture.
+    // Feeds the boring-log control every borehole of the hole list and saves each log as a picture. A
+    // control that cannot be loaded, or a picture that is not written, is logged and told to the user.
     void SaveJusangdo();
 
     // The boring-log control's dispatch interface; the control (the plug-in "Lithmere" of the program
     // folder) is loaded on first use and shown in a window of its own beside the main window.
     dispatch::Dispatch Lithmere;
     // Puts a boring-log control in place of the plug-in; tests hand in a recording control this way.
-    // The window takes ownership.
-    void SetBoringLogControl(QWidget* control);
+    void SetBoringLogControl(std::unique_ptr<QWidget> control);
 
     // --- Project lifecycle ---
     // Asks for a new project path (save dialog) and creates, opens and shows the new project.
     void File_New();
     // With True asks for a project database and opens it; with False opens the project at gDBPath.
+    // Once the connection is open, a step that fails (the hole numbering, the tree, the map) closes the
+    // project again and tells the user which step failed and why, as File_New does for its steps.
     void File_Open(bool showDialog);
-    // Closes the open project (connection, tree, data pages, map); nothing when none is open.
+    // Closes the open project (connection, tree, data pages and session state, the hole list and
+    // project code of the map, the map); nothing when none is open. A new or open that fails once the
+    // connection is open ends here too, with a message: no project is left half open.
     void CloseProject();
     // With True asks for a project database path; then only connects to it.
     void File_MdiOpen(bool showDialog);
 
     // --- Map ---
     // Clears the map and puts every borehole on it with its hole number as id, keeps the hole list
-    // and moves the view to the boreholes' extent with a margin.
-    void MoveProject();
-    // Asks the map for a picture file of the project (in the project folder); the map control offers
-    // no such member, so the call fails and is logged.
+    // and moves the view to the boreholes' extent with a margin. A failure is logged and gives false,
+    // with its description in `failure` when one is given.
+    bool MoveProject(QString* failure = nullptr);
+    // Asks the map for a picture file of the project, "<project code>.jpg" in the project folder; the
+    // map control offers no such member, so the call fails and is logged. A project code that is not
+    // of the project code form is refused (logged) before any path is made of it.
     void SaveProjectExtent();
     // The last position picked on the map, formatted "###,###,###.###".
     QString MidCurPosX;
@@ -123,7 +130,7 @@ public:
     // borehole page's CoordinateChange and brings that page to the top.
     void Vantor2DXGeo_GetInsertPos(double x, double y);
     // Hole numbers of the last MoveProject that found boreholes, from index 1 (index 0 stays empty);
-    // empty while none was made.
+    // empty while none was made since the last project was closed.
     const QStringList& HoleList() const { return holeList_; }
     // PROJECT_CODE of the first borehole row of the last MoveProject that found boreholes.
     const QString& ProjectCode() const { return projectCode_; }
@@ -143,8 +150,9 @@ private:
     void HighlightHoleNode(const QString& holeNumber);
     // The boring-log view and the small windows of the menus.
     void SetSichuJusangDo();
-    // Loads the boring-log control when it is not there yet; throws with the reason when it cannot.
-    void RequireBoringLogControl();
+    // Loads the boring-log control when it is not there yet. When it cannot, logs the reason under
+    // `tag`, tells the user and returns false.
+    bool RequireBoringLogControl(const QString& tag);
     void ShowWizard();
     void ShowProgramInfo();
     void ShowUpgradeInfo();
@@ -159,7 +167,7 @@ private:
     void OpenProject(bool showDialog);
 
     QPointer<QWidget> mapArea_;
-    QPointer<QWidget> boringLog_;
+    std::unique_ptr<QWidget> boringLog_;
     MainInfoMapEvents mapEvents_{*this};
     bool firstResize_ = false;
     QStringList holeList_;

@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -41,9 +42,9 @@ void MainInfo::RefreshMap()
     }
 }
 
-void MainInfo::MoveProject()
+bool MainInfo::MoveProject(QString* failure)
 {
-    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> MoveProject "), [this] {
+    return HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> MoveProject "), [this] {
         MapInvoke(kInitialize);
         db::Recordset rs = ProjectConnection().Execute(
             QStringLiteral("select PROJECT_CODE,HOLE_CODE,HOLE_LOCATION_TM_X, HOLE_LOCATION_TM_Y FROM GEO_HEADER"));
@@ -80,13 +81,17 @@ void MainInfo::MoveProject()
         if (my == 0)
             my = 100;
         MapInvoke(kOnMove, {minX - mx, maxX + mx, minY - my, maxY + my});
-    });
+    }, KeepDescription(failure));
 }
 
 void MainInfo::SaveProjectExtent()
 {
     HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> SaveProjectExtent "), [this] {
-        // The picture goes into the project folder, never onto a fixed drive.
+        // The picture goes into the project folder, never onto a fixed drive; the code comes from the
+        // database and names a file only when it is of the code form ("../x" would leave the folder).
+        if (!IsProjectCodeForm(projectCode_))
+            throw std::invalid_argument(
+                QStringLiteral("'%1' is not a project code: no project picture is written").arg(projectCode_).toStdString());
         const QString path = QFileInfo(gDBPath).path() + QStringLiteral("/") + projectCode_ + QStringLiteral(".jpg");
         Vantor2DXGeo.Invoke(QStringLiteral("SaveProjectExtent"), {path});
     });

@@ -21,11 +21,32 @@ public:
     DialogCancelled() : std::runtime_error("Cancel was selected.") {}
 };
 
-// A failure after the open project was closed: the new one is closed again and the user told why.
+// A step of showing a project whose connection is open failed: the handler of the command closes the
+// project again and tells the user what failed and why.
 class ProjectNotOpened : public std::runtime_error {
 public:
     explicit ProjectNotOpened(const QString& reason) : std::runtime_error(reason.toStdString()) {}
 };
+
+const QString kHoleNumbersFailed = QStringLiteral("시추공 번호를 만들 수 없습니다.");
+const QString kTreeFailed = QStringLiteral("프로젝트 트리를 불러올 수 없습니다.");
+const QString kMapFailed = QStringLiteral("지도에 시추공을 표시할 수 없습니다.");
+
+[[noreturn]] void StepFailed(const QString& what, const QString& reason)
+{
+    throw ProjectNotOpened(reason.isEmpty() ? what : what + QStringLiteral("\r\n") + reason);
+}
+
+// Runs one step of showing an opened project; its failure names the step before the reason.
+template <class Step>
+void ShowingStep(const QString& what, Step&& step)
+{
+    try {
+        step();
+    } catch (const std::exception& e) {
+        StepFailed(what, QString::fromUtf8(e.what()));
+    }
+}
 
 const QString kFilter = QStringLiteral("*.mdb|*.mdb");
 
@@ -85,6 +106,8 @@ void MainInfo::CloseProject()
     CloseConnection(gConn);
     ClearProjectTree();
     UnloadDataForms();
+    holeList_.clear();
+    projectCode_.clear();
     MapInvoke(9);  // Initialize
 }
 
@@ -128,10 +151,12 @@ void MainInfo::NewProject()
     if (!OpenConnection(true))
         return;  // OpenConnection told the user; no project is open
     UnloadDataForms();
-    InitProjectTree(project->databaseName);
+    // From here a failing step goes to File_New's handler, which closes the new project again.
+    if (!InitProjectTree(project->databaseName))
+        StepFailed(kTreeFailed, QString());  // InitProjectTree logged the reason
     if (forms::Form* page = DataPageForm(QStringLiteral("frmProject")))
         page->Show();
-    RefreshMap();
+    ShowingStep(kMapFailed, [this] { RefreshMap(); });
 }
 
 void MainInfo::File_Open(bool showDialog)
@@ -171,24 +196,32 @@ void MainInfo::OpenProject(bool showDialog)
         work.Commit();
     }
 
-    CreateHoleNum();
-    // The tree and the map show what they can; a failure there is logged and the project stays open.
-    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> File_Open "), [] { LoadProjectTree(QStringLiteral("None")); });
-    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> File_Open "), [this] { RefreshMap(); });
-    MoveProject();
+    // From here a failing step goes to File_Open's handler, which closes the project again: an open
+    // without its hole list, tree or map would show a project that is not there.
+    QString failure;
+    if (!CreateHoleNum(&failure))
+        StepFailed(kHoleNumbersFailed, failure);
+    ShowingStep(kTreeFailed, [] { LoadProjectTree(QStringLiteral("None")); });
+    ShowingStep(kMapFailed, [this] { RefreshMap(); });
+    if (!MoveProject(&failure))
+        StepFailed(kMapFailed, failure);
     if (TreeView.Nodes.Exists(QStringLiteral("Project")))
         TreeView.SetSelectedItem(TreeView.Nodes(QStringLiteral("Project")));
 }
 
 void MainInfo::File_MdiOpen(bool showDialog)
 {
-    try {
-        const QString path = ChosenProjectPath(showDialog, QString());
+    // A refused file and a failed connection have told the user already; anything else is logged.
+    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> File_MdiOpen "), [showDialog] {
+        QString path;
+        try {
+            path = ChosenProjectPath(showDialog, QString());
+        } catch (const DialogCancelled&) {
+            return;  // Cancel leaves silently
+        }
         if (path.isEmpty())
             return;
         gDBPath = path;
         OpenConnection(true);
-    } catch (...) {
-        // leaves silently, Cancel included
-    }
+    });
 }

@@ -1,5 +1,6 @@
 #include "app/shell/MainMDI.h"
 
+#include "app/foundation/ErrorLog.h"
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/MainInfo.h"
@@ -16,7 +17,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
-#include <exception>
 
 namespace {
 
@@ -100,16 +100,11 @@ void MainMDI::MDIForm_Load()
 
 bool MainMDI::Start()
 {
-    try {
-        MDIForm_Load();
-        return true;
-    } catch (const std::exception& e) {
-        forms::MsgBox(QStringLiteral("프로그램을 시작할 수 없습니다.\r\n") + QString::fromUtf8(e.what()),
-                      forms::vbCritical, QStringLiteral("오류"));
-    } catch (...) {
-        forms::MsgBox(QStringLiteral("프로그램을 시작할 수 없습니다."), forms::vbCritical, QStringLiteral("오류"));
-    }
-    return false;
+    return HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainMDI -> MDIForm_Load "), [this] { MDIForm_Load(); },
+                         [](const QString& description) {
+                             forms::MsgBox(QStringLiteral("프로그램을 시작할 수 없습니다.\r\n") + description,
+                                           forms::vbCritical, QStringLiteral("오류"));
+                         });
 }
 
 void MainMDI::child_Click(int Index)

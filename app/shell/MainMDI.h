@@ -26,8 +26,9 @@ public:
     // file "Server.ini" of the program folder, then the main window. Throws on the first failing step,
     // whose later steps (showing the main window among them) do not run.
     void MDIForm_Load();
-    // Runs MDIForm_Load. A failure is shown in a message naming the file and the reason and gives
-    // false; the caller then ends the program.
+    // Runs MDIForm_Load. A failure is shown in a message naming the file and the reason, logged
+    // (" [Err]MainMDI -> MDIForm_Load " to "ErrMainInfo.txt" when gLogFormErrors is on) and gives false;
+    // the caller then ends the program.
     bool Start();
 
     // Menu "입력": 1 shows the main window and hides the metadata window, 2 the reverse.

@@ -1,5 +1,6 @@
 #include "app/shell/ProjectTree.h"
 
+#include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/LabTestNodes.h"
 #include "app/foundation/modGlobal.h"
@@ -62,9 +63,9 @@ QString DatabaseFileName(const QString& path)
     return slash < 0 ? path : path.mid(slash + 1);
 }
 
-void InitProjectTree(const QString& name)
+bool InitProjectTree(const QString& name)
 {
-    try {
+    return HandledErrLog(ErrLog::Module, QStringLiteral(" [Err]modControlInfo -> InitProjectTree "), [&] {
         forms::TreeView& tree = ProjectTreeView();
         tree.Nodes.Clear();
         forms::Node top = tree.Nodes.Add(QString(), forms::tvwLast, QStringLiteral("projectName"), name, 3);
@@ -72,21 +73,19 @@ void InitProjectTree(const QString& name)
         addChild(QStringLiteral("projectName"), QStringLiteral("Topology"), QStringLiteral("지형지질 정보"), 2);
         addChild(QStringLiteral("projectName"), QStringLiteral("Hole"), QStringLiteral("시추공 정보"), 3);
         top.SetExpanded(true);
-    } catch (...) {
-    }
+    });
 }
 
-void ClearProjectTree()
+bool ClearProjectTree()
 {
-    try {
+    return HandledErrLog(ErrLog::Module, QStringLiteral(" [Err]modControlInfo -> ClearProjectTree "), [&] {
         ProjectTreeView().Nodes.Clear();
-    } catch (...) {
-    }
+    });
 }
 
-void RefreshHoleNodes()
+bool RefreshHoleNodes()
 {
-    try {
+    return HandledErrLog(ErrLog::Module, QStringLiteral(" [Err]modControlInfo -> RefreshHoleNodes "), [&] {
         forms::TreeView& tree = ProjectTreeView();
         tree.Nodes(QStringLiteral("Project")).SetImage(1);
         if (tree.Nodes.Exists(QStringLiteral("Hole")))
@@ -101,13 +100,12 @@ void RefreshHoleNodes()
             BuildHoleNodes(no);
         }
         holes.SetExpanded(true);
-    } catch (...) {
-    }
+    });
 }
 
-void BuildHoleNodes(const QString& no)
+bool BuildHoleNodes(const QString& no)
 {
-    try {
+    return HandledErrLog(ErrLog::Module, QStringLiteral(" [Err]modControlInfo -> BuildHoleNodes "), [&] {
         const QString code = kProjectCode + no;
         db::Recordset rs = ProjectConnection().Execute(
             QStringLiteral("select A.HOLE_CODE, A.HOLE_NAME, B.* from GEO_HEADER A, GEO_SELECTCLASS_INFO B "
@@ -148,8 +146,7 @@ void BuildHoleNodes(const QString& no)
         addChild(rock, no + QStringLiteral("Rocktriaxial"), QStringLiteral("삼축압축시험"), picture("ROCK_TRIAXIAL"));
         addChild(rock, no + QStringLiteral("RockPointLoad"), QStringLiteral("점하중시험"), picture("ROCK_LOADPOINT"));
         addChild(rock, no + QStringLiteral("RockJointshear"), QStringLiteral("절리면전단시험"), jointShear == 1 ? 2 : 4);
-    } catch (...) {
-    }
+    });
 }
 
 void LoadProjectTree(const QString& hole)

@@ -20,11 +20,14 @@ forms::TreeView& ProjectTreeView();
 // The shared connection; db::Error when no project is connected.
 db::Connection& ProjectConnection();
 
-// Empties the tree and adds the four fixed nodes, the top node with the given text. Ends quietly on
-// any failure.
-void InitProjectTree(const QString& name);
-// Removes every node. Ends quietly on any failure.
-void ClearProjectTree();
+// The four builders below end at once on any failure, keeping the nodes added up to then; the failure
+// is logged (" [Err]modControlInfo -> " and the procedure's name, to "Borvane_log.txt" when
+// gLogModuleErrors is on) and the result is false. True when the builder ran to its end.
+
+// Empties the tree and adds the four fixed nodes, the top node with the given text.
+bool InitProjectTree(const QString& name);
+// Removes every node.
+bool ClearProjectTree();
 
 // With the literal "None" (case included) rebuilds the whole tree from the database and loads every
 // node's state; with a full hole code loads the states of that hole's nodes in the tree as it is.
@@ -32,10 +35,10 @@ void ClearProjectTree();
 // row or without any test-selection row still gets the states of the rest.
 void LoadProjectTree(const QString& hole);
 
-// Rebuilds the "Hole" branch from gHoleNums. Ends quietly on any failure.
-void RefreshHoleNodes();
-// Rebuilds one hole's branch from its header and test-selection rows. Ends quietly on any failure.
-void BuildHoleNodes(const QString& holeNumber);
+// Rebuilds the "Hole" branch from gHoleNums; a hole whose branch fails is passed over (BuildHoleNodes).
+bool RefreshHoleNodes();
+// Rebuilds one hole's branch from its header and test-selection rows.
+bool BuildHoleNodes(const QString& holeNumber);
 
 // The file name of a database path: the part after its last "/" (or "\"), the whole path without one.
 QString DatabaseFileName(const QString& path);

@@ -1,5 +1,6 @@
 #include "app/shell/TreeNodeStates.h"
 
+#include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/shell/ProjectTree.h"
 
@@ -15,19 +16,18 @@ void markHoleNode(const QString& holeCode, const QString& word)
     node.SetExpanded(false);
 }
 
-void setGroup(const QString& holeNumber, const QString& group,
+// A missing node stops the setter (logged under its name); what was set stays.
+void setGroup(const QString& setter, const QString& holeNumber, const QString& group,
               std::initializer_list<std::pair<const char*, int>> states) noexcept
 {
-    try {
+    HandledErrLog(ErrLog::Module, QStringLiteral(" [Err]modControlInfo -> ") + setter + u' ', [&] {
         forms::TreeView& tree = ProjectTreeView();
         tree.Nodes(holeNumber + group).SetExpanded(true);
         for (const auto& [word, state] : states) {
             if (state == 1 || state == 2 || state == 4)
                 tree.Nodes(holeNumber + QString::fromLatin1(word)).SetImage(state);
         }
-    } catch (...) {
-        // a missing node stops the setter; what was set stays
-    }
+    });
 }
 
 }  // namespace
@@ -43,14 +43,14 @@ void SetMeterialNodeState(const QString& holeCode) { markHoleNode(holeCode, QStr
 void SetSandNodeStates(const QString& holeNumber, int grain, int compaction, int consolidation, int triaxial,
                        int unconfined)
 {
-    setGroup(holeNumber, QStringLiteral("Sand"),
+    setGroup(QStringLiteral("SetSandNodeStates"), holeNumber, QStringLiteral("Sand"),
              {{"Sandgrain", grain}, {"Sandput", compaction}, {"Sandconsolidation", consolidation},
               {"Sandtriaxial", triaxial}, {"Sanduniaxial", unconfined}});
 }
 
 void SetRockNodeStates(const QString& holeNumber, int uniaxial, int triaxial, int pointLoad, int jointShear)
 {
-    setGroup(holeNumber, QStringLiteral("Rock"),
+    setGroup(QStringLiteral("SetRockNodeStates"), holeNumber, QStringLiteral("Rock"),
              {{"Rockuniaxial", uniaxial}, {"Rocktriaxial", triaxial}, {"RockPointLoad", pointLoad},
               {"RockJointshear", jointShear}});
 }

@@ -17,7 +17,8 @@ void SetMeterialNodeState(const QString& holeCode);
 
 // The group setters take the hole number (CB001) and one state per test node: 1, 2 or 4 becomes the
 // node's picture, any other value leaves it. The group node is expanded first. Any failure (a missing
-// node) ends the setter quietly; what was set stays.
+// node) ends the setter without a message, logged (" [Err]modControlInfo -> SetSandNodeStates " or
+// "... SetRockNodeStates " to "Borvane_log.txt" when gLogModuleErrors is on); what was set stays.
 // Note the argument order: triaxial before unconfined.
 void SetSandNodeStates(const QString& holeNumber, int grain, int compaction, int consolidation, int triaxial,
                        int unconfined);

@@ -93,12 +93,6 @@ frmTip::frmTip() : Form(QStringLiteral("frmTip"))
     chkLoadTipsAtStartup.Click = [this] { chkLoadTipsAtStartup_Click(); };
 }
 
-QStringList& frmTip::Tips()
-{
-    static QStringList tips;
-    return tips;
-}
-
 QString frmTip::SettingAppName()
 {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
@@ -141,7 +135,7 @@ bool frmTip::LoadTips(const QString& sFile)
     QFile file(sFile);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    Tips() << SplitLines(QString::fromUtf8(file.readAll()));
+    tips_ = SplitLines(QString::fromUtf8(file.readAll()));
     file.close();
     ShowRandomTip();
     return true;
@@ -150,16 +144,16 @@ bool frmTip::LoadTips(const QString& sFile)
 void frmTip::ShowRandomTip()
 {
     const double r = std::uniform_real_distribution<double>(0.0, 1.0)(Generator());
-    currentTip_ = static_cast<long>(r * Tips().size() + 1);
-    if (currentTip_ > Tips().size())  // r just below 1 rounding up
-        currentTip_ = std::max<long>(1, Tips().size());
+    currentTip_ = static_cast<long>(r * tips_.size() + 1);
+    if (currentTip_ > tips_.size())  // r just below 1 rounding up
+        currentTip_ = std::max<long>(1, tips_.size());
     DisplayCurrentTip();
 }
 
 void frmTip::DisplayCurrentTip()
 {
-    if (!Tips().isEmpty())
-        lblTipText.SetCaption(Tips().at(currentTip_ - 1));
+    if (!tips_.isEmpty())
+        lblTipText.SetCaption(tips_.at(currentTip_ - 1));
 }
 
 void frmTip::cmdNextTip_Click()

@@ -19,8 +19,8 @@ public:
     // closed. Returns whether it is shown.
     static bool Open();
 
-    // Appends the file's lines to the tip list and shows one at random. False for an empty name, a
-    // path that is no ordinary file, or a file that cannot be read.
+    // Makes the file's lines the tip list and shows one at random. False for an empty name, a path
+    // that is no ordinary file, or a file that cannot be read (the list stays as it was).
     bool LoadTips(const QString& sFile);
     // Shows the current tip; with no tips the label is left as it is.
     void DisplayCurrentTip();
@@ -32,9 +32,8 @@ public:
     forms::CommandButton cmdNextTip{*this, QStringLiteral("cmdNextTip")};
     forms::CommandButton cmdOK{*this, QStringLiteral("cmdOK")};
 
-    // The tip list: it belongs to the program's one window and keeps its entries from earlier openings
-    // in the same run (each opening appends the file's lines again).
-    static QStringList& Tips();
+    // The tip list of this opening (each opening reads the file afresh).
+    const QStringList& Tips() const { return tips_; }
     // 1-based index of the shown tip.
     long CurrentTip() const { return currentTip_; }
 
@@ -52,5 +51,6 @@ private:
     void cmdOK_Click();
     void chkLoadTipsAtStartup_Click();
 
+    QStringList tips_;
     long currentTip_ = 1;
 };

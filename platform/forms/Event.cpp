@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <vector>
 
@@ -42,7 +43,8 @@ void report(const std::function<QString()>& source, const std::exception_ptr& er
         else
             qWarning("Error in event handler %s: %s", qUtf8Printable(where), qUtf8Printable(what));
     } catch (...) {
-        // A failing sink is given up: nothing may leave the dispatch.
+        // A failing sink is given up, said on the standard error stream: nothing may leave the dispatch.
+        std::fputs("An event handler failed and its error could not be reported\n", stderr);
     }
 }
 

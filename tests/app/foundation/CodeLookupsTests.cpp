@@ -181,6 +181,34 @@ TEST_F(CodeLookupsTest, AnEmptyArgumentRunsNoStatement)
     EXPECT_EQ(GetCoordinateName("91"), "");
 }
 
+TEST_F(CodeLookupsTest, TheCoordinateLookupsLogADatabaseFailureAndAnswerEmpty)
+{
+    gLogModuleErrors = true;
+    struct Case {
+        const char* failure;
+        std::function<void()> arrange;
+        QString description;  // the end of each logged line
+    };
+    const std::vector<Case> cases{
+        {"a missing table", [] { gConn->Execute("DROP TABLE GEO_COORDINATE"); }, "no such table: GEO_COORDINATE"},
+        {"no connection", [] { gConn.reset(); }, "Object variable or With block variable not set"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failure);
+        QFile::remove(ErrLogPath(kModuleLogFile));
+        c.arrange();
+        EXPECT_EQ(GetCoordinateCode("시험 좌표계"), "");
+        EXPECT_EQ(GetCoordinateName("91"), "");
+        EXPECT_EQ(GetCoordinateName("abc"), "");  // no number: no statement, nothing to log
+        const QStringList lines = ErrLogLines(kModuleLogFile);
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_TRUE(lines[0].contains(" [Err]modControlInfo -> GetCoordinateCode ")) << lines[0].toStdString();
+        EXPECT_TRUE(lines[1].contains(" [Err]modControlInfo -> GetCoordinateName ")) << lines[1].toStdString();
+        for (const QString& line : lines)
+            EXPECT_TRUE(line.endsWith(c.description)) << line.toStdString();
+    }
+}
+
 TEST_F(CodeLookupsTest, FailuresReachTheCaller)
 {
     gConn->Execute("DROP TABLE GEO_SAMPLE_METHOD_TB");

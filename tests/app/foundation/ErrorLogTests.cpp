@@ -64,6 +64,43 @@ TEST_F(ErrorLogTest, HandlerLogsTagAndDescriptionOnlyWhenItsSwitchIsOn)
     EXPECT_EQ(logLines(programDir + "/ErrMainInfo.txt").size(), 1);
 }
 
+TEST_F(ErrorLogTest, NoCaughtErrorGoesUnlogged)
+{
+    gLogModuleErrors = true;
+    // A handler whose own handling fails: one line says both.
+    EXPECT_FALSE(HandledErrLog(ErrLog::Module, " [Err]modCommon -> CreateProject ",
+                               [] { throw db::Error("disk full"); },
+                               [](const QString&) { throw std::runtime_error("no message box"); }));
+    // A catch block that goes on after the error.
+    try {
+        throw db::Error("database is locked");
+    } catch (...) {
+        LogCaughtError(ErrLog::Module, " [Err]modControlInfo -> DeleteSandTests ");
+    }
+    // A description of several lines stays one line of the log.
+    QString kept = "unchanged";
+    EXPECT_FALSE(HandledErrLog(ErrLog::Module, " [Err]modControlInfo -> CreateHoleNum ",
+                               [] { throw std::runtime_error("first\r\nsecond\nthird"); }, KeepDescription(&kept)));
+    EXPECT_EQ(kept, "first\r\nsecond\nthird");
+    EXPECT_TRUE(HandledErrLog(ErrLog::Module, "x", [] {}, KeepDescription(nullptr)));
+
+    const QStringList lines = logLines(programDir + "/Borvane_log.txt");
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].endsWith("     [Err]modCommon -> CreateProject disk full (then its handling failed: no message box)"))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith("     [Err]modControlInfo -> DeleteSandTests database is locked"));
+    EXPECT_TRUE(lines[2].endsWith("     [Err]modControlInfo -> CreateHoleNum first second third"));
+
+    // With the switch off a caught error leaves no line.
+    gLogModuleErrors = false;
+    try {
+        throw 7;
+    } catch (...) {
+        LogCaughtError(ErrLog::Module, " [Err]modControlInfo -> DeleteSandTests ");
+    }
+    EXPECT_EQ(logLines(programDir + "/Borvane_log.txt").size(), 3);
+}
+
 TEST_F(ErrorLogTest, ErrorsEscapingAnEventHandlerGoToTheFormLog)
 {
     InstallHandlerErrorLog();

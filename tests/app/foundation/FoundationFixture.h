@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/foundation/DbConnection.h"
+#include "app/foundation/ErrorLog.h"
 #include "app/foundation/modGlobal.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -40,6 +42,16 @@ protected:
         gHoleNums.clear();
         gLogFormErrors = false;
         gLogModuleErrors = false;
+    }
+
+    // The lines of an error log (kFormLogFile, kModuleLogFile) as written, without their CR LF; none
+    // when the log does not exist.
+    static QStringList ErrLogLines(const QString& fileName)
+    {
+        QFile log(ErrLogPath(fileName));
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(log.readAll()).split("\r\n", Qt::SkipEmptyParts);
     }
 
     // Makes a small SQLite database file with the given statements.

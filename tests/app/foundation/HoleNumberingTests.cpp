@@ -86,6 +86,43 @@ TEST_F(HoleNumberingTest, KeyCodes)
                                    "테스트 피트 시험", "핸드오거보링 시험"}));
 }
 
+TEST_F(HoleNumberingTest, CodeFormsAreLettersAndDigitsOfFixedWidths)
+{
+    using Check = bool (*)(const QString&);
+    struct FormCase {
+        const char* form;
+        Check check;
+        QString code;
+        bool expected;
+    };
+    const std::vector<FormCase> cases{
+        {"project", IsProjectCodeForm, "P0142", true},
+        {"project", IsProjectCodeForm, "p0a4Z", true},
+        {"project", IsProjectCodeForm, "../Es", false},
+        {"project", IsProjectCodeForm, "P014", false},
+        {"project", IsProjectCodeForm, "P01420", false},
+        {"project", IsProjectCodeForm, "P0/42", false},
+        {"project", IsProjectCodeForm, "P014\u00B2", false},  // a superscript digit is no digit here
+        {"project", IsProjectCodeForm, "", false},
+        {"hole", IsHoleCodeForm, "P0142CB001", true},
+        {"hole", IsHoleCodeForm, "P0142cb999", true},
+        {"hole", IsHoleCodeForm, "P0142/../../x", false},
+        {"hole", IsHoleCodeForm, "P0142C1001", false},
+        {"hole", IsHoleCodeForm, "P0142CB01", false},
+        {"hole", IsHoleCodeForm, "P0142CB001 ", false},
+        {"hole", IsHoleCodeForm, "P0142CB00\u0661", false},  // an Arabic-Indic digit
+        {"sample", IsSampleCodeForm, "P0142CB001SS01", true},
+        {"sample", IsSampleCodeForm, "P0142CB001S101", true},
+        {"sample", IsSampleCodeForm, "P0142CB001SS1", false},
+        {"sample", IsSampleCodeForm, "P0142CB001../1", false},
+        {"field test", IsFieldTestCodeForm, "P0142CB001W01", true},
+        {"field test", IsFieldTestCodeForm, "P0142CB0011W01", false},
+        {"field test", IsFieldTestCodeForm, "P0142CB001W1", false},
+    };
+    for (const FormCase& c : cases)
+        EXPECT_EQ(c.check(c.code), c.expected) << c.form << " '" << c.code.toStdString() << "'";
+}
+
 TEST_F(HoleNumberingTest, TheListRunsThroughTheTypesInTheirFixedOrder)
 {
     struct ListCase {
@@ -103,7 +140,7 @@ TEST_F(HoleNumberingTest, TheListRunsThroughTheTypesInTheirFixedOrder)
     for (const ListCase& c : cases) {
         setOldList();
         setCounts(c.counts);
-        CreateHoleNum();
+        EXPECT_TRUE(CreateHoleNum());
         EXPECT_EQ(gHoleNums, c.expected);
         EXPECT_EQ(gHoleCode, c.expected.first());
     }
@@ -129,7 +166,7 @@ TEST_F(HoleNumberingTest, NoHolesOrNoProjectRowChangeNothing)
 
     setOldList();
     gConn->Execute("DELETE FROM GEO_PROJECT_INFO");
-    CreateHoleNum();
+    EXPECT_TRUE(CreateHoleNum());  // no row is no failure
     EXPECT_EQ(gHoleNums, QStringList({"P0142CB001", "P0142CB002"}));
     EXPECT_EQ(gHoleCode, "P0142CB002");
     EXPECT_EQ(logText(), "");
@@ -152,13 +189,15 @@ TEST_F(HoleNumberingTest, ACountThatCannotBeUsedKeepsTheOldListAndIsLogged)
         QFile::remove(ErrLogPath(kModuleLogFile));
         setOldList();
         setCounts(c.counts);
-        CreateHoleNum();
+        QString failure;
+        EXPECT_FALSE(CreateHoleNum(&failure));
+        EXPECT_TRUE(failure.contains(c.column)) << failure.toStdString();
         EXPECT_EQ(gHoleNums, QStringList({"P0142CB001", "P0142CB002"})) << c.column.toStdString();
         EXPECT_EQ(gHoleCode, "P0142CB002");
         const QString log = logText();
         EXPECT_TRUE(log.startsWith("** ")) << log.toStdString();
         EXPECT_TRUE(log.contains(kTag)) << log.toStdString();
-        EXPECT_TRUE(log.contains(c.column)) << log.toStdString();
+        EXPECT_TRUE(log.contains(kTag + failure)) << log.toStdString();
         EXPECT_EQ(log.count("\r\n"), 1);
     }
 }

@@ -112,6 +112,7 @@ TEST_F(TestDataDeletionTest, DeletionsRefuseBadHoleCodesAndUndoAFailure)
         EXPECT_EQ(LabState(), before);
     }
     // The specimens fail after the classification, CBR, consolidation and unconfined rows are deleted.
+    gLogModuleErrors = true;
     FailOn("GEO_TRIAXIAL_UU", "delete", "1");
     EXPECT_FALSE(DeleteSandTests(kHole, "0", "0", "0", "0", "0"));
     EXPECT_EQ(LabState(), before);
@@ -122,6 +123,11 @@ TEST_F(TestDataDeletionTest, DeletionsRefuseBadHoleCodesAndUndoAFailure)
     EXPECT_FALSE(gConn->InTransaction());
     gConn.reset();
     EXPECT_FALSE(DeleteSandTests(kHole, "0", "0", "0", "0", "0"));
+    // The two failures are logged; a refused code and a missing connection are no failure of a statement.
+    const QStringList lines = ErrLogLines(kModuleLogFile);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].endsWith(" [Err]modControlInfo -> DeleteSandTests forced failure")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(" [Err]modControlInfo -> DeleteRockTests forced failure")) << lines[1].toStdString();
 }
 
 // Field tests of one tab of the hole: main rows with a remark, sub rows, and the counts row.

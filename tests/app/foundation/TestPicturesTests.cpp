@@ -118,6 +118,18 @@ TEST_F(TestPicturesTest, DeleteImageFileRenamesToTheNameOfTheNewPosition)
     DeleteImageFile(1, "P0142CB001W01", name, gImagePath + "/FIELD_PERMEABILITY", 1, "1");
     EXPECT_TRUE(QFileInfo(gImagePath + "/FIELD_PERMEABILITY").isDir());
     EXPECT_EQ(name, "a.jpg");
+
+    // A rename that fails (a folder holds the new name) keeps the file and its name, and is logged.
+    gLogModuleErrors = true;
+    PutPicture("BLOCKED", "a.jpg", "A");
+    ASSERT_TRUE(QDir().mkpath(gImagePath + "/BLOCKED/P0142CB001W03.jpg"));
+    DeleteImageFile(1, "P0142CB001W03", name, gImagePath + "/BLOCKED", 1, "1");
+    EXPECT_EQ(name, "a.jpg");
+    EXPECT_EQ(Pictures("BLOCKED"), QStringList{"a.jpg=A"});
+    const QStringList lines = ErrLogLines(kModuleLogFile);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(" [Err]modControlInfo -> DeleteImageFile ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains("P0142CB001W03.jpg")) << lines[0].toStdString();
 }
 
 TEST_F(TestPicturesTest, RenameImageFileRenamesAsDeleteImageFileWithAFreshFileSystemObject)

@@ -4,6 +4,7 @@
 #include "app/shell/BoringLogStrings.h"
 #include "tests/app/shell/RecordingLogControl.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QWidget>
@@ -57,9 +58,11 @@ TEST_F(BoringLogView, NoProjectIsLoggedAndNothingIsCalled)
     gLogFormErrors = true;
     RecordingLogControl control;
     dispatch::Dispatch dispatch(&control);
-    SetSichuJusangDo(dispatch);
+    QString failure;
+    EXPECT_FALSE(SetSichuJusangDo(dispatch, &failure));
     EXPECT_TRUE(control.calls.isEmpty());
-    EXPECT_TRUE(FormLog().contains(" [Err]MainInfo -> SetSichuJusangDo ")) << FormLog().toStdString();
+    EXPECT_TRUE(FormLog().contains(" [Err]MainInfo -> SetSichuJusangDo " + failure)) << FormLog().toStdString();
+    EXPECT_FALSE(failure.isEmpty());
 }
 
 TEST_F(BoringLogView, ControlWithoutTheMembersIsLoggedAfterTheCallsMade)
@@ -82,7 +85,7 @@ TEST_F(BoringLogView, SaveJusangdoSavesEveryHoleInOrderIntoTheProjectFolder)
     }
     RecordingLogControl control;
     dispatch::Dispatch dispatch(&control);
-    SaveJusangdo(dispatch, QStringList{""} + numbers);  // a list counted from 1 has an empty entry 0
+    EXPECT_TRUE(SaveJusangdo(dispatch, QStringList{""} + numbers));  // a list counted from 1 has an empty entry 0
 
     ASSERT_EQ(control.calls.size(), 3 * 7);
     for (int i = 0; i < 3; ++i) {
@@ -116,16 +119,46 @@ TEST_F(BoringLogView, PictureThatCouldNotBeSavedStopsTheRunAndIsLogged)
     RecordingLogControl control;
     control.failOnSave = 1;
     dispatch::Dispatch dispatch(&control);
-    SaveJusangdo(dispatch, numbers);
+    QString failure;
+    EXPECT_FALSE(SaveJusangdo(dispatch, numbers, &failure));
     EXPECT_EQ(control.calls.filter(QRegularExpression("^9 ")).size(), 2);
     EXPECT_EQ(gHoleCode, "P0142CB002");
-    EXPECT_TRUE(FormLog().contains(" [Err]MainInfo -> SaveJusangdo "));
-    EXPECT_TRUE(FormLog().contains("P0142CB002.jpg"));
+    EXPECT_EQ(failure, "The boring log could not be saved as " + projectDir + "/P0142CB002.jpg");
+    EXPECT_TRUE(FormLog().contains(" [Err]MainInfo -> SaveJusangdo " + failure));
+}
+
+TEST_F(BoringLogView, HoleNumberThatIsNoCodeIsRefusedAndNothingIsWrittenOutside)
+{
+    // With a folder "P0142" in the project folder, "P0142/../../Escape" names a file beside the
+    // project folder: a project received from elsewhere could write anywhere this way.
+    ASSERT_TRUE(QDir().mkpath(projectDir + "/P0142"));
+    const QString parent = QFileInfo(projectDir).path();
+    AddHole("P0142CB001", "CB001");
+    gLogFormErrors = true;
+    for (const QString& bad : {QString("/../../Escape"), QString("/../Escape"), QString("CB01"), QString("CB0010"),
+                               QString("C-001"), QString("CB001/")}) {
+        SCOPED_TRACE(bad.toStdString());
+        QFile::remove(projectDir + "/P0142CB001.jpg");
+        RecordingLogControl control;
+        control.writeFiles = true;
+        dispatch::Dispatch dispatch(&control);
+        QString failure;
+        EXPECT_FALSE(SaveJusangdo(dispatch, {"CB001", bad, "CB001"}, &failure));
+        EXPECT_EQ(failure, "'P0142" + bad + "' is not a hole code: no boring-log picture is written for it");
+        EXPECT_TRUE(FormLog().endsWith(" [Err]MainInfo -> SaveJusangdo " + failure + "\r\n"));
+        // The hole before was saved; the refused one was neither fed nor saved, and the run stopped.
+        EXPECT_EQ(control.calls.filter(QRegularExpression("^9 ")), QStringList({"9 " + projectDir + "/P0142CB001.jpg"}));
+        EXPECT_EQ(control.calls.size(), 7);
+        EXPECT_TRUE(QFile::exists(projectDir + "/P0142CB001.jpg"));
+        EXPECT_EQ(QDir(parent).entryList({"*.jpg"}, QDir::Files), QStringList());
+        EXPECT_EQ(QDir(projectDir + "/P0142").entryList(QDir::Files), QStringList());
+    }
 }
 
 TEST_F(BoringLogView, PicturePathIsInTheProjectFolder)
 {
     EXPECT_EQ(BoringLogPicturePath("P0142CB001"), projectDir + "/P0142CB001.jpg");
+    EXPECT_THROW(BoringLogPicturePath("P0142/../x"), std::invalid_argument);
     gDBPath.clear();
     EXPECT_ANY_THROW(BoringLogPicturePath("P0142CB001"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QStringList>
 #include <QWidget>
 
@@ -47,4 +48,19 @@ public:
 signals:
     void GetCurrentPos(double& x, double& y);
     void GetInsertPos(double& xPos, double& yPos);
+};
+
+// A map control that also offers a member "SaveProjectExtent" (bound by name), which writes a small
+// picture file at the path it is given.
+class PictureMapControl : public FakeMapControl {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void SaveProjectExtent(const QString& path)
+    {
+        calls << "SaveProjectExtent " + path;
+        QFile picture(path);
+        if (picture.open(QIODevice::WriteOnly))
+            picture.write("map");
+    }
 };

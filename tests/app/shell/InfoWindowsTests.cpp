@@ -56,13 +56,11 @@ protected:
         programDir = dir.filePath("program");
         QDir().mkpath(programDir);
         qputenv("BORVANE_PROGRAM_DIR", programDir.toLocal8Bit());
-        frmTip::Tips().clear();
     }
     void TearDown() override
     {
         forms::Unload<frmTip>();
         Settle();
-        frmTip::Tips().clear();
         qputenv("BORVANE_PROGRAM_DIR", savedProgramDir);
     }
     void WriteTips(const QByteArray& bytes)
@@ -92,12 +90,12 @@ TEST_F(TipWindow, OpensWithATipAndWritesTheSetting)
     EXPECT_EQ(tip->Caption(), "업그레이드 정보");
     EXPECT_EQ(tip->chkLoadTipsAtStartup.Value(), forms::vbChecked);
     EXPECT_EQ(Setting(), "1");
-    EXPECT_EQ(frmTip::Tips(), QStringList({"첫째 팁", "둘째 팁", "셋째 팁"}));
-    EXPECT_TRUE(frmTip::Tips().contains(tip->lblTipText.Caption()));
+    EXPECT_EQ(tip->Tips(), QStringList({"첫째 팁", "둘째 팁", "셋째 팁"}));
+    EXPECT_TRUE(tip->Tips().contains(tip->lblTipText.Caption()));
     for (int i = 0; i < 20; ++i) {
         tip->cmdNextTip.SetValue(true);
-        EXPECT_TRUE(frmTip::Tips().contains(tip->lblTipText.Caption()));
-        EXPECT_EQ(tip->lblTipText.Caption(), frmTip::Tips().at(tip->CurrentTip() - 1));
+        EXPECT_TRUE(tip->Tips().contains(tip->lblTipText.Caption()));
+        EXPECT_EQ(tip->lblTipText.Caption(), tip->Tips().at(tip->CurrentTip() - 1));
     }
     DialogScreenshot(*tip, "frmTip");
     tip->cmdOK.SetValue(true);
@@ -150,11 +148,10 @@ TEST_F(TipWindow, TipFileCases)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        frmTip::Tips().clear();
         WriteTips(c.bytes);
         ASSERT_TRUE(frmTip::Open());
         frmTip& tip = *forms::IfLoaded<frmTip>();
-        EXPECT_EQ(frmTip::Tips(), c.tips);
+        EXPECT_EQ(tip.Tips(), c.tips);
         if (c.tips.isEmpty())
             EXPECT_EQ(tip.lblTipText.Caption(), "");  // no tip and no message
         else
@@ -168,7 +165,7 @@ TEST_F(TipWindow, TipFileCases)
     }
 }
 
-TEST_F(TipWindow, MissingFileShowsTheMessageAndEarlierTipsStay)
+TEST_F(TipWindow, MissingFileShowsTheMessageAndNoEarlierTip)
 {
     WriteTips("예전 팁\r\n");
     ASSERT_TRUE(frmTip::Open());
@@ -182,33 +179,41 @@ TEST_F(TipWindow, MissingFileShowsTheMessageAndEarlierTipsStay)
               "TIPOFDAY.TXT 파일을 찾지 못했습니까? \r\n\r\nTIPOFDAY.TXT 파일을 [메모장]을 사용하여 한 줄에 한 팁씩 "
               "작성한 후 해당 응용 프로그램이 있는 디렉터리에 복사하십시오.");
     EXPECT_TRUE(tip.Visible());
-    tip.cmdNextTip.SetValue(true);
-    EXPECT_EQ(tip.lblTipText.Caption(), "예전 팁");
+    EXPECT_TRUE(tip.Tips().isEmpty());
+    const QString message = tip.lblTipText.Caption();
+    tip.cmdNextTip.SetValue(true);  // no tip of an earlier opening comes back
+    EXPECT_EQ(tip.lblTipText.Caption(), message);
 }
 
-TEST_F(TipWindow, EachOpeningAppendsTheFileAgain)
+TEST_F(TipWindow, EachOpeningReadsTheFileAfresh)
 {
     WriteTips("가\r\n나\r\n");
+    for (int opening = 0; opening < 2; ++opening) {
+        ASSERT_TRUE(frmTip::Open());
+        EXPECT_EQ(forms::IfLoaded<frmTip>()->Tips(), QStringList({"가", "나"})) << opening;
+        forms::Unload<frmTip>();
+        Settle();
+    }
+    WriteTips("다\r\n");
     ASSERT_TRUE(frmTip::Open());
-    forms::Unload<frmTip>();
-    Settle();
-    ASSERT_TRUE(frmTip::Open());
-    EXPECT_EQ(frmTip::Tips(), QStringList({"가", "나", "가", "나"}));
+    EXPECT_EQ(forms::IfLoaded<frmTip>()->Tips(), QStringList({"다"}));
 }
 
 TEST_F(TipWindow, LoadTipsRefusesWhatIsNoOrdinaryFile)
 {
     WriteTips("가\r\n");
     frmTip& tip = forms::Instance<frmTip>();
-    const qsizetype before = frmTip::Tips().size();
+    ASSERT_EQ(tip.Tips(), QStringList({"가"}));
+    WriteTips("나\r\n");
+    QFile::copy(programDir + "/TIPOFDAY.TXT", programDir + "/.hidden.TXT");
     EXPECT_FALSE(tip.LoadTips(""));
     EXPECT_FALSE(tip.LoadTips(programDir));                 // a folder
     EXPECT_FALSE(tip.LoadTips(programDir + "/없는파일.TXT"));
-    QFile::copy(programDir + "/TIPOFDAY.TXT", programDir + "/.hidden.TXT");
     EXPECT_FALSE(tip.LoadTips(programDir + "/.hidden.TXT"));  // hidden files do not count
-    EXPECT_EQ(frmTip::Tips().size(), before);
+    EXPECT_EQ(tip.Tips(), QStringList({"가"}));  // a refused file leaves the list
     EXPECT_TRUE(tip.LoadTips(programDir + "/TIPOFDAY.TXT"));
-    EXPECT_EQ(frmTip::Tips().size(), before + 1);
+    EXPECT_TRUE(tip.LoadTips(programDir + "/TIPOFDAY.TXT"));
+    EXPECT_EQ(tip.Tips(), QStringList({"나"}));  // assigned, never appended
 }
 
 TEST(TipFileShipped, EveryLineIsATip)

@@ -208,6 +208,88 @@ TEST_F(LifecycleTest, OpenPutsEveryBoreholeOnTheMapInOrder)
     EXPECT_EQ(map->CallsBut("OnZoomFit").mid(0, 2), QStringList({"Initialize", "Initialize"}));
 }
 
+TEST_F(LifecycleTest, OpenThatCannotShowTheProjectClosesItAndSaysWhy)
+{
+    const char* project = "INSERT INTO GEO_PROJECT_INFO (PROJECT_CODE, PROJECT_NAME, HOLE_CB_NUM, HOLE_SB_NUM, HOLE_BB_NUM,"
+                          " HOLE_TB_NUM, HOLE_BH_NUM, HOLE_TESTPITT_NUM, HOLE_ORGERBORING_NUM) VALUES ";
+    const char* header = "INSERT INTO GEO_HEADER (PROJECT_CODE, HOLE_CODE, HOLE_NAME, HOLE_LOCATION_TM_X, HOLE_LOCATION_TM_Y) VALUES ";
+    struct Case {
+        const char* name;
+        std::string sql;   // what makes the step fail, on top of the template
+        QString step;      // the step the message names
+        QString reason;    // a part of the reason that follows it
+    };
+    const std::vector<Case> cases{
+        {"a hole count above 999", std::string(project) + "('P0142', '현장', 1000, 0, 0, 0, 0, 0, 0);",
+         "시추공 번호를 만들 수 없습니다.", "HOLE_CB_NUM"},
+        {"a hole count stored as text",  // in a project table without column types, as one from elsewhere may be
+         "DROP TABLE GEO_PROJECT_INFO; CREATE TABLE GEO_PROJECT_INFO (PROJECT_CODE, PROJECT_NAME, HOLE_CB_NUM,"
+         " HOLE_SB_NUM, HOLE_BB_NUM, HOLE_TB_NUM, HOLE_BH_NUM, HOLE_TESTPITT_NUM, HOLE_ORGERBORING_NUM);" +
+             std::string(project) + "('P0142', '현장', 1, 'abc', 0, 0, 0, 0, 0);",
+         "시추공 번호를 만들 수 없습니다.", "HOLE_SB_NUM"},
+        {"a project without a name", std::string(project) + "('P0142', NULL, 1, 0, 0, 0, 0, 0, 0);",
+         "프로젝트 트리를 불러올 수 없습니다.", "Invalid use of Null"},
+        {"a borehole outside the hole list",
+         std::string(project) + "('P0142', '현장', 1, 0, 0, 0, 0, 0, 0);" + header + "('P0142', 'P0142CB009', 'A-9', 1, 2);",
+         "프로젝트 트리를 불러올 수 없습니다.", ""},
+        {"a borehole table without its map position",
+         std::string(project) + "('P0142', '현장', 1, 0, 0, 0, 0, 0, 0);"
+                                "ALTER TABLE GEO_HEADER DROP COLUMN HOLE_LOCATION_TM_X;",
+         "지도에 시추공을 표시할 수 없습니다.", "HOLE_LOCATION_TM_X"},
+    };
+    const QString good = MakeProject("Good", (std::string(project) + "('P0142', '양호', 1, 0, 0, 0, 0, 0, 0);" + header +
+                                              "('P0142', 'P0142CB001', 'A-1', 100, 500);").c_str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(good);  // an open project, which the failed open must close
+        ASSERT_TRUE(IsDBConnected());
+        ASSERT_EQ(Main().HoleList(), QStringList({"", "CB001"}));
+        ASSERT_EQ(gProjectName, "양호");
+        const QString bad = MakeProject("Bad", c.sql.c_str());
+        (*ui)->Clear();
+        QFile::remove(ErrLogPath(kFormLogFile));
+        (*ui)->AnswerOpen(bad).AnswerMsgBox(forms::vbOK);
+        Main().File_Open(true);
+
+        ASSERT_EQ((*ui)->Messages().size(), 1u);
+        const Entry& box = (*ui)->Transcript().back();
+        const QString head = "프로젝트 파일을 열 수 없습니다.\r\n" + bad + "\r\n" + c.step;
+        EXPECT_TRUE(box.text.startsWith(head)) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(c.reason)) << box.text.toStdString();
+        EXPECT_EQ(box.icon(), forms::vbCritical);
+        // No project is open: connection, session state, tree, map and its hole list are all gone.
+        EXPECT_FALSE(IsDBConnected());
+        EXPECT_EQ(Main().TreeView.Nodes.Count(), 0);
+        EXPECT_TRUE(gHoleNums.isEmpty());
+        EXPECT_EQ(gHoleCode, "");
+        EXPECT_EQ(gProjectName, "");
+        EXPECT_TRUE(Main().HoleList().isEmpty());
+        EXPECT_EQ(Main().ProjectCode(), "");
+        EXPECT_EQ(map->calls.back(), "Initialize");
+        const QStringList lines = LogLines(kFormLogFile);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines.back().startsWith(" [Err]MainInfo -> File_Open " + c.step)) << lines.back().toStdString();
+        gConn.reset();
+        QFile::remove(bad);
+    }
+}
+
+TEST_F(LifecycleTest, NewThatCannotShowTheProjectClosesItAndSaysWhy)
+{
+    // A template whose borehole table lacks the map position: the map refresh of the new project fails.
+    MakeDatabase(programDir + "/Pelvorn.mdb", "ALTER TABLE GEO_HEADER DROP COLUMN HOLE_LOCATION_TM_X;");
+    (*ui)->AnswerSave(work + "/Bridge.mdb").AnswerMsgBox(forms::vbOK);
+    Main().File_New();
+    ASSERT_EQ((*ui)->Messages().size(), 1u);
+    const Entry& box = (*ui)->Transcript().back();
+    EXPECT_TRUE(box.text.startsWith("프로젝트를 만들 수 없습니다.\r\n지도에 시추공을 표시할 수 없습니다.\r\n"))
+        << box.text.toStdString();
+    EXPECT_EQ(box.icon(), forms::vbCritical);
+    EXPECT_FALSE(IsDBConnected());
+    EXPECT_EQ(Main().TreeView.Nodes.Count(), 0);
+    EXPECT_EQ(map->calls.back(), "Initialize");
+}
+
 TEST_F(LifecycleTest, OpenWithoutDialogUsesTheCurrentPath)
 {
     Main().File_Open(false);  // no path: nothing happens

@@ -12,6 +12,8 @@
 #include "platform/settings/Settings.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -65,6 +67,21 @@ protected:
         return lines;
     }
 
+    // The message box of a failed boring-log command: `head` and then the reason, the program's title.
+    static void ExpectFailureBox(const ScriptedInteraction::Entry& box, const QString& head, int icon)
+    {
+        EXPECT_TRUE(box.text.startsWith(head + "\r\n")) << box.text.toStdString();
+        EXPECT_GT(box.text.size(), head.size() + 2) << "no reason follows";
+        EXPECT_EQ(box.title, forms::AppTitle());
+        EXPECT_EQ(box.icon(), icon);
+    }
+
+    static QString LastFormLogLine()
+    {
+        const QStringList lines = FormLog();
+        return lines.isEmpty() ? QString() : lines.back();
+    }
+
     FakeMapControl* map = nullptr;
     std::optional<FakePages> pages{std::in_place};
 };
@@ -114,14 +131,28 @@ TEST_F(MainWindowTest, MapCommandsFromMenusAndToolbar)
 TEST_F(MainWindowTest, BoringLogFromMenuAndToolbarFeedsTheControlAndShowsIt)
 {
     MainInfo& main = Main();
-    // Without the boring-log plug-in in the program folder the command is a logged failure.
-    main.SichuJusangDo.Action().trigger();
-    ASSERT_EQ(FormLog().size(), 1);
-    EXPECT_TRUE(FormLog()[0].startsWith(" [Err]MainInfo -> SetSichuJusangDo ")) << FormLog()[0].toStdString();
+    // Without the boring-log plug-in in the program folder the menu item and the button each tell the
+    // user, and log the failure.
+    const std::vector<std::pair<const char*, std::function<void()>>> commands{
+        {"menu", [&] { main.SichuJusangDo.Action().trigger(); }},
+        {"toolbar", [&] { main.Toolbar.ButtonClick.Raise(main.Toolbar.Buttons(10)); }},
+    };
+    for (const auto& [name, command] : commands) {
+        SCOPED_TRACE(name);
+        (*ui)->Clear();
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        command();
+        ASSERT_EQ((*ui)->Transcript().size(), 1u);
+        ExpectFailureBox((*ui)->Transcript().front(), "시추주상도 프로그램을 불러올 수 없습니다.", forms::vbExclamation);
+        EXPECT_TRUE(LastFormLogLine().startsWith(" [Err]MainInfo -> SetSichuJusangDo ")) << LastFormLogLine().toStdString();
+    }
+    ASSERT_EQ(FormLog().size(), 2);
 
-    auto* log = new RecordingLogControl;
-    main.SetBoringLogControl(log);
+    auto control = std::make_unique<RecordingLogControl>();
+    RecordingLogControl* log = control.get();
+    main.SetBoringLogControl(std::move(control));
     gHoleCode = "P0142CB001";
+    (*ui)->Clear();
     main.SichuJusangDo.Action().trigger();
     main.Toolbar.ButtonClick.Raise(main.Toolbar.Buttons(10));
     QStringList operations;
@@ -131,7 +162,67 @@ TEST_F(MainWindowTest, BoringLogFromMenuAndToolbarFeedsTheControlAndShowsIt)
     EXPECT_EQ(operations, once + once);
     EXPECT_TRUE(log->isVisible());
     EXPECT_EQ(log->windowTitle(), "시추주상도");
-    EXPECT_EQ(FormLog().size(), 1);
+    EXPECT_TRUE((*ui)->Transcript().empty());
+    EXPECT_EQ(FormLog().size(), 2);
+}
+
+TEST_F(MainWindowTest, BoringLogThatCannotBeDrawnIsToldAndNotShown)
+{
+    // A control without the operations: the first call fails.
+    auto control = std::make_unique<QWidget>();
+    QWidget* bare = control.get();
+    Main().SetBoringLogControl(std::move(control));
+    gHoleCode = "P0142CB001";
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    Main().SichuJusangDo.Action().trigger();
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    ExpectFailureBox((*ui)->Transcript().front(), "시추주상도를 그릴 수 없습니다.", forms::vbCritical);
+    EXPECT_FALSE(bare->isVisible());
+    ASSERT_EQ(FormLog().size(), 1);
+    EXPECT_TRUE(FormLog()[0].startsWith(" [Err]MainInfo -> SetSichuJusangDo "));
+}
+
+TEST_F(MainWindowTest, SaveJusangdoTellsWhichPictureWasNotWritten)
+{
+    // A hole code from a project received from elsewhere that climbs out of the project folder: with
+    // a folder "P0142" in the project folder, "P0142/../../Escape.jpg" would land beside it.
+    ASSERT_TRUE(QDir().mkpath(projectFolder + "/P0142"));
+    const QString outside = QFileInfo(projectFolder).path() + "/Escape.jpg";
+    struct Case {
+        const char* name;
+        QString badHole;      // a third header row
+        int failOnSave;       // the save the control fails (-1: none)
+        QStringList written;  // the pictures in the project folder afterwards
+        QString reason;       // a part of the message's reason
+    };
+    const std::vector<Case> cases{
+        {"control fails the second save", "", 1, {"P0142CB001.jpg"}, projectFolder + "/P0142CB002.jpg"},
+        {"code that leaves the folder", "P0142/../../Escape", -1, {"P0142CB001.jpg", "P0142CB002.jpg"},
+         "'P0142/../../Escape' is not a hole code"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.badHole.isEmpty())
+            Header(c.badHole, "X");
+        for (const QString& name : QDir(projectFolder).entryList({"*.jpg"}, QDir::Files))
+            QFile::remove(projectFolder + "/" + name);
+        ASSERT_TRUE(Main().MoveProject());
+        auto control = std::make_unique<RecordingLogControl>();
+        control->writeFiles = true;
+        control->failOnSave = c.failOnSave;
+        Main().SetBoringLogControl(std::move(control));
+        (*ui)->Clear();
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        Main().SaveJusangdo();
+
+        ASSERT_EQ((*ui)->Transcript().size(), 1u);
+        const ScriptedInteraction::Entry& box = (*ui)->Transcript().front();
+        ExpectFailureBox(box, "시추주상도 그림을 저장할 수 없습니다.", forms::vbCritical);
+        EXPECT_TRUE(box.text.contains(c.reason)) << box.text.toStdString();
+        EXPECT_EQ(QDir(projectFolder).entryList({"*.jpg"}, QDir::Files), c.written);
+        EXPECT_FALSE(QFile::exists(outside));
+        EXPECT_TRUE(LastFormLogLine().startsWith(" [Err]MainInfo -> SaveJusangdo ")) << LastFormLogLine().toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, SaveJusangdoBeforeAnyHoleListDoesNothing)

@@ -93,6 +93,45 @@ TEST_F(MapHostingTest, SaveProjectExtentIsALoggedFailure)
     EXPECT_FALSE(QFile::exists(work + "/Site/P0142.jpg"));
 }
 
+TEST_F(MapHostingTest, SaveProjectExtentRefusesAProjectCodeThatIsNoCode)
+{
+    // A map control that can save the picture, so that a path that leaves the project folder would
+    // really be written.
+    auto* pictureMap = new PictureMapControl;
+    Main().SetMapControl(pictureMap);  // the window owns it and drops the fixture's control
+    map = pictureMap;
+    struct Case {
+        QString projectCode;
+        bool written;  // the picture "<code>.jpg" in the project folder
+    };
+    const std::vector<Case> cases{{"P0142", true}, {"../Escape", false}, {"P0/42", false}, {"P01425", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.projectCode.toStdString());
+        OpenWithHoles("");
+        gConn->Execute("INSERT INTO GEO_HEADER (PROJECT_CODE, HOLE_CODE, HOLE_LOCATION_TM_X, HOLE_LOCATION_TM_Y) "
+                       "VALUES (?, 'P0142CB001', 1, 2)",
+                       c.projectCode);
+        ASSERT_TRUE(Main().MoveProject());
+        ASSERT_EQ(Main().ProjectCode(), c.projectCode);
+        QFile::remove(ErrLogPath(kFormLogFile));
+        pictureMap->calls.clear();
+        Main().SaveProjectExtent();
+        const QStringList jpgs = QDir(work + "/Site").entryList({"*.jpg"}, QDir::Files);
+        EXPECT_EQ(jpgs, c.written ? QStringList({c.projectCode + ".jpg"}) : QStringList());
+        EXPECT_FALSE(QFile::exists(work + "/Escape.jpg"));
+        if (c.written) {
+            EXPECT_TRUE(LogLines(kFormLogFile).isEmpty());
+        } else {
+            EXPECT_TRUE(pictureMap->calls.isEmpty());  // the map was not asked
+            EXPECT_EQ(LogLines(kFormLogFile),
+                      QStringList({" [Err]MainInfo -> SaveProjectExtent '" + c.projectCode +
+                                   "' is not a project code: no project picture is written"}));
+        }
+        gConn.reset();
+        QFile::remove(work + "/Site/" + c.projectCode + ".jpg");
+    }
+}
+
 TEST_F(MapHostingTest, WithoutAMapControlTheMapCallsDoNothing)
 {
     MainInfo& main = Main();

@@ -278,6 +278,28 @@ TEST_F(ProjectTreeTest, LabTestNodeRefreshFollowsSelectionAndRows)
     EXPECT_EQ(Picture("CB001Sandput"), 2);
 }
 
+TEST_F(ProjectTreeTest, BuildersAndGroupSettersLogWhatStopsThem)
+{
+    gLogModuleErrors = true;
+    Fill();
+    EXPECT_TRUE(InitProjectTree("Site.mdb"));
+    EXPECT_TRUE(RefreshHoleNodes());
+    EXPECT_TRUE(ClearProjectTree());
+    EXPECT_FALSE(RefreshHoleNodes());  // no "Project" node to mark
+    EXPECT_EQ(Tree().Nodes.Count(), 0);
+    EXPECT_TRUE(InitProjectTree("Site.mdb"));
+    SetRockNodeStates("CB009", 1, 1, 1, 1);  // no such hole
+    gConn.reset();
+    EXPECT_FALSE(BuildHoleNodes("CB001"));
+
+    const QStringList lines = ErrLogLines(kModuleLogFile);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].contains(" [Err]modControlInfo -> RefreshHoleNodes ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(" [Err]modControlInfo -> SetRockNodeStates ")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(" [Err]modControlInfo -> BuildHoleNodes No project database is connected"))
+        << lines[2].toStdString();
+}
+
 TEST_F(ProjectTreeTest, TreeLoadNeedsAConnection)
 {
     Fill();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -21,6 +22,7 @@ public:
     bool saveSucceeds = true;
     int failOnSave = -1;  // the save (0-based) that raises no result but fails
     int saves = 0;
+    bool writeFiles = false;  // a save writes a small file at the path it is given, as the real control does
 
     Q_INVOKABLE void Header(const QString& header) { calls << "2 " + header; }
     Q_INVOKABLE void Layers(int count, const QString& data) { calls << QString("3 %1 %2").arg(count).arg(data); }
@@ -32,6 +34,12 @@ public:
     Q_INVOKABLE bool Save(const QString& path)
     {
         calls << "9 " + path;
-        return saves++ != failOnSave;
+        if (saves++ == failOnSave)
+            return false;
+        if (writeFiles) {
+            QFile picture(path);
+            return picture.open(QIODevice::WriteOnly) && picture.write("log") == 3;
+        }
+        return true;
     }
 };
