@@ -197,7 +197,8 @@ public:
     std::function<void(int& KeyCode, int Shift)> KeyDown;
 
     // Receives an exception that escaped an event handler: the grid, the event name ("Change", ...)
-    // and the error's description. The default writes a warning to the Qt log.
+    // and the error's description. The default writes a warning to the Qt log; so does the grid when
+    // the reporter itself throws.
     using HandlerErrorReporter =
         std::function<void(const SpreadGrid& grid, const QString& event, const QString& description)>;
     static void SetHandlerErrorReporter(HandlerErrorReporter reporter);

@@ -14,13 +14,16 @@ namespace grid {
 
 namespace {
 
+// The default report of an exception that left a handler, and the last resort when a report fails.
+void logHandlerError(const SpreadGrid& grid, const QString& event, const QString& description)
+{
+    qWarning("grid %s: %s handler failed: %s", qPrintable(grid.objectName()), qPrintable(event),
+             qPrintable(description));
+}
+
 SpreadGrid::HandlerErrorReporter& reporter()
 {
-    static SpreadGrid::HandlerErrorReporter r = [](const SpreadGrid& grid, const QString& event,
-                                                   const QString& description) {
-        qWarning("grid %s: %s handler failed: %s", qPrintable(grid.objectName()), qPrintable(event),
-                 qPrintable(description));
-    };
+    static SpreadGrid::HandlerErrorReporter r = logHandlerError;
     return r;
 }
 
@@ -36,18 +39,20 @@ void SpreadGrid::SetHandlerErrorReporter(HandlerErrorReporter r)
 
 void SpreadGrid::Raise(const char* event, const std::function<void()>& call) const
 {
+    QString description;
     try {
         call();
+        return;
     } catch (const std::exception& e) {
-        try {
-            reporter()(*this, QString::fromLatin1(event), QString::fromUtf8(e.what()));
-        } catch (...) {
-        }
+        description = QString::fromUtf8(e.what());
     } catch (...) {
-        try {
-            reporter()(*this, QString::fromLatin1(event), QStringLiteral("Unknown error"));
-        } catch (...) {
-        }
+        description = QStringLiteral("Unknown error");
+    }
+    try {
+        reporter()(*this, QString::fromLatin1(event), description);
+    } catch (...) {
+        // The installed reporter failed as well: the handler's error still reaches the log.
+        logHandlerError(*this, QString::fromLatin1(event), description);
     }
 }
 

@@ -521,6 +521,46 @@ TEST_F(SpreadGridTest, AnExceptionInAHandlerIsReportedAndGoesNoFurther)
     EXPECT_EQ(grid->GetText(1, 1), QStringLiteral("a"));
 }
 
+// The grid's own Qt log lines ("grid ...") written while it lives.
+class QtLogCapture {
+public:
+    QtLogCapture() { previous_ = qInstallMessageHandler(&QtLogCapture::Keep); }
+    ~QtLogCapture() { qInstallMessageHandler(previous_); }
+    QtLogCapture(const QtLogCapture&) = delete;
+    QtLogCapture& operator=(const QtLogCapture&) = delete;
+    static QStringList& Lines()
+    {
+        static QStringList lines;
+        return lines;
+    }
+
+private:
+    static void Keep(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        if (message.startsWith(u"grid "))
+            Lines() << message;
+    }
+    QtMessageHandler previous_;
+};
+
+TEST_F(SpreadGridTest, AHandlerErrorWhoseReportFailsStillReachesTheLog)
+{
+    SpreadGrid::SetHandlerErrorReporter([](const SpreadGrid&, const QString&, const QString&) {
+        throw std::runtime_error("reporter down");
+    });
+    grid->Change = [](long, long) { throw std::runtime_error("Type mismatch"); };
+    grid->Click = [](long, long) { throw 42; };
+    QtLogCapture log;
+    QtLogCapture::Lines().clear();
+    grid->SetActiveCell(1, 1);
+    Type("a");
+    Key(Qt::Key_Return);
+    ClickCell(2, 0);
+    EXPECT_EQ(QtLogCapture::Lines(), (QStringList{"grid fpSpread: Change handler failed: Type mismatch",
+                                                  "grid fpSpread: Click handler failed: Unknown error"}));
+    EXPECT_EQ(grid->GetText(1, 1), QStringLiteral("a"));
+}
+
 TEST_F(SpreadGridTest, WidthsAndHeightsAreInCharactersAndLines)
 {
     grid->SetColWidth(1, 10);
