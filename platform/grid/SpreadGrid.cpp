@@ -277,6 +277,19 @@ SpreadGrid::Range SpreadGrid::RangeOf(long first, long second, Qt::Orientation o
 SpreadGrid::Range SpreadGrid::ColRange() const { return RangeOf(col_, col2_, Qt::Horizontal); }
 SpreadGrid::Range SpreadGrid::RowRange() const { return RangeOf(row_, row2_, Qt::Vertical); }
 
+void SpreadGrid::ForEachAddressedCell(const std::function<void(int pr, int pc)>& visit) const
+{
+    const Range cols = ColRange(), rows = RowRange();
+    for (long r = rows.first; r <= rows.last; ++r) {
+        const int pr = PhysicalRow(r);
+        if (pr < 0)
+            continue;
+        for (long c = cols.first; c <= cols.last; ++c)
+            if (const int pc = PhysicalCol(c); pc >= 0)
+                visit(pr, pc);
+    }
+}
+
 // --- text ------------------------------------------------------------------------------------------
 
 QString SpreadGrid::TextAt(int pr, int pc) const
@@ -497,17 +510,10 @@ void SpreadGrid::ClearAddressed()
                 SetTextAt(pr, pc, QString());
         return;
     }
-    const Range cols = ColRange(), rows = RowRange();
-    for (long r = rows.first; r <= rows.last; ++r) {
-        const int pr = PhysicalRow(r);
-        if (pr < 0)
-            continue;
-        for (long c = cols.first; c <= cols.last; ++c) {
-            const int pc = PhysicalCol(c);
-            if (pc >= 0 && !IsProtectedCell(pr, pc))
-                SetTextAt(pr, pc, QString());
-        }
-    }
+    ForEachAddressedCell([this](int pr, int pc) {
+        if (!IsProtectedCell(pr, pc))
+            SetTextAt(pr, pc, QString());
+    });
 }
 
 }  // namespace grid

@@ -267,6 +267,8 @@ private:
     Range RangeOf(long first, long second, Qt::Orientation o) const;
     Range ColRange() const;
     Range RowRange() const;
+    // Runs visit on the table row and column of every cell Col/Row (and the block) address in the grid.
+    void ForEachAddressedCell(const std::function<void(int pr, int pc)>& visit) const;
     // Runs change on every format the addressed block owns (sheet, rows, columns or cells).
     void ApplyFormat(const std::function<void(CellFormat&)>& change);
     // The format of the single cell Col, Row.

@@ -126,19 +126,11 @@ void SpreadGrid::ApplyFormat(const std::function<void(CellFormat&)>& change)
                 change(rowFormats_[pr]);
             }
     } else {
-        for (long r = rows.first; r <= rows.last; ++r) {
-            const int pr = PhysicalRow(r);
-            if (pr < 0)
-                continue;
-            for (long c = cols.first; c <= cols.last; ++c) {
-                const int pc = PhysicalCol(c);
-                if (pc < 0)
-                    continue;
-                CellFormat f = CellOwnFormat(pr, pc);
-                change(f);
-                SetCellOwnFormat(pr, pc, f);
-            }
-        }
+        ForEachAddressedCell([&](int pr, int pc) {
+            CellFormat f = CellOwnFormat(pr, pc);
+            change(f);
+            SetCellOwnFormat(pr, pc, f);
+        });
     }
     viewport()->update();
 }

@@ -182,6 +182,29 @@ TEST_F(SpreadGridTest, ClearingTheWholeGridEmptiesHeaderAndLockedCellsAndKeepsTh
     EXPECT_TRUE(events.empty());
 }
 
+TEST_F(SpreadGridTest, ClearingABlockEmptiesItsCellsInTheGridButTheLockedOne)
+{
+    for (long c = 1; c <= 3; ++c)
+        for (long r = 1; r <= 4; ++r)
+            grid->SetText(c, r, QString::number(c * 10 + r));
+    grid->SetCol(2);
+    grid->SetRow(2);
+    grid->SetLock(true);
+    // Columns 3 to 5 (the grid has 3) of rows 2 and 3, given from their far corner.
+    grid->SetBlockMode(true);
+    grid->SetCol(5);
+    grid->SetCol2(2);
+    grid->SetRow(3);
+    grid->SetRow2(2);
+    grid->SetAction(grid::ActionClearText);
+    for (long c = 1; c <= 3; ++c)
+        for (long r = 1; r <= 4; ++r) {
+            const bool cleared = c >= 2 && (r == 2 || r == 3) && !(c == 2 && r == 2);
+            EXPECT_EQ(grid->GetText(c, r), cleared ? QString() : QString::number(c * 10 + r)) << c << "," << r;
+        }
+    EXPECT_TRUE(events.empty());
+}
+
 TEST_F(SpreadGridTest, InsertAndDeleteActionsKeepTheCountAndMoveCellsWithTheirSettings)
 {
     for (long r = 1; r <= 4; ++r)
