@@ -1,6 +1,7 @@
 // Editing and the grid's events: the user's keys and clicks, the cell editor, and handlers run so that
 // no exception reaches Qt.
 #include "platform/grid/SpreadGrid.h"
+#include "platform/vb/VbRuntime.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -43,10 +44,8 @@ void SpreadGrid::Raise(const char* event, const std::function<void()>& call) con
     try {
         call();
         return;
-    } catch (const std::exception& e) {
-        description = QString::fromUtf8(e.what());
     } catch (...) {
-        description = QStringLiteral("Unknown error");
+        description = vb::ErrorDescription(std::current_exception());
     }
     try {
         reporter()(*this, QString::fromLatin1(event), description);
