@@ -3,6 +3,7 @@
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/forms/Event.h"
+#include "platform/vb/VbRuntime.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -57,19 +58,6 @@ void WriteErrLog(const QString& message, const QString& fileName)
     }
 }
 
-QString ErrorDescription(const std::exception_ptr& error)
-{
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-    return QString();
-}
-
 bool HandledErrLog(ErrLog which, const QString& tag, const std::function<void()>& body) noexcept
 {
     return HandledErrLog(which, tag, body, {});
@@ -82,7 +70,7 @@ bool HandledErrLog(ErrLog which, const QString& tag, const std::function<void()>
         body();
         return true;
     } catch (...) {
-        const QString description = ErrorDescription(std::current_exception());
+        const QString description = vb::ErrorDescription(std::current_exception());
         try {
             if (onError)
                 onError(description);

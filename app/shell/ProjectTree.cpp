@@ -1,8 +1,9 @@
 #include "app/shell/ProjectTree.h"
 
+#include "app/foundation/DbConnection.h"
 #include "app/foundation/HoleNumbering.h"
-#include "app/foundation/LabTestNodes.h"
 #include "app/foundation/modGlobal.h"
+#include "app/shell/LabTestNodes.h"
 #include "app/shell/MainInfo.h"
 #include "app/shell/TreeNodeStates.h"
 #include "platform/vb/VbRuntime.h"
@@ -48,13 +49,6 @@ void markFromSelection(db::Recordset& selection, const QString& sql, void (*mark
 }  // namespace
 
 forms::TreeView& ProjectTreeView() { return forms::Instance<MainInfo>().TreeView; }
-
-db::Connection& ProjectConnection()
-{
-    if (!gConn)
-        throw db::Error(QStringLiteral("No project database is connected"));
-    return *gConn;
-}
 
 QString DatabaseFileName(const QString& path)
 {
