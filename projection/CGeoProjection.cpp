@@ -184,6 +184,8 @@ double CGeoProjection::GetParameter_Zm(const TransformParameter& tp) { return tp
 
 std::string CGeoProjection::GetParameterText(const CoordInfo& info)
 {
+    if (!PlainTextPieces(info))
+        return {};  // refused: a piece would add options of its own
     std::string text;
     const auto add = [&text](const std::string& piece) {
         if (!text.empty())
@@ -256,6 +258,8 @@ void CGeoProjection::convert_geodetic_to_local(CoordInfo info, double* x, double
         return;
     if (const auto proj = Coordinate_Inform_Initialize(info))
         StepForward(proj.get(), x, y, z, xo, yo, zo, n);
+    else
+        FailPoints(xo, yo, zo, n);
 }
 
 void CGeoProjection::convert_local_to_geodetic(CoordInfo info, double* x, double* y, double* z, double* xo, double* yo, double* zo, long n) const
@@ -264,6 +268,8 @@ void CGeoProjection::convert_local_to_geodetic(CoordInfo info, double* x, double
         return;
     if (const auto proj = Coordinate_Inform_Initialize(info))
         StepInverse(proj.get(), x, y, z, xo, yo, zo, n);
+    else
+        FailPoints(xo, yo, zo, n);
 }
 
 void CGeoProjection::convert_geodetic_to_geocentric(CoordInfo info, double* x, double* y, double* z, double* xo, double* yo, double* zo, long n) const
@@ -273,6 +279,8 @@ void CGeoProjection::convert_geodetic_to_geocentric(CoordInfo info, double* x, d
     const SystemObjects system = PrepareSystem(info, true);
     if (system.Ready(true))
         StepToGeocentric(system.cart.get(), x, y, z, xo, yo, zo, n);
+    else
+        FailPoints(xo, yo, zo, n);
 }
 
 void CGeoProjection::convert_geocentric_to_geodetic(CoordInfo info, double* x, double* y, double* z, double* xo, double* yo, double* zo, long n) const
@@ -282,6 +290,8 @@ void CGeoProjection::convert_geocentric_to_geodetic(CoordInfo info, double* x, d
     const SystemObjects system = PrepareSystem(info, true);
     if (system.Ready(true))
         StepToGeodetic(system.cart.get(), x, y, z, xo, yo, zo, n);
+    else
+        FailPoints(xo, yo, zo, n);
 }
 
 int CGeoProjection::compare_datum(CoordInfo a, CoordInfo b) const
@@ -332,8 +342,9 @@ void CGeoProjection::convert_datum(TransformParameter tp, double* x, double* y, 
         }
         break;
     default:
-        break;  // unknown transformation: the outputs stay as they were
+        return;  // unknown transformation: the outputs stay as they were
     }
+    MarkFailedPoints(xo, yo, zo, n);  // a point that failed in an earlier step stays failed
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -370,11 +381,14 @@ void CGeoProjection::RunChain(const CoordInfo& src, const CoordInfo& dst, const 
 {
     if (n <= 0)
         return;
-    // Both systems are built before anything is written, so that a refused system changes nothing.
+    // Both systems are built before anything is written, so that a refused system leaves the inputs
+    // as they were.
     const SystemObjects source = PrepareSystem(src, true);
     const SystemObjects target = PrepareSystem(dst, true);
-    if (!source.Ready(true) || !target.Ready(true))
+    if (!source.Ready(true) || !target.Ready(true)) {
+        FailPoints(xo, yo, zo, n);
         return;
+    }
     const bool shift = when == ShiftWhen::Always || !SameEllipsoid(ShapeOf(source.cart.get()), ShapeOf(target.cart.get()));
 
     if (fromLocal) {
@@ -401,8 +415,10 @@ void CGeoProjection::ChainOneDatum(const CoordInfo& src, const CoordInfo& dst, i
         return;
     const auto source = Coordinate_Inform_Initialize(src);
     const auto target = Coordinate_Inform_Initialize(dst);
-    if (!source || !target)
+    if (!source || !target) {
+        FailPoints(xo, yo, zo, n);
         return;
+    }
     StepInverse(source.get(), x, y, z, xo, yo, zo, n);
     output_to_input(x, y, z, xo, yo, zo, n, type);
     StepForward(target.get(), x, y, z, xo, yo, zo, n);

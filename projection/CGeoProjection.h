@@ -6,6 +6,11 @@
 // coordinates x is the northing and y the easting in metres; in geodetic coordinates x is the
 // latitude and y the longitude in decimal degrees; z is a height. Conversions of several steps use
 // the caller's input arrays as working storage, so afterwards these hold intermediate values.
+//
+// Failures: a conversion whose system is refused (see Coordinate_Inform_Initialize) writes HUGE_VAL,
+// the value PROJ itself gives a point it cannot convert, into all three outputs of every point and
+// leaves the inputs as they were; a point that fails on the way (outside the projection's domain, or
+// given as HUGE_VAL) gets HUGE_VAL in its three outputs while the other points convert.
 #pragma once
 
 #include "projection/CGeoMGRS.h"
@@ -127,9 +132,12 @@ public:
 
     // ---- projection core ----
     // The PROJ parameter text of a record (scale factor, false easting and false northing included
-    // as +k_0, +x_0 and +y_0 when the record gives them).
+    // as +k_0, +x_0 and +y_0 when the record gives them, as numbers written in the C locale). Empty
+    // when a text piece (projection, ellipsoid, prime meridian, origin, zone, datum) holds a blank or
+    // control character, "+" or "=": such a piece could add PROJ options of its own.
     static std::string GetParameterText(const CoordInfo& info);
-    // The projection the record describes, or null when PROJ refuses its text. The caller owns it.
+    // The projection the record describes, or null when the record is refused: PROJ refuses its text,
+    // or the text is empty (no piece given, or a piece that is not one plain word). The caller owns it.
     static PJconstsPtr Coordinate_Inform_Initialize(const CoordInfo& info);
 
     void convert_geodetic_to_local(CoordInfo info, double* x, double* y, double* z, double* xo, double* yo, double* zo, long n) const;

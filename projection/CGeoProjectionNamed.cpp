@@ -10,7 +10,7 @@ using namespace meridex;
 CoordInfo CGeoProjection::ZonePreset(int zone, bool bessel) const
 {
     if (zone < 1 || zone > 5)
-        return CoordInfo {}; // no system: PROJ refuses the empty text and nothing is converted
+        return CoordInfo {}; // no system: PROJ refuses the empty text and every output is HUGE_VAL
     return Coord_Preset[(bessel ? BesselTM125 : GRS80TM125) + zone - 1];
 }
 
@@ -20,8 +20,10 @@ void CGeoProjection::LocalToGeodeticShifted(
     if (n <= 0)
         return;
     const auto proj = Coordinate_Inform_Initialize(info);
-    if (!proj)
+    if (!proj) {
+        FailPoints(xo, yo, zo, n);
         return;
+    }
     StepInverse(proj.get(), x, y, z, xo, yo, zo, n);
     if (type == 1)
         for (long i = 0; i < n; ++i)
@@ -37,8 +39,10 @@ void CGeoProjection::GeodeticToLocalShifted(
     if (n <= 0)
         return;
     const auto proj = Coordinate_Inform_Initialize(info);
-    if (!proj)
+    if (!proj) {
+        FailPoints(xo, yo, zo, n);
         return;
+    }
     // the corrected longitudes stay in the caller's array
     if (type == 1)
         for (long i = 0; i < n; ++i)

@@ -2,7 +2,10 @@
 
 #include <proj.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <memory>
 
 void PJconstsDeleter::operator()(PJconsts* pj) const noexcept
 {
@@ -14,33 +17,43 @@ namespace meridex {
 
 namespace {
 
-// One context per thread: network access off (results never depend on downloads), no log output.
-class ThreadContext {
-public:
-    ThreadContext() : ctx_(proj_context_create())
+struct ContextDeleter {
+    void operator()(PJ_CONTEXT* ctx) const noexcept
     {
-        if (ctx_) {
-            proj_context_set_enable_network(ctx_, 0);
-            proj_log_level(ctx_, PJ_LOG_NONE);
-        }
+        if (ctx)
+            proj_context_destroy(ctx);
     }
-    ~ThreadContext()
-    {
-        if (ctx_)
-            proj_context_destroy(ctx_);
-    }
-    ThreadContext(const ThreadContext&) = delete;
-    ThreadContext& operator=(const ThreadContext&) = delete;
-    PJ_CONTEXT* get() const { return ctx_; }
-
-private:
-    PJ_CONTEXT* ctx_;
 };
+using ContextPtr = std::unique_ptr<PJ_CONTEXT, ContextDeleter>;
+
+// One context per thread: network access off (results never depend on downloads), no log output.
+ContextPtr MakeContext()
+{
+    ContextPtr ctx(proj_context_create());
+    if (ctx) {
+        proj_context_set_enable_network(ctx.get(), 0);
+        proj_log_level(ctx.get(), PJ_LOG_NONE);
+    }
+    return ctx;
+}
 
 PJ_CONTEXT* Context()
 {
-    thread_local ThreadContext context;
+    thread_local const ContextPtr context = MakeContext();
     return context.get();
+}
+
+// A character that would end the piece or start another option in a parameter text: a blank (also
+// one that only the current locale counts as such), a control character, "+" or "=".
+bool BreaksPiece(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u <= 0x20 || u == 0x7f || std::isspace(u) || c == '+' || c == '=';
+}
+
+bool PlainPiece(const std::string& piece)
+{
+    return std::none_of(piece.begin(), piece.end(), BreaksPiece);
 }
 
 constexpr size_t kStride = sizeof(double);
@@ -57,8 +70,17 @@ PJconstsPtr CreateFromText(const std::string& text)
     return PJconstsPtr(proj_create(ctx, text.c_str()));
 }
 
+bool PlainTextPieces(const CoordInfo& info)
+{
+    const std::string* pieces[] = {&info.Projection, &info.Ellipsoid, &info.Prime_Meridian, &info.Central_Longitude,
+                                   &info.Central_Latitude, &info.Zone, &info.Datum};
+    return std::all_of(std::begin(pieces), std::end(pieces), [](const std::string* piece) { return PlainPiece(*piece); });
+}
+
 std::string GeocentricText(const CoordInfo& info)
 {
+    if (!PlainTextPieces(info))
+        return {};
     std::string text = "+proj=cart";
     if (!info.Ellipsoid.empty())
         text += " +ellps=" + info.Ellipsoid;
@@ -95,6 +117,19 @@ bool SameEllipsoid(const EllipsoidShape& p, const EllipsoidShape& q)
     return p.a == q.a && std::fabs(p.es - q.es) <= 5e-12;
 }
 
+void FailPoints(double* xo, double* yo, double* zo, long n)
+{
+    for (long i = 0; i < n; ++i)
+        xo[i] = yo[i] = zo[i] = HUGE_VAL;
+}
+
+void MarkFailedPoints(double* xo, double* yo, double* zo, long n)
+{
+    for (long i = 0; i < n; ++i)
+        if (!std::isfinite(xo[i]) || !std::isfinite(yo[i]) || !std::isfinite(zo[i]))
+            xo[i] = yo[i] = zo[i] = HUGE_VAL;
+}
+
 void StepForward(PJconsts* proj, const double* x, const double* y, const double* z, double* xo, double* yo, double* zo, long n)
 {
     if (n <= 0)
@@ -107,6 +142,7 @@ void StepForward(PJconsts* proj, const double* x, const double* y, const double*
     }
     proj_trans_generic(proj, PJ_FWD, yo, kStride, static_cast<size_t>(n), xo, kStride, static_cast<size_t>(n),
                        nullptr, 0, 0, nullptr, 0, 0);
+    MarkFailedPoints(xo, yo, zo, n);
 }
 
 void StepInverse(PJconsts* proj, const double* x, const double* y, const double* z, double* xo, double* yo, double* zo, long n)
@@ -125,6 +161,7 @@ void StepInverse(PJconsts* proj, const double* x, const double* y, const double*
         xo[i] *= kRadToDeg;
         yo[i] *= kRadToDeg;
     }
+    MarkFailedPoints(xo, yo, zo, n);
 }
 
 void StepToGeocentric(PJconsts* cart, double* x, double* y, double* z, double* xo, double* yo, double* zo, long n)
@@ -143,6 +180,7 @@ void StepToGeocentric(PJconsts* cart, double* x, double* y, double* z, double* x
         yo[i] = x[i];
         zo[i] = z[i];
     }
+    MarkFailedPoints(xo, yo, zo, n);
 }
 
 void StepToGeodetic(PJconsts* cart, double* x, double* y, double* z, double* xo, double* yo, double* zo, long n)
@@ -157,6 +195,7 @@ void StepToGeodetic(PJconsts* cart, double* x, double* y, double* z, double* xo,
         yo[i] = x[i] * kRadToDeg;
         zo[i] = z[i];
     }
+    MarkFailedPoints(xo, yo, zo, n);
 }
 
 }  // namespace meridex

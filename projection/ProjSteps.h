@@ -14,7 +14,15 @@ inline constexpr double kRadToDeg = 57.29577951308232;
 // Builds a PROJ object from a parameter text; null when PROJ refuses the text.
 PJconstsPtr CreateFromText(const std::string& text);
 
-// "+proj=cart" on the ellipsoid of a record (its ellipsoid and datum pieces).
+// True when each text piece of the record that goes into a parameter text as it stands (projection,
+// ellipsoid, prime meridian, central longitude and latitude, zone, datum) is one word: no blank or
+// other control character, no "+" and no "=", any of which would let the piece add PROJ options of
+// its own (grid files, init files, pipelines). The numeric pieces are read as numbers and written
+// back, so they never carry text into the parameter text.
+bool PlainTextPieces(const CoordInfo& info);
+
+// "+proj=cart" on the ellipsoid of a record (its ellipsoid and datum pieces); empty, which PROJ
+// refuses, for a record whose pieces are not plain.
 std::string GeocentricText(const CoordInfo& info);
 
 // The objects one system needs for a conversion: its projection and, for the geocentric steps, the
@@ -33,6 +41,14 @@ struct EllipsoidShape {
 };
 EllipsoidShape ShapeOf(PJconsts* cart);
 bool SameEllipsoid(const EllipsoidShape& p, const EllipsoidShape& q);
+
+// A point the steps below cannot convert gets HUGE_VAL, PROJ's own mark, in all three of its outputs,
+// and a point that comes in with such a mark keeps it through every later step.
+
+// Every one of the n points failed: all three outputs HUGE_VAL.
+void FailPoints(double* xo, double* yo, double* zo, long n);
+// A point with an output that is not a finite number failed: all three of its outputs become HUGE_VAL.
+void MarkFailedPoints(double* xo, double* yo, double* zo, long n);
 
 // Latitude x, longitude y (degrees) to northing xo, easting yo; zo = z. Inputs read whole per point.
 void StepForward(PJconsts* proj, const double* x, const double* y, const double* z, double* xo, double* yo, double* zo, long n);

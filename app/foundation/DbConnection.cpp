@@ -72,3 +72,10 @@ bool FieldExists(const QString& tableName, const QString& columnName)
     }
     return false;
 }
+
+db::Connection& ProjectConnection()
+{
+    if (!gConn)
+        throw db::Error(QStringLiteral("No project database is connected"));
+    return *gConn;
+}

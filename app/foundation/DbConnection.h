@@ -25,6 +25,9 @@ void CloseConnection(std::unique_ptr<db::Connection>& conn);
 // True when gConn is set, whatever its state.
 bool IsDBConnected();
 
+// The shared connection; db::Error when no project is connected.
+db::Connection& ProjectConnection();
+
 // True when the project database at gDBPath has that column in that table (names compare exactly,
 // case-sensitively). Any error gives False. Uses a connection of its own, closed before it returns.
 bool FieldExists(const QString& tableName, const QString& columnName);

@@ -3,6 +3,7 @@
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/forms/Event.h"
+#include "platform/vb/VbRuntime.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -72,19 +73,6 @@ void WriteErrLog(const QString& message, const QString& fileName)
     }
 }
 
-QString ErrorDescription(const std::exception_ptr& error)
-{
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-    return QString();
-}
-
 bool HandledErrLog(ErrLog which, const QString& tag, const std::function<void()>& body) noexcept
 {
     return HandledErrLog(which, tag, body, {});
@@ -97,13 +85,13 @@ bool HandledErrLog(ErrLog which, const QString& tag, const std::function<void()>
         body();
         return true;
     } catch (...) {
-        QString description = ErrorDescription(std::current_exception());
+        QString description = vb::ErrorDescription(std::current_exception());
         if (onError) {
             try {
                 onError(description);
             } catch (...) {
                 description += QStringLiteral(" (then its handling failed: ") +
-                               ErrorDescription(std::current_exception()) + u')';
+                               vb::ErrorDescription(std::current_exception()) + u')';
             }
         }
         writeHandled(which, tag + description);
@@ -121,7 +109,7 @@ std::function<void(const QString&)> KeepDescription(QString* into)
 
 void LogCaughtError(ErrLog which, const QString& tag) noexcept
 {
-    writeHandled(which, tag + ErrorDescription(std::current_exception()));
+    writeHandled(which, tag + vb::ErrorDescription(std::current_exception()));
 }
 
 void InstallHandlerErrorLog()

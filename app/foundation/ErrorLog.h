@@ -18,9 +18,6 @@ void WriteErrLog(const QString& message, const QString& fileName);
 // The path WriteErrLog writes the named log to (the program folder, or the fallback folder).
 QString ErrLogPath(const QString& fileName);
 
-// The description of the error being handled, as the handlers log it.
-QString ErrorDescription(const std::exception_ptr& error);
-
 // Which switch and file a handler logs to.
 enum class ErrLog { Form, Module };
 

@@ -7,12 +7,12 @@
 #include "platform/db/Recordset.h"
 #include "platform/forms/Interaction.h"
 #include "platform/forms/ListControls.h"
+#include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
-#include <filesystem>
 
 std::optional<ProjectFolder> ProjectFolder::ForNewProject(const QString& chosenPath)
 {
@@ -33,24 +33,6 @@ std::optional<ProjectFolder> ProjectFolder::ForNewProject(const QString& chosenP
         return std::nullopt;  // a name that is only an extension (".mdb")
     return project;
 }
-
-namespace {
-
-// Copies a file to a temporary name beside its target, writable by its owner.
-QString stage(const fs::FileSystemObject& fso, const QString& source, const QString& target)
-{
-    const QString staged = target + QStringLiteral(".new~");
-    fso.CopyFile(source, staged, true);
-    QFile::setPermissions(staged, QFile::permissions(staged) | QFile::ReadOwner | QFile::WriteOwner);
-    return staged;
-}
-
-void putInPlace(const QString& staged, const QString& target)
-{
-    std::filesystem::rename(QFile::encodeName(staged).toStdString(), QFile::encodeName(target).toStdString());
-}
-
-}  // namespace
 
 bool CreateProject(const QString& target)
 {
@@ -74,21 +56,14 @@ bool CreateProject(const QString& target)
                 throw fs::FileError(QStringLiteral("Path not found: ") + folder);
             if (!fso.FileExists(sourceDtd))
                 throw fs::FileError(QStringLiteral("File not found: ") + sourceDtd);
-            const QString targetDtd = folder + QStringLiteral("/Sample.dtd");
-            QString stagedDb, stagedDtd;
-            try {
-                stagedDb = stage(fso, sourceDb, target);
-                stagedDtd = stage(fso, sourceDtd, targetDtd);
-                putInPlace(stagedDtd, targetDtd);
-                stagedDtd.clear();
-                putInPlace(stagedDb, target);
-                stagedDb.clear();
-            } catch (...) {
-                for (const QString& left : {stagedDb, stagedDtd})
-                    if (!left.isEmpty())
-                        QFile::remove(left);
-                throw;
-            }
+            // Both copies are made before either is put in place; a copy not put in place is removed.
+            fs::StagedCopy dbCopy(sourceDb, target);
+            fs::StagedCopy dtdCopy(sourceDtd, folder + QStringLiteral("/Sample.dtd"));
+            for (const fs::StagedCopy* copy : {&dbCopy, &dtdCopy})  // the template may be read-only
+                QFile::setPermissions(copy->Path(),
+                                      QFile::permissions(copy->Path()) | QFile::ReadOwner | QFile::WriteOwner);
+            dtdCopy.PutInPlace();
+            dbCopy.PutInPlace();
             created = true;
         },
         [](const QString& description) {

@@ -29,8 +29,9 @@ struct ProjectFolder {
 // `target` and the program folder's "Sample.dtd" beside it. When the template is missing: message
 // "원본파일이 존재하지 않습니다." and false. When `target` exists the user is asked
 // "프로젝트가 존재합니다. 덮어쓰시겠습니까?" (OK/Cancel); Cancel gives false. Both copies are made beside
-// their targets first and only then put in place, so any failure (a missing DTD, a missing folder)
-// leaves an existing project untouched: it is shown, logged to "Borvane_log.txt" and gives false.
+// their targets first (fs::StagedCopy) and only then put in place, so any failure (a missing DTD, a
+// missing folder, a disk that fills up) leaves an existing project untouched and no copy behind: it is
+// shown, logged to "Borvane_log.txt" and gives false.
 bool CreateProject(const QString& target);
 
 // Hides every loaded data page, in the order of DataPageNames().

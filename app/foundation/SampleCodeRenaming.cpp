@@ -68,6 +68,7 @@ struct PictureMove {
     const PictureTable* owner;
     QString ownerKey;
     QString temp;  // where the file waits between the two steps; empty = no file to move
+    bool copy = false;  // the file waits as a copy: its old name keeps it too
 };
 
 long countOf(db::Connection& conn, const QString& table, const QString& key, const QString& code)
@@ -142,17 +143,8 @@ void refuseForeignTargets(db::Connection& conn, const std::vector<PictureMove>& 
     }
 }
 
-QString freeTempName(const fs::FileSystemObject& fso, const QString& dir, const QString& name)
-{
-    for (int i = 0;; ++i) {
-        const QString temp = QStringLiteral(".~%1.%2").arg(i).arg(name);
-        if (!fso.FileExists(dir + u'/' + temp) && !fso.FolderExists(dir + u'/' + temp))
-            return temp;
-    }
-}
-
-// Gives a picture set aside its old name again (a copy set aside is simply dropped). Best effort: a
-// picture that cannot go back keeps its temporary name and the failure is logged.
+// Gives a picture set aside its old name again when that is free, and drops a copy set aside; a picture
+// whose old name was taken meanwhile stays under its temporary name. Best effort: a failure is logged.
 void restore(const PictureMove& m)
 {
     const fs::FileSystemObject fso;
@@ -160,9 +152,9 @@ void restore(const PictureMove& m)
     try {
         if (m.temp.isEmpty() || !fso.FileExists(dir + u'/' + m.temp))
             return;
-        if (fso.FileExists(dir + u'/' + m.source))
+        if (m.copy)
             fso.DeleteFile(dir + u'/' + m.temp);
-        else
+        else if (!fso.FileExists(dir + u'/' + m.source))
             fso.MoveFile(dir + u'/' + m.temp, dir + u'/' + m.source);
     } catch (...) {
         LogCaughtError(ErrLog::Module, QStringLiteral(" [Err]modCommon -> ChangeSampleCode "));
@@ -181,19 +173,23 @@ void setAside(std::vector<PictureMove>& moves)
                 continue;
             const QString dir = gImagePath + m.folder;
             for (const PictureMove* d : done)
-                if (d->folder == m.folder && d->source == m.source)
+                if (d->folder == m.folder && d->source == m.source) {
                     m.temp = d->temp;
+                    m.copy = d->copy;
+                }
             if (!m.temp.isEmpty() || !fso.FileExists(dir + u'/' + m.source))
                 continue;
-            m.temp = freeTempName(fso, dir, m.source);
+            const QString temp = fso.FreeTempName(dir, m.source);
             bool keptInPlace = false;  // another picture column keeps this very name
             for (const PictureMove& other : moves)
                 keptInPlace = keptInPlace
                     || (other.folder == m.folder && other.source == m.source && other.target == m.source);
             if (keptInPlace)
-                fso.CopyFile(dir + u'/' + m.source, dir + u'/' + m.temp, false);
+                fso.CopyFile(dir + u'/' + m.source, dir + u'/' + temp, false);
             else
-                fso.MoveFile(dir + u'/' + m.source, dir + u'/' + m.temp);
+                fso.MoveFile(dir + u'/' + m.source, dir + u'/' + temp);
+            m.temp = temp;
+            m.copy = keptInPlace;
             done.push_back(&m);
         }
     } catch (...) {
@@ -209,36 +205,40 @@ void putBack(const std::vector<PictureMove>& moves)
         restore(m);
 }
 
-// Step two: each picture takes its new name (an orphan file of that name is replaced). Every file is
-// placed even when one fails; the first failure is thrown at the end.
+// Step two: each picture takes its new name (an orphan file of that name is replaced in one step, so
+// that it stays whole when the copy fails). Every file is placed even when one fails. A picture that
+// could not be placed gets its old name back when that is still free and otherwise stays under its
+// temporary name; the first failure is thrown at the end, naming where the picture is.
 void placePictures(const std::vector<PictureMove>& moves)
 {
     const fs::FileSystemObject fso;
-    QString firstError;
+    std::vector<std::pair<const PictureMove*, QString>> failures;
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const PictureMove& m = moves[i];
         if (m.temp.isEmpty())
             continue;
         const QString dir = gImagePath + m.folder;
+        bool usedAgain = false;
+        for (std::size_t j = i + 1; j < moves.size(); ++j)
+            usedAgain = usedAgain || (moves[j].folder == m.folder && moves[j].temp == m.temp);
         try {
-            const QString to = dir + u'/' + m.target;
-            if (fso.FileExists(to))
-                fso.DeleteFile(to);
-            bool usedAgain = false;
-            for (std::size_t j = i + 1; j < moves.size(); ++j)
-                usedAgain = usedAgain || (moves[j].folder == m.folder && moves[j].temp == m.temp);
-            if (usedAgain)
-                fso.CopyFile(dir + u'/' + m.temp, to, true);
-            else
-                fso.MoveFile(dir + u'/' + m.temp, to);
+            fso.ReplaceFileByCopy(dir + u'/' + m.temp, dir + u'/' + m.target);
+            if (!usedAgain)
+                fso.DeleteFile(dir + u'/' + m.temp);
         } catch (const std::exception& e) {
-            if (firstError.isEmpty())
-                firstError = QString::fromUtf8(e.what())
-                    + QStringLiteral(" (picture kept as %1)").arg(dir + u'/' + m.temp);
+            failures.emplace_back(&m, QString::fromUtf8(e.what()));
         }
     }
-    if (!firstError.isEmpty())
-        throw fs::FileError(firstError);
+    if (failures.empty())
+        return;
+    for (const auto& [m, description] : failures)
+        restore(*m);
+    const auto& [first, description] = failures.front();
+    const QString dir = gImagePath + first->folder + u'/';
+    for (const QString& kept : {first->temp, first->source})
+        if (fso.FileExists(dir + kept))
+            throw fs::FileError(description + QStringLiteral(" (picture kept as %1)").arg(dir + kept));
+    throw fs::FileError(description);
 }
 
 }  // namespace

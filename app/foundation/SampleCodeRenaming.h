@@ -18,6 +18,9 @@
 // temporary names, then the database is committed, then they take their new names, so that no rename
 // overwrites a picture that is itself being moved. Any error before the commit leaves rows and files as
 // they were and is thrown to the caller (db::Error, fs::FileError, std::invalid_argument); a file error
-// after the commit is thrown as fs::FileError after the remaining files have been placed.
+// after the commit is thrown as fs::FileError after the remaining files have been placed. A picture
+// takes its new name by fs::FileSystemObject::ReplaceFileByCopy, so that a file it replaces stays whole
+// when that fails; the picture then gets its old name back when that is free (the error names where
+// it is). No temporary file is left behind, but for a picture whose old name was taken meanwhile.
 // A picture whose file is missing is not an error: its column still receives the new name.
 void ChangeSampleCode(const QString& newCode, const QString& oldCode);

@@ -51,9 +51,7 @@ void MoveImageFile(const QString& target, const QString& source, const QString& 
     // Without a picture to move, the target (another picture, perhaps) is left alone.
     if (!fso.FileExists(from))
         return;
-    if (fso.FileExists(to))
-        fso.DeleteFile(to);
-    fso.CopyFile(from, to, true);
+    fso.ReplaceFileByCopy(from, to);
     fso.DeleteFile(from);
 }
 
@@ -67,13 +65,9 @@ void DeleteImageFile(short kind, const QString& base, QString& name, const QStri
         const fs::FileSystemObject fso;
         if (!fso.FolderExists(folder))
             CreateFolderPath(folder);
-        const QString from = pathIn(folder, name);
-        if (!fso.FileExists(from) || newName == name)
+        if (!fso.FileExists(pathIn(folder, name)) || newName == name)
             return;
-        const QString to = pathIn(folder, newName);
-        if (fso.FileExists(to))
-            fso.DeleteFile(to);
-        fso.MoveFile(from, to);
+        MoveImageFile(newName, name, folder);
         name = newName;
     } catch (...) {
         // The page keeps the old name.

@@ -24,14 +24,17 @@ bool IsPlainPictureName(const QString& name);
 
 // Moves the picture folder/source onto the name folder/target (an older file of the target name is
 // replaced). The folder is created when missing. Same names: nothing happens. A missing source leaves
-// everything as it is, an existing target included. Throws fs::FileError on a file-system error or on
-// a name that is not a plain file name.
+// everything as it is, an existing target included. The target is replaced by a copy in one step
+// (fs::FileSystemObject::ReplaceFileByCopy) and the source removed only then, so a failed copy leaves
+// both files as they were. Throws fs::FileError on a file-system error or on a name that is not a
+// plain file name.
 void MoveImageFile(const QString& target, const QString& source, const QString& folder);
 
 // Renames the picture folder/name to MakeImageName(kind, base, n, k, ".jpg") and returns the new name
 // in name. Nothing happens when folder/name does not exist (as for the mark "0") or already has the
-// new name. Never throws: any error leaves the file and name as they were and is logged
-// (" [Err]modControlInfo -> DeleteImageFile " to "Borvane_log.txt" when gLogModuleErrors is on).
+// new name. The file is moved by MoveImageFile. Never throws: any error leaves the name as it was, and
+// the file under that name, and is logged (" [Err]modControlInfo -> DeleteImageFile " to
+// "Borvane_log.txt" when gLogModuleErrors is on).
 void DeleteImageFile(short kind, const QString& base, QString& name, const QString& folder, long n,
                      const QString& k);
 // The same procedure under the name the field test and laboratory test pages call it by; it also

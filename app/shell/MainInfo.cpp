@@ -7,7 +7,7 @@
 #include "app/foundation/DataPages.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
-#include "app/foundation/PageOrder.h"
+#include "app/shell/PageOrder.h"
 #include "app/shell/BoringLogView.h"
 #include "app/shell/MainMDI.h"
 #include "app/shell/Mainmeta.h"

@@ -3,6 +3,7 @@
 #include "app/shell/MainInfo.h"
 
 #include "app/foundation/DataPages.h"
+#include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/modGlobal.h"

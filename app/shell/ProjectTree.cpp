@@ -1,9 +1,10 @@
 #include "app/shell/ProjectTree.h"
 
+#include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
-#include "app/foundation/LabTestNodes.h"
 #include "app/foundation/modGlobal.h"
+#include "app/shell/LabTestNodes.h"
 #include "app/shell/MainInfo.h"
 #include "app/shell/TreeNodeStates.h"
 #include "platform/vb/VbRuntime.h"
@@ -49,13 +50,6 @@ void markFromSelection(db::Recordset& selection, const QString& sql, void (*mark
 }  // namespace
 
 forms::TreeView& ProjectTreeView() { return forms::Instance<MainInfo>().TreeView; }
-
-db::Connection& ProjectConnection()
-{
-    if (!gConn)
-        throw db::Error(QStringLiteral("No project database is connected"));
-    return *gConn;
-}
 
 QString DatabaseFileName(const QString& path)
 {

@@ -4,8 +4,6 @@
 
 #include <QString>
 
-namespace db { class Connection; }
-
 // The project tree of the main window: the project, its topography and geology and every hole with
 // its data pages and tests. Node keys (no = hole number, as CB001):
 //   "projectName" (database file name, picture 3), "Project" (2), "Topology" (2), "Hole" (3),
@@ -16,9 +14,6 @@ namespace db { class Connection; }
 
 // The main window's tree view (the main window is created on first use).
 forms::TreeView& ProjectTreeView();
-
-// The shared connection; db::Error when no project is connected.
-db::Connection& ProjectConnection();
 
 // The four builders below end at once on any failure, keeping the nodes added up to then; the failure
 // is logged (" [Err]modControlInfo -> " and the procedure's name, to "Borvane_log.txt" when

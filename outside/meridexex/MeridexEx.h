@@ -6,6 +6,10 @@
 // x is the northing (or latitude) and y the easting (or longitude), except in the four GRS80 TM127
 // and UTM-K functions, which take the easting as x and give the easting back in xo. The input arrays
 // may hold intermediate values afterwards. A null array or a count of 0 or less converts nothing.
+//
+// Failures: a point the library cannot convert gets HUGE_VAL in xo, yo and zo, and every point does
+// when the library refuses a system (an origin code outside 1 to 5) or the conversion fails as a
+// whole (an error inside the library, which is logged and never passes into the caller).
 #pragma once
 
 #include <cstdint>
@@ -30,33 +34,33 @@ typedef void (*MeridexExTwoZoneCodeFn)(int32_t srcZone, int32_t dstZone, int32_t
 typedef void (*MeridexExDegreeToDmsFn)(double* value, int32_t count);
 
 // Bessel TM origin to origin (MeridexExZoneToZoneFn)
-MERIDEXEX_API void BesselTM131_To_BesselTM127(double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count);
-MERIDEXEX_API void BesselTM129_To_BesselTM127(double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count);
-MERIDEXEX_API void BesselTM125_To_BesselTM127(double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count);
-MERIDEXEX_API void BesselTM127_To_BesselTM131(double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count);
-MERIDEXEX_API void BesselTM127_To_BesselTM129(double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count);
-MERIDEXEX_API void BesselTM127_To_BesselTM125(double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count);
+MERIDEXEX_API void BesselTM131_To_BesselTM127(double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count) noexcept;
+MERIDEXEX_API void BesselTM129_To_BesselTM127(double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count) noexcept;
+MERIDEXEX_API void BesselTM125_To_BesselTM127(double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count) noexcept;
+MERIDEXEX_API void BesselTM127_To_BesselTM131(double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count) noexcept;
+MERIDEXEX_API void BesselTM127_To_BesselTM129(double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count) noexcept;
+MERIDEXEX_API void BesselTM127_To_BesselTM125(double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count) noexcept;
 
 // Into Bessel TM127 (MeridexExModeFn, mode 1)
-MERIDEXEX_API void WGS84Geodetic_to_BesselTM127(int32_t mode, double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count);
-MERIDEXEX_API void GRS80Geodetic_to_BesselTM127(int32_t mode, double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count);
-MERIDEXEX_API void WGS84UTM_to_BesselTM127(int32_t mode, double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count);
-MERIDEXEX_API void GRS80TM127_to_BesselTM127(int32_t mode, double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count);  // easting first
-MERIDEXEX_API void GRS80UTMK_to_BesselTM127(int32_t mode, double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count);   // easting first
+MERIDEXEX_API void WGS84Geodetic_to_BesselTM127(int32_t mode, double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count) noexcept;
+MERIDEXEX_API void GRS80Geodetic_to_BesselTM127(int32_t mode, double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count) noexcept;
+MERIDEXEX_API void WGS84UTM_to_BesselTM127(int32_t mode, double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count) noexcept;
+MERIDEXEX_API void GRS80TM127_to_BesselTM127(int32_t mode, double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count) noexcept;  // easting first
+MERIDEXEX_API void GRS80UTMK_to_BesselTM127(int32_t mode, double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count) noexcept;   // easting first
 
 // Out of Bessel TM127 (MeridexExModeFn, mode 2)
-MERIDEXEX_API void BesselTM127_to_WGS84Geodetic(int32_t mode, double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count);
-MERIDEXEX_API void BesselTM127_to_GRS80Geodetic(int32_t mode, double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count);
-MERIDEXEX_API void BesselTM127_to_WGS84UTM(int32_t mode, double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count);
-MERIDEXEX_API void BesselTM127_to_GRS80TM127(int32_t mode, double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count);  // easting first
-MERIDEXEX_API void BesselTM127_to_GRS80UTMK(int32_t mode, double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count);   // easting first
+MERIDEXEX_API void BesselTM127_to_WGS84Geodetic(int32_t mode, double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count) noexcept;
+MERIDEXEX_API void BesselTM127_to_GRS80Geodetic(int32_t mode, double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count) noexcept;
+MERIDEXEX_API void BesselTM127_to_WGS84UTM(int32_t mode, double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count) noexcept;
+MERIDEXEX_API void BesselTM127_to_GRS80TM127(int32_t mode, double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count) noexcept;  // easting first
+MERIDEXEX_API void BesselTM127_to_GRS80UTMK(int32_t mode, double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count) noexcept;   // easting first
 
 // Zone-code forms (origin codes 1 = 125, 2 = 127, 3 = 129, 4 = 131, 5 = Jeju; northing first)
-MERIDEXEX_API void BesselTM_to_GRS80UTMK(int32_t zone, int32_t type, double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count);
-MERIDEXEX_API void BesselTM_to_GRS80TM(int32_t srcZone, int32_t dstZone, int32_t type, double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count);
+MERIDEXEX_API void BesselTM_to_GRS80UTMK(int32_t zone, int32_t type, double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count) noexcept;
+MERIDEXEX_API void BesselTM_to_GRS80TM(int32_t srcZone, int32_t dstZone, int32_t type, double* x, double* y, double* z, double* xo, double* yo, double* zo, int32_t count) noexcept;
 
 // Decimal degrees to packed degrees-minutes-seconds, in place (MeridexExDegreeToDmsFn)
-MERIDEXEX_API void degree_to_dms(double* value, int32_t count);
+MERIDEXEX_API void degree_to_dms(double* value, int32_t count) noexcept;
 
 }  // extern "C"
 

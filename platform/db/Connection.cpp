@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QtGlobal>
 #include <sqlite3.h>
 
 namespace db {
@@ -18,6 +19,20 @@ struct Statement {
 
 QString lastError(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
 
+const QString& closedText()
+{
+    static const QString text = QStringLiteral("Operation is not allowed when the object is closed.");
+    return text;
+}
+
+// SQLite answers a failed allocation inside a column or name accessor with a null pointer, which
+// would otherwise read as an empty text.
+void throwIfOutOfMemory(sqlite3* db, const void* p)
+{
+    if (!p && sqlite3_errcode(db) == SQLITE_NOMEM)
+        throw Error(lastError(db));
+}
+
 void bind(sqlite3* db, sqlite3_stmt* stmt, int index, const Value& v)
 {
     int rc;
@@ -25,7 +40,8 @@ void bind(sqlite3* db, sqlite3_stmt* stmt, int index, const Value& v)
         rc = sqlite3_bind_null(stmt, index);
     } else if (v.IsText()) {
         const QByteArray utf8 = v.ToString().toUtf8();
-        rc = sqlite3_bind_text(stmt, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+        rc = sqlite3_bind_text64(stmt, index, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
+                                 SQLITE_TRANSIENT, SQLITE_UTF8);
     } else if (v.IsWholeNumber()) {
         rc = sqlite3_bind_int64(stmt, index, v.ToInt64());
     } else {
@@ -35,7 +51,7 @@ void bind(sqlite3* db, sqlite3_stmt* stmt, int index, const Value& v)
         throw Error(lastError(db));
 }
 
-Value columnValue(sqlite3_stmt* stmt, int col)
+Value columnValue(sqlite3* db, sqlite3_stmt* stmt, int col)
 {
     switch (sqlite3_column_type(stmt, col)) {
     case SQLITE_NULL: return Value();
@@ -43,6 +59,7 @@ Value columnValue(sqlite3_stmt* stmt, int col)
     case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt, col));
     default: {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+        throwIfOutOfMemory(db, p);
         return Value(QString::fromUtf8(p ? p : "", sqlite3_column_bytes(stmt, col)));
     }
     }
@@ -98,7 +115,11 @@ void Connection::Open(const QString& connectionString)
         sqlite3_close(handle);
         throw Error(QStringLiteral("Unrecognized database format '%1': %2").arg(path, why));
     }
-    RegisterJetFunctions(handle);
+    if (RegisterJetFunctions(handle) != SQLITE_OK) {
+        const QString why = lastError(handle);
+        sqlite3_close(handle);
+        throw Error(QStringLiteral("Could not open '%1': %2").arg(path, why));
+    }
     db_ = handle;
     connectionString_ = connectionString;
     filePath_ = path;
@@ -114,12 +135,13 @@ void Connection::Close()
     sqlite3_close_v2(db_);
     db_ = nullptr;
     savepointDepth_ = 0;
+    rollbackPending_ = false;
+    ++session_;
 }
 
 Recordset Connection::Execute(const QString& sql, const std::vector<Value>& params)
 {
-    if (!db_)
-        throw Error(QStringLiteral("Operation is not allowed when the object is closed."));
+    CheckUnits();
     const QByteArray text = sql.toUtf8();
     Statement st;
     const char* tail = nullptr;
@@ -138,8 +160,11 @@ Recordset Connection::Execute(const QString& sql, const std::vector<Value>& para
 
     QStringList columns;
     const int n = sqlite3_column_count(st.stmt);
-    for (int c = 0; c < n; ++c)
-        columns << QString::fromUtf8(sqlite3_column_name(st.stmt, c));
+    for (int c = 0; c < n; ++c) {
+        const char* name = sqlite3_column_name(st.stmt, c);
+        throwIfOutOfMemory(db_, name);
+        columns << QString::fromUtf8(name);
+    }
     std::vector<std::vector<Value>> rows;
     for (;;) {
         const int rc = sqlite3_step(st.stmt);
@@ -150,7 +175,7 @@ Recordset Connection::Execute(const QString& sql, const std::vector<Value>& para
         std::vector<Value> row;
         row.reserve(static_cast<std::size_t>(n));
         for (int c = 0; c < n; ++c)
-            row.push_back(columnValue(st.stmt, c));
+            row.push_back(columnValue(db_, st.stmt, c));
         rows.push_back(std::move(row));
     }
     return Recordset(std::move(columns), std::move(rows));
@@ -171,49 +196,144 @@ bool Connection::InTransaction() const { return db_ && !sqlite3_get_autocommit(d
 void Connection::Exec(const char* sql)
 {
     if (!db_)
-        throw Error(QStringLiteral("Operation is not allowed when the object is closed."));
+        throw Error(closedText());
     char* message = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(message ? message : "unknown error");
+        const QString why = message ? QString::fromUtf8(message) : lastError(db_);
         sqlite3_free(message);
         throw Error(why);
     }
 }
 
-Transaction::Transaction(Connection& conn) : conn_(&conn)
+void Connection::CheckUnits()
 {
-    name_ = QStringLiteral("unit%1").arg(conn.savepointDepth_);
-    conn_->Exec(QStringLiteral("SAVEPOINT %1").arg(name_).toUtf8().constData());
-    ++conn_->savepointDepth_;
+    if (!db_)
+        throw Error(closedText());
+    if (rollbackPending_) {
+        if (!sqlite3_get_autocommit(db_)) {
+            try {
+                Exec("ROLLBACK");
+            } catch (const Error& e) {
+                throw Error(QStringLiteral("The changes of a unit that failed could not be undone yet: %1").arg(e.Description()));
+            }
+        }
+        rollbackPending_ = false;
+    }
+    const bool open = !sqlite3_get_autocommit(db_);
+    if (savepointDepth_ > 0 && !open)
+        throw Error(QStringLiteral(
+            "The transaction was rolled back after an earlier error; the changes of the open unit were not saved."));
+    if (savepointDepth_ == 0 && open)
+        throw Error(QStringLiteral("A transaction that no unit began is open; close the database and open it again."));
+}
+
+// The unit that finds no transaction open begins one and commits it; a unit inside another is a
+// savepoint with a name of its own, so that a name never stands for two savepoints at once.
+Transaction::Transaction(Connection& conn) : conn_(&conn), depth_(conn.savepointDepth_), session_(conn.session_)
+{
+    conn.CheckUnits();
+    if (depth_ == 0) {
+        conn.Exec("BEGIN");
+    } else {
+        name_ = QStringLiteral("unit%1").arg(++conn.savepointSerial_);
+        conn.Exec(QStringLiteral("SAVEPOINT %1").arg(name_).toUtf8().constData());
+    }
+    ++conn.savepointDepth_;
 }
 
 Transaction::~Transaction()
 {
-    if (!done_) {
+    if (state_ == State::Open)
+        Abandon();
+}
+
+bool Transaction::Live() const { return conn_->db_ && conn_->session_ == session_; }
+
+void Transaction::End(State state) noexcept
+{
+    state_ = state;
+    if (Live() && conn_->savepointDepth_ > depth_)
+        conn_->savepointDepth_ = depth_;
+}
+
+QString Transaction::Undo()
+{
+    // A closed connection rolled everything back; with no transaction open the database already did.
+    if (!Live() || sqlite3_get_autocommit(conn_->db_))
+        return {};
+    // Until the undo succeeds the whole transaction is marked to go, whatever stops this one.
+    const bool wholeTransaction = name_.isEmpty() || conn_->rollbackPending_;
+    conn_->rollbackPending_ = true;
+    QString why;
+    if (!wholeTransaction) {
         try {
-            Rollback();
-        } catch (...) {
-            // The connection was closed under us: nothing is left to undo.
+            conn_->Exec(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(name_).toUtf8().constData());
+            conn_->rollbackPending_ = false;
+            return {};
+        } catch (const Error& e) {
+            why = e.Description();
         }
     }
+    // The unit that began the transaction, or an inner one whose savepoint could not be rolled back:
+    // the whole transaction goes, and the units around this one find it gone when they go on.
+    try {
+        conn_->Exec("ROLLBACK");
+    } catch (const Error& e) {
+        why = e.Description();
+    }
+    if (!sqlite3_get_autocommit(conn_->db_))
+        return QStringLiteral("The changes could not be undone: %1").arg(why);
+    conn_->rollbackPending_ = false;
+    return {};
+}
+
+void Transaction::Abandon() noexcept
+{
+    try {
+        const QString left = Undo();
+        if (!left.isEmpty())
+            qWarning("%s", qUtf8Printable(left));
+    } catch (...) {
+        qWarning("A unit of work could not be rolled back: out of memory.");
+    }
+    End(State::RolledBack);
 }
 
 void Transaction::Commit()
 {
-    if (done_)
+    if (state_ == State::Committed)
         return;
-    done_ = true;
-    --conn_->savepointDepth_;
-    conn_->Exec(QStringLiteral("RELEASE %1").arg(name_).toUtf8().constData());
+    if (state_ == State::RolledBack)
+        throw Error(QStringLiteral("The unit was rolled back; its changes were not saved."));
+    if (!Live()) {
+        state_ = State::RolledBack;
+        throw Error(QStringLiteral("The connection was closed before the unit committed; its changes were not saved."));
+    }
+    try {
+        conn_->CheckUnits();
+        const QByteArray sql = name_.isEmpty() ? QByteArray("COMMIT") : QStringLiteral("RELEASE %1").arg(name_).toUtf8();
+        conn_->Exec(sql.constData());
+    } catch (...) {
+        Abandon();
+        throw;
+    }
+    End(State::Committed);
 }
 
 void Transaction::Rollback()
 {
-    if (done_)
+    if (state_ != State::Open)
         return;
-    done_ = true;
-    --conn_->savepointDepth_;
-    conn_->Exec(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(name_).toUtf8().constData());
+    QString left;
+    try {
+        left = Undo();
+    } catch (...) {
+        End(State::RolledBack);
+        throw;
+    }
+    End(State::RolledBack);
+    if (!left.isEmpty())
+        throw Error(left);
 }
 
 }  // namespace db

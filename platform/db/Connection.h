@@ -64,15 +64,28 @@ public:
 private:
     friend class Transaction;
     void Exec(const char* sql);
+    // Runs before every statement and unit: first undoes a transaction whose rollback failed, then
+    // throws when SQLite's transaction no longer matches the open units (the database rolled a unit's
+    // transaction back after an error, or a transaction is open that no unit began).
+    void CheckUnits();
     sqlite3* db_ = nullptr;
     QString connectionString_;
     QString filePath_;
-    int savepointDepth_ = 0;
+    int savepointDepth_ = 0;        // units open on this connection
+    unsigned long savepointSerial_ = 0;  // names each inner unit's savepoint once
+    unsigned long session_ = 0;     // counts closes, so that a unit outliving a Close touches nothing after
+    bool rollbackPending_ = false;  // a unit's changes could not be undone yet: the transaction must go
 };
 
 // One unit of work: every statement run while it is alive commits together on Commit(), or is rolled
 // back when it is destroyed without Commit() (an error thrown half way leaves the old rows). Nests:
-// an inner transaction becomes a savepoint of the outer one.
+// an inner transaction becomes a savepoint of the outer one, and its rows reach the file only when
+// the outermost one commits.
+// Commit() returns only once the commit (or the inner unit's release) succeeded. When it fails (a
+// reader holds the file past the busy timeout, a deferred constraint) the unit is rolled back, the
+// connection is left as it was before the unit began, and the db::Error is thrown; committing again
+// after that throws too. When the database itself rolled the transaction back after an error, every
+// statement and commit of the units still open throws until they end. The destructor never throws.
 class Transaction {
 public:
     explicit Transaction(Connection& conn);
@@ -80,12 +93,26 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void Commit();
+    // Undoes the unit's changes; does nothing once it committed. Throws db::Error when the changes
+    // could not be undone at once; they are then undone, with the whole transaction, before the
+    // connection runs anything else (or by Close), and the units around this one fail.
     void Rollback();
 
 private:
+    enum class State { Open, Committed, RolledBack };
+    bool Live() const;
+    // Undoes the unit's changes; returns why they may still be there, or an empty text.
+    QString Undo();
+    // Undoes the unit after a failure, logging what could not be undone; never throws.
+    void Abandon() noexcept;
+    // Marks the unit ended and gives the connection back the depth it had before the unit began.
+    void End(State state) noexcept;
+
     Connection* conn_;
-    QString name_;
-    bool done_ = false;
+    QString name_;  // the savepoint of an inner unit; empty for the unit that began the transaction
+    int depth_ = 0;
+    unsigned long session_ = 0;
+    State state_ = State::Open;
 };
 
 }  // namespace db

@@ -1,4 +1,5 @@
 #include "platform/forms/Event.h"
+#include "platform/vb/VbRuntime.h"
 
 #include <QtGlobal>
 #include <algorithm>
@@ -22,22 +23,11 @@ std::vector<const EventSource*>& raising()
     return stack;
 }
 
-QString describe(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-}
-
 void report(const std::function<QString()>& source, const std::exception_ptr& error) noexcept
 {
     try {
         const QString where = source ? source() : QString();
-        const QString what = describe(error);
+        const QString what = vb::ErrorDescription(error);
         if (auto& s = sink())
             s(where, what);
         else

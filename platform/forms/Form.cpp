@@ -259,10 +259,12 @@ Form* FindSingle(const std::type_index& type)
     return it == singles.end() ? nullptr : it->second;
 }
 
-void AdoptSingle(const std::type_index& type, Form* form)
+Form& AdoptSingle(const std::type_index& type, std::unique_ptr<Form> form)
 {
     form->owned_ = true;
-    registry().singles[type] = form;
+    Form* adopted = form.release();  // deleted by Unload through its outer widget
+    registry().singles[type] = adopted;
+    return *adopted;
 }
 
 void LoadForm(Form& form)

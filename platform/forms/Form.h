@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
@@ -100,7 +101,8 @@ private:
     class ClientArea;
     friend bool Unload(Form& form);
     friend void LoadForm(Form& form);
-    friend void AdoptSingle(const std::type_index& type, Form* form);
+    friend // Takes the form over: from here on its life ends with Unload (or the end of the program).
+Form& AdoptSingle(const std::type_index& type, std::unique_ptr<Form> form);
     void ClientResized();
 
     QString name_;
@@ -126,7 +128,8 @@ void UnloadAll();
 
 // Internals of Instance.
 Form* FindSingle(const std::type_index& type);
-void AdoptSingle(const std::type_index& type, Form* form);
+// Takes the form over: from here on its life ends with Unload (or the end of the program).
+Form& AdoptSingle(const std::type_index& type, std::unique_ptr<Form> form);
 void LoadForm(Form& form);
 
 // The one instance of form class T: created and loaded (Form_Load) on first use.
@@ -136,10 +139,9 @@ T& Instance()
     static_assert(std::is_base_of_v<Form, T>, "Instance is for forms");
     if (Form* existing = FindSingle(typeid(T)))
         return static_cast<T&>(*existing);
-    T* created = new T();
-    AdoptSingle(typeid(T), created);
-    LoadForm(*created);
-    return *created;
+    auto& created = static_cast<T&>(AdoptSingle(typeid(T), std::make_unique<T>()));
+    LoadForm(created);
+    return created;
 }
 
 // The instance of T when it is loaded, else nullptr (does not create it).

@@ -36,7 +36,7 @@ QString Menu::SourceName() const { return index_ >= 0 ? name_ + QStringLiteral("
 QMenu& Menu::SubMenu()
 {
     if (!menu_) {
-        menu_ = new QMenu(action_->text(), action_->parentWidget());
+        menu_ = new QMenu(action_->text(), qobject_cast<QWidget*>(action_->parent()));
         action_->setMenu(menu_.data());
     }
     return *menu_;

@@ -17,6 +17,13 @@ std::filesystem::path native(const QString& path) { return std::filesystem::path
     throw FileError(QStringLiteral("%1 '%2': %3").arg(what, path, QString::fromStdString(ec.message())));
 }
 
+// True when anything (a dangling link too) holds the path, or when that cannot be told.
+bool taken(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
+}
+
 }  // namespace
 
 bool FileSystemObject::FileExists(const QString& path) const
@@ -52,11 +59,21 @@ void FileSystemObject::CopyFile(const QString& source, const QString& target, bo
 {
     if (!FileExists(source))
         throw FileError(QStringLiteral("File not found '%1'").arg(source));
+    const bool targetExisted = taken(native(target));
     std::error_code ec;
     const auto options = overwrite ? std::filesystem::copy_options::overwrite_existing
                                    : std::filesystem::copy_options::none;
-    if (!std::filesystem::copy_file(native(source), native(target), options, ec) || ec)
+    if (!std::filesystem::copy_file(native(source), native(target), options, ec) || ec) {
+        std::error_code ignored;
+        if (!targetExisted && std::filesystem::is_regular_file(native(target), ignored))
+            std::filesystem::remove(native(target), ignored);  // the part written before the failure
         fail(QStringLiteral("Cannot copy to"), target, ec ? ec : std::make_error_code(std::errc::file_exists));
+    }
+}
+
+void FileSystemObject::ReplaceFileByCopy(const QString& source, const QString& target) const
+{
+    StagedCopy(source, target).PutInPlace();
 }
 
 void FileSystemObject::MoveFile(const QString& source, const QString& target) const
@@ -110,6 +127,43 @@ QString FileSystemObject::BuildPath(const QString& folder, const QString& name) 
     if (folder.isEmpty())
         return name;
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+QString FileSystemObject::FreeTempName(const QString& folder, const QString& name) const
+{
+    for (int i = 0; i < kTempNameTries; ++i) {
+        const QString temp = QStringLiteral(".~%1.%2").arg(i).arg(name);
+        if (!taken(native(BuildPath(folder, temp))))
+            return temp;
+    }
+    throw FileError(QStringLiteral("No free temporary name for '%1' in '%2' after %3 tries")
+                        .arg(name, folder)
+                        .arg(kTempNameTries));
+}
+
+StagedCopy::StagedCopy(const QString& source, const QString& target) : target(target)
+{
+    const FileSystemObject fso;
+    const QString folder = fso.GetParentFolderName(target);
+    staged = fso.BuildPath(folder, fso.FreeTempName(folder, fso.GetFileName(target)));
+    fso.CopyFile(source, staged, false);
+}
+
+StagedCopy::~StagedCopy()
+{
+    if (placed)
+        return;
+    std::error_code ignored;
+    std::filesystem::remove(native(staged), ignored);
+}
+
+void StagedCopy::PutInPlace()
+{
+    std::error_code ec;
+    std::filesystem::rename(native(staged), native(target), ec);
+    if (ec)
+        fail(QStringLiteral("Cannot replace"), target, ec);
+    placed = true;
 }
 
 QStringList FileSystemObject::ReadAllLines(const QString& path) const

@@ -197,7 +197,8 @@ public:
     std::function<void(int& KeyCode, int Shift)> KeyDown;
 
     // Receives an exception that escaped an event handler: the grid, the event name ("Change", ...)
-    // and the error's description. The default writes a warning to the Qt log.
+    // and the error's description. The default writes a warning to the Qt log; so does the grid when
+    // the reporter itself throws.
     using HandlerErrorReporter =
         std::function<void(const SpreadGrid& grid, const QString& event, const QString& description)>;
     static void SetHandlerErrorReporter(HandlerErrorReporter reporter);
@@ -266,6 +267,8 @@ private:
     Range RangeOf(long first, long second, Qt::Orientation o) const;
     Range ColRange() const;
     Range RowRange() const;
+    // Runs visit on the table row and column of every cell Col/Row (and the block) address in the grid.
+    void ForEachAddressedCell(const std::function<void(int pr, int pc)>& visit) const;
     // Runs change on every format the addressed block owns (sheet, rows, columns or cells).
     void ApplyFormat(const std::function<void(CellFormat&)>& change);
     // The format of the single cell Col, Row.

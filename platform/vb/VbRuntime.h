@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <stdexcept>
 
 // The few runtime helpers of Visual Basic that the program's pages rely on, with VB's rules, always in
@@ -16,6 +17,10 @@ public:
 private:
     int number_;
 };
+
+// Err.Description of a caught error: the exception's text, "Unknown error" for anything that is not a
+// std::exception, empty for no error.
+QString ErrorDescription(const std::exception_ptr& error);
 
 // True when the text reads as a number: blanks around it, a sign, digits with "," between digit
 // groups, one ".", an exponent (E or D), or a hex/octal literal (&H1F, &O17). Empty text is False.

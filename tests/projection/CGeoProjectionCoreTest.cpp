@@ -303,14 +303,16 @@ TEST(CGeoProjectionCore, NonPositiveCountChangesNothing)
     }
 }
 
-// A record PROJ refuses converts nothing and touches no array.
-TEST(CGeoProjectionCore, RefusedRecordLeavesEveryArrayUntouched)
+// A refused record converts nothing: every output is HUGE_VAL, PROJ's mark of a failed point, so
+// that no caller takes the numbers it had before for a result, and the inputs stay as they were.
+TEST(CGeoProjectionCore, RefusedRecordGivesHugeValInEveryOutput)
 {
     const CGeoProjection g;
     CoordInfo unknownProjection = CGeoProjection::SetProjection(g.Coord_Preset[1], "nosuchprojection");
     CoordInfo badZone = CGeoProjection::SetZone(g.Coord_Preset[5], "99");
     const CoordInfo refused[] = {CoordInfo{}, unknownProjection, badZone,
-                                 CGeoProjection::SetEllipsoid(g.Coord_Preset[1], "nosuchellipsoid")};
+                                 CGeoProjection::SetEllipsoid(g.Coord_Preset[1], "nosuchellipsoid"),
+                                 CGeoProjection::SetEllipsoid(g.Coord_Preset[1], "bessel +k_0=2")};
     const CoordInfo good = g.Coord_Preset[7];
     const TransformParameter tp = g.Transform_Preset[1];
     for (const CoordInfo& bad : refused) {
@@ -331,9 +333,83 @@ TEST(CGeoProjectionCore, RefusedRecordLeavesEveryArrayUntouched)
             PointArrays a({500000, 37.5}, {200000, 127.0}, {1, 2});
             const PointArrays before = a;
             ops[i](a);
-            EXPECT_EQ(a, before) << "operation " << i;
+            EXPECT_EQ(a.x, before.x) << "operation " << i;
+            EXPECT_EQ(a.y, before.y) << "operation " << i;
+            EXPECT_EQ(a.z, before.z) << "operation " << i;
+            EXPECT_TRUE(a.Failed(0) && a.Failed(1)) << "operation " << i << ": " << a.xo[0] << " " << a.yo[1];
         }
     }
+}
+
+// A point PROJ cannot convert fails alone: HUGE_VAL in its three outputs, through every later step
+// of a chain, while the points around it convert exactly as they do without it.
+// printf "127 91 0 0\n" | cct +proj=tmerc +ellps=bessel +lon_0=127 +lat_0=38 +x_0=200000 +y_0=500000
+//   -> TRANSFORMATION ERROR (Invalid latitude); the same with +proj=cart +ellps=bessel
+// printf "1e8 500000 0 0\n" | cct -I +proj=tmerc +ellps=bessel +lon_0=127 +lat_0=38 +x_0=200000 +y_0=500000
+//   -> TRANSFORMATION ERROR (Point outside of projection domain)
+TEST(CGeoProjectionCore, PointOutsideTheDomainFailsAloneWhileTheOthersConvert)
+{
+    enum Kind { Geodetic, Local, Geocentric };
+    struct Case {
+        const char* what;
+        Kind kind;
+        std::function<void(const CGeoProjection&, PointArrays&)> op;
+    };
+    using G = CGeoProjection;
+    const Case cases[] = {
+        {"geodetic to local", Geodetic, [](auto& g, auto& a) { g.convert_geodetic_to_local(g.Coord_Preset[G::BesselTM127], MERIDEX_ARGS(a), a.n()); }},
+        {"local to geodetic", Local, [](auto& g, auto& a) { g.convert_local_to_geodetic(g.Coord_Preset[G::BesselTM127], MERIDEX_ARGS(a), a.n()); }},
+        {"geodetic to geocentric", Geodetic, [](auto& g, auto& a) { g.convert_geodetic_to_geocentric(g.Coord_Preset[G::BesselTM127], MERIDEX_ARGS(a), a.n()); }},
+        {"geocentric to geodetic", Geocentric, [](auto& g, auto& a) { g.convert_geocentric_to_geodetic(g.Coord_Preset[G::BesselTM127], MERIDEX_ARGS(a), a.n()); }},
+        {"datum shift", Geocentric, [](auto& g, auto& a) { g.convert_datum(g.Transform_Preset[G::BesselToGRS80], MERIDEX_ARGS(a), a.n()); }},
+        {"chain local to local", Local, [](auto& g, auto& a) {
+             g.convert_datum_local_to_local(g.Coord_Preset[G::BesselTM127], g.Coord_Preset[G::GRS80TM127], g.Transform_Preset[G::BesselToGRS80], MERIDEX_ARGS(a), a.n()); }},
+        {"chain local to geodetic", Local, [](auto& g, auto& a) {
+             g.convert_datum_local_to_geodetic(g.Coord_Preset[G::BesselTM127], g.Coord_Preset[G::GRS80TM127], g.Transform_Preset[G::BesselToGRS80], MERIDEX_ARGS(a), a.n()); }},
+        {"chain geodetic to geodetic", Geodetic, [](auto& g, auto& a) {
+             g.convert_datum_geodetic_to_geodetic(g.Coord_Preset[G::BesselTM127], g.Coord_Preset[G::GRS80TM127], g.Transform_Preset[G::BesselToGRS80], MERIDEX_ARGS(a), a.n()); }},
+        {"chain geodetic to local", Geodetic, [](auto& g, auto& a) {
+             g.convert_datum_geodetic_to_local(g.Coord_Preset[G::BesselTM127], g.Coord_Preset[G::GRS80TM127], g.Transform_Preset[G::BesselToGRS80], MERIDEX_ARGS(a), a.n()); }},
+        {"Bessel local to geodetic, type 1", Local, [](auto& g, auto& a) { g.convert_BesselTM127_Local_to_Geodetic(1, MERIDEX_ARGS(a), a.n()); }},
+        {"Bessel geodetic to local, type 2", Geodetic, [](auto& g, auto& a) { g.convert_BesselTM127_Geodetic_to_Local(2, MERIDEX_ARGS(a), a.n()); }},
+        {"one datum, type 1", Local, [](auto& g, auto& a) { g.convert_BesselTM127_to_BesselUTM52S(1, MERIDEX_ARGS(a), a.n()); }},
+        {"to UTM-K, type 2", Local, [](auto& g, auto& a) { g.convert_BesselTM127_to_GRS80UTMK(2, MERIDEX_ARGS(a), a.n()); }},
+        {"WGS84 geodetic to TM127, type 1", Geodetic, [](auto& g, auto& a) { g.convert_WGS84Geodetic_to_BesselTM127(1, MERIDEX_ARGS(a), a.n()); }},
+        {"origin to origin", Local, [](auto& g, auto& a) { g.convert_BesselTM127_To_BesselTM125(MERIDEX_ARGS(a), a.n()); }},
+    };
+    // two good points and the failing point between them; a geocentric point comes failed from an
+    // earlier step
+    const PointArrays good[] = {
+        PointArrays({38.0, 37.5}, {127.0, 127.3}, {0, 10}),
+        PointArrays({500000, 450000}, {200000, 210000}, {0, 5}),
+        PointArrays({-3069819.776576, -3068045.0}, {4029714.466810, 4037869.0}, {3861185.679058, 3863039.0}),
+    };
+    const double failing[][3] = {{91.0, 127.0, 0}, {500000, 1e8, 0}, {HUGE_VAL, HUGE_VAL, HUGE_VAL}};
+
+    const CGeoProjection g;
+    for (const Case& c : cases) {
+        PointArrays alone = good[c.kind];
+        c.op(g, alone);
+        const PointArrays& two = good[c.kind];
+        const double* bad = failing[c.kind];
+        PointArrays three({two.x[0], bad[0], two.x[1]}, {two.y[0], bad[1], two.y[1]}, {two.z[0], bad[2], two.z[1]});
+        c.op(g, three);
+        EXPECT_TRUE(three.Failed(1)) << c.what << ": " << three.xo[1] << " " << three.yo[1] << " " << three.zo[1];
+        for (size_t i : {0u, 1u}) {
+            const size_t j = i ? 2 : 0;
+            EXPECT_EQ(three.xo[j], alone.xo[i]) << c.what;
+            EXPECT_EQ(three.yo[j], alone.yo[i]) << c.what;
+            EXPECT_EQ(three.zo[j], alone.zo[i]) << c.what;
+            EXPECT_TRUE(std::isfinite(alone.xo[i]) && std::isfinite(alone.yo[i]) && alone.xo[i] != -777.0) << c.what;
+        }
+    }
+    // the good points are PROJ's: see kBesselTM127Points
+    PointArrays a({38.0, 91.0, 37.5}, {127.0, 127.0, 127.3}, {0, 0, 10});
+    g.convert_geodetic_to_local(g.Coord_Preset[CGeoProjection::BesselTM127], MERIDEX_ARGS(a), a.n());
+    EXPECT_NEAR(a.xo[0], 500000.0, 1e-6);
+    EXPECT_NEAR(a.xo[2], 444552.342094, 1e-6);
+    EXPECT_NEAR(a.yo[2], 226524.489227, 1e-6);
+    EXPECT_EQ(a.zo[2], 10.0);
 }
 
 }  // namespace

@@ -105,7 +105,8 @@ TEST(CGeoProjectionNamed, ZoneCodeFormsMatchThePerZoneMembers)
     }
 }
 
-TEST(CGeoProjectionNamed, ZoneCodeOutsideOneToFiveTouchesNothing)
+// No origin has such a code: the system is refused, every output is HUGE_VAL and the inputs stay.
+TEST(CGeoProjectionNamed, ZoneCodeOutsideOneToFiveGivesHugeVal)
 {
     const NamedOp ops[] = {
         [](auto& g, auto& a) { g.convert_BesselTM_Local_to_Geodetic(0, 1, MERIDEX_ARGS(a), a.n()); },
@@ -125,10 +126,13 @@ TEST(CGeoProjectionNamed, ZoneCodeOutsideOneToFiveTouchesNothing)
     };
     const CGeoProjection g;
     for (size_t i = 0; i < std::size(ops); ++i) {
-        PointArrays a({500000}, {200000}, {1});
+        PointArrays a({500000, 37.5}, {200000, 127.0}, {1, 2});
         const PointArrays before = a;
         ops[i](g, a);
-        EXPECT_EQ(a, before) << "operation " << i;
+        EXPECT_EQ(a.x, before.x) << "operation " << i;
+        EXPECT_EQ(a.y, before.y) << "operation " << i;
+        EXPECT_EQ(a.z, before.z) << "operation " << i;
+        EXPECT_TRUE(a.Failed(0) && a.Failed(1)) << "operation " << i;
     }
 }
 

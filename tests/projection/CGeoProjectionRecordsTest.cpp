@@ -1,8 +1,13 @@
 // Coordinate system records, presets, accessors and the PROJ parameter text.
 #include "projection/CGeoProjection.h"
 
-#include <gtest/gtest.h>
+#include "tests/projection/PointArrays.h"
 
+#include <gtest/gtest.h>
+#include <proj.h>
+
+#include <clocale>
+#include <locale>
 #include <string>
 
 namespace {
@@ -222,6 +227,110 @@ TEST(CGeoProjectionRecords, ParameterTextPieces)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CGeoProjection::GetParameterText(c.info), c.text);
+}
+
+// The text pieces go into the parameter text as they stand, so a blank, "+" or "=" inside one would
+// add PROJ options of its own (an init file, a grid, a second false northing that PROJ takes before
+// the record's own). Such a record is refused as one with an unknown ellipsoid is: no text, no
+// projection, HUGE_VAL from its conversions. The last column is the text the record would have given,
+// where PROJ itself takes it and the refusal is the record's own:
+//   echo 127.3 37.5 0 0 | cct -d 3 +proj=tmerc +ellps=bessel +k_0=2 +lon_0=127E +lat_0=38N +x_0=200000 +y_0=500000
+//     -> 253048.978 389104.684 (twice the distances of 226524.489 444552.342)
+//   echo 127 38 0 0 | cct -d 3 +proj=tmerc +ellps=bessel +lon_0=127E +lat_0=38N +y_0=0 +x_0=200000 +y_0=500000
+//     -> 200000.000 -0.000 (the first false northing wins)
+TEST(CGeoProjectionRecords, TextPiecesThatWouldAddOptionsAreRefused)
+{
+    using G = CGeoProjection;
+    const CGeoProjection g;
+    const CoordInfo tm = g.Coord_Preset[G::BesselTM127];
+    const CoordInfo utm = g.Coord_Preset[G::BesselUTM52S];
+    struct Case {
+        const char* what;
+        CoordInfo info;
+        const char* projTakes;  // the unchecked text, where PROJ accepts it
+    };
+    const Case cases[] = {
+        {"init file in the ellipsoid", G::SetEllipsoid(tm, "bessel +init=epsg:4326"), nullptr},
+        {"scale factor in the ellipsoid", G::SetEllipsoid(tm, "bessel +k_0=2"),
+         "+proj=tmerc +ellps=bessel +k_0=2 +lon_0=127E +lat_0=38N +x_0=200000 +y_0=500000"},
+        {"false northing in the latitude", G::SetCentral_Latitude(tm, "38N +y_0=0"),
+         "+proj=tmerc +ellps=bessel +lon_0=127E +lat_0=38N +y_0=0 +x_0=200000 +y_0=500000"},
+        {"grid in the datum", G::SetDatum(utm, "WGS84 +nadgrids=@null"), "+proj=utm +ellps=bessel +zone=52 +datum=WGS84 +nadgrids=@null"},
+        {"pipeline in the projection", G::SetProjection(tm, "pipeline +step +proj=tmerc"), nullptr},
+        {"blank inside", G::SetEllipsoid(tm, "bes sel"), nullptr},
+        {"blank at the end", G::SetCentral_Longitude(tm, "127E "), nullptr},
+        {"tab", G::SetPrime_Meridian(tm, "greenwich\tx"), nullptr},
+        {"new line", G::SetZone(utm, "52\n"), nullptr},
+        {"NUL", G::SetEllipsoid(tm, std::string("bessel\0+k_0=2", 13)), nullptr},
+        {"= inside", G::SetDatum(tm, "nadgrids=@null"), nullptr},
+        {"= inside the zone", G::SetZone(utm, "52=1"), nullptr},
+        {"+ alone", G::SetZone(utm, "+52"), nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(G::GetParameterText(c.info), "") << c.what;
+        EXPECT_EQ(G::Coordinate_Inform_Initialize(c.info), nullptr) << c.what;
+        EXPECT_EQ(g.compare_datum(c.info, tm), 0) << c.what;
+        PointArrays a({38.0}, {127.0}, {0});
+        g.convert_geodetic_to_local(c.info, MERIDEX_ARGS(a), a.n());
+        EXPECT_TRUE(a.Failed(0)) << c.what;
+        if (c.projTakes) {
+            PJ* taken = proj_create(PJ_DEFAULT_CTX, c.projTakes);
+            EXPECT_NE(taken, nullptr) << c.what;
+            proj_destroy(taken);
+        }
+    }
+
+    // plain pieces, the presets among them, are taken as before
+    const CoordInfo accepted[] = {
+        tm, utm, g.Coord_Preset[G::GRS80UTMK], g.Coord_Preset[G::WGS84UTM52S],
+        G::SetPrime_Meridian(tm, "greenwich"),
+        G::SetCentral_Longitude(tm, "127d30'E"),
+        G::SetCentral_Latitude(tm, "-38.5"),
+        G::SetScale_Factor(tm, " 0.9999"),  // numbers are read as numbers: the blank is no option
+    };
+    for (const CoordInfo& info : accepted) {
+        EXPECT_NE(G::Coordinate_Inform_Initialize(info), nullptr) << G::GetParameterText(info);
+        PointArrays a({38.0}, {127.0}, {0});
+        g.convert_geodetic_to_local(info, MERIDEX_ARGS(a), a.n());
+        EXPECT_FALSE(a.Failed(0)) << G::GetParameterText(info);
+    }
+}
+
+// Numbers enter the text as the C locale writes them, whatever the user's locale: under a
+// comma-decimal locale the texts and the results stay those of the C locale.
+TEST(CGeoProjectionRecords, NumbersInTheTextIgnoreTheUsersLocale)
+{
+    struct LocaleBack {
+        std::string c = std::setlocale(LC_ALL, nullptr);
+        std::locale cpp;
+        ~LocaleBack()
+        {
+            std::locale::global(cpp);
+            std::setlocale(LC_ALL, c.c_str());
+        }
+    } back;
+    try {
+        std::locale::global(std::locale("de_DE.UTF-8"));
+    } catch (const std::runtime_error&) {
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    }
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+
+    const CGeoProjection g;
+    CoordInfo utm = g.Coord_Preset[CGeoProjection::BesselUTM52S];
+    utm = CGeoProjection::SetScale_Factor(utm, "0.9999");
+    utm = CGeoProjection::SetFalse_Easting(utm, "500000.25");
+    utm = CGeoProjection::SetFalse_Northing(utm, "100,5");  // the comma ends the number, as in the C locale
+    EXPECT_EQ(CGeoProjection::GetParameterText(g.Coord_Preset[CGeoProjection::GRS80UTMK]),
+              "+proj=tmerc +ellps=GRS80 +lon_0=127.5E +lat_0=38N +k_0=0.9996 +x_0=1000000 +y_0=2000000");
+    EXPECT_EQ(CGeoProjection::GetParameterText(utm),
+              "+proj=tmerc +ellps=bessel +lon_0=129 +lat_0=0 +k_0=0.9999 +x_0=500000.25 +y_0=100");
+
+    // see CGeoProjectionCore.UtmKOrigin
+    PointArrays a({37.5}, {127.0}, {0});
+    g.convert_geodetic_to_local(g.Coord_Preset[CGeoProjection::GRS80UTMK], MERIDEX_ARGS(a), a.n());
+    EXPECT_NEAR(a.xo[0], 1944643.715789, 1e-6);
+    EXPECT_NEAR(a.yo[0], 955804.816341, 1e-6);
 }
 
 // PROJ's utm fixes scale factor and offsets; a utm record with its own values gets them through

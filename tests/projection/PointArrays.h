@@ -1,6 +1,7 @@
 // Parallel coordinate arrays for the conversion tests.
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 struct PointArrays {
@@ -13,6 +14,8 @@ struct PointArrays {
     {
     }
     long n() const { return static_cast<long>(x.size()); }
+    // Point i carries PROJ's mark of a failed point in all three outputs.
+    bool Failed(size_t i) const { return xo[i] == HUGE_VAL && yo[i] == HUGE_VAL && zo[i] == HUGE_VAL; }
     bool operator==(const PointArrays&) const = default;
 };
 

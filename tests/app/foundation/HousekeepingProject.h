@@ -2,6 +2,7 @@
 
 #include "tests/app/foundation/FoundationFixture.h"
 #include "tests/app/foundation/TemplateCopy.h"
+#include "tests/support/ListedFile.h"
 
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/modGlobal.h"
@@ -69,16 +70,13 @@ protected:
         f.write(content);
     }
 
-    // "name=content" of every file in a sub-folder of the picture folder, in name order (hidden too).
+    // Every file of a sub-folder of the picture folder as ListedFile shows it, in name order (hidden too).
     static QStringList Pictures(const QString& subFolder)
     {
         QStringList out;
         const QDir folder(gImagePath + "/" + subFolder);
-        for (const QFileInfo& fi : folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
-            QFile f(fi.filePath());
-            if (f.open(QIODevice::ReadOnly))
-                out << fi.fileName() + "=" + QString::fromUtf8(f.readAll());
-        }
+        for (const QFileInfo& fi : folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+            out << ListedFile(fi);
         return out;
     }
 

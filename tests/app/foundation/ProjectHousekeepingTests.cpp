@@ -1,4 +1,5 @@
 #include "tests/app/foundation/HousekeepingProject.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScriptedInteraction.h"
 
 #include "app/foundation/DataPages.h"
@@ -118,6 +119,59 @@ TEST_F(HousekeepingTest, CreateProjectCopiesTemplateAndDtd)
     EXPECT_FALSE(CreateProject(dir.filePath("work/Missing/Missing.mdb")));
     EXPECT_TRUE(ui->Transcript().back().text.startsWith("프로젝트를 만들 수 없습니다."));
     EXPECT_TRUE(QFile::exists(ErrLogPath(kModuleLogFile)));
+}
+
+TEST_F(HousekeepingTest, AFileNewOntoASmallFullFileSystemLeavesNoFile)
+{
+    auto ui = ScriptedInteraction::Install();
+    ASSERT_NO_FATAL_FAILURE(CopyTemplate(savedProgramDir, programDir + "/Pelvorn.mdb"));
+    const qint64 templateSize = QFileInfo(programDir + "/Pelvorn.mdb").size();
+    struct Case {
+        const char* what;
+        qint64 space;    // how large a file may grow
+        qint64 dtdSize;  // of the program's Sample.dtd
+        bool existing;   // a project is there already, and is to be overwritten
+    };
+    const Case cases[] = {
+        {"the template does not fit", templateSize / 2, 16, false},
+        {"the DTD does not fit after the template", templateSize + 4096, templateSize + 8192, false},
+        {"an existing project is kept", templateSize / 2, 16, true},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile dtd(programDir + "/Sample.dtd");
+        ASSERT_TRUE(dtd.open(QIODevice::WriteOnly));
+        dtd.write(QByteArray(c.dtdSize, ' '));
+        dtd.close();
+        const QString folder = dir.filePath(QStringLiteral("work/New%1").arg(i++));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QStringList expected;
+        if (c.existing) {
+            for (const auto& [name, content] : {std::pair{"New.mdb", "existing project"}, {"Sample.dtd", "existing dtd"}}) {
+                QFile f(folder + "/" + name);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(content);
+                expected << QString(name) + "=" + content;
+            }
+            ui->AnswerMsgBox(forms::vbOK);  // overwrite it
+        }
+        ui->AnswerMsgBox();
+        bool created = true;
+        {
+            FileSizeLimit limit(static_cast<rlim_t>(c.space));
+            ASSERT_TRUE(limit.Active());
+            created = CreateProject(folder + "/New.mdb");
+        }
+        EXPECT_FALSE(created);
+        ASSERT_FALSE(ui->Messages().empty());
+        EXPECT_TRUE(ui->Messages().back().startsWith("프로젝트를 만들 수 없습니다.")) << ui->Messages().back().toStdString();
+        QStringList files;  // no copy, whole or partial, under any name
+        for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+            files << ListedFile(fi);
+        EXPECT_EQ(files, expected);
+        ui->Clear();
+    }
 }
 
 TEST_F(HousekeepingTest, CenterFormPlacesTheWindowAroundTheScreensCentre)

@@ -1,6 +1,8 @@
 #include "tests/app/foundation/HousekeepingProject.h"
 
 #include "app/foundation/SampleCodeRenaming.h"
+#include "platform/fs/FileSystemObject.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <stdexcept>
 
@@ -194,6 +196,52 @@ TEST_F(SampleCodeRenamingTest, AFailureHalfWayLeavesRowsAndFilesAsTheyWere)
     // The last table fails on its second specimen, after every other table has changed.
     FailOn("GEO_TRIAXIAL_UU", "update", "old.TRIUU_TESTCODE = 'P0142CB001SS01UU02'");
     EXPECT_THROW(ChangeSampleCode(kNew, kOld), db::Error);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_FALSE(gConn->InTransaction());
+}
+
+TEST_F(SampleCodeRenamingTest, APictureThatCannotTakeItsNewNameIsKeptWhole)
+{
+    // After the commit, a picture too large for the space left cannot be copied onto its standard name.
+    const QByteArray large(2 * 1024 * 1024, 'P');
+    constexpr rlim_t kSpace = 1024 * 1024;  // room for the database, not for the large picture
+
+    // Its old name is free: it takes it again, and the orphan file of its new name stays whole.
+    Exec("insert into GEO_CLASSIFICATION (SAMPLE_CODE, GRAPH_IMAGE) values (?, 'scan 7.jpg')", {kOld});
+    PutPicture("SOIL_CLASSIFICATION", "scan 7.jpg", large);
+    PutPicture("SOIL_CLASSIFICATION", kOld + ".jpg", "orphan");
+    // Its old name was taken meanwhile by the picture it swaps names with: it stays set aside.
+    Exec("insert into GEO_CBR_COMPAC (SAMPLE_CODE, GRAPH_IMAGE1, GRAPH_IMAGE2) values (?, ?, ?)",
+         {kOld, kOld + "_I2.jpg", kOld + "_I1.jpg"});
+    PutPicture("SOIL_CBR", kOld + "_I2.jpg", large);
+    PutPicture("SOIL_CBR", kOld + "_I1.jpg", "second");
+
+    QString error;
+    {
+        FileSizeLimit limit(kSpace);
+        ASSERT_TRUE(limit.Active());
+        try {
+            ChangeSampleCode(kOld, kOld);
+        } catch (const fs::FileError& e) {
+            error = QString::fromUtf8(e.what());
+        }
+    }
+    EXPECT_TRUE(error.endsWith("(picture kept as " + gImagePath + "/SOIL_CLASSIFICATION/scan 7.jpg)"))
+        << error.toStdString();
+    // The rows were committed before the pictures moved.
+    EXPECT_EQ(Rows("select GRAPH_IMAGE from GEO_CLASSIFICATION"), QStringList{kOld + ".jpg"});
+    EXPECT_EQ(Rows("select GRAPH_IMAGE1, GRAPH_IMAGE2 from GEO_CBR_COMPAC"), QStringList{kOld + "_I1.jpg|" + kOld + "_I2.jpg"});
+    EXPECT_EQ(Pictures("SOIL_CLASSIFICATION"), (QStringList{kOld + ".jpg=orphan", "scan 7.jpg=<2097152 bytes>"}));
+    EXPECT_EQ(Pictures("SOIL_CBR"), (QStringList{".~0." + kOld + "_I2.jpg=<2097152 bytes>", kOld + "_I2.jpg=second"}));
+}
+
+TEST_F(SampleCodeRenamingTest, NoFreeTemporaryNameRefusesTheChange)
+{
+    PutSampleResults();
+    for (int i = 0; i < fs::FileSystemObject::kTempNameTries; ++i)
+        PutPicture("SOIL_TRIAXIAL", QStringLiteral(".~%1.%2UU_I2.jpg").arg(i).arg(kOld), "");
+    const QStringList before = Snapshot();
+    EXPECT_THROW(ChangeSampleCode(kNew, kOld), fs::FileError);
     EXPECT_EQ(Snapshot(), before);
     EXPECT_FALSE(gConn->InTransaction());
 }

@@ -2,6 +2,7 @@
 
 #include "app/foundation/TestPictures.h"
 #include "platform/fs/FileSystemObject.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <stdexcept>
 
@@ -71,6 +72,54 @@ TEST_F(TestPicturesTest, MoveImageFileCreatesTheFolderAndRefusesPathsOutOfIt)
     }
     EXPECT_EQ(Pictures("SOIL_CBR"), QStringList{"b.jpg=B"});
     EXPECT_EQ(Pictures("."), QStringList{"outside.jpg=O"});
+}
+
+TEST_F(TestPicturesTest, AFailedMoveOrRenameKeepsBothPicturesAndLeavesNoTemporaryFile)
+{
+    // W02's picture is to take the name of W01, whose older picture is there: the copy cannot be
+    // written (the disk fills up), or cannot take the place of a folder of that name.
+    const QString source = "P0142CB001W02.jpg";
+    const QString target = "P0142CB001W01.jpg";
+    struct Case {
+        const char* what;
+        bool targetIsFolder;
+        rlim_t limit;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"the disk fills up during the copy", false, 16 * 1024,
+         {"P0142CB001W01.jpg=older", "P0142CB001W02.jpg=<65536 bytes>"}},
+        {"a folder holds the new name", true, RLIM_INFINITY, {"P0142CB001W02.jpg=<65536 bytes>"}},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString move = QStringLiteral("MOVE%1").arg(i);
+        const QString rename = QStringLiteral("RENAME%1").arg(i++);
+        for (const QString& sub : {move, rename}) {
+            PutPicture(sub, source, QByteArray(64 * 1024, 'P'));
+            if (c.targetIsFolder)
+                ASSERT_TRUE(QDir().mkpath(gImagePath + "/" + sub + "/" + target));
+            else
+                PutPicture(sub, target, "older");
+        }
+        QString name = source;
+        bool moveFailed = false;
+        {
+            FileSizeLimit limit(c.limit);
+            ASSERT_TRUE(limit.Active());
+            try {
+                MoveImageFile(target, source, gImagePath + "/" + move);
+            } catch (const fs::FileError&) {
+                moveFailed = true;
+            }
+            DeleteImageFile(1, "P0142CB001W01", name, gImagePath + "/" + rename, 1, "1");
+        }
+        EXPECT_TRUE(moveFailed);
+        EXPECT_EQ(Pictures(move), c.after);
+        EXPECT_EQ(name, source);
+        EXPECT_EQ(Pictures(rename), c.after);
+    }
 }
 
 TEST_F(TestPicturesTest, DeleteImageFileRenamesToTheNameOfTheNewPosition)

@@ -1,6 +1,6 @@
 #include "tests/app/shell/ShellFixture.h"
 
-#include "app/foundation/LabTestNodes.h"
+#include "app/shell/LabTestNodes.h"
 #include "app/shell/TreeNodeStates.h"
 #include "platform/vb/VbRuntime.h"
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 class MeridexExBindingTest : public ::testing::Test {
@@ -59,6 +61,20 @@ TEST_F(MeridexExBindingTest, BoundFunctionConvertsAsTheMethod)
     double value = 127.5;
     toDms(&value, 1);
     EXPECT_EQ(value, 127.3);
+}
+
+TEST_F(MeridexExBindingTest, BoundFunctionGivesHugeValForARefusedSystem)
+{
+    MeridexExBinding binding;
+    QString error;
+    const auto toUtmK = binding.Function<MeridexExZoneCodeFn>(MeridexExNames::BesselTM_to_GRS80UTMK, &error);
+    ASSERT_NE(toUtmK, nullptr) << error.toStdString();
+    double x = 450000, y = 210000, z = 0, xo = -1, yo = -1, zo = -1;
+    toUtmK(0, 2, &x, &y, &z, &xo, &yo, &zo, 1);  // no origin 0
+    EXPECT_EQ(xo, HUGE_VAL);
+    EXPECT_EQ(yo, HUGE_VAL);
+    EXPECT_EQ(zo, HUGE_VAL);
+    EXPECT_EQ(x, 450000);
 }
 
 TEST_F(MeridexExBindingTest, MissingFunctionIsAnErrorToLog)

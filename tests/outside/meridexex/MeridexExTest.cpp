@@ -5,7 +5,12 @@
 #include "projection/CGeoProjection.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -19,9 +24,12 @@ struct Points {
     {
     }
     int32_t count() const { return static_cast<int32_t>(x.size()); }
+    // Point i carries PROJ's mark of a failed point in all three outputs.
+    bool Failed(size_t i) const { return xo[i] == HUGE_VAL && yo[i] == HUGE_VAL && zo[i] == HUGE_VAL; }
 };
 
 using Flat = std::function<void(Points&)>;
+using ZoneToZoneCall = MeridexExZoneToZoneFn;
 using Method = std::function<void(const CGeoProjection&, Points&)>;
 
 struct Case {
@@ -163,12 +171,102 @@ TEST(MeridexEx, NullArraysOrNoPointsConvertNothing)
     BesselTM127_to_GRS80TM127(2, &x, &y, &z, nullptr, &yo, &zo, 1);
     BesselTM127_To_BesselTM125(nullptr, &y, &z, &xo, &yo, &zo, 1);
     BesselTM_to_GRS80TM(2, 2, 2, &x, &y, nullptr, &xo, &yo, &zo, 1);
-    BesselTM_to_GRS80UTMK(0, 2, &x, &y, &z, &xo, &yo, &zo, 1);  // no origin 0: nothing converted
     EXPECT_EQ(x, 450000);
     EXPECT_EQ(y, 210000);
     EXPECT_EQ(xo, -1);
     EXPECT_EQ(yo, -1);
     EXPECT_EQ(zo, -1);
+}
+
+// No origin has code 0 or 6: the library refuses the system, every output is HUGE_VAL (not the
+// caller's old numbers) and the inputs stay as they were.
+TEST(MeridexEx, RefusedSystemGivesHugeValInEveryOutput)
+{
+    const Flat refused[] = {
+        [](Points& p) { BesselTM_to_GRS80UTMK(0, 2, p.x.data(), p.y.data(), p.z.data(), p.xo.data(), p.yo.data(), p.zo.data(), p.count()); },
+        [](Points& p) { BesselTM_to_GRS80UTMK(6, 2, p.x.data(), p.y.data(), p.z.data(), p.xo.data(), p.yo.data(), p.zo.data(), p.count()); },
+        [](Points& p) { BesselTM_to_GRS80TM(0, 2, 2, p.x.data(), p.y.data(), p.z.data(), p.xo.data(), p.yo.data(), p.zo.data(), p.count()); },
+        [](Points& p) { BesselTM_to_GRS80TM(2, 6, 2, p.x.data(), p.y.data(), p.z.data(), p.xo.data(), p.yo.data(), p.zo.data(), p.count()); },
+    };
+    for (size_t i = 0; i < std::size(refused); ++i) {
+        Points p(kTM127North, kTM127East);
+        p.xo = p.yo = p.zo = {-1, -1};  // a previous result
+        refused[i](p);
+        EXPECT_TRUE(p.Failed(0) && p.Failed(1)) << "call " << i;
+        EXPECT_EQ(p.x, kTM127North) << "call " << i;
+        EXPECT_EQ(p.y, kTM127East) << "call " << i;
+    }
+}
+
+// A point outside the domain (latitude 91, easting 100000 km) fails alone in every function: HUGE_VAL
+// in its outputs, while the points around it convert as they do without it.
+// printf "1e8 91 0 0\n" | cct -I +proj=tmerc +ellps=bessel +lon_0=127 +lat_0=38 +x_0=200000 +y_0=500000
+//   -> TRANSFORMATION ERROR (Point outside of projection domain); as latitude and longitude: Invalid latitude
+TEST(MeridexEx, PointOutsideTheDomainFailsAlone)
+{
+    for (const Case& c : Cases()) {
+        const auto programsOrder = [&c](const std::vector<double>& north, const std::vector<double>& east) {
+            return c.eastingFirst ? Points(east, north) : Points(north, east);
+        };
+        Points alone = programsOrder(c.northOrLat, c.eastOrLon);
+        c.flat(alone);
+        Points three = programsOrder({c.northOrLat[0], 91.0, c.northOrLat[1]}, {c.eastOrLon[0], 1e8, c.eastOrLon[1]});
+        c.flat(three);
+        EXPECT_TRUE(three.Failed(1)) << c.name;
+        for (size_t i : {0u, 1u}) {
+            const size_t j = i ? 2 : 0;
+            EXPECT_EQ(three.xo[j], alone.xo[i]) << c.name;
+            EXPECT_EQ(three.yo[j], alone.yo[i]) << c.name;
+            EXPECT_EQ(three.zo[j], alone.zo[i]) << c.name;
+            EXPECT_TRUE(std::isfinite(alone.xo[i]) && alone.xo[i] != 0.0) << c.name;
+        }
+    }
+}
+
+// Holds the address space of the process to what it uses now plus some headroom, for as long as it
+// lives: a larger allocation fails.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(size_t headroom)
+    {
+        getrlimit(RLIMIT_AS, &before_);
+        size_t pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        rlimit limit = before_;
+        limit.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + headroom;
+        set_ = pages > 0 && setrlimit(RLIMIT_AS, &limit) == 0;
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &before_); }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+    bool Set() const { return set_; }
+
+private:
+    rlimit before_ {};
+    bool set_ = false;
+};
+
+// Memory runs out inside the library (an origin-to-origin conversion cannot have its working arrays):
+// the exception ends in the flat function, never in its C caller, and every output is HUGE_VAL.
+TEST(MeridexEx, ExceptionInsideTheLibraryGivesHugeValAndStaysThere)
+{
+    constexpr int32_t n = 4'000'000;  // working arrays of 32 MB each
+    const ZoneToZoneCall calls[] = {BesselTM127_To_BesselTM125, BesselTM125_To_BesselTM127, BesselTM131_To_BesselTM127};
+    std::vector<double> x(n, 450000), y(n, 210000), z(n, 0), xo(n, -1), yo(n, -1), zo(n, -1);
+    calls[0](x.data(), y.data(), z.data(), xo.data(), yo.data(), zo.data(), 1);  // PROJ set up beforehand
+    ASSERT_NE(xo[0], -1);
+    for (const ZoneToZoneCall call : calls) {
+        std::fill(xo.begin(), xo.end(), -1);
+        {
+            const AddressSpaceLimit limit(16u << 20);
+            ASSERT_TRUE(limit.Set());
+            call(x.data(), y.data(), z.data(), xo.data(), yo.data(), zo.data(), n);
+        }
+        const auto failed = [](double v) { return v == HUGE_VAL; };
+        EXPECT_TRUE(std::all_of(xo.begin(), xo.end(), failed));
+        EXPECT_TRUE(std::all_of(yo.begin(), yo.end(), failed));
+        EXPECT_TRUE(std::all_of(zo.begin(), zo.end(), failed));
+    }
 }
 
 }  // namespace

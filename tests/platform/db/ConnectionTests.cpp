@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -140,6 +141,184 @@ TEST_F(DbFixture, AFailingStatementRollsBackTheWholeTransaction)
     EXPECT_EQ(count(), 2);
 }
 
+// A second connection on the file, as another program holding the project open: a stepped statement
+// keeps its read lock, so that a commit on the first connection waits out the busy timeout and fails.
+class Reader {
+public:
+    explicit Reader(const QString& path)
+    {
+        EXPECT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_prepare_v2(db_, "SELECT HOLE_CODE FROM GEO_HEADER", -1, &stmt_, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_step(stmt_), SQLITE_ROW);
+    }
+    ~Reader() { Release(); }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    void Release()
+    {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// The hole codes the file holds, read through a connection of its own.
+QStringList codesOnDisk(const QString& path)
+{
+    db::Connection fresh;
+    fresh.Open(path);
+    QStringList codes;
+    for (db::Recordset rs = fresh.Execute("SELECT HOLE_CODE FROM GEO_HEADER ORDER BY HOLE_CODE"); !rs.EOF_(); rs.MoveNext())
+        codes << rs.Fields(0).ToString();
+    return codes;
+}
+
+TEST_F(DbFixture, AFailedCommitRollsTheUnitBackAndTheNextSaveReachesTheFile)
+{
+    // A deferred foreign key is checked only when the transaction commits: a hole link to a missing
+    // hole makes the commit fail at once, where the busy reader makes it fail after the timeout.
+    conn.Execute("CREATE TABLE HOLE_LINK (HOLE_CODE TEXT REFERENCES GEO_HEADER (HOLE_CODE) DEFERRABLE INITIALLY DEFERRED)");
+    enum class Cause { BusyReader, DeferredForeignKey };
+    struct Case {
+        const char* name;
+        Cause cause;
+        bool nested;  // the failing unit holds an inner unit that committed into it
+    };
+    const Case cases[] = {
+        {"busy reader", Cause::BusyReader, false},
+        {"busy reader, inner unit", Cause::BusyReader, true},
+        {"deferred foreign key", Cause::DeferredForeignKey, false},
+        {"deferred foreign key, inner unit", Cause::DeferredForeignKey, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString failed = QString("P0142FB%1").arg(++n, 3, 10, QChar('0'));
+        const QString next = QString("P0142NB%1").arg(n, 3, 10, QChar('0'));
+        const QStringList before = codesOnDisk(path);
+        auto reader = c.cause == Cause::BusyReader ? std::make_unique<Reader>(path) : nullptr;
+        {
+            db::Transaction tx(conn);
+            conn.Execute("INSERT INTO GEO_HEADER (HOLE_CODE) VALUES (?)", failed);
+            if (c.nested) {
+                db::Transaction inner(conn);
+                conn.Execute("UPDATE GEO_HEADER SET HOLE_NAME = ? WHERE HOLE_CODE = ?", "changed", "P0142CB001");
+                inner.Commit();
+            }
+            if (c.cause == Cause::DeferredForeignKey)
+                conn.Execute("INSERT INTO HOLE_LINK VALUES (?)", "P0142XX999");
+            EXPECT_THROW(tx.Commit(), db::Error);
+            EXPECT_FALSE(conn.InTransaction());
+            EXPECT_EQ(conn.Execute("SELECT count(*) FROM GEO_HEADER WHERE HOLE_CODE = ?", failed).Fields(0).ToInt64(), 0);
+            EXPECT_THROW(tx.Commit(), db::Error);  // a rolled-back unit is never reported as saved
+        }
+        EXPECT_FALSE(conn.InTransaction());
+        if (reader)
+            reader->Release();
+
+        {
+            db::Transaction tx(conn);
+            conn.Execute("INSERT INTO GEO_HEADER (HOLE_CODE) VALUES (?)", next);
+            if (c.nested) {
+                db::Transaction inner(conn);
+                conn.Execute("UPDATE GEO_HEADER SET HOLE_DESC = ? WHERE HOLE_CODE = ?", next, next);
+                inner.Commit();
+                EXPECT_TRUE(conn.InTransaction());
+            }
+            tx.Commit();
+        }
+        EXPECT_FALSE(conn.InTransaction());
+        conn.Close();
+        QStringList expected = before;
+        expected << next;
+        expected.sort();
+        EXPECT_EQ(codesOnDisk(path).join(" ").toStdString(), expected.join(" ").toStdString());
+        conn.Open(path);
+        EXPECT_EQ(count("WHERE HOLE_NAME = 'changed'"), 0);
+        if (c.nested) {
+            EXPECT_EQ(conn.Execute("SELECT HOLE_DESC FROM GEO_HEADER WHERE HOLE_CODE = ?", next).Fields(0).ToString(), next);
+        }
+    }
+}
+
+TEST_F(DbFixture, ATransactionTheDatabaseRolledBackRefusesToGoOn)
+{
+    // The database drops a transaction by itself after some errors (disk full, I/O); a statement
+    // run after that would be saved on its own, outside the unit.
+    for (const bool innerRollsBack : {false, true}) {
+        SCOPED_TRACE(innerRollsBack ? "inner unit rolled back" : "inner unit committed");
+        {
+            db::Transaction outer(conn);
+            conn.Execute("DELETE FROM GEO_HEADER WHERE HOLE_CODE = ?", "P0142CB001");
+            {
+                db::Transaction inner(conn);
+                conn.Execute("ROLLBACK");  // what the database does after such an error
+                EXPECT_FALSE(conn.InTransaction());
+                EXPECT_THROW(conn.Execute("DELETE FROM GEO_HEADER WHERE HOLE_CODE = ?", "P0142CB002"), db::Error);
+                EXPECT_THROW(db::Transaction{conn}, db::Error);
+                if (innerRollsBack) {
+                    EXPECT_NO_THROW(inner.Rollback());  // its changes are gone already
+                } else {
+                    EXPECT_THROW(inner.Commit(), db::Error);
+                }
+            }
+            EXPECT_THROW(conn.Execute("SELECT count(*) FROM GEO_HEADER"), db::Error);
+            EXPECT_THROW(outer.Commit(), db::Error);
+        }
+        EXPECT_FALSE(conn.InTransaction());
+        EXPECT_EQ(count(), 3);
+        {
+            db::Transaction tx(conn);
+            conn.Execute("UPDATE GEO_HEADER SET HOLE_DESC = 'saved' WHERE HOLE_CODE = ?", "P0142CB001");
+            tx.Commit();
+        }
+        EXPECT_EQ(count("WHERE HOLE_DESC = 'saved'"), 1);
+    }
+}
+
+TEST_F(DbFixture, AUnitOutlivingItsConnectionTouchesNothingAfterTheReopen)
+{
+    db::Transaction stale(conn);
+    conn.Execute("DELETE FROM GEO_HEADER");
+    conn.Close();  // rolls the unit back
+    EXPECT_NO_THROW(stale.Rollback());
+    conn.Open(path);
+    EXPECT_EQ(count(), 3);
+    {
+        db::Transaction tx(conn);
+        conn.Execute("UPDATE GEO_HEADER SET HOLE_DESC = 'kept' WHERE HOLE_CODE = ?", "P0142CB001");
+        EXPECT_THROW(stale.Commit(), db::Error);
+        tx.Commit();
+    }
+    conn.Close();
+    conn.Open(path);
+    EXPECT_EQ(count("WHERE HOLE_DESC = 'kept'"), 1);
+}
+
+TEST_F(DbFixture, CommitAndRollbackOfAnEndedUnit)
+{
+    {
+        db::Transaction tx(conn);
+        conn.Execute("UPDATE GEO_HEADER SET HOLE_DESC = 'one' WHERE HOLE_CODE = ?", "P0142CB001");
+        tx.Commit();
+        EXPECT_NO_THROW(tx.Commit());
+        EXPECT_NO_THROW(tx.Rollback());  // a committed unit stays committed
+    }
+    EXPECT_EQ(count("WHERE HOLE_DESC = 'one'"), 1);
+    db::Transaction tx(conn);
+    conn.Execute("UPDATE GEO_HEADER SET HOLE_DESC = 'two' WHERE HOLE_CODE = ?", "P0142CB001");
+    tx.Rollback();
+    EXPECT_NO_THROW(tx.Rollback());
+    EXPECT_THROW(tx.Commit(), db::Error);
+    EXPECT_FALSE(conn.InTransaction());
+    EXPECT_EQ(count("WHERE HOLE_DESC = 'one'"), 1);
+}
+
 TEST_F(DbFixture, JetFunctionsCountCharacters)
 {
     conn.Execute("UPDATE GEO_HEADER SET HOLE_NAME = ? WHERE HOLE_CODE = 'P0142CB001'", "  시추공 A  ");
@@ -201,3 +380,142 @@ TEST(DbConnection, DataSourceIsTakenFromTheConnectionString)
 }
 
 }  // namespace
+
+// SQLite's own allocator with one fault: once armed, the n-th allocation or growth fails and every
+// later one succeeds. Installed only while no connection is open, as SQLite requires.
+class FailingAllocator {
+public:
+    FailingAllocator()
+    {
+        EXPECT_EQ(sqlite3_shutdown(), SQLITE_OK);
+        EXPECT_EQ(sqlite3_config(SQLITE_CONFIG_GETMALLOC, &real_), SQLITE_OK);
+        sqlite3_mem_methods failing = real_;
+        failing.xMalloc = &Malloc;
+        failing.xRealloc = &Realloc;
+        EXPECT_EQ(sqlite3_config(SQLITE_CONFIG_MALLOC, &failing), SQLITE_OK);
+        // Without the per-connection lookaside every small allocation comes here too.
+        EXPECT_EQ(sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 0, 0), SQLITE_OK);
+        EXPECT_EQ(sqlite3_initialize(), SQLITE_OK);
+    }
+    ~FailingAllocator()
+    {
+        sqlite3_shutdown();
+        sqlite3_config(SQLITE_CONFIG_MALLOC, &real_);
+        sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 1200, 40);
+        sqlite3_initialize();
+    }
+    FailingAllocator(const FailingAllocator&) = delete;
+    FailingAllocator& operator=(const FailingAllocator&) = delete;
+
+    static void Arm(int n)
+    {
+        countdown_ = n;
+        failed_ = false;
+    }
+    // Disarms and tells whether the fault happened.
+    static bool Disarm()
+    {
+        countdown_ = 0;
+        return failed_;
+    }
+
+private:
+    static bool Fails()
+    {
+        if (countdown_ <= 0 || --countdown_ > 0)
+            return false;
+        failed_ = true;
+        return true;
+    }
+    static void* Malloc(int n) { return Fails() ? nullptr : real_.xMalloc(n); }
+    static void* Realloc(void* p, int n) { return Fails() ? nullptr : real_.xRealloc(p, n); }
+
+    static inline sqlite3_mem_methods real_{};
+    static inline int countdown_ = 0;
+    static inline bool failed_ = false;
+};
+
+TEST(DbConnection, RunningOutOfMemoryAnywhereIsAnErrorNeverAWrongResultOrALostSave)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Project.mdb");
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "CREATE TABLE GEO_HEADER (HOLE_CODE TEXT PRIMARY KEY, HOLE_NAME TEXT, HOLE_DEPTH REAL, HOLE_DESC TEXT);"
+                           "INSERT INTO GEO_HEADER VALUES ('P0142CB001', '  시추공 A ', 12.5, '0');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+
+    const FailingAllocator allocator;
+    const auto storedDesc = [&] {
+        db::Connection fresh;
+        fresh.Open(path);
+        return fresh.Execute("SELECT HOLE_DESC FROM GEO_HEADER").Fields(0).ToString();
+    };
+    QString saved = "0";
+    for (const bool commits : {true, false}) {
+        SCOPED_TRACE(commits ? "commit" : "rollback");
+        int faults = 0;
+        int n = 1;
+        for (; n < 5000; ++n) {
+            SCOPED_TRACE(n);
+            bool committed = false;
+            db::Connection conn;
+            FailingAllocator::Arm(n);
+            try {
+                conn.Open(path);
+                db::Transaction tx(conn);
+                {
+                    db::Transaction inner(conn);
+                    conn.Execute("UPDATE GEO_HEADER SET HOLE_DESC = ? WHERE HOLE_CODE = ?", QString::number(n), "P0142CB001");
+                    if (commits)
+                        inner.Commit();
+                    else
+                        inner.Rollback();
+                }
+                // The Jet functions read a number as text (len, val) and text as text (trim, mid, ucase).
+                db::Recordset rs = conn.Execute(
+                    "SELECT len(HOLE_DEPTH), val(HOLE_DEPTH), trim(HOLE_NAME), mid(HOLE_CODE, 6, 2), ucase(HOLE_DESC), "
+                    "HOLE_CODE FROM GEO_HEADER WHERE HOLE_CODE = ?",
+                    "P0142CB001");
+                EXPECT_EQ(rs.RecordCount(), 1);
+                EXPECT_EQ(rs.Columns().join(","),
+                          "len(HOLE_DEPTH),val(HOLE_DEPTH),trim(HOLE_NAME),mid(HOLE_CODE, 6, 2),ucase(HOLE_DESC),HOLE_CODE");
+                QStringList row;
+                for (int c = 0; c < rs.FieldCount(); ++c)
+                    row << rs.Fields(c).ToString();
+                const QString desc = commits ? QString::number(n) : saved;
+                EXPECT_EQ(row.join("|").toStdString(), QString("4|12.5|시추공 A|CB|%1|P0142CB001").arg(desc).toStdString());
+                if (commits) {
+                    tx.Commit();
+                    committed = true;
+                } else {
+                    tx.Rollback();
+                }
+                EXPECT_FALSE(conn.InTransaction());
+            } catch (const db::Error& e) {
+                // Only a rollback that itself ran out of memory leaves the transaction open; the
+                // connection undoes it before it runs anything else.
+                if (conn.InTransaction()) {
+                    EXPECT_TRUE(QString(e.what()).startsWith("The changes could not be undone")) << e.what();
+                }
+            }
+            const bool faulted = FailingAllocator::Disarm();
+            if (committed)
+                saved = QString::number(n);
+            if (conn.State() == db::adStateOpen) {
+                EXPECT_EQ(conn.Execute("SELECT HOLE_DESC FROM GEO_HEADER").Fields(0).ToString().toStdString(), saved.toStdString());
+                EXPECT_FALSE(conn.InTransaction());
+            }
+            conn.Close();
+            EXPECT_EQ(storedDesc().toStdString(), saved.toStdString());
+            if (!faulted)
+                break;
+            ++faults;
+        }
+        EXPECT_LT(n, 5000) << "the run never got through without a fault";
+        EXPECT_GT(faults, 50);
+    }
+}

@@ -24,7 +24,7 @@ protected:
         f = &Instance<frmTest>();
         tree = std::make_unique<TreeView>(*f, QStringLiteral("TreeView"));
         tree->Move(120, 5500, 4000, 1800);
-        for (const QColor& c : {Qt::green, Qt::yellow, Qt::blue, Qt::gray})
+        for (const Qt::GlobalColor c : {Qt::green, Qt::yellow, Qt::blue, Qt::gray})
             images.Add(square(c));
         tree->SetImageList(&images);
         auto& n = tree->Nodes;

@@ -182,6 +182,29 @@ TEST_F(SpreadGridTest, ClearingTheWholeGridEmptiesHeaderAndLockedCellsAndKeepsTh
     EXPECT_TRUE(events.empty());
 }
 
+TEST_F(SpreadGridTest, ClearingABlockEmptiesItsCellsInTheGridButTheLockedOne)
+{
+    for (long c = 1; c <= 3; ++c)
+        for (long r = 1; r <= 4; ++r)
+            grid->SetText(c, r, QString::number(c * 10 + r));
+    grid->SetCol(2);
+    grid->SetRow(2);
+    grid->SetLock(true);
+    // Columns 3 to 5 (the grid has 3) of rows 2 and 3, given from their far corner.
+    grid->SetBlockMode(true);
+    grid->SetCol(5);
+    grid->SetCol2(2);
+    grid->SetRow(3);
+    grid->SetRow2(2);
+    grid->SetAction(grid::ActionClearText);
+    for (long c = 1; c <= 3; ++c)
+        for (long r = 1; r <= 4; ++r) {
+            const bool cleared = c >= 2 && (r == 2 || r == 3) && !(c == 2 && r == 2);
+            EXPECT_EQ(grid->GetText(c, r), cleared ? QString() : QString::number(c * 10 + r)) << c << "," << r;
+        }
+    EXPECT_TRUE(events.empty());
+}
+
 TEST_F(SpreadGridTest, InsertAndDeleteActionsKeepTheCountAndMoveCellsWithTheirSettings)
 {
     for (long r = 1; r <= 4; ++r)
@@ -518,6 +541,46 @@ TEST_F(SpreadGridTest, AnExceptionInAHandlerIsReportedAndGoesNoFurther)
     Key(Qt::Key_Return);
     ClickCell(2, 0);
     EXPECT_EQ(reports, (QStringList{"fpSpread Change Type mismatch", "fpSpread Click Unknown error"}));
+    EXPECT_EQ(grid->GetText(1, 1), QStringLiteral("a"));
+}
+
+// The grid's own Qt log lines ("grid ...") written while it lives.
+class QtLogCapture {
+public:
+    QtLogCapture() { previous_ = qInstallMessageHandler(&QtLogCapture::Keep); }
+    ~QtLogCapture() { qInstallMessageHandler(previous_); }
+    QtLogCapture(const QtLogCapture&) = delete;
+    QtLogCapture& operator=(const QtLogCapture&) = delete;
+    static QStringList& Lines()
+    {
+        static QStringList lines;
+        return lines;
+    }
+
+private:
+    static void Keep(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        if (message.startsWith(u"grid "))
+            Lines() << message;
+    }
+    QtMessageHandler previous_;
+};
+
+TEST_F(SpreadGridTest, AHandlerErrorWhoseReportFailsStillReachesTheLog)
+{
+    SpreadGrid::SetHandlerErrorReporter([](const SpreadGrid&, const QString&, const QString&) {
+        throw std::runtime_error("reporter down");
+    });
+    grid->Change = [](long, long) { throw std::runtime_error("Type mismatch"); };
+    grid->Click = [](long, long) { throw 42; };
+    QtLogCapture log;
+    QtLogCapture::Lines().clear();
+    grid->SetActiveCell(1, 1);
+    Type("a");
+    Key(Qt::Key_Return);
+    ClickCell(2, 0);
+    EXPECT_EQ(QtLogCapture::Lines(), (QStringList{"grid fpSpread: Change handler failed: Type mismatch",
+                                                  "grid fpSpread: Click handler failed: Unknown error"}));
     EXPECT_EQ(grid->GetText(1, 1), QStringLiteral("a"));
 }
 

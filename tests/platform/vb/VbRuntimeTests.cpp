@@ -1,5 +1,6 @@
 #include "platform/vb/VbRuntime.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,3 +100,19 @@ TEST(VbRuntime, TextFunctionsCountCharacters)
 }
 
 }  // namespace
+
+TEST(VbRuntime, DescriptionOfACaughtError)
+{
+    const auto caught = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (...) {
+            return std::current_exception();
+        }
+        return std::exception_ptr();
+    };
+    EXPECT_EQ(vb::ErrorDescription(caught([] { throw vb::VbError(13, QStringLiteral("Type mismatch")); })),
+              QStringLiteral("Type mismatch"));
+    EXPECT_EQ(vb::ErrorDescription(caught([] { throw 42; })), QStringLiteral("Unknown error"));
+    EXPECT_EQ(vb::ErrorDescription(caught([] {})), QString());
+}

@@ -1,5 +1,6 @@
-#include "app/foundation/LabTestNodes.h"
+#include "app/shell/LabTestNodes.h"
 
+#include "app/foundation/DbConnection.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/ProjectTree.h"

@@ -1,10 +1,11 @@
-#include "app/foundation/PageOrder.h"
+#include "app/shell/PageOrder.h"
 
 #include "app/foundation/DataPages.h"
+#include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
-#include "app/foundation/LabTestNodes.h"
 #include "app/foundation/modGlobal.h"
+#include "app/shell/LabTestNodes.h"
 #include "app/shell/MainInfo.h"
 #include "app/shell/ProjectTree.h"
 #include "platform/forms/Interaction.h"

@@ -1,0 +1,155 @@
+#include "platform/grid/SpreadGridDelegate.h"
+
+#include "platform/grid/SpreadGrid.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
+
+namespace grid {
+
+namespace {
+
+// Column letters as the header row shows them: A..Z, AA..
+QString columnLetters(long n)
+{
+    QString s;
+    while (n > 0) {
+        --n;
+        s.prepend(QChar(u'A' + static_cast<int>(n % 26)));
+        n /= 26;
+    }
+    return s;
+}
+
+Qt::Alignment qtAlignment(int hAlign)
+{
+    switch (hAlign) {
+    case TypeHAlignRight: return Qt::AlignRight | Qt::AlignVCenter;
+    case TypeHAlignCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+}  // namespace
+
+SpreadDelegate::SpreadDelegate(SpreadGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+void SpreadDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    const int pr = index.row(), pc = index.column();
+    const CellFormat f = grid_->EffectiveFormat(pr, pc);
+    option->displayAlignment = qtAlignment(f.hAlign.value_or(TypeHAlignLeft));
+    if (f.backColor)
+        option->backgroundBrush = ColorOfBgr(*f.backColor);
+    else if (grid_->IsHeaderCell(pr, pc))
+        option->backgroundBrush = grid_->palette().button();
+    if (grid_->IsHeaderCell(pr, pc) && option->text.isEmpty()) {
+        if (pr == 0 && pc >= grid_->RowHeaderCols()) {
+            const long c = grid_->LogicalCol(pc);
+            if (grid_->ColHeadersAutoText() == DispLetters)
+                option->text = columnLetters(c);
+            else if (grid_->ColHeadersAutoText() == DispNumbers)
+                option->text = QString::number(c);
+        } else if (pc == 0 && pr >= grid_->ColHeaderRows() &&
+                   grid_->RowHeadersAutoText() != DispBlank) {
+            const long r = grid_->LogicalRow(pr);
+            option->text = grid_->RowHeadersAutoText() == DispLetters ? columnLetters(r)
+                                                                      : QString::number(r);
+        }
+        if (!option->text.isEmpty())
+            option->features |= QStyleOptionViewItem::HasDisplay;
+    }
+}
+
+void SpreadDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const int pr = index.row(), pc = index.column();
+    const CellFormat f = grid_->EffectiveFormat(pr, pc);
+    if (!grid_->IsHeaderCell(pr, pc) && f.type.value_or(CellTypeEdit) == CellTypeButton) {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        painter->fillRect(opt.rect, opt.backgroundBrush.style() == Qt::NoBrush ? grid_->palette().base()
+                                                                               : opt.backgroundBrush);
+        QStyleOptionButton button;
+        button.rect = opt.rect.adjusted(1, 1, -1, -1);
+        button.text = f.buttonText.value_or(QString());
+        button.state = QStyle::State_Enabled | QStyle::State_Raised;
+        button.palette = opt.palette;
+        button.fontMetrics = opt.fontMetrics;
+        grid_->style()->drawControl(QStyle::CE_PushButton, &button, painter, grid_);
+        return;
+    }
+    QStyledItemDelegate::paint(painter, option, index);
+}
+
+QWidget* SpreadDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    const CellFormat f = grid_->EffectiveFormat(index.row(), index.column());
+    if (f.type.value_or(CellTypeEdit) == CellTypeComboBox) {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(false);
+        combo->addItems(f.items.value_or(QStringList()));
+        combo->setMaxVisibleItems(std::max(1, f.maxDrop.value_or(7)));
+        if (f.listWidth)
+            combo->view()->setMinimumWidth(*f.listWidth);
+        QObject::connect(combo, &QComboBox::activated, grid_,
+                         [grid = grid_, combo](int) { grid->EditorComboActivated(combo->currentText()); });
+        return combo;
+    }
+    auto* edit = new QLineEdit(parent);
+    edit->setFrame(false);
+    edit->setAlignment(qtAlignment(f.hAlign.value_or(TypeHAlignLeft)));
+    QObject::connect(edit, &QLineEdit::textChanged, grid_, [grid = grid_](const QString& text) {
+        if (!grid->LoadingEditor())
+            grid->EditorTextChanged(text);
+    });
+    return edit;
+}
+
+void SpreadDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    grid_->SetLoadingEditor(true);
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        combo->setCurrentIndex(combo->findText(text));
+    } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        // The text typed so far is written into the cell at every keystroke; leave the editor (and
+        // its cursor) alone when the cell holds what the editor shows.
+        if (edit->text() != text)
+            edit->setText(text);
+    }
+    grid_->SetLoadingEditor(false);
+}
+
+void SpreadDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    QString text;
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        text = combo->currentIndex() >= 0 ? combo->currentText() : index.data(Qt::DisplayRole).toString();
+    else if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        text = edit->text();
+    if (index.data(Qt::DisplayRole).toString() != text)
+        model->setData(index, text, Qt::EditRole);
+}
+
+bool SpreadDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    // A click into another cell moves the focus to the grid first; the editing then ends when the
+    // active cell moves, so that Change runs with the new active cell in place (as when the user
+    // leaves a cell with the keyboard).
+    if (event->type() == QEvent::FocusOut) {
+        const QWidget* to = QApplication::focusWidget();
+        if (to && (to == grid_ || to == grid_->viewport()))
+            return false;
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+}  // namespace grid

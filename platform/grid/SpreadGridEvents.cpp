@@ -1,0 +1,289 @@
+// Editing and the grid's events: the user's keys and clicks, the cell editor, and handlers run so that
+// no exception reaches Qt.
+#include "platform/grid/SpreadGrid.h"
+#include "platform/vb/VbRuntime.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QtGlobal>
+#include <algorithm>
+#include <exception>
+#include <optional>
+
+namespace grid {
+
+namespace {
+
+// The default report of an exception that left a handler, and the last resort when a report fails.
+void logHandlerError(const SpreadGrid& grid, const QString& event, const QString& description)
+{
+    qWarning("grid %s: %s handler failed: %s", qPrintable(grid.objectName()), qPrintable(event),
+             qPrintable(description));
+}
+
+SpreadGrid::HandlerErrorReporter& reporter()
+{
+    static SpreadGrid::HandlerErrorReporter r = logHandlerError;
+    return r;
+}
+
+}  // namespace
+
+// --- raising events ----------------------------------------------------------------------------------
+
+void SpreadGrid::SetHandlerErrorReporter(HandlerErrorReporter r)
+{
+    if (r)
+        reporter() = std::move(r);
+}
+
+void SpreadGrid::Raise(const char* event, const std::function<void()>& call) const
+{
+    QString description;
+    try {
+        call();
+        return;
+    } catch (...) {
+        description = vb::ErrorDescription(std::current_exception());
+    }
+    try {
+        reporter()(*this, QString::fromLatin1(event), description);
+    } catch (...) {
+        // The installed reporter failed as well: the handler's error still reaches the log.
+        logHandlerError(*this, QString::fromLatin1(event), description);
+    }
+}
+
+// Runs a cell event's handler, when the page has one, with the cell's grid column and row.
+void SpreadGrid::RaiseAt(const char* event, const std::function<void(long, long)>& handler, int pr, int pc) const
+{
+    if (!handler)
+        return;
+    const long c = LogicalCol(pc), r = LogicalRow(pr);
+    Raise(event, [&] { handler(c, r); });
+}
+
+// --- editing -----------------------------------------------------------------------------------------
+
+bool SpreadGrid::EditMode() const { return state() == QAbstractItemView::EditingState; }
+
+void SpreadGrid::SetEditMode(bool on)
+{
+    if (!on) {
+        CloseCellEditor();
+        return;
+    }
+    const int pr = PhysicalRow(ActiveRow()), pc = PhysicalCol(ActiveCol());
+    if (pr < 0 || pc < 0)
+        return;
+    if (currentIndex() != model()->index(pr, pc))
+        setCurrentCell(pr, pc);
+    if (state() != QAbstractItemView::EditingState)
+        edit(model()->index(pr, pc));
+}
+
+void SpreadGrid::CloseCellEditor()
+{
+    if (!editIndex_.isValid())
+        return;
+    if (QWidget* editor = indexWidget(editIndex_)) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+bool SpreadGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (!index.isValid() || !IsEditableCell(index.row(), index.column()))
+        return false;
+    const QPersistentModelIndex previousIndex = editIndex_;
+    const QString previousOriginal = editOriginal_;
+    if (editIndex_ != index) {
+        editIndex_ = index;
+        editOriginal_ = TextAt(index.row(), index.column());
+    }
+    // The cell is marked before the editor opens: the key that opens it is typed into it at once.
+    const bool opened = QTableWidget::edit(index, trigger, event);
+    if (!indexWidget(index)) {
+        editIndex_ = previousIndex;
+        editOriginal_ = previousOriginal;
+    }
+    return opened;
+}
+
+// What the user typed or picked goes into the cell at once; then the event runs.
+void SpreadGrid::EditorWrote(const QString& text, const std::function<void(long, long)>& handler, const char* event)
+{
+    if (!editIndex_.isValid())
+        return;
+    const int pr = editIndex_.row(), pc = editIndex_.column();
+    SetTextAt(pr, pc, text);
+    RaiseAt(event, handler, pr, pc);
+}
+
+void SpreadGrid::EditorTextChanged(const QString& text) { EditorWrote(text, EditChange, "EditChange"); }
+void SpreadGrid::EditorComboActivated(const QString& text) { EditorWrote(text, ComboSelChange, "ComboSelChange"); }
+
+void SpreadGrid::SetProcessTab(bool on)
+{
+    processTab_ = on;
+    setTabKeyNavigation(on);
+}
+
+void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Tab in a cell editor asks for the next (Shift+Tab: the previous) cell; unless the grid takes the
+    // Tab key the cell is left as by Enter and the focus goes on to the next control instead.
+    std::optional<bool> tabOut;
+    if (!processTab_ && (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)) {
+        tabOut = hint == QAbstractItemDelegate::EditNextItem;
+        hint = QAbstractItemDelegate::SubmitModelCache;
+    }
+    const QPersistentModelIndex index = editIndex_;
+    const QString original = editOriginal_;
+    editIndex_ = QPersistentModelIndex();
+    editOriginal_.clear();
+    if (hint == QAbstractItemDelegate::RevertModelCache && index.isValid())
+        SetTextAt(index.row(), index.column(), original);
+    QTableWidget::closeEditor(editor, hint);
+    if (hint != QAbstractItemDelegate::RevertModelCache && index.isValid() &&
+        TextAt(index.row(), index.column()) != original)
+        RaiseAt("Change", Change, index.row(), index.column());
+    // A Change handler that opened a cell again keeps the focus in the grid.
+    if (tabOut && !editIndex_.isValid() && hasFocus())
+        QWidget::focusNextPrevChild(*tabOut);
+}
+
+// --- keys and mouse ----------------------------------------------------------------------------------
+
+QModelIndex SpreadGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    QModelIndex next = QTableWidget::moveCursor(cursorAction, modifiers);
+    if (next.isValid() && IsHeaderCell(next.row(), next.column())) {
+        const int pr = std::max(next.row(), headerRows_), pc = std::max(next.column(), headerCols_);
+        if (pr >= rowCount() || pc >= columnCount())
+            return currentIndex();
+        next = model()->index(pr, pc);
+    }
+    return next;
+}
+
+void SpreadGrid::keyPressEvent(QKeyEvent* event)
+{
+    int code = VbKeyCode(event->key());
+    const long col = ActiveCol(), row = ActiveRow();
+    const QString before = GetText(col, row);
+    if (code != 0 && KeyDown) {
+        const int shift = VbShift(event->modifiers());
+        Raise("KeyDown", [&] { KeyDown(code, shift); });
+        if (code == 0) {
+            event->accept();
+            return;
+        }
+    }
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        // Delete empties the active cell unless it is locked or display-only; Change follows when the
+        // cell's text is other than before the key (also when the KeyDown handler emptied it).
+        event->accept();
+        const int pr = PhysicalRow(row), pc = PhysicalCol(col);
+        if (pr < 0 || pc < 0 || IsHeaderCell(pr, pc) || col != ActiveCol() || row != ActiveRow())
+            return;
+        if (!IsProtectedCell(pr, pc))
+            SetTextAt(pr, pc, QString());
+        if (TextAt(pr, pc) != before)
+            RaiseAt("Change", Change, pr, pc);
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+void SpreadGrid::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    pressIndex_ = index;
+    if (!index.isValid() || IsHeaderCell(index.row(), index.column())) {
+        // A header cell never becomes the active cell; a click there, or beside the cells, ends the
+        // editing.
+        CloseCellEditor();
+        event->accept();
+        return;
+    }
+    QTableWidget::mousePressEvent(event);
+}
+
+void SpreadGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const bool header = index.isValid() && IsHeaderCell(index.row(), index.column());
+    if (!header)
+        QTableWidget::mouseReleaseEvent(event);
+    else
+        event->accept();
+    if (!index.isValid() || index != pressIndex_ || event->button() != Qt::LeftButton)
+        return;
+    const long c = LogicalCol(index.column()), r = LogicalRow(index.row());
+    RaiseAt("Click", Click, index.row(), index.column());
+    if (header)
+        return;
+    const int type = EffectiveFormat(index.row(), index.column()).type.value_or(CellTypeEdit);
+    if (type == CellTypeButton) {
+        if (ButtonClicked)
+            Raise("ButtonClicked", [&] { ButtonClicked(c, r, 0); });   // 0: the button is up again
+    } else if (type == CellTypeComboBox && state() != QAbstractItemView::EditingState &&
+               currentIndex() == index) {
+        edit(index);
+    }
+}
+
+void SpreadGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const bool header = index.isValid() && IsHeaderCell(index.row(), index.column());
+    if (!header)
+        QTableWidget::mouseDoubleClickEvent(event);
+    else
+        event->accept();
+    if (index.isValid())
+        RaiseAt("DblClick", DblClick, index.row(), index.column());
+}
+
+// Mouse work on the header rows and columns reaches the grid as on its own cells.
+bool SpreadGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    QTableView* frozen = nullptr;
+    for (QTableView* view : FrozenViews())
+        if (view && watched == view->viewport())
+            frozen = view;
+    if (!frozen)
+        return QTableWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        pressIndex_ = frozen->indexAt(e->position().toPoint());
+        CloseCellEditor();
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        const QModelIndex index = frozen->indexAt(e->position().toPoint());
+        if (index.isValid() && index == pressIndex_ && e->button() == Qt::LeftButton)
+            RaiseAt("Click", Click, index.row(), index.column());
+        return true;
+    }
+    case QEvent::MouseButtonDblClick: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        const QModelIndex index = frozen->indexAt(e->position().toPoint());
+        if (index.isValid())
+            RaiseAt("DblClick", DblClick, index.row(), index.column());
+        return true;
+    }
+    case QEvent::Wheel:
+        QCoreApplication::sendEvent(viewport(), event);
+        return true;
+    default:
+        return QTableWidget::eventFilter(watched, event);
+    }
+}
+
+}  // namespace grid
