@@ -34,8 +34,8 @@ QString HoleNumberOf(const QString& holeCode);
 // Hole code & shape code & number formatted "00".
 QString MakeSampleCode(const QString& holeCode, const QString& shapeCode, int number);
 
-// The forms of the key codes (ASCII letters and digits only, fixed widths). Text read from a project
-// database is of one of these forms before it goes into a file name or a statement key:
+// The forms of the key codes (ASCII letters and digits only, fixed widths). A code read from a project
+// database names a file (a picture "<code>.jpg") only when it is of its form:
 // project code: 5 letters or digits (P0142);
 // hole code: project code, hole type (2 letters), number (3 digits) = 10 characters;
 // sample code: hole code, shape code (2), number (2 digits) = 14 characters;
