@@ -1,5 +1,6 @@
 #include "app/foundation/CodeLookups.h"
 
+#include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/vb/VbRuntime.h"
@@ -13,13 +14,6 @@ namespace {
 const QString kResidualSoilStored = QStringLiteral("잔류토층");
 const QString kResidualSoilShown = QStringLiteral("잔적토층");
 
-db::Connection& connection()
-{
-    if (!gConn)
-        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-    return *gConn;
-}
-
 // A value read into a text variable: null is VB's "Invalid use of Null".
 QString textOf(const db::Value& value)
 {
@@ -31,7 +25,7 @@ QString textOf(const db::Value& value)
 // Runs a statement and gives the named column of its first row as text; nothing when it has no row.
 std::optional<QString> firstText(const QString& sql, const db::Value& param, const QString& column)
 {
-    const db::Recordset rs = connection().Execute(sql, param);
+    const db::Recordset rs = ProjectConnection().Execute(sql, param);
     if (rs.RecordCount() < 1)
         return std::nullopt;
     return textOf(rs.Fields(column));
@@ -137,7 +131,7 @@ long GetEngLayerId(const QString& engLayerName)
         return 0;
     const QString sql = QStringLiteral("select ID from GEO_ENG_LAYER where  ENG_LAYER_NAME= ?");
     auto idOf = [&sql](const QString& name) -> std::optional<long> {
-        const db::Recordset rs = connection().Execute(sql, name);
+        const db::Recordset rs = ProjectConnection().Execute(sql, name);
         if (rs.RecordCount() < 1)
             return std::nullopt;
         const db::Value& id = rs.Fields(QStringLiteral("ID"));
@@ -155,7 +149,7 @@ void GetSampleDepthShape(const QString& sampleCode, QString& depthFrom, QString&
 {
     if (sampleCode.isEmpty())
         return;
-    const db::Recordset rs = connection().Execute(
+    const db::Recordset rs = ProjectConnection().Execute(
         QStringLiteral("select SAMPLE_DEPTH_FROM, SAMPLE_DEPTH_TO, SAMPLE_SHAPE  from GEO_SAMPLE_INFO where  "
                        "SAMPLE_CODE = ?"),
         sampleCode);
@@ -202,7 +196,7 @@ QString GetClassCodes(const QString& className, const QString& classDetailName)
     if (className.isEmpty() || classDetailName.isEmpty())
         return {};
     // A detail code begins with the code of its class: the detail name counts only within the class.
-    const db::Recordset rs = connection().Execute(
+    const db::Recordset rs = ProjectConnection().Execute(
         QStringLiteral("select class_detail_code from geo_class_detail where CLASS_DETAIL_NAME = ? and "
                        "substr(class_detail_code, 1, 2) in (select CLASS_CODE from geo_class where CLASS_NAME = ?)"),
         classDetailName, className);
@@ -216,7 +210,7 @@ void LoadSampleCodes(const QString& holeCode)
     if (holeCode.isEmpty())
         return;
     db::Recordset rs =
-        connection().Execute(QStringLiteral("select SAMPLE_CODE FROM GEO_SAMPLE_INFO WHERE HOLE_CODE =?"), holeCode);
+        ProjectConnection().Execute(QStringLiteral("select SAMPLE_CODE FROM GEO_SAMPLE_INFO WHERE HOLE_CODE =?"), holeCode);
     QStringList codes;
     for (; !rs.EOF_(); rs.MoveNext())
         codes.append(rs.Fields(QStringLiteral("SAMPLE_CODE")).ToString());

@@ -79,3 +79,9 @@ db::Connection& ProjectConnection()
         throw db::Error(QStringLiteral("No project database is connected"));
     return *gConn;
 }
+
+long CountRows(db::Connection& conn, const QString& fromWhere, const std::vector<db::Value>& params)
+{
+    const db::Recordset rs = conn.Execute(QStringLiteral("select count(*) as co from ") + fromWhere, params);
+    return static_cast<long>(rs.Fields(QStringLiteral("co")).ToDouble());
+}

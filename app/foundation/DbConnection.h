@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 // "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" followed by the database path.
 QString ProjectConnectionString(const QString& dbPath);
@@ -27,6 +28,10 @@ bool IsDBConnected();
 
 // The shared connection; db::Error when no project is connected.
 db::Connection& ProjectConnection();
+
+// The number of rows of `fromWhere` (a table and its condition, "GEO_SPT where HOLE_CODE =?"), counted
+// by "select count(*) as co from " with the values bound.
+long CountRows(db::Connection& conn, const QString& fromWhere, const std::vector<db::Value>& params);
 
 // True when the project database at gDBPath has that column in that table (names compare exactly,
 // case-sensitively). Any error gives False. Uses a connection of its own, closed before it returns.

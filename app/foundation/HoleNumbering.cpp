@@ -1,5 +1,6 @@
 #include "app/foundation/HoleNumbering.h"
 
+#include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/vb/VbRuntime.h"
@@ -75,9 +76,7 @@ bool IsFieldTestCodeForm(const QString& code) { return matchesWhole(code, kHoleP
 bool CreateHoleNum(QString* failure)
 {
     return HandledErrLog(ErrLog::Module, kCreateHoleNumTag, [] {
-        if (!gConn)
-            throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-        const db::Recordset rs = gConn->Execute(
+        const db::Recordset rs = ProjectConnection().Execute(
             QStringLiteral("select HOLE_CB_NUM,HOLE_SB_NUM,HOLE_BB_NUM,HOLE_TB_NUM,HOLE_BH_NUM,HOLE_TESTPITT_NUM,"
                            "HOLE_ORGERBORING_NUM FROM GEO_PROJECT_INFO"));
         if (rs.RecordCount() < 1)

@@ -16,7 +16,7 @@
 
 std::optional<ProjectFolder> ProjectFolder::ForNewProject(const QString& chosenPath)
 {
-    const int slash = std::max(chosenPath.lastIndexOf(u'/'), chosenPath.lastIndexOf(u'\\'));
+    const int slash = LastPathSeparator(chosenPath);
     const QString name = chosenPath.mid(slash + 1);
     if (name.isEmpty())
         return std::nullopt;

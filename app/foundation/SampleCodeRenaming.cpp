@@ -1,5 +1,6 @@
 #include "app/foundation/SampleCodeRenaming.h"
 
+#include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/SystemPaths.h"
@@ -73,8 +74,7 @@ struct PictureMove {
 
 long countOf(db::Connection& conn, const QString& table, const QString& key, const QString& code)
 {
-    return static_cast<long>(
-        conn.Execute("select count(*) as co from " + table + " where " + key + " =?", code).Fields("co").ToDouble());
+    return CountRows(conn, table + " where " + key + " =?", {code});
 }
 
 // Refuses a change that would put the rows of two samples under one code.
@@ -130,13 +130,12 @@ void refuseForeignTargets(db::Connection& conn, const std::vector<PictureMove>& 
                 tests << QString::fromLatin1(p.column) + " = ?";
                 params.emplace_back(m.target);
             }
-            QString sql = "select count(*) as co from " + t.table + " where (" + tests.join(" or ") + ")";
+            QString fromWhere = t.table + " where (" + tests.join(" or ") + ")";
             if (m.owner == &t) {  // the rows just renamed name it themselves
-                sql += " and coalesce(" + t.key + ", '') <> ?";
+                fromWhere += " and coalesce(" + t.key + ", '') <> ?";
                 params.emplace_back(m.ownerKey);
             }
-            const db::Recordset rs = conn.Execute(sql, params);
-            if (rs.Fields("co").ToDouble() > 0)
+            if (CountRows(conn, fromWhere, params) > 0)
                 throw std::invalid_argument(
                     QStringLiteral("picture %1 of %2 belongs to another test").arg(m.target, t.table).toStdString());
         }
@@ -248,9 +247,7 @@ void ChangeSampleCode(const QString& newCode, const QString& oldCode)
     if (!IsSampleCodeForm(newCode) || !IsSampleCodeForm(oldCode))
         throw std::invalid_argument(
             QStringLiteral("not a sample code: '%1' -> '%2'").arg(oldCode, newCode).toStdString());
-    if (!gConn)
-        throw db::Error(QStringLiteral("no project database is open"));
-    db::Connection& conn = *gConn;
+    db::Connection& conn = ProjectConnection();
     db::Transaction unit(conn);
 
     for (std::size_t i = 0; i < kSampleTableCount; ++i)

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
+#include <algorithm>
 
 QString ProgramFolder()
 {
@@ -71,3 +72,5 @@ bool CreateFolderPath(const QString& path)
     }
     return PathExists(path, 1);
 }
+
+int LastPathSeparator(const QString& path) { return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')); }

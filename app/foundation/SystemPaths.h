@@ -23,3 +23,6 @@ bool PathExists(const QString& path, unsigned char what);
 // Makes the folder and every missing parent (paths split at "/"; the first part is never created).
 // True when the folder exists at the end; False when an error stopped it (folders made before stay).
 bool CreateFolderPath(const QString& path);
+
+// The position of a path's last folder separator, "/" or the "\" of a Windows path; -1 when it has none.
+int LastPathSeparator(const QString& path);

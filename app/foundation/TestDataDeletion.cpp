@@ -1,5 +1,6 @@
 #include "app/foundation/TestDataDeletion.h"
 
+#include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/GridProcedures.h"
 #include "app/foundation/HoleNumbering.h"
@@ -17,14 +18,14 @@ namespace {
 
 long countOf(db::Connection& conn, const QString& fromWhere, const QString& code)
 {
-    return static_cast<long>(conn.Execute("select count(*) as co from " + fromWhere, code).Fields("co").ToDouble());
+    return CountRows(conn, fromWhere, {code});
 }
 
 // Runs the deletions as one unit of work; false when the hole code is not one or anything fails.
 bool deleteUnselected(const QString& tag, const QString& holeCode,
                       const std::vector<std::pair<QString, QString>>& tablesAndKeys, bool byHoleCode)
 {
-    if (!IsHoleCodeForm(holeCode) || !gConn)
+    if (!IsHoleCodeForm(holeCode) || !IsDBConnected())
         return false;
     try {
         db::Transaction unit(*gConn);
@@ -174,11 +175,10 @@ void writeCount(db::Connection& conn, const SiteTestTables& t, long count)
 
 db::Connection& projectConnection()
 {
-    if (!gConn)
-        throw db::Error(QStringLiteral("no project database is open"));
+    db::Connection& conn = ProjectConnection();
     if (!IsHoleCodeForm(gHoleCode))
         refuse(QStringLiteral("no current hole ('%1')").arg(gHoleCode));
-    return *gConn;
+    return conn;
 }
 
 }  // namespace

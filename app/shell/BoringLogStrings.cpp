@@ -1,6 +1,7 @@
 #include "app/shell/BoringLogStrings.h"
 
 #include "app/foundation/CodeLookups.h"
+#include "app/foundation/DbConnection.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/vb/VbRuntime.h"
 
@@ -10,9 +11,7 @@ namespace {
 
 db::Recordset Query(const QString& sql)
 {
-    if (!gConn)
-        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-    return gConn->Execute(sql, {db::Value(gHoleCode)});
+    return ProjectConnection().Execute(sql, {db::Value(gHoleCode)});
 }
 
 // The text of one column of the current row, made safe for a data string.

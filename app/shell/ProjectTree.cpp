@@ -3,6 +3,7 @@
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
+#include "app/foundation/SystemPaths.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/LabTestNodes.h"
 #include "app/shell/MainInfo.h"
@@ -53,8 +54,7 @@ forms::TreeView& ProjectTreeView() { return forms::Instance<MainInfo>().TreeView
 
 QString DatabaseFileName(const QString& path)
 {
-    const int slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    return slash < 0 ? path : path.mid(slash + 1);
+    return path.mid(LastPathSeparator(path) + 1);
 }
 
 bool InitProjectTree(const QString& name)

@@ -191,7 +191,7 @@ TEST_F(CodeLookupsTest, TheCoordinateLookupsLogADatabaseFailureAndAnswerEmpty)
     };
     const std::vector<Case> cases{
         {"a missing table", [] { gConn->Execute("DROP TABLE GEO_COORDINATE"); }, "no such table: GEO_COORDINATE"},
-        {"no connection", [] { gConn.reset(); }, "Object variable or With block variable not set"},
+        {"no connection", [] { gConn.reset(); }, "No project database is connected"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failure);
@@ -221,10 +221,10 @@ TEST_F(CodeLookupsTest, FailuresReachTheCaller)
     EXPECT_EQ(shape, "s");
 
     gConn.reset();
-    EXPECT_THROW(GetShapeCode("시험 시료"), vb::VbError);
-    EXPECT_THROW(GetEngLayerName("901"), vb::VbError);
-    EXPECT_THROW(GetEngLayerId("시험층"), vb::VbError);
-    EXPECT_THROW(LoadSampleCodes("P0142CB001"), vb::VbError);
+    EXPECT_THROW(GetShapeCode("시험 시료"), db::Error);
+    EXPECT_THROW(GetEngLayerName("901"), db::Error);
+    EXPECT_THROW(GetEngLayerId("시험층"), db::Error);
+    EXPECT_THROW(LoadSampleCodes("P0142CB001"), db::Error);
 }
 
 TEST_F(CodeLookupsTest, TheResidualSoilLayerIsShownAndStoredAsItsPageName)

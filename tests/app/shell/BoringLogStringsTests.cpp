@@ -148,8 +148,8 @@ TEST_F(BoringLogStrings, NoConnectionIsAnError)
 {
     gConn.reset();
     long count = 0;
-    EXPECT_THROW(GetHoleHeaderData(), vb::VbError);
-    EXPECT_THROW(GetSptData(count), vb::VbError);
+    EXPECT_THROW(GetHoleHeaderData(), db::Error);
+    EXPECT_THROW(GetSptData(count), db::Error);
     gConn = std::make_unique<db::Connection>();  // closed
     EXPECT_ANY_THROW(GetLayerData(count));
 }
