@@ -1,0 +1,144 @@
+#include "app/entry/HoleRemoval.h"
+
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/HoleNumbering.h"
+#include "app/foundation/modGlobal.h"
+#include "platform/fs/FileSystemObject.h"
+#include "platform/vb/VbRuntime.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <stdexcept>
+
+namespace {
+
+const QString kPictureTag = QStringLiteral("[Err]Project -> DeleteHole ");
+
+// The hole code a picture name begins with, upper-cased; empty when the name begins with none.
+QString PictureHole(const QString& fileName)
+{
+    const QString head = fileName.left(10).toUpper();
+    return IsHoleCodeForm(head) ? head : QString();
+}
+
+// The picture folder and its sub-folders.
+QStringList PictureFolders()
+{
+    QStringList folders;
+    if (gImagePath.isEmpty() || !QFileInfo(gImagePath).isDir())
+        return folders;
+    folders << gImagePath;
+    const QDir root(gImagePath);
+    for (const QString& sub : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        folders << root.filePath(sub);
+    return folders;
+}
+
+}  // namespace
+
+HoleRemoval::HoleRemoval(db::Connection& conn) : conn_(conn) {}
+
+HoleRemoval::~HoleRemoval()
+{
+    if (finished_)
+        return;
+    // The rows stay: every picture set aside takes its name back, the last first.
+    const fs::FileSystemObject fso;
+    for (auto it = pictures_.rbegin(); it != pictures_.rend(); ++it) {
+        try {
+            fso.MoveFile(it->temporary, it->original);
+        } catch (const std::exception&) {
+            LogCaughtError(ErrLog::Form, kPictureTag);
+        }
+    }
+}
+
+std::vector<HoleRemoval::KeyedTable> HoleRemoval::HoleTables(db::Connection& conn)
+{
+    db::Recordset rs = conn.Execute(QStringLiteral(
+        "select m.name as TABLE_NAME, p.name as COLUMN_NAME from sqlite_master as m "
+        "join pragma_table_info(m.name) as p where m.type = 'table' and m.name not like 'sqlite_%' "
+        "order by m.rowid, p.cid"));
+    struct Columns {
+        QString table;
+        bool hole = false, sample = false, tri = false;
+    };
+    std::vector<Columns> tables;
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const QString table = rs.Fields(QStringLiteral("TABLE_NAME")).ToString();
+        const QString column = rs.Fields(QStringLiteral("COLUMN_NAME")).ToString().toUpper();
+        if (tables.empty() || tables.back().table != table)
+            tables.push_back({table});
+        Columns& t = tables.back();
+        t.hole = t.hole || column == QLatin1String("HOLE_CODE");
+        t.sample = t.sample || column == QLatin1String("SAMPLE_CODE");
+        t.tri = t.tri || column == QLatin1String("TRI_CODE");
+    }
+    std::vector<KeyedTable> keyed;
+    for (const Columns& t : tables) {
+        const QString quoted = QLatin1Char('"') + QString(t.table).replace(u'"', QStringLiteral("\"\"")) + QLatin1Char('"');
+        if (t.hole)
+            keyed.push_back({quoted, QStringLiteral("HOLE_CODE")});
+        else if (t.sample)
+            keyed.push_back({quoted, QStringLiteral("substr(SAMPLE_CODE, 1, 10)")});
+        else if (t.tri)
+            keyed.push_back({quoted, QStringLiteral("substr(TRI_CODE, 1, 10)")});
+    }
+    return keyed;
+}
+
+template <class Match>
+void HoleRemoval::Remove(const QString& condition, const std::vector<db::Value>& params, Match matches)
+{
+    for (const KeyedTable& t : HoleTables(conn_)) {
+        QString where = condition;
+        where.replace(QStringLiteral("{}"), t.holeExpression);
+        conn_.Execute(QStringLiteral("delete from ") + t.table + QStringLiteral(" where ") + where, params);
+    }
+    const fs::FileSystemObject fso;
+    for (const QString& folder : PictureFolders()) {
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
+            const QString hole = PictureHole(name);
+            if (hole.isEmpty() || !matches(hole))
+                continue;
+            const QString original = dir.filePath(name);
+            const QString temporary = dir.filePath(fso.FreeTempName(folder, name));
+            fso.MoveFile(original, temporary);
+            pictures_.push_back({original, temporary});
+        }
+    }
+}
+
+void HoleRemoval::DeleteHole(const QString& holeCode)
+{
+    if (!IsHoleCodeForm(holeCode))
+        throw std::invalid_argument(QStringLiteral("%1 is no hole code").arg(holeCode).toStdString());
+    const QString code = holeCode.toUpper();
+    Remove(QStringLiteral("{} = ? collate nocase"), {code}, [&code](const QString& hole) { return hole == code; });
+}
+
+void HoleRemoval::DeleteGarbageHole(const QString& holeType, int count)
+{
+    const QString prefix = (kProjectCode + holeType).toUpper();
+    if (prefix.size() != 7 || !IsHoleCodeForm(prefix + QStringLiteral("000")) || count < 0 || count > kMaxHolesOfType)
+        throw std::invalid_argument(
+            QStringLiteral("no hole type %1 with a count of %2").arg(holeType).arg(count).toStdString());
+    const QString last = MakeHoleCode(holeType, count).toUpper();
+    Remove(QStringLiteral("{} > ? collate nocase and substr({}, 1, 7) = ? collate nocase"), {last, prefix},
+           [&](const QString& hole) { return hole.left(7) == prefix && hole > last; });
+}
+
+void HoleRemoval::Finish() noexcept
+{
+    finished_ = true;
+    const fs::FileSystemObject fso;
+    for (const SetAside& picture : pictures_) {
+        try {
+            fso.DeleteFile(picture.temporary);
+        } catch (const std::exception&) {
+            LogCaughtError(ErrLog::Form, kPictureTag);
+        }
+    }
+    pictures_.clear();
+}

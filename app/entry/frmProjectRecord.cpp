@@ -1,0 +1,319 @@
+// The project page's row: load, check and save of GEO_PROJECT_INFO.
+#include "app/entry/HoleRemoval.h"
+#include "app/entry/frmProject.h"
+
+#include "app/foundation/CodeLookups.h"
+#include "app/foundation/DbConnection.h"
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/HoleNumbering.h"
+#include "app/foundation/modGlobal.h"
+
+namespace {
+
+const QString kDirectEntry = QStringLiteral("=== 직접입력 ===");
+
+QString Tag(const char* procedure)
+{
+    return QStringLiteral(" [Err]Project -> ") + QString::fromLatin1(procedure) + QLatin1Char(' ');
+}
+
+bool IsSection(const QString& type) { return type == QLatin1String("도로") || type == QLatin1String("선형"); }
+
+// A column read into a box: a null column reads as the empty text.
+QString TextOf(const db::Recordset& rs, const char* column)
+{
+    const db::Value& value = rs.Fields(QString::fromLatin1(column));
+    return value.IsNull() ? QString() : value.ToString();
+}
+
+bool Chosen(const forms::ComboBox& combo) { return combo.ListIndex() >= 0 && !vb::Trim(combo.Text()).isEmpty(); }
+
+// The MD_ID of a middle district within its large district; empty when either is unknown.
+QString MiddleDistrictId(const QString& largeName, const QString& middleName)
+{
+    const QString large = GetLDistrictId(largeName);
+    if (large.isEmpty() || middleName.isEmpty())
+        return {};
+    const db::Recordset rs = ProjectConnection().Execute(
+        QStringLiteral("select MD_ID from geo_m_district where MD_DISTRICTCODE = ? and MD_LARGEDISTRICTID = ?"),
+        middleName, large);
+    return rs.RecordCount() < 1 ? QString() : rs.Fields(QStringLiteral("MD_ID")).ToString();
+}
+
+void Inform(const QString& message)
+{
+    forms::MsgBox(message, forms::vbOKOnly + forms::vbInformation, QStringLiteral("정보"));
+}
+
+}  // namespace
+
+void frmProject::InitProject()
+{
+    for (forms::TextBox* box : {&txtPName, &txtSRange, &txtERange, &txtInstruction})
+        box->SetText(QString());
+    txtRange.SetText(QStringLiteral("0"));
+    for (forms::TextBox* box : {&txtMaster, &txtConst, &txtDesign, &txtAdmin, &txtWork, &txtSdate, &txtEdate})
+        box->SetText(QString());
+    for (int type = 0; type < 7; ++type)
+        CountBox(type).SetText(QStringLiteral("0"));
+    txtTotalNum.SetText(QStringLiteral("0"));
+    txtDesc.SetText(QString());
+    txtPGoal.SetText(QString());
+    txtSpos.SetText(QString());
+    txtEpos.SetText(QString());
+}
+
+void frmProject::SettingProject()
+{
+    HandledErrLog(ErrLog::Form, Tag("SettingProject"), [this] {
+        const db::Recordset rs = ProjectConnection().Execute(QStringLiteral("select * from geo_project_info"));
+        storedCounts_.fill(0);
+        if (rs.RecordCount() < 1) {
+            InitProject();
+            return;
+        }
+        // The stored counts first: loading shows them and never removes a borehole.
+        for (std::size_t t = 0; t < HoleTypes().size(); ++t) {
+            const db::Value& count = rs.Fields(HoleTypes()[t].countColumn);
+            storedCounts_[t] = count.IsNull() ? 0 : (count.IsText() ? vb::CInt(count.ToString()) : vb::CInt(count.ToDouble()));
+        }
+        InitProject();
+        txtPName.SetText(TextOf(rs, "PROJECT_NAME"));
+        gProjectName = txtPName.Text();
+
+        const QString classCode = TextOf(rs, "class_code");
+        if (!classCode.isEmpty()) {
+            QString large, small;
+            GetClassNames(classCode, large, small);
+            if (!large.isEmpty()) {
+                cboClassL.SetText(large);
+                cboClassL_Click();
+            }
+            if (!small.isEmpty())
+                cboClassS.SetText(small);
+        }
+
+        const QString facility = TextOf(rs, "INSTRUCTION_NAME");
+        if (!facility.isEmpty())
+            cbInstruction.SetText(facility);
+        const QString construction = TextOf(rs, "CONSTRUCTION_NAME");
+        if (!construction.isEmpty())
+            cbConstruction.SetText(construction);
+
+        const QString description = TextOf(rs, "INSTRUCTION_DESC");
+        if (IsSection(cbInstruction.Text())) {
+            if (!description.isEmpty()) {
+                const int p = vb::InStr(description, QStringLiteral("~"));
+                if (p < 1)
+                    throw vb::VbError(5, QStringLiteral("Invalid procedure call or argument"));
+                txtSRange.SetText(vb::Left(description, p - 1));
+                txtERange.SetText(vb::Mid(description, p + 1));
+            }
+            cboUnit.SetText(QStringLiteral("㎞"));
+        } else {
+            txtInstruction.SetText(description);
+            cboUnit.SetText(QStringLiteral("㎡"));
+        }
+        cbInstruction_Click();
+
+        const QString client = TextOf(rs, "PROJECT_MASTER_COMPANY");
+        const db::Recordset master = ProjectConnection().Execute(
+            QStringLiteral("select * from GEO_MASTER_COMPANY where MASTER_NAME = ?"), client);
+        if (master.RecordCount() < 1) {
+            cboMaster.SetListIndex(0);
+            cboMaster_Click();
+            txtMaster.SetText(client);
+        } else {
+            cboMaster.SetText(master.Fields(QStringLiteral("MASTER_NAME")).ToString());
+        }
+        cboMaster_Click();
+
+        txtConst.SetText(TextOf(rs, "PROJECT_CONST_COMPANY"));
+        txtDesign.SetText(TextOf(rs, "PROJECT_DESIGN_COMPANY"));
+        txtAdmin.SetText(TextOf(rs, "PROJECT_ADMIN_COMPANY"));
+        txtWork.SetText(TextOf(rs, "PROJECT_WORK_COMPANY"));
+        txtSdate.SetText(TextOf(rs, "PROJECT_START_DATE"));
+        txtEdate.SetText(TextOf(rs, "PROJECT_END_DATE"));
+        txtTotalNum.SetText(TextOf(rs, "HOLE_NUMBER"));
+        for (std::size_t t = 0; t < HoleTypes().size(); ++t)
+            CountBox(static_cast<int>(t)).SetText(QString::number(storedCounts_[t]));
+        txtDesc.SetText(TextOf(rs, "PROJECT_DESC"));
+        txtPGoal.SetText(TextOf(rs, "PRO_GOAL"));
+        txtRange.SetText(TextOf(rs, "PROJECT_RANGE"));
+
+        const char* spots[] = {"PROJECT_START_SPOT", "PROJECT_END_SPOT"};
+        forms::TextBox* rests[] = {&txtSpos, &txtEpos};
+        for (int i = 0; i < 2; ++i) {
+            const QString spot = TextOf(rs, spots[i]);
+            QString large, middle, rest;
+            if (!spot.isEmpty()) {
+                GetDistrictCodes(spot, large, middle, rest);
+                cbLdistrict(i).SetText(large);
+                cbLdistrict_Click(i);
+                cbMdistrict(i).SetText(middle);
+            }
+            rests[i]->SetText(rest);
+        }
+    });
+}
+
+bool frmProject::CheckPojectInfo()
+{
+    bool passed = false;
+    HandledErrLog(ErrLog::Form, Tag("CheckPojectInfo"), [this, &passed] {
+        auto empty = [](const QString& text) { return vb::Trim(text).isEmpty(); };
+        auto fail = [](const QString& message, forms::Control* focus) {
+            Inform(message);
+            if (focus)
+                focus->SetFocus();
+        };
+        const QString type = cbInstruction.Text();
+        if (empty(txtPName.Text()))
+            return fail(QStringLiteral("프로젝트명을 입력하세요!"), &txtPName);
+        if (!Chosen(cboClassL))
+            return fail(QStringLiteral("대분류를 입력하세요!"), &cboClassL);
+        if (!Chosen(cboClassS))
+            return fail(QStringLiteral("소분류를 입력하세요!"), &cboClassS);
+        if (!Chosen(cbConstruction))
+            return fail(QStringLiteral("공사상황을 입력하세요!"), &cbConstruction);
+        if (!Chosen(cbInstruction))
+            return fail(QStringLiteral("시설분류을 입력하세요!"), &cbInstruction);
+        if (IsSection(type)) {
+            for (forms::TextBox* box : {&txtSRange, &txtERange}) {
+                if (empty(box->Text())) {
+                    box->SetFocus();
+                    return fail(QStringLiteral("시설형태를 입력하세요!"), nullptr);
+                }
+            }
+        }
+        if ((type == QLatin1String("단지") || type == QLatin1String("면형")) && empty(txtInstruction.Text()))
+            return fail(QStringLiteral("시설형태를 입력하세요!"), &txtInstruction);
+        if (txtMaster.Enabled() && empty(txtMaster.Text()))
+            return fail(QStringLiteral("발주처를 입력하세요!"), &txtMaster);
+        if (!Chosen(cboMaster))
+            return fail(QStringLiteral("발주처를 입력하세요!"), nullptr);
+        if (empty(txtWork.Text()))
+            return fail(QStringLiteral("지반조사업체를 입력하세요!"), &txtWork);
+        if (empty(txtSdate.Text()))
+            return fail(QStringLiteral("공사시작일을 입력하세요!"), &cmdStartDate);
+        if (empty(txtEdate.Text()))
+            return fail(QStringLiteral("공사종료일을 입력하세요!"), &cmdEndDate);
+        if (empty(txtRange.Text()))
+            return fail(QStringLiteral("구역연장을 입력하세요!"), &txtRange);
+        if (!Chosen(cbLdistrict(0)))
+            return fail(QStringLiteral("시작위치를 입력하세요!"), &cbLdistrict(0));
+        if (!Chosen(cbMdistrict(0)))
+            return fail(QStringLiteral("시작위치를 입력하세요!"), &cbMdistrict(0));
+        if (cbLdistrict(1).Visible() && !Chosen(cbLdistrict(1)))
+            return fail(QStringLiteral("종료위치를 입력하세요!"), &cbLdistrict(1));
+        if (cbMdistrict(1).Visible() && !Chosen(cbMdistrict(1)))
+            return fail(QStringLiteral("종료위치를 입력하세요!"), &cbMdistrict(1));
+        if (vb::CDbl(txtTotalNum.Text()) < 1)
+            return fail(QStringLiteral("시추공수를 입력하세요!"), &txtBHNum);
+        if (empty(txtPGoal.Text()))
+            return fail(QStringLiteral("프로젝트 목적을 입력하세요!"), &txtPGoal);
+        passed = true;
+    });
+    return passed;
+}
+
+bool frmProject::SaveProjectInfo() { return StoreProject(-1); }
+
+bool frmProject::StoreProject(int consentedType, int firstRemoved)
+{
+    // Counts below the stored ones are removals: each needs the user's consent first.
+    std::array<int, 7> counts{};
+    for (int type = 0; type < 7; ++type) {
+        counts[static_cast<std::size_t>(type)] = CountOf(type);
+        const int stored = storedCounts_[static_cast<std::size_t>(type)];
+        if (type == consentedType || counts[static_cast<std::size_t>(type)] >= stored)
+            continue;
+        if (forms::MsgBox(LowerCountQuestion(type), forms::vbOKCancel) != forms::vbOK) {
+            CountBox(type).SetText(QString::number(stored));
+            counts[static_cast<std::size_t>(type)] = stored;
+        }
+    }
+
+    QString failure;
+    const bool saved = HandledErrLog(ErrLog::Form, Tag("SaveProjectInfo"), [&] {
+        db::Connection& conn = ProjectConnection();
+        db::Transaction work(conn);
+        HoleRemoval removal(conn);
+        if (consentedType >= 0) {
+            const QString& type = HoleTypes()[static_cast<std::size_t>(consentedType)].type;
+            for (int n = firstRemoved; n <= storedCounts_[static_cast<std::size_t>(consentedType)]; ++n)
+                removal.DeleteHole(MakeHoleCode(type, n));
+        }
+        WriteProject(removal, counts);
+        work.Commit();
+        removal.Finish();
+    }, KeepDescription(&failure));
+    if (!saved) {
+        forms::MsgBox(QStringLiteral("프로젝트 정보를 저장할 수 없습니다.\r\n") + failure, forms::vbCritical,
+                      QStringLiteral("오류"));
+        return false;
+    }
+    storedCounts_ = counts;
+    gProjectName = txtPName.Text();
+    return true;
+}
+
+void frmProject::WriteProject(HoleRemoval& removal, const std::array<int, 7>& counts)
+{
+    const QString large = cboClassL.Text(), small = cboClassS.Text();
+    const QString classCode = Chosen(cboClassL) && Chosen(cboClassS) ? GetClassCodes(large, small) : QString();
+    const QString facility = cbInstruction.Text();
+    const QString description = IsSection(facility) ? txtSRange.Text() + QStringLiteral("~") + txtERange.Text()
+                                                    : txtInstruction.Text();
+    const QString client = vb::Trim(cboMaster.Text()) == kDirectEntry ? txtMaster.Text() : cboMaster.Text();
+    const double total = vb::CDbl(txtTotalNum.Text());
+    const QString rangeText = txtRange.Text().isEmpty() ? QStringLiteral("0") : txtRange.Text();
+    const double range = vb::CDbl(rangeText);
+
+    for (std::size_t t = 0; t < HoleTypes().size(); ++t)
+        removal.DeleteGarbageHole(HoleTypes()[t].type, counts[t]);
+
+    auto spot = [this](int i, const QString& rest) {
+        if (!Chosen(cbLdistrict(i)) || !Chosen(cbMdistrict(i)))
+            return QString();
+        const QString largeId = GetLDistrictId(cbLdistrict(i).Text());
+        const QString middleId = MiddleDistrictId(cbLdistrict(i).Text(), cbMdistrict(i).Text());
+        if (largeId.size() != 3 || middleId.size() != 3)
+            throw vb::VbError(5, QStringLiteral("%1 is no district of %2").arg(cbMdistrict(i).Text(), cbLdistrict(i).Text()));
+        return largeId + middleId + rest;
+    };
+    const QString start = spot(0, txtSpos.Text());
+    const QString end = facility == QLatin1String("면형") ? start : spot(1, txtEpos.Text());
+
+    db::Connection& conn = ProjectConnection();
+    conn.Execute(QStringLiteral("delete from geo_project_info"));
+    std::vector<db::Value> values{classCode,
+                                  kProjectCode,
+                                  facility,
+                                  description,
+                                  txtPName.Text(),
+                                  cbConstruction.Text(),
+                                  client,
+                                  txtConst.Text(),
+                                  txtDesign.Text(),
+                                  txtAdmin.Text(),
+                                  txtWork.Text(),
+                                  txtSdate.Text(),
+                                  txtEdate.Text(),
+                                  static_cast<long long>(vb::CLng(total)),
+                                  txtDesc.Text(),
+                                  txtPGoal.Text(),
+                                  range,
+                                  start,
+                                  end};
+    for (const int count : counts)
+        values.emplace_back(count);
+    conn.Execute(
+        QStringLiteral("insert into geo_project_info(CLASS_CODE,PROJECT_CODE,INSTRUCTION_NAME,INSTRUCTION_DESC,PROJECT_NAME,"
+                       "CONSTRUCTION_NAME,PROJECT_MASTER_COMPANY,PROJECT_CONST_COMPANY,PROJECT_DESIGN_COMPANY,"
+                       "PROJECT_ADMIN_COMPANY,PROJECT_WORK_COMPANY,PROJECT_START_DATE,PROJECT_END_DATE,HOLE_NUMBER,"
+                       "PROJECT_DESC,PRO_GOAL,PROJECT_RANGE,PROJECT_START_SPOT,PROJECT_END_SPOT,HOLE_CB_NUM,HOLE_SB_NUM,"
+                       "HOLE_BB_NUM,HOLE_TB_NUM,HOLE_BH_NUM,HOLE_TESTPITT_NUM,HOLE_ORGERBORING_NUM) "
+                       "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+        values);
+}
