@@ -293,8 +293,8 @@ void frmProject::cbInstruction_Click()
 {
     HandledErrLog(ErrLog::Form, Tag("cbInstruction_Click"), [this] {
         const QString type = cbInstruction.Text();
-        const bool section = type == QLatin1String("도로") || type == QLatin1String("선형");
-        const bool area = type == QLatin1String("단지") || type == QLatin1String("면형");
+        const bool section = type == QStringLiteral("도로") || type == QStringLiteral("선형");
+        const bool area = type == QStringLiteral("단지") || type == QStringLiteral("면형");
         txtInstruction.SetVisible(!section);
         for (forms::Control* c : std::initializer_list<forms::Control*>{&txtSRange, &txtERange, &lblrange, &lblroad})
             c->SetVisible(section);

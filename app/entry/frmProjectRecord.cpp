@@ -17,7 +17,7 @@ QString Tag(const char* procedure)
     return QStringLiteral(" [Err]Project -> ") + QString::fromLatin1(procedure) + QLatin1Char(' ');
 }
 
-bool IsSection(const QString& type) { return type == QLatin1String("도로") || type == QLatin1String("선형"); }
+bool IsSection(const QString& type) { return type == QStringLiteral("도로") || type == QStringLiteral("선형"); }
 
 // A column read into a box: a null column reads as the empty text.
 QString TextOf(const db::Recordset& rs, const char* column)
@@ -186,7 +186,7 @@ bool frmProject::CheckPojectInfo()
                 }
             }
         }
-        if ((type == QLatin1String("단지") || type == QLatin1String("면형")) && empty(txtInstruction.Text()))
+        if ((type == QStringLiteral("단지") || type == QStringLiteral("면형")) && empty(txtInstruction.Text()))
             return fail(QStringLiteral("시설형태를 입력하세요!"), &txtInstruction);
         if (txtMaster.Enabled() && empty(txtMaster.Text()))
             return fail(QStringLiteral("발주처를 입력하세요!"), &txtMaster);
@@ -283,7 +283,7 @@ void frmProject::WriteProject(HoleRemoval& removal, const std::array<int, 7>& co
         return largeId + middleId + rest;
     };
     const QString start = spot(0, txtSpos.Text());
-    const QString end = facility == QLatin1String("면형") ? start : spot(1, txtEpos.Text());
+    const QString end = facility == QStringLiteral("면형") ? start : spot(1, txtEpos.Text());
 
     db::Connection& conn = ProjectConnection();
     conn.Execute(QStringLiteral("delete from geo_project_info"));

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "tests/app/foundation/HousekeepingProject.h"
+#include "tests/app/shell/FakeMapControl.h"
+#include "tests/support/ScriptedInteraction.h"
+
+#include "app/entry/frmProject.h"
+#include "app/foundation/DataPages.h"
+#include "app/foundation/HoleNumbering.h"
+#include "app/shell/MainInfo.h"
+#include "app/shell/ProjectTree.h"
+
+#include <QApplication>
+#include <QTest>
+#include <optional>
+
+// The page the project page's Next leads to, until the topography page is built: records its loads
+// and offers the box Next puts the focus into.
+class FakeTopo : public forms::Form, public DataPage {
+public:
+    FakeTopo() : Form(QStringLiteral("frmTopo")) {}
+    forms::TextBox txtTopography{*this, QStringLiteral("txtTopography")};
+    void Setting() override { ++settings; }
+    int settings = 0;
+};
+
+// A project (a copy of the template on gConn, its picture folder) with the main window and a fake map
+// control; every dialog scripted, the form error log on.
+class EntryProject : public HousekeepingProject {
+protected:
+    void SetUp() override
+    {
+        HousekeepingProject::SetUp();
+        gLogFormErrors = true;
+        ui.emplace();
+        map = new FakeMapControl;
+        forms::Instance<MainInfo>().SetMapControl(map);
+        InitProjectTree(QStringLiteral("Site.mdb"));
+        map->calls.clear();
+        RegisterDataPage<FakeTopo>(QStringLiteral("frmTopo"));
+    }
+
+    void TearDown() override
+    {
+        forms::UnloadAll();
+        UnregisterDataPage(QStringLiteral("frmTopo"));
+        ui.reset();
+        gProjectName.clear();
+        HousekeepingProject::TearDown();
+    }
+
+    static frmProject& Page() { return static_cast<frmProject&>(*DataPageForm(QStringLiteral("frmProject"))); }
+
+    // Shows the page as the active window, so that focus moves as for a user.
+    static frmProject& ActivePage()
+    {
+        frmProject& page = Page();
+        page.Show();
+        QApplication::setActiveWindow(&page);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&page));
+        return page;
+    }
+
+    // A project row with the given hole counts (CB, SB, ...; missing ones 0) and its hole list.
+    static void StoredProject(const std::vector<int>& counts)
+    {
+        std::vector<db::Value> params;
+        for (int i = 0; i < 7; ++i)
+            params.emplace_back(i < static_cast<int>(counts.size()) ? counts[static_cast<std::size_t>(i)] : 0);
+        Exec("INSERT INTO GEO_PROJECT_INFO (PROJECT_CODE, PROJECT_NAME, HOLE_CB_NUM, HOLE_SB_NUM, HOLE_BB_NUM, "
+             "HOLE_TB_NUM, HOLE_BH_NUM, HOLE_TESTPITT_NUM, HOLE_ORGERBORING_NUM) VALUES ('P0142', 'Site', ?, ?, ?, ?, ?, "
+             "?, ?)",
+             params);
+        CreateHoleNum();
+    }
+
+    // Fills every required field with a valid value (facility type "기타", start and end in Seoul).
+    static void FillValid(frmProject& page)
+    {
+        page.txtPName.SetText("Site");
+        page.cboClassL.SetText("도로");
+        page.cboClassS.SetText("일반국도");
+        page.cbConstruction.SetText("기본설계");
+        page.cbInstruction.SetText("기타");
+        page.txtInstruction.SetText("옹벽");
+        page.cboMaster.SetText("국토교통부");
+        page.txtWork.SetText("지반조사");
+        page.txtSdate.SetText("2007-05-01");
+        page.txtEdate.SetText("2007-12-31");
+        page.txtRange.SetText("12.5");
+        page.cbLdistrict(0).SetText("서울특별시");
+        page.cbMdistrict(0).SetText("중구");
+        page.cbLdistrict(1).SetText("부산광역시");
+        page.cbMdistrict(1).SetText("중구");
+        page.txtBHNum.SetText("2");
+        page.txtPGoal.SetText("목적");
+    }
+
+    std::optional<ScriptedInteraction::Guard> ui;
+    FakeMapControl* map = nullptr;
+};
