@@ -83,6 +83,8 @@ protected:
         page.cbConstruction.SetText("기본설계");
         page.cbInstruction.SetText("기타");
         page.txtInstruction.SetText("옹벽");
+        page.txtSRange.SetText("");
+        page.txtERange.SetText("");
         page.cboMaster.SetText("국토교통부");
         page.txtWork.SetText("지반조사");
         page.txtSdate.SetText("2007-05-01");

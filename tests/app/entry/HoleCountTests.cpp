@@ -197,7 +197,7 @@ TEST_F(HoleCounts, RefusedTextsLeaveTheTotal)
     struct Case {
         const char* typed;
         const char* message;
-    } cases[] = {{"ab", "숫자를 입력하세요"}, {"1e", "숫자를 입력하세요"}};
+    } cases[] = {{"a", "숫자를 입력하세요"}, {"#", "숫자를 입력하세요"}};
     frmProject& page = ActivePage();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

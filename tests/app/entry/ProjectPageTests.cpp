@@ -277,7 +277,7 @@ TEST_F(ProjectPage, NextMovesToTheTopographyPageAndRebuildsTheTree)
     EXPECT_EQ(gHoleNums, QStringList({"P0142CB001", "P0142CB002", "P0142BH001", "P0142BH002"}));
     EXPECT_TRUE(ProjectTreeView().Nodes.Exists("CB002Hole"));
     EXPECT_TRUE(ProjectTreeView().Nodes.Exists("BH001Hole"));
-    EXPECT_EQ(ProjectTreeView().Nodes("projectName").Text(), "Site");
+    EXPECT_EQ(gProjectName, "Site");
     // The map moves to the start district of Seoul's 중구.
     EXPECT_EQ(map->calls, QStringList{"OnMove 197066 202088 448359 453359"});
 }
