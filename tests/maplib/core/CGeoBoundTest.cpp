@@ -2,6 +2,8 @@
 // growing, the unit conversions and the containment comparisons.
 #include "maplib/core/CGeoBound.h"
 
+#include "tests/maplib/core/BoundChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,32 +16,16 @@ constexpr double Largest = std::numeric_limits<double>::max();
 constexpr std::int32_t IntMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t IntMax = std::numeric_limits<std::int32_t>::max();
 
-void ExpectFields(const tagBOUND& b, double minx, double miny, double maxx, double maxy)
-{
-    EXPECT_EQ(b.minx, minx);
-    EXPECT_EQ(b.miny, miny);
-    EXPECT_EQ(b.maxx, maxx);
-    EXPECT_EQ(b.maxy, maxy);
-}
-
-void ExpectFields(const tagXBOUND& b, std::int32_t minx, std::int32_t miny, std::int32_t maxx, std::int32_t maxy)
-{
-    EXPECT_EQ(b.minx, minx);
-    EXPECT_EQ(b.miny, miny);
-    EXPECT_EQ(b.maxx, maxx);
-    EXPECT_EQ(b.maxy, maxy);
-}
-
 TEST(CGeoBound, ConstructorsTakeTheirOwnArgumentOrders)
 {
-    ExpectFields(CGeoBound(1, 3, 2, 4), 1, 2, 3, 4);     // x pair, then y pair
-    ExpectFields(CGeoXBound(1, 3, 2, 4), 1, 3, 2, 4);    // field order
-    ExpectFields(CGeoBound(), 0, 0, 0, 0);
-    ExpectFields(CGeoXBound(), 0, 0, 0, 0);
-    ExpectFields(CGeoBound(tagBOUND{1, 2, 3, 4}), 1, 2, 3, 4);
-    ExpectFields(CGeoXBound(tagXBOUND{1, 2, 3, 4}), 1, 2, 3, 4);
+    ExpectBound(CGeoBound(1, 3, 2, 4), 1, 2, 3, 4);     // x pair, then y pair
+    ExpectBound(CGeoXBound(1, 3, 2, 4), 1, 3, 2, 4);    // field order
+    ExpectBound(CGeoBound(), 0, 0, 0, 0);
+    ExpectBound(CGeoXBound(), 0, 0, 0, 0);
+    ExpectBound(CGeoBound(tagBOUND{1, 2, 3, 4}), 1, 2, 3, 4);
+    ExpectBound(CGeoXBound(tagXBOUND{1, 2, 3, 4}), 1, 2, 3, 4);
     const RECT rect{10, 20, 30, 40};
-    ExpectFields(CGeoXBound(&rect), 10, 20, 30, 40);
+    ExpectBound(CGeoXBound(&rect), 10, 20, 30, 40);
 
     CGeoBound bound(1, 3, 2, 4);
     tagBOUND* record = bound;
@@ -55,32 +41,32 @@ TEST(CGeoBound, EmptyStateAndGrowing)
 {
     CGeoBound bound;
     bound.ExtendBound(5, 5);
-    ExpectFields(bound, 0, 0, 5, 5);  // the default bound is the zero rectangle, not empty
+    ExpectBound(bound, 0, 0, 5, 5);  // the default bound is the zero rectangle, not empty
     bound.Init();
-    ExpectFields(bound, Largest, Largest, -Largest, -Largest);
+    ExpectBound(bound, Largest, Largest, -Largest, -Largest);
     bound.ExtendBound(5, 5);
-    ExpectFields(bound, 5, 5, 5, 5);
+    ExpectBound(bound, 5, 5, 5, 5);
     const tagXPOINT_DBL point{-1, 7};
     bound.ExtendBound(&point);
-    ExpectFields(bound, -1, 5, 5, 7);
+    ExpectBound(bound, -1, 5, 5, 7);
     const tagBOUND rect{0, 0, 10, 6};
     bound.ExtendBound(&rect);
-    ExpectFields(bound, -1, 0, 10, 7);
+    ExpectBound(bound, -1, 0, 10, 7);
     CGeoBound empty;
     empty.Init();
     bound.ExtendBound(empty);  // growing by an empty rectangle changes nothing
-    ExpectFields(bound, -1, 0, 10, 7);
+    ExpectBound(bound, -1, 0, 10, 7);
 
     CGeoXBound xbound;
     xbound.Init();
-    ExpectFields(xbound, IntMax, IntMax, IntMin, IntMin);
+    ExpectBound(xbound, IntMax, IntMax, IntMin, IntMin);
     xbound.ExtendBound(5, 5);
-    ExpectFields(xbound, 5, 5, 5, 5);
+    ExpectBound(xbound, 5, 5, 5, 5);
     const POINT xpoint{-3, 9};
     xbound.ExtendBound(&xpoint);
     const RECT xrect{0, 0, 20, 1};
     xbound.ExtendBound(&xrect);
-    ExpectFields(xbound, -3, 0, 20, 9);
+    ExpectBound(xbound, -3, 0, 20, 9);
 }
 
 TEST(CGeoBound, EmptyBoundHoldsNothingAndLiesInEverything)
@@ -184,13 +170,13 @@ TEST(CGeoBound, NormalizeSwapsEachPairOnItsOwn)
 {
     CGeoBound bound(5, 2, 1, 3);  // minx 5, maxx 2
     bound.NormalizeBound();
-    ExpectFields(bound, 2, 1, 5, 3);
+    ExpectBound(bound, 2, 1, 5, 3);
     CGeoBound both(5, 2, 3, 1);
     both.NormalizeBound();
-    ExpectFields(both, 2, 1, 5, 3);
+    ExpectBound(both, 2, 1, 5, 3);
     CGeoXBound xbound(5, 3, 2, 1);
     xbound.NormalizeBound();
-    ExpectFields(xbound, 2, 1, 5, 3);
+    ExpectBound(xbound, 2, 1, 5, 3);
 }
 
 TEST(CGeoBound, CentresAndExtents)
@@ -216,21 +202,21 @@ TEST(CGeoBound, CentresAndExtents)
 
     tagBOUND filled;
     CGeoBound(1, 3, 2, 4).GetBound(&filled);
-    ExpectFields(filled, 1, 2, 3, 4);
-    ExpectFields(CGeoBound(1, 3, 2, 4).GetBound(), 1, 2, 3, 4);
+    ExpectBound(filled, 1, 2, 3, 4);
+    ExpectBound(CGeoBound(1, 3, 2, 4).GetBound(), 1, 2, 3, 4);
     tagXBOUND xfilled;
     CGeoXBound(1, 3, 2, 4).GetBound(&xfilled);
-    ExpectFields(xfilled, 1, 3, 2, 4);
+    ExpectBound(xfilled, 1, 3, 2, 4);
 }
 
 TEST(CGeoBound, UnitConversionTruncatesAndSaturates)
 {
     CGeoXBound xbound;
     xbound = CGeoBound(1.239, 2.5, -1.239, 0.0049);
-    ExpectFields(xbound, 123, -123, 250, 0);
+    ExpectBound(xbound, 123, -123, 250, 0);
     CGeoBound back;
     back = xbound;
-    ExpectFields(back, 1.23, -1.23, 2.5, 0.0);
+    ExpectBound(back, 1.23, -1.23, 2.5, 0.0);
 
     struct Case {
         double world;
@@ -251,7 +237,7 @@ TEST(CGeoBound, UnitConversionTruncatesAndSaturates)
     for (const Case& c : cases) {
         CGeoXBound converted;
         converted = tagBOUND{c.world, c.world, c.world, c.world};
-        ExpectFields(converted, c.units, c.units, c.units, c.units);
+        ExpectBound(converted, c.units, c.units, c.units, c.units);
     }
 
     // An empty world bound becomes the empty integer bound.
@@ -259,11 +245,11 @@ TEST(CGeoBound, UnitConversionTruncatesAndSaturates)
     empty.Init();
     CGeoXBound xempty(1, 2, 3, 4);
     xempty = empty;
-    ExpectFields(xempty, IntMax, IntMax, IntMin, IntMin);
+    ExpectBound(xempty, IntMax, IntMax, IntMin, IntMin);
 
     CGeoXBound fromRect;
     fromRect = RECT{1, 2, 3, 4};
-    ExpectFields(fromRect, 1, 2, 3, 4);
+    ExpectBound(fromRect, 1, 2, 3, 4);
 }
 
 }  // namespace

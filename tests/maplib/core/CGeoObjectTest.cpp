@@ -2,6 +2,8 @@
 // file written exactly and read back, with malformed files refused.
 #include "maplib/core/CGeoObject.h"
 
+#include "tests/maplib/core/BoundChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -42,14 +44,6 @@ std::string ContentOf(std::FILE* file)
 }
 
 CGeoContour Contour(std::initializer_list<tagXPOINT_DBL> vertices) { return CGeoContour{std::vector(vertices)}; }
-
-void ExpectBound(const tagBOUND& b, double minx, double miny, double maxx, double maxy)
-{
-    EXPECT_EQ(b.minx, minx);
-    EXPECT_EQ(b.miny, miny);
-    EXPECT_EQ(b.maxx, maxx);
-    EXPECT_EQ(b.maxy, maxy);
-}
 
 TEST(CGeoObject, TypesBoundsAndCentres)
 {

@@ -2,6 +2,8 @@
 // the display-scale limits, the zoom operations and their refusals, the window and its back buffer.
 #include "maplib/core/CGeoViewPort.h"
 
+#include "tests/maplib/core/BoundChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,14 +15,6 @@ namespace {
 
 constexpr std::int32_t IntMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t IntMin = std::numeric_limits<std::int32_t>::min();
-
-void ExpectBound(const tagBOUND& b, double minx, double miny, double maxx, double maxy)
-{
-    EXPECT_DOUBLE_EQ(b.minx, minx);
-    EXPECT_DOUBLE_EQ(b.miny, miny);
-    EXPECT_DOUBLE_EQ(b.maxx, maxx);
-    EXPECT_DOUBLE_EQ(b.maxy, maxy);
-}
 
 // The case the map control meets first: a 500 × 400 window at 2 world units per pixel.
 std::unique_ptr<CGeoViewPort> StandardView()
