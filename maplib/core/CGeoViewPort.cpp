@@ -152,6 +152,8 @@ double CGeoViewPort::XWorldToWorld(std::int32_t v) const { return v / 100.0; }
 
 int CGeoViewPort::SetWindowInfo(const RECT* rect, int backBuffer)
 {
+    if (!rect)
+        return 0;
     // The world point at the window's top-left corner stays; the view grows or shrinks at the same zoom.
     m_ViewBound = RectToBound(rect);
     m_ptCenter = m_ViewBound.GetCenter();
@@ -201,6 +203,8 @@ int CGeoViewPort::Scroll(double dx, double dy) { return SetCenter(m_ptCenter.x +
 
 int CGeoViewPort::ZoomWin(const RECT* rect)
 {
+    if (!rect)
+        return 0;
     const std::int64_t width = ClientWidth();
     const std::int64_t height = ClientHeight();
     if (width < 1 || height < 1)
@@ -219,6 +223,8 @@ int CGeoViewPort::ZoomWin(const RECT* rect)
 
 int CGeoViewPort::ZoomArea(const CGeoBound* bound)
 {
+    if (!bound)
+        return 0;
     const std::int64_t width = ClientWidth();
     const std::int64_t height = ClientHeight();
     if (width < 1 || height < 1)

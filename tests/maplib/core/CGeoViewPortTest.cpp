@@ -109,6 +109,8 @@ TEST(CGeoViewPort, SimpleMembers)
     EXPECT_EQ(view->GetDeviceCenter(), (POINT{250, 200}));
 }
 
+// Expected values worked out by hand from the transform formulas (world = client × zoom + minimum,
+// client y from the bottom), exact in doubles.
 TEST(CGeoViewPort, TransformsOfTheStandardView)
 {
     const auto view = StandardView();
@@ -349,6 +351,9 @@ TEST(CGeoViewPort, ZoomWinAndZoomArea)
     const CGeoBound area(0, 10, 0, 10);
     EXPECT_EQ(empty.ZoomWin(&rect), 0);
     EXPECT_EQ(empty.ZoomArea(&area), 0);
+    EXPECT_EQ(empty.ZoomWin(nullptr), 0);
+    EXPECT_EQ(empty.ZoomArea(nullptr), 0);
+    EXPECT_EQ(empty.SetWindowInfo(nullptr, 1), 0);
     EXPECT_EQ(empty.GetZoomValue(), 1.0);
 }
 
