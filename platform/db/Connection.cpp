@@ -266,6 +266,9 @@ Recordset Connection::Execute(const QString& sql, const std::vector<Value>& para
         bind(db_, stmt, static_cast<int>(i) + 1, params[i]);
     JoinReadUnit(stmt);
 
+    // The columns are read once the statement ran: a kept statement is prepared again by its first
+    // step when the tables changed since it last ran ("select *" then names the columns as they are).
+    int rc = sqlite3_step(stmt);
     QStringList columns;
     const int n = sqlite3_column_count(stmt);
     for (int c = 0; c < n; ++c) {
@@ -274,10 +277,7 @@ Recordset Connection::Execute(const QString& sql, const std::vector<Value>& para
         columns << QString::fromUtf8(name);
     }
     std::vector<std::vector<Value>> rows;
-    for (;;) {
-        const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE)
-            break;
+    for (; rc != SQLITE_DONE; rc = sqlite3_step(stmt)) {
         if (rc != SQLITE_ROW)
             throw Error(lastError(db_));
         std::vector<Value> row;
