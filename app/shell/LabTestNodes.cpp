@@ -44,6 +44,7 @@ void RefreshLabTestNodes(const QString& holeNumber)
 {
     const QString holeCode = kProjectCode + holeNumber;
     db::Connection& conn = ProjectConnection();  // db::Error when no project is connected
+    const db::ReadUnit reading(conn);
     db::Recordset selection =
         conn.Execute(QStringLiteral("select * from GEO_SELECTCLASS_INFO where HOLE_CODE =?"), holeCode);
     if (selection.RecordCount() < 1)

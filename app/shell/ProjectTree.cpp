@@ -48,6 +48,28 @@ void markFromSelection(db::Recordset& selection, const QString& sql, void (*mark
     }
 }
 
+// Adds the branch of every hole of gHoleNums under "Hole" (BuildHoleNodes). The branch is built out of
+// the view's sight and shown once, whole.
+void addHoleBranches(forms::TreeView& tree)
+{
+    const forms::TreeView::DetachedBranch building(tree, QStringLiteral("Hole"));
+    for (const QString& code : gHoleNums) {
+        const QString no = HoleNumberOf(code);
+        const QString hole = no + QStringLiteral("Hole");
+        if (tree.Nodes.Exists(hole))
+            throw vb::VbError(35602, QStringLiteral("Key is not unique in collection"));
+        // The hole's first nodes stand only where its branch could not be built: a branch that was
+        // built replaces them, so they are added only when it was not.
+        BuildHoleNodes(no);
+        if (!tree.Nodes.Exists(hole)) {
+            addChild(QStringLiteral("Hole"), hole, no, 2);
+            addChild(hole, no + QStringLiteral("Class"), QStringLiteral("시험항목정보"), 2);
+            addChild(hole, no + QStringLiteral("Sand"), QStringLiteral("토사시험"), 3);
+            addChild(hole, no + QStringLiteral("Rock"), QStringLiteral("암석시험"), 3);
+        }
+    }
+}
+
 }  // namespace
 
 forms::TreeView& ProjectTreeView() { return forms::Instance<MainInfo>().TreeView; }
@@ -85,14 +107,7 @@ bool RefreshHoleNodes()
         if (tree.Nodes.Exists(QStringLiteral("Hole")))
             tree.Nodes.Remove(QStringLiteral("Hole"));
         forms::Node holes = addChild(QStringLiteral("projectName"), QStringLiteral("Hole"), QStringLiteral("시추공 정보"), 3);
-        for (const QString& code : gHoleNums) {
-            const QString no = HoleNumberOf(code);
-            addChild(QStringLiteral("Hole"), no + QStringLiteral("Hole"), no, 2);
-            addChild(no + QStringLiteral("Hole"), no + QStringLiteral("Class"), QStringLiteral("시험항목정보"), 2);
-            addChild(no + QStringLiteral("Hole"), no + QStringLiteral("Sand"), QStringLiteral("토사시험"), 3);
-            addChild(no + QStringLiteral("Hole"), no + QStringLiteral("Rock"), QStringLiteral("암석시험"), 3);
-            BuildHoleNodes(no);
-        }
+        addHoleBranches(tree);
         holes.SetExpanded(true);
     });
 }
@@ -146,6 +161,8 @@ bool BuildHoleNodes(const QString& no)
 void LoadProjectTree(const QString& hole)
 {
     db::Connection& conn = ProjectConnection();
+    // Every statement of the load reads one state of the file, locked once.
+    const db::ReadUnit reading(conn);
     const bool whole = hole == QStringLiteral("None");
     if (whole) {
         InitProjectTree(DatabaseFileName(gDBPath));

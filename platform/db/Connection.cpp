@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QtGlobal>
+#include <iterator>
 #include <sqlite3.h>
 
 namespace db {
@@ -124,58 +125,165 @@ void Connection::Open(const QString& connectionString)
     connectionString_ = connectionString;
     filePath_ = path;
     savepointDepth_ = 0;
+    readDepth_ = 0;
+    readOpen_ = false;
 }
 
 void Connection::Close()
 {
     if (!db_)
         return;
+    FinalizeKept();
     if (!sqlite3_get_autocommit(db_))
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db_);
     db_ = nullptr;
     savepointDepth_ = 0;
     rollbackPending_ = false;
+    readDepth_ = 0;
+    readOpen_ = false;
     ++session_;
 }
 
-Recordset Connection::Execute(const QString& sql, const std::vector<Value>& params)
+// A statement lent out for one run: a kept one is reset and its values cleared when it comes back,
+// whatever happened during the run (so that a failed run leaves it usable, and no finished statement
+// holds the file); one that is not kept is finalized.
+class Connection::Lease {
+public:
+    Lease() = default;
+    Lease(sqlite3_stmt* stmt, KeptStatement* kept) : stmt_(stmt), kept_(kept)
+    {
+        if (kept_)
+            kept_->running = true;
+    }
+    Lease(Lease&& other) noexcept : stmt_(std::exchange(other.stmt_, nullptr)), kept_(std::exchange(other.kept_, nullptr)) {}
+    Lease& operator=(Lease&&) = delete;
+    ~Lease()
+    {
+        if (!stmt_)
+            return;
+        if (kept_) {
+            sqlite3_reset(stmt_);
+            sqlite3_clear_bindings(stmt_);
+            kept_->running = false;
+        } else {
+            sqlite3_finalize(stmt_);
+        }
+    }
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    KeptStatement* kept_ = nullptr;
+};
+
+Connection::Lease Connection::Prepared(const QByteArray& text)
 {
-    CheckUnits();
-    const QByteArray text = sql.toUtf8();
+    const auto found = keptByText_.constFind(text);
+    if (found != keptByText_.constEnd() && !found.value()->running) {
+        kept_.splice(kept_.begin(), kept_, found.value());
+        return Lease(kept_.front().stmt, &kept_.front());
+    }
     Statement st;
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db_, text.constData(), text.size(), &st.stmt, &tail) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &st.stmt, &tail) != SQLITE_OK)
         throw Error(lastError(db_));
     if (!st.stmt)
         return {};  // an empty statement
     for (const char* t = tail; t && *t; ++t)
         if (!isspace(static_cast<unsigned char>(*t)) && *t != ';')
             throw Error(QStringLiteral("Only one statement can be run at a time."));
-    const int expected = sqlite3_bind_parameter_count(st.stmt);
+    if (found != keptByText_.constEnd())
+        return Lease(std::exchange(st.stmt, nullptr), nullptr);
+    kept_.push_front(KeptStatement{text, st.stmt, false});
+    try {
+        keptByText_.insert(text, kept_.begin());
+    } catch (...) {
+        kept_.pop_front();
+        throw;
+    }
+    st.stmt = nullptr;
+    // The least recently used statement that is not running goes when the limit is passed.
+    if (kept_.size() > kKeptStatements) {
+        for (auto it = std::prev(kept_.end()); it != kept_.begin(); --it) {
+            if (it->running)
+                continue;
+            keptByText_.remove(it->text);
+            sqlite3_finalize(it->stmt);
+            kept_.erase(it);
+            break;
+        }
+    }
+    return Lease(kept_.front().stmt, &kept_.front());
+}
+
+void Connection::FinalizeKept() noexcept
+{
+    for (KeptStatement& kept : kept_)
+        sqlite3_finalize(kept.stmt);
+    kept_.clear();
+    keptByText_.clear();
+}
+
+void Connection::JoinReadUnit(sqlite3_stmt* stmt)
+{
+    if (readDepth_ == 0 || savepointDepth_ > 0)
+        return;
+    if (!sqlite3_stmt_readonly(stmt)) {
+        EndRead();
+        return;
+    }
+    if (!readOpen_) {
+        Exec("BEGIN");
+        readOpen_ = true;
+    }
+}
+
+void Connection::EndRead() noexcept
+{
+    if (!readOpen_)
+        return;
+    readOpen_ = false;
+    if (!db_ || sqlite3_get_autocommit(db_))
+        return;
+    // The read transaction changed nothing: ending it cannot lose a change.
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK &&
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK && !sqlite3_get_autocommit(db_))
+        rollbackPending_ = true;
+}
+
+Recordset Connection::Execute(const QString& sql, const std::vector<Value>& params)
+{
+    CheckUnits();
+    const Lease lease = Prepared(sql.toUtf8());
+    sqlite3_stmt* const stmt = lease.get();
+    if (!stmt)
+        return {};  // an empty statement
+    const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != static_cast<int>(params.size()))
         throw Error(QStringLiteral("The statement takes %1 values but %2 were given.").arg(expected).arg(params.size()));
     for (std::size_t i = 0; i < params.size(); ++i)
-        bind(db_, st.stmt, static_cast<int>(i) + 1, params[i]);
+        bind(db_, stmt, static_cast<int>(i) + 1, params[i]);
+    JoinReadUnit(stmt);
 
+    // The columns are read once the statement ran: a kept statement is prepared again by its first
+    // step when the tables changed since it last ran ("select *" then names the columns as they are).
+    int rc = sqlite3_step(stmt);
     QStringList columns;
-    const int n = sqlite3_column_count(st.stmt);
+    const int n = sqlite3_column_count(stmt);
     for (int c = 0; c < n; ++c) {
-        const char* name = sqlite3_column_name(st.stmt, c);
+        const char* name = sqlite3_column_name(stmt, c);
         throwIfOutOfMemory(db_, name);
         columns << QString::fromUtf8(name);
     }
     std::vector<std::vector<Value>> rows;
-    for (;;) {
-        const int rc = sqlite3_step(st.stmt);
-        if (rc == SQLITE_DONE)
-            break;
+    for (; rc != SQLITE_DONE; rc = sqlite3_step(stmt)) {
         if (rc != SQLITE_ROW)
             throw Error(lastError(db_));
         std::vector<Value> row;
         row.reserve(static_cast<std::size_t>(n));
         for (int c = 0; c < n; ++c)
-            row.push_back(columnValue(db_, st.stmt, c));
+            row.push_back(columnValue(db_, stmt, c));
         rows.push_back(std::move(row));
     }
     return Recordset(std::move(columns), std::move(rows));
@@ -191,7 +299,7 @@ Recordset Connection::OpenSchemaColumns()
         "ORDER BY m.name, p.cid"));
 }
 
-bool Connection::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+bool Connection::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_) && !readOpen_; }
 
 void Connection::Exec(const char* sql)
 {
@@ -220,10 +328,13 @@ void Connection::CheckUnits()
         rollbackPending_ = false;
     }
     const bool open = !sqlite3_get_autocommit(db_);
+    // A read transaction the database ended by itself is begun again by the next read.
+    if (!open)
+        readOpen_ = false;
     if (savepointDepth_ > 0 && !open)
         throw Error(QStringLiteral(
             "The transaction was rolled back after an earlier error; the changes of the open unit were not saved."));
-    if (savepointDepth_ == 0 && open)
+    if (savepointDepth_ == 0 && open && !readOpen_)
         throw Error(QStringLiteral("A transaction that no unit began is open; close the database and open it again."));
 }
 
@@ -233,6 +344,8 @@ Transaction::Transaction(Connection& conn) : conn_(&conn), depth_(conn.savepoint
 {
     conn.CheckUnits();
     if (depth_ == 0) {
+        conn.EndRead();
+        conn.CheckUnits();
         conn.Exec("BEGIN");
     } else {
         name_ = QStringLiteral("unit%1").arg(++conn.savepointSerial_);
@@ -334,6 +447,20 @@ void Transaction::Rollback()
     End(State::RolledBack);
     if (!left.isEmpty())
         throw Error(left);
+}
+
+ReadUnit::ReadUnit(Connection& conn) : conn_(&conn), session_(conn.session_)
+{
+    conn.CheckUnits();
+    ++conn.readDepth_;
+}
+
+ReadUnit::~ReadUnit()
+{
+    if (!conn_->db_ || conn_->session_ != session_ || conn_->readDepth_ == 0)
+        return;
+    if (--conn_->readDepth_ == 0)
+        conn_->EndRead();
 }
 
 }  // namespace db

@@ -3,13 +3,17 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Value.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <list>
 #include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -28,6 +32,9 @@ inline constexpr int adStateOpen = 1;
 // Opened from a Jet-style connection string whose Data Source names the file, or from a bare path.
 // A file that does not exist, or that is not a database, is an error: nothing is ever created.
 // Values enter statements only as bound parameters ("?" placeholders), never spliced into the text.
+// Every statement text that ran is kept prepared (the most recently used ones, up to a limit), so that
+// a statement run once per hole or per grid row is parsed once: reused, it is reset and bound anew,
+// and what it returns is exactly what a fresh statement would return. The kept statements go on Close.
 class Connection {
 public:
     Connection() = default;
@@ -58,11 +65,33 @@ public:
     // True while a Transaction on this connection is open.
     bool InTransaction() const;
 
+    // How many statement texts are kept prepared at most, and how many are kept now.
+    static constexpr std::size_t kKeptStatements = 64;
+    std::size_t KeptStatements() const { return kept_.size(); }
+
     // The path a connection string names: its Data Source, or the whole text when it has none.
     static QString DataSourceOf(const QString& connectionString);
 
 private:
     friend class Transaction;
+    friend class ReadUnit;
+    struct KeptStatement {
+        QByteArray text;
+        sqlite3_stmt* stmt = nullptr;
+        bool running = false;  // a statement is never run again from inside itself
+    };
+    class Lease;
+    // The prepared statement for a text: the kept one (moved to the front), or one prepared now and
+    // kept; one running already is prepared anew and not kept. Null for a text without a statement.
+    Lease Prepared(const QByteArray& text);
+    void FinalizeKept() noexcept;
+    // Inside a read unit and outside every Transaction: a reading statement runs in the read unit's
+    // transaction, begun at its first read; a statement that writes first ends it, so that it writes
+    // as it would without the read unit.
+    void JoinReadUnit(sqlite3_stmt* stmt);
+    // Ends the read unit's transaction when it is open; never throws (what cannot be ended is rolled
+    // back before the connection runs anything else).
+    void EndRead() noexcept;
     void Exec(const char* sql);
     // Runs before every statement and unit: first undoes a transaction whose rollback failed, then
     // throws when SQLite's transaction no longer matches the open units (the database rolled a unit's
@@ -75,6 +104,30 @@ private:
     unsigned long savepointSerial_ = 0;  // names each inner unit's savepoint once
     unsigned long session_ = 0;     // counts closes, so that a unit outliving a Close touches nothing after
     bool rollbackPending_ = false;  // a unit's changes could not be undone yet: the transaction must go
+    int readDepth_ = 0;             // read units open on this connection
+    bool readOpen_ = false;         // the open transaction is the read units' own
+    std::list<KeptStatement> kept_;  // most recently used first
+    QHash<QByteArray, std::list<KeptStatement>::iterator> keptByText_;
+};
+
+// A read unit: the statements run while it is alive read one state of the file, which is locked once
+// for all of them (the unit's read transaction begins at its first statement and ends with the unit),
+// instead of once per statement. Nests, with other read units and with Transaction: inside a
+// Transaction it adds nothing; a Transaction begun inside it, or a statement that writes outside any
+// Transaction, first ends its read transaction, and the reads after that begin a new one.
+// While it holds the file, another connection can still read, but cannot commit a change until the
+// unit ends (its commit waits out the busy timeout and fails; that unit is rolled back and says so).
+// The destructor never throws.
+class ReadUnit {
+public:
+    explicit ReadUnit(Connection& conn);
+    ~ReadUnit();
+    ReadUnit(const ReadUnit&) = delete;
+    ReadUnit& operator=(const ReadUnit&) = delete;
+
+private:
+    Connection* conn_;
+    unsigned long session_ = 0;
 };
 
 // One unit of work: every statement run while it is alive commits together on Commit(), or is rolled

@@ -32,7 +32,7 @@ std::shared_ptr<ItemRecord> ItemTree::Adopt(QTreeWidgetItem* item, const QString
     record->image = image;
     records_[item] = record;
     if (!key.isEmpty())
-        byKey_.insert(key, record.get());
+        byKey_.insert(key, record);
     return record;
 }
 
@@ -44,10 +44,10 @@ std::shared_ptr<ItemRecord> ItemTree::RecordOf(const QTreeWidgetItem* item) cons
 
 std::shared_ptr<ItemRecord> ItemTree::RecordOf(const QString& key) const
 {
-    auto it = byKey_.find(key);
-    if (key.isEmpty() || it == byKey_.end())
+    auto it = byKey_.constFind(key);
+    if (key.isEmpty() || it == byKey_.cend())
         ThrowElementNotFound();
-    return RecordOf(it.value()->item);
+    return it.value();
 }
 
 void ItemTree::Forget(QTreeWidgetItem* item)

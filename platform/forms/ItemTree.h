@@ -40,7 +40,7 @@ protected:
 private:
     void Forget(QTreeWidgetItem* item);
     std::unordered_map<const QTreeWidgetItem*, std::shared_ptr<ItemRecord>> records_;
-    QHash<QString, ItemRecord*> byKey_;
+    QHash<QString, std::shared_ptr<ItemRecord>> byKey_;
 };
 
 // VB's error 91 for a handle that stands for no item.

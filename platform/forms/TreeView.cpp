@@ -26,6 +26,8 @@ int Node::Image() const { Item(); return rec_->image; }
 void Node::SetImage(int image)
 {
     Item();
+    if (rec_->image == image)
+        return;  // the picture shown already
     rec_->image = image;
     tree_->ShowImage(*rec_);
 }
@@ -113,7 +115,7 @@ int Node::Children() const { return Item().childCount(); }
 int Node::Index() const
 {
     Item();
-    const auto& order = tree_->order_;
+    const auto& order = tree_->Order();
     return static_cast<int>(std::find(order.begin(), order.end(), rec_) - order.begin()) + 1;
 }
 
@@ -177,14 +179,46 @@ void TreeView::ShowImage(ItemRecord& rec) const
 void TreeView::SetImageList(const forms::ImageList* images)
 {
     images_ = images;
-    for (auto& rec : order_)
+    for (const auto& rec : Order())
         ShowImage(*rec);
 }
 
-void TreeView::Prune()
+const std::vector<std::shared_ptr<ItemRecord>>& TreeView::Order() const
 {
-    order_.erase(std::remove_if(order_.begin(), order_.end(), [](const auto& rec) { return !rec->item; }),
-                 order_.end());
+    if (pruneDue_) {
+        std::erase_if(order_, [](const auto& rec) { return !rec->item; });
+        pruneDue_ = false;
+    }
+    return order_;
+}
+
+TreeView::DetachedBranch::DetachedBranch(TreeView& tree, const QString& key) : tree_(tree), rec_(tree.RecordOf(key))
+{
+    QTreeWidgetItem* item = rec_->item;
+    QTreeWidgetItem* parent = item->parent();
+    parent_ = tree.RecordOf(parent);
+    at_ = parent ? parent->indexOfChild(item) : tree.indexOfTopLevelItem(item);
+    if (parent)
+        parent->takeChild(at_);
+    else
+        tree.takeTopLevelItem(at_);
+}
+
+TreeView::DetachedBranch::~DetachedBranch()
+{
+    QTreeWidgetItem* item = rec_->item;
+    if (!item)
+        return;  // removed meanwhile
+    // The parent may have been removed meanwhile: then the branch goes with it.
+    if (parent_ && !parent_->item) {
+        tree_.Drop(item);
+        tree_.pruneDue_ = true;
+        return;
+    }
+    if (parent_)
+        parent_->item->insertChild(std::min(at_, parent_->item->childCount()), item);
+    else
+        tree_.insertTopLevelItem(std::min(at_, tree_.topLevelItemCount()), item);
 }
 
 Node TreeView::SelectedItem() const { return NodeOf(currentItem()); }
@@ -220,6 +254,9 @@ Node TreeView::NodeCollection::Insert(QTreeWidgetItem* rel, int relationship, co
     if (!key.isEmpty() && tree_.HasKey(key))
         throw vb::VbError(35602, QStringLiteral("Key is not unique in collection"));
     auto* item = new QTreeWidgetItem(QStringList{text});
+    // The picture goes on before the item joins the tree, which then draws it once.
+    if (tree_.images_)
+        item->setIcon(0, tree_.images_->Icon(image));
     if (!rel) {
         tree_.addTopLevelItem(item);
     } else if (relationship == tvwChild) {
@@ -239,7 +276,6 @@ Node TreeView::NodeCollection::Insert(QTreeWidgetItem* rel, int relationship, co
     }
     auto rec = tree_.Adopt(item, key, image);
     tree_.order_.push_back(rec);
-    tree_.ShowImage(*rec);
     return Node(&tree_, rec);
 }
 
@@ -249,30 +285,31 @@ Node TreeView::NodeCollection::operator()(int index) const
 {
     if (index < 1 || index > Count())
         ThrowIndexOutOfBounds();
-    return Node(&tree_, tree_.order_[static_cast<size_t>(index - 1)]);
+    return Node(&tree_, tree_.Order()[static_cast<size_t>(index - 1)]);
 }
 
 bool TreeView::NodeCollection::Exists(const QString& key) const { return !key.isEmpty() && tree_.HasKey(key); }
-int TreeView::NodeCollection::Count() const { return static_cast<int>(tree_.order_.size()); }
+int TreeView::NodeCollection::Count() const { return static_cast<int>(tree_.Order().size()); }
 void TreeView::NodeCollection::Remove(const QString& key) { Remove((*this)(key)); }
 void TreeView::NodeCollection::Remove(int index) { Remove((*this)(index)); }
 
 void TreeView::NodeCollection::Remove(const Node& node)
 {
     tree_.Drop(&node.Item());
-    tree_.Prune();
+    tree_.pruneDue_ = true;
 }
 
 void TreeView::NodeCollection::Clear()
 {
     tree_.DropAll();
     tree_.order_.clear();
+    tree_.pruneDue_ = false;
 }
 
 std::vector<Node> TreeView::NodeCollection::All() const
 {
     std::vector<Node> out;
-    for (const auto& rec : tree_.order_)
+    for (const auto& rec : tree_.Order())
         out.push_back(Node(&tree_, rec));
     return out;
 }

@@ -104,6 +104,24 @@ public:
     };
     NodeCollection Nodes{*this};
 
+    // Takes a node with everything below it out of the view while it is alive, and puts it back at its
+    // place when it ends: nodes added, changed or removed below it meanwhile cost the view nothing
+    // until then. Keys, relatives, pictures and texts work as usual meanwhile; expanding or collapsing
+    // a node below it does nothing, and the node itself comes back collapsed.
+    class DetachedBranch {
+    public:
+        DetachedBranch(TreeView& tree, const QString& key);
+        ~DetachedBranch();
+        DetachedBranch(const DetachedBranch&) = delete;
+        DetachedBranch& operator=(const DetachedBranch&) = delete;
+
+    private:
+        TreeView& tree_;
+        std::shared_ptr<ItemRecord> rec_;
+        std::shared_ptr<ItemRecord> parent_;  // none for a top-level node
+        int at_ = 0;
+    };
+
     void SetImageList(const forms::ImageList* images);
     const forms::ImageList* ImageList() const { return images_; }
     // The selected node (Nothing when none); selecting from code runs no event.
@@ -123,10 +141,14 @@ private:
     friend class Node;
     Node NodeOf(QTreeWidgetItem* item) const;
     void ShowImage(ItemRecord& rec) const;
-    void Prune();
+    // The live nodes in collection order. A removal only marks the order for pruning; the records of
+    // removed nodes leave it, all at once, when the order is next read, so that removing many nodes
+    // costs no more than the nodes removed.
+    const std::vector<std::shared_ptr<ItemRecord>>& Order() const;
 
     const forms::ImageList* images_ = nullptr;
-    std::vector<std::shared_ptr<ItemRecord>> order_;
+    mutable std::vector<std::shared_ptr<ItemRecord>> order_;
+    mutable bool pruneDue_ = false;
 };
 
 }  // namespace forms

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <sqlite3.h>
 
@@ -244,6 +245,158 @@ TEST_F(DbFixture, AFailedCommitRollsTheUnitBackAndTheNextSaveReachesTheFile)
             EXPECT_EQ(conn.Execute("SELECT HOLE_DESC FROM GEO_HEADER WHERE HOLE_CODE = ?", next).Fields(0).ToString(), next);
         }
     }
+}
+
+TEST_F(DbFixture, AKeptStatementReusedWithOtherValuesGivesTheRightRows)
+{
+    const QString byName = "SELECT HOLE_CODE FROM GEO_HEADER WHERE HOLE_NAME = ? ORDER BY HOLE_CODE";
+    struct Case {
+        db::Value name;
+        QStringList codes;
+    };
+    const Case cases[] = {
+        {"A-1", {"P0142CB001"}},
+        {"", {"P0142CB002"}},
+        {db::Value(), {}},  // null matches nothing, even after a text was bound
+        {"S-1", {"P0142SB001"}},
+        {"none", {}},
+        {"A-1", {"P0142CB001"}},
+    };
+    const std::size_t keptBefore = conn.KeptStatements();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.IsNull() ? "null" : c.name.ToString().toStdString());
+        QStringList codes;
+        for (db::Recordset rs = conn.Execute(byName, c.name); !rs.EOF_(); rs.MoveNext())
+            codes << rs.Fields("hole_code").ToString();
+        EXPECT_EQ(codes, c.codes);
+    }
+    EXPECT_EQ(conn.KeptStatements(), keptBefore + 1);
+
+    // A kept statement sees the rows written since it last ran, and a change of the table's columns.
+    conn.Execute("INSERT INTO GEO_HEADER (HOLE_CODE, HOLE_NAME) VALUES (?, ?)", "P0142CB003", "A-1");
+    EXPECT_EQ(conn.Execute(byName, "A-1").RecordCount(), 2);
+    EXPECT_EQ(conn.Execute("SELECT * FROM GEO_HEADER WHERE HOLE_CODE = ?", "P0142CB001").FieldCount(), 4);
+    conn.Execute("ALTER TABLE GEO_HEADER ADD COLUMN HOLE_TYPE TEXT");
+    db::Recordset all = conn.Execute("SELECT * FROM GEO_HEADER WHERE HOLE_CODE = ?", "P0142CB001");
+    EXPECT_EQ(all.FieldCount(), 5);
+    EXPECT_TRUE(all.Fields("HOLE_TYPE").IsNull());
+}
+
+TEST_F(DbFixture, AStatementThatFailsLeavesTheKeptStatementsUsable)
+{
+    const QString insert = "INSERT INTO GEO_HEADER (HOLE_CODE, HOLE_NAME) VALUES (?, ?)";
+    const QString byCode = "SELECT HOLE_NAME FROM GEO_HEADER WHERE HOLE_CODE = ?";
+    conn.Execute(insert, "P0142CB003", "C-3");
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+    };
+    const Case cases[] = {
+        {"a taken key", [&] { conn.Execute(insert, "P0142CB001", "again"); }},
+        {"too few values", [&] { conn.Execute(insert, "P0142CB009"); }},
+        {"too many values", [&] { conn.Execute(byCode, "P0142CB001", "x"); }},
+        {"a mistyped statement", [&] { conn.Execute("SELEC HOLE_NAME FROM GEO_HEADER"); }},
+        {"two statements", [&] { conn.Execute("SELECT 1; SELECT 2"); }},
+        {"a missing table", [&] { conn.Execute("SELECT * FROM GEO_NOWHERE WHERE HOLE_CODE = ?", "x"); }},
+    };
+    int n = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(c.fail(), db::Error);
+        const QString code = QString("P0142CB0%1").arg(n++);
+        conn.Execute(insert, code, c.name);
+        EXPECT_EQ(conn.Execute(byCode, code).Fields(0).ToString(), c.name);
+        EXPECT_EQ(conn.Execute(byCode, "P0142CB001").Fields(0).ToString(), "A-1");
+        EXPECT_FALSE(conn.InTransaction());
+    }
+    // A statement that fails part way through a unit leaves the unit's other rows as they were.
+    {
+        db::Transaction tx(conn);
+        conn.Execute(insert, "P0142CB099", "in unit");
+        EXPECT_THROW(conn.Execute(insert, "P0142CB099", "twice"), db::Error);
+        tx.Commit();
+    }
+    EXPECT_EQ(conn.Execute(byCode, "P0142CB099").Fields(0).ToString(), "in unit");
+    // Statements that were never prepared are not kept; the number kept has a limit, and a statement
+    // that had to go is prepared again when it runs again.
+    EXPECT_EQ(conn.KeptStatements(), 2u);
+    for (int i = 0; i < 70; ++i)
+        EXPECT_EQ(conn.Execute(QString("SELECT %1 + ?").arg(i), 1).Fields(0).ToInt64(), i + 1);
+    EXPECT_EQ(conn.KeptStatements(), db::Connection::kKeptStatements);
+    EXPECT_EQ(conn.Execute(byCode, "P0142CB003").Fields(0).ToString(), "C-3");
+    conn.Close();
+    EXPECT_EQ(conn.KeptStatements(), 0u);
+    conn.Open(path);
+    EXPECT_EQ(conn.Execute(byCode, "P0142CB003").Fields(0).ToString(), "C-3");
+}
+
+// Rows of GEO_HEADER as a connection sees them.
+long headerRows(db::Connection& c) { return static_cast<long>(c.Execute("SELECT count(*) FROM GEO_HEADER").Fields(0).ToInt64()); }
+
+TEST_F(DbFixture, AReadUnitSeesOneStateWhileAnotherConnectionWritesAndCommits)
+{
+    // With a write-ahead log the other connection commits while the unit reads; in the rollback
+    // journal the project files use, its commit waits for the unit and fails, and nothing is lost.
+    for (const bool writeAheadLog : {true, false}) {
+        SCOPED_TRACE(writeAheadLog ? "write-ahead log" : "rollback journal");
+        conn.Execute(writeAheadLog ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE");
+        db::Connection other;
+        other.Open(path);
+        const long before = headerRows(conn);
+        const QString code = writeAheadLog ? "P0142WB001" : "P0142RB001";
+        {
+            const db::ReadUnit reading(conn);
+            EXPECT_EQ(headerRows(conn), before);
+            EXPECT_FALSE(conn.InTransaction());  // a read unit is no unit of work
+            {
+                db::Transaction tx(other);
+                other.Execute("INSERT INTO GEO_HEADER (HOLE_CODE) VALUES (?)", code);
+                if (writeAheadLog)
+                    tx.Commit();
+                else
+                    EXPECT_THROW(tx.Commit(), db::Error);
+            }
+            EXPECT_EQ(headerRows(other), writeAheadLog ? before + 1 : before);
+            EXPECT_EQ(headerRows(conn), before);
+            {
+                const db::ReadUnit inner(conn);  // nests: the same state still
+                EXPECT_EQ(conn.Execute("SELECT count(*) FROM GEO_HEADER WHERE HOLE_CODE = ?", code).Fields(0).ToInt64(), 0);
+            }
+            EXPECT_EQ(headerRows(conn), before);
+        }
+        if (!writeAheadLog) {
+            db::Transaction tx(other);
+            other.Execute("INSERT INTO GEO_HEADER (HOLE_CODE) VALUES (?)", code);
+            tx.Commit();
+        }
+        EXPECT_EQ(headerRows(conn), before + 1);
+        other.Close();
+    }
+}
+
+TEST_F(DbFixture, WritesInsideAReadUnitReachTheFileAsWithoutIt)
+{
+    const db::ReadUnit reading(conn);
+    EXPECT_EQ(headerRows(conn), 3);
+    {
+        db::Transaction tx(conn);
+        conn.Execute("INSERT INTO GEO_HEADER (HOLE_CODE) VALUES (?)", "P0142CB010");
+        {
+            const db::ReadUnit inner(conn);  // inside a unit of work it adds nothing
+            EXPECT_EQ(headerRows(conn), 4);
+        }
+        EXPECT_TRUE(conn.InTransaction());
+        tx.Commit();
+    }
+    EXPECT_FALSE(conn.InTransaction());
+    EXPECT_EQ(codesOnDisk(path).size(), 4);
+    {
+        db::Transaction tx(conn);
+        conn.Execute("INSERT INTO GEO_HEADER (HOLE_CODE) VALUES (?)", "P0142CB011");
+    }  // rolled back
+    conn.Execute("INSERT INTO GEO_HEADER (HOLE_CODE) VALUES (?)", "P0142CB012");  // outside any unit of work
+    EXPECT_EQ(codesOnDisk(path), QStringList({"P0142CB001", "P0142CB002", "P0142CB010", "P0142CB012", "P0142SB001"}));
+    EXPECT_EQ(headerRows(conn), 5);
 }
 
 TEST_F(DbFixture, ATransactionTheDatabaseRolledBackRefusesToGoOn)

@@ -181,3 +181,58 @@ TEST_F(TreeViewTest, RemoveTakesTheBranchAndClearEmptiesTheTree)
     EXPECT_EQ(tree->Nodes.Count(), 0);
     EXPECT_EQ(tree->topLevelItemCount(), 0);
 }
+
+TEST_F(TreeViewTest, RemovedNodesLeaveTheIndexesAtOnceAfterManyRemovals)
+{
+    auto& n = tree->Nodes;
+    for (int i = 3; i <= 200; ++i)
+        n.Add(QStringLiteral("Hole"), tvwChild, QStringLiteral("CB%1Hole").arg(i, 3, 10, QChar('0')), QStringLiteral("x"), 2);
+    // Every other new hole goes; between removals the collection is read by index, by key and whole.
+    for (int i = 3; i <= 200; i += 2) {
+        n.Remove(QStringLiteral("CB%1Hole").arg(i, 3, 10, QChar('0')));
+        if (i % 50 == 1) {
+            EXPECT_EQ(n(n.Count()).Key(), QStringLiteral("CB200Hole"));
+        }
+    }
+    EXPECT_EQ(n.Count(), 9 + 99);
+    EXPECT_EQ(n(10).Key(), QStringLiteral("CB004Hole"));
+    EXPECT_EQ(n(QStringLiteral("CB200Hole")).Index(), 9 + 99);
+    const std::vector<Node> all = n.All();
+    ASSERT_EQ(all.size(), 108u);
+    EXPECT_EQ(all[9].Key(), QStringLiteral("CB004Hole"));
+    EXPECT_EQ(all.back().Key(), QStringLiteral("CB200Hole"));
+    EXPECT_EQ(VbErrorNumber([&] { n(QStringLiteral("CB003Hole")); }), 35601);
+}
+
+TEST_F(TreeViewTest, ADetachedBranchComesBackInItsPlaceWithWhatWasAddedMeanwhile)
+{
+    auto& n = tree->Nodes;
+    {
+        const TreeView::DetachedBranch building(*tree, QStringLiteral("Hole"));
+        EXPECT_EQ(tree->topLevelItem(0)->childCount(), 2);  // "Hole" is out of the view
+        n.Add(QStringLiteral("Hole"), tvwChild, QStringLiteral("CB003Hole"), QStringLiteral("CB003"), 2);
+        n.Add(QStringLiteral("CB003Hole"), tvwChild, QStringLiteral("CB003Class"), QStringLiteral("시험항목정보"), 2);
+        n(QStringLiteral("CB001Sandgrain")).SetImage(1);
+        n.Remove(QStringLiteral("CB002Hole"));
+        EXPECT_EQ(n(QStringLiteral("CB003Class")).Parent().Key(), QStringLiteral("CB003Hole"));
+    }
+    QStringList under;
+    for (Node c = n(QStringLiteral("projectName")).Child(); c; c = c.Next())
+        under << c.Key();
+    EXPECT_EQ(under, QStringList({"Project", "Topology", "Hole"}));
+    QStringList holes;
+    for (Node c = n(QStringLiteral("Hole")).Child(); c; c = c.Next())
+        holes << c.Key();
+    EXPECT_EQ(holes, QStringList({"CB001Hole", "CB003Hole"}));
+    EXPECT_EQ(n(QStringLiteral("CB001Sandgrain")).Image(), 1);
+    EXPECT_EQ(n(QStringLiteral("CB003Class")).FullPath(), QStringLiteral("P0142.mdb\\시추공 정보\\CB003\\시험항목정보"));
+    EXPECT_EQ(n.Count(), 10);
+
+    // A branch whose parent went meanwhile goes with it.
+    {
+        const TreeView::DetachedBranch building(*tree, QStringLiteral("CB003Hole"));
+        n.Remove(QStringLiteral("Hole"));
+    }
+    EXPECT_FALSE(n.Exists(QStringLiteral("CB003Class")));
+    EXPECT_EQ(n.Count(), 3);
+}

@@ -1,0 +1,278 @@
+// Opening the project tree of a large project: LoadProjectTree("None") on generated projects of 700 and
+// 6,993 holes (100 and 999 of each of the seven hole types, every hole with a header and a test
+// selection), beside the same statements, in the same order and with the same values, run directly
+// through SQLite's C API, each prepared once, in one read transaction.
+#include "app/foundation/DbConnection.h"
+#include "app/foundation/HoleNumbering.h"
+#include "app/foundation/modGlobal.h"
+#include "app/shell/MainInfo.h"
+#include "app/shell/ProjectTree.h"
+#include "platform/db/Connection.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <array>
+#include <clocale>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A generated project database in a folder of its own.
+struct GeneratedProject {
+    QTemporaryDir dir;
+    QString path;
+    QStringList holeCodes;  // every hole, in the order of the hole list
+};
+
+// Every hole of `perType` holes of each type: a header (every fifth without a name), a test selection
+// (field tests for every other hole, the nine laboratory flags in a rotating pattern), none to two
+// layers, none to two samples, a field test for a third of the holes whose field tests are selected,
+// and a rock test for every seventh hole. The soil test tables hold a few rows, as a project begun.
+std::unique_ptr<GeneratedProject> Generate(int perType)
+{
+    auto project = std::make_unique<GeneratedProject>();
+    if (!project->dir.isValid())
+        throw std::runtime_error("no temporary folder");
+    project->path = project->dir.filePath(QStringLiteral("Large.mdb"));
+    if (!QFile::copy(TemplateDatabasePath(), project->path))
+        throw std::runtime_error("the template database could not be copied");
+    QFile::setPermissions(project->path, QFile::ReadOwner | QFile::WriteOwner);
+
+    db::Connection conn;
+    conn.Open(ProjectConnectionString(project->path));
+    db::Transaction unit(conn);
+    conn.Execute(QStringLiteral(
+                     "INSERT INTO GEO_PROJECT_INFO (PROJECT_CODE, PROJECT_NAME, HOLE_CB_NUM, HOLE_SB_NUM, HOLE_BB_NUM, "
+                     "HOLE_TB_NUM, HOLE_BH_NUM, HOLE_TESTPITT_NUM, HOLE_ORGERBORING_NUM) "
+                     "VALUES ('P0142', '대규모 조사', ?, ?, ?, ?, ?, ?, ?)"),
+                 {perType, perType, perType, perType, perType, perType, perType});
+    conn.Execute(QStringLiteral("INSERT INTO GEO_TOPO_GEOLOGY (PROJECT_CODE, TGEO_TOPOGRAPHY) VALUES ('P0142', '구릉지')"));
+    int i = 0;
+    for (const HoleType& type : HoleTypes()) {
+        for (int n = 1; n <= perType; ++n, ++i) {
+            const QString code = MakeHoleCode(type.type, n);
+            project->holeCodes << code;
+            const db::Value name = i % 5 == 0 ? db::Value() : db::Value(QStringLiteral("%1-%2").arg(type.type).arg(n));
+            conn.Execute(QStringLiteral("INSERT INTO GEO_HEADER (PROJECT_CODE, HOLE_CODE, HOLE_NAME) VALUES ('P0142', ?, ?)"),
+                         code, name);
+            const int labCheck = i % 2;
+            std::vector<db::Value> selection{code, labCheck};
+            for (int k = 0; k < 9; ++k)
+                selection.emplace_back((i + k) % 3 != 0 ? 1 : 0);
+            conn.Execute(QStringLiteral(
+                             "INSERT INTO GEO_SELECTCLASS_INFO (HOLE_CODE, LAB_CHECK, SAND_CLASSIFICATION, SAND_CBR, "
+                             "SAND_CONSOLIDATION, SAND_UNCONFINEDCOMP, SAND_TRIAXIAL, ROCK_UNIXIAL, ROCK_TRIAXIAL, "
+                             "ROCK_LOADPOINT, ROCK_JOINTSHEAR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         selection);
+            for (int layer = 1; layer <= i % 3; ++layer)
+                conn.Execute(QStringLiteral("INSERT INTO GEO_LAYER_INFO (HOLE_CODE, LAYER_CODE) VALUES (?, ?)"), code,
+                             code + QStringLiteral("%1").arg(layer, 2, 10, QLatin1Char('0')));
+            for (int sample = 1; sample <= (i / 2) % 3; ++sample)
+                conn.Execute(QStringLiteral("INSERT INTO GEO_SAMPLE_INFO (HOLE_CODE, SAMPLE_CODE) VALUES (?, ?)"), code,
+                             MakeSampleCode(code, QStringLiteral("SS"), sample));
+            if (labCheck == 1 && i % 3 == 0)
+                conn.Execute(QStringLiteral("INSERT INTO GEO_SITETEST (HOLE_CODE) VALUES (?)"), code);
+            if (i % 7 == 0)
+                conn.Execute(QStringLiteral("INSERT INTO GEO_ROCK_UNIAXIAL (HOLE_CODE, RUNI_CODE) VALUES (?, ?)"), code,
+                             code + QStringLiteral("R01"));
+        }
+    }
+    for (int k = 0; k < 20; ++k)
+        conn.Execute(QStringLiteral("INSERT INTO GEO_CBR_COMPAC (SAMPLE_CODE) VALUES (?)"),
+                     MakeSampleCode(project->holeCodes[k * 3], QStringLiteral("SS"), 1));
+    unit.Commit();
+    return project;
+}
+
+const GeneratedProject& Project(int perType)
+{
+    static std::map<int, std::unique_ptr<GeneratedProject>> projects;
+    auto& project = projects[perType];
+    if (!project)
+        project = Generate(perType);
+    return *project;
+}
+
+// Opens the generated project as the program does before it loads the tree.
+void OpenProject(const GeneratedProject& project)
+{
+    gDBPath = project.path;
+    gConn = std::make_unique<db::Connection>();
+    gConn->Open(ProjectConnectionString(gDBPath));
+    if (!CreateHoleNum())
+        throw std::runtime_error("the hole list could not be built");
+}
+
+void BM_LoadProjectTree(benchmark::State& state)
+{
+    const GeneratedProject& project = Project(static_cast<int>(state.range(0)));
+    OpenProject(project);
+    forms::Instance<MainInfo>().Show();
+    for (auto _ : state) {
+        LoadProjectTree(QStringLiteral("None"));
+        QApplication::processEvents();
+    }
+    if (ProjectTreeView().Nodes.Count() < project.holeCodes.size() * 17)
+        state.SkipWithError("the tree is missing nodes");
+    state.counters["holes"] = static_cast<double>(project.holeCodes.size());
+    ClearProjectTree();
+    forms::UnloadAll();
+    gConn.reset();
+}
+BENCHMARK(BM_LoadProjectTree)->Arg(100)->Arg(999)->Unit(benchmark::kMillisecond);
+
+// One prepared statement, stepped through its rows with every column read as the record set reads it.
+class Raw {
+public:
+    Raw(sqlite3* db, const char* sql) : db_(db)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+    }
+    ~Raw() { sqlite3_finalize(stmt_); }
+    Raw(const Raw&) = delete;
+    Raw& operator=(const Raw&) = delete;
+
+    // Runs with the texts bound in order; calls `row` for each row.
+    template <typename RowFn>
+    void Run(std::initializer_list<const std::string*> params, RowFn&& row)
+    {
+        sqlite3_reset(stmt_);
+        int index = 1;
+        for (const std::string* p : params)
+            sqlite3_bind_text(stmt_, index++, p->data(), static_cast<int>(p->size()), SQLITE_STATIC);
+        const int columns = sqlite3_column_count(stmt_);
+        for (int c = 0; c < columns; ++c)
+            benchmark::DoNotOptimize(sqlite3_column_name(stmt_, c));
+        int rc;
+        while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(stmt_, c)) {
+                case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(stmt_, c)); break;
+                case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(stmt_, c)); break;
+                case SQLITE_NULL: break;
+                default: benchmark::DoNotOptimize(sqlite3_column_text(stmt_, c));
+                }
+            }
+            row(stmt_);
+        }
+        if (rc != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+    }
+    void Run(std::initializer_list<const std::string*> params)
+    {
+        Run(params, [](sqlite3_stmt*) {});
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+std::string Text(sqlite3_stmt* stmt, int col)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))) : std::string();
+}
+
+void BM_RawStatements(benchmark::State& state)
+{
+    const GeneratedProject& project = Project(static_cast<int>(state.range(0)));
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(project.path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        throw std::runtime_error("the project could not be opened");
+    std::vector<std::string> codes;
+    for (const QString& code : project.holeCodes)
+        codes.push_back(code.toStdString());
+    const std::string projectCode = "P0142";
+    {
+        Raw projectInfo(db, "select * from geo_project_info");
+        Raw holeRows(db, "select A.HOLE_CODE, A.HOLE_NAME, B.* from GEO_HEADER A, GEO_SELECTCLASS_INFO B "
+                         "where A.HOLE_CODE =? and B.HOLE_CODE =?");
+        Raw topo(db, "select * from GEO_TOPO_GEOLOGY where project_code =?");
+        Raw headers(db, "select HOLE_CODE, HOLE_NAME from GEO_HEADER order by HOLE_CODE");
+        Raw selection(db, "select HOLE_CODE from GEO_SELECTCLASS_INFO GROUP BY HOLE_CODE");
+        Raw layers(db, "select HOLE_CODE from GEO_LAYER_INFO where HOLE_CODE = ?");
+        Raw samples(db, "select HOLE_CODE from GEO_SAMPLE_INFO where HOLE_CODE = ?");
+        Raw lab(db, "select HOLE_CODE, LAB_CHECK from GEO_SELECTCLASS_INFO");
+        Raw siteTests(db, "select HOLE_CODE from GEO_SITETEST where HOLE_CODE = ?");
+        Raw holeSelection(db, "select * from GEO_SELECTCLASS_INFO where HOLE_CODE =?");
+        const std::array<const char*, 9> countTexts{
+            "select count(*) AS co from geo_classification where substr(sample_code,1,10) = ?",
+            "select count(*) AS co from geo_cbr_compac where substr(sample_code,1,10) = ?",
+            "select count(*) AS co from geo_consolidation_usual where substr(sample_code,1,10) = ?",
+            "select count(*) AS co from GEO_TRIAXIAL_USUAL where substr(sample_code,1,10) = ?",
+            "select count(*) AS co from GEO_UNCONFINED_USUAL where substr(sample_code,1,10) = ?",
+            "select count(*) AS co from GEO_ROCK_UNIAXIAL where hole_code = ?",
+            "select count(*) AS co from GEO_ROCK_TRIAXIAL where hole_code = ?",
+            "select count(*) AS co from GEO_ROCK_POINTLOAD where hole_code = ?",
+            "select count(*) AS co from GEO_ROCK_JOINTSHEAR where hole_code = ?",
+        };
+        std::vector<std::unique_ptr<Raw>> counts;
+        for (const char* text : countTexts)
+            counts.push_back(std::make_unique<Raw>(db, text));
+
+        // Runs `each` on every hole code the grouped selection returns.
+        auto forSelection = [&](Raw& perHole) {
+            std::vector<std::string> holes;
+            selection.Run({}, [&](sqlite3_stmt* s) { holes.push_back(Text(s, 0)); });
+            for (const std::string& hole : holes)
+                perHole.Run({&hole});
+        };
+
+        for (auto _ : state) {
+            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+            projectInfo.Run({});
+            for (const std::string& code : codes)
+                holeRows.Run({&code, &code});
+            topo.Run({&projectCode});
+            headers.Run({});
+            selection.Run({});
+            forSelection(layers);
+            forSelection(samples);
+            std::vector<std::string> checked;
+            lab.Run({}, [&](sqlite3_stmt* s) {
+                if (sqlite3_column_int64(s, 1) == 1)
+                    checked.push_back(Text(s, 0));
+            });
+            for (const std::string& hole : checked)
+                siteTests.Run({&hole});
+            forSelection(samples);
+            for (const std::string& code : codes) {
+                holeSelection.Run({&code});
+                for (auto& count : counts)
+                    count->Run({&code});
+            }
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        }
+    }
+    sqlite3_close(db);
+    state.counters["holes"] = static_cast<double>(codes.size());
+}
+BENCHMARK(BM_RawStatements)->Arg(100)->Arg(999)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The program folder of the build: the template database lies there.
+    setenv("BORVANE_PROGRAM_DIR", BORVANE_BENCH_PROGRAM_DIR, 0);
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
