@@ -217,7 +217,7 @@ QString MetaTemplateText()
 
 xml::Element GetOrCreateElement(const xml::Element& parent, const QString& tagName, short index)
 {
-    if (parent.IsNull())
+    if (!gMetaDoc || parent.IsNull())
         ObjectNotSet();
     if (index < 0)
         return xml::Element();
