@@ -4,6 +4,7 @@
 #include "MetaDocFixture.h"
 
 #include "app/foundation/SystemPaths.h"
+#include "tests/support/EucKr.h"
 
 #include <QFile>
 #include <QProcess>
@@ -21,21 +22,6 @@ QByteArray ReadFile(const QString& path)
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return file.readAll();
-}
-
-bool StrictEucKr(const QByteArray& bytes)
-{
-    iconv_t cd = iconv_open("UTF-8", "EUC-KR");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return false;
-    QByteArray in = bytes;
-    QByteArray out(in.size() * 3 + 16, '\0');
-    char* inPtr = in.data();
-    char* outPtr = out.data();
-    size_t inLeft = static_cast<size_t>(in.size()), outLeft = static_cast<size_t>(out.size());
-    const size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    return rc != static_cast<size_t>(-1) && inLeft == 0;
 }
 
 // Every element name below the root, in document order.
@@ -72,7 +58,7 @@ TEST_F(MetaDocumentFileTest, TemplateSavedInEucKrAndReloaded)
     const QByteArray bytes = ReadFile(path);
     EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"euc-kr\"?>")) << bytes.left(60).toStdString();
     EXPECT_TRUE(bytes.contains("<!DOCTYPE MD_\xb8\xde\xc5\xb8\xb5\xa5\xc0\xcc\xc5\xcd SYSTEM \"Sample.dtd\""));
-    EXPECT_TRUE(StrictEucKr(bytes));
+    EXPECT_TRUE(DecodeEucKr(bytes));
 
     // Reloaded with validation against the program folder's DTD.
     auto reloaded = NewMetaDocument();

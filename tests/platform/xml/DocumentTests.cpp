@@ -3,6 +3,7 @@
 
 #include "platform/xml/Document.h"
 
+#include "tests/support/EucKr.h"
 #include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
@@ -28,27 +29,6 @@ QByteArray ReadFile(const QString& path)
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return file.readAll();
-}
-
-// Strict EUC-KR decoding: fails on any byte sequence EUC-KR does not define.
-bool DecodesAsEucKr(const QByteArray& bytes, QByteArray* utf8)
-{
-    iconv_t cd = iconv_open("UTF-8", "EUC-KR");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return false;
-    QByteArray in = bytes;
-    QByteArray out(in.size() * 3 + 16, '\0');
-    char* inPtr = in.data();
-    char* outPtr = out.data();
-    size_t inLeft = static_cast<size_t>(in.size());
-    size_t outLeft = static_cast<size_t>(out.size());
-    const size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    if (rc == static_cast<size_t>(-1) || inLeft != 0)
-        return false;
-    out.resize(out.size() - static_cast<qsizetype>(outLeft));
-    *utf8 = out;
-    return true;
 }
 
 const QString kDtd = QStringLiteral(
@@ -261,7 +241,7 @@ TEST_F(XmlDocumentTest, SavesInTheDeclaredEncodingWithCharacterReferences)
     const QByteArray bytes = ReadFile(path);
     EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"euc-kr\"?>")) << bytes.toStdString();
     QByteArray utf8;
-    ASSERT_TRUE(DecodesAsEucKr(bytes, &utf8));
+    ASSERT_TRUE(DecodeEucKr(bytes, &utf8));
     EXPECT_TRUE(utf8.contains("&#")) << "똠 is outside EUC-KR and is written as a character reference";
 
     xml::Document reloaded;
