@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/xml/Node.h"
+
+#include <QString>
+#include <map>
+#include <memory>
+
+namespace xml {
+
+// Why the last parse failed, as the editor reports it.
+struct ParseError {
+    int errorCode = 0;   // libxml2's error number; 0 when the last parse succeeded
+    QString reason;      // the parser's message
+    QString srcText;     // the text of the faulty line
+    int line = 0;        // 1-based
+    int linepos = 0;     // 1-based position in the line
+};
+
+// An XML document in memory.
+//
+// Parsing: LoadXML reads characters (any encoding named by the declaration is kept for saving but
+// not applied); Load reads a file in the encoding its declaration names. With validation on
+// (the default), a document with a document type is validated against its DTD while it is parsed;
+// one without a document type loads unvalidated. No network is used, and every external DTD or
+// entity is refused except the DTD files made known with TrustDtd. libxml2's limits on entity
+// expansion stay in force. Text nodes that hold only white space are dropped.
+//
+// A parse that fails keeps the previous content and fills ParseErrorInfo(); a parse that succeeds
+// replaces the content (handles to the old content become outdated) and clears it.
+class Document {
+public:
+    Document();
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    bool ValidateOnParse() const { return validate_; }
+    void SetValidateOnParse(bool validate) { validate_ = validate; }
+
+    // Answers the system identifier `systemId`, exactly as a document type names it, with the file at
+    // `path`. Only such DTDs are ever read.
+    void TrustDtd(const QString& systemId, const QString& path);
+
+    bool LoadXML(const QString& text);
+    bool Load(const QString& path);
+    const ParseError& ParseErrorInfo() const { return parseError_; }
+
+    // The root element; null when the document has none.
+    Element DocumentElement() const;
+    // A new element, not yet in the tree. Error for a name that is no XML name.
+    Element CreateElement(const QString& name);
+
+    // The encoding named by the declaration of the loaded text or file; empty when none was named.
+    QString DeclaredEncoding() const;
+    // The document as text: the declaration (when the source had one) without an encoding, then the
+    // document type and the elements.
+    QString Xml() const;
+    // Writes the document in its declared encoding (UTF-8 when none), through a temporary file renamed
+    // into place; characters the encoding cannot hold are written as character references. Error when
+    // the file cannot be written; the file on disk is then unchanged.
+    void Save(const QString& path) const;
+
+private:
+    bool Parse(const QByteArray& bytes, bool fromText);
+
+    std::shared_ptr<detail::DocState> state_;
+    bool validate_ = true;
+    std::map<std::string, std::string> trustedDtds_;
+    ParseError parseError_;
+};
+
+}  // namespace xml

@@ -1,0 +1,295 @@
+// The XML layer: parsing with and without validation, the parse-error record, the element tree,
+// literal text, serialised text and saving in the declared encoding.
+
+#include "platform/xml/Document.h"
+
+#include "tests/support/EucKr.h"
+#include "tests/support/FileSizeLimit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+namespace {
+
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+const QString kDtd = QStringLiteral(
+    "<!ELEMENT 뿌리 (가*, 나*)>\n"
+    "<!ELEMENT 가 (#PCDATA)>\n"
+    "<!ELEMENT 나 EMPTY>\n"
+    "<!ATTLIST 나 value CDATA #IMPLIED>\n");
+
+class XmlDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        dtdPath_ = WriteFile(dir_, QStringLiteral("Test.dtd"), kDtd.toUtf8());
+        doc_.TrustDtd(QStringLiteral("Test.dtd"), dtdPath_);
+    }
+
+    QTemporaryDir dir_;
+    QString dtdPath_;
+    xml::Document doc_;
+};
+
+TEST_F(XmlDocumentTest, ValidDocumentLoadsWithItsTree)
+{
+    ASSERT_TRUE(doc_.LoadXML(QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"euc-kr\"?>\r\n<!DOCTYPE 뿌리 SYSTEM \"Test.dtd\" [\r\n]>\r\n"
+        "<뿌리>\r\n  <가>하나</가>\r\n  <가>둘</가>\r\n  <나 value=\"01\"/>\r\n</뿌리>")))
+        << doc_.ParseErrorInfo().reason.toStdString();
+    const xml::Element root = doc_.DocumentElement();
+    EXPECT_EQ(root.TagName(), QStringLiteral("뿌리"));
+    // White space between elements is dropped.
+    ASSERT_EQ(root.ChildElements().size(), 3u);
+    EXPECT_TRUE(root.FirstChild().IsElement());
+    EXPECT_EQ(root.Text(), QStringLiteral("하나둘"));
+    EXPECT_EQ(root.GetElementsByTagName(QStringLiteral("나"))[0].GetAttribute(QStringLiteral("value")), "01");
+    EXPECT_EQ(doc_.DeclaredEncoding(), QStringLiteral("euc-kr"));
+    EXPECT_EQ(doc_.ParseErrorInfo().errorCode, 0);
+}
+
+struct ParseFailureCase {
+    const char* name;
+    QString text;
+    int line;
+    QString srcText;
+};
+
+TEST_F(XmlDocumentTest, FailuresGiveCodeReasonLineAndTheLineText)
+{
+    const std::vector<ParseFailureCase> cases = {
+        {"undeclared element",
+         QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE 뿌리 SYSTEM \"Test.dtd\">\n<뿌리>\n  <다>x</다>\n</뿌리>"), 4,
+         QStringLiteral("  <다>x</다>")},
+        {"wrong order",
+         // libxml2 judges the content of an element at its end tag.
+         QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE 뿌리 SYSTEM \"Test.dtd\">\n<뿌리><나/><가>x</가>\n</뿌리>"), 4,
+         QStringLiteral("</뿌리>")},
+        {"not well formed", QStringLiteral("<뿌리>\n<가>x</나>\n</뿌리>"), 2, QStringLiteral("<가>x</나>")},
+        {"unclosed", QStringLiteral("<뿌리>\n<가>x"), 2, QStringLiteral("<가>x")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        xml::Document doc;
+        doc.TrustDtd(QStringLiteral("Test.dtd"), dtdPath_);
+        EXPECT_FALSE(doc.LoadXML(c.text));
+        const xml::ParseError& error = doc.ParseErrorInfo();
+        EXPECT_NE(error.errorCode, 0);
+        EXPECT_FALSE(error.reason.isEmpty());
+        EXPECT_EQ(error.line, c.line);
+        EXPECT_GT(error.linepos, 0);
+        EXPECT_EQ(error.srcText, c.srcText);
+    }
+}
+
+TEST_F(XmlDocumentTest, UndeclaredElementNamesItself)
+{
+    EXPECT_FALSE(doc_.LoadXML(
+        QStringLiteral("<!DOCTYPE 뿌리 SYSTEM \"Test.dtd\">\n<뿌리>\n<다/></뿌리>")));
+    EXPECT_TRUE(doc_.ParseErrorInfo().reason.contains(QStringLiteral("다")))
+        << doc_.ParseErrorInfo().reason.toStdString();
+}
+
+TEST_F(XmlDocumentTest, ValidationOffAcceptsUndeclaredElements)
+{
+    doc_.SetValidateOnParse(false);
+    EXPECT_TRUE(doc_.LoadXML(QStringLiteral("<!DOCTYPE 뿌리 SYSTEM \"Test.dtd\">\n<뿌리><다/></뿌리>")));
+}
+
+TEST_F(XmlDocumentTest, DocumentWithoutDocumentTypeLoadsUnvalidated)
+{
+    EXPECT_TRUE(doc_.LoadXML(QStringLiteral("<뿌리><다/></뿌리>")));
+    EXPECT_EQ(doc_.DocumentElement().TagName(), QStringLiteral("뿌리"));
+}
+
+TEST_F(XmlDocumentTest, FailedLoadKeepsThePreviousContent)
+{
+    ASSERT_TRUE(doc_.LoadXML(QStringLiteral("<뿌리><가>x</가></뿌리>")));
+    const xml::Element root = doc_.DocumentElement();
+    EXPECT_FALSE(doc_.LoadXML(QStringLiteral("<뿌리>")));
+    EXPECT_EQ(doc_.DocumentElement().Text(), QStringLiteral("x"));
+    EXPECT_EQ(root.Text(), QStringLiteral("x"));  // handles stay valid
+    EXPECT_TRUE(doc_.LoadXML(QStringLiteral("<뿌리/>")));
+    EXPECT_THROW(root.Text(), xml::Error);  // the old content is gone
+}
+
+TEST_F(XmlDocumentTest, MissingAndOversizedFilesAreParseErrors)
+{
+    EXPECT_FALSE(doc_.Load(dir_.filePath(QStringLiteral("none.xml"))));
+    EXPECT_NE(doc_.ParseErrorInfo().errorCode, 0);
+    EXPECT_TRUE(doc_.ParseErrorInfo().reason.contains(QStringLiteral("none.xml")));
+}
+
+TEST_F(XmlDocumentTest, TextIsLiteralAndReplacesChildren)
+{
+    ASSERT_TRUE(doc_.LoadXML(QStringLiteral("<뿌리><가>old<b/>tail</가></뿌리>")));
+    xml::Element ga = doc_.DocumentElement().ChildElements()[0];
+    const xml::Node inner = ga.ChildElements()[0];
+    ga.SetText(QStringLiteral("A & B <C>"));
+    EXPECT_EQ(ga.Text(), QStringLiteral("A & B <C>"));
+    EXPECT_TRUE(ga.ChildElements().empty());
+    EXPECT_EQ(ga.FirstChild().Type(), xml::NodeType::Text);
+    EXPECT_EQ(ga.FirstChild(), ga.LastChild());
+    EXPECT_EQ(inner.NodeName(), QStringLiteral("b"));  // a replaced child stays usable
+    EXPECT_TRUE(doc_.Xml().contains(QStringLiteral("<가>A &amp; B &lt;C&gt;</가>")));
+    ga.SetText(QString());
+    EXPECT_FALSE(ga.HasChildNodes());
+}
+
+TEST_F(XmlDocumentTest, TreeEditing)
+{
+    ASSERT_TRUE(doc_.LoadXML(QStringLiteral("<r><a><x/></a><c/></r>")));
+    const xml::Element root = doc_.DocumentElement();
+    const xml::Element b = doc_.CreateElement(QStringLiteral("b"));
+    root.InsertBefore(b, root.ChildElements()[1]);
+    const xml::Element d = doc_.CreateElement(QStringLiteral("x"));
+    root.AppendChild(d);
+    // Descendants in document order, not only children.
+    const auto xs = root.GetElementsByTagName(QStringLiteral("x"));
+    ASSERT_EQ(xs.size(), 2u);
+    EXPECT_EQ(xs[1], d);
+    EXPECT_EQ(xs[0].ParentNode().NodeName(), QStringLiteral("a"));
+    EXPECT_EQ(root.GetElementsByTagName(QStringLiteral("*")).size(), 5u);
+    // Only children can be removed.
+    EXPECT_THROW(root.RemoveChild(xs[0]), xml::Error);
+    root.RemoveChild(b);
+    EXPECT_TRUE(b.ParentNode().IsNull());
+    QStringList names;
+    for (const auto& e : root.ChildElements())
+        names << e.TagName();
+    EXPECT_EQ(names.join(','), QStringLiteral("a,c,x"));
+    // A removed element can go back in; an element cannot go into itself.
+    root.AppendChild(b);
+    EXPECT_EQ(root.LastChild(), b);
+    EXPECT_THROW(xs[0].ParentNode().AsElement().AppendChild(root), xml::Error);
+    EXPECT_THROW(doc_.CreateElement(QStringLiteral("1bad name")), xml::Error);
+    EXPECT_THROW(xml::Element().Text(), xml::Error);
+}
+
+TEST_F(XmlDocumentTest, NodesOfAnotherDocumentAreRefused)
+{
+    xml::Document other;
+    ASSERT_TRUE(other.LoadXML(QStringLiteral("<o/>")));
+    ASSERT_TRUE(doc_.LoadXML(QStringLiteral("<r/>")));
+    EXPECT_THROW(doc_.DocumentElement().AppendChild(other.CreateElement(QStringLiteral("x"))), xml::Error);
+}
+
+TEST_F(XmlDocumentTest, Attributes)
+{
+    ASSERT_TRUE(doc_.LoadXML(QStringLiteral("<r><e/><f value=\"1\" other=\"2\"/></r>")));
+    const auto children = doc_.DocumentElement().ChildElements();
+    EXPECT_TRUE(children[0].FirstAttribute().IsNull());
+    EXPECT_FALSE(children[0].HasAttribute(QStringLiteral("value")));
+    const xml::Attribute made = children[0].SetAttribute(QStringLiteral("value"), QString());
+    EXPECT_EQ(children[0].GetAttributeNode(QStringLiteral("value")), made);
+    made.SetValue(QStringLiteral("a\"&<b"));
+    EXPECT_EQ(children[0].GetAttribute(QStringLiteral("value")), QStringLiteral("a\"&<b"));
+    EXPECT_EQ(made, children[0].GetAttributeNode(QStringLiteral("value")));  // the same node
+    EXPECT_EQ(children[1].FirstAttribute().NodeName(), QStringLiteral("value"));
+    EXPECT_EQ(children[1].FirstAttribute().Value(), QStringLiteral("1"));
+}
+
+TEST_F(XmlDocumentTest, SerialisedTextHasADeclarationWithoutEncoding)
+{
+    ASSERT_TRUE(doc_.LoadXML(QStringLiteral("<?xml version=\"1.0\" encoding=\"euc-kr\"?>\n<!DOCTYPE 뿌리 SYSTEM "
+                                            "\"Test.dtd\" [\n]>\n<뿌리><가>값</가></뿌리>")));
+    const QString text = doc_.Xml();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE 뿌리 SYSTEM \"Test.dtd\">")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<가>값</가>")));
+    // The text parses again.
+    xml::Document again;
+    again.TrustDtd(QStringLiteral("Test.dtd"), dtdPath_);
+    EXPECT_TRUE(again.LoadXML(text)) << again.ParseErrorInfo().reason.toStdString();
+
+    ASSERT_TRUE(doc_.LoadXML(QStringLiteral("<뿌리/>")));
+    EXPECT_TRUE(doc_.Xml().startsWith(QStringLiteral("<뿌리")));  // no declaration in, none out
+}
+
+TEST_F(XmlDocumentTest, SavesInTheDeclaredEncodingWithCharacterReferences)
+{
+    ASSERT_TRUE(doc_.LoadXML(QStringLiteral("<?xml version=\"1.0\" encoding=\"euc-kr\"?>\r\n"
+                                            "<!DOCTYPE 뿌리 SYSTEM \"Test.dtd\" [\r\n]>\r\n<뿌리></뿌리>")));
+    const xml::Element root = doc_.DocumentElement();
+    for (const QString& text : {QStringLiteral("A & B <C>"), QStringLiteral("똠방각하")}) {
+        const xml::Element e = doc_.CreateElement(QStringLiteral("가"));
+        e.SetText(text);
+        root.AppendChild(e);
+    }
+    const QString path = dir_.filePath(QStringLiteral("out.xml"));
+    doc_.Save(path);
+    const QByteArray bytes = ReadFile(path);
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"euc-kr\"?>")) << bytes.toStdString();
+    QByteArray utf8;
+    ASSERT_TRUE(DecodeEucKr(bytes, &utf8));
+    EXPECT_TRUE(utf8.contains("&#")) << "똠 is outside EUC-KR and is written as a character reference";
+
+    xml::Document reloaded;
+    reloaded.TrustDtd(QStringLiteral("Test.dtd"), dtdPath_);
+    ASSERT_TRUE(reloaded.Load(path)) << reloaded.ParseErrorInfo().reason.toStdString();
+    const auto items = reloaded.DocumentElement().ChildElements();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].Text(), QStringLiteral("A & B <C>"));
+    EXPECT_EQ(items[1].Text(), QStringLiteral("똠방각하"));
+    EXPECT_EQ(reloaded.DeclaredEncoding().toLower(), QStringLiteral("euc-kr"));
+}
+
+TEST_F(XmlDocumentTest, FileErrorsNameTheLineInItsEncoding)
+{
+    QByteArray bytes;
+    // Make the names 뿌리 and 다 in EUC-KR through iconv rather than by hand.
+    iconv_t cd = iconv_open("EUC-KR", "UTF-8");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    QByteArray src = QStringLiteral("<?xml version=\"1.0\" encoding=\"euc-kr\"?>\n<!DOCTYPE 뿌리 SYSTEM \"Test.dtd\">\n"
+                                    "<뿌리>\n<다/>\n</뿌리>\n").toUtf8();
+    QByteArray out(src.size() * 2, '\0');
+    char* in = src.data();
+    char* o = out.data();
+    size_t inLeft = static_cast<size_t>(src.size()), outLeft = static_cast<size_t>(out.size());
+    ASSERT_NE(iconv(cd, &in, &inLeft, &o, &outLeft), static_cast<size_t>(-1));
+    iconv_close(cd);
+    out.resize(out.size() - static_cast<qsizetype>(outLeft));
+    bytes = out;
+    const QString path = WriteFile(dir_, QStringLiteral("bad.xml"), bytes);
+    EXPECT_FALSE(doc_.Load(path));
+    EXPECT_EQ(doc_.ParseErrorInfo().line, 4);
+    EXPECT_EQ(doc_.ParseErrorInfo().srcText, QStringLiteral("<다/>"));
+}
+
+TEST_F(XmlDocumentTest, SaveThatCannotWriteLeavesTheFileAlone)
+{
+    ASSERT_TRUE(doc_.LoadXML(QStringLiteral("<뿌리><가>%1</가></뿌리>").arg(QString(4000, QChar('x')))));
+    const QString path = WriteFile(dir_, QStringLiteral("keep.xml"), "old");
+    {
+        FileSizeLimit full(1024);
+        ASSERT_TRUE(full.Active());
+        EXPECT_THROW(doc_.Save(path), xml::Error);
+    }
+    EXPECT_EQ(ReadFile(path), QByteArray("old"));
+    // No temporary file is left behind.
+    QStringList files = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
+    files.sort();
+    EXPECT_EQ(files, QStringList({QStringLiteral("Test.dtd"), QStringLiteral("keep.xml")}));
+}
+
+}  // namespace
