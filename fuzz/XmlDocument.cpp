@@ -1,0 +1,70 @@
+// XML documents as the metadata editor reads them: from a file in its declared encoding or from text,
+// validated against the program's DTD or not (the first byte chooses). A document that loads must
+// give a text that loads again.
+#include "platform/xml/Document.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#ifndef BORVANE_SAMPLE_DTD
+#error "BORVANE_SAMPLE_DTD names the program's DTD"
+#endif
+
+namespace {
+
+// The bytes as a file that has a path, without touching the disk.
+class MemoryFile {
+public:
+    MemoryFile(const std::uint8_t* data, std::size_t size) : fd_(memfd_create("fuzz-xml", 0))
+    {
+        std::size_t done = 0;
+        while (fd_ >= 0 && done < size) {
+            const ssize_t n = write(fd_, data + done, size - done);
+            if (n <= 0)
+                std::abort();
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    ~MemoryFile() { if (fd_ >= 0) close(fd_); }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+    QString Path() const { return QStringLiteral("/proc/self/fd/%1").arg(fd_); }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1 || size > 1 << 16)
+        return 0;
+    const std::uint8_t mode = data[0];
+    ++data;
+    --size;
+
+    xml::Document doc;
+    doc.SetValidateOnParse(mode & 1);
+    doc.TrustDtd(QStringLiteral("Sample.dtd"), QStringLiteral(BORVANE_SAMPLE_DTD));
+    bool loaded;
+    if (mode & 2) {
+        loaded = doc.LoadXML(QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    } else {
+        const MemoryFile file(data, size);
+        loaded = doc.Load(file.Path());
+    }
+    if (!loaded)
+        return 0;
+    xml::Document again;
+    again.SetValidateOnParse(false);
+    again.TrustDtd(QStringLiteral("Sample.dtd"), QStringLiteral(BORVANE_SAMPLE_DTD));
+    if (!again.LoadXML(doc.Xml()))
+        std::abort();  // the text of a loaded document must load
+    return 0;
+}
