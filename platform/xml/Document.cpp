@@ -192,25 +192,32 @@ bool Document::LoadXML(const QString& text) { return Parse(text.toUtf8(), true);
 bool Document::Load(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        parseError_ = ParseError{XML_IO_LOAD_ERROR,
-                                 QStringLiteral("The file \"%1\" cannot be read: %2").arg(path, file.errorString()),
-                                 QString(), 0, 0};
+    const auto fail = [&](const QString& reason) {
+        parseError_ = ParseError{XML_IO_LOAD_ERROR, reason, QString(), 0, 0};
         return false;
+    };
+    const auto unreadable = [&] {
+        return fail(QStringLiteral("The file \"%1\" cannot be read: %2").arg(path, file.errorString()));
+    };
+    const auto tooLarge = [&] {
+        return fail(QStringLiteral("The file \"%1\" is larger than %2 bytes.").arg(path).arg(kMaxFileBytes));
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return unreadable();
+    if (file.size() > kMaxFileBytes)
+        return tooLarge();
+    // Read in pieces up to the limit: one read of the limit's size would take a buffer that large.
+    QByteArray bytes;
+    while (bytes.size() <= kMaxFileBytes) {
+        const QByteArray piece = file.read(1 << 16);
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
     }
-    if (file.size() > kMaxFileBytes) {
-        parseError_ = ParseError{XML_IO_LOAD_ERROR,
-                                 QStringLiteral("The file \"%1\" is larger than %2 bytes.").arg(path).arg(kMaxFileBytes),
-                                 QString(), 0, 0};
-        return false;
-    }
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        parseError_ = ParseError{XML_IO_LOAD_ERROR,
-                                 QStringLiteral("The file \"%1\" cannot be read: %2").arg(path, file.errorString()),
-                                 QString(), 0, 0};
-        return false;
-    }
+    if (file.error() != QFileDevice::NoError)
+        return unreadable();
+    if (bytes.size() > kMaxFileBytes)
+        return tooLarge();
     return Parse(bytes, false);
 }
 
