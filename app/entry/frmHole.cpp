@@ -172,13 +172,13 @@ void frmHole::Layout()
     };
     row(lblPeriod, "조사 기간 : ", 120, 240);
     txtSdate.Move(1680, 240, 1500, 315);
-    txtSdate.SetEnabled(false);
+    txtSdate.SetLocked(true);  // filled by the calendar
     cmdSdate.SetCaption(QStringLiteral("..."));
     cmdSdate.Move(3200, 240, 360, 315);
     lblPeriodTo.SetCaption(QStringLiteral("~"));
     lblPeriodTo.Move(3660, 270, 200, 255);
     txtEdate.Move(3960, 240, 1500, 315);
-    txtEdate.SetEnabled(false);
+    txtEdate.SetLocked(true);
     cmdEdate.SetCaption(QStringLiteral("..."));
     cmdEdate.Move(5480, 240, 360, 315);
     row(lblBoringBy, "시 추 자 :", 120, 660);
