@@ -2,6 +2,7 @@
 // and the Next and Previous buttons.
 #include "app/entry/frmHole.h"
 
+#include "app/entry/EntryPages.h"
 #include "app/entry/frmTopo.h"
 #include "app/foundation/CodeLookups.h"
 #include "app/foundation/DbConnection.h"
@@ -26,12 +27,6 @@ const DataPageRegistration<frmHole> registration(QStringLiteral("frmHole"));
 QString Tag(const char* procedure)
 {
     return QStringLiteral(" [Err]Hole-> ") + QString::fromLatin1(procedure) + QLatin1Char(' ');
-}
-
-QString TextOf(const db::Recordset& rs, const char* column)
-{
-    const db::Value& value = rs.Fields(QString::fromLatin1(column));
-    return value.IsNull() ? QString() : value.ToString();
 }
 
 // Shows an item of a drop-down list; a text that is not among its items leaves the list unchosen.
@@ -90,12 +85,8 @@ frmHole::frmHole() : Form(QStringLiteral("frmHole"))
     for (forms::TextBox* box : {&txtAngle, &txtBoringBy, &txtCashingDepth, &txtCoreDesc, &txtDepth, &txtEL, &txtEX,
                                 &txtHoleNum, &txtInspectedBy, &txtlatitude, &txtlatitude1, &txtlatitude2,
                                 &txtLayerNum, &txtlongitue, &txtlongitue1, &txtlongitue2, &txtMachine, &txtSiteDesc,
-                                &txtSpos, &txtWL}) {
-        box->GotFocus = [box] {
-            box->SetSelStart(0);
-            box->SetSelLength(static_cast<int>(box->Text().size()));
-        };
-    }
+                                &txtSpos, &txtWL})
+        SelectAllOnFocus(*box);
 }
 
 void frmHole::Layout()
@@ -461,15 +452,7 @@ void frmHole::cmdSdate_Click() { OpenCalendar(QStringLiteral("txtSdate"), cmdSda
 
 void frmHole::cmdEdate_Click() { OpenCalendar(QStringLiteral("txtEdate"), cmdEdate); }
 
-void frmHole::txtAngle_Change()
-{
-    const QString text = txtAngle.Text();
-    if (text.isEmpty() || vb::IsNumeric(text))
-        return;
-    forms::MsgBox(QStringLiteral("숫자를 입력하세요"), forms::vbOKOnly + forms::vbInformation, QStringLiteral("정보"));
-    txtAngle.SetText(QString());
-    txtAngle.SetFocus();
-}
+void frmHole::txtAngle_Change() { RefuseNonNumeric(txtAngle); }
 
 void frmHole::txtLayerNum_Change()
 {
@@ -514,10 +497,7 @@ void frmHole::cmdPrev_Click()
             BackToTopo();
             return;
         }
-        const int answer = forms::MsgBox(QStringLiteral("데이터 입력이 완료되지 않았습니다. 이전 창으로 이동하면 데이터가 "
-                                                        "삭제됩니다.\r\n저장하지않고 진행하겠습니까?"),
-                                         forms::vbYesNo, QStringLiteral("정보"));
-        if (answer == forms::vbYes)
+        if (LeaveUnsaved())
             BackToTopo();
     });
 }

@@ -1,5 +1,6 @@
 // The borehole page's check and the save of its GEO_HEADER row.
 #include "app/entry/DistrictLookups.h"
+#include "app/entry/EntryPages.h"
 #include "app/entry/frmHole.h"
 
 #include "app/foundation/CodeLookups.h"
@@ -78,7 +79,7 @@ bool frmHole::CheckHoleData()
 {
     auto blank = [](const QString& text) { return vb::Trim(text).isEmpty(); };
     auto refuse = [](const char* message, forms::Control& focus) {
-        forms::MsgBox(QString::fromUtf8(message), forms::vbOKOnly + forms::vbInformation, QStringLiteral("정보"));
+        Inform(QString::fromUtf8(message));
         focus.SetFocus();
         return false;
     };

@@ -1,6 +1,7 @@
 // The topography and geology page.
 #include "app/entry/frmTopo.h"
 
+#include "app/entry/EntryPages.h"
 #include "app/entry/frmHole.h"
 #include "app/entry/frmProject.h"
 #include "app/foundation/DbConnection.h"
@@ -16,12 +17,6 @@ const DataPageRegistration<frmTopo> registration(QStringLiteral("frmTopo"));
 QString Tag(const char* procedure)
 {
     return QStringLiteral(" [Err]Topo -> ") + QString::fromLatin1(procedure) + QLatin1Char(' ');
-}
-
-QString TextOf(const db::Recordset& rs, const char* column)
-{
-    const db::Value& value = rs.Fields(QString::fromLatin1(column));
-    return value.IsNull() ? QString() : value.ToString();
 }
 
 }  // namespace
@@ -49,12 +44,8 @@ frmTopo::frmTopo() : Form(QStringLiteral("frmTopo"))
     txtGeology.SetTabIndex(1);
     txtRemark.SetTabIndex(2);
 
-    for (forms::MultiLineTextBox* box : {&txtTopography, &txtGeology, &txtRemark}) {
-        box->GotFocus = [box] {
-            box->SetSelStart(0);
-            box->SetSelLength(static_cast<int>(box->Text().size()));
-        };
-    }
+    for (forms::MultiLineTextBox* box : {&txtTopography, &txtGeology, &txtRemark})
+        SelectAllOnFocus(*box);
     cmdNext.Click = [this] { cmdNext_Click(); };
     cmdPrev.Click = [this] { cmdPrev_Click(); };
 }
@@ -80,7 +71,7 @@ void frmTopo::SettingTopo()
 bool frmTopo::CheckTopoGeography()
 {
     auto refuse = [](const QString& message, forms::MultiLineTextBox& box) {
-        forms::MsgBox(message, forms::vbOKOnly + forms::vbInformation, QStringLiteral("정보"));
+        Inform(message);
         box.SetFocus();
         return false;
     };
@@ -131,10 +122,7 @@ void frmTopo::cmdPrev_Click()
                 BackToProject();
             return;
         }
-        const int answer = forms::MsgBox(QStringLiteral("데이터 입력이 완료되지 않았습니다. 이전 창으로 이동하면 데이터가 "
-                                                        "삭제됩니다.\r\n저장하지않고 진행하겠습니까?"),
-                                         forms::vbYesNo, QStringLiteral("정보"));
-        if (answer == forms::vbYes)
+        if (LeaveUnsaved())
             BackToProject();
     });
 }

@@ -16,6 +16,15 @@
 #include <QTest>
 #include <optional>
 
+// The items of a list, in order.
+inline QStringList Items(const forms::ComboBox& combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo.ListCount(); ++i)
+        items << combo.List(i);
+    return items;
+}
+
 // A project (a copy of the template on gConn, its picture folder) with the main window and a fake map
 // control; every dialog scripted, the form error log on.
 class EntryProject : public HousekeepingProject {
@@ -87,6 +96,17 @@ protected:
         page.cbMdistrict(1).SetText("중구");
         page.txtBHNum.SetText("2");
         page.txtPGoal.SetText("목적");
+    }
+
+    // The one message box a required-field check showed: its text, title "정보", OK and the
+    // information icon.
+    void ExpectCheckMessage(const QString& message)
+    {
+        ASSERT_EQ((*ui)->Transcript().size(), 1u);
+        const auto& box = (*ui)->Transcript()[0];
+        EXPECT_EQ(box.text, message);
+        EXPECT_EQ(box.title, "정보");
+        EXPECT_EQ(box.style, forms::vbOKOnly + forms::vbInformation);
     }
 
     std::optional<ScriptedInteraction::Guard> ui;

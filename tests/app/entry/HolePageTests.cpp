@@ -7,14 +7,6 @@
 
 namespace {
 
-QStringList Items(const forms::ComboBox& combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo.ListCount(); ++i)
-        items << combo.List(i);
-    return items;
-}
-
 // The page the borehole page's Next leads to, until the test selection page is built: records its
 // loads and offers the box Next puts the focus into.
 class FakeSelectClass : public forms::Form, public DataPage {
@@ -351,10 +343,7 @@ TEST_F(HolePage, CheckRunsItsFifteenStepsInOrder)
             EXPECT_TRUE((*ui)->Transcript().empty());
             continue;
         }
-        ASSERT_EQ((*ui)->Transcript().size(), 1u);
-        EXPECT_EQ((*ui)->Transcript()[0].text, c.message);
-        EXPECT_EQ((*ui)->Transcript()[0].title, "정보");
-        EXPECT_EQ((*ui)->Transcript()[0].style, forms::vbOKOnly + forms::vbInformation);
+        ExpectCheckMessage(c.message);
         EXPECT_EQ(page.focusWidget(), &page.FindControl(c.focus)->Widget());
     }
 }

@@ -3,18 +3,6 @@
 #include <QDir>
 #include <functional>
 
-namespace {
-
-QStringList Items(const forms::ComboBox& combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo.ListCount(); ++i)
-        items << combo.List(i);
-    return items;
-}
-
-}  // namespace
-
 TEST(ProjectPageRegistration, JoinsThePageRegistry) { EXPECT_TRUE(IsDataPageRegistered("frmProject")); }
 
 class ProjectPage : public EntryProject {};

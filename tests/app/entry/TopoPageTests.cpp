@@ -82,11 +82,7 @@ TEST_F(TopoPage, CheckRefusesAMissingTopographyThenAMissingGeology)
             EXPECT_TRUE((*ui)->Transcript().empty());
             continue;
         }
-        ASSERT_EQ((*ui)->Transcript().size(), 1u);
-        const auto& box = (*ui)->Transcript()[0];
-        EXPECT_EQ(box.text, c.message);
-        EXPECT_EQ(box.title, "정보");
-        EXPECT_EQ(box.style, forms::vbOKOnly + forms::vbInformation);
+        ExpectCheckMessage(c.message);
         EXPECT_TRUE(page.FindControl(c.focus)->HasFocus());
     }
 }
