@@ -176,6 +176,12 @@ private:
     void Picture_Load(int Index, const QString& name);
     void OpenCalendar(const QString& box, const forms::CommandButton& button);
 
+    // The degree boxes of the longitude or latitude: when all three hold text, each must be a number;
+    // otherwise the message, the focus into the degrees box and false.
+    bool Check_txtlongitue();
+    bool Check_txtlatitude();
+    bool CheckDegreeBoxes(forms::TextBox& degrees, forms::TextBox& minutes, forms::TextBox& seconds,
+                          const QString& message, const QString& tag);
     // The shown coordinates taken into the reference position; false when none is held afterwards.
     bool TakeShownPosition();
     // The row's values, in the order of the insert, and the insert itself.

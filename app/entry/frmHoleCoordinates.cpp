@@ -6,6 +6,7 @@
 // and nothing is taken from them.
 #include "app/entry/frmHole.h"
 
+#include "app/entry/EntryPages.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/shell/MainInfo.h"
 
@@ -94,4 +95,39 @@ bool frmHole::TakeShownPosition()
     bInDropDown = false;
     const MainInfo& main = forms::Instance<MainInfo>();
     return !vb::Trim(main.MidCurPosX).isEmpty() && !vb::Trim(main.MidCurPosY).isEmpty();
+}
+
+bool frmHole::CheckDegreeBoxes(forms::TextBox& degrees, forms::TextBox& minutes, forms::TextBox& seconds,
+                               const QString& message, const QString& tag)
+{
+    bool passed = false;
+    HandledErrLog(ErrLog::Form, tag, [&] {
+        const forms::TextBox* boxes[] = {&degrees, &minutes, &seconds};
+        for (const forms::TextBox* box : boxes)
+            if (vb::Trim(box->Text()).isEmpty()) {
+                passed = true;
+                return;
+            }
+        for (const forms::TextBox* box : boxes) {
+            if (!vb::IsNumeric(box->Text())) {
+                Inform(message);
+                degrees.SetFocus();
+                return;
+            }
+        }
+        passed = true;
+    });
+    return passed;
+}
+
+bool frmHole::Check_txtlongitue()
+{
+    return CheckDegreeBoxes(txtlongitue, txtlongitue1, txtlongitue2, QStringLiteral("경도좌표를 숫자로 입력하세요"),
+                            QStringLiteral(" [Err]Hole-> Check_txtlongitue "));
+}
+
+bool frmHole::Check_txtlatitude()
+{
+    return CheckDegreeBoxes(txtlatitude, txtlatitude1, txtlatitude2, QStringLiteral("위도좌표를 숫자로 입력하세요"),
+                            QStringLiteral(" [Err]Hole-> Check_txtlatitude "));
 }

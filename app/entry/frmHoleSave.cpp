@@ -41,10 +41,12 @@ db::Value SignedLevel(const QString& text, const forms::ControlArray<forms::Opti
 
 // Degrees, minutes and seconds packed into one number that keeps every digit in its place: degrees,
 // ".", minutes in two digits, the seconds' whole part in two digits, then the seconds' fraction
-// (37° 3' 5.5" gives 37.03055). False when a part is empty or no number.
+// (37° 3' 5.5" gives 37.03055); blank minutes or seconds count as 0. False when a part is no number.
 bool PackDegrees(const QString& degrees, const QString& minutes, const QString& seconds, double& packed)
 {
-    const QString d = vb::Trim(degrees), m = vb::Trim(minutes), s = vb::Trim(seconds);
+    const QString d = vb::Trim(degrees);
+    const QString m = vb::Trim(minutes).isEmpty() ? QStringLiteral("0") : vb::Trim(minutes);
+    const QString s = vb::Trim(seconds).isEmpty() ? QStringLiteral("0") : vb::Trim(seconds);
     for (const QString& part : {d, m, s})
         if (!vb::IsNumeric(part))
             return false;
@@ -133,6 +135,9 @@ bool frmHole::SaveHoleData()
         forms::MsgBox(QStringLiteral("좌표를 입력하세요."));
         return false;
     }
+    // Degrees that are no numbers are told and keep the page, rather than being stored as 0.
+    if (IsDatum(cbCoordinate.Text()) && (!Check_txtlongitue() || !Check_txtlatitude()))
+        return false;
     QString failure;
     const bool withDesc = FieldExists(QStringLiteral("GEO_HEADER"), QStringLiteral("HOLE_DESC"));
     const bool saved = HandledErrLog(ErrLog::Form, kSaveTag, [this, withDesc] { WriteHole(withDesc); },

@@ -1,6 +1,7 @@
 #include "tests/app/entry/EntryFixture.h"
 
 #include "app/foundation/ErrorLog.h"
+#include "app/shell/Calendar.h"
 
 #include <QDate>
 #include <QFile>
@@ -586,4 +587,73 @@ TEST_F(HolePage, TheTreeOpensABoreholeAndFileSaveSavesIt)
     Main().File_Save();
     EXPECT_EQ(Header("HOLE_NAME", "P0142CB001"), QStringList{"BH-1a"});
     EXPECT_TRUE((*ui)->Transcript().empty());
+}
+
+TEST_F(HolePage, TheDateButtonsFillTheirBoxesThroughTheCalendar)
+{
+    frmHole& page = Load("P0142CB001");
+    page.Show();
+    auto pick = [](const QDate& day) {
+        Calendar* calendar = forms::IfLoaded<Calendar>();
+        ASSERT_NE(calendar, nullptr);
+        ASSERT_TRUE(calendar->Visible());
+        calendar->MonthView1.SetValue(day);
+        calendar->MonthView1.DateDblClick.Raise(day);
+    };
+    page.cmdSdate.SetValue(true);
+    pick(QDate(2007, 5, 16));
+    page.cmdEdate.SetValue(true);
+    pick(QDate(2007, 6, 1));
+    EXPECT_EQ(page.txtSdate.Text(), "2007-05-16");
+    EXPECT_EQ(page.txtEdate.Text(), "2007-06-01");
+    // An end before the start is refused and removed again.
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    page.cmdEdate.SetValue(true);
+    pick(QDate(2007, 5, 1));
+    EXPECT_EQ((*ui)->Messages(), std::vector<QString>{"시작기간 보다 종료기간의 날짜가 더 이전입니다. 다시 선택하세요."});
+    EXPECT_EQ(page.txtEdate.Text(), "");
+}
+
+TEST_F(HolePage, DegreesAreCheckedAndPackedWithTheirLeadingZeros)
+{
+    struct Case {
+        const char* longitude[3];
+        const char* latitude[3];
+        const char* message;  // nullptr: saved
+        const char* stored;   // longitude|latitude
+    };
+    const Case cases[] = {
+        {{"127", "3", "05.5"}, {"37", "03", "5.25"}, nullptr, "127.03055|37.030525"},
+        {{"128", "0", "0"}, {"36", "59", "59.999"}, nullptr, "128|36.5959999"},
+        {{"127", "", ""}, {"37", "3", ""}, nullptr, "127|37.03"},
+        {{"127", "3", "x"}, {"37", "3", "5"}, "경도좌표를 숫자로 입력하세요", nullptr},
+        {{"127", "3", "5"}, {"37", "b", "5"}, "위도좌표를 숫자로 입력하세요", nullptr},
+    };
+    frmHole& page = ActivePage<frmHole>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.longitude[2]);
+        Exec("delete from GEO_HEADER");
+        Load("P0142CB001");
+        FillValid(page);
+        page.cbCoordinate.SetText("WGS84");
+        Main().MidCurPosX = "198000";
+        Main().MidCurPosY = "451000";
+        forms::TextBox* boxes[] = {&page.txtlongitue, &page.txtlongitue1, &page.txtlongitue2,
+                                   &page.txtlatitude, &page.txtlatitude1, &page.txtlatitude2};
+        for (int i = 0; i < 3; ++i) {
+            boxes[i]->SetText(c.longitude[i]);
+            boxes[i + 3]->SetText(c.latitude[i]);
+        }
+        (*ui)->Clear();
+        if (c.message)
+            (*ui)->AnswerMsgBox(forms::vbOK);
+        EXPECT_EQ(page.SaveHoleData(), c.message == nullptr);
+        if (c.message) {
+            ExpectCheckMessage(c.message);
+            EXPECT_TRUE(Rows("select * from GEO_HEADER").isEmpty());
+            continue;
+        }
+        EXPECT_EQ(Header("HOLE_LOCATION_LONGITUDE, HOLE_LOCATION_LATITUDE, HOLE_COORDINATE", "P0142CB001"),
+                  QStringList{QString(c.stored) + "|5"});
+    }
 }
