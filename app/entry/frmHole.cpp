@@ -475,12 +475,12 @@ void frmHole::cmdNext_Click()
             selected.SetText(number + QStringLiteral(" (") + txtHoleNum.Text() + QStringLiteral(")"));
             selected.SetBackColor(forms::vbRed);
         }
-        Hide();
         forms::Form* next = DataPageForm(QStringLiteral("frmSelectClass"));
         auto* page = dynamic_cast<DataPage*>(next);
         if (!page)
-            return;  // the test selection page is not part of this build
+            return;  // no test selection page to go to: the saved page stays
         page->Setting();
+        Hide();
         next->Show();
         if (forms::Control* first = next->FindControl(QStringLiteral("ChkStandard")))
             first->SetFocus();

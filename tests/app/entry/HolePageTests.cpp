@@ -4,7 +4,9 @@
 #include "app/shell/Calendar.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 
 namespace {
 
@@ -656,4 +658,32 @@ TEST_F(HolePage, DegreesAreCheckedAndPackedWithTheirLeadingZeros)
         EXPECT_EQ(Header("HOLE_LOCATION_LONGITUDE, HOLE_LOCATION_LATITUDE, HOLE_COORDINATE", "P0142CB001"),
                   QStringList{QString(c.stored) + "|5"});
     }
+}
+
+TEST_F(HolePage, StoredPhotosAreShownWhenTheirFilesAreThere)
+{
+    ASSERT_TRUE(QDir().mkpath(gImagePath + "/HOLE"));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(gImagePath + "/HOLE/P0142CB001_I1.jpg", "JPG"));
+    Exec("insert into GEO_HEADER (PROJECT_CODE, HOLE_CODE, SITE_PIC, SITE_LOCAL, CORE_PIC, CORE_LOCAL) values "
+         "('P0142', 'P0142CB001', 'P0142CB001_I1.jpg', '/picked/site.jpg', 'P0142CB001_I2.JPG', '/picked/core.jpg'), "
+         "('P0142', 'P0142CB002', 'P0142CB002_I1.jpg', '/picked/gone.jpg', null, null)");
+    frmHole& page = Load("P0142CB001");
+    EXPECT_EQ(page.strPicName[1], "P0142CB001_I1.jpg");
+    EXPECT_EQ(page.strPicLocal[1], "/picked/site.jpg");
+    EXPECT_EQ(page.txtPic(0).Text(), "/picked/site.jpg");
+    EXPECT_FALSE(page.Label_Img(0).Visible());
+    EXPECT_FALSE(page.Image1(0).Picture().IsEmpty());
+    // Only ".jpg" in these letters is shown.
+    EXPECT_EQ(page.txtPic(1).Text(), "/picked/core.jpg");
+    EXPECT_TRUE(page.Label_Img(1).Visible());
+    EXPECT_TRUE(page.Image1(1).Picture().IsEmpty());
+    // A stored name whose file is gone: the box is emptied, the row stays.
+    Load("P0142CB002");
+    EXPECT_EQ(page.txtPic(0).Text(), "");
+    EXPECT_TRUE(page.Label_Img(0).Visible());
+    EXPECT_TRUE(page.Image1(0).Picture().IsEmpty());
+    EXPECT_EQ(page.strPicName[2], "0");
+    EXPECT_EQ(Header("SITE_PIC", "P0142CB002"), QStringList{"P0142CB002_I1.jpg"});
 }
