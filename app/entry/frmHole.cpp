@@ -272,18 +272,45 @@ void frmHole::SetCbClass()
 void frmHole::SettingHole()
 {
     // Everything of the borehole shown before goes first: a load that fails half way shows only
-    // what it read of this borehole.
+    // what it read of this borehole. A new borehole then takes over its site and crew.
+    const CarriedOver before = Carry();
     ClearHole();
-    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]Hole -> SettingHole "), [this] {
+    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]Hole -> SettingHole "), [this, &before] {
         EnableHole(gHoleCode);
         strPicPath = gImagePath + QStringLiteral("/HOLE");
         if ((gHoleCode.isEmpty() || gHoleCode == kProjectCode) && !gHoleNums.isEmpty())
             gHoleCode = gHoleNums.first();
-        LoadHole();
+        if (!LoadHole())
+            TakeOver(before);
     });
 }
 
-void frmHole::LoadHole()
+frmHole::CarriedOver frmHole::Carry() const
+{
+    return {cbLdistrict.Text(),        cbMdistrict.Text(),      txtSpos.Text(),
+            txtSdate.Text(),           txtEdate.Text(),         txtBoringBy.Text(),
+            txtInspectedBy.Text(),     cboDia.ListIndex(),      cboMethod.ListIndex(),
+            cboDirection.ListIndex(),  !optEL(1).Value(),       !optWL(1).Value()};
+}
+
+void frmHole::TakeOver(const CarriedOver& before)
+{
+    ShowItem(cbLdistrict, before.large);
+    cbLdistrict_Click();
+    ShowItem(cbMdistrict, before.middle);
+    txtSpos.SetText(before.spos);
+    txtSdate.SetText(before.sdate);
+    txtEdate.SetText(before.edate);
+    txtBoringBy.SetText(before.boringBy);
+    txtInspectedBy.SetText(before.inspectedBy);
+    cboDia.SetListIndex(before.dia);
+    cboMethod.SetListIndex(before.method);
+    cboDirection.SetListIndex(before.direction);
+    optEL(before.elPlus ? 0 : 1).SetValue(true);
+    optWL(before.wlPlus ? 0 : 1).SetValue(true);
+}
+
+bool frmHole::LoadHole()
 {
     txtPName.SetText(gProjectName);
     txtHoleCode.SetText(vb::Mid(gHoleCode, 6));
@@ -296,7 +323,7 @@ void frmHole::LoadHole()
         InitHole();
         txtHoleNum.SetText(QString());
         gHoleName.clear();
-        return;
+        return false;
     }
 
     txtHoleCode.SetText(vb::Mid(TextOf(rs, "HOLE_CODE"), 6));
@@ -385,6 +412,7 @@ void frmHole::LoadHole()
         }
         descs[i]->SetText(TextOf(rs, i == 0 ? "SITE_DESC" : "CORE_DESC"));
     }
+    return true;
 }
 
 void frmHole::ClearHole()

@@ -16,8 +16,11 @@
 // window's MidCurPosX (easting) and MidCurPosY (northing); the coordinate boxes show it in the chosen
 // system.
 //
-// Loading a borehole empties every field first, so that nothing of the borehole shown before is shown
-// or saved as this borehole's. The save replaces the row in one transaction; a borehole without a
+// Loading a stored borehole empties every field first, so that nothing of the borehole shown before is
+// shown or saved as this borehole's (a null column shows empty). A new borehole (no row yet) keeps the
+// site and crew of the borehole shown before for the next entry: the districts, location, dates,
+// driller, inspector, the diameter, method and direction lists and the level signs; never its
+// position, levels, depths or photos. The save replaces the row in one transaction; a borehole without a
 // position is refused before anything is written; an empty number slot is stored as NULL.
 class frmHole : public forms::Form, public DataPage, public MapPositionPage {
 public:
@@ -161,8 +164,16 @@ private:
     void ClearHole();
     // The reset of a borehole that has no row yet: no position, "중부원점" in grid metres.
     void InitHole();
-    // Reads the row of gHoleCode into the emptied page.
-    void LoadHole();
+    // Reads the row of gHoleCode into the emptied page; false when the borehole has no row yet.
+    bool LoadHole();
+    // What a new borehole takes over from the borehole shown before it.
+    struct CarriedOver {
+        QString large, middle, spos, sdate, edate, boringBy, inspectedBy;
+        int dia = -1, method = -1, direction = -1;
+        bool elPlus = true, wlPlus = true;
+    };
+    CarriedOver Carry() const;
+    void TakeOver(const CarriedOver& before);
     void cbLdistrict_Click();
     void cbCoordinate_Click();
     void optCoord_Click(int Index);

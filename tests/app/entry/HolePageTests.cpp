@@ -184,11 +184,21 @@ TEST_F(HolePage, LayerRowsGiveTheDepthAndTheCount)
     EXPECT_EQ(page.txtLayerNum.Text(), "3");
 }
 
-TEST_F(HolePage, ANewBoreholeShowsNothingOfTheOneBefore)
+TEST_F(HolePage, ANewBoreholeKeepsOnlyTheSiteAndCrewOfTheOneBefore)
 {
     Exec(kStoredCB001);
     frmHole& page = Load("P0142CB001");
     ASSERT_EQ(page.txtBoringBy.Text(), "김시추");
+    struct Kept {
+        forms::TextBox* box;
+        QString text;
+    };
+    const std::vector<Kept> kept{{&page.txtSpos, page.txtSpos.Text()},       {&page.txtSdate, page.txtSdate.Text()},
+                                 {&page.txtEdate, page.txtEdate.Text()},     {&page.txtBoringBy, "김시추"},
+                                 {&page.txtInspectedBy, page.txtInspectedBy.Text()}};
+    const QStringList lists{page.cbLdistrict.Text(), page.cbMdistrict.Text(), page.cboDia.Text(), page.cboMethod.Text(),
+                            page.cboDirection.Text()};
+    const bool elPlus = page.optEL(0).Value();
     Load("P0142CB002");
     EXPECT_EQ(page.txtHoleCode.Text(), "CB002");
     EXPECT_EQ(page.txtHoleNum.Text(), "");
@@ -198,23 +208,45 @@ TEST_F(HolePage, ANewBoreholeShowsNothingOfTheOneBefore)
     EXPECT_TRUE(page.frmTM.Visible());
     EXPECT_EQ(Main().MidCurPosX, "");
     EXPECT_EQ(Main().MidCurPosY, "");
-    for (forms::TextBox* box : {&page.txtSpos, &page.txtX, &page.txtY, &page.txtBoringBy, &page.txtInspectedBy,
-                                &page.txtSdate, &page.txtEdate, &page.txtEL, &page.txtWL, &page.txtDepth,
+    // Position, levels, depths and descriptions are the new borehole's own: empty.
+    for (forms::TextBox* box : {&page.txtX, &page.txtY, &page.txtEL, &page.txtWL, &page.txtDepth,
                                 &page.txtCashingDepth, &page.txtLayerNum, &page.txtMachine, &page.txtAngle,
-                                &page.txtEX, &page.txtSiteDesc, &page.txtCoreDesc}) {
+                                &page.txtEX, &page.txtSiteDesc, &page.txtCoreDesc, &page.txtPic(0), &page.txtPic(1)}) {
         SCOPED_TRACE(box->Name().toStdString());
         EXPECT_EQ(box->Text(), "");
     }
-    for (forms::ComboBox* combo : {&page.cbLdistrict, &page.cbMdistrict, &page.cboDia, &page.cboMethod, &page.cboDirection}) {
-        SCOPED_TRACE(combo->Name().toStdString());
-        EXPECT_EQ(combo->Text(), "");
+    EXPECT_EQ(page.strPicName[1], "0");
+    EXPECT_EQ(page.strPicName[2], "0");
+    // The site and crew stay for the next entry.
+    for (const Kept& k : kept) {
+        SCOPED_TRACE(k.box->Name().toStdString());
+        EXPECT_FALSE(k.text.isEmpty());
+        EXPECT_EQ(k.box->Text(), k.text);
     }
-    EXPECT_TRUE(page.optEL(0).Value());
-    // Saving it writes none of CB001's values.
+    EXPECT_EQ((QStringList{page.cbLdistrict.Text(), page.cbMdistrict.Text(), page.cboDia.Text(), page.cboMethod.Text(),
+                           page.cboDirection.Text()}),
+              lists);
+    EXPECT_EQ(page.optEL(0).Value(), elPlus);
+    // Saving it writes none of CB001's own values.
     FillValid(page);
     page.txtSdate.SetText("2008-01-01");
     ASSERT_TRUE(page.SaveHoleData());
     EXPECT_EQ(Header("HOLE_NAME, HOLE_DATE_FROM, HOLE_EL, HOLE_DESC", "P0142CB002"), QStringList{"BH-9|2008-01-01|~|"});
+}
+
+TEST_F(HolePage, AStoredBoreholeShowsNothingOfTheOneBefore)
+{
+    Exec(kStoredCB001);
+    Exec("insert into GEO_HEADER (HOLE_CODE, HOLE_NAME) values ('P0142CB002', 'BH-2')");
+    frmHole& page = Load("P0142CB001");
+    ASSERT_EQ(page.txtBoringBy.Text(), "김시추");
+    Load("P0142CB002");
+    EXPECT_EQ(page.txtHoleNum.Text(), "BH-2");
+    for (forms::TextBox* box : {&page.txtSpos, &page.txtBoringBy, &page.txtInspectedBy, &page.txtSdate, &page.txtEdate,
+                                &page.txtEL, &page.txtWL, &page.txtDepth}) {
+        SCOPED_TRACE(box->Name().toStdString());
+        EXPECT_EQ(box->Text(), "");
+    }
 }
 
 TEST_F(HolePage, NoCurrentBoreholeLoadsTheFirstOne)
