@@ -1,6 +1,7 @@
 // The project page: its controls, lists, cascades, layout switch and Next.
 #include "app/entry/frmProject.h"
 
+#include "app/entry/EntryPages.h"
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
@@ -19,16 +20,6 @@ const QString kDirectEntry = QStringLiteral("=== 직접입력 ===");
 QString Tag(const char* procedure)
 {
     return QStringLiteral(" [Err]Project -> ") + QString::fromLatin1(procedure) + QLatin1Char(' ');
-}
-
-// Selects the whole text of a box when it gets the focus.
-template <class Box>
-void SelectAllOnFocus(Box& box)
-{
-    box.GotFocus = [&box] {
-        box.SetSelStart(0);
-        box.SetSelLength(static_cast<int>(box.Text().size()));
-    };
 }
 
 }  // namespace
@@ -308,15 +299,7 @@ void frmProject::cbInstruction_Click()
     });
 }
 
-void frmProject::txtRange_Change()
-{
-    const QString text = txtRange.Text();
-    if (text.isEmpty() || vb::IsNumeric(text))
-        return;
-    forms::MsgBox(QStringLiteral("숫자를 입력하세요"), forms::vbOKOnly + forms::vbInformation, QStringLiteral("정보"));
-    txtRange.SetText(QString());
-    txtRange.SetFocus();
-}
+void frmProject::txtRange_Change() { RefuseNonNumeric(txtRange); }
 
 void frmProject::OpenCalendar(const QString& box, const forms::CommandButton& button)
 {

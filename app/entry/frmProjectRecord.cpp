@@ -1,4 +1,6 @@
 // The project page's row: load, check and save of GEO_PROJECT_INFO.
+#include "app/entry/DistrictLookups.h"
+#include "app/entry/EntryPages.h"
 #include "app/entry/HoleRemoval.h"
 #include "app/entry/frmProject.h"
 
@@ -19,31 +21,7 @@ QString Tag(const char* procedure)
 
 bool IsSection(const QString& type) { return type == QStringLiteral("도로") || type == QStringLiteral("선형"); }
 
-// A column read into a box: a null column reads as the empty text.
-QString TextOf(const db::Recordset& rs, const char* column)
-{
-    const db::Value& value = rs.Fields(QString::fromLatin1(column));
-    return value.IsNull() ? QString() : value.ToString();
-}
-
 bool Chosen(const forms::ComboBox& combo) { return combo.ListIndex() >= 0 && !vb::Trim(combo.Text()).isEmpty(); }
-
-// The MD_ID of a middle district within its large district; empty when either is unknown.
-QString MiddleDistrictId(const QString& largeName, const QString& middleName)
-{
-    const QString large = GetLDistrictId(largeName);
-    if (large.isEmpty() || middleName.isEmpty())
-        return {};
-    const db::Recordset rs = ProjectConnection().Execute(
-        QStringLiteral("select MD_ID from geo_m_district where MD_DISTRICTCODE = ? and MD_LARGEDISTRICTID = ?"),
-        middleName, large);
-    return rs.RecordCount() < 1 ? QString() : rs.Fields(QStringLiteral("MD_ID")).ToString();
-}
-
-void Inform(const QString& message)
-{
-    forms::MsgBox(message, forms::vbOKOnly + forms::vbInformation, QStringLiteral("정보"));
-}
 
 }  // namespace
 

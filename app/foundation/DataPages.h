@@ -81,8 +81,8 @@ forms::Form* DataPageForm(const QString& name);
 forms::Form* LoadedDataPage(const QString& name);
 
 // What the borehole page offers the map: the main window's GetInsertPos handler sets its public
-// MidCurPosX and MidCurPosY and then calls CoordinateChange of the page registered as "frmHole" when
-// that page implements this interface, and brings the page to the top.
+// MidCurPosX and MidCurPosY and then, when the page registered as "frmHole" is loaded and implements
+// this interface, calls its CoordinateChange and brings the page to the top.
 class MapPositionPage {
 public:
     virtual ~MapPositionPage() = default;

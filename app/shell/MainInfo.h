@@ -126,8 +126,8 @@ public:
     // The last position picked on the map, formatted "###,###,###.###".
     QString MidCurPosX;
     QString MidCurPosY;
-    // The map's GetInsertPos: keeps the picked position in MidCurPosX and MidCurPosY, runs the
-    // borehole page's CoordinateChange and brings that page to the top.
+    // The map's GetInsertPos: keeps the picked position in MidCurPosX and MidCurPosY and, when the
+    // borehole page is loaded, runs its CoordinateChange and brings it to the top.
     void Vantor2DXGeo_GetInsertPos(double x, double y);
     // Hole numbers of the last MoveProject that found boreholes, from index 1 (index 0 stays empty);
     // empty while none was made since the last project was closed.

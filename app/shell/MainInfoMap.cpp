@@ -109,9 +109,11 @@ void MainInfo::Vantor2DXGeo_GetInsertPos(double x, double y)
 {
     MidCurPosX = vb::Format(x, kPositionFormat);
     MidCurPosY = vb::Format(y, kPositionFormat);
-    forms::Form* hole = DataPageForm(QStringLiteral("frmHole"));
+    // Only a loaded borehole page takes the pick: loading one here would load its first borehole
+    // and drop the position just picked.
+    forms::Form* hole = LoadedDataPage(QStringLiteral("frmHole"));
     if (!hole)
-        return;  // no borehole page yet
+        return;
     if (auto* page = dynamic_cast<MapPositionPage*>(hole))
         page->CoordinateChange();
     hole->Outer().raise();

@@ -4,7 +4,9 @@
 #include "tests/app/shell/FakeMapControl.h"
 #include "tests/support/ScriptedInteraction.h"
 
+#include "app/entry/frmHole.h"
 #include "app/entry/frmProject.h"
+#include "app/entry/frmTopo.h"
 #include "app/foundation/DataPages.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/shell/MainInfo.h"
@@ -14,15 +16,14 @@
 #include <QTest>
 #include <optional>
 
-// The page the project page's Next leads to, until the topography page is built: records its loads
-// and offers the box Next puts the focus into.
-class FakeTopo : public forms::Form, public DataPage {
-public:
-    FakeTopo() : Form(QStringLiteral("frmTopo")) {}
-    forms::TextBox txtTopography{*this, QStringLiteral("txtTopography")};
-    void Setting() override { ++settings; }
-    int settings = 0;
-};
+// The items of a list, in order.
+inline QStringList Items(const forms::ComboBox& combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo.ListCount(); ++i)
+        items << combo.List(i);
+    return items;
+}
 
 // A project (a copy of the template on gConn, its picture folder) with the main window and a fake map
 // control; every dialog scripted, the form error log on.
@@ -37,13 +38,11 @@ protected:
         forms::Instance<MainInfo>().SetMapControl(map);
         InitProjectTree(QStringLiteral("Site.mdb"));
         map->calls.clear();
-        RegisterDataPage<FakeTopo>(QStringLiteral("frmTopo"));
     }
 
     void TearDown() override
     {
         forms::UnloadAll();
-        UnregisterDataPage(QStringLiteral("frmTopo"));
         ui.reset();
         gProjectName.clear();
         HousekeepingProject::TearDown();
@@ -51,10 +50,11 @@ protected:
 
     static frmProject& Page() { return static_cast<frmProject&>(*DataPageForm(QStringLiteral("frmProject"))); }
 
-    // Shows the page as the active window, so that focus moves as for a user.
-    static frmProject& ActivePage()
+    // Shows a page as the active window, so that focus moves as for a user.
+    template <class P = frmProject>
+    static P& ActivePage()
     {
-        frmProject& page = Page();
+        P& page = forms::Instance<P>();
         page.Show();
         QApplication::setActiveWindow(&page);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&page));
@@ -96,6 +96,17 @@ protected:
         page.cbMdistrict(1).SetText("중구");
         page.txtBHNum.SetText("2");
         page.txtPGoal.SetText("목적");
+    }
+
+    // The one message box a required-field check showed: its text, title "정보", OK and the
+    // information icon.
+    void ExpectCheckMessage(const QString& message)
+    {
+        ASSERT_EQ((*ui)->Transcript().size(), 1u);
+        const auto& box = (*ui)->Transcript()[0];
+        EXPECT_EQ(box.text, message);
+        EXPECT_EQ(box.title, "정보");
+        EXPECT_EQ(box.style, forms::vbOKOnly + forms::vbInformation);
     }
 
     std::optional<ScriptedInteraction::Guard> ui;

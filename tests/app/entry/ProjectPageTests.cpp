@@ -3,18 +3,6 @@
 #include <QDir>
 #include <functional>
 
-namespace {
-
-QStringList Items(const forms::ComboBox& combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo.ListCount(); ++i)
-        items << combo.List(i);
-    return items;
-}
-
-}  // namespace
-
 TEST(ProjectPageRegistration, JoinsThePageRegistry) { EXPECT_TRUE(IsDataPageRegistered("frmProject")); }
 
 class ProjectPage : public EntryProject {};
@@ -263,18 +251,22 @@ TEST_F(ProjectPage, AFailedSaveIsToldKeepsTheOldRowAndNextStays)
 
 TEST_F(ProjectPage, NextMovesToTheTopographyPageAndRebuildsTheTree)
 {
-    frmProject& page = Page();
-    page.Show();
+    Exec("insert into GEO_TOPO_GEOLOGY values ('P0142', '구릉지', '화강암', '')");
+    frmProject& page = ActivePage();
     FillValid(page);
     page.txtCBNum.SetText("2");
     page.cmdNext.SetValue(true);
     EXPECT_TRUE((*ui)->Transcript().empty());
     EXPECT_FALSE(page.Visible());
-    auto* topo = dynamic_cast<FakeTopo*>(LoadedDataPage("frmTopo"));
+    auto* topo = dynamic_cast<frmTopo*>(LoadedDataPage("frmTopo"));
     ASSERT_NE(topo, nullptr);
     EXPECT_TRUE(topo->Visible());
-    EXPECT_EQ(topo->settings, 1);
+    // The topography page shows the stored texts, with the focus in its first box.
+    EXPECT_EQ(topo->txtTopography.Text(), "구릉지");
+    EXPECT_EQ(topo->txtGeology.Text(), "화강암");
+    EXPECT_EQ(topo->focusWidget(), &topo->txtTopography);
     EXPECT_EQ(gHoleNums, QStringList({"P0142CB001", "P0142CB002", "P0142BH001", "P0142BH002"}));
+    EXPECT_EQ(gHoleCode, "P0142CB001");
     EXPECT_TRUE(ProjectTreeView().Nodes.Exists("CB002Hole"));
     EXPECT_TRUE(ProjectTreeView().Nodes.Exists("BH001Hole"));
     EXPECT_EQ(gProjectName, "Site");

@@ -73,6 +73,9 @@ TEST_F(MapHostingTest, PickedPositionGoesToTheBoreholePage)
     EXPECT_EQ(Main().MidCurPosY, "451,020.1");
 
     RegisterDataPage<HolePage>("frmHole");
+    emit map->GetInsertPos(x, y);  // the page is not loaded: it is not loaded for the pick
+    EXPECT_EQ(forms::IfLoaded<HolePage>(), nullptr);
+    forms::Instance<HolePage>();
     x = 1000;
     emit map->GetInsertPos(x, y);
     ASSERT_NE(forms::IfLoaded<HolePage>(), nullptr);

@@ -1,0 +1,562 @@
+// The borehole page: its controls, lists, loading of a borehole, district list, dates, field checks
+// and the Next and Previous buttons.
+#include "app/entry/frmHole.h"
+
+#include "app/entry/EntryPages.h"
+#include "app/entry/frmTopo.h"
+#include "app/foundation/CodeLookups.h"
+#include "app/foundation/DbConnection.h"
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/HoleNumbering.h"
+#include "app/foundation/ProjectHousekeeping.h"
+#include "app/foundation/TextInputChecks.h"
+#include "app/foundation/modGlobal.h"
+#include "app/shell/Calendar.h"
+#include "app/shell/MainInfo.h"
+#include "app/shell/PageOrder.h"
+#include "app/shell/ProjectTree.h"
+#include "app/shell/TreeNodeStates.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const DataPageRegistration<frmHole> registration(QStringLiteral("frmHole"));
+
+// The tags of the page's handlers: a blank after "Hole" only in some of them.
+QString Tag(const char* procedure)
+{
+    return QStringLiteral(" [Err]Hole-> ") + QString::fromLatin1(procedure) + QLatin1Char(' ');
+}
+
+// Shows an item of a drop-down list; a text that is not among its items leaves the list unchosen.
+void ShowItem(forms::ComboBox& combo, const QString& text)
+{
+    if (combo.findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0)
+        combo.SetText(text);
+    else
+        combo.SetListIndex(-1);
+}
+
+// True for the hole types whose diameter is typed rather than chosen.
+bool TypedDiameter(const QString& holeCode)
+{
+    const QString type = vb::Mid(holeCode, 6, 2);
+    return type == QStringLiteral("TP") || type == QStringLiteral("HA");
+}
+
+}  // namespace
+
+frmHole::frmHole() : Form(QStringLiteral("frmHole"))
+{
+    SetCaption(QStringLiteral("시추공 정보"));
+    static const char* const coordCaptions[] = {"Degree", "TM", "UTM", "UTMK"};
+    for (int i = 0; i < 4; ++i)
+        optCoord.Load(i, *this, fraCoord).SetCaption(QString::fromLatin1(coordCaptions[i]));
+    optEL.Load(0, *this, fraEL).SetCaption(QStringLiteral("+"));
+    optEL.Load(1, *this, fraEL).SetCaption(QStringLiteral("-"));
+    optWL.Load(0, *this, fraWL).SetCaption(QStringLiteral("+"));
+    optWL.Load(1, *this, fraWL).SetCaption(QStringLiteral("-"));
+    QWidget* photos = SSTab1.Page(1);
+    for (int i = 0; i < 2; ++i) {
+        Label19.Load(i, *this, photos).SetCaption(i == 0 ? QStringLiteral("현장 사진 :") : QStringLiteral("코어 사진 :"));
+        txtPic.Load(i, *this, photos);
+        cmdPic.Load(i, *this, photos).SetCaption(QStringLiteral("..."));
+        cmbPic_Delete.Load(i, *this, photos).SetCaption(QStringLiteral("삭제"));
+        Image1.Load(i, *this, photos).SetStretch(true);
+        Label_Img.Load(i, *this, photos)
+            .SetCaption(i == 0 ? QStringLiteral("현장사진을 입력하세요.") : QStringLiteral("코어사진을 입력하세요."));
+    }
+    Layout();
+
+    cbLdistrict.Click = [this] { cbLdistrict_Click(); };
+    cbCoordinate.Click = [this] { cbCoordinate_Click(); };
+    optCoord.On(&forms::OptionButton::Click, [this](int Index) { optCoord_Click(Index); });
+    cmdSdate.Click = [this] { cmdSdate_Click(); };
+    cmdEdate.Click = [this] { cmdEdate_Click(); };
+    cmdNext.Click = [this] { cmdNext_Click(); };
+    cmdPrev.Click = [this] { cmdPrev_Click(); };
+    txtAngle.Change = [this] { txtAngle_Change(); };
+    txtLayerNum.Change = [this] { txtLayerNum_Change(); };
+    // Focus loss: elevation 4.3, the others 3.2 (the check itself allows three and three).
+    txtEL.LostFocus = [this] { CheckTextDecimal(txtEL, 4, 3); };
+    for (forms::TextBox* box : {&txtWL, &txtDepth, &txtCashingDepth})
+        box->LostFocus = [box] { CheckTextDecimal(*box, 3, 2); };
+    for (forms::TextBox* box : {&txtAngle, &txtBoringBy, &txtCashingDepth, &txtCoreDesc, &txtDepth, &txtEL, &txtEX,
+                                &txtHoleNum, &txtInspectedBy, &txtlatitude, &txtlatitude1, &txtlatitude2,
+                                &txtLayerNum, &txtlongitue, &txtlongitue1, &txtlongitue2, &txtMachine, &txtSiteDesc,
+                                &txtSpos, &txtWL})
+        SelectAllOnFocus(*box);
+}
+
+void frmHole::Layout()
+{
+    resize(forms::ToPixels(11400), forms::ToPixels(9600));
+    fraHeader.Move(120, 60, 11160, 1140);
+    lblPName.SetCaption(QStringLiteral("프로젝트 명 :"));
+    lblPName.Move(120, 270, 1500, 255);
+    txtPName.Move(1680, 240, 9240, 315);
+    txtPName.SetEnabled(false);
+    txtPName.SetBackColor(forms::RGB(200, 200, 200));
+    lblHoleNum.SetCaption(QStringLiteral("시추공명 :"));
+    lblHoleNum.Move(120, 690, 1500, 255);
+    txtHoleNum.Move(1680, 660, 3600, 315);
+    lblHoleCode.SetCaption(QStringLiteral("시추공 코드 :"));
+    lblHoleCode.Move(5520, 690, 1500, 255);
+    txtHoleCode.Move(7080, 660, 1800, 315);
+    txtHoleCode.SetEnabled(false);
+    txtHoleCode.SetBackColor(forms::RGB(200, 200, 200));
+
+    fraLocation.SetCaption(QStringLiteral("위치 정보"));
+    fraLocation.Move(120, 1260, 11160, 2280);
+    lblPosition.SetCaption(QStringLiteral("시추 위치 :"));
+    lblPosition.Move(120, 330, 1500, 255);
+    cbLdistrict.Move(1680, 300, 2100, 315);
+    cbMdistrict.Move(3840, 300, 2100, 315);
+    txtSpos.Move(6000, 300, 4920, 315);
+    lblCoordinate.SetCaption(QStringLiteral("시추 좌표 :"));
+    lblCoordinate.Move(120, 750, 1500, 255);
+    cbCoordinate.Move(1680, 720, 2100, 315);
+    fraCoord.Move(3840, 630, 4200, 420);
+    for (int i = 0; i < 4; ++i)
+        optCoord(i).Move(120 + i * 1020, 120, 1000, 255);
+    cmdInput.SetCaption(QStringLiteral("좌표 직접 입력"));
+    cmdInput.Move(8160, 690, 1320, 375);
+    cmdHole.SetCaption(QStringLiteral("지도 선택 입력"));
+    cmdHole.Move(9600, 690, 1320, 375);
+
+    frmTM.Move(120, 1140, 10800, 1020);
+    lblTM.SetCaption(QStringLiteral(" ( X  :                              ,   Y  :                              )"));
+    lblTM.Move(120, 270, 6000, 255);
+    txtX.Move(960, 240, 1800, 315);
+    txtY.Move(3840, 240, 1800, 315);
+    lblTMDirection.SetCaption(QStringLiteral("서 -> 동                                남 -> 북"));
+    lblTMDirection.Move(960, 570, 4800, 255);
+    lblTMExample.SetCaption(QStringLiteral("ex)  X : 203,769.128                 Y : 443,270.103"));
+    lblTMExample.Move(6120, 270, 4560, 255);
+
+    frmNTM.Move(120, 1140, 10800, 1020);
+    lblLongitude.SetCaption(QStringLiteral("( 경도:"));
+    lblLongitude.Move(120, 270, 700, 255);
+    txtlongitue.Move(840, 240, 600, 315);
+    txtlongitue1.Move(1500, 240, 600, 315);
+    txtlongitue2.Move(2160, 240, 1200, 315);
+    lblLatitude.SetCaption(QStringLiteral(", 위도:"));
+    lblLatitude.Move(3420, 270, 700, 255);
+    txtlatitude.Move(4140, 240, 600, 315);
+    txtlatitude1.Move(4800, 240, 600, 315);
+    txtlatitude2.Move(5460, 240, 1200, 315);
+    lblDegreeEnd.SetCaption(QStringLiteral(")"));
+    lblDegreeEnd.Move(6720, 270, 200, 255);
+    lblDegreeUnits.SetCaption(QStringLiteral("도       분           초"));
+    lblDegreeUnits.Move(840, 570, 2520, 255);
+    lblDegreeExample.SetCaption(QStringLiteral("예)  경도: 128 도 03 분 78.362563 초,   위도 : 36 도 71 분 96.123456 초"));
+    lblDegreeExample.Move(120, 780, 7200, 255);
+    frmNTM.SetVisible(false);
+
+    SSTab1.Move(120, 3600, 11160, 5220);
+    SSTab1.SetTabCaption(0, QStringLiteral("시추공 정보"));
+    SSTab1.SetTabCaption(1, QStringLiteral("사진 정보"));
+    auto row = [](forms::Label& label, const char* caption, int left, int top) {
+        label.SetCaption(QString::fromUtf8(caption));
+        label.Move(left, top + 30, 1500, 255);
+    };
+    row(lblPeriod, "조사 기간 : ", 120, 240);
+    txtSdate.Move(1680, 240, 1500, 315);
+    txtSdate.SetLocked(true);  // filled by the calendar
+    cmdSdate.SetCaption(QStringLiteral("..."));
+    cmdSdate.Move(3200, 240, 360, 315);
+    lblPeriodTo.SetCaption(QStringLiteral("~"));
+    lblPeriodTo.Move(3660, 270, 200, 255);
+    txtEdate.Move(3960, 240, 1500, 315);
+    txtEdate.SetLocked(true);
+    cmdEdate.SetCaption(QStringLiteral("..."));
+    cmdEdate.Move(5480, 240, 360, 315);
+    row(lblBoringBy, "시 추 자 :", 120, 660);
+    txtBoringBy.Move(1680, 660, 3600, 315);
+    row(lblInspectedBy, "조 사 자 :", 5520, 660);
+    txtInspectedBy.Move(7080, 660, 3600, 315);
+    row(lblEL, "표 고 :", 120, 1080);
+    txtEL.Move(1680, 1080, 1500, 315);
+    fraEL.Move(3240, 1000, 1200, 420);
+    optEL(0).Move(60, 120, 500, 255);
+    optEL(1).Move(600, 120, 500, 255);
+    lblELUnit.SetCaption(QStringLiteral("m"));
+    lblELUnit.Move(4500, 1110, 300, 255);
+    row(lblWL, "지하수위 :", 5520, 1080);
+    txtWL.Move(7080, 1080, 1500, 315);
+    fraWL.Move(8640, 1000, 1200, 420);
+    optWL(0).Move(60, 120, 500, 255);
+    optWL(1).Move(600, 120, 500, 255);
+    lblWLUnit.SetCaption(QStringLiteral("m"));
+    lblWLUnit.Move(9900, 1110, 300, 255);
+    row(lblDepth, "굴진심도   (-) :", 120, 1500);
+    txtDepth.Move(1680, 1500, 1500, 315);
+    lblDepthUnit.SetCaption(QStringLiteral("m"));
+    lblDepthUnit.Move(3240, 1530, 300, 255);
+    row(lblCashingDepth, "케이싱심도(-) :", 5520, 1500);
+    txtCashingDepth.Move(7080, 1500, 1500, 315);
+    lblCashingUnit.SetCaption(QStringLiteral("m"));
+    lblCashingUnit.Move(8640, 1530, 300, 255);
+    row(lblLayerNum, "지층 수 :", 120, 1920);
+    txtLayerNum.Move(1680, 1920, 1500, 315);
+    lblLayerUnit.SetCaption(QStringLiteral("개"));
+    lblLayerUnit.Move(3240, 1950, 300, 255);
+    row(lblDia, "시추 공경 :", 5520, 1920);
+    cboDia.Move(7080, 1920, 1800, 315);
+    txtDia.Move(7080, 1920, 1800, 315);
+    txtDia.SetVisible(false);
+    row(lblMachine, "시추 장비 :", 120, 2340);
+    txtMachine.Move(1680, 2340, 3600, 315);
+    row(lblMethod, "시추 방법 :", 5520, 2340);
+    cboMethod.Move(7080, 2340, 3600, 315);
+    row(lblDirection, "시추 방향 :", 120, 2760);
+    cboDirection.Move(1680, 2760, 900, 315);
+    txtAngle.Move(2640, 2760, 900, 315);
+    lblAngleUnit.SetCaption(QStringLiteral(" ° "));
+    lblAngleUnit.Move(3600, 2790, 300, 255);
+    row(lblEX, "기타사항 :", 120, 3180);
+    txtEX.Move(1680, 3180, 9000, 315);
+
+    for (int i = 0; i < 2; ++i) {
+        const int left = 120 + i * 5460;
+        Label19(i).Move(left, 270, 1200, 255);
+        txtPic(i).Move(left + 1200, 240, 3000, 315);
+        cmdPic(i).Move(left + 4260, 240, 360, 315);
+        cmbPic_Delete(i).Move(left + 4680, 240, 600, 315);
+        Image1(i).Move(left, 660, 5160, 3360);
+        Label_Img(i).Move(left + 1500, 2220, 2400, 255);
+    }
+    lblSiteDesc.SetCaption(QStringLiteral("사진 설명 :"));
+    lblSiteDesc.Move(120, 4170, 1200, 255);
+    txtSiteDesc.Move(1320, 4140, 3960, 315);
+    lblCoreDesc.SetCaption(QStringLiteral("사진 설명 :"));
+    lblCoreDesc.Move(5580, 4170, 1200, 255);
+    txtCoreDesc.Move(6780, 4140, 3960, 315);
+
+    cmdPrev.SetCaption(QStringLiteral("이전"));
+    cmdPrev.Move(8760, 8940, 1200, 420);
+    cmdNext.SetCaption(QStringLiteral("다음"));
+    cmdNext.Move(10080, 8940, 1200, 420);
+}
+
+void frmHole::Form_Load()
+{
+    CenterForm(*this, 0, 0);
+    bInDropDown = false;
+    strPicName.fill(QStringLiteral("0"));
+    strPicLocal.fill(QStringLiteral("0"));
+    SetCbClass();
+    SettingHole();
+}
+
+void frmHole::SetCbClass()
+{
+    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]Hole -> SetCbClass "), [this] {
+        for (const char* name : {"동해원점", "동부원점", "중부원점", "서부원점", "WGS84", "GRS80"})
+            cbCoordinate.AddItem(QString::fromUtf8(name));
+        db::Connection& conn = ProjectConnection();
+        db::Recordset districts =
+            conn.Execute(QStringLiteral("select LD_ID, LD_DISTRICTCODE from geo_district order by LD_ID"));
+        FillComboFromRecordset(cbLdistrict, districts, false);
+        for (const char* direction : {"NE", "NW", "SE", "SW"})
+            cboDirection.AddItem(QString::fromLatin1(direction));
+        db::Recordset diameters = conn.Execute(QStringLiteral("select hole_dia, hole_dia from geo_hole_dia order by rowid"));
+        FillComboFromRecordset(cboDia, diameters, false);
+        db::Recordset methods =
+            conn.Execute(QStringLiteral("select METHOD_ID, BORING_METHOD from GEO_BORING_METHOD order by METHOD_ID"));
+        FillComboFromRecordset(cboMethod, methods, false);
+    });
+}
+
+void frmHole::SettingHole()
+{
+    // Everything of the borehole shown before goes first: a load that fails half way shows only
+    // what it read of this borehole. A new borehole then takes over its site and crew.
+    const CarriedOver before = Carry();
+    ClearHole();
+    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]Hole -> SettingHole "), [this, &before] {
+        EnableHole(gHoleCode);
+        strPicPath = gImagePath + QStringLiteral("/HOLE");
+        if ((gHoleCode.isEmpty() || gHoleCode == kProjectCode) && !gHoleNums.isEmpty())
+            gHoleCode = gHoleNums.first();
+        if (!LoadHole())
+            TakeOver(before);
+    });
+}
+
+frmHole::CarriedOver frmHole::Carry() const
+{
+    return {cbLdistrict.Text(),        cbMdistrict.Text(),      txtSpos.Text(),
+            txtSdate.Text(),           txtEdate.Text(),         txtBoringBy.Text(),
+            txtInspectedBy.Text(),     cboDia.ListIndex(),      cboMethod.ListIndex(),
+            cboDirection.ListIndex(),  !optEL(1).Value(),       !optWL(1).Value()};
+}
+
+void frmHole::TakeOver(const CarriedOver& before)
+{
+    ShowItem(cbLdistrict, before.large);
+    cbLdistrict_Click();
+    ShowItem(cbMdistrict, before.middle);
+    txtSpos.SetText(before.spos);
+    txtSdate.SetText(before.sdate);
+    txtEdate.SetText(before.edate);
+    txtBoringBy.SetText(before.boringBy);
+    txtInspectedBy.SetText(before.inspectedBy);
+    cboDia.SetListIndex(before.dia);
+    cboMethod.SetListIndex(before.method);
+    cboDirection.SetListIndex(before.direction);
+    optEL(before.elPlus ? 0 : 1).SetValue(true);
+    optWL(before.wlPlus ? 0 : 1).SetValue(true);
+}
+
+bool frmHole::LoadHole()
+{
+    txtPName.SetText(gProjectName);
+    txtHoleCode.SetText(vb::Mid(gHoleCode, 6));
+    db::Connection& conn = ProjectConnection();
+    const db::Recordset rs = conn.Execute(QStringLiteral("select * from geo_header where HOLE_CODE = ?"), gHoleCode);
+    const bool typed = TypedDiameter(gHoleCode);
+    txtDia.SetVisible(typed);
+    cboDia.SetVisible(!typed);
+    if (rs.RecordCount() < 1) {
+        InitHole();
+        txtHoleNum.SetText(QString());
+        gHoleName.clear();
+        return false;
+    }
+
+    txtHoleCode.SetText(vb::Mid(TextOf(rs, "HOLE_CODE"), 6));
+    txtHoleNum.SetText(TextOf(rs, "HOLE_NAME"));
+    gHoleName = txtHoleNum.Text();
+
+    QString large, middle, rest;
+    GetDistrictCodes(TextOf(rs, "HOLE_ADMINISTRATIVE_DISTRICT"), large, middle, rest);
+    ShowItem(cbLdistrict, large);
+    cbLdistrict_Click();
+    ShowItem(cbMdistrict, middle);
+    txtSpos.SetText(rest);
+
+    MainInfo& main = forms::Instance<MainInfo>();
+    main.MidCurPosX = TextOf(rs, "HOLE_LOCATION_TM_X");
+    main.MidCurPosY = TextOf(rs, "HOLE_LOCATION_TM_Y");
+    const QString system = GetCoordinateName(TextOf(rs, "HOLE_COORDINATE"));
+    if (cbCoordinate.Text() == system)
+        cbCoordinate_Click();  // the same item: show the position all the same
+    else
+        ShowItem(cbCoordinate, system);
+
+    txtBoringBy.SetText(TextOf(rs, "HOLE_BORING_BY"));
+    txtInspectedBy.SetText(TextOf(rs, "HOLE_INSPECTED_BY"));
+    txtSdate.SetText(TextOf(rs, "HOLE_DATE_FROM"));
+    txtEdate.SetText(TextOf(rs, "HOLE_DATE_TO"));
+
+    // A level below the datum shows as its amount with "-".
+    auto signedLevel = [&rs](const char* column, forms::TextBox& box, forms::ControlArray<forms::OptionButton>& sign) {
+        const db::Value& value = rs.Fields(QString::fromLatin1(column));
+        if (value.IsNull())
+            return;
+        const QString text = value.ToString();
+        const bool below = vb::CDbl(text) < 0;
+        sign(below ? 1 : 0).SetValue(true);
+        box.SetText(below ? vb::Mid(text, 2) : text);
+    };
+    signedLevel("HOLE_EL", txtEL, optEL);
+    signedLevel("HOLE_WL", txtWL, optWL);
+
+    txtEX.SetText(FieldExists(QStringLiteral("GEO_HEADER"), QStringLiteral("HOLE_DESC")) ? TextOf(rs, "HOLE_DESC")
+                                                                                          : QString());
+
+    // With layers, the depth and the count come from them.
+    txtDepth.SetText(TextOf(rs, "HOLE_TOTAL_DEPTH"));
+    const db::Recordset layers = conn.Execute(
+        QStringLiteral("select count(hole_code) as cnt, max(LAYER_DEPTH_TO) as M_DEPTH from geo_layer_info where "
+                       "HOLE_CODE = ?"),
+        gHoleCode);
+    if (layers.Fields(QStringLiteral("cnt")).ToDouble() >= 1)
+        txtDepth.SetText(TextOf(layers, "M_DEPTH"));
+    txtCashingDepth.SetText(TextOf(rs, "HOLE_CASING_DEPTH"));
+    txtLayerNum.SetText(TextOf(rs, "HOLE_LAYER_NUM"));
+    const db::Recordset layerCount = conn.Execute(
+        QStringLiteral("select count(HOLE_CODE) as M_COUNT from geo_layer_info where HOLE_CODE = ?"), gHoleCode);
+    if (layerCount.Fields(QStringLiteral("M_COUNT")).ToDouble() >= 1)
+        txtLayerNum.SetText(TextOf(layerCount, "M_COUNT"));
+
+    if (txtDia.Visible())
+        txtDia.SetText(TextOf(rs, "HOLE_DIA"));
+    else
+        ShowItem(cboDia, TextOf(rs, "HOLE_DIA"));
+    txtMachine.SetText(TextOf(rs, "HOLE_BORING_MACHINE"));
+    ShowItem(cboMethod, TextOf(rs, "HOLE_BORING_METHOD"));
+
+    const QString direction = vb::Trim(TextOf(rs, "BORING_DIRECTIOIN"));
+    if (!direction.isEmpty()) {
+        ShowItem(cboDirection, vb::Left(direction, 2));
+        txtAngle.SetText(vb::Mid(direction, 3));
+    }
+
+    const char* pics[] = {"SITE_PIC", "CORE_PIC"};
+    const char* locals[] = {"SITE_LOCAL", "CORE_LOCAL"};
+    forms::TextBox* descs[] = {&txtSiteDesc, &txtCoreDesc};
+    for (int i = 0; i < 2; ++i) {
+        const std::size_t entry = static_cast<std::size_t>(i) + 1;
+        if (gUseGraphImages) {
+            txtPic(i).SetText(TextOf(rs, locals[i]));
+            const db::Value& pic = rs.Fields(QString::fromLatin1(pics[i]));
+            const db::Value& local = rs.Fields(QString::fromLatin1(locals[i]));
+            strPicName[entry] = pic.IsNull() ? QStringLiteral("0") : pic.ToString();
+            strPicLocal[entry] = local.IsNull() ? QStringLiteral("0") : local.ToString();
+            Picture_Load(i, strPicName[entry]);
+        } else {
+            txtPic(i).SetText(TextOf(rs, pics[i]));
+        }
+        descs[i]->SetText(TextOf(rs, i == 0 ? "SITE_DESC" : "CORE_DESC"));
+    }
+    return true;
+}
+
+void frmHole::ClearHole()
+{
+    MainInfo& main = forms::Instance<MainInfo>();
+    main.MidCurPosX.clear();
+    main.MidCurPosY.clear();
+    for (forms::ComboBox* combo : {&cbLdistrict, &cbCoordinate, &cboDia, &cboMethod, &cboDirection})
+        combo->SetListIndex(-1);
+    cbMdistrict.Clear();
+    for (forms::TextBox* box : {&txtPName, &txtHoleNum, &txtHoleCode, &txtSpos, &txtlongitue, &txtlatitude,
+                                &txtlongitue1, &txtlatitude1, &txtlongitue2, &txtlatitude2, &txtX, &txtY, &txtSdate,
+                                &txtEdate, &txtBoringBy, &txtInspectedBy, &txtEL, &txtEX, &txtWL, &txtDepth,
+                                &txtCashingDepth, &txtLayerNum, &txtDia, &txtMachine, &txtAngle, &txtPic(0),
+                                &txtSiteDesc, &txtPic(1), &txtCoreDesc})
+        box->SetText(QString());
+    optEL(0).SetValue(true);
+    optWL(0).SetValue(true);
+    strPicName.fill(QStringLiteral("0"));
+    strPicLocal.fill(QStringLiteral("0"));
+    Picture_Load(0, strPicName[1]);
+    Picture_Load(1, strPicName[2]);
+}
+
+void frmHole::InitHole()
+{
+    MainInfo& main = forms::Instance<MainInfo>();
+    main.MidCurPosX.clear();
+    main.MidCurPosY.clear();
+    cbCoordinate.SetText(QStringLiteral("중부원점"));
+    optCoord(1).SetValue(true);
+    for (forms::TextBox* box : {&txtlongitue, &txtlatitude, &txtlongitue1, &txtlatitude1, &txtlongitue2, &txtlatitude2,
+                                &txtX, &txtY, &txtEL, &txtEX, &txtWL, &txtDepth, &txtCashingDepth, &txtLayerNum,
+                                &txtDia, &txtMachine, &txtAngle, &txtPic(0), &txtSiteDesc, &txtPic(1), &txtCoreDesc})
+        box->SetText(QString());
+}
+
+void frmHole::cbLdistrict_Click()
+{
+    HandledErrLog(ErrLog::Form, Tag("cbLdistrict_Click"), [this] {
+        db::Connection& conn = ProjectConnection();
+        const db::Recordset large = conn.Execute(
+            QStringLiteral("select LD_ID FROM geo_district WHERE LD_DISTRICTCODE = ?"), cbLdistrict.Text());
+        if (large.RecordCount() < 1)
+            return;  // no large district chosen: the middle list stays
+        db::Recordset rs = conn.Execute(
+            QStringLiteral("select MD_ID, MD_DISTRICTCODE from geo_m_district where MD_LARGEDISTRICTID = ? order by rowid"),
+            large.Fields(QStringLiteral("LD_ID")).ToString());
+        FillComboFromRecordset(cbMdistrict, rs, false);
+    });
+}
+
+void frmHole::OpenCalendar(const QString& box, const forms::CommandButton& button)
+{
+    HandledErrLog(ErrLog::Form, Tag(box == QStringLiteral("txtSdate") ? "cmdSdate_Click" : "cmdEdate_Click"),
+                  [&] {
+                      Calendar& calendar = forms::Instance<Calendar>();
+                      calendar.AKindDate(QStringLiteral("frmHole"), box);
+                      calendar.Move(SSTab1.Left() + button.Left() + Left(), SSTab1.Top() + button.Top() + Top());
+                      calendar.Show();
+                  });
+}
+
+void frmHole::cmdSdate_Click() { OpenCalendar(QStringLiteral("txtSdate"), cmdSdate); }
+
+void frmHole::cmdEdate_Click() { OpenCalendar(QStringLiteral("txtEdate"), cmdEdate); }
+
+void frmHole::txtAngle_Change() { RefuseNonNumeric(txtAngle); }
+
+void frmHole::txtLayerNum_Change()
+{
+    HandledErrLog(ErrLog::Form, Tag("txtLayerNum_Change"), [this] { CheckTextNumeric(txtLayerNum, 2); });
+}
+
+void frmHole::cmdNext_Click()
+{
+    HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this] {
+        if (!CheckHoleData() || !SaveHoleData())
+            return;
+        SetHoleNodeState(gHoleCode);
+        if (!txtHoleNum.Text().isEmpty()) {
+            forms::TreeView& tree = ProjectTreeView();
+            const QString number = vb::Mid(gHoleCode, 6);
+            const forms::Node node = tree.Nodes(number + QStringLiteral("Hole"));
+            if (tree.SelectedItem() != node)
+                tree.SetSelectedItem(node);
+            forms::Node selected = tree.SelectedItem();
+            selected.SetText(number + QStringLiteral(" (") + txtHoleNum.Text() + QStringLiteral(")"));
+            selected.SetBackColor(forms::vbRed);
+        }
+        forms::Form* next = DataPageForm(QStringLiteral("frmSelectClass"));
+        auto* page = dynamic_cast<DataPage*>(next);
+        if (!page)
+            return;  // no test selection page to go to: the saved page stays
+        page->Setting();
+        Hide();
+        next->Show();
+        if (forms::Control* first = next->FindControl(QStringLiteral("ChkStandard")))
+            first->SetFocus();
+    });
+}
+
+void frmHole::cmdPrev_Click()
+{
+    HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [this] {
+        if (CheckHoleData()) {
+            if (!SaveHoleData())
+                return;  // told; the page stays
+            SetHoleNodeState(gHoleCode);
+            BackToTopo();
+            return;
+        }
+        if (LeaveUnsaved())
+            BackToTopo();
+    });
+}
+
+void frmHole::BackToTopo()
+{
+    Hide();
+    frmTopo& topo = forms::Instance<frmTopo>();
+    topo.SettingTopo();
+    topo.Show();
+    topo.txtTopography.SetFocus();
+}
+
+void frmHole::Picture_Load(int Index, const QString& name)
+{
+    HandledErrLog(ErrLog::Form, Tag("Picture_Load"), [this, Index, &name] {
+        auto empty = [this, Index] {
+            Image1(Index).SetPicture(forms::Picture());
+            Label_Img(Index).SetVisible(true);
+        };
+        if (name.isEmpty() || name == QStringLiteral("0"))
+            return empty();
+        const int dot = vb::InStr(name, QStringLiteral("."));
+        if (dot < 1 || vb::Mid(name, dot) != QStringLiteral(".jpg"))
+            return empty();
+        const QString path = strPicPath + QStringLiteral("/") + name;
+        if (!QFileInfo::exists(path)) {
+            txtPic(Index).SetText(QString());
+            return empty();
+        }
+        Image1(Index).SetPicture(forms::LoadPicture(path));
+        Label_Img(Index).SetVisible(false);
+    });
+}

@@ -1,0 +1,203 @@
+#pragma once
+
+#include "app/foundation/DataPages.h"
+#include "platform/forms/Forms.h"
+
+#include <QString>
+#include <array>
+
+// The borehole page "시추공 정보": the GEO_HEADER row of the current borehole (gHoleCode): name,
+// district and location, coordinate system and coordinates, investigation period, driller and
+// inspector, elevation and water level with their signs, depths, layer count, diameter, machine,
+// method, direction and the two photos. Third page of the page order: the topography page leads here,
+// Next leads to the test selection page and Previous back to the topography page.
+//
+// The borehole's position is held as the reference position, Bessel TM127 metres as text in the main
+// window's MidCurPosX (easting) and MidCurPosY (northing); the coordinate boxes show it in the chosen
+// system.
+//
+// Loading a stored borehole empties every field first, so that nothing of the borehole shown before is
+// shown or saved as this borehole's (a null column shows empty). A new borehole (no row yet) keeps the
+// site and crew of the borehole shown before for the next entry: the districts, location, dates,
+// driller, inspector, the diameter, method and direction lists and the level signs; never its
+// position, levels, depths or photos. The save replaces the row in one transaction; a borehole without a
+// position is refused before anything is written; an empty number slot is stored as NULL.
+class frmHole : public forms::Form, public DataPage, public MapPositionPage {
+public:
+    frmHole();
+
+    // --- Header ---
+    forms::Frame fraHeader{*this, QStringLiteral("fraHeader")};
+    forms::Label lblPName{*this, QStringLiteral("lblPName"), fraHeader};
+    forms::TextBox txtPName{*this, QStringLiteral("txtPName"), fraHeader};
+    forms::Label lblHoleNum{*this, QStringLiteral("lblHoleNum"), fraHeader};
+    forms::TextBox txtHoleNum{*this, QStringLiteral("txtHoleNum"), fraHeader};
+    forms::Label lblHoleCode{*this, QStringLiteral("lblHoleCode"), fraHeader};
+    forms::TextBox txtHoleCode{*this, QStringLiteral("txtHoleCode"), fraHeader};
+
+    // --- Location and coordinates ("위치 정보") ---
+    forms::Frame fraLocation{*this, QStringLiteral("fraLocation")};
+    forms::Label lblPosition{*this, QStringLiteral("lblPosition"), fraLocation};
+    forms::ComboBox cbLdistrict{*this, QStringLiteral("cbLdistrict"), fraLocation, forms::vbComboDropdownList};
+    forms::ComboBox cbMdistrict{*this, QStringLiteral("cbMdistrict"), fraLocation, forms::vbComboDropdownList};
+    forms::TextBox txtSpos{*this, QStringLiteral("txtSpos"), fraLocation};
+    forms::Label lblCoordinate{*this, QStringLiteral("lblCoordinate"), fraLocation};
+    forms::ComboBox cbCoordinate{*this, QStringLiteral("cbCoordinate"), fraLocation, forms::vbComboDropdownList};
+    forms::Frame fraCoord{*this, QStringLiteral("fraCoord"), fraLocation};
+    forms::ControlArray<forms::OptionButton> optCoord{QStringLiteral("optCoord")};
+    // The grid frame: X (easting) and Y (northing).
+    forms::Frame frmTM{*this, QStringLiteral("frmTM"), fraLocation};
+    forms::Label lblTM{*this, QStringLiteral("lblTM"), frmTM};
+    forms::TextBox txtX{*this, QStringLiteral("txtX"), frmTM};
+    forms::TextBox txtY{*this, QStringLiteral("txtY"), frmTM};
+    forms::Label lblTMDirection{*this, QStringLiteral("lblTMDirection"), frmTM};
+    forms::Label lblTMExample{*this, QStringLiteral("lblTMExample"), frmTM};
+    // The degree frame: longitude and latitude in degrees, minutes and seconds.
+    forms::Frame frmNTM{*this, QStringLiteral("frmNTM"), fraLocation};
+    forms::Label lblLongitude{*this, QStringLiteral("lblLongitude"), frmNTM};
+    forms::TextBox txtlongitue{*this, QStringLiteral("txtlongitue"), frmNTM};
+    forms::TextBox txtlongitue1{*this, QStringLiteral("txtlongitue1"), frmNTM};
+    forms::TextBox txtlongitue2{*this, QStringLiteral("txtlongitue2"), frmNTM};
+    forms::Label lblLatitude{*this, QStringLiteral("lblLatitude"), frmNTM};
+    forms::TextBox txtlatitude{*this, QStringLiteral("txtlatitude"), frmNTM};
+    forms::TextBox txtlatitude1{*this, QStringLiteral("txtlatitude1"), frmNTM};
+    forms::TextBox txtlatitude2{*this, QStringLiteral("txtlatitude2"), frmNTM};
+    forms::Label lblDegreeEnd{*this, QStringLiteral("lblDegreeEnd"), frmNTM};
+    forms::Label lblDegreeUnits{*this, QStringLiteral("lblDegreeUnits"), frmNTM};
+    forms::Label lblDegreeExample{*this, QStringLiteral("lblDegreeExample"), frmNTM};
+    forms::CommandButton cmdInput{*this, QStringLiteral("cmdInput"), fraLocation};
+    forms::CommandButton cmdHole{*this, QStringLiteral("cmdHole"), fraLocation};
+
+    // --- Tabs: borehole data and photos ---
+    forms::SSTab SSTab1{*this, QStringLiteral("SSTab1"), nullptr, 2};
+    forms::Label lblPeriod{*this, QStringLiteral("lblPeriod"), SSTab1.Page(0)};
+    forms::TextBox txtSdate{*this, QStringLiteral("txtSdate"), SSTab1.Page(0)};
+    forms::CommandButton cmdSdate{*this, QStringLiteral("cmdSdate"), SSTab1.Page(0)};
+    forms::Label lblPeriodTo{*this, QStringLiteral("lblPeriodTo"), SSTab1.Page(0)};
+    forms::TextBox txtEdate{*this, QStringLiteral("txtEdate"), SSTab1.Page(0)};
+    forms::CommandButton cmdEdate{*this, QStringLiteral("cmdEdate"), SSTab1.Page(0)};
+    forms::Label lblBoringBy{*this, QStringLiteral("lblBoringBy"), SSTab1.Page(0)};
+    forms::TextBox txtBoringBy{*this, QStringLiteral("txtBoringBy"), SSTab1.Page(0)};
+    forms::Label lblInspectedBy{*this, QStringLiteral("lblInspectedBy"), SSTab1.Page(0)};
+    forms::TextBox txtInspectedBy{*this, QStringLiteral("txtInspectedBy"), SSTab1.Page(0)};
+    forms::Label lblEL{*this, QStringLiteral("lblEL"), SSTab1.Page(0)};
+    forms::TextBox txtEL{*this, QStringLiteral("txtEL"), SSTab1.Page(0)};
+    forms::Frame fraEL{*this, QStringLiteral("fraEL"), SSTab1.Page(0)};
+    forms::ControlArray<forms::OptionButton> optEL{QStringLiteral("optEL")};
+    forms::Label lblELUnit{*this, QStringLiteral("lblELUnit"), SSTab1.Page(0)};
+    forms::Label lblWL{*this, QStringLiteral("lblWL"), SSTab1.Page(0)};
+    forms::TextBox txtWL{*this, QStringLiteral("txtWL"), SSTab1.Page(0)};
+    forms::Frame fraWL{*this, QStringLiteral("fraWL"), SSTab1.Page(0)};
+    forms::ControlArray<forms::OptionButton> optWL{QStringLiteral("optWL")};
+    forms::Label lblWLUnit{*this, QStringLiteral("lblWLUnit"), SSTab1.Page(0)};
+    forms::Label lblDepth{*this, QStringLiteral("lblDepth"), SSTab1.Page(0)};
+    forms::TextBox txtDepth{*this, QStringLiteral("txtDepth"), SSTab1.Page(0)};
+    forms::Label lblDepthUnit{*this, QStringLiteral("lblDepthUnit"), SSTab1.Page(0)};
+    forms::Label lblCashingDepth{*this, QStringLiteral("lblCashingDepth"), SSTab1.Page(0)};
+    forms::TextBox txtCashingDepth{*this, QStringLiteral("txtCashingDepth"), SSTab1.Page(0)};
+    forms::Label lblCashingUnit{*this, QStringLiteral("lblCashingUnit"), SSTab1.Page(0)};
+    forms::Label lblLayerNum{*this, QStringLiteral("lblLayerNum"), SSTab1.Page(0)};
+    forms::TextBox txtLayerNum{*this, QStringLiteral("txtLayerNum"), SSTab1.Page(0)};
+    forms::Label lblLayerUnit{*this, QStringLiteral("lblLayerUnit"), SSTab1.Page(0)};
+    forms::Label lblDia{*this, QStringLiteral("lblDia"), SSTab1.Page(0)};
+    forms::ComboBox cboDia{*this, QStringLiteral("cboDia"), SSTab1.Page(0), forms::vbComboDropdownList};
+    forms::TextBox txtDia{*this, QStringLiteral("txtDia"), SSTab1.Page(0)};
+    forms::Label lblMachine{*this, QStringLiteral("lblMachine"), SSTab1.Page(0)};
+    forms::TextBox txtMachine{*this, QStringLiteral("txtMachine"), SSTab1.Page(0)};
+    forms::Label lblMethod{*this, QStringLiteral("lblMethod"), SSTab1.Page(0)};
+    forms::ComboBox cboMethod{*this, QStringLiteral("cboMethod"), SSTab1.Page(0), forms::vbComboDropdownList};
+    forms::Label lblDirection{*this, QStringLiteral("lblDirection"), SSTab1.Page(0)};
+    forms::ComboBox cboDirection{*this, QStringLiteral("cboDirection"), SSTab1.Page(0), forms::vbComboDropdownList};
+    forms::TextBox txtAngle{*this, QStringLiteral("txtAngle"), SSTab1.Page(0)};
+    forms::Label lblAngleUnit{*this, QStringLiteral("lblAngleUnit"), SSTab1.Page(0)};
+    forms::Label lblEX{*this, QStringLiteral("lblEX"), SSTab1.Page(0)};
+    forms::TextBox txtEX{*this, QStringLiteral("txtEX"), SSTab1.Page(0)};
+    // Photos: index 0 the site photo, 1 the core photo.
+    forms::ControlArray<forms::Label> Label19{QStringLiteral("Label19")};
+    forms::ControlArray<forms::TextBox> txtPic{QStringLiteral("txtPic")};
+    forms::ControlArray<forms::CommandButton> cmdPic{QStringLiteral("cmdPic")};
+    forms::ControlArray<forms::CommandButton> cmbPic_Delete{QStringLiteral("cmbPic_Delete")};
+    forms::ControlArray<forms::Image> Image1{QStringLiteral("Image1")};
+    forms::ControlArray<forms::Label> Label_Img{QStringLiteral("Label_Img")};
+    forms::Label lblSiteDesc{*this, QStringLiteral("lblSiteDesc"), SSTab1.Page(1)};
+    forms::TextBox txtSiteDesc{*this, QStringLiteral("txtSiteDesc"), SSTab1.Page(1)};
+    forms::Label lblCoreDesc{*this, QStringLiteral("lblCoreDesc"), SSTab1.Page(1)};
+    forms::TextBox txtCoreDesc{*this, QStringLiteral("txtCoreDesc"), SSTab1.Page(1)};
+
+    forms::CommandButton cmdNext{*this, QStringLiteral("cmdNext")};
+    forms::CommandButton cmdPrev{*this, QStringLiteral("cmdPrev")};
+
+    // --- Public procedures ---
+    // Loads the borehole gHoleCode (the first hole of the project when none is current): every field
+    // is emptied first, then filled from the row; a borehole without a row stays empty.
+    void SettingHole();
+    // Shows the reference position in the chosen system (after a position was picked on the map).
+    void CoordinateChange() override;
+    // Shows the reference position in the boxes of the chosen system, or, while the capture flag is
+    // set, takes the boxes into the reference position.
+    void ConvertCoordinate();
+    // The required fields in their fixed order; the first that is missing is told and takes the focus.
+    bool CheckHoleData();
+    // Replaces the borehole's GEO_HEADER row in one transaction. A borehole without a position is
+    // refused with "좌표를 입력하세요."; a failure is told and logged and leaves the old row. False then.
+    bool SaveHoleData();
+
+    // DataPage
+    void Setting() override { SettingHole(); }
+    bool Check() override { return CheckHoleData(); }
+    bool Save() override { return SaveHoleData(); }
+
+    // Stored photo names and the paths they were picked from; entry 1 the site photo, 2 the core
+    // photo; "0" = none.
+    std::array<QString, 3> strPicName;
+    std::array<QString, 3> strPicLocal;
+    // The borehole photo folder: gImagePath & "/HOLE".
+    QString strPicPath;
+
+protected:
+    void Form_Load() override;
+
+private:
+    void Layout();
+    void SetCbClass();
+    // Empties every field of the page, the reference position and the photos.
+    void ClearHole();
+    // The reset of a borehole that has no row yet: no position, "중부원점" in grid metres.
+    void InitHole();
+    // Reads the row of gHoleCode into the emptied page; false when the borehole has no row yet.
+    bool LoadHole();
+    // What a new borehole takes over from the borehole shown before it.
+    struct CarriedOver {
+        QString large, middle, spos, sdate, edate, boringBy, inspectedBy;
+        int dia = -1, method = -1, direction = -1;
+        bool elPlus = true, wlPlus = true;
+    };
+    CarriedOver Carry() const;
+    void TakeOver(const CarriedOver& before);
+    void cbLdistrict_Click();
+    void cbCoordinate_Click();
+    void optCoord_Click(int Index);
+    void cmdSdate_Click();
+    void cmdEdate_Click();
+    void cmdNext_Click();
+    void cmdPrev_Click();
+    void BackToTopo();
+    void txtAngle_Change();
+    void txtLayerNum_Change();
+    void Picture_Load(int Index, const QString& name);
+    void OpenCalendar(const QString& box, const forms::CommandButton& button);
+
+    // The degree boxes of the longitude or latitude: when all three hold text, each must be a number;
+    // otherwise the message, the focus into the degrees box and false.
+    bool Check_txtlongitue();
+    bool Check_txtlatitude();
+    bool CheckDegreeBoxes(forms::TextBox& degrees, forms::TextBox& minutes, forms::TextBox& seconds,
+                          const QString& message, const QString& tag);
+    // The shown coordinates taken into the reference position; false when none is held afterwards.
+    bool TakeShownPosition();
+    // The row's values, in the order of the insert, and the insert itself.
+    void WriteHole(bool withDesc);
+
+    bool bInDropDown = false;
+    bool bInOptionClick = false;
+};

@@ -1,0 +1,235 @@
+// The borehole page's check and the save of its GEO_HEADER row.
+#include "app/entry/DistrictLookups.h"
+#include "app/entry/EntryPages.h"
+#include "app/entry/frmHole.h"
+
+#include "app/foundation/CodeLookups.h"
+#include "app/foundation/DbConnection.h"
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/HoleNumbering.h"
+#include "app/foundation/modGlobal.h"
+#include "app/shell/MainInfo.h"
+
+#include <QDate>
+#include <vector>
+
+namespace {
+
+const QString kSaveTag = QStringLiteral(" [Err]Hole-> SaveHoleData ");
+
+bool IsDatum(const QString& system) { return system == QStringLiteral("WGS84") || system == QStringLiteral("GRS80"); }
+
+// A number slot of the row: an empty text is NULL; anything else must be a number.
+db::Value Number(const QString& text, const char* column)
+{
+    const QString trimmed = vb::Trim(text);
+    if (trimmed.isEmpty())
+        return {};
+    if (!vb::IsNumeric(trimmed))
+        throw vb::VbError(13, QStringLiteral("%1: '%2' is no number").arg(QString::fromLatin1(column), text));
+    return vb::CDbl(trimmed);
+}
+
+// A level with its sign option: "-" stores the amount below the datum as a negative number.
+db::Value SignedLevel(const QString& text, const forms::ControlArray<forms::OptionButton>& sign)
+{
+    if (text.isEmpty() || !vb::IsNumeric(text))
+        return {};
+    const double amount = vb::CDbl(text);
+    return sign(0).Value() ? amount : -amount;
+}
+
+// Degrees, minutes and seconds packed into one number that keeps every digit in its place: degrees,
+// ".", minutes in two digits, the seconds' whole part in two digits, then the seconds' fraction
+// (37° 3' 5.5" gives 37.03055); blank minutes or seconds count as 0. False when a part is no number.
+bool PackDegrees(const QString& degrees, const QString& minutes, const QString& seconds, double& packed)
+{
+    const QString d = vb::Trim(degrees);
+    const QString m = vb::Trim(minutes).isEmpty() ? QStringLiteral("0") : vb::Trim(minutes);
+    const QString s = vb::Trim(seconds).isEmpty() ? QStringLiteral("0") : vb::Trim(seconds);
+    for (const QString& part : {d, m, s})
+        if (!vb::IsNumeric(part))
+            return false;
+    const int point = s.indexOf(QLatin1Char('.'));
+    const QString whole = point < 0 ? s : s.left(point);
+    QString fraction = point < 0 ? QString() : s.mid(point + 1);
+    for (const QChar c : fraction)
+        if (!c.isDigit())
+            return false;
+    const QString text = vb::Format(vb::CDbl(d), QStringLiteral("0")) + QStringLiteral(".") +
+                         vb::Format(vb::CDbl(m), QStringLiteral("00")) +
+                         vb::Format(whole.isEmpty() ? 0.0 : vb::CDbl(whole), QStringLiteral("00")) + fraction;
+    if (!vb::IsNumeric(text))
+        return false;
+    packed = vb::CDbl(text);
+    return true;
+}
+
+QString HoleTypeOf(const QString& holeCode)
+{
+    const QString type = vb::Mid(holeCode, 6, 2);
+    if (type == QStringLiteral("HA"))
+        return QStringLiteral("Boring_Hand");
+    if (type == QStringLiteral("TP"))
+        return QStringLiteral("Borig_EX");
+    return QStringLiteral("Boring");
+}
+
+}  // namespace
+
+bool frmHole::CheckHoleData()
+{
+    auto blank = [](const QString& text) { return vb::Trim(text).isEmpty(); };
+    auto refuse = [](const char* message, forms::Control& focus) {
+        Inform(QString::fromUtf8(message));
+        focus.SetFocus();
+        return false;
+    };
+    if (cbLdistrict.Text().isEmpty())
+        return refuse("시추 위치를 입력하세요!", cbLdistrict);
+    if (cbMdistrict.Text().isEmpty())
+        return refuse("시추 위치를 입력하세요!", cbMdistrict);
+    if (cbCoordinate.Text().isEmpty())
+        return refuse("시추좌표 입력하세요!", cbCoordinate);
+    if (IsDatum(cbCoordinate.Text())) {
+        if (blank(txtlongitue.Text()))
+            return refuse("경도를 입력 선택 하세요!", txtlongitue);
+        if (blank(txtlatitude.Text()))
+            return refuse("위도를 입력 하세요!", txtlatitude);
+    } else {
+        if (blank(txtX.Text()))
+            return refuse("X좌표를 입력 하세요!", txtX);
+        if (blank(txtY.Text()))
+            return refuse("Y좌표를 입력 하세요!", txtY);
+    }
+    if (blank(txtBoringBy.Text()))
+        return refuse("시추자를 입력 하세요!", txtBoringBy);
+    if (blank(txtInspectedBy.Text()))
+        return refuse("조사자를 입력 하세요!", txtInspectedBy);
+    if (blank(txtSdate.Text()))
+        return refuse("조사시작일을 입력 하세요!", txtSdate);
+    if (blank(txtEdate.Text()))
+        return refuse("조사종료일을 입력 하세요!", txtEdate);
+    if (blank(txtDepth.Text()))
+        return refuse("굴진심도를 입력 하세요!", txtDepth);
+    if (blank(txtLayerNum.Text()))
+        return refuse("지층수를 입력 하세요!", txtLayerNum);
+    if (txtDia.Visible() && txtDia.Text().isEmpty())
+        return refuse("시추공경을 입력해주세요!", txtDia);
+    if (cboDia.Visible() && cboDia.Text().isEmpty())
+        return refuse("시추공경을 입력해주세요!", cboDia);
+    if (txtMachine.Text().isEmpty())
+        return refuse("시추장비를 입력하세요!", txtMachine);
+    if (cboMethod.Text().isEmpty())
+        return refuse("시추방법을 입력하세요!", cboMethod);
+    return true;
+}
+
+bool frmHole::SaveHoleData()
+{
+    // The position first: a borehole that has none is refused before anything is written.
+    bool located = false;
+    if (!HandledErrLog(ErrLog::Form, kSaveTag, [this, &located] { located = TakeShownPosition(); }))
+        located = false;
+    if (!located) {
+        forms::MsgBox(QStringLiteral("좌표를 입력하세요."));
+        return false;
+    }
+    // Degrees that are no numbers are told and keep the page, rather than being stored as 0.
+    if (IsDatum(cbCoordinate.Text()) && (!Check_txtlongitue() || !Check_txtlatitude()))
+        return false;
+    QString failure;
+    const bool withDesc = FieldExists(QStringLiteral("GEO_HEADER"), QStringLiteral("HOLE_DESC"));
+    const bool saved = HandledErrLog(ErrLog::Form, kSaveTag, [this, withDesc] { WriteHole(withDesc); },
+                                     KeepDescription(&failure));
+    if (!saved) {
+        forms::MsgBox(QStringLiteral("시추공 정보를 저장할 수 없습니다.\r\n") + failure, forms::vbCritical,
+                      QStringLiteral("오류"));
+        return false;
+    }
+    gHoleName = txtHoleNum.Text();
+    return true;
+}
+
+void frmHole::WriteHole(bool withDesc)
+{
+    const QString code = kProjectCode + txtHoleCode.Text();
+    if (!IsHoleCodeForm(code))
+        throw vb::VbError(5, QStringLiteral("'%1' is no hole code").arg(code));
+    const QString largeId = GetLDistrictId(cbLdistrict.Text());
+    const QString middleId = MiddleDistrictId(cbLdistrict.Text(), cbMdistrict.Text());
+    if (largeId.size() != 3 || middleId.size() != 3)
+        throw vb::VbError(5, QStringLiteral("%1 is no district of %2").arg(cbMdistrict.Text(), cbLdistrict.Text()));
+    const QString district = largeId + middleId + txtSpos.Text();
+
+    const MainInfo& main = forms::Instance<MainInfo>();
+    const db::Value tmX = Number(main.MidCurPosX, "HOLE_LOCATION_TM_X");
+    const db::Value tmY = Number(main.MidCurPosY, "HOLE_LOCATION_TM_Y");
+
+    double longitude = 0, latitude = 0;
+    if (IsDatum(cbCoordinate.Text())) {
+        if (!PackDegrees(txtlongitue.Text(), txtlongitue1.Text(), txtlongitue2.Text(), longitude) ||
+            !PackDegrees(txtlatitude.Text(), txtlatitude1.Text(), txtlatitude2.Text(), latitude)) {
+            longitude = 0;
+            latitude = 0;
+        }
+    }
+
+    const QString layers = vb::Trim(txtLayerNum.Text());
+    if (!layers.isEmpty() && !vb::IsNumeric(layers))
+        throw vb::VbError(13, QStringLiteral("HOLE_LAYER_NUM: '%1' is no number").arg(layers));
+    const db::Value layerCount = layers.isEmpty() ? db::Value() : db::Value(static_cast<long long>(vb::CLng(layers)));
+
+    std::vector<db::Value> values{
+        kProjectCode,
+        code,
+        txtHoleNum.Text(),
+        district,
+        GetCoordinateCode(cbCoordinate.Text()),
+        tmX,
+        tmY,
+        latitude,
+        longitude,
+        txtBoringBy.Text(),
+        txtInspectedBy.Text(),
+        txtSdate.Text(),
+        txtEdate.Text(),
+        QDate::currentDate().toString(Qt::ISODate),
+        Number(txtDepth.Text(), "HOLE_TOTAL_DEPTH"),
+        SignedLevel(txtEL.Text(), optEL),
+        SignedLevel(txtWL.Text(), optWL),
+        Number(txtCashingDepth.Text(), "HOLE_CASING_DEPTH"),
+        txtDia.Visible() ? txtDia.Text() : cboDia.Text(),
+    };
+    QString columns = QStringLiteral(
+        "PROJECT_CODE, HOLE_CODE, HOLE_NAME, HOLE_ADMINISTRATIVE_DISTRICT, HOLE_COORDINATE, HOLE_LOCATION_TM_X, "
+        "HOLE_LOCATION_TM_Y, HOLE_LOCATION_LATITUDE, HOLE_LOCATION_LONGITUDE, HOLE_BORING_BY, HOLE_INSPECTED_BY, "
+        "HOLE_DATE_FROM, HOLE_DATE_TO, HOLE_DB_INPUTDAY, HOLE_TOTAL_DEPTH, HOLE_EL, HOLE_WL, HOLE_CASING_DEPTH, "
+        "HOLE_DIA, ");
+    if (withDesc) {
+        columns += QStringLiteral("HOLE_DESC, ");
+        values.emplace_back(txtEX.Text());
+    }
+    columns += QStringLiteral(
+        "HOLE_BORING_METHOD, HOLE_BORING_MACHINE, HOLE_LAYER_NUM, BORING_DIRECTIOIN, SITE_PIC, SITE_LOCAL, SITE_DESC, "
+        "CORE_PIC, CORE_LOCAL, CORE_DESC, HOLE_TYPE, HOLE_OR_TM_X, HOLE_OR_TM_Y");
+    const bool kept = gUseGraphImages;
+    const std::vector<db::Value> rest{
+             cboMethod.Text(), txtMachine.Text(), layerCount, cboDirection.Text() + txtAngle.Text(),
+             kept ? strPicName[1] : txtPic(0).Text(), kept ? strPicLocal[1] : QString(), txtSiteDesc.Text(),
+             kept ? strPicName[2] : txtPic(1).Text(), kept ? strPicLocal[2] : QString(), txtCoreDesc.Text(),
+             HoleTypeOf(code), Number(txtX.Text(), "HOLE_OR_TM_X"), Number(txtY.Text(), "HOLE_OR_TM_Y")};
+    values.insert(values.end(), rest.begin(), rest.end());
+
+    QString marks;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        marks += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+
+    db::Connection& conn = ProjectConnection();
+    db::Transaction work(conn);
+    conn.Execute(QStringLiteral("delete from geo_header where hole_code = ?"), code);
+    conn.Execute(QStringLiteral("insert into geo_header(") + columns + QStringLiteral(") values(") + marks +
+                     QStringLiteral(")"),
+                 values);
+    work.Commit();
+}
