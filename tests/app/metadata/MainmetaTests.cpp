@@ -626,3 +626,58 @@ TEST_F(MainmetaTest, AMissingCodeFileEndsTheProgramWithItsMessage)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainmetaTest, ATemplateThatDoesNotParseIsReportedForTheNewDocument)
+{
+    Mainmeta& editor = Editor();
+    const QString saved = gMetaTemplate;
+    gMetaTemplate = "<?xml version=\"1.0\"?>\r\n<MD_메타데이터>\r\n<열림>\r\n</MD_메타데이터>";
+    Take();
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    editor.FileNew.Action().trigger();
+    gMetaTemplate = saved;
+    ASSERT_EQ((*ui)->Messages().size(), 1u);
+    const ScriptedInteraction::Entry& box = (*ui)->Transcript()[0];
+    const xml::ParseError& error = gMetaDoc->ParseErrorInfo();
+    EXPECT_NE(error.errorCode, 0);
+    EXPECT_EQ(box.text, "새 문서 생성 중 오류가 발생했습니다.\r\n에러 코드: " + QString::number(error.errorCode) + "\r\n원인: " +
+                            error.reason + "\r\n오류 문장: " + error.srcText + "\r\n" + QString::number(error.line) +
+                            "줄, " + QString::number(error.linepos) + "문자");
+    EXPECT_EQ(box.icon(), forms::vbExclamation);
+    EXPECT_EQ(box.title, forms::AppTitle());
+    // The document stays as the failed load left it, and the sections are not refreshed.
+    EXPECT_EQ(gMetaDoc->DocumentElement().TagName(), kMetaRootName);
+    EXPECT_TRUE(Take().isEmpty());
+}
+
+// Without sections of their own the tabs hold empty sections, which answer every member.
+TEST_F(MainmetaTest, EmptySectionsAnswerTheWholeContract)
+{
+    std::array<MetaSectionFactory, kMetaSectionCount> recording;
+    for (int tab = 0; tab < kMetaSectionCount; ++tab)
+        recording[static_cast<size_t>(tab)] = SetMetaSectionFactory(tab, {});
+    Mainmeta& editor = Editor();
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    editor.Wizard("P0142");
+    ASSERT_EQ((*ui)->Messages().size(), 1u);
+    EXPECT_EQ((*ui)->Messages()[0], "기본정보가 입력되었습니다. 상세정보를 입력해주세요.");
+    for (int tab = 0; tab < kMetaSectionCount; ++tab) {
+        UctrlMetaSection& section = editor.Section(tab);
+        EXPECT_NE(dynamic_cast<UctrlEmptySection*>(section.Control()), nullptr);
+        EXPECT_EQ(section.Name(), MetaSectionName(tab));
+        for (const char* member : {"UserControl_Init", "ClearControls", "XMLMetaObjectToMetaUI", "XMLRefSystemToMetaUI",
+                                   "XMLIDToMetaUI", "XMLDataQualityToMetaUI", "Wizard", "SStabEnable"})
+            EXPECT_NO_THROW(section.Call(member)) << member;
+        EXPECT_NO_THROW(section.Call("XMLIDToMetaUI", {true}));
+        EXPECT_NO_THROW(section.Call("init_focus", {1}));
+        EXPECT_THROW(section.Call("NoSuchMember"), dispatch::DispatchError);
+    }
+    EXPECT_EQ(MetaSectionLoadMember(kRefSystemTab), "XMLRefSystemToMetaUI");
+    EXPECT_THROW(MetaSectionName(4), std::out_of_range);
+    for (int tab = 0; tab < kMetaSectionCount; ++tab)
+        SetMetaSectionFactory(tab, recording[static_cast<size_t>(tab)]);
+}
+
+}  // namespace
