@@ -166,7 +166,7 @@ void Mainmeta::SectionCommand(const std::function<void()>& body)
     try {
         body();
     } catch (const std::exception& error) {
-        forms::MsgBox(QStringLiteral("메타데이터 입력 화면을 준비하는 중 오류가 발생했습니다.") + kCrLf +
+        forms::MsgBox(QStringLiteral("메타데이터 입력 화면에서 오류가 발생했습니다.") + kCrLf +
                           QString::fromUtf8(error.what()),
                       forms::vbCritical, QStringLiteral("오류"));
     }

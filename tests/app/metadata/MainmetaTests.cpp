@@ -229,7 +229,7 @@ TEST_F(MainmetaTest, ASectionErrorEndsTheCommandWithItsReason)
         EXPECT_EQ(calls.back(), c.lastCall);  // nothing runs after the failing member
         ASSERT_EQ((*ui)->Messages().size(), 1u);
         const ScriptedInteraction::Entry& box = (*ui)->Transcript()[0];
-        EXPECT_TRUE(box.text.startsWith("메타데이터 입력 화면을 준비하는 중 오류가 발생했습니다.\r\n")) << box.text.toStdString();
+        EXPECT_TRUE(box.text.startsWith("메타데이터 입력 화면에서 오류가 발생했습니다.\r\n")) << box.text.toStdString();
         EXPECT_TRUE(box.text.contains(QString("the section failed in ") + c.failing)) << box.text.toStdString();
         EXPECT_EQ(box.title, "오류");
         EXPECT_EQ(box.icon(), forms::vbCritical);
