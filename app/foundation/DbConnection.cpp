@@ -34,6 +34,7 @@ bool openInto(std::unique_ptr<db::Connection>& target, const QString& connection
 
 bool OpenConnection(bool)
 {
+    ++gProjectChanges;
     return openInto(gConn, ProjectConnectionString(gDBPath));
 }
 
@@ -44,7 +45,7 @@ bool ConnectDB(bool project)
             return false;
         return openInto(gConn, ProjectConnectionString(gDBPath));
     }
-    return openInto(gConn, ProjectConnectionString(TemplateDatabasePath()));
+    return openInto(gConn, ProjectConnectionString(TemplateDatabasePath()) + QStringLiteral(";Mode=Read"));
 }
 
 void CloseConnection(std::unique_ptr<db::Connection>& conn)

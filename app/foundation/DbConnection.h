@@ -11,13 +11,15 @@ QString ProjectConnectionString(const QString& dbPath);
 // The template database "Pelvorn.mdb" in the program folder.
 QString TemplateDatabasePath();
 
-// Opens the project database at gDBPath into gConn (every caller gives True). The connection it
-// replaces is closed first. On failure shows "DB에 연결할수 없습니다." and the connection string, leaves
-// gConn unset (no project open) and returns false.
+// Opens the project database at gDBPath into gConn (every caller gives True): a project is opened or
+// created, so gProjectChanges counts it. The connection it replaces is closed first. On failure shows
+// "DB에 연결할수 없습니다." and the connection string, leaves gConn unset (no project open) and returns
+// false.
 bool OpenConnection(bool project = true);
 
 // Re-opens gConn: True on the project at gDBPath (nothing at all when gDBPath is empty), False on the
-// template database. Failure as OpenConnection.
+// template database, read-only ("Mode=Read") so that nothing can write into it. Failure as
+// OpenConnection.
 bool ConnectDB(bool project);
 
 // Closes the connection when it is set and open, and unsets it; otherwise does nothing.

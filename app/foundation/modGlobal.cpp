@@ -16,3 +16,4 @@ bool gLogFormErrors = false;
 bool gLogModuleErrors = false;
 bool gUseGraphImages = false;
 std::optional<db::Recordset> gRs;
+unsigned long gProjectChanges = 0;

@@ -43,5 +43,8 @@ extern bool gLogFormErrors;
 extern bool gLogModuleErrors;
 // When on, the borehole and test pages keep graph and photo picture names.
 extern bool gUseGraphImages;
+// Counts the projects opened, created and closed in this run (OpenConnection and the main window's
+// CloseProject count them), so that a window can tell whether what it keeps of one project still holds.
+extern unsigned long gProjectChanges;
 // Working record set of the metadata wizard.
 extern std::optional<db::Recordset> gRs;

@@ -10,7 +10,7 @@
 #include "app/shell/PageOrder.h"
 #include "app/shell/BoringLogView.h"
 #include "app/shell/MainMDI.h"
-#include "app/shell/Mainmeta.h"
+#include "app/shell/MetaWindow.h"
 #include "app/shell/ProjectTree.h"
 #include "app/shell/ShellIcons.h"
 #include "app/shell/frmProgramInfo.h"
@@ -199,12 +199,12 @@ void MainInfo::Toolbar_ButtonClick(forms::ToolbarButton& Button)
 void MainInfo::child_Click(int Index)
 {
     if (Index == 1) {
-        if (Mainmeta* meta = forms::IfLoaded<Mainmeta>())
+        if (forms::Form* meta = MetaWindowIfLoaded())
             meta->Hide();
         Show();
     } else if (Index == 2) {
         Hide();
-        forms::Instance<Mainmeta>().Show();
+        MetaWindow().Show();
         ConnectDB(true);
     }
 }

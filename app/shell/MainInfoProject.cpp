@@ -104,6 +104,7 @@ void MainInfo::CloseProject()
     if (!IsDBConnected())
         return;
     CloseConnection(gConn);
+    ++gProjectChanges;
     ClearProjectTree();
     UnloadDataForms();
     holeList_.clear();

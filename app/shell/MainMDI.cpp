@@ -4,7 +4,7 @@
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/MainInfo.h"
-#include "app/shell/Mainmeta.h"
+#include "app/shell/MetaWindow.h"
 #include "app/shell/clsINIReader.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Interaction.h"
@@ -111,11 +111,11 @@ void MainMDI::child_Click(int Index)
 {
     forms::RunHandler([] { return QStringLiteral("MainMDI_child_Click"); }, [Index] {
         if (Index == 1) {
-            forms::Instance<Mainmeta>().Hide();
+            MetaWindow().Hide();
             forms::Instance<MainInfo>().Show();
         } else if (Index == 2) {
             forms::Instance<MainInfo>().Hide();
-            forms::Instance<Mainmeta>().Show();
+            MetaWindow().Show();
         }
     });
 }
@@ -159,7 +159,7 @@ void MainMDI::closeEvent(QCloseEvent* event)
     // Every child window is unloaded first; a child that refuses keeps the frame open.
     bool unloaded = true;
     forms::RunHandler([] { return QStringLiteral("MainMDI_MDIForm_Unload"); }, [&] {
-        if (!forms::Unload<MainInfo>() || !forms::Unload<Mainmeta>())
+        if (!forms::Unload<MainInfo>() || !UnloadMetaWindow())
             unloaded = false;
     });
     if (!unloaded) {

@@ -90,6 +90,13 @@ QString Connection::DataSourceOf(const QString& connectionString)
     return (m.hasMatch() ? rest.left(m.capturedStart()) : rest).trimmed();
 }
 
+bool Connection::ReadOnlyModeOf(const QString& connectionString)
+{
+    static const QRegularExpression mode(QStringLiteral("(^|;)\\s*mode\\s*=\\s*read\\s*(;|$)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return mode.match(connectionString).hasMatch();
+}
+
 void Connection::Open(const QString& connectionString)
 {
     if (db_)
@@ -99,8 +106,10 @@ void Connection::Open(const QString& connectionString)
     if (path.isEmpty() || !info.exists() || !info.isFile())
         throw Error(QStringLiteral("Could not find file '%1'.").arg(path));
 
+    const bool readOnly = ReadOnlyModeOf(connectionString);
     sqlite3* handle = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
+                                   readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         const QString why = handle ? lastError(handle) : QStringLiteral("out of memory");
         sqlite3_close(handle);
@@ -124,6 +133,7 @@ void Connection::Open(const QString& connectionString)
     db_ = handle;
     connectionString_ = connectionString;
     filePath_ = path;
+    readOnly_ = readOnly;
     savepointDepth_ = 0;
     readDepth_ = 0;
     readOpen_ = false;

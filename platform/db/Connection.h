@@ -29,7 +29,8 @@ inline constexpr int adStateClosed = 0;
 inline constexpr int adStateOpen = 1;
 
 // A connection to one project database file (SQLite under the program's .mdb names).
-// Opened from a Jet-style connection string whose Data Source names the file, or from a bare path.
+// Opened from a Jet-style connection string whose Data Source names the file, or from a bare path;
+// the string's "Mode=Read" opens the file read-only, so that every statement that writes fails.
 // A file that does not exist, or that is not a database, is an error: nothing is ever created.
 // Values enter statements only as bound parameters ("?" placeholders), never spliced into the text.
 // Every statement text that ran is kept prepared (the most recently used ones, up to a limit), so that
@@ -47,6 +48,8 @@ public:
     int State() const { return db_ ? adStateOpen : adStateClosed; }
     QString ConnectionString() const { return connectionString_; }
     QString FilePath() const { return filePath_; }
+    // True while the connection is open read-only ("Mode=Read").
+    bool ReadOnly() const { return db_ && readOnly_; }
 
     // Runs one statement with its parameters bound in order and returns its rows (empty for
     // statements that change data). Throws db::Error on any failure.
@@ -71,6 +74,8 @@ public:
 
     // The path a connection string names: its Data Source, or the whole text when it has none.
     static QString DataSourceOf(const QString& connectionString);
+    // True when the connection string holds the pair "Mode=Read" (letter case and spaces ignored).
+    static bool ReadOnlyModeOf(const QString& connectionString);
 
 private:
     friend class Transaction;
@@ -100,6 +105,7 @@ private:
     sqlite3* db_ = nullptr;
     QString connectionString_;
     QString filePath_;
+    bool readOnly_ = false;
     int savepointDepth_ = 0;        // units open on this connection
     unsigned long savepointSerial_ = 0;  // names each inner unit's savepoint once
     unsigned long session_ = 0;     // counts closes, so that a unit outliving a Close touches nothing after

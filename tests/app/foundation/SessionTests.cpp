@@ -41,9 +41,12 @@ TEST_F(SessionTest, OpenConnectionOpensTheProjectAndCloseConnectionUnsetsIt)
 
 TEST_F(SessionTest, ConnectDbWithoutAProjectDoesNothingAndFalseReadsTheTemplate)
 {
+    const unsigned long changes = gProjectChanges;
     ASSERT_TRUE(ConnectDB(false));
     ASSERT_TRUE(IsDBConnected());
     EXPECT_EQ(projectName(), "template");
+    EXPECT_TRUE(gConn->ReadOnly());  // nothing can write into the template
+    EXPECT_THROW(gConn->Execute("DELETE FROM GEO_PROJECT_INFO"), db::Error);
     db::Connection* before = gConn.get();
 
     EXPECT_FALSE(ConnectDB(true));  // gDBPath empty: nothing at all happens
@@ -53,6 +56,11 @@ TEST_F(SessionTest, ConnectDbWithoutAProjectDoesNothingAndFalseReadsTheTemplate)
     gDBPath = projectPath;
     ASSERT_TRUE(ConnectDB(true));
     EXPECT_EQ(projectName(), "현장");
+    EXPECT_FALSE(gConn->ReadOnly());
+    // Connecting again opens no other project; OpenConnection does.
+    EXPECT_EQ(gProjectChanges, changes);
+    ASSERT_TRUE(OpenConnection(true));
+    EXPECT_EQ(gProjectChanges, changes + 1);
 }
 
 TEST_F(SessionTest, AClosedButSetConnectionStaysSet)

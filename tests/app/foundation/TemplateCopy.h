@@ -27,3 +27,21 @@ inline void OpenTemplateCopy(const QByteArray& programDir, const QString& copyPa
     gConn = std::make_unique<db::Connection>();
     gConn->Open(copyPath);
 }
+
+// Copies what the metadata window reads from the program folder (the template database, "Sample.dtd"
+// and the code folder) from the built program folder to `programFolder`.
+inline void CopyMetadataProgramFiles(const QByteArray& programDir, const QString& programFolder)
+{
+    const QString from = QString::fromLocal8Bit(programDir);
+    ASSERT_NO_FATAL_FAILURE(CopyTemplate(programDir, programFolder + "/Pelvorn.mdb"));
+    QFile::remove(programFolder + "/Sample.dtd");
+    ASSERT_TRUE(QFile::copy(from + "/Sample.dtd", programFolder + "/Sample.dtd"));
+    ASSERT_TRUE(QDir().mkpath(programFolder + "/code"));
+    const QDir codes(from + "/code");
+    const QStringList names = codes.entryList(QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names) {
+        QFile::remove(programFolder + "/code/" + name);
+        ASSERT_TRUE(QFile::copy(codes.filePath(name), programFolder + "/code/" + name));
+    }
+}

@@ -313,7 +313,9 @@ TEST_F(LifecycleTest, CloseProjectClosesEverythingOnce)
                      " HOLE_BH_NUM, HOLE_TESTPITT_NUM, HOLE_ORGERBORING_NUM) VALUES ('P0142', 'x', 1, 0, 0, 0, 0, 0, 0);"));
     forms::Instance<Page>().Show();
     map->calls.clear();
+    const unsigned long changes = gProjectChanges;
     Main().CloseProject();
+    EXPECT_EQ(gProjectChanges, changes + 1);  // a closed project counts as a change
     EXPECT_FALSE(IsDBConnected());
     EXPECT_EQ(Main().TreeView.Nodes.Count(), 0);
     EXPECT_EQ(forms::IfLoaded<Page>(), nullptr);
@@ -322,6 +324,7 @@ TEST_F(LifecycleTest, CloseProjectClosesEverythingOnce)
     EXPECT_EQ(map->calls, QStringList({"Initialize"}));
     Main().CloseProject();
     EXPECT_EQ(map->calls, QStringList({"Initialize"}));
+    EXPECT_EQ(gProjectChanges, changes + 1);  // nothing was open
     EXPECT_FALSE(gDBPath.isEmpty());  // the last project's path stays
     UnregisterDataPage("frmProject");
 }

@@ -6,7 +6,7 @@
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/ProjectHousekeeping.h"
-#include "app/shell/Mainmeta.h"
+#include "app/shell/MetaWindow.h"
 #include "app/shell/frmProgramInfo.h"
 #include "app/shell/frmTip.h"
 #include "platform/settings/Settings.h"
@@ -421,18 +421,19 @@ TEST_F(MainWindowTest, LayoutFollowsTheClientSize)
 
 TEST_F(MainWindowTest, InputMenuSwitchesToTheMetadataWindowAndReconnects)
 {
+    ASSERT_NO_FATAL_FAILURE(CopyMetadataProgramFiles(savedProgramDir, programDir));
     MainInfo& main = Main();
     main.Show();
     gConn.reset();
     main.child(2).Action().trigger();
     EXPECT_FALSE(main.Visible());
-    ASSERT_NE(forms::IfLoaded<Mainmeta>(), nullptr);
-    EXPECT_TRUE(forms::Instance<Mainmeta>().Visible());
+    ASSERT_NE(MetaWindowIfLoaded(), nullptr);
+    EXPECT_TRUE(MetaWindow().Visible());
     ASSERT_TRUE(IsDBConnected());
     EXPECT_EQ(gConn->FilePath(), gDBPath);
     main.child(1).Action().trigger();
     EXPECT_TRUE(main.Visible());
-    EXPECT_FALSE(forms::Instance<Mainmeta>().Visible());
+    EXPECT_FALSE(MetaWindow().Visible());
 }
 
 TEST_F(MainWindowTest, UnloadingTheWindowClosesTheProject)

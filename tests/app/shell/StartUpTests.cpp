@@ -1,11 +1,13 @@
 #include "tests/app/foundation/FoundationFixture.h"
+#include "tests/app/foundation/TemplateCopy.h"
 #include "tests/support/ScriptedInteraction.h"
 
+#include "app/foundation/DbConnection.h"
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/MainInfo.h"
 #include "app/shell/MainMDI.h"
-#include "app/shell/Mainmeta.h"
+#include "app/shell/MetaWindow.h"
 #include "app/shell/clsINIReader.h"
 
 #include <QDir>
@@ -98,7 +100,7 @@ TEST_F(StartUpTest, StartsTheFrameWithTheMainWindowMaximised)
     EXPECT_EQ(sub->mdiArea(), &Frame().MdiArea());
     QTest::qWait(10);
     EXPECT_EQ(sub->size(), Frame().MdiArea().viewport()->size());
-    EXPECT_EQ(forms::IfLoaded<Mainmeta>(), nullptr);
+    EXPECT_EQ(MetaWindowIfLoaded(), nullptr);
     // The active main window's menus take the place of the frame's.
     EXPECT_EQ(MenuBarCaptions(), QStringList({"파일", "입력", "도구", "지도제어", "도움말"}));
     EXPECT_FALSE(main->MenuBar().isVisible());
@@ -117,6 +119,7 @@ TEST_F(StartUpTest, ChildMenuSwitchesBetweenTheTwoWindows)
 {
     auto ui = ScriptedInteraction::Install();
     ASSERT_NO_FATAL_FAILURE(WriteIni("a || 1\n"));
+    ASSERT_NO_FATAL_FAILURE(CopyMetadataProgramFiles(savedProgramDir, programDir));
     Frame().show();
     ASSERT_TRUE(Frame().Start());
     MainInfo& main = forms::Instance<MainInfo>();
@@ -125,15 +128,18 @@ TEST_F(StartUpTest, ChildMenuSwitchesBetweenTheTwoWindows)
     EXPECT_EQ(Frame().exitItem()->text(), "종료");
 
     Frame().childItem(2)->trigger();
-    ASSERT_NE(forms::IfLoaded<Mainmeta>(), nullptr);
+    ASSERT_NE(MetaWindowIfLoaded(), nullptr);
     EXPECT_FALSE(main.Visible());
-    EXPECT_TRUE(forms::Instance<Mainmeta>().Visible());
-    EXPECT_FALSE(gConn);  // the frame's item does not connect
-    EXPECT_EQ(MenuBarCaptions(), QStringList({"파일", "입력", "도움말"}));  // the metadata window has no menu yet
+    EXPECT_TRUE(MetaWindow().Visible());
+    // The frame's item connects nothing itself: the metadata window's load reads the template, read-only.
+    ASSERT_TRUE(gConn);
+    EXPECT_TRUE(gConn->ReadOnly());
+    EXPECT_EQ(gConn->FilePath(), TemplateDatabasePath());
+    EXPECT_EQ(MenuBarCaptions(), QStringList({"파일", "입력"}));  // the metadata window's menus
 
     Frame().child_Click(1);
     EXPECT_TRUE(main.Visible());
-    EXPECT_FALSE(forms::Instance<Mainmeta>().Visible());
+    EXPECT_FALSE(MetaWindow().Visible());
     EXPECT_EQ(MenuBarCaptions().size(), 5);
     Frame().child_Click(1);  // already shown: stays shown
     EXPECT_TRUE(main.Visible());

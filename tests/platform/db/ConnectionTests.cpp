@@ -532,6 +532,44 @@ TEST(DbConnection, DataSourceIsTakenFromTheConnectionString)
     EXPECT_EQ(db::Connection::DataSourceOf("Data Source=/a;b/p.mdb; Mode=Share Deny None"), "/a;b/p.mdb");
 }
 
+TEST(DbConnection, OnlyModeReadOpensReadOnly)
+{
+    struct Case {
+        const char* text;
+        bool readOnly;
+    };
+    const Case cases[] = {
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/p.mdb;Mode=Read", true},
+        {"Data Source=/p.mdb; mode = READ ;Persist Security Info=False", true},
+        {"Mode=Read;Data Source=/p.mdb", true},
+        {"Data Source=/p.mdb;Mode=ReadWrite", false},
+        {"Data Source=/p.mdb; Mode=Share Deny None", false},
+        {"Data Source=/Mode=Read/p.mdb", false},
+        {"/plain/path.mdb", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db::Connection::ReadOnlyModeOf(c.text), c.readOnly) << c.text;
+}
+
+TEST_F(DbFixture, AReadOnlyConnectionReadsAndRefusesEveryWrite)
+{
+    conn.Close();
+    conn.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path + ";Mode=Read");
+    EXPECT_TRUE(conn.ReadOnly());
+    EXPECT_EQ(conn.FilePath(), path);
+    EXPECT_EQ(count(), 3);
+    for (const char* sql : {"DELETE FROM GEO_HEADER", "UPDATE GEO_HEADER SET HOLE_NAME = 'x'",
+                            "INSERT INTO GEO_HEADER (HOLE_CODE) VALUES ('P0142CB009')", "CREATE TABLE T (A TEXT)"})
+        EXPECT_THROW(conn.Execute(sql), db::Error) << sql;
+    EXPECT_EQ(count(), 3);
+    conn.Close();
+    EXPECT_FALSE(conn.ReadOnly());
+    conn.Open(path);
+    EXPECT_FALSE(conn.ReadOnly());
+    conn.Execute("DELETE FROM GEO_HEADER WHERE HOLE_CODE = ?", {QString("P0142SB001")});
+    EXPECT_EQ(count(), 2);
+}
+
 }  // namespace
 
 // SQLite's own allocator with one fault: once armed, the n-th allocation or growth fails and every

@@ -1,0 +1,402 @@
+#include "app/metadata/Mainmeta.h"
+
+#include "app/foundation/DbConnection.h"
+#include "app/foundation/modGlobal.h"
+#include "app/metadata/modControlMeta.h"
+#include "app/shell/MainInfo.h"
+#include "app/shell/MainMDI.h"
+#include "app/shell/MetaWindow.h"
+#include "platform/vb/VbRuntime.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QPainterPath>
+
+static const MetaWindowRegistration<Mainmeta> registration;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The pictures of the tool bar, 24 x 24: 1 a blank sheet, 2 an open folder, 3 a diskette, 4 a diskette
+// with a parcel (save, then the archive).
+QPixmap ToolbarPicture(int index)
+{
+    QPixmap picture(24, 24);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 1.2));
+    const auto diskette = [&p](const QRectF& r) {
+        p.setBrush(QColor(70, 110, 180));
+        p.drawRect(r);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(r.left() + r.width() * 0.2, r.top() + 1, r.width() * 0.6, r.height() * 0.38));
+        p.setBrush(QColor(200, 200, 200));
+        p.drawRect(QRectF(r.left() + r.width() * 0.28, r.top() + r.height() * 0.6, r.width() * 0.44, r.height() * 0.4 - 1));
+    };
+    switch (index) {
+    case 1: {
+        QPainterPath sheet;
+        sheet.moveTo(5, 2);
+        sheet.lineTo(14, 2);
+        sheet.lineTo(19, 7);
+        sheet.lineTo(19, 22);
+        sheet.lineTo(5, 22);
+        sheet.closeSubpath();
+        p.setBrush(Qt::white);
+        p.drawPath(sheet);
+        p.drawLine(QPointF(14, 2), QPointF(14, 7));
+        p.drawLine(QPointF(14, 7), QPointF(19, 7));
+        break;
+    }
+    case 2:
+        p.setBrush(QColor(230, 190, 80));
+        p.drawRect(QRectF(2, 6, 16, 14));
+        p.setBrush(QColor(250, 215, 110));
+        p.drawPolygon(QPolygonF({QPointF(5, 10), QPointF(22, 10), QPointF(18, 20), QPointF(2, 20)}));
+        break;
+    case 3:
+        diskette(QRectF(3, 3, 18, 18));
+        break;
+    case 4:
+        diskette(QRectF(1, 1, 14, 14));
+        p.setBrush(QColor(190, 150, 90));
+        p.drawRect(QRectF(11, 12, 11, 10));
+        p.drawLine(QPointF(16.5, 12), QPointF(16.5, 22));
+        break;
+    default:
+        break;
+    }
+    return picture;
+}
+
+// The path with the extension of its file name (from the name's last ".") replaced by ".xml"; a name
+// without one gains ".xml".
+QString XmlPathOf(const QString& path)
+{
+    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return (dot > slash ? path.left(dot) : path) + QStringLiteral(".xml");
+}
+
+}  // namespace
+
+QString MetaParseErrorMessage(const QString& head, const xml::ParseError& error, const QString& tail)
+{
+    return head + kCrLf + QStringLiteral("에러 코드: ") + QString::number(error.errorCode) + kCrLf +
+           QStringLiteral("원인: ") + error.reason + kCrLf + QStringLiteral("오류 문장: ") + error.srcText + kCrLf +
+           QString::number(error.line) + QStringLiteral("줄, ") + QString::number(error.linepos) + tail;
+}
+
+Mainmeta::Mainmeta() : Form(QStringLiteral("Mainmeta"))
+{
+    SetCaption(QStringLiteral("메타데이터 입력"));
+
+    FileNew.Click = [this] { FileNew_Click(); };
+    FileOpen.Click = [this] { FileOpen_Click(); };
+    FileSave.Click = [this] { FileSave_Click(); };
+    Exit.Click = [this] { Exit_Click(); };
+    child.On(&forms::Menu::Click, [this](int Index) { child_Click(Index); });
+    child.Load(1, menuInput, QStringLiteral("Borvane 현장결과 입력시스템"));
+    child.Load(2, menuInput, QStringLiteral("Borvane 데이터 관리시스템"));
+
+    static const char* const tips[] = {"새 파일", "열기", "저장", "저장 후 압축"};
+    for (int i = 1; i <= 4; ++i)
+        ImgList_tbl_Meta.Add(ToolbarPicture(i));
+    Toolbar.SetImageList(&ImgList_tbl_Meta);
+    Toolbar.setIconSize(QSize(24, 24));
+    for (int i = 1; i <= 4; ++i)
+        Toolbar.AddButton(QString(), QString(), forms::tbrDefault, i).SetToolTipText(QString::fromUtf8(tips[i - 1]));
+    Toolbar.ButtonClick = [this](forms::ToolbarButton& button) { Toolbar_ButtonClick(button); };
+
+    // The search box and its button are placed by the layout; nothing is attached to them.
+    txtSearch.Move(80, 500, 2535, 315);
+    cmdSearch.SetCaption(QStringLiteral("검색"));
+    cmdSearch.Move(2695, 500, 985, 315);
+    tvMetaData.Move(80, 895, 3600, 7500);
+
+    static const char* const captions[] = {"메타데이터 개체셋 정보", "기준계 정보/배포 정보", "식별 정보", "데이터 품질 정보"};
+    SSTab1.Move(3800, 500, 11400, 9600);
+    for (int tab = 0; tab < kMetaSectionCount; ++tab) {
+        SSTab1.SetTabCaption(tab, QString::fromUtf8(captions[tab]));
+        sections_[static_cast<size_t>(tab)] = UctrlMetaSection(MakeMetaSection(tab, *this, SSTab1.Page(tab)), tab);
+    }
+
+    if (MainMDI* frame = MainMDI::Frame())
+        frame->AddChild(*this);
+}
+
+Mainmeta::~Mainmeta()
+{
+    // The end of the window object: the element order goes, and with it the program.
+    ClearElementOrders();
+    if (MainMDI::EndProgram())
+        MainMDI::EndProgram()();
+}
+
+UctrlMetaSection& Mainmeta::Section(int tab)
+{
+    if (tab < 0 || tab >= kMetaSectionCount)
+        throw std::out_of_range("There is no metadata section on that tab.");
+    return sections_[static_cast<size_t>(tab)];
+}
+
+void Mainmeta::Form_Load()
+{
+    SetWindowState(forms::vbMaximized);
+    gMetaDoc = NewMetaDocument();
+    gMetaTemplate = MetaTemplateText();
+    if (!LoadCodeLists())
+        return;  // the program ends
+    try {
+        LoadElementOrders();
+    } catch (const std::exception&) {
+        ShowCodeFileErrorAndEnd();
+        return;
+    }
+    BuildMetaTree();
+    InitForm();
+}
+
+void Mainmeta::Form_Resize() { ArrangeControls(); }
+
+void Mainmeta::SectionCommand(const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const std::exception& error) {
+        forms::MsgBox(QStringLiteral("메타데이터 입력 화면에서 오류가 발생했습니다.") + kCrLf +
+                          QString::fromUtf8(error.what()),
+                      forms::vbCritical, QStringLiteral("오류"));
+    }
+}
+
+void Mainmeta::InitForm()
+{
+    SectionCommand([this] {
+        if (IsDBConnected())
+            ConnectDB(true);
+        else
+            ConnectDB(false);
+        NewDocument();
+        for (const int tab : {kObjectInfoTab, kRefSystemTab, kDataQualityTab, kIDInfoTab})
+            Section(tab).Call(QStringLiteral("UserControl_Init"));
+        Section(kIDInfoTab).Call(QStringLiteral("SStabEnable"));
+        // The user works on the identification tab; the other sections are filled by opening a
+        // document and by the wizard.
+        SSTab1.SetTabEnabled(kIDInfoTab, true);
+        SSTab1.SetTab(kIDInfoTab);
+        for (const int tab : {kObjectInfoTab, kRefSystemTab, kDataQualityTab})
+            SSTab1.SetTabEnabled(tab, false);
+    });
+}
+
+void Mainmeta::NewDocument()
+{
+    if (!LoadXMLString(gMetaTemplate, false))
+        forms::MsgBox(MetaParseErrorMessage(QStringLiteral("새 문서 생성 중 오류가 발생했습니다."), gMetaDoc->ParseErrorInfo(),
+                                            QStringLiteral("문자")),
+                      forms::vbExclamation);
+}
+
+bool Mainmeta::LoadXMLString(const QString& text, bool validate)
+{
+    if (!gMetaDoc)
+        gMetaDoc = NewMetaDocument();
+    gMetaDoc->SetValidateOnParse(validate);
+    if (!gMetaDoc->LoadXML(text))
+        return false;
+    RefreshMetaUI();
+    return true;
+}
+
+void Mainmeta::RefreshMetaUI()
+{
+    for (const int tab : {kObjectInfoTab, kRefSystemTab, kIDInfoTab, kDataQualityTab}) {
+        Section(tab).Call(QStringLiteral("ClearControls"));
+        Section(tab).LoadFromDocument();
+    }
+}
+
+bool Mainmeta::XMLFileToMetaUI(const QString& path)
+{
+    // A separate document: a file that does not load leaves gMetaDoc, and the sections showing it, as
+    // they were.
+    std::unique_ptr<xml::Document> loaded = NewMetaDocument();
+    loaded->SetValidateOnParse(true);
+    if (!loaded->Load(path)) {
+        loadError_ = loaded->ParseErrorInfo();
+        return false;
+    }
+    loadError_ = xml::ParseError{};
+    gMetaDoc = std::move(loaded);
+    SectionCommand([this] { RefreshMetaUI(); });
+    return true;
+}
+
+void Mainmeta::ShowOpenError() const
+{
+    forms::MsgBox(MetaParseErrorMessage(QStringLiteral("문서를 읽어오는 중 오류가 발생했습니다."), loadError_,
+                                        QStringLiteral(", 오류")),
+                  forms::vbInformation, QStringLiteral("오류"));
+}
+
+void Mainmeta::OpenXMLFile()
+{
+    CommonDlg.CancelError = true;
+    CommonDlg.Filter = QStringLiteral("xml 파일 (*.xml)|*.xml");
+    try {
+        CommonDlg.ShowOpen();
+    } catch (const vb::VbError&) {
+        return;  // cancelled: nothing changes
+    }
+    const QString path = CommonDlg.FileName;
+    if (!XMLFileToMetaUI(path)) {
+        ShowOpenError();
+        return;
+    }
+    // The opened file is the one File, Save writes back to; the project path stays the project's.
+    openedFile_ = path;
+    openedInProject_ = gProjectChanges;
+}
+
+QString Mainmeta::MetaFilePath() const
+{
+    if (!openedFile_.isEmpty() && openedInProject_ == gProjectChanges)
+        return openedFile_;
+    if (IsDBConnected() && gConn->State() == db::adStateOpen && !gConn->ReadOnly() && !gDBPath.isEmpty())
+        return XmlPathOf(gDBPath);
+    return QString();
+}
+
+QString Mainmeta::FixXmlEncoding(const QString& text)
+{
+    const qsizetype end = text.indexOf(QStringLiteral("?>"));
+    if (end < 0)
+        return text;
+    QString head = text.left(end);
+    if (!head.contains(QStringLiteral("encoding=")))
+        head += QStringLiteral(" encoding=\"euc-kr\"");
+    return head + text.mid(end);
+}
+
+void Mainmeta::ClearCheckDoc()
+{
+    if (!gCheckDoc)
+        return;
+    const xml::Element root = gCheckDoc->DocumentElement();
+    if (root.IsNull())
+        return;
+    for (xml::Node last = root.LastChild(); !last.IsNull(); last = root.LastChild())
+        root.RemoveChild(last);
+}
+
+void Mainmeta::SaveMetaXML()
+{
+    const QString target = MetaFilePath();
+    if (target.isEmpty() || !gMetaDoc) {
+        forms::MsgBox(QStringLiteral("열려진 파일이 없습니다"), forms::vbOKOnly);
+        return;
+    }
+    // A copy of the text validates against the DTD its document type names; a document that fails is
+    // still saved once the user has read why.
+    if (!gCheckDoc)
+        gCheckDoc = NewMetaDocument();
+    gCheckDoc->SetValidateOnParse(true);
+    if (gCheckDoc->LoadXML(FixXmlEncoding(gMetaDoc->Xml()))) {
+        ClearCheckDoc();
+    } else {
+        const xml::ParseError error = gCheckDoc->ParseErrorInfo();
+        ClearCheckDoc();
+        forms::MsgBox(MetaParseErrorMessage(QStringLiteral("저장하고자 하는 메타데이터에 오류가 있습니다"), error,
+                                            QStringLiteral("문자") + kCrLf + QStringLiteral("오류가 발생하였습니다. 확인하세요!")),
+                      forms::vbInformation, QStringLiteral("오류"));
+    }
+    try {
+        gMetaDoc->Save(target);
+    } catch (const std::exception& error) {
+        forms::MsgBox(QStringLiteral("메타데이터 파일을 저장할 수 없습니다.") + kCrLf + target + kCrLf +
+                          QString::fromUtf8(error.what()),
+                      forms::vbCritical, QStringLiteral("오류"));
+    }
+}
+
+void Mainmeta::Wizard(const QString& code)
+{
+    ProjectCode = code.left(5);
+    WizardCode = code;
+    SectionCommand([this] {
+        NewDocument();
+        // The quality section's defaults go in before the identification's.
+        for (const int tab : {kObjectInfoTab, kRefSystemTab, kDataQualityTab, kIDInfoTab}) {
+            Section(tab).Call(QStringLiteral("ClearControls"));
+            Section(tab).Call(QStringLiteral("Wizard"));
+        }
+        forms::MsgBox(QStringLiteral("기본정보가 입력되었습니다. 상세정보를 입력해주세요."), forms::vbInformation,
+                      QStringLiteral("정보"));
+        Section(kIDInfoTab).Call(QStringLiteral("init_focus"), {QVariant::fromValue<short>(0)});
+    });
+}
+
+void Mainmeta::CompressSetting()
+{
+    // The project archive is made by the archive procedures of the wizard start dialog; without them
+    // the program makes none.
+}
+
+void Mainmeta::ArrangeControls()
+{
+    if (ScaleHeight() < tvMetaData.Height())
+        return;
+    txtSearch.SetLeft(80);
+    txtSearch.SetTop(Toolbar.Height() + 80);
+    cmdSearch.SetLeft(txtSearch.Left() + txtSearch.Width() + 80);
+    cmdSearch.SetTop(txtSearch.Top());
+    tvMetaData.SetLeft(80);
+    tvMetaData.SetTop(txtSearch.Top() + txtSearch.Height() + 80);
+    tvMetaData.SetHeight(ScaleHeight() - tvMetaData.Top() - 80 - 500);
+}
+
+// --- Commands ---
+
+void Mainmeta::FileNew_Click() { SectionCommand([this] { NewDocument(); }); }
+
+void Mainmeta::FileOpen_Click() { OpenXMLFile(); }
+
+void Mainmeta::FileSave_Click() { SaveMetaXML(); }
+
+void Mainmeta::Exit_Click()
+{
+    if (MainMDI::EndProgram())
+        MainMDI::EndProgram()();
+}
+
+void Mainmeta::child_Click(int Index)
+{
+    if (Index == 1) {
+        // Without a connection object the project's connection comes back (none without a project).
+        if (!IsDBConnected())
+            ConnectDB(true);
+        Hide();
+        forms::Instance<MainInfo>().Show();
+    } else if (Index == 2) {
+        if (MainInfo* main = forms::IfLoaded<MainInfo>())
+            main->Hide();
+        Show();
+    }
+}
+
+void Mainmeta::Toolbar_ButtonClick(forms::ToolbarButton& Button)
+{
+    switch (Button.Index()) {
+    case 1: FileNew_Click(); break;
+    case 2: OpenXMLFile(); break;
+    case 3: SaveMetaXML(); break;
+    case 4:
+        SaveMetaXML();
+        CompressSetting();
+        break;
+    default: break;
+    }
+}

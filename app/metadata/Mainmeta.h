@@ -1,0 +1,113 @@
+#pragma once
+
+#include "app/metadata/UctrlMetaSection.h"
+#include "platform/forms/Forms.h"
+#include "platform/xml/Document.h"
+
+#include <QString>
+#include <array>
+#include <functional>
+
+// The metadata editor: the second child window of the frame, captioned "메타데이터 입력". It hosts the
+// four section controls on the tab control SSTab1, the fixed outline tree tvMetaData, a menu and a tool
+// bar, and owns the life cycle of the shared metadata document gMetaDoc: a new document from the
+// template, opening an XML file with validation, saving with validation of a copy, the sections'
+// wizards, and telling the sections to reload from the document. One instance, reached with
+// forms::Instance<Mainmeta>(); the frame and the main window reach it through the shell's MetaWindow().
+//
+// Errors: the window writes no log. A section's error during InitForm, RefreshMetaUI or Wizard ends the
+// command with a message giving the reason.
+class Mainmeta : public forms::Form {
+public:
+    Mainmeta();
+    ~Mainmeta() override;
+
+    // --- Controls ---
+    forms::ImageList ImgList_tbl_Meta{QStringLiteral("ImgList_tbl_Meta")};
+    forms::Menu menuFile{*this, QStringLiteral("menuFile"), QStringLiteral("파일")};
+    forms::Menu FileNew{menuFile, QStringLiteral("FileNew"), QStringLiteral("새 파일")};
+    forms::Menu FileOpen{menuFile, QStringLiteral("FileOpen"), QStringLiteral("열기")};
+    forms::Menu FileSave{menuFile, QStringLiteral("FileSave"), QStringLiteral("저장")};
+    forms::Menu Exit{menuFile, QStringLiteral("Exit"), QStringLiteral("종료")};
+    forms::Menu menuInput{*this, QStringLiteral("menuInput"), QStringLiteral("입력")};
+    forms::ControlArray<forms::Menu> child{QStringLiteral("child")};
+    forms::Toolbar Toolbar{*this, QStringLiteral("Toolbar")};
+    forms::CommonDialog CommonDlg{QStringLiteral("CommonDlg")};
+    forms::TextBox txtSearch{*this, QStringLiteral("txtSearch")};
+    forms::CommandButton cmdSearch{*this, QStringLiteral("cmdSearch")};
+    forms::TreeView tvMetaData{*this, QStringLiteral("tvMetaData")};
+    forms::SSTab SSTab1{*this, QStringLiteral("SSTab1"), nullptr, 4};
+
+    // The section on a tab (MetaSectionTab), called by member name.
+    UctrlMetaSection& Section(int tab);
+
+    // Set by Wizard: the code it was given, and its first five characters (the project code), which the
+    // object-information section's wizard reads.
+    QString WizardCode;
+    QString ProjectCode;
+
+    // --- Public operations ---
+    // Connects (the project when a connection object exists, else the template database read-only),
+    // makes a new document and sets the sections up; only tab 2 stays selectable.
+    void InitForm();
+    // Loads the XML file, validated, in place of the document and refreshes the sections; false when the
+    // file did not load (LoadError() says why; the document and the sections keep what they had).
+    bool XMLFileToMetaUI(const QString& path);
+    const xml::ParseError& LoadError() const { return loadError_; }
+    // The open message of a failed load ("문서를 읽어오는 중 오류가 발생했습니다." ...), for File, Open and
+    // the wizard start's reopen.
+    void ShowOpenError() const;
+    // A new document filled with the sections' defaults.
+    void Wizard(const QString& code);
+    // Toolbar button 4 runs it after saving: the project archive.
+    void CompressSetting();
+    // Does nothing; nothing calls it.
+    void UpdateMetaTable() {}
+
+    // The file File, Save writes: the XML file opened last, until a project is opened, created or
+    // closed; else the open project's database path with the extension ".xml"; empty when there is
+    // neither.
+    QString MetaFilePath() const;
+
+    // --- Commands ---
+    void FileNew_Click();
+    void FileOpen_Click();
+    void FileSave_Click();
+    void Exit_Click();
+    void child_Click(int Index);
+    void Toolbar_ButtonClick(forms::ToolbarButton& Button);
+
+    // The number of nodes of the outline tree.
+    static constexpr int kMetaTreeNodes = 154;
+    // Builds the outline tree anew (the window's load builds it once).
+    void BuildMetaTree();
+    // The layout of the search box, its button and the tree for the window's inner size.
+    void ArrangeControls();
+
+    // Puts ` encoding="euc-kr"` into a declaration that names no encoding (the DOM's text drops it).
+    static QString FixXmlEncoding(const QString& text);
+
+protected:
+    void Form_Load() override;
+    void Form_Resize() override;
+
+private:
+    void NewDocument();
+    bool LoadXMLString(const QString& text, bool validate);
+    void RefreshMetaUI();
+    void OpenXMLFile();
+    void SaveMetaXML();
+    static void ClearCheckDoc();
+    // Runs a command whose sections may fail: an error ends it with a message giving the reason.
+    static void SectionCommand(const std::function<void()>& body);
+
+    std::array<UctrlMetaSection, kMetaSectionCount> sections_;
+    xml::ParseError loadError_;
+    // The XML file opened last and the project change count at that moment.
+    QString openedFile_;
+    unsigned long openedInProject_ = 0;
+};
+
+// A parse-error message: the head line, then CR LF separated "에러 코드: ", "원인: ", "오류 문장: " lines
+// and the line number, "줄, ", the position in the line and the tail.
+QString MetaParseErrorMessage(const QString& head, const xml::ParseError& error, const QString& tail);

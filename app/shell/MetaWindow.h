@@ -1,0 +1,32 @@
+#pragma once
+
+// The metadata editor window (Mainmeta) belongs to the metadata layer, which the frame and the main
+// window cannot see. That layer installs its window class here once, from its own file:
+//
+//     static const MetaWindowRegistration<Mainmeta> registration;
+//
+// and the frame's and the main window's "입력" menus reach the one instance through these functions.
+
+#include "platform/forms/Form.h"
+
+#include <functional>
+
+// Installs the window class (replacing an earlier one).
+void RegisterMetaWindow(std::function<forms::Form&()> instance, std::function<forms::Form*()> ifLoaded);
+
+// The metadata window, created and loaded on first use. std::runtime_error when no window class was
+// installed.
+forms::Form& MetaWindow();
+// The metadata window when it is loaded; nullptr otherwise (does not create it).
+forms::Form* MetaWindowIfLoaded();
+// Unloads the metadata window when it is loaded; false when its unload was cancelled.
+bool UnloadMetaWindow();
+
+template <class T>
+struct MetaWindowRegistration {
+    MetaWindowRegistration()
+    {
+        RegisterMetaWindow([]() -> forms::Form& { return forms::Instance<T>(); },
+                           []() -> forms::Form* { return forms::IfLoaded<T>(); });
+    }
+};
