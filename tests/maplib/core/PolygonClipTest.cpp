@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -314,6 +315,65 @@ TEST(PolygonClip, DegenerateInputReturnsWholeContours)
             for (const CGeoContour& strip : strips.Strips)
                 EXPECT_GE(strip.VertexCount(), 3);
         }
+    }
+}
+
+// Random polygons on a 5 × 5 grid: repeated vertices, shared edges and vertices on edges everywhere.
+TEST(PolygonClip, RandomPolygonsOnASmallGridComeOutWhole)
+{
+    std::mt19937 random(5);
+    for (int round = 0; round < 400; ++round) {
+        CGeoPolygon a;
+        CGeoPolygon b;
+        for (CGeoPolygon* p : {&a, &b}) {
+            const int contours = static_cast<int>(random() % 3) + 1;
+            for (int c = 0; c < contours; ++c) {
+                CGeoContour contour;
+                const int vertices = static_cast<int>(random() % 8);
+                for (int k = 0; k < vertices; ++k)
+                    contour.Vertices.push_back({static_cast<double>(random() % 5), static_cast<double>(random() % 5)});
+                p->AddContour(std::move(contour), static_cast<int>(random() % 2));
+            }
+        }
+        for (OpType op : AllOps) {
+            CGeoPolygon result;
+            result.PolygonClip(op, &a, &b);
+            ExpectEveryContourHasThreeVertices(result);
+            result.PolygonClip(op, &result, &a);
+            ExpectEveryContourHasThreeVertices(result);
+            CGeoStrip strips;
+            a.TristripClip(op, &b, &strips);
+            for (const CGeoContour& strip : strips.Strips)
+                ASSERT_GE(strip.VertexCount(), 3);
+        }
+    }
+}
+
+// In general position the four results agree with one another: the union is the two differences
+// and the intersection, the exclusive-or the two differences.
+TEST(PolygonClip, ResultsOfRandomPolygonsAddUp)
+{
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> coordinate(0, 100);
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        Ring first;
+        Ring second;
+        for (int k = 0; k < 40; ++k) {
+            first.push_back({coordinate(random), coordinate(random)});
+            second.push_back({coordinate(random), coordinate(random)});
+        }
+        const CGeoPolygon a = PolygonOf({first});
+        const CGeoPolygon b = PolygonOf({second});
+        CGeoPolygon aMinusB, bMinusA, both, either, onlyOne;
+        aMinusB.PolygonClip(OP_DIFFERENCE, &a, &b);
+        bMinusA.PolygonClip(OP_DIFFERENCE, &b, &a);
+        both.PolygonClip(OP_INTERSECTION, &a, &b);
+        either.PolygonClip(OP_UNION, &a, &b);
+        onlyOne.PolygonClip(OP_XOR, &a, &b);
+        const double differences = AreaByFlags(aMinusB) + AreaByFlags(bMinusA);
+        EXPECT_NEAR(AreaByFlags(either), differences + AreaByFlags(both), 1e-9 * AreaByFlags(either));
+        EXPECT_NEAR(AreaByFlags(onlyOne), differences, 1e-9 * AreaByFlags(either));
     }
 }
 
