@@ -476,6 +476,14 @@ private:
         start->prev = e1;
     }
 
+    static void TakeAboveAsBelow(Edge* to, const Edge* from)
+    {
+        to->output[Below] = from->output[Above];
+        to->state[Below] = from->state[Above];
+        to->bundle[Below][ClipRole] = from->bundle[Above][ClipRole];
+        to->bundle[Below][SubjectRole] = from->bundle[Above][SubjectRole];
+    }
+
     void PrepareNext(double yt)
     {
         Edge* next = nullptr;
@@ -483,10 +491,7 @@ private:
             next = e->next;
             Edge* successor = e->successor;
             if (e->top.y == yt && successor) {
-                successor->output[Below] = e->output[Above];
-                successor->state[Below] = e->state[Above];
-                successor->bundle[Below][ClipRole] = e->bundle[Above][ClipRole];
-                successor->bundle[Below][SubjectRole] = e->bundle[Above][SubjectRole];
+                TakeAboveAsBelow(successor, e);
                 Edge* before = e->prev;
                 if (before)
                     before->next = successor;
@@ -497,10 +502,7 @@ private:
                 successor->prev = before;
                 successor->next = next;
             } else {
-                e->output[Below] = e->output[Above];
-                e->state[Below] = e->state[Above];
-                e->bundle[Below][ClipRole] = e->bundle[Above][ClipRole];
-                e->bundle[Below][SubjectRole] = e->bundle[Above][SubjectRole];
+                TakeAboveAsBelow(e, e);
                 e->xb = e->xt;
             }
             e->output[Above] = None;
@@ -544,10 +546,7 @@ public:
         case ClassExternalMaximum:
             if (cf_ == None || below == None)
                 return;
-            if (x != px_) {
-                AddLeft(cf_, x, yb);
-                px_ = x;
-            }
+            AddToFollowedLeft(x, yb);
             MergeRight(cf_, below);
             cf_ = None;
             break;
@@ -561,10 +560,7 @@ public:
         case ClassExternalRightIntermediate:
             if (cf_ == None)
                 return;
-            if (x != px_) {
-                AddRight(cf_, x, yb);
-                px_ = x;
-            }
+            AddToFollowedRight(x, yb);
             above = cf_;
             cf_ = None;
             break;
@@ -579,10 +575,7 @@ public:
         case ClassInternalMaximumMinimum:
             if (cf_ == None || below == None)
                 return;
-            if (x != px_) {
-                AddRight(cf_, x, yb);
-                px_ = x;
-            }
+            AddToFollowedRight(x, yb);
             MergeLeft(cf_, below);
             below = None;
             above = Start(x, yb);
@@ -597,10 +590,7 @@ public:
         case ClassExternalMaximumMinimum:
             if (cf_ == None || below == None)
                 return;
-            if (x != px_) {
-                AddLeft(cf_, x, yb);
-                px_ = x;
-            }
+            AddToFollowedLeft(x, yb);
             MergeRight(cf_, below);
             below = None;
             above = Start(x, yb);
@@ -617,10 +607,7 @@ public:
         case ClassInternalLeftIntermediate:
             if (cf_ == None)
                 return;
-            if (x != px_) {
-                AddLeft(cf_, x, yb);
-                px_ = x;
-            }
+            AddToFollowedLeft(x, yb);
             above = cf_;
             cf_ = None;
             break;
@@ -635,10 +622,7 @@ public:
         case ClassInternalMaximum:
             if (cf_ == None || below == None)
                 return;
-            if (x != px_) {
-                AddRight(cf_, x, yb);
-                px_ = x;
-            }
+            AddToFollowedRight(x, yb);
             MergeLeft(cf_, below);
             cf_ = None;
             below = None;
@@ -744,6 +728,23 @@ public:
     }
 
 private:
+    // A vertex for the followed node, unless the boundary is still at its x.
+    void AddToFollowedLeft(double x, double y)
+    {
+        if (x != px_) {
+            AddLeft(cf_, x, y);
+            px_ = x;
+        }
+    }
+
+    void AddToFollowedRight(double x, double y)
+    {
+        if (x != px_) {
+            AddRight(cf_, x, y);
+            px_ = x;
+        }
+    }
+
     int Proxy(int n)
     {
         while (nodes_[n].proxy != n) {
@@ -971,12 +972,7 @@ public:
             if (Left(e0, iy, pe, px) && Right(e1, iy, ne, nx)) {
                 AddLeft(pe->output[Above], px, iy);
                 AddRight(ne->output[Above], nx, iy);
-                Start(pe, px, iy);
-                e1->output[Above] = pe->output[Above];
-                AddRight(e1->output[Above], ix, iy);
-                Start(e0, ix, iy);
-                ne->output[Above] = e0->output[Above];
-                AddRight(ne->output[Above], nx, iy);
+                StartTwo(pe, px, e0, e1, ne, nx, ix, iy);
             }
             break;
         case ClassInternalLeftIntermediate:
@@ -1013,13 +1009,8 @@ public:
                 AddRight(e0->output[Above], ix, iy);
                 AddLeft(e1->output[Above], ix, iy);
                 AddLeft(pe->output[Above], px, iy);
-                Start(pe, px, iy);
                 AddRight(ne->output[Above], nx, iy);
-                e1->output[Above] = pe->output[Above];
-                AddRight(e1->output[Above], ix, iy);
-                Start(e0, ix, iy);
-                ne->output[Above] = e0->output[Above];
-                AddRight(ne->output[Above], nx, iy);
+                StartTwo(pe, px, e0, e1, ne, nx, ix, iy);
             }
             break;
         case ClassExternalMaximumMinimum:
@@ -1060,23 +1051,30 @@ public:
     }
 
 private:
-    // The nearest edge left of e0 with an output above, and its x at y.
-    static bool Left(Edge* e0, double y, Edge*& found, double& x)
+    // The nearest edge on one side of e with an output above, and its x at y.
+    static bool Nearest(Edge* e, bool toLeft, double y, Edge*& found, double& x)
     {
-        for (found = e0->prev; found && found->output[Above] == None; found = found->prev) {
-        }
+        found = toLeft ? e->prev : e->next;
+        while (found && found->output[Above] == None)
+            found = toLeft ? found->prev : found->next;
         if (found)
             x = found->bottom.x + found->dx * (y - found->bottom.y);
         return found != nullptr;
     }
 
-    static bool Right(Edge* e1, double y, Edge*& found, double& x)
+    static bool Left(Edge* e0, double y, Edge*& found, double& x) { return Nearest(e0, true, y, found, x); }
+    static bool Right(Edge* e1, double y, Edge*& found, double& x) { return Nearest(e1, false, y, found, x); }
+
+    // Two strips start at a crossing that opens the area below it: one on P closed by e1, one on e0
+    // closed by N.
+    void StartTwo(Edge* pe, double px, Edge* e0, Edge* e1, Edge* ne, double nx, double ix, double iy)
     {
-        for (found = e1->next; found && found->output[Above] == None; found = found->next) {
-        }
-        if (found)
-            x = found->bottom.x + found->dx * (y - found->bottom.y);
-        return found != nullptr;
+        Start(pe, px, iy);
+        e1->output[Above] = pe->output[Above];
+        AddRight(e1->output[Above], ix, iy);
+        Start(e0, ix, iy);
+        ne->output[Above] = e0->output[Above];
+        AddRight(ne->output[Above], nx, iy);
     }
 
     int NewVertex(double x, double y)
