@@ -52,6 +52,13 @@ struct Edge {
 
 int HasFlagAbove(const Edge* e) { return e->bundle[Above][ClipRole] || e->bundle[Above][SubjectRole]; }
 
+// At a crossing, the output above passes from one edge to the other.
+void HandOver(Edge* from, Edge* to)
+{
+    to->output[Above] = from->output[Above];
+    from->output[Above] = None;
+}
+
 // ---- reading the inputs
 
 // The vertices of one contour without consecutive (cyclic) duplicates.
@@ -648,15 +655,13 @@ public:
         case ClassExternalLeftIntermediate:
             if (q != None) {
                 AddLeft(q, x, y);
-                e0->output[Above] = q;
-                e1->output[Above] = None;
+                HandOver(e1, e0);
             }
             break;
         case ClassExternalRightIntermediate:
             if (p != None) {
                 AddRight(p, x, y);
-                e1->output[Above] = p;
-                e0->output[Above] = None;
+                HandOver(e0, e1);
             }
             break;
         case ClassInternalMaximumMinimum:
@@ -683,15 +688,13 @@ public:
         case ClassInternalLeftIntermediate:
             if (p != None) {
                 AddLeft(p, x, y);
-                e1->output[Above] = p;
-                e0->output[Above] = None;
+                HandOver(e0, e1);
             }
             break;
         case ClassInternalRightIntermediate:
             if (q != None) {
                 AddRight(q, x, y);
-                e0->output[Above] = q;
-                e1->output[Above] = None;
+                HandOver(e1, e0);
             }
             break;
         case ClassInternalMaximum:
@@ -949,16 +952,14 @@ public:
             if (p != None && Left(e0, iy, pe, px)) {
                 AddLeft(pe->output[Above], px, iy);
                 AddRight(e0->output[Above], ix, iy);
-                e1->output[Above] = e0->output[Above];
-                e0->output[Above] = None;
+                HandOver(e0, e1);
             }
             break;
         case ClassExternalLeftIntermediate:
             if (q != None && Right(e1, iy, ne, nx)) {
                 AddLeft(e1->output[Above], ix, iy);
                 AddRight(ne->output[Above], nx, iy);
-                e0->output[Above] = e1->output[Above];
-                e1->output[Above] = None;
+                HandOver(e1, e0);
             }
             break;
         case ClassExternalMaximum:
@@ -979,16 +980,14 @@ public:
             if (p != None && Right(e1, iy, ne, nx)) {
                 AddLeft(e0->output[Above], ix, iy);
                 AddRight(ne->output[Above], nx, iy);
-                e1->output[Above] = e0->output[Above];
-                e0->output[Above] = None;
+                HandOver(e0, e1);
             }
             break;
         case ClassInternalRightIntermediate:
             if (q != None && Left(e0, iy, pe, px)) {
                 AddRight(e1->output[Above], ix, iy);
                 AddLeft(pe->output[Above], px, iy);
-                e0->output[Above] = e1->output[Above];
-                e1->output[Above] = None;
+                HandOver(e1, e0);
             }
             break;
         case ClassInternalMaximum:
