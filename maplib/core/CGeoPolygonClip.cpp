@@ -425,7 +425,11 @@ private:
                 if (!(s.xt > e->xt) || s.dx == e->dx || std::fabs(den) <= Tolerance)
                     break;
                 const double r = (e->xb - s.xb) / den;
-                crossings_.push_back({s.edge, e, s.xb + r * (s.xt - s.xb), r * dy});
+                const double x = s.xb + r * (s.xt - s.xb);
+                // Coordinates near the end of the double range can overflow here; such a crossing
+                // cannot be placed and is left out.
+                if (std::isfinite(x) && std::isfinite(r * dy))
+                    crossings_.push_back({s.edge, e, x, r * dy});
                 --at;
             }
             sorted_.insert(sorted_.begin() + static_cast<std::ptrdiff_t>(at), SortedEntry{e, e->xb, e->xt, e->dx});

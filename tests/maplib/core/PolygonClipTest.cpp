@@ -294,6 +294,10 @@ TEST(PolygonClip, DegenerateInputReturnsWholeContours)
         {"spike back over itself", {{{0, 0}, {4, 0}, {4, 4}, {2, 4}, {2, 8}, {2, 4}, {0, 4}}}, {Rect(1, 1, 3, 6)}, -1},
         {"vertex repeated apart", {{{0, 0}, {2, 0}, {1, 1}, {2, 2}, {0, 2}, {1, 1}}}, {Rect(0.5, 0, 1.5, 2)}, -1},
         {"not a number", {{{0, 0}, {nan, 0}, {1, 1}}}, {Rect(0, 0, 1, 1)}, 1},
+        {"near the end of the double range",
+         {{{-1e308, -1e308}, {1e308, -1e308}, {0, 1e308}}},
+         {{{-1e308, 1e308}, {1e308, 1e308}, {0, -1e-300}}},
+         -1},
         {"crossings through vertices",
          {{{0, 0}, {4, 4}, {4, 0}, {0, 4}}},
          {{{2, -1}, {5, 2}, {2, 5}, {-1, 2}}, {{0, 0}, {4, 0}, {2, 2}}},
@@ -431,6 +435,13 @@ TEST(TriangleStrips, NoStripsAndShortStrips)
     strips.PolygonToTristrip(nullptr);
     EXPECT_EQ(strips.StripCount(), 0);
 
+    // Earlier strips of the result are released before it is filled.
+    const CGeoPolygon triangle = PolygonOf({{{0, 0}, {1, 0}, {0, 1}}});
+    strips.Strips.push_back(CGeoContour{{{5, 5}, {6, 5}, {5, 6}}});
+    triangle.PolygonToTristrip(&strips);
+    ASSERT_EQ(strips.StripCount(), 1);
+    EXPECT_EQ(strips.Strips[0].Vertices, (Ring{{0, 0}, {1, 0}, {0, 1}}));
+
     // A strip of 2 vertices gives no triangle; the polygon's earlier contours are released.
     CGeoStrip given;
     given.Strips.push_back(CGeoContour{{{0, 0}, {1, 0}}});
@@ -489,7 +500,7 @@ std::vector<Ring> RingsOfWkt(const std::string& wkt)
 
 std::vector<Reference> LoadReferences()
 {
-    std::ifstream file(std::string(POLYGON_CLIP_DATA_DIR) + "/polygon-clip-reference.txt");
+    std::ifstream file(POLYGON_CLIP_DATA_DIR "/polygon-clip-reference.txt");
     std::vector<Reference> references;
     std::string line;
     const std::string ops[] = {"difference", "intersection", "xor", "union"};
