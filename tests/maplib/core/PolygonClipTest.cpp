@@ -536,8 +536,9 @@ TEST(PolygonClipReference, AreasAndInsideAgreeWithGeos)
 {
     const std::vector<Reference> references = LoadReferences();
     ASSERT_EQ(references.size(), 9u);
+    // The fixture of shared edges is not in general position; it agrees all the same.
     for (const Reference& r : references) {
-        SCOPED_TRACE(r.name);
+        SCOPED_TRACE(r.name + (r.general ? "" : " (not in general position)"));
         const CGeoPolygon subject = PolygonOf(r.subject);
         const CGeoPolygon clip = PolygonOf(r.clip);
         CGeoBound box;
