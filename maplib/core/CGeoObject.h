@@ -18,6 +18,16 @@
 #include <cstdio>
 #include <vector>
 
+// The boolean operations of polygon clipping (CGeoPolygon::PolygonClip, TristripClip).
+enum OpType : int {
+    OP_DIFFERENCE = 0,    // subject minus clip
+    OP_INTERSECTION = 1,
+    OP_XOR = 2,           // area inside exactly one of the two
+    OP_UNION = 3,
+};
+
+class CGeoStrip;
+
 // One ring of a polygon, one run of a polyline or one triangle strip.
 struct CGeoContour {
     std::vector<tagXPOINT_DBL> Vertices;
@@ -126,6 +136,21 @@ public:
     int ReadFromFile(std::FILE* file, int withHoleFlags);
     int WriteToFile(std::FILE* file, int withHoleFlags) const;
 
+    // The boolean operation of subject and clip by the scan-beam sweep (CGeoPolygonClip.cpp), in place
+    // of this polygon's contours; subject or clip may be this polygon. Inside is decided even-odd over
+    // all contours of a polygon, whatever their orientation and hole flags. Every result contour has
+    // at least 3 vertices and the hole flag 1 for a hole, 0 for an outer ring. Bound is not changed.
+    void PolygonClip(OpType op, const CGeoPolygon* subject, const CGeoPolygon* clip);
+
+    // Triangle strips of this polygon (the subject) combined with clip, in place of the result's
+    // strips; every strip has at least 3 vertices. This polygon and clip are not changed.
+    void TristripClip(OpType op, const CGeoPolygon* clip, CGeoStrip* result) const;
+    // The strips of this polygon alone.
+    void PolygonToTristrip(CGeoStrip* result) const;
+    // One three-vertex contour (hole flag 0) per triangle of the strips, in place of this polygon's
+    // contours; triangles keep the vertex order of their strip. Bound is not changed.
+    void TristripToTriangle(const CGeoStrip* strips);
+
     std::vector<int> HoleFlags;  // one per contour
     std::vector<CGeoContour> Contours;
     CGeoBound Bound;
@@ -141,6 +166,9 @@ public:
     // The bound of all the strips' vertices; the empty state when there are none.
     tagBOUND GetBound() const override;
     void Init() override;
+
+    // The strips of polygon in place of this object's strips.
+    void PolygonToTristrip(const CGeoPolygon* polygon);
 
     std::int32_t StripCount() const { return static_cast<std::int32_t>(Strips.size()); }
 

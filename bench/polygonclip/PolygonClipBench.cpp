@@ -1,0 +1,145 @@
+// Polygon booleans on two star-shaped 100,000-vertex polygons (a circle with radius noise and a copy
+// shifted by about half its size, so that half of each overlaps the other): Cartavel's sweep beside
+// GEOS's C API on the same inputs, and the triangle strips of one of them.
+#include "maplib/core/CGeoObject.h"
+
+#include <benchmark/benchmark.h>
+#include <geos_c.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kVertices = 100000;
+
+std::vector<tagXPOINT_DBL> NoisyCircle(double cx, double cy, double radius, unsigned seed)
+{
+    std::mt19937_64 random(seed);
+    std::uniform_real_distribution<double> noise(-0.0005, 0.0005);
+    std::vector<tagXPOINT_DBL> ring;
+    ring.reserve(kVertices);
+    for (int k = 0; k < kVertices; ++k) {
+        const double angle = 2 * M_PI * k / kVertices;
+        const double r = radius * (1 + noise(random));
+        ring.push_back({cx + r * std::cos(angle), cy + r * std::sin(angle)});
+    }
+    return ring;
+}
+
+struct Inputs {
+    std::vector<tagXPOINT_DBL> subject = NoisyCircle(0, 0, 1000, 1);
+    std::vector<tagXPOINT_DBL> clip = NoisyCircle(800, 150, 1000, 2);
+};
+
+const Inputs& TheInputs()
+{
+    static const Inputs inputs;
+    return inputs;
+}
+
+CGeoPolygon PolygonOf(const std::vector<tagXPOINT_DBL>& ring)
+{
+    CGeoPolygon polygon;
+    polygon.AddContour(CGeoContour{ring}, 0);
+    return polygon;
+}
+
+void PolygonClipOurs(benchmark::State& state)
+{
+    const OpType op = static_cast<OpType>(state.range(0));
+    const CGeoPolygon subject = PolygonOf(TheInputs().subject);
+    const CGeoPolygon clip = PolygonOf(TheInputs().clip);
+    std::size_t vertices = 0;
+    for (auto _ : state) {
+        CGeoPolygon result;
+        result.PolygonClip(op, &subject, &clip);
+        vertices = 0;
+        for (const CGeoContour& contour : result.Contours)
+            vertices += contour.Vertices.size();
+        benchmark::DoNotOptimize(vertices);
+    }
+    state.counters["result_vertices"] = static_cast<double>(vertices);
+}
+
+void Quiet(const char*, void*) {}
+
+struct GeosContext {
+    GEOSContextHandle_t handle = GEOS_init_r();
+    GeosContext()
+    {
+        GEOSContext_setNoticeMessageHandler_r(handle, Quiet, nullptr);
+        GEOSContext_setErrorMessageHandler_r(handle, Quiet, nullptr);
+    }
+    ~GeosContext() { GEOS_finish_r(handle); }
+};
+
+GEOSGeometry* GeosPolygon(GEOSContextHandle_t h, const std::vector<tagXPOINT_DBL>& ring)
+{
+    GEOSCoordSequence* sequence = GEOSCoordSeq_create_r(h, static_cast<unsigned>(ring.size() + 1), 2);
+    for (unsigned k = 0; k <= ring.size(); ++k) {
+        const tagXPOINT_DBL& v = ring[k % ring.size()];
+        GEOSCoordSeq_setXY_r(h, sequence, k, v.x, v.y);
+    }
+    return GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, sequence), nullptr, 0);
+}
+
+void PolygonClipGeos(benchmark::State& state)
+{
+    const int op = static_cast<int>(state.range(0));
+    GeosContext context;
+    GEOSContextHandle_t h = context.handle;
+    GEOSGeometry* subject = GeosPolygon(h, TheInputs().subject);
+    GEOSGeometry* clip = GeosPolygon(h, TheInputs().clip);
+    int points = 0;
+    for (auto _ : state) {
+        GEOSGeometry* result = nullptr;
+        switch (op) {
+        case OP_DIFFERENCE:
+            result = GEOSDifference_r(h, subject, clip);
+            break;
+        case OP_INTERSECTION:
+            result = GEOSIntersection_r(h, subject, clip);
+            break;
+        case OP_XOR:
+            result = GEOSSymDifference_r(h, subject, clip);
+            break;
+        default:
+            result = GEOSUnion_r(h, subject, clip);
+            break;
+        }
+        if (!result) {
+            state.SkipWithError("GEOS failed");
+            break;
+        }
+        points = GEOSGetNumCoordinates_r(h, result);
+        benchmark::DoNotOptimize(points);
+        GEOSGeom_destroy_r(h, result);
+    }
+    state.counters["result_vertices"] = points;
+    GEOSGeom_destroy_r(h, subject);
+    GEOSGeom_destroy_r(h, clip);
+}
+
+void PolygonToTristripOurs(benchmark::State& state)
+{
+    const CGeoPolygon subject = PolygonOf(TheInputs().subject);
+    for (auto _ : state) {
+        CGeoStrip strips;
+        subject.PolygonToTristrip(&strips);
+        benchmark::DoNotOptimize(strips.Strips.data());
+    }
+}
+
+}  // namespace
+
+// Argument: 0 difference, 1 intersection, 2 exclusive-or, 3 union.
+BENCHMARK(PolygonClipOurs)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(PolygonClipGeos)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(PolygonToTristripOurs)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

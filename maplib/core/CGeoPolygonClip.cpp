@@ -1,0 +1,1224 @@
+// Boolean operations on polygons and their triangle strips by Vatti's scan-beam sweep.
+//
+// The edges of both polygons are cut into bounds (runs rising from a local minimum to the next local
+// maximum). The sweep walks the distinct vertex y values from the bottom; between two of them (a
+// scanbeam) the active edge table holds the edges crossing it, sorted by x. At each scanbeam boundary
+// every active edge is classified by the quadrants around it that lie inside the result (the rules
+// of CGeoPolygonClipTables.h), and the class decides what the edge adds to the output; inside each
+// scanbeam the crossings of edges are found and classified the same way. Coincident edges travel
+// together as a bundle (a head and the tails to its left).
+//
+// Two collectors share the sweep: contours (output nodes holding a vertex list open at both ends,
+// merged through proxies) and triangle strips (nodes holding a left and a right vertex list).
+//
+// Degenerate input never reads out of range: consecutive duplicate vertices are dropped first, an
+// action whose node is missing and a search for a neighbour that finds none end that step without
+// output, and a crossing whose edges are not in the expected order leaves the table as it is.
+// Scratch records live in stores owned by the call.
+#include "maplib/core/CGeoObject.h"
+#include "maplib/core/CGeoPolygonClipTables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
+using namespace polygonclip;
+
+namespace {
+
+constexpr int Above = 0;
+constexpr int Below = 1;
+constexpr int None = -1;
+
+enum BundleState : int { Unbundled = 0, BundleHead = 1, BundleTail = 2 };
+
+struct Edge {
+    tagXPOINT_DBL bottom;
+    tagXPOINT_DBL top;
+    double xb = 0;  // x at the bottom of the current scanbeam
+    double xt = 0;  // x at its top
+    double dx = 0;  // change of x per unit of y
+    int role = 0;
+    int bundle[2][2] = {{0, 0}, {0, 0}};  // [Above / Below][role]
+    int side[2] = {0, 0};                 // bundle side by role: 0 left, 1 right
+    int state[2] = {Unbundled, Unbundled};
+    int output[2] = {None, None};  // output node above and below
+    Edge* prev = nullptr;          // neighbours in the active edge table
+    Edge* next = nullptr;
+    Edge* successor = nullptr;  // the next edge of its bound
+};
+
+int HasFlagAbove(const Edge* e) { return e->bundle[Above][ClipRole] || e->bundle[Above][SubjectRole]; }
+
+// At a crossing, the output above passes from one edge to the other.
+void HandOver(Edge* from, Edge* to)
+{
+    to->output[Above] = from->output[Above];
+    from->output[Above] = None;
+}
+
+// ---- reading the inputs
+
+// The vertices of one contour without consecutive (cyclic) duplicates.
+std::vector<tagXPOINT_DBL> WithoutRepeats(const std::vector<tagXPOINT_DBL>& vertices)
+{
+    std::vector<tagXPOINT_DBL> kept;
+    kept.reserve(vertices.size());
+    for (const tagXPOINT_DBL& v : vertices)
+        if (kept.empty() || !(kept.back() == v))
+            kept.push_back(v);
+    while (kept.size() > 1 && kept.back() == kept.front())
+        kept.pop_back();
+    return kept;
+}
+
+bool AllFinite(const std::vector<tagXPOINT_DBL>& vertices)
+{
+    return std::all_of(vertices.begin(), vertices.end(),
+                       [](const tagXPOINT_DBL& v) { return std::isfinite(v.x) && std::isfinite(v.y); });
+}
+
+struct Box {
+    double minx, miny, maxx, maxy;
+};
+
+Box BoxOf(const std::vector<tagXPOINT_DBL>& vertices)
+{
+    Box box{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+            -std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
+    for (const tagXPOINT_DBL& v : vertices) {
+        box.minx = std::min(box.minx, v.x);
+        box.miny = std::min(box.miny, v.y);
+        box.maxx = std::max(box.maxx, v.x);
+        box.maxy = std::max(box.maxy, v.y);
+    }
+    return box;
+}
+
+// Touching boxes overlap.
+bool Overlap(const Box& s, const Box& c)
+{
+    return !(s.maxx < c.minx || s.minx > c.maxx) && !(s.maxy < c.miny || s.miny > c.maxy);
+}
+
+// The contours of one polygon that take part, cleaned of repeats.
+using Rings = std::vector<std::vector<tagXPOINT_DBL>>;
+
+Rings RingsOf(const CGeoPolygon* polygon)
+{
+    Rings rings;
+    if (!polygon)
+        return rings;
+    rings.reserve(polygon->Contours.size());
+    for (const CGeoContour& contour : polygon->Contours) {
+        std::vector<tagXPOINT_DBL> ring = WithoutRepeats(contour.Vertices);
+        // A ring with a coordinate that is not a number cannot be ordered along the sweep.
+        if (!AllFinite(ring))
+            ring.clear();
+        rings.push_back(std::move(ring));
+    }
+    return rings;
+}
+
+// For difference and intersection: leaves out the clip rings (and, for intersection, the subject
+// rings) whose box overlaps no box of the other polygon.
+void LeaveOutDistant(OpType op, Rings& subject, Rings& clip)
+{
+    std::vector<Box> subjectBoxes;
+    std::vector<Box> clipBoxes;
+    for (const auto& ring : subject)
+        subjectBoxes.push_back(BoxOf(ring));
+    for (const auto& ring : clip)
+        clipBoxes.push_back(BoxOf(ring));
+    std::vector<char> subjectTouched(subject.size(), 0);
+    std::vector<char> clipTouched(clip.size(), 0);
+    for (std::size_t s = 0; s < subject.size(); ++s) {
+        if (subject[s].empty())
+            continue;
+        for (std::size_t c = 0; c < clip.size(); ++c) {
+            if (!clip[c].empty() && Overlap(subjectBoxes[s], clipBoxes[c])) {
+                subjectTouched[s] = 1;
+                clipTouched[c] = 1;
+            }
+        }
+    }
+    for (std::size_t c = 0; c < clip.size(); ++c)
+        if (!clipTouched[c])
+            clip[c].clear();
+    if (op == OP_INTERSECTION)
+        for (std::size_t s = 0; s < subject.size(); ++s)
+            if (!subjectTouched[s])
+                subject[s].clear();
+}
+
+// ---- the edge tables
+
+struct LocalMinimum {
+    double y;
+    Edge* first;  // the first edge of a bound starting at y
+};
+
+class EdgeTables {
+public:
+    // Builds the bounds of the rings of one polygon; y values of kept vertices go to the scanbeams.
+    void AddPolygon(const Rings& rings, int role, OpType op, std::vector<Edge>& store)
+    {
+        std::size_t count = 0;
+        std::vector<std::vector<tagXPOINT_DBL>> keptRings;
+        keptRings.reserve(rings.size());
+        for (const auto& ring : rings) {
+            std::vector<tagXPOINT_DBL> kept;
+            if (ring.size() >= 3) {
+                const std::size_t n = ring.size();
+                for (std::size_t i = 0; i < n; ++i) {
+                    const double y = ring[i].y;
+                    // Inner vertices of horizontal runs go.
+                    if (ring[(i + n - 1) % n].y != y || ring[(i + 1) % n].y != y)
+                        kept.push_back(ring[i]);
+                }
+            }
+            if (kept.size() < 3)
+                kept.clear();
+            count += kept.size();
+            keptRings.push_back(std::move(kept));
+        }
+        store.reserve(count);
+        for (const auto& kept : keptRings) {
+            for (const tagXPOINT_DBL& v : kept)
+                scanbeams.push_back(v.y);
+            BuildBounds(kept, role, op, store);
+        }
+    }
+
+    // Sorts the local minima (by y, then bottom x, then dx; equal ones in the order they were made)
+    // and the scanbeam values.
+    void Finish()
+    {
+        std::stable_sort(minima.begin(), minima.end(), [](const LocalMinimum& a, const LocalMinimum& b) {
+            if (a.y != b.y)
+                return a.y < b.y;
+            if (a.first->bottom.x != b.first->bottom.x)
+                return a.first->bottom.x < b.first->bottom.x;
+            return a.first->dx < b.first->dx;
+        });
+        std::sort(scanbeams.begin(), scanbeams.end());
+        scanbeams.erase(std::unique(scanbeams.begin(), scanbeams.end()), scanbeams.end());
+    }
+
+    std::vector<LocalMinimum> minima;
+    std::vector<double> scanbeams;
+
+private:
+    void BuildBounds(const std::vector<tagXPOINT_DBL>& v, int role, OpType op, std::vector<Edge>& store)
+    {
+        const std::size_t n = v.size();
+        if (n < 3)
+            return;
+        auto next = [n](std::size_t i) { return (i + 1) % n; };
+        auto prev = [n](std::size_t i) { return (i + n - 1) % n; };
+        // Forward pass: bounds running with the vertex order.
+        for (std::size_t min = 0; min < n; ++min) {
+            if (v[prev(min)].y >= v[min].y && v[next(min)].y > v[min].y) {
+                std::vector<std::size_t> chain{min};
+                std::size_t k = min;
+                while (v[next(k)].y > v[k].y && chain.size() <= n) {
+                    k = next(k);
+                    chain.push_back(k);
+                }
+                AddBound(v, chain, role, op, store);
+            }
+        }
+        // Reverse pass: bounds running against it.
+        for (std::size_t min = 0; min < n; ++min) {
+            if (v[prev(min)].y > v[min].y && v[next(min)].y >= v[min].y) {
+                std::vector<std::size_t> chain{min};
+                std::size_t k = min;
+                while (v[prev(k)].y > v[k].y && chain.size() <= n) {
+                    k = prev(k);
+                    chain.push_back(k);
+                }
+                AddBound(v, chain, role, op, store);
+            }
+        }
+    }
+
+    void AddBound(const std::vector<tagXPOINT_DBL>& v, const std::vector<std::size_t>& chain, int role, OpType op,
+                  std::vector<Edge>& store)
+    {
+        if (chain.size() < 2)
+            return;
+        const std::size_t first = store.size();
+        for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+            Edge e;
+            e.bottom = v[chain[i]];
+            e.top = v[chain[i + 1]];
+            e.xb = e.bottom.x;
+            e.dx = (e.top.x - e.bottom.x) / (e.top.y - e.bottom.y);
+            e.role = role;
+            e.side[ClipRole] = op == OP_DIFFERENCE ? 1 : 0;
+            e.side[SubjectRole] = 0;
+            store.push_back(e);
+        }
+        for (std::size_t i = first; i + 1 < store.size(); ++i)
+            store[i].successor = &store[i + 1];
+        minima.push_back({store[first].bottom.y, &store[first]});
+    }
+};
+
+// ---- the sweep
+
+struct Crossing {
+    Edge* e0;
+    Edge* e1;
+    double x;
+    double y;  // above the bottom of the scanbeam
+};
+
+struct SortedEntry {
+    Edge* edge;
+    double xb, xt, dx;
+};
+
+// Runs the sweep over the tables, handing each classified boundary vertex and crossing to the
+// collector. Collector offers StartBoundary(), Boundary(edge, class, yb), Crossing(e0, e1, class, x,
+// y) and WalkStopsAt(edge) for the bundle walk of a crossing.
+template <typename Collector>
+class Sweep {
+public:
+    Sweep(OpType op, EdgeTables& tables, Collector& out) : op_(op), tables_(tables), out_(out) {}
+
+    void Run()
+    {
+        int parity[2] = {0, 0};
+        if (op_ == OP_DIFFERENCE)
+            parity[ClipRole] = 1;
+        const std::vector<double>& beams = tables_.scanbeams;
+        std::size_t nextMinimum = 0;
+        for (std::size_t beam = 0; beam < beams.size(); ++beam) {
+            const double yb = beams[beam];
+            const bool hasTop = beam + 1 < beams.size();
+            const double yt = hasTop ? beams[beam + 1] : yb;
+
+            while (nextMinimum < tables_.minima.size() && tables_.minima[nextMinimum].y == yb)
+                Insert(tables_.minima[nextMinimum++].first);
+
+            BundleAbove(yb);
+            Classify(yb, parity);
+            RemoveEnded(yb, yt);
+            if (hasTop) {
+                Crossings(yb, yt - yb);
+                PrepareNext(yt);
+            }
+        }
+    }
+
+private:
+    // Into the active edge table before the first edge that is greater (x, then dx).
+    void Insert(Edge* e)
+    {
+        e->prev = e->next = nullptr;
+        Edge* before = nullptr;
+        Edge* at = head_;
+        while (at && (e->xb > at->xb || (e->xb == at->xb && e->dx >= at->dx))) {
+            before = at;
+            at = at->next;
+        }
+        e->prev = before;
+        e->next = at;
+        if (before)
+            before->next = e;
+        else
+            head_ = e;
+        if (at)
+            at->prev = e;
+    }
+
+    void BundleAbove(double yb)
+    {
+        Edge* e0 = nullptr;
+        for (Edge* n = head_; n; n = n->next) {
+            n->bundle[Above][n->role] = n->top.y != yb ? 1 : 0;
+            n->bundle[Above][1 - n->role] = 0;
+            n->state[Above] = Unbundled;
+            if (!e0) {
+                e0 = n;
+                continue;
+            }
+            if (n->bundle[Above][n->role]) {
+                if (std::fabs(e0->xb - n->xb) <= Tolerance && std::fabs(e0->dx - n->dx) <= Tolerance &&
+                    e0->top.y != yb) {
+                    n->bundle[Above][n->role] ^= e0->bundle[Above][n->role];
+                    n->bundle[Above][1 - n->role] = e0->bundle[Above][1 - n->role];
+                    n->state[Above] = BundleHead;
+                    e0->bundle[Above][ClipRole] = 0;
+                    e0->bundle[Above][SubjectRole] = 0;
+                    e0->state[Above] = BundleTail;
+                }
+                e0 = n;
+            }
+        }
+    }
+
+    void Classify(double yb, int parity[2])
+    {
+        int horizontal[2] = {0, 0};
+        out_.StartBoundary();
+        for (Edge* e = head_; e; e = e->next) {
+            int exists[2];
+            for (int r = 0; r < 2; ++r)
+                exists[r] = e->bundle[Above][r] + 2 * e->bundle[Below][r];
+            if (!exists[ClipRole] && !exists[SubjectRole])
+                continue;
+            e->side[ClipRole] = parity[ClipRole];
+            e->side[SubjectRole] = parity[SubjectRole];
+            const int h[2] = {horizontal[0] != 0, horizontal[1] != 0};
+            const int contributing = Contributing(op_, exists, parity, h);
+            const Quadrants q = BoundaryQuadrants(op_, e->bundle[Above], e->bundle[Below], parity, h);
+            for (int r = 0; r < 2; ++r) {
+                parity[r] ^= e->bundle[Above][r];
+                if (exists[r])
+                    horizontal[r] = NextHorizontalState[horizontal[r]][(exists[r] - 1) * 2 + parity[r]];
+            }
+            if (contributing)
+                out_.Boundary(e, q.Class(), yb);
+        }
+    }
+
+    void RemoveEnded(double yb, double yt)
+    {
+        for (Edge* e = head_; e; e = e->next) {
+            if (e->top.y == yb) {
+                Edge* before = e->prev;
+                Edge* after = e->next;
+                if (before)
+                    before->next = after;
+                else
+                    head_ = after;
+                if (after)
+                    after->prev = before;
+                // A bundle head that ends hands its output to the tail on its left.
+                if (e->state[Below] == BundleHead && before && before->state[Below] == BundleTail) {
+                    before->output[Below] = e->output[Below];
+                    before->state[Below] = Unbundled;
+                    if (before->prev && before->prev->state[Below] == BundleTail)
+                        before->state[Below] = BundleHead;
+                }
+            } else {
+                e->xt = e->top.y == yt ? e->top.x : e->bottom.x + e->dx * (yt - e->bottom.y);
+            }
+        }
+    }
+
+    void Crossings(double yb, double dy)
+    {
+        sorted_.clear();
+        crossings_.clear();
+        for (Edge* e = head_; e; e = e->next) {
+            if (e->state[Above] != BundleHead && !HasFlagAbove(e))
+                continue;
+            std::size_t at = sorted_.size();
+            while (at > 0) {
+                const SortedEntry& s = sorted_[at - 1];
+                const double den = (s.xt - s.xb) - (e->xt - e->xb);
+                if (!(s.xt > e->xt) || s.dx == e->dx || std::fabs(den) <= Tolerance)
+                    break;
+                const double r = (e->xb - s.xb) / den;
+                const double x = s.xb + r * (s.xt - s.xb);
+                // Coordinates near the end of the double range can overflow here; such a crossing
+                // cannot be placed and is left out.
+                if (std::isfinite(x) && std::isfinite(r * dy))
+                    crossings_.push_back({s.edge, e, x, r * dy});
+                --at;
+            }
+            sorted_.insert(sorted_.begin() + static_cast<std::ptrdiff_t>(at), SortedEntry{e, e->xb, e->xt, e->dx});
+        }
+        std::stable_sort(crossings_.begin(), crossings_.end(),
+                         [](const Crossing& a, const Crossing& b) { return a.y < b.y; });
+
+        for (const Crossing& c : crossings_) {
+            Edge* e0 = c.e0;
+            Edge* e1 = c.e1;
+            if (HasFlagAbove(e0) && HasFlagAbove(e1)) {
+                int inside[2];
+                for (int r = 0; r < 2; ++r)
+                    inside[r] = (e0->bundle[Above][r] && !e0->side[r]) || (e1->bundle[Above][r] && e1->side[r]) ||
+                                (!e0->bundle[Above][r] && !e1->bundle[Above][r] && e0->side[r] && e1->side[r]);
+                const Quadrants q = CrossingQuadrants(op_, inside, e0->bundle[Above], e1->bundle[Above]);
+                out_.Crossing(e0, e1, q.Class(), c.x, yb + c.y);
+            }
+            for (int r = 0; r < 2; ++r) {
+                if (e0->bundle[Above][r])
+                    e1->side[r] ^= 1;
+                if (e1->bundle[Above][r])
+                    e0->side[r] ^= 1;
+            }
+            Exchange(e0, e1);
+        }
+    }
+
+    // The edges from e0's right neighbour through e1 move in front of e0's bundle.
+    void Exchange(Edge* e0, Edge* e1)
+    {
+        if (e0 == e1)
+            return;
+        Edge* first = e0->next;
+        Edge* w = first;
+        while (w && w != e1)
+            w = w->next;
+        if (!w)
+            return;  // e1 does not stand to the right of e0: nothing to exchange
+        Edge* start = e0;
+        if (e0->state[Above] == BundleHead)
+            while (start->prev && !out_.WalkStopsAt(start->prev))
+                start = start->prev;
+        Edge* after = e1->next;
+        e0->next = after;
+        if (after)
+            after->prev = e0;
+        Edge* before = start->prev;
+        if (before)
+            before->next = first;
+        else
+            head_ = first;
+        first->prev = before;
+        e1->next = start;
+        start->prev = e1;
+    }
+
+    static void TakeAboveAsBelow(Edge* to, const Edge* from)
+    {
+        to->output[Below] = from->output[Above];
+        to->state[Below] = from->state[Above];
+        to->bundle[Below][ClipRole] = from->bundle[Above][ClipRole];
+        to->bundle[Below][SubjectRole] = from->bundle[Above][SubjectRole];
+    }
+
+    void PrepareNext(double yt)
+    {
+        Edge* next = nullptr;
+        for (Edge* e = head_; e; e = next) {
+            next = e->next;
+            Edge* successor = e->successor;
+            if (e->top.y == yt && successor) {
+                TakeAboveAsBelow(successor, e);
+                Edge* before = e->prev;
+                if (before)
+                    before->next = successor;
+                else
+                    head_ = successor;
+                if (next)
+                    next->prev = successor;
+                successor->prev = before;
+                successor->next = next;
+            } else {
+                TakeAboveAsBelow(e, e);
+                e->xb = e->xt;
+            }
+            e->output[Above] = None;
+        }
+    }
+
+    OpType op_;
+    EdgeTables& tables_;
+    Collector& out_;
+    Edge* head_ = nullptr;
+    std::vector<SortedEntry> sorted_;
+    std::vector<Crossing> crossings_;
+};
+
+// ---- contours
+
+struct ListVertex {
+    double x, y;
+    int next;
+};
+
+struct OutputNode {
+    int left;   // first vertex of the list
+    int right;  // last vertex
+    int hole;
+    int proxy;  // the node whose list holds this node's vertices (itself while it stands alone)
+};
+
+class ContourCollector {
+public:
+    void StartBoundary() { px_ = -std::numeric_limits<double>::max(); }
+
+    bool WalkStopsAt(const Edge* e) const { return e->state[Above] != BundleTail; }
+
+    void Boundary(Edge* e, int cls, double yb)
+    {
+        const double x = e->xb;
+        int& above = e->output[Above];
+        int& below = e->output[Below];
+        switch (cls) {
+        case ClassExternalMaximum:
+            if (cf_ == None || below == None)
+                return;
+            AddToFollowedLeft(x, yb);
+            MergeRight(cf_, below);
+            cf_ = None;
+            break;
+        case ClassExternalLeftIntermediate:
+            if (below == None)
+                return;
+            AddLeft(below, x, yb);
+            px_ = x;
+            cf_ = below;
+            break;
+        case ClassExternalRightIntermediate:
+            if (cf_ == None)
+                return;
+            AddToFollowedRight(x, yb);
+            above = cf_;
+            cf_ = None;
+            break;
+        case ClassRightEdge:
+            if (below == None)
+                return;
+            if (e->bottom.y == yb)
+                AddRight(below, x, yb);
+            above = below;
+            px_ = x;
+            break;
+        case ClassInternalMaximumMinimum:
+            if (cf_ == None || below == None)
+                return;
+            AddToFollowedRight(x, yb);
+            MergeLeft(cf_, below);
+            below = None;
+            above = Start(x, yb);
+            cf_ = above;
+            break;
+        case ClassInternalMinimum:
+        case ClassExternalMinimum:
+            above = Start(x, yb);
+            px_ = x;
+            cf_ = above;
+            break;
+        case ClassExternalMaximumMinimum:
+            if (cf_ == None || below == None)
+                return;
+            AddToFollowedLeft(x, yb);
+            MergeRight(cf_, below);
+            below = None;
+            above = Start(x, yb);
+            cf_ = above;
+            break;
+        case ClassLeftEdge:
+            if (below == None)
+                return;
+            if (e->bottom.y == yb)
+                AddLeft(below, x, yb);
+            above = below;
+            px_ = x;
+            break;
+        case ClassInternalLeftIntermediate:
+            if (cf_ == None)
+                return;
+            AddToFollowedLeft(x, yb);
+            above = cf_;
+            cf_ = None;
+            break;
+        case ClassInternalRightIntermediate:
+            if (below == None)
+                return;
+            AddRight(below, x, yb);
+            px_ = x;
+            cf_ = below;
+            below = None;
+            break;
+        case ClassInternalMaximum:
+            if (cf_ == None || below == None)
+                return;
+            AddToFollowedRight(x, yb);
+            MergeLeft(cf_, below);
+            cf_ = None;
+            below = None;
+            break;
+        default:
+            break;
+        }
+    }
+
+    void Crossing(Edge* e0, Edge* e1, int cls, double x, double y)
+    {
+        const int p = e0->output[Above];
+        const int q = e1->output[Above];
+        switch (cls) {
+        case ClassExternalMaximum:
+            if (p != None && q != None) {
+                AddLeft(p, x, y);
+                MergeRight(p, q);
+                e0->output[Above] = None;
+                e1->output[Above] = None;
+            }
+            break;
+        case ClassExternalLeftIntermediate:
+            if (q != None) {
+                AddLeft(q, x, y);
+                HandOver(e1, e0);
+            }
+            break;
+        case ClassExternalRightIntermediate:
+            if (p != None) {
+                AddRight(p, x, y);
+                HandOver(e0, e1);
+            }
+            break;
+        case ClassInternalMaximumMinimum:
+            if (p != None && q != None) {
+                AddRight(p, x, y);
+                MergeLeft(p, q);
+                e0->output[Above] = Start(x, y);
+                e1->output[Above] = e0->output[Above];
+            }
+            break;
+        case ClassInternalMinimum:
+        case ClassExternalMinimum:
+            e0->output[Above] = Start(x, y);
+            e1->output[Above] = e0->output[Above];
+            break;
+        case ClassExternalMaximumMinimum:
+            if (p != None && q != None) {
+                AddLeft(p, x, y);
+                MergeRight(p, q);
+                e0->output[Above] = Start(x, y);
+                e1->output[Above] = e0->output[Above];
+            }
+            break;
+        case ClassInternalLeftIntermediate:
+            if (p != None) {
+                AddLeft(p, x, y);
+                HandOver(e0, e1);
+            }
+            break;
+        case ClassInternalRightIntermediate:
+            if (q != None) {
+                AddRight(q, x, y);
+                HandOver(e1, e0);
+            }
+            break;
+        case ClassInternalMaximum:
+            if (p != None && q != None) {
+                AddRight(p, x, y);
+                MergeLeft(p, q);
+                e0->output[Above] = None;
+                e1->output[Above] = None;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The contours of the nodes that still stand alone, latest started first, each with more than
+    // two vertices, in the reverse of its list order.
+    void Result(CGeoPolygon& result)
+    {
+        result.Init();
+        std::vector<tagXPOINT_DBL> list;
+        for (int n = static_cast<int>(nodes_.size()) - 1; n >= 0; --n) {
+            if (nodes_[n].proxy != n)
+                continue;
+            list.clear();
+            for (int v = nodes_[n].left; v != None; v = vertices_[v].next)
+                list.push_back({vertices_[v].x, vertices_[v].y});
+            if (list.size() <= 2)
+                continue;
+            CGeoContour contour;
+            contour.Vertices.assign(list.rbegin(), list.rend());
+            result.AddContour(std::move(contour), nodes_[n].hole);
+        }
+    }
+
+private:
+    // A vertex for the followed node, unless the boundary is still at its x.
+    void AddToFollowedLeft(double x, double y)
+    {
+        if (x != px_) {
+            AddLeft(cf_, x, y);
+            px_ = x;
+        }
+    }
+
+    void AddToFollowedRight(double x, double y)
+    {
+        if (x != px_) {
+            AddRight(cf_, x, y);
+            px_ = x;
+        }
+    }
+
+    int Proxy(int n)
+    {
+        while (nodes_[n].proxy != n) {
+            nodes_[n].proxy = nodes_[nodes_[n].proxy].proxy;
+            n = nodes_[n].proxy;
+        }
+        return n;
+    }
+
+    int NewVertex(double x, double y, int next)
+    {
+        vertices_.push_back({x, y, next});
+        return static_cast<int>(vertices_.size()) - 1;
+    }
+
+    int Start(double x, double y)
+    {
+        const int v = NewVertex(x, y, None);
+        nodes_.push_back({v, v, 0, static_cast<int>(nodes_.size())});
+        return static_cast<int>(nodes_.size()) - 1;
+    }
+
+    void AddLeft(int node, double x, double y)
+    {
+        OutputNode& p = nodes_[Proxy(node)];
+        p.left = NewVertex(x, y, p.left);
+    }
+
+    void AddRight(int node, double x, double y)
+    {
+        const int v = NewVertex(x, y, None);
+        OutputNode& p = nodes_[Proxy(node)];
+        vertices_[p.right].next = v;
+        p.right = v;
+    }
+
+    // p's list goes in front of q's; q's contour is a hole.
+    void MergeLeft(int p, int q)
+    {
+        const int pp = Proxy(p);
+        const int qp = Proxy(q);
+        nodes_[qp].hole = 1;
+        if (pp == qp)
+            return;
+        vertices_[nodes_[pp].right].next = nodes_[qp].left;
+        nodes_[qp].left = nodes_[pp].left;
+        nodes_[pp].proxy = qp;
+    }
+
+    // p's list goes behind q's; q's contour is an outer ring.
+    void MergeRight(int p, int q)
+    {
+        const int pp = Proxy(p);
+        const int qp = Proxy(q);
+        nodes_[qp].hole = 0;
+        if (pp == qp)
+            return;
+        vertices_[nodes_[qp].right].next = nodes_[pp].left;
+        nodes_[qp].right = nodes_[pp].right;
+        nodes_[pp].proxy = qp;
+    }
+
+    std::vector<ListVertex> vertices_;
+    std::vector<OutputNode> nodes_;
+    int cf_ = None;  // the node followed along the boundary, carried over from one boundary to the next
+    double px_ = 0;
+};
+
+// ---- triangle strips
+
+struct StripNode {
+    int count = 1;  // vertices added
+    int leftHead = None, leftTail = None;
+    int rightHead = None, rightTail = None;
+};
+
+class StripCollector {
+public:
+    void StartBoundary() {}
+
+    bool WalkStopsAt(const Edge* e) const { return HasFlagAbove(e) || e->state[Above] == BundleHead; }
+
+    void Boundary(Edge* e, int cls, double yb)
+    {
+        const double x = e->xb;
+        int& above = e->output[Above];
+        int& below = e->output[Below];
+        switch (cls) {
+        case ClassExternalMaximum:
+            if (!cf_)
+                return;
+            if (x != cf_->xb)
+                AddRight(below, x, yb);
+            above = None;
+            cf_ = nullptr;
+            break;
+        case ClassExternalLeftIntermediate:
+            AddLeft(below, x, yb);
+            above = None;
+            cf_ = e;
+            break;
+        case ClassExternalRightIntermediate:
+            if (!cf_)
+                return;
+            above = cf_->output[Above];
+            if (x != cf_->xb)
+                AddRight(above, x, yb);
+            cf_ = nullptr;
+            break;
+        case ClassRightEdge:
+            if (!cf_)
+                return;
+            above = cf_->output[Above];
+            if (cft_ != ClassLeftEdge) {
+                AddRight(below, x, yb);
+                AddRight(above, x, yb);
+            } else if (cf_->bottom.y == yb) {
+                AddRight(below, x, yb);
+            } else if (e->bottom.y == yb) {
+                AddLeft(cf_->output[Below], cf_->xb, yb);
+                AddRight(below, x, yb);
+            }
+            cf_ = nullptr;
+            break;
+        case ClassInternalMaximumMinimum:
+            if (!cf_)
+                return;
+            AddLeft(below, x, yb);
+            above = cf_->output[Above];
+            if (x != cf_->xb)
+                AddRight(cf_->output[Above], x, yb);
+            cf_ = e;
+            break;
+        case ClassInternalMinimum:
+            if (!cf_)
+                return;
+            if (cft_ == ClassLeftEdge) {
+                if (cf_->bottom.y != yb)
+                    AddLeft(cf_->output[Below], cf_->xb, yb);
+                Start(cf_, cf_->xb, yb);
+            }
+            above = cf_->output[Above];
+            AddRight(above, x, yb);
+            break;
+        case ClassExternalMinimum:
+            Start(e, x, yb);
+            cf_ = e;
+            break;
+        case ClassExternalMaximumMinimum:
+            AddRight(below, x, yb);
+            above = None;
+            Start(e, x, yb);
+            cf_ = e;
+            break;
+        case ClassLeftEdge:
+            if (e->bottom.y == yb)
+                AddLeft(below, x, yb);
+            above = below;
+            cf_ = e;
+            cft_ = ClassLeftEdge;
+            break;
+        case ClassInternalLeftIntermediate:
+            Start(e, x, yb);
+            cf_ = e;
+            cft_ = ClassInternalLeftIntermediate;
+            break;
+        case ClassInternalRightIntermediate:
+            if (cft_ == ClassLeftEdge) {
+                if (!cf_)
+                    return;
+                if (cf_->bottom.y != yb)
+                    AddLeft(cf_->output[Below], cf_->xb, yb);
+                Start(cf_, cf_->xb, yb);
+            }
+            AddRight(below, x, yb);
+            above = None;
+            break;
+        case ClassInternalMaximum:
+            AddLeft(below, x, yb);
+            above = None;
+            cft_ = ClassInternalMaximum;
+            break;
+        default:
+            break;
+        }
+    }
+
+    void Crossing(Edge* e0, Edge* e1, int cls, double ix, double iy)
+    {
+        const int p = e0->output[Above];
+        const int q = e1->output[Above];
+        Edge* pe = nullptr;
+        Edge* ne = nullptr;
+        double px = 0;
+        double nx = 0;
+        switch (cls) {
+        case ClassExternalMinimum:
+            Start(e1, ix, iy);
+            e0->output[Above] = e1->output[Above];
+            break;
+        case ClassExternalRightIntermediate:
+            if (p != None && Left(e0, iy, pe, px)) {
+                AddLeft(pe->output[Above], px, iy);
+                AddRight(e0->output[Above], ix, iy);
+                HandOver(e0, e1);
+            }
+            break;
+        case ClassExternalLeftIntermediate:
+            if (q != None && Right(e1, iy, ne, nx)) {
+                AddLeft(e1->output[Above], ix, iy);
+                AddRight(ne->output[Above], nx, iy);
+                HandOver(e1, e0);
+            }
+            break;
+        case ClassExternalMaximum:
+            if (p != None && q != None) {
+                AddLeft(e0->output[Above], ix, iy);
+                e0->output[Above] = None;
+                e1->output[Above] = None;
+            }
+            break;
+        case ClassInternalMinimum:
+            if (Left(e0, iy, pe, px) && Right(e1, iy, ne, nx)) {
+                AddLeft(pe->output[Above], px, iy);
+                AddRight(ne->output[Above], nx, iy);
+                StartTwo(pe, px, e0, e1, ne, nx, ix, iy);
+            }
+            break;
+        case ClassInternalLeftIntermediate:
+            if (p != None && Right(e1, iy, ne, nx)) {
+                AddLeft(e0->output[Above], ix, iy);
+                AddRight(ne->output[Above], nx, iy);
+                HandOver(e0, e1);
+            }
+            break;
+        case ClassInternalRightIntermediate:
+            if (q != None && Left(e0, iy, pe, px)) {
+                AddRight(e1->output[Above], ix, iy);
+                AddLeft(pe->output[Above], px, iy);
+                HandOver(e1, e0);
+            }
+            break;
+        case ClassInternalMaximum:
+            if (p != None && q != None && Left(e0, iy, pe, px) && Right(e1, iy, ne, nx)) {
+                AddRight(e0->output[Above], ix, iy);
+                AddLeft(e1->output[Above], ix, iy);
+                e0->output[Above] = None;
+                e1->output[Above] = None;
+                AddLeft(pe->output[Above], px, iy);
+                Start(pe, px, iy);
+                AddRight(ne->output[Above], nx, iy);
+                ne->output[Above] = pe->output[Above];
+                AddRight(ne->output[Above], nx, iy);
+            }
+            break;
+        case ClassInternalMaximumMinimum:
+            if (p != None && q != None && Left(e0, iy, pe, px) && Right(e1, iy, ne, nx)) {
+                AddRight(e0->output[Above], ix, iy);
+                AddLeft(e1->output[Above], ix, iy);
+                AddLeft(pe->output[Above], px, iy);
+                AddRight(ne->output[Above], nx, iy);
+                StartTwo(pe, px, e0, e1, ne, nx, ix, iy);
+            }
+            break;
+        case ClassExternalMaximumMinimum:
+            if (p != None && q != None) {
+                AddLeft(e0->output[Above], ix, iy);
+                Start(e1, ix, iy);
+                e0->output[Above] = e1->output[Above];
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Strips of more than two vertices in the order they were started, alternating left and right.
+    void Result(CGeoStrip& result)
+    {
+        result.Init();
+        for (const StripNode& node : nodes_) {
+            if (node.count < 3)
+                continue;
+            CGeoContour strip;
+            strip.Vertices.reserve(static_cast<std::size_t>(node.count));
+            int l = node.leftHead;
+            int r = node.rightHead;
+            while (l != None || r != None) {
+                if (l != None) {
+                    strip.Vertices.push_back({vertices_[l].x, vertices_[l].y});
+                    l = vertices_[l].next;
+                }
+                if (r != None) {
+                    strip.Vertices.push_back({vertices_[r].x, vertices_[r].y});
+                    r = vertices_[r].next;
+                }
+            }
+            result.Strips.push_back(std::move(strip));
+        }
+    }
+
+private:
+    // The nearest edge on one side of e with an output above, and its x at y.
+    static bool Nearest(Edge* e, bool toLeft, double y, Edge*& found, double& x)
+    {
+        found = toLeft ? e->prev : e->next;
+        while (found && found->output[Above] == None)
+            found = toLeft ? found->prev : found->next;
+        if (found)
+            x = found->bottom.x + found->dx * (y - found->bottom.y);
+        return found != nullptr;
+    }
+
+    static bool Left(Edge* e0, double y, Edge*& found, double& x) { return Nearest(e0, true, y, found, x); }
+    static bool Right(Edge* e1, double y, Edge*& found, double& x) { return Nearest(e1, false, y, found, x); }
+
+    // Two strips start at a crossing that opens the area below it: one on P closed by e1, one on e0
+    // closed by N.
+    void StartTwo(Edge* pe, double px, Edge* e0, Edge* e1, Edge* ne, double nx, double ix, double iy)
+    {
+        Start(pe, px, iy);
+        e1->output[Above] = pe->output[Above];
+        AddRight(e1->output[Above], ix, iy);
+        Start(e0, ix, iy);
+        ne->output[Above] = e0->output[Above];
+        AddRight(ne->output[Above], nx, iy);
+    }
+
+    int NewVertex(double x, double y)
+    {
+        vertices_.push_back({x, y, None});
+        return static_cast<int>(vertices_.size()) - 1;
+    }
+
+    static void Append(std::vector<ListVertex>& vertices, int& head, int& tail, int v)
+    {
+        if (tail == None)
+            head = v;
+        else
+            vertices[tail].next = v;
+        tail = v;
+    }
+
+    void AddLeft(int node, double x, double y)
+    {
+        if (node == None)
+            return;
+        StripNode& n = nodes_[node];
+        Append(vertices_, n.leftHead, n.leftTail, NewVertex(x, y));
+        ++n.count;
+    }
+
+    void AddRight(int node, double x, double y)
+    {
+        if (node == None)
+            return;
+        StripNode& n = nodes_[node];
+        Append(vertices_, n.rightHead, n.rightTail, NewVertex(x, y));
+        ++n.count;
+    }
+
+    void Start(Edge* e, double x, double y)
+    {
+        StripNode node;
+        const int v = NewVertex(x, y);
+        node.leftHead = node.leftTail = v;
+        nodes_.push_back(node);
+        e->output[Above] = static_cast<int>(nodes_.size()) - 1;
+    }
+
+    std::vector<ListVertex> vertices_;
+    std::vector<StripNode> nodes_;
+    Edge* cf_ = nullptr;  // the edge followed along the boundary
+    int cft_ = 0;         // class of the last boundary action that records one
+};
+
+bool ValidOp(OpType op) { return op >= OP_DIFFERENCE && op <= OP_UNION; }
+
+// The cases decided without a sweep.
+bool Trivial(OpType op, const CGeoPolygon* subject, const CGeoPolygon* clip)
+{
+    const bool noSubject = !subject || subject->Contours.empty();
+    const bool noClip = !clip || clip->Contours.empty();
+    return !ValidOp(op) || (noSubject && noClip) ||
+           (noSubject && (op == OP_DIFFERENCE || op == OP_INTERSECTION)) || (noClip && op == OP_INTERSECTION);
+}
+
+// Reads both inputs into the edge tables; false when no bound was built.
+bool BuildTables(OpType op, const CGeoPolygon* subject, const CGeoPolygon* clip, EdgeTables& tables,
+                 std::vector<Edge>& subjectEdges, std::vector<Edge>& clipEdges)
+{
+    Rings subjectRings = RingsOf(subject);
+    Rings clipRings = RingsOf(clip);
+    if ((op == OP_DIFFERENCE || op == OP_INTERSECTION) && !subjectRings.empty() && !clipRings.empty())
+        LeaveOutDistant(op, subjectRings, clipRings);
+    tables.AddPolygon(subjectRings, SubjectRole, op, subjectEdges);
+    tables.AddPolygon(clipRings, ClipRole, op, clipEdges);
+    if (tables.minima.empty())
+        return false;
+    tables.Finish();
+    return true;
+}
+
+}  // namespace
+
+void CGeoPolygon::PolygonClip(OpType op, const CGeoPolygon* subject, const CGeoPolygon* clip)
+{
+    if (Trivial(op, subject, clip)) {
+        Init();
+        return;
+    }
+    EdgeTables tables;
+    std::vector<Edge> subjectEdges;
+    std::vector<Edge> clipEdges;
+    if (!BuildTables(op, subject, clip, tables, subjectEdges, clipEdges)) {
+        Init();
+        return;
+    }
+    // The inputs are all in the tables now: this polygon may be one of them.
+    ContourCollector collector;
+    Sweep<ContourCollector>(op, tables, collector).Run();
+    collector.Result(*this);
+}
+
+void CGeoPolygon::TristripClip(OpType op, const CGeoPolygon* clip, CGeoStrip* result) const
+{
+    if (!result)
+        return;
+    if (Trivial(op, this, clip)) {
+        result->Init();
+        return;
+    }
+    EdgeTables tables;
+    std::vector<Edge> subjectEdges;
+    std::vector<Edge> clipEdges;
+    if (!BuildTables(op, this, clip, tables, subjectEdges, clipEdges)) {
+        result->Init();
+        return;
+    }
+    StripCollector collector;
+    Sweep<StripCollector>(op, tables, collector).Run();
+    collector.Result(*result);
+}
+
+void CGeoPolygon::PolygonToTristrip(CGeoStrip* result) const
+{
+    const CGeoPolygon none;
+    TristripClip(OP_DIFFERENCE, &none, result);
+}
+
+void CGeoStrip::PolygonToTristrip(const CGeoPolygon* polygon)
+{
+    if (polygon)
+        polygon->PolygonToTristrip(this);
+    else
+        Init();
+}
+
+void CGeoPolygon::TristripToTriangle(const CGeoStrip* strips)
+{
+    // The triangles are gathered before this polygon's contours are released.
+    std::vector<CGeoContour> triangles;
+    if (strips)
+        for (const CGeoContour& strip : strips->Strips)
+            for (std::size_t v = 1; v + 1 < strip.Vertices.size(); ++v)
+                triangles.push_back(CGeoContour{{strip.Vertices[v - 1], strip.Vertices[v], strip.Vertices[v + 1]}});
+    Init();
+    for (CGeoContour& triangle : triangles)
+        AddContour(std::move(triangle), 0);
+}
