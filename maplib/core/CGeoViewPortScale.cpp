@@ -1,0 +1,164 @@
+// The scale bar of the view port and the conversions between its display scale and a paper scale.
+#include "maplib/core/CGeoViewPort.h"
+
+#include "maplib/core/IntegerConversion.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+using cartavel::TruncateToInt32;
+
+namespace {
+
+std::string UnitOf(const char* unit) { return unit && *unit ? std::string(unit) : std::string("m"); }
+
+// printf-style formatting of one number; the C library formats numbers in the C locale here because
+// only "%d" and "%.Nf" with '.' are used and the program never sets LC_NUMERIC for the library.
+template <typename Value>
+std::string Format(const char* format, Value value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    std::string text(buffer);
+    // A decimal comma of another numeric locale becomes the point the labels show.
+    for (char& c : text)
+        if (c == ',')
+            c = '.';
+    return text;
+}
+
+LOGFONTA ArialFont(std::int32_t height, std::int32_t width, std::int32_t weight)
+{
+    LOGFONTA font;
+    font.lfHeight = height;
+    font.lfWidth = width;
+    font.lfWeight = weight;
+    font.lfCharSet = ANSI_CHARSET;
+    font.lfPitchAndFamily = FF_SWISS;
+    std::strcpy(font.lfFaceName, "Arial");
+    return font;
+}
+
+}  // namespace
+
+void CGeoViewPort::DrawScaleBar(gdi::HDC dc, const RECT& rect, double scale, const char* unit)
+{
+    if (!dc)
+        return;
+    if (scale == 0)
+        scale = GetDisplayScale();
+    if (!std::isfinite(scale) || scale <= 0)
+        return;
+    const std::string u = UnitOf(unit);
+    const std::int32_t h3 = (rect.bottom - rect.top) / 3;
+    const std::int32_t y0 = rect.top + 2;
+    const std::int32_t x0 = rect.left + 12;
+    const std::int32_t w = rect.right - rect.left - 50;
+    const std::int64_t length = TruncateToInt32(w * scale);
+    if (length < 100)
+        return;  // a bar shorter than a tenth of a world unit says nothing
+    std::int64_t rounded = 0;
+    std::string lengthLabel;
+    std::string zeroLabel;
+    std::string unitText;
+    if (length >= 10000000) {
+        rounded = length / 1000000 * 1000000;
+        lengthLabel = Format("%d", static_cast<int>(rounded / 1000000));
+        zeroLabel = "0";
+        unitText = "K" + u;
+    } else if (length >= 100000) {
+        rounded = length / 100000 * 100000;
+        lengthLabel = Format("%.1f", rounded * 0.000001);
+        zeroLabel = "0.0";
+        unitText = "K" + u;
+    } else if (length >= 10000) {
+        rounded = length / 1000 * 1000;
+        lengthLabel = Format("%d", static_cast<int>(rounded / 1000));
+        zeroLabel = "0";
+        unitText = u;
+    } else {
+        rounded = length / 10 * 10;
+        lengthLabel = Format("%.1f", rounded / 1000.0);
+        zeroLabel = "0.0";
+        unitText = u;
+    }
+    const std::int32_t px = TruncateToInt32(rounded / scale);
+
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    const std::uint32_t oldAlign = dc->SetTextAlign(TA_CENTER | TA_TOP);
+    gdi::HBRUSH keptBrush = dc->SelectObject(gdi::CreateSolidBrush(RGB(255, 255, 255)));
+    gdi::HPEN keptPen = dc->SelectObject(gdi::CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
+    gdi::HFONT keptFont = dc->SelectObject(gdi::CreateFontIndirect(ArialFont(11, 6, FW_THIN)));
+
+    const std::int32_t xr = x0 + w;
+    const std::int32_t xl = xr - px;
+    const std::int32_t top = y0 + 1;
+    const std::int32_t bottom = y0 + h3;
+    const std::int32_t mid = y0 + h3 / 2;
+    const std::int32_t ytext = mid + h3;
+    dc->Rectangle(xl, top, xr, bottom);
+    dc->TextOut(xr, ytext, lengthLabel);
+    dc->TextOut(xl, ytext, zeroLabel);
+    dc->TextOut(rect.right - 22, mid, unitText);
+    dc->SelectObject(gdi::CreateSolidBrush(RGB(128, 128, 128)));
+    dc->Rectangle(xl + px / 2, top, xr, bottom);
+
+    dc->SetBkMode(oldMode);
+    dc->SetTextAlign(oldAlign);
+    dc->SelectObject(std::move(keptBrush));
+    dc->SelectObject(std::move(keptPen));
+    dc->SelectObject(std::move(keptFont));
+}
+
+void CGeoViewPort::DrawFixedSizeScaleBar(gdi::HDC dc, const RECT& rect, double, const char* unit)
+{
+    if (!dc)
+        return;
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    const std::uint32_t oldAlign = dc->SetTextAlign(TA_RIGHT | TA_TOP);
+    gdi::HBRUSH keptBrush = dc->SelectObject(gdi::CreateSolidBrush(RGB(128, 128, 192)));
+    gdi::HPEN keptPen = dc->SelectObject(gdi::CreatePen(PS_SOLID, 2, RGB(192, 192, 192)));
+    gdi::HFONT keptFont = dc->SelectObject(gdi::CreateFontIndirect(ArialFont(12, 6, FW_BOLD)));
+    dc->Rectangle(rect.left, rect.top, rect.right, rect.bottom);
+    dc->SetTextColor(RGB(255, 255, 255));
+    const double length = ClientToWorld(rect.right - rect.left);
+    const std::string u = UnitOf(unit);
+    const std::string text = length > 1000 ? Format("%.2f K", length * 0.001) + u : Format("%.2f ", length) + u;
+    dc->TextOut(rect.right - 3, rect.top, text);
+    dc->SetBkMode(oldMode);
+    dc->SetTextAlign(oldAlign);
+    dc->SelectObject(std::move(keptBrush));
+    dc->SelectObject(std::move(keptPen));
+    dc->SelectObject(std::move(keptFont));
+}
+
+double CGeoViewPort::DisplayScaleTOPaperScale(double zoom) const
+{
+    const double clientWidth = static_cast<double>(ClientWidth());
+    if (clientWidth <= 0)
+        return 0;
+    double z = zoom;
+    if (m_dMaxDisplayScale != 0 && zoom > m_dMaxDisplayScale * 0.001)
+        z = m_dMaxDisplayScale * 0.001;
+    if (m_dMinDisplayScale != 0 && zoom < m_dMinDisplayScale * 0.001)
+        z = m_dMinDisplayScale * 0.001;
+    const double halfWidth = clientWidth * z * 0.5;
+    const double worldWidth = (m_ptCenter.x + halfWidth) - (m_ptCenter.x - halfWidth);
+    const double widthCm = clientWidth / gdi::ScreenLogPixelsX() * 2.54;
+    const double r = worldWidth / widthCm * 100;
+    const double whole = std::trunc(r);
+    const double n = whole + std::trunc((r - whole) * 2);
+    return n * 0.01 * 10;
+}
+
+double CGeoViewPort::PaperScaleTODisplayScale(double paper) const
+{
+    const double clientWidth = static_cast<double>(ClientWidth());
+    const double worldWidth = m_ViewBound.maxx - m_ViewBound.minx;
+    if (clientWidth <= 0 || worldWidth == 0)
+        return 0;
+    const double widthCm = clientWidth / gdi::ScreenLogPixelsX() * 2.54;
+    return GetDisplayScale() / (worldWidth / widthCm) * paper * 0.1;
+}
