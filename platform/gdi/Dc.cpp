@@ -335,22 +335,68 @@ void Dc::ApplyBrush()
     painter_.setBrush(QBrush(QtColour(log.lbColor)));
 }
 
-void Dc::DrawSegment(POINT from, POINT to)
+bool Dc::ThinSolidPen() const
+{
+    const LOGPEN& log = pen_->Log();
+    return log.lopnWidth.x <= 1 && log.lopnStyle != PS_NULL &&
+           (log.lopnStyle == PS_SOLID || log.lopnStyle > PS_NULL);
+}
+
+void Dc::AddSegment(POINT from, POINT to)
 {
     if (from == to) {
         // A line from a point to itself sets that pixel.
-        if (pen_->Log().lopnStyle == PS_NULL)
-            return;
-        const int width = pen_->Log().lopnWidth.x;
-        if (width <= 1) {
-            painter_.save();
-            painter_.setPen(Qt::NoPen);
-            painter_.setBrush(QtColour(pen_->Log().lopnColor));
-            painter_.drawRect(QRect(from.x, from.y, 1, 1));
-            painter_.restore();
-        } else {
+        dots_.emplace_back(from.x, from.y);
+        return;
+    }
+    // The pixel before the end pixel, one step back along the major axis: the line is drawn up to it
+    // with both ends, so that the end pixel stays out whichever way the line runs.
+    const std::int64_t dx = std::int64_t{to.x} - from.x;
+    const std::int64_t dy = std::int64_t{to.y} - from.y;
+    std::int64_t lastX = 0;
+    std::int64_t lastY = 0;
+    if ((dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy)) {
+        lastX = to.x - (dx > 0 ? 1 : -1);
+        lastY = from.y + std::llround(static_cast<double>(dy) * static_cast<double>(lastX - from.x) / static_cast<double>(dx));
+    } else {
+        lastY = to.y - (dy > 0 ? 1 : -1);
+        lastX = from.x + std::llround(static_cast<double>(dx) * static_cast<double>(lastY - from.y) / static_cast<double>(dy));
+    }
+    const QPoint start(from.x, from.y);
+    const QPoint end(static_cast<int>(lastX), static_cast<int>(lastY));
+    if (start == end)
+        dots_.push_back(start);
+    else
+        lines_.emplace_back(start, end);
+}
+
+void Dc::FlushSegments()
+{
+    if (lines_.empty() && dots_.empty())
+        return;
+    // Both ends of each shortened line are drawn (square caps of a one-pixel pen).
+    QPen pen(QtColour(pen_->Log().lopnColor));
+    pen.setWidth(0);
+    pen.setCapStyle(Qt::SquareCap);
+    painter_.setPen(pen);
+    if (!lines_.empty())
+        painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
+    if (!dots_.empty())
+        painter_.drawPoints(dots_.data(), static_cast<int>(dots_.size()));
+    lines_.clear();
+    dots_.clear();
+}
+
+void Dc::DrawSegment(POINT from, POINT to)
+{
+    if (ThinSolidPen()) {
+        AddSegment(from, to);
+        FlushSegments();
+        return;
+    }
+    if (from == to) {
+        if (pen_->Log().lopnStyle != PS_NULL)
             painter_.drawPoint(QPoint(from.x, from.y));
-        }
         return;
     }
     painter_.drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
@@ -360,7 +406,7 @@ void Dc::MoveTo(std::int32_t x, std::int32_t y) { current_ = {x, y}; }
 
 void Dc::LineTo(std::int32_t x, std::int32_t y)
 {
-    if (painter_.isActive()) {
+    if (painter_.isActive() && pen_->Log().lopnStyle != PS_NULL) {
         ApplyPen();
         DrawSegment(current_, {x, y});
     }
@@ -371,16 +417,20 @@ void Dc::Polyline(const POINT* points, int count)
 {
     if (!painter_.isActive() || !points || count < 2)
         return;
-    ApplyPen();
-    if (count == 2) {
-        DrawSegment(points[0], points[1]);
+    if (pen_->Log().lopnStyle == PS_NULL)
+        return;
+    if (ThinSolidPen()) {
+        for (int k = 0; k + 1 < count; ++k)
+            AddSegment(points[k], points[k + 1]);
+        FlushSegments();
         return;
     }
+    ApplyPen();
     // QPoint has the layout of POINT (two ints), but the standard gives no such promise: copy.
-    std::vector<QPoint> qpoints(static_cast<std::size_t>(count));
+    scratch_.resize(static_cast<std::size_t>(count));
     for (int k = 0; k < count; ++k)
-        qpoints[static_cast<std::size_t>(k)] = QPoint(points[k].x, points[k].y);
-    painter_.drawPolyline(qpoints.data(), count);
+        scratch_[static_cast<std::size_t>(k)] = QPoint(points[k].x, points[k].y);
+    painter_.drawPolyline(scratch_.data(), count);
 }
 
 void Dc::Polygon(const POINT* points, int count)
@@ -389,10 +439,10 @@ void Dc::Polygon(const POINT* points, int count)
         return;
     ApplyPen();
     ApplyBrush();
-    std::vector<QPoint> qpoints(static_cast<std::size_t>(count));
+    scratch_.resize(static_cast<std::size_t>(count));
     for (int k = 0; k < count; ++k)
-        qpoints[static_cast<std::size_t>(k)] = QPoint(points[k].x, points[k].y);
-    painter_.drawPolygon(qpoints.data(), count, fillMode_ == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+        scratch_[static_cast<std::size_t>(k)] = QPoint(points[k].x, points[k].y);
+    painter_.drawPolygon(scratch_.data(), count, fillMode_ == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
 }
 
 void Dc::Rectangle(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)

@@ -18,6 +18,7 @@
 
 #include <QEvent>
 #include <QFont>
+#include <QLine>
 #include <QPainter>
 
 #include <cstdint>
@@ -178,6 +179,11 @@ private:
     void ApplyPen();
     void ApplyBrush();
     void DrawSegment(POINT from, POINT to);
+    // One-pixel solid pens draw through the segment lists, with the end-pixel rule of the old
+    // platform; the lists keep their storage from call to call.
+    bool ThinSolidPen() const;
+    void AddSegment(POINT from, POINT to);
+    void FlushSegments();
 
     QPainter painter_;
     QPaintDevice* device_ = nullptr;
@@ -195,6 +201,9 @@ private:
     POINT current_{};
     bool clipped_ = false;
     RECT clip_{};
+    std::vector<QLine> lines_;
+    std::vector<QPoint> dots_;
+    std::vector<QPoint> scratch_;
 };
 
 using HDC = Dc*;
