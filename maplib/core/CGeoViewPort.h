@@ -184,6 +184,13 @@ public:
     // "m". A bar shorter than a tenth of a world unit (L below 100) draws nothing.
     void DrawScaleBar(gdi::HDC dc, const RECT& rect, double scale, const char* unit);
     void DrawFixedSizeScaleBar(gdi::HDC dc, const RECT& rect, double ignored, const char* unit);
+    // The texts and rounded length (thousandths of a world unit) of a scale bar whose longest bar is
+    // length thousandths; false (nothing to draw) below 100.
+    struct ScaleBarText {
+        std::int64_t rounded = 0;
+        std::string length, zero, unit;
+    };
+    static bool ScaleBarLabels(std::int64_t length, const char* unit, ScaleBarText& text);
     // 0 for an empty client area.
     double DisplayScaleTOPaperScale(double zoom) const;
     double PaperScaleTODisplayScale(double paper) const;

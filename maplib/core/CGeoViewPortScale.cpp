@@ -14,8 +14,7 @@ namespace {
 
 std::string UnitOf(const char* unit) { return unit && *unit ? std::string(unit) : std::string("m"); }
 
-// printf-style formatting of one number; the C library formats numbers in the C locale here because
-// only "%d" and "%.Nf" with '.' are used and the program never sets LC_NUMERIC for the library.
+// printf-style formatting of one number, with the decimal point whatever the numeric locale.
 template <typename Value>
 std::string Format(const char* format, Value value)
 {
@@ -43,6 +42,35 @@ LOGFONTA ArialFont(std::int32_t height, std::int32_t width, std::int32_t weight)
 
 }  // namespace
 
+bool CGeoViewPort::ScaleBarLabels(std::int64_t length, const char* unit, ScaleBarText& text)
+{
+    const std::string u = UnitOf(unit);
+    if (length < 100)
+        return false;
+    if (length >= 10000000) {
+        text.rounded = length / 1000000 * 1000000;
+        text.length = Format("%d", static_cast<int>(text.rounded / 1000000));
+        text.zero = "0";
+        text.unit = "K" + u;
+    } else if (length >= 100000) {
+        text.rounded = length / 100000 * 100000;
+        text.length = Format("%.1f", text.rounded * 0.000001);
+        text.zero = "0.0";
+        text.unit = "K" + u;
+    } else if (length >= 10000) {
+        text.rounded = length / 1000 * 1000;
+        text.length = Format("%d", static_cast<int>(text.rounded / 1000));
+        text.zero = "0";
+        text.unit = u;
+    } else {
+        text.rounded = length / 10 * 10;
+        text.length = Format("%.1f", text.rounded / 1000.0);
+        text.zero = "0.0";
+        text.unit = u;
+    }
+    return true;
+}
+
 void CGeoViewPort::DrawScaleBar(gdi::HDC dc, const RECT& rect, double scale, const char* unit)
 {
     if (!dc)
@@ -57,33 +85,13 @@ void CGeoViewPort::DrawScaleBar(gdi::HDC dc, const RECT& rect, double scale, con
     const std::int32_t x0 = rect.left + 12;
     const std::int32_t w = rect.right - rect.left - 50;
     const std::int64_t length = TruncateToInt32(w * scale);
-    if (length < 100)
-        return;  // a bar shorter than a tenth of a world unit says nothing
-    std::int64_t rounded = 0;
-    std::string lengthLabel;
-    std::string zeroLabel;
-    std::string unitText;
-    if (length >= 10000000) {
-        rounded = length / 1000000 * 1000000;
-        lengthLabel = Format("%d", static_cast<int>(rounded / 1000000));
-        zeroLabel = "0";
-        unitText = "K" + u;
-    } else if (length >= 100000) {
-        rounded = length / 100000 * 100000;
-        lengthLabel = Format("%.1f", rounded * 0.000001);
-        zeroLabel = "0.0";
-        unitText = "K" + u;
-    } else if (length >= 10000) {
-        rounded = length / 1000 * 1000;
-        lengthLabel = Format("%d", static_cast<int>(rounded / 1000));
-        zeroLabel = "0";
-        unitText = u;
-    } else {
-        rounded = length / 10 * 10;
-        lengthLabel = Format("%.1f", rounded / 1000.0);
-        zeroLabel = "0.0";
-        unitText = u;
-    }
+    ScaleBarText text;
+    if (!ScaleBarLabels(length, u.c_str(), text))
+        return;
+    const std::int64_t rounded = text.rounded;
+    const std::string& lengthLabel = text.length;
+    const std::string& zeroLabel = text.zero;
+    const std::string& unitText = text.unit;
     const std::int32_t px = TruncateToInt32(rounded / scale);
 
     const int oldMode = dc->SetBkMode(TRANSPARENT);
