@@ -52,7 +52,10 @@ std::uint32_t WithBit(std::uint32_t flags, std::uint32_t bit, bool on) { return 
 
 int CGeoXLayerManager::Open(const char* path)
 {
+    // A failed open leaves the manager closed, never half open with the old records.
     m_Header.LayerCount = 0;
+    m_pLayers.clear();
+    m_bOpen = false;
     m_strPath = path ? path : "";
     std::ifstream file(m_strPath, std::ios::binary);
     if (!path || !file)
