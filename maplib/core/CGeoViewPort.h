@@ -281,4 +281,6 @@ private:
     std::int64_t ClientHeight() const { return std::int64_t{m_rcClient.bottom} - m_rcClient.top; }
     // Steps 3 to 6 of a move: the view bound around (x, y) at the present zoom, then the history.
     void PlaceAt(double x, double y, int noHistory);
+    // The label switches, halo colour and background of the point-text and FE-text styles.
+    void SetTextBackground(gdi::HDC dc, const TEXT_ATTR& attr);
 };

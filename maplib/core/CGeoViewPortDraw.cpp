@@ -36,7 +36,36 @@ void CopyFaceName(LOGFONTA& font, const char* face, std::size_t capacity)
     std::memcpy(font.lfFaceName, face, length);
 }
 
+// Weight, italic, underline, strike-out, character set and face of a text style record.
+void TakeFontOf(LOGFONTA& font, const TEXT_ATTR& attr, std::uint8_t charSet)
+{
+    font.lfWeight = (attr.TextFlags & XTEXT_BOLD) ? FW_BOLD : FW_NORMAL;
+    font.lfItalic = (attr.TextFlags & XTEXT_ITALIC) ? 1 : 0;
+    font.lfUnderline = (attr.TextFlags & XTEXT_UNDERLINE) ? 1 : 0;
+    font.lfStrikeOut = (attr.TextFlags & XTEXT_STRIKEOUT) ? 1 : 0;
+    font.lfCharSet = charSet;
+    CopyFaceName(font, attr.FaceName, sizeof attr.FaceName);
+}
+
 }  // namespace
+
+void CGeoViewPort::SetTextBackground(gdi::HDC dc, const TEXT_ATTR& attr)
+{
+    m_bLabelOverlap = (attr.TextFlags & XTEXT_OVERLAP) ? 1 : 0;
+    m_bTextHalo = (attr.TextFlags & XTEXT_HALO) ? 1 : 0;
+    m_crTextBack = attr.BackgroundColor;
+    if (attr.TextFlags & XTEXT_TRANSPARENT) {
+        if (dc)
+            dc->SetBkMode(TRANSPARENT);
+        m_bTextOpaque = 0;
+    } else {
+        if (dc) {
+            dc->SetBkColor(attr.BackgroundColor);
+            dc->SetBkMode(OPAQUE);
+        }
+        m_bTextOpaque = 1;
+    }
+}
 
 int CGeoViewPort::GetLayerNumber() const { return m_pLayerControls ? m_pLayerControls->GetLayerCount() : 0; }
 
@@ -205,29 +234,11 @@ void CGeoViewPort::SetTextStyle(gdi::HDC dc, const TEXT_ATTR& attr)
         if (dc)
             dc->SetTextAlign(attr.Alignment);
     }
-    m_bLabelOverlap = (attr.TextFlags & XTEXT_OVERLAP) ? 1 : 0;
-    m_bTextHalo = (attr.TextFlags & XTEXT_HALO) ? 1 : 0;
-    m_crTextBack = attr.BackgroundColor;
-    if (attr.TextFlags & XTEXT_TRANSPARENT) {
-        if (dc)
-            dc->SetBkMode(TRANSPARENT);
-        m_bTextOpaque = 0;
-    } else {
-        if (dc) {
-            dc->SetBkColor(attr.BackgroundColor);
-            dc->SetBkMode(OPAQUE);
-        }
-        m_bTextOpaque = 1;
-    }
+    SetTextBackground(dc, attr);
     m_LogFont.lfHeight = height;
     m_LogFont.lfWidth = 0;
-    m_LogFont.lfWeight = (attr.TextFlags & XTEXT_BOLD) ? FW_BOLD : FW_NORMAL;
-    m_LogFont.lfItalic = (attr.TextFlags & XTEXT_ITALIC) ? 1 : 0;
-    m_LogFont.lfUnderline = (attr.TextFlags & XTEXT_UNDERLINE) ? 1 : 0;
-    m_LogFont.lfStrikeOut = (attr.TextFlags & XTEXT_STRIKEOUT) ? 1 : 0;
+    TakeFontOf(m_LogFont, attr, DEFAULT_CHARSET);
     m_LogFont.lfEscapement = attr.Escapement;
-    m_LogFont.lfCharSet = DEFAULT_CHARSET;
-    CopyFaceName(m_LogFont, attr.FaceName, sizeof attr.FaceName);
     if (dc)
         dc->SelectObject(gdi::CreateFontIndirect(m_LogFont));
 }
@@ -236,33 +247,15 @@ void CGeoViewPort::SetFETextStyle(gdi::HDC dc, const TEXT_ATTR& attr)
 {
     m_nTextOffsetX = 0;
     m_nTextOffsetY = 0;
-    m_bLabelOverlap = (attr.TextFlags & XTEXT_OVERLAP) ? 1 : 0;
-    m_bTextHalo = (attr.TextFlags & XTEXT_HALO) ? 1 : 0;
-    m_crTextBack = attr.BackgroundColor;
     if (dc) {
         dc->SetTextColor(attr.TextColor);
         dc->SetTextAlign(TA_BASELINE | TA_CENTER);
     }
-    if (attr.TextFlags & XTEXT_TRANSPARENT) {
-        if (dc)
-            dc->SetBkMode(TRANSPARENT);
-        m_bTextOpaque = 0;
-    } else {
-        if (dc) {
-            dc->SetBkColor(attr.BackgroundColor);
-            dc->SetBkMode(OPAQUE);
-        }
-        m_bTextOpaque = 1;
-    }
+    SetTextBackground(dc, attr);
     m_LogFont.lfHeight = WorldToClient(attr.TextSize * 0.1);
     m_nFETextWidth = WorldToClient(attr.TextSize2 * 0.1);
-    m_LogFont.lfWeight = (attr.TextFlags & XTEXT_BOLD) ? FW_BOLD : FW_NORMAL;
-    m_LogFont.lfItalic = (attr.TextFlags & XTEXT_ITALIC) ? 1 : 0;
-    m_LogFont.lfUnderline = (attr.TextFlags & XTEXT_UNDERLINE) ? 1 : 0;
-    m_LogFont.lfStrikeOut = (attr.TextFlags & XTEXT_STRIKEOUT) ? 1 : 0;
+    TakeFontOf(m_LogFont, attr, HANGUL_CHARSET);
     m_LogFont.lfEscapement = attr.Escapement;
-    m_LogFont.lfCharSet = HANGUL_CHARSET;
-    CopyFaceName(m_LogFont, attr.FaceName, sizeof attr.FaceName);
     if (dc)
         dc->SelectObject(gdi::CreateFontIndirect(m_LogFont));
 }
@@ -281,12 +274,7 @@ void CGeoViewPort::SetATextStyle(gdi::HDC dc, const TEXT_ATTR& attr)
         }
         dc->SetTextAlign(attr.Alignment);
     }
-    m_LogFont.lfWeight = (attr.TextFlags & XTEXT_BOLD) ? FW_BOLD : FW_NORMAL;
-    m_LogFont.lfItalic = (attr.TextFlags & XTEXT_ITALIC) ? 1 : 0;
-    m_LogFont.lfUnderline = (attr.TextFlags & XTEXT_UNDERLINE) ? 1 : 0;
-    m_LogFont.lfStrikeOut = (attr.TextFlags & XTEXT_STRIKEOUT) ? 1 : 0;
-    m_LogFont.lfCharSet = HANGUL_CHARSET;
-    CopyFaceName(m_LogFont, attr.FaceName, sizeof attr.FaceName);
+    TakeFontOf(m_LogFont, attr, HANGUL_CHARSET);
 }
 
 void CGeoViewPort::SetLayerStyle(gdi::HDC dc, int layer)

@@ -48,6 +48,24 @@ LOGFONTA FontOfRecord(const TEXT_ATTR& text, std::int32_t height)
 
 std::uint32_t WithBit(std::uint32_t flags, std::uint32_t bit, bool on) { return on ? (flags | bit) : (flags & ~bit); }
 
+// The face and the bold, italic, underline, strike-out, transparent and halo bits a text dialog
+// chose, written into the record with its colours.
+template <typename Dialog>
+void TakeFontChoice(TEXT_ATTR& text, const Dialog& dialog)
+{
+    PutFace(text.FaceName, sizeof text.FaceName, dialog.GetFaceName());
+    std::uint32_t flags = text.TextFlags;
+    flags = WithBit(flags, XTEXT_BOLD, dialog.IsBold() != 0);
+    flags = WithBit(flags, XTEXT_ITALIC, dialog.IsItalic() != 0);
+    flags = WithBit(flags, XTEXT_UNDERLINE, dialog.IsUnderline() != 0);
+    flags = WithBit(flags, XTEXT_STRIKEOUT, dialog.IsStrikeOut() != 0);
+    flags = WithBit(flags, XTEXT_TRANSPARENT, dialog.IsTransparent() != 0);
+    flags = WithBit(flags, XTEXT_HALO, dialog.IsHilight() != 0);
+    text.TextFlags = flags;
+    text.TextColor = dialog.GetTextColor();
+    text.BackgroundColor = dialog.GetBackgroundColor();
+}
+
 }  // namespace
 
 int CGeoXLayerManager::Open(const char* path)
@@ -256,22 +274,12 @@ void CGeoXLayerManager::ShowProperty(int index)
         dialog.m_ImageList = m_ImageList;
         if (dialog.DoModal() != CLayerStyleDialog::IDOK)
             return;
-        PutFace(text.FaceName, sizeof text.FaceName, dialog.GetFaceName());
-        std::uint32_t flags = text.TextFlags;
-        flags = WithBit(flags, XTEXT_BOLD, dialog.IsBold() != 0);
-        flags = WithBit(flags, XTEXT_ITALIC, dialog.IsItalic() != 0);
-        flags = WithBit(flags, XTEXT_UNDERLINE, dialog.IsUnderline() != 0);
-        flags = WithBit(flags, XTEXT_STRIKEOUT, dialog.IsStrikeOut() != 0);
-        flags = WithBit(flags, XTEXT_TRANSPARENT, dialog.IsTransparent() != 0);
-        flags = WithBit(flags, XTEXT_SYMBOL, dialog.HasSymbol() != 0);
-        flags = WithBit(flags, XTEXT_OVERLAP, dialog.IsAllowOverlap() != 0);
-        flags = WithBit(flags, XTEXT_HALO, dialog.IsHilight() != 0);
-        text.TextFlags = flags;
+        TakeFontChoice(text, dialog);
+        text.TextFlags = WithBit(text.TextFlags, XTEXT_SYMBOL, dialog.HasSymbol() != 0);
+        text.TextFlags = WithBit(text.TextFlags, XTEXT_OVERLAP, dialog.IsAllowOverlap() != 0);
         text.TextSize = dialog.GetMaxHeight();
         text.TextSize2 = dialog.GetMaxHeight();
         text.Escapement = static_cast<std::int16_t>(dialog.GetEscapement());
-        text.TextColor = dialog.GetTextColor();
-        text.BackgroundColor = dialog.GetBackgroundColor();
         text.Alignment = dialog.GetAlignment();
         text.SymbolIndex = static_cast<std::int16_t>(dialog.GetSymbolIndex());
         SetStyle(*layer, text);
@@ -284,19 +292,9 @@ void CGeoXLayerManager::ShowProperty(int index)
                             (text.TextFlags & XTEXT_TRANSPARENT) ? 1 : 0, (text.TextFlags & XTEXT_HALO) ? 1 : 0);
         if (dialog.DoModal() != CLayerStyleDialog::IDOK)
             return;
-        PutFace(text.FaceName, sizeof text.FaceName, dialog.GetFaceName());
-        std::uint32_t flags = text.TextFlags;
-        flags = WithBit(flags, XTEXT_BOLD, dialog.IsBold() != 0);
-        flags = WithBit(flags, XTEXT_ITALIC, dialog.IsItalic() != 0);
-        flags = WithBit(flags, XTEXT_UNDERLINE, dialog.IsUnderline() != 0);
-        flags = WithBit(flags, XTEXT_STRIKEOUT, dialog.IsStrikeOut() != 0);
-        flags = WithBit(flags, XTEXT_TRANSPARENT, dialog.IsTransparent() != 0);
-        flags = WithBit(flags, XTEXT_HALO, dialog.IsHilight() != 0);
-        text.TextFlags = flags;
+        TakeFontChoice(text, dialog);
         text.TextSize = dialog.GetStringHeight();
         text.TextSize2 = dialog.GetStringWidth();
-        text.TextColor = dialog.GetTextColor();
-        text.BackgroundColor = dialog.GetBackgroundColor();
         SetStyle(*layer, text);
         return;
     }

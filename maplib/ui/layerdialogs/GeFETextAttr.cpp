@@ -1,9 +1,5 @@
 #include "maplib/ui/layerdialogs/GeFETextAttr.h"
 
-#include "platform/gdi/CodePage.h"
-
-#include <cstring>
-
 GeFETextAttr::GeFETextAttr(const LOGFONTA* font, std::int32_t height, std::int32_t width, COLORREF textColour,
                            COLORREF backgroundColour, int transparent, int halo, QWidget* parent)
     : CLayerStyleDialog(1008, parent), m_nHeight(height), m_nWidth(width), m_crText(textColour),
@@ -11,11 +7,6 @@ GeFETextAttr::GeFETextAttr(const LOGFONTA* font, std::int32_t height, std::int32
 {
     if (font)
         m_Font = *font;
-}
-
-std::string GeFETextAttr::GetFaceName() const
-{
-    return gdi::Cp949ToUtf8(std::string_view(m_Font.lfFaceName, strnlen(m_Font.lfFaceName, LF_FACESIZE)));
 }
 
 std::vector<CLayerStyleDialog::Field> GeFETextAttr::Fields()

@@ -2,30 +2,25 @@
 // world unit, text and background colours, the transparent and halo switches.
 #pragma once
 
+#include "maplib/ui/layerdialogs/CFontChoice.h"
 #include "maplib/ui/layerdialogs/CLayerStyleDialog.h"
 #include "platform/gdi/Gdi.h"
 
 #include <cstdint>
 #include <string>
 
-class GeFETextAttr : public CLayerStyleDialog {
+class GeFETextAttr : public CLayerStyleDialog, public CFontChoice {
 public:
     GeFETextAttr(const LOGFONTA* font, std::int32_t height, std::int32_t width, COLORREF textColour,
                  COLORREF backgroundColour, int transparent, int halo, QWidget* parent = nullptr);
 
     std::int32_t GetStringHeight() const { return m_nHeight; }
     std::int32_t GetStringWidth() const { return m_nWidth; }
-    int IsBold() const { return m_Font.lfWeight > 500 ? 1 : 0; }
-    int IsItalic() const { return m_Font.lfItalic ? 1 : 0; }
-    int IsUnderline() const { return m_Font.lfUnderline ? 1 : 0; }
-    int IsStrikeOut() const { return m_Font.lfStrikeOut ? 1 : 0; }
-    std::string GetFaceName() const;
     COLORREF GetTextColor() const { return m_crText; }
     COLORREF GetBackgroundColor() const { return m_crBack; }
     int IsTransparent() const { return m_bTransparent; }
     int IsHilight() const { return m_bHalo; }
 
-    LOGFONTA m_Font;
     std::int32_t m_nHeight;
     std::int32_t m_nWidth;
     COLORREF m_crText;

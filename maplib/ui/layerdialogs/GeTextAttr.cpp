@@ -1,9 +1,5 @@
 #include "maplib/ui/layerdialogs/GeTextAttr.h"
 
-#include "platform/gdi/CodePage.h"
-
-#include <cstring>
-
 GeTextAttr::GeTextAttr(const LOGFONTA* font, std::int32_t size, std::int32_t size2, COLORREF textColour,
                        COLORREF backgroundColour, std::uint16_t alignment, int transparent, int withSymbol,
                        int symbolIndex, int overlapAllowed, int halo, QWidget* parent)
@@ -22,11 +18,6 @@ void GeTextAttr::SetAlignment(std::uint16_t align)
     for (int k = 0; k < 9; ++k)
         if (Alignments[k] == align)
             m_nAlignIndex = k;
-}
-
-std::string GeTextAttr::GetFaceName() const
-{
-    return gdi::Cp949ToUtf8(std::string_view(m_Font.lfFaceName, strnlen(m_Font.lfFaceName, LF_FACESIZE)));
 }
 
 std::vector<CLayerStyleDialog::Field> GeTextAttr::Fields()

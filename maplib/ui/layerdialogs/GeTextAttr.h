@@ -4,6 +4,7 @@
 // font description (CP949); GetFaceName gives it in UTF-8.
 #pragma once
 
+#include "maplib/ui/layerdialogs/CFontChoice.h"
 #include "maplib/ui/layerdialogs/CLayerStyleDialog.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Gdi.h"
@@ -11,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-class GeTextAttr : public CLayerStyleDialog {
+class GeTextAttr : public CLayerStyleDialog, public CFontChoice {
 public:
     GeTextAttr(const LOGFONTA* font, std::int32_t size, std::int32_t size2, COLORREF textColour,
                COLORREF backgroundColour, std::uint16_t alignment, int transparent, int withSymbol, int symbolIndex,
@@ -21,11 +22,6 @@ public:
 
     std::int32_t GetMaxHeight() const { return m_Font.lfHeight; }
     std::int32_t GetEscapement() const { return m_Font.lfEscapement; }
-    int IsBold() const { return m_Font.lfWeight > 500 ? 1 : 0; }
-    int IsItalic() const { return m_Font.lfItalic ? 1 : 0; }
-    int IsUnderline() const { return m_Font.lfUnderline ? 1 : 0; }
-    int IsStrikeOut() const { return m_Font.lfStrikeOut ? 1 : 0; }
-    std::string GetFaceName() const;
     COLORREF GetTextColor() const { return m_crText; }
     COLORREF GetBackgroundColor() const { return m_crBack; }
     std::uint16_t GetAlignment() const { return Alignments[m_nAlignIndex]; }
@@ -38,7 +34,6 @@ public:
     int IsHilight() const { return m_bHalo; }
 
     // The values as the form and a modal hook change them.
-    LOGFONTA m_Font;
     std::int32_t m_nSize;
     std::int32_t m_nSize2;
     COLORREF m_crText;
