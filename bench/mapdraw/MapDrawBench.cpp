@@ -49,27 +49,31 @@ const Data& Lines()
     return data;
 }
 
-std::unique_ptr<CGeoViewPort> View()
-{
-    auto view = std::make_unique<CGeoViewPort>();
-    const RECT client{0, 0, Width, Height};
-    view->SetWindowInfo(&client, 1);
-    view->SetLocation(1000, 1000, 1.0, 1);
-    return view;
-}
+// A view port in a draw cycle on a window picture, drawing into its back buffer.
+struct Cycle {
+    Cycle() : view(std::make_unique<CGeoViewPort>()), window(Width, Height, QImage::Format_RGB32), windowDc(&window)
+    {
+        const RECT client{0, 0, Width, Height};
+        view->SetWindowInfo(&client, 1);
+        view->SetLocation(1000, 1000, 1.0, 1);
+        view->SetRedrawFlag();
+        view->DrawBegin(nullptr, &windowDc);
+    }
+    ~Cycle() { view->Flush(); }
+    gdi::HDC Dc() const { return view->GetDrawDC(); }
+
+    std::unique_ptr<CGeoViewPort> view;
+    QImage window;
+    gdi::Dc windowDc;
+};
 
 void ViewPortPolyPolyline(benchmark::State& state)
 {
     const Data& data = Lines();
-    auto view = View();
-    QImage window(Width, Height, QImage::Format_RGB32);
-    gdi::Dc windowDc(&window);
-    view->SetRedrawFlag();
-    view->DrawBegin(nullptr, &windowDc);
-    view->SetLineStyle(view->GetDrawDC(), LINE_ATTR{0, 1, RGB(0, 0, 255)});
+    Cycle cycle;
+    cycle.view->SetLineStyle(cycle.Dc(), LINE_ATTR{0, 1, RGB(0, 0, 255)});
     for (auto _ : state)
-        view->drawPolyPolyline(view->GetDrawDC(), data.points.data(), data.counts.data(), Parts);
-    view->Flush();
+        cycle.view->drawPolyPolyline(cycle.Dc(), data.points.data(), data.counts.data(), Parts);
 }
 BENCHMARK(ViewPortPolyPolyline)->Unit(benchmark::kMillisecond);
 
@@ -90,16 +94,11 @@ BENCHMARK(PlainPolylines)->Unit(benchmark::kMillisecond);
 void ViewPortPolyPolygon(benchmark::State& state)
 {
     const Data& data = Lines();
-    auto view = View();
-    QImage window(Width, Height, QImage::Format_RGB32);
-    gdi::Dc windowDc(&window);
-    view->SetRedrawFlag();
-    view->DrawBegin(nullptr, &windowDc);
-    view->SetAreaStyle(view->GetDrawDC(), AREA_ATTR{0, 1, RGB(0, 0, 0), 0, 0, RGB(200, 100, 0)});
+    Cycle cycle;
+    cycle.view->SetAreaStyle(cycle.Dc(), AREA_ATTR{0, 1, RGB(0, 0, 0), 0, 0, RGB(200, 100, 0)});
     const int total = Parts * PerPart;
     for (auto _ : state)
-        view->drawPolyPolygon(view->GetDrawDC(), data.points.data(), data.counts.data(), Parts, total);
-    view->Flush();
+        cycle.view->drawPolyPolygon(cycle.Dc(), data.points.data(), data.counts.data(), Parts, total);
 }
 BENCHMARK(ViewPortPolyPolygon)->Unit(benchmark::kMillisecond);
 

@@ -94,15 +94,26 @@ void DrawCap(gdi::HDC dc, int type, POINT tip, POINT from, std::int32_t colour, 
     dc->SelectObject(std::move(kept));
 }
 
-void DrawArrowLine(gdi::HDC dc, const POINT* points, int count, unsigned kind, int, COLORREF colour)
+namespace {
+
+// The polyline under the end marks; false when no end mark follows (too few points, or the last two
+// points coincide).
+bool DrawLineUnderCaps(gdi::HDC dc, const POINT* points, int count)
 {
     if (!dc || !points || count < 2)
-        return;
+        return false;
     dc->Polyline(points, count);
+    return !(points[count - 1] == points[count - 2]);
+}
+
+}  // namespace
+
+void DrawArrowLine(gdi::HDC dc, const POINT* points, int count, unsigned kind, int, COLORREF colour)
+{
+    if (!DrawLineUnderCaps(dc, points, count))
+        return;
     const POINT last = points[count - 1];
     const POINT beforeLast = points[count - 2];
-    if (last == beforeLast)
-        return;
     const auto c = static_cast<std::int32_t>(colour);
     if (kind == 6) {
         DrawCap(dc, 1, points[0], points[1], c, 0);
@@ -116,13 +127,10 @@ void DrawArrowLine(gdi::HDC dc, const POINT* points, int count, unsigned kind, i
 
 void DrawRoundLine(gdi::HDC dc, int kind, const POINT* points, int count, COLORREF colour, int)
 {
-    if (!dc || !points || count < 2)
+    if (!DrawLineUnderCaps(dc, points, count))
         return;
-    dc->Polyline(points, count);
     const POINT last = points[count - 1];
     const POINT beforeLast = points[count - 2];
-    if (last == beforeLast)
-        return;
     int firstCap = -1;
     int lastCap = -1;
     if (kind == 9) {

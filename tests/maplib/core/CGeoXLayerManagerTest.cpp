@@ -218,49 +218,9 @@ struct Hook {
     CLayerStyleDialog::ModalHook previous;
 };
 
-TEST_F(LayerManager, EachKindOpensItsDialogAndCancelChangesNothing)
+// One styled layer of each kind that has a dialog: line, area, building, text, FE-text, symbol.
+std::vector<XLAYER_CTRL> StyledLayers()
 {
-    CGeoXLayerManager manager;
-    XLAYER_CTRL line = Record({4, 1, 0, "line"});
-    SetStyle(line, LINE_ATTR{1, 2, RGB(1, 2, 3)});
-    XLAYER_CTRL area = Record({8, 2, 1, "area"});
-    SetStyle(area, AREA_ATTR{0, 1, RGB(4, 5, 6), 2, 3, RGB(7, 8, 9)});
-    XLAYER_CTRL building = Record({10, 3, 2, "building"});
-    SetStyle(building, AREA_ATTR{0, 1, 0, 0, 0, 0});
-    SetScale3D(building, 5000);
-    XLAYER_CTRL text = Record({16, 4, 3, "text"});
-    TEXT_ATTR t;
-    t.TextSize = 10;
-    t.TextSize2 = 14;
-    t.Alignment = 24;
-    t.TextFlags = XTEXT_BOLD | XTEXT_HALO;
-    std::strcpy(t.FaceName, "Arial");
-    SetStyle(text, t);
-    XLAYER_CTRL fetext = Record({19, 5, 4, "fe"});
-    SetStyle(fetext, t);
-    XLAYER_CTRL symbol = Record({33, 6, 5, "symbol"});
-    SetStyle(symbol, SYMBOL_ATTR{3});
-    manager.m_pLayers = {line, area, building, text, fetext, symbol, Record({9, 7, 6, "strip"}),
-                         Record({17, 8, 7, "atext"}), Record({18, 9, 8, "etext"}), Record({34, 10, 9, "ext"})};
-    manager.m_Header.LayerCount = 10;
-    const std::vector<XLAYER_CTRL> before = manager.m_pLayers;
-
-    std::vector<int> seen;
-    {
-        Hook hook([&](CLayerStyleDialog& dialog) {
-            seen.push_back(dialog.DialogId());
-            return CLayerStyleDialog::IDCANCEL;
-        });
-        for (int k = -1; k <= 10; ++k)
-            manager.ShowProperty(k);
-    }
-    EXPECT_EQ(seen, (std::vector<int>{1002, 1003, 1007, 1001, 1008, 1006}));
-    EXPECT_EQ(std::memcmp(manager.m_pLayers.data(), before.data(), before.size() * sizeof(XLAYER_CTRL)), 0);
-}
-
-TEST_F(LayerManager, OkWritesTheEditedStyleBack)
-{
-    CGeoXLayerManager manager;
     XLAYER_CTRL line = Record({4, 1, 0, "line"});
     SetStyle(line, LINE_ATTR{1, 2, RGB(1, 2, 3)});
     XLAYER_CTRL area = Record({8, 2, 1, "area"});
@@ -280,7 +240,36 @@ TEST_F(LayerManager, OkWritesTheEditedStyleBack)
     SetStyle(fetext, t);
     XLAYER_CTRL symbol = Record({33, 6, 5, "symbol"});
     SetStyle(symbol, SYMBOL_ATTR{3});
-    manager.m_pLayers = {line, area, building, text, fetext, symbol};
+    return {line, area, building, text, fetext, symbol};
+}
+
+TEST_F(LayerManager, EachKindOpensItsDialogAndCancelChangesNothing)
+{
+    CGeoXLayerManager manager;
+    manager.m_pLayers = StyledLayers();
+    for (const Spec& other : {Spec{9, 7, 6, "strip"}, Spec{17, 8, 7, "atext"}, Spec{18, 9, 8, "etext"},
+                              Spec{34, 10, 9, "ext"}})
+        manager.m_pLayers.push_back(Record(other));
+    manager.m_Header.LayerCount = 10;
+    const std::vector<XLAYER_CTRL> before = manager.m_pLayers;
+
+    std::vector<int> seen;
+    {
+        Hook hook([&](CLayerStyleDialog& dialog) {
+            seen.push_back(dialog.DialogId());
+            return CLayerStyleDialog::IDCANCEL;
+        });
+        for (int k = -1; k <= 10; ++k)
+            manager.ShowProperty(k);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1002, 1003, 1007, 1001, 1008, 1006}));
+    EXPECT_EQ(std::memcmp(manager.m_pLayers.data(), before.data(), before.size() * sizeof(XLAYER_CTRL)), 0);
+}
+
+TEST_F(LayerManager, OkWritesTheEditedStyleBack)
+{
+    CGeoXLayerManager manager;
+    manager.m_pLayers = StyledLayers();
     manager.m_Header.LayerCount = 6;
     manager.m_ImageList.Create(32, 32, gdi::ILC_COLOR32 | gdi::ILC_MASK, 0, 1);
 
