@@ -4,7 +4,7 @@
 #include "maplib/core/IntegerConversion.h"
 
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -14,18 +14,20 @@ namespace {
 
 std::string UnitOf(const char* unit) { return unit && *unit ? std::string(unit) : std::string("m"); }
 
-// printf-style formatting of one number, with the decimal point whatever the numeric locale.
-template <typename Value>
-std::string Format(const char* format, Value value)
+// A number with a fixed count of decimals (none for an integer), always with a decimal point: the
+// labels never depend on the numeric locale.
+std::string Fixed(double value, int decimals)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    std::string text(buffer);
-    // A decimal comma of another numeric locale becomes the point the labels show.
-    for (char& c : text)
-        if (c == ',')
-            c = '.';
-    return text;
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
+}
+
+std::string Whole(std::int64_t value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
 }
 
 LOGFONTA ArialFont(std::int32_t height, std::int32_t width, std::int32_t weight)
@@ -49,22 +51,22 @@ bool CGeoViewPort::ScaleBarLabels(std::int64_t length, const char* unit, ScaleBa
         return false;
     if (length >= 10000000) {
         text.rounded = length / 1000000 * 1000000;
-        text.length = Format("%d", static_cast<int>(text.rounded / 1000000));
+        text.length = Whole(text.rounded / 1000000);
         text.zero = "0";
         text.unit = "K" + u;
     } else if (length >= 100000) {
         text.rounded = length / 100000 * 100000;
-        text.length = Format("%.1f", text.rounded * 0.000001);
+        text.length = Fixed(text.rounded * 0.000001, 1);
         text.zero = "0.0";
         text.unit = "K" + u;
     } else if (length >= 10000) {
         text.rounded = length / 1000 * 1000;
-        text.length = Format("%d", static_cast<int>(text.rounded / 1000));
+        text.length = Whole(text.rounded / 1000);
         text.zero = "0";
         text.unit = u;
     } else {
         text.rounded = length / 10 * 10;
-        text.length = Format("%.1f", text.rounded / 1000.0);
+        text.length = Fixed(text.rounded / 1000.0, 1);
         text.zero = "0.0";
         text.unit = u;
     }
@@ -133,7 +135,7 @@ void CGeoViewPort::DrawFixedSizeScaleBar(gdi::HDC dc, const RECT& rect, double, 
     dc->SetTextColor(RGB(255, 255, 255));
     const double length = ClientToWorld(rect.right - rect.left);
     const std::string u = UnitOf(unit);
-    const std::string text = length > 1000 ? Format("%.2f K", length * 0.001) + u : Format("%.2f ", length) + u;
+    const std::string text = length > 1000 ? Fixed(length * 0.001, 2) + " K" + u : Fixed(length, 2) + " " + u;
     dc->TextOut(rect.right - 3, rect.top, text);
     dc->SetBkMode(oldMode);
     dc->SetTextAlign(oldAlign);
