@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -304,6 +305,46 @@ TEST(ViewPortDraw, DrawBitmapRepaintsTheLastPicture)
     DrawCanvas other(200, 100, Qt::black);
     view->DrawBitmap(other.dc.get());
     EXPECT_EQ(other.At(199, 99), Background);
+}
+
+}  // namespace
+
+namespace {
+
+// A window that runs one draw cycle per paint on a DC over itself, as the map control does.
+class MapWindow : public QWidget {
+public:
+    MapWindow()
+    {
+        resize(120, 80);
+        const RECT client{0, 0, 120, 80};
+        view.SetWindowInfo(&client, 1);
+        view.SetLocation(100, 100, 1.0, 1);
+        view.SetBackgroundColor(RGB(10, 20, 30));
+    }
+    CGeoViewPort view;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ++paints;
+        gdi::Dc dc(this);
+        view.DrawBegin(this, &dc);
+        view.SetLineStyle(view.GetDrawDC(), LINE_ATTR{0, 1, RGB(255, 0, 0)});
+        view.GetDrawDC()->MoveTo(0, 40);
+        view.GetDrawDC()->LineTo(120, 40);
+        view.Flush();
+    }
+};
+
+TEST(ViewPortDraw, AWindowPaintsThroughItsOwnDc)
+{
+    MapWindow window;
+    const QImage picture = window.grab().toImage();
+    EXPECT_GE(window.paints, 1);
+    EXPECT_EQ(picture.pixel(5, 5) & 0xFFFFFF, qRgb(10, 20, 30) & 0xFFFFFF);
+    EXPECT_EQ(picture.pixel(60, 40) & 0xFFFFFF, qRgb(255, 0, 0) & 0xFFFFFF);
 }
 
 }  // namespace
