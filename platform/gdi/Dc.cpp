@@ -92,7 +92,12 @@ GdiObject::~GdiObject()
         --liveObjects;
 }
 
-Font::Font(const LOGFONTA& log, bool stock) : GdiObject(stock), log_(log), font_(QtFontOf(log)) {}
+const QFont& Font::QtFont() const
+{
+    if (!font_)
+        font_ = QtFontOf(log_);
+    return *font_;
+}
 
 HPEN CreatePenIndirect(const LOGPEN& log) { return std::make_shared<Pen>(log); }
 

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,13 +68,14 @@ private:
 
 class Font : public GdiObject {
 public:
-    explicit Font(const LOGFONTA& log, bool stock = false);
+    explicit Font(const LOGFONTA& log, bool stock = false) : GdiObject(stock), log_(log) {}
     const LOGFONTA& Log() const { return log_; }
-    const QFont& QtFont() const { return font_; }
+    // The Qt font, made when text is first drawn with it (font matching needs the application).
+    const QFont& QtFont() const;
 
 private:
     LOGFONTA log_;
-    QFont font_;
+    mutable std::optional<QFont> font_;
 };
 
 using HPEN = std::shared_ptr<Pen>;
