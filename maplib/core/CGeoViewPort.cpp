@@ -161,6 +161,9 @@ int CGeoViewPort::SetWindowInfo(const RECT* rect, int backBuffer)
     if (sameChoice && *rect == m_rcClient)
         return 1;
     m_rcClient = *rect;
+    // A memory DC of a running cycle lets go of the old back buffer before it is freed.
+    if (m_hMemDC && m_hMemDC->CurrentBitmap() == m_hBitmap.get())
+        m_hMemDC->SelectObject(nullptr);
     m_hBitmap.reset();
     if (backBuffer)
         m_hBitmap = gdi::CreateCompatibleBitmap(SaturateToInt32(ClientWidth()), SaturateToInt32(ClientHeight()));

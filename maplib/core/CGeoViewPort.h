@@ -1,6 +1,8 @@
 // The view port: which world rectangle is shown in which client rectangle, the transforms between
 // world coordinates, integer world units (world × 100) and client pixels, zoom, centre, scroll, the
-// display-scale limits, the redraw flag, the back buffer and the view history.
+// display-scale limits, the redraw flag, the back buffer and the view history; the draw cycle with
+// its drawing objects and styles, the symbols, the scale bar and paper scale, the polygon clip and
+// the work buffers (CGeoViewPortDraw.cpp, CGeoViewPortScale.cpp, CGeoViewPortClip.cpp).
 //
 // World y grows upward, client y downward. Every conversion to an integer truncates toward zero and
 // saturates at the 32-bit range. The display scale is the world length of one pixel × 1000.
@@ -15,20 +17,35 @@
 
 #include "maplib/core/CGeoBound.h"
 #include "maplib/core/CUnRedoMan.h"
+#include "maplib/core/LayerRecords.h"
 #include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Dc.h"
 #include "platform/gdi/Gdi.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 class CGeoXLayerManager;
+union XOBJ_UNION;
+
+// Notifications the view port sends to the window it draws for.
+constexpr std::uint32_t WM_GEO_CUSTOMSTYLE = 2425;  // WM_USER + 1401: the style of one object
+constexpr std::uint32_t WM_GEO_LAYERSTYLE = 2443;   // WM_USER + 1419: the style of one layer
 
 class CGeoViewPort {
 public:
     // Entries of the label table.
     static constexpr int LabelTableSize = 5000;
+    // Objects a cycle draws before the back buffer is shown on the window.
+    static constexpr int DrawStepsPerShow = 5000;
+    // Entries of the temporary object list, of which one stays unused.
+    static constexpr int TempObjectSize = 2000;
+    // Points and parts the work buffers hold when first used; they grow when an object needs more.
+    static constexpr std::size_t WorkPoints = 300000;
+    static constexpr std::size_t WorkParts = 50000;
 
     CGeoViewPort();
     ~CGeoViewPort();
@@ -119,6 +136,78 @@ public:
     void ClearMoveBackStack() { m_UnRedo.Init(this); }
     CUnRedoMan& History() { return m_UnRedo; }
 
+    // ---- layer table
+    // The layer count of the layer table; 0 without one.
+    int GetLayerNumber() const;
+
+    // ---- draw cycle
+    // Starts a cycle on the window's DC: the drawing DC is the back buffer's memory DC when there is
+    // a back buffer, else dc. A full redraw (redraw flag set) fills the background and empties the
+    // label table.
+    int DrawBegin(gdi::HWND window, gdi::HDC dc);
+    // Called once per object: 0 once the draw was stopped; every 5001st call shows the back buffer.
+    int DrawTest();
+    void DrawStop() { m_bDrawStop = 1; }
+    int DrawStarted() const { return m_bDrawStarted; }
+    // Ends the cycle: the DC gets its own objects back, the back buffer goes to the window.
+    int Flush();
+    void BackupDeviceHandles(gdi::HDC dc);
+    void RestoreDeviceHandles(gdi::HDC dc);
+    void BitmapToScreen();
+    // Copies the back buffer (when there is one) to dc at (0, 0).
+    void DrawBitmap(gdi::HDC dc);
+    gdi::HDC GetDrawDC() const { return m_hDrawDC; }
+
+    // ---- styles
+    void SetLineStyle(gdi::HDC dc, const LINE_ATTR& attr);
+    void SetAreaStyle(gdi::HDC dc, const AREA_ATTR& attr);
+    void SetSymbolStyle(gdi::HDC dc, const SYMBOL_ATTR& attr);
+    void SetTextStyle(gdi::HDC dc, const TEXT_ATTR& attr);
+    void SetFETextStyle(gdi::HDC dc, const TEXT_ATTR& attr);
+    void SetATextStyle(gdi::HDC dc, const TEXT_ATTR& attr);
+    // Applies the style of a layer of the layer table; an index out of range applies none and
+    // reports "Error...!!!!!!" once the present paint is over.
+    void SetLayerStyle(gdi::HDC dc, int layer);
+    // Asks the window for the style of one object (nothing before the first cycle).
+    void SetUserCustomStyle(int wParam, int lParam);
+
+    // ---- symbols (32 × 32, centred on the point)
+    void DrawSymbol(CGeoXLayerManager* manager, std::int32_t index, std::int32_t x, std::int32_t y);
+    void DrawSelectedSymbol(CGeoXLayerManager* manager, std::int32_t index, std::int32_t x, std::int32_t y);
+    void DrawSymbol(gdi::HDC dc, std::int32_t x, std::int32_t y);
+    void DrawSelectedSymbol(gdi::HDC dc, std::int32_t x, std::int32_t y);
+    // The side of the centred square that holds the current symbol (32 when it touches the edge).
+    int GetSymbolSize();
+
+    // ---- scale bar and paper scale
+    // A two-part bar with its labels in rect; scale 0 means the view's display scale, an empty unit
+    // "m". A bar shorter than a tenth of a world unit (L below 100) draws nothing.
+    void DrawScaleBar(gdi::HDC dc, const RECT& rect, double scale, const char* unit);
+    void DrawFixedSizeScaleBar(gdi::HDC dc, const RECT& rect, double ignored, const char* unit);
+    // The texts and rounded length (thousandths of a world unit) of a scale bar whose longest bar is
+    // length thousandths; false (nothing to draw) below 100.
+    struct ScaleBarText {
+        std::int64_t rounded = 0;
+        std::string length, zero, unit;
+    };
+    static bool ScaleBarLabels(std::int64_t length, const char* unit, ScaleBarText& text);
+    // 0 for an empty client area.
+    double DisplayScaleTOPaperScale(double zoom) const;
+    double PaperScaleTODisplayScale(double paper) const;
+
+    // ---- clipping, poly-polygons, poly-polylines and the work buffers
+    // Clips a closed ring to the bound; the result (its point count returned) lies in m_ClipB
+    // (m_ClipDblB) until the next clip.
+    int ClipPolygon(const CGeoXBound& bound, int count, const POINT* points, POINT** result);
+    int ClipPolygon(const CGeoBound& bound, int count, const tagXPOINT_DBL* points, tagXPOINT_DBL** result);
+    void drawPolyPolygon(gdi::HDC dc, const POINT* points, const int* counts, int parts, int total);
+    void drawPolyPolyline(gdi::HDC dc, const POINT* points, const int* counts, int parts);
+    void AddTempObject(XOBJ_UNION* object);
+    void ClearTempObjects() { m_nTempObjects = 0; }
+    // Makes the point work buffers hold at least points entries and m_PartCounts at least parts:
+    // a renderer calls it before it fills them.
+    void ReserveWorkBuffers(std::size_t points, std::size_t parts = 0);
+
     // ---- state (names as the whole library uses them)
     CGeoXLayerManager* m_pLayerControls = nullptr;
     COLORREF m_crBackground = RGB(255, 255, 192);
@@ -163,10 +252,35 @@ public:
     std::vector<int> m_LabelHasSymbol;
     std::int32_t m_lStyleParam = 0;
 
+    // Drawing state of a cycle. The window DC belongs to the host for the cycle; the memory DC of
+    // the back buffer to the view port; the kept objects are the DC's own, selected back by Flush.
+    gdi::HWND m_hWnd = nullptr;
+    gdi::HDC m_hDrawDC = nullptr;
+    gdi::HDC m_hWindowDC = nullptr;
+    std::unique_ptr<gdi::Dc> m_hMemDC;
+    gdi::Bitmap* m_hOldBitmap = nullptr;
+    gdi::HPEN m_hOldPen;
+    gdi::HBRUSH m_hOldBrush;
+    gdi::HFONT m_hOldFont;
+
+    // Work buffers: empty until first used, then at least WorkPoints (WorkParts) entries.
+    std::vector<tagXPOINT_DBL> m_WorldPoints;
+    std::vector<POINT> m_PolyPoints;
+    std::vector<POINT> m_ClipA;
+    std::vector<POINT> m_ClipB;
+    std::vector<tagXPOINT_DBL> m_ClipDblA;
+    std::vector<tagXPOINT_DBL> m_ClipDblB;
+    std::vector<POINT> m_ClientPoints;
+    std::vector<int> m_PartCounts;
+    std::array<XOBJ_UNION*, TempObjectSize> m_TempObjects{};
+    int m_nTempObjects = 0;
+
 private:
     // Width and height of the client rectangle, in 64 bits.
     std::int64_t ClientWidth() const { return std::int64_t{m_rcClient.right} - m_rcClient.left; }
     std::int64_t ClientHeight() const { return std::int64_t{m_rcClient.bottom} - m_rcClient.top; }
     // Steps 3 to 6 of a move: the view bound around (x, y) at the present zoom, then the history.
     void PlaceAt(double x, double y, int noHistory);
+    // The label switches, halo colour and background of the point-text and FE-text styles.
+    void SetTextBackground(gdi::HDC dc, const TEXT_ATTR& attr);
 };

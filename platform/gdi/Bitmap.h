@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace gdi {
 
@@ -17,6 +18,9 @@ public:
     // A bitmap of width × height pixels in the screen's format, its pixels black. Callers make it
     // through CreateCompatibleBitmap, which refuses sizes no image can have.
     Bitmap(int width, int height);
+    // A bitmap over an image of any format: a DIB section (1 to 8 bits through a colour table,
+    // 24 or 32 bits direct).
+    explicit Bitmap(QImage image) : image_(std::move(image)) {}
 
     Bitmap(const Bitmap&) = delete;
     Bitmap& operator=(const Bitmap&) = delete;

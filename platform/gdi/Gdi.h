@@ -60,9 +60,40 @@ constexpr std::int32_t HS_BDIAGONAL = 3;
 constexpr std::int32_t HS_CROSS = 4;
 constexpr std::int32_t HS_DIAGCROSS = 5;
 
+// Raster operations of pens (SetROP2).
+constexpr int R2_NOT = 6;
+constexpr int R2_XORPEN = 7;
+constexpr int R2_MASKPEN = 9;
+constexpr int R2_NOTXORPEN = 10;
+constexpr int R2_COPYPEN = 13;
+
+// Block transfers (BitBlt).
+constexpr std::uint32_t SRCCOPY = 0x00CC0020;
+
+// Text alignment (SetTextAlign): horizontal and vertical flags added together.
+constexpr std::uint32_t TA_LEFT = 0;
+constexpr std::uint32_t TA_RIGHT = 2;
+constexpr std::uint32_t TA_CENTER = 6;
+constexpr std::uint32_t TA_TOP = 0;
+constexpr std::uint32_t TA_BOTTOM = 8;
+constexpr std::uint32_t TA_BASELINE = 24;
+
+// Background modes and polygon fill modes.
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
+constexpr int ALTERNATE = 1;
+constexpr int WINDING = 2;
+
+// Font weights.
+constexpr std::int32_t FW_THIN = 100;
+constexpr std::int32_t FW_NORMAL = 400;
+constexpr std::int32_t FW_BOLD = 700;
+constexpr std::uint8_t FF_SWISS = 0x20;
+
 // Character set of a font description.
 constexpr std::uint8_t ANSI_CHARSET = 0;
 constexpr std::uint8_t DEFAULT_CHARSET = 1;
+constexpr std::uint8_t HANGUL_CHARSET = 129;
 
 struct LOGPEN {
     std::uint32_t lopnStyle = PS_SOLID;

@@ -1,0 +1,315 @@
+#include "maplib/core/CGeoXLayerManager.h"
+
+#include "maplib/codecs/dib/CDibitmap.h"
+#include "maplib/ui/layerdialogs/GeAreaAttr.h"
+#include "maplib/ui/layerdialogs/GeBuildingAttr.h"
+#include "maplib/ui/layerdialogs/GeFETextAttr.h"
+#include "maplib/ui/layerdialogs/GeLineAttr.h"
+#include "maplib/ui/layerdialogs/GeSymbolAttr.h"
+#include "maplib/ui/layerdialogs/GeTextAttr.h"
+#include "platform/forms/Interaction.h"
+#include "platform/gdi/CodePage.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace {
+
+constexpr std::size_t HeaderSize = sizeof(XIC_HDR);
+constexpr std::size_t RecordSize = sizeof(XLAYER_CTRL);
+
+// Copies a UTF-8 face name into a CP949 field of the given size, zero-terminated.
+void PutFace(char* field, std::size_t size, const std::string& utf8)
+{
+    const std::string face = gdi::Utf8ToCp949(utf8);
+    std::memset(field, 0, size);
+    std::memcpy(field, face.data(), std::min(face.size(), size - 1));
+}
+
+LOGFONTA FontOfRecord(const TEXT_ATTR& text, std::int32_t height)
+{
+    LOGFONTA font;
+    font.lfHeight = height;
+    font.lfWidth = 0;
+    font.lfEscapement = text.Escapement;
+    font.lfOrientation = 0;
+    font.lfWeight = (text.TextFlags & XTEXT_BOLD) ? FW_BOLD : FW_THIN;
+    font.lfItalic = (text.TextFlags & XTEXT_ITALIC) ? 1 : 0;
+    font.lfUnderline = (text.TextFlags & XTEXT_UNDERLINE) ? 1 : 0;
+    font.lfStrikeOut = (text.TextFlags & XTEXT_STRIKEOUT) ? 1 : 0;
+    font.lfCharSet = HANGUL_CHARSET;
+    std::memcpy(font.lfFaceName, text.FaceName, std::min<std::size_t>(strnlen(text.FaceName, sizeof text.FaceName), LF_FACESIZE - 1));
+    return font;
+}
+
+std::uint32_t WithBit(std::uint32_t flags, std::uint32_t bit, bool on) { return on ? (flags | bit) : (flags & ~bit); }
+
+// The face and the bold, italic, underline, strike-out, transparent and halo bits a text dialog
+// chose, written into the record with its colours.
+template <typename Dialog>
+void TakeFontChoice(TEXT_ATTR& text, const Dialog& dialog)
+{
+    PutFace(text.FaceName, sizeof text.FaceName, dialog.GetFaceName());
+    std::uint32_t flags = text.TextFlags;
+    flags = WithBit(flags, XTEXT_BOLD, dialog.IsBold() != 0);
+    flags = WithBit(flags, XTEXT_ITALIC, dialog.IsItalic() != 0);
+    flags = WithBit(flags, XTEXT_UNDERLINE, dialog.IsUnderline() != 0);
+    flags = WithBit(flags, XTEXT_STRIKEOUT, dialog.IsStrikeOut() != 0);
+    flags = WithBit(flags, XTEXT_TRANSPARENT, dialog.IsTransparent() != 0);
+    flags = WithBit(flags, XTEXT_HALO, dialog.IsHilight() != 0);
+    text.TextFlags = flags;
+    text.TextColor = dialog.GetTextColor();
+    text.BackgroundColor = dialog.GetBackgroundColor();
+}
+
+}  // namespace
+
+int CGeoXLayerManager::Open(const char* path)
+{
+    // A failed open leaves the manager closed, never half open with the old records.
+    m_Header.LayerCount = 0;
+    m_pLayers.clear();
+    m_bOpen = false;
+    m_strPath = path ? path : "";
+    std::ifstream file(m_strPath, std::ios::binary);
+    if (!path || !file)
+        return 0;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(m_strPath, error);
+    if (error || size < HeaderSize)
+        return 0;
+    XIC_HDR header;
+    if (!file.read(reinterpret_cast<char*>(&header), HeaderSize))
+        return 0;
+    // The records the header claims must be in the file.
+    if (header.LayerCount < 0 ||
+        static_cast<std::uintmax_t>(header.LayerCount) > (size - HeaderSize) / RecordSize)
+        return 0;
+    std::vector<XLAYER_CTRL> layers(static_cast<std::size_t>(header.LayerCount));
+    if (!layers.empty() &&
+        !file.read(reinterpret_cast<char*>(layers.data()), static_cast<std::streamsize>(layers.size() * RecordSize)))
+        return 0;
+    m_Header = header;
+    m_pLayers = std::move(layers);
+    m_bOpen = true;
+    Sort();
+
+    if (!m_ImageList.IsCreated())
+        m_ImageList.Create(32, 32, gdi::ILC_COLOR32 | gdi::ILC_MASK, 0, 1);
+    m_ImageList.Remove(-1);
+    if (static_cast<std::uintmax_t>(file.tellg()) < size) {
+        CDibitmap strip;
+        if (strip.ReadFromFile(file)) {
+            if (const auto bitmap = strip.GetHbitmap(nullptr))
+                m_ImageList.Add(*bitmap, RGB(255, 255, 255));
+        }
+    }
+    m_ImageList.SetBkColor(RGB(255, 255, 255));
+    return static_cast<int>(m_pLayers.size() * RecordSize);
+}
+
+void CGeoXLayerManager::Sort()
+{
+    const std::size_t count = m_pLayers.size();
+    for (std::size_t i = 0; i + 1 < count; ++i)
+        for (std::size_t j = i + 1; j < count; ++j)
+            if (m_pLayers[i].Order > m_pLayers[j].Order)
+                std::swap(m_pLayers[i], m_pLayers[j]);
+}
+
+int CGeoXLayerManager::Save()
+{
+    if (!m_bOpen) {
+        forms::MsgBox(QStringLiteral("오픈되지 않았습니다."), forms::vbOKOnly);
+        return 0;
+    }
+    for (std::size_t i = 0; i < m_pLayers.size(); ++i)
+        m_pLayers[i].Order = static_cast<std::uint32_t>(i);
+    m_Header.LayerCount = static_cast<std::int32_t>(m_pLayers.size());
+
+    std::ostringstream out(std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&m_Header), HeaderSize);
+    out.write(reinterpret_cast<const char*>(m_pLayers.data()), static_cast<std::streamsize>(m_pLayers.size() * RecordSize));
+    const int images = m_ImageList.GetImageCount();
+    if (images > 0) {
+        // The symbols side by side on a white strip, as a 24-bit bitmap.
+        gdi::Bitmap strip(32 * images, 32);
+        strip.Image().fill(Qt::white);
+        {
+            const auto dc = gdi::Dc::CreateCompatibleDC(nullptr);
+            dc->SelectObject(&strip);
+            for (int i = 0; i < images; ++i)
+                m_ImageList.Draw(*dc, i, {32 * i, 0}, gdi::ILD_NORMAL);
+            dc->SelectObject(nullptr);
+        }
+        CDibitmap holder;
+        if (holder.SetHbitmap(&strip, nullptr, nullptr))
+            holder.AppendToFile(out);
+    }
+    if (!out)
+        return 0;
+
+    // A temporary file beside the target, renamed over it once whole.
+    const std::filesystem::path target(m_strPath);
+    std::filesystem::path temporary = target;
+    temporary += ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        if (!file)
+            return 0;
+        const std::string bytes = out.str();
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        file.close();
+        if (!file) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            return 0;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, target, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        return 0;
+    }
+    return 1;
+}
+
+std::int32_t CGeoXLayerManager::GetLayerID(const char* name) const
+{
+    if (!m_bOpen || m_pLayers.empty() || !name)
+        return -1;
+    const std::string wanted = gdi::Utf8ToCp949(name);
+    for (const XLAYER_CTRL& layer : m_pLayers) {
+        const std::size_t length = strnlen(layer.Name, sizeof layer.Name);
+        if (std::string_view(layer.Name, length) == wanted)
+            return layer.LayerID;
+    }
+    return -1;
+}
+
+XLAYER_CTRL* CGeoXLayerManager::GetLayer(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_pLayers.size())
+        return nullptr;
+    return &m_pLayers[static_cast<std::size_t>(index)];
+}
+
+const XLAYER_CTRL* CGeoXLayerManager::GetLayer(int index) const
+{
+    return const_cast<CGeoXLayerManager*>(this)->GetLayer(index);
+}
+
+std::string CGeoXLayerManager::GetLayerName(int index) const
+{
+    const XLAYER_CTRL* layer = GetLayer(index);
+    if (!layer)
+        return {};
+    return gdi::Cp949ToUtf8(std::string_view(layer->Name, strnlen(layer->Name, sizeof layer->Name)));
+}
+
+void CGeoXLayerManager::ShowProperty(int index)
+{
+    XLAYER_CTRL* layer = GetLayer(index);
+    if (!layer)
+        return;
+    switch (layer->Type) {
+    case XLAYER_LINE: {
+        LINE_ATTR line = GetStyle<LINE_ATTR>(*layer);
+        GeLineAttr dialog;
+        dialog.m_LineStyle.SetSelectedStyle(line.LineStyle);
+        dialog.m_LineColor.SetColor(line.LineColor);
+        dialog.SetLineWidth(line.LineWidth);
+        if (dialog.DoModal() != CLayerStyleDialog::IDOK)
+            return;
+        line.LineStyle = dialog.m_LineStyle.GetSelectedStyle();
+        line.LineColor = dialog.m_LineColor.GetColor();
+        line.LineWidth = dialog.GetLineWidth();
+        SetStyle(*layer, line);
+        return;
+    }
+    case XLAYER_AREA:
+    case XLAYER_BUILDING: {
+        AREA_ATTR area = GetStyle<AREA_ATTR>(*layer);
+        const bool building = layer->Type == XLAYER_BUILDING;
+        GeAreaAttr areaDialog;
+        GeBuildingAttr buildingDialog;
+        GeAreaAttr& dialog = building ? static_cast<GeAreaAttr&>(buildingDialog) : areaDialog;
+        dialog.SetLineStyle(area.LineStyle);
+        dialog.SetLineWidth(area.LineWidth);
+        dialog.SetLineColor(area.LineColor);
+        dialog.SetFillStyle(area.FillStyle);
+        dialog.SetHatchStyle(area.HatchStyle);
+        dialog.SetFillColor(area.FillColor);
+        if (building)
+            buildingDialog.SetScale3D(GetScale3D(*layer));
+        else
+            dialog.SetTransparent((layer->Flags & XLAYER_TRANSPARENT) ? 1 : 0);
+        if (dialog.DoModal() != CLayerStyleDialog::IDOK)
+            return;
+        area.LineStyle = dialog.GetLineStyle();
+        area.LineWidth = dialog.GetLineWidth();
+        area.LineColor = dialog.GetLineColor();
+        area.FillStyle = dialog.GetFillStyle();
+        area.HatchStyle = dialog.GetHatchStyle();
+        area.FillColor = dialog.GetFillColor();
+        SetStyle(*layer, area);
+        if (building)
+            SetScale3D(*layer, buildingDialog.GetScale3D());
+        else
+            layer->Flags = WithBit(layer->Flags, XLAYER_TRANSPARENT, dialog.GetTransparent() != 0);
+        return;
+    }
+    case XLAYER_TEXT: {
+        TEXT_ATTR text = GetStyle<TEXT_ATTR>(*layer);
+        const LOGFONTA font = FontOfRecord(text, text.TextSize);
+        GeTextAttr dialog(&font, text.TextSize, text.TextSize2, text.TextColor, text.BackgroundColor, text.Alignment,
+                          (text.TextFlags & XTEXT_TRANSPARENT) ? 1 : 0, (text.TextFlags & XTEXT_SYMBOL) ? 1 : 0,
+                          text.SymbolIndex, (text.TextFlags & XTEXT_OVERLAP) ? 1 : 0,
+                          (text.TextFlags & XTEXT_HALO) ? 1 : 0);
+        dialog.m_ImageList = m_ImageList;
+        if (dialog.DoModal() != CLayerStyleDialog::IDOK)
+            return;
+        TakeFontChoice(text, dialog);
+        text.TextFlags = WithBit(text.TextFlags, XTEXT_SYMBOL, dialog.HasSymbol() != 0);
+        text.TextFlags = WithBit(text.TextFlags, XTEXT_OVERLAP, dialog.IsAllowOverlap() != 0);
+        text.TextSize = dialog.GetMaxHeight();
+        text.TextSize2 = dialog.GetMaxHeight();
+        text.Escapement = static_cast<std::int16_t>(dialog.GetEscapement());
+        text.Alignment = dialog.GetAlignment();
+        text.SymbolIndex = static_cast<std::int16_t>(dialog.GetSymbolIndex());
+        SetStyle(*layer, text);
+        return;
+    }
+    case XLAYER_FETEXT: {
+        TEXT_ATTR text = GetStyle<TEXT_ATTR>(*layer);
+        const LOGFONTA font = FontOfRecord(text, 12);
+        GeFETextAttr dialog(&font, text.TextSize, text.TextSize2, text.TextColor, text.BackgroundColor,
+                            (text.TextFlags & XTEXT_TRANSPARENT) ? 1 : 0, (text.TextFlags & XTEXT_HALO) ? 1 : 0);
+        if (dialog.DoModal() != CLayerStyleDialog::IDOK)
+            return;
+        TakeFontChoice(text, dialog);
+        text.TextSize = dialog.GetStringHeight();
+        text.TextSize2 = dialog.GetStringWidth();
+        SetStyle(*layer, text);
+        return;
+    }
+    case XLAYER_SYMBOL: {
+        SYMBOL_ATTR symbol = GetStyle<SYMBOL_ATTR>(*layer);
+        GeSymbolAttr dialog;
+        dialog.m_ImageList = m_ImageList;
+        dialog.SetSymbolIndex(symbol.SymbolIndex);
+        if (dialog.DoModal() != CLayerStyleDialog::IDOK)
+            return;
+        symbol.SymbolIndex = dialog.GetSymbolIndex();
+        SetStyle(*layer, symbol);
+        return;
+    }
+    default:
+        return;
+    }
+}

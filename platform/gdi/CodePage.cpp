@@ -1,0 +1,45 @@
+#include "platform/gdi/CodePage.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace gdi {
+
+namespace {
+
+std::string Convert(std::string_view text, const char* to, const char* from)
+{
+    std::string out;
+    if (text.empty())
+        return out;
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return std::string(text);
+    std::string input(text);
+    char* in = input.data();
+    std::size_t inLeft = input.size();
+    std::string buffer(input.size() * 4 + 8, '\0');
+    while (inLeft > 0) {
+        char* outPtr = buffer.data();
+        std::size_t outLeft = buffer.size();
+        const std::size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        out.append(buffer.data(), buffer.size() - outLeft);
+        if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            // An invalid or cut sequence: one '?' for the byte, and on.
+            out.push_back('?');
+            ++in;
+            --inLeft;
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
+}  // namespace
+
+std::string Cp949ToUtf8(std::string_view text) { return Convert(text, "UTF-8", "CP949"); }
+
+std::string Utf8ToCp949(std::string_view text) { return Convert(text, "CP949", "UTF-8"); }
+
+}  // namespace gdi
