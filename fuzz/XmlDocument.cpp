@@ -1,6 +1,7 @@
 // XML documents as the metadata editor reads them: from a file in its declared encoding or from text,
 // validated against the program's DTD or not (the first byte chooses). A document that loads must
 // give a text that loads again.
+#include "FuzzInput.h"
 #include "platform/xml/Document.h"
 
 #include <QByteArray>
@@ -8,38 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #ifndef BORVANE_SAMPLE_DTD
 #error "BORVANE_SAMPLE_DTD names the program's DTD"
 #endif
-
-namespace {
-
-// The bytes as a file that has a path, without touching the disk.
-class MemoryFile {
-public:
-    MemoryFile(const std::uint8_t* data, std::size_t size) : fd_(memfd_create("fuzz-xml", 0))
-    {
-        std::size_t done = 0;
-        while (fd_ >= 0 && done < size) {
-            const ssize_t n = write(fd_, data + done, size - done);
-            if (n <= 0)
-                std::abort();
-            done += static_cast<std::size_t>(n);
-        }
-    }
-    ~MemoryFile() { if (fd_ >= 0) close(fd_); }
-    MemoryFile(const MemoryFile&) = delete;
-    MemoryFile& operator=(const MemoryFile&) = delete;
-    QString Path() const { return QStringLiteral("/proc/self/fd/%1").arg(fd_); }
-
-private:
-    int fd_;
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -57,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         loaded = doc.LoadXML(QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     } else {
         const MemoryFile file(data, size);
-        loaded = doc.Load(file.Path());
+        loaded = doc.Load(QString::fromStdString(file.Path()));
     }
     if (!loaded)
         return 0;
