@@ -80,6 +80,11 @@ forms::Form* DataPageForm(const QString& name);
 // The page of that name when it is loaded; nullptr otherwise (does not create it).
 forms::Form* LoadedDataPage(const QString& name);
 
+// Moves to another page by its name: its Setting, then Show, then the focus on its control of that
+// name (none when empty or missing). Does nothing when no page of that name is registered. Pages
+// reach each other this way, never through each other's headers.
+void ShowDataPage(const QString& name, const QString& focusControl);
+
 // What the borehole page offers the map: the main window's GetInsertPos handler sets its public
 // MidCurPosX and MidCurPosY and then, when the page registered as "frmHole" is loaded and implements
 // this interface, calls its CoordinateChange and brings the page to the top.
