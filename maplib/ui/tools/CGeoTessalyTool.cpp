@@ -450,6 +450,7 @@ void CGeoTessalyTool::OnRefresh(gdi::HWND wnd, gdi::HDC dc)
     m_hWnd = wnd;
     const int rop = dc->SetROP2(R2_COPYPEN);
     m_bBandErased = 1;
+    m_DrawnLabels.clear();
     if (m_nMode == MODE_DISTANCE)
         DrawPathOverlay(*dc, true);
     else if (m_nMode == MODE_AREA)
@@ -462,6 +463,7 @@ void CGeoTessalyTool::OnRefresh(gdi::HWND wnd, gdi::HDC dc)
 void CGeoTessalyTool::DrawLabel(gdi::Dc& dc, POINT at, const std::string& text)
 {
     dc.TextOut(at.x, at.y, text);
+    m_DrawnLabels.emplace_back(at, text);
 }
 
 void CGeoTessalyTool::DrawPathOverlay(gdi::Dc& dc, bool labels)

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CGeoViewPort;
@@ -140,6 +141,8 @@ public:
     std::vector<std::unique_ptr<CDrawAnnoObj>> m_AnnoList;
     CDrawAnnoObj* m_pSelAnno = nullptr;
     static constexpr int m_nCirclePoint = 61;
+    // The labels the last OnRefresh drew, with their client points.
+    std::vector<std::pair<POINT, std::string>> m_DrawnLabels;
 
 protected:
     void Start(gdi::HWND wnd, unsigned flags, const POINT& p);
