@@ -416,11 +416,8 @@ int CGeoTessalyTool::PreTranslateMessage(const MSG* msg)
 
 void CGeoTessalyTool::OnCancelOne(gdi::HWND wnd)
 {
-    if (m_nVertex > 0) {
+    if (m_nVertex > 0)
         --m_nVertex;
-        if (m_nVertex > 0)
-            m_ptLast = m_ptVertex[static_cast<std::size_t>(m_nVertex - 1)];
-    }
     maptools::InvalidateRect(wnd, nullptr, false);
 }
 

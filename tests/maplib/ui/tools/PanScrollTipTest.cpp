@@ -3,6 +3,7 @@
 #include "maplib/ui/tools/CTitleTip.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -156,6 +157,7 @@ public:
 protected:
     void mouseMoveEvent(QMouseEvent* e) override { Note(e); }
     void mousePressEvent(QMouseEvent* e) override { Note(e); }
+    void keyPressEvent(QKeyEvent* e) override { events.push_back(e->type()); }
     void Note(QMouseEvent* e)
     {
         events.push_back(e->type());
@@ -245,6 +247,16 @@ TEST_F(TipTest, ClickOnTheTipReachesTheWidgetBelow)
     EXPECT_FALSE(list.isVisible());
     ASSERT_EQ(below.events, (std::vector<QEvent::Type>{QEvent::MouseButtonPress}));
     EXPECT_EQ(below.lastPoint, below.mapFromGlobal(list.mapToGlobal(QPoint(3, 3))));
+}
+
+TEST_F(TipTest, KeyHidesTheTipAndGoesToTheParent)
+{
+    ASSERT_TRUE(title.Show(QRect(10, 10, 20, 16), "a long memo title", 0, 0));
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(&title, &key);
+    QApplication::processEvents();
+    EXPECT_FALSE(title.isVisible());
+    EXPECT_EQ(below.events, (std::vector<QEvent::Type>{QEvent::KeyPress}));
 }
 
 }  // namespace

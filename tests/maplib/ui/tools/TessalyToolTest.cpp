@@ -191,6 +191,23 @@ TEST_F(MapWindowTest, EscapeEndsTheOperationAndReturnsToModeOne)
     EXPECT_EQ(Messages(), (std::vector<std::uint32_t>{2236}));
 }
 
+TEST_F(MapWindowTest, CancelOneRemovesTheLastVertex)
+{
+    tool.SetMode(&window, MODE_LINE);
+    Click(50, 50);
+    Click(100, 50);
+    Click(100, 100);
+    ASSERT_EQ(tool.m_nVertex, 3);
+    window.UpdateWindow();
+    tool.OnCancelOne(&window);
+    EXPECT_EQ(tool.m_nVertex, 2);
+    EXPECT_TRUE(window.PaintPending());
+    tool.OnCancelOne(&window);
+    tool.OnCancelOne(&window);
+    tool.OnCancelOne(&window);
+    EXPECT_EQ(tool.m_nVertex, 0);
+}
+
 TEST(LabelFormats, LengthsAndAreas)
 {
     EXPECT_EQ(FormatLength(999.99), "999.99 m");
