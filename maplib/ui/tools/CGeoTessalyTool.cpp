@@ -110,25 +110,22 @@ POINT UnpackClickPoint(std::intptr_t lParam)
     return POINT{static_cast<std::int16_t>(packed >> 16), static_cast<std::int16_t>(packed & 0xFFFFu)};
 }
 
-std::string FormatLength(double length)
+namespace {
+
+// "%.2f <small>" below the threshold, else "%.2f <large>" of value × factor.
+std::string FormatWithUnit(double value, double threshold, double factor, const char* small, const char* large)
 {
+    const bool below = value < threshold;
     char text[64];
-    if (length < 1000.0)
-        std::snprintf(text, sizeof text, "%.2f m", length);
-    else
-        std::snprintf(text, sizeof text, "%.2f Km", length * 0.001);
+    std::snprintf(text, sizeof text, "%.2f %s", below ? value : value * factor, below ? small : large);
     return text;
 }
 
-std::string FormatArea(double area)
-{
-    char text[64];
-    if (area < 10000.0)
-        std::snprintf(text, sizeof text, "%.2f ㎡", area);
-    else
-        std::snprintf(text, sizeof text, "%.2f ㎢", area * 0.000001);
-    return text;
-}
+}  // namespace
+
+std::string FormatLength(double length) { return FormatWithUnit(length, 1000.0, 0.001, "m", "Km"); }
+
+std::string FormatArea(double area) { return FormatWithUnit(area, 10000.0, 0.000001, "㎡", "㎢"); }
 
 const std::array<POINT, 61>& CGeoTessalyTool::CirclePoints()
 {

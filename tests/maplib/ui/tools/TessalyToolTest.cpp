@@ -58,6 +58,19 @@ protected:
                 list.push_back(m);
         return list;
     }
+    // What the host reads of the tool while it handles the operation-finished notification.
+    struct Result {
+        int vertices = -1;
+        double distance = 0;
+        RECT box;
+    };
+    void KeepResultAtFinish(Result& result)
+    {
+        window.onNotify = [this, &result](const CGeoMapWnd::Notification& note) {
+            if (note.message == 2236)
+                result = Result{tool.m_nVertex, tool.m_dDistance, tool.m_rcBox};
+        };
+    }
     QRgb Pixel(int x, int y) const { return window.Surface().pixel(x, y) & 0xFFFFFF; }
 
     CGeoMapWnd window;
@@ -239,17 +252,11 @@ TEST_F(MapWindowTest, DistanceTakesVerticesFiveOrMorePixelsApart)
     ASSERT_EQ(tool.m_DrawnLabels.size(), 2u);
     EXPECT_EQ(tool.m_DrawnLabels[1].second, "105.00 m");
 
-    int verticesAtEnd = -1;
-    double lengthAtEnd = 0;
-    window.onNotify = [&](const CGeoMapWnd::Notification& note) {
-        if (note.message == 2236) {
-            verticesAtEnd = tool.m_nVertex;
-            lengthAtEnd = tool.m_dDistance;
-        }
-    };
+    Result result;
+    KeepResultAtFinish(result);
     DoubleClick(105, 200);
-    EXPECT_EQ(verticesAtEnd, 3);
-    EXPECT_DOUBLE_EQ(lengthAtEnd, 105.0);
+    EXPECT_EQ(result.vertices, 3);
+    EXPECT_DOUBLE_EQ(result.distance, 105.0);
     EXPECT_EQ(tool.GetMode(), MODE_SELECT);
     QApplication::processEvents();
     EXPECT_EQ(tool.DistanceLabel(), nullptr);
@@ -301,17 +308,11 @@ TEST_F(MapWindowTest, CircleLabelsTheRadiusAboveTenUnitsAndLeavesSixtyOnePoints)
     EXPECT_DOUBLE_EQ(tool.m_dDistance, 0) << "10 units get no label";
     Move(250, 150);
     EXPECT_DOUBLE_EQ(tool.m_dDistance, 7) << "\"50.00 m\" has 7 characters";
-    int vertices = 0;
-    RECT box{};
-    window.onNotify = [&](const CGeoMapWnd::Notification& note) {
-        if (note.message == 2236) {
-            vertices = tool.m_nVertex;
-            box = tool.m_rcBox;
-        }
-    };
+    Result result;
+    KeepResultAtFinish(result);
     Release(250, 150);
-    EXPECT_EQ(vertices, 60);
-    EXPECT_EQ(box, (RECT{200, 150, 250, 150}));
+    EXPECT_EQ(result.vertices, 60);
+    EXPECT_EQ(result.box, (RECT{200, 150, 250, 150}));
     EXPECT_EQ(tool.m_ptVertex[60], tool.m_ptVertex[0]);
     EXPECT_NEAR(tool.m_ptVertex[0].x, window.View().ClientToWorld_X(250), 1e-9);
 }
