@@ -245,6 +245,7 @@ TEST_F(MapWindowTest, DistanceTakesVerticesFiveOrMorePixelsApart)
     EXPECT_DOUBLE_EQ(tool.m_dDistance, 5.0);
     Move(105, 200);
     EXPECT_EQ(tool.DistanceLabel()->text(), "105.00 m");
+    EXPECT_EQ(tool.DistanceLabel()->geometry().topLeft(), window.mapToGlobal(QPoint(115, 210))) << "beside the pointer";
     EXPECT_DOUBLE_EQ(tool.m_dTotalDistance, 105.0);
     EXPECT_EQ(Messages().back(), 2235u);
     Click(105, 200);
