@@ -144,7 +144,6 @@ void frmLayerInfo::SetGrid()
         const char* const headers[] = {"번호", "심도 FROM(m)", "심도 TO(m)", "지층명", "USCS코드", "지층색", "", "현장기술"};
         for (long column = 0; column <= kColumns; ++column)
             SetCellText(fpSpread, column, 0, QString::fromUtf8(headers[column]));
-        fpSpread.RemoveCellSpan(kColor, 0);
         fpSpread.AddCellSpan(kColor, 0, 2, 1);
         for (long column = kFrom; column <= kColorButton; ++column) {
             for (long row : {-1L, 0L}) {
@@ -405,7 +404,8 @@ void frmLayerInfo::cmdPrev_Click()
         if (CheckLayerInfo()) {
             if (!SaveLayerInfo())
                 return;  // told; the page stays
-            SetLayerNodeState(gHoleCode);
+            // A tree without the borehole's node is logged; the way back stays open.
+            HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [] { SetLayerNodeState(gHoleCode); });
         } else if (!LeaveUnsaved()) {
             return;
         }

@@ -189,7 +189,7 @@ TEST_F(SelectClassPage, NoBoxTickedAsksBeforeGoingOn)
     ASSERT_EQ((*ui)->Transcript().size(), 1u);
     EXPECT_EQ((*ui)->Transcript()[0].text, "시험 항목을 선택하지 않으셨습니다.\r\n현재상태로 진행하시겠습니까?");
     EXPECT_EQ((*ui)->Transcript()[0].style, forms::vbYesNo);
-    EXPECT_EQ((*ui)->Transcript()[0].title, "");
+    EXPECT_EQ((*ui)->Transcript()[0].title, QCoreApplication::applicationName());
     EXPECT_TRUE(Selection().isEmpty());
     EXPECT_TRUE(page.Visible());
 
