@@ -66,7 +66,7 @@ protected:
     void SetUp() override
     {
         EntryProject::SetUp();
-        StoredProject({2});  // CB001, CB002
+        StoredProject({2, 0, 0, 0, 0, 1});  // CB001, CB002, TP001
         LoadProjectTree("None");
         gProjectName = "Site";
         gHoleCode = "P0142CB001";
@@ -84,11 +84,11 @@ protected:
         EntryProject::TearDown();
     }
 
-    static void Header(const QString& depth, int layers)
+    static void Header(const QString& depth, int layers, const QString& hole = "P0142CB001")
     {
         Exec("insert into GEO_HEADER (PROJECT_CODE, HOLE_CODE, HOLE_NAME, HOLE_TOTAL_DEPTH, HOLE_LAYER_NUM) values "
-             "('P0142', 'P0142CB001', 'BH-1', ?, ?)",
-             {depth, layers});
+             "('P0142', ?, 'BH-1', ?, ?)",
+             {hole, depth, layers});
         LoadProjectTree("None");  // the borehole's branch comes with its header
     }
 
@@ -261,6 +261,24 @@ TEST_F(LayerPage, TheSaveWritesLayerCodesThicknessAndNamesAndTheyLoadAgain)
     EXPECT_EQ(GetCellText(again.fpSpread, 2, 2), "12.5");
     EXPECT_EQ(GetCellText(again.fpSpread, 7, 1), "실트질 모래");
     EXPECT_EQ(GetCellText(again.fpSpread, 5, 1), "암갈색");
+}
+
+TEST_F(LayerPage, LayerCodesFollowTheHoleCode)
+{
+    Header("7", 3, "P0142TP001");
+    Header("20", 2);
+    StoredLayer(1, 0, 20);  // CB001 keeps its layer
+    gHoleCode = "P0142TP001";
+    frmLayerInfo& page = Load();
+    EXPECT_EQ(page.txtHoleCode.Text(), "TP001");
+    Fill(page, {{"0", "1", "매립토층", "SM", "갈색", "매립"},
+                {"1", "2.5", "충적토층", "CL", "회색", "점토"},
+                {"2.5", "7", "풍화토층", "SM", "황갈색", "풍화토"}});
+    EXPECT_TRUE(page.CheckLayerInfo());
+    EXPECT_TRUE(page.SaveLayerInfo());
+    EXPECT_EQ(Rows("select LAYER_CODE, HOLE_CODE, LAYER_THICKNESS from GEO_LAYER_INFO order by LAYER_CODE"),
+              QStringList({"P0142CB001L01|P0142CB001|20", "P0142TP001L01|P0142TP001|1",
+                           "P0142TP001L02|P0142TP001|1.5", "P0142TP001L03|P0142TP001|4.5"}));
 }
 
 TEST_F(LayerPage, ALastBottomThatDiffersFromTheTotalDepthAsks)
