@@ -28,6 +28,9 @@
 #include <QStringList>
 #include <functional>
 
+namespace forms { class SSTab; }
+namespace grid { class SpreadGrid; }
+
 // What the main window and the page order call on a data page.
 class DataPage {
 public:
@@ -92,4 +95,14 @@ class MapPositionPage {
 public:
     virtual ~MapPositionPage() = default;
     virtual void CoordinateChange() = 0;
+};
+
+// What the field test page offers the pages that open it (the layer page's Next, the sample page's
+// Previous): its tab control and the grid of each of its nine tabs, so that they can open it at the
+// first selected test with that tab's grid focused.
+class FieldTestPage {
+public:
+    virtual ~FieldTestPage() = default;
+    virtual forms::SSTab& TestTabs() = 0;
+    virtual grid::SpreadGrid& TestGrid(int tab) = 0;
 };
