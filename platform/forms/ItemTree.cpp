@@ -14,23 +14,26 @@ ItemTree::ItemTree(ControlHost& host, const QString& name, QWidget* container)
     WatchAlso(*viewport());
 }
 
-ItemTree::~ItemTree()
+RecordItem::RecordItem(const QString& text) : QTreeWidgetItem(kType), record_(std::make_shared<ItemRecord>())
 {
-    for (auto& [item, record] : records_)
-        record->item = nullptr;
+    record_->item = this;
+    setText(0, text);
 }
 
-std::shared_ptr<ItemRecord> ItemTree::Adopt(QTreeWidgetItem* item, const QString& key, int image)
+RecordItem::~RecordItem() { record_->item = nullptr; }
+
+// The view deletes whatever items it still holds as it goes; each leaves its record then.
+ItemTree::~ItemTree() = default;
+
+const std::shared_ptr<ItemRecord>& ItemTree::Adopt(RecordItem* item, const QString& key, int image)
 {
     if (!key.isEmpty() && byKey_.contains(key)) {
         delete item;
         throw vb::VbError(35602, QStringLiteral("Key is not unique in collection"));
     }
-    auto record = std::make_shared<ItemRecord>();
-    record->item = item;
+    const std::shared_ptr<ItemRecord>& record = item->Record();
     record->key = key;
     record->image = image;
-    records_[item] = record;
     if (!key.isEmpty())
         byKey_.insert(key, record);
     return record;
@@ -38,11 +41,12 @@ std::shared_ptr<ItemRecord> ItemTree::Adopt(QTreeWidgetItem* item, const QString
 
 std::shared_ptr<ItemRecord> ItemTree::RecordOf(const QTreeWidgetItem* item) const
 {
-    auto it = records_.find(item);
-    return it == records_.end() ? nullptr : it->second;
+    if (!item || item->type() != RecordItem::kType)
+        return nullptr;
+    return static_cast<const RecordItem*>(item)->Record();
 }
 
-std::shared_ptr<ItemRecord> ItemTree::RecordOf(const QString& key) const
+const std::shared_ptr<ItemRecord>& ItemTree::RecordOf(const QString& key) const
 {
     auto it = byKey_.constFind(key);
     if (key.isEmpty() || it == byKey_.cend())
@@ -54,13 +58,11 @@ void ItemTree::Forget(QTreeWidgetItem* item)
 {
     for (int i = 0; i < item->childCount(); ++i)
         Forget(item->child(i));
-    auto it = records_.find(item);
-    if (it == records_.end())
+    if (item->type() != RecordItem::kType)
         return;
-    if (!it->second->key.isEmpty())
-        byKey_.remove(it->second->key);
-    it->second->item = nullptr;
-    records_.erase(it);
+    const QString& key = static_cast<RecordItem*>(item)->Record()->key;
+    if (!key.isEmpty())
+        byKey_.remove(key);
 }
 
 void ItemTree::Drop(QTreeWidgetItem* item)
@@ -71,9 +73,6 @@ void ItemTree::Drop(QTreeWidgetItem* item)
 
 void ItemTree::DropAll()
 {
-    for (auto& [item, record] : records_)
-        record->item = nullptr;
-    records_.clear();
     byKey_.clear();
     clear();
 }
