@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QtGlobal>
+#include <cstring>
 #include <iterator>
 #include <sqlite3.h>
 
@@ -171,13 +172,14 @@ public:
         }
     }
     sqlite3_stmt* get() const { return stmt_; }
+    KeptStatement* kept() const { return kept_; }
 
 private:
     sqlite3_stmt* stmt_ = nullptr;
     KeptStatement* kept_ = nullptr;
 };
 
-Connection::Lease Connection::Prepared(const QByteArray& text)
+Connection::Lease Connection::Prepared(const QString& text)
 {
     const auto found = keptByText_.constFind(text);
     if (found != keptByText_.constEnd() && !found.value()->running) {
@@ -186,7 +188,8 @@ Connection::Lease Connection::Prepared(const QByteArray& text)
     }
     Statement st;
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &st.stmt, &tail) != SQLITE_OK)
+    const QByteArray utf8 = text.toUtf8();
+    if (sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &st.stmt, &tail) != SQLITE_OK)
         throw Error(lastError(db_));
     if (!st.stmt)
         return {};  // an empty statement
@@ -195,7 +198,7 @@ Connection::Lease Connection::Prepared(const QByteArray& text)
             throw Error(QStringLiteral("Only one statement can be run at a time."));
     if (found != keptByText_.constEnd())
         return Lease(std::exchange(st.stmt, nullptr), nullptr);
-    kept_.push_front(KeptStatement{text, st.stmt, false});
+    kept_.push_front(KeptStatement{text, st.stmt, false, {}, {}});
     try {
         keptByText_.insert(text, kept_.begin());
     } catch (...) {
@@ -255,7 +258,7 @@ void Connection::EndRead() noexcept
 Recordset Connection::Execute(const QString& sql, const std::vector<Value>& params)
 {
     CheckUnits();
-    const Lease lease = Prepared(sql.toUtf8());
+    const Lease lease = Prepared(sql);
     sqlite3_stmt* const stmt = lease.get();
     if (!stmt)
         return {};  // an empty statement
@@ -269,24 +272,49 @@ Recordset Connection::Execute(const QString& sql, const std::vector<Value>& para
     // The columns are read once the statement ran: a kept statement is prepared again by its first
     // step when the tables changed since it last ran ("select *" then names the columns as they are).
     int rc = sqlite3_step(stmt);
-    QStringList columns;
-    const int n = sqlite3_column_count(stmt);
-    for (int c = 0; c < n; ++c) {
-        const char* name = sqlite3_column_name(stmt, c);
-        throwIfOutOfMemory(db_, name);
-        columns << QString::fromUtf8(name);
-    }
-    std::vector<std::vector<Value>> rows;
+    QStringList columns = ColumnsOf(stmt, lease.kept());
+    const int n = static_cast<int>(columns.size());
+    std::vector<Value> cells;
     for (; rc != SQLITE_DONE; rc = sqlite3_step(stmt)) {
         if (rc != SQLITE_ROW)
             throw Error(lastError(db_));
-        std::vector<Value> row;
-        row.reserve(static_cast<std::size_t>(n));
         for (int c = 0; c < n; ++c)
-            row.push_back(columnValue(db_, stmt, c));
-        rows.push_back(std::move(row));
+            cells.push_back(columnValue(db_, stmt, c));
     }
-    return Recordset(std::move(columns), std::move(rows));
+    return Recordset::FromCells(std::move(columns), std::move(cells));
+}
+
+QStringList Connection::ColumnsOf(sqlite3_stmt* stmt, KeptStatement* kept)
+{
+    const int n = sqlite3_column_count(stmt);
+    if (kept && kept->columns.size() == n) {
+        const char* cached = kept->columnNames.constData();
+        int c = 0;
+        for (; c < n; ++c) {
+            const char* name = sqlite3_column_name(stmt, c);
+            throwIfOutOfMemory(db_, name);
+            if (!name || std::strcmp(name, cached) != 0)
+                break;
+            cached += std::strlen(cached) + 1;
+        }
+        if (c == n)
+            return kept->columns;
+    }
+    QStringList columns;
+    QByteArray names;
+    for (int c = 0; c < n; ++c) {
+        const char* name = sqlite3_column_name(stmt, c);
+        throwIfOutOfMemory(db_, name);
+        const QByteArray utf8(name ? name : "");
+        columns << QString::fromUtf8(utf8);
+        names += utf8;
+        names += '\0';
+    }
+    if (kept) {
+        kept->columns = columns;
+        kept->columnNames = names;
+    }
+    return columns;
 }
 
 long Connection::RecordsAffected() const { return db_ ? static_cast<long>(sqlite3_changes(db_)) : 0; }

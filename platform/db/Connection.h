@@ -76,14 +76,20 @@ private:
     friend class Transaction;
     friend class ReadUnit;
     struct KeptStatement {
-        QByteArray text;
+        QString text;
         sqlite3_stmt* stmt = nullptr;
         bool running = false;  // a statement is never run again from inside itself
+        // The column names of its last run, as read and as SQLite gave them (each ended by a zero).
+        QStringList columns;
+        QByteArray columnNames;
     };
     class Lease;
     // The prepared statement for a text: the kept one (moved to the front), or one prepared now and
     // kept; one running already is prepared anew and not kept. Null for a text without a statement.
-    Lease Prepared(const QByteArray& text);
+    Lease Prepared(const QString& text);
+    // The names of the columns of a statement that ran; a kept statement's names are read anew only
+    // when they changed since its last run.
+    QStringList ColumnsOf(sqlite3_stmt* stmt, KeptStatement* kept);
     void FinalizeKept() noexcept;
     // Inside a read unit and outside every Transaction: a reading statement runs in the read unit's
     // transaction, begun at its first read; a statement that writes first ends it, so that it writes
@@ -107,7 +113,7 @@ private:
     int readDepth_ = 0;             // read units open on this connection
     bool readOpen_ = false;         // the open transaction is the read units' own
     std::list<KeptStatement> kept_;  // most recently used first
-    QHash<QByteArray, std::list<KeptStatement>::iterator> keptByText_;
+    QHash<QString, std::list<KeptStatement>::iterator> keptByText_;
 };
 
 // A read unit: the statements run while it is alive read one state of the file, which is locked once
