@@ -6,7 +6,9 @@
 #include <QRegularExpression>
 #include <QtGlobal>
 #include <cstring>
+#include <functional>
 #include <iterator>
+#include <string_view>
 #include <sqlite3.h>
 
 namespace db {
@@ -179,11 +181,17 @@ private:
     KeptStatement* kept_ = nullptr;
 };
 
+std::size_t Connection::TextHash::operator()(const QString& text) const noexcept
+{
+    return std::hash<std::u16string_view>{}(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
+}
+
 Connection::Lease Connection::Prepared(const QString& text)
 {
-    const auto found = keptByText_.constFind(text);
-    if (found != keptByText_.constEnd() && !found.value()->running) {
-        kept_.splice(kept_.begin(), kept_, found.value());
+    const auto found = keptByText_.find(text);
+    if (found != keptByText_.end() && !found->second->running) {
+        kept_.splice(kept_.begin(), kept_, found->second);
         return Lease(kept_.front().stmt, &kept_.front());
     }
     Statement st;
@@ -196,11 +204,11 @@ Connection::Lease Connection::Prepared(const QString& text)
     for (const char* t = tail; t && *t; ++t)
         if (!isspace(static_cast<unsigned char>(*t)) && *t != ';')
             throw Error(QStringLiteral("Only one statement can be run at a time."));
-    if (found != keptByText_.constEnd())
+    if (found != keptByText_.end())
         return Lease(std::exchange(st.stmt, nullptr), nullptr);
     kept_.push_front(KeptStatement{text, st.stmt, false, {}, {}});
     try {
-        keptByText_.insert(text, kept_.begin());
+        keptByText_.emplace(text, kept_.begin());
     } catch (...) {
         kept_.pop_front();
         throw;
@@ -211,7 +219,7 @@ Connection::Lease Connection::Prepared(const QString& text)
         for (auto it = std::prev(kept_.end()); it != kept_.begin(); --it) {
             if (it->running)
                 continue;
-            keptByText_.remove(it->text);
+            keptByText_.erase(it->text);
             sqlite3_finalize(it->stmt);
             kept_.erase(it);
             break;

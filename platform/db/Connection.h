@@ -4,11 +4,11 @@
 #include "platform/db/Value.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <list>
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -113,7 +113,11 @@ private:
     int readDepth_ = 0;             // read units open on this connection
     bool readOpen_ = false;         // the open transaction is the read units' own
     std::list<KeptStatement> kept_;  // most recently used first
-    QHash<QString, std::list<KeptStatement>::iterator> keptByText_;
+    // Statement texts are hashed on every run: quickly, not as QHash hashes them.
+    struct TextHash {
+        std::size_t operator()(const QString& text) const noexcept;
+    };
+    std::unordered_map<QString, std::list<KeptStatement>::iterator, TextHash> keptByText_;
 };
 
 // A read unit: the statements run while it is alive read one state of the file, which is locked once

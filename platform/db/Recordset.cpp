@@ -52,6 +52,10 @@ QString Recordset::FieldName(int index) const
 
 int Recordset::FieldIndex(const QString& name) const
 {
+    // Most callers spell the name as the statement does.
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_[i] == name)
+            return i;
     for (int i = 0; i < columns_.size(); ++i)
         if (columns_[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;

@@ -2,6 +2,9 @@
 
 #include "platform/vb/VbRuntime.h"
 
+#include <functional>
+#include <string_view>
+
 namespace forms {
 
 void ThrowNoObject() { throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set")); }
@@ -12,6 +15,13 @@ ItemTree::ItemTree(ControlHost& host, const QString& name, QWidget* container)
     : QTreeWidget(nullptr), Control(*this, host, name, container)
 {
     WatchAlso(*viewport());
+}
+
+size_t qHash(const ItemKey& key, size_t seed) noexcept
+{
+    return std::hash<std::u16string_view>{}(std::u16string_view(reinterpret_cast<const char16_t*>(key.text.utf16()),
+                                                                static_cast<std::size_t>(key.text.size()))) ^
+           seed;
 }
 
 RecordItem::RecordItem(const QString& text) : QTreeWidgetItem(kType), record_(std::make_shared<ItemRecord>())
@@ -27,7 +37,7 @@ ItemTree::~ItemTree() = default;
 
 const std::shared_ptr<ItemRecord>& ItemTree::Adopt(RecordItem* item, const QString& key, int image)
 {
-    if (!key.isEmpty() && byKey_.contains(key)) {
+    if (!key.isEmpty() && byKey_.contains(ItemKey{key})) {
         delete item;
         throw vb::VbError(35602, QStringLiteral("Key is not unique in collection"));
     }
@@ -35,7 +45,7 @@ const std::shared_ptr<ItemRecord>& ItemTree::Adopt(RecordItem* item, const QStri
     record->key = key;
     record->image = image;
     if (!key.isEmpty())
-        byKey_.insert(key, record);
+        byKey_.insert(ItemKey{key}, record);
     return record;
 }
 
@@ -48,7 +58,7 @@ std::shared_ptr<ItemRecord> ItemTree::RecordOf(const QTreeWidgetItem* item) cons
 
 const std::shared_ptr<ItemRecord>& ItemTree::RecordOf(const QString& key) const
 {
-    auto it = byKey_.constFind(key);
+    auto it = byKey_.constFind(ItemKey{key});
     if (key.isEmpty() || it == byKey_.cend())
         ThrowElementNotFound();
     return it.value();
@@ -62,7 +72,7 @@ void ItemTree::Forget(QTreeWidgetItem* item)
         return;
     const QString& key = static_cast<RecordItem*>(item)->Record()->key;
     if (!key.isEmpty())
-        byKey_.remove(key);
+        byKey_.remove(ItemKey{key});
 }
 
 void ItemTree::Drop(QTreeWidgetItem* item)
@@ -73,8 +83,11 @@ void ItemTree::Drop(QTreeWidgetItem* item)
 
 void ItemTree::DropAll()
 {
+    // A view cleared is most often filled again to about its size: the keys get their room at once.
+    const qsizetype filled = byKey_.size();
     byKey_.clear();
     clear();
+    byKey_.reserve(filled);
 }
 
 }  // namespace forms
