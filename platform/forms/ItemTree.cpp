@@ -32,6 +32,27 @@ RecordItem::RecordItem(const QString& text) : QTreeWidgetItem(kType), record_(st
 
 RecordItem::~RecordItem() { record_->item = nullptr; }
 
+QVariant RecordItem::data(int column, int role) const
+{
+    if (column == 0 && role == Qt::DecorationRole && hasIcon_)
+        return icon_;
+    return QTreeWidgetItem::data(column, role);
+}
+
+void RecordItem::setData(int column, int role, const QVariant& value)
+{
+    if (column != 0 || role != Qt::DecorationRole || value.metaType() != QMetaType::fromType<QIcon>()) {
+        QTreeWidgetItem::setData(column, role, value);
+        return;
+    }
+    QIcon icon = value.value<QIcon>();
+    if (hasIcon_ && icon.cacheKey() == icon_.cacheKey())
+        return;  // the icon shown already
+    icon_ = std::move(icon);
+    hasIcon_ = true;
+    emitDataChanged();
+}
+
 // The view deletes whatever items it still holds as it goes; each leaves its record then.
 ItemTree::~ItemTree() = default;
 

@@ -3,6 +3,7 @@
 #include "platform/forms/Control.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QTreeWidget>
 #include <memory>
 
@@ -18,7 +19,8 @@ struct ItemRecord {
 };
 
 // An item of an ItemTree: it carries its record, and the record loses it when it is deleted (by
-// whoever deletes it: a removal, a clear, the view's end).
+// whoever deletes it: a removal, a clear, the view's end). The icon of its first column is kept on the
+// item itself (a shared copy of the image list's), which costs nothing per item.
 class RecordItem : public QTreeWidgetItem {
 public:
     static constexpr int kType = QTreeWidgetItem::UserType + 1;
@@ -27,9 +29,13 @@ public:
     RecordItem(const RecordItem&) = delete;
     RecordItem& operator=(const RecordItem&) = delete;
     const std::shared_ptr<ItemRecord>& Record() const { return record_; }
+    QVariant data(int column, int role) const override;
+    void setData(int column, int role, const QVariant& value) override;
 
 private:
     std::shared_ptr<ItemRecord> record_;
+    QIcon icon_;
+    bool hasIcon_ = false;
 };
 
 // A key of an item as the view files it: compared as its text, hashed quickly (a view of thousands of
