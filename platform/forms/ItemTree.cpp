@@ -34,22 +34,40 @@ RecordItem::~RecordItem() { record_->item = nullptr; }
 
 QVariant RecordItem::data(int column, int role) const
 {
-    if (column == 0 && role == Qt::DecorationRole && hasIcon_)
-        return icon_;
+    if (column == 0) {
+        if ((role == Qt::DisplayRole || role == Qt::EditRole) && hasText_)
+            return text_;
+        if (role == Qt::DecorationRole && hasIcon_)
+            return icon_;
+    }
     return QTreeWidgetItem::data(column, role);
 }
 
 void RecordItem::setData(int column, int role, const QVariant& value)
 {
-    if (column != 0 || role != Qt::DecorationRole || value.metaType() != QMetaType::fromType<QIcon>()) {
+    const bool text = column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole);
+    const bool icon = column == 0 && role == Qt::DecorationRole;
+    if (text && value.metaType() == QMetaType::fromType<QString>()) {
+        QString changed = value.toString();
+        if (hasText_ && changed == text_)
+            return;  // the text shown already
+        text_ = std::move(changed);
+        hasText_ = true;
+    } else if (icon && value.metaType() == QMetaType::fromType<QIcon>()) {
+        QIcon changed = value.value<QIcon>();
+        if (hasIcon_ && changed.cacheKey() == icon_.cacheKey())
+            return;  // the icon shown already
+        icon_ = std::move(changed);
+        hasIcon_ = true;
+    } else {
+        // Any other value of the first column's text or icon is kept as any item keeps it.
+        if (text)
+            hasText_ = false;
+        if (icon)
+            hasIcon_ = false;
         QTreeWidgetItem::setData(column, role, value);
         return;
     }
-    QIcon icon = value.value<QIcon>();
-    if (hasIcon_ && icon.cacheKey() == icon_.cacheKey())
-        return;  // the icon shown already
-    icon_ = std::move(icon);
-    hasIcon_ = true;
     emitDataChanged();
 }
 

@@ -19,8 +19,9 @@ struct ItemRecord {
 };
 
 // An item of an ItemTree: it carries its record, and the record loses it when it is deleted (by
-// whoever deletes it: a removal, a clear, the view's end). The icon of its first column is kept on the
-// item itself (a shared copy of the image list's), which costs nothing per item.
+// whoever deletes it: a removal, a clear, the view's end). The text and icon of its first column are
+// kept on the item itself (the icon a shared copy of the image list's), so that an item costs few
+// allocations; its other columns and roles are kept as any item keeps them.
 class RecordItem : public QTreeWidgetItem {
 public:
     static constexpr int kType = QTreeWidgetItem::UserType + 1;
@@ -34,7 +35,9 @@ public:
 
 private:
     std::shared_ptr<ItemRecord> record_;
+    QString text_;
     QIcon icon_;
+    bool hasText_ = false;
     bool hasIcon_ = false;
 };
 
