@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QtGlobal>
-#include <cstring>
 #include <functional>
 #include <iterator>
 #include <string_view>
@@ -206,7 +205,7 @@ Connection::Lease Connection::Prepared(const QString& text)
             throw Error(QStringLiteral("Only one statement can be run at a time."));
     if (found != keptByText_.end())
         return Lease(std::exchange(st.stmt, nullptr), nullptr);
-    kept_.push_front(KeptStatement{text, st.stmt, false, {}, {}});
+    kept_.push_front(KeptStatement{text, st.stmt, false, {}, -1});
     try {
         keptByText_.emplace(text, kept_.begin());
     } catch (...) {
@@ -294,33 +293,20 @@ Recordset Connection::Execute(const QString& sql, const std::vector<Value>& para
 
 QStringList Connection::ColumnsOf(sqlite3_stmt* stmt, KeptStatement* kept)
 {
-    const int n = sqlite3_column_count(stmt);
-    if (kept && kept->columns.size() == n) {
-        const char* cached = kept->columnNames.constData();
-        int c = 0;
-        for (; c < n; ++c) {
-            const char* name = sqlite3_column_name(stmt, c);
-            throwIfOutOfMemory(db_, name);
-            if (!name || std::strcmp(name, cached) != 0)
-                break;
-            cached += std::strlen(cached) + 1;
-        }
-        if (c == n)
-            return kept->columns;
-    }
+    // SQLite prepares a statement again by itself when the tables changed; only then can its names.
+    const int reprepared = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (kept && kept->reprepared == reprepared)
+        return kept->columns;
     QStringList columns;
-    QByteArray names;
+    const int n = sqlite3_column_count(stmt);
     for (int c = 0; c < n; ++c) {
         const char* name = sqlite3_column_name(stmt, c);
         throwIfOutOfMemory(db_, name);
-        const QByteArray utf8(name ? name : "");
-        columns << QString::fromUtf8(utf8);
-        names += utf8;
-        names += '\0';
+        columns << QString::fromUtf8(name);
     }
     if (kept) {
         kept->columns = columns;
-        kept->columnNames = names;
+        kept->reprepared = reprepared;
     }
     return columns;
 }

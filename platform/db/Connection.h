@@ -79,16 +79,17 @@ private:
         QString text;
         sqlite3_stmt* stmt = nullptr;
         bool running = false;  // a statement is never run again from inside itself
-        // The column names of its last run, as read and as SQLite gave them (each ended by a zero).
+        // The column names of its last run, and how many times SQLite had prepared it again by then
+        // (the names change only when it does).
         QStringList columns;
-        QByteArray columnNames;
+        int reprepared = -1;
     };
     class Lease;
     // The prepared statement for a text: the kept one (moved to the front), or one prepared now and
     // kept; one running already is prepared anew and not kept. Null for a text without a statement.
     Lease Prepared(const QString& text);
     // The names of the columns of a statement that ran; a kept statement's names are read anew only
-    // when they changed since its last run.
+    // when SQLite prepared it again since its last run.
     QStringList ColumnsOf(sqlite3_stmt* stmt, KeptStatement* kept);
     void FinalizeKept() noexcept;
     // Inside a read unit and outside every Transaction: a reading statement runs in the read unit's

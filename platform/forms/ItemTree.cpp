@@ -2,8 +2,6 @@
 
 #include "platform/vb/VbRuntime.h"
 
-#include <functional>
-#include <string_view>
 
 namespace forms {
 
@@ -15,13 +13,6 @@ ItemTree::ItemTree(ControlHost& host, const QString& name, QWidget* container)
     : QTreeWidget(nullptr), Control(*this, host, name, container)
 {
     WatchAlso(*viewport());
-}
-
-size_t qHash(const ItemKey& key, size_t seed) noexcept
-{
-    return std::hash<std::u16string_view>{}(std::u16string_view(reinterpret_cast<const char16_t*>(key.text.utf16()),
-                                                                static_cast<std::size_t>(key.text.size()))) ^
-           seed;
 }
 
 RecordItem::RecordItem(const QString& text) : QTreeWidgetItem(kType), record_(std::make_shared<ItemRecord>())
@@ -76,7 +67,7 @@ ItemTree::~ItemTree() = default;
 
 const std::shared_ptr<ItemRecord>& ItemTree::Adopt(RecordItem* item, const QString& key, int image)
 {
-    if (!key.isEmpty() && byKey_.contains(ItemKey{key})) {
+    if (!key.isEmpty() && byKey_.Contains(key)) {
         delete item;
         throw vb::VbError(35602, QStringLiteral("Key is not unique in collection"));
     }
@@ -84,7 +75,7 @@ const std::shared_ptr<ItemRecord>& ItemTree::Adopt(RecordItem* item, const QStri
     record->key = key;
     record->image = image;
     if (!key.isEmpty())
-        byKey_.insert(ItemKey{key}, record);
+        byKey_.Insert(record);
     return record;
 }
 
@@ -97,10 +88,10 @@ std::shared_ptr<ItemRecord> ItemTree::RecordOf(const QTreeWidgetItem* item) cons
 
 const std::shared_ptr<ItemRecord>& ItemTree::RecordOf(const QString& key) const
 {
-    auto it = byKey_.constFind(ItemKey{key});
-    if (key.isEmpty() || it == byKey_.cend())
+    const std::shared_ptr<ItemRecord>* record = byKey_.Find(key);
+    if (!record)
         ThrowElementNotFound();
-    return it.value();
+    return *record;
 }
 
 void ItemTree::Forget(QTreeWidgetItem* item)
@@ -111,7 +102,7 @@ void ItemTree::Forget(QTreeWidgetItem* item)
         return;
     const QString& key = static_cast<RecordItem*>(item)->Record()->key;
     if (!key.isEmpty())
-        byKey_.remove(ItemKey{key});
+        byKey_.Erase(key);
 }
 
 void ItemTree::Drop(QTreeWidgetItem* item)
@@ -122,11 +113,8 @@ void ItemTree::Drop(QTreeWidgetItem* item)
 
 void ItemTree::DropAll()
 {
-    // A view cleared is most often filled again to about its size: the keys get their room at once.
-    const qsizetype filled = byKey_.size();
-    byKey_.clear();
+    byKey_.Clear();  // keeps its room for the view filled again
     clear();
-    byKey_.reserve(filled);
 }
 
 }  // namespace forms

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/forms/Control.h"
+#include "platform/forms/KeyIndex.h"
 
-#include <QHash>
 #include <QIcon>
 #include <QTreeWidget>
 #include <memory>
@@ -41,14 +41,6 @@ private:
     bool hasIcon_ = false;
 };
 
-// A key of an item as the view files it: compared as its text, hashed quickly (a view of thousands of
-// nodes hashes a key for every node added and every node looked up).
-struct ItemKey {
-    QString text;
-    bool operator==(const ItemKey& other) const { return text == other.text; }
-};
-size_t qHash(const ItemKey& key, size_t seed = 0) noexcept;
-
 // The common base of the tree view and the list view: keyed items over a QTreeWidget.
 class ItemTree : public QTreeWidget, public Control {
 public:
@@ -65,7 +57,7 @@ protected:
     std::shared_ptr<ItemRecord> RecordOf(const QTreeWidgetItem* item) const;
     // The record of a key; VB's error 35601 when there is none.
     const std::shared_ptr<ItemRecord>& RecordOf(const QString& key) const;
-    bool HasKey(const QString& key) const { return byKey_.contains(ItemKey{key}); }
+    bool HasKey(const QString& key) const { return byKey_.Contains(key); }
     // Deletes an item with everything below it.
     void Drop(QTreeWidgetItem* item);
     // Deletes every item.
@@ -73,7 +65,7 @@ protected:
 
 private:
     void Forget(QTreeWidgetItem* item);
-    QHash<ItemKey, std::shared_ptr<ItemRecord>> byKey_;
+    KeyIndex byKey_;
 };
 
 // VB's error 91 for a handle that stands for no item.
