@@ -2,7 +2,6 @@
 
 #include "platform/vb/VbRuntime.h"
 
-
 namespace forms {
 
 void ThrowNoObject() { throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set")); }
