@@ -85,6 +85,9 @@ public:
         return code;
     }
 
+    // The data has ended with its bits used up: every further value is index 0.
+    bool Exhausted() const { return done_ && curBit_ >= lastBit_ && sp_ == 0 && (fresh_ || oldCode_ >= 0); }
+
 private:
     void ResetTable()
     {
@@ -414,11 +417,17 @@ std::vector<std::uint8_t> CGifFile::GIFRead(std::span<const std::uint8_t> data, 
         int pass = 0;
         bool complete = false;
         while (!complete) {
-            const int value = decoder->ReadByte();
+            // Once the data is used up the rest is index 0: rows are filled without decoding.
+            const bool exhausted = decoder->Exhausted();
+            const int value = exhausted ? 0 : decoder->ReadByte();
             if (value < 0)
                 break;
             const std::size_t at = (std::size_t{y} * w + x) * 3;
-            if (value < 256) {
+            if (exhausted) {
+                for (std::size_t p = at; p < (std::size_t{y} + 1) * w * 3; p += 3)
+                    std::copy(table.begin(), table.begin() + 3, picture.begin() + static_cast<std::ptrdiff_t>(p));
+                x = w - 1;
+            } else if (value < 256) {
                 picture[at] = table[value * 3];
                 picture[at + 1] = table[value * 3 + 1];
                 picture[at + 2] = table[value * 3 + 2];
