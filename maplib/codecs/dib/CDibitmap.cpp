@@ -1,5 +1,7 @@
 #include "maplib/codecs/dib/CDibitmap.h"
 
+#include "maplib/io/ByteView.h"
+
 #include <QImage>
 #include <QPainter>
 
@@ -18,12 +20,6 @@ constexpr std::size_t FileHeaderSize = 14;
 constexpr std::size_t InfoHeaderSize = 40;
 // Sides beyond this are refused before any size is computed.
 constexpr std::int64_t MaxSide = 1 << 20;
-
-std::uint32_t U32(const std::uint8_t* p)
-{
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
-}
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 void Put32(std::uint8_t* p, std::uint32_t v)
 {
@@ -64,16 +60,13 @@ void CDibitmap::Clear()
 bool CDibitmap::Take(std::vector<std::uint8_t> block, std::size_t bitsOffset)
 {
     Clear();
-    if (block.size() < InfoHeaderSize)
+    io::ByteView view(block.data(), block.size());
+    std::uint32_t headerSize = 0, compression = 0, used = 0;
+    std::int32_t width = 0, height = 0;
+    std::uint16_t planes = 0, bitCount = 0;
+    if (!view.ReadValue(headerSize) || !view.ReadValue(width) || !view.ReadValue(height) || !view.ReadValue(planes) ||
+        !view.ReadValue(bitCount) || !view.ReadValue(compression) || !view.Skip(12) || !view.ReadValue(used))
         return false;
-    const std::uint8_t* p = block.data();
-    const std::uint32_t headerSize = U32(p);
-    const auto width = static_cast<std::int32_t>(U32(p + 4));
-    const auto height = static_cast<std::int32_t>(U32(p + 8));
-    const std::uint16_t planes = U16(p + 12);
-    const std::uint16_t bitCount = U16(p + 14);
-    const std::uint32_t compression = U32(p + 16);
-    const std::uint32_t used = U32(p + 32);
     if (headerSize < InfoHeaderSize || headerSize > block.size() || planes != 1 || compression != 0)
         return false;
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32)
@@ -120,9 +113,12 @@ int CDibitmap::ReadFromFile(std::istream& file)
     std::uint8_t header[FileHeaderSize];
     if (!file.read(reinterpret_cast<char*>(header), FileHeaderSize))
         return 0;
-    const std::uint32_t fileSize = U32(header + 2);
-    const std::uint32_t bitsOffset = U32(header + 10);
-    if (U16(header) != 0x4D42 || fileSize < FileHeaderSize + InfoHeaderSize)
+    io::ByteView view(header, FileHeaderSize);
+    std::uint16_t type = 0;
+    std::uint32_t fileSize = 0, bitsOffset = 0;
+    if (!view.ReadValue(type) || !view.ReadValue(fileSize) || !view.Skip(4) || !view.ReadValue(bitsOffset))
+        return 0;
+    if (type != 0x4D42 || fileSize < FileHeaderSize + InfoHeaderSize)
         return 0;
     if (bitsOffset < FileHeaderSize + InfoHeaderSize || bitsOffset > fileSize)
         return 0;
