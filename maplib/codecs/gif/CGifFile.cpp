@@ -136,15 +136,13 @@ private:
             lastByte_ = 2 + held;
             curBit_ = (curBit_ - lastBit_) + 16;
             lastBit_ = (2 + held) * 8;
-            if (curBit_ + bits > static_cast<int>(buffer_.size()) * 8)
+            if (curBit_ < 0 || curBit_ + bits + 16 > static_cast<int>(buffer_.size()) * 8)
                 return -1;
         }
-        int result = 0;
-        for (int i = 0; i < bits; ++i) {
-            const int bit = curBit_ + i;
-            if ((buffer_[bit / 8] >> (bit % 8)) & 1)
-                result |= 1 << i;
-        }
+        // Codes are at most 12 bits: three bytes hold any of them (the buffer has room past its data).
+        const std::size_t at = static_cast<std::size_t>(curBit_) / 8;
+        const std::uint32_t window = buffer_[at] | std::uint32_t{buffer_[at + 1]} << 8 | std::uint32_t{buffer_[at + 2]} << 16;
+        const int result = static_cast<int>((window >> (curBit_ % 8)) & ((1u << bits) - 1));
         curBit_ += bits;
         return result;
     }
@@ -312,8 +310,11 @@ std::vector<std::uint8_t> CGifFile::GIFRead(const std::string& path, unsigned* w
         m_strError = "Cant open GIF :\n" + path;
         return {};
     }
-    const std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
+    file.seekg(0, std::ios::end);
+    const std::streamoff length = file.tellg();
+    file.seekg(0, std::ios::beg);
+    std::vector<std::uint8_t> data(length > 0 ? static_cast<std::size_t>(length) : 0);
+    if (length < 0 || !file.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) {
         m_strError = "Cant open GIF :\n" + path;
         return {};
     }
