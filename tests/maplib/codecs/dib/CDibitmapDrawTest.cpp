@@ -1,6 +1,8 @@
 // Loading and saving whole files, drawing on DCs and the black-and-white export of the bitmap holder.
 #include "maplib/codecs/dib/CDibitmap.h"
 
+#include "../TestFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -39,22 +41,13 @@ std::vector<std::uint8_t> Block(int width, int height, int bitCount, const std::
     return b;
 }
 
-class DibFiles : public ::testing::Test {
+class DibFiles : public TestFolder {
 protected:
-    void SetUp() override
-    {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("dib-test-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-    std::string Path(const char* name) const { return (folder_ / name).string(); }
     static std::string Slurp(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
-    std::filesystem::path folder_;
 };
 
 TEST_F(DibFiles, SaveThenLoadKeepsTheBlockAndWritesTheOffset)

@@ -1,6 +1,7 @@
 #include "maplib/codecs/gif/CGifFile.h"
 
 #include "GifStreams.h"
+#include "../TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,17 +40,7 @@ std::vector<std::uint8_t> Read(CGifFile& gif, const std::vector<std::uint8_t>& s
     return picture;
 }
 
-class TempFolder : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("gif-test-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-    std::filesystem::path folder_;
-};
+using TempFolder = TestFolder;
 
 TEST(CGifFile, ReadsBothVersionsAndSkipsExtensions)
 {

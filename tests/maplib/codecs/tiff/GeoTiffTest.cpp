@@ -2,6 +2,8 @@
 // path), read against what those programs say of them.
 #include "maplib/codecs/tiff/GeoTiff.h"
 
+#include "../TestFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,22 +16,14 @@ namespace {
 const char* const kTranslate = "/usr/bin/gdal_translate";
 const char* const kConvert = "/usr/bin/convert-im6.q16";
 
-class GeoTiff : public ::testing::Test {
+class GeoTiff : public TestFolder {
 protected:
     void SetUp() override
     {
         if (!std::filesystem::exists(kTranslate) || !std::filesystem::exists(kConvert))
             GTEST_SKIP() << "GDAL or ImageMagick is not installed (scripts/install-deps)";
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("tiff-test-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
+        TestFolder::SetUp();
     }
-    void TearDown() override
-    {
-        if (!folder_.empty())
-            std::filesystem::remove_all(folder_);
-    }
-    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
     static void Run(const std::string& command)
     {
         ASSERT_EQ(std::system((command + " >/dev/null 2>&1").c_str()), 0) << command;
@@ -65,7 +59,6 @@ protected:
                        block.begin() + static_cast<std::ptrdiff_t>(offset + y * stride + rowBytes));
         return out;
     }
-    std::filesystem::path folder_;
 };
 
 std::vector<int> Ramp(int count, int step)
