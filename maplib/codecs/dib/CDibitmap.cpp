@@ -20,6 +20,7 @@ constexpr std::size_t FileHeaderSize = 14;
 constexpr std::size_t InfoHeaderSize = 40;
 // Sides beyond this are refused before any size is computed.
 constexpr std::int64_t MaxSide = 1 << 20;
+constexpr std::uint32_t MaxBlockBytes = std::uint32_t{1} << 30;
 
 void Put32(std::uint8_t* p, std::uint32_t v)
 {
@@ -131,6 +132,9 @@ int CDibitmap::ReadFromFile(std::istream& file)
         if (end < start || static_cast<std::uint64_t>(end - start) < fileSize - FileHeaderSize)
             return 0;
     }
+    // A picture above 1 GiB is refused as a failed allocation.
+    if (fileSize - FileHeaderSize > MaxBlockBytes)
+        return 0;
     std::vector<std::uint8_t> block(fileSize - FileHeaderSize);
     if (!file.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(block.size())))
         return 0;

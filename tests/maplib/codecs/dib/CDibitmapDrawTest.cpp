@@ -240,3 +240,39 @@ TEST_F(DibFiles, SaveBitmapWritesTheDcsBitmap)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CDibitmap, AFileClaimingMoreThanOneGibibyteIsRefused)
+{
+    std::string header = "BM";
+    const std::uint32_t size = (std::uint32_t{1} << 30) + 100;
+    const std::uint32_t offset = 54;
+    header.append(reinterpret_cast<const char*>(&size), 4);
+    header.append(4, '\0');
+    header.append(reinterpret_cast<const char*>(&offset), 4);
+    // A sparse stream that really holds that much: the size is refused, not the stream.
+    struct Sparse : std::streambuf {
+        explicit Sparse(std::string head) : head_(std::move(head)) {}
+        pos_type seekoff(off_type off, std::ios::seekdir dir, std::ios::openmode) override
+        {
+            position_ = dir == std::ios::beg ? off : dir == std::ios::end ? static_cast<off_type>((std::uint64_t{1} << 31)) + off : position_ + off;
+            return position_;
+        }
+        pos_type seekpos(pos_type pos, std::ios::openmode) override { return position_ = pos; }
+        std::streamsize xsgetn(char* s, std::streamsize n) override
+        {
+            for (std::streamsize i = 0; i < n; ++i, ++position_)
+                s[i] = position_ < static_cast<off_type>(head_.size()) ? head_[static_cast<std::size_t>(position_)] : '\0';
+            return n;
+        }
+        std::string head_;
+        off_type position_ = 0;
+    } sparse(header);
+    std::istream in(&sparse);
+    CDibitmap held;
+    EXPECT_EQ(held.ReadFromFile(in), 0);
+    EXPECT_FALSE(held.IsValid());
+}
+
+} // namespace

@@ -292,3 +292,28 @@ TEST(CGifFile, SwapRedBlue)
 }
 
 } // namespace
+
+namespace {
+
+// An interlaced image whose data ends after its first row: every other row is index 0, passes and all.
+TEST(CGifFile, InterlacedDataEndingEarlyFillsTheRestWithIndexZero)
+{
+    giftest::Spec spec;
+    spec.width = 3;
+    spec.height = 9;
+    spec.global = kFour;
+    spec.interlaced = true;
+    spec.indices = {2, 2, 2};
+    spec.endCode = false;
+    const std::vector<std::uint8_t> file = giftest::Build(spec);
+    CGifFile gif;
+    const auto picture = Read(gif, file);
+    ASSERT_EQ(picture.size(), 81u);
+    EXPECT_EQ(std::vector<std::uint8_t>(picture.begin(), picture.begin() + 9), Expected(kFour, {2, 2, 2}));
+    std::vector<std::uint8_t> red;
+    for (int i = 0; i < 24; ++i)
+        red.insert(red.end(), {255, 0, 0});
+    EXPECT_EQ(std::vector<std::uint8_t>(picture.begin() + 9, picture.end()), red);
+}
+
+} // namespace

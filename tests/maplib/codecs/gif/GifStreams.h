@@ -28,7 +28,8 @@ inline void Table(std::vector<std::uint8_t>& out, const std::vector<Colour>& col
 
 // The literal-only LZW data of indices with the given minimum code size, as sub-blocks of at most
 // blockSize bytes and the terminator.
-inline std::vector<std::uint8_t> LiteralData(const std::vector<std::uint8_t>& indices, int codeSize, std::size_t blockSize = 255)
+inline std::vector<std::uint8_t> LiteralData(const std::vector<std::uint8_t>& indices, int codeSize, std::size_t blockSize = 255,
+                                             bool endCode = true)
 {
     const int clear = 1 << codeSize;
     const int width = codeSize + 1;
@@ -51,7 +52,8 @@ inline std::vector<std::uint8_t> LiteralData(const std::vector<std::uint8_t>& in
             put(clear);
         put(indices[i]);
     }
-    put(clear + 1);
+    if (endCode)
+        put(clear + 1);
     if (bits > 0)
         bytes.push_back(static_cast<std::uint8_t>(accumulator & 0xFF));
     std::vector<std::uint8_t> out;
@@ -77,6 +79,7 @@ struct Spec {
     std::vector<std::uint8_t> indices;   // in file order
     int codeSize = 2;
     std::size_t blockSize = 255;         // largest data sub-block
+    bool endCode = true;                 // false: the data just stops
 };
 
 inline int TableBits(std::size_t entries)
@@ -117,7 +120,7 @@ inline std::vector<std::uint8_t> Build(const Spec& s)
         flags |= static_cast<std::uint8_t>(0x80 | TableBits(s.local.size()));
     out.push_back(flags);
     Table(out, s.local);
-    const std::vector<std::uint8_t> data = LiteralData(s.indices, s.codeSize, s.blockSize);
+    const std::vector<std::uint8_t> data = LiteralData(s.indices, s.codeSize, s.blockSize, s.endCode);
     out.insert(out.end(), data.begin(), data.end());
     out.push_back(';');
     return out;
