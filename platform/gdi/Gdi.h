@@ -69,6 +69,9 @@ constexpr int R2_COPYPEN = 13;
 
 // Block transfers (BitBlt).
 constexpr std::uint32_t SRCCOPY = 0x00CC0020;
+constexpr std::uint32_t SRCAND = 0x008800C6;
+constexpr std::uint32_t SRCPAINT = 0x00EE0086;
+constexpr std::uint32_t SRCINVERT = 0x00660046;
 
 // Text alignment (SetTextAlign): horizontal and vertical flags added together.
 constexpr std::uint32_t TA_LEFT = 0;

@@ -1,11 +1,18 @@
 #include "maplib/codecs/dib/CDibitmap.h"
 
+#include "maplib/io/ByteView.h"
+
 #include <QImage>
+#include <QPainter>
+
+#include <cstdio>
+#include <filesystem>
 
 #include <cstring>
 #include <fstream>
 #include <istream>
 #include <ostream>
+#include <sstream>
 
 namespace {
 
@@ -13,12 +20,7 @@ constexpr std::size_t FileHeaderSize = 14;
 constexpr std::size_t InfoHeaderSize = 40;
 // Sides beyond this are refused before any size is computed.
 constexpr std::int64_t MaxSide = 1 << 20;
-
-std::uint32_t U32(const std::uint8_t* p)
-{
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
-}
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+constexpr std::uint32_t MaxBlockBytes = std::uint32_t{1} << 30;
 
 void Put32(std::uint8_t* p, std::uint32_t v)
 {
@@ -59,16 +61,13 @@ void CDibitmap::Clear()
 bool CDibitmap::Take(std::vector<std::uint8_t> block, std::size_t bitsOffset)
 {
     Clear();
-    if (block.size() < InfoHeaderSize)
+    io::ByteView view(block.data(), block.size());
+    std::uint32_t headerSize = 0, compression = 0, used = 0;
+    std::int32_t width = 0, height = 0;
+    std::uint16_t planes = 0, bitCount = 0;
+    if (!view.ReadValue(headerSize) || !view.ReadValue(width) || !view.ReadValue(height) || !view.ReadValue(planes) ||
+        !view.ReadValue(bitCount) || !view.ReadValue(compression) || !view.Skip(12) || !view.ReadValue(used))
         return false;
-    const std::uint8_t* p = block.data();
-    const std::uint32_t headerSize = U32(p);
-    const auto width = static_cast<std::int32_t>(U32(p + 4));
-    const auto height = static_cast<std::int32_t>(U32(p + 8));
-    const std::uint16_t planes = U16(p + 12);
-    const std::uint16_t bitCount = U16(p + 14);
-    const std::uint32_t compression = U32(p + 16);
-    const std::uint32_t used = U32(p + 32);
     if (headerSize < InfoHeaderSize || headerSize > block.size() || planes != 1 || compression != 0)
         return false;
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32)
@@ -115,9 +114,12 @@ int CDibitmap::ReadFromFile(std::istream& file)
     std::uint8_t header[FileHeaderSize];
     if (!file.read(reinterpret_cast<char*>(header), FileHeaderSize))
         return 0;
-    const std::uint32_t fileSize = U32(header + 2);
-    const std::uint32_t bitsOffset = U32(header + 10);
-    if (U16(header) != 0x4D42 || fileSize < FileHeaderSize + InfoHeaderSize)
+    io::ByteView view(header, FileHeaderSize);
+    std::uint16_t type = 0;
+    std::uint32_t fileSize = 0, bitsOffset = 0;
+    if (!view.ReadValue(type) || !view.ReadValue(fileSize) || !view.Skip(4) || !view.ReadValue(bitsOffset))
+        return 0;
+    if (type != 0x4D42 || fileSize < FileHeaderSize + InfoHeaderSize)
         return 0;
     if (bitsOffset < FileHeaderSize + InfoHeaderSize || bitsOffset > fileSize)
         return 0;
@@ -130,16 +132,19 @@ int CDibitmap::ReadFromFile(std::istream& file)
         if (end < start || static_cast<std::uint64_t>(end - start) < fileSize - FileHeaderSize)
             return 0;
     }
+    // A picture above 1 GiB is refused as a failed allocation.
+    if (fileSize - FileHeaderSize > MaxBlockBytes)
+        return 0;
     std::vector<std::uint8_t> block(fileSize - FileHeaderSize);
     if (!file.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(block.size())))
         return 0;
     return Take(std::move(block), bitsOffset - FileHeaderSize) ? 1 : 0;
 }
 
-std::unique_ptr<gdi::Bitmap> CDibitmap::GetHbitmap(gdi::HDC) const
+QImage CDibitmap::ToImage() const
 {
     if (!block_)
-        return nullptr;
+        return {};
     const std::uint8_t* data = block_->data();
     QImage::Format format = QImage::Format_Indexed8;
     if (bitCount_ == 1)
@@ -150,7 +155,7 @@ std::unique_ptr<gdi::Bitmap> CDibitmap::GetHbitmap(gdi::HDC) const
         format = QImage::Format_RGB32;
     QImage image(width_, height_, format);
     if (image.isNull())
-        return nullptr;
+        return {};
     if (bitCount_ <= 8) {
         QList<QRgb> table;
         for (std::uint32_t k = 0; k < colours_; ++k) {
@@ -185,6 +190,14 @@ std::unique_ptr<gdi::Bitmap> CDibitmap::GetHbitmap(gdi::HDC) const
             }
         }
     }
+    return image;
+}
+
+std::unique_ptr<gdi::Bitmap> CDibitmap::GetHbitmap(gdi::HDC) const
+{
+    QImage image = ToImage();
+    if (image.isNull())
+        return nullptr;
     return std::make_unique<gdi::Bitmap>(std::move(image));
 }
 
@@ -208,6 +221,7 @@ int CDibitmap::SetHbitmap(const gdi::Bitmap* bitmap, gdi::HDC, const void*)
     const std::size_t stride = StrideOf(width, bitCount);
     const std::uint32_t colours = bitCount <= 8 ? static_cast<std::uint32_t>(image.colorCount()) : 0;
     const std::size_t bitsOffset = InfoHeaderSize + 4 * std::size_t{colours};
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * static_cast<std::size_t>(bitCount) + 7) / 8;
     std::vector<std::uint8_t> block(bitsOffset + stride * static_cast<std::size_t>(height), 0);
     std::uint8_t* p = block.data();
     Put32(p, InfoHeaderSize);
@@ -227,7 +241,8 @@ int CDibitmap::SetHbitmap(const gdi::Bitmap* bitmap, gdi::HDC, const void*)
     for (std::int32_t row = 0; row < height; ++row) {
         // Rows from the bottom up.
         std::uint8_t* target = p + bitsOffset + static_cast<std::size_t>(height - 1 - row) * stride;
-        std::memcpy(target, image.constScanLine(row), std::min(stride, static_cast<std::size_t>(image.bytesPerLine())));
+        // Only the row's own bytes: the image's padding is not initialised; the block's stays zero.
+        std::memcpy(target, image.constScanLine(row), rowBytes);
     }
     return Take(std::move(block), bitsOffset) ? 1 : 0;
 }
@@ -255,4 +270,203 @@ int CDibitmap::Save(const char* fileName) const
         return 0;
     file.close();
     return file ? 1 : 0;
+}
+
+int CDibitmap::Load(const char* fileName)
+{
+    Clear();
+    if (!fileName)
+        return 0;
+    std::ifstream file(fileName, std::ios::binary);
+    if (!file)
+        return 0;
+    return ReadFromFile(file);
+}
+
+void CDibitmap::FitRectangle(int pictureWidth, int pictureHeight, int& x, int& y, int& width, int& height,
+                             int keepAspect, int centre)
+{
+    if (!keepAspect || (width == pictureWidth && height == pictureHeight) || pictureWidth <= 0 || pictureHeight <= 0)
+        return;
+    if (std::int64_t{pictureHeight} * width <= std::int64_t{pictureWidth} * height) {
+        const int fitted = static_cast<int>(static_cast<double>(pictureHeight) * width / pictureWidth);
+        if (centre)
+            y += (height - fitted + 1) >> 1;
+        height = fitted;
+    } else {
+        const int fitted = static_cast<int>(static_cast<double>(pictureWidth) * height / pictureHeight);
+        if (centre)
+            x += (width - fitted + 1) >> 1;
+        width = fitted;
+    }
+}
+
+int CDibitmap::Draw(gdi::HDC dc, int x, int y, int width, int height, int srcX, int srcY, int srcWidth,
+                    int srcHeight, std::uint32_t rop) const
+{
+    if (!dc || !block_ || width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0)
+        return 0;
+    QPainter* painter = dc->Painter();
+    if (!painter)
+        return 0;
+    const QImage image = ToImage();
+    if (image.isNull())
+        return 0;
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    switch (rop) {
+    case SRCCOPY: mode = QPainter::CompositionMode_Source; break;
+    case SRCAND: mode = QPainter::RasterOp_SourceAndDestination; break;
+    case SRCPAINT: mode = QPainter::RasterOp_SourceOrDestination; break;
+    case SRCINVERT: mode = QPainter::RasterOp_SourceXorDestination; break;
+    default: return 0;
+    }
+    const QPainter::CompositionMode previous = painter->compositionMode();
+    painter->setCompositionMode(mode);
+    painter->drawImage(QRect(x, y, width, height), image, QRect(srcX, srcY, srcWidth, srcHeight));
+    painter->setCompositionMode(previous);
+    return std::min(srcHeight, height_);
+}
+
+int CDibitmap::Print(gdi::HDC dc, int x, int y) const
+{
+    return Draw(dc, x, y, width_, height_, 0, 0, width_, height_, SRCCOPY);
+}
+
+int CDibitmap::Print(gdi::HDC dc, int x, int y, int width, int height) const
+{
+    const int rows = std::min(height, height_);
+    return Draw(dc, x, y, width, rows, 0, 0, width, rows, SRCCOPY);
+}
+
+int CDibitmap::Print(gdi::HDC dc, const RECT& rect) const
+{
+    return Print(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+int CDibitmap::StretchPrint(gdi::HDC dc, int x, int y, int width, int height, int keepAspect, int centre,
+                            std::uint32_t rop) const
+{
+    if (!dc || !block_)
+        return 0;
+    FitRectangle(width_, height_, x, y, width, height, keepAspect, centre);
+    return Draw(dc, x, y, width, height, 0, 0, width_, height_, rop);
+}
+
+int CDibitmap::StretchPrint(gdi::HDC dc, const RECT& rect, int keepAspect, int centre, std::uint32_t rop) const
+{
+    return StretchPrint(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, keepAspect, centre, rop);
+}
+
+int CDibitmap::StretchPrintEx(gdi::HDC dc, int x, int y, int width, int height, int srcX, int srcY, int keepAspect,
+                              int centre, std::uint32_t rop) const
+{
+    if (!dc || !block_)
+        return 0;
+    FitRectangle(width_, height_, x, y, width, height, keepAspect, centre);
+    return Draw(dc, x, y, width, height, srcX, srcY, width, height, rop);
+}
+
+int CDibitmap::StretchPrintEx(gdi::HDC dc, const RECT& rect, int srcX, int srcY, int keepAspect, int centre,
+                              std::uint32_t rop) const
+{
+    return StretchPrintEx(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, srcX, srcY,
+                          keepAspect, centre, rop);
+}
+
+namespace {
+
+// Writes bytes to a new file under a temporary name and renames it over path; false (nothing left
+// behind) when any step fails.
+bool WriteWhole(const char* path, const std::vector<std::uint8_t>& bytes)
+{
+    const std::string temporary = std::string(path) + ".part";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        if (!file)
+            return false;
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        file.close();
+        if (!file) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int CDibitmap::SaveToWBMP(const char* fileName, long width, long height) const
+{
+    if (!block_ || !fileName || width != width_ || height != height_)
+        return 0;
+    const std::size_t stride1 = StrideOf(width_, 1);
+    const std::size_t pixels = stride1 * static_cast<std::size_t>(height_);
+    if (pixels > (std::size_t{1} << 30))
+        return 0;
+    std::vector<std::uint8_t> out(62 + pixels, 0);
+    std::uint8_t* p = out.data();
+    p[0] = 'B';
+    p[1] = 'M';
+    Put32(p + 2, static_cast<std::uint32_t>(out.size()));
+    Put32(p + 10, 62);
+    Put32(p + 14, InfoHeaderSize);
+    Put32(p + 18, static_cast<std::uint32_t>(width_));
+    Put32(p + 22, static_cast<std::uint32_t>(height_));
+    Put16(p + 26, 1);
+    Put16(p + 28, 1);
+    Put32(p + 46, 2);
+    std::fill(p + 58, p + 62, 255);
+    const std::uint8_t* data = block_->data();
+    auto tableWhite = [&](unsigned index) {
+        if (index >= colours_)
+            return false;
+        const std::uint8_t* c = data + paletteOffset_ + 4 * index;
+        return (c[0] | c[1] | c[2]) != 0;
+    };
+    for (std::int32_t row = 0; row < height_; ++row) {
+        // File rows run from the bottom up.
+        const std::size_t sourceRow = topDown_ ? static_cast<std::size_t>(height_ - 1 - row) : static_cast<std::size_t>(row);
+        const std::uint8_t* source = data + bitsOffset_ + sourceRow * stride_;
+        std::uint8_t* target = p + 62 + static_cast<std::size_t>(row) * stride1;
+        for (std::int32_t x = 0; x < width_; ++x) {
+            bool white = false;
+            switch (bitCount_) {
+            case 1: white = tableWhite((source[x / 8] >> (7 - x % 8)) & 1); break;
+            case 4: white = tableWhite(x % 2 == 0 ? source[x / 2] >> 4 : source[x / 2] & 0x0F); break;
+            case 8: white = tableWhite(source[x]); break;
+            case 24: white = (source[3 * x] | source[3 * x + 1] | source[3 * x + 2]) >= 128; break;
+            case 32: white = (source[4 * x] | source[4 * x + 1] | source[4 * x + 2] | source[4 * x + 3]) >= 128; break;
+            default: break;
+            }
+            if (white)
+                target[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+        }
+    }
+    return WriteWhole(fileName, out) ? 1 : 0;
+}
+
+int CDibitmap::SaveBitmap(const char* fileName, gdi::HDC dc, const gdi::Bitmap* bitmap, const void* palette)
+{
+    if (!dc || !fileName)
+        return 0;
+    if (!bitmap)
+        bitmap = dc->CurrentBitmap();
+    if (!bitmap)
+        return 0;
+    CDibitmap holder;
+    if (!holder.SetHbitmap(bitmap, dc, palette))
+        return 0;
+    std::ostringstream image;
+    if (!holder.AppendToFile(image))
+        return 0;
+    const std::string bytes = image.str();
+    return WriteWhole(fileName, std::vector<std::uint8_t>(bytes.begin(), bytes.end())) ? 1 : 0;
 }

@@ -9,6 +9,8 @@
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Dc.h"
 
+#include <QImage>
+
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -42,6 +44,53 @@ public:
     int AppendToFile(std::ostream& file) const;
     // Writes the held bitmap as a .bmp file; 0 when nothing is held or the file cannot be written.
     int Save(const char* fileName) const;
+    // Empties the holder, then reads a whole .bmp file as ReadFromFile does. 1 on success, 0 (holder
+    // empty) when the file cannot be opened or its image is wrong.
+    int Load(const char* fileName);
+    // Empties the holder; copies that share the block keep it.
+    void Delete() { Clear(); }
+    // Non-zero while a bitmap is held.
+    int IsValid() const { return block_ ? 1 : 0; }
+
+    // The packed bitmap's pixel rows (null when empty), its byte size, the number of colour-table
+    // entries, the width and the height; 0 when empty.
+    const std::uint8_t* GetBits() const { return block_ ? block_->data() + bitsOffset_ : nullptr; }
+    std::uint32_t GetSize() const { return block_ ? static_cast<std::uint32_t>(block_->size()) : 0; }
+    int GetColors() const { return static_cast<int>(colours_); }
+    int GetWidth() const { return width_; }
+    int GetHeight() const { return height_; }
+
+    // Copies the whole picture unscaled with its top-left at (x, y); the number of rows drawn, 0 when
+    // nothing is held or dc is null.
+    int Print(gdi::HDC dc, int x, int y) const;
+    // The same into the given width, the height cut to the picture's.
+    int Print(gdi::HDC dc, int x, int y, int width, int height) const;
+    int Print(gdi::HDC dc, const RECT& rect) const;
+    // Stretches the whole picture into the rectangle, fitted by FitRectangle, through the raster
+    // operation rop (SRCCOPY, SRCAND, SRCPAINT or SRCINVERT).
+    int StretchPrint(gdi::HDC dc, int x, int y, int width, int height, int keepAspect, int centre,
+                     std::uint32_t rop = SRCCOPY) const;
+    int StretchPrint(gdi::HDC dc, const RECT& rect, int keepAspect, int centre, std::uint32_t rop = SRCCOPY) const;
+    // Copies the window of the picture at (srcX, srcY) of the fitted size into the fitted rectangle.
+    int StretchPrintEx(gdi::HDC dc, int x, int y, int width, int height, int srcX, int srcY, int keepAspect,
+                       int centre, std::uint32_t rop = SRCCOPY) const;
+    int StretchPrintEx(gdi::HDC dc, const RECT& rect, int srcX, int srcY, int keepAspect, int centre,
+                       std::uint32_t rop = SRCCOPY) const;
+    // Fits a rectangle to a picture of pictureWidth × pictureHeight: unchanged without keepAspect or
+    // when the sizes agree; else the side that is too long shrinks to the picture's aspect (truncated)
+    // and, with centre, the rectangle moves by half of what was taken off (rounded up).
+    static void FitRectangle(int pictureWidth, int pictureHeight, int& x, int& y, int& width, int& height,
+                             int keepAspect, int centre);
+
+    // Writes the held picture as a black-and-white .bmp file (1 bit per pixel, black then white in the
+    // table, pixel offset 62): a pixel is white when its colour, through the table for 1, 4 and 8
+    // bits, has any of blue, green or red non-zero; for 24 and 32 bits when the OR of its bytes is
+    // 128 or more. 0 when nothing is held, width and height are not the picture's, or the file
+    // cannot be written.
+    int SaveToWBMP(const char* fileName, long width, long height) const;
+    // Writes bitmap (the DC's current bitmap when null) as a .bmp file at 1, 8 or 24 bits as
+    // SetHbitmap chooses; the holder is not used. 0 without a DC or bitmap, or when writing fails.
+    static int SaveBitmap(const char* fileName, gdi::HDC dc, const gdi::Bitmap* bitmap, const void* palette);
 
     // Width, height (positive) and bits per pixel of the held bitmap; 0 when empty.
     std::int32_t Width() const { return width_; }
@@ -52,6 +101,10 @@ private:
     // Checks the block and takes it; bitsOffset is where the rows start (0: right after the palette).
     bool Take(std::vector<std::uint8_t> block, std::size_t bitsOffset);
     void Clear();
+    // The held picture as an image, top row first; null when empty.
+    QImage ToImage() const;
+    int Draw(gdi::HDC dc, int x, int y, int width, int height, int srcX, int srcY, int srcWidth, int srcHeight,
+             std::uint32_t rop) const;
 
     std::shared_ptr<const std::vector<std::uint8_t>> block_;
     std::size_t bitsOffset_ = 0;

@@ -1,0 +1,149 @@
+// GIFRead of a 4096 × 4096 GIF against GDAL reading it (target: within 1.5×), and GeoTiffToDIB of an
+// 8192 × 8192 RGB GeoTIFF against GDALDatasetRasterIO (target: within 1.5×). The files are written
+// into the temporary folder at start: the GIF by CGifFile's writer, the GeoTIFF through GDAL.
+#include "maplib/codecs/gif/CGifFile.h"
+#include "maplib/codecs/tiff/GeoTiff.h"
+
+#include <benchmark/benchmark.h>
+#include <gdal.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string Folder()
+{
+    static const std::string folder = [] {
+        const auto path = std::filesystem::temp_directory_path() / ("picture-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        return path.string();
+    }();
+    return folder;
+}
+
+// A picture of smooth bands with noise: compresses like a map, not like white noise.
+std::vector<std::uint8_t> Bands(unsigned side, int colours)
+{
+    std::vector<std::uint8_t> values(std::size_t{side} * side);
+    std::mt19937 random(5);
+    for (unsigned y = 0; y < side; ++y)
+        for (unsigned x = 0; x < side; ++x)
+            values[std::size_t{y} * side + x] = static_cast<std::uint8_t>(((x / 16 + y / 24) + (random() % 8 == 0)) % colours);
+    return values;
+}
+
+const std::string& GifPath()
+{
+    static const std::string path = [] {
+        const unsigned side = 4096;
+        std::vector<int> red(256), green(256), blue(256);
+        for (int i = 0; i < 256; ++i) {
+            red[i] = i;
+            green[i] = 255 - i;
+            blue[i] = (i * 7) & 0xFF;
+        }
+        const std::string file = Folder() + "/map.gif";
+        CGifFile writer;
+        if (!writer.GIFWrite(Bands(side, 200).data(), file, side, side, 0, red.data(), green.data(), blue.data()))
+            std::abort();
+        return file;
+    }();
+    return path;
+}
+
+const std::string& TiffPath()
+{
+    static const std::string path = [] {
+        const int side = 8192;
+        const std::string file = Folder() + "/map.tif";
+        GDALAllRegister();
+        GDALDriverH driver = GDALGetDriverByName("GTiff");
+        char* options[] = {const_cast<char*>("INTERLEAVE=PIXEL"), nullptr};
+        GDALDatasetH dataset = GDALCreate(driver, file.c_str(), side, side, 3, GDT_Byte, options);
+        if (!dataset)
+            std::abort();
+        double transform[6] = {200000, 1, 0, 600000, 0, -1};
+        GDALSetGeoTransform(dataset, transform);
+        const std::vector<std::uint8_t> band = Bands(side, 256);
+        for (int b = 1; b <= 3; ++b)
+            if (GDALRasterIO(GDALGetRasterBand(dataset, b), GF_Write, 0, 0, side, side, const_cast<std::uint8_t*>(band.data()),
+                             side, side, GDT_Byte, 0, 0) != CE_None)
+                std::abort();
+        GDALClose(dataset);
+        return file;
+    }();
+    return path;
+}
+
+void GifCartavel(benchmark::State& state)
+{
+    const std::string& path = GifPath();
+    for (auto _ : state) {
+        CGifFile reader;
+        unsigned w = 0, h = 0;
+        auto picture = reader.GIFRead(path, &w, &h);
+        benchmark::DoNotOptimize(picture.data());
+    }
+}
+BENCHMARK(GifCartavel)->Unit(benchmark::kMillisecond);
+
+void GifGdal(benchmark::State& state)
+{
+    const std::string& path = GifPath();
+    GDALAllRegister();
+    for (auto _ : state) {
+        GDALDatasetH dataset = GDALOpen(path.c_str(), GA_ReadOnly);
+        const int w = GDALGetRasterXSize(dataset), h = GDALGetRasterYSize(dataset);
+        std::vector<std::uint8_t> indices(static_cast<std::size_t>(w) * h);
+        if (GDALRasterIO(GDALGetRasterBand(dataset, 1), GF_Read, 0, 0, w, h, indices.data(), w, h, GDT_Byte, 0, 0) != CE_None)
+            state.SkipWithError("GDAL could not read the GIF");
+        benchmark::DoNotOptimize(indices.data());
+        GDALClose(dataset);
+    }
+}
+BENCHMARK(GifGdal)->Unit(benchmark::kMillisecond);
+
+void GeoTiffCartavel(benchmark::State& state)
+{
+    const std::string& path = TiffPath();
+    for (auto _ : state) {
+        double minX, minY, maxX, maxY;
+        PictureBlock block = GeoTiffToDIB(path.c_str(), &minX, &minY, &maxX, &maxY);
+        if (block.empty())
+            state.SkipWithError("GeoTiffToDIB gave nothing");
+        benchmark::DoNotOptimize(block.data());
+    }
+}
+BENCHMARK(GeoTiffCartavel)->Unit(benchmark::kMillisecond);
+
+void GeoTiffGdal(benchmark::State& state)
+{
+    const std::string& path = TiffPath();
+    GDALAllRegister();
+    for (auto _ : state) {
+        GDALDatasetH dataset = GDALOpen(path.c_str(), GA_ReadOnly);
+        const int w = GDALGetRasterXSize(dataset), h = GDALGetRasterYSize(dataset);
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 3);
+        int bands[] = {3, 2, 1};  // blue, green, red as the picture block holds them
+        if (GDALDatasetRasterIO(dataset, GF_Read, 0, 0, w, h, pixels.data(), w, h, GDT_Byte, 3, bands, 3, 3 * w, 1) != CE_None)
+            state.SkipWithError("GDAL could not read the GeoTIFF");
+        benchmark::DoNotOptimize(pixels.data());
+        GDALClose(dataset);
+    }
+}
+BENCHMARK(GeoTiffGdal)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    std::filesystem::remove_all(Folder());
+    return 0;
+}
