@@ -205,6 +205,7 @@ private:
     void ShowText(forms::TextBox& box, const QString& text);
     void ShowDegrees(double packed, forms::TextBox& degrees, forms::TextBox& minutes, forms::TextBox& seconds);
     void EmptyShownBoxes();
+    void EmptyCoordinateBoxes(bool grid, bool degrees);
     MeridexExCalls& MeridexEx();
     void cmdSdate_Click();
     void cmdEdate_Click();

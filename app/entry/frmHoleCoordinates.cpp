@@ -67,11 +67,16 @@ void RequireConverted(double xo, double yo)
 QString GridText(double value) { return vb::Format(value, QStringLiteral("#########.###")); }
 
 // Degrees, minutes and seconds joined into decimal degrees: the minutes are added first, then the
-// seconds. A box that is no number is a type mismatch.
+// seconds. Blank minutes or seconds count as 0, as the save packs them; a box that is no number is a
+// type mismatch.
 double JoinDegrees(const forms::TextBox& degrees, const forms::TextBox& minutes, const forms::TextBox& seconds)
 {
-    double value = vb::CDbl(degrees.Text()) + vb::CDbl(minutes.Text()) / 60;
-    value = value + vb::CDbl(seconds.Text()) / 3600;
+    auto number = [](const forms::TextBox& box) {
+        const QString text = vb::Trim(box.Text());
+        return text.isEmpty() ? 0.0 : vb::CDbl(text);
+    };
+    double value = vb::CDbl(degrees.Text()) + number(minutes) / 60;
+    value = value + number(seconds) / 3600;
     return value;
 }
 
@@ -338,7 +343,7 @@ void frmHole::ShowCoordinate(const QString& system)
     const QString refX = vb::Trim(main.MidCurPosX);
     const QString refY = vb::Trim(main.MidCurPosY);
     if (refX.isEmpty() || refY.isEmpty()) {
-        EmptyShownBoxes();  // no position held: nothing to show in any system
+        EmptyCoordinateBoxes(true, true);  // no position held: nothing to show in any system
         bCoordEdited = false;
         return;
     }
@@ -381,6 +386,9 @@ void frmHole::ShowCoordinate(const QString& system)
             return;
         }
     }
+    // The boxes of the other form would hold another system's numbers: they go.
+    const bool degrees = IsDatum(system) && optCoord(0).Value();
+    EmptyCoordinateBoxes(degrees, !degrees);
     bCoordEdited = false;
 }
 
@@ -410,16 +418,20 @@ void frmHole::ShowDegrees(double packed, forms::TextBox& degrees, forms::TextBox
 
 void frmHole::EmptyShownBoxes()
 {
-    const QString system = cbCoordinate.Text();
-    const bool degrees = IsDatum(system) && optCoord(0).Value();
-    if (degrees) {
-        for (forms::TextBox* box : {&txtlongitue, &txtlongitue1, &txtlongitue2, &txtlatitude, &txtlatitude1,
-                                    &txtlatitude2})
-            ShowText(*box, QString());
-    } else {
+    const bool degrees = IsDatum(cbCoordinate.Text()) && optCoord(0).Value();
+    EmptyCoordinateBoxes(!degrees, degrees);
+}
+
+void frmHole::EmptyCoordinateBoxes(bool grid, bool degrees)
+{
+    if (grid) {
         ShowText(txtX, QString());
         ShowText(txtY, QString());
     }
+    if (degrees)
+        for (forms::TextBox* box : {&txtlongitue, &txtlongitue1, &txtlongitue2, &txtlatitude, &txtlatitude1,
+                                    &txtlatitude2})
+            ShowText(*box, QString());
 }
 
 // --- Checks of the boxes ---

@@ -46,6 +46,10 @@ protected:
         gProjectName = "Site";
         gUseGraphImages = true;  // as from start-up
         RegisterDataPage<FakeSelectClass>(QStringLiteral("frmSelectClass"));
+        // The coordinate conversions load MeridexEx from the program folder.
+        for (const char* library : {"libMeridexEx.so", "libMeridex.so"})
+            ASSERT_TRUE(QFile::link(QString::fromLocal8Bit(savedProgramDir) + "/" + library,
+                                    programDir + "/" + library));
     }
 
     void TearDown() override
@@ -345,7 +349,7 @@ TEST_F(HolePage, CheckRunsItsFifteenStepsInOrder)
              p.txtlongitue.SetText("127");
              p.txtlatitude.SetText("37");
          }, nullptr, nullptr},
-        {"x", set(&frmHole::txtX, "  "), "X좌표를 입력 하세요!", "txtX"},
+        {"x", set(&frmHole::txtX, ""), "X좌표를 입력 하세요!", "txtX"},
         {"y", set(&frmHole::txtY, ""), "Y좌표를 입력 하세요!", "txtY"},
         {"driller", set(&frmHole::txtBoringBy, " "), "시추자를 입력 하세요!", "txtBoringBy"},
         {"inspector", set(&frmHole::txtInspectedBy, ""), "조사자를 입력 하세요!", "txtInspectedBy"},
@@ -401,7 +405,8 @@ TEST_F(HolePage, TheStoredRowOfATestPit)
     FillValid(page);
     page.txtHoleNum.SetText("O'Brien's pit");
     page.cbCoordinate.SetText("GRS80");
-    // A position held (as a pick on the map leaves it) and the degree boxes typed.
+    // A position held (as a pick on the map leaves it) and other degrees typed: the typed position is
+    // the one stored.
     Main().MidCurPosX = "198,000.5";
     Main().MidCurPosY = "451,000.25";
     page.txtlongitue.SetText("127");
@@ -424,7 +429,7 @@ TEST_F(HolePage, TheStoredRowOfATestPit)
                      "HOLE_CASING_DEPTH, HOLE_DIA, HOLE_DESC, HOLE_TOTAL_DEPTH, HOLE_LAYER_NUM, BORING_DIRECTIOIN, "
                      "SITE_PIC, CORE_LOCAL, HOLE_OR_TM_X",
                      "P0142TP001"),
-              QStringList{"P0142|O'Brien's pit|110002을지로|6|198000.5|451000.25|127.03055|37.3007|Borig_EX|-12.5|~|~|100|"
+              QStringList{"P0142|O'Brien's pit|110002을지로|6|204486.564632131|444415.835539698|127.03055|37.3007|Borig_EX|-12.5|~|~|100|"
                           "비고|25|5|SW15|0|0|~"});
     EXPECT_EQ(Rows("select typeof(HOLE_EL), typeof(HOLE_LOCATION_LATITUDE), typeof(HOLE_LAYER_NUM) from GEO_HEADER"),
               QStringList{"real|real|integer"});
@@ -505,19 +510,23 @@ TEST_F(HolePage, ABoreholeWithoutAPositionIsRefusedBeforeAnythingIsWritten)
 {
     Exec(kStoredCB001);
     frmHole& page = Load("P0142CB001");
-    // Under a system this build cannot convert, nothing becomes the position.
+    // Without the conversion library nothing becomes the position: the failed conversion is told, then
+    // the missing position.
+    page.UseMeridexEx("NoSuchMeridexEx");
     Main().MidCurPosX.clear();
     Main().MidCurPosY.clear();
     page.txtMachine.SetText("New");
     page.cbCoordinate.SetText("동부원점");
     page.txtX.SetText("1");
     page.txtY.SetText("2");
-    (*ui)->AnswerMsgBox(forms::vbOK);
+    (*ui)->AnswerMsgBox(forms::vbOK).AnswerMsgBox(forms::vbOK);
     EXPECT_TRUE(page.CheckHoleData());
     EXPECT_FALSE(page.SaveHoleData());
-    ASSERT_EQ((*ui)->Transcript().size(), 1u);
-    EXPECT_EQ((*ui)->Transcript()[0].text, "좌표를 입력하세요.");
-    EXPECT_EQ((*ui)->Transcript()[0].style, forms::vbOKOnly);
+    ASSERT_EQ((*ui)->Transcript().size(), 2u);
+    EXPECT_TRUE((*ui)->Transcript()[0].text.startsWith("좌표를 변환할 수 없습니다.\r\nFile not found: NoSuchMeridexEx"));
+    EXPECT_EQ((*ui)->Transcript()[0].title, "오류");
+    EXPECT_EQ((*ui)->Transcript()[1].text, "좌표를 입력하세요.");
+    EXPECT_EQ((*ui)->Transcript()[1].style, forms::vbOKOnly);
     EXPECT_EQ(Header("HOLE_BORING_MACHINE", "P0142CB001"), QStringList{"YBM"});
 }
 
