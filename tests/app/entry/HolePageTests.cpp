@@ -1129,3 +1129,26 @@ TEST_F(HoleCoordinates, GridBoxesRefuseLettersWhileTypedAndChecksAreQuietForInco
     EXPECT_TRUE((*ui)->Transcript().empty());
     EXPECT_EQ(page.txtlongitue1.Text(), "30");
 }
+
+TEST_F(HoleCoordinates, OpeningTheListChecksTheTypedBoxesBeforeTakingThem)
+{
+    frmHole& page = ActivePage<frmHole>();
+    Load("P0142CB002");
+    // A zero X: the box check tells, empties the box and nothing is taken.
+    page.txtX.SetText("0");
+    page.txtY.SetText("451000");
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    page.cbCoordinate.DropDown.Raise();
+    EXPECT_EQ((*ui)->Messages(), std::vector<QString>{"TM(X)좌표를 숫자로 입력하세요"});
+    EXPECT_EQ(page.txtX.Text(), "");
+    EXPECT_EQ(Main().MidCurPosX, "");
+    // A reference position of "0" counts as none held: the capture tells of it and takes nothing.
+    (*ui)->Clear();
+    Main().MidCurPosX = "0";
+    Main().MidCurPosY = "0";
+    page.txtX.SetText("198000");
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    page.cbCoordinate.DropDown.Raise();
+    EXPECT_EQ((*ui)->Messages(), std::vector<QString>{"*** ConvertCoordinate ***    MIdCurPos X/Y == 0"});
+    EXPECT_EQ(Main().MidCurPosX, "0");
+}
