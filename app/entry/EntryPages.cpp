@@ -1,5 +1,12 @@
 #include "app/entry/EntryPages.h"
 
+#include "app/foundation/DataPages.h"
+#include "app/foundation/DbConnection.h"
+#include "app/foundation/GridProcedures.h"
+#include "app/foundation/modGlobal.h"
+#include "app/shell/LabTestNodes.h"
+#include "platform/forms/SSTab.h"
+#include "platform/grid/SpreadGrid.h"
 #include "platform/vb/VbRuntime.h"
 
 QString TextOf(const db::Recordset& rs, const char* column)
@@ -29,4 +36,52 @@ bool RefuseNonNumeric(forms::TextBox& box)
     box.SetText(QString());
     box.SetFocus();
     return false;
+}
+
+bool OpenFieldTestPage(forms::Form& current)
+{
+    forms::Form* form = DataPageForm(QStringLiteral("frmLabInfo"));
+    auto* page = dynamic_cast<DataPage*>(form);
+    if (!page)
+        return false;
+    page->InitArray();
+    page->Setting();
+    current.Hide();
+    form->Show();
+
+    // The tab of the first selected test; the Q tab comes last, RMR (tab 8) when no other is selected.
+    static const char* const kTabFlags[] = {"STAN_SPT",          "STAN_TCRRQD",       "STAN_DSF",
+                                            "STAN_SLICKENSIDE",  "FIELD_WATERPRESSURE", "FIELD_PERMEABLITY",
+                                            "FIELD_PRESSUREMETER", "STAN_Q"};
+    int tab = 8;
+    const db::Recordset rs = ProjectConnection().Execute(
+        QStringLiteral("select * from GEO_SELECTCLASS_INFO where HOLE_CODE =?"), gHoleCode);
+    for (int k = 0; k < 8 && rs.RecordCount() > 0; ++k) {
+        if (IsSelectedFlag(rs.Fields(QString::fromLatin1(kTabFlags[k])))) {
+            tab = k;
+            break;
+        }
+    }
+    if (auto* tests = dynamic_cast<FieldTestPage*>(form)) {
+        tests->TestTabs().SetTab(tab);
+        grid::SpreadGrid& grid = tests->TestGrid(tab);
+        grid.SetFocus();
+        if (tab >= 4 && tab <= 6)
+            SetActiveCell(grid, 2, 1);
+    }
+    return true;
+}
+
+bool OpenPageWithGrid(forms::Form& current, const QString& name)
+{
+    forms::Form* form = DataPageForm(name);
+    auto* page = dynamic_cast<DataPage*>(form);
+    if (!page)
+        return false;
+    page->Setting();
+    current.Hide();
+    form->Show();
+    if (auto* grid = form->findChild<grid::SpreadGrid*>())
+        grid->SetFocus();
+    return true;
 }

@@ -3,7 +3,6 @@
 #include "app/entry/frmHole.h"
 
 #include "app/entry/EntryPages.h"
-#include "app/entry/frmTopo.h"
 #include "app/foundation/CodeLookups.h"
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
@@ -536,10 +535,7 @@ void frmHole::cmdPrev_Click()
 void frmHole::BackToTopo()
 {
     Hide();
-    frmTopo& topo = forms::Instance<frmTopo>();
-    topo.SettingTopo();
-    topo.Show();
-    topo.txtTopography.SetFocus();
+    ShowDataPage(QStringLiteral("frmTopo"), QStringLiteral("txtTopography"));
 }
 
 void frmHole::Picture_Load(int Index, const QString& name)

@@ -2,8 +2,6 @@
 #include "app/entry/frmTopo.h"
 
 #include "app/entry/EntryPages.h"
-#include "app/entry/frmHole.h"
-#include "app/entry/frmProject.h"
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
@@ -106,11 +104,8 @@ void frmTopo::cmdNext_Click()
         if (!CheckTopoGeography() || !SaveTopoGeography())
             return;
         Hide();
-        frmHole& hole = forms::Instance<frmHole>();
-        hole.SettingHole();
-        hole.Show();
+        ShowDataPage(QStringLiteral("frmHole"), QStringLiteral("txtHoleNum"));
         SetTopologyNodeState();
-        hole.txtHoleNum.SetFocus();
     });
 }
 
@@ -130,8 +125,5 @@ void frmTopo::cmdPrev_Click()
 void frmTopo::BackToProject()
 {
     Hide();
-    frmProject& project = forms::Instance<frmProject>();
-    project.SettingProject();
-    project.Show();
-    project.txtPName.SetFocus();
+    ShowDataPage(QStringLiteral("frmProject"), QStringLiteral("txtPName"));
 }

@@ -56,3 +56,15 @@ forms::Form* LoadedDataPage(const QString& name)
     const auto it = registry().constFind(name);
     return it == registry().constEnd() ? nullptr : it->ifLoaded();
 }
+
+void ShowDataPage(const QString& name, const QString& focusControl)
+{
+    forms::Form* form = DataPageForm(name);
+    if (!form)
+        return;
+    if (auto* page = dynamic_cast<DataPage*>(form))
+        page->Setting();
+    form->Show();
+    if (forms::Control* control = focusControl.isEmpty() ? nullptr : form->FindControl(focusControl))
+        control->SetFocus();
+}

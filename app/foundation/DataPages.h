@@ -28,6 +28,9 @@
 #include <QStringList>
 #include <functional>
 
+namespace forms { class SSTab; }
+namespace grid { class SpreadGrid; }
+
 // What the main window and the page order call on a data page.
 class DataPage {
 public:
@@ -80,6 +83,11 @@ forms::Form* DataPageForm(const QString& name);
 // The page of that name when it is loaded; nullptr otherwise (does not create it).
 forms::Form* LoadedDataPage(const QString& name);
 
+// Moves to another page by its name: its Setting, then Show, then the focus on its control of that
+// name (none when empty or missing). Does nothing when no page of that name is registered. Pages
+// reach each other this way, never through each other's headers.
+void ShowDataPage(const QString& name, const QString& focusControl);
+
 // What the borehole page offers the map: the main window's GetInsertPos handler sets its public
 // MidCurPosX and MidCurPosY and then, when the page registered as "frmHole" is loaded and implements
 // this interface, calls its CoordinateChange and brings the page to the top.
@@ -87,4 +95,14 @@ class MapPositionPage {
 public:
     virtual ~MapPositionPage() = default;
     virtual void CoordinateChange() = 0;
+};
+
+// What the field test page offers the pages that open it (the layer page's Next, the sample page's
+// Previous): its tab control and the grid of each of its nine tabs, so that they can open it at the
+// first selected test with that tab's grid focused.
+class FieldTestPage {
+public:
+    virtual ~FieldTestPage() = default;
+    virtual forms::SSTab& TestTabs() = 0;
+    virtual grid::SpreadGrid& TestGrid(int tab) = 0;
 };

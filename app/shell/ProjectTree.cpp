@@ -27,14 +27,27 @@ int wholeFlag(const db::Value& flag)
     return vb::CInt(flag.ToDouble());
 }
 
+forms::Node addChild(const forms::Node& parent, const QString& key, const QString& text, int image)
+{
+    return ProjectTreeView().Nodes.Add(parent, forms::tvwChild, key, text, image);
+}
+
 // The hole's node under "Hole", made anew (with everything below it removed).
-void renewHoleNode(const QString& no, const QString& text)
+forms::Node renewHoleNode(const QString& no, const QString& text)
 {
     forms::TreeView& tree = ProjectTreeView();
     const QString key = no + QStringLiteral("Hole");
     if (tree.Nodes.Exists(key))
         tree.Nodes.Remove(key);
-    addChild(QStringLiteral("Hole"), key, text, 2);
+    return addChild(QStringLiteral("Hole"), key, text, 2);
+}
+
+// The first nodes below a hole's node, which stand where the hole has no header or test selection.
+void addFirstNodes(const forms::Node& hole, const QString& no)
+{
+    addChild(hole, no + QStringLiteral("Class"), QStringLiteral("시험항목정보"), 2);
+    addChild(hole, no + QStringLiteral("Sand"), QStringLiteral("토사시험"), 3);
+    addChild(hole, no + QStringLiteral("Rock"), QStringLiteral("암석시험"), 3);
 }
 
 // Runs `mark` once for every row of `sql` (bound to each hole of the selection rows).
@@ -62,10 +75,7 @@ void addHoleBranches(forms::TreeView& tree)
         // built replaces them, so they are added only when it was not.
         BuildHoleNodes(no);
         if (!tree.Nodes.Exists(hole)) {
-            addChild(QStringLiteral("Hole"), hole, no, 2);
-            addChild(hole, no + QStringLiteral("Class"), QStringLiteral("시험항목정보"), 2);
-            addChild(hole, no + QStringLiteral("Sand"), QStringLiteral("토사시험"), 3);
-            addChild(hole, no + QStringLiteral("Rock"), QStringLiteral("암석시험"), 3);
+            addFirstNodes(addChild(QStringLiteral("Hole"), hole, no, 2), no);
         }
     }
 }
@@ -120,16 +130,12 @@ bool BuildHoleNodes(const QString& no)
             QStringLiteral("select A.HOLE_CODE, A.HOLE_NAME, B.* from GEO_HEADER A, GEO_SELECTCLASS_INFO B "
                            "where A.HOLE_CODE =? and B.HOLE_CODE =?"),
             code, code);
-        const QString hole = no + QStringLiteral("Hole");
         if (rs.RecordCount() < 1) {
-            renewHoleNode(no, no);
-            addChild(hole, no + QStringLiteral("Class"), QStringLiteral("시험항목정보"), 2);
-            addChild(hole, no + QStringLiteral("Sand"), QStringLiteral("토사시험"), 3);
-            addChild(hole, no + QStringLiteral("Rock"), QStringLiteral("암석시험"), 3);
+            addFirstNodes(renewHoleNode(no, no), no);
             return;
         }
         const db::Value& name = rs.Fields(QStringLiteral("HOLE_NAME"));
-        renewHoleNode(no, name.IsNull() ? no : no + QStringLiteral(" (") + name.ToString() + u')');
+        const forms::Node hole = renewHoleNode(no, name.IsNull() ? no : no + QStringLiteral(" (") + name.ToString() + u')');
         addChild(hole, no + QStringLiteral("Class"), QStringLiteral("시험항목정보"), 2);
 
         const int labCheck = wholeFlag(rs.Fields(QStringLiteral("Lab_Check")));
@@ -141,16 +147,14 @@ bool BuildHoleNodes(const QString& no)
         addChild(hole, no + QStringLiteral("Sample"), QStringLiteral("시료채취정보"), 2);
         addChild(hole, no + QStringLiteral("Meterial"), QStringLiteral("기본물성시험정보"), 2);
 
-        const QString sand = no + QStringLiteral("Sand");
-        addChild(hole, sand, QStringLiteral("토사시험"), 3);
+        const forms::Node sand = addChild(hole, no + QStringLiteral("Sand"), QStringLiteral("토사시험"), 3);
         addChild(sand, no + QStringLiteral("Sandgrain"), QStringLiteral("입도시험"), picture("SAND_CLASSIFICATION"));
         addChild(sand, no + QStringLiteral("Sandput"), QStringLiteral("다짐시험"), picture("SAND_CBR"));
         addChild(sand, no + QStringLiteral("Sandconsolidation"), QStringLiteral("압밀시험"), picture("SAND_CONSOLIDATION"));
         addChild(sand, no + QStringLiteral("Sanduniaxial"), QStringLiteral("일축압축시험"), picture("SAND_UNCONFINEDCOMP"));
         addChild(sand, no + QStringLiteral("Sandtriaxial"), QStringLiteral("삼축압축시험"), picture("SAND_TRIAXIAL"));
 
-        const QString rock = no + QStringLiteral("Rock");
-        addChild(hole, rock, QStringLiteral("암석시험"), 3);
+        const forms::Node rock = addChild(hole, no + QStringLiteral("Rock"), QStringLiteral("암석시험"), 3);
         addChild(rock, no + QStringLiteral("Rockuniaxial"), QStringLiteral("일축압축시험"), picture("ROCK_UNIXIAL"));
         addChild(rock, no + QStringLiteral("Rocktriaxial"), QStringLiteral("삼축압축시험"), picture("ROCK_TRIAXIAL"));
         addChild(rock, no + QStringLiteral("RockPointLoad"), QStringLiteral("점하중시험"), picture("ROCK_LOADPOINT"));

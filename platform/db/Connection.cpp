@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QtGlobal>
+#include <functional>
 #include <iterator>
+#include <string_view>
 #include <sqlite3.h>
 
 namespace db {
@@ -181,33 +183,41 @@ public:
         }
     }
     sqlite3_stmt* get() const { return stmt_; }
+    KeptStatement* kept() const { return kept_; }
 
 private:
     sqlite3_stmt* stmt_ = nullptr;
     KeptStatement* kept_ = nullptr;
 };
 
-Connection::Lease Connection::Prepared(const QByteArray& text)
+std::size_t Connection::TextHash::operator()(const QString& text) const noexcept
 {
-    const auto found = keptByText_.constFind(text);
-    if (found != keptByText_.constEnd() && !found.value()->running) {
-        kept_.splice(kept_.begin(), kept_, found.value());
+    return std::hash<std::u16string_view>{}(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
+}
+
+Connection::Lease Connection::Prepared(const QString& text)
+{
+    const auto found = keptByText_.find(text);
+    if (found != keptByText_.end() && !found->second->running) {
+        kept_.splice(kept_.begin(), kept_, found->second);
         return Lease(kept_.front().stmt, &kept_.front());
     }
     Statement st;
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &st.stmt, &tail) != SQLITE_OK)
+    const QByteArray utf8 = text.toUtf8();
+    if (sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &st.stmt, &tail) != SQLITE_OK)
         throw Error(lastError(db_));
     if (!st.stmt)
         return {};  // an empty statement
     for (const char* t = tail; t && *t; ++t)
         if (!isspace(static_cast<unsigned char>(*t)) && *t != ';')
             throw Error(QStringLiteral("Only one statement can be run at a time."));
-    if (found != keptByText_.constEnd())
+    if (found != keptByText_.end())
         return Lease(std::exchange(st.stmt, nullptr), nullptr);
-    kept_.push_front(KeptStatement{text, st.stmt, false});
+    kept_.push_front(KeptStatement{text, st.stmt, false, {}, -1});
     try {
-        keptByText_.insert(text, kept_.begin());
+        keptByText_.emplace(text, kept_.begin());
     } catch (...) {
         kept_.pop_front();
         throw;
@@ -218,7 +228,7 @@ Connection::Lease Connection::Prepared(const QByteArray& text)
         for (auto it = std::prev(kept_.end()); it != kept_.begin(); --it) {
             if (it->running)
                 continue;
-            keptByText_.remove(it->text);
+            keptByText_.erase(it->text);
             sqlite3_finalize(it->stmt);
             kept_.erase(it);
             break;
@@ -265,7 +275,7 @@ void Connection::EndRead() noexcept
 Recordset Connection::Execute(const QString& sql, const std::vector<Value>& params)
 {
     CheckUnits();
-    const Lease lease = Prepared(sql.toUtf8());
+    const Lease lease = Prepared(sql);
     sqlite3_stmt* const stmt = lease.get();
     if (!stmt)
         return {};  // an empty statement
@@ -279,6 +289,24 @@ Recordset Connection::Execute(const QString& sql, const std::vector<Value>& para
     // The columns are read once the statement ran: a kept statement is prepared again by its first
     // step when the tables changed since it last ran ("select *" then names the columns as they are).
     int rc = sqlite3_step(stmt);
+    QStringList columns = ColumnsOf(stmt, lease.kept());
+    const int n = static_cast<int>(columns.size());
+    std::vector<Value> cells;
+    for (; rc != SQLITE_DONE; rc = sqlite3_step(stmt)) {
+        if (rc != SQLITE_ROW)
+            throw Error(lastError(db_));
+        for (int c = 0; c < n; ++c)
+            cells.push_back(columnValue(db_, stmt, c));
+    }
+    return Recordset::FromCells(std::move(columns), std::move(cells));
+}
+
+QStringList Connection::ColumnsOf(sqlite3_stmt* stmt, KeptStatement* kept)
+{
+    // SQLite prepares a statement again by itself when the tables changed; only then can its names.
+    const int reprepared = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (kept && kept->reprepared == reprepared)
+        return kept->columns;
     QStringList columns;
     const int n = sqlite3_column_count(stmt);
     for (int c = 0; c < n; ++c) {
@@ -286,17 +314,11 @@ Recordset Connection::Execute(const QString& sql, const std::vector<Value>& para
         throwIfOutOfMemory(db_, name);
         columns << QString::fromUtf8(name);
     }
-    std::vector<std::vector<Value>> rows;
-    for (; rc != SQLITE_DONE; rc = sqlite3_step(stmt)) {
-        if (rc != SQLITE_ROW)
-            throw Error(lastError(db_));
-        std::vector<Value> row;
-        row.reserve(static_cast<std::size_t>(n));
-        for (int c = 0; c < n; ++c)
-            row.push_back(columnValue(db_, stmt, c));
-        rows.push_back(std::move(row));
+    if (kept) {
+        kept->columns = columns;
+        kept->reprepared = reprepared;
     }
-    return Recordset(std::move(columns), std::move(rows));
+    return columns;
 }
 
 long Connection::RecordsAffected() const { return db_ ? static_cast<long>(sqlite3_changes(db_)) : 0; }

@@ -4,11 +4,11 @@
 #include "platform/db/Value.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <list>
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -81,14 +81,21 @@ private:
     friend class Transaction;
     friend class ReadUnit;
     struct KeptStatement {
-        QByteArray text;
+        QString text;
         sqlite3_stmt* stmt = nullptr;
         bool running = false;  // a statement is never run again from inside itself
+        // The column names of its last run, and how many times SQLite had prepared it again by then
+        // (the names change only when it does).
+        QStringList columns;
+        int reprepared = -1;
     };
     class Lease;
     // The prepared statement for a text: the kept one (moved to the front), or one prepared now and
     // kept; one running already is prepared anew and not kept. Null for a text without a statement.
-    Lease Prepared(const QByteArray& text);
+    Lease Prepared(const QString& text);
+    // The names of the columns of a statement that ran; a kept statement's names are read anew only
+    // when SQLite prepared it again since its last run.
+    QStringList ColumnsOf(sqlite3_stmt* stmt, KeptStatement* kept);
     void FinalizeKept() noexcept;
     // Inside a read unit and outside every Transaction: a reading statement runs in the read unit's
     // transaction, begun at its first read; a statement that writes first ends it, so that it writes
@@ -113,7 +120,11 @@ private:
     int readDepth_ = 0;             // read units open on this connection
     bool readOpen_ = false;         // the open transaction is the read units' own
     std::list<KeptStatement> kept_;  // most recently used first
-    QHash<QByteArray, std::list<KeptStatement>::iterator> keptByText_;
+    // Statement texts are hashed on every run: quickly, not as QHash hashes them.
+    struct TextHash {
+        std::size_t operator()(const QString& text) const noexcept;
+    };
+    std::unordered_map<QString, std::list<KeptStatement>::iterator, TextHash> keptByText_;
 };
 
 // A read unit: the statements run while it is alive read one state of the file, which is locked once

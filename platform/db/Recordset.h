@@ -14,14 +14,16 @@ namespace db {
 class Recordset {
 public:
     Recordset() = default;
-    Recordset(QStringList columns, std::vector<std::vector<Value>> rows);
+    Recordset(QStringList columns, const std::vector<std::vector<Value>>& rows);
+    // From the rows' cells one row after another, each row as many as there are columns.
+    static Recordset FromCells(QStringList columns, std::vector<Value> cells);
 
-    long RecordCount() const { return static_cast<long>(rows_.size()); }
-    bool EOF_() const { return pos_ >= rows_.size(); }
-    bool BOF() const { return rows_.empty(); }
+    long RecordCount() const { return static_cast<long>(rows_); }
+    bool EOF_() const { return pos_ >= rows_; }
+    bool BOF() const { return rows_ == 0; }
     void MoveFirst() { pos_ = 0; }
     void MoveNext();
-    void MoveLast() { pos_ = rows_.empty() ? 0 : rows_.size() - 1; }
+    void MoveLast() { pos_ = rows_ == 0 ? 0 : rows_ - 1; }
     long AbsolutePosition() const { return static_cast<long>(pos_) + 1; }
 
     int FieldCount() const { return static_cast<int>(columns_.size()); }
@@ -40,7 +42,8 @@ public:
 
 private:
     QStringList columns_;
-    std::vector<std::vector<Value>> rows_;
+    std::vector<Value> cells_;
+    std::size_t rows_ = 0;
     std::size_t pos_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <utility>
 #include <variant>
 
 namespace db {
@@ -13,6 +14,7 @@ public:
     Value() = default;                       // null
     Value(std::nullptr_t) {}                 // null
     Value(const QString& text) : v_(text) {}
+    Value(QString&& text) : v_(std::move(text)) {}
     Value(const char* text) : v_(QString::fromUtf8(text)) {}
     Value(double number) : v_(number) {}
     Value(int number) : v_(static_cast<std::int64_t>(number)) {}

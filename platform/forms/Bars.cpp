@@ -22,7 +22,7 @@ int ImageList::Add(const QPixmap& picture, const QString& key, int index)
         throw vb::VbError(35602, QStringLiteral("Key is not unique in collection"));
     if (index < 0 || index > Count())
         index = Count() + 1;
-    images_.insert(images_.begin() + (index - 1), Entry{picture, key});
+    images_.insert(images_.begin() + (index - 1), Entry{picture, key, QIcon(picture)});
     return index;
 }
 
@@ -45,7 +45,7 @@ QIcon ImageList::Icon(int index) const
 {
     if (index < 1 || index > Count())
         return QIcon();
-    return QIcon(images_[static_cast<size_t>(index - 1)].picture);
+    return images_[static_cast<size_t>(index - 1)].icon;
 }
 
 // --- ToolbarButton ---

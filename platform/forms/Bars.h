@@ -37,6 +37,7 @@ private:
     struct Entry {
         QPixmap picture;
         QString key;
+        QIcon icon;  // made once: every node showing the picture shares it
     };
     QString name_;
     std::vector<Entry> images_;

@@ -14,53 +14,94 @@ ItemTree::ItemTree(ControlHost& host, const QString& name, QWidget* container)
     WatchAlso(*viewport());
 }
 
-ItemTree::~ItemTree()
+RecordItem::RecordItem(const QString& text) : QTreeWidgetItem(kType), record_(std::make_shared<ItemRecord>())
 {
-    for (auto& [item, record] : records_)
-        record->item = nullptr;
+    record_->item = this;
+    setText(0, text);
 }
 
-std::shared_ptr<ItemRecord> ItemTree::Adopt(QTreeWidgetItem* item, const QString& key, int image)
+RecordItem::~RecordItem() { record_->item = nullptr; }
+
+QVariant RecordItem::data(int column, int role) const
 {
-    if (!key.isEmpty() && byKey_.contains(key)) {
+    if (column == 0) {
+        if ((role == Qt::DisplayRole || role == Qt::EditRole) && hasText_)
+            return text_;
+        if (role == Qt::DecorationRole && hasIcon_)
+            return icon_;
+    }
+    return QTreeWidgetItem::data(column, role);
+}
+
+void RecordItem::setData(int column, int role, const QVariant& value)
+{
+    const bool text = column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole);
+    const bool icon = column == 0 && role == Qt::DecorationRole;
+    if (text && value.metaType() == QMetaType::fromType<QString>()) {
+        QString changed = value.toString();
+        if (hasText_ && changed == text_)
+            return;  // the text shown already
+        text_ = std::move(changed);
+        hasText_ = true;
+    } else if (icon && value.metaType() == QMetaType::fromType<QIcon>()) {
+        QIcon changed = value.value<QIcon>();
+        if (hasIcon_ && changed.cacheKey() == icon_.cacheKey())
+            return;  // the icon shown already
+        icon_ = std::move(changed);
+        hasIcon_ = true;
+    } else {
+        // Any other value of the first column's text or icon is kept as any item keeps it.
+        if (text)
+            hasText_ = false;
+        if (icon)
+            hasIcon_ = false;
+        QTreeWidgetItem::setData(column, role, value);
+        return;
+    }
+    emitDataChanged();
+}
+
+// The view deletes whatever items it still holds as it goes; each leaves its record then.
+ItemTree::~ItemTree() = default;
+
+const std::shared_ptr<ItemRecord>& ItemTree::Adopt(RecordItem* item, const QString& key, int image)
+{
+    if (!key.isEmpty() && byKey_.Contains(key)) {
         delete item;
         throw vb::VbError(35602, QStringLiteral("Key is not unique in collection"));
     }
-    auto record = std::make_shared<ItemRecord>();
-    record->item = item;
+    const std::shared_ptr<ItemRecord>& record = item->Record();
     record->key = key;
     record->image = image;
-    records_[item] = record;
     if (!key.isEmpty())
-        byKey_.insert(key, record);
+        byKey_.Insert(record);
     return record;
 }
 
 std::shared_ptr<ItemRecord> ItemTree::RecordOf(const QTreeWidgetItem* item) const
 {
-    auto it = records_.find(item);
-    return it == records_.end() ? nullptr : it->second;
+    if (!item || item->type() != RecordItem::kType)
+        return nullptr;
+    return static_cast<const RecordItem*>(item)->Record();
 }
 
-std::shared_ptr<ItemRecord> ItemTree::RecordOf(const QString& key) const
+const std::shared_ptr<ItemRecord>& ItemTree::RecordOf(const QString& key) const
 {
-    auto it = byKey_.constFind(key);
-    if (key.isEmpty() || it == byKey_.cend())
+    const std::shared_ptr<ItemRecord>* record = byKey_.Find(key);
+    if (!record)
         ThrowElementNotFound();
-    return it.value();
+    return *record;
 }
 
 void ItemTree::Forget(QTreeWidgetItem* item)
 {
     for (int i = 0; i < item->childCount(); ++i)
         Forget(item->child(i));
-    auto it = records_.find(item);
-    if (it == records_.end())
+    if (item->type() != RecordItem::kType)
         return;
-    if (!it->second->key.isEmpty())
-        byKey_.remove(it->second->key);
-    it->second->item = nullptr;
-    records_.erase(it);
+    const QString& key = static_cast<RecordItem*>(item)->Record()->key;
+    if (!key.isEmpty())
+        byKey_.Erase(key);
 }
 
 void ItemTree::Drop(QTreeWidgetItem* item)
@@ -71,10 +112,7 @@ void ItemTree::Drop(QTreeWidgetItem* item)
 
 void ItemTree::DropAll()
 {
-    for (auto& [item, record] : records_)
-        record->item = nullptr;
-    records_.clear();
-    byKey_.clear();
+    byKey_.Clear();  // keeps its room for the view filled again
     clear();
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/forms/Control.h"
+#include "platform/forms/KeyIndex.h"
 
-#include <QHash>
+#include <QIcon>
 #include <QTreeWidget>
 #include <memory>
-#include <unordered_map>
 
 namespace forms {
 
@@ -18,6 +18,29 @@ struct ItemRecord {
     int image = 0;
 };
 
+// An item of an ItemTree: it carries its record, and the record loses it when it is deleted (by
+// whoever deletes it: a removal, a clear, the view's end). The text and icon of its first column are
+// kept on the item itself (the icon a shared copy of the image list's), so that an item costs few
+// allocations; its other columns and roles are kept as any item keeps them.
+class RecordItem : public QTreeWidgetItem {
+public:
+    static constexpr int kType = QTreeWidgetItem::UserType + 1;
+    explicit RecordItem(const QString& text);
+    ~RecordItem() override;
+    RecordItem(const RecordItem&) = delete;
+    RecordItem& operator=(const RecordItem&) = delete;
+    const std::shared_ptr<ItemRecord>& Record() const { return record_; }
+    QVariant data(int column, int role) const override;
+    void setData(int column, int role, const QVariant& value) override;
+
+private:
+    std::shared_ptr<ItemRecord> record_;
+    QString text_;
+    QIcon icon_;
+    bool hasText_ = false;
+    bool hasIcon_ = false;
+};
+
 // The common base of the tree view and the list view: keyed items over a QTreeWidget.
 class ItemTree : public QTreeWidget, public Control {
 public:
@@ -25,13 +48,16 @@ public:
     ~ItemTree() override;
 
 protected:
-    // Makes the record of a new item; VB's error 35602 when the key is taken.
-    std::shared_ptr<ItemRecord> Adopt(QTreeWidgetItem* item, const QString& key, int image);
+    // A new item (not yet in the view) with its record.
+    static std::unique_ptr<RecordItem> NewItem(const QString& text) { return std::make_unique<RecordItem>(text); }
+    // Gives the record of a new item its key and picture; VB's error 35602 when the key is taken (the
+    // item is then deleted).
+    const std::shared_ptr<ItemRecord>& Adopt(RecordItem* item, const QString& key, int image);
     // The record of an item (nullptr for none).
     std::shared_ptr<ItemRecord> RecordOf(const QTreeWidgetItem* item) const;
     // The record of a key; VB's error 35601 when there is none.
-    std::shared_ptr<ItemRecord> RecordOf(const QString& key) const;
-    bool HasKey(const QString& key) const { return byKey_.contains(key); }
+    const std::shared_ptr<ItemRecord>& RecordOf(const QString& key) const;
+    bool HasKey(const QString& key) const { return byKey_.Contains(key); }
     // Deletes an item with everything below it.
     void Drop(QTreeWidgetItem* item);
     // Deletes every item.
@@ -39,8 +65,7 @@ protected:
 
 private:
     void Forget(QTreeWidgetItem* item);
-    std::unordered_map<const QTreeWidgetItem*, std::shared_ptr<ItemRecord>> records_;
-    QHash<QString, std::shared_ptr<ItemRecord>> byKey_;
+    KeyIndex byKey_;
 };
 
 // VB's error 91 for a handle that stands for no item.

@@ -202,7 +202,7 @@ ListItem ListView::ItemCollection::Add(int index, const QString& key, const QStr
         throw vb::VbError(35602, QStringLiteral("Key is not unique in collection"));
     if (index < 1 || index > Count())
         index = Count() + 1;
-    auto* item = new QTreeWidgetItem(QStringList{text});
+    RecordItem* const item = ItemTree::NewItem(text).release();  // the view owns it from here
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     view_.insertTopLevelItem(index - 1, item);
     return ListItem(&view_, view_.Adopt(item, key, 0));

@@ -253,10 +253,11 @@ Node TreeView::NodeCollection::Insert(QTreeWidgetItem* rel, int relationship, co
         throw vb::VbError(5, QStringLiteral("Invalid procedure call or argument"));
     if (!key.isEmpty() && tree_.HasKey(key))
         throw vb::VbError(35602, QStringLiteral("Key is not unique in collection"));
-    auto* item = new QTreeWidgetItem(QStringList{text});
+    std::unique_ptr<RecordItem> made = NewItem(text);
     // The picture goes on before the item joins the tree, which then draws it once.
     if (tree_.images_)
-        item->setIcon(0, tree_.images_->Icon(image));
+        made->setIcon(0, tree_.images_->Icon(image));
+    RecordItem* const item = made.release();  // the tree owns it from here
     if (!rel) {
         tree_.addTopLevelItem(item);
     } else if (relationship == tvwChild) {
@@ -274,7 +275,7 @@ Node TreeView::NodeCollection::Insert(QTreeWidgetItem* rel, int relationship, co
         else
             tree_.insertTopLevelItem(pos, item);
     }
-    auto rec = tree_.Adopt(item, key, image);
+    const auto& rec = tree_.Adopt(item, key, image);
     tree_.order_.push_back(rec);
     return Node(&tree_, rec);
 }

@@ -1,5 +1,6 @@
 #include "tests/app/entry/EntryFixture.h"
 
+#include "app/entry/frmSelectClass.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/shell/Calendar.h"
 
@@ -10,16 +11,6 @@
 #include <cmath>
 
 namespace {
-
-// The page the borehole page's Next leads to, until the test selection page is built: records its
-// loads and offers the box Next puts the focus into.
-class FakeSelectClass : public forms::Form, public DataPage {
-public:
-    FakeSelectClass() : Form(QStringLiteral("frmSelectClass")) {}
-    forms::CheckBox ChkStandard{*this, QStringLiteral("ChkStandard")};
-    void Setting() override { settings << gHoleCode; }
-    QStringList settings;
-};
 
 // A complete stored header row of CB001 in Seoul's 중구, central origin.
 const char* const kStoredCB001 =
@@ -46,7 +37,6 @@ protected:
         LoadProjectTree("None");
         gProjectName = "Site";
         gUseGraphImages = true;  // as from start-up
-        RegisterDataPage<FakeSelectClass>(QStringLiteral("frmSelectClass"));
         // The coordinate conversions load MeridexEx from the program folder.
         for (const char* library : {"libMeridexEx.so", "libMeridex.so"})
             ASSERT_TRUE(QFile::link(QString::fromLocal8Bit(savedProgramDir) + "/" + library,
@@ -56,7 +46,6 @@ protected:
     void TearDown() override
     {
         forms::UnloadAll();
-        UnregisterDataPage(QStringLiteral("frmSelectClass"));
         gUseGraphImages = false;
         EntryProject::TearDown();
     }
@@ -102,7 +91,7 @@ protected:
         return Rows("select " + columns + " from GEO_HEADER where HOLE_CODE = ?", {code});
     }
 
-    static FakeSelectClass* SelectClass() { return dynamic_cast<FakeSelectClass*>(LoadedDataPage("frmSelectClass")); }
+    static frmSelectClass* SelectClass() { return forms::IfLoaded<frmSelectClass>(); }
 };
 
 TEST_F(HolePage, ControlsAndLists)
@@ -547,8 +536,10 @@ TEST_F(HolePage, NextSavesNamesTheTreeNodeAndOpensTheTestSelection)
     EXPECT_FALSE(page.Visible());
     ASSERT_NE(SelectClass(), nullptr);
     EXPECT_TRUE(SelectClass()->Visible());
-    EXPECT_EQ(SelectClass()->settings, QStringList{"P0142CB002"});
-    EXPECT_EQ(SelectClass()->focusWidget(), &SelectClass()->ChkStandard);
+    // The test selection page shows the borehole just saved, focused on its first box.
+    EXPECT_EQ(SelectClass()->txtHoleCode.Text(), "CB002");
+    EXPECT_EQ(SelectClass()->txtHoleNum.Text(), "북측");
+    EXPECT_EQ(SelectClass()->focusWidget(), &SelectClass()->ChkStandard(0));
 }
 
 TEST_F(HolePage, NextWithAnIncompletePageStays)

@@ -3,6 +3,7 @@
 
 #include "platform/vb/VbRuntime.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace forms;
@@ -202,6 +203,69 @@ TEST_F(TreeViewTest, RemovedNodesLeaveTheIndexesAtOnceAfterManyRemovals)
     EXPECT_EQ(all[9].Key(), QStringLiteral("CB004Hole"));
     EXPECT_EQ(all.back().Key(), QStringLiteral("CB200Hole"));
     EXPECT_EQ(VbErrorNumber([&] { n(QStringLiteral("CB003Hole")); }), 35601);
+}
+
+TEST_F(TreeViewTest, KeysStayFoundThroughManyAdditionsRemovalsAndClears)
+{
+    auto& n = tree->Nodes;
+    auto key = [](int i) { return QStringLiteral("H%1").arg(i); };
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 3000; ++i)
+            n.Add(QStringLiteral("Hole"), tvwChild, key(i), QStringLiteral("x"), 2);
+        // Removals in an order unlike the additions', then some keys again.
+        for (int i = 0; i < 3000; i += 3)
+            n.Remove(key((i * 7) % 3000));
+        for (int i = 0; i < 3000; i += 9)
+            n.Add(QStringLiteral("Hole"), tvwChild, key((i * 7) % 3000), QStringLiteral("again"), 2);
+        for (int i = 0; i < 3000; ++i) {
+            const int at = (i * 7) % 3000;
+            const bool removed = i % 3 == 0 && i % 9 != 0;
+            ASSERT_EQ(n.Exists(key(at)), !removed) << at;
+            if (!removed) {
+                EXPECT_EQ(n(key(at)).Key(), key(at));
+            }
+        }
+        EXPECT_EQ(n(QStringLiteral("CB002Hole")).Text(), QStringLiteral("CB002"));
+        n.Clear();
+        EXPECT_FALSE(n.Exists(key(1)));
+        EXPECT_FALSE(n.Exists(QStringLiteral("Hole")));
+        n.Add(QString(), tvwLast, QStringLiteral("Hole"), QStringLiteral("시추공 정보"), 3);
+        n.Add(QStringLiteral("Hole"), tvwChild, QStringLiteral("CB002Hole"), QStringLiteral("CB002"), 2);
+    }
+}
+
+TEST_F(TreeViewTest, ANodesTextAndPictureReadAndChangeAsAnyItemsDo)
+{
+    Node grain = tree->Nodes(QStringLiteral("CB001Sandgrain"));
+    const auto found = tree->findItems(QStringLiteral("입도시험"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    QTreeWidgetItem* item = found[0];
+    const QModelIndex index = tree->indexFromItem(item);
+    EXPECT_EQ(tree->model()->data(index).toString(), QStringLiteral("입도시험"));
+    EXPECT_EQ(tree->model()->data(index, Qt::EditRole).toString(), QStringLiteral("입도시험"));
+
+    QSignalSpy changed(tree->model(), &QAbstractItemModel::dataChanged);
+    grain.SetText(QStringLiteral("입도"));
+    EXPECT_EQ(item->text(0), QStringLiteral("입도"));
+    EXPECT_EQ(changed.count(), 1);
+    grain.SetText(QStringLiteral("입도"));  // unchanged: no change reported
+    EXPECT_EQ(changed.count(), 1);
+    // A value that is not a text is kept and read as any item keeps it; a text again replaces it.
+    item->setData(0, Qt::DisplayRole, 42);
+    EXPECT_EQ(grain.Text(), QStringLiteral("42"));
+    EXPECT_EQ(tree->model()->data(index).toInt(), 42);
+    item->setText(0, QStringLiteral("입도시험"));
+    EXPECT_EQ(grain.Text(), QStringLiteral("입도시험"));
+
+    grain.SetImage(3);
+    EXPECT_EQ(tree->model()->data(index, Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage().pixelColor(8, 8),
+              QColor(Qt::blue));
+    item->setIcon(0, QIcon(square(Qt::red)));
+    EXPECT_EQ(item->icon(0).pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    // The other columns keep their values as before.
+    item->setText(1, QStringLiteral("둘째"));
+    EXPECT_EQ(item->text(1), QStringLiteral("둘째"));
+    EXPECT_EQ(item->text(0), QStringLiteral("입도시험"));
 }
 
 TEST_F(TreeViewTest, ADetachedBranchComesBackInItsPlaceWithWhatWasAddedMeanwhile)

@@ -1,0 +1,423 @@
+// The layer page.
+#include "app/entry/frmLayerInfo.h"
+
+#include "app/entry/EntryPages.h"
+#include "app/entry/frmSelectClass.h"
+#include "app/foundation/CodeLookups.h"
+#include "app/foundation/DbConnection.h"
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/GridInputChecks.h"
+#include "app/foundation/GridProcedures.h"
+#include "app/foundation/HoleNumbering.h"
+#include "app/foundation/ProjectHousekeeping.h"
+#include "app/foundation/modGlobal.h"
+#include "app/shell/ColorTable.h"
+#include "app/shell/PageOrder.h"
+#include "app/shell/TreeNodeStates.h"
+#include "app/shell/frmUSCS.h"
+#include "platform/vb/VbRuntime.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+const DataPageRegistration<frmLayerInfo> registration(QStringLiteral("frmLayerInfo"));
+
+QString Tag(const char* procedure)
+{
+    return QStringLiteral(" [Err]Layer-> ") + QString::fromLatin1(procedure) + QLatin1Char(' ');
+}
+
+// Layer codes carry the row number in two digits, so a borehole has at most 99 layers.
+constexpr int kMaxLayers = 99;
+
+enum Column : long { kFrom = 1, kTo = 2, kName = 3, kUscs = 4, kColor = 5, kColorButton = 6, kDesc = 7 };
+constexpr long kColumns = 7;
+
+const char* const kLayerNames[] = {"경암층", "보통암층", "연암층", "풍화암층", "풍화토층",
+                                   "잔적토층", "충적토층", "붕적토층", "퇴적토층", "매립토층"};
+const char* const kUscsCodes[] = {"ET", "XR", "HR", "MR", "SR", "WR", "RS", "PT", "OL", "OH", "CL",
+                                  "CH", "ML", "MH", "SC", "SM", "SP", "SW", "GC", "GM", "GP", "GW"};
+
+QString LayerCode(const QString& holeCode, int row)
+{
+    return holeCode + QStringLiteral("L") + vb::Format(static_cast<double>(row), QStringLiteral("00"));
+}
+
+// To - From in single precision, as the grid's seven significant digits give it back.
+double Thickness(double from, double to)
+{
+    const float thickness = static_cast<float>(to) - static_cast<float>(from);
+    return QString::number(static_cast<double>(thickness), 'g', 7).toDouble();
+}
+
+void ListColumn(grid::SpreadGrid& grid, long column, const char* const* items, std::size_t count)
+{
+    grid.SetCol(column);
+    grid.SetRow(-1);
+    grid.SetCellType(grid::CellTypeComboBox);
+    for (std::size_t i = 0; i < count; ++i)
+        grid.SetTypeComboBoxString(QString::fromUtf8(items[i]));
+    grid.SetTypeComboBoxMaxDrop(7);
+    grid.SetTypeComboBoxWidth(150);
+    grid.SetTypeHAlign(grid::TypeHAlignCenter);
+}
+
+}  // namespace
+
+frmLayerInfo::frmLayerInfo() : Form(QStringLiteral("frmLayerInfo")), fpSpread(Client())
+{
+    SetCaption(QStringLiteral("지층 정보"));
+    resize(forms::ToPixels(11400), forms::ToPixels(8400));
+    auto row = [](forms::Label& label, const char* caption, forms::TextBox& box, int left, int top) {
+        label.SetCaption(QString::fromUtf8(caption));
+        label.Move(left, top + 45, 1320, 255);
+        box.Move(left + 1380, top, 3900, 315);
+        box.SetLocked(true);
+    };
+    row(lblPName, "프로젝트 명 :", txtPName, 120, 120);
+    row(lblHoleNum, "시추공 명 :", txtHoleNum, 120, 540);
+    row(lblHoleCode, "시추공 코드 :", txtHoleCode, 5760, 540);
+    fpSpread.setObjectName(QStringLiteral("fpSpread"));
+    fpSpread.setGeometry(forms::ToPixels(120), forms::ToPixels(1020), forms::ToPixels(11160), forms::ToPixels(4920));
+    lblDesc.SetCaption(QStringLiteral("현장기술"));
+    lblDesc.Move(120, 6060, 1320, 255);
+    txtDesc.Move(1500, 6020, 9780, 900);
+    cmd_USCS.SetCaption(QStringLiteral("USCS 분류표 보기"));
+    cmd_USCS.Move(120, 7440, 2400, 420);
+    cmdPrev.SetCaption(QStringLiteral("이전"));
+    cmdPrev.Move(8760, 7440, 1200, 420);
+    cmdNext.SetCaption(QStringLiteral("다음"));
+    cmdNext.Move(10080, 7440, 1200, 420);
+
+    fpSpread.Change = [this](long Col, long Row) { fpSpread_Change(Col, Row); };
+    fpSpread.EditChange = [this](long Col, long Row) { fpSpread_EditChange(Col, Row); };
+    fpSpread.Click = [this](long Col, long Row) { fpSpread_Click(Col, Row); };
+    fpSpread.KeyDown = [this](int& KeyCode, int Shift) { fpSpread_KeyDown(KeyCode, Shift); };
+    fpSpread.ButtonClicked = [this](long Col, long Row, int) { fpSpread_ButtonClicked(Col, Row); };
+    SelectAllOnFocus(txtDesc);
+    txtDesc.LostFocus = [this] { txtDesc_LostFocus(); };
+    cmd_USCS.Click = [this] { cmd_USCS_Click(); };
+    cmdNext.Click = [this] { cmdNext_Click(); };
+    cmdPrev.Click = [this] { cmdPrev_Click(); };
+}
+
+void frmLayerInfo::Form_Load()
+{
+    CenterForm(*this, 0, 0);
+    HandledErrLog(ErrLog::Form, Tag("Form_Load"), [this] {
+        fpSpread.SetMaxCols(kColumns);
+        ListColumn(fpSpread, kName, kLayerNames, std::size(kLayerNames));
+        ListColumn(fpSpread, kUscs, kUscsCodes, std::size(kUscsCodes));
+        fpSpread.SetCol(kColorButton);
+        fpSpread.SetRow(-1);
+        fpSpread.SetCellType(grid::CellTypeButton);
+        fpSpread.SetTypeButtonText(QStringLiteral("..."));
+        for (long column : {kColor, kDesc}) {
+            fpSpread.SetCol(column);
+            fpSpread.SetRow(-1);
+            fpSpread.SetCellType(grid::CellTypeStaticText);
+        }
+    });
+}
+
+QString frmLayerInfo::PageHoleCode() const { return kProjectCode + txtHoleCode.Text(); }
+
+void frmLayerInfo::SetGrid()
+{
+    HandledErrLog(ErrLog::Form, Tag("SetGrid"), [this] {
+        const db::Recordset rs = ProjectConnection().Execute(
+            QStringLiteral("select HOLE_TOTAL_DEPTH, HOLE_LAYER_NUM from geo_HEADER where hole_code = ?"), gHoleCode);
+        if (rs.RecordCount() < 1) {
+            // No header: no layer count, so no rows to enter or save.
+            nLayer_ = 0;
+            totalDepth_.clear();
+            SetSpreadSize(fpSpread, kColumns, 0);
+            throw std::runtime_error("the borehole has no header row");
+        }
+        nLayer_ = static_cast<int>(std::clamp<double>(rs.Fields(QStringLiteral("HOLE_LAYER_NUM")).ToDouble(), 0, kMaxLayers));
+        totalDepth_ = TextOf(rs, "HOLE_TOTAL_DEPTH");
+        SetSpreadSize(fpSpread, kColumns, nLayer_);
+
+        const char* const headers[] = {"번호", "심도 FROM(m)", "심도 TO(m)", "지층명", "USCS코드", "지층색", "", "현장기술"};
+        for (long column = 0; column <= kColumns; ++column)
+            SetCellText(fpSpread, column, 0, QString::fromUtf8(headers[column]));
+        fpSpread.AddCellSpan(kColor, 0, 2, 1);
+        for (long column = kFrom; column <= kColorButton; ++column) {
+            for (long row : {-1L, 0L}) {
+                fpSpread.SetCol(column);
+                fpSpread.SetRow(row);
+                fpSpread.SetTypeHAlign(grid::TypeHAlignCenter);
+            }
+        }
+        AutoFitColWidths(fpSpread, 1.2);
+        // The button column has no text of its own: wide enough for its "..." buttons.
+        fpSpread.SetColWidth(kColorButton, std::max(fpSpread.ColWidth(kColorButton), 4.0));
+        SetActiveCell(fpSpread, 1, 1);
+    });
+}
+
+void frmLayerInfo::SettingLayerInfo()
+{
+    HandledErrLog(ErrLog::Form, Tag("SettingLayerInfo"), [this] {
+        EnableHole(gHoleCode);
+        txtPName.SetText(gProjectName);
+        txtHoleCode.SetText(vb::Mid(gHoleCode, 6));
+        txtHoleNum.SetText(gHoleName);
+        ClearSpreadText(fpSpread);
+        changeHeader_ = false;
+        db::Recordset rs = ProjectConnection().Execute(
+            QStringLiteral("select * from geo_layer_info where substr(LAYER_CODE,1,10) = ? order by layer_code"),
+            gHoleCode);
+        SetGrid();
+        const long count = rs.RecordCount();
+        for (long r = 1; !rs.EOF_(); rs.MoveNext(), ++r) {
+            SetCellText(fpSpread, kFrom, r, TextOf(rs, "LAYER_DEPTH_FROM"));
+            SetCellText(fpSpread, kTo, r, TextOf(rs, "LAYER_DEPTH_TO"));
+            SetCellText(fpSpread, kName, r, GetEngLayerName(TextOf(rs, "LAYER_ENG_NAME")));
+            SetCellText(fpSpread, kUscs, r, TextOf(rs, "LAYER_SCIENCE_NAME"));
+            SetCellText(fpSpread, kColor, r, TextOf(rs, "LAYER_SOIL_COLOR"));
+            SetCellText(fpSpread, kDesc, r, TextOf(rs, "LAYER_DESC"));
+            // The bottom of the last stored layer is the borehole's total depth.
+            if (r == count)
+                SetCellText(fpSpread, kTo, r, totalDepth_);
+        }
+        SetActiveCell(fpSpread, 1, 1);
+    });
+}
+
+QStringList frmLayerInfo::LayersBeyondCount() const
+{
+    QStringList numbers;
+    const QString code = PageHoleCode();
+    for (db::Recordset rs = ProjectConnection().Execute(
+             QStringLiteral("select LAYER_CODE from GEO_LAYER_INFO where substr(LAYER_CODE,1,10) = ? order by LAYER_CODE"),
+             code);
+         !rs.EOF_(); rs.MoveNext()) {
+        const QString layerCode = TextOf(rs, "LAYER_CODE");
+        bool kept = false;
+        for (int r = 1; r <= nLayer_ && !kept; ++r)
+            kept = layerCode.compare(LayerCode(code, r), Qt::CaseInsensitive) == 0;
+        if (!kept)
+            numbers << QString::number(vb::Val(vb::Mid(layerCode, 12)));
+    }
+    return numbers;
+}
+
+bool frmLayerInfo::CheckLayerInfo()
+{
+    bool result = false;
+    HandledErrLog(ErrLog::Form, Tag("SaveLayerInfo"), [this, &result] {
+        changeHeader_ = false;
+        if (vb::Trim(txtHoleCode.Text()).isEmpty()) {
+            Inform(QStringLiteral("시추공을 선택 하세요!"));
+            txtHoleCode.SetFocus();
+            return;
+        }
+        const db::Recordset header = ProjectConnection().Execute(
+            QStringLiteral("select HOLE_TOTAL_DEPTH from GEO_Header where HOLE_CODE =?"), PageHoleCode());
+        const QString storedDepth = header.RecordCount() > 0 ? TextOf(header, "HOLE_TOTAL_DEPTH") : QString();
+        auto cell = [this](long column, long row) { return GetCellText(fpSpread, column, row); };
+        for (long r = 1; r <= nLayer_; ++r) {
+            const QString number = QString::number(r);
+            auto refuse = [&](const char* message) {
+                Inform(number + QString::fromUtf8(message));
+                return false;
+            };
+            if (vb::Trim(cell(kFrom, r)).isEmpty())
+                return void(refuse(" 번 심도(From)를 입력 하세요!"));
+            if (vb::Trim(cell(kTo, r)).isEmpty())
+                return void(refuse(" 번 심도(To)를 입력 하세요!"));
+            if (r == nLayer_ && storedDepth != cell(kTo, r)) {
+                if (forms::MsgBox(QStringLiteral("시추공의 총심도와 지층의 최종심도가 일치하지 않습니다. 시추공 총심도를 "
+                                                 "변경하시겠습니까?"),
+                                  forms::vbYesNo, QStringLiteral("알림")) != forms::vbYes)
+                    return;
+                changeHeader_ = true;  // written by the save, with the layers
+            }
+            if (vb::Trim(cell(kName, r)).isEmpty())
+                return void(refuse(" 번 지층명을 입력 하세요!"));
+            if (vb::Trim(cell(kUscs, r)).isEmpty())
+                return void(refuse(" 번 USCS코드를 입력 하세요!"));
+            if (vb::Trim(cell(kColor, r)).isEmpty())
+                return void(refuse(" 번 지층색을 입력 하세요!"));
+            if (vb::Trim(cell(kDesc, r)).isEmpty())
+                return void(refuse(" 번 현장기술을 입력 하세요!"));
+            if (vb::Trim(cell(kDesc, r)).contains(u'\'')) {
+                forms::MsgBox(QStringLiteral("지층 현장기술란에 사용할 수 없는 문자(')가 포함되어 있습니다. 수정하여 "
+                                             "주십시오."));
+                return;
+            }
+        }
+        const QStringList beyond = LayersBeyondCount();
+        if (!beyond.isEmpty() &&
+            forms::MsgBox(QStringLiteral("지층 수(%1)보다 많이 저장된 지층(%2 번)이 삭제됩니다.\r\n계속하시겠습니까?")
+                              .arg(nLayer_)
+                              .arg(beyond.join(QStringLiteral(", "))),
+                          forms::vbYesNo + forms::vbQuestion, QStringLiteral("확인")) != forms::vbYes)
+            return;
+        result = true;
+    });
+    if (!result)
+        changeHeader_ = false;
+    return result;
+}
+
+bool frmLayerInfo::SaveLayerInfo()
+{
+    QString failure;
+    const bool saved = HandledErrLog(ErrLog::Form, Tag("SaveLayerInfo"), [this] {
+        const QString code = PageHoleCode();
+        // Every depth is a number before anything is written.
+        struct Layer {
+            double from, to;
+            QString toText, name, uscs, color, desc;
+        };
+        std::vector<Layer> layers;
+        for (long r = 1; r <= nLayer_; ++r) {
+            const QString from = GetCellText(fpSpread, kFrom, r);
+            const QString to = GetCellText(fpSpread, kTo, r);
+            for (const QString* depth : {&from, &to})
+                if (!vb::IsNumeric(*depth))
+                    throw std::invalid_argument(
+                        QStringLiteral("%1 번 심도의 값이 숫자가 아닙니다: '%2'").arg(r).arg(*depth).toStdString());
+            layers.push_back({vb::CDbl(from), vb::CDbl(to), to, GetCellText(fpSpread, kName, r),
+                              GetCellText(fpSpread, kUscs, r), GetCellText(fpSpread, kColor, r),
+                              GetCellText(fpSpread, kDesc, r)});
+        }
+
+        db::Connection& conn = ProjectConnection();
+        db::Transaction work(conn);
+        // The borehole's layers are replaced whole: the table holds what the grid holds.
+        conn.Execute(QStringLiteral("delete from GEO_LAYER_INFO where substr(LAYER_CODE,1,10) = ?"), code);
+        for (std::size_t i = 0; i < layers.size(); ++i) {
+            const Layer& layer = layers[i];
+            conn.Execute(QStringLiteral("insert into GEO_LAYER_INFO(HOLE_CODE,LAYER_DEPTH_FROM,LAYER_DEPTH_TO,"
+                                        "LAYER_THICKNESS,LAYER_CODE,LAYER_ENG_NAME,LAYER_SCIENCE_NAME,LAYER_SOIL_COLOR,"
+                                        "LAYER_DESC) values(?,?,?,?,?,?,?,?,?)"),
+                         {code, layer.from, layer.to, Thickness(layer.from, layer.to),
+                          LayerCode(code, static_cast<int>(i) + 1), QString::number(GetEngLayerId(layer.name)),
+                          layer.uscs, layer.color, layer.desc});
+        }
+        const bool hasHeader =
+            CountRows(conn, QStringLiteral("GEO_HEADER where HOLE_CODE =?"), {code}) > 0;
+        if (!layers.empty() && hasHeader) {
+            const Layer& last = layers.back();
+            if (changeHeader_)
+                conn.Execute(QStringLiteral("update geo_header set HOLE_TOTAL_DEPTH = ?, HOLE_LAYER_NUM = ? "
+                                            "where HOLE_CODE = ?"),
+                             {last.to, nLayer_, code});
+            else if (last.toText != totalDepth_)
+                conn.Execute(QStringLiteral("update geo_header set HOLE_TOTAL_DEPTH = ? where HOLE_CODE = ?"),
+                             {last.to, code});
+        }
+        work.Commit();
+        changeHeader_ = false;
+    }, KeepDescription(&failure));
+    if (!saved)
+        forms::MsgBox(QStringLiteral("지층 정보를 저장할 수 없습니다.\r\n") + failure, forms::vbCritical,
+                      QStringLiteral("오류"));
+    return saved;
+}
+
+void frmLayerInfo::fpSpread_Change(long Col, long Row)
+{
+    HandledErrLog(ErrLog::Form, Tag("fpSpread_Change"), [&] {
+        if (Col == kFrom || Col == kTo)
+            CompareDepthPoint(fpSpread, kFrom, kTo, Col, Row, false, false);
+    });
+}
+
+void frmLayerInfo::fpSpread_EditChange(long Col, long Row)
+{
+    HandledErrLog(ErrLog::Form, Tag("fpSpread_EditChange"), [&] {
+        if (Col != kFrom && Col != kTo)
+            return;
+        const QString text = GetCellText(fpSpread, Col, Row);
+        CheckCellNumeric(fpSpread, Col, Row);
+        // A layer's bottom is the next layer's top while it is typed.
+        if (Col == kTo && Row < nLayer_)
+            SetCellText(fpSpread, kFrom, Row + 1, text);
+    });
+}
+
+void frmLayerInfo::fpSpread_Click(long Col, long Row)
+{
+    clickCol_ = Col;
+    clickRow_ = Row;
+    if (Col == kDesc && Row >= 1) {
+        txtDesc.SetText(GetCellText(fpSpread, Col, Row));
+        txtDesc.SetFocus();
+    }
+}
+
+void frmLayerInfo::txtDesc_LostFocus()
+{
+    if (clickCol_ == kDesc && clickRow_ >= 1)
+        SetCellText(fpSpread, clickCol_, clickRow_, txtDesc.Text());
+    clickCol_ = 0;
+    clickRow_ = 0;
+}
+
+void frmLayerInfo::fpSpread_KeyDown(int& KeyCode, int)
+{
+    if (KeyCode == 46)
+        SetCellText(fpSpread, fpSpread.ActiveCol(), fpSpread.ActiveRow(), QString());
+}
+
+void frmLayerInfo::fpSpread_ButtonClicked(long Col, long Row)
+{
+    if (Col != kColorButton || Row < 1)
+        return;
+    // The colour cell of the button's own row, whatever cell was clicked last.
+    ColorTable& composer = forms::Instance<ColorTable>();
+    composer.InitLayerColor(GetCellText(fpSpread, kColor, Row), kColor, Row);
+    composer.Show();
+}
+
+void frmLayerInfo::cmd_USCS_Click()
+{
+    frmUSCS& chart = forms::Instance<frmUSCS>();
+    chart.Show();
+    chart.activateWindow();
+    chart.setFocus();
+}
+
+void frmLayerInfo::cmdNext_Click()
+{
+    HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this] {
+        if (!CheckLayerInfo() || !SaveLayerInfo())
+            return;
+        if (HasSiteTests())
+            OpenFieldTestPage(*this);
+        else
+            OpenPageWithGrid(*this, QStringLiteral("frmSampleInfo"));
+        SetLayerNodeState(gHoleCode);
+    });
+}
+
+void frmLayerInfo::cmdPrev_Click()
+{
+    HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [this] {
+        if (CheckLayerInfo()) {
+            if (!SaveLayerInfo())
+                return;  // told; the page stays
+            // A tree without the borehole's node is logged; the way back stays open.
+            HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [] { SetLayerNodeState(gHoleCode); });
+        } else if (!LeaveUnsaved()) {
+            return;
+        }
+        BackToSelection();
+    });
+}
+
+void frmLayerInfo::BackToSelection()
+{
+    Hide();
+    frmSelectClass& selection = forms::Instance<frmSelectClass>();
+    selection.SettingSelectClass();
+    selection.Show();
+    selection.ChkStandard(0).SetFocus();
+}

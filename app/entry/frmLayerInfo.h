@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/foundation/DataPages.h"
+#include "platform/forms/Forms.h"
+#include "platform/grid/SpreadGrid.h"
+
+#include <QString>
+
+// The layer page "지층 정보": the soil and rock layers of the current borehole, one grid row per layer
+// from the top down (depth from and to, layer name, USCS code, colour, field description), kept in
+// GEO_LAYER_INFO under the layer codes hole code & "L" & Format(row, "00"). The number of rows is the
+// borehole's layer count (HOLE_LAYER_NUM of its GEO_HEADER row); the bottom of the last layer is the
+// borehole's total depth. Fifth page of the page order: the test selection page leads here, Next leads
+// to the field test page when the borehole has a field test selected, else to the sample page;
+// Previous goes back to the test selection page.
+//
+// The save writes under the borehole the page loaded (its header boxes are read-only) and replaces all
+// of that borehole's layers in one transaction, together with the total depth and, when the check's
+// question was answered Yes, the layer count: layers beyond a lowered count are removed, after the
+// check has asked about them, so that the table matches the grid. Depths must be numbers.
+class frmLayerInfo : public forms::Form, public DataPage {
+public:
+    frmLayerInfo();
+
+    forms::Label lblPName{*this, QStringLiteral("lblPName")};
+    forms::TextBox txtPName{*this, QStringLiteral("txtPName")};
+    forms::Label lblHoleNum{*this, QStringLiteral("lblHoleNum")};
+    forms::TextBox txtHoleNum{*this, QStringLiteral("txtHoleNum")};
+    forms::Label lblHoleCode{*this, QStringLiteral("lblHoleCode")};
+    forms::TextBox txtHoleCode{*this, QStringLiteral("txtHoleCode")};
+    grid::SpreadGrid fpSpread;
+    forms::Label lblDesc{*this, QStringLiteral("lblDesc")};
+    forms::TextBox txtDesc{*this, QStringLiteral("txtDesc")};
+    forms::CommandButton cmd_USCS{*this, QStringLiteral("cmd_USCS")};
+    forms::CommandButton cmdPrev{*this, QStringLiteral("cmdPrev")};
+    forms::CommandButton cmdNext{*this, QStringLiteral("cmdNext")};
+
+    // The layer count (the grid's rows).
+    int nLayer() const { return nLayer_; }
+    void SetnLayer(int count) { nLayer_ = count; }
+
+    // Loads the layers of gHoleCode into a grid of the borehole's layer count.
+    void SettingLayerInfo();
+    // The grid row by row (the first failure is told and ends it): depths, names, codes, colours and
+    // descriptions present, no apostrophe in a description, the last bottom equal to the total depth
+    // or the user agreeing to change it, and the user agreeing to the removal of stored layers beyond
+    // the count.
+    bool CheckLayerInfo();
+    // Writes every row and the header's depth (and count) in one transaction. A failure is told and
+    // logged, leaves the old rows and gives false.
+    bool SaveLayerInfo();
+
+    // DataPage
+    void Setting() override { SettingLayerInfo(); }
+    bool Check() override { return CheckLayerInfo(); }
+    bool Save() override { return SaveLayerInfo(); }
+
+protected:
+    void Form_Load() override;
+
+private:
+    void SetGrid();
+    // The hole the page shows: the project code and the header's hole number.
+    QString PageHoleCode() const;
+    // The numbers of the stored layers of the page's hole beyond the layer count ("4", "5").
+    QStringList LayersBeyondCount() const;
+    void fpSpread_Change(long Col, long Row);
+    void fpSpread_EditChange(long Col, long Row);
+    void fpSpread_Click(long Col, long Row);
+    void fpSpread_KeyDown(int& KeyCode, int Shift);
+    void fpSpread_ButtonClicked(long Col, long Row);
+    void txtDesc_LostFocus();
+    void cmd_USCS_Click();
+    void cmdNext_Click();
+    void cmdPrev_Click();
+    void BackToSelection();
+
+    int nLayer_ = 0;
+    QString totalDepth_;           // HOLE_TOTAL_DEPTH as read when the grid was built
+    bool changeHeader_ = false;    // the check's question was answered Yes: the save writes the count
+    long clickCol_ = 0;
+    long clickRow_ = 0;
+};

@@ -1,0 +1,94 @@
+// A map window: a widget with a view port and the three mouse tools, as a host of the tools. It
+// keeps its picture on a surface: a paint runs one draw cycle of the view port onto the surface and
+// then the multipurpose tool's overlays; the tools' XOR bands go straight onto the surface, so the
+// next paint wipes them. Left button, moves, double clicks, keys and timer 99 go to the
+// multipurpose tool, the right button to the panning tool, the middle button to the scrolling tool
+// (when it is ready) and its timer 1. The tool's notifications are taken synchronously.
+#pragma once
+
+#include "maplib/core/CGeoViewPort.h"
+#include "maplib/ui/tools/CGeoPanningTool.h"
+#include "maplib/ui/tools/CGeoScrollTool.h"
+#include "maplib/ui/tools/CGeoTessalyTool.h"
+#include "maplib/ui/tools/ToolHost.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class CGeoMapWnd : public QWidget, public CToolHost {
+public:
+    struct Notification {
+        std::uint32_t message = 0;
+        std::intptr_t wParam = 0;
+        std::intptr_t lParam = 0;
+    };
+
+    explicit CGeoMapWnd(QWidget* parent = nullptr);
+    ~CGeoMapWnd() override;
+
+    CGeoViewPort& View() { return m_View; }
+    CGeoTessalyTool& Tool() { return *m_pTool; }
+    CGeoPanningTool& PanTool() { return m_PanTool; }
+    CGeoScrollTool& ScrollTool() { return m_ScrollTool; }
+
+    // The window's picture as it stands (after any pending paint when paintPending is true).
+    const QImage& Surface() const { return m_Surface; }
+    // Runs the pending paint at once, as UpdateWindow does; true when there was one.
+    bool UpdateWindow();
+    bool PaintPending() const { return m_bInvalid; }
+    // Draw cycles run so far.
+    int DrawCycles() const { return m_nDrawCycles; }
+
+    // What a draw cycle draws on the view port's drawing DC (hosts and tests).
+    std::function<void(CGeoViewPort&, gdi::Dc&)> onDraw;
+    // Called synchronously for every tool notification; the list below keeps them too.
+    std::function<void(const Notification&)> onNotify;
+    std::vector<Notification> notifications;
+
+    // ---- CToolHost
+    std::unique_ptr<gdi::Dc> GetWindowDC() override;
+    RECT GetClientRect() const override;
+    void InvalidateRect(const RECT* rect, bool erase) override;
+    void SetCapture() override;
+    void ReleaseCapture() override;
+    bool HasCapture() const override { return m_bCapture; }
+    bool SetFocus() override;
+    bool SetTimer(unsigned id, int milliseconds) override;
+    void KillTimer(unsigned id) override;
+    POINT ClientToScreen(POINT point) const override;
+    void SetCursor(const QCursor& cursor) override;
+    bool TimerRunning(unsigned id) const { return m_Timers.count(id) != 0; }
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void Paint();
+
+    CGeoViewPort m_View;
+    std::unique_ptr<CGeoTessalyTool> m_pTool;
+    CGeoPanningTool m_PanTool;
+    CGeoScrollTool m_ScrollTool;
+    QImage m_Surface;
+    bool m_bInvalid = true;
+    bool m_bCapture = false;
+    bool m_bScrolling = false;
+    int m_nDrawCycles = 0;
+    std::map<unsigned, int> m_Timers;  // window timer id → Qt timer id
+};
+
+// The MK_ flags of a Qt mouse event.
+unsigned MouseFlags(const QMouseEvent* event);

@@ -1,0 +1,91 @@
+#include "platform/forms/KeyIndex.h"
+
+#include "platform/forms/ItemTree.h"
+
+#include <functional>
+#include <string_view>
+#include <utility>
+
+namespace forms {
+
+std::size_t KeyIndex::HashOf(const QString& key)
+{
+    return std::hash<std::u16string_view>{}(
+        std::u16string_view(reinterpret_cast<const char16_t*>(key.utf16()), static_cast<std::size_t>(key.size())));
+}
+
+std::size_t KeyIndex::SlotOf(const QString& key, std::size_t hash) const
+{
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (!slot.record || (slot.hash == hash && slot.record->key == key))
+            return i;
+    }
+}
+
+const std::shared_ptr<ItemRecord>* KeyIndex::Find(const QString& key) const
+{
+    if (size_ == 0 || key.isEmpty())
+        return nullptr;
+    const Slot& slot = slots_[SlotOf(key, HashOf(key))];
+    return slot.record ? &slot.record : nullptr;
+}
+
+void KeyIndex::Insert(const std::shared_ptr<ItemRecord>& record)
+{
+    if ((size_ + 1) * 2 > slots_.size())
+        Grow();
+    const std::size_t hash = HashOf(record->key);
+    Slot& slot = slots_[SlotOf(record->key, hash)];
+    slot.hash = hash;
+    slot.record = record;
+    ++size_;
+}
+
+void KeyIndex::Erase(const QString& key)
+{
+    if (size_ == 0 || key.isEmpty())
+        return;
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t hole = SlotOf(key, HashOf(key));
+    if (!slots_[hole].record)
+        return;
+    slots_[hole].record.reset();
+    --size_;
+    // The slots after the freed one that could not stand at their own place move back into it, so
+    // that every key stays reachable from its own place without a gap.
+    for (std::size_t next = (hole + 1) & mask; slots_[next].record; next = (next + 1) & mask) {
+        const std::size_t home = slots_[next].hash & mask;
+        const bool between = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
+        if (between)
+            continue;
+        slots_[hole] = std::move(slots_[next]);
+        slots_[next].record.reset();
+        hole = next;
+    }
+}
+
+void KeyIndex::Clear()
+{
+    for (Slot& slot : slots_)
+        slot.record.reset();
+    size_ = 0;
+}
+
+void KeyIndex::Grow()
+{
+    std::vector<Slot> old(slots_.empty() ? 64 : slots_.size() * 2);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (Slot& slot : old) {
+        if (!slot.record)
+            continue;
+        std::size_t i = slot.hash & mask;
+        while (slots_[i].record)
+            i = (i + 1) & mask;
+        slots_[i] = std::move(slot);
+    }
+}
+
+}  // namespace forms

@@ -1,0 +1,545 @@
+#include "tests/app/entry/EntryFixture.h"
+
+#include "app/entry/frmLayerInfo.h"
+#include "app/entry/frmSelectClass.h"
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/GridProcedures.h"
+#include "app/shell/ColorTable.h"
+#include "platform/forms/SSTab.h"
+
+#include <QFile>
+#include <array>
+#include <memory>
+
+namespace {
+
+QStringList& Journal()
+{
+    static QStringList journal;
+    return journal;
+}
+
+// The field test page until it lands: nine tabs with a grid each; records its loads.
+class FakeLabInfo : public forms::Form, public DataPage, public FieldTestPage {
+public:
+    FakeLabInfo() : Form(QStringLiteral("frmLabInfo"))
+    {
+        for (int k = 0; k < 9; ++k) {
+            grids[static_cast<std::size_t>(k)] = std::make_unique<grid::SpreadGrid>(SSTab.Page(k));
+            grids[static_cast<std::size_t>(k)]->SetMaxCols(3);
+            grids[static_cast<std::size_t>(k)]->SetMaxRows(2);
+        }
+    }
+    void InitArray() override { Journal() << "frmLabInfo.InitArray"; }
+    void Setting() override { Journal() << "frmLabInfo.Setting"; }
+    forms::SSTab& TestTabs() override { return SSTab; }
+    grid::SpreadGrid& TestGrid(int tab) override { return *grids[static_cast<std::size_t>(tab)]; }
+
+    forms::SSTab SSTab{*this, QStringLiteral("SSTab"), nullptr, 9};
+    std::array<std::unique_ptr<grid::SpreadGrid>, 9> grids;
+};
+
+// The sample page until it lands: one grid; records its loads.
+class FakeSampleInfo : public forms::Form, public DataPage {
+public:
+    FakeSampleInfo() : Form(QStringLiteral("frmSampleInfo")), fpSpread(Client()) {}
+    void Setting() override { Journal() << "frmSampleInfo.Setting"; }
+    bool HasPublicSave() const override { return false; }
+    grid::SpreadGrid fpSpread;
+};
+
+struct Layer {
+    const char* from;
+    const char* to;
+    const char* name;
+    const char* uscs;
+    const char* color;
+    const char* desc;
+};
+
+}  // namespace
+
+TEST(LayerPageRegistration, JoinsThePageRegistry) { EXPECT_TRUE(IsDataPageRegistered("frmLayerInfo")); }
+
+class LayerPage : public EntryProject {
+protected:
+    void SetUp() override
+    {
+        EntryProject::SetUp();
+        StoredProject({2, 0, 0, 0, 0, 1});  // CB001, CB002, TP001
+        LoadProjectTree("None");
+        gProjectName = "Site";
+        gHoleCode = "P0142CB001";
+        gHoleName = "BH-1";
+        RegisterDataPage<FakeLabInfo>(QStringLiteral("frmLabInfo"));
+        RegisterDataPage<FakeSampleInfo>(QStringLiteral("frmSampleInfo"));
+    }
+
+    void TearDown() override
+    {
+        forms::UnloadAll();
+        UnregisterDataPage(QStringLiteral("frmLabInfo"));
+        UnregisterDataPage(QStringLiteral("frmSampleInfo"));
+        Journal().clear();
+        EntryProject::TearDown();
+    }
+
+    static void Header(const QString& depth, int layers, const QString& hole = "P0142CB001")
+    {
+        Exec("insert into GEO_HEADER (PROJECT_CODE, HOLE_CODE, HOLE_NAME, HOLE_TOTAL_DEPTH, HOLE_LAYER_NUM) values "
+             "('P0142', ?, 'BH-1', ?, ?)",
+             {hole, depth, layers});
+        LoadProjectTree("None");  // the borehole's branch comes with its header
+    }
+
+    static void StoredLayer(int number, double from, double to, const QString& engName = "5")
+    {
+        const QString code = QStringLiteral("P0142CB001L%1").arg(number, 2, 10, QLatin1Char('0'));
+        Exec("insert into GEO_LAYER_INFO (HOLE_CODE, LAYER_DEPTH_FROM, LAYER_DEPTH_TO, LAYER_THICKNESS, LAYER_CODE, "
+             "LAYER_ENG_NAME, LAYER_SCIENCE_NAME, LAYER_SOIL_COLOR, LAYER_DESC) values ('P0142CB001', ?, ?, ?, ?, ?, "
+             "'SM', '갈색', '모래')",
+             {from, to, to - from, code, engName});
+    }
+
+    static frmLayerInfo& Load()
+    {
+        frmLayerInfo& page = forms::Instance<frmLayerInfo>();
+        page.SettingLayerInfo();
+        page.Show();
+        return page;
+    }
+
+    static void Fill(frmLayerInfo& page, const std::vector<Layer>& layers)
+    {
+        long r = 1;
+        for (const Layer& layer : layers) {
+            const char* cells[] = {layer.from, layer.to, layer.name, layer.uscs, layer.color, nullptr, layer.desc};
+            for (long c = 1; c <= 7; ++c)
+                if (cells[c - 1])
+                    SetCellText(page.fpSpread, c, r, QString::fromUtf8(cells[c - 1]));
+            ++r;
+        }
+    }
+
+    static QStringList Layers()
+    {
+        return Rows("select LAYER_CODE, HOLE_CODE, LAYER_DEPTH_FROM, LAYER_DEPTH_TO, LAYER_THICKNESS, LAYER_ENG_NAME, "
+                    "LAYER_SCIENCE_NAME, LAYER_SOIL_COLOR, LAYER_DESC from GEO_LAYER_INFO order by LAYER_CODE");
+    }
+
+    static QStringList HeaderRow()
+    {
+        return Rows("select HOLE_TOTAL_DEPTH, HOLE_LAYER_NUM from GEO_HEADER where HOLE_CODE = 'P0142CB001'");
+    }
+
+    static void Select(const QString& flags)
+    {
+        QString columns = "HOLE_CODE, LAB_CHECK", values = "'P0142CB001', 0";
+        for (const char* column : frmSelectClass::FlagColumns()) {
+            columns += QStringLiteral(", ") + column;
+            values += ", 0";
+        }
+        Exec("insert into GEO_SELECTCLASS_INFO (" + columns + ") values (" + values + ")");
+        for (const QString& flag : flags.split(',', Qt::SkipEmptyParts))
+            Exec("update GEO_SELECTCLASS_INFO set " + flag + " = 1");
+        LoadProjectTree("None");  // the layer node comes with the selection
+    }
+
+    const std::vector<Layer> kTwo{{"0", "5", "풍화토층", "SM", "갈색", "모래"},
+                                  {"5", "20", "연암층", "SR", "회색", "암반"}};
+};
+
+TEST_F(LayerPage, GridLayoutAndAnEmptyBorehole)
+{
+    Header("20", 3);
+    frmLayerInfo& page = Load();
+    EXPECT_EQ(page.Caption(), "지층 정보");
+    EXPECT_EQ(page.txtHoleCode.Text(), "CB001");
+    EXPECT_EQ(page.txtHoleNum.Text(), "BH-1");
+    EXPECT_EQ(page.txtPName.Text(), "Site");
+    EXPECT_TRUE(page.txtHoleCode.Locked());
+    EXPECT_EQ(page.cmd_USCS.Caption(), "USCS 분류표 보기");
+    EXPECT_EQ(page.nLayer(), 3);
+    EXPECT_EQ(page.fpSpread.MaxRows(), 3);
+    EXPECT_EQ(page.fpSpread.MaxCols(), 7);
+    const QStringList headers{"번호", "심도 FROM(m)", "심도 TO(m)", "지층명", "USCS코드", "지층색", "", "현장기술"};
+    for (long c = 0; c <= 7; ++c)
+        EXPECT_EQ(GetCellText(page.fpSpread, c, 0), headers[static_cast<int>(c)]) << c;
+    page.fpSpread.SetCol(3);
+    page.fpSpread.SetRow(2);
+    EXPECT_EQ(page.fpSpread.CellType(), grid::CellTypeComboBox);
+    EXPECT_EQ(page.fpSpread.TypeComboBoxItems(),
+              QStringList({"경암층", "보통암층", "연암층", "풍화암층", "풍화토층", "잔적토층", "충적토층", "붕적토층",
+                           "퇴적토층", "매립토층"}));
+    EXPECT_EQ(page.fpSpread.TypeComboBoxMaxDrop(), 7);
+    page.fpSpread.SetCol(4);
+    EXPECT_EQ(page.fpSpread.TypeComboBoxItems().size(), 22);
+    EXPECT_EQ(page.fpSpread.TypeComboBoxItems().front(), "ET");
+    EXPECT_EQ(page.fpSpread.TypeComboBoxItems().back(), "GW");
+    page.fpSpread.SetCol(6);
+    EXPECT_EQ(page.fpSpread.CellType(), grid::CellTypeButton);
+    EXPECT_EQ(page.fpSpread.TypeButtonText(), "...");
+    EXPECT_GE(page.fpSpread.ColWidth(6), 4.0);
+    EXPECT_EQ(page.fpSpread.ActiveCol(), 1);
+    EXPECT_EQ(page.fpSpread.ActiveRow(), 1);
+    for (long r = 1; r <= 3; ++r)
+        EXPECT_EQ(GetCellText(page.fpSpread, 1, r), "");
+
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    page.cmdNext.SetValue(true);
+    ExpectCheckMessage("1 번 심도(From)를 입력 하세요!");
+    EXPECT_TRUE(page.Visible());
+    EXPECT_TRUE(Layers().isEmpty());
+}
+
+TEST_F(LayerPage, CheckMessagesFromATable)
+{
+    struct Case {
+        long col, row;
+        const char* text;
+        const char* message;  // nullptr: the check passes
+    };
+    const Case cases[] = {
+        {1, 1, "0", nullptr},
+        {1, 2, "", "2 번 심도(From)를 입력 하세요!"},
+        {2, 1, "  ", "1 번 심도(To)를 입력 하세요!"},
+        {3, 2, "", "2 번 지층명을 입력 하세요!"},
+        {4, 1, "", "1 번 USCS코드를 입력 하세요!"},
+        {5, 2, " ", "2 번 지층색을 입력 하세요!"},
+        {7, 1, "", "1 번 현장기술을 입력 하세요!"},
+    };
+    Header("20", 2);
+    for (const Case& c : cases) {
+        frmLayerInfo& page = Load();
+        Fill(page, kTwo);
+        SetCellText(page.fpSpread, c.col, c.row, QString::fromUtf8(c.text));
+        (*ui)->Clear();
+        if (c.message) {
+            (*ui)->AnswerMsgBox(forms::vbOK);
+            EXPECT_FALSE(page.CheckLayerInfo()) << c.message;
+            ExpectCheckMessage(QString::fromUtf8(c.message));
+        } else {
+            EXPECT_TRUE(page.CheckLayerInfo());
+            EXPECT_TRUE((*ui)->Transcript().empty());
+        }
+    }
+    EXPECT_TRUE(Layers().isEmpty());
+}
+
+TEST_F(LayerPage, ADescriptionWithAnApostropheIsRefusedBeforeAnythingIsWritten)
+{
+    Header("20", 2);
+    frmLayerInfo& page = Load();
+    Fill(page, kTwo);
+    SetCellText(page.fpSpread, 7, 2, "it's");
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    page.cmdNext.SetValue(true);
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    EXPECT_EQ((*ui)->Transcript()[0].text,
+              "지층 현장기술란에 사용할 수 없는 문자(')가 포함되어 있습니다. 수정하여 주십시오.");
+    EXPECT_EQ((*ui)->Transcript()[0].style, forms::vbOKOnly);
+    EXPECT_TRUE(Layers().isEmpty());
+    EXPECT_TRUE(page.Visible());
+}
+
+TEST_F(LayerPage, TheSaveWritesLayerCodesThicknessAndNamesAndTheyLoadAgain)
+{
+    Header("20", 3);
+    frmLayerInfo& page = Load();
+    Fill(page, {{"0", "3.2", "잔적토층", "SM", "암갈색", "실트질 모래"},
+                {"3.2", "12.5", "풍화암층", "WR", "갈색", "풍화암"},
+                {"12.5", "20", "경암층", "HR", "회색", "경암"}});
+    page.cmdNext.SetValue(true);
+    EXPECT_TRUE((*ui)->Transcript().empty());
+    EXPECT_EQ(Layers(), QStringList({"P0142CB001L01|P0142CB001|0|3.2|3.2|6|SM|암갈색|실트질 모래",
+                                     "P0142CB001L02|P0142CB001|3.2|12.5|9.3|4|WR|갈색|풍화암",
+                                     "P0142CB001L03|P0142CB001|12.5|20|7.5|1|HR|회색|경암"}));
+    EXPECT_EQ(HeaderRow(), QStringList{"20|3"});
+
+    frmLayerInfo& again = Load();
+    EXPECT_EQ(GetCellText(again.fpSpread, 3, 1), "잔적토층");
+    EXPECT_EQ(GetCellText(again.fpSpread, 2, 2), "12.5");
+    EXPECT_EQ(GetCellText(again.fpSpread, 7, 1), "실트질 모래");
+    EXPECT_EQ(GetCellText(again.fpSpread, 5, 1), "암갈색");
+}
+
+TEST_F(LayerPage, LayerCodesFollowTheHoleCode)
+{
+    Header("7", 3, "P0142TP001");
+    Header("20", 2);
+    StoredLayer(1, 0, 20);  // CB001 keeps its layer
+    gHoleCode = "P0142TP001";
+    frmLayerInfo& page = Load();
+    EXPECT_EQ(page.txtHoleCode.Text(), "TP001");
+    Fill(page, {{"0", "1", "매립토층", "SM", "갈색", "매립"},
+                {"1", "2.5", "충적토층", "CL", "회색", "점토"},
+                {"2.5", "7", "풍화토층", "SM", "황갈색", "풍화토"}});
+    EXPECT_TRUE(page.CheckLayerInfo());
+    EXPECT_TRUE(page.SaveLayerInfo());
+    EXPECT_EQ(Rows("select LAYER_CODE, HOLE_CODE, LAYER_THICKNESS from GEO_LAYER_INFO order by LAYER_CODE"),
+              QStringList({"P0142CB001L01|P0142CB001|20", "P0142TP001L01|P0142TP001|1",
+                           "P0142TP001L02|P0142TP001|1.5", "P0142TP001L03|P0142TP001|4.5"}));
+}
+
+TEST_F(LayerPage, ALastBottomThatDiffersFromTheTotalDepthAsks)
+{
+    Header("20", 2);
+    frmLayerInfo& page = Load();
+    Fill(page, kTwo);
+    SetCellText(page.fpSpread, 2, 2, "20.0");
+    (*ui)->AnswerMsgBox(forms::vbNo);
+    page.cmdNext.SetValue(true);
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    EXPECT_EQ((*ui)->Transcript()[0].text,
+              "시추공의 총심도와 지층의 최종심도가 일치하지 않습니다. 시추공 총심도를 변경하시겠습니까?");
+    EXPECT_EQ((*ui)->Transcript()[0].title, "알림");
+    EXPECT_EQ((*ui)->Transcript()[0].style, forms::vbYesNo);
+    EXPECT_TRUE(Layers().isEmpty());
+    EXPECT_TRUE(page.Visible());
+
+    // Yes: the typed bottom becomes the total depth, with the layers, in one save.
+    SetCellText(page.fpSpread, 2, 2, "25");
+    (*ui)->AnswerMsgBox(forms::vbYes);
+    page.cmdNext.SetValue(true);
+    EXPECT_EQ(HeaderRow(), QStringList{"25|2"});
+    EXPECT_EQ(Layers().size(), 2);
+    EXPECT_FALSE(page.Visible());
+}
+
+TEST_F(LayerPage, AYesToTheDepthQuestionWritesNothingWhenALaterCheckFails)
+{
+    Header("20", 2);
+    frmLayerInfo& page = Load();
+    Fill(page, kTwo);
+    SetCellText(page.fpSpread, 2, 2, "25");
+    SetCellText(page.fpSpread, 5, 2, "");
+    (*ui)->AnswerMsgBox(forms::vbYes).AnswerMsgBox(forms::vbOK);
+    page.cmdNext.SetValue(true);
+    EXPECT_EQ((*ui)->Messages().back(), "2 번 지층색을 입력 하세요!");
+    EXPECT_EQ(HeaderRow(), QStringList{"20|2"});
+    EXPECT_TRUE(Layers().isEmpty());
+}
+
+TEST_F(LayerPage, LayersBeyondALoweredCountAreRemovedAfterTheQuestion)
+{
+    Header("9", 3);
+    for (int n = 1; n <= 5; ++n)
+        StoredLayer(n, 3.0 * (n - 1), 3.0 * n);
+    frmLayerInfo& page = Load();
+    EXPECT_EQ(page.fpSpread.MaxRows(), 3);
+    EXPECT_EQ(GetCellText(page.fpSpread, 2, 3), "9");
+    for (long r = 1; r <= 3; ++r)
+        EXPECT_EQ(GetCellText(page.fpSpread, 3, r), "풍화토층");
+
+    (*ui)->AnswerMsgBox(forms::vbNo);
+    page.cmdNext.SetValue(true);
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    EXPECT_EQ((*ui)->Transcript()[0].text, "지층 수(3)보다 많이 저장된 지층(4, 5 번)이 삭제됩니다.\r\n계속하시겠습니까?");
+    EXPECT_EQ((*ui)->Transcript()[0].title, "확인");
+    EXPECT_EQ(Layers().size(), 5);
+    EXPECT_TRUE(page.Visible());
+
+    (*ui)->AnswerMsgBox(forms::vbYes);
+    page.cmdNext.SetValue(true);
+    EXPECT_EQ(Rows("select LAYER_CODE from GEO_LAYER_INFO order by LAYER_CODE"),
+              QStringList({"P0142CB001L01", "P0142CB001L02", "P0142CB001L03"}));
+}
+
+TEST_F(LayerPage, FewerStoredLayersThanTheCountShowTheTotalDepthAsTheLastBottom)
+{
+    Header("20", 4);
+    StoredLayer(1, 0, 5);
+    StoredLayer(2, 5, 18);
+    frmLayerInfo& page = Load();
+    EXPECT_EQ(page.fpSpread.MaxRows(), 4);
+    EXPECT_EQ(GetCellText(page.fpSpread, 2, 1), "5");
+    EXPECT_EQ(GetCellText(page.fpSpread, 2, 2), "20");
+    EXPECT_EQ(GetCellText(page.fpSpread, 1, 3), "");
+}
+
+TEST_F(LayerPage, TypingABottomMakesItTheNextTop)
+{
+    Header("20", 4);
+    frmLayerInfo& page = Load();
+    SetCellText(page.fpSpread, 2, 2, "12.5");
+    page.fpSpread.EditChange(2, 2);
+    EXPECT_EQ(GetCellText(page.fpSpread, 1, 3), "12.5");
+    SetCellText(page.fpSpread, 2, 4, "20");
+    page.fpSpread.EditChange(2, 4);  // the last row has no next row
+    EXPECT_EQ(page.fpSpread.MaxRows(), 4);
+    EXPECT_TRUE((*ui)->Transcript().empty());
+    SetCellText(page.fpSpread, 1, 2, "1a");
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    page.fpSpread.EditChange(1, 2);
+    ExpectCheckMessage("숫자를 입력하세요");
+}
+
+TEST_F(LayerPage, NextOpensTheFieldTestPageAtTheFirstSelectedTest)
+{
+    struct Case {
+        const char* flags;
+        int tab;
+    };
+    const Case cases[] = {
+        {"STAN_SPT,STAN_Q", 0},
+        {"STAN_SLICKENSIDE,STAN_DSF", 2},
+        {"STAN_SLICKENSIDE", 3},
+        {"STAN_Q,FIELD_PERMEABLITY", 5},
+        {"FIELD_PRESSUREMETER", 6},
+        {"STAN_Q", 7},
+        {"STAN_RMR,SAND_CBR", 8},
+    };
+    Header("20", 2);
+    for (const Case& c : cases) {
+        Exec("delete from GEO_SELECTCLASS_INFO");
+        Select(QString::fromLatin1(c.flags));
+        Journal().clear();
+        frmLayerInfo& page = Load();
+        Fill(page, kTwo);
+        page.cmdNext.SetValue(true);
+        EXPECT_TRUE((*ui)->Transcript().empty());
+        auto* lab = dynamic_cast<FakeLabInfo*>(LoadedDataPage("frmLabInfo"));
+        ASSERT_NE(lab, nullptr);
+        EXPECT_TRUE(lab->Visible()) << c.flags;
+        EXPECT_FALSE(page.Visible());
+        EXPECT_EQ(Journal(), QStringList({"frmLabInfo.InitArray", "frmLabInfo.Setting"}));
+        EXPECT_EQ(lab->SSTab.Tab(), c.tab) << c.flags;
+        EXPECT_EQ(lab->focusWidget(), &lab->TestGrid(c.tab)) << c.flags;
+        if (c.tab >= 4 && c.tab <= 6) {
+            EXPECT_EQ(lab->TestGrid(c.tab).ActiveCol(), 2);
+            EXPECT_EQ(lab->TestGrid(c.tab).ActiveRow(), 1);
+        }
+        lab->Hide();
+    }
+    EXPECT_EQ(ProjectTreeView().Nodes("CB001Layer").Image(), 1);
+}
+
+TEST_F(LayerPage, NextWithoutFieldTestsOpensTheSamplePage)
+{
+    Header("20", 2);
+    Select("SAND_CBR,ROCK_UNIXIAL");
+    frmLayerInfo& page = Load();
+    Fill(page, kTwo);
+    page.cmdNext.SetValue(true);
+    auto* sample = dynamic_cast<FakeSampleInfo*>(LoadedDataPage("frmSampleInfo"));
+    ASSERT_NE(sample, nullptr);
+    EXPECT_TRUE(sample->Visible());
+    EXPECT_EQ(sample->focusWidget(), &sample->fpSpread);
+    EXPECT_EQ(Journal(), QStringList{"frmSampleInfo.Setting"});
+    EXPECT_EQ(LoadedDataPage("frmLabInfo"), nullptr);
+    EXPECT_FALSE(page.Visible());
+    EXPECT_EQ(ProjectTreeView().Nodes("CB001Layer").Image(), 1);
+}
+
+TEST_F(LayerPage, AFailedSaveIsToldAndKeepsTheOldLayers)
+{
+    Header("20", 2);
+    StoredLayer(1, 0, 4);
+    StoredLayer(2, 4, 20);
+    const QStringList before = Layers();
+    frmLayerInfo& page = Load();
+    Fill(page, kTwo);
+    FailOn("GEO_LAYER_INFO", "insert", "new.LAYER_CODE = 'P0142CB001L02'");
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    page.cmdNext.SetValue(true);
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    EXPECT_TRUE((*ui)->Transcript()[0].text.startsWith("지층 정보를 저장할 수 없습니다.\r\n"));
+    EXPECT_EQ((*ui)->Transcript()[0].title, "오류");
+    EXPECT_EQ(Layers(), before);
+    EXPECT_TRUE(page.Visible());
+    EXPECT_EQ(LoadedDataPage("frmSampleInfo"), nullptr);
+    QFile log(ErrLogPath(kFormLogFile));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(" [Err]Layer-> SaveLayerInfo "));
+}
+
+TEST_F(LayerPage, ADepthThatIsNotANumberIsRefusedBeforeAnythingIsWritten)
+{
+    Header("20", 2);
+    StoredLayer(1, 0, 4);
+    frmLayerInfo& page = Load();
+    Fill(page, kTwo);
+    SetCellText(page.fpSpread, 1, 2, "5m");
+    // The check only asks for text; the save refuses it.
+    EXPECT_TRUE(page.CheckLayerInfo());
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    EXPECT_FALSE(page.SaveLayerInfo());
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    EXPECT_TRUE((*ui)->Transcript()[0].text.contains("2 번 심도의 값이 숫자가 아닙니다: '5m'"));
+    EXPECT_EQ(Layers().size(), 1);
+}
+
+TEST_F(LayerPage, PreviousGoesBackToTheTestSelection)
+{
+    Header("20", 2);
+    Select("SAND_CBR");
+    frmLayerInfo& page = Load();
+    // Incomplete: the question; No stays, Yes goes back without saving.
+    (*ui)->AnswerMsgBox(forms::vbOK).AnswerMsgBox(forms::vbNo);
+    page.cmdPrev.SetValue(true);
+    EXPECT_TRUE(page.Visible());
+    (*ui)->AnswerMsgBox(forms::vbOK).AnswerMsgBox(forms::vbYes);
+    page.cmdPrev.SetValue(true);
+    EXPECT_FALSE(page.Visible());
+    frmSelectClass* selection = forms::IfLoaded<frmSelectClass>();
+    ASSERT_NE(selection, nullptr);
+    EXPECT_TRUE(selection->Visible());
+    EXPECT_EQ(selection->Box(10).Value(), 1);
+    EXPECT_EQ(selection->focusWidget(), &selection->ChkStandard(0));
+    EXPECT_TRUE(Layers().isEmpty());
+
+    // Complete: saved, and back.
+    frmLayerInfo& again = Load();
+    Fill(again, kTwo);
+    (*ui)->Clear();
+    again.cmdPrev.SetValue(true);
+    EXPECT_TRUE((*ui)->Transcript().empty());
+    EXPECT_EQ(Layers().size(), 2);
+    EXPECT_FALSE(again.Visible());
+    EXPECT_EQ(ProjectTreeView().Nodes("CB001Layer").Image(), 1);
+}
+
+TEST_F(LayerPage, TheColourButtonFillsTheColourCellOfItsRow)
+{
+    Header("20", 2);
+    frmLayerInfo& page = Load();
+    SetCellText(page.fpSpread, 5, 2, "암갈색");
+    page.fpSpread.ButtonClicked(6, 2, 0);
+    ColorTable* composer = forms::IfLoaded<ColorTable>();
+    ASSERT_NE(composer, nullptr);
+    EXPECT_TRUE(composer->Visible());
+    EXPECT_EQ(composer->TargetCol(), 5);
+    EXPECT_EQ(composer->TargetRow(), 2);
+    EXPECT_EQ(composer->txtLayerColor.Text(), "암갈색");
+    composer->txtLayerColor.SetText("담황색");
+    composer->cmdInput.SetValue(true);
+    EXPECT_EQ(GetCellText(page.fpSpread, 5, 2), "담황색");
+    EXPECT_EQ(GetCellText(page.fpSpread, 5, 1), "");
+}
+
+TEST_F(LayerPage, TheDescriptionIsEditedInItsBox)
+{
+    Header("20", 2);
+    frmLayerInfo& page = Load();
+    SetCellText(page.fpSpread, 7, 2, "모래");
+    page.fpSpread.Click(7, 2);
+    EXPECT_EQ(page.txtDesc.Text(), "모래");
+    page.txtDesc.SetText("자갈 섞인 모래");
+    page.txtDesc.LostFocus.Raise();
+    EXPECT_EQ(GetCellText(page.fpSpread, 7, 2), "자갈 섞인 모래");
+    // Forgotten after the box lost the focus: a later edit goes nowhere.
+    page.txtDesc.SetText("x");
+    page.txtDesc.LostFocus.Raise();
+    EXPECT_EQ(GetCellText(page.fpSpread, 7, 2), "자갈 섞인 모래");
+}
+
+TEST_F(LayerPage, ABoreholeWithoutAHeaderRowHasNoRows)
+{
+    StoredLayer(1, 0, 4);
+    frmLayerInfo& page = Load();
+    EXPECT_EQ(page.fpSpread.MaxRows(), 0);
+    EXPECT_EQ(page.nLayer(), 0);
+    QFile log(ErrLogPath(kFormLogFile));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(" [Err]Layer-> SetGrid "));
+}
