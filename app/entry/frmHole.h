@@ -242,6 +242,8 @@ private:
     // The user changed a coordinate box since the reference position was last shown or taken: a
     // switch of the system then takes the typed position rather than show the held one.
     bool bCoordEdited = false;
+    // Set by a conversion that failed (and was told), for the save that asked for it.
+    bool bConversionFailed = false;
     std::unique_ptr<MeridexExCalls> meridexEx_;
     QString meridexExLibrary_;
 };

@@ -233,10 +233,14 @@ void frmHole::cbCoordinate_DropDown()
 
 bool frmHole::TakeShownPosition()
 {
+    bConversionFailed = false;
     {
         FlagScope capture(bInDropDown);
         cbCoordinate_Click();
     }
+    // A typed position that could not be converted is no position, even while an older one is held.
+    if (bConversionFailed)
+        return false;
     const MainInfo& main = forms::Instance<MainInfo>();
     return !vb::Trim(main.MidCurPosX).isEmpty() && !vb::Trim(main.MidCurPosY).isEmpty();
 }
@@ -250,6 +254,7 @@ void frmHole::ConvertCoordinate()
     if (HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]Hole-> ConvertCoordinate "),
                       [this] { ConvertCoordinateBody(); }, KeepDescription(&failure)))
         return;
+    bConversionFailed = true;
     // No numbers of another system or borehole stay in the boxes as if they were this position.
     if (!capture)
         EmptyShownBoxes();

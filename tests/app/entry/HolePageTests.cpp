@@ -1143,3 +1143,21 @@ TEST_F(HoleCoordinates, OpeningTheListChecksTheTypedBoxesBeforeTakingThem)
     EXPECT_EQ((*ui)->Messages(), std::vector<QString>{"*** ConvertCoordinate ***    MIdCurPos X/Y == 0"});
     EXPECT_EQ(Main().MidCurPosX, "0");
 }
+
+TEST_F(HoleCoordinates, ASaveWhosePositionCannotBeConvertedKeepsTheOldRow)
+{
+    Exec(kStoredCB001);
+    frmHole& page = Load("P0142CB001");  // a position is held
+    page.cbCoordinate.SetText("GRS80");
+    page.UseMeridexEx("NoSuchMeridexEx");
+    page.txtlongitue.SetText("128");  // another position typed
+    page.txtMachine.SetText("New");
+    (*ui)->Clear();
+    (*ui)->AnswerMsgBox(forms::vbOK).AnswerMsgBox(forms::vbOK);
+    EXPECT_FALSE(page.SaveHoleData());
+    ASSERT_EQ((*ui)->Transcript().size(), 2u);
+    EXPECT_EQ((*ui)->Transcript()[0].title, "오류");
+    EXPECT_EQ((*ui)->Transcript()[1].text, "좌표를 입력하세요.");
+    EXPECT_EQ(Header("HOLE_BORING_MACHINE, HOLE_LOCATION_TM_X", "P0142CB001"), QStringList{"YBM|198000.5"});
+    page.UseMeridexEx(QString());
+}
