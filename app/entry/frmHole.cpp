@@ -70,6 +70,7 @@ frmHole::frmHole() : Form(QStringLiteral("frmHole"))
 
     cbLdistrict.Click = [this] { cbLdistrict_Click(); };
     cbCoordinate.Click = [this] { cbCoordinate_Click(); };
+    cbCoordinate.DropDown = [this] { cbCoordinate_DropDown(); };
     optCoord.On(&forms::OptionButton::Click, [this](int Index) { optCoord_Click(Index); });
     cmdSdate.Click = [this] { cmdSdate_Click(); };
     cmdEdate.Click = [this] { cmdEdate_Click(); };
@@ -86,6 +87,7 @@ frmHole::frmHole() : Form(QStringLiteral("frmHole"))
                                 &txtLayerNum, &txtlongitue, &txtlongitue1, &txtlongitue2, &txtMachine, &txtSiteDesc,
                                 &txtSpos, &txtWL})
         SelectAllOnFocus(*box);
+    ConnectCoordinateBoxes();
 }
 
 void frmHole::Layout()
@@ -282,6 +284,7 @@ void frmHole::SettingHole()
         if (!LoadHole())
             TakeOver(before);
     });
+    bCoordEdited = false;  // what the load wrote is no typing
 }
 
 frmHole::CarriedOver frmHole::Carry() const

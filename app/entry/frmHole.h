@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/entry/MeridexExCalls.h"
 #include "app/foundation/DataPages.h"
 #include "platform/forms/Forms.h"
 
 #include <QString>
 #include <array>
+#include <memory>
+#include <optional>
 
 // The borehole page "시추공 정보": the GEO_HEADER row of the current borehole (gHoleCode): name,
 // district and location, coordinate system and coordinates, investigation period, driller and
@@ -25,6 +28,7 @@
 class frmHole : public forms::Form, public DataPage, public MapPositionPage {
 public:
     frmHole();
+    ~frmHole() override;
 
     // --- Header ---
     forms::Frame fraHeader{*this, QStringLiteral("fraHeader")};
@@ -134,8 +138,14 @@ public:
     // Shows the reference position in the chosen system (after a position was picked on the map).
     void CoordinateChange() override;
     // Shows the reference position in the boxes of the chosen system, or, while the capture flag is
-    // set, takes the boxes into the reference position.
+    // set, takes the boxes into the reference position. Conversions go through MeridexEx; one that
+    // fails (a missing library or function, a point it cannot convert, a reference position that is no
+    // number) is told and logged, and a show then empties the boxes rather than leave numbers of
+    // another system in them.
     void ConvertCoordinate();
+    // The MeridexEx library the conversions bind to (by default "MeridexEx" beside the program); the
+    // functions are bound again at their next call.
+    void UseMeridexEx(const QString& libraryName);
     // The required fields in their fixed order; the first that is missing is told and takes the focus.
     bool CheckHoleData();
     // Replaces the borehole's GEO_HEADER row in one transaction. A borehole without a position is
@@ -176,7 +186,27 @@ private:
     void TakeOver(const CarriedOver& before);
     void cbLdistrict_Click();
     void cbCoordinate_Click();
+    void cbCoordinate_DropDown();
     void optCoord_Click(int Index);
+    void optCoord_Check();
+    // The coordinate area's handlers: typing checks, focus and the range check when a box is left.
+    void ConnectCoordinateBoxes();
+    void txtX_Change();
+    void txtY_Change();
+    // The position on one axis ("X" easting/longitude, "Y" northing/latitude) of the box kind left
+    // ("TM" grid, "NTM" degrees), brought into Bessel TM127 and tested against the extent of Korea;
+    // a refused value is told and its box emptied. Empty when there was no check to make or it failed.
+    std::optional<bool> CheckCoordBoundaryLine(const QString& axis, const QString& boxKind);
+    std::optional<bool> BoundaryOfAxis(bool isX, const QString& boxKind);
+    void ConvertCoordinateBody();
+    void CaptureCoordinate(const QString& system);
+    void ShowCoordinate(const QString& system);
+    // Writes shown coordinates without counting them as the user's typing.
+    void ShowText(forms::TextBox& box, const QString& text);
+    void ShowDegrees(double packed, forms::TextBox& degrees, forms::TextBox& minutes, forms::TextBox& seconds);
+    void EmptyShownBoxes();
+    void EmptyCoordinateBoxes(bool grid, bool degrees);
+    MeridexExCalls& MeridexEx();
     void cmdSdate_Click();
     void cmdEdate_Click();
     void cmdNext_Click();
@@ -187,6 +217,11 @@ private:
     void Picture_Load(int Index, const QString& name);
     void OpenCalendar(const QString& box, const forms::CommandButton& button);
 
+    // A grid box must hold a number other than 0; otherwise the message, the box emptied and given the
+    // focus, and false.
+    bool Check_txtX();
+    bool Check_txtY();
+    bool CheckGridBox(forms::TextBox& box, const QString& message, const QString& tag);
     // The degree boxes of the longitude or latitude: when all three hold text, each must be a number;
     // otherwise the message, the focus into the degrees box and false.
     bool Check_txtlongitue();
@@ -200,4 +235,15 @@ private:
 
     bool bInDropDown = false;
     bool bInOptionClick = false;
+    // Set while cbCoordinate_Click sets the option buttons: their clicks leave the conversion to it.
+    bool bSettingOptions = false;
+    // Set while the page itself writes the coordinate boxes (a show, a clearing).
+    bool bWritingCoords = false;
+    // The user changed a coordinate box since the reference position was last shown or taken: a
+    // switch of the system then takes the typed position rather than show the held one.
+    bool bCoordEdited = false;
+    // Set by a conversion that failed (and was told), for the save that asked for it.
+    bool bConversionFailed = false;
+    std::unique_ptr<MeridexExCalls> meridexEx_;
+    QString meridexExLibrary_;
 };
