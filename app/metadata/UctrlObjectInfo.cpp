@@ -5,6 +5,7 @@
 #include "app/metadata/Mainmeta.h"
 #include "app/metadata/MetaDefaults.h"
 #include "app/metadata/MetaSectionPaths.h"
+#include "app/metadata/MetaTableWriters.h"
 #include "app/metadata/UctrlMetaSection.h"
 #include "app/metadata/modControlMeta.h"
 #include "platform/vb/VbRuntime.h"
@@ -517,4 +518,83 @@ void UctrlObjectInfo::Wizard()
         txtFieldID.SetText((*gRs)[QStringLiteral("PROJECT_CODE")].ToString());
         txtHrchyLevelName.SetText((*gRs)[QStringLiteral("PROJECT_NAME")].ToString());
     }
+}
+
+// --- Table writer ---
+
+void UctrlObjectInfo::XMLMetaObjectToDBUpdate()
+{
+    db::Connection& conn = MetaTablesConnection();
+    db::Transaction transaction(conn);
+    const QString originKey = cmbBasicPtCode.Tag == kTmOrigins   ? SelectedKey(cmbBasicPtCode, *gCodeLists.ByNumber(kTmBasicPtCodes))
+                              : cmbBasicPtCode.Tag == kUtmOrigins ? SelectedKey(cmbBasicPtCode, gCodeLists.utmBasicPt)
+                                                                  : QString();
+    db::Value partyId;
+    if (!txtIdvdName.Text().isEmpty() && cmbRoleCode.ListIndex() >= 0) {
+        const std::vector<std::pair<QString, db::Value>> details{
+            {QStringLiteral("rolecode"), SelectedKey(cmbRoleCode, *gCodeLists.ByNumber(kRoleCodes))},
+            {QStringLiteral("city"), txtCity.Text()},
+            {QStringLiteral("adminarea"), txtAdminArea.Text()},
+            {QStringLiteral("postalcode"), txtPostalCode.Text()},
+            {QStringLiteral("countrycode"), SelectedKey(cmbCountryCode, *gCodeLists.ByNumber(kCountryCodes))},
+            {QStringLiteral("linkage"), txtLinkage.Text()},
+            {QStringLiteral("funccode"), SelectedKey(cmbFuncCode, *gCodeLists.ByNumber(kFuncCodes))}};
+        const db::Recordset found = conn.Execute(
+            QStringLiteral("select rpsbpartyid from mtdt_rpsbparty where idvdname = ? and orgname = ? and pstname = ?"),
+            txtIdvdName.Text(), txtOrgName.Text(), txtPstName.Text());
+        if (found.RecordCount() > 0) {
+            partyId = found[0].ToInt64();
+        } else {
+            // The highest id + 1: a count + 1 could meet an id left by a deleted party.
+            partyId = conn.Execute(QStringLiteral("select coalesce(max(rpsbpartyid), 0) + 1 as id from mtdt_rpsbparty"))[0].ToInt64();
+        }
+        std::vector<std::pair<QString, db::Value>> columns{{QStringLiteral("idvdname"), txtIdvdName.Text()},
+                                                           {QStringLiteral("orgname"), txtOrgName.Text()},
+                                                           {QStringLiteral("pstname"), txtPstName.Text()}};
+        columns.insert(columns.end(), details.begin(), details.end());
+        UpsertMetaRow(conn, {QStringLiteral("mtdt_rpsbparty"), {{QStringLiteral("rpsbpartyid"), partyId}}, columns});
+    }
+    UpsertMetaRow(conn, {QStringLiteral("mtdt_metadata"),
+                         {{QStringLiteral("metadataid"), gMetadataID}},
+                         {{QStringLiteral("metafileid"), txtFieldID.Text()},
+                          {QStringLiteral("langcode"), SelectedKey(cmbLangCode, *gCodeLists.ByNumber(kLangCodes))},
+                          {QStringLiteral("charsetcode"), SelectedKey(cmbCharsetCode, *gCodeLists.ByNumber(kCharsetCodes))},
+                          {QStringLiteral("contactid"), partyId},
+                          {QStringLiteral("datestamp"), DTPicker.Text()},
+                          {QStringLiteral("mtdtstdname"), txtMtdtStdName.Text()},
+                          {QStringLiteral("mtdtstdver"), txtMtdtStdVer.Text()},
+                          {QStringLiteral("ellipcode"), SelectedKey(cmbEllipCode, *gCodeLists.ByNumber(kEllipCodes))},
+                          {QStringLiteral("gstcode"), SelectedKey(cmbGSTCode, *gCodeLists.ByNumber(kGstCodes))},
+                          {QStringLiteral("basicptcode"), originKey}}});
+    UpsertMetaRow(conn, {QStringLiteral("mtdt_hrchylevel"),
+                         {{QStringLiteral("metadataid"), gMetadataID}},
+                         {{QStringLiteral("scopecode"), SelectedKey(cmbHrchyLevel, *gCodeLists.ByNumber(kScopeCodes))}}});
+    UpsertMetaRow(conn, {QStringLiteral("mtdt_hrchylevelname"),
+                         {{QStringLiteral("metadataid"), gMetadataID}},
+                         {{QStringLiteral("name"), txtHrchyLevelName.Text()}}});
+    if (!partyId.IsNull()) {
+        struct ListTable {
+            const forms::ListBox& list;
+            const char* table;
+            const char* id;
+            const char* column;
+        };
+        for (const ListTable& target : {ListTable{lbxVoice, "mtdt_voice", "voiceid", "voicenum"},
+                                        ListTable{lbxFAX, "mtdt_fax", "faxid", "faxnum"},
+                                        ListTable{lbxEMail, "mtdt_email", "emailid", "email"},
+                                        ListTable{lbxDeliveryPt, "mtdt_deliverypt", "deliveryptid", "deliverypt"}}) {
+            const QString table = QString::fromLatin1(target.table);
+            int number = 0;
+            for (int i = 0; i < target.list.ListCount(); ++i) {
+                if (target.list.List(i).isEmpty())
+                    continue;
+                ++number;
+                UpsertMetaRow(conn, {table,
+                                     {{QStringLiteral("rpsbpartyid"), partyId}, {QString::fromLatin1(target.id), number}},
+                                     {{QString::fromLatin1(target.column), target.list.List(i)}}});
+            }
+            DeleteMetaRowsAbove(conn, table, QStringLiteral("rpsbpartyid"), partyId, QString::fromLatin1(target.id), number);
+        }
+    }
+    transaction.Commit();
 }

@@ -95,6 +95,10 @@ public:
 
     // --- Public operations ---
     Q_INVOKABLE void Wizard();
+    // Writes the controls into the metadata tables (the contact party, mtdt_metadata under gMetadataID,
+    // the hierarchy level and its name, the four lists of the party) in one transaction on gOraConn.
+    // Nothing calls it. An error (no connection, no metadata id, a failed statement) writes nothing.
+    Q_INVOKABLE void XMLMetaObjectToDBUpdate();
     Q_INVOKABLE void XMLMetaObjectToMetaUI();
     Q_INVOKABLE void ClearControls();
     Q_INVOKABLE void InitMetaUIControls();

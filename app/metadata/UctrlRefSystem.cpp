@@ -2,8 +2,10 @@
 
 #include "app/metadata/MetaDefaults.h"
 #include "app/metadata/MetaSectionPaths.h"
+#include "app/metadata/MetaTableWriters.h"
 #include "app/metadata/UctrlMetaSection.h"
 #include "app/metadata/modControlMeta.h"
+#include "app/foundation/modGlobal.h"
 
 static const MetaSectionRegistration<UctrlRefSystem> registration(kRefSystemTab);
 
@@ -268,4 +270,36 @@ void UctrlRefSystem::Wizard()
     txtDO_Linkage.SetText(MetaDefault(QStringLiteral("MetaDistributionWeb")));
     cmbFuncCode.SetListIndex(GetCodeIndex(kFuncCodes, QStringLiteral("001")));
     cmdDOAdd_Click();
+}
+
+// --- Table writer ---
+
+void UctrlRefSystem::XMLMetaRefSystemDBUpdate()
+{
+    db::Connection& conn = MetaTablesConnection();
+    db::Transaction transaction(conn);
+    struct Target {
+        const forms::ListView& view;
+        const char* table;
+        const char* id;
+        const char* first;
+        const char* second;
+    };
+    for (const Target& target : {Target{lstvwRefSystem, "mtdt_refsystem", "refsystemid", "rsid", "name"},
+                                 Target{lstvwFormat, "mtdt_format", "mtdtfmid", "name", "ver"},
+                                 Target{lstvwDO, "mtdt_dgttfots", "dgttfotsid", "linkage", "funcode"}}) {
+        const QString table = QString::fromLatin1(target.table);
+        const int count = target.view.ListItems.Count();
+        for (int n = 1; n <= count; ++n) {
+            const forms::ListItem row = target.view.ListItems(n);
+            const QString second = &target.view == &lstvwDO
+                                       ? GetCodeKeyByValue(*gCodeLists.ByNumber(kFuncCodes), row.SubItems(1))
+                                       : row.SubItems(1);
+            UpsertMetaRow(conn, {table,
+                                 {{QString::fromLatin1(target.id), n}, {QStringLiteral("metadataid"), gMetadataID}},
+                                 {{QString::fromLatin1(target.first), row.Text()}, {QString::fromLatin1(target.second), second}}});
+        }
+        DeleteMetaRowsAbove(conn, table, QStringLiteral("metadataid"), gMetadataID, QString::fromLatin1(target.id), count);
+    }
+    transaction.Commit();
 }

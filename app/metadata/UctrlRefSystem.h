@@ -50,6 +50,10 @@ public:
     // --- The section contract ---
     Q_INVOKABLE void Wizard();
     Q_INVOKABLE void ClearControls();
+    // Writes the three lists into mtdt_refsystem, mtdt_format and mtdt_dgttfots under gMetadataID, row
+    // n as id n, in one transaction on gOraConn; rows above a list's count go. Nothing calls it. An
+    // error (no connection, no metadata id, a failed statement) writes nothing.
+    Q_INVOKABLE void XMLMetaRefSystemDBUpdate();
     Q_INVOKABLE void XMLRefSystemToMetaUI();
     Q_INVOKABLE void InitMetaUIControls();
     Q_INVOKABLE void UserControl_Init();
