@@ -4,6 +4,7 @@
 
 #include "SectionFixture.h"
 
+#include "app/metadata/MetaDefaults.h"
 #include "app/metadata/UctrlObjectInfo.h"
 
 #include <QDate>
@@ -263,6 +264,17 @@ TEST_F(UctrlObjectInfoTest, RepeatedSetUpLeavesTheCombosAsTheyAre)
     EXPECT_EQ(section->famMetadataMaster.Caption(), "메타데이터 개체셋 정보 마스터");
     EXPECT_EQ(section->lblBasicPtCode.Caption(), "원점(M)");
     EXPECT_EQ(section->spnVoiceDelete.Caption(), "삭제");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MetaDefaultTest, ShippedSettingsAndAMissingKey)
+{
+    EXPECT_EQ(MetaDefault("MetaContactCity"), "중구");
+    EXPECT_EQ(MetaDefault("MetaDistributionWeb"), "http://geoinfo.borvane.example.kr/");
+    EXPECT_EQ(MetaDefault("NoSuchSetting"), "");
 }
 
 }  // namespace
