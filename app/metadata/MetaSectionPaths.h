@@ -1,9 +1,13 @@
 #pragma once
 
-// What the metadata sections share when they walk the document: a path of first elements resolved
-// (and created in element order) through gElmPath, and the text of a first descendant.
+// What the metadata sections share: a path of first elements resolved (and created in element order)
+// through gElmPath, the text of a first descendant, and the set-up and clearing of their controls.
 
 #include "platform/xml/Node.h"
+
+namespace forms {
+class ControlHost;
+}
 
 #include <QString>
 #include <initializer_list>
@@ -16,3 +20,10 @@ xml::Element ResolvePath(std::initializer_list<QString> names);
 xml::Element FirstBelow(const xml::Element& element, const QString& name);
 // The text of FirstBelow, empty when there is none.
 QString FirstTextBelow(const xml::Element& element, const QString& name);
+
+// Fills every combo of the section whose Tag is a code-list number from 1 to 12 with that list's shown
+// texts in file order; a combo that holds items already keeps them and its selection.
+void FillCodeCombos(forms::ControlHost& section);
+// Every combo loses its selection, every text box its text, every list box and list view its rows; each
+// change runs that control's handling.
+void ClearSectionControls(forms::ControlHost& section);

@@ -203,32 +203,12 @@ void UctrlObjectInfo::SetComboTags()
         cmbBasicPtCode.Tag = QString::number(kTmBasicPtCodes);
 }
 
-void UctrlObjectInfo::InitMetaUIControls()
-{
-    for (forms::Control* control : Controls()) {
-        auto* combo = dynamic_cast<forms::ComboBox*>(control);
-        if (!combo || combo->ListCount() > 0)
-            continue;  // a filled combo keeps its items and its selection
-        bool number = false;
-        const int listNo = combo->Tag.toInt(&number);
-        if (!number || listNo < 1 || listNo > 12)
-            continue;
-        for (const clsCode& code : gCodeLists.ByNumber(listNo)->Entries())
-            combo->AddItem(code.VALUE);
-    }
-}
+void UctrlObjectInfo::InitMetaUIControls() { FillCodeCombos(*this); }
 
 void UctrlObjectInfo::ClearControls()
 {
     const FlagScope clearing(clearing_);
-    for (forms::Control* control : Controls()) {
-        if (auto* combo = dynamic_cast<forms::ComboBox*>(control))
-            combo->SetListIndex(-1);
-        else if (auto* text = dynamic_cast<forms::TextBox*>(control))
-            text->SetText(QString());
-        else if (auto* list = dynamic_cast<forms::ListBox*>(control))
-            list->Clear();
-    }
+    ClearSectionControls(*this);
 }
 
 // --- Load ---

@@ -100,32 +100,9 @@ void UctrlRefSystem::SetListViewHeaders()
         InitListViewColumns(lstvwDO, {kLinkageWidth, kFuncCodeWidth, 0});
 }
 
-void UctrlRefSystem::InitMetaUIControls()
-{
-    for (forms::Control* control : Controls()) {
-        auto* combo = dynamic_cast<forms::ComboBox*>(control);
-        if (!combo || combo->ListCount() > 0)
-            continue;  // a filled combo keeps its items and its selection
-        bool number = false;
-        const int listNo = combo->Tag.toInt(&number);
-        if (!number || listNo < 1 || listNo > 12)
-            continue;
-        for (const clsCode& code : gCodeLists.ByNumber(listNo)->Entries())
-            combo->AddItem(code.VALUE);
-    }
-}
+void UctrlRefSystem::InitMetaUIControls() { FillCodeCombos(*this); }
 
-void UctrlRefSystem::ClearControls()
-{
-    for (forms::Control* control : Controls()) {
-        if (auto* combo = dynamic_cast<forms::ComboBox*>(control))
-            combo->SetListIndex(-1);
-        else if (auto* text = dynamic_cast<forms::TextBox*>(control))
-            text->SetText(QString());
-        else if (auto* list = dynamic_cast<forms::ListView*>(control))
-            list->ListItems.Clear();
-    }
-}
+void UctrlRefSystem::ClearControls() { ClearSectionControls(*this); }
 
 // --- Load ---
 

@@ -38,28 +38,30 @@ QStringList Items(const forms::ListBox& list)
     return items;
 }
 
-// The text of the first element at the path of first elements below the root; "<none>" when missing.
-QString TextAt(const QStringList& path)
+// The first element at the path of first elements below the root; null when one is missing.
+xml::Element At(const QStringList& path)
 {
     xml::Element element = gMetaDoc->DocumentElement();
     for (const QString& step : path) {
         const std::vector<xml::Element> found = element.GetElementsByTagName(step);
         if (found.empty())
-            return "<none>";
+            return {};
         element = found.front();
     }
-    return element.Text();
+    return element;
+}
+
+QString TextAt(const QStringList& path)
+{
+    const xml::Element element = At(path);
+    return element.IsNull() ? "<none>" : element.Text();
 }
 
 QString ValueAt(const QStringList& path)
 {
-    xml::Element element = gMetaDoc->DocumentElement();
-    for (const QString& step : path) {
-        const std::vector<xml::Element> found = element.GetElementsByTagName(step);
-        if (found.empty())
-            return "<none>";
-        element = found.front();
-    }
+    const xml::Element element = At(path);
+    if (element.IsNull())
+        return "<none>";
     return element.HasAttribute("value") ? element.GetAttribute("value") : "<no value>";
 }
 
