@@ -270,47 +270,63 @@ int32_t AddFolder(const char* path) noexcept
     return 0;
 }
 
+}  // extern "C"
+
+namespace {
+
+int32_t ExtractAll(const char* folder)
+{
+    zip_t* archive = state().archive;
+    if (!archive)
+        return Fail("No archive is open.");
+    if (!folder || !*folder)
+        return Fail("No folder was given.");
+    std::error_code ec;
+    fsys::create_directories(folder, ec);
+    const fsys::path base = fsys::weakly_canonical(folder, ec);
+    if (ec)
+        return Fail(std::string("Cannot use the folder ") + folder + ": " + ec.message());
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    if (count < 0)
+        return Fail("Cannot read the archive: " + ZipReason(archive));
+    struct Planned {
+        zip_uint64_t index;
+        fsys::path target;
+        bool folder;
+    };
+    std::vector<Planned> plan;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* raw = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+        if (!raw)
+            return Fail("Cannot read the archive: " + ZipReason(archive));
+        const std::string name = raw;
+        if (!SafeEntryName(name))
+            return Fail("The entry \"" + name + "\" leads outside the folder; nothing was extracted.");
+        const fsys::path target = fsys::weakly_canonical(base / fsys::path(name), ec);
+        if (ec || !Inside(base, target))
+            return Fail("The entry \"" + name + "\" leads outside the folder; nothing was extracted.");
+        plan.push_back({static_cast<zip_uint64_t>(i), target, name.back() == '/'});
+    }
+    for (const Planned& entry : plan)
+        if (!ExtractEntry(archive, entry.index, entry.target, entry.folder))
+            return 0;
+    return Succeed();
+}
+
+}  // namespace
+
+extern "C" {
+
 int32_t Extract(const char* folder) noexcept
 {
     try {
-        zip_t* archive = state().archive;
-        if (!archive)
-            return Fail("No archive is open.");
-        if (!folder || !*folder)
-            return Fail("No folder was given.");
-        std::error_code ec;
-        fsys::create_directories(folder, ec);
-        const fsys::path base = fsys::weakly_canonical(folder, ec);
-        if (ec)
-            return Fail(std::string("Cannot use the folder ") + folder + ": " + ec.message());
-        const zip_int64_t count = zip_get_num_entries(archive, 0);
-        if (count < 0)
-            return Fail("Cannot read the archive: " + ZipReason(archive));
-        struct Planned {
-            zip_uint64_t index;
-            fsys::path target;
-            bool folder;
-        };
-        std::vector<Planned> plan;
-        for (zip_int64_t i = 0; i < count; ++i) {
-            const char* raw = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
-            if (!raw)
-                return Fail("Cannot read the archive: " + ZipReason(archive));
-            const std::string name = raw;
-            if (!SafeEntryName(name))
-                return Fail("The entry \"" + name + "\" leads outside the folder; nothing was extracted.");
-            const fsys::path target = fsys::weakly_canonical(base / fsys::path(name), ec);
-            if (ec || !Inside(base, target))
-                return Fail("The entry \"" + name + "\" leads outside the folder; nothing was extracted.");
-            plan.push_back({static_cast<zip_uint64_t>(i), target, name.back() == '/'});
-        }
-        for (const Planned& entry : plan)
-            if (!ExtractEntry(archive, entry.index, entry.target, entry.folder))
-                return 0;
-        return Succeed();
+        if (ExtractAll(folder))
+            return 1;
     } catch (const std::exception& error) {
-        return Fail(error.what());
+        Fail(error.what());
     }
+    DiscardCurrent();
+    return 0;
 }
 
 int32_t ArchiveClose() noexcept

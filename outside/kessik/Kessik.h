@@ -25,13 +25,14 @@ typedef const char* (*KessikErrorFn)();
 KESSIK_API int32_t ArchiveNew(const char* path) noexcept;
 // Makes the existing archive at the path current, for adding or extracting.
 KESSIK_API int32_t ArchiveOpen(const char* path) noexcept;
-// Adds the file under its own name.
+// Adds the file under its own name. A failure of this or of AddFolder discards the current archive.
 KESSIK_API int32_t AddFile(const char* path) noexcept;
 // Adds the folder and everything below it, named relative to the folder's parent ("P/", "P/P.mdb",
 // "P/Image/"), with UTF-8 names; symbolic links are left out.
 KESSIK_API int32_t AddFolder(const char* path) noexcept;
 // Writes every entry of the current archive below the folder (created when missing). An entry whose
 // name is absolute or climbs out of the folder refuses the whole extraction before anything is written.
+// A failure discards the current archive.
 KESSIK_API int32_t Extract(const char* folder) noexcept;
 // Writes and closes the current archive; a failure discards it.
 KESSIK_API int32_t ArchiveClose() noexcept;
