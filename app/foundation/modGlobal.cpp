@@ -16,4 +16,6 @@ bool gLogFormErrors = false;
 bool gLogModuleErrors = false;
 bool gUseGraphImages = false;
 std::optional<db::Recordset> gRs;
+std::unique_ptr<db::Connection> gOraConn;
+QString gMetadataID;
 unsigned long gProjectChanges = 0;

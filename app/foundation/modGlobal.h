@@ -48,3 +48,7 @@ extern bool gUseGraphImages;
 extern unsigned long gProjectChanges;
 // Working record set of the metadata wizard.
 extern std::optional<db::Recordset> gRs;
+// The connection of the metadata tables (mtdt_*), which the program itself never opens, and the id of
+// the metadata there (never assigned by the program); only the metadata table writers use them.
+extern std::unique_ptr<db::Connection> gOraConn;
+extern QString gMetadataID;

@@ -2,6 +2,7 @@
 
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/modGlobal.h"
+#include "app/metadata/KessikArchive.h"
 #include "app/metadata/modControlMeta.h"
 #include "app/shell/MainInfo.h"
 #include "app/shell/MainMDI.h"
@@ -292,12 +293,12 @@ void Mainmeta::ClearCheckDoc()
         root.RemoveChild(last);
 }
 
-void Mainmeta::SaveMetaXML()
+bool Mainmeta::SaveMetaXML()
 {
     const QString target = MetaFilePath();
     if (target.isEmpty() || !gMetaDoc) {
         forms::MsgBox(QStringLiteral("열려진 파일이 없습니다"), forms::vbOKOnly);
-        return;
+        return false;
     }
     // A copy of the text validates against the DTD its document type names; a document that fails is
     // still saved once the user has read why.
@@ -319,7 +320,9 @@ void Mainmeta::SaveMetaXML()
         forms::MsgBox(QStringLiteral("메타데이터 파일을 저장할 수 없습니다.") + kCrLf + target + kCrLf +
                           QString::fromUtf8(error.what()),
                       forms::vbCritical, QStringLiteral("오류"));
+        return false;
     }
+    return true;
 }
 
 void Mainmeta::Wizard(const QString& code)
@@ -341,8 +344,39 @@ void Mainmeta::Wizard(const QString& code)
 
 void Mainmeta::CompressSetting()
 {
-    // The project archive is made by the archive procedures of the wizard start dialog; without them
-    // the program makes none.
+    if (forms::MsgBox(QStringLiteral("파일 압축을 위하여 DB와의 연결을 종료합니다. 계속하시겠습니까?"), forms::vbYesNo,
+                      QStringLiteral("알림")) != forms::vbYes)
+        return;
+    CloseConnection(gConn);
+    Compress();
+    // The project comes back, not the template database; InitForm then keeps it.
+    if (!gDBPath.isEmpty())
+        ConnectDB(true);
+    InitForm();
+}
+
+bool Mainmeta::Compress()
+{
+    const qsizetype slash = gDBPath.lastIndexOf(u'/');
+    if (gDBPath.isEmpty() || slash <= 0) {
+        forms::MsgBox(QStringLiteral("지반정보파일이 생성되어 있지 않습니다.") + kCrLf + QStringLiteral("파일 생성 또는 열기를 하세요."),
+                      forms::vbInformation, QStringLiteral("정보"));
+        return false;
+    }
+    const QString folder = gDBPath.left(slash);
+    const QString fileName = gDBPath.mid(slash + 1);
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const QString archive = folder.left(std::max<qsizetype>(folder.lastIndexOf(u'/'), 0)) + u'/' +
+                            (dot >= 0 ? fileName.left(dot) : fileName) + QStringLiteral(".zip");
+    QString reason;
+    if (!ArchiveFolder(archive, folder, &reason)) {
+        forms::MsgBox(QStringLiteral("압축 파일을 만들지 못했습니다.") + kCrLf + archive + kCrLf + reason, forms::vbCritical,
+                      QStringLiteral("오류"));
+        return false;
+    }
+    forms::MsgBox(QStringLiteral("압축이 완료되었습니다. 지반정보를 웹으로 등록 하세요!"), forms::vbInformation,
+                  QStringLiteral("정보"));
+    return true;
 }
 
 void Mainmeta::ArrangeControls()
@@ -394,8 +428,9 @@ void Mainmeta::Toolbar_ButtonClick(forms::ToolbarButton& Button)
     case 2: OpenXMLFile(); break;
     case 3: SaveMetaXML(); break;
     case 4:
-        SaveMetaXML();
-        CompressSetting();
+        // A save that wrote nothing makes no archive.
+        if (SaveMetaXML())
+            CompressSetting();
         break;
     default: break;
     }

@@ -59,8 +59,12 @@ public:
     void ShowOpenError() const;
     // A new document filled with the sections' defaults.
     void Wizard(const QString& code);
-    // Toolbar button 4 runs it after saving: the project archive.
+    // Toolbar button 4 runs it after a successful save: asks, closes the project connection, packs the
+    // project folder (Compress), then reconnects the project and initialises the window again.
     void CompressSetting();
+    // Packs the folder of gDBPath into "<parent>/<database name>.zip"; a failure is told with its
+    // reason, leaves no partial archive and keeps an older one; false then.
+    bool Compress();
     // Does nothing; nothing calls it.
     void UpdateMetaTable() {}
 
@@ -96,7 +100,8 @@ private:
     bool LoadXMLString(const QString& text, bool validate);
     void RefreshMetaUI();
     void OpenXMLFile();
-    void SaveMetaXML();
+    // False when nothing was written.
+    bool SaveMetaXML();
     static void ClearCheckDoc();
     // Runs a command whose sections may fail: an error ends it with a message giving the reason.
     static void SectionCommand(const std::function<void()>& body);

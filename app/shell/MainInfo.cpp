@@ -397,6 +397,7 @@ void MainInfo::SaveJusangdo()
 void MainInfo::ShowWizard()
 {
     // The metadata wizard's start dialog (frmWizard), shown modeless.
+    ShowWizardStart();
 }
 
 void MainInfo::ShowProgramInfo()

@@ -9,6 +9,12 @@ struct Installed {
     std::function<forms::Form*()> ifLoaded;
 };
 
+std::function<void()>& wizardStart()
+{
+    static std::function<void()> show;
+    return show;
+}
+
 Installed& installed()
 {
     static Installed window;
@@ -35,4 +41,12 @@ bool UnloadMetaWindow()
 {
     forms::Form* window = MetaWindowIfLoaded();
     return window ? forms::Unload(*window) : true;
+}
+
+void RegisterWizardStart(std::function<void()> show) { wizardStart() = std::move(show); }
+
+void ShowWizardStart()
+{
+    if (wizardStart())
+        wizardStart()();
 }

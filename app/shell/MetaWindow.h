@@ -22,6 +22,11 @@ forms::Form* MetaWindowIfLoaded();
 // Unloads the metadata window when it is loaded; false when its unload was cancelled.
 bool UnloadMetaWindow();
 
+// The wizard start dialog of the metadata layer, installed from its own file; the main window's "마법사"
+// menu and toolbar button 11 show it (modeless). Nothing happens when none was installed.
+void RegisterWizardStart(std::function<void()> show);
+void ShowWizardStart();
+
 template <class T>
 struct MetaWindowRegistration {
     MetaWindowRegistration()

@@ -329,7 +329,9 @@ void WriteInPlace(const QString& path, const QByteArray& bytes)
     const QFileInfo info(path);
     QString temp;
     try {
-        temp = fs::FileSystemObject().FreeTempName(info.absolutePath(), info.fileName());
+        // The free name is a bare file name: it is made beside the target, not in the working folder.
+        const fs::FileSystemObject fso;
+        temp = fso.BuildPath(info.absolutePath(), fso.FreeTempName(info.absolutePath(), info.fileName()));
     } catch (const fs::FileError& error) {
         throw Error(QString::fromUtf8(error.what()));
     }

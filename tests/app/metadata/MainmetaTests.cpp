@@ -417,9 +417,11 @@ TEST_F(MainmetaSaveTest, SaveWritesTheProjectsMetadataFileInEucKr)
     EXPECT_TRUE(ReadFile(folder + "/P.xml").contains("둘째") == false);  // EUC-KR bytes, not UTF-8
     EXPECT_TRUE(ReadFile(folder + "/P.xml").contains("\xb5\xd1\xc2\xb0"));
     GetElementByPath({{"메타데이터표준명", 0}}).SetText("셋째");
+    // Button 4 then offers the archive, declined here.
+    (*ui)->AnswerMsgBox(forms::vbNo);
     editor.Toolbar.ButtonClick.Raise(editor.Toolbar.Buttons(4));
     EXPECT_TRUE(ReadFile(folder + "/P.xml").contains("\xbc\xc2\xc2\xb0"));
-    EXPECT_TRUE((*ui)->Messages().empty());
+    EXPECT_EQ((*ui)->Messages(), std::vector<QString>({"파일 압축을 위하여 DB와의 연결을 종료합니다. 계속하시겠습니까?"}));
 }
 
 TEST_F(MainmetaSaveTest, ADocumentFailingValidationIsReportedThenSaved)

@@ -292,4 +292,20 @@ TEST_F(XmlDocumentTest, SaveThatCannotWriteLeavesTheFileAlone)
     EXPECT_EQ(files, QStringList({QStringLiteral("Test.dtd"), QStringLiteral("keep.xml")}));
 }
 
+TEST_F(XmlDocumentTest, SaveStagesItsTextBesideTheTargetNotInTheWorkingFolder)
+{
+    ASSERT_TRUE(doc_.LoadXML(QStringLiteral("<뿌리/>")));
+    QTemporaryDir working;
+    ASSERT_TRUE(working.isValid());
+    // A staged file of the same name in the working folder must not matter.
+    const QString old = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+    WriteFile(working, QStringLiteral(".~0.saved.xml"), "someone else's");
+    const QString path = dir_.filePath(QStringLiteral("saved.xml"));
+    EXPECT_NO_THROW(doc_.Save(path));
+    QDir::setCurrent(old);
+    EXPECT_TRUE(ReadFile(path).contains("<뿌리/>"));
+    EXPECT_EQ(QDir(working.path()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral(".~0.saved.xml")}));
+}
+
 }  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+
+// The calls of the project archive into the outside zip library Kessik, bound by name at the first
+// call. A missing library or function, and every failure the library reports, comes back as false with
+// the reason; the library then leaves no partial archive and an older archive as it was.
+
+#include <QString>
+
+// Packs the folder, named relative to its parent ("P/P.mdb"), into a new archive at archivePath.
+bool ArchiveFolder(const QString& archivePath, const QString& folder, QString* reason);
+// Extracts the archive below the folder; an entry that leads outside it refuses the whole archive.
+bool ExtractArchive(const QString& archivePath, const QString& folder, QString* reason);

@@ -1,0 +1,62 @@
+#include "app/metadata/MetaSectionPaths.h"
+
+#include "app/metadata/modControlMeta.h"
+#include "platform/forms/Forms.h"
+
+xml::Element ResolvePath(std::initializer_list<QString> names)
+{
+    ClearPathCollection();
+    for (const QString& name : names)
+        gElmPath.push_back(clsElmDesc{name, 0});
+    try {
+        xml::Element element = GetElementByPath(gElmPath);
+        ClearPathCollection();
+        return element;
+    } catch (...) {
+        ClearPathCollection();
+        throw;
+    }
+}
+
+xml::Element FirstBelow(const xml::Element& element, const QString& name)
+{
+    if (element.IsNull())
+        return {};
+    const std::vector<xml::Element> found = element.GetElementsByTagName(name);
+    return found.empty() ? xml::Element() : found.front();
+}
+
+QString FirstTextBelow(const xml::Element& element, const QString& name)
+{
+    const xml::Element found = FirstBelow(element, name);
+    return found.IsNull() ? QString() : found.Text();
+}
+
+void FillCodeCombos(forms::ControlHost& section)
+{
+    for (forms::Control* control : section.Controls()) {
+        auto* combo = dynamic_cast<forms::ComboBox*>(control);
+        if (!combo || combo->ListCount() > 0)
+            continue;  // a filled combo keeps its items and its selection
+        bool number = false;
+        const int listNo = combo->Tag.toInt(&number);
+        if (!number || listNo < 1 || listNo > 12)
+            continue;
+        for (const clsCode& code : gCodeLists.ByNumber(listNo)->Entries())
+            combo->AddItem(code.VALUE);
+    }
+}
+
+void ClearSectionControls(forms::ControlHost& section)
+{
+    for (forms::Control* control : section.Controls()) {
+        if (auto* combo = dynamic_cast<forms::ComboBox*>(control))
+            combo->SetListIndex(-1);
+        else if (auto* text = dynamic_cast<forms::TextBox*>(control))
+            text->SetText(QString());
+        else if (auto* list = dynamic_cast<forms::ListBox*>(control))
+            list->Clear();
+        else if (auto* view = dynamic_cast<forms::ListView*>(control))
+            view->ListItems.Clear();
+    }
+}

@@ -1,0 +1,14 @@
+-- The metadata tables that the metadata table writers fill (a database of their own, not the project's).
+CREATE TABLE mtdt_rpsbparty (rpsbpartyid INTEGER PRIMARY KEY, idvdname TEXT, orgname TEXT, pstname TEXT, rolecode TEXT,
+  city TEXT, adminarea TEXT, postalcode TEXT, countrycode TEXT, linkage TEXT, funccode TEXT);
+CREATE TABLE mtdt_metadata (metadataid TEXT PRIMARY KEY, metafileid TEXT, langcode TEXT, charsetcode TEXT, contactid INTEGER,
+  datestamp TEXT, mtdtstdname TEXT, mtdtstdver TEXT, ellipcode TEXT, gstcode TEXT, basicptcode TEXT);
+CREATE TABLE mtdt_hrchylevel (metadataid TEXT PRIMARY KEY, scopecode TEXT);
+CREATE TABLE mtdt_hrchylevelname (metadataid TEXT PRIMARY KEY, name TEXT);
+CREATE TABLE mtdt_voice (rpsbpartyid INTEGER, voiceid INTEGER, voicenum TEXT, PRIMARY KEY (rpsbpartyid, voiceid));
+CREATE TABLE mtdt_fax (rpsbpartyid INTEGER, faxid INTEGER, faxnum TEXT, PRIMARY KEY (rpsbpartyid, faxid));
+CREATE TABLE mtdt_email (rpsbpartyid INTEGER, emailid INTEGER, email TEXT, PRIMARY KEY (rpsbpartyid, emailid));
+CREATE TABLE mtdt_deliverypt (rpsbpartyid INTEGER, deliveryptid INTEGER, deliverypt TEXT, PRIMARY KEY (rpsbpartyid, deliveryptid));
+CREATE TABLE mtdt_refsystem (refsystemid INTEGER, metadataid TEXT, rsid TEXT, name TEXT, PRIMARY KEY (metadataid, refsystemid));
+CREATE TABLE mtdt_format (mtdtfmid INTEGER, metadataid TEXT, name TEXT, ver TEXT, PRIMARY KEY (metadataid, mtdtfmid));
+CREATE TABLE mtdt_dgttfots (dgttfotsid INTEGER, metadataid TEXT, linkage TEXT, funcode TEXT, PRIMARY KEY (metadataid, dgttfotsid));

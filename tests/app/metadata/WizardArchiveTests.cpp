@@ -1,0 +1,238 @@
+// The wizard start dialog and the project archive, driven with recording sections on a project W/P.
+
+#include "EditorFixture.h"
+
+#include "app/metadata/KessikArchive.h"
+#include "app/metadata/frmWizard.h"
+#include "app/shell/MainInfo.h"
+#include "app/shell/MetaWindow.h"
+#include "tests/app/foundation/TemplateCopy.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+namespace {
+
+QByteArray Digest(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+QStringList ZipNames(const QString& archive)
+{
+    QProcess python;
+    python.start("python3", {"-c",
+                             "import sys, zipfile\n"
+                             "for n in zipfile.ZipFile(sys.argv[1]).namelist(): sys.stdout.buffer.write((n + '\\n').encode('utf-8'))\n",
+                             archive});
+    EXPECT_TRUE(python.waitForFinished(20000));
+    return QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+class WizardArchiveTest : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        work = dir.filePath("W");
+        project = work + "/P";
+        ASSERT_TRUE(QDir().mkpath(project + "/Image"));
+        dbPath = project + "/P.mdb";
+        ASSERT_NO_FATAL_FAILURE(CopyTemplate(qgetenv("BORVANE_PROGRAM_DIR"), dbPath));
+        ASSERT_TRUE(QFile::copy(qEnvironmentVariable("BORVANE_PROGRAM_DIR") + "/Sample.dtd", project + "/Sample.dtd"));
+        gHoleNums = QStringList{"P0142BH001", "P0142BH002"};
+    }
+    void TearDown() override
+    {
+        gHoleNums.clear();
+        EditorFixture::TearDown();
+    }
+    void OpenProject()
+    {
+        gDBPath = dbPath;
+        ASSERT_TRUE(OpenConnection(true));
+    }
+
+    QString work, project, dbPath;
+};
+
+TEST_F(WizardArchiveTest, DialogHasItsTextsAndTheMainWindowShowsIt)
+{
+    frmWizard& wizard = forms::Instance<frmWizard>();
+    EXPECT_EQ(wizard.Caption(), "마법사 시작");
+    QStringList lines;
+    for (const int i : {1, 0, 2, 3})
+        lines << wizard.Label2[i].Caption();
+    EXPECT_EQ(lines, QStringList({"마법사는 사용자가 보다 쉽고 빠르게 표준형식의 메타데이터", "를 작성할 수 있도록 도와줍니다.",
+                                  "이 마법사를 사용하기 위해서는 등록하고자 하는 지반정보", "데이터를 먼저 입력해야 합니다."}));
+    EXPECT_EQ(wizard.Command1.Caption(), "실 행");
+    EXPECT_EQ(wizard.Command2.Caption(), "취 소");
+    wizard.Hide();
+    ShowWizardStart();
+    EXPECT_TRUE(wizard.Visible());
+    wizard.Command2.SetValue(true);
+    EXPECT_FALSE(wizard.Visible());
+}
+
+TEST_F(WizardArchiveTest, PathsOfTheMetadataFile)
+{
+    EXPECT_EQ(frmWizard::MetaXmlPath("/W/P/P.mdb"), "/W/P/P.xml");
+    EXPECT_EQ(frmWizard::MetaXmlPath("/W/P/P.MDB"), "/W/P/P.xml");
+    EXPECT_EQ(frmWizard::MetaXmlPath("/W/P.d/P"), "/W/P.d/P.xml");
+}
+
+TEST_F(WizardArchiveTest, WithoutAProjectTheWizardStartTellsSoAndStops)
+{
+    Editor();  // the template database is connected, but there is no project path
+    Take();
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    frmWizard& wizard = forms::Instance<frmWizard>();
+    wizard.Show();
+    wizard.Command1.SetValue(true);
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    EXPECT_EQ((*ui)->Transcript()[0].text, "지반정보파일이 생성되어 있지 않습니다.\r\n파일 생성 또는 열기를 하세요.");
+    EXPECT_EQ((*ui)->Transcript()[0].title, "정보");
+    EXPECT_EQ((*ui)->Transcript()[0].icon(), forms::vbInformation);
+    EXPECT_FALSE(wizard.Visible());
+    EXPECT_TRUE(Take().isEmpty());
+}
+
+TEST_F(WizardArchiveTest, WizardStartFillsANewDocumentWithTheFirstBoreholesCode)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenProject());
+    Editor();
+    Take();
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    forms::Instance<frmWizard>().Command1.SetValue(true);
+    EXPECT_EQ((*ui)->Messages(), std::vector<QString>({"기본정보가 입력되었습니다. 상세정보를 입력해주세요."}));
+    EXPECT_EQ(Editor().WizardCode, "P0142BH001");
+    EXPECT_EQ(Editor().ProjectCode, "P0142");
+    EXPECT_TRUE(Editor().Visible());
+    EXPECT_TRUE(Take().contains("UctrlObjectInfo.Wizard"));
+
+    // A project without boreholes works too.
+    gHoleNums.clear();
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    forms::Instance<frmWizard>().Command1.SetValue(true);
+    EXPECT_EQ(Editor().WizardCode, "P0142");
+}
+
+TEST_F(WizardArchiveTest, AnExistingFileIsReopenedOnNoAndKeptOnYes)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenProject());
+    const QByteArray file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<!DOCTYPE MD_메타데이터 SYSTEM \"Sample.dtd\">\n"
+                            "<MD_메타데이터><메타데이터파일식별자>P0142</메타데이터파일식별자></MD_메타데이터>\n";
+    ASSERT_NO_FATAL_FAILURE(WriteFile(project + "/P.xml", file));
+    Editor();
+    Take();
+
+    (*ui)->AnswerMsgBox(forms::vbNo);
+    forms::Instance<frmWizard>().Command1.SetValue(true);
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    EXPECT_EQ((*ui)->Transcript()[0].text, "XML 파일이 생성되어있습니다.\r\n파일을 덮어쓰겠습니까?");
+    EXPECT_EQ((*ui)->Transcript()[0].buttons(), forms::vbYesNo);
+    EXPECT_EQ(RootChildren(), QStringList({"메타데이터파일식별자"}));
+    EXPECT_EQ(Take(), RefreshCalls());
+    EXPECT_EQ(gDBPath, dbPath);
+
+    (*ui)->Clear();
+    (*ui)->AnswerMsgBox(forms::vbYes).AnswerMsgBox(forms::vbOK);
+    forms::Instance<frmWizard>().Command1.SetValue(true);
+    EXPECT_TRUE(QFile::exists(project + "/P.xml"));  // until the new document is saved over it
+    EXPECT_TRUE(Take().contains("UctrlRefSystem.Wizard"));
+
+    // A file that does not load gives the open message.
+    ASSERT_NO_FATAL_FAILURE(WriteFile(project + "/P.xml", "<MD_메타데이터>"));
+    (*ui)->Clear();
+    (*ui)->AnswerMsgBox(forms::vbNo).AnswerMsgBox(forms::vbOK);
+    forms::Instance<frmWizard>().Command1.SetValue(true);
+    ASSERT_EQ((*ui)->Transcript().size(), 2u);
+    EXPECT_TRUE((*ui)->Transcript()[1].text.startsWith("문서를 읽어오는 중 오류가 발생했습니다.\r\n에러 코드: "));
+    EXPECT_EQ((*ui)->Transcript()[1].title, "오류");
+}
+
+TEST_F(WizardArchiveTest, ArchiveOnYesPacksTheProjectFolderAndReconnectsTheProject)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteFile(project + "/Image/현장 사진.jpg", QByteArray("\xff\xd8\xff photo", 10)));
+    ASSERT_NO_FATAL_FAILURE(OpenProject());
+    const QByteArray templateBefore = Digest(TemplateDatabasePath());
+    Editor();
+    Take();
+    (*ui)->AnswerMsgBox(forms::vbYes).AnswerMsgBox(forms::vbOK);
+    Editor().Toolbar.ButtonClick.Raise(Editor().Toolbar.Buttons(4));
+    const std::vector<QString> messages = (*ui)->Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "파일 압축을 위하여 DB와의 연결을 종료합니다. 계속하시겠습니까?");
+    EXPECT_EQ((*ui)->Transcript()[0].title, "알림");
+    EXPECT_EQ(messages[1], "압축이 완료되었습니다. 지반정보를 웹으로 등록 하세요!");
+    EXPECT_EQ((*ui)->Transcript()[1].title, "정보");
+
+    EXPECT_EQ(ZipNames(work + "/P.zip"),
+              QStringList({"P/", "P/Image/", "P/Image/현장 사진.jpg", "P/P.mdb", "P/P.xml", "P/Sample.dtd"}));
+    QString reason;
+    ASSERT_TRUE(ExtractArchive(work + "/P.zip", dir.filePath("out"), &reason)) << reason.toStdString();
+    for (const QString name : {"P.mdb", "P.xml", "Sample.dtd", "Image/현장 사진.jpg"})
+        EXPECT_EQ(Digest(dir.filePath("out/P/" + name)), Digest(project + "/" + name)) << name.toStdString();
+
+    // The project is connected again, writable; the template is untouched.
+    ASSERT_TRUE(IsDBConnected());
+    EXPECT_EQ(gConn->FilePath(), dbPath);
+    EXPECT_FALSE(gConn->ReadOnly());
+    gConn->Execute("delete from geo_PROJECT_INFO");
+    EXPECT_EQ(Digest(TemplateDatabasePath()), templateBefore);
+}
+
+TEST_F(WizardArchiveTest, ArchiveOnNoChangesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenProject());
+    Editor();
+    const db::Connection* before = gConn.get();
+    (*ui)->AnswerMsgBox(forms::vbNo);
+    Editor().CompressSetting();
+    EXPECT_EQ(gConn.get(), before);
+    EXPECT_EQ(gConn->State(), db::adStateOpen);
+    EXPECT_FALSE(QFile::exists(work + "/P.zip"));
+}
+
+TEST_F(WizardArchiveTest, AFailedArchiveIsToldAndLeavesNoZip)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenProject());
+    Editor();
+    // The archive cannot be put in place: its name is taken by a folder.
+    ASSERT_TRUE(QDir().mkpath(work + "/P.zip"));
+    (*ui)->AnswerMsgBox(forms::vbYes).AnswerMsgBox(forms::vbOK);
+    Editor().CompressSetting();
+    const std::vector<QString> messages = (*ui)->Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[1].startsWith("압축 파일을 만들지 못했습니다.\r\n" + work + "/P.zip\r\n")) << messages[1].toStdString();
+    EXPECT_EQ((*ui)->Transcript()[1].title, "오류");
+    EXPECT_TRUE(QFileInfo(work + "/P.zip").isDir());
+    EXPECT_EQ(QDir(work).entryList(QDir::Files).size(), 0);
+    EXPECT_EQ(gConn->FilePath(), dbPath);
+}
+
+TEST_F(WizardArchiveTest, AFailedSaveMakesNoArchive)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenProject());
+    Editor();
+    ASSERT_TRUE(QDir().mkpath(project + "/P.xml"));  // the metadata file cannot be written
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    Editor().Toolbar.ButtonClick.Raise(Editor().Toolbar.Buttons(4));
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    EXPECT_TRUE((*ui)->Transcript()[0].text.startsWith("메타데이터 파일을 저장할 수 없습니다."));
+    EXPECT_FALSE(QFile::exists(work + "/P.zip"));
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// The wizard start on a project W/P with the program's own sections: the new document, saved, is valid
+// against its DTD and holds the presets of the object-information and reference-system sections.
+
+#include "app/foundation/DbConnection.h"
+#include "app/foundation/modGlobal.h"
+#include "app/metadata/Mainmeta.h"
+#include "app/metadata/frmWizard.h"
+#include "app/metadata/modControlMeta.h"
+#include "app/shell/MainMDI.h"
+#include "tests/app/foundation/TemplateCopy.h"
+#include "tests/support/ScriptedInteraction.h"
+
+#include <QDate>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+class WizardDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ui.emplace();
+        savedEnd = MainMDI::EndProgram();
+        MainMDI::EndProgram() = [] {};
+        project = dir.filePath("W/P");
+        ASSERT_TRUE(QDir().mkpath(project + "/Image"));
+        ASSERT_NO_FATAL_FAILURE(CopyTemplate(qgetenv("BORVANE_PROGRAM_DIR"), project + "/P.mdb"));
+        ASSERT_TRUE(QFile::copy(qEnvironmentVariable("BORVANE_PROGRAM_DIR") + "/Sample.dtd", project + "/Sample.dtd"));
+        gDBPath = project + "/P.mdb";
+        ASSERT_TRUE(OpenConnection(true));
+        gConn->Execute("insert into GEO_PROJECT_INFO (PROJECT_CODE, PROJECT_NAME) values (?, ?)", "P0142", "시험 '현장'");
+        gHoleNums = QStringList{"P0142BH001", "P0142BH002"};
+    }
+    void TearDown() override
+    {
+        forms::UnloadAll();
+        MainMDI::EndProgram() = savedEnd;
+        gHoleNums.clear();
+        gConn.reset();
+        gDBPath.clear();
+        gRs.reset();
+        gMetaDoc.reset();
+        gCheckDoc.reset();
+        ClearPathCollection();
+        ui.reset();
+    }
+
+    // The value attribute (or, with "#text", the text) of the first element of that name.
+    static QString First(const QString& name, bool text = false)
+    {
+        const std::vector<xml::Element> found = gMetaDoc->DocumentElement().GetElementsByTagName(name);
+        if (found.empty())
+            return "<none>";
+        return text ? found.front().Text() : found.front().GetAttribute("value");
+    }
+
+    QTemporaryDir dir;
+    QString project;
+    std::optional<ScriptedInteraction::Guard> ui;
+    std::function<void()> savedEnd;
+};
+
+TEST_F(WizardDocumentTest, TheWizardsDocumentIsSavedValidWithItsPresets)
+{
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    forms::Instance<frmWizard>().Command1.SetValue(true);
+    EXPECT_EQ((*ui)->Messages(), std::vector<QString>({"기본정보가 입력되었습니다. 상세정보를 입력해주세요."}));
+    Mainmeta& editor = forms::Instance<Mainmeta>();
+    editor.Toolbar.ButtonClick.Raise(editor.Toolbar.Buttons(3));
+    EXPECT_EQ((*ui)->Messages().size(), 1u);  // the copy validated: no save message
+
+    QProcess lint;
+    lint.setWorkingDirectory(project);
+    lint.start("xmllint", {"--valid", "--noout", "P.xml"});
+    ASSERT_TRUE(lint.waitForFinished(20000));
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+
+    EXPECT_EQ(First("언어코드"), "kor");
+    EXPECT_EQ(First("문자셋코드"), "023");
+    EXPECT_EQ(First("범위코드"), "005");
+    EXPECT_EQ(First("역할코드"), "002");
+    EXPECT_EQ(First("국가코드"), "KR");
+    EXPECT_EQ(First("타원체코드"), "1000");
+    EXPECT_EQ(First("좌표계코드"), "2");
+    EXPECT_EQ(First("원점", true), gCodeLists.ByNumber(kTmBasicPtCodes)->Item(2).KEY);
+    EXPECT_EQ(First("메타데이터표준명", true), "지반정보 유통용 자료이력서 표준");
+    EXPECT_EQ(First("메타데이터표준버전", true), "제1판");
+    EXPECT_EQ(First("메타데이터생성일자", true), QDate::currentDate().toString("yyyyMMdd"));
+    EXPECT_EQ(First("메타데이터파일식별자", true), "P0142");
+    EXPECT_EQ(First("메타데이터적용계층대상명", true), "시험 '현장'");
+    EXPECT_EQ(First("포맷버전", true), ".");
+    EXPECT_EQ(First("온라인기능코드"), "001");
+    EXPECT_EQ(First("음성", true), "02-2110-8500");
+
+    // No to the overwrite question reopens the saved file.
+    (*ui)->Clear();
+    (*ui)->AnswerMsgBox(forms::vbNo);
+    gMetaDoc->DocumentElement().GetElementsByTagName("메타데이터표준버전").front().SetText("바뀜");
+    forms::Instance<frmWizard>().Command1.SetValue(true);
+    EXPECT_EQ(First("메타데이터표준버전", true), "제1판");
+    EXPECT_EQ(editor.Section(0).Control()->findChild<QLineEdit*>("txtMtdtStdVer")->text(), "제1판");
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The zip library Kessik over libzip: folders packed relative to their parent with UTF-8 names,
+// symbolic links left out, failures that leave no partial archive and keep an older one, and an
+// extraction that refuses entries leading outside its folder. Archives are listed by Python's zipfile.
+
+#include "outside/kessik/Kessik.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// "name flagbits" per entry, in archive order, by Python's zipfile.
+QStringList Listing(const QString& archive)
+{
+    QProcess python;
+    python.start("python3", {"-c",
+                             "import sys, zipfile\n"
+                             "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
+                             "    sys.stdout.buffer.write((i.filename + ' ' + str(i.flag_bits & 0x800) + '\\n').encode('utf-8'))\n",
+                             archive});
+    EXPECT_TRUE(python.waitForFinished(20000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    return QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+// A zip with the one entry of that name, written by Python.
+void ZipWithEntry(const QString& archive, const QString& name)
+{
+    QProcess python;
+    python.start("python3", {"-c",
+                             "import sys, zipfile\n"
+                             "with zipfile.ZipFile(sys.argv[1], 'w') as z: z.writestr(sys.argv[2], b'x')\n",
+                             archive, name});
+    ASSERT_TRUE(python.waitForFinished(20000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+}
+
+class KessikTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        root = dir.path();
+        ASSERT_TRUE(QDir().mkpath(root + "/W/P/Image/현장사진"));
+        WriteFile(root + "/W/P/P.mdb", QByteArray(70000, 'm'));
+        WriteFile(root + "/W/P/P.xml", "<x/>");
+        WriteFile(root + "/W/P/Image/현장사진/사진 1.jpg", QByteArray("\xff\xd8 photo", 8));
+    }
+    QByteArray Path(const QString& relative) const { return (root + "/" + relative).toUtf8(); }
+
+    QTemporaryDir dir;
+    QString root;
+};
+
+TEST_F(KessikTest, FolderIsPackedRelativeToItsParentWithUtf8NamesAndExtractsIdentical)
+{
+    ASSERT_TRUE(QFile::link(root + "/W/P/P.mdb", root + "/W/P/link.mdb"));
+    ASSERT_EQ(ArchiveNew(Path("W/P.zip")), 1) << ArchiveLastError();
+    ASSERT_EQ(AddFolder(Path("W/P")), 1) << ArchiveLastError();
+    ASSERT_EQ(ArchiveClose(), 1) << ArchiveLastError();
+    EXPECT_STREQ(ArchiveLastError(), "");
+
+    // Directories end in "/"; the Korean names carry the UTF-8 flag (bit 11); the link is left out.
+    EXPECT_EQ(Listing(root + "/W/P.zip"),
+              QStringList({"P/ 0", "P/Image/ 0", "P/Image/현장사진/ 2048", "P/Image/현장사진/사진 1.jpg 2048", "P/P.mdb 0",
+                           "P/P.xml 0"}));
+
+    ASSERT_EQ(ArchiveOpen(Path("W/P.zip")), 1) << ArchiveLastError();
+    ASSERT_EQ(Extract(Path("out")), 1) << ArchiveLastError();
+    ASSERT_EQ(ArchiveClose(), 1) << ArchiveLastError();
+    for (const char* file : {"P/P.mdb", "P/P.xml", "P/Image/현장사진/사진 1.jpg"})
+        EXPECT_EQ(ReadFile(root + "/out/" + QString::fromUtf8(file)), ReadFile(root + "/W/" + QString::fromUtf8(file))) << file;
+    EXPECT_FALSE(QFileInfo::exists(root + "/out/P/link.mdb"));
+}
+
+TEST_F(KessikTest, AddFileTakesTheNameAlone)
+{
+    ASSERT_EQ(ArchiveNew(Path("one.zip")), 1);
+    ASSERT_EQ(AddFile(Path("W/P/P.xml")), 1) << ArchiveLastError();
+    ASSERT_EQ(ArchiveClose(), 1) << ArchiveLastError();
+    EXPECT_EQ(Listing(root + "/one.zip"), QStringList({"P.xml 0"}));
+}
+
+TEST_F(KessikTest, FailuresLeaveNoPartialArchiveAndKeepTheOlderOne)
+{
+    WriteFile(root + "/W/P.zip", "older archive");
+    struct Case {
+        const char* what;
+        std::function<int32_t()> step;
+    };
+    const std::vector<Case> cases{
+        {"missing folder", [this] { return AddFolder(Path("W/none")); }},
+        {"a file is no folder", [this] { return AddFolder(Path("W/P/P.xml")); }},
+        {"missing file", [this] { return AddFile(Path("W/P/none.txt")); }},
+        {"a folder is no file", [this] { return AddFile(Path("W/P")); }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(ArchiveNew(Path("W/P.zip")), 1) << c.what;
+        EXPECT_EQ(c.step(), 0) << c.what;
+        EXPECT_STRNE(ArchiveLastError(), "") << c.what;
+        // The failure discarded the archive: there is nothing to close.
+        EXPECT_EQ(ArchiveClose(), 0) << c.what;
+        EXPECT_EQ(ReadFile(root + "/W/P.zip"), "older archive") << c.what;
+    }
+    // Nothing current: every step fails with a reason.
+    EXPECT_EQ(AddFolder(Path("W/P")), 0);
+    EXPECT_STREQ(ArchiveLastError(), "No archive is open.");
+    EXPECT_EQ(Extract(Path("out")), 0);
+    EXPECT_EQ(ArchiveNew(nullptr), 0);
+    EXPECT_EQ(ArchiveOpen(Path("W/none.zip")), 0);
+    EXPECT_EQ(ArchiveOpen(Path("W/P/P.xml")), 0);
+}
+
+TEST_F(KessikTest, AnUnwritableFolderFailsAtTheCloseWithoutAFile)
+{
+    // A folder without write permission, or (for a user whom permissions do not stop) /proc.
+    ASSERT_TRUE(QDir().mkpath(root + "/locked"));
+    QFile::setPermissions(root + "/locked", QFile::ReadOwner | QFile::ExeOwner);
+    const bool lockedHolds = !QFile(root + "/locked/probe").open(QIODevice::WriteOnly);
+    const QString folder = lockedHolds ? root + "/locked" : QStringLiteral("/proc");
+    ASSERT_EQ(ArchiveNew((folder + "/borvane-P.zip").toUtf8()), 1) << ArchiveLastError();
+    ASSERT_EQ(AddFolder(Path("W/P")), 1) << ArchiveLastError();
+    EXPECT_EQ(ArchiveClose(), 0);
+    EXPECT_NE(QString::fromUtf8(ArchiveLastError()).indexOf("borvane-P.zip"), -1) << ArchiveLastError();
+    EXPECT_FALSE(QFileInfo::exists(folder + "/borvane-P.zip"));
+    QFile::setPermissions(root + "/locked", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!lockedHolds)
+        QFile::remove(root + "/locked/probe");
+    EXPECT_TRUE(QDir(root + "/locked").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+TEST_F(KessikTest, AnArchiveWithoutEntriesIsNotWritten)
+{
+    WriteFile(root + "/W/P.zip", "older archive");
+    ASSERT_EQ(ArchiveNew(Path("W/P.zip")), 1);
+    EXPECT_EQ(ArchiveClose(), 0);
+    EXPECT_EQ(ReadFile(root + "/W/P.zip"), "older archive");
+}
+
+TEST_F(KessikTest, ExtractRefusesEntriesLeadingOutsideItsFolder)
+{
+    for (const char* name : {"../evil.txt", "a/../../evil.txt", "/tmp/evil.txt", "a\\..\\evil.txt"}) {
+        const QString archive = root + "/bad.zip";
+        QFile::remove(archive);
+        ASSERT_NO_FATAL_FAILURE(ZipWithEntry(archive, QString::fromUtf8(name)));
+        ASSERT_EQ(ArchiveOpen(archive.toUtf8()), 1) << name << ArchiveLastError();
+        EXPECT_EQ(Extract(Path("out/inner")), 0) << name;
+        EXPECT_NE(QString::fromUtf8(ArchiveLastError()).indexOf("outside"), -1) << name;
+        ArchiveClose();
+        EXPECT_FALSE(QFileInfo::exists(root + "/out/evil.txt")) << name;
+        EXPECT_FALSE(QFileInfo::exists(root + "/evil.txt")) << name;
+        EXPECT_TRUE(QDir(root + "/out/inner").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty()) << name;
+    }
+}
+
+}  // namespace
