@@ -309,8 +309,14 @@ int CGeoXBlock::InternetLoad(const std::string& localPath, const std::string& ba
     dialog.DestroyWindow();
 
     std::error_code error;
-    if (!reply.Ok() || !written || !closed || reply.status != 200 ||
-        reply.bytes != static_cast<std::int64_t>(m_nFileSize)) {
+    // A failed transfer gives 0; an answer that came whole but is not the block gives 1 (the
+    // block stays not loaded). Neither leaves the temporary file or touches the old block.
+    const bool tooLarge = reply.outcome == inet::Outcome::TooLarge;
+    if ((!reply.Ok() && !tooLarge) || !written || !closed) {
+        fs::remove(temporary, error);
+        return 0;
+    }
+    if (tooLarge || reply.status != 200 || reply.bytes != static_cast<std::int64_t>(m_nFileSize)) {
         fs::remove(temporary, error);
         return 1;
     }
