@@ -217,7 +217,8 @@ TEST_F(InternetLoadTest, AFailedDownloadWritesNoBlockAndLeavesNoTemporaryFile)
     const auto size = static_cast<std::uint32_t>(image.size());
     const Case cases[] = {
         {"not found", TestHttpServer::Mode::NotFound, size, 1},
-        {"announces more than it sends", TestHttpServer::Mode::WrongLength, size, 0},
+        {"announces more than it sends", TestHttpServer::Mode::WrongLength, size + 10, 0},
+        {"announces more than the index says", TestHttpServer::Mode::WrongLength, size, 1},
         {"stalls", TestHttpServer::Mode::Stall, size, 0},
         {"shorter than the index says", TestHttpServer::Mode::Serve, size + 1, 1},
         {"longer than the index says", TestHttpServer::Mode::Serve, size - 1, 1},
