@@ -138,8 +138,12 @@ void TestHttpServer::Answer(int client)
     }
     const Mode mode = mode_;
     std::string body;
-    std::ifstream file(folder_ / Decode(path).substr(path.empty() ? 0 : 1), std::ios::binary);
-    if (mode == Mode::NotFound || !file) {
+    const std::filesystem::path local = folder_ / Decode(path).substr(path.empty() ? 0 : 1);
+    std::error_code error;
+    std::ifstream file;
+    if (std::filesystem::is_regular_file(local, error))
+        file.open(local, std::ios::binary);
+    if (mode == Mode::NotFound || !file.is_open()) {
         body = "<html>not found</html>";
         SendAll(client, Head(404, body.size()) + body);
         return;
