@@ -380,10 +380,14 @@ void Dc::FlushSegments()
     if (lines_.empty() && dots_.empty())
         return;
     // Both ends of each shortened line are drawn (square caps of a one-pixel pen).
-    QPen pen(QtColour(pen_->Log().lopnColor));
-    pen.setWidth(0);
-    pen.setCapStyle(Qt::SquareCap);
-    painter_.setPen(pen);
+    const COLORREF colour = pen_->Log().lopnColor;
+    if (segmentColour_ != colour) {
+        segmentPen_ = QPen(QtColour(colour));
+        segmentPen_.setWidth(0);
+        segmentPen_.setCapStyle(Qt::SquareCap);
+        segmentColour_ = colour;
+    }
+    painter_.setPen(segmentPen_);
     if (!lines_.empty())
         painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
     if (!dots_.empty())
