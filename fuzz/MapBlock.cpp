@@ -33,7 +33,8 @@ void DrawAll(CGeoXBlock& block, const tagXBOUND& bound, double zoom)
     gdi::Bitmap bitmap(64, 48);
     const auto dc = gdi::Dc::CreateCompatibleDC(nullptr);
     dc->SelectObject(&bitmap);
-    CGeoViewPort view;
+    // One view port for the run: its work buffers are large and made once.
+    static CGeoViewPort view;
     const RECT client{0, 0, 64, 48};
     view.SetWindowInfo(&client, 0);
     view.SetLocation((static_cast<double>(bound.minx) + bound.maxx) / 200.0, (static_cast<double>(bound.miny) + bound.maxy) / 200.0, zoom, 1);
