@@ -153,11 +153,14 @@ void TestHttpServer::Answer(int client)
     case Mode::WrongLength:
         SendAll(client, Head(200, body.size() + 10) + body);
         return;
-    case Mode::Stall: {
+    case Mode::Stall:
+    case Mode::Slow: {
         SendAll(client, Head(200, body.size()) + body.substr(0, body.size() / 2));
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(stallMs_.load());
         while (!stop_ && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (mode == Mode::Slow)
+            SendAll(client, body.substr(body.size() / 2));
         return;
     }
     default:

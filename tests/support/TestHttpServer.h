@@ -18,6 +18,7 @@ public:
         NotFound,     // 404 for every path
         WrongLength,  // announces 10 bytes more than it sends, then closes
         Stall,        // sends the headers and half the body, then waits stallMs before closing
+        Slow,         // sends half the body, waits stallMs, then sends the rest
     };
 
     explicit TestHttpServer(std::filesystem::path folder);

@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 
 namespace {
@@ -196,6 +199,33 @@ TEST_F(InternetLoadTest, TheBlockIsFetchedByItsNameAndLoaded)
     EXPECT_TRUE(fs::exists(local / "a_3.XIB"));
     EXPECT_FALSE(fs::exists(local / "a_3.TXB"));
     EXPECT_EQ(fs::file_size(local / "a_3.XIB"), image.size());
+}
+
+// The answer goes to the ".TXB" first; the ".XIB" appears only when the whole answer is in.
+TEST_F(InternetLoadTest, TheTemporaryFileComesFirst)
+{
+    server.SetMode(TestHttpServer::Mode::Slow);
+    server.SetStallMs(150);  // well under the stall timeout of 400 ms
+    std::atomic<bool> done{false};
+    std::atomic<bool> sawTemporary{false};
+    std::atomic<bool> sawBlockEarly{false};
+    std::thread watcher([&] {
+        while (!done) {
+            if (fs::exists(local / "a_3.TXB"))
+                sawTemporary = true;
+            if (!sawTemporary && fs::exists(local / "a_3.XIB"))
+                sawBlockEarly = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    const int result = block.InternetLoad((local / "a_3.XIB").string(), server.BaseUrl() + "/maps");
+    done = true;
+    watcher.join();
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(sawTemporary);
+    EXPECT_FALSE(sawBlockEarly);
+    EXPECT_EQ(block.IsOpen(), 1);
+    EXPECT_FALSE(fs::exists(local / "a_3.TXB"));
 }
 
 TEST_F(InternetLoadTest, TheBlockNameIsPercentEncoded)
