@@ -239,6 +239,30 @@ bool SameLabel(const CGeoViewPort* view, std::size_t i, const char* text, int le
     return view->m_LabelText[i] == std::string_view(text, static_cast<std::size_t>(length));
 }
 
+// The common steps of the line-like kinds: objects whose bound meets V, the host asked for each
+// object's style (when the kind allows it), the points unpacked, the tiny-object rule; draw is
+// given the object, its shape and whether V holds its whole bound.
+template <typename Draw>
+void ForEachShape(CGeoViewPort* view, XOBJ_UNION* first, std::int32_t objects, std::int32_t layerID, std::size_t countsAt,
+                  bool packedAllowed, bool customStyle, Draw draw)
+{
+    gdi::HDC dc = view->GetDrawDC();
+    const CGeoXBound v = view->GetViewXBound();
+    XOBJ_UNION* object = first;
+    for (std::int32_t n = 0; n < objects; ++n, object = NextObject(object)) {
+        const Byte* record = BytesOf(object);
+        const tagXBOUND bound = XBoundAt(record + 8);
+        if (!v.IntersectBound(&bound))
+            continue;
+        if (customStyle && view->m_bCustomStyle)
+            view->SetUserCustomStyle(layerID, static_cast<int>(object->Head.ID));
+        const Shape shape = LoadShape(view, record, countsAt, packedAllowed);
+        if (DrawIfTiny(view, dc, shape))
+            continue;
+        draw(object, shape, v.BoundInBound(&bound) != 0);
+    }
+}
+
 }  // namespace
 
 int CGeoXLayerInfo::DrawLayer(CGeoViewPort* view, std::uint8_t* image)
@@ -277,91 +301,48 @@ int CGeoXLayerInfo::DrawLines(CGeoViewPort* view, XOBJ_UNION* first)
     gdi::HDC dc = view->GetDrawDC();
     const CGeoXBound v = view->GetViewXBound();
     const int style = static_cast<int>(view->m_LogPen.lopnStyle);
-    const COLORREF colour = view->m_LogPen.lopnColor;
-    XOBJ_UNION* object = first;
-    for (std::int32_t n = 0; n < ObjectCount; ++n, object = NextObject(object)) {
-        const Byte* record = BytesOf(object);
-        const tagXBOUND bound = XBoundAt(record + 8);
-        if (!v.IntersectBound(&bound))
-            continue;
-        if (view->m_bCustomStyle)
-            view->SetUserCustomStyle(LayerID, static_cast<int>(object->Head.ID));
-        const Shape shape = LoadShape(view, record, 24, true);
-        if (DrawIfTiny(view, dc, shape))
-            continue;
+    const auto colour = static_cast<std::int32_t>(view->m_LogPen.lopnColor);
+    ForEachShape(view, first, ObjectCount, LayerID, 24, true, true, [&](XOBJ_UNION*, const Shape& shape, bool inside) {
         ConvertAll(view, shape.points);
-        if (v.BoundInBound(&bound)) {
+        if (inside) {
             view->drawPolyPolyline(dc, view->m_PolyPoints.data(), view->m_PartCounts.data(), shape.parts);
-            continue;
+            return;
         }
         DrawClippedParts(view, dc, v, shape, style == 5);
         if (shape.points < 2)
-            continue;
+            return;
+        // Caps by the pen style, on the unclipped ends: 6 start, 8 both, 9 and 10 one of each.
         const POINT* p = view->m_PolyPoints.data();
         const int last = shape.points - 1;
-        const auto startCap = [&](int kind) { DrawCap(dc, kind, p[0], p[1], static_cast<std::int32_t>(colour), 0); };
-        const auto endCap = [&](int kind) { DrawCap(dc, kind, p[last], p[last - 1], static_cast<std::int32_t>(colour), 0); };
-        switch (style) {
-        case 6:
-            startCap(1);
-            break;
-        case 8:
-            startCap(1);
-            endCap(1);
-            break;
-        case 9:
-            startCap(0);
-            endCap(1);
-            break;
-        case 10:
-            startCap(1);
-            endCap(0);
-            break;
-        default:
-            break;
-        }
-    }
+        const int startCap = style == 6 || style == 8 || style == 10 ? 1 : style == 9 ? 0 : -1;
+        const int endCap = style == 8 || style == 9 ? 1 : style == 10 ? 0 : -1;
+        if (startCap >= 0)
+            DrawCap(dc, startCap, p[0], p[1], colour, 0);
+        if (endCap >= 0)
+            DrawCap(dc, endCap, p[last], p[last - 1], colour, 0);
+    });
     return 1;
 }
 
 int CGeoXLayerInfo::DrawAreas(CGeoViewPort* view, XOBJ_UNION* first)
 {
     gdi::HDC dc = view->GetDrawDC();
-    const CGeoXBound v = view->GetViewXBound();
-    const CGeoXBound grown = Grown(v, view->ClientToXWorld(10));
-    XOBJ_UNION* object = first;
-    for (std::int32_t n = 0; n < ObjectCount; ++n, object = NextObject(object)) {
-        const Byte* record = BytesOf(object);
-        const tagXBOUND bound = XBoundAt(record + 8);
-        if (!v.IntersectBound(&bound))
-            continue;
-        if (view->m_bCustomStyle)
-            view->SetUserCustomStyle(LayerID, static_cast<int>(object->Head.ID));
-        const Shape shape = LoadShape(view, record, 24, true);
-        if (DrawIfTiny(view, dc, shape))
-            continue;
-        DrawRings(view, dc, shape, v.BoundInBound(&bound) != 0, grown);
-    }
+    const CGeoXBound grown = Grown(view->GetViewXBound(), view->ClientToXWorld(10));
+    ForEachShape(view, first, ObjectCount, LayerID, 24, true, true, [&](XOBJ_UNION*, const Shape& shape, bool inside) {
+        DrawRings(view, dc, shape, inside, grown);
+    });
     return 1;
 }
 
+// Every triangle of the last three points of a strip, unclipped; points always 32-bit.
 int CGeoXLayerInfo::DrawTristrips(CGeoViewPort* view, XOBJ_UNION* first)
 {
     gdi::HDC dc = view->GetDrawDC();
-    const CGeoXBound v = view->GetViewXBound();
-    XOBJ_UNION* object = first;
-    for (std::int32_t n = 0; n < ObjectCount; ++n, object = NextObject(object)) {
-        const Byte* record = BytesOf(object);
-        const tagXBOUND bound = XBoundAt(record + 8);
-        if (!v.IntersectBound(&bound))
-            continue;
-        const Shape shape = LoadShape(view, record, 24, false);
-        if (DrawIfTiny(view, dc, shape))
-            continue;
+    ForEachShape(view, first, ObjectCount, LayerID, 24, false, false, [&](XOBJ_UNION*, const Shape& shape, bool) {
         int start = 0;
         for (int k = 0; k < shape.parts; ++k) {
             const int count = view->m_PartCounts[static_cast<std::size_t>(k)];
-            POINT triangle[3];
+            POINT triangle[3] = {};
             for (int i = 0; i < count; ++i) {
                 triangle[0] = triangle[1];
                 triangle[1] = triangle[2];
@@ -371,36 +352,21 @@ int CGeoXLayerInfo::DrawTristrips(CGeoViewPort* view, XOBJ_UNION* first)
             }
             start += count;
         }
-    }
+    });
     return 1;
 }
 
 int CGeoXLayerInfo::DrawBuildings(CGeoViewPort* view, XOBJ_UNION* first)
 {
     gdi::HDC dc = view->GetDrawDC();
-    const CGeoXBound v = view->GetViewXBound();
-    const CGeoXBound grown = Grown(v, view->ClientToXWorld(10));
-    XOBJ_UNION* object = first;
-    for (std::int32_t n = 0; n < ObjectCount; ++n, object = NextObject(object)) {
-        const Byte* record = BytesOf(object);
-        const tagXBOUND bound = XBoundAt(record + 8);
-        if (!v.IntersectBound(&bound))
-            continue;
-        if (view->m_bCustomStyle)
-            view->SetUserCustomStyle(LayerID, static_cast<int>(object->Head.ID));
-        const Shape shape = LoadShape(view, record, 26, true);
-        if (DrawIfTiny(view, dc, shape))
-            continue;
-        const bool inside = v.BoundInBound(&bound) != 0;
-        // The object joins the 3-D list only when something of it is drawn.
-        if (inside) {
-            if (view->m_bDraw3DLayer)
-                view->AddTempObject(object);
-            DrawRings(view, dc, shape, true, grown);
-        } else if (DrawRings(view, dc, shape, false, grown) && view->m_bDraw3DLayer) {
+    const CGeoXBound grown = Grown(view->GetViewXBound(), view->ClientToXWorld(10));
+    ForEachShape(view, first, ObjectCount, LayerID, 26, true, true, [&](XOBJ_UNION* object, const Shape& shape, bool inside) {
+        // The object joins the 3-D list when something of it is drawn.
+        if (inside && view->m_bDraw3DLayer)
             view->AddTempObject(object);
-        }
-    }
+        if (DrawRings(view, dc, shape, inside, grown) && !inside && view->m_bDraw3DLayer)
+            view->AddTempObject(object);
+    });
     return 1;
 }
 
