@@ -519,7 +519,7 @@ void Dc::TextOut(std::int32_t x, std::int32_t y, const std::string& text)
     painter_.save();
     painter_.translate(x, y);
     if (font_->Log().lfEscapement != 0)
-        painter_.rotate(-font_->Log().lfEscapement / 10.0);
+        painter_.rotate(-static_cast<double>(font_->Log().lfEscapement) / 10.0);
     if (bkMode_ == OPAQUE)
         painter_.fillRect(QRect(left, baseline - metrics.ascent(), width, metrics.height()), QtColour(bkColour_));
     painter_.setFont(font);
