@@ -120,7 +120,9 @@ QFont QtFontOf(const LOGFONTA& log)
     if (!face.empty())
         font.setFamily(QString::fromStdString(face));
     font.setStyleHint(QFont::AnyStyle, QFont::PreferMatch);
-    std::int32_t height = log.lfHeight;
+    // Heights beyond what any screen shows are held to one (file data may ask for any number).
+    constexpr std::int32_t largest = 16384;
+    std::int32_t height = std::clamp(log.lfHeight, -largest, largest);
     if (height == 0)
         height = 16;
     if (height < 0) {
@@ -141,7 +143,7 @@ QFont QtFontOf(const LOGFONTA& log)
     if (log.lfWidth > 0) {
         const int average = QFontMetrics(font).averageCharWidth();
         if (average > 0)
-            font.setStretch(std::clamp(log.lfWidth * 100 / average, 1, 4000));
+            font.setStretch(static_cast<int>(std::clamp<std::int64_t>(std::int64_t{log.lfWidth} * 100 / average, 1, 4000)));
     }
     return font;
 }
