@@ -120,7 +120,9 @@ QFont QtFontOf(const LOGFONTA& log)
     if (!face.empty())
         font.setFamily(QString::fromStdString(face));
     font.setStyleHint(QFont::AnyStyle, QFont::PreferMatch);
-    std::int32_t height = log.lfHeight;
+    // Heights beyond what any screen shows are held to one (file data may ask for any number).
+    constexpr std::int32_t largest = 16384;
+    std::int32_t height = std::clamp(log.lfHeight, -largest, largest);
     if (height == 0)
         height = 16;
     if (height < 0) {
@@ -141,7 +143,7 @@ QFont QtFontOf(const LOGFONTA& log)
     if (log.lfWidth > 0) {
         const int average = QFontMetrics(font).averageCharWidth();
         if (average > 0)
-            font.setStretch(std::clamp(log.lfWidth * 100 / average, 1, 4000));
+            font.setStretch(static_cast<int>(std::clamp<std::int64_t>(std::int64_t{log.lfWidth} * 100 / average, 1, 4000)));
     }
     return font;
 }
@@ -380,10 +382,14 @@ void Dc::FlushSegments()
     if (lines_.empty() && dots_.empty())
         return;
     // Both ends of each shortened line are drawn (square caps of a one-pixel pen).
-    QPen pen(QtColour(pen_->Log().lopnColor));
-    pen.setWidth(0);
-    pen.setCapStyle(Qt::SquareCap);
-    painter_.setPen(pen);
+    const COLORREF colour = pen_->Log().lopnColor;
+    if (segmentColour_ != colour) {
+        segmentPen_ = QPen(QtColour(colour));
+        segmentPen_.setWidth(0);
+        segmentPen_.setCapStyle(Qt::SquareCap);
+        segmentColour_ = colour;
+    }
+    painter_.setPen(segmentPen_);
     if (!lines_.empty())
         painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
     if (!dots_.empty())
@@ -515,7 +521,7 @@ void Dc::TextOut(std::int32_t x, std::int32_t y, const std::string& text)
     painter_.save();
     painter_.translate(x, y);
     if (font_->Log().lfEscapement != 0)
-        painter_.rotate(-font_->Log().lfEscapement / 10.0);
+        painter_.rotate(-static_cast<double>(font_->Log().lfEscapement) / 10.0);
     if (bkMode_ == OPAQUE)
         painter_.fillRect(QRect(left, baseline - metrics.ascent(), width, metrics.height()), QtColour(bkColour_));
     painter_.setFont(font);

@@ -205,6 +205,8 @@ private:
     RECT clip_{};
     std::vector<QLine> lines_;
     std::vector<QPoint> dots_;
+    QPen segmentPen_;  // the one-pixel pen of the batched segments, made again only for a new colour
+    std::optional<COLORREF> segmentColour_;
     std::vector<QPoint> scratch_;
 };
 

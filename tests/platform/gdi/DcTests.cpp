@@ -249,3 +249,28 @@ TEST(CodePage, KoreanRoundTripsAndBadBytesShowAsQuestionMarks)
 }
 
 }  // namespace
+
+// Font sizes and turns from file data may be any number: the height is held to 16384 pixels, the
+// width and the escapement take their extremes without overflow.
+TEST(Dc, FontsOfExtremeSizesAndTurns)
+{
+    const std::pair<std::int32_t, int> heights[] = {{INT32_MIN, 16384}, {-16385, 16384}, {-20, 20}, {INT32_MAX, 0}};
+    for (const auto& [height, pixels] : heights) {
+        LOGFONTA log;
+        log.lfHeight = height;
+        log.lfWidth = INT32_MAX;
+        log.lfEscapement = INT32_MIN;
+        const QFont font = gdi::QtFontOf(log);
+        if (pixels > 0)
+            EXPECT_EQ(font.pixelSize(), pixels) << height;
+        else
+            EXPECT_LE(font.pixelSize(), 16384) << height;
+        EXPECT_GE(font.stretch(), 1);
+        gdi::Bitmap bitmap(20, 20);
+        const auto dc = gdi::Dc::CreateCompatibleDC(nullptr);
+        dc->SelectObject(&bitmap);
+        dc->SelectObject(gdi::CreateFontIndirect(log));
+        dc->TextOut(1, 1, "a");
+        dc->SelectObject(nullptr);
+    }
+}

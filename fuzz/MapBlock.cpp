@@ -1,0 +1,82 @@
+// A map block file (".XIB"): header, layer records and object records read in place. A block that
+// loads must draw every layer, fully in view and partly in view, without reading outside its image;
+// the read and the mapped load must agree.
+#include "FuzzInput.h"
+#include "maplib/core/CGeoViewPort.h"
+#include "maplib/core/CGeoXBlock.h"
+
+#include <QGuiApplication>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Text drawing needs a GUI application. It lives until the process ends and is never destroyed:
+// Qt cannot take it down from the exit handlers.
+void EnsureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fuzz_map_block";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* const application = new QGuiApplication(argc, argv);
+    (void)application;
+}
+
+void DrawAll(CGeoXBlock& block, const tagXBOUND& bound, double zoom)
+{
+    gdi::Bitmap bitmap(64, 48);
+    const auto dc = gdi::Dc::CreateCompatibleDC(nullptr);
+    dc->SelectObject(&bitmap);
+    // One view port for the run: its work buffers are large and made once.
+    static CGeoViewPort view;
+    const RECT client{0, 0, 64, 48};
+    view.SetWindowInfo(&client, 0);
+    view.SetLocation((static_cast<double>(bound.minx) + bound.maxx) / 200.0, (static_cast<double>(bound.miny) + bound.maxy) / 200.0, zoom, 1);
+    view.DrawBegin(nullptr, dc.get());
+    view.SetLineStyle(dc.get(), LINE_ATTR{8, 2, RGB(0, 0, 0)});
+    view.m_bDraw3DLayer = 1;
+    view.m_nFETextWidth = 40;
+    for (std::int32_t i = 0; i < block.m_pHeader->LayerCount; ++i) {
+        XLAYER_CTRL layer;
+        layer.LayerID = block.m_pLayers[i].LayerID;
+        if (block.DrawLayer(&view, &layer) != 1)
+            std::abort();  // a layer of the block is found and drawn
+    }
+    view.Flush();
+    dc->SelectObject(nullptr);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size > 1 << 16)
+        return 0;
+    EnsureApplication();
+    const MemoryFile file(data, size);
+    CGeoXBlock block;
+    block.m_strPath = file.Path();
+    block.m_nFileSize = static_cast<std::uint32_t>(size);
+    const int read = block.Load(block.m_strPath, 0);
+    CGeoXBlock mapped;
+    mapped.m_strPath = file.Path();
+    if (mapped.Load(1) != read)
+        std::abort();  // both loads judge the image alike
+    if (read == 0) {
+        if (block.IsOpen() || mapped.IsOpen())
+            std::abort();
+        return 0;
+    }
+    for (std::int32_t i = 0; i < block.m_pHeader->LayerCount && i < 4; ++i) {
+        const tagXBOUND bound = block.m_pLayers[i].Bound;
+        DrawAll(block, bound, 1e6);   // everything in view
+        DrawAll(block, bound, 0.01);  // most objects clipped
+    }
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "maplib/core/CGeoMapFile.h"
+
+CGeoMapFile::~CGeoMapFile() = default;

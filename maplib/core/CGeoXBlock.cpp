@@ -1,0 +1,331 @@
+#include "maplib/core/CGeoXBlock.h"
+
+#include "maplib/core/CDownLoadInternetFile.h"
+#include "maplib/core/CGeoViewPort.h"
+#include "platform/inet/Http.h"
+
+#include <QString>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::int64_t Int32At(const std::uint8_t* image, std::size_t offset) { return ReadInt32(image + offset); }
+
+std::uint32_t UInt32At(const std::uint8_t* image, std::size_t offset)
+{
+    std::uint32_t value;
+    std::memcpy(&value, image + offset, sizeof value);
+    return value;
+}
+
+// The line-like records: where their counts lie and how wide a point is.
+bool CheckParts(const std::uint8_t* record, std::uint64_t size, std::size_t countsAt, std::size_t pointBytes)
+{
+    const std::int64_t points = Int32At(record, countsAt);
+    const std::int64_t parts = Int32At(record, countsAt + 4);
+    if (points < 0 || parts < 0)
+        return false;
+    const std::uint64_t partsAt = countsAt + 8;
+    const std::uint64_t need = partsAt + 4 * static_cast<std::uint64_t>(parts) + pointBytes * static_cast<std::uint64_t>(points);
+    if (need > size)
+        return false;
+    std::int64_t sum = 0;
+    for (std::int64_t k = 0; k < parts; ++k) {
+        const std::int64_t n = Int32At(record, partsAt + 4 * static_cast<std::size_t>(k));
+        if (n < 0)
+            return false;
+        sum += n;
+        if (sum > points)
+            return false;
+    }
+    return sum == points;
+}
+
+bool CheckObject(int kind, const std::uint8_t* record, std::uint64_t size)
+{
+    const bool packed = (size & 1) != 0;
+    switch (kind) {
+    case XLAYER_LINE:
+    case XLAYER_AREA:
+        return CheckParts(record, size, 24, packed ? 4 : 8);
+    case XLAYER_TRISTRIP:
+        return CheckParts(record, size, 24, 8);
+    case XLAYER_BUILDING:
+        return CheckParts(record, size, 26, packed ? 4 : 8);
+    case 113:
+        return CheckParts(record, size, 30, 8);
+    case XLAYER_TEXT:
+        return sizeof(XOBJ_TEXT) + std::uint64_t{record[16]} <= size;
+    case XLAYER_ATEXT:
+        return sizeof(XOBJ_ATEXT) + std::uint64_t{record[24]} <= size;
+    case XLAYER_ETEXT:
+    case XLAYER_FETEXT:
+        return sizeof(XOBJ_ETEXT) + std::uint64_t{record[20]} <= size;
+    default:
+        return true;
+    }
+}
+
+}  // namespace
+
+std::uint32_t FixedObjectSize(int kind)
+{
+    switch (kind) {
+    case XLAYER_LINE:
+    case XLAYER_AREA:
+    case XLAYER_TRISTRIP:
+        return sizeof(XOBJ_LINE);
+    case XLAYER_BUILDING:
+        return sizeof(XOBJ_BUILDING);
+    case XLAYER_TEXT:
+        return sizeof(XOBJ_TEXT);
+    case XLAYER_SYMBOL:
+        return 16;
+    case XLAYER_ATEXT:
+        return sizeof(XOBJ_ATEXT);
+    case XLAYER_ETEXT:
+    case XLAYER_FETEXT:
+        return sizeof(XOBJ_ETEXT);
+    case 113:
+        return sizeof(XOBJ_EXLINE);
+    default:
+        return sizeof(XOBJ_HEAD);
+    }
+}
+
+bool CheckBlockImage(const std::uint8_t* image, std::size_t size)
+{
+    if (!image || size < sizeof(XIB_HDR) || UInt32At(image, 0) != size)
+        return false;
+    const std::int64_t layers = Int32At(image, 28);
+    if (layers < 0 || sizeof(XIB_HDR) + static_cast<std::uint64_t>(layers) * sizeof(CGeoXLayerInfo) > size)
+        return false;
+    for (std::int64_t i = 0; i < layers; ++i) {
+        const std::size_t at = sizeof(XIB_HDR) + static_cast<std::size_t>(i) * sizeof(CGeoXLayerInfo);
+        const int kind = image[at + 24];
+        const std::int64_t objects = Int32At(image, at + 25);
+        std::uint64_t offset = UInt32At(image, at + 33);
+        if (objects < 0 || offset > size)
+            return false;
+        const std::uint32_t fixed = FixedObjectSize(kind);
+        for (std::int64_t k = 0; k < objects; ++k) {
+            if (offset + sizeof(XOBJ_HEAD) > size)
+                return false;
+            const std::uint64_t recordSize = UInt32At(image, static_cast<std::size_t>(offset));
+            if (recordSize < fixed || offset + recordSize > size)
+                return false;
+            if (!CheckObject(kind, image + offset, recordSize))
+                return false;
+            offset += recordSize;
+        }
+    }
+    return true;
+}
+
+// ---- the loaded image
+
+struct CGeoXBlock::Image {
+    std::vector<std::uint8_t> bytes;  // a read image
+    void* view = nullptr;             // a mapped image
+    std::size_t viewSize = 0;
+    int file = -1;
+
+    Image() = default;
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+    ~Image()
+    {
+        if (view)
+            munmap(view, viewSize);
+        if (file >= 0)
+            close(file);
+    }
+    std::uint8_t* Data() { return view ? static_cast<std::uint8_t*>(view) : bytes.data(); }
+};
+
+CGeoXBlock::CGeoXBlock() = default;
+
+CGeoXBlock::~CGeoXBlock() { UnLoad(); }
+
+CGeoXBlock::CGeoXBlock(const CGeoXBlock& other)
+    : m_Bound(other.m_Bound), m_nFileSize(other.m_nFileSize), m_strPath(other.m_strPath)
+{
+    Attach(other.m_Image);
+}
+
+CGeoXBlock& CGeoXBlock::operator=(const CGeoXBlock& other)
+{
+    if (this != &other) {
+        m_Bound = other.m_Bound;
+        m_nFileSize = other.m_nFileSize;
+        m_strPath = other.m_strPath;
+        Attach(other.m_Image);
+    }
+    return *this;
+}
+
+void CGeoXBlock::Attach(std::shared_ptr<Image> image)
+{
+    m_Image = std::move(image);
+    m_pData = m_Image ? m_Image->Data() : nullptr;
+    m_pHeader = m_pData ? reinterpret_cast<XIB_HDR*>(m_pData) : nullptr;
+    m_pLayers = m_pData ? reinterpret_cast<CGeoXLayerInfo*>(m_pData + sizeof(XIB_HDR)) : nullptr;
+}
+
+int CGeoXBlock::UnLoad()
+{
+    Attach(nullptr);
+    return 1;
+}
+
+int CGeoXBlock::Load(int mapped)
+{
+    if (mapped != 0) {
+        UnLoad();
+        auto image = std::make_shared<Image>();
+        image->file = open(m_strPath.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat info {};
+        if (image->file < 0 || fstat(image->file, &info) != 0 || info.st_size < static_cast<off_t>(sizeof(XIB_HDR)) ||
+            static_cast<std::uint64_t>(info.st_size) > std::numeric_limits<std::uint32_t>::max())
+            return 0;
+        image->viewSize = static_cast<std::size_t>(info.st_size);
+        void* view = mmap(nullptr, image->viewSize, PROT_READ, MAP_PRIVATE, image->file, 0);
+        if (view == MAP_FAILED)
+            return 0;
+        image->view = view;
+        if (!CheckBlockImage(image->Data(), image->viewSize))
+            return 0;
+        Attach(std::move(image));
+        return 1;
+    }
+    std::ifstream file(m_strPath, std::ios::binary);
+    if (!file)
+        return 0;
+    UnLoad();
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!CheckBlockImage(bytes.data(), bytes.size()))
+        return 0;
+    auto image = std::make_shared<Image>();
+    image->bytes = std::move(bytes);
+    const auto read = static_cast<int>(image->bytes.size());
+    Attach(std::move(image));
+    return read;
+}
+
+int CGeoXBlock::Load(const std::string& path, int mapped)
+{
+    if (mapped != 0)
+        return Load(mapped);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file)
+        return 0;
+    UnLoad();
+    const std::streamoff length = file.tellg();
+    if (length < 0 || static_cast<std::uint64_t>(length) != m_nFileSize)
+        return 0;
+    auto image = std::make_shared<Image>();
+    image->bytes.resize(static_cast<std::size_t>(length));
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(image->bytes.data()), length))
+        return 0;
+    if (!CheckBlockImage(image->bytes.data(), image->bytes.size()))
+        return 0;
+    Attach(std::move(image));
+    return 1;
+}
+
+CGeoXLayerInfo* CGeoXBlock::FindLayer(std::int32_t layerID) const
+{
+    if (!m_pData || m_pHeader->LayerCount < 1)
+        return nullptr;
+    for (std::int32_t i = 0; i < m_pHeader->LayerCount; ++i) {
+        CGeoXLayerInfo* layer = m_pLayers + i;
+        if (layer->LayerID == layerID)
+            return layer;
+    }
+    return nullptr;
+}
+
+int CGeoXBlock::DrawLayer(CGeoViewPort* view, XLAYER_CTRL* layer)
+{
+    if (!m_pData || !view || !layer)
+        return 0;
+    CGeoXLayerInfo* info = FindLayer(layer->LayerID);
+    if (!info)
+        return 0;
+    info->DrawLayer(view, m_pData);
+    return 1;
+}
+
+int CGeoXBlock::InternetLoad(const std::string& localPath, const std::string& baseUrl)
+{
+    namespace fs = std::filesystem;
+    if (localPath.size() < 4)
+        return 0;
+    const std::string base = localPath.substr(0, localPath.size() - 4);
+    const fs::path basePath(base);
+    const std::string name = basePath.filename().string();
+    if (name.empty() || name == "." || name == "..")
+        return 0;
+    const std::string url = baseUrl + "/" + inet::PercentEncode(name) + ".XIB";
+    if (!inet::IsHttpUrl(url))
+        return 0;
+    const std::string temporary = base + ".TXB";
+    const std::string target = base + ".XIB";
+
+    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    if (!out)
+        return 0;
+    CDownloadProgressDlg dialog;
+    dialog.Create();
+    dialog.SetFileName(name + ".XIB");
+    dialog.SetRange(0, static_cast<std::int64_t>(m_nFileSize));
+    dialog.Repaint();
+
+    bool written = true;
+    inet::Request request{url, "XBLOCK"};
+    request.maxBytes = m_nFileSize;
+    const inet::Reply reply = inet::Get(request, [&](const char* data, std::size_t size, const inet::Reply& progress) {
+        if (std::fwrite(data, 1, size, out) != size) {
+            written = false;
+            return false;
+        }
+        dialog.SetPos(progress.bytes);
+        dialog.Repaint();
+        return true;
+    });
+    dialog.SetPos(m_nFileSize);
+    const bool closed = std::fclose(out) == 0;
+    dialog.DestroyWindow();
+
+    std::error_code error;
+    // A failed transfer gives 0; an answer that came whole but is not the block gives 1 (the
+    // block stays not loaded). Neither leaves the temporary file or touches the old block.
+    const bool tooLarge = reply.outcome == inet::Outcome::TooLarge;
+    if ((!reply.Ok() && !tooLarge) || !written || !closed) {
+        fs::remove(temporary, error);
+        return 0;
+    }
+    if (tooLarge || reply.status != 200 || reply.bytes != static_cast<std::int64_t>(m_nFileSize)) {
+        fs::remove(temporary, error);
+        return 1;
+    }
+    // The rename replaces the old block in one step: never a moment without a whole file.
+    fs::rename(temporary, target, error);
+    if (error) {
+        fs::remove(temporary, error);
+        return 1;
+    }
+    Load(target, 0);
+    return 1;
+}

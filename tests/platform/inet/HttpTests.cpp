@@ -1,0 +1,137 @@
+#include "platform/inet/Http.h"
+
+#include "tests/support/TestHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+
+namespace {
+
+class HttpTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        body.resize(25000);
+        for (std::size_t i = 0; i < body.size(); ++i)
+            body[i] = static_cast<char>('a' + i % 26);
+        std::ofstream(folder.filePath("data.bin").toStdString(), std::ios::binary) << body;
+    }
+
+    inet::Request RequestFor(const std::string& path) const
+    {
+        inet::Request request{server.BaseUrl() + path, "XBLOCK"};
+        request.timeouts = {2000, 500, 10000};
+        return request;
+    }
+
+    QTemporaryDir folder;
+    std::string body;
+    TestHttpServer server{folder.path().toStdString()};
+};
+
+TEST_F(HttpTest, TheBodyComesInChunksOfAtMostTenThousandBytes)
+{
+    std::string received;
+    std::size_t largest = 0;
+    int chunks = 0;
+    const inet::Reply reply = inet::Get(RequestFor("/data.bin"), [&](const char* data, std::size_t size, const inet::Reply& progress) {
+        EXPECT_EQ(progress.status, 200);
+        received.append(data, size);
+        largest = std::max(largest, size);
+        ++chunks;
+        return true;
+    });
+    EXPECT_TRUE(reply.Ok()) << reply.error;
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.contentLength, 25000);
+    EXPECT_EQ(reply.bytes, 25000);
+    EXPECT_EQ(received, body);
+    EXPECT_LE(largest, inet::ChunkSize);
+    EXPECT_GE(chunks, 3);
+    EXPECT_EQ(server.Paths(), std::vector<std::string>{"/data.bin"});
+    EXPECT_EQ(server.LastAgent(), "XBLOCK");
+}
+
+TEST_F(HttpTest, ANotFoundAnswerIsDeliveredWithItsStatus)
+{
+    const inet::Reply reply = inet::Get(RequestFor("/missing.bin"), {});
+    EXPECT_TRUE(reply.Ok());
+    EXPECT_EQ(reply.status, 404);
+}
+
+TEST_F(HttpTest, FailuresOfTheTransfer)
+{
+    struct Case {
+        const char* name;
+        TestHttpServer::Mode mode;
+        std::int64_t maxBytes;
+        inet::Outcome outcome;
+    };
+    const Case cases[] = {
+        {"announces more than it sends", TestHttpServer::Mode::WrongLength, -1, inet::Outcome::Failed},
+        {"stalls half way", TestHttpServer::Mode::Stall, -1, inet::Outcome::Failed},
+        {"larger than the cap", TestHttpServer::Mode::Serve, 20000, inet::Outcome::TooLarge},
+    };
+    for (const Case& c : cases) {
+        server.SetMode(c.mode);
+        inet::Request request = RequestFor("/data.bin");
+        request.maxBytes = c.maxBytes;
+        const auto started = std::chrono::steady_clock::now();
+        const inet::Reply reply = inet::Get(request, {});
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_EQ(reply.outcome, c.outcome) << c.name << ": " << reply.error;
+        EXPECT_FALSE(reply.error.empty()) << c.name;
+        EXPECT_LT(took, std::chrono::seconds(5)) << c.name;
+    }
+}
+
+TEST_F(HttpTest, AServerThatIsDownFailsWithoutStatus)
+{
+    inet::Request request{"http://127.0.0.1:" + std::to_string(TestHttpServer::ClosedPort()) + "/x", "XSM"};
+    request.timeouts = {2000, 500, 5000};
+    const inet::Reply reply = inet::Get(request, {});
+    EXPECT_EQ(reply.outcome, inet::Outcome::Failed);
+    EXPECT_EQ(reply.status, 0);
+    EXPECT_FALSE(reply.error.empty());
+}
+
+TEST_F(HttpTest, TheSinkCancels)
+{
+    int chunks = 0;
+    const inet::Reply reply = inet::Get(RequestFor("/data.bin"), [&](const char*, std::size_t, const inet::Reply&) {
+        ++chunks;
+        return false;
+    });
+    EXPECT_EQ(reply.outcome, inet::Outcome::Cancelled);
+    EXPECT_EQ(chunks, 1);
+}
+
+TEST(HttpUrl, OnlyHttpAndHttpsAreRequested)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"http://127.0.0.1/a", true}, {"HTTPS://example.org/a", true}, {"file:///etc/passwd", false},
+        {"ftp://example.org/a", false}, {"", false},                   {"http:/x", false},
+    };
+    for (const auto& [url, expected] : cases) {
+        EXPECT_EQ(inet::IsHttpUrl(url), expected) << url;
+        if (!expected) {
+            const inet::Reply reply = inet::Get({url, "x"}, {});
+            EXPECT_EQ(reply.outcome, inet::Outcome::Failed) << url;
+        }
+    }
+}
+
+TEST(HttpUrl, PercentEncoding)
+{
+    EXPECT_EQ(inet::PercentEncode("a_3"), "a_3");
+    EXPECT_EQ(inet::PercentEncode("a b/c?d#e%"), "a%20b%2Fc%3Fd%23e%25");
+    EXPECT_EQ(inet::PercentEncode("\xB5\xB5"), "%B5%B5");
+}
+
+}  // namespace

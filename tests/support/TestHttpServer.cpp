@@ -1,0 +1,170 @@
+#include "tests/support/TestHttpServer.h"
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+void SendAll(int socket, const std::string& data)
+{
+    std::size_t sent = 0;
+    while (sent < data.size()) {
+        const ssize_t n = send(socket, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+            return;
+        sent += static_cast<std::size_t>(n);
+    }
+}
+
+std::string Decode(const std::string& path)
+{
+    std::string out;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == '%' && i + 2 < path.size()) {
+            out += static_cast<char>(std::stoi(path.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += path[i];
+        }
+    }
+    return out;
+}
+
+std::string Head(int status, std::size_t length)
+{
+    std::ostringstream head;
+    head << "HTTP/1.1 " << status << (status == 200 ? " OK" : " Not Found") << "\r\nContent-Length: " << length
+         << "\r\nConnection: close\r\n\r\n";
+    return head.str();
+}
+
+}  // namespace
+
+TestHttpServer::TestHttpServer(std::filesystem::path folder) : folder_(std::move(folder))
+{
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(listener_, 16);
+    socklen_t length = sizeof address;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { Run(); });
+}
+
+TestHttpServer::~TestHttpServer()
+{
+    stop_ = true;
+    thread_.join();
+    close(listener_);
+}
+
+std::string TestHttpServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+std::vector<std::string> TestHttpServer::Paths() const
+{
+    std::lock_guard lock(mutex_);
+    return paths_;
+}
+
+std::string TestHttpServer::LastAgent() const
+{
+    std::lock_guard lock(mutex_);
+    return agent_;
+}
+
+int TestHttpServer::ClosedPort()
+{
+    const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+    close(s);
+    return ntohs(address.sin_port);
+}
+
+void TestHttpServer::Run()
+{
+    while (!stop_) {
+        pollfd waiting{listener_, POLLIN, 0};
+        if (poll(&waiting, 1, 50) <= 0)
+            continue;
+        const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0)
+            continue;
+        Answer(client);
+        close(client);
+    }
+}
+
+void TestHttpServer::Answer(int client)
+{
+    std::string request;
+    char buffer[4096];
+    while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+        pollfd waiting{client, POLLIN, 0};
+        if (poll(&waiting, 1, 2000) <= 0)
+            return;
+        const ssize_t n = recv(client, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            return;
+        request.append(buffer, static_cast<std::size_t>(n));
+    }
+    std::istringstream lines(request);
+    std::string method, path;
+    lines >> method >> path;
+    std::string agent;
+    const std::size_t at = request.find("User-Agent: ");
+    if (at != std::string::npos)
+        agent = request.substr(at + 12, request.find("\r\n", at) - at - 12);
+    {
+        std::lock_guard lock(mutex_);
+        paths_.push_back(path);
+        agent_ = agent;
+    }
+    const Mode mode = mode_;
+    std::string body;
+    const std::filesystem::path local = folder_ / Decode(path).substr(path.empty() ? 0 : 1);
+    std::error_code error;
+    std::ifstream file;
+    if (std::filesystem::is_regular_file(local, error))
+        file.open(local, std::ios::binary);
+    if (mode == Mode::NotFound || !file.is_open()) {
+        body = "<html>not found</html>";
+        SendAll(client, Head(404, body.size()) + body);
+        return;
+    }
+    body.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    switch (mode) {
+    case Mode::WrongLength:
+        SendAll(client, Head(200, body.size() + 10) + body);
+        return;
+    case Mode::Stall:
+    case Mode::Slow: {
+        SendAll(client, Head(200, body.size()) + body.substr(0, body.size() / 2));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(stallMs_.load());
+        while (!stop_ && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (mode == Mode::Slow)
+            SendAll(client, body.substr(body.size() / 2));
+        return;
+    }
+    default:
+        SendAll(client, Head(200, body.size()) + body);
+        return;
+    }
+}
