@@ -1,6 +1,7 @@
 #include "maplib/core/CGeoXLayerManager.h"
 
 #include "maplib/codecs/dib/CDibitmap.h"
+#include "maplib/io/ByteView.h"
 #include "maplib/ui/layerdialogs/GeAreaAttr.h"
 #include "maplib/ui/layerdialogs/GeBuildingAttr.h"
 #include "maplib/ui/layerdialogs/GeFETextAttr.h"
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <system_error>
 
@@ -75,23 +77,22 @@ int CGeoXLayerManager::Open(const char* path)
     m_pLayers.clear();
     m_bOpen = false;
     m_strPath = path ? path : "";
+    // The whole file is read first; the records and the symbol strip are then taken from memory.
     std::ifstream file(m_strPath, std::ios::binary);
     if (!path || !file)
         return 0;
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(m_strPath, error);
-    if (error || size < HeaderSize)
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad())
         return 0;
+    io::ByteView view(bytes.data(), bytes.size());
     XIC_HDR header;
-    if (!file.read(reinterpret_cast<char*>(&header), HeaderSize))
+    if (!view.Read(&header, HeaderSize))
         return 0;
     // The records the header claims must be in the file.
-    if (header.LayerCount < 0 ||
-        static_cast<std::uintmax_t>(header.LayerCount) > (size - HeaderSize) / RecordSize)
+    if (header.LayerCount < 0 || static_cast<std::size_t>(header.LayerCount) > view.Remaining() / RecordSize)
         return 0;
     std::vector<XLAYER_CTRL> layers(static_cast<std::size_t>(header.LayerCount));
-    if (!layers.empty() &&
-        !file.read(reinterpret_cast<char*>(layers.data()), static_cast<std::streamsize>(layers.size() * RecordSize)))
+    if (!view.Read(layers.data(), layers.size() * RecordSize))
         return 0;
     m_Header = header;
     m_pLayers = std::move(layers);
@@ -101,9 +102,10 @@ int CGeoXLayerManager::Open(const char* path)
     if (!m_ImageList.IsCreated())
         m_ImageList.Create(32, 32, gdi::ILC_COLOR32 | gdi::ILC_MASK, 0, 1);
     m_ImageList.Remove(-1);
-    if (static_cast<std::uintmax_t>(file.tellg()) < size) {
+    if (!view.AtEnd()) {
+        std::istringstream rest(std::string(reinterpret_cast<const char*>(view.Data() + view.Position()), view.Remaining()));
         CDibitmap strip;
-        if (strip.ReadFromFile(file)) {
+        if (strip.ReadFromFile(rest)) {
             if (const auto bitmap = strip.GetHbitmap(nullptr))
                 m_ImageList.Add(*bitmap, RGB(255, 255, 255));
         }

@@ -1,0 +1,164 @@
+#include "maplib/codecs/jpeg/JpegFile.h"
+
+#include <cstdio>
+#include <csetjmp>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <new>
+
+#include <jpeglib.h>
+
+namespace {
+
+// The library's error exit returns to the recovery point kept right after the error manager. Only
+// the C frames of the library and Decode lie between them, and Decode holds nothing that needs a
+// destructor, so the jump skips no C++ clean-up.
+struct ErrorManager {
+    jpeg_error_mgr manager;
+    std::jmp_buf recovery;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void JpegErrorExit(j_common_ptr info)
+{
+    auto* error = reinterpret_cast<ErrorManager*>(info->err);
+    (*info->err->format_message)(info, error->message);
+    std::longjmp(error->recovery, 1);
+}
+
+void Quiet(j_common_ptr) {}
+
+// Warnings (a stream cut short in its image data, stray bytes) leave the library decoding; the first
+// is kept for the caller.
+void KeepWarning(j_common_ptr info, int level)
+{
+    auto* error = reinterpret_cast<ErrorManager*>(info->err);
+    if (level < 0) {
+        if (error->message[0] == '\0')
+            (*info->err->format_message)(info, error->message);
+        ++info->err->num_warnings;
+    }
+}
+
+// The picture comes from here, between the library's calls, so that an allocation failure is a
+// result and never an exception through Decode.
+bool Allocate(PictureBlock* block, std::uint32_t width, std::uint32_t height, bool grey) noexcept
+{
+    try {
+        // The check of 1 GiB comes before any allocation.
+        const std::uint64_t stride = (std::uint64_t{width} * (grey ? 8 : 24) + 31) / 32 * 4;
+        if (stride * height > kMaxPictureBytes)
+            return false;
+        *block = CreateDibBlock(width, height, grey ? 8 : 24);
+        if (block->empty())
+            return false;
+        if (grey)
+            for (std::size_t i = 0; i < 256; ++i)
+                std::memset(block->data() + 40 + 4 * i, static_cast<int>(i), 3);
+        return true;
+    } catch (const std::bad_alloc&) {
+        block->clear();
+        return false;
+    }
+}
+
+bool Decode(const std::uint8_t* data, std::size_t size, int colours, PictureBlock* block, char* message)
+{
+    jpeg_decompress_struct info;
+    ErrorManager error;
+    error.message[0] = '\0';
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = JpegErrorExit;
+    error.manager.output_message = Quiet;
+    error.manager.emit_message = KeepWarning;
+    if (setjmp(error.recovery)) {
+        jpeg_destroy_decompress(&info);
+        std::memcpy(message, error.message, JMSG_LENGTH_MAX);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    // Progressive files keep every coefficient; their working memory is held to what a picture may take.
+    info.mem->max_memory_to_use = static_cast<long>(kMaxPictureBytes);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
+    info.out_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    if (!grey && colours > 0) {
+        info.quantize_colors = TRUE;
+        info.desired_number_of_colors = colours > 256 ? 256 : colours;
+    }
+    jpeg_calc_output_dimensions(&info);
+    if (!Allocate(block, info.output_width, info.output_height, grey)) {
+        jpeg_destroy_decompress(&info);
+        std::strcpy(message, "Picture too large");
+        return false;
+    }
+    jpeg_start_decompress(&info);
+    const std::size_t width = info.output_width;
+    const std::size_t stride = (width * (grey ? 8 : 24) + 31) / 32 * 4;
+    std::uint8_t* rows = block->data() + 40 + (grey ? 1024 : 0);
+    JSAMPARRAY line = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                static_cast<JDIMENSION>(width * info.output_components), 1);
+    while (info.output_scanline < info.output_height) {
+        // Rows from the top: the first read is the last row of the block.
+        std::uint8_t* target = rows + stride * (info.output_height - 1 - info.output_scanline);
+        jpeg_read_scanlines(&info, line, 1);
+        const JSAMPLE* source = line[0];
+        if (grey) {
+            std::memcpy(target, source, width);
+        } else if (info.quantize_colors) {
+            for (std::size_t x = 0; x < width; ++x) {
+                const int index = source[x];
+                target[3 * x] = info.colormap[2][index];
+                target[3 * x + 1] = info.colormap[1][index];
+                target[3 * x + 2] = info.colormap[0][index];
+            }
+        } else {
+            for (std::size_t x = 0; x < width; ++x) {
+                target[3 * x] = source[3 * x + 2];
+                target[3 * x + 1] = source[3 * x + 1];
+                target[3 * x + 2] = source[3 * x];
+            }
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    std::memcpy(message, error.message, JMSG_LENGTH_MAX);
+    return true;
+}
+
+} // namespace
+
+PictureBlock JpegFile::JpegToDIB(std::span<const std::uint8_t> data, int colours, std::string* error)
+{
+    PictureBlock block;
+    char message[JMSG_LENGTH_MAX] = {};
+    if (data.empty()) {
+        if (error)
+            *error = "Empty JPEG file";
+        return {};
+    }
+    if (!Decode(data.data(), data.size(), colours, &block, message)) {
+        if (error)
+            *error = message;
+        return {};
+    }
+    if (error)
+        *error = message;
+    return block;
+}
+
+PictureBlock JpegFile::JpegFileToDIB(const std::string& path, int colours, std::string* error)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes;
+    if (file.is_open())
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (!file.is_open() || file.bad()) {
+        if (error)
+            *error = "Can't open " + path;
+        return {};
+    }
+    return JpegToDIB(bytes, colours, error);
+}

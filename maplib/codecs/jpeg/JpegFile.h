@@ -1,0 +1,22 @@
+// JPEG pictures into picture blocks, through libjpeg over memory.
+//
+// Grey-scale files give an 8-bit picture with the grey ramp as its colour table; colour files a
+// 24-bit picture (blue, green, red); with a colour count above 0 the library first quantises them to
+// that many colours (at most 256), as the raster layer has always loaded them. A stream the library refuses, one whose pixels would pass 1 GiB, and a file
+// that cannot be read give an empty block, with the library's message in error. A stream cut short in
+// its image data decodes as the library fills it (the missing rows grey) and leaves its warning in error;
+// a clean stream leaves error empty.
+#pragma once
+
+#include "maplib/codecs/dib/PictureBlock.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+class JpegFile {
+public:
+    static PictureBlock JpegToDIB(std::span<const std::uint8_t> data, int colours = 0, std::string* error = nullptr);
+    // Reads the whole file, then decodes it as JpegToDIB does.
+    static PictureBlock JpegFileToDIB(const std::string& path, int colours = 0, std::string* error = nullptr);
+};
