@@ -21,20 +21,20 @@
 
 namespace {
 
-struct Spec {
+struct LayerWanted {
     std::int32_t type;
     std::int32_t id;
     std::uint32_t order;
     const char* name;  // UTF-8
 };
 
-XLAYER_CTRL Record(const Spec& spec)
+XLAYER_CTRL Record(const LayerWanted& wanted)
 {
     XLAYER_CTRL layer;
-    layer.Type = spec.type;
-    layer.LayerID = spec.id;
-    layer.Order = spec.order;
-    const std::string name = gdi::Utf8ToCp949(spec.name);
+    layer.Type = wanted.type;
+    layer.LayerID = wanted.id;
+    layer.Order = wanted.order;
+    const std::string name = gdi::Utf8ToCp949(wanted.name);
     std::memcpy(layer.Name, name.data(), name.size());
     return layer;
 }
@@ -247,8 +247,8 @@ TEST_F(LayerManager, EachKindOpensItsDialogAndCancelChangesNothing)
 {
     CGeoXLayerManager manager;
     manager.m_pLayers = StyledLayers();
-    for (const Spec& other : {Spec{9, 7, 6, "strip"}, Spec{17, 8, 7, "atext"}, Spec{18, 9, 8, "etext"},
-                              Spec{34, 10, 9, "ext"}})
+    for (const LayerWanted& other : {LayerWanted{9, 7, 6, "strip"}, LayerWanted{17, 8, 7, "atext"}, LayerWanted{18, 9, 8, "etext"},
+                              LayerWanted{34, 10, 9, "ext"}})
         manager.m_pLayers.push_back(Record(other));
     manager.m_Header.LayerCount = 10;
     const std::vector<XLAYER_CTRL> before = manager.m_pLayers;

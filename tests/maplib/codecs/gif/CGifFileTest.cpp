@@ -46,17 +46,17 @@ TEST(CGifFile, ReadsBothVersionsAndSkipsExtensions)
 {
     for (const char* version : {"87a", "89a"}) {
         for (bool extensions : {false, true}) {
-            giftest::Spec spec;
-            spec.version = version;
-            spec.width = 3;
-            spec.height = 2;
-            spec.global = kFour;
-            spec.extensions = extensions;
-            spec.indices = {0, 1, 2, 3, 2, 1};
+            giftest::Layout layout;
+            layout.version = version;
+            layout.width = 3;
+            layout.height = 2;
+            layout.global = kFour;
+            layout.extensions = extensions;
+            layout.indices = {0, 1, 2, 3, 2, 1};
             CGifFile gif;
             unsigned w = 0;
             unsigned h = 0;
-            EXPECT_EQ(Read(gif, giftest::Build(spec), &w, &h), Expected(kFour, spec.indices)) << version << extensions;
+            EXPECT_EQ(Read(gif, giftest::Build(layout), &w, &h), Expected(kFour, layout.indices)) << version << extensions;
             EXPECT_EQ(w, 3u);
             EXPECT_EQ(h, 2u);
             EXPECT_EQ(gif.ErrorText(), "No Error");
@@ -71,41 +71,41 @@ TEST(CGifFile, InterlacedRowsFollowThePasses)
         std::vector<Colour> table;
         for (int i = 0; i < 16; ++i)
             table.push_back({static_cast<std::uint8_t>(i * 10), 0, 0});
-        giftest::Spec spec;
-        spec.height = c.height;
-        spec.global = table;
-        spec.interlaced = true;
-        spec.codeSize = 4;
+        giftest::Layout layout;
+        layout.height = c.height;
+        layout.global = table;
+        layout.interlaced = true;
+        layout.codeSize = 4;
         for (unsigned k = 0; k < c.height; ++k)
-            spec.indices.push_back(static_cast<std::uint8_t>(k));
+            layout.indices.push_back(static_cast<std::uint8_t>(k));
         std::vector<std::uint8_t> rows(c.height);
         for (unsigned k = 0; k < c.height; ++k)
             rows[c.rowOfFileRow[k]] = static_cast<std::uint8_t>(k);
         CGifFile gif;
-        EXPECT_EQ(Read(gif, giftest::Build(spec)), Expected(table, rows)) << c.height;
+        EXPECT_EQ(Read(gif, giftest::Build(layout)), Expected(table, rows)) << c.height;
     }
 }
 
 TEST(CGifFile, LocalTableWinsOverTheGlobalOne)
 {
     const std::vector<Colour> local = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {11, 12, 13}};
-    giftest::Spec spec;
-    spec.width = 4;
-    spec.global = kFour;
-    spec.local = local;
-    spec.indices = {3, 2, 1, 0};
+    giftest::Layout layout;
+    layout.width = 4;
+    layout.global = kFour;
+    layout.local = local;
+    layout.indices = {3, 2, 1, 0};
     CGifFile gif;
-    EXPECT_EQ(Read(gif, giftest::Build(spec)), Expected(local, spec.indices));
+    EXPECT_EQ(Read(gif, giftest::Build(layout)), Expected(local, layout.indices));
 }
 
 TEST(CGifFile, NoTableMeansBlackNeverAnEarlierFilesColours)
 {
     CGifFile gif;
-    giftest::Spec withTable;
+    giftest::Layout withTable;
     withTable.global = kFour;
     withTable.indices = {0};
     ASSERT_EQ(Read(gif, giftest::Build(withTable)), Expected(kFour, {0}));
-    giftest::Spec without;
+    giftest::Layout without;
     without.indices = {0};
     EXPECT_EQ(Read(gif, giftest::Build(without)), std::vector<std::uint8_t>(3, 0));
 }
@@ -114,12 +114,12 @@ TEST(CGifFile, AspectOtherThanSquareIsNotedAndReadingGoesOn)
 {
     struct Case { std::uint8_t aspect; const char* text; };
     for (const Case& c : {Case{0, "No Error"}, Case{49, "No Error"}, Case{17, "Non-square pixels in GIF image.\nIgnoring that fact..."}}) {
-        giftest::Spec spec;
-        spec.global = kFour;
-        spec.aspect = c.aspect;
-        spec.indices = {2};
+        giftest::Layout layout;
+        layout.global = kFour;
+        layout.aspect = c.aspect;
+        layout.indices = {2};
         CGifFile gif;
-        EXPECT_EQ(Read(gif, giftest::Build(spec)), Expected(kFour, {2}));
+        EXPECT_EQ(Read(gif, giftest::Build(layout)), Expected(kFour, {2}));
         EXPECT_EQ(gif.ErrorText(), c.text);
     }
 }
@@ -127,13 +127,13 @@ TEST(CGifFile, AspectOtherThanSquareIsNotedAndReadingGoesOn)
 // A good 2 × 1 file with a global table of 4 and a local one of 4, cut or patched.
 std::vector<std::uint8_t> GoodFile(bool local)
 {
-    giftest::Spec spec;
-    spec.width = 2;
-    spec.global = kFour;
+    giftest::Layout layout;
+    layout.width = 2;
+    layout.global = kFour;
     if (local)
-        spec.local = kFour;
-    spec.indices = {1, 2};
-    return giftest::Build(spec);
+        layout.local = kFour;
+    layout.indices = {1, 2};
+    return giftest::Build(layout);
 }
 
 TEST(CGifFile, FailuresGiveTheirTexts)
@@ -181,13 +181,13 @@ TEST(CGifFile, FailuresGiveTheirTexts)
 
 TEST(CGifFile, DataEndingEarlyKeepsWhatWasDecoded)
 {
-    giftest::Spec spec;
-    spec.width = 4;
-    spec.height = 4;
-    spec.global = kFour;
-    spec.indices.assign(16, 2);
-    spec.blockSize = 3;
-    std::vector<std::uint8_t> file = giftest::Build(spec);
+    giftest::Layout layout;
+    layout.width = 4;
+    layout.height = 4;
+    layout.global = kFour;
+    layout.indices.assign(16, 2);
+    layout.blockSize = 3;
+    std::vector<std::uint8_t> file = giftest::Build(layout);
     // Keep the code size byte, the first 3-byte sub-block and part of the second.
     const std::size_t data = 13 + 12 + 10 + 1;
     file.resize(data + 4 + 2);
@@ -298,14 +298,14 @@ namespace {
 // An interlaced image whose data ends after its first row: every other row is index 0, passes and all.
 TEST(CGifFile, InterlacedDataEndingEarlyFillsTheRestWithIndexZero)
 {
-    giftest::Spec spec;
-    spec.width = 3;
-    spec.height = 9;
-    spec.global = kFour;
-    spec.interlaced = true;
-    spec.indices = {2, 2, 2};
-    spec.endCode = false;
-    const std::vector<std::uint8_t> file = giftest::Build(spec);
+    giftest::Layout layout;
+    layout.width = 3;
+    layout.height = 9;
+    layout.global = kFour;
+    layout.interlaced = true;
+    layout.indices = {2, 2, 2};
+    layout.endCode = false;
+    const std::vector<std::uint8_t> file = giftest::Build(layout);
     CGifFile gif;
     const auto picture = Read(gif, file);
     ASSERT_EQ(picture.size(), 81u);

@@ -67,7 +67,7 @@ inline std::vector<std::uint8_t> LiteralData(const std::vector<std::uint8_t>& in
     return out;
 }
 
-struct Spec {
+struct Layout {
     std::string version = "87a";
     unsigned width = 1;
     unsigned height = 1;
@@ -90,7 +90,7 @@ inline int TableBits(std::size_t entries)
     return k;
 }
 
-inline std::vector<std::uint8_t> Build(const Spec& s)
+inline std::vector<std::uint8_t> Build(const Layout& s)
 {
     std::vector<std::uint8_t> out = {'G', 'I', 'F'};
     out.insert(out.end(), s.version.begin(), s.version.end());
