@@ -1,0 +1,598 @@
+// The sample page.
+#include "app/entry/frmSampleInfo.h"
+
+#include "app/entry/EntryPages.h"
+#include "app/entry/frmLayerInfo.h"
+#include "app/foundation/CodeLookups.h"
+#include "app/foundation/DbConnection.h"
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/GridInputChecks.h"
+#include "app/foundation/GridProcedures.h"
+#include "app/foundation/HoleNumbering.h"
+#include "app/foundation/ProjectHousekeeping.h"
+#include "app/foundation/SampleCodeRenaming.h"
+#include "app/foundation/TextInputChecks.h"
+#include "app/foundation/modGlobal.h"
+#include "app/shell/PageOrder.h"
+#include "app/shell/TreeNodeStates.h"
+#include "platform/fs/FileSystemObject.h"
+#include "platform/vb/VbRuntime.h"
+
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const DataPageRegistration<frmSampleInfo> registration(QStringLiteral("frmSampleInfo"));
+
+QString Tag(const char* procedure)
+{
+    return QStringLiteral(" [Err]Sample-> ") + QString::fromLatin1(procedure) + QLatin1Char(' ');
+}
+
+enum Column : long { kCode = 1, kShape = 2, kMethod = 3, kFrom = 4, kTo = 5 };
+constexpr long kColumns = 5;
+constexpr long kCodeBackColor = 0xFFE4B5;
+constexpr int kMaxSamples = 99;
+
+// The code of a grid row as stored (with the project code), or empty for a row without a code yet.
+QString OldCode(grid::SpreadGrid& grid, long row)
+{
+    const QString shown = GetCellText(grid, kCode, row);
+    return shown.isEmpty() ? QString() : kProjectCode + shown;
+}
+
+QString Renumbered(const QString& code, long number)
+{
+    return vb::Left(code, static_cast<int>(code.size()) - 2) + vb::Format(static_cast<double>(number), QStringLiteral("00"));
+}
+
+// A count box text as a whole number of samples; throws for anything else.
+long CountOf(const QString& text)
+{
+    const QString trimmed = vb::Trim(text);
+    bool ok = false;
+    const long value = trimmed.toLong(&ok);
+    if (!ok || value < 0 || value > kMaxSamples)
+        throw std::invalid_argument(QStringLiteral("시료채취 수가 숫자가 아닙니다: '%1'").arg(text).toStdString());
+    return value;
+}
+
+void Fail(const QString& what, const QString& description)
+{
+    forms::MsgBox(what + QStringLiteral("\r\n") + description, forms::vbCritical, QStringLiteral("오류"));
+}
+
+// A picture file of a deleted result, removed once the deletion is committed.
+struct Picture {
+    QString folder;
+    QString file;
+};
+
+struct ResultTable {
+    const char* table;
+    const char* key;
+    const char* suffix;  // appended to the sample code to give the key
+    const char* folder;
+    std::vector<const char*> pictures;
+};
+
+const std::vector<ResultTable>& ResultTables()
+{
+    static const std::vector<ResultTable> tables = {
+        {"GEO_CLASSIFICATION", "SAMPLE_CODE", "", "/SOIL_CLASSIFICATION", {"GRAPH_IMAGE"}},
+        {"GEO_CBR_COMPAC", "SAMPLE_CODE", "", "/SOIL_CBR", {"GRAPH_IMAGE1", "GRAPH_IMAGE2"}},
+        {"GEO_CONSOLIDATION", "SAMPLE_CODE", "", "", {}},
+        {"GEO_CONSOLIDATION_USUAL", "SAMPLE_CODE", "", "/SOIL_CONSOLIDATION", {"GRAPH_IMAGE"}},
+        {"GEO_UNCONFINED_USUAL", "SAMPLE_CODE", "", "/SOIL_UNCONFINED", {"GRAPH_IMAGE"}},
+        {"GEO_TRIAXIAL_USUAL", "SAMPLE_CODE", "", "", {}},
+        {"GEO_TRIAXIAL_CU", "TRI_CODE", "CU", "/SOIL_TRIAXIAL", {"GRAPH_IMAGE1", "GRAPH_IMAGE2"}},
+        {"GEO_TRIAXIAL_UU", "TRI_CODE", "UU", "/SOIL_TRIAXIAL", {"GRAPH_IMAGE1", "GRAPH_IMAGE2"}},
+    };
+    return tables;
+}
+
+// Deletes the soil laboratory rows of one sample and gives the pictures they named.
+std::vector<Picture> DeleteSampleResults(db::Connection& conn, const QString& code)
+{
+    std::vector<Picture> pictures;
+    for (const ResultTable& t : ResultTables()) {
+        const QString table = QString::fromLatin1(t.table);
+        const QString where = QStringLiteral(" where ") + QString::fromLatin1(t.key) + QStringLiteral(" = ?");
+        const QString key = code + QString::fromLatin1(t.suffix);
+        for (db::Recordset rs = conn.Execute(QStringLiteral("select * from ") + table + where, key); !rs.EOF_();
+             rs.MoveNext())
+            for (const char* column : t.pictures) {
+                const QString file = TextOf(rs, column);
+                if (!vb::Trim(file).isEmpty())
+                    pictures.push_back({QString::fromLatin1(t.folder), file});
+            }
+        conn.Execute(QStringLiteral("delete from ") + table + where, key);
+    }
+    return pictures;
+}
+
+// Removes the pictures no remaining row names; a file that cannot be removed is logged only, the
+// rows being gone already.
+void RemovePictures(db::Connection& conn, const std::vector<Picture>& pictures)
+{
+    for (const Picture& p : pictures) {
+        HandledErrLog(ErrLog::Form, Tag("SampleNumDelete"), [&] {
+            for (const ResultTable& t : ResultTables())
+                for (const char* column : t.pictures)
+                    if (QString::fromLatin1(t.folder) == p.folder
+                        && CountRows(conn,
+                                     QString::fromLatin1(t.table) + QStringLiteral(" where ") + QString::fromLatin1(column)
+                                         + QStringLiteral(" = ?"),
+                                     {p.file}) > 0)
+                        return;
+            const fs::FileSystemObject fso;
+            const QString path = gImagePath + p.folder + u'/' + p.file;
+            if (fso.FileExists(path))
+                fso.DeleteFile(path);
+        });
+    }
+}
+
+}  // namespace
+
+frmSampleInfo::frmSampleInfo() : Form(QStringLiteral("frmSampleInfo")), fpSpread(Client())
+{
+    SetCaption(QStringLiteral("시료채취정보"));
+    resize(forms::ToPixels(9600), forms::ToPixels(7800));
+    Frame1.Move(120, 60, 9360, 1260);
+    auto row = [](forms::Label& label, const char* caption, forms::TextBox& box, int left, int top) {
+        label.SetCaption(QString::fromUtf8(caption));
+        label.Move(left, top + 45, 1320, 255);
+        box.Move(left + 1380, top, 2900, 315);
+        box.SetLocked(true);
+        box.setStyleSheet(QStringLiteral("background-color: #E0E0E0"));
+    };
+    row(Label1, "프로젝트 명 :", txtPName, 240, 300);
+    row(Label10, "시추공 코드 :", txtHoleCode, 240, 780);
+    row(Label9, "시추공 명 :", txtHoleName, 4800, 780);
+    Frame4.SetCaption(QStringLiteral("시료채취 입력"));
+    Frame4.Move(120, 1440, 9360, 5580);
+    Label2.SetCaption(QStringLiteral("시료채취 수 : "));
+    Label2.Move(240, 1785, 1320, 255);
+    txtNum.Move(1620, 1740, 900, 315);
+    cmInsert.Move(7920, 1700, 600, 400);
+    cmDelete.Move(8640, 1700, 600, 400);
+    fpSpread.setObjectName(QStringLiteral("fpSpread"));
+    fpSpread.setGeometry(forms::ToPixels(240), forms::ToPixels(2220), forms::ToPixels(9120), forms::ToPixels(4680));
+    cmdPrev.SetCaption(QStringLiteral("이전"));
+    cmdPrev.Move(6960, 7140, 1200, 420);
+    cmdNext.SetCaption(QStringLiteral("다음"));
+    cmdNext.Move(8280, 7140, 1200, 420);
+
+    fpSpread.Click = [this](long Col, long Row) { fpSpread_Click(Col, Row); };
+    fpSpread.Change = [this](long Col, long Row) { fpSpread_Change(Col, Row); };
+    fpSpread.EditChange = [this](long Col, long Row) { fpSpread_EditChange(Col, Row); };
+    fpSpread.ComboSelChange = [this](long Col, long Row) { fpSpread_ComboSelChange(Col, Row); };
+    SelectAllOnFocus(txtNum);
+    txtNum.Click = [this] { bNumClicked_ = true; };
+    txtNum.Change = [this] { txtNum_Change(); };
+    txtNum.KeyDown = [this](int& KeyCode, int Shift) { txtNum_KeyDown(KeyCode, Shift); };
+    txtNum.LostFocus = [this] { txtNum_LostFocus(); };
+    cmInsert.Click = [this] { cmInsert_Click(); };
+    cmDelete.Click = [this] { cmDelete_Click(); };
+    cmdNext.Click = [this] { cmdNext_Click(); };
+    cmdPrev.Click = [this] { cmdPrev_Click(); };
+}
+
+void frmSampleInfo::Form_Load()
+{
+    CenterForm(*this, 0, 0);
+    LoadSampleCombos();
+}
+
+void frmSampleInfo::LoadSampleCombos()
+{
+    HandledErrLog(ErrLog::Form, Tag("SettingSampleInfo"), [this] {
+        fpSpread.SetMaxCols(kColumns);
+        db::Connection& conn = ProjectConnection();
+        db::Recordset shapes =
+            conn.Execute(QStringLiteral("select SHAPE_CODE, SHAPE_NAME from GEO_SAMPLE_SHAPE_TB order by SHAPE_CODE"));
+        SetComboCell(fpSpread, kShape, -1, shapes);
+        db::Recordset methods = conn.Execute(QStringLiteral(
+            "select METHOD_CODE, METHOD_NAME from GEO_SAMPLE_METHOD_TB order by substr(METHOD_CODE, length(METHOD_CODE), 1)"));
+        SetComboCell(fpSpread, kMethod, -1, methods);
+    });
+}
+
+void frmSampleInfo::SetSampleGrid(long& n)
+{
+    n = std::clamp<long>(n, 0, kMaxSamples);
+    SetSpreadSize(fpSpread, kColumns, n);
+    for (long column = 0; column <= kColumns; ++column)
+        fpSpread.SetColWidth(column, 11);
+    const double widths[] = {13, 12, 12, 11, 9};
+    for (long column = kCode; column <= kColumns; ++column)
+        fpSpread.SetColWidth(column, widths[column - 1]);
+    fpSpread.SetCol(kCode);
+    fpSpread.SetRow(-1);
+    fpSpread.SetCellType(grid::CellTypeStaticText);
+    fpSpread.SetBackColor(kCodeBackColor);
+    fpSpread.SetCol(kCode);
+    fpSpread.SetRow(0);
+    fpSpread.SetCol2(kColumns);
+    fpSpread.SetRow2(n);
+    fpSpread.SetBlockMode(true);
+    fpSpread.SetTypeHAlign(grid::TypeHAlignCenter);
+    fpSpread.SetBlockMode(false);
+    ShowSpreadCol(fpSpread, 0, false);
+    const char* const headers[] = {"번호", "시료코드", "시료종류", "샘플링 방법", "심도_FROM(m)", "심도_TO(m)"};
+    for (long column = 0; column <= kColumns; ++column)
+        SetCellText(fpSpread, column, 0, QString::fromUtf8(headers[column]));
+}
+
+void frmSampleInfo::ClearSampleGrid()
+{
+    long none = 0;
+    SetSampleGrid(none);
+}
+
+void frmSampleInfo::SettingSampleInfo()
+{
+    HandledErrLog(ErrLog::Form, Tag("SettingSampleInfo"), [this] {
+        EnableHole(gHoleCode);
+        txtPName.SetText(gProjectName);
+        txtHoleCode.SetText(vb::Mid(gHoleCode, 6));
+        txtHoleName.SetText(gHoleName);
+        ClearSpreadText(fpSpread);
+        db::Recordset rs = ProjectConnection().Execute(
+            QStringLiteral("select * from GEO_SAMPLE_INFO where HOLE_CODE = ? "
+                           "order by substr(SAMPLE_CODE, length(HOLE_CODE)+3)"),
+            gHoleCode);
+        long count = rs.RecordCount();
+        if (count < 1) {
+            ClearSampleGrid();
+            txtNum.SetText(QStringLiteral("0"));
+            return;
+        }
+        SetSampleGrid(count);
+        txtNum.SetText(QString::number(count));
+        for (long r = 1; !rs.EOF_() && r <= count; rs.MoveNext(), ++r) {
+            SetCellText(fpSpread, kCode, r, vb::Mid(TextOf(rs, "SAMPLE_CODE"), 6));
+            SetCellText(fpSpread, kShape, r, GetShapeName(TextOf(rs, "SAMPLE_SHAPE")));
+            SetCellText(fpSpread, kMethod, r, GetMethodName(TextOf(rs, "SAMPLE_SAMPLING_METHOD")));
+            SetCellText(fpSpread, kFrom, r, TextOf(rs, "SAMPLE_DEPTH_FROM"));
+            SetCellText(fpSpread, kTo, r, TextOf(rs, "SAMPLE_DEPTH_TO"));
+        }
+        SetActiveCell(fpSpread, kShape, 1);
+        fpSpread.SetEditMode(true);
+    });
+}
+
+bool frmSampleInfo::CheckSAMPLE()
+{
+    bool result = false;
+    HandledErrLog(ErrLog::Form, Tag("CheckSAMPLE"), [this, &result] {
+        for (long r = 1; r <= fpSpread.MaxRows(); ++r) {
+            const QString number = QString::number(r);
+            auto cell = [&](long column) { return vb::Trim(GetCellText(fpSpread, column, r)); };
+            if (cell(kShape).isEmpty())
+                return Inform(number + QStringLiteral("번째 시료채취 시료종류를 입력하세요!"));
+            if (cell(kMethod).isEmpty())
+                return Inform(number + QStringLiteral("번째 시료채취 샘플링방법을 입력하세요!"));
+            if (cell(kFrom).isEmpty())
+                return Inform(number + QStringLiteral("번째 시료채취 심도(From)를 입력하세요!"));
+            if (!vb::IsNumeric(cell(kFrom)))
+                return Inform(QStringLiteral("숫자를 입력하세요"));
+            if (cell(kTo).isEmpty())
+                return Inform(number + QStringLiteral("번째 시료채취 심도(To)를 입력하세요!"));
+            if (!vb::IsNumeric(cell(kTo)))
+                return Inform(QStringLiteral("숫자를 입력하세요"));
+        }
+        result = true;
+    });
+    return result;
+}
+
+void frmSampleInfo::WriteSampleCount(long count)
+{
+    db::Connection& conn = ProjectConnection();
+    if (CountRows(conn, QStringLiteral("GEO_SITETEST where HOLE_CODE = ?"), {gHoleCode}) > 0)
+        conn.Execute(QStringLiteral("update GEO_SITETEST set SAMPLE_NUM = ? where HOLE_CODE = ?"), count, gHoleCode);
+}
+
+bool frmSampleInfo::SaveSAMPLE()
+{
+    QString failure;
+    const bool saved = HandledErrLog(ErrLog::Form, Tag("SaveSAMPLE"), [this] {
+        // Everything is read and checked before anything is written.
+        const long count = CountOf(txtNum.Text());
+        struct Sample {
+            QString code, shape, method;
+            double from, to;
+        };
+        std::vector<Sample> samples;
+        for (long r = 1; r <= fpSpread.MaxRows(); ++r) {
+            const QString shape = GetShapeCode(GetCellText(fpSpread, kShape, r));
+            QString code = OldCode(fpSpread, r);
+            if (code.isEmpty())  // a kind typed rather than chosen: the row's own code
+                code = gHoleCode + shape + vb::Format(static_cast<double>(r), QStringLiteral("00"));
+            double depth[2] = {0, 0};
+            for (int k = 0; k < 2; ++k) {
+                const QString text = vb::Trim(GetCellText(fpSpread, k == 0 ? kFrom : kTo, r));
+                if (text.isEmpty())
+                    continue;
+                if (!vb::IsNumeric(text))
+                    throw std::invalid_argument(
+                        QStringLiteral("%1번째 시료채취 심도가 숫자가 아닙니다: '%2'").arg(r).arg(text).toStdString());
+                depth[k] = vb::CDbl(text);
+            }
+            samples.push_back({code, shape, GetMethodCode(GetCellText(fpSpread, kMethod, r)), depth[0], depth[1]});
+        }
+        db::Connection& conn = ProjectConnection();
+        db::Transaction work(conn);
+        for (const Sample& s : samples) {
+            if (CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {s.code}) > 0)
+                conn.Execute(QStringLiteral("update GEO_SAMPLE_INFO set HOLE_CODE = ?, SAMPLE_DEPTH_FROM = ?, "
+                                            "SAMPLE_DEPTH_TO = ?, SAMPLE_SAMPLING_METHOD = ?, SAMPLE_SHAPE = ? "
+                                            "where SAMPLE_CODE = ?"),
+                             {gHoleCode, s.from, s.to, s.method, s.shape, s.code});
+            else
+                conn.Execute(QStringLiteral("insert into GEO_SAMPLE_INFO(HOLE_CODE, SAMPLE_CODE,SAMPLE_DEPTH_FROM,"
+                                            "SAMPLE_DEPTH_TO,SAMPLE_SAMPLING_METHOD,SAMPLE_SHAPE) values(?,?,?,?,?,?)"),
+                             {gHoleCode, s.code, s.from, s.to, s.method, s.shape});
+        }
+        WriteSampleCount(count);
+        work.Commit();
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            SetCellText(fpSpread, kCode, static_cast<long>(i) + 1, vb::Mid(samples[i].code, 6));
+        if (!samples.empty())
+            gSampleCode = samples.front().code;
+    }, KeepDescription(&failure));
+    if (!saved)
+        Fail(QStringLiteral("시료채취정보를 저장할 수 없습니다."), failure);
+    return saved;
+}
+
+bool frmSampleInfo::SampleNumInsert(grid::SpreadGrid& grid, long& row, QString& count)
+{
+    QString failure;
+    const bool done = HandledErrLog(ErrLog::Form, Tag("SampleNumInsert"), [&] {
+        const long value = bNumClicked_ ? CountOf(count) : CountOf(count) + 1;
+        std::vector<std::pair<long, QString>> moved;
+        db::Connection& conn = ProjectConnection();
+        db::Transaction work(conn);
+        // From the bottom up, so that no new code meets a code that has not moved yet.
+        for (long i = grid.MaxRows(); i >= std::max(row + 1, 1L); --i) {
+            const QString old = OldCode(grid, i);
+            if (old.isEmpty())
+                continue;
+            const QString renamed = Renumbered(old, i + 1);
+            if (CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {old}) > 0)
+                conn.Execute(QStringLiteral("update GEO_SAMPLE_INFO set SAMPLE_CODE = ?, SAMPLE_NUMBER = ? "
+                                            "where SAMPLE_CODE = ?"),
+                             {renamed, vb::Right(renamed, 4), old});
+            ChangeSampleCode(renamed, old);
+            moved.emplace_back(i, renamed);
+        }
+        WriteSampleCount(value);
+        work.Commit();
+        for (const auto& [i, code] : moved)
+            SetCellText(grid, kCode, i, vb::Mid(code, 6));
+    }, KeepDescription(&failure));
+    if (!done)
+        Fail(QStringLiteral("시료를 삽입할 수 없습니다."), failure);
+    return done;
+}
+
+bool frmSampleInfo::SampleNumDelete(grid::SpreadGrid& grid, long& row, QString& count)
+{
+    QString failure;
+    const bool done = HandledErrLog(ErrLog::Form, Tag("SampleNumDelete"), [&] {
+        const long value = std::max(CountOf(count) - 1, 0L);
+        if (row < 1 || row > grid.MaxRows())
+            throw std::invalid_argument("no sample row chosen");
+        std::vector<std::pair<long, QString>> moved;
+        std::vector<Picture> pictures;
+        db::Connection& conn = ProjectConnection();
+        db::Transaction work(conn);
+        for (long i = row; i <= grid.MaxRows(); ++i) {
+            const QString old = OldCode(grid, i);
+            if (old.isEmpty())
+                continue;
+            const bool stored = CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {old}) > 0;
+            if (i == row) {
+                if (stored)
+                    conn.Execute(QStringLiteral("delete from GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), old);
+                // The deleted sample's results go with it: the next sample takes its code.
+                pictures = DeleteSampleResults(conn, old);
+                continue;
+            }
+            const QString renamed = Renumbered(old, i - 1);
+            if (stored)
+                conn.Execute(QStringLiteral("update GEO_SAMPLE_INFO set SAMPLE_CODE = ?, SAMPLE_NUMBER = ? "
+                                            "where SAMPLE_CODE = ?"),
+                             {renamed, vb::Right(renamed, 4), old});
+            ChangeSampleCode(renamed, old);
+            moved.emplace_back(i, renamed);
+        }
+        WriteSampleCount(value);
+        work.Commit();
+        RemovePictures(conn, pictures);
+        for (const auto& [i, code] : moved)
+            SetCellText(grid, kCode, i, vb::Mid(code, 6));
+    }, KeepDescription(&failure));
+    if (!done)
+        Fail(QStringLiteral("시료를 삭제할 수 없습니다."), failure);
+    return done;
+}
+
+void frmSampleInfo::cmInsert_Click()
+{
+    HandledErrLog(ErrLog::Form, Tag("cmInsert_Click"), [this] {
+        QString count = txtNum.Text();
+        if (!bNumClicked_ && !vb::Trim(count).isEmpty() && CountOf(count) >= kMaxSamples) {
+            Inform(QStringLiteral("시료는 99개까지 입력할 수 있습니다."));
+            return;
+        }
+        if (!SampleNumInsert(fpSpread, nCurRow_, count))
+            return;
+        InsertSpreadRow(fpSpread, nCurRow_);
+        ++nCurRow_;
+        if (!bNumClicked_) {
+            const QString text = vb::Trim(txtNum.Text());
+            if (text.isEmpty())
+                txtNum.SetText(QStringLiteral("0"));
+            else if (vb::IsNumeric(text))
+                txtNum.SetText(QString::number(vb::Val(text) + 1));
+        }
+        fpSpread.SetFocus();
+    });
+}
+
+void frmSampleInfo::cmDelete_Click()
+{
+    HandledErrLog(ErrLog::Form, Tag("cmDelete_Click"), [this] {
+        // A header click leaves no data row chosen: nothing to delete.
+        if ((nCurCol_ == 0 && nCurRow_ == 0) || nCurRow_ < 1 || nCurRow_ > fpSpread.MaxRows()) {
+            Inform(QStringLiteral("컬럼을 선택하세요!"));
+            return;
+        }
+        QString count = txtNum.Text();
+        if (CountOf(count) > 0) {
+            if (!SampleNumDelete(fpSpread, nCurRow_, count))
+                return;
+            DeleteSpreadRow(fpSpread, nCurRow_);
+            nCurRow_ = fpSpread.ActiveRow();
+            txtNum.SetText(QString::number(std::max(CountOf(txtNum.Text()) - 1, 0L)));
+        }
+        fpSpread.SetFocus();
+    });
+}
+
+void frmSampleInfo::fpSpread_ComboSelChange(long Col, long Row)
+{
+    if (Col != kShape || Row < 1)
+        return;
+    QString failure;
+    const bool done = HandledErrLog(ErrLog::Form, Tag("fpSpread_ComboSelChange"), [&] {
+        const QString shape = GetShapeCode(GetCellText(fpSpread, kShape, Row));
+        if (shape.isEmpty())
+            return;
+        const QString old = OldCode(fpSpread, Row);
+        const QString renamed = gHoleCode + shape + vb::Format(static_cast<double>(Row), QStringLiteral("00"));
+        if (!old.isEmpty()) {
+            db::Connection& conn = ProjectConnection();
+            db::Transaction work(conn);
+            if (CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {old}) > 0)
+                conn.Execute(QStringLiteral("update GEO_SAMPLE_INFO set HOLE_CODE = ?, SAMPLE_CODE = ?, "
+                                            "SAMPLE_NUMBER = ?, SAMPLE_SHAPE = ? where SAMPLE_CODE = ?"),
+                             {gHoleCode, renamed, vb::Right(renamed, 4), shape, old});
+            if (renamed != old)
+                ChangeSampleCode(renamed, old);
+            work.Commit();
+        }
+        SetCellText(fpSpread, kCode, Row, vb::Mid(renamed, 6));
+    }, KeepDescription(&failure));
+    if (!done)
+        Fail(QStringLiteral("시료종류를 변경할 수 없습니다."), failure);
+}
+
+void frmSampleInfo::fpSpread_Click(long Col, long Row)
+{
+    nCurCol_ = Col;
+    nCurRow_ = Row;
+}
+
+void frmSampleInfo::fpSpread_Change(long Col, long Row)
+{
+    HandledErrLog(ErrLog::Form, Tag("fpSpread_Change"), [&] {
+        if (Col == kFrom || Col == kTo)
+            CompareDepthPoint(fpSpread, kFrom, kTo, Col, Row, false, false);
+        fpSpread.SetEditMode(true);
+    });
+}
+
+void frmSampleInfo::fpSpread_EditChange(long Col, long Row)
+{
+    HandledErrLog(ErrLog::Form, Tag("fpSpread_EditChange"), [&] {
+        if (Col == kFrom || Col == kTo)
+            CheckCellNumeric(fpSpread, Col, Row);
+    });
+}
+
+void frmSampleInfo::txtNum_Change()
+{
+    HandledErrLog(ErrLog::Form, Tag("txtNum_Change"), [this] {
+        if (txtNum.Text().isEmpty() || !CheckTextNumeric(txtNum, 2) || vb::Val(txtNum.Text()) < 1)
+            return;
+        SetActiveCell(fpSpread, kShape, 1);
+        fpSpread.SetEditMode(true);
+    });
+}
+
+void frmSampleInfo::txtNum_KeyDown(int& KeyCode, int)
+{
+    if (KeyCode == 13)
+        txtNumModify();
+}
+
+void frmSampleInfo::txtNum_LostFocus()
+{
+    if (bNumClicked_)
+        txtNumModify();
+    bNumClicked_ = false;
+}
+
+void frmSampleInfo::txtNumModify()
+{
+    HandledErrLog(ErrLog::Form, Tag("txtNumModify"), [this] {
+        long n = 0;
+        if (!bNumClicked_) {
+            n = CountOf(txtNum.Text());
+        } else {
+            nCurCol_ = fpSpread.MaxCols();
+            nCurRow_ = fpSpread.MaxRows();
+            n = vb::Trim(txtNum.Text()).isEmpty() ? 0 : CountOf(txtNum.Text());
+        }
+        SetSampleGrid(n);
+    });
+    bNumClicked_ = false;
+}
+
+void frmSampleInfo::cmdNext_Click()
+{
+    HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this] {
+        if (!CheckSAMPLE() || !SaveSAMPLE())
+            return;
+        HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [] { SetSampleNodeState(gHoleCode); });
+        if (CountRows(ProjectConnection(), QStringLiteral("GEO_SAMPLE_INFO where HOLE_CODE = ?"), {gHoleCode}) < 1
+            && forms::MsgBox(QStringLiteral("입력된 시료채취정보가 없습니다.\r\n입력하시겠습니까?."), forms::vbYesNo,
+                             QStringLiteral("정보")) == forms::vbYes)
+            return;
+        OpenPageWithGrid(*this, QStringLiteral("frmMeterial"));
+    });
+}
+
+void frmSampleInfo::cmdPrev_Click()
+{
+    HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [this] {
+        if (CheckSAMPLE()) {
+            if (!SaveSAMPLE())
+                return;  // told; the page stays
+            HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [] { SetSampleNodeState(gHoleCode); });
+        } else if (!LeaveUnsaved()) {
+            return;
+        }
+        GoBack();
+    });
+}
+
+void frmSampleInfo::GoBack()
+{
+    if (HasSiteTests()) {
+        OpenFieldTestPage(*this);
+        return;
+    }
+    Hide();
+    frmLayerInfo& layers = forms::Instance<frmLayerInfo>();
+    layers.SettingLayerInfo();
+    layers.Show();
+    layers.fpSpread.SetFocus();
+}
