@@ -18,6 +18,11 @@
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -62,6 +67,14 @@ long CountOf(const QString& text)
 void Fail(const QString& what, const QString& description)
 {
     forms::MsgBox(what + QStringLiteral("\r\n") + description, forms::vbCritical, QStringLiteral("오류"));
+}
+
+// A depth as SQL takes it: a number in the C locale ("1,5" is no number).
+bool IsDepth(const QString& text)
+{
+    bool ok = false;
+    vb::Trim(text).toDouble(&ok);
+    return ok;
 }
 
 // A picture file of a deleted result, removed once the deletion is committed.
@@ -113,25 +126,61 @@ std::vector<Picture> DeleteSampleResults(db::Connection& conn, const QString& co
     return pictures;
 }
 
-// Removes the pictures no remaining row names; a file that cannot be removed is logged only, the
-// rows being gone already.
-void RemovePictures(db::Connection& conn, const std::vector<Picture>& pictures)
-{
-    for (const Picture& p : pictures) {
-        HandledErrLog(ErrLog::Form, Tag("SampleNumDelete"), [&] {
-            for (const ResultTable& t : ResultTables())
-                for (const char* column : t.pictures)
-                    if (QString::fromLatin1(t.folder) == p.folder
-                        && CountRows(conn,
-                                     QString::fromLatin1(t.table) + QStringLiteral(" where ") + QString::fromLatin1(column)
-                                         + QStringLiteral(" = ?"),
-                                     {p.file}) > 0)
-                        return;
-            const fs::FileSystemObject fso;
+// The pictures of a deleted sample are set aside under temporary names while the samples below take
+// their codes (a moved picture may take a deleted one's name), removed once the deletion is committed
+// and given their names back when it failed.
+class SetAsidePictures {
+public:
+    explicit SetAsidePictures(const std::vector<Picture>& pictures)
+    {
+        for (const Picture& p : pictures) {
             const QString path = gImagePath + p.folder + u'/' + p.file;
-            if (fso.FileExists(path))
-                fso.DeleteFile(path);
-        });
+            // Not beginning with a sample code: renamings never take it for one of theirs.
+            const QString temp = gImagePath + p.folder + QStringLiteral("/~deleted~") + p.file;
+            if (!QFile::exists(path) || QFile::exists(temp))
+                continue;
+            if (!QFile::rename(path, temp))
+                throw std::runtime_error(QStringLiteral("그림 파일을 옮길 수 없습니다: %1").arg(path).toStdString());
+            aside_.emplace_back(path, temp);
+        }
+    }
+    void Remove()
+    {
+        for (const auto& [path, temp] : aside_)
+            HandledErrLog(ErrLog::Form, Tag("SampleNumDelete"), [&] { fs::FileSystemObject().DeleteFile(temp); });
+        aside_.clear();
+    }
+    void Restore()
+    {
+        for (const auto& [path, temp] : aside_)
+            if (!QFile::exists(path))
+                QFile::rename(temp, path);
+        aside_.clear();
+    }
+
+private:
+    std::vector<std::pair<QString, QString>> aside_;
+};
+
+// The picture folders whose files carry the sample code at the head of their names.
+const char* const kPictureFolders[] = {"/SOIL_CLASSIFICATION", "/SOIL_CBR", "/SOIL_CONSOLIDATION", "/SOIL_UNCONFINED",
+                                       "/SOIL_TRIAXIAL"};
+
+// Gives back their old names to the pictures that renamings already moved, latest first, when the
+// transaction around them failed and their rows name the old codes again. A name taken meanwhile
+// stays taken (the file keeps its new name); nothing here throws.
+void UndoPictureRenames(const std::vector<std::pair<QString, QString>>& renamings)
+{
+    for (auto it = renamings.rbegin(); it != renamings.rend(); ++it) {
+        const auto& [renamed, old] = *it;
+        for (const char* folder : kPictureFolders) {
+            const QDir dir(gImagePath + QString::fromLatin1(folder));
+            for (const QString& name : dir.entryList({renamed + QStringLiteral("*")}, QDir::Files)) {
+                const QString back = old + name.mid(renamed.size());
+                if (!dir.exists(back))
+                    QFile::rename(dir.filePath(name), dir.filePath(back));
+            }
+        }
     }
 }
 
@@ -278,11 +327,11 @@ bool frmSampleInfo::CheckSAMPLE()
                 return Inform(number + QStringLiteral("번째 시료채취 샘플링방법을 입력하세요!"));
             if (cell(kFrom).isEmpty())
                 return Inform(number + QStringLiteral("번째 시료채취 심도(From)를 입력하세요!"));
-            if (!vb::IsNumeric(cell(kFrom)))
+            if (!IsDepth(cell(kFrom)))
                 return Inform(QStringLiteral("숫자를 입력하세요"));
             if (cell(kTo).isEmpty())
                 return Inform(number + QStringLiteral("번째 시료채취 심도(To)를 입력하세요!"));
-            if (!vb::IsNumeric(cell(kTo)))
+            if (!IsDepth(cell(kTo)))
                 return Inform(QStringLiteral("숫자를 입력하세요"));
         }
         result = true;
@@ -318,10 +367,10 @@ bool frmSampleInfo::SaveSAMPLE()
                 const QString text = vb::Trim(GetCellText(fpSpread, k == 0 ? kFrom : kTo, r));
                 if (text.isEmpty())
                     continue;
-                if (!vb::IsNumeric(text))
+                if (!IsDepth(text))
                     throw std::invalid_argument(
                         QStringLiteral("%1번째 시료채취 심도가 숫자가 아닙니다: '%2'").arg(r).arg(text).toStdString());
-                depth[k] = vb::CDbl(text);
+                depth[k] = text.toDouble();
             }
             samples.push_back({code, shape, GetMethodCode(GetCellText(fpSpread, kMethod, r)), depth[0], depth[1]});
         }
@@ -353,6 +402,7 @@ bool frmSampleInfo::SaveSAMPLE()
 bool frmSampleInfo::SampleNumInsert(grid::SpreadGrid& grid, long& row, QString& count)
 {
     QString failure;
+    std::vector<std::pair<QString, QString>> renamings;
     const bool done = HandledErrLog(ErrLog::Form, Tag("SampleNumInsert"), [&] {
         const long value = bNumClicked_ ? CountOf(count) : CountOf(count) + 1;
         std::vector<std::pair<long, QString>> moved;
@@ -369,6 +419,7 @@ bool frmSampleInfo::SampleNumInsert(grid::SpreadGrid& grid, long& row, QString& 
                                             "where SAMPLE_CODE = ?"),
                              {renamed, vb::Right(renamed, 4), old});
             ChangeSampleCode(renamed, old);
+            renamings.emplace_back(renamed, old);
             moved.emplace_back(i, renamed);
         }
         WriteSampleCount(value);
@@ -376,20 +427,23 @@ bool frmSampleInfo::SampleNumInsert(grid::SpreadGrid& grid, long& row, QString& 
         for (const auto& [i, code] : moved)
             SetCellText(grid, kCode, i, vb::Mid(code, 6));
     }, KeepDescription(&failure));
-    if (!done)
+    if (!done) {
+        UndoPictureRenames(renamings);
         Fail(QStringLiteral("시료를 삽입할 수 없습니다."), failure);
+    }
     return done;
 }
 
 bool frmSampleInfo::SampleNumDelete(grid::SpreadGrid& grid, long& row, QString& count)
 {
     QString failure;
+    std::vector<std::pair<QString, QString>> renamings;
+    std::optional<SetAsidePictures> aside;
     const bool done = HandledErrLog(ErrLog::Form, Tag("SampleNumDelete"), [&] {
         const long value = std::max(CountOf(count) - 1, 0L);
         if (row < 1 || row > grid.MaxRows())
             throw std::invalid_argument("no sample row chosen");
         std::vector<std::pair<long, QString>> moved;
-        std::vector<Picture> pictures;
         db::Connection& conn = ProjectConnection();
         db::Transaction work(conn);
         for (long i = row; i <= grid.MaxRows(); ++i) {
@@ -401,7 +455,7 @@ bool frmSampleInfo::SampleNumDelete(grid::SpreadGrid& grid, long& row, QString& 
                 if (stored)
                     conn.Execute(QStringLiteral("delete from GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), old);
                 // The deleted sample's results go with it: the next sample takes its code.
-                pictures = DeleteSampleResults(conn, old);
+                aside.emplace(DeleteSampleResults(conn, old));
                 continue;
             }
             const QString renamed = Renumbered(old, i - 1);
@@ -410,16 +464,22 @@ bool frmSampleInfo::SampleNumDelete(grid::SpreadGrid& grid, long& row, QString& 
                                             "where SAMPLE_CODE = ?"),
                              {renamed, vb::Right(renamed, 4), old});
             ChangeSampleCode(renamed, old);
+            renamings.emplace_back(renamed, old);
             moved.emplace_back(i, renamed);
         }
         WriteSampleCount(value);
         work.Commit();
-        RemovePictures(conn, pictures);
+        if (aside)
+            aside->Remove();
         for (const auto& [i, code] : moved)
             SetCellText(grid, kCode, i, vb::Mid(code, 6));
     }, KeepDescription(&failure));
-    if (!done)
+    if (!done) {
+        UndoPictureRenames(renamings);
+        if (aside)
+            aside->Restore();
         Fail(QStringLiteral("시료를 삭제할 수 없습니다."), failure);
+    }
     return done;
 }
 

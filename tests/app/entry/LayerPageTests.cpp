@@ -1,6 +1,7 @@
 #include "tests/app/entry/EntryFixture.h"
 
 #include "app/entry/frmLayerInfo.h"
+#include "app/entry/frmSampleInfo.h"
 #include "app/entry/frmSelectClass.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/GridProcedures.h"
@@ -39,15 +40,6 @@ public:
     std::array<std::unique_ptr<grid::SpreadGrid>, 9> grids;
 };
 
-// The sample page until it lands: one grid; records its loads.
-class FakeSampleInfo : public forms::Form, public DataPage {
-public:
-    FakeSampleInfo() : Form(QStringLiteral("frmSampleInfo")), fpSpread(Client()) {}
-    void Setting() override { Journal() << "frmSampleInfo.Setting"; }
-    bool HasPublicSave() const override { return false; }
-    grid::SpreadGrid fpSpread;
-};
-
 struct Layer {
     const char* from;
     const char* to;
@@ -72,14 +64,12 @@ protected:
         gHoleCode = "P0142CB001";
         gHoleName = "BH-1";
         RegisterDataPage<FakeLabInfo>(QStringLiteral("frmLabInfo"));
-        RegisterDataPage<FakeSampleInfo>(QStringLiteral("frmSampleInfo"));
     }
 
     void TearDown() override
     {
         forms::UnloadAll();
         UnregisterDataPage(QStringLiteral("frmLabInfo"));
-        UnregisterDataPage(QStringLiteral("frmSampleInfo"));
         Journal().clear();
         EntryProject::TearDown();
     }
@@ -421,11 +411,11 @@ TEST_F(LayerPage, NextWithoutFieldTestsOpensTheSamplePage)
     frmLayerInfo& page = Load();
     Fill(page, kTwo);
     page.cmdNext.SetValue(true);
-    auto* sample = dynamic_cast<FakeSampleInfo*>(LoadedDataPage("frmSampleInfo"));
+    auto* sample = dynamic_cast<frmSampleInfo*>(LoadedDataPage("frmSampleInfo"));
     ASSERT_NE(sample, nullptr);
     EXPECT_TRUE(sample->Visible());
     EXPECT_EQ(sample->focusWidget(), &sample->fpSpread);
-    EXPECT_EQ(Journal(), QStringList{"frmSampleInfo.Setting"});
+    EXPECT_EQ(sample->txtHoleCode.Text(), "CB001");
     EXPECT_EQ(LoadedDataPage("frmLabInfo"), nullptr);
     EXPECT_FALSE(page.Visible());
     EXPECT_EQ(ProjectTreeView().Nodes("CB001Layer").Image(), 1);

@@ -1,0 +1,258 @@
+#include "tests/app/entry/EntryFixture.h"
+
+#include "app/entry/frmSampleInfo.h"
+#include "app/foundation/GridProcedures.h"
+#include "app/foundation/modGlobal.h"
+
+#include <QFile>
+
+namespace {
+
+// The three stored samples of CB001: two undisturbed samples and a standard penetration sample, each
+// with a classification result (its sand content tells whose it is) and its graph picture.
+class SamplePage : public EntryProject {
+protected:
+    void SetUp() override
+    {
+        EntryProject::SetUp();
+        QDir(gImagePath + "/SOIL_CLASSIFICATION").removeRecursively();
+        StoredProject({2});
+        LoadProjectTree("None");
+        gProjectName = "Site";
+        gHoleCode = "P0142CB001";
+        gHoleName = "BH-1";
+        const char* const codes[] = {"P0142CB001UD01", "P0142CB001UD02", "P0142CB001SS03"};
+        for (int i = 0; i < 3; ++i) {
+            const QString code = QString::fromLatin1(codes[i]);
+            Exec("insert into GEO_SAMPLE_INFO (HOLE_CODE, SAMPLE_CODE, SAMPLE_NUMBER, SAMPLE_DEPTH_FROM, SAMPLE_DEPTH_TO, "
+                 "SAMPLE_SAMPLING_METHOD, SAMPLE_SHAPE) values ('P0142CB001', ?, ?, ?, ?, 'M2', ?)",
+                 {code, code.right(4), i * 2.0, i * 2.0 + 1, code.mid(10, 2)});
+            Exec("insert into GEO_CLASSIFICATION (SAMPLE_CODE, CLASSI_SAND, GRAPH_IMAGE) values (?, ?, ?)",
+                 {code, (i + 1) * 10, code + ".jpg"});
+            PutPicture("SOIL_CLASSIFICATION", code + ".jpg", QByteArray::number((i + 1) * 10));
+        }
+        Exec("insert into GEO_SITETEST (HOLE_CODE, SAMPLE_NUM) values ('P0142CB001', 3)");
+    }
+
+    static frmSampleInfo& Load()
+    {
+        frmSampleInfo& page = forms::Instance<frmSampleInfo>();
+        page.SettingSampleInfo();
+        page.Show();
+        return page;
+    }
+
+    static QStringList Samples()
+    {
+        return Rows("select SAMPLE_CODE, SAMPLE_NUMBER, SAMPLE_SHAPE from GEO_SAMPLE_INFO order by SAMPLE_CODE");
+    }
+    static QStringList Results()
+    {
+        return Rows("select SAMPLE_CODE, CLASSI_SAND, GRAPH_IMAGE from GEO_CLASSIFICATION order by SAMPLE_CODE");
+    }
+    static QStringList Codes(frmSampleInfo& page)
+    {
+        QStringList codes;
+        for (long r = 1; r <= page.fpSpread.MaxRows(); ++r)
+            codes << GetCellText(page.fpSpread, 1, r);
+        return codes;
+    }
+    static QString SampleNum() { return Rows("select SAMPLE_NUM from GEO_SITETEST").join(','); }
+    // Every picture's content, in name order: "name=content".
+    static QStringList PictureContents()
+    {
+        QStringList out;
+        const QDir folder(gImagePath + "/SOIL_CLASSIFICATION");
+        for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
+            QFile f(folder.filePath(name));
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            out << name + "=" + QString::fromLatin1(f.readAll());
+        }
+        return out;
+    }
+};
+
+struct Case {
+    const char* what;
+    bool insert;
+    long row;  // the row clicked; 0: none
+    QStringList grid;
+    QStringList samples;
+    QStringList results;
+    QStringList pictures;
+    QString count;
+};
+
+}  // namespace
+
+TEST(SamplePageRegistration, JoinsThePageRegistry) { EXPECT_TRUE(IsDataPageRegistered("frmSampleInfo")); }
+
+TEST_F(SamplePage, LoadsTheSamplesOfTheHole)
+{
+    frmSampleInfo& page = Load();
+    EXPECT_EQ(page.Caption(), "시료채취정보");
+    EXPECT_EQ(page.txtHoleCode.Text(), "CB001");
+    EXPECT_EQ(page.txtNum.Text(), "3");
+    EXPECT_EQ(Codes(page), QStringList({"CB001UD01", "CB001UD02", "CB001SS03"}));
+    EXPECT_EQ(GetCellText(page.fpSpread, 2, 1), "불교란시료");
+    EXPECT_EQ(GetCellText(page.fpSpread, 3, 1), "얇은관 샘플러");
+    EXPECT_EQ(GetCellText(page.fpSpread, 1, 0), "시료코드");
+    EXPECT_EQ(GetCellText(page.fpSpread, 5, 2), "3");
+}
+
+TEST_F(SamplePage, InsertAndDeleteMoveCodesResultsAndPicturesTogether)
+{
+    const std::vector<Case> cases = {
+        {"insert below row 2", true, 2, {"CB001UD01", "CB001UD02", "", "CB001SS04"},
+         {"P0142CB001SS04|SS04|SS", "P0142CB001UD01|UD01|UD", "P0142CB001UD02|UD02|UD"},
+         {"P0142CB001SS04|30|P0142CB001SS04.jpg", "P0142CB001UD01|10|P0142CB001UD01.jpg",
+          "P0142CB001UD02|20|P0142CB001UD02.jpg"},
+         {"P0142CB001SS04.jpg=30", "P0142CB001UD01.jpg=10", "P0142CB001UD02.jpg=20"}, "4"},
+        {"insert before any click", true, 0, {"", "CB001UD02", "CB001UD03", "CB001SS04"},
+         {"P0142CB001SS04|SS04|SS", "P0142CB001UD02|UD02|UD", "P0142CB001UD03|UD03|UD"},
+         {"P0142CB001SS04|30|P0142CB001SS04.jpg", "P0142CB001UD02|10|P0142CB001UD02.jpg",
+          "P0142CB001UD03|20|P0142CB001UD03.jpg"},
+         {"P0142CB001SS04.jpg=30", "P0142CB001UD02.jpg=10", "P0142CB001UD03.jpg=20"}, "4"},
+        {"delete row 1: the next sample of the same kind takes its code, not its results", false, 1,
+         {"CB001UD01", "CB001SS02"},
+         {"P0142CB001SS02|SS02|SS", "P0142CB001UD01|UD01|UD"},
+         {"P0142CB001SS02|30|P0142CB001SS02.jpg", "P0142CB001UD01|20|P0142CB001UD01.jpg"},
+         {"P0142CB001SS02.jpg=30", "P0142CB001UD01.jpg=20"}, "2"},
+        {"delete row 2", false, 2, {"CB001UD01", "CB001SS02"},
+         {"P0142CB001SS02|SS02|SS", "P0142CB001UD01|UD01|UD"},
+         {"P0142CB001SS02|30|P0142CB001SS02.jpg", "P0142CB001UD01|10|P0142CB001UD01.jpg"},
+         {"P0142CB001SS02.jpg=30", "P0142CB001UD01.jpg=10"}, "2"},
+        {"delete the last row", false, 3, {"CB001UD01", "CB001UD02"},
+         {"P0142CB001UD01|UD01|UD", "P0142CB001UD02|UD02|UD"},
+         {"P0142CB001UD01|10|P0142CB001UD01.jpg", "P0142CB001UD02|20|P0142CB001UD02.jpg"},
+         {"P0142CB001UD01.jpg=10", "P0142CB001UD02.jpg=20"}, "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        frmSampleInfo& page = Load();
+        if (c.row > 0)
+            page.fpSpread.Click(2, c.row);
+        (c.insert ? page.cmInsert : page.cmDelete).SetValue(true);
+        EXPECT_TRUE((*ui)->Transcript().empty());
+        EXPECT_EQ(Codes(page), c.grid);
+        EXPECT_EQ(Samples(), c.samples);
+        EXPECT_EQ(Results(), c.results);
+        EXPECT_EQ(PictureContents(), c.pictures);
+        EXPECT_EQ(page.txtNum.Text(), c.count);
+        EXPECT_EQ(SampleNum(), c.count);
+    }
+}
+
+TEST_F(SamplePage, DeleteWithoutADataRowIsRefused)
+{
+    for (long col : {0L, 2L}) {  // nothing clicked; a header cell clicked
+        SCOPED_TRACE(col);
+        TearDown();
+        SetUp();
+        frmSampleInfo& page = Load();
+        if (col != 0)
+            page.fpSpread.Click(col, 0);
+        const QStringList before = Samples();
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        page.cmDelete.SetValue(true);
+        ExpectCheckMessage("컬럼을 선택하세요!");
+        EXPECT_EQ(Samples(), before);
+        EXPECT_EQ(Codes(page).size(), 3);
+        EXPECT_EQ(SampleNum(), "3");
+    }
+}
+
+TEST_F(SamplePage, AFailedDeleteChangesNothing)
+{
+    frmSampleInfo& page = Load();
+    const QStringList samples = Samples(), results = Results(), pictures = PictureContents();
+    FailOn("GEO_CLASSIFICATION", "update", "new.SAMPLE_CODE = 'P0142CB001SS02'");
+    page.fpSpread.Click(2, 1);
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    page.cmDelete.SetValue(true);
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    EXPECT_TRUE((*ui)->Transcript()[0].text.startsWith("시료를 삭제할 수 없습니다.\r\n"));
+    EXPECT_EQ(Samples(), samples);
+    EXPECT_EQ(Results(), results);
+    EXPECT_EQ(PictureContents(), pictures);
+    EXPECT_EQ(Codes(page), QStringList({"CB001UD01", "CB001UD02", "CB001SS03"}));
+    EXPECT_EQ(page.txtNum.Text(), "3");
+    EXPECT_EQ(SampleNum(), "3");
+}
+
+TEST_F(SamplePage, AKindChangeRenamesTheSampleAndItsResults)
+{
+    frmSampleInfo& page = Load();
+    SetCellText(page.fpSpread, 2, 3, "불교란시료");
+    page.fpSpread.ComboSelChange(2, 3);
+    EXPECT_EQ(Codes(page), QStringList({"CB001UD01", "CB001UD02", "CB001UD03"}));
+    EXPECT_EQ(Samples(), QStringList({"P0142CB001UD01|UD01|UD", "P0142CB001UD02|UD02|UD", "P0142CB001UD03|UD03|UD"}));
+    EXPECT_EQ(Results().last(), "P0142CB001UD03|30|P0142CB001UD03.jpg");
+    // The method column writes nothing.
+    const QStringList before = Samples();
+    SetCellText(page.fpSpread, 3, 1, "코어배럴");
+    page.fpSpread.ComboSelChange(3, 1);
+    EXPECT_EQ(Samples(), before);
+}
+
+TEST_F(SamplePage, ANewRowTakesItsCodeWithItsKindAndIsStoredBySave)
+{
+    frmSampleInfo& page = Load();
+    page.fpSpread.Click(2, 3);
+    page.cmInsert.SetValue(true);
+    SetCellText(page.fpSpread, 2, 4, "교란시료");
+    page.fpSpread.ComboSelChange(2, 4);
+    EXPECT_EQ(GetCellText(page.fpSpread, 1, 4), "CB001DS04");
+    EXPECT_EQ(Samples().size(), 3);
+    SetCellText(page.fpSpread, 3, 4, "핸드오거");
+    SetCellText(page.fpSpread, 4, 4, "7.5");
+    SetCellText(page.fpSpread, 5, 4, "8");
+    ASSERT_TRUE(page.CheckSAMPLE());
+    ASSERT_TRUE(page.SaveSAMPLE());
+    EXPECT_EQ(Rows("select SAMPLE_CODE, SAMPLE_DEPTH_FROM, SAMPLE_DEPTH_TO, SAMPLE_SAMPLING_METHOD, SAMPLE_SHAPE "
+                   "from GEO_SAMPLE_INFO where SAMPLE_CODE = 'P0142CB001DS04'"),
+              QStringList{"P0142CB001DS04|7.5|8|M6|DS"});
+    EXPECT_EQ(SampleNum(), "4");
+    EXPECT_EQ(gSampleCode, "P0142CB001UD01");
+}
+
+TEST_F(SamplePage, TheCheckNamesTheFirstMissingValue)
+{
+    struct Check {
+        long column;
+        const char* text;
+        const char* message;
+    };
+    const std::vector<Check> checks = {
+        {2, "", "2번째 시료채취 시료종류를 입력하세요!"},
+        {3, " ", "2번째 시료채취 샘플링방법을 입력하세요!"},
+        {4, "", "2번째 시료채취 심도(From)를 입력하세요!"},
+        {4, "1,5", "숫자를 입력하세요"},
+        {5, "", "2번째 시료채취 심도(To)를 입력하세요!"},
+        {5, "x", "숫자를 입력하세요"},
+    };
+    for (const Check& c : checks) {
+        SCOPED_TRACE(c.message);
+        TearDown();
+        SetUp();
+        frmSampleInfo& page = Load();
+        SetCellText(page.fpSpread, c.column, 2, QString::fromUtf8(c.text));
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        EXPECT_FALSE(page.CheckSAMPLE());
+        ExpectCheckMessage(QString::fromUtf8(c.message));
+    }
+}
+
+TEST_F(SamplePage, ASaveWithACountThatIsNoNumberIsRefusedAndWritesNothing)
+{
+    frmSampleInfo& page = Load();
+    page.txtNum.SetText("");
+    SetCellText(page.fpSpread, 4, 1, "0.5");
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    EXPECT_FALSE(page.SaveSAMPLE());
+    EXPECT_EQ(Rows("select SAMPLE_DEPTH_FROM from GEO_SAMPLE_INFO where SAMPLE_CODE = 'P0142CB001UD01'"),
+              QStringList{"0"});
+    EXPECT_EQ(SampleNum(), "3");
+}
