@@ -184,6 +184,18 @@ void UndoPictureRenames(const std::vector<std::pair<QString, QString>>& renaming
     }
 }
 
+// A sample takes a new number: its row (when stored) and its laboratory results and pictures; the
+// renaming is remembered for UndoPictureRenames.
+void MoveSample(db::Connection& conn, const QString& old, const QString& renamed, bool stored,
+                std::vector<std::pair<QString, QString>>& renamings)
+{
+    if (stored)
+        conn.Execute(QStringLiteral("update GEO_SAMPLE_INFO set SAMPLE_CODE = ?, SAMPLE_NUMBER = ? where SAMPLE_CODE = ?"),
+                     {renamed, vb::Right(renamed, 4), old});
+    ChangeSampleCode(renamed, old);
+    renamings.emplace_back(renamed, old);
+}
+
 }  // namespace
 
 frmSampleInfo::frmSampleInfo() : Form(QStringLiteral("frmSampleInfo")), fpSpread(Client())
@@ -414,12 +426,8 @@ bool frmSampleInfo::SampleNumInsert(grid::SpreadGrid& grid, long& row, QString& 
             if (old.isEmpty())
                 continue;
             const QString renamed = Renumbered(old, i + 1);
-            if (CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {old}) > 0)
-                conn.Execute(QStringLiteral("update GEO_SAMPLE_INFO set SAMPLE_CODE = ?, SAMPLE_NUMBER = ? "
-                                            "where SAMPLE_CODE = ?"),
-                             {renamed, vb::Right(renamed, 4), old});
-            ChangeSampleCode(renamed, old);
-            renamings.emplace_back(renamed, old);
+            MoveSample(conn, old, renamed, CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {old}) > 0,
+                       renamings);
             moved.emplace_back(i, renamed);
         }
         WriteSampleCount(value);
@@ -459,12 +467,7 @@ bool frmSampleInfo::SampleNumDelete(grid::SpreadGrid& grid, long& row, QString& 
                 continue;
             }
             const QString renamed = Renumbered(old, i - 1);
-            if (stored)
-                conn.Execute(QStringLiteral("update GEO_SAMPLE_INFO set SAMPLE_CODE = ?, SAMPLE_NUMBER = ? "
-                                            "where SAMPLE_CODE = ?"),
-                             {renamed, vb::Right(renamed, 4), old});
-            ChangeSampleCode(renamed, old);
-            renamings.emplace_back(renamed, old);
+            MoveSample(conn, old, renamed, stored, renamings);
             moved.emplace_back(i, renamed);
         }
         WriteSampleCount(value);
