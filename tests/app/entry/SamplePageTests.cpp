@@ -256,3 +256,47 @@ TEST_F(SamplePage, ASaveWithACountThatIsNoNumberIsRefusedAndWritesNothing)
               QStringList{"0"});
     EXPECT_EQ(SampleNum(), "3");
 }
+
+TEST_F(SamplePage, AFailedInsertChangesNothing)
+{
+    frmSampleInfo& page = Load();
+    const QStringList samples = Samples(), results = Results(), pictures = PictureContents();
+    // The bottom sample moves first; the second one fails.
+    FailOn("GEO_CLASSIFICATION", "update", "new.SAMPLE_CODE = 'P0142CB001UD03'");
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    page.fpSpread.Click(2, 1);
+    page.cmInsert.SetValue(true);
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    EXPECT_TRUE((*ui)->Transcript()[0].text.startsWith("시료를 삽입할 수 없습니다.\r\n"));
+    EXPECT_EQ(Samples(), samples);
+    EXPECT_EQ(Results(), results);
+    EXPECT_EQ(PictureContents(), pictures);
+    EXPECT_EQ(Codes(page), QStringList({"CB001UD01", "CB001UD02", "CB001SS03"}));
+    EXPECT_EQ(page.txtNum.Text(), "3");
+    EXPECT_EQ(SampleNum(), "3");
+}
+
+TEST_F(SamplePage, AHoleWithoutSamplesAsksOnNextAndYesStays)
+{
+    gHoleCode = "P0142CB002";
+    frmSampleInfo& page = Load();
+    EXPECT_EQ(page.fpSpread.MaxRows(), 0);
+    EXPECT_EQ(page.txtNum.Text(), "0");
+    (*ui)->AnswerMsgBox(forms::vbYes);
+    page.cmdNext.SetValue(true);
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    EXPECT_EQ((*ui)->Transcript()[0].text, "입력된 시료채취정보가 없습니다.\r\n입력하시겠습니까?.");
+    EXPECT_TRUE(page.Visible());
+}
+
+TEST_F(SamplePage, TheCountBoxSetsTheRowsAndWritesNothing)
+{
+    frmSampleInfo& page = Load();
+    page.txtNum.SetText("5");
+    QTest::keyClick(&page.txtNum, Qt::Key_Return);
+    EXPECT_EQ(page.fpSpread.MaxRows(), 5);
+    page.txtNum.SetText("2");
+    QTest::keyClick(&page.txtNum, Qt::Key_Return);
+    EXPECT_EQ(Codes(page), QStringList({"CB001UD01", "CB001UD02"}));
+    EXPECT_EQ(Samples().size(), 3);
+}
