@@ -519,6 +519,11 @@ void frmSampleInfo::cmDelete_Click()
         }
         QString count = txtNum.Text();
         if (CountOf(count) > 0) {
+            // The sample's laboratory results and pictures go with it: the user agrees first.
+            if (forms::MsgBox(QStringLiteral("%1 시료와 그 시험결과를 삭제하시겠습니까?")
+                                  .arg(GetCellText(fpSpread, kCode, nCurRow_)),
+                              forms::vbYesNo + forms::vbQuestion, QStringLiteral("확인")) != forms::vbYes)
+                return;
             if (!SampleNumDelete(fpSpread, nCurRow_, count))
                 return;
             DeleteSpreadRow(fpSpread, nCurRow_);

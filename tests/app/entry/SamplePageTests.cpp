@@ -134,8 +134,10 @@ TEST_F(SamplePage, InsertAndDeleteMoveCodesResultsAndPicturesTogether)
         frmSampleInfo& page = Load();
         if (c.row > 0)
             page.fpSpread.Click(2, c.row);
+        if (!c.insert)
+            (*ui)->AnswerMsgBox(forms::vbYes);
         (c.insert ? page.cmInsert : page.cmDelete).SetValue(true);
-        EXPECT_TRUE((*ui)->Transcript().empty());
+        EXPECT_EQ((*ui)->Transcript().size(), c.insert ? 0u : 1u);
         EXPECT_EQ(Codes(page), c.grid);
         EXPECT_EQ(Samples(), c.samples);
         EXPECT_EQ(Results(), c.results);
@@ -170,10 +172,11 @@ TEST_F(SamplePage, AFailedDeleteChangesNothing)
     const QStringList samples = Samples(), results = Results(), pictures = PictureContents();
     FailOn("GEO_CLASSIFICATION", "update", "new.SAMPLE_CODE = 'P0142CB001SS02'");
     page.fpSpread.Click(2, 1);
+    (*ui)->AnswerMsgBox(forms::vbYes);
     (*ui)->AnswerMsgBox(forms::vbOK);
     page.cmDelete.SetValue(true);
-    ASSERT_EQ((*ui)->Transcript().size(), 1u);
-    EXPECT_TRUE((*ui)->Transcript()[0].text.startsWith("시료를 삭제할 수 없습니다.\r\n"));
+    ASSERT_EQ((*ui)->Transcript().size(), 2u);
+    EXPECT_TRUE((*ui)->Transcript()[1].text.startsWith("시료를 삭제할 수 없습니다.\r\n"));
     EXPECT_EQ(Samples(), samples);
     EXPECT_EQ(Results(), results);
     EXPECT_EQ(PictureContents(), pictures);
@@ -299,4 +302,19 @@ TEST_F(SamplePage, TheCountBoxSetsTheRowsAndWritesNothing)
     QTest::keyClick(&page.txtNum, Qt::Key_Return);
     EXPECT_EQ(Codes(page), QStringList({"CB001UD01", "CB001UD02"}));
     EXPECT_EQ(Samples().size(), 3);
+}
+
+TEST_F(SamplePage, DeleteAsksFirstAndNoKeepsEverything)
+{
+    frmSampleInfo& page = Load();
+    const QStringList samples = Samples(), results = Results(), pictures = PictureContents();
+    page.fpSpread.Click(2, 1);
+    (*ui)->AnswerMsgBox(forms::vbNo);
+    page.cmDelete.SetValue(true);
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    EXPECT_EQ((*ui)->Transcript()[0].text, "CB001UD01 시료와 그 시험결과를 삭제하시겠습니까?");
+    EXPECT_EQ(Samples(), samples);
+    EXPECT_EQ(Results(), results);
+    EXPECT_EQ(PictureContents(), pictures);
+    EXPECT_EQ(Codes(page).size(), 3);
 }
