@@ -73,6 +73,15 @@ const char* UnsupportedMessage(char type)
     }
 }
 
+// A little-endian binary integer field as "%d".
+template <typename T>
+std::string BinaryInteger(const std::uint8_t* bytes)
+{
+    T number;
+    std::memcpy(&number, bytes, sizeof(T));
+    return std::to_string(static_cast<int>(number));
+}
+
 }  // namespace
 
 int CDBFFile::Open(const char* path)
@@ -206,23 +215,14 @@ void CDBFFile::GetFieldValue(int field, std::string& value)
         return;
     const auto* bytes = static_cast<const std::uint8_t*>(GetValuePtr(field));
     const std::size_t length = info->Length;
-    char buffer[64];
     switch (info->Type) {
     case '2':
-        if (length >= 2) {
-            std::int16_t number;
-            std::memcpy(&number, bytes, 2);
-            std::snprintf(buffer, sizeof buffer, "%d", number);
-            value = buffer;
-        }
+        if (length >= 2)
+            value = BinaryInteger<std::int16_t>(bytes);
         break;
     case '4':
-        if (length >= 4) {
-            std::int32_t number;
-            std::memcpy(&number, bytes, 4);
-            std::snprintf(buffer, sizeof buffer, "%d", number);
-            value = buffer;
-        }
+        if (length >= 4)
+            value = BinaryInteger<std::int32_t>(bytes);
         break;
     case '8':
         if (length >= 8) {
