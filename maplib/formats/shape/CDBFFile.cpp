@@ -1,0 +1,269 @@
+#include "maplib/formats/shape/CDBFFile.h"
+
+#include "maplib/io/ByteView.h"
+#include "platform/forms/Interaction.h"
+#include "platform/gdi/CodePage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+constexpr std::size_t HeaderSize = 32;
+constexpr std::size_t DescriptorSize = 32;
+
+void Refuse(const std::string& path, const char* which)
+{
+    forms::MsgBox(QString::fromStdString(path) +
+                      QString::fromUtf8(" 파일을 오픈할 수 없습니다.(") + QString::fromLatin1(which) + QStringLiteral(")"),
+                  forms::vbOKOnly);
+}
+
+std::string Trimmed(std::string text)
+{
+    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+    while (!text.empty() && blank(static_cast<unsigned char>(text.back())))
+        text.pop_back();
+    std::size_t start = 0;
+    while (start < text.size() && blank(static_cast<unsigned char>(text[start])))
+        ++start;
+    text.erase(0, start);
+    return text;
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The encoding named by the .cpg beside the table (x.cpg for x.dbf, any letter case).
+bool CpgSaysUtf8(const std::filesystem::path& table)
+{
+    std::error_code error;
+    const auto folder = table.has_parent_path() ? table.parent_path() : std::filesystem::path(".");
+    const std::string stem = Upper(table.stem().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const auto& candidate = entry.path();
+        if (Upper(candidate.stem().string()) != stem || Upper(candidate.extension().string()) != ".CPG")
+            continue;
+        std::ifstream file(candidate, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        text = Upper(Trimmed(text.substr(0, 64)));
+        return text == "UTF-8" || text == "UTF8" || text == "65001";
+    }
+    return false;  // CP949, EUC-KR or no .cpg: the system's code page
+}
+
+const char* UnsupportedMessage(char type)
+{
+    switch (type) {
+    case 'B': return "Binary field is not supported..!";
+    case 'G': return "OLE field is not supported..!";
+    case 'M': return "Memo field is not supported..!";
+    case 'P': return "Picture field is not supported..!";
+    case 'V': return "Variable field is not supported..!";
+    default: return nullptr;
+    }
+}
+
+// A little-endian binary integer field as "%d".
+template <typename T>
+std::string BinaryInteger(const std::uint8_t* bytes)
+{
+    T number;
+    std::memcpy(&number, bytes, sizeof(T));
+    return std::to_string(static_cast<int>(number));
+}
+
+}  // namespace
+
+int CDBFFile::Open(const char* path)
+{
+    const std::string name = path ? path : "";
+    std::ifstream file(name, std::ios::binary);
+    if (!path || !file || std::filesystem::is_directory(name)) {
+        Refuse(name, "PATH 1");
+        return 0;
+    }
+    auto image = std::make_shared<std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(file),
+                                                              std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        Refuse(name, "PATH 2");
+        return 0;
+    }
+    io::ByteView view(image->data(), image->size());
+    // The header, the descriptors it announces and every record must be in the file.
+    const bool header = view.Size() >= HeaderSize && view.Skip(4);
+    const std::uint32_t count = header ? view.Get<std::uint32_t>().value_or(0) : 0;
+    const int headerLength = header ? view.Get<std::int16_t>().value_or(0) : 0;
+    const int recordLength = header ? view.Get<std::int16_t>().value_or(0) : 0;
+    if (!header || headerLength < static_cast<int>(HeaderSize) || recordLength < 1 ||
+        count > static_cast<std::uint32_t>(INT32_MAX)) {
+        Refuse(name, "PATH 2");
+        return 0;
+    }
+    const std::size_t fieldCount = (static_cast<std::size_t>(headerLength) - HeaderSize) / DescriptorSize;
+    const std::size_t firstRecord = HeaderSize + DescriptorSize * fieldCount + 1;
+    const std::size_t length = static_cast<std::size_t>(recordLength);
+    auto fields = std::make_shared<std::vector<DBFFieldInfo>>(fieldCount);
+    std::size_t offset = 1;
+    bool fits = view.Seek(HeaderSize) && view.Read(fields->data(), fieldCount * DescriptorSize) && view.Skip(1);
+    for (std::size_t i = 0; fits && i < fieldCount; ++i) {
+        (*fields)[i].Offset = static_cast<std::uint32_t>(offset);
+        offset += (*fields)[i].Length;
+        fits = offset <= length;
+    }
+    if (!fits || count > view.Remaining() / length) {
+        Refuse(name, "PATH 2");
+        return 0;
+    }
+    m_strFileName = name;
+    m_pImage = std::move(image);
+    m_pFields = std::move(fields);
+    m_nFirstRecord = firstRecord;
+    m_nRecordLength = length;
+    m_lFieldCount = static_cast<long>(fieldCount);
+    m_lRecordCount = static_cast<long>(count);
+    m_Encoding = CpgSaysUtf8(name) ? Encoding::Utf8 : Encoding::Cp949;
+    m_WarnedFields.clear();
+    Move(0);
+    return 1;
+}
+
+const std::uint8_t* CDBFFile::Record(int index) const
+{
+    if (!m_pImage || index < 0 || index >= m_lRecordCount)
+        return nullptr;
+    return m_pImage->data() + m_nFirstRecord + m_nRecordLength * static_cast<std::size_t>(index);
+}
+
+void CDBFFile::Move(int index)
+{
+    m_nCurrent = Record(index) ? index : -1;
+}
+
+bool CDBFFile::IsDeleted(int index) const
+{
+    const std::uint8_t* record = Record(index);
+    return record && record[0] == '*';
+}
+
+const DBFFieldInfo* CDBFFile::GetFieldInfo(int field) const
+{
+    if (!m_pFields || field < 0 || field >= m_lFieldCount)
+        return nullptr;
+    return &(*m_pFields)[static_cast<std::size_t>(field)];
+}
+
+void CDBFFile::GetFieldName(int field, std::string& name) const
+{
+    const DBFFieldInfo* info = GetFieldInfo(field);
+    name = info ? std::string(info->Name, strnlen(info->Name, sizeof(info->Name))) : std::string();
+}
+
+char CDBFFile::GetFieldType(int field) const
+{
+    const DBFFieldInfo* info = GetFieldInfo(field);
+    return info ? info->Type : '\0';
+}
+
+int CDBFFile::GetFieldLength(int field) const
+{
+    const DBFFieldInfo* info = GetFieldInfo(field);
+    return info ? info->Length : 0;
+}
+
+long CDBFFile::GetFieldPosition(const char* name) const
+{
+    if (!name)
+        return -1;
+    const std::string wanted = Upper(Trimmed(name));
+    for (long i = 0; i < m_lFieldCount; ++i) {
+        std::string fieldName;
+        GetFieldName(static_cast<int>(i), fieldName);
+        if (Upper(Trimmed(fieldName)) == wanted)
+            return i;
+    }
+    return -1;
+}
+
+const void* CDBFFile::GetValuePtr(int field) const
+{
+    const std::uint8_t* record = Record(m_nCurrent);
+    const DBFFieldInfo* info = GetFieldInfo(field);
+    if (!record || !info)
+        return nullptr;
+    return record + info->Offset;
+}
+
+void CDBFFile::GetFieldValue(int field, std::string& value)
+{
+    if (!Record(m_nCurrent) || IsDeleted(m_nCurrent)) {
+        value.clear();
+        return;
+    }
+    value = "ERROR";
+    const DBFFieldInfo* info = GetFieldInfo(field);
+    if (!info)
+        return;
+    const auto* bytes = static_cast<const std::uint8_t*>(GetValuePtr(field));
+    const std::size_t length = info->Length;
+    switch (info->Type) {
+    case '2':
+        if (length >= 2)
+            value = BinaryInteger<std::int16_t>(bytes);
+        break;
+    case '4':
+        if (length >= 4)
+            value = BinaryInteger<std::int32_t>(bytes);
+        break;
+    case '8':
+        if (length >= 8) {
+            double number;
+            std::memcpy(&number, bytes, 8);
+            // "%f" in the C locale: the program never sets another numeric locale.
+            const int written = std::snprintf(nullptr, 0, "%f", number);
+            std::string text(static_cast<std::size_t>(written > 0 ? written : 0), '\0');
+            std::snprintf(text.data(), text.size() + 1, "%f", number);
+            value = text;
+        }
+        break;
+    case 'C': {
+        std::string text(reinterpret_cast<const char*>(bytes), strnlen(reinterpret_cast<const char*>(bytes), length));
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+            text.pop_back();
+        value = m_Encoding == Encoding::Utf8 ? text : gdi::Cp949ToUtf8(text);
+        break;
+    }
+    case 'D':
+    case 'F':
+    case 'N':
+        value.assign(reinterpret_cast<const char*>(bytes), strnlen(reinterpret_cast<const char*>(bytes), length));
+        break;
+    case 'L':
+        if (length >= 1) {
+            const char c = static_cast<char>(bytes[0]);
+            if (std::strchr(" ?FNfn", c) && c != '\0')
+                value = "FALSE";
+            else if (std::strchr("TYty", c) && c != '\0')
+                value = "TRUE";
+        }
+        break;
+    default:
+        if (const char* message = UnsupportedMessage(info->Type); message && m_WarnedFields.insert(field).second)
+            forms::MsgBox(QString::fromLatin1(message), forms::vbOKOnly);
+        break;
+    }
+}
+
+void CDBFFile::GetFieldValue(const char* name, std::string& value)
+{
+    GetFieldValue(static_cast<int>(GetFieldPosition(name)), value);
+}
