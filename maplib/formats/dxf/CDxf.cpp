@@ -345,8 +345,10 @@ int CDxf::Find_Block(dxf::GroupReader& file)
 int CDxf::Load(const char* path)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!in) {
+        m_lastError = std::string(path) + ": cannot be opened";
         return 0;
+    }
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad())
         return 0;
@@ -363,15 +365,23 @@ int CDxf::LoadBytes(const std::uint8_t* data, std::size_t size)
     next.m_maxY = m_maxY;
     std::copy(std::begin(m_factor), std::end(m_factor), std::begin(next.m_factor));
     dxf::GroupReader file(data, size);
+    const auto fail = [&](const char* what) {
+        m_lastError = "line " + std::to_string(file.LineNumber()) + ": " + what;
+        return 0;
+    };
     if (!next.Find_Header(file, next.m_minX, next.m_minY, next.m_maxX, next.m_maxY))
-        return 0;
+        return fail("no complete HEADER section");
     next.AllocTable();
-    if (!next.Find_Table(file) || !next.Find_Block(file) || !next.Find_Entry(file, 0, "SECTION") ||
-        !next.Find_Entry(file, 2, "ENTITIES"))
-        return 0;
+    if (!next.Find_Table(file))
+        return fail("no complete TABLES section");
+    if (!next.Find_Block(file))
+        return fail("no complete BLOCKS section");
+    if (!next.Find_Entry(file, 0, "SECTION") || !next.Find_Entry(file, 2, "ENTITIES"))
+        return fail("no ENTITIES section");
     CDxfEntityReader reader(next, file);
     if (!reader.ReadEntities())
-        return 0;
+        return fail("an entity or block cut off by the end of the file");
+    m_lastError.clear();
     m_minX = next.m_minX;
     m_minY = next.m_minY;
     m_maxX = next.m_maxX;

@@ -41,6 +41,8 @@ public:
     int Find_Table(dxf::GroupReader& file);
     int Find_Block(dxf::GroupReader& file);
 
+    // Why the last Load failed ("line N: what"), empty after a load that succeeded.
+    const std::string& LastError() const { return m_lastError; }
     // The messages shown so far by full tables (once per table per load).
     const std::vector<std::string>& Messages() const { return m_messages; }
 
@@ -61,4 +63,5 @@ private:
     int m_nWidth = 0;
     int m_nHeight = 0;
     std::vector<std::string> m_messages;
+    std::string m_lastError;
 };

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <span>
 
 namespace {
 
@@ -100,22 +101,34 @@ void CDxfEntityReader::Head(DXF_DRAWN& record, int group, const std::string& val
     }
 }
 
-int CDxfEntityReader::ReadPoint(const DxfPlacement& at)
+bool CDxfEntityReader::ReadCounted(DXF_DRAWN& record, std::span<const int> codes, double* values,
+                                   bool layerStyleAlways)
 {
-    auto record = std::make_unique<DXF_POINT>();
-    double x = 0, y = 0;
-    for (int counted = 0; counted < 2;) {
+    for (std::size_t counted = 0; counted < codes.size();) {
         const int group = file_.Next(value_);
         if (group < 0)
-            return -1;
-        if (group == 10 || group == 20) {
-            (group == 10 ? x : y) = dxf::ToDouble(value_);
+            return false;
+        std::size_t slot = 0;
+        while (slot < codes.size() && codes[slot] != group)
+            ++slot;
+        if (slot < codes.size()) {
+            values[slot] = dxf::ToDouble(value_);
             ++counted;
         }
         else
-            Head(*record, group, value_, true);
+            Head(record, group, value_, layerStyleAlways);
     }
-    const DxfPoint p = at.Place(x, y);
+    return true;
+}
+
+int CDxfEntityReader::ReadPoint(const DxfPlacement& at)
+{
+    auto record = std::make_unique<DXF_POINT>();
+    double v[2] = {};
+    constexpr int codes[2] = {10, 20};
+    if (!ReadCounted(*record, codes, v, true))
+        return -1;
+    const DxfPoint p = at.Place(v[0], v[1]);
     record->x = p.x;
     record->y = p.y;
     dxf_.m_entities.push_back(std::move(record));
@@ -126,18 +139,9 @@ int CDxfEntityReader::ReadLine(const DxfPlacement& at)
 {
     auto record = std::make_unique<DXF_LINE>();
     double v[4] = {};
-    for (int counted = 0; counted < 4;) {
-        const int group = file_.Next(value_);
-        if (group < 0)
-            return -1;
-        const int slot = group == 10 ? 0 : group == 20 ? 1 : group == 11 ? 2 : group == 21 ? 3 : -1;
-        if (slot >= 0) {
-            v[slot] = dxf::ToDouble(value_);
-            ++counted;
-        }
-        else
-            Head(*record, group, value_, false);
-    }
+    constexpr int codes[4] = {10, 20, 11, 21};
+    if (!ReadCounted(*record, codes, v, false))
+        return -1;
     const DxfPoint a = at.Place(v[0], v[1]);
     const DxfPoint b = at.Place(v[2], v[3]);
     record->x1 = a.x;
@@ -152,18 +156,9 @@ int CDxfEntityReader::ReadCircle(const DxfPlacement& at)
 {
     auto record = std::make_unique<DXF_CIRCLE>();
     double v[3] = {};
-    for (int counted = 0; counted < 3;) {
-        const int group = file_.Next(value_);
-        if (group < 0)
-            return -1;
-        const int slot = group == 10 ? 0 : group == 20 ? 1 : group == 40 ? 2 : -1;
-        if (slot >= 0) {
-            v[slot] = dxf::ToDouble(value_);
-            ++counted;
-        }
-        else
-            Head(*record, group, value_, false);
-    }
+    constexpr int codes[3] = {10, 20, 40};
+    if (!ReadCounted(*record, codes, v, false))
+        return -1;
     const DxfPoint c = at.Place(v[0], v[1]);
     record->x = c.x;
     record->y = c.y;
@@ -176,19 +171,9 @@ int CDxfEntityReader::ReadArc(const DxfPlacement& at)
 {
     auto record = std::make_unique<DXF_ARC>();
     double v[5] = {};
-    for (int counted = 0; counted < 5;) {
-        const int group = file_.Next(value_);
-        if (group < 0)
-            return -1;
-        const int slot =
-            group == 10 ? 0 : group == 20 ? 1 : group == 40 ? 2 : group == 50 ? 3 : group == 51 ? 4 : -1;
-        if (slot >= 0) {
-            v[slot] = dxf::ToDouble(value_);
-            ++counted;
-        }
-        else
-            Head(*record, group, value_, false);
-    }
+    constexpr int codes[5] = {10, 20, 40, 50, 51};
+    if (!ReadCounted(*record, codes, v, false))
+        return -1;
     const DxfPoint c = at.Place(v[0], v[1]);
     record->x = c.x;
     record->y = c.y;

@@ -5,6 +5,7 @@
 
 #include "maplib/formats/dxf/CDxf.h"
 
+#include <span>
 #include <string>
 
 // Where a block's entities land: p -> insertion + R(rotation) (S (p - base) + (column step, row step)).
@@ -43,6 +44,8 @@ private:
     int Dispatch(const std::string& name, const DxfPlacement& at, bool inBlock);
     int LayerIndex(const std::string& name) const;
     bool LineType(const std::string& name, std::int32_t& style) const;
+    // Reads groups until each code of codes was counted, its value in values; false at the end of the file.
+    bool ReadCounted(DXF_DRAWN& record, std::span<const int> codes, double* values, bool layerStyleAlways);
     void Head(DXF_DRAWN& record, int group, const std::string& value, bool layerStyleAlways);
 
     CDxf& dxf_;

@@ -77,6 +77,7 @@ TEST(CDxf, MissingSectionsAndCutOffFilesFailWithoutLosingTheDrawing)
         EXPECT_EQ(Load(dxf, text), 0) << text.size();
         EXPECT_EQ(dxf.m_entities.size(), 1u);
         EXPECT_EQ(dxf.m_nLayer, 2);
+        EXPECT_EQ(dxf.LastError().rfind("line ", 0), 0u) << dxf.LastError();
     }
 }
 
