@@ -1,5 +1,7 @@
 #include "maplib/formats/dxf/CDxf.h"
 
+#include "tests/support/ScriptedInteraction.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -180,6 +182,23 @@ TEST(CDxf, InsertPlacesItsBlockInColumnsAndRows)
     EXPECT_NEAR(last.y1, 230, 1e-9);
     EXPECT_NEAR(last.x2, 20, 1e-9);
     EXPECT_NEAR(last.y2, 250, 1e-9);
+}
+
+TEST(CDxf, AFullLayerTableTellsOnceAndStoresNoMore)
+{
+    std::string layers = Groups({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LTYPE"}, {0, "LTYPE"},
+                                 {2, "CONT"}, {73, "0"}, {0, "ENDTAB"}, {0, "TABLE"}, {2, "LAYER"}});
+    for (int i = 0; i < 2005; ++i)
+        layers += Groups({{0, "LAYER"}, {2, "L" + std::to_string(i)}, {6, "CONT"}, {62, "1"}});
+    layers += Groups({{0, "ENDTAB"}, {0, "ENDSEC"}});
+    auto scripted = ScriptedInteraction::Install();
+    scripted->AnswerMsgBox(forms::vbOK);
+    CDxf dxf;
+    const std::string text = kHeader + layers + kBlocks + Groups({{0, "SECTION"}, {2, "ENTITIES"}, {0, "EOF"}});
+    ASSERT_EQ(Load(dxf, text), 1);
+    EXPECT_EQ(dxf.m_nLayer, 2000);
+    EXPECT_STREQ(dxf.m_layers[1999].name, "L1999");
+    EXPECT_EQ(scripted->Messages(), (std::vector<QString>{QStringLiteral("Layer count overflow !")}));
 }
 
 }  // namespace
