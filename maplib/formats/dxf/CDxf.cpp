@@ -1,0 +1,405 @@
+#include "maplib/formats/dxf/CDxf.h"
+
+#include "maplib/formats/dxf/DxfEntityReader.h"
+#include "platform/forms/Interaction.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// Names are cut to the field's 39 bytes and a terminating zero.
+void CopyName(char (&field)[DXF_NAME_SIZE], const std::string& value)
+{
+    const std::size_t length = std::min<std::size_t>(value.size(), DXF_NAME_SIZE - 1);
+    std::memcpy(field, value.data(), length);
+    field[length] = '\0';
+}
+
+}  // namespace
+
+CDxf::CDxf()
+{
+    m_nKind = MAPFILE_DXF;
+    m_bound.Init();
+}
+
+CDxf::~CDxf()
+{
+    DeleteTable();
+    DeleteContents();
+}
+
+tagBOUND CDxf::GetBound()
+{
+    return m_bound;
+}
+
+int CDxf::GetTypeSymbolNumber()
+{
+    return 1;
+}
+
+void CDxf::GetTypeSymbolText(int, std::string& text)
+{
+    text.clear();
+}
+
+void CDxf::DrawTypeSymbol(gdi::HDC, const RECT*, int)
+{
+}
+
+void CDxf::AllocTable()
+{
+    m_ltypes.assign(DXF_TABLE_CAPACITY, DXF_LTYPE{});
+    m_styles.assign(DXF_TABLE_CAPACITY, DXF_STYLE{});
+    m_blocks.assign(DXF_TABLE_CAPACITY, DXF_BLOCK{});
+    m_layers.assign(DXF_TABLE_CAPACITY, DXF_LAYER{});
+    // Allocated tables start zero-filled, as the records were in memory.
+    for (auto& record : m_ltypes)
+        record.penStyle = 0;
+    for (auto& record : m_layers)
+        record = DXF_LAYER{{}, 0, 0, 0};
+    for (auto& record : m_styles)
+        record = DXF_STYLE{{}, 0, 0, 0, 0};
+    for (auto& record : m_blocks)
+        record = DXF_BLOCK{{}, 0, 0, 0, 0, 0};
+    m_nLtype = m_nLayer = m_nStyle = m_nBlock = 0;
+}
+
+void CDxf::DeleteTable()
+{
+    m_ltypes.clear();
+    m_styles.clear();
+    m_blocks.clear();
+    m_layers.clear();
+    m_nLtype = m_nLayer = m_nStyle = m_nBlock = 0;
+}
+
+void CDxf::DeleteContents()
+{
+    m_bound.Init();
+    DeleteTable();
+    m_entities.clear();
+}
+
+void CDxf::Overflow(const char* message, bool& shown)
+{
+    if (shown)
+        return;
+    shown = true;
+    m_messages.emplace_back(message);
+    forms::MsgBox(QString::fromLatin1(message), forms::vbOKOnly);
+}
+
+int CDxf::Find_Entry(dxf::GroupReader& file, int code, const char* text)
+{
+    std::string value;
+    for (;;) {
+        const int group = file.Next(value);
+        if (group < 0)
+            return 0;
+        if (group == code && value == text)
+            return 1;
+    }
+}
+
+int CDxf::Find_Entry(dxf::GroupReader& file, int code, std::string& value)
+{
+    for (;;) {
+        const int group = file.Next(value);
+        if (group < 0)
+            return 0;
+        if (group == code)
+            return 1;
+    }
+}
+
+int CDxf::Find_Header(dxf::GroupReader& file, double& minX, double& minY, double& maxX, double& maxY)
+{
+    if (!Find_Entry(file, 0, "SECTION") || !Find_Entry(file, 2, "HEADER"))
+        return 0;
+    std::string value;
+    for (;;) {
+        const int group = file.Next(value);
+        if (group < 0)
+            return 0;
+        if (group == 0 && value == "EOF")
+            return 0;
+        if (group == 0 && value == "ENDSEC")
+            return 1;
+        if (group == 9 && (value == "$EXTMIN" || value == "$EXTMAX")) {
+            const bool isMin = value == "$EXTMIN";
+            if (file.Next(value) != 10)
+                return 0;
+            const double x = dxf::ToDouble(value);
+            if (file.Next(value) != 20)
+                return 0;
+            const double y = dxf::ToDouble(value);
+            (isMin ? minX : maxX) = x;
+            (isMin ? minY : maxY) = y;
+        }
+        else if (group == 9 && value == "$DWGCODEPAGE") {
+            if (file.Next(value) == 3)
+                m_codePage = value;
+        }
+    }
+}
+
+int CDxf::Find_Table(dxf::GroupReader& file)
+{
+    m_nLtype = m_nLayer = m_nStyle = 0;
+    if (!Find_Entry(file, 0, "SECTION") || !Find_Entry(file, 2, "TABLES"))
+        return 0;
+    enum class Kind { None, Ltype, Layer, Style } kind = Kind::None;
+    bool open = false;
+    bool ltypeFull = false, layerFull = false, styleFull = false;
+    std::string value;
+    for (;;) {
+        int group = file.Next(value);
+        if (group < 0)
+            return 0;
+        if (group == 2) {
+            if (value == "LTYPE")
+                kind = Kind::Ltype;
+            else if (value == "LAYER")
+                kind = Kind::Layer;
+            else if (value == "STYLE")
+                kind = Kind::Style;
+            continue;
+        }
+        if (group != 0)
+            continue;
+        if (value == "EOF")
+            return 0;
+        if (value == "ENDSEC")
+            return 1;
+        if (value == "ENDTAB") {
+            open = false;
+            continue;
+        }
+        if (value == "TABLE") {
+            open = true;
+            continue;
+        }
+        if (!open)
+            continue;
+        if (value == "LTYPE" && kind == Kind::Ltype) {
+            // A full table reads the entry into a scratch record that is never counted.
+            DXF_LTYPE record;
+            bool named = false;
+            for (;;) {
+                group = file.Next(value);
+                if (group <= 0)
+                    break;
+                if (group == 2) {
+                    CopyName(record.name, value);
+                    named = true;
+                }
+                else if (group == 73) {
+                    const int dashes = dxf::ToInt(value);
+                    record.penStyle = dashes == 1 ? 1 : dashes == 2 ? 3 : dashes == 3 ? 2 : 0;
+                }
+                if (named && record.penStyle != -1) {
+                    if (m_nLtype < DXF_TABLE_CAPACITY)
+                        m_ltypes[m_nLtype++] = record;
+                    if (m_nLtype >= DXF_TABLE_CAPACITY)
+                        Overflow("lcount overflow !", ltypeFull);
+                    break;
+                }
+            }
+            if (group < 0)
+                return 0;
+        }
+        else if (value == "LAYER" && kind == Kind::Layer) {
+            DXF_LAYER record;
+            bool named = false;
+            for (;;) {
+                group = file.Next(value);
+                if (group <= 0)
+                    break;
+                bool complete = false;
+                if (group == 2 || group == 6) {
+                    if (group == 2) {
+                        CopyName(record.name, value);
+                        named = true;
+                    }
+                    else {
+                        for (int i = 0; i < m_nLtype; ++i)
+                            if (value == m_ltypes[i].name) {
+                                record.penStyle = m_ltypes[i].penStyle;
+                                break;
+                            }
+                        if (record.penStyle == -1)
+                            break;  // a line type not in the table: the layer is dropped
+                    }
+                    complete = named && record.color != 0 && record.penStyle != -1 && record.off != -1;
+                }
+                else if (group == 62) {
+                    const int color = dxf::ToInt(value);
+                    record.off = color < 0 ? 1 : 0;
+                    record.color = color < 0 ? (color == INT32_MIN ? INT32_MAX : -color) : color;
+                    complete = named && record.penStyle != -1;
+                }
+                if (complete) {
+                    if (m_nLayer < DXF_TABLE_CAPACITY)
+                        m_layers[m_nLayer++] = record;
+                    if (m_nLayer >= DXF_TABLE_CAPACITY)
+                        Overflow("Layer count overflow !", layerFull);
+                    break;
+                }
+            }
+            if (group < 0)
+                return 0;
+        }
+        else if (value == "STYLE" && kind == Kind::Style) {
+            DXF_STYLE record;
+            bool named = false;
+            for (;;) {
+                group = file.Next(value);
+                if (group <= 0)
+                    break;
+                switch (group) {
+                case 2: CopyName(record.name, value); named = true; break;
+                case 40: record.fixedHeight = dxf::ToDouble(value); break;
+                case 41: record.widthFactor = dxf::ToDouble(value); break;
+                case 50: record.obliqueAngle = dxf::ToDouble(value); break;
+                case 71: record.flags = dxf::ToInt(value); break;
+                default: break;
+                }
+                if (named && record.fixedHeight != -1.0 && record.widthFactor != -1.0 &&
+                    record.obliqueAngle != -1.0 && record.flags != -1) {
+                    if (m_nStyle < DXF_TABLE_CAPACITY)
+                        m_styles[m_nStyle++] = record;
+                    if (m_nStyle >= DXF_TABLE_CAPACITY)
+                        Overflow("STYLE count overflow !", styleFull);
+                    break;
+                }
+            }
+            if (group < 0)
+                return 0;
+        }
+    }
+}
+
+int CDxf::Find_Block(dxf::GroupReader& file)
+{
+    m_nBlock = 0;
+    if (!Find_Entry(file, 0, "SECTION") || !Find_Entry(file, 2, "BLOCKS"))
+        return 0;
+    bool inBlock = false;
+    bool full = false;
+    DXF_BLOCK record;
+    std::string value;
+    for (;;) {
+        const int group = file.Next(value);
+        if (group < 0)
+            return 0;
+        if (group == 0) {
+            if (value == "EOF")
+                return 0;
+            if (value == "ENDSEC")
+                return 1;
+            if (value == "ENDBLK")
+                inBlock = false;
+            else if (value == "BLOCK") {
+                record = DXF_BLOCK{};
+                inBlock = true;
+            }
+            continue;
+        }
+        if (!inBlock)
+            continue;
+        switch (group) {
+        case 2: CopyName(record.name, value); break;
+        case 8: {
+            int index = 0;
+            for (int i = 0; i < m_nLayer; ++i)
+                if (value == m_layers[i].name) {
+                    index = i;
+                    break;
+                }
+            record.color = m_layers.empty() ? 0 : m_layers[index].color;
+            break;
+        }
+        case 10: record.baseX = dxf::ToDouble(value); break;
+        case 20: record.baseY = dxf::ToDouble(value); break;
+        case 70: record.flags = dxf::ToInt(value); break;
+        case 3:
+            record.position = static_cast<std::int32_t>(std::min<std::size_t>(file.Tell(), INT32_MAX));
+            if (m_nBlock < DXF_TABLE_CAPACITY)
+                m_blocks[m_nBlock++] = record;
+            if (m_nBlock >= DXF_TABLE_CAPACITY)
+                Overflow("Block count overflow !", full);
+            inBlock = false;
+            break;
+        default: break;
+        }
+    }
+}
+
+int CDxf::Load(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        m_lastError = std::string(path) + ": cannot be opened";
+        return 0;
+    }
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return 0;
+    return LoadBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+int CDxf::LoadBytes(const std::uint8_t* data, std::size_t size)
+{
+    // Read into a fresh drawing and take it over only when the whole file was read.
+    CDxf next;
+    next.m_minX = m_minX;
+    next.m_minY = m_minY;
+    next.m_maxX = m_maxX;
+    next.m_maxY = m_maxY;
+    std::copy(std::begin(m_factor), std::end(m_factor), std::begin(next.m_factor));
+    dxf::GroupReader file(data, size);
+    const auto fail = [&](const char* what) {
+        m_lastError = "line " + std::to_string(file.LineNumber()) + ": " + what;
+        return 0;
+    };
+    if (!next.Find_Header(file, next.m_minX, next.m_minY, next.m_maxX, next.m_maxY))
+        return fail("no complete HEADER section");
+    next.AllocTable();
+    if (!next.Find_Table(file))
+        return fail("no complete TABLES section");
+    if (!next.Find_Block(file))
+        return fail("no complete BLOCKS section");
+    if (!next.Find_Entry(file, 0, "SECTION") || !next.Find_Entry(file, 2, "ENTITIES"))
+        return fail("no ENTITIES section");
+    CDxfEntityReader reader(next, file);
+    if (!reader.ReadEntities())
+        return fail("an entity or block cut off by the end of the file");
+    m_lastError.clear();
+    m_minX = next.m_minX;
+    m_minY = next.m_minY;
+    m_maxX = next.m_maxX;
+    m_maxY = next.m_maxY;
+    m_ltypes = std::move(next.m_ltypes);
+    m_styles = std::move(next.m_styles);
+    m_blocks = std::move(next.m_blocks);
+    m_layers = std::move(next.m_layers);
+    m_nLtype = next.m_nLtype;
+    m_nLayer = next.m_nLayer;
+    m_nStyle = next.m_nStyle;
+    m_nBlock = next.m_nBlock;
+    m_entities = std::move(next.m_entities);
+    m_codePage = next.m_codePage;
+    m_messages = std::move(next.m_messages);
+    m_bound.minx = m_minX;
+    m_bound.miny = m_minY;
+    m_bound.maxx = m_maxX;
+    m_bound.maxy = m_maxY;
+    return 1;
+}

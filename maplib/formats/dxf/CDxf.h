@@ -1,0 +1,67 @@
+// A two-dimensional drawing read from a DXF text file: its extents, the line-type, layer, style and
+// block tables, and its entity records in reading order. Kind code 50.
+#pragma once
+
+#include "maplib/core/CGeoMapFile.h"
+#include "maplib/formats/dxf/DxfGroupReader.h"
+#include "maplib/formats/dxf/DxfRecords.h"
+
+#include <memory>
+#include <utility>
+#include <string>
+#include <vector>
+
+class CDxf : public CGeoMapFile {
+public:
+    CDxf();
+    ~CDxf() override;
+
+    tagBOUND GetBound() override;
+    int GetTypeSymbolNumber() override;
+    void GetTypeSymbolText(int index, std::string& text) override;
+    void DrawTypeSymbol(gdi::HDC dc, const RECT* rect, int index) override;
+
+    std::pair<int, int> GetSize() const { return {m_nWidth, m_nHeight}; }
+    int GetWidth() const { return m_nWidth; }
+    int GetHeight() const { return m_nHeight; }
+
+    // Reads a DXF file; 1 when its ENTITIES section was read, 0 otherwise (the drawing is then as it was).
+    int Load(const char* path);
+    // The same over a file image in memory.
+    int LoadBytes(const std::uint8_t* data, std::size_t size);
+
+    void AllocTable();
+    void DeleteTable();
+    void DeleteContents();
+
+    // The section scans, from the reader's current position.
+    int Find_Entry(dxf::GroupReader& file, int code, const char* text);
+    int Find_Entry(dxf::GroupReader& file, int code, std::string& value);
+    int Find_Header(dxf::GroupReader& file, double& minX, double& minY, double& maxX, double& maxY);
+    int Find_Table(dxf::GroupReader& file);
+    int Find_Block(dxf::GroupReader& file);
+
+    // Why the last Load failed ("line N: what"), empty after a load that succeeded.
+    const std::string& LastError() const { return m_lastError; }
+    // The messages shown so far by full tables (once per table per load).
+    const std::vector<std::string>& Messages() const { return m_messages; }
+
+    double m_minX = 0, m_minY = 0, m_maxX = 0, m_maxY = 0;
+    double m_factor[5] = {1.0, 1.0, 1.0, 1.0, 1.0};
+    std::vector<DXF_LTYPE> m_ltypes;
+    std::vector<DXF_STYLE> m_styles;
+    std::vector<DXF_BLOCK> m_blocks;
+    std::vector<DXF_LAYER> m_layers;
+    int m_nLtype = 0, m_nLayer = 0, m_nStyle = 0, m_nBlock = 0;
+    CGeoBound m_bound;
+    std::vector<std::unique_ptr<DXF_ENTITY>> m_entities;
+    std::string m_codePage = "ANSI_949";
+
+private:
+    friend class CDxfEntityReader;
+    void Overflow(const char* message, bool& shown);
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    std::vector<std::string> m_messages;
+    std::string m_lastError;
+};

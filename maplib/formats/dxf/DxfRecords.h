@@ -1,0 +1,117 @@
+// The tables and entity records of a DXF drawing. Names are NUL-terminated in 40-byte fields, so the
+// records keep fixed widths (the binary drawing file writes them byte for byte).
+#pragma once
+
+#include "platform/gdi/Gdi.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int DXF_TABLE_CAPACITY = 2000;
+constexpr int DXF_NAME_SIZE = 40;
+
+struct DXF_LTYPE {
+    char name[DXF_NAME_SIZE] = {};
+    std::int32_t penStyle = -1;
+};
+
+struct DXF_LAYER {
+    char name[DXF_NAME_SIZE] = {};
+    std::int32_t color = 0;
+    std::int32_t penStyle = -1;
+    std::int32_t off = -1;
+};
+
+struct DXF_STYLE {
+    char name[DXF_NAME_SIZE] = {};
+    double fixedHeight = -1.0;
+    double widthFactor = -1.0;
+    double obliqueAngle = -1.0;
+    std::int32_t flags = -1;
+};
+
+struct DXF_BLOCK {
+    char name[DXF_NAME_SIZE] = {};
+    std::int32_t position = -1;  // line index of the group after the block's group 3
+    std::int32_t color = -1;
+    std::int32_t flags = 0;
+    double baseX = 0;
+    double baseY = 0;
+};
+
+enum DxfKind : std::int32_t {
+    DXF_KIND_POINT = 1,
+    DXF_KIND_CIRCLE = 2,
+    DXF_KIND_LINE = 3,
+    DXF_KIND_POLYLINE = 4,
+    DXF_KIND_ARC = 5,
+    DXF_KIND_REGION = 6,
+    DXF_KIND_TEXT = 7,
+    DXF_KIND_SOLID = 8,
+};
+
+struct DXF_ENTITY {
+    explicit DXF_ENTITY(std::int32_t k) : kind(k) {}
+    virtual ~DXF_ENTITY() = default;
+    std::int32_t kind;
+    std::uint16_t layer = 0;
+};
+
+// The head of every record but the text.
+struct DXF_DRAWN : DXF_ENTITY {
+    using DXF_ENTITY::DXF_ENTITY;
+    std::int32_t color = 0;
+    std::int32_t lineType = -1;
+    std::int32_t thickness = 0;
+};
+
+struct DXF_POINT : DXF_DRAWN {
+    DXF_POINT() : DXF_DRAWN(DXF_KIND_POINT) {}
+    double x = 0, y = 0;
+};
+
+struct DXF_CIRCLE : DXF_DRAWN {
+    DXF_CIRCLE() : DXF_DRAWN(DXF_KIND_CIRCLE) {}
+    double x = 0, y = 0, radius = 0;
+};
+
+struct DXF_LINE : DXF_DRAWN {
+    DXF_LINE() : DXF_DRAWN(DXF_KIND_LINE) {}
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct DxfPoint {
+    double x = 0;
+    double y = 0;
+    bool operator==(const DxfPoint&) const = default;
+};
+
+struct DXF_POLYLINE : DXF_DRAWN {
+    DXF_POLYLINE() : DXF_DRAWN(DXF_KIND_POLYLINE) {}
+    std::vector<DxfPoint> points;
+};
+
+struct DXF_ARC : DXF_DRAWN {
+    DXF_ARC() : DXF_DRAWN(DXF_KIND_ARC) {}
+    double x = 0, y = 0, radius = 0, startAngle = 0, endAngle = 0;
+    double startX = 0, startY = 0, endX = 0, endY = 0;
+};
+
+struct DXF_TEXT : DXF_ENTITY {
+    DXF_TEXT() : DXF_ENTITY(DXF_KIND_TEXT) {}
+    std::uint32_t align = 0;
+    std::string text;  // UTF-8
+    LOGFONTA font;
+    std::int32_t thickness = 100;
+    std::int32_t layerPenStyle = -1;
+    std::int32_t color = 0;
+    std::int32_t height = 0;
+    double widthFactor = 0;
+    double x = 0, y = 0;
+};
+
+struct DXF_SOLID : DXF_DRAWN {
+    DXF_SOLID() : DXF_DRAWN(DXF_KIND_SOLID) {}
+    POINT corners[5] = {};
+};

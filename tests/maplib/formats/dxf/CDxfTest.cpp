@@ -1,0 +1,204 @@
+#include "maplib/formats/dxf/CDxf.h"
+
+#include "tests/support/ScriptedInteraction.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Groups(std::initializer_list<std::pair<int, std::string>> groups)
+{
+    std::string text;
+    for (const auto& [code, value] : groups)
+        text += std::to_string(code) + "\n" + value + "\n";
+    return text;
+}
+
+const std::string kHeader = Groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$EXTMIN"}, {10, "1.5"}, {20, "2"},
+                                    {9, "$EXTMAX"}, {10, "100"}, {20, "200.25"}, {0, "ENDSEC"}});
+const std::string kTables =
+    Groups({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LTYPE"}, {0, "LTYPE"}, {2, "CONT"}, {73, "0"},
+            {0, "LTYPE"}, {2, "DASHDOT"}, {73, "2"}, {0, "LTYPE"}, {2, "DOT"}, {73, "3"}, {0, "ENDTAB"},
+            {0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "ROAD"}, {6, "CONT"}, {62, "3"}, {0, "LAYER"},
+            {2, "HIDDEN"}, {6, "DOT"}, {62, "-7"}, {0, "LAYER"}, {2, "BAD"}, {6, "NOSUCH"}, {62, "1"},
+            {0, "ENDTAB"}, {0, "ENDSEC"}});
+const std::string kBlocks = Groups({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "B1"}, {8, "ROAD"},
+                                    {10, "5"}, {20, "5"}, {3, "B1"}, {0, "LINE"}, {8, "ROAD"}, {10, "5"},
+                                    {20, "5"}, {11, "15"}, {21, "5"}, {0, "ENDBLK"}, {0, "ENDSEC"}});
+
+std::string Drawing(const std::string& entities)
+{
+    return kHeader + kTables + kBlocks + Groups({{0, "SECTION"}, {2, "ENTITIES"}}) + entities +
+           Groups({{0, "ENDSEC"}, {0, "EOF"}});
+}
+
+int Load(CDxf& dxf, const std::string& text)
+{
+    return dxf.LoadBytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+template <typename T>
+const T& At(const CDxf& dxf, std::size_t i)
+{
+    return dynamic_cast<const T&>(*dxf.m_entities.at(i));
+}
+
+TEST(CDxf, TablesAndBound)
+{
+    CDxf dxf;
+    ASSERT_EQ(Load(dxf, Drawing("")), 1);
+    EXPECT_EQ(dxf.GetKindCode(), 50);
+    EXPECT_EQ(dxf.m_nLtype, 3);
+    EXPECT_EQ(dxf.m_ltypes[1].penStyle, 3);
+    EXPECT_EQ(dxf.m_ltypes[2].penStyle, 2);
+    ASSERT_EQ(dxf.m_nLayer, 2);  // the layer on an unknown line type is dropped
+    EXPECT_EQ(dxf.m_layers[1].color, 7);
+    EXPECT_EQ(dxf.m_layers[1].off, 1);
+    EXPECT_EQ(dxf.m_nBlock, 1);
+    const tagBOUND b = dxf.GetBound();
+    EXPECT_DOUBLE_EQ(b.minx, 1.5);
+    EXPECT_DOUBLE_EQ(b.maxy, 200.25);
+}
+
+TEST(CDxf, MissingSectionsAndCutOffFilesFailWithoutLosingTheDrawing)
+{
+    CDxf dxf;
+    ASSERT_EQ(Load(dxf, Drawing(Groups({{0, "POINT"}, {10, "1"}, {20, "2"}}))), 1);
+    const std::string cases[] = {
+        kHeader + kTables + Groups({{0, "SECTION"}, {2, "ENTITIES"}, {0, "EOF"}}),
+        Drawing("").substr(0, 40),
+        kHeader + kTables + kBlocks + Groups({{0, "SECTION"}, {2, "ENTITIES"}, {0, "POINT"}, {10, "1"}}),
+        kHeader + kTables + kBlocks + Groups({{0, "SECTION"}, {2, "ENTITIES"}, {0, "POLYLINE"}, {66, "1"}}),
+        Groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$EXTMIN"}, {20, "1"}, {10, "2"}, {0, "ENDSEC"}}) + kTables +
+            kBlocks,
+        "",
+    };
+    for (const auto& text : cases) {
+        EXPECT_EQ(Load(dxf, text), 0) << text.size();
+        EXPECT_EQ(dxf.m_entities.size(), 1u);
+        EXPECT_EQ(dxf.m_nLayer, 2);
+        EXPECT_EQ(dxf.LastError().rfind("line ", 0), 0u) << dxf.LastError();
+    }
+}
+
+TEST(CDxf, OutOfStepCodeLineAndCLocaleNumbers)
+{
+    CDxf dxf;
+    const std::string text = Drawing("0\nPOINT\nSECTION\n10\n1.25\r\n20\n-2.5\n");
+    ASSERT_EQ(Load(dxf, text), 1);
+    ASSERT_EQ(dxf.m_entities.size(), 1u);
+    EXPECT_DOUBLE_EQ(At<DXF_POINT>(dxf, 0).x, 1.25);
+    EXPECT_DOUBLE_EQ(At<DXF_POINT>(dxf, 0).y, -2.5);
+}
+
+TEST(CDxf, ArcSolidAndLine)
+{
+    CDxf dxf;
+    ASSERT_EQ(Load(dxf, Drawing(Groups({{0, "ARC"}, {8, "ROAD"}, {10, "0"}, {20, "0"}, {40, "10"}, {50, "0"},
+                                         {51, "90"}, {0, "SOLID"}, {10, "0"}, {20, "0"}, {11, "10"}, {21, "0"},
+                                         {12, "0"}, {22, "10"}, {13, "10"}, {23, "10"}, {0, "LINE"}, {8, "HIDDEN"},
+                                         {6, "DASHDOT"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}}))),
+              1);
+    const auto& arc = At<DXF_ARC>(dxf, 0);
+    EXPECT_EQ(arc.startX, 10);
+    EXPECT_EQ(arc.startY, 0);
+    EXPECT_EQ(arc.endX, 0);
+    EXPECT_EQ(arc.endY, 10);
+    EXPECT_EQ(arc.color, 3);
+    const auto& solid = At<DXF_SOLID>(dxf, 1);
+    const int want[5][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(solid.corners[i].x, want[i][0]);
+        EXPECT_EQ(solid.corners[i].y, want[i][1]);
+    }
+    const auto& line = At<DXF_LINE>(dxf, 2);
+    EXPECT_EQ(line.lineType, 3);
+    EXPECT_EQ(line.layer, 1);
+}
+
+TEST(CDxf, Polylines)
+{
+    std::string many = Groups({{0, "POLYLINE"}, {66, "1"}});
+    for (int i = 0; i < 150000; ++i)
+        many += "0\nVERTEX\n10\n1\n20\n2\n";
+    many += "0\nSEQEND\n";
+    CDxf dxf;
+    ASSERT_EQ(Load(dxf, Drawing(Groups({{0, "POLYLINE"}, {66, "1"}, {70, "129"}, {0, "VERTEX"}, {10, "1500"},
+                                         {20, "2500"}, {0, "VERTEX"}, {10, "0.0001234"}, {20, "0"},
+                                         {0, "VERTEX"}, {10, "3000"}, {20, "0"}, {0, "SEQEND"},
+                                         {0, "LWPOLYLINE"}, {90, "2"}, {70, "1"}, {10, "1500"}, {20, "2500"},
+                                         {10, "1"}, {20, "2"}, {0, "POLYLINE"}, {66, "0"}}) +
+                                 many)),
+              1);
+    ASSERT_EQ(dxf.m_entities.size(), 3u);
+    const auto& poly = At<DXF_POLYLINE>(dxf, 0);
+    ASSERT_EQ(poly.points.size(), 4u);  // 129 has bit 0: closed
+    EXPECT_EQ(poly.points[0], (DxfPoint{1.5, 2.5}));
+    EXPECT_EQ(poly.points[1].x, 0.0);
+    EXPECT_EQ(poly.points[3], poly.points[0]);
+    const auto& lw = At<DXF_POLYLINE>(dxf, 1);
+    ASSERT_EQ(lw.points.size(), 2u);
+    EXPECT_EQ(lw.points[0], (DxfPoint{1500, 2500}));
+    EXPECT_EQ(At<DXF_POLYLINE>(dxf, 2).points.size(), 150000u);
+}
+
+TEST(CDxf, Text)
+{
+    CDxf dxf;
+    ASSERT_EQ(Load(dxf, Drawing(Groups({{0, "TEXT"}, {10, "1"}, {20, "2"}, {11, "5"}, {21, "6"}, {40, "2.5"},
+                                         {50, "30"}, {72, "1"}, {73, "0"}, {1, "AB"}, {0, "TEXT"}, {10, "0"},
+                                         {20, "0"}, {11, "10"}, {21, "0"}, {50, "-30"}, {72, "4"}, {1, "ABCD"}}))),
+              1);
+    const auto& centred = At<DXF_TEXT>(dxf, 0);
+    EXPECT_EQ(centred.height, 3);
+    EXPECT_EQ(centred.align, 6u + 24u);
+    EXPECT_EQ(centred.x, 5);
+    EXPECT_EQ(centred.font.lfEscapement, 300);
+    EXPECT_STREQ(centred.font.lfFaceName, "Arial");
+    EXPECT_EQ(centred.text, "AB");
+    const auto& fitted = At<DXF_TEXT>(dxf, 1);
+    EXPECT_EQ(fitted.height, 2);  // trunc(10 / 4.5)
+    EXPECT_EQ(fitted.align, 6u);
+    EXPECT_EQ(fitted.font.lfEscapement, 300);
+}
+
+TEST(CDxf, InsertPlacesItsBlockInColumnsAndRows)
+{
+    CDxf dxf;
+    ASSERT_EQ(Load(dxf, Drawing(Groups({{0, "INSERT"}, {2, "B1"}, {10, "100"}, {20, "200"}, {41, "2"},
+                                         {42, "0.5"}, {50, "90"}, {70, "2"}, {71, "3"}, {44, "30"}, {45, "40"},
+                                         {0, "INSERT"}, {2, "NOSUCH"}}))),
+              1);
+    ASSERT_EQ(dxf.m_entities.size(), 6u);
+    const auto& first = At<DXF_LINE>(dxf, 0);
+    EXPECT_NEAR(first.x1, 100, 1e-9);
+    EXPECT_NEAR(first.y1, 200, 1e-9);
+    EXPECT_NEAR(first.x2, 100, 1e-9);
+    EXPECT_NEAR(first.y2, 220, 1e-9);
+    const auto& last = At<DXF_LINE>(dxf, 5);
+    EXPECT_NEAR(last.x1, 20, 1e-9);
+    EXPECT_NEAR(last.y1, 230, 1e-9);
+    EXPECT_NEAR(last.x2, 20, 1e-9);
+    EXPECT_NEAR(last.y2, 250, 1e-9);
+}
+
+TEST(CDxf, AFullLayerTableTellsOnceAndStoresNoMore)
+{
+    std::string layers = Groups({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LTYPE"}, {0, "LTYPE"},
+                                 {2, "CONT"}, {73, "0"}, {0, "ENDTAB"}, {0, "TABLE"}, {2, "LAYER"}});
+    for (int i = 0; i < 2005; ++i)
+        layers += Groups({{0, "LAYER"}, {2, "L" + std::to_string(i)}, {6, "CONT"}, {62, "1"}});
+    layers += Groups({{0, "ENDTAB"}, {0, "ENDSEC"}});
+    auto scripted = ScriptedInteraction::Install();
+    scripted->AnswerMsgBox(forms::vbOK);
+    CDxf dxf;
+    const std::string text = kHeader + layers + kBlocks + Groups({{0, "SECTION"}, {2, "ENTITIES"}, {0, "EOF"}});
+    ASSERT_EQ(Load(dxf, text), 1);
+    EXPECT_EQ(dxf.m_nLayer, 2000);
+    EXPECT_STREQ(dxf.m_layers[1999].name, "L1999");
+    EXPECT_EQ(scripted->Messages(), (std::vector<QString>{QStringLiteral("Layer count overflow !")}));
+}
+
+}  // namespace
