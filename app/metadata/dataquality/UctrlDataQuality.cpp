@@ -233,7 +233,7 @@ void UctrlDataQuality::InitReportControls()
         return;
     setUp_ = true;
     InitListViewColumns(lstvwSpec_CTTDate,
-                        {static_cast<short>(DTPicker.Width()), static_cast<short>(cmbSpec_DateTypeCode.Width())});
+                        {static_cast<short>(DTPicker.Width()), static_cast<short>(cmbSpec_DateTypeCode.Width()), 0});
     cmbPass.AddItem(QStringLiteral("실패"));
     cmbPass.AddItem(QStringLiteral("성공"));
 }
@@ -289,7 +289,7 @@ void UctrlDataQuality::ReportToMetaUI(const xml::Element& report)
             const xml::Element code = FirstBelow(FirstBelow(date, QStringLiteral("참고일자유형")), QStringLiteral("일자유형코드"));
             const xml::Attribute key = code.IsNull() ? xml::Attribute() : code.FirstAttribute();
             AddListViewRow(lstvwSpec_CTTDate, {FirstTextBelow(date, QStringLiteral("일자")),
-                                               GetCodeValue(kDateTypeCodes, key.IsNull() ? QString() : key.Value())});
+                                               GetCodeValue(kDateTypeCodes, key.IsNull() ? QString() : key.Value()), QString()});
         }
         const xml::Element party = FirstBelow(spec, kParty);
         if (!party.IsNull())
@@ -363,7 +363,7 @@ void UctrlDataQuality::SSTabReport_Click()
         if (forms::MsgBox(head + QStringLiteral("[정량적결과]를 삭제하시겠습니까?"), forms::vbOKCancel,
                           QStringLiteral("확인")) != forms::vbOK)
             return;
-        RemoveElementsByTag(0, result, kValue, true);
+        RemoveElementsByTag(-1, result, kValue, true);
         ClearQuantitativeControls();
         return;
     }
@@ -417,7 +417,7 @@ void UctrlDataQuality::cmdSpec_CTTDateAdd_Click()
         forms::MsgBox(QStringLiteral("일자 혹은 참고일자유형이 누락되었습니다."), forms::vbOKOnly);
         return;
     }
-    AddListViewRow(lstvwSpec_CTTDate, {date, type});
+    AddListViewRow(lstvwSpec_CTTDate, {date, type, QString()});
     const xml::Element added = AppendElement(Walk(ResultPath({kSpec})), QStringLiteral("참고일자"), QString());
     GetOrCreateElement(added, QStringLiteral("일자"), 0).SetText(date);
     const xml::Element code = GetOrCreateElement(GetOrCreateElement(added, QStringLiteral("참고일자유형"), 0),
