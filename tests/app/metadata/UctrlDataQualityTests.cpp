@@ -210,4 +210,22 @@ TEST_F(UctrlDataQualityTest, DateAddWithoutATypeTellsSoAndChangesNothing)
     EXPECT_EQ(section->lstvwSpec_CTTDate.ListItems.Count(), 0);
 }
 
+TEST_F(UctrlDataQualityTest, DateAddAndDeleteKeepRowsAndElementsInStep)
+{
+    section->DTPicker.SetValue(QDate(2026, 3, 4));
+    section->cmbSpec_DateTypeCode.SetListIndex(GetCodeIndex(kDateTypeCodes, "001"));
+    section->cmdSpec_CTTDateAdd.click();
+    EXPECT_EQ(section->cmbSpec_DateTypeCode.ListIndex(), -1);
+    ASSERT_EQ(section->lstvwSpec_CTTDate.ListItems.Count(), 1);
+    EXPECT_EQ(section->lstvwSpec_CTTDate.ListItems(1).Text(), "20260304");
+    EXPECT_EQ(Body(), "<데이터품질정보><품질보고><데이터품질측정결과><평가기준문서><참고일자><일자>20260304</일자>"
+                      "<참고일자유형><일자유형코드 value=\"001\"/></참고일자유형></참고일자></평가기준문서>"
+                      "</데이터품질측정결과></품질보고></데이터품질정보>");
+    section->lstvwSpec_CTTDate.SetSelectedItem(section->lstvwSpec_CTTDate.ListItems(1));
+    section->cmdSpec_CTTDateDelete.click();
+    EXPECT_EQ(section->lstvwSpec_CTTDate.ListItems.Count(), 0);
+    EXPECT_TRUE(First("평가기준문서").IsNull());
+    EXPECT_FALSE(First("데이터품질측정결과").IsNull());
+}
+
 }  // namespace
