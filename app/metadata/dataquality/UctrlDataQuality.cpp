@@ -282,16 +282,16 @@ void UctrlDataQuality::ReportToMetaUI(const xml::Element& report)
     const xml::Element result = FirstBelow(report, kResult);
     if (result.IsNull())
         return;
-    const xml::Element spec = FirstBelow(result, kSpec);
-    if (!spec.IsNull()) {
-        LoadText(txtSpec_Title, spec, QStringLiteral("제목"));
-        for (const xml::Element& date : spec.GetElementsByTagName(QStringLiteral("참고일자"))) {
+    const xml::Element criteria = FirstBelow(result, kSpec);
+    if (!criteria.IsNull()) {
+        LoadText(txtSpec_Title, criteria, QStringLiteral("제목"));
+        for (const xml::Element& date : criteria.GetElementsByTagName(QStringLiteral("참고일자"))) {
             const xml::Element code = FirstBelow(FirstBelow(date, QStringLiteral("참고일자유형")), QStringLiteral("일자유형코드"));
             const xml::Attribute key = code.IsNull() ? xml::Attribute() : code.FirstAttribute();
             AddListViewRow(lstvwSpec_CTTDate, {FirstTextBelow(date, QStringLiteral("일자")),
                                                GetCodeValue(kDateTypeCodes, key.IsNull() ? QString() : key.Value()), QString()});
         }
-        const xml::Element party = FirstBelow(spec, kParty);
+        const xml::Element party = FirstBelow(criteria, kParty);
         if (!party.IsNull())
             SpecRTToMetaUI(party);
     }
@@ -432,10 +432,10 @@ void UctrlDataQuality::cmdSpec_CTTDateDelete_Click()
     if (selected.IsNothing())
         return;
     const int position = selected.Index() - 1;
-    const xml::Element spec = Walk(ResultPath({kSpec}));
-    RemoveElementsByTag(static_cast<short>(position), spec, QStringLiteral("참고일자"), false);
+    const xml::Element criteria = Walk(ResultPath({kSpec}));
+    RemoveElementsByTag(static_cast<short>(position), criteria, QStringLiteral("참고일자"), false);
     lstvwSpec_CTTDate.ListItems.Remove(selected.Index());
-    RemoveIfEmpty(spec);
+    RemoveIfEmpty(criteria);
     cmbSpec_DateTypeCode.SetListIndex(-1);
 }
 
