@@ -24,10 +24,14 @@ std::string Convert(std::string_view text, const char* to, const char* from)
         char* outPtr = buffer.data();
         std::size_t outLeft = buffer.size();
         const std::size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        const int error = errno;
         out.append(buffer.data(), buffer.size() - outLeft);
-        if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            // An invalid or cut sequence: one '?' for the byte, and on.
+        if (result == static_cast<std::size_t>(-1) && error != E2BIG) {
+            // An invalid or cut sequence: one '?' for the byte, and on. A failure that consumed the
+            // whole input (a converter that refuses its own end) leaves nothing to step over.
             out.push_back('?');
+            if (inLeft == 0)
+                break;
             ++in;
             --inLeft;
         }
