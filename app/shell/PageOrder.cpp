@@ -68,7 +68,7 @@ void FocusPrevTestPage(const std::optional<LabSelection>& selection, int start)
 {
     if (!selection)
         return;
-    for (int k = std::min(start, 9); k >= 1; --k) {
+    for (int k = start == 999 ? 0 : std::min(start, 9); k >= 1; --k) {
         if (opens(*selection, k)) {
             FocusDataPage(TestPageName(k));
             return;

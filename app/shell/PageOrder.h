@@ -29,7 +29,8 @@ std::optional<LabSelection> LabTestSelection();
 
 // The focus hand-over after a move: gives the first page from `start` up to 9 (FocusNextTestPage) or
 // down to 1 (FocusPrevTestPage) that `selection` holds and that is built its arrival focus
-// (ArrivalFocusPage); when none, Next focuses nothing and Previous the material page. The selection is
+// (ArrivalFocusPage); when none, or when `start` is 999 (as GoPrevTestForm takes it), Next focuses
+// nothing and Previous the material page. The selection is
 // the one read before the move, which may have made another hole current.
 void FocusNextTestPage(const std::optional<LabSelection>& selection, int start);
 void FocusPrevTestPage(const std::optional<LabSelection>& selection, int start);
