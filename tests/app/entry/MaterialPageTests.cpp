@@ -1,4 +1,5 @@
 #include "tests/app/entry/EntryFixture.h"
+#include "tests/app/entry/FakeLabPage.h"
 
 #include "app/entry/frmMeterial.h"
 #include "app/entry/frmSampleInfo.h"
@@ -9,21 +10,6 @@
 #include <QFile>
 
 namespace {
-
-// A laboratory page that is not built here: it records what the page order and the focus hand-over
-// call on it.
-class FakeLabPage : public forms::Form, public DataPage, public ArrivalFocusPage {
-public:
-    explicit FakeLabPage(const QString& name) : Form(name) {}
-    static QStringList& Journal()
-    {
-        static QStringList journal;
-        return journal;
-    }
-    void InitArray() override { Journal() << Name() + ".InitArray"; }
-    void Setting() override { Journal() << Name() + ".Setting"; }
-    void FocusFirstCell() override { Journal() << Name() + ".FocusFirstCell"; }
-};
 
 template <int N>
 class FakeRockPage : public FakeLabPage {
@@ -70,12 +56,6 @@ protected:
         gSampleCode.clear();
     }
 
-    static void Sample(const QString& code, double depth)
-    {
-        Exec("insert into GEO_SAMPLE_INFO (HOLE_CODE, SAMPLE_CODE, SAMPLE_DEPTH_FROM, SAMPLE_DEPTH_TO, SAMPLE_SHAPE) "
-             "values (?, ?, ?, ?, ?)",
-             {code.left(10), code, depth - 0.5, depth, code.mid(10, 2)});
-    }
 
     static frmMeterial& Load()
     {
@@ -113,11 +93,6 @@ protected:
             Exec("update GEO_SELECTCLASS_INFO set " + flag + " = 1");
     }
 
-    static QString LogText()
-    {
-        QFile log(ErrLogPath(kFormLogFile));
-        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
-    }
 };
 
 }  // namespace

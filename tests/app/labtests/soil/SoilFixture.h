@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/app/entry/EntryFixture.h"
+#include "tests/app/entry/FakeLabPage.h"
 
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/GridProcedures.h"
@@ -10,21 +11,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
-
-// A laboratory page that is not built here: it records what the page order and the focus hand-over
-// call on it.
-class FakeLabPage : public forms::Form, public DataPage, public ArrivalFocusPage {
-public:
-    explicit FakeLabPage(const QString& name) : Form(name) {}
-    static QStringList& Journal()
-    {
-        static QStringList journal;
-        return journal;
-    }
-    void InitArray() override { Journal() << Name() + ".InitArray"; }
-    void Setting() override { Journal() << Name() + ".Setting"; }
-    void FocusFirstCell() override { Journal() << Name() + ".FocusFirstCell"; }
-};
 
 // The stand-ins, by their place in the list below.
 inline const QStringList& FakeLabNames()
@@ -81,12 +67,6 @@ protected:
         gSampleCode.clear();
     }
 
-    static void Sample(const QString& code, double depth)
-    {
-        Exec("insert into GEO_SAMPLE_INFO (HOLE_CODE, SAMPLE_CODE, SAMPLE_DEPTH_FROM, SAMPLE_DEPTH_TO, SAMPLE_SHAPE) "
-             "values (?, ?, ?, ?, ?)",
-             {code.left(10), code, depth - 0.5, depth, code.mid(10, 2)});
-    }
 
     static void Select(const QStringList& flags, const QString& hole = "P0142BH001")
     {
@@ -113,11 +93,6 @@ protected:
         return headers;
     }
 
-    static QString LogText()
-    {
-        QFile log(ErrLogPath(kFormLogFile));
-        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
-    }
 
     // A small JPEG picture file outside the project, `shade` telling pictures apart.
     QString PickedPicture(const QString& name, int shade)
