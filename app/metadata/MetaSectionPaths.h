@@ -12,6 +12,20 @@ class ControlHost;
 #include <QString>
 #include <initializer_list>
 
+// Sets a section's flag for its lifetime (while it is set the section's writers write nothing) and
+// gives the flag back the value it had.
+class QuietScope {
+public:
+    explicit QuietScope(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
+    ~QuietScope() { flag_ = old_; }
+    QuietScope(const QuietScope&) = delete;
+    QuietScope& operator=(const QuietScope&) = delete;
+
+private:
+    bool& flag_;
+    bool old_;
+};
+
 // Empties gElmPath, adds one step (index 0) per name, walks it with GetElementByPath (creating what is
 // missing) and empties gElmPath again.
 xml::Element ResolvePath(std::initializer_list<QString> names);

@@ -25,15 +25,6 @@ const QString kValue = QStringLiteral("자료품질값");
 // What an emptied field removes above its element, innermost first.
 enum Prune { kNoPrune, kPruneAddress, kPruneOnline, kPrunePhone, kPruneSpec };
 
-struct FlagScope {
-    explicit FlagScope(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = old_; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-    bool& flag_;
-    bool old_;
-};
-
 std::vector<QString> ResultPath(std::initializer_list<QString> below)
 {
     std::vector<QString> path{kQuality, kReport, kResult};
@@ -247,7 +238,7 @@ void UctrlDataQuality::Uctrl_SStab(int reportTab, int innerTab)
 
 void UctrlDataQuality::ClearControls()
 {
-    const FlagScope quiet(quiet_);
+    const QuietScope quiet(quiet_);
     ClearSectionControls(*this);
 }
 
@@ -261,7 +252,7 @@ void UctrlDataQuality::XMLDataQualityToMetaUI()
     const xml::Element quality = FirstBelow(root, kQuality);
     if (quality.IsNull())
         return;
-    const FlagScope quiet(quiet_);
+    const QuietScope quiet(quiet_);
     DQToMetaUI(quality);
 }
 
@@ -387,7 +378,7 @@ void UctrlDataQuality::SSTabReport_Click()
 // The removed kind's controls are emptied without writing: nothing of it comes back.
 void UctrlDataQuality::ClearConformanceControls()
 {
-    const FlagScope quiet(quiet_);
+    const QuietScope quiet(quiet_);
     for (forms::TextBox* box : {&txtSpec_Title, &txtEpnt, &txtSpecRT_IdvdName, &txtSpecRT_OrgName, &txtSpecRT_PstName,
                                 &txtSpecRT_Voice, &txtSpecRT_FAX, &txtSpecRT_PostalCode, &txtSpecRT_AdminArea,
                                 &txtSpecRT_City, &txtSpecRT_EMail, &txtSpecRT_DeliveryPt, &txtSpecRT_Linkage})
@@ -402,7 +393,7 @@ void UctrlDataQuality::ClearConformanceControls()
 
 void UctrlDataQuality::ClearQuantitativeControls()
 {
-    const FlagScope quiet(quiet_);
+    const QuietScope quiet(quiet_);
     txtQTTResult.SetText(QString());
     lbxQTTResult.Clear();
 }
