@@ -476,21 +476,8 @@ void UctrlDataQuality::WireList(forms::TextBox& entry, forms::ListBox& list, for
                                 const QString& name, int prune)
 {
     const std::vector<QString> steps(parentPath);
-    add.Click = [&entry, &list, steps, name] {
-        const QString text = entry.Text().trimmed();
-        if (text.isEmpty())
-            return;
-        list.AddItem(text);
-        AppendElement(Walk(steps), name, text);
-        entry.SetText(QString());
-    };
-    remove.Click = [&entry, &list, steps, name, prune] {
-        const int position = list.ListIndex();
-        if (position < 0)
-            return;
-        RemoveElementsByTag(static_cast<short>(position), Walk(steps), name, false);
-        list.RemoveItem(position);
-        RunPrune(prune);
-        entry.SetText(QString());
-    };
+    add.Click = [&entry, &list, steps, name] { ContactListAdd(entry, list, steps, name); };
+    // A party list's container (주소 or 전화), then 연락정보, go when they are left empty.
+    const int levels = prune == kNoPrune ? 0 : 2;
+    remove.Click = [&entry, &list, steps, name, levels] { ContactListDelete(entry, list, steps, name, levels); };
 }
