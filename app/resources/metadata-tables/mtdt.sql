@@ -20,3 +20,12 @@ CREATE TABLE mtdt_search_test (idinfoid TEXT PRIMARY KEY, metadataid TEXT, dsf I
   pressuremeter INTEGER, waterpressure INTEGER, q INTEGER, rmr INTEGER, tcr INTEGER, slickenside INTEGER,
   classification INTEGER, cbr INTEGER, consolidation INTEGER, unconfined INTEGER, triaxial_cu INTEGER,
   triaxial_uu INTEGER, jointshear INTEGER, pointload INTEGER, rocktriaxial INTEGER, rockuniaxial INTEGER);
+-- The data-quality section: one quality row per metadata id, its conformance result (with its
+-- reference dates, numbered by list position under the result, and the link to its party) or its
+-- quantitative values, numbered by list position.
+CREATE TABLE mtdt_dq (dqid INTEGER PRIMARY KEY, metadataid TEXT UNIQUE, scopecode TEXT, funcode TEXT);
+CREATE TABLE mtdt_cfmresult (cfmresultid INTEGER PRIMARY KEY, dqid INTEGER UNIQUE, title TEXT, epnt TEXT, pass TEXT);
+CREATE TABLE mtdt_cr_ctt_date (cr_ctt_dt_id INTEGER, cfmresultid INTEGER, dt TEXT, datetypecode TEXT,
+  PRIMARY KEY (cfmresultid, cr_ctt_dt_id));
+CREATE TABLE mtdt_cr_ctt_rpsbpt (cfmresultid INTEGER PRIMARY KEY, rpsbptid INTEGER);
+CREATE TABLE mtdt_qttresult (qttresultid INTEGER, dqid INTEGER, record TEXT, PRIMARY KEY (dqid, qttresultid));
