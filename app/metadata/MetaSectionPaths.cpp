@@ -3,7 +3,9 @@
 #include "app/metadata/modControlMeta.h"
 #include "platform/forms/Forms.h"
 
-xml::Element ResolvePath(std::initializer_list<QString> names)
+xml::Element ResolvePath(std::initializer_list<QString> names) { return ResolvePath(std::vector<QString>(names)); }
+
+xml::Element ResolvePath(const std::vector<QString>& names)
 {
     ClearPathCollection();
     for (const QString& name : names)
@@ -59,4 +61,39 @@ void ClearSectionControls(forms::ControlHost& section)
         else if (auto* view = dynamic_cast<forms::ListView*>(control))
             view->ListItems.Clear();
     }
+}
+
+QStringList ListEntries(const forms::ListBox& list)
+{
+    QStringList entries;
+    for (int i = 0; i < list.ListCount(); ++i)
+        entries << list.List(i);
+    return entries;
+}
+
+void ContactListAdd(forms::TextBox& entry, forms::ListBox& list, const std::vector<QString>& containerPath, const QString& name)
+{
+    const QString text = entry.Text().trimmed();
+    if (text.isEmpty())
+        return;
+    list.AddItem(text);
+    AppendElement(ResolvePath(containerPath), name, text);
+    entry.SetText(QString());
+}
+
+void ContactListDelete(forms::TextBox& entry, forms::ListBox& list, const std::vector<QString>& containerPath,
+                       const QString& name, int prune)
+{
+    const int position = list.ListIndex();
+    if (position < 0)
+        return;
+    xml::Element container = ResolvePath(containerPath);
+    RemoveElementsByTag(static_cast<short>(position), container, name, false);
+    list.RemoveItem(position);
+    for (int level = 0; level < prune && !container.IsNull() && !container.HasChildNodes(); ++level) {
+        const xml::Element above = container.ParentNode().AsElement();
+        RemoveNode(container);
+        container = above;
+    }
+    entry.SetText(QString());
 }
