@@ -46,6 +46,11 @@ struct ListTab {
 };
 
 const ListTab& SptTab();
+const ListTab& TcrRqdTab();
+const ListTab& DsfTab();
+const ListTab& SlickensideTab();
+const ListTab& QTab();
+const ListTab& RmrTab();
 
 // The table of a list tab (0 to 3, 7, 8); nullptr for the other tabs.
 const ListTab* ListTabOf(int tab);

@@ -385,3 +385,18 @@ void frmLabInfo::RunSaver(int tab, const QString& holeKey, short rows)
 void frmLabInfo::SettingSPT() { LoadListTab(SptTab()); }
 bool frmLabInfo::CheckSPT(short rows) { return CheckListTab(SptTab(), rows); }
 void frmLabInfo::SaveSPT(const QString& holeKey, short rows) { SaveListTab(SptTab(), holeKey, rows); }
+void frmLabInfo::SettingTCRRQD() { LoadListTab(TcrRqdTab()); }
+bool frmLabInfo::CheckRQD(short rows) { return CheckListTab(TcrRqdTab(), rows); }
+void frmLabInfo::SaveTCRRQD(const QString& holeKey, short rows) { SaveListTab(TcrRqdTab(), holeKey, rows); }
+void frmLabInfo::SettingDSF() { LoadListTab(DsfTab()); }
+bool frmLabInfo::CheckDSF(short rows) { return CheckListTab(DsfTab(), rows); }
+void frmLabInfo::SaveDSF(const QString& holeKey, short rows) { SaveListTab(DsfTab(), holeKey, rows); }
+void frmLabInfo::SettingSLICKENSIDE() { LoadListTab(SlickensideTab()); }
+bool frmLabInfo::CheckSlickenside(short rows) { return CheckListTab(SlickensideTab(), rows); }
+void frmLabInfo::SaveSLICKENSIDE(const QString& holeKey, short rows) { SaveListTab(SlickensideTab(), holeKey, rows); }
+void frmLabInfo::SettingQ() { LoadListTab(QTab()); }
+bool frmLabInfo::CheckQ(short rows) { return CheckListTab(QTab(), rows); }
+void frmLabInfo::SaveQ(const QString& holeKey, short rows) { SaveListTab(QTab(), holeKey, rows); }
+void frmLabInfo::SettingRMR() { LoadListTab(RmrTab()); }
+bool frmLabInfo::CheckRMR(short rows) { return CheckListTab(RmrTab(), rows); }
+void frmLabInfo::SaveRMR(const QString& holeKey, short rows) { SaveListTab(RmrTab(), holeKey, rows); }

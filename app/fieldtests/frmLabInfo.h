@@ -104,6 +104,21 @@ public:
     void SettingSPT();
     bool CheckSPT(short rows);
     void SaveSPT(const QString& holeKey, short rows);
+    void SettingTCRRQD();
+    bool CheckRQD(short rows);
+    void SaveTCRRQD(const QString& holeKey, short rows);
+    void SettingDSF();
+    bool CheckDSF(short rows);
+    void SaveDSF(const QString& holeKey, short rows);
+    void SettingSLICKENSIDE();
+    bool CheckSlickenside(short rows);
+    void SaveSLICKENSIDE(const QString& holeKey, short rows);
+    void SettingQ();
+    bool CheckQ(short rows);
+    void SaveQ(const QString& holeKey, short rows);
+    void SettingRMR();
+    bool CheckRMR(short rows);
+    void SaveRMR(const QString& holeKey, short rows);
 
     // --- page state ----------------------------------------------------------------------------------
     long CurRow() const { return CurRow_; }
