@@ -12,7 +12,6 @@
 
 namespace {
 
-const QString kIDInfo = QStringLiteral("식별정보");
 const QString kDataStruct = QStringLiteral("자료구조형태");
 const QString kFileSearch = QStringLiteral("파일검색정보");
 const QString kProject = QStringLiteral("프로젝트검색정보");
@@ -97,14 +96,6 @@ db::Value FlagValue(const QString& text)
     if (!vb::IsNumeric(text))
         return db::Value(nullptr);
     return db::Value(vb::Val(text));
-}
-
-QString FirstValue(const xml::Element& code)
-{
-    if (code.IsNull())
-        return QString();
-    const xml::Attribute first = code.FirstAttribute();
-    return first.IsNull() ? QString() : first.Value();
 }
 
 }  // namespace
@@ -315,20 +306,9 @@ void UctrlSearch::WriteText(std::initializer_list<QString> groups, const QString
 {
     if (quiet_ || gIDInfoIdx < 1)
         return;
-    ClearPathCollection();
-    gElmPath.push_back(clsElmDesc{kIDInfo, static_cast<short>(gIDInfoIdx - 1)});
-    gElmPath.push_back(clsElmDesc{kDataStruct, 0});
-    for (const QString& group : groups)
-        gElmPath.push_back(clsElmDesc{group, 0});
-    xml::Element parent;
-    try {
-        parent = GetElementByPath(gElmPath);
-    } catch (...) {
-        ClearPathCollection();
-        throw;
-    }
-    ClearPathCollection();
-    GetOrCreateElement(parent, name, 0).SetText(text);
+    std::vector<QString> path{kDataStruct};
+    path.insert(path.end(), groups);
+    GetOrCreateElement(ResolveRecordPath(path), name, 0).SetText(text);
 }
 
 // The class writers put the table code of the chosen entry into the code's value attribute.
@@ -337,18 +317,7 @@ void UctrlSearch::WriteClassCode(const QString& name, const forms::ComboBox& com
     const int index = combo.ListIndex();
     if (quiet_ || gIDInfoIdx < 1 || index < 0 || index >= codes.size())
         return;
-    ClearPathCollection();
-    gElmPath.push_back(clsElmDesc{kIDInfo, static_cast<short>(gIDInfoIdx - 1)});
-    for (const QString& step : {kDataStruct, kFileSearch, kProject})
-        gElmPath.push_back(clsElmDesc{step, 0});
-    xml::Element project;
-    try {
-        project = GetElementByPath(gElmPath);
-    } catch (...) {
-        ClearPathCollection();
-        throw;
-    }
-    ClearPathCollection();
+    const xml::Element project = ResolveRecordPath({kDataStruct, kFileSearch, kProject});
     GetValueAttribute(GetOrCreateElement(project, name, 0)).SetValue(codes[index]);
 }
 
@@ -538,12 +507,12 @@ void UctrlSearch::DataStructToMetaUI(const xml::Element& element)
     if (!project.IsNull()) {
         const xml::Element large = FirstBelow(project, QStringLiteral("대분류코드"));
         if (!large.IsNull()) {
-            const int index = FindItemNumber(cmbClass, vb::Left(FirstValue(large), 2));
+            const int index = FindItemNumber(cmbClass, vb::Left(CodeOf(large), 2));
             cmbClass.SetListIndex(index);  // its Click refills the small classes
         }
         const xml::Element small = FirstBelow(project, QStringLiteral("소분류코드"));
         if (!small.IsNull() && cmbClass.ListIndex() >= 0)
-            cmbDetailClass.SetListIndex(FindItemNumber(cmbDetailClass, FirstValue(small)));
+            cmbDetailClass.SetListIndex(FindItemNumber(cmbDetailClass, CodeOf(small)));
         const xml::Element region = FirstBelow(project, kRegion);
         for (const RegionGroup* group : {&start_, &end_}) {
             const xml::Element spot = FirstBelow(region, group->element);
@@ -604,7 +573,7 @@ void UctrlSearch::DataStructDBUpdate(const QString& idInfoId, const xml::Element
                          {{QStringLiteral("idinfoid"), idInfoId}},
                          {{QStringLiteral("metadataid"), gMetadataID},
                           {QStringLiteral("filepath"), FirstTextBelow(element, QStringLiteral("파일경로"))},
-                          {QStringLiteral("class_code"), FirstValue(FirstBelow(project, QStringLiteral("소분류코드")))},
+                          {QStringLiteral("class_code"), CodeOf(FirstBelow(project, QStringLiteral("소분류코드")))},
                           {QStringLiteral("start_date"), FirstTextBelow(period, QStringLiteral("조사시작일"))},
                           {QStringLiteral("end_date"), FirstTextBelow(period, QStringLiteral("조사종료일"))},
                           {QStringLiteral("start_spot"), FirstTextBelow(region, QStringLiteral("시작지역"))},
