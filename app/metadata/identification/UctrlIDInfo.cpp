@@ -560,14 +560,14 @@ void UctrlIDInfo::IDInfoToMetaUI(const xml::Element& record)
         }
         const xml::Element party = FirstBelow(citation, QStringLiteral("참고자료책임담당자"));
         if (!party.IsNull())
-            PartyToMetaUI(CTTRT, party);
+            CTTRTToMetaUI(party);
     }
     SetTextOf(txtAbstract, record, QStringLiteral("요약설명"));
     SelectCode(cmbIdInfo_CharsetCode, FirstPath(record, {QStringLiteral("자원문자셋"), QStringLiteral("문자셋코드")}),
                kCharsetCodes);
     const xml::Element contact = FirstBelow(record, QStringLiteral("공간정보연락처"));
     if (!contact.IsNull())
-        PartyToMetaUI(IIRT, contact);
+        IIRTToMetaUI(contact);
     for (const xml::Element& format : record.GetElementsByTagName(QStringLiteral("자원포맷")))
         AddListViewRow(lstvwII_Format, {FirstTextBelow(format, QStringLiteral("포맷명")),
                                         FirstTextBelow(format, QStringLiteral("포맷버전")), QString()});

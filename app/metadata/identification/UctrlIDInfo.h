@@ -277,6 +277,8 @@ private:
     void SetListViewHeaders();
     void InitMetaUIControls();
     void IDInfoToMetaUI(const xml::Element& record);
+    void CTTRTToMetaUI(const xml::Element& party) { PartyToMetaUI(CTTRT, party); }
+    void IIRTToMetaUI(const xml::Element& party) { PartyToMetaUI(IIRT, party); }
     void PartyToMetaUI(Party& party, const xml::Element& element);
     void ExtentToMetaUI(const xml::Element& extent);
     // Enables the controls of one kind of geographic extent element and disables the other's.

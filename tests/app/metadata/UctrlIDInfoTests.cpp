@@ -9,6 +9,7 @@
 #include "platform/dispatch/Dispatch.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QTest>
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -375,6 +376,80 @@ TEST_F(UctrlIDInfoTest, TheEditorCallsTheSectionByName)
     late.Invoke("init_focus", {2});
     EXPECT_TRUE(section->IIRT.txtIdvdName.HasFocus());
     late.Invoke("Wizard");
+}
+
+TEST_F(UctrlIDInfoTest, ClearingEmptiesTheFieldsAndKeepsListsColumnsOptionsAndDate)
+{
+    Open(kThreeRecords);
+    section->DTPicker.SetValue(QDate(2001, 2, 3));
+    const QString before = gMetaDoc->Xml();
+    section->ClearControls();
+    EXPECT_EQ(section->txtTitle.Text(), "");
+    EXPECT_EQ(section->txtPos.Text(), "");
+    EXPECT_EQ(section->CTTRT.cmbRoleCode.ListIndex(), -1);
+    EXPECT_EQ(section->CTTRT.cmbRoleCode.ListCount(), gCodeLists.ByNumber(kRoleCodes)->Count());
+    EXPECT_EQ(section->lstvwGETBox.ListItems.Count(), 0);
+    EXPECT_EQ(section->lstvwGETBox.ColumnHeaders.Count(), 4);
+    EXPECT_EQ(section->CTTRT.lbxVoice.ListCount(), 0);
+    EXPECT_TRUE(section->optGeoDesc.Value());
+    EXPECT_EQ(section->DTPicker.Value(), QDate(2001, 2, 3));
+    // The panel keeps what it showed: only showing a record or adding one empties it.
+    EXPECT_EQ(Search().txtFilePath.Text(), "a.zip");
+    EXPECT_EQ(gMetaDoc->Xml(), before);
+    EXPECT_EQ(gIDInfoIdx, 1);
+    EXPECT_EQ(gIDInfoCnt, 3);
+}
+
+TEST_F(UctrlIDInfoTest, TenBoxesSelectTheirTextOnFocus)
+{
+    host->Show();
+    QApplication::setActiveWindow(host.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    UctrlIDInfo& s = *section;
+    for (forms::TextBox* box : {&s.txtTitle, &s.txtAbstract, &s.CTTRT.txtIdvdName, &s.CTTRT.txtOrgName, &s.CTTRT.txtPstName,
+                                &s.CTTRT.txtVoice, &s.CTTRT.txtFAX, &s.CTTRT.txtPostalCode, &s.CTTRT.txtAdminArea,
+                                &s.CTTRT.txtCity, &s.IIRT.txtCity}) {
+        SCOPED_TRACE(box->Name().toStdString());
+        box->SetText("abc");
+        box->SetSelStart(1);
+        s.txtPos.SetFocus();
+        box->SetFocus();
+        EXPECT_EQ(box->SelText(), box == &s.IIRT.txtCity ? "" : "abc");
+    }
+}
+
+TEST_F(UctrlIDInfoTest, TheFirstFieldOfAnAddedRecordMakesItAfterTheOthers)
+{
+    Open(kThreeRecords);
+    section->cmdAdd.click();
+    EXPECT_EQ(gIDInfoIdx, 4);
+    EXPECT_EQ(Root().GetElementsByTagName("식별정보").size(), 3u);
+    EXPECT_EQ(Search().txtFilePath.Text(), "");
+    section->CTTRT.cmbCountryCode.SetListIndex(GetCodeIndex(kCountryCodes, "KR"));
+    ASSERT_EQ(Root().GetElementsByTagName("식별정보").size(), 4u);
+    EXPECT_EQ(FirstBelow(Record(3), "국가코드").GetAttribute("value"), "KR");
+    // Emptying the city of an address that also holds a country takes the city only.
+    section->CTTRT.txtCity.SetText("대전");
+    Leave(section->CTTRT.txtCity);
+    section->CTTRT.txtCity.SetText("");
+    Leave(section->CTTRT.txtCity);
+    EXPECT_TRUE(FirstBelow(Record(3), "도시").IsNull());
+    EXPECT_FALSE(FirstBelow(Record(3), "주소").IsNull());
+    // Showing it again selects the stored country and writes nothing.
+    section->cmdPrev.click();
+    section->cmdNext.click();
+    EXPECT_EQ(section->CTTRT.cmbCountryCode.Text(), "대한민국");
+}
+
+TEST_F(UctrlIDInfoTest, UnknownCodesShowNoSelectionAndEmptyLines)
+{
+    Open("<식별정보><자원문자셋><문자셋코드 value=\"999\"/></자원문자셋><참고자료><참고자료책임담당자>"
+         "<책임자개인명>첫째</책임자개인명></참고자료책임담당자><참고자료책임담당자><책임자개인명>둘째</책임자개인명>"
+         "</참고자료책임담당자></참고자료><자원언어><언어코드 value=\"xx\"/></자원언어><자원언어/></식별정보>");
+    EXPECT_EQ(section->cmbIdInfo_CharsetCode.ListIndex(), -1);
+    EXPECT_EQ(section->CTTRT.txtIdvdName.Text(), "첫째");
+    EXPECT_EQ(Lines(section->lbxII_LangCode), QStringList({""}));
+    EXPECT_EQ(section->txtTitle.Text(), "");
 }
 
 }  // namespace
