@@ -121,7 +121,7 @@ UctrlSearch::UctrlSearch(forms::ControlHost& host, const QString& name, QWidget*
     Frame6.SetCaption(QStringLiteral("암석시험"));
     Frame5.SetCaption(QStringLiteral("현장시험"));
 
-    struct FlagSpec {
+    struct FlagEntry {
         forms::Label& label;
         forms::TextBox& box;
         const char* caption;
@@ -129,7 +129,7 @@ UctrlSearch::UctrlSearch(forms::ControlHost& host, const QString& name, QWidget*
         const char* element;
     };
     // In the order of the count queries.
-    const FlagSpec specs[] = {
+    const FlagEntry entries[] = {
         {lblClassification, txtClassification, "입도분석시험", kLab, "입도분석"},
         {lblConsolidation_Usual, txtConsolidation_Usual, "압밀시험", kLab, "압밀"},
         {lblJointShear, txtJointShear, "암석절리면전단시험", kLab, "암석절리면전단"},
@@ -149,10 +149,10 @@ UctrlSearch::UctrlSearch(forms::ControlHost& host, const QString& name, QWidget*
         {lblSlickenSide, txtSlickenSide, "절리정보", kSite, "절리"},
         {lblWaterPressure, txtWaterPressure, "현장수압시험", kSite, "현장수압"},
     };
-    for (const FlagSpec& spec : specs) {
-        spec.label.SetCaption(QString::fromUtf8(spec.caption));
-        flags_.push_back(TestFlag{&spec.box, spec.group, QString::fromUtf8(spec.element)});
-        forms::TextBox& box = spec.box;
+    for (const FlagEntry& entry : entries) {
+        entry.label.SetCaption(QString::fromUtf8(entry.caption));
+        flags_.push_back(TestFlag{&entry.box, entry.group, QString::fromUtf8(entry.element)});
+        forms::TextBox& box = entry.box;
         box.LostFocus = [this, &box] { TestFlag_LostFocus(box); };
     }
 
