@@ -5,11 +5,13 @@
 
 xml::Element ResolvePath(std::initializer_list<QString> names) { return ResolvePath(std::vector<QString>(names)); }
 
-xml::Element ResolvePath(const std::vector<QString>& names)
+namespace {
+
+// Walks the steps through gElmPath, as every writer does, and leaves gElmPath empty.
+xml::Element ResolveSteps(const std::vector<clsElmDesc>& steps)
 {
     ClearPathCollection();
-    for (const QString& name : names)
-        gElmPath.push_back(clsElmDesc{name, 0});
+    gElmPath = steps;
     try {
         xml::Element element = GetElementByPath(gElmPath);
         ClearPathCollection();
@@ -18,6 +20,24 @@ xml::Element ResolvePath(const std::vector<QString>& names)
         ClearPathCollection();
         throw;
     }
+}
+
+}  // namespace
+
+xml::Element ResolvePath(const std::vector<QString>& names)
+{
+    std::vector<clsElmDesc> steps;
+    for (const QString& name : names)
+        steps.push_back(clsElmDesc{name, 0});
+    return ResolveSteps(steps);
+}
+
+xml::Element ResolveRecordPath(const std::vector<QString>& below)
+{
+    std::vector<clsElmDesc> steps{clsElmDesc{QStringLiteral("식별정보"), static_cast<short>(gIDInfoIdx - 1)}};
+    for (const QString& name : below)
+        steps.push_back(clsElmDesc{name, 0});
+    return ResolveSteps(steps);
 }
 
 xml::Element FirstBelow(const xml::Element& element, const QString& name)
@@ -32,6 +52,20 @@ QString FirstTextBelow(const xml::Element& element, const QString& name)
 {
     const xml::Element found = FirstBelow(element, name);
     return found.IsNull() ? QString() : found.Text();
+}
+
+QString CodeOf(const xml::Element& code)
+{
+    if (code.IsNull())
+        return QString();
+    const xml::Attribute first = code.FirstAttribute();
+    return first.IsNull() ? QString() : first.Value();
+}
+
+void RemoveIfEmpty(const xml::Element& element)
+{
+    if (!element.IsNull() && !element.HasChildNodes())
+        RemoveNode(element);
 }
 
 void FillCodeCombos(forms::ControlHost& section)

@@ -34,11 +34,20 @@ private:
 // missing) and empties gElmPath again.
 xml::Element ResolvePath(std::initializer_list<QString> names);
 xml::Element ResolvePath(const std::vector<QString>& names);
+// The same below the identification record gIDInfoIdx: the first step is 식별정보 at gIDInfoIdx - 1
+// (the records before it are made when missing), every further step at 0.
+xml::Element ResolveRecordPath(const std::vector<QString>& below);
 // The first element of that name below the element (any depth); null when there is none or the
 // element is null.
 xml::Element FirstBelow(const xml::Element& element, const QString& name);
 // The text of FirstBelow, empty when there is none.
 QString FirstTextBelow(const xml::Element& element, const QString& name);
+
+// The text of the element's first attribute (a code element's "value"); empty for a null element or
+// one without attributes.
+QString CodeOf(const xml::Element& code);
+// Removes the element when it is there and holds no node.
+void RemoveIfEmpty(const xml::Element& element);
 
 // Fills every combo of the section whose Tag is a code-list number from 1 to 12 with that list's shown
 // texts in file order; a combo that holds items already keeps them and its selection.

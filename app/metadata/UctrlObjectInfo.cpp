@@ -43,15 +43,6 @@ QString SelectedKey(const forms::ComboBox& combo, const CodeList& list)
     return index >= 0 && index < list.Count() ? list.Item(index + 1).KEY : QString();
 }
 
-// The value attribute's text of a code element; empty for a null element or one without attributes.
-QString CodeOf(const xml::Element& element)
-{
-    if (element.IsNull())
-        return QString();
-    const xml::Attribute first = element.FirstAttribute();
-    return first.IsNull() ? QString() : first.Value();
-}
-
 // Selects the position of the code element's value in the list (none when absent).
 void LoadCode(forms::ComboBox& combo, const xml::Element& element, short listNo)
 {

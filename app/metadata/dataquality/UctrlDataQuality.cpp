@@ -44,12 +44,6 @@ xml::Element Walk(const std::vector<QString>& steps)
     return element;
 }
 
-void RemoveIfEmpty(const xml::Element& element)
-{
-    if (!element.IsNull() && !element.HasChildNodes())
-        RemoveNode(element);
-}
-
 // Prune A, O or T: the container (주소, 온라인자원 or 전화) of the party when it holds nothing, then
 // 연락정보 when it holds nothing; prune of the title: 평가기준문서 when it holds nothing.
 void RunPrune(int prune)

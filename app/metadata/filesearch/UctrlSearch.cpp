@@ -12,7 +12,6 @@
 
 namespace {
 
-const QString kIDInfo = QStringLiteral("식별정보");
 const QString kDataStruct = QStringLiteral("자료구조형태");
 const QString kFileSearch = QStringLiteral("파일검색정보");
 const QString kProject = QStringLiteral("프로젝트검색정보");
@@ -99,14 +98,6 @@ db::Value FlagValue(const QString& text)
     return db::Value(vb::Val(text));
 }
 
-QString FirstValue(const xml::Element& code)
-{
-    if (code.IsNull())
-        return QString();
-    const xml::Attribute first = code.FirstAttribute();
-    return first.IsNull() ? QString() : first.Value();
-}
-
 }  // namespace
 
 UctrlSearch::UctrlSearch(forms::ControlHost& host, const QString& name, QWidget* container)
@@ -130,7 +121,7 @@ UctrlSearch::UctrlSearch(forms::ControlHost& host, const QString& name, QWidget*
     Frame6.SetCaption(QStringLiteral("암석시험"));
     Frame5.SetCaption(QStringLiteral("현장시험"));
 
-    struct FlagSpec {
+    struct FlagEntry {
         forms::Label& label;
         forms::TextBox& box;
         const char* caption;
@@ -138,7 +129,7 @@ UctrlSearch::UctrlSearch(forms::ControlHost& host, const QString& name, QWidget*
         const char* element;
     };
     // In the order of the count queries.
-    const FlagSpec specs[] = {
+    const FlagEntry entries[] = {
         {lblClassification, txtClassification, "입도분석시험", kLab, "입도분석"},
         {lblConsolidation_Usual, txtConsolidation_Usual, "압밀시험", kLab, "압밀"},
         {lblJointShear, txtJointShear, "암석절리면전단시험", kLab, "암석절리면전단"},
@@ -158,10 +149,10 @@ UctrlSearch::UctrlSearch(forms::ControlHost& host, const QString& name, QWidget*
         {lblSlickenSide, txtSlickenSide, "절리정보", kSite, "절리"},
         {lblWaterPressure, txtWaterPressure, "현장수압시험", kSite, "현장수압"},
     };
-    for (const FlagSpec& spec : specs) {
-        spec.label.SetCaption(QString::fromUtf8(spec.caption));
-        flags_.push_back(TestFlag{&spec.box, spec.group, QString::fromUtf8(spec.element)});
-        forms::TextBox& box = spec.box;
+    for (const FlagEntry& entry : entries) {
+        entry.label.SetCaption(QString::fromUtf8(entry.caption));
+        flags_.push_back(TestFlag{&entry.box, entry.group, QString::fromUtf8(entry.element)});
+        forms::TextBox& box = entry.box;
         box.LostFocus = [this, &box] { TestFlag_LostFocus(box); };
     }
 
@@ -315,20 +306,9 @@ void UctrlSearch::WriteText(std::initializer_list<QString> groups, const QString
 {
     if (quiet_ || gIDInfoIdx < 1)
         return;
-    ClearPathCollection();
-    gElmPath.push_back(clsElmDesc{kIDInfo, static_cast<short>(gIDInfoIdx - 1)});
-    gElmPath.push_back(clsElmDesc{kDataStruct, 0});
-    for (const QString& group : groups)
-        gElmPath.push_back(clsElmDesc{group, 0});
-    xml::Element parent;
-    try {
-        parent = GetElementByPath(gElmPath);
-    } catch (...) {
-        ClearPathCollection();
-        throw;
-    }
-    ClearPathCollection();
-    GetOrCreateElement(parent, name, 0).SetText(text);
+    std::vector<QString> path{kDataStruct};
+    path.insert(path.end(), groups);
+    GetOrCreateElement(ResolveRecordPath(path), name, 0).SetText(text);
 }
 
 // The class writers put the table code of the chosen entry into the code's value attribute.
@@ -337,18 +317,7 @@ void UctrlSearch::WriteClassCode(const QString& name, const forms::ComboBox& com
     const int index = combo.ListIndex();
     if (quiet_ || gIDInfoIdx < 1 || index < 0 || index >= codes.size())
         return;
-    ClearPathCollection();
-    gElmPath.push_back(clsElmDesc{kIDInfo, static_cast<short>(gIDInfoIdx - 1)});
-    for (const QString& step : {kDataStruct, kFileSearch, kProject})
-        gElmPath.push_back(clsElmDesc{step, 0});
-    xml::Element project;
-    try {
-        project = GetElementByPath(gElmPath);
-    } catch (...) {
-        ClearPathCollection();
-        throw;
-    }
-    ClearPathCollection();
+    const xml::Element project = ResolveRecordPath({kDataStruct, kFileSearch, kProject});
     GetValueAttribute(GetOrCreateElement(project, name, 0)).SetValue(codes[index]);
 }
 
@@ -538,12 +507,12 @@ void UctrlSearch::DataStructToMetaUI(const xml::Element& element)
     if (!project.IsNull()) {
         const xml::Element large = FirstBelow(project, QStringLiteral("대분류코드"));
         if (!large.IsNull()) {
-            const int index = FindItemNumber(cmbClass, vb::Left(FirstValue(large), 2));
+            const int index = FindItemNumber(cmbClass, vb::Left(CodeOf(large), 2));
             cmbClass.SetListIndex(index);  // its Click refills the small classes
         }
         const xml::Element small = FirstBelow(project, QStringLiteral("소분류코드"));
         if (!small.IsNull() && cmbClass.ListIndex() >= 0)
-            cmbDetailClass.SetListIndex(FindItemNumber(cmbDetailClass, FirstValue(small)));
+            cmbDetailClass.SetListIndex(FindItemNumber(cmbDetailClass, CodeOf(small)));
         const xml::Element region = FirstBelow(project, kRegion);
         for (const RegionGroup* group : {&start_, &end_}) {
             const xml::Element spot = FirstBelow(region, group->element);
@@ -604,7 +573,7 @@ void UctrlSearch::DataStructDBUpdate(const QString& idInfoId, const xml::Element
                          {{QStringLiteral("idinfoid"), idInfoId}},
                          {{QStringLiteral("metadataid"), gMetadataID},
                           {QStringLiteral("filepath"), FirstTextBelow(element, QStringLiteral("파일경로"))},
-                          {QStringLiteral("class_code"), FirstValue(FirstBelow(project, QStringLiteral("소분류코드")))},
+                          {QStringLiteral("class_code"), CodeOf(FirstBelow(project, QStringLiteral("소분류코드")))},
                           {QStringLiteral("start_date"), FirstTextBelow(period, QStringLiteral("조사시작일"))},
                           {QStringLiteral("end_date"), FirstTextBelow(period, QStringLiteral("조사종료일"))},
                           {QStringLiteral("start_spot"), FirstTextBelow(region, QStringLiteral("시작지역"))},
