@@ -319,7 +319,7 @@ TEST_F(CBRPage, NextAndPreviousReachTheSelectedPagesWithTheirFocus)
         EXPECT_EQ(Rows("select CBR_MOD_CBR from GEO_CBR_COMPAC where SAMPLE_CODE = 'P0142BH001SS02'"), QStringList{"3"});
         if (!c.next) {
             frmMeterial& material = forms::Instance<frmMeterial>();
-            EXPECT_EQ(material.focusWidget(), &material.fpSpread());
+            EXPECT_TRUE(HoldsFocus(material, material.fpSpread()));
         }
     }
 }
@@ -360,7 +360,7 @@ TEST_F(CBRPage, TheMaterialPageHandsTheFocusToTheFirstValueCell)
     EXPECT_TRUE((*ui)->Transcript().empty());
     frmCBR& page = forms::Instance<frmCBR>();
     EXPECT_TRUE(page.Visible());
-    EXPECT_EQ(page.focusWidget(), &page.fpSpread);
+    EXPECT_TRUE(HoldsFocus(page, page.fpSpread));
     EXPECT_EQ(page.fpSpread.ActiveCol(), 1);
     EXPECT_EQ(page.fpSpread.ActiveRow(), 2);
     EXPECT_EQ(Headers(page), QStringList({"BH001UD01", "BH001SS02"}));

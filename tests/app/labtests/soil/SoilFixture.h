@@ -118,5 +118,12 @@ protected:
         EXPECT_EQ((*ui)->Transcript()[0].title, title);
     }
 
+    // True when the window's focus (taken as soon as it is active) is the grid or its cell editor.
+    static bool HoldsFocus(QWidget& window, QWidget& grid)
+    {
+        QWidget* focus = window.focusWidget();
+        return focus && (focus == &grid || grid.isAncestorOf(focus));
+    }
+
     QString pickFolder;
 };
