@@ -148,11 +148,7 @@ TEST_F(ClassificationPage, TheDeleteKeyLeavesTheDepthCell)
 {
     frmClassification& page = Open<frmClassification>();
     SetCellText(page.fpSpread, 1, 3, "7");
-    for (long row : {3L, 1L}) {
-        SetActiveCell(page.fpSpread, 1, row);
-        int key = vb::keys::vbKeyDelete;
-        page.fpSpread.KeyDown(key, 0);
-    }
+    PressDelete(page.fpSpread, {3, 1});
     EXPECT_EQ(GetCellText(page.fpSpread, 1, 3), "");
     EXPECT_EQ(GetCellText(page.fpSpread, 1, 1), "1.5");
 }

@@ -141,13 +141,7 @@ TEST_F(UnconfinedPage, AStoredRowWithoutPictureGetsAnEmptyImageNameOnSave)
 
 TEST_F(UnconfinedPage, NextAndPreviousFocusTheirPages)
 {
-    struct Case {
-        QStringList flags;
-        bool next;
-        QStringList journal;
-        const char* shown;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<Move> cases = {
         {{"ROCK_UNIXIAL"}, true, {"frmRockUniaxial.InitArray", "frmRockUniaxial.Setting", "frmRockUniaxial.FocusFirstCell"},
          "frmRockUniaxial"},
         {{"SAND_TRIAXIAL", "ROCK_UNIXIAL"}, true,
@@ -156,24 +150,15 @@ TEST_F(UnconfinedPage, NextAndPreviousFocusTheirPages)
          {"frmConsolidation.InitArray", "frmConsolidation.Setting", "frmConsolidation.FocusFirstCell"}, "frmConsolidation"},
         {{"ROCK_LOADPOINT"}, false, {}, "frmMeterial"},
     };
-    for (const Case& c : cases) {
+    for (const Move& c : cases) {
         SCOPED_TRACE(c.shown);
         TearDown();
         SetUp();
         Select(c.flags);
         frmUnConfinedComp& page = Open<frmUnConfinedComp>();
         SetCellText(page.fpSpread, 1, 3, "2.5");
-        (c.next ? page.cmdNext : page.cmdPrev).SetValue(true);
-        EXPECT_TRUE((*ui)->Transcript().empty());
-        EXPECT_EQ(FakeLabPage::Journal(), c.journal);
-        EXPECT_FALSE(page.Visible());
-        forms::Form* shown = LoadedDataPage(c.shown);
-        ASSERT_TRUE(shown);
-        EXPECT_TRUE(shown->Visible());
+        ExpectMove(page, c);
         EXPECT_EQ(Stored("P0142BH001UD01")[0].section('|', 2, 2), "2.5");
-        if (QString(c.shown) == "frmMeterial") {
-            EXPECT_TRUE(HoldsFocus(*shown, forms::Instance<frmMeterial>().fpSpread()));
-        }
     }
 }
 
