@@ -232,10 +232,13 @@ void TestEntryForm::SetGrid()
         }
         FinishLayout();
         SetActiveCell(fpSpread, 1, page_.firstRow);
+        fpSpread.SetEditMode(true);
     });
 }
 
 void TestEntryForm::FinishLayout() { AutoFitRowHeights(fpSpread, 1.0); }
+
+void TestEntryForm::NoColumnForDelete() { Inform(QStringLiteral("샘플 컬럼을 선택하세요!")); }
 
 bool TestEntryForm::Check()
 {
@@ -326,7 +329,12 @@ bool TestEntryForm::Save()
             }
             for (int k = 1; k <= page_.pictures; ++k) {
                 const QString& image = column.images[k - 1];
-                if (stored ? !UpdatesPicture(image) : image == QStringLiteral("0"))
+                if (stored && image == QStringLiteral("0") && UpdateBlanksDeletedPicture()) {
+                    names << ImageColumn(k);
+                    params.push_back(QString());
+                    continue;
+                }
+                if (image == QStringLiteral("0"))
                     continue;
                 names << ImageColumn(k) << LocalColumn(k);
                 params.push_back(image == QStringLiteral("0") ? QString() : image);
@@ -394,10 +402,8 @@ void TestEntryForm::Picture_Load(int Index, const QString& name)
             Image1(Index).SetPicture(forms::Picture());
             Label_Img(Index).SetVisible(true);
         };
-        if (name.isEmpty() || name == QStringLiteral("0")) {
-            txtImageName(Index).SetText(QString());
-            return prompt();
-        }
+        if (name.isEmpty() || name == QStringLiteral("0"))
+            return prompt();  // the name box is the caller's
         // Only a plain ".jpg" file name of the picture folder is ever used as a path.
         const int dot = vb::InStr(name, QStringLiteral("."));
         if (!IsPlainPictureName(name) || dot < 1 || vb::Mid(name, dot) != QStringLiteral(".jpg"))
@@ -457,7 +463,7 @@ void TestEntryForm::cmdPic_Delete_Click(int Index)
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPic_Delete_Click")), [&] {
         if (mSelCol < 1 || mSelRow < 0 || mSelCol > fpSpread.MaxCols())
-            return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
+            return NoColumnForDelete();
         const int slot = Slot(mSelCol, Index);
         const QString remembered = mGraphImage.value(slot);
         const QString key = SampleKey(mSelCol);

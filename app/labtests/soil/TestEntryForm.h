@@ -123,8 +123,11 @@ protected:
     virtual double LabelColumnWidth() const { return 10; }
     // Whether a picture delete nulls the stored columns only when they hold the deleted name.
     virtual bool DeleteComparesName() const { return true; }
-    // Whether the UPDATE writes the picture columns of a slot; by default only a slot other than "0".
-    virtual bool UpdatesPicture(const QString& name) const { return name != QStringLiteral("0"); }
+    // Whether the UPDATE of a stored sample whose picture slot holds "0" empties its GRAPH_IMAGE
+    // (leaving GRAPH_LOCAL); by default such a slot leaves both picture columns as they are.
+    virtual bool UpdateBlanksDeletedPicture() const { return false; }
+    // The message of a picture delete without a chosen sample column.
+    virtual void NoColumnForDelete();
 
     // The column names of picture k: GRAPH_IMAGE / GRAPH_LOCAL with the picture number on pages with
     // two pictures.

@@ -287,13 +287,7 @@ TEST_F(CBRPage, AStoredNameThatIsNoPlainPictureNameShowsTheEmptySlot)
 
 TEST_F(CBRPage, NextAndPreviousReachTheSelectedPagesWithTheirFocus)
 {
-    struct Case {
-        QStringList flags;
-        bool next;
-        QStringList journal;
-        const char* shown;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<Move> cases = {
         {{"SAND_CONSOLIDATION", "ROCK_LOADPOINT"}, true,
          {"frmConsolidation.InitArray", "frmConsolidation.Setting", "frmConsolidation.FocusFirstCell"}, "frmConsolidation"},
         {{"SAND_TRIAXIAL"}, true, {"frmTriaxialSand.InitArray", "frmTriaxialSand.Setting", "frmTriaxialSand.FocusFirstCell"},
@@ -302,25 +296,15 @@ TEST_F(CBRPage, NextAndPreviousReachTheSelectedPagesWithTheirFocus)
          "frmJointShear"},
         {{"ROCK_UNIXIAL"}, false, {}, "frmMeterial"},
     };
-    for (const Case& c : cases) {
+    for (const Move& c : cases) {
         SCOPED_TRACE(c.shown);
         TearDown();
         SetUp();
         Select(c.flags + QStringList{"SAND_CBR"});
         frmCBR& page = Open<frmCBR>();
         SetCellText(page.fpSpread, 2, 2, "3");
-        (c.next ? page.cmdNext : page.cmdPrev).SetValue(true);
-        EXPECT_TRUE((*ui)->Transcript().empty());
-        EXPECT_EQ(FakeLabPage::Journal(), c.journal);
-        EXPECT_FALSE(page.Visible());
-        forms::Form* shown = LoadedDataPage(c.shown);
-        ASSERT_TRUE(shown);
-        EXPECT_TRUE(shown->Visible());
+        ExpectMove(page, c);
         EXPECT_EQ(Rows("select CBR_MOD_CBR from GEO_CBR_COMPAC where SAMPLE_CODE = 'P0142BH001SS02'"), QStringList{"3"});
-        if (!c.next) {
-            frmMeterial& material = forms::Instance<frmMeterial>();
-            EXPECT_EQ(material.focusWidget(), &material.fpSpread());
-        }
     }
 }
 
@@ -360,7 +344,7 @@ TEST_F(CBRPage, TheMaterialPageHandsTheFocusToTheFirstValueCell)
     EXPECT_TRUE((*ui)->Transcript().empty());
     frmCBR& page = forms::Instance<frmCBR>();
     EXPECT_TRUE(page.Visible());
-    EXPECT_EQ(page.focusWidget(), &page.fpSpread);
+    EXPECT_TRUE(HoldsFocus(page, page.fpSpread));
     EXPECT_EQ(page.fpSpread.ActiveCol(), 1);
     EXPECT_EQ(page.fpSpread.ActiveRow(), 2);
     EXPECT_EQ(Headers(page), QStringList({"BH001UD01", "BH001SS02"}));
@@ -371,11 +355,7 @@ TEST_F(CBRPage, TheDeleteKeyEmptiesAValueCellButNotTheDepth)
     Select({"SAND_CBR"});
     frmCBR& page = Open<frmCBR>();
     SetCellText(page.fpSpread, 1, 5, "4");
-    for (long row : {5L, 1L}) {
-        SetActiveCell(page.fpSpread, 1, row);
-        int key = vb::keys::vbKeyDelete;
-        page.fpSpread.KeyDown(key, 0);
-    }
+    PressDelete(page.fpSpread, {5, 1});
     EXPECT_EQ(GetCellText(page.fpSpread, 1, 5), "");
     EXPECT_EQ(GetCellText(page.fpSpread, 1, 1), "1.5");
 }

@@ -6,6 +6,7 @@
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/GridProcedures.h"
 #include "app/foundation/modGlobal.h"
+#include "app/entry/frmMeterial.h"
 #include "app/labtests/soil/TestEntryForm.h"
 
 #include <QBuffer>
@@ -116,6 +117,48 @@ protected:
         ASSERT_EQ((*ui)->Transcript().size(), 1u);
         EXPECT_EQ((*ui)->Transcript()[0].text, text);
         EXPECT_EQ((*ui)->Transcript()[0].title, title);
+    }
+
+    // True when the window's focus (taken as soon as it is active) is the grid or its cell editor.
+    static bool HoldsFocus(QWidget& window, QWidget& grid)
+    {
+        QWidget* focus = window.focusWidget();
+        return focus && (focus == &grid || grid.isAncestorOf(focus));
+    }
+
+    // A move by Next or Previous: the flags selected besides the page's own, the button, what the
+    // stand-ins record and the page shown after it.
+    struct Move {
+        QStringList flags;
+        bool next;
+        QStringList journal;
+        const char* shown;
+    };
+    // Presses the button of `move` on `page` and checks the move: no message, the stand-ins' record, the
+    // page hidden and the other shown; the material page holds the focus in its grid.
+    void ExpectMove(TestEntryForm& page, const Move& move)
+    {
+        (move.next ? page.cmdNext : page.cmdPrev).SetValue(true);
+        EXPECT_TRUE((*ui)->Transcript().empty());
+        EXPECT_EQ(FakeLabPage::Journal(), move.journal);
+        EXPECT_FALSE(page.Visible());
+        forms::Form* shown = LoadedDataPage(move.shown);
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(shown->Visible());
+        if (QString(move.shown) == "frmMeterial") {
+            frmMeterial& material = forms::Instance<frmMeterial>();
+            EXPECT_TRUE(HoldsFocus(material, material.fpSpread()));
+        }
+    }
+
+    // The Delete key on each cell of column 1 in turn.
+    static void PressDelete(grid::SpreadGrid& grid, std::initializer_list<long> rows)
+    {
+        for (long row : rows) {
+            SetActiveCell(grid, 1, row);
+            int key = vb::keys::vbKeyDelete;
+            grid.KeyDown(key, 0);
+        }
     }
 
     QString pickFolder;
