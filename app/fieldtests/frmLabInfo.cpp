@@ -287,7 +287,13 @@ void frmLabInfo::SettingLabInfo()
                 CurSubCode_ = CodeOf(shown, 1);
             // The header texts and codes again (the clearing above took them too).
             for (short i = 0; i <= 8; ++i) {
+                // The stored codes stay as loaded, gaps in their numbers included.
+                QStringList codes;
+                for (long r = 1; i >= 4 && i <= 6 && r <= fpSpread(i).MaxRows(); ++r)
+                    codes << GetCellText(fpSpread(i), 1, r);
                 SetGrid(i, CountValue(i));
+                for (int r = 0; r < codes.size(); ++r)
+                    SetCellText(fpSpread(i), 1, r + 1, codes[r]);
                 ForgetCutRows(i);
             }
 

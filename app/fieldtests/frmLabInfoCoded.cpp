@@ -220,8 +220,13 @@ void frmLabInfo::RemoveTestsAbove(const CodedTab& t, const QString& holeKey, sho
     const QString table = QString::fromLatin1(t.table);
     const QString codeField = QString::fromLatin1(t.codeField);
     const QString folder = PictureFolder(QString::fromLatin1(t.folder));
+    // A test the grid still shows (its code kept from a gap in the numbers) is never removed.
+    QStringList shown;
+    for (long i = 1; i <= rows; ++i)
+        shown << CodeOf(t.tab, i);
     auto doomed = [&](const QString& code) {
-        return IsTestCode(code, t.letter) && code.startsWith(holeKey) && code.right(2).toLong() > rows;
+        return IsTestCode(code, t.letter) && code.startsWith(holeKey) && code.right(2).toLong() > rows
+               && !shown.contains(code);
     };
     // A picture goes with its test only when its name is the test's own.
     auto deleteLater = [&](const QString& code, const QString& name) {

@@ -386,3 +386,19 @@ TEST_F(LabInfoCodedTabs, ACancelledPickLogsNothing)
     QFile log(ErrLogPath(kFormLogFile));
     EXPECT_FALSE(log.open(QIODevice::ReadOnly) && log.readAll().contains("cmdPicture_Click"));
 }
+
+TEST_F(LabInfoCodedTabs, StoredCodesWithAGapLoadAndSaveAsTheyAre)
+{
+    StoredWaterPressure("P0142CB001W03");
+    StoredWaterPressure("P0142CB001W01");
+    Exec("insert into GEO_WP_TEST values ('P0142CB001', 'P0142CB001W03', 1, 1, 1, 1, 1, 1, 1, 1)");
+    frmLabInfo& page = Open();
+    EXPECT_EQ(page.txtNum(4).Text(), "2");
+    EXPECT_EQ(GetCellText(page.fpSpread(4), 1, 1), "CB001W01");
+    EXPECT_EQ(GetCellText(page.fpSpread(4), 1, 2), "CB001W03");
+    page.cmdNext.SetValue(true);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Rows("select WP_CODE from GEO_FIELD_WATERPRESSURE order by WP_CODE"),
+              QStringList({"P0142CB001W01", "P0142CB001W03"}));
+    EXPECT_EQ(Rows("select WP_CODE from GEO_WP_TEST"), QStringList({"P0142CB001W03"}));
+}
