@@ -19,6 +19,21 @@ void Fail(const QString& what, const QString& description)
     forms::MsgBox(what + QStringLiteral("\r\n") + description, forms::vbCritical, QStringLiteral("오류"));
 }
 
+QString PictureEntry(const QStringList& names, long row)
+{
+    return row >= 1 && row < names.size() && !names[static_cast<int>(row)].isEmpty() ? names[static_cast<int>(row)]
+                                                                                      : QStringLiteral("0");
+}
+
+void SetPictureEntry(QStringList& names, long row, const QString& value)
+{
+    if (names.isEmpty())
+        names << QString();
+    while (names.size() <= row)
+        names << QStringLiteral("0");
+    names[static_cast<int>(row)] = value;
+}
+
 bool IsCountText(const QString& text) { return text.size() <= 2 && IsDigits(text); }
 
 bool IsDigits(const QString& text)

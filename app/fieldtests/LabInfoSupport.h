@@ -4,6 +4,7 @@
 // rule.
 
 #include <QString>
+#include <QStringList>
 
 namespace labinfo {
 
@@ -18,6 +19,11 @@ void Inform(const QString& message);
 
 // A failure the user must know of: the message, the reason on the next line, title "오류".
 void Fail(const QString& what, const QString& description);
+
+// Entry `row` of a picture list; "0" (no picture) for a row without an entry.
+QString PictureEntry(const QStringList& names, long row);
+// Sets entry `row`, growing the list with "0" entries as needed.
+void SetPictureEntry(QStringList& names, long row, const QString& value);
 
 // True when the text is not empty and holds only the digits 0 to 9.
 bool IsDigits(const QString& text);

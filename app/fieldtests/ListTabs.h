@@ -16,6 +16,8 @@ enum class CellKind { Number, Text, Remark };
 struct ListColumn {
     const char* field;
     CellKind kind;
+    // What a stored null shows as (the empty cell unless given).
+    const char* nullText = "";
 };
 
 // A test of the check: an empty cell (trimmed), a trimmed text longer than `limit`, or a text that is

@@ -9,6 +9,7 @@
 #include "app/foundation/modGlobal.h"
 #include "app/shell/LabTestNodes.h"
 #include "app/shell/PageOrder.h"
+#include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <algorithm>
@@ -143,6 +144,15 @@ frmLabInfo::frmLabInfo() : Form(QStringLiteral("frmLabInfo"))
     txtNum.On(&forms::Control::KeyDown, [this](int Index, int& KeyCode, int Shift) { txtNum_KeyDown(Index, KeyCode, Shift); });
     txtNum.On(&forms::Control::LostFocus, [this](int Index) { txtNum_LostFocus(Index); });
     cmInsert.Click = [this] { cmInsert_Click(); };
+    for (int i = 0; i <= 10; ++i)
+        fpSpread(i).Click = [this, i](long Col, long Row) { fpSpread_Click(i, Col, Row); };
+    cmdPicture.Click = [this] { cmdPicture_Click(); };
+    cmdPic_Delete.Click = [this] { cmdPic_Delete_Click(); };
+    txtImageName.Change = [this] { txtImageName_Change(); };
+    txtImageName.GotFocus = [this] {
+        txtImageName.SetSelStart(0);
+        txtImageName.SetSelLength(static_cast<int>(txtImageName.Text().size()));
+    };
     cmdPrev.Click = [this] { cmdPrev_Click(); };
     cmdNext.Click = [this] { cmdNext_Click(); };
 }
@@ -272,9 +282,18 @@ void frmLabInfo::SettingLabInfo()
                     failed << QString::fromUtf8(kTabCaptions[tab]);
                 }
             }
+            // On tab 4 or 5 the sub-rows on show belong to the tab shown.
+            if (const int shown = SSTab.Tab(); (shown == 4 || shown == 5) && fpSpread(shown).MaxRows() >= 1)
+                CurSubCode_ = CodeOf(shown, 1);
             // The header texts and codes again (the clearing above took them too).
             for (short i = 0; i <= 8; ++i) {
+                // The stored codes stay as loaded, gaps in their numbers included.
+                QStringList codes;
+                for (long r = 1; i >= 4 && i <= 6 && r <= fpSpread(i).MaxRows(); ++r)
+                    codes << GetCellText(fpSpread(i), 1, r);
                 SetGrid(i, CountValue(i));
+                for (int r = 0; r < codes.size(); ++r)
+                    SetCellText(fpSpread(i), 1, r + 1, codes[r]);
                 ForgetCutRows(i);
             }
 
@@ -318,6 +337,7 @@ bool frmLabInfo::SaveLabInfo(short tab)
     }
     const bool all = tab < 0 || tab > 8;
     QString tag = LabInfoTag("SaveLabInfo");
+    pendingDeletes_.clear();
     try {
         std::array<long, 9> counts{};
         for (int i = 0; i <= 8; ++i)
@@ -348,12 +368,29 @@ bool frmLabInfo::SaveLabInfo(short tab)
     } catch (...) {
         const QString description = vb::ErrorDescription(std::current_exception());
         LogCaughtError(ErrLog::Form, tag);
+        pendingDeletes_.clear();
         Fail(QStringLiteral("현장시험 자료를 저장할 수 없습니다."), description);
         return false;
     }
-    for (int t = 0; t <= 8; ++t)
-        if (all || t == tab)
-            ForgetCutRows(t);
+    // What the save left behind: rows cut off, pictures of removed tests.
+    for (int t = 0; t <= 8; ++t) {
+        if (!all && t != tab)
+            continue;
+        ForgetCutRows(t);
+        if (t >= 4 && t <= 6) {
+            const long rows = fpSpread(t).MaxRows();
+            for (QStringList* names : {&ImageList(t), &LocalList(t)})
+                if (names->size() > rows + 1)
+                    *names = names->mid(0, static_cast<int>(rows) + 1);
+        }
+    }
+    for (const QString& path : std::as_const(pendingDeletes_))
+        HandledErrLog(ErrLog::Form, LabInfoTag("SaveLabInfo"), [&] {
+            const fs::FileSystemObject fso;
+            if (fso.FileExists(path))
+                fso.DeleteFile(path);
+        });
+    pendingDeletes_.clear();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/fieldtests/CodedTabs.h"
 #include "app/fieldtests/ListTabs.h"
 #include "app/foundation/DataPages.h"
 #include "platform/forms/Forms.h"
@@ -77,7 +78,8 @@ public:
 
     void Setting() override { SettingLabInfo(); }
     bool Check() override { return CheckLabInfo(); }
-    bool Save() override { return SaveLabInfo(100); }
+    // File, Save: the sub-rows shown, then the page.
+    bool Save() override { return SubDataSave() && SaveLabInfo(100); }
 
     // FieldTestPage
     forms::SSTab& TestTabs() override { return SSTab; }
@@ -97,6 +99,8 @@ public:
     // Checks and saves the steps or readings shown for CurSubCode; false (told) when their check or
     // save failed.
     bool SubDataSave();
+    // The check alone of the steps or readings SubDataSave would save (told when it fails).
+    bool SubRowsPass();
     // Inserts a row after CurRow of grid CurGrid.
     void cmInsert_Click();
 
@@ -119,6 +123,35 @@ public:
     void SettingRMR();
     bool CheckRMR(short rows);
     void SaveRMR(const QString& holeKey, short rows);
+
+    // --- the coded tabs and their sub-rows -----------------------------------------------------------
+    void SettingPRESSURE();
+    bool CheckWaterPressure(short rows);
+    void SavePRESSURE(const QString& holeKey, short rows);
+    void SettingLEAK();
+    bool CheckFieldPermeability(short rows);
+    void SaveLEAK(const QString& holeKey, short rows);
+    void SettingJEAHA();
+    bool CheckPressureMeter(short rows);
+    void SaveJEAHA(const QString& holeKey, short rows);
+    // The steps of one water-pressure test in grid 9; its check; its save (replace: the stored steps
+    // of the code go first).
+    void SettingPRESSURE_SUB(const QString& code);
+    bool CheckWPTest();
+    void SavePRESSURE_SUB(const QString& code, bool replace);
+    // The readings of one permeability test in grid 10.
+    void SettingLEAK_SUB(const QString& code);
+    bool CheckFieldPerSub();
+    void SaveLEAK_SUB(const QString& code, bool replace);
+
+    // --- graph pictures and grid clicks ----------------------------------------------------------------
+    // Copies a picked JPEG into the picture folder of the test kind under the test's code.
+    void cmdPicture_Click();
+    // Deletes the picture of the selected test (file and, for a stored test, GRAPH_IMAGE) at once.
+    void cmdPic_Delete_Click();
+    // Shows the stored picture `name` of the test kind shown, or the prompt.
+    void Picture_Load(const QString& name);
+    void fpSpread_Click(int Index, long Col, long Row);
 
     // --- page state ----------------------------------------------------------------------------------
     long CurRow() const { return CurRow_; }
@@ -160,6 +193,25 @@ private:
     void InsertTestRow(int index);
     // A row inserted after `row` of grid `index`, the rows cut off below it moved along.
     void InsertRowKeeping(int index, long& row);
+    // The sub-rows grid `sub` (9 or 10): checked, then saved for CurSubCode in a transaction of their
+    // own. False (told) when the check or the save failed.
+    bool SaveShownSubRows(int sub);
+    void LoadSubRows(const SubRows& rows, const QString& code);
+    void SaveSubRows(const SubRows& rows, const QString& code, bool replace);
+    // Removes the hole's stored tests of a coded tab numbered above `rows`, with their sub-rows; their
+    // pictures are deleted once the save is committed.
+    void RemoveTestsAbove(const CodedTab& tab, const QString& holeKey, short rows);
+    // The picture lists of grid 4, 5 or 6.
+    QStringList& ImageList(int index);
+    QStringList& LocalList(int index);
+    // The full code of a row of grid 4, 5 or 6 ("P0142" & column 1).
+    QString CodeOf(int index, long row) const;
+    // True when `code` is a test code of the loaded hole with the tab's letter and a two-digit number.
+    bool IsTestCode(const QString& code, QChar letter) const;
+    // The folder of a picture sub-folder kept as "\FIELD_...".
+    QString PictureFolder(const QString& subDir) const;
+    void ShowPicture(const QString& subDir, const QString& name);
+    void txtImageName_Change();
     // Moves to another page of the page order by its registered name.
     bool GoToPage(const QString& name, bool focusGrid);
 
@@ -176,6 +228,8 @@ private:
     void LoadListTab(const ListTab& tab);
     bool CheckListTab(const ListTab& tab, short rows);
     void SaveListTab(const ListTab& tab, const QString& holeKey, short rows);
+    // Centres the text of the whole sheet, headers included, as a layout does.
+    static void CentreSheet(grid::SpreadGrid& grid);
     // Selects the failing cell of a tab's check: its tab, then the cell.
     void SelectFailedCell(int tab, long column, long row);
 
@@ -214,4 +268,6 @@ private:
     // The count box being applied (ApplyTestNum), whose grid cmInsert_Click then acts on; -1 otherwise.
     int applying_ = -1;
     std::array<std::map<long, QStringList>, 11> cutRows_;
+    // Picture files of removed tests, deleted once the save that removed them is committed.
+    QStringList pendingDeletes_;
 };

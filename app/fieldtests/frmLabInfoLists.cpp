@@ -25,13 +25,7 @@ void frmLabInfo::LoadListTab(const ListTab& tab)
     }
     if (CountValue(tab.tab) != found)
         txtNum(tab.tab).SetText(QString::number(found));
-    grid.SetCol(0);
-    grid.SetRow(0);
-    grid.SetCol2(grid.MaxCols());
-    grid.SetRow2(grid.MaxRows());
-    grid.SetBlockMode(true);
-    grid.SetTypeHAlign(grid::TypeHAlignCenter);
-    grid.SetBlockMode(false);
+    CentreSheet(grid);
     db::Recordset rows = rs;
     for (long k = 1; k <= found && !rows.EOF_(); ++k, rows.MoveNext()) {
         for (long c = 1; c <= columns; ++c) {
@@ -40,6 +34,17 @@ void frmLabInfo::LoadListTab(const ListTab& tab)
             SetCellText(grid, c, k, value.IsNull() ? QString() : value.ToString());
         }
     }
+}
+
+void frmLabInfo::CentreSheet(grid::SpreadGrid& grid)
+{
+    grid.SetCol(0);
+    grid.SetRow(0);
+    grid.SetCol2(grid.MaxCols());
+    grid.SetRow2(grid.MaxRows());
+    grid.SetBlockMode(true);
+    grid.SetTypeHAlign(grid::TypeHAlignCenter);
+    grid.SetBlockMode(false);
 }
 
 bool frmLabInfo::CheckListTab(const ListTab& tab, short rows)

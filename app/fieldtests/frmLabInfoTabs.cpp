@@ -17,17 +17,17 @@ void frmLabInfo::SSTab_Click(int PreviousTab)
         txtImageName.SetText(QString());
         Image1.SetPicture(forms::Picture());
         Label_Img.SetVisible(true);
-        const bool quiet = quietTabChange_ > 0;
-        if (!quiet) {
+        if (quietTabChange_ == 0) {
             if (!CheckLabInfo())
+                return;
+            // The steps or readings shown are checked and saved before the page: a failure stops here.
+            if ((PreviousTab == 4 || PreviousTab == 5) && !SubDataSave())
                 return;
             if (!SaveLabInfo(CurGrid_))
                 return;
         }
         CurCol_ = 0;
         CurRow_ = 0;
-        if (!quiet && (PreviousTab == 4 || PreviousTab == 5))
-            SubDataSave();
         PrepareTab(SSTab.Tab());
     });
 }
@@ -158,7 +158,7 @@ void frmLabInfo::cmInsert_Click()
 void frmLabInfo::cmdPrev_Click()
 {
     HandledErrLog(ErrLog::Form, LabInfoTag("cmdPrev_Click"), [this] {
-        if (CheckLabInfo()) {
+        if (CheckLabInfo() && SubRowsPass()) {
             if (!SubDataSave() || !SaveLabInfo(100))
                 return;
             HandledErrLog(ErrLog::Form, LabInfoTag("cmdPrev_Click"), [] { SetLabNodeState(gHoleCode); });
