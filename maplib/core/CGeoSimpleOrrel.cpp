@@ -559,8 +559,11 @@ long CGeoSimpleOrrel::PointInObject(CGeoViewPort* view, double x, double y)
                 result = m_nCurrent;
             continue;
         }
+        // Elements of other kinds may be as short as 8 bytes: no extent is read from them.
+        if (kind != ElemLine && kind != ElemArea)
+            continue;
         const tagXBOUND bound = ElementBound(element);
-        if ((kind != ElemLine && kind != ElemArea) || !a.IntersectBound(&bound))
+        if (!a.IntersectBound(&bound))
             continue;
         int parts = 0;
         const int points = LoadPoints(view, element, &parts);
