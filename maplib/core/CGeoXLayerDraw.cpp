@@ -4,6 +4,7 @@
 // count, size and length read here lies inside the image.
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/core/GeometryUtilities.h"
+#include "maplib/core/LayerShapes.h"
 #include "maplib/core/StyledLine.h"
 #include "maplib/core/XBlockRecords.h"
 #include "platform/gdi/CodePage.h"
@@ -34,6 +35,10 @@ std::int32_t Clamp32(std::int64_t value)
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
+}  // namespace
+
+namespace layershape {
+
 CGeoXBound Grown(const CGeoXBound& bound, std::int32_t by)
 {
     return CGeoXBound(Clamp32(std::int64_t{bound.minx} - by), Clamp32(std::int64_t{bound.miny} - by),
@@ -43,41 +48,6 @@ CGeoXBound Grown(const CGeoXBound& bound, std::int32_t by)
 POINT ToClient(const CGeoViewPort* view, POINT world)
 {
     return {view->XWorldToClient_X(world.x), view->XWorldToClient_Y(world.y)};
-}
-
-// The points and parts of a line-like record: the world points are unpacked into the view port's
-// client-point buffer (m_ClientPoints, world units) and the part counts into m_PartCounts.
-struct Shape {
-    tagXBOUND bound{};
-    int points = 0;
-    int parts = 0;
-};
-
-Shape LoadShape(CGeoViewPort* view, const Byte* record, std::size_t countsAt, bool packedAllowed)
-{
-    Shape shape;
-    shape.bound = XBoundAt(record + 8);
-    shape.points = ReadInt32(record + countsAt);
-    shape.parts = ReadInt32(record + countsAt + 4);
-    // The buffers hold every point, the joints of the joined rings and every part.
-    view->ReserveWorkBuffers(static_cast<std::size_t>(shape.points) + 3 * static_cast<std::size_t>(shape.parts) + 2,
-                             static_cast<std::size_t>(shape.parts) + 1);
-    const Byte* parts = record + countsAt + 8;
-    for (int k = 0; k < shape.parts; ++k)
-        view->m_PartCounts[static_cast<std::size_t>(k)] = ReadInt32(parts + 4 * k);
-    const Byte* points = parts + 4 * static_cast<std::size_t>(shape.parts);
-    POINT* out = view->m_ClientPoints.data();
-    const std::uint32_t size = ReadInt32(record);
-    if (packedAllowed && (size & 1) != 0) {
-        for (int i = 0; i < shape.points; ++i) {
-            std::int16_t d[2];
-            std::memcpy(d, points + 4 * static_cast<std::size_t>(i), sizeof d);
-            out[i] = {Clamp32(std::int64_t{shape.bound.minx} + d[0]), Clamp32(std::int64_t{shape.bound.miny} + d[1])};
-        }
-    } else {
-        std::memcpy(out, points, 8 * static_cast<std::size_t>(shape.points));
-    }
-    return shape;
 }
 
 // Objects smaller than three pixels cost one pixel (the bound's extent, in integer world units,
@@ -118,33 +88,6 @@ bool ClipSegment(const CGeoViewPort* view, const CGeoXBound& bound, POINT earlie
     from = ToClient(view, a);
     to = ToClient(view, b);
     return true;
-}
-
-// Every segment of every part clipped and drawn; the layer's cross line (style 5) with a solid pen.
-void DrawClippedParts(CGeoViewPort* view, gdi::HDC dc, const CGeoXBound& bound, const Shape& shape, bool crossLine)
-{
-    const int width = view->m_LogPen.lopnWidth.x;
-    const COLORREF colour = view->m_LogPen.lopnColor;
-    int start = 0;
-    for (int k = 0; k < shape.parts; ++k) {
-        const int count = view->m_PartCounts[static_cast<std::size_t>(k)];
-        for (int i = start + 1; i < start + count; ++i) {
-            POINT from, to;
-            if (!ClipSegment(view, bound, view->m_ClientPoints[static_cast<std::size_t>(i - 1)],
-                             view->m_ClientPoints[static_cast<std::size_t>(i)], from, to))
-                continue;
-            if (crossLine) {
-                dc->SelectObject(gdi::CreatePen(PS_SOLID, width, colour));
-                const POINT piece[2] = {from, to};
-                DrawCrossLine(dc, piece, 2, width);
-                dc->SelectObject(gdi::CreatePen(PS_NULL, width, colour));
-            } else {
-                dc->MoveTo(from.x, from.y);
-                dc->LineTo(to.x, to.y);
-            }
-        }
-        start += count;
-    }
 }
 
 // The rings of an area or building joined into one point list in m_PolyPoints so that one polygon
@@ -200,6 +143,66 @@ bool DrawRings(CGeoViewPort* view, gdi::HDC dc, const Shape& shape, bool inside,
     }
     view->drawPolyPolygon(dc, out.data(), counts.data(), rings, static_cast<int>(total));
     return true;
+}
+
+}  // namespace layershape
+
+namespace {
+
+using namespace layershape;
+
+Shape LoadShape(CGeoViewPort* view, const Byte* record, std::size_t countsAt, bool packedAllowed)
+{
+    Shape shape;
+    shape.bound = XBoundAt(record + 8);
+    shape.points = ReadInt32(record + countsAt);
+    shape.parts = ReadInt32(record + countsAt + 4);
+    // The buffers hold every point, the joints of the joined rings and every part.
+    view->ReserveWorkBuffers(static_cast<std::size_t>(shape.points) + 3 * static_cast<std::size_t>(shape.parts) + 2,
+                             static_cast<std::size_t>(shape.parts) + 1);
+    const Byte* parts = record + countsAt + 8;
+    for (int k = 0; k < shape.parts; ++k)
+        view->m_PartCounts[static_cast<std::size_t>(k)] = ReadInt32(parts + 4 * k);
+    const Byte* points = parts + 4 * static_cast<std::size_t>(shape.parts);
+    POINT* out = view->m_ClientPoints.data();
+    const std::uint32_t size = ReadInt32(record);
+    if (packedAllowed && (size & 1) != 0) {
+        for (int i = 0; i < shape.points; ++i) {
+            std::int16_t d[2];
+            std::memcpy(d, points + 4 * static_cast<std::size_t>(i), sizeof d);
+            out[i] = {Clamp32(std::int64_t{shape.bound.minx} + d[0]), Clamp32(std::int64_t{shape.bound.miny} + d[1])};
+        }
+    } else {
+        std::memcpy(out, points, 8 * static_cast<std::size_t>(shape.points));
+    }
+    return shape;
+}
+
+// Every segment of every part clipped and drawn; the layer's cross line (style 5) with a solid pen.
+void DrawClippedParts(CGeoViewPort* view, gdi::HDC dc, const CGeoXBound& bound, const Shape& shape, bool crossLine)
+{
+    const int width = view->m_LogPen.lopnWidth.x;
+    const COLORREF colour = view->m_LogPen.lopnColor;
+    int start = 0;
+    for (int k = 0; k < shape.parts; ++k) {
+        const int count = view->m_PartCounts[static_cast<std::size_t>(k)];
+        for (int i = start + 1; i < start + count; ++i) {
+            POINT from, to;
+            if (!ClipSegment(view, bound, view->m_ClientPoints[static_cast<std::size_t>(i - 1)],
+                             view->m_ClientPoints[static_cast<std::size_t>(i)], from, to))
+                continue;
+            if (crossLine) {
+                dc->SelectObject(gdi::CreatePen(PS_SOLID, width, colour));
+                const POINT piece[2] = {from, to};
+                DrawCrossLine(dc, piece, 2, width);
+                dc->SelectObject(gdi::CreatePen(PS_NULL, width, colour));
+            } else {
+                dc->MoveTo(from.x, from.y);
+                dc->LineTo(to.x, to.y);
+            }
+        }
+        start += count;
+    }
 }
 
 int Escapement(std::int32_t angle) { return 900 < angle && angle < 2700 ? angle + 1800 : angle; }
