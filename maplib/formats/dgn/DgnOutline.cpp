@@ -35,16 +35,20 @@ CGeoContour Rect(double r, tagXPOINT_DBL a, tagXPOINT_DBL b)
     return contour;
 }
 
-// The union may leave rings without area where two rings touch at a corner; a buffer has none.
-void DropRingsWithoutArea(CGeoPolygon& polygon)
+// The union may leave slivers without area (below a millionth of r²) where rings meet at a corner;
+// a buffer has none.
+void DropRingsWithoutArea(CGeoPolygon& polygon, double r)
 {
+    const double least = 1e-6 * r * r;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < polygon.Contours.size(); ++i) {
         const CGeoContour& ring = polygon.Contours[i];
-        if (CalculateArea(ring.Vertices.data(), ring.VertexCount()) == 0)
+        if (CalculateArea(ring.Vertices.data(), ring.VertexCount()) <= least)
             continue;
-        polygon.Contours[kept] = std::move(polygon.Contours[i]);
-        polygon.HoleFlags[kept] = polygon.HoleFlags[i];
+        if (kept != i) {
+            polygon.Contours[kept] = std::move(polygon.Contours[i]);
+            polygon.HoleFlags[kept] = polygon.HoleFlags[i];
+        }
         ++kept;
     }
     polygon.Contours.resize(kept);
@@ -124,7 +128,7 @@ void BufferOf(const Elem_union& e, double r, CGeoPolygon& out)
 {
     out.Init();
     BufferOfElement<T3D>(e, r, out);
-    DropRingsWithoutArea(out);
+    DropRingsWithoutArea(out, r);
 }
 
 template <bool T3D>
@@ -212,7 +216,7 @@ void MakeBuffer(double r, const tagXPOINT_DBL* points, int count, CGeoPolygon* o
         Unite(*out, Rect(r, points[i - 1], points[i]));
         Unite(*out, Circle(r, points[i]));
     }
-    DropRingsWithoutArea(*out);
+    DropRingsWithoutArea(*out, r);
 }
 
 void Elem_union::MakeBuffer2D(double r, CGeoPolygon& out, CGeoViewPort*) const { BufferOf<false>(*this, r, out); }
