@@ -96,12 +96,43 @@ Elem_union Elem_union::Step() const
     return At(m_pBuffer, m_nSize, m_nOffset + m_nLength);
 }
 
+namespace {
+
+// Elements whose components follow them.
+bool IsComplexHeader(int type) { return type == 2 || type == 12 || type == 14; }
+
+}  // namespace
+
+std::size_t Elem_union::EndOffset() const
+{
+    // The element owns the deleted elements and the components (complex bit set) that follow it.
+    // Writers such as GDAL's set the complex bit on top-level complex headers too: a complex header
+    // is therefore never taken as a component of a simple element, nor of a complex chain or shape
+    // that has all the components its header counts.
+    const auto type = GetType();
+    const bool container = IsComplexHeader(type) || type == 34 || type == 7 || type == 18 || type == 19;
+    int declared = (type == 12 || type == 14) && Word(38) > 0 ? Word(38) : -1;
+    std::size_t end = m_nOffset + m_nLength;
+    for (Elem_union next = Step(); next; next = next.Step()) {
+        if (!next.IsDeleted()) {
+            if (!next.IsComplexBit())
+                break;
+            const bool header = IsComplexHeader(next.GetType());
+            if (header && (!container || declared == 0))
+                break;
+            if (declared > 0)
+                --declared;
+        }
+        end = next.m_nOffset + next.m_nLength;
+    }
+    return end;
+}
+
 Elem_union Elem_union::GetNext() const
 {
-    Elem_union next = Step();
-    while (next && (next.IsComplexBit() || next.IsDeleted()))
-        next = next.Step();
-    return next;
+    if (!m_pBuffer)
+        return {};
+    return At(m_pBuffer, m_nSize, EndOffset());
 }
 
 Elem_union Elem_union::GetNext2() const
@@ -116,16 +147,14 @@ long Elem_union::GetSize() const
 {
     if (!m_pBuffer)
         return 0;
-    std::size_t end = m_nOffset + m_nLength;
-    for (Elem_union next = Step(); next && (next.IsComplexBit() || next.IsDeleted()); next = next.Step())
-        end = next.m_nOffset + next.m_nLength;
-    return static_cast<long>(end - m_nOffset);
+    return static_cast<long>(EndOffset() - m_nOffset);
 }
 
 std::vector<Elem_union> Elem_union::Components(bool cellWalk) const
 {
     std::vector<Elem_union> components;
-    for (Elem_union e = Step(); e; e = e.Step()) {
+    const std::size_t end = EndOffset();
+    for (Elem_union e = Step(); e && e.m_nOffset < end; e = e.Step()) {
         if (e.IsDeleted() && (!cellWalk || !e.IsComplexBit()))
             continue;
         if (!e.IsComplexBit())

@@ -91,6 +91,8 @@ public:
     Elem_union GetNext() const;   // the next top-level element
     Elem_union GetNext2() const;  // the next element that is not deleted, components included
     Elem_union Step() const;      // the element that follows, whatever its bits
+    // Where the element ends with the deleted elements and components that follow it.
+    std::size_t EndOffset() const;
     long GetSize() const;         // bytes up to the next top-level element or the end
     // The components of a complex chain or shape or a shared cell definition (component walk) or of a
     // cell (cell walk), nested complex headers excepted.

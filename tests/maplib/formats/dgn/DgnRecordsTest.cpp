@@ -211,3 +211,30 @@ TEST(DgnRecords, AttributeData)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DgnRecords, ComplexHeadersWithTheComplexBitStartTopLevelElements)
+{
+    // As GDAL writes them: a line, then two complex chains whose headers carry the complex bit.
+    DgnBuilder design;
+    design.Add(DgnBuilder::Line(0, 0, 10, 10));
+    for (int chain = 0; chain < 2; ++chain) {
+        design.Add(DgnElement(12, 1, 48).Complex().Word(38, 2));
+        design.Add(DgnBuilder::LineString(4, {{0, 0}, {1000, 0}}).Complex());
+        design.Add(DgnBuilder::LineString(4, {{1000, 0}, {2000, 0}}).Complex());
+    }
+    design.Add(DgnBuilder::Line(0, 0, 10, 10).Complex());  // a stray component stays with the chain
+    auto bytes = design.Bytes();
+    const Elem_union line = Elem_union::At(bytes.data(), bytes.size(), 0).GetNext();
+    EXPECT_EQ(line.GetSize(), 52);
+    const Elem_union first = line.GetNext();
+    ASSERT_EQ(first.GetType(), 12);
+    EXPECT_EQ(first.Components(false).size(), 2u);
+    const Elem_union second = first.GetNext();
+    ASSERT_EQ(second.GetType(), 12);
+    EXPECT_EQ(second.Components(false).size(), 3u);
+    EXPECT_FALSE(second.GetNext());
+}
+
+}  // namespace
