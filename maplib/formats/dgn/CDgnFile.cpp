@@ -2,14 +2,12 @@
 #include "maplib/formats/dgn/CDgnFile.h"
 
 #include "maplib/core/CGeoViewPort.h"
+#include "maplib/io/ReplaceFile.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
-#include <system_error>
+#include <string_view>
 
 namespace {
 
@@ -243,28 +241,8 @@ int CDgnFile::WriteSgn(const char* path)
     image.push_back(0xFF);
     image.push_back(0xFF);
 
-    const std::filesystem::path target(path);
-    std::filesystem::path temporary = target;
-    temporary += ".tmp~";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return 0;
-        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return 0;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return 0;
-    }
-    return 1;
+    const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
+    return io::ReplaceFile(path, bytes) ? 1 : 0;
 }
 
 // ---- cursor

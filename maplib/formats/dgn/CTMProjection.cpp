@@ -93,20 +93,21 @@ void CTMProjection::Inverse(double x, double y, double* lon, double* lat)
     }
 }
 
-void CTMProjection::Move129to127(double x, double y, double* xOut, double* yOut)
+void CTMProjection::MoveBetween(double fromLon0, double toLon0, double x, double y, double* xOut, double* yOut)
 {
     double lon = 0, lat = 0;
-    Setup(BesselA, BesselB, 1.0, Lon129, Lat38, 500000, 200000);
+    Setup(BesselA, BesselB, 1.0, fromLon0, Lat38, 500000, 200000);
     Inverse(x, y, &lon, &lat);
-    Setup(BesselA, BesselB, 1.0, Lon127, Lat38, 500000, 200000);
+    Setup(BesselA, BesselB, 1.0, toLon0, Lat38, 500000, 200000);
     Forward(lon, lat, xOut, yOut);
+}
+
+void CTMProjection::Move129to127(double x, double y, double* xOut, double* yOut)
+{
+    MoveBetween(Lon129, Lon127, x, y, xOut, yOut);
 }
 
 void CTMProjection::Move127to129(double x, double y, double* xOut, double* yOut)
 {
-    double lon = 0, lat = 0;
-    Setup(BesselA, BesselB, 1.0, Lon127, Lat38, 500000, 200000);
-    Inverse(x, y, &lon, &lat);
-    Setup(BesselA, BesselB, 1.0, Lon129, Lat38, 500000, 200000);
-    Forward(lon, lat, xOut, yOut);
+    MoveBetween(Lon127, Lon129, x, y, xOut, yOut);
 }

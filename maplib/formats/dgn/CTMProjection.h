@@ -40,5 +40,7 @@ public:
 
 private:
     double MeridianDistance(double phi) const;
+    // Inverse in the belt of fromLon0, then Forward in the belt of toLon0.
+    void MoveBetween(double fromLon0, double toLon0, double x, double y, double* xOut, double* yOut);
     bool m_bNotConverged = false;
 };

@@ -40,54 +40,59 @@ int Line_StringT<T3D>::VertexCount() const
     return static_cast<std::size_t>(count) > room ? static_cast<int>(room) : count;
 }
 
+namespace {
+
+// Vertices first .. last of a line string in world units, a point equal to the one before dropped.
+template <bool T3D>
+void AppendVertices(const Line_StringT<T3D>& string, int first, int last, std::vector<tagXPOINT_DBL>& points)
+{
+    bool any = false;
+    tagXPOINT_DBL previous;
+    for (int i = first; i <= last; ++i) {
+        const tagXPOINT_DBL point{string.VertexX(i) * DGN_TO_WORLD, string.VertexY(i) * DGN_TO_WORLD};
+        if (any && point == previous)
+            continue;
+        points.push_back(point);
+        previous = point;
+        any = true;
+    }
+}
+
+// The points of a record view into the caller's array of capacity points.
+template <typename View>
+int ListPoints(const View& view, tagXPOINT_DBL* points, int capacity)
+{
+    std::vector<tagXPOINT_DBL> list;
+    view.AppendPoints(list);
+    return CopyPoints(list, points, capacity);
+}
+
+}  // namespace
+
 template <bool T3D>
 void Line_StringT<T3D>::AppendPoints(std::vector<tagXPOINT_DBL>& points) const
 {
-    const int count = VertexCount();
-    bool first = true;
-    tagXPOINT_DBL last;
-    for (int i = 0; i < count; ++i) {
-        const tagXPOINT_DBL point{VertexX(i) * DGN_TO_WORLD, VertexY(i) * DGN_TO_WORLD};
-        if (!first && point == last)
-            continue;
-        points.push_back(point);
-        last = point;
-        first = false;
-    }
+    AppendVertices(*this, 0, VertexCount() - 1, points);
 }
 
 template <bool T3D>
 int Line_StringT<T3D>::GetPoints(tagXPOINT_DBL* points, int capacity) const
 {
-    std::vector<tagXPOINT_DBL> list;
-    AppendPoints(list);
-    return CopyPoints(list, points, capacity);
+    return ListPoints(*this, points, capacity);
 }
 
 template <bool T3D>
 void CurveT<T3D>::AppendPoints(std::vector<tagXPOINT_DBL>& points) const
 {
     const int count = this->VertexCount();
-    if (count - 2 < 3)
-        return;
-    bool first = true;
-    tagXPOINT_DBL last;
-    for (int i = 2; i <= count - 3; ++i) {
-        const tagXPOINT_DBL point{this->VertexX(i) * DGN_TO_WORLD, this->VertexY(i) * DGN_TO_WORLD};
-        if (!first && point == last)
-            continue;
-        points.push_back(point);
-        last = point;
-        first = false;
-    }
+    if (count - 2 >= 3)
+        AppendVertices<T3D>(*this, 2, count - 3, points);
 }
 
 template <bool T3D>
 int CurveT<T3D>::GetPoints(tagXPOINT_DBL* points, int capacity) const
 {
-    std::vector<tagXPOINT_DBL> list;
-    AppendPoints(list);
-    return CopyPoints(list, points, capacity);
+    return ListPoints(*this, points, capacity);
 }
 
 // ---- arcs
@@ -119,9 +124,7 @@ void ArcT<T3D>::AppendPoints(std::vector<tagXPOINT_DBL>& points) const
 template <bool T3D>
 int ArcT<T3D>::GetPoints(tagXPOINT_DBL* points, int capacity) const
 {
-    std::vector<tagXPOINT_DBL> list;
-    AppendPoints(list);
-    return CopyPoints(list, points, capacity);
+    return ListPoints(*this, points, capacity);
 }
 
 // ---- complex chains and shapes
@@ -157,9 +160,7 @@ void ComplexT<T3D>::AppendPoints(std::vector<tagXPOINT_DBL>& points) const
 template <bool T3D>
 int ComplexT<T3D>::GetPoints(tagXPOINT_DBL* points, int capacity) const
 {
-    std::vector<tagXPOINT_DBL> list;
-    AppendPoints(list);
-    return CopyPoints(list, points, capacity);
+    return ListPoints(*this, points, capacity);
 }
 
 // ---- shared cell components
