@@ -21,6 +21,8 @@ public:
     // Shows the editor on the rectangle with the text, all of it selected.
     void Open(const QRect& rect, const std::string& text);
     std::string Text() const { return toPlainText().toStdString(); }
+    // Cuts the editor off its memo and tool: it stores nothing any more.
+    void Detach() { m_pAnno = nullptr; m_pTool = nullptr; }
 
     CDrawAnnoObj* m_pAnno;
 
@@ -42,6 +44,7 @@ public:
     ~CAnnoInPlaceEdit() override;
     void Open(const QRect& rect, const std::string& text);
     std::string Text() const { return text().toStdString(); }
+    void Detach() { m_pAnno = nullptr; m_pTool = nullptr; }
 
     CDrawAnnoObj* m_pAnno;
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -218,14 +219,16 @@ void CGeoTessalyTool::AddAnnoObject(gdi::HWND, const char* key, const char* titl
 void CGeoTessalyTool::ForgetEditorsOf(const CDrawAnnoObj* memo)
 {
     if (g_pAnnoEdit && (!memo || g_pAnnoEdit->m_pAnno == memo)) {
-        g_pAnnoEdit->m_pAnno = nullptr;
-        g_pAnnoEdit->clearFocus();
-        g_pAnnoEdit->hide();
+        CAnnoEdit* editor = std::exchange(g_pAnnoEdit, nullptr);
+        editor->Detach();
+        editor->hide();
+        editor->deleteLater();
     }
     if (g_pAnnoTitleEdit && (!memo || g_pAnnoTitleEdit->m_pAnno == memo)) {
-        g_pAnnoTitleEdit->m_pAnno = nullptr;
-        g_pAnnoTitleEdit->clearFocus();
-        g_pAnnoTitleEdit->hide();
+        CAnnoInPlaceEdit* editor = std::exchange(g_pAnnoTitleEdit, nullptr);
+        editor->Detach();
+        editor->hide();
+        editor->deleteLater();
     }
 }
 

@@ -148,7 +148,12 @@ CGeoTessalyTool::~CGeoTessalyTool()
 {
     if (m_pAnnoDlg)
         m_pAnnoDlg->Detach();
-    ClearObjects();
+    // The editors live on in the window a moment longer: they must not reach back.
+    if (g_pAnnoEdit)
+        g_pAnnoEdit->Detach();
+    if (g_pAnnoTitleEdit)
+        g_pAnnoTitleEdit->Detach();
+    m_AnnoList.clear();
     if (m_wndDist)
         delete m_wndDist.data();
 }

@@ -122,6 +122,20 @@ public:
     // Closes the open in-place editors without storing their text into a memo that is going away
     // (all memos for null).
     void ForgetEditorsOf(const CDrawAnnoObj* memo);
+    int HitTest(CPoint point, CDrawAnnoObj** out);
+    bool IsSelectMode(gdi::HWND wnd, unsigned flags, const CPoint& p);
+    void SelectMouseMove(gdi::HWND wnd, unsigned flags, const POINT& p);
+    void SelectLButtonUp(gdi::HWND wnd, unsigned flags, const POINT& p);
+    void DrawAnnoLButtonUp(gdi::HWND wnd, unsigned flags, const POINT& p);
+    void ChangeAnnoPosLButtonUp(gdi::HWND wnd, unsigned flags, const POINT& p);
+    // The first free balloon direction around the memo's anchor (0, 1, 3, 2), else a random one.
+    int ChooseFreeDirection(gdi::HWND wnd, CDrawAnnoObj* memo, bool expanding);
+    void OpenContentEditor(gdi::HWND wnd, CDrawAnnoObj* memo);
+    void OpenTitleEditor(gdi::HWND wnd, CDrawAnnoObj* memo);
+    void DrawMemos(gdi::Dc& dc);
+    int PreTranslateMemoKey(const MSG* msg);
+    // The window the view port last drew into, else the window of the last message.
+    gdi::HWND MapWindow() const;
 
     // The distance label window (null outside mode 2).
     QLabel* DistanceLabel() const { return m_wndDist.data(); }
@@ -189,21 +203,6 @@ protected:
     void DrawCircleMouseMove(gdi::HWND wnd, unsigned flags, const POINT& p);
     void DrawCircleLButtonUp(gdi::HWND wnd, unsigned flags, const POINT& p);
 
-    // ---- memos
-    int HitTest(CPoint point, CDrawAnnoObj** out);
-    bool IsSelectMode(gdi::HWND wnd, unsigned flags, const CPoint& p);
-    void SelectMouseMove(gdi::HWND wnd, unsigned flags, const POINT& p);
-    void SelectLButtonUp(gdi::HWND wnd, unsigned flags, const POINT& p);
-    void DrawAnnoLButtonUp(gdi::HWND wnd, unsigned flags, const POINT& p);
-    void ChangeAnnoPosLButtonUp(gdi::HWND wnd, unsigned flags, const POINT& p);
-    // The first free balloon direction around the memo's anchor (0, 1, 3, 2), else a random one.
-    int ChooseFreeDirection(gdi::HWND wnd, CDrawAnnoObj* memo, bool expanding);
-    void OpenContentEditor(gdi::HWND wnd, CDrawAnnoObj* memo);
-    void OpenTitleEditor(gdi::HWND wnd, CDrawAnnoObj* memo);
-    void DrawMemos(gdi::Dc& dc);
-    int PreTranslateMemoKey(const MSG* msg);
-    // The window the view port last drew into, else the window of the last message.
-    gdi::HWND MapWindow() const;
 
 private:
     void Notify(gdi::HWND wnd, std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam);
