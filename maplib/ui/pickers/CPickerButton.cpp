@@ -28,15 +28,19 @@ void CPickerButton::SetWindowSize()
     const int height = ArrowSide + 2 * ui::SM_CYEDGE;
     if (width != this->width() || height != this->height())
         setGeometry(x(), y(), width, height);
-    m_ArrowRect = RECT{width - ArrowSide - ui::SM_CXEDGE + m_nArrowShiftLeft, 0, width - ui::SM_CXEDGE + m_nArrowShiftRight,
-                       height};
+    PlaceArrow();
+}
+
+void CPickerButton::PlaceArrow()
+{
+    m_ArrowRect = RECT{width() - ArrowSide - ui::SM_CXEDGE + m_nArrowShiftLeft, 0,
+                       width() - ui::SM_CXEDGE + m_nArrowShiftRight, height()};
 }
 
 void CPickerButton::resizeEvent(QResizeEvent* event)
 {
     QPushButton::resizeEvent(event);
-    m_ArrowRect = RECT{width() - ArrowSide - ui::SM_CXEDGE + m_nArrowShiftLeft, 0,
-                       width() - ui::SM_CXEDGE + m_nArrowShiftRight, height()};
+    PlaceArrow();
 }
 
 void CPickerButton::SetBitmap(int index)
@@ -49,8 +53,9 @@ bool CPickerButton::MouseInArrow() const { return ui::PtInRect(m_ArrowRect, m_pt
 
 bool CPickerButton::Pressed() const { return isDown() || m_pPopup; }
 
-QImage CPickerButton::Render() const
+QImage CPickerButton::Render()
 {
+    PlaceArrow();
     QImage canvas(size(), QImage::Format_RGB32);
     canvas.fill(ui::SysColour(ui::COLOR_BTNFACE));
     gdi::Dc dc(&canvas);
@@ -69,6 +74,7 @@ void CPickerButton::mousePressEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
     m_ptMouse = POINT{p.x(), p.y()};
+    PlaceArrow();
     QPushButton::mousePressEvent(event);
 }
 

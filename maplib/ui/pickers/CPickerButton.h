@@ -35,7 +35,7 @@ public:
     // The open grid, or null.
     CSymbolPopup* Popup() const;
     // The button as drawn now.
-    QImage Render() const;
+    QImage Render();
 
     POINT m_ptMouse;
     CGeoTessalyTool* m_pTool = nullptr;
@@ -67,6 +67,8 @@ protected:
     QPointer<CSymbolPopup> m_pPopup;
 
 private:
+    // Places the arrow at the right edge of the button as it is now.
+    void PlaceArrow();
     int m_nArrowShiftLeft;
     int m_nArrowShiftRight;
 };
