@@ -262,30 +262,34 @@ void CGeoTessalyTool::ShowAnnoDlg(gdi::HWND wnd)
     }
 }
 
-void CGeoTessalyTool::OpenContentEditor(gdi::HWND wnd, CDrawAnnoObj* memo)
+namespace {
+
+// Opens an editor of the memo on the rectangle its getter gives, with the text of the field.
+template <typename Editor>
+void OpenEditor(gdi::HWND wnd, CGeoTessalyTool* tool, CDrawAnnoObj* memo, void (CDrawAnnoObj::*rectOf)(RECT*) const,
+                const std::string& text)
 {
     QWidget* window = WidgetOf(wnd);
     if (!window)
         return;
-    memo->CalcPoints(m_pViewPort);
-    RECT body;
-    memo->GetBodyRect(&body);
-    auto* editor = new CAnnoEdit(window, this, memo);
-    editor->setFont(m_Font->QtFont());
-    editor->Open(QtRectOf(body), memo->m_strContent);
+    memo->CalcPoints(tool->m_pViewPort);
+    RECT rect;
+    (memo->*rectOf)(&rect);
+    auto* editor = new Editor(window, tool, memo);
+    editor->setFont(tool->m_Font->QtFont());
+    editor->Open(QtRectOf(rect), text);
+}
+
+}  // namespace
+
+void CGeoTessalyTool::OpenContentEditor(gdi::HWND wnd, CDrawAnnoObj* memo)
+{
+    OpenEditor<CAnnoEdit>(wnd, this, memo, &CDrawAnnoObj::GetBodyRect, memo->m_strContent);
 }
 
 void CGeoTessalyTool::OpenTitleEditor(gdi::HWND wnd, CDrawAnnoObj* memo)
 {
-    QWidget* window = WidgetOf(wnd);
-    if (!window)
-        return;
-    memo->CalcPoints(m_pViewPort);
-    RECT title;
-    memo->GetTitleRect(&title);
-    auto* editor = new CAnnoInPlaceEdit(window, this, memo);
-    editor->setFont(m_Font->QtFont());
-    editor->Open(QtRectOf(title), memo->m_strTitle);
+    OpenEditor<CAnnoInPlaceEdit>(wnd, this, memo, &CDrawAnnoObj::GetTitleRect, memo->m_strTitle);
 }
 
 void CGeoTessalyTool::UpdateAnnoObjs(gdi::HWND wnd, int code, CDrawAnnoObj* memo)
