@@ -86,6 +86,19 @@ void ReadPng(png_structp png, png_bytep out, png_size_t count)
 
 void QuietPng(png_structp, png_const_charp) {}
 
+// A written temporary file renamed over path (1); one that failed, or cannot be renamed, removed (0).
+int Settle(bool written, const std::string& temporary, const char* path)
+{
+    std::error_code error;
+    if (written)
+        fs::rename(temporary, path, error);
+    if (!written || error) {
+        fs::remove(temporary, error);
+        return 0;
+    }
+    return 1;
+}
+
 [[noreturn]] void PngFails(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 // 8-bit RGB rows into a PNG stream on out; false when libpng fails. Only plain locals live here.
@@ -559,14 +572,7 @@ int CGeoXImage::SaveTIF(const char* path)
                                    static_cast<std::uint32_t>(r), 0) >= 0;
     }
     TIFFClose(tif);
-    std::error_code error;
-    if (ok)
-        fs::rename(temporary, path, error);
-    if (!ok || error) {
-        fs::remove(temporary, error);
-        return 0;
-    }
-    return 1;
+    return Settle(ok, temporary, path);
 }
 
 int CGeoXImage::SavePNG(const char* path)
@@ -584,14 +590,7 @@ int CGeoXImage::SavePNG(const char* path)
         rows[r] = const_cast<png_bytep>(rgb.data() + rowBytes * r);
     bool ok = WritePng(out, rows.data(), static_cast<png_uint_32>(m_nWidth), static_cast<png_uint_32>(m_nHeight));
     ok = std::fclose(out) == 0 && ok;
-    std::error_code error;
-    if (ok)
-        fs::rename(temporary, path, error);
-    if (!ok || error) {
-        fs::remove(temporary, error);
-        return 0;
-    }
-    return 1;
+    return Settle(ok, temporary, path);
 }
 
 int CGeoXImage::RGBToJpegFile(const std::string& fileName, const std::uint8_t* data, unsigned width, unsigned height,

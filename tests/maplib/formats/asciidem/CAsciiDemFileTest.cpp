@@ -3,6 +3,7 @@
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/formats/asciidem/CAsciiDemFile.h"
 
+#include "tests/maplib/ToolOutput.h"
 #include "tests/maplib/codecs/TestFolder.h"
 #include "tests/maplib/core/DrawCanvas.h"
 #include "tests/support/ScriptedInteraction.h"
@@ -22,17 +23,6 @@ const char* const kGrid =
     "ncols 5\nnrows 4\nxllcorner 1000\nyllcorner 2000\ncellsize 10\nNODATA_value -9999\n"
     "0 1 2 3 4\n10 11 12 13 14\n20 21 22 23 24\n30 31 32 33 34\n";
 
-std::string Output(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        ::pclose(pipe);
-    }
-    return out;
-}
 
 class CAsciiDemFileTest : public TestFolder {
 protected:
@@ -77,14 +67,14 @@ TEST_F(CAsciiDemFileTest, TheGridAndGdalsCopyReadAsGdalReadsThem)
         EXPECT_FLOAT_EQ(grid.GetMaximum(), 34) << file;
         if (!gdal)
             continue;
-        const std::string stats = Output("/usr/bin/gdalinfo -stats " + file);
+        const std::string stats = ToolOutput("/usr/bin/gdalinfo -stats " + file);
         EXPECT_NE(stats.find("Minimum=0.000, Maximum=34.000"), std::string::npos) << stats;
         // gdallocationinfo counts rows from the top.
         std::ostringstream where;
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 5; ++c)
                 where << c << ' ' << r << '\n';
-        std::istringstream values(Output("echo '" + where.str() + "' | /usr/bin/gdallocationinfo -valonly " + file));
+        std::istringstream values(ToolOutput("echo '" + where.str() + "' | /usr/bin/gdallocationinfo -valonly " + file));
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 5; ++c) {
                 double value = 0;

@@ -4,6 +4,7 @@
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/formats/raster/CGeoXImage.h"
 
+#include "tests/maplib/ToolOutput.h"
 #include "tests/maplib/codecs/TestFolder.h"
 #include "tests/maplib/core/DrawCanvas.h"
 #include "tests/support/ScriptedInteraction.h"
@@ -24,17 +25,6 @@ namespace fs = std::filesystem;
 
 bool Have(const char* tool) { return fs::exists(tool); }
 
-std::string Output(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        ::pclose(pipe);
-    }
-    return out;
-}
 
 // A 5 × 4 grey picture whose pixel in row r (from the top) and column c is 10 × r + c, as a PGM.
 void WriteGrid(const std::string& path)
@@ -274,7 +264,7 @@ TEST_F(CGeoXImageTest, SavesRoundTripThroughEveryFormat)
             EXPECT_EQ(QImage(QString::fromStdString(Path(name))).size(), QSize(7, 6)) << name;
         } else if (Have("/usr/bin/gdalinfo")) {
             // Qt reads no TIFF here; GDAL reads our baseline file.
-            EXPECT_NE(Output("/usr/bin/gdalinfo " + Path(name)).find("Size is 7, 6"), std::string::npos);
+            EXPECT_NE(ToolOutput("/usr/bin/gdalinfo " + Path(name)).find("Size is 7, 6"), std::string::npos);
         }
     }
     EXPECT_EQ(layer.Save(Path("o.xyz").c_str()), 0);
@@ -325,7 +315,7 @@ TEST_F(CGeoXImageTest, ResizedBitmapsAndTiles)
     layer.ImageToResizedBitmap(0.5, Path("p").c_str());
     ASSERT_TRUE(fs::exists(Path("p500_300.bmp")));
     if (Have("/usr/bin/identify")) {
-        EXPECT_EQ(Output("/usr/bin/identify -format '%w %h' " + Path("p500_300.bmp")), "500 300");
+        EXPECT_EQ(ToolOutput("/usr/bin/identify -format '%w %h' " + Path("p500_300.bmp")), "500 300");
     }
     layer.ImageToResizedBitmap(0, Path("z").c_str());
     layer.ImageToGLBitmap(-1, 10, Path("z").c_str());
