@@ -1,10 +1,9 @@
 #include "maplib/core/CGeoXDEM.h"
 
 #include "maplib/core/CGeoViewPort.h"
+#include "maplib/core/GridPicture.h"
 #include "maplib/io/WholeFile.h"
 #include "platform/inet/Http.h"
-
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -282,9 +281,6 @@ void CGeoXDEM::DrawCurrentBlock(CGeoViewPort* view)
     const int h = m_Header.BlockHeight;
     if (m_Picture.width() != w || m_Picture.height() != h)
         return;
-    gdi::HDC dc = view->GetDrawDC();
-    QPainter* painter = dc ? dc->Painter() : nullptr;
-
     // Sample row r is picture row h − 1 − r (the picture's bottom row is the southern edge).
     const std::int16_t* samples = m_Samples.data();
     for (int r = 0; r < h; ++r) {
@@ -293,30 +289,8 @@ void CGeoXDEM::DrawCurrentBlock(CGeoViewPort* view)
         for (int c = 0; c < w; ++c)
             line[c] = m_IndexTable[static_cast<std::uint16_t>(source[c])];
     }
-    if (!painter)
-        return;
-
-    // The cells of this block that meet the view, stretched over their own part of the view.
-    const CGeoBound view_ = view->GetViewBound();
-    const std::int64_t firstColumn = std::int64_t{m_nCurrentColumn} * w;
-    const std::int64_t firstRow = std::int64_t{m_nCurrentRow} * h;
-    const std::int64_t c0 = std::clamp<std::int64_t>(WorldToColumn(view_.minx) - firstColumn, 0, w);
-    const std::int64_t c1 = std::clamp<std::int64_t>(WorldToColumn(view_.maxx) - firstColumn + 1, 0, w);
-    const std::int64_t r0 = std::clamp<std::int64_t>(WorldToRow(view_.miny) - firstRow, 0, h);
-    const std::int64_t r1 = std::clamp<std::int64_t>(WorldToRow(view_.maxy) - firstRow + 1, 0, h);
-    if (c0 >= c1 || r0 >= r1)
-        return;
-    const std::int32_t left = view->WorldToClient_X(ColumnToWorld(firstColumn + c0));
-    const std::int32_t right = view->WorldToClient_X(ColumnToWorld(firstColumn + c1));
-    const std::int32_t top = view->WorldToClient_Y(RowToWorld(firstRow + r1));
-    const std::int32_t bottom = view->WorldToClient_Y(RowToWorld(firstRow + r0));
-    if (right <= left || bottom <= top)
-        return;
-    const QRect source(static_cast<int>(c0), static_cast<int>(h - r1), static_cast<int>(c1 - c0), static_cast<int>(r1 - r0));
-    const QPainter::CompositionMode previous = painter->compositionMode();
-    painter->setCompositionMode(QPainter::CompositionMode_Source);
-    painter->drawImage(QRect(left, top, right - left, bottom - top), m_Picture, source);
-    painter->setCompositionMode(previous);
+    DrawGridPicture(view, m_Picture, m_Header.MinX, m_Header.MinY, m_Header.CellSize, std::int64_t{m_nCurrentColumn} * w,
+                    std::int64_t{m_nCurrentRow} * h);
 }
 
 int CGeoXDEM::Draw(CGeoViewPort* view)

@@ -202,7 +202,6 @@ PictureBlock JpegFile::JpegFileToDIB(const std::string& path, int colours, std::
 int JpegFile::RGBToJpegFile(const std::string& fileName, const std::uint8_t* data, unsigned width, unsigned height,
                             int colour, int quality)
 {
-    namespace fs = std::filesystem;
     if (!data || width == 0 || height == 0)
         return 0;
     std::vector<std::uint8_t> grey;
@@ -218,7 +217,15 @@ int JpegFile::RGBToJpegFile(const std::string& fileName, const std::uint8_t* dat
             grey[i] = static_cast<std::uint8_t>(0.587 * p[1] + 0.299 * p[0] + 0.114 * p[2]);
         }
     }
-    const std::uint8_t* rows = colour ? data : grey.data();
+    return RowsToJpegFile(fileName, colour ? data : grey.data(), width, height, colour, quality);
+}
+
+int JpegFile::RowsToJpegFile(const std::string& fileName, const std::uint8_t* rows, unsigned width, unsigned height,
+                             int colour, int quality)
+{
+    namespace fs = std::filesystem;
+    if (!rows || width == 0 || height == 0)
+        return 0;
     if (fileName.empty())
         return Compress(stdout, rows, width, height, colour != 0, quality) ? 1 : 0;
 

@@ -29,4 +29,8 @@ public:
     // fails (nothing is left behind).
     static int RGBToJpegFile(const std::string& fileName, const std::uint8_t* data, unsigned width, unsigned height,
                              int colour, int quality);
+    // The same for rows already in the file's form: 3 bytes red, green, blue a pixel in colour, one
+    // grey byte with colour 0.
+    static int RowsToJpegFile(const std::string& fileName, const std::uint8_t* rows, unsigned width, unsigned height,
+                              int colour, int quality);
 };

@@ -45,6 +45,39 @@ std::vector<int> SubBlocks(const Bytes& stream)
     return lengths;
 }
 
+// Walks the LZW codes of the image data as a decoder does and counts the clear codes read at 12 bits.
+int ClearCodesAtTwelveBits(const Bytes& stream)
+{
+    Bytes data;
+    std::size_t at = 792;
+    while (at < stream.size() && stream[at] != 0) {
+        data.insert(data.end(), stream.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                    stream.begin() + static_cast<std::ptrdiff_t>(at + 1 + stream[at]));
+        at += 1 + stream[at];
+    }
+    std::size_t bit = 0;
+    int width = 9, next = 258, clears = 0;
+    bool first = true;
+    while (bit + static_cast<std::size_t>(width) <= data.size() * 8) {
+        int code = 0;
+        for (int k = 0; k < width; ++k, ++bit)
+            code |= ((data[bit / 8] >> (bit % 8)) & 1) << k;
+        if (code == 256) {
+            clears += width == 12;
+            width = 9;
+            next = 258;
+            first = true;
+            continue;
+        }
+        if (code == 257)
+            break;
+        if (!first && next < 4096 && ++next == (1 << width) && width < 12)
+            ++width;
+        first = false;
+    }
+    return clears;
+}
+
 class CGifWriterTest : public TestFolder {};
 
 TEST_F(CGifWriterTest, OneWhitePixelIsTheKnownStream)
@@ -63,6 +96,7 @@ TEST_F(CGifWriterTest, OneWhitePixelIsTheKnownStream)
     EXPECT_EQ(stream[791], 8);
     // Codes 256, 0, 257 at 9 bits, the terminator and the trailer.
     EXPECT_EQ((Bytes{stream.end() - 7, stream.end()}), (Bytes{0x04, 0x00, 0x01, 0x04, 0x04, 0x00, 0x3B}));
+    EXPECT_EQ(ClearCodesAtTwelveBits(stream), 0);  // its one clear code is at 9 bits
 
     EXPECT_EQ(CGifWriter().SaveToFile(Path("white.gif"), white, 1, 1), 1);
     EXPECT_EQ(ReadAll(Path("white.gif")), stream);
@@ -147,6 +181,7 @@ TEST_F(CGifWriterTest, ARandomPictureFillsTheStringTableAndStillDecodes)
     EXPECT_TRUE(std::all_of(blocks.begin(), blocks.end() - 1, [](int n) { return n == 255; }));
     EXPECT_EQ(stream[stream.size() - 2], 0);
     EXPECT_EQ(stream.back(), 0x3B);
+    EXPECT_GT(ClearCodesAtTwelveBits(stream), 0);
 
     const QImage image = Decode(stream);
     ASSERT_EQ(image.size(), QSize(512, 512));
