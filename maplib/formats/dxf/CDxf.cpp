@@ -49,9 +49,6 @@ void CDxf::GetTypeSymbolText(int, std::string& text)
     text.clear();
 }
 
-void CDxf::DrawTypeSymbol(gdi::HDC, const RECT*, int)
-{
-}
 
 void CDxf::AllocTable()
 {

@@ -6,10 +6,16 @@
 #include "maplib/formats/dxf/DxfGroupReader.h"
 #include "maplib/formats/dxf/DxfRecords.h"
 
+#include <array>
 #include <memory>
 #include <utility>
 #include <string>
 #include <vector>
+
+class CGeoViewPort;
+
+// The 256 colours of the colour numbers.
+const std::array<COLORREF, 256>& DxfPalette();
 
 class CDxf : public CGeoMapFile {
 public:
@@ -29,6 +35,20 @@ public:
     int Load(const char* path);
     // The same over a file image in memory.
     int LoadBytes(const std::uint8_t* data, std::size_t size);
+
+    // Draws every record on the view port's drawing DC; the DC gets its pen, brush and font back.
+    void Draw(CGeoViewPort* view);
+    // The colour of a colour number: its palette entry, or for numbers outside 0-255 (256 = by layer)
+    // the colour of the record's layer.
+    COLORREF ColourOf(std::int32_t colour, std::uint16_t layer) const;
+
+    // The binary drawing file (".dxb"). Write adds ".dxb" to a path without that extension and writes
+    // under a temporary name: 1 when written. Read and ReadByte: 1 when the whole image was read; a
+    // short image, an unknown record kind, a table count above 2000 or a text longer than the data
+    // gives 0 and leaves the drawing as it was.
+    int Write(const std::string& path);
+    int Read(const char* path);
+    int ReadByte(const std::uint8_t* data, std::size_t length);
 
     void AllocTable();
     void DeleteTable();
