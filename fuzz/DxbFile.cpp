@@ -28,11 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     CDxf dxf;
     dxf.m_entities.push_back(std::make_unique<DXF_POINT>());
+    const io::FileIdentity identity = CDxf::IdentifyBinary(data, size);
     if (dxf.ReadByte(data, size) == 0) {
         if (dxf.m_entities.size() != 1)
             std::abort();  // a failed read keeps the drawing
         return 0;
     }
+    if (identity == io::FileIdentity::No)
+        std::abort();  // what IdentifyBinary refuses never reads
     for (const auto& entity : dxf.m_entities)
         if (entity->kind < DXF_KIND_POINT || entity->kind > DXF_KIND_SOLID)
             std::abort();

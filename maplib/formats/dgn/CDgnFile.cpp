@@ -87,6 +87,15 @@ const std::array<COLORREF, 256>& CDgnFile::DefaultColorTable()
     return table;
 }
 
+io::FileIdentity CDgnFile::Identify(const std::uint8_t* data, std::size_t size)
+{
+    if (!data || size < 2)
+        return io::FileIdentity::No;
+    const bool header = (data[0] == 0x08 || data[0] == 0xC8) && data[1] == 0x09;
+    auto* bytes = const_cast<std::uint8_t*>(data);  // the view only reads here
+    return header && Elem_union::At(bytes, size, 0) ? io::FileIdentity::Yes : io::FileIdentity::Unsure;
+}
+
 CDgnFile::CDgnFile()
 {
     m_nKind = MAPFILE_DGN;

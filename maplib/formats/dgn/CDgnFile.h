@@ -14,6 +14,7 @@
 #include "maplib/core/CGeoMapFile.h"
 #include "maplib/core/CGeoObject.h"
 #include "maplib/formats/dgn/DgnRecords.h"
+#include "maplib/io/FileIdentity.h"
 
 #include <array>
 #include <cstddef>
@@ -35,6 +36,10 @@ public:
     int GetTypeSymbolNumber() override { return 1; }
     void GetTypeSymbolText(int index, std::string& text) override;
     void DrawTypeSymbol(gdi::HDC dc, const RECT* rect, int index) override;
+
+    // A design file header first (its first word 0x0908 or 0x09C8, the element within the bytes): Yes;
+    // fewer than 2 bytes: No (a load fails); anything else loads as well: Unsure.
+    static io::FileIdentity Identify(const std::uint8_t* data, std::size_t size);
 
     // ---- loading: the number of bytes loaded, 0 on failure
     int Read(const char* path);

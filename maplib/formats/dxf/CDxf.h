@@ -5,6 +5,7 @@
 #include "maplib/core/CGeoMapFile.h"
 #include "maplib/formats/dxf/DxfGroupReader.h"
 #include "maplib/formats/dxf/DxfRecords.h"
+#include "maplib/io/FileIdentity.h"
 
 #include <array>
 #include <memory>
@@ -30,6 +31,13 @@ public:
     std::pair<int, int> GetSize() const { return {m_nWidth, m_nHeight}; }
     int GetWidth() const { return m_nWidth; }
     int GetHeight() const { return m_nHeight; }
+
+    // A DXF text file: Yes when its first group (after 999 comments) is 0 SECTION; No when it holds a
+    // NUL byte or its first line is no group code; Unsure otherwise (Load still decides).
+    static io::FileIdentity Identify(const std::uint8_t* data, std::size_t size);
+    // A binary drawing file has no signature: No when it is shorter than its header or a table count
+    // lies outside 0-2000 (ReadByte fails), Unsure otherwise.
+    static io::FileIdentity IdentifyBinary(const std::uint8_t* data, std::size_t size);
 
     // Reads a DXF file; 1 when its ENTITIES section was read, 0 otherwise (the drawing is then as it was).
     int Load(const char* path);

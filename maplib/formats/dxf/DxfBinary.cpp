@@ -371,3 +371,17 @@ int CDxf::ReadByte(const std::uint8_t* data, std::size_t length)
     m_bound.maxy = m_maxY;
     return 1;
 }
+
+io::FileIdentity CDxf::IdentifyBinary(const std::uint8_t* data, std::size_t size)
+{
+    if (!data || size < 64)
+        return io::FileIdentity::No;
+    io::ByteView view(data, size);
+    view.Seek(44);
+    for (int table = 0; table < 4; ++table) {
+        const std::int32_t count = view.I32().value_or(-1);
+        if (count < 0 || count > DXF_TABLE_CAPACITY)
+            return io::FileIdentity::No;
+    }
+    return io::FileIdentity::Unsure;
+}

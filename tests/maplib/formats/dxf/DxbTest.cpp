@@ -170,3 +170,38 @@ TEST_F(Dxb, BrokenImagesFailAndKeepTheDrawing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DxfIdentify, TextAndBinaryDrawings)
+{
+    struct Case {
+        std::string bytes;
+        io::FileIdentity expected;
+    };
+    const Case cases[] = {
+        {"0\nSECTION\n2\nHEADER\n", io::FileIdentity::Yes},
+        {"  0\r\nSECTION\r\n", io::FileIdentity::Yes},
+        {"999\ncomment\n0\nSECTION\n", io::FileIdentity::Yes},
+        {"0\nPOINT\n", io::FileIdentity::Unsure},
+        {"0\n", io::FileIdentity::Unsure},
+        {"SECTION\n0\n", io::FileIdentity::No},
+        {std::string("0\nSEC\0TION\n", 11), io::FileIdentity::No},
+        {"", io::FileIdentity::No},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CDxf::Identify(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size()), c.expected)
+            << c.bytes;
+    const std::string drawing = Drawing("");
+    EXPECT_EQ(CDxf::Identify(reinterpret_cast<const std::uint8_t*>(drawing.data()), drawing.size()),
+              io::FileIdentity::Yes);
+
+    std::vector<std::uint8_t> header(64, 0);
+    EXPECT_EQ(CDxf::IdentifyBinary(header.data(), header.size()), io::FileIdentity::Unsure);
+    EXPECT_EQ(CDxf::IdentifyBinary(header.data(), 63), io::FileIdentity::No);
+    const std::int32_t tooMany = 2001;
+    std::memcpy(header.data() + 52, &tooMany, 4);
+    EXPECT_EQ(CDxf::IdentifyBinary(header.data(), header.size()), io::FileIdentity::No);
+}
+
+}  // namespace
