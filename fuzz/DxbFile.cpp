@@ -2,25 +2,12 @@
 // drawing; an image that reads is written, read back and written again to the same bytes.
 #include "maplib/formats/dxf/CDxf.h"
 
+#include "FuzzFiles.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <unistd.h>
-#include <vector>
-
-namespace {
-
-std::vector<char> Bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -39,15 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& entity : dxf.m_entities)
         if (entity->kind < DXF_KIND_POINT || entity->kind > DXF_KIND_SOLID)
             std::abort();
-    const std::string base = std::filesystem::temp_directory_path().string() + "/fuzz-dxb-" + std::to_string(getpid());
-    if (dxf.Write(base + "-a.dxb") != 1)
+    const std::string first = FuzzTempName("dxb", "-a.dxb");
+    const std::string second = FuzzTempName("dxb", "-b.dxb");
+    if (dxf.Write(first) != 1)
         std::abort();
     CDxf again;
-    if (again.Read((base + "-a.dxb").c_str()) != 1 || again.Write(base + "-b.dxb") != 1)
+    if (again.Read(first.c_str()) != 1 || again.Write(second) != 1)
         std::abort();
-    if (Bytes(base + "-a.dxb") != Bytes(base + "-b.dxb"))
+    if (FuzzFileBytes(first) != FuzzFileBytes(second))
         std::abort();
-    std::filesystem::remove(base + "-a.dxb");
-    std::filesystem::remove(base + "-b.dxb");
+    std::filesystem::remove(first);
+    std::filesystem::remove(second);
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "maplib/formats/dxf/CDxf.h"
 
 #include "maplib/core/CGeoViewPort.h"
+#include "maplib/core/LegendBox.h"
 #include "platform/gdi/Dc.h"
 
 #include <cmath>
@@ -191,25 +192,5 @@ void CDxf::Draw(CGeoViewPort* view)
 
 void CDxf::DrawTypeSymbol(gdi::HDC dc, const RECT* rect, int)
 {
-    if (!dc || !rect)
-        return;
-    LOGFONTA log;
-    log.lfHeight = 13;
-    log.lfWidth = 5;
-    log.lfWeight = 100;
-    log.lfItalic = 1;
-    log.lfCharSet = DEFAULT_CHARSET;
-    log.lfPitchAndFamily = 32;
-    std::strncpy(log.lfFaceName, "Arial", LF_FACESIZE - 1);
-    const gdi::HPEN oldPen = dc->SelectObject(gdi::CreatePen(PS_SOLID, 0, RGB(0, 0, 0)));
-    const gdi::HBRUSH oldBrush = dc->SelectObject(gdi::CreateSolidBrush(RGB(255, 255, 255)));
-    const gdi::HFONT oldFont = dc->SelectObject(gdi::CreateFontIndirect(log));
-    const COLORREF oldColour = dc->SetTextColor(RGB(255, 0, 0));
-    dc->SetBkMode(TRANSPARENT);
-    dc->Rectangle(rect->left, rect->top, rect->right, rect->bottom);
-    dc->TextOut(rect->left + 3, rect->top + 1, "DXF");
-    dc->SetTextColor(oldColour);
-    dc->SelectObject(oldPen);
-    dc->SelectObject(oldBrush);
-    dc->SelectObject(oldFont);
+    DrawLegendBox(dc, rect, "DXF", RGB(255, 0, 0));
 }
