@@ -30,12 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string second = FuzzTempName("dxb", "-b.dxb");
     if (dxf.Write(first) != 1)
         std::abort();
-    CDxf again;
-    if (again.Read(first.c_str()) != 1 || again.Write(second) != 1)
+    const bool same = FuzzSameBytesAgain(first, second, [&] {
+        CDxf again;
+        return again.Read(first.c_str()) == 1 && again.Write(second) == 1;
+    });
+    if (!same)
         std::abort();
-    if (FuzzFileBytes(first) != FuzzFileBytes(second))
-        std::abort();
-    std::filesystem::remove(first);
-    std::filesystem::remove(second);
     return 0;
 }

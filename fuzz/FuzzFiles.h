@@ -19,3 +19,14 @@ inline std::vector<char> FuzzFileBytes(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// The check of a reader that writes what it read: the file first, written from the input, read back
+// and written again as second, must give the same bytes. Both files are removed.
+template <typename Reader>
+bool FuzzSameBytesAgain(const std::string& first, const std::string& second, Reader readAndWriteAgain)
+{
+    const bool same = readAndWriteAgain() && FuzzFileBytes(first) == FuzzFileBytes(second);
+    std::filesystem::remove(first);
+    std::filesystem::remove(second);
+    return same;
+}

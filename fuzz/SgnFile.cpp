@@ -32,12 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string second = FuzzTempName("sgn", "-b.sgn");
     if (file.WriteSgn(first.c_str()) != 1)
         std::abort();
-    CDgnFile again;
-    if (again.SgnRead(first.c_str()) == 0 || again.WriteSgn(second.c_str()) != 1)
+    const bool same = FuzzSameBytesAgain(first, second, [&] {
+        CDgnFile again;
+        return again.SgnRead(first.c_str()) != 0 && again.WriteSgn(second.c_str()) == 1;
+    });
+    if (!same)
         std::abort();
-    if (FuzzFileBytes(first) != FuzzFileBytes(second))
-        std::abort();
-    std::filesystem::remove(first);
-    std::filesystem::remove(second);
     return 0;
 }
