@@ -50,7 +50,7 @@ public:
     // (nothing loaded, or the file could not be written).
     int WriteSgn(const char* path);
     void Reset();
-    bool IsLoad() const { return !m_buffer.empty(); }
+    bool IsLoad() const { return !m_pElements.empty(); }
     bool IsData3D() const { return m_b3D; }
 
     // ---- conversion (DgnConvert.cpp)
@@ -120,7 +120,7 @@ private:
     bool Passes(const Elem_union& element) const;
     Elem_union FirstPassing(Elem_union candidate) const;
 
-    std::vector<std::uint8_t> m_buffer;         // the design; elements are viewed in place
+    std::vector<std::uint8_t> m_pElements;  // the whole design; elements are viewed in place
     Elem_union m_pCurrent;                      // the cursor
     std::vector<std::size_t> m_arrSharedCellDef;  // offsets of the shared cell definitions
     bool m_bUndefinedSharedCell = false;
