@@ -133,3 +133,33 @@ TEST(DxfDraw, LegendBox)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DxfDraw, PenWidthIsATenthOfTheThickness)
+{
+    // Thickness 50 at 0.5 world units a pixel: a pen 10 pixels wide; thickness 0: the thinnest pen.
+    struct Case {
+        const char* thickness;
+        int low, high;  // the band of inked rows in one column
+    };
+    const Case cases[] = {{"50", 9, 11}, {"0", 1, 1}};
+    for (const Case& c : cases) {
+        CDxf dxf;
+        ASSERT_EQ(Load(dxf, Drawing(Groups({{0, "LINE"}, {8, "ROAD"}, {39, c.thickness}, {10, "10"}, {20, "25"},
+                                             {11, "40"}, {21, "25"}, {0, "POLYLINE"}, {66, "1"}, {0, "VERTEX"},
+                                             {10, "5000"}, {20, "5000"}, {0, "SEQEND"}}))),
+                  1);
+        DrawingView view;
+        view.view.SetLocation(25, 25, 0.5, 1);
+        view.Draw(dxf);
+        int inked = 0;
+        for (int y = 0; y < 100; ++y)
+            inked += view.canvas.At(50, y) == RGB(0, 255, 0) ? 1 : 0;
+        EXPECT_GE(inked, c.low) << c.thickness;
+        EXPECT_LE(inked, c.high) << c.thickness;
+        EXPECT_EQ(view.Near(10, 90, RGB(0, 255, 0), 3), 0);  // the one-point polyline at (5, 5) draws nothing
+    }
+}
+
+}  // namespace
