@@ -20,11 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)quiet;
     const bool shift = (data[0] & 1) != 0;
     CDgnFile file;
+    const io::FileIdentity identity = CDgnFile::Identify(data + 1, size - 1);
     if (file.ReadMemory(data + 1, static_cast<long>(size - 1)) == 0) {
         if (file.IsLoad())
             std::abort();  // a failed load keeps the (empty) design
         return 0;
     }
+    if (identity == io::FileIdentity::No)
+        std::abort();  // what Identify refuses never loads
     if (shift)
         file.Move129to127();
     else

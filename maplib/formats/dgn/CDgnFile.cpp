@@ -87,6 +87,15 @@ const std::array<COLORREF, 256>& CDgnFile::DefaultColorTable()
     return table;
 }
 
+io::FileIdentity CDgnFile::Identify(const std::uint8_t* data, std::size_t size)
+{
+    if (!data || size < 2)
+        return io::FileIdentity::No;
+    const bool header = (data[0] == 0x08 || data[0] == 0xC8) && data[1] == 0x09;
+    auto* bytes = const_cast<std::uint8_t*>(data);  // the view only reads here
+    return header && Elem_union::At(bytes, size, 0) ? io::FileIdentity::Yes : io::FileIdentity::Unsure;
+}
+
 CDgnFile::CDgnFile()
 {
     m_nKind = MAPFILE_DGN;
@@ -121,7 +130,7 @@ CDgnFile& CDgnFile::operator=(const CDgnFile& other)
     m_ClipPolygon.Bound = other.m_ClipPolygon.Bound;
     m_Bound = other.m_Bound;
     m_arrLevelFlag = other.m_arrLevelFlag;
-    m_buffer = other.m_buffer;  // a copy owns its own design
+    m_pElements = other.m_pElements;  // a copy owns its own design
     m_arrSharedCellDef = other.m_arrSharedCellDef;
     m_pCurrent = other.m_pCurrent ? ElementAt(other.m_pCurrent.Offset()) : Elem_union();
     m_bUndefinedSharedCell = other.m_bUndefinedSharedCell;
@@ -136,16 +145,16 @@ void CDgnFile::GetTypeSymbolText(int, std::string& text) { text.clear(); }
 
 Elem_union CDgnFile::ElementAt(std::size_t offset) const
 {
-    auto* data = const_cast<std::uint8_t*>(m_buffer.data());
-    return Elem_union::At(data, m_buffer.size(), offset);
+    auto* data = const_cast<std::uint8_t*>(m_pElements.data());
+    return Elem_union::At(data, m_pElements.size(), offset);
 }
 
 Elem_union CDgnFile::GetFirst() { return ElementAt(0); }
 
 void CDgnFile::Reset()
 {
-    m_buffer.clear();
-    m_buffer.shrink_to_fit();
+    m_pElements.clear();
+    m_pElements.shrink_to_fit();
     m_nFileSize = 0;
     m_pCurrent = {};
     m_arrSharedCellDef.clear();
@@ -159,9 +168,9 @@ int CDgnFile::Adopt(std::vector<std::uint8_t> bytes, bool pcForm)
     if (bytes.size() < 2 || bytes.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         return 0;
     Reset();
-    m_buffer = std::move(bytes);
-    m_nFileSize = static_cast<std::int32_t>(m_buffer.size());
-    m_b3D = m_buffer[0] == 0xC8 && m_buffer[1] == 0x09;
+    m_pElements = std::move(bytes);
+    m_nFileSize = static_cast<std::int32_t>(m_pElements.size());
+    m_b3D = m_pElements[0] == 0xC8 && m_pElements[1] == 0x09;
     m_arrColorTable = DefaultColorTable();
     for (Elem_union e = GetFirst(); e; e = e.GetNext()) {
         const auto type = e.GetType();
@@ -228,7 +237,7 @@ int CDgnFile::WriteSgn(const char* path)
     if (!IsLoad() || !path)
         return 0;
     std::vector<std::uint8_t> image;
-    image.reserve(m_buffer.size() + 2);
+    image.reserve(m_pElements.size() + 2);
     auto append = [&](const Elem_union& e) {
         image.insert(image.end(), e.Bytes(), e.Bytes() + e.GetSize());
     };

@@ -14,6 +14,7 @@
 #include "maplib/core/CGeoMapFile.h"
 #include "maplib/core/CGeoObject.h"
 #include "maplib/formats/dgn/DgnRecords.h"
+#include "maplib/io/FileIdentity.h"
 
 #include <array>
 #include <cstddef>
@@ -36,6 +37,10 @@ public:
     void GetTypeSymbolText(int index, std::string& text) override;
     void DrawTypeSymbol(gdi::HDC dc, const RECT* rect, int index) override;
 
+    // A design file header first (its first word 0x0908 or 0x09C8, the element within the bytes): Yes;
+    // fewer than 2 bytes: No (a load fails); anything else loads as well: Unsure.
+    static io::FileIdentity Identify(const std::uint8_t* data, std::size_t size);
+
     // ---- loading: the number of bytes loaded, 0 on failure
     int Read(const char* path);
     int ReadMemory(const std::uint8_t* data, long count);
@@ -45,7 +50,7 @@ public:
     // (nothing loaded, or the file could not be written).
     int WriteSgn(const char* path);
     void Reset();
-    bool IsLoad() const { return !m_buffer.empty(); }
+    bool IsLoad() const { return !m_pElements.empty(); }
     bool IsData3D() const { return m_b3D; }
 
     // ---- conversion (DgnConvert.cpp)
@@ -115,7 +120,7 @@ private:
     bool Passes(const Elem_union& element) const;
     Elem_union FirstPassing(Elem_union candidate) const;
 
-    std::vector<std::uint8_t> m_buffer;         // the design; elements are viewed in place
+    std::vector<std::uint8_t> m_pElements;  // the whole design; elements are viewed in place
     Elem_union m_pCurrent;                      // the cursor
     std::vector<std::size_t> m_arrSharedCellDef;  // offsets of the shared cell definitions
     bool m_bUndefinedSharedCell = false;

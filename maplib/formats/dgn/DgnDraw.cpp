@@ -4,6 +4,7 @@
 #include "maplib/formats/dgn/DgnMessages.h"
 
 #include "maplib/core/CGeoViewPort.h"
+#include "maplib/core/LegendBox.h"
 #include "maplib/core/GeometryUtilities.h"
 #include "maplib/core/IntegerConversion.h"
 #include "platform/gdi/CodePage.h"
@@ -433,28 +434,7 @@ void CDgnFile::Draw(CGeoViewPort* vp)
 
 void CDgnFile::DrawTypeSymbol(gdi::HDC dc, const RECT* rect, int)
 {
-    if (!dc || !rect)
-        return;
-    LOGFONTA log;
-    log.lfHeight = 13;
-    log.lfWidth = 5;
-    log.lfWeight = 100;
-    log.lfItalic = 1;
-    log.lfCharSet = DEFAULT_CHARSET;
-    log.lfPitchAndFamily = 0x20;
-    std::strncpy(log.lfFaceName, "Arial", LF_FACESIZE - 1);
-    gdi::HPEN oldPen = dc->SelectObject(gdi::CreatePen(PS_SOLID, 0, RGB(0, 0, 0)));
-    gdi::HBRUSH oldBrush = dc->SelectObject(gdi::CreateSolidBrush(RGB(255, 255, 255)));
-    gdi::HFONT oldFont = dc->SelectObject(gdi::CreateFontIndirect(log));
-    const COLORREF oldColour = dc->SetTextColor(0xFF0000);
-    const int oldMode = dc->SetBkMode(TRANSPARENT);
-    dc->Rectangle(rect->left, rect->top, rect->right, rect->bottom);
-    dc->TextOut(rect->left + 3, rect->top + 1, "DGN");
-    dc->SetTextColor(oldColour);
-    dc->SetBkMode(oldMode);
-    dc->SelectObject(oldPen);
-    dc->SelectObject(oldBrush);
-    dc->SelectObject(oldFont);
+    DrawLegendBox(dc, rect, "DGN", RGB(0, 0, 255));
 }
 
 #define DGN_INSTANTIATE_DRAW(T3D)                                                                              \

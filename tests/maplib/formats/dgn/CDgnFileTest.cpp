@@ -366,3 +366,20 @@ TEST(DgnShift, PointBetweenBelts)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CDgnFile, Identify)
+{
+    const auto design = DgnBuilder().Bytes();
+    EXPECT_EQ(CDgnFile::Identify(design.data(), design.size()), io::FileIdentity::Yes);
+    const auto threeD = DgnBuilder(true).Bytes();
+    EXPECT_EQ(CDgnFile::Identify(threeD.data(), threeD.size()), io::FileIdentity::Yes);
+    EXPECT_EQ(CDgnFile::Identify(design.data(), 20), io::FileIdentity::Unsure);  // the header cut short
+    const std::uint8_t other[4] = {0x01, 0x03, 0xFF, 0xFF};
+    EXPECT_EQ(CDgnFile::Identify(other, 4), io::FileIdentity::Unsure);
+    EXPECT_EQ(CDgnFile::Identify(other, 1), io::FileIdentity::No);
+    EXPECT_EQ(CDgnFile::Identify(nullptr, 10), io::FileIdentity::No);
+}
+
+}  // namespace

@@ -136,3 +136,87 @@ TEST(DgnDraw, LegendBox)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DgnDraw, GripSquares)
+{
+    auto design = [](bool is3D) {
+        DgnBuilder d(is3D);
+        d.Add(DgnBuilder::LineString(4, {{20000, 50000}, {60000, 50000}, {100000, 50000}, {140000, 50000}}, 1, is3D));
+        return d;
+    };
+    for (const bool is3D : {false, true}) {
+        CDgnFile file;
+        ASSERT_GT(Load(file, design(is3D)), 0);
+        DesignView view;
+        view.canvas.bitmap.Image().fill(Qt::white);
+        const Elem_union e = file.GetFirst().GetNext();
+        gdi::Dc* dc = view.canvas.dc.get();
+        if (is3D) {
+            dc->SelectObject(gdi::CreateSolidBrush(RGB(0, 0, 0)));
+            e.DrawGrap3D(dc, &view.view);
+        } else {
+            e.DrawGrap2D(dc, &view.view);
+        }
+        int squares = 0;
+        for (const int x : {20, 60, 100, 140})
+            squares += view.canvas.IsWhite(x, 50) ? 0 : 1;
+        EXPECT_EQ(squares, is3D ? 4 : 3) << is3D;
+        if (!is3D) {
+            EXPECT_TRUE(view.canvas.IsWhite(20, 50));
+            e.DrawGrap2D(dc, &view.view);  // the XOR pen takes them away again
+            for (const int x : {60, 100, 140})
+                EXPECT_TRUE(view.canvas.IsWhite(x, 50)) << x;
+        }
+    }
+}
+
+TEST(DgnDraw, CurvesNeedSixVerticesAnd3DDesignsDrawNoSharedCells)
+{
+    auto curve = [](int vertices) {
+        DgnBuilder d;
+        std::vector<std::pair<std::int32_t, std::int32_t>> points;
+        for (int i = 0; i < vertices; ++i)
+            points.emplace_back(20000 + 30000 * i, 50000);
+        d.Add(DgnBuilder::LineString(11, points).Symbology(0, 0, 3));
+        return d;
+    };
+    DesignView view;
+    CDgnFile file;
+    ASSERT_GT(Load(file, curve(5)), 0);
+    EXPECT_EQ(view.Draw(file), 0);
+    ASSERT_GT(Load(file, curve(6)), 0);
+    EXPECT_GT(view.Draw(file), 0);
+    EXPECT_EQ(view.canvas.At(100, 50), RGB(255, 0, 0));  // vertex 2 to vertex 3: x 80 .. 110
+    EXPECT_NE(view.canvas.At(60, 50), RGB(255, 0, 0));
+
+    DgnMessageCapture capture;
+    DgnBuilder threeD(true);
+    threeD.Add(DgnElement(35, 1, 170).Range(0, 0, 200000, 100000).Text(164, "NONE"));
+    ASSERT_GT(Load(file, threeD), 0);
+    EXPECT_EQ(view.Draw(file), 0);
+    EXPECT_TRUE(capture.messages.empty());
+}
+
+TEST(DgnShift, SeriesThatDoesNotConvergeTellsOnce)
+{
+    DgnMessageCapture capture;
+    double x = 200000, y = std::nan("");
+    Move129to127_Double(&x, &y);
+    EXPECT_EQ(capture.messages, (std::vector<std::string>{"에러"}));
+}
+
+TEST(CDgnFile, ClipPolygonOfTheClipBound)
+{
+    CDgnFile file;
+    file.m_ClipBound = {1, 2, 3, 4};
+    file.MakeClipPolygon();
+    file.MakeClipPolygon();
+    ASSERT_EQ(file.m_ClipPolygon.Contours.size(), 1u);
+    EXPECT_EQ(file.m_ClipPolygon.HoleFlags[0], 0);
+    EXPECT_EQ(file.m_ClipPolygon.Contours[0].Vertices,
+              (std::vector<tagXPOINT_DBL>{{1, 2}, {3, 2}, {3, 4}, {1, 4}}));
+}
+
+}  // namespace

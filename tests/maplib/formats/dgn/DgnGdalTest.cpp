@@ -99,6 +99,40 @@ QString WriteDesign(const QString& folder, bool is3D)
     return path;
 }
 
+// Gives the graphic elements of the design their own level, colour, weight and style (GDAL writes
+// them all 0): element k gets level k + 1, line style k, weight k + 2 and colour 10 + k.
+void VarySymbology(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    int k = 0;
+    for (int at = 0; at + 4 <= bytes.size();) {
+        const auto byte = [&](int i) { return static_cast<std::uint8_t>(bytes[at + i]); };
+        if (byte(0) == 0xFF && byte(1) == 0xFF)
+            break;
+        const int length = 2 * (byte(2) | byte(3) << 8) + 4;
+        const int type = byte(1) & 0x7F;
+        if ((type == 3 || type == 4 || type == 6 || type == 12) && at + 36 <= bytes.size()) {
+            bytes[at] = static_cast<char>((byte(0) & 0x80) | (k + 1));
+            const int symbology = (k % 8) | (k + 2) << 3 | (10 + k) << 8;
+            bytes[at + 34] = static_cast<char>(symbology & 0xFF);
+            bytes[at + 35] = static_cast<char>(symbology >> 8);
+            if (type == 12)
+                at += length;  // its components follow with their own symbology
+            ++k;
+        }
+        at += length;
+        if (type == 12)
+            while (at + 4 <= bytes.size() && (static_cast<std::uint8_t>(bytes[at]) & 0x80) &&
+                   (static_cast<std::uint8_t>(bytes[at + 1]) & 0x7F) != 12)
+                at += 2 * (static_cast<std::uint8_t>(bytes[at + 2]) | static_cast<std::uint8_t>(bytes[at + 3]) << 8) + 4;
+    }
+    ASSERT_EQ(k, 4);
+    file.seek(0);
+    file.write(bytes);
+}
+
 class DgnGdal : public testing::TestWithParam<bool> {};
 
 TEST_P(DgnGdal, CursorAndOutlinesMatchOgrInfo)
@@ -106,6 +140,7 @@ TEST_P(DgnGdal, CursorAndOutlinesMatchOgrInfo)
     const bool is3D = GetParam();
     QTemporaryDir dir;
     const QString path = WriteDesign(dir.path(), is3D);
+    VarySymbology(path);
     const std::vector<Feature> expected = OgrInfoFeatures(path);
     ASSERT_EQ(expected.size(), 4u);
 
@@ -142,6 +177,10 @@ TEST_P(DgnGdal, CursorAndOutlinesMatchOgrInfo)
     }
     EXPECT_EQ(i, expected.size());
     EXPECT_EQ(expected[3].type, 12);  // the long line is a complex chain
+    EXPECT_EQ(expected[2].level, 3);
+    EXPECT_EQ(expected[2].colour, 12);
+    EXPECT_EQ(expected[2].weight, 4);
+    EXPECT_EQ(expected[2].style, 2);
     EXPECT_EQ(expected[3].points.size(), 250u);
 }
 
