@@ -2,6 +2,7 @@
 
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/core/GridPicture.h"
+#include "maplib/core/LegendBox.h"
 #include "maplib/io/WholeFile.h"
 #include "platform/inet/Http.h"
 
@@ -332,5 +333,5 @@ void CGeoXDEM::GetTypeSymbolText(int, std::string& text) { text.clear(); }
 
 void CGeoXDEM::DrawTypeSymbol(gdi::HDC dc, const RECT* rect, int)
 {
-    DrawLabelledBox(dc, rect, "XDM", RGB(255, 0, 0));
+    DrawLegendBox(dc, rect, "XDM", RGB(64, 64, 64), RGB(255, 0, 0), RGB(192, 192, 192));
 }

@@ -2,6 +2,7 @@
 
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/core/GridPicture.h"
+#include "maplib/core/LegendBox.h"
 #include "platform/forms/Interaction.h"
 
 #include <algorithm>
@@ -283,7 +284,7 @@ void CAsciiDemFile::DrawTypeSymbol(gdi::HDC dc, const RECT* rect, int index)
     if (!dc || !rect)
         return;
     if (index == -1 || index < 0 || index >= m_nClasses || m_Colours.empty()) {
-        DrawLabelledBox(dc, rect, index == -1 ? "ASC" : nullptr, RGB(0, 0, 0));
+        DrawLegendBox(dc, rect, index == -1 ? "ASC" : nullptr, RGB(64, 64, 64), RGB(0, 0, 0), RGB(192, 192, 192));
         return;
     }
     const QRgb colour = m_Colours[static_cast<std::size_t>(index)];

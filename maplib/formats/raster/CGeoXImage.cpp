@@ -6,6 +6,7 @@
 #include "maplib/codecs/tiff/GeoTiff.h"
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/core/GeometryUtilities.h"
+#include "maplib/core/LegendBox.h"
 #include "maplib/io/WholeFile.h"
 
 #include <QPainter>
@@ -723,7 +724,7 @@ void CGeoXImage::GetTypeSymbolText(int, std::string& text) { text.clear(); }
 
 void CGeoXImage::DrawTypeSymbol(gdi::HDC dc, const RECT* rect, int)
 {
-    DrawLabelledBox(dc, rect, "TIF", RGB(255, 0, 0));
+    DrawLegendBox(dc, rect, "TIF", RGB(64, 64, 64), RGB(255, 0, 0), RGB(192, 192, 192));
 }
 
 CImageRows::CImageRows(CGeoXImage& image)
