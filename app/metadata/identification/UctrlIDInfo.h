@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,10 @@ namespace xml {
 class Element;
 }
 class MeridexExBinding;
+namespace db {
+class Connection;
+class Recordset;
+}
 
 // The identification section on tab 2 of the metadata editor: the repeated element 식별정보 of the
 // document, one record at a time (gIDInfoIdx of gIDInfoCnt). Its controls show the current record and
@@ -231,8 +236,13 @@ public:
 
     // --- Public operations, in the order of the dispatch interface ---
     Q_INVOKABLE void Uctrl_SStab(short tab);
-    // The section's part of the editor's wizard: nothing is filled from the project here.
-    Q_INVOKABLE void Wizard() {}
+    // One record per borehole of the project (in the order they were entered), filled through the
+    // section's own controls and handlers; the first record is shown afterwards, also when an error
+    // stops the wizard part-way (the error then reaches the caller).
+    Q_INVOKABLE void Wizard();
+    // Every record into the metadata tables on gOraConn, in one transaction: a failure leaves the
+    // tables as they were and reaches the caller (so do a closed connection and an empty gMetadataID).
+    Q_INVOKABLE void XMLMetaIDInfoDBUpdate();
     // Counts the records (with reset: current 1 of n, or 0 of 0 without records) and shows the current
     // one.
     Q_INVOKABLE void XMLIDToMetaUI(bool reset = true);
@@ -383,6 +393,15 @@ private:
     void ChooseGeoKind(bool area);
     // Reads the TM fields as numbers and the origin code (1 to 3) of the combo; false, with the message
     // shown, when one is missing.
+    void WizardRecords();
+    void WizardBox(const db::Recordset& hole);
+    // Table record of one record: its row (found by title, records of one title taking the stored rows
+    // in id order), its numbered rows, its parties, extent and file-search information.
+    void IDInfoDBUpdate(db::Connection& conn, const xml::Element& record, std::map<QString, int>& titlesSeen);
+    void CTTRTDBUpdate(db::Connection& conn, const QString& id, const xml::Element& party);
+    void IIRTDBUpdate(db::Connection& conn, const QString& id, const xml::Element& party);
+    void PartyDBUpdate(db::Connection& conn, const QString& id, const xml::Element& party, const QString& linkTable);
+    void ExtentDBUpdate(db::Connection& conn, const QString& id, const xml::Element& extent);
     bool ReadTM(const std::vector<const forms::TextBox*>& fields, const forms::ComboBox& origin, std::vector<double>& values,
                 int& originCode);
 

@@ -344,7 +344,9 @@ TEST_F(UctrlIDInfoTest, TheEditorCallsTheSectionByName)
     EXPECT_TRUE(section->IIRT.txtIdvdName.HasFocus());
     late.Invoke("init_focus", {2});
     EXPECT_TRUE(section->IIRT.txtIdvdName.HasFocus());
-    late.Invoke("Wizard");
+    // The wizard reads the project database: without one it fails and makes nothing.
+    EXPECT_THROW(late.Invoke("Wizard"), std::exception);
+    EXPECT_EQ(gIDInfoCnt, 3);
 }
 
 TEST_F(UctrlIDInfoTest, ClearingEmptiesTheFieldsAndKeepsListsColumnsOptionsAndDate)
