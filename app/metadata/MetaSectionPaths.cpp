@@ -136,13 +136,23 @@ void ContactListDelete(forms::TextBox& entry, forms::ListBox& list, const std::v
     const int position = list.ListIndex();
     if (position < 0)
         return;
-    xml::Element container = ResolveSteps(containerSteps);
-    RemoveElementsByTag(static_cast<short>(position), container, name, false);
-    list.RemoveItem(position);
-    for (int level = 0; level < prune && !container.IsNull() && !container.HasChildNodes(); ++level) {
-        const xml::Element above = container.ParentNode().AsElement();
-        RemoveNode(container);
-        container = above;
+    const xml::Element container = ResolveSteps(containerSteps);
+    // The emptied container goes, and so on upwards; also when the walk made it for nothing.
+    auto pruneEmpty = [&container, prune] {
+        xml::Element at = container;
+        for (int level = 0; level < prune && !at.IsNull() && !at.HasChildNodes(); ++level) {
+            const xml::Element above = at.ParentNode().AsElement();
+            RemoveNode(at);
+            at = above;
+        }
+    };
+    try {
+        RemoveElementsByTag(static_cast<short>(position), container, name, false);
+    } catch (...) {
+        pruneEmpty();
+        throw;
     }
+    list.RemoveItem(position);
+    pruneEmpty();
     entry.SetText(QString());
 }

@@ -132,7 +132,6 @@ TEST_F(UctrlIDInfoEntryTest, AListThatOutrunsTheDocumentLosesNothingOnDelete)
     Open(kRecordOne);
     section->IIRT.lbxEMail.AddItem("shown only");
     section->IIRT.lbxEMail.SetListIndex(0);
-    const QString before = gMetaDoc->Xml();
     (*ui)->AnswerMsgBox();
     section->IIRT.cmdEMailDelete.click();
     // The document had no such element: the user is told and the list keeps its entry.
@@ -140,8 +139,10 @@ TEST_F(UctrlIDInfoEntryTest, AListThatOutrunsTheDocumentLosesNothingOnDelete)
     EXPECT_TRUE(Messages()[0].startsWith("메타데이터 입력 화면에서 오류가 발생했습니다."));
     EXPECT_EQ(ListEntries(section->IIRT.lbxEMail), QStringList({"shown only"}));
     EXPECT_EQ(Count(Record(0), "전자우편주소"), 0u);
-    EXPECT_EQ(Count(Record(0), "연락정보"), 1u);  // walked, as the delete walks it
-    (void)before;
+    // The containers the delete walked to are not left behind empty (the party element stays, as a
+    // walk to it leaves it).
+    EXPECT_EQ(Count(Record(0), "연락정보"), 0u);
+    EXPECT_EQ(Count(Record(0), "공간정보연락처"), 1u);
 }
 
 TEST_F(UctrlIDInfoEntryTest, WithoutACurrentRecordTheListEditorsChangeNothing)
