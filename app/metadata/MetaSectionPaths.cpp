@@ -5,9 +5,6 @@
 
 xml::Element ResolvePath(std::initializer_list<QString> names) { return ResolvePath(std::vector<QString>(names)); }
 
-namespace {
-
-// Walks the steps through gElmPath, as every writer does, and leaves gElmPath empty.
 xml::Element ResolveSteps(const std::vector<clsElmDesc>& steps)
 {
     ClearPathCollection();
@@ -22,23 +19,29 @@ xml::Element ResolveSteps(const std::vector<clsElmDesc>& steps)
     }
 }
 
-}  // namespace
+namespace {
 
-xml::Element ResolvePath(const std::vector<QString>& names)
+std::vector<clsElmDesc> StepsOf(const std::vector<QString>& names)
 {
     std::vector<clsElmDesc> steps;
     for (const QString& name : names)
         steps.push_back(clsElmDesc{name, 0});
-    return ResolveSteps(steps);
+    return steps;
 }
 
-xml::Element ResolveRecordPath(const std::vector<QString>& below)
+}  // namespace
+
+xml::Element ResolvePath(const std::vector<QString>& names) { return ResolveSteps(StepsOf(names)); }
+
+std::vector<clsElmDesc> RecordSteps(short record, const std::vector<QString>& below)
 {
-    std::vector<clsElmDesc> steps{clsElmDesc{QStringLiteral("식별정보"), static_cast<short>(gIDInfoIdx - 1)}};
-    for (const QString& name : below)
-        steps.push_back(clsElmDesc{name, 0});
-    return ResolveSteps(steps);
+    std::vector<clsElmDesc> steps{clsElmDesc{QStringLiteral("식별정보"), static_cast<short>(record - 1)}};
+    for (const clsElmDesc& step : StepsOf(below))
+        steps.push_back(step);
+    return steps;
 }
+
+xml::Element ResolveRecordPath(const std::vector<QString>& below) { return ResolveSteps(RecordSteps(gIDInfoIdx, below)); }
 
 xml::Element FirstBelow(const xml::Element& element, const QString& name)
 {
@@ -107,27 +110,49 @@ QStringList ListEntries(const forms::ListBox& list)
 
 void ContactListAdd(forms::TextBox& entry, forms::ListBox& list, const std::vector<QString>& containerPath, const QString& name)
 {
+    ContactListAdd(entry, list, StepsOf(containerPath), name);
+}
+
+void ContactListAdd(forms::TextBox& entry, forms::ListBox& list, const std::vector<clsElmDesc>& containerSteps,
+                    const QString& name)
+{
     const QString text = entry.Text().trimmed();
     if (text.isEmpty())
         return;
+    AppendElement(ResolveSteps(containerSteps), name, text);
     list.AddItem(text);
-    AppendElement(ResolvePath(containerPath), name, text);
     entry.SetText(QString());
 }
 
 void ContactListDelete(forms::TextBox& entry, forms::ListBox& list, const std::vector<QString>& containerPath,
                        const QString& name, int prune)
 {
+    ContactListDelete(entry, list, StepsOf(containerPath), name, prune);
+}
+
+void ContactListDelete(forms::TextBox& entry, forms::ListBox& list, const std::vector<clsElmDesc>& containerSteps,
+                       const QString& name, int prune)
+{
     const int position = list.ListIndex();
     if (position < 0)
         return;
-    xml::Element container = ResolvePath(containerPath);
-    RemoveElementsByTag(static_cast<short>(position), container, name, false);
-    list.RemoveItem(position);
-    for (int level = 0; level < prune && !container.IsNull() && !container.HasChildNodes(); ++level) {
-        const xml::Element above = container.ParentNode().AsElement();
-        RemoveNode(container);
-        container = above;
+    const xml::Element container = ResolveSteps(containerSteps);
+    // The emptied container goes, and so on upwards; also when the walk made it for nothing.
+    auto pruneEmpty = [&container, prune] {
+        xml::Element at = container;
+        for (int level = 0; level < prune && !at.IsNull() && !at.HasChildNodes(); ++level) {
+            const xml::Element above = at.ParentNode().AsElement();
+            RemoveNode(at);
+            at = above;
+        }
+    };
+    try {
+        RemoveElementsByTag(static_cast<short>(position), container, name, false);
+    } catch (...) {
+        pruneEmpty();
+        throw;
     }
+    list.RemoveItem(position);
+    pruneEmpty();
     entry.SetText(QString());
 }

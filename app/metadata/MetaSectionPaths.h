@@ -5,6 +5,8 @@
 
 #include "platform/xml/Node.h"
 
+struct clsElmDesc;
+
 namespace forms {
 class ControlHost;
 class ListBox;
@@ -34,6 +36,12 @@ private:
 // missing) and empties gElmPath again.
 xml::Element ResolvePath(std::initializer_list<QString> names);
 xml::Element ResolvePath(const std::vector<QString>& names);
+// Walks the steps as every writer does: through gElmPath, creating what is missing; gElmPath is left
+// empty, also when the walk fails.
+xml::Element ResolveSteps(const std::vector<clsElmDesc>& steps);
+// The steps below identification record `record` (1-based): 식별정보 at record - 1, every further
+// step at 0.
+std::vector<clsElmDesc> RecordSteps(short record, const std::vector<QString>& below);
 // The same below the identification record gIDInfoIdx: the first step is 식별정보 at gIDInfoIdx - 1
 // (the records before it are made when missing), every further step at 0.
 xml::Element ResolveRecordPath(const std::vector<QString>& below);
@@ -60,12 +68,17 @@ void ClearSectionControls(forms::ControlHost& section);
 QStringList ListEntries(const forms::ListBox& list);
 
 // A list of a section whose rows are the elements `name` below one container element, row i the i-th
-// of them. Add: the entry's text without its outer spaces, when not blank, becomes the last row and a
-// new last element below the container (walked with ResolvePath, made when missing); the entry is
+// of them. Add: the entry's text without its outer spaces, when not blank, becomes a new last element
+// below the container (walked with ResolvePath, made when missing) and then the last row; the entry is
 // emptied. A blank entry does nothing.
 void ContactListAdd(forms::TextBox& entry, forms::ListBox& list, const std::vector<QString>& containerPath, const QString& name);
-// Delete: the selected row and the element at its position go; then the container, and so on upwards
-// for `prune` elements in all (0 to 2), is removed while it holds nothing; the entry is emptied.
-// Nothing happens without a selected row.
+void ContactListAdd(forms::TextBox& entry, forms::ListBox& list, const std::vector<clsElmDesc>& containerSteps,
+                    const QString& name);
+// Delete: the element at the selected row's position goes, and then the row; then the container, and
+// so on upwards for `prune` elements in all (0 to 2), is removed while it holds nothing; the entry is
+// emptied. Nothing happens without a selected row; when the document has no element there the error
+// leaves the list as it was.
 void ContactListDelete(forms::TextBox& entry, forms::ListBox& list, const std::vector<QString>& containerPath,
+                       const QString& name, int prune);
+void ContactListDelete(forms::TextBox& entry, forms::ListBox& list, const std::vector<clsElmDesc>& containerSteps,
                        const QString& name, int prune);

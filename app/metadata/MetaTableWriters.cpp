@@ -72,25 +72,35 @@ std::int64_t NextMetaId(db::Connection& conn, const QString& table, const QStrin
         .ToInt64();
 }
 
-std::int64_t WriteMetaParty(db::Connection& conn, const MetaPartyRecord& party)
+std::int64_t WriteMetaParty(db::Connection& conn, const MetaPartyRecord& party, MetaPartyKey key)
 {
-    const db::Recordset found = conn.Execute(
-        QStringLiteral("select rpsbpartyid from mtdt_rpsbparty where idvdname = ? and orgname = ? and pstname = ?"),
-        party.idvdname, party.orgname, party.pstname);
+    const bool byRole = key == MetaPartyKey::NameAndRole;
+    const db::Recordset found =
+        byRole ? conn.Execute(QStringLiteral("select rpsbpartyid from mtdt_rpsbparty where idvdname = ? and rolecode = ? "
+                                             "order by rpsbpartyid"),
+                              party.idvdname, party.rolecode)
+               : conn.Execute(
+                     QStringLiteral("select rpsbpartyid from mtdt_rpsbparty where idvdname = ? and orgname = ? and pstname = ?"),
+                     party.idvdname, party.orgname, party.pstname);
+    const bool stored = found.RecordCount() > 0;
     const std::int64_t id =
-        found.RecordCount() > 0 ? found[0].ToInt64() : NextMetaId(conn, QStringLiteral("mtdt_rpsbparty"), QStringLiteral("rpsbpartyid"));
-    UpsertMetaRow(conn, {QStringLiteral("mtdt_rpsbparty"),
-                         {{QStringLiteral("rpsbpartyid"), static_cast<long long>(id)}},
-                         {{QStringLiteral("idvdname"), party.idvdname},
-                          {QStringLiteral("orgname"), party.orgname},
-                          {QStringLiteral("pstname"), party.pstname},
-                          {QStringLiteral("rolecode"), party.rolecode},
-                          {QStringLiteral("city"), party.city},
-                          {QStringLiteral("adminarea"), party.adminarea},
-                          {QStringLiteral("postalcode"), party.postalcode},
-                          {QStringLiteral("countrycode"), party.countrycode},
-                          {QStringLiteral("linkage"), party.linkage},
-                          {QStringLiteral("funccode"), party.funccode}}});
+        stored ? found[0].ToInt64() : NextMetaId(conn, QStringLiteral("mtdt_rpsbparty"), QStringLiteral("rpsbpartyid"));
+    MetaTableRow row{QStringLiteral("mtdt_rpsbparty"), {{QStringLiteral("rpsbpartyid"), static_cast<long long>(id)}}, {}};
+    row.columns.emplace_back(QStringLiteral("idvdname"), party.idvdname);
+    if (!(byRole && stored)) {
+        row.columns.emplace_back(QStringLiteral("orgname"), party.orgname);
+        row.columns.emplace_back(QStringLiteral("pstname"), party.pstname);
+    }
+    for (const auto& [name, value] : std::initializer_list<std::pair<const char*, const QString&>>{
+             {"rolecode", party.rolecode},
+             {"city", party.city},
+             {"adminarea", party.adminarea},
+             {"postalcode", party.postalcode},
+             {"countrycode", party.countrycode},
+             {"linkage", party.linkage},
+             {"funccode", party.funccode}})
+        row.columns.emplace_back(QString::fromLatin1(name), value);
+    UpsertMetaRow(conn, row);
     struct ListTable {
         const QStringList& entries;
         const char* table;

@@ -33,7 +33,10 @@ struct MetaPartyRecord {
     QString idvdname, orgname, pstname, rolecode, city, adminarea, postalcode, countrycode, linkage, funccode;
     QStringList voices, faxes, emails, deliveryPts;
 };
-// Writes the party into mtdt_rpsbparty (the row with its three names, else a new id) and its lists into
+// How a stored party is recognised: by its three names (all its columns are rewritten), or by its
+// individual name and role (its organisation and position stay as stored).
+enum class MetaPartyKey { Names, NameAndRole };
+// Writes the party into mtdt_rpsbparty (the row found by its key, else a new id) and its lists into
 // mtdt_voice, mtdt_fax, mtdt_email and mtdt_deliverypt by position, empty entries skipped and rows
 // beyond a list's length deleted. Returns the party id.
-std::int64_t WriteMetaParty(db::Connection& conn, const MetaPartyRecord& party);
+std::int64_t WriteMetaParty(db::Connection& conn, const MetaPartyRecord& party, MetaPartyKey key = MetaPartyKey::Names);

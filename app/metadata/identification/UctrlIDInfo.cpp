@@ -4,6 +4,7 @@
 #include "app/metadata/UctrlMetaSection.h"
 #include "app/metadata/filesearch/UctrlSearch.h"
 #include "app/metadata/modControlMeta.h"
+#include "outside/meridexex/MeridexExBinding.h"
 
 #include <algorithm>
 #include <map>
@@ -139,6 +140,7 @@ UctrlIDInfo::UctrlIDInfo(forms::ControlHost& host, const QString& name, QWidget*
     Captions();
     Layout();
     WireWriters();
+    WireEntryHandlers();
     SSTabIdInfo.Click = [this](int) { SSTabIdInfo_Click(); };
     cmdAdd.Click = [this] { cmdAdd_Click(); };
     cmdDelete.Click = [this] { cmdDelete_Click(); };

@@ -4,11 +4,18 @@
 #include "platform/forms/Forms.h"
 
 #include <QString>
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
 namespace xml {
 class Element;
+}
+class MeridexExBinding;
+namespace db {
+class Connection;
+class Recordset;
 }
 
 // The identification section on tab 2 of the metadata editor: the repeated element 식별정보 of the
@@ -229,8 +236,13 @@ public:
 
     // --- Public operations, in the order of the dispatch interface ---
     Q_INVOKABLE void Uctrl_SStab(short tab);
-    // The section's part of the editor's wizard: nothing is filled from the project here.
-    Q_INVOKABLE void Wizard() {}
+    // One record per borehole of the project (in the order they were entered), filled through the
+    // section's own controls and handlers; the first record is shown afterwards, also when an error
+    // stops the wizard part-way (the error then reaches the caller).
+    Q_INVOKABLE void Wizard();
+    // Every record into the metadata tables on gOraConn, in one transaction: a failure leaves the
+    // tables as they were and reaches the caller (so do a closed connection and an empty gMetadataID).
+    Q_INVOKABLE void XMLMetaIDInfoDBUpdate();
     // Counts the records (with reset: current 1 of n, or 0 of 0 without records) and shows the current
     // one.
     Q_INVOKABLE void XMLIDToMetaUI(bool reset = true);
@@ -261,6 +273,65 @@ public:
     void txtIIRT_OrgName_LostFocus() { IIRT.txtOrgName.LostFocus.Raise(); }
     void txtIIRT_Linkage_LostFocus() { IIRT.txtLinkage.LostFocus.Raise(); }
 
+    // The contact lists of the two parties: Add writes the trimmed entry as a new last element of its
+    // container and then lists it; Delete removes the element at the selected row and then the row,
+    // pruning the emptied container and 연락정보.
+    enum ContactKind { kVoice, kFax, kEMail, kDeliveryPt };
+    void cmdCTTRT_VoiceAdd_Click() { ContactAdd(CTTRT, kVoice); }
+    void cmdCTTRT_VoiceDelete_Click() { ContactDelete(CTTRT, kVoice); }
+    void cmdCTTRT_FAXAdd_Click() { ContactAdd(CTTRT, kFax); }
+    void cmdCTTRT_FAXDelete_Click() { ContactDelete(CTTRT, kFax); }
+    void cmdCTTRT_EMailAdd_Click() { ContactAdd(CTTRT, kEMail); }
+    void cmdCTTRT_EMailDelete_Click() { ContactDelete(CTTRT, kEMail); }
+    void cmdCTTRT_DeliveryPtAdd_Click() { ContactAdd(CTTRT, kDeliveryPt); }
+    void cmdCTTRT_DeliveryPtDelete_Click() { ContactDelete(CTTRT, kDeliveryPt); }
+    void cmdIIRT_VoiceAdd_Click() { ContactAdd(IIRT, kVoice); }
+    void cmdIIRT_VoiceDelete_Click() { ContactDelete(IIRT, kVoice); }
+    void cmdIIRT_FAXAdd_Click() { ContactAdd(IIRT, kFax); }
+    void cmdIIRT_FAXDelete_Click() { ContactDelete(IIRT, kFax); }
+    void cmdIIRT_EMailAdd_Click() { ContactAdd(IIRT, kEMail); }
+    void cmdIIRT_EMailDelete_Click() { ContactDelete(IIRT, kEMail); }
+    void cmdIIRT_DeliveryPtAdd_Click() { ContactAdd(IIRT, kDeliveryPt); }
+    void cmdIIRT_DeliveryPtDelete_Click() { ContactDelete(IIRT, kDeliveryPt); }
+    // Copies the party panel into that party of every record 1 to gIDInfoCnt, then shows the current
+    // record again.
+    void cmdCTTRT_Entry_Click();
+    void cmdIIRT_Entry_Click();
+    // Repeated entries of the record.
+    void cmdCTTDateAdd_Click();
+    void cmdCTTDateDelete_Click();
+    void cmdII_FormatAdd_Click();
+    void cmdII_FormatDelete_Click();
+    void cmdII_LangCodeAdd_Click() { CodeEntryAdd(cmbII_LangCode, lbxII_LangCode, kLangEntry); }
+    void cmdII_LangCodeDelete_Click() { CodeEntryDelete(cmbII_LangCode, lbxII_LangCode, kLangEntry); }
+    void cmdResolAdd_Click();
+    void cmdResolDelete_Click();
+    void cmdSIIRTCodeAdd_Click() { CodeEntryAdd(cmbSIIRTCode, lbxSIIRTCode, kRtEntry); }
+    void cmdSIIRTCodeDelete_Click() { CodeEntryDelete(cmbSIIRTCode, lbxSIIRTCode, kRtEntry); }
+    void cmdTopicCatCodeAdd_Click() { CodeEntryAdd(cmbTopicCatCode, lbxTopicCatCode, kTopicEntry); }
+    void cmdTopicCatCodeDelete_Click() { CodeEntryDelete(cmbTopicCatCode, lbxTopicCatCode, kTopicEntry); }
+    // The record's bounding box (one at most) and geographic identifiers.
+    void cmdGeoBoxAdd_Click();
+    void cmdGeoBoxDelete_Click();
+    void cmdGeoIDAdd_Click();
+    void cmdGeoIDDelete_Click();
+    // The extent's elements.
+    void cmdGETAdd_Click();
+    void cmdGETDelete_Click();
+    void cmdGETDesc_GeoIDAdd_Click();
+    void cmdGETDesc_GeoIDDelete_Click();
+    void cmdTETAdd_Click();
+    void cmdTETDelete_Click();
+    void cmdVETAdd_Click();
+    void cmdVETDelete_Click();
+    void optGeoArea_Click() { ChooseGeoKind(true); }
+    void optGeoDesc_Click() { ChooseGeoKind(false); }
+    // Boxes typed as Bessel TM coordinates, converted through MeridexEx.
+    void cmdTMMove_Click();
+    void cmdGETTMMove_Click();
+    // The MeridexEx library the TM conversions bind (the program's own unless a test names another).
+    void UseMeridexEx(const QString& libraryName);
+
 protected:
     void UserControl_Show() override;
 
@@ -285,9 +356,65 @@ private:
     void SwitchGeoKind(bool area);
     void ClearSearchPanel();
 
+    // A user's click: a failure is told to the user, and what the handler did before it stays.
+    void UserCommand(const std::function<void()>& body);
+    void WireEntryHandlers();
+    struct Contact {
+        forms::TextBox& entry;
+        forms::ListBox& list;
+        QString container;
+        QString name;
+    };
+    static Contact ContactOf(Party& party, ContactKind kind);
+    void ContactAdd(Party& party, ContactKind kind);
+    void ContactDelete(Party& party, ContactKind kind);
+    // Removes every entry of that kind of the party of record n, then the emptied container and
+    // 연락정보.
+    void RemovePartyListXML(Party& party, ContactKind kind, short record);
+    void RemoveCTTRTVoiceXML(short record) { RemovePartyListXML(CTTRT, kVoice, record); }
+    void RemoveCTTRTFAXXML(short record) { RemovePartyListXML(CTTRT, kFax, record); }
+    void RemoveCTTRTEMailXML(short record) { RemovePartyListXML(CTTRT, kEMail, record); }
+    void RemoveCTTRTDeliveryPtXML(short record) { RemovePartyListXML(CTTRT, kDeliveryPt, record); }
+    void RemoveIIRTVoiceXML(short record) { RemovePartyListXML(IIRT, kVoice, record); }
+    void RemoveIIRTFAXXML(short record) { RemovePartyListXML(IIRT, kFax, record); }
+    void RemoveIIRTEMailXML(short record) { RemovePartyListXML(IIRT, kEMail, record); }
+    void RemoveIIRTDeliveryPtXML(short record) { RemovePartyListXML(IIRT, kDeliveryPt, record); }
+    enum PartyField {
+        kIdvdName, kPstName, kOrgName, kRole, kVoices, kFaxes, kCountry, kPostalCode, kAdminArea, kCity, kEMails,
+        kDeliveryPts, kLinkage, kFunc
+    };
+    void PartyEntry(Party& party, const std::vector<PartyField>& order);
+    void PartyEntryStep(Party& party, PartyField field);
+    enum CodeEntry { kLangEntry, kRtEntry, kTopicEntry };
+    void CodeEntryAdd(forms::ComboBox& combo, forms::ListBox& list, CodeEntry entry);
+    void CodeEntryDelete(forms::ComboBox& combo, forms::ListBox& list, CodeEntry entry);
+    // The extent's geographic elements of one kind: boxes or identifiers.
+    static std::vector<xml::Element> GeoElements(const xml::Element& extent, bool boxes);
+    void ChooseGeoKind(bool area);
+    // Reads the TM fields as numbers and the origin code (1 to 3) of the combo; false, with the message
+    // shown, when one is missing.
+    void WizardRecords();
+    void WizardBox(const db::Recordset& hole);
+    // Table record of one record: its row (found by title, records of one title taking the stored rows
+    // in id order), its numbered rows, its parties, extent and file-search information.
+    void IDInfoDBUpdate(db::Connection& conn, const xml::Element& record, std::map<QString, int>& titlesSeen);
+    void CTTRTDBUpdate(db::Connection& conn, const QString& id, const xml::Element& party);
+    void IIRTDBUpdate(db::Connection& conn, const QString& id, const xml::Element& party);
+    void PartyDBUpdate(db::Connection& conn, const QString& id, const xml::Element& party, const QString& linkTable);
+    void ExtentDBUpdate(db::Connection& conn, const QString& id, const xml::Element& extent);
+    bool ReadTM(const std::vector<const forms::TextBox*>& fields, const forms::ComboBox& origin, std::vector<double>& values,
+                int& originCode);
+
     std::unique_ptr<QWidget> search_;
     dispatch::Dispatch searchDispatch_;
     // Set while clearing or showing a record: the writers write nothing.
     bool quiet_ = false;
     bool setUp_ = false;
+    QString meridexExLibrary_;
+    std::unique_ptr<MeridexExBinding> meridexEx_;
+    // The MeridexEx function of that name; VbError 53 (no library) or 453 (no such function).
+    QFunctionPointer MeridexExFunction(const char* name);
+    // One point from Bessel TM to GRS80 TM of the same origin (code 1 to 3); false when the library
+    // could not convert it. A missing library is VbError 53.
+    bool BesselTMToGRS80TM(int origin, double x, double y, double& xo, double& yo);
 };

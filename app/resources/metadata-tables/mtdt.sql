@@ -29,3 +29,28 @@ CREATE TABLE mtdt_cr_ctt_date (cr_ctt_dt_id INTEGER, cfmresultid INTEGER, dt TEX
   PRIMARY KEY (cfmresultid, cr_ctt_dt_id));
 CREATE TABLE mtdt_cr_ctt_rpsbpt (cfmresultid INTEGER PRIMARY KEY, rpsbptid INTEGER);
 CREATE TABLE mtdt_qttresult (qttresultid INTEGER, dqid INTEGER, record TEXT, PRIMARY KEY (dqid, qttresultid));
+-- The identification records: one row per record, its id the metadata id, "BB" and a three-digit
+-- number. Below it the numbered rows of its citation dates, bounding boxes, geographic descriptions,
+-- formats and resolutions, its three code sets and the links to its two parties.
+CREATE TABLE mtdt_idinfo (idinfoid TEXT PRIMARY KEY, metadataid TEXT, title TEXT, abstract TEXT, charsetcode TEXT);
+CREATE TABLE mtdt_ii_ctt_date (ii_ctt_dt_id INTEGER, idinfoid TEXT, dt TEXT, datetypecode TEXT,
+  PRIMARY KEY (idinfoid, ii_ctt_dt_id));
+CREATE TABLE mtdt_idinfo_geobox (iigbid INTEGER, idinfoid TEXT, west REAL, east REAL, south REAL, north REAL,
+  PRIMARY KEY (idinfoid, iigbid));
+CREATE TABLE mtdt_idinfo_geodesc (iigbid INTEGER, idinfoid TEXT, geoid TEXT, PRIMARY KEY (idinfoid, iigbid));
+CREATE TABLE mtdt_idinfo_format (iifmid INTEGER, idinfoid TEXT, name TEXT, ver TEXT, PRIMARY KEY (idinfoid, iifmid));
+CREATE TABLE mtdt_ii_srtcd (idinfoid TEXT, sptreprtypecode TEXT);
+CREATE TABLE mtdt_ii_resol (resolid INTEGER, idinfoid TEXT, resolution REAL, PRIMARY KEY (idinfoid, resolid));
+CREATE TABLE mtdt_ii_lccd (idinfoid TEXT, langcode TEXT);
+CREATE TABLE mtdt_ii_tpccd (idinfoid TEXT, topiccatcode TEXT);
+CREATE TABLE mtdt_ii_ctt_rpsbpt (idinfoid TEXT PRIMARY KEY, rpsbptid INTEGER);
+CREATE TABLE mtdt_idinfo_rpsbpt (idinfoid TEXT PRIMARY KEY, rpsbptid INTEGER);
+-- The extent of each identification record and its numbered geographic, temporal and vertical rows.
+CREATE TABLE mtdt_extent (idinfoid TEXT UNIQUE, extentid INTEGER PRIMARY KEY, extentdesc TEXT);
+CREATE TABLE mtdt_extent_geobox (etgbid INTEGER, extentid INTEGER, west REAL, east REAL, south REAL, north REAL,
+  PRIMARY KEY (extentid, etgbid));
+CREATE TABLE mtdt_extent_geodesc (etgdid INTEGER, extentid INTEGER, geoid TEXT, PRIMARY KEY (extentid, etgdid));
+CREATE TABLE mtdt_tempoextent (tempoextentid INTEGER, extentid INTEGER, timeextent TEXT,
+  PRIMARY KEY (extentid, tempoextentid));
+CREATE TABLE mtdt_vertextent (vertextentid INTEGER, extentid INTEGER, minvalue REAL, maxvalue REAL, unitofm TEXT,
+  vertdatum TEXT, PRIMARY KEY (extentid, vertextentid));

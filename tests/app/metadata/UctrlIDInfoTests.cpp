@@ -1,7 +1,7 @@
 // The identification section over a document of three records, loaded as the editor loads a file:
 // counting and moving between records, showing every field of a record, and the single-value writers.
 
-#include "SectionFixture.h"
+#include "IDInfoFixture.h"
 
 #include "app/metadata/MetaSectionPaths.h"
 #include "app/metadata/filesearch/UctrlSearch.h"
@@ -49,41 +49,10 @@ const QString kThreeRecords =
                    "</공간정보연락처></식별정보>"
                    "<식별정보><참고자료><제목>지반조사 3</제목></참고자료></식별정보>");
 
-class UctrlIDInfoTest : public SectionFixture<UctrlIDInfo> {
+class UctrlIDInfoTest : public IDInfoFixture {
 protected:
-    void SetUp() override
-    {
-        gIDInfoIdx = 0;
-        gIDInfoCnt = 0;
-        SectionFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        SectionFixture::TearDown();
-        gIDInfoIdx = 0;
-        gIDInfoCnt = 0;
-    }
-    // The editor's refresh after opening a file.
-    void Open(const QString& body)
-    {
-        LoadBody(body);
-        section->ClearControls();
-        section->XMLIDToMetaUI();
-    }
     UctrlSearch& Search() const { return *static_cast<UctrlSearch*>(section->SearchPanel()); }
-    static xml::Element Record(int n) { return Root().GetElementsByTagName("식별정보").at(static_cast<size_t>(n)); }
     static QStringList Lines(const forms::ListBox& list) { return ListEntries(list); }
-    static QStringList Rows(const forms::ListView& view)
-    {
-        QStringList rows;
-        for (int n = 1; n <= view.ListItems.Count(); ++n) {
-            QStringList cells{view.ListItems(n).Text()};
-            for (int c = 1; c < view.ColumnHeaders.Count(); ++c)
-                cells << view.ListItems(n).SubItems(c);
-            rows << cells.join('|');
-        }
-        return rows;
-    }
     void Leave(forms::TextBox& box) { box.LostFocus.Raise(); }
 };
 
@@ -375,7 +344,9 @@ TEST_F(UctrlIDInfoTest, TheEditorCallsTheSectionByName)
     EXPECT_TRUE(section->IIRT.txtIdvdName.HasFocus());
     late.Invoke("init_focus", {2});
     EXPECT_TRUE(section->IIRT.txtIdvdName.HasFocus());
-    late.Invoke("Wizard");
+    // The wizard reads the project database: without one it fails and makes nothing.
+    EXPECT_THROW(late.Invoke("Wizard"), std::exception);
+    EXPECT_EQ(gIDInfoCnt, 3);
 }
 
 TEST_F(UctrlIDInfoTest, ClearingEmptiesTheFieldsAndKeepsListsColumnsOptionsAndDate)

@@ -1,6 +1,8 @@
 // The wizard start on a project W/P with the program's own sections: the new document, saved, is valid
 // against its DTD and holds the presets of the object-information and reference-system sections.
 
+#include "WizardProjectFixture.h"
+
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/modGlobal.h"
 #include "app/metadata/Mainmeta.h"
@@ -19,35 +21,13 @@
 
 namespace {
 
-class WizardDocumentTest : public ::testing::Test {
+class WizardDocumentTest : public WizardProjectFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        ui.emplace();
-        savedEnd = MainMDI::EndProgram();
-        MainMDI::EndProgram() = [] {};
-        project = dir.filePath("W/P");
-        ASSERT_TRUE(QDir().mkpath(project + "/Image"));
-        ASSERT_NO_FATAL_FAILURE(CopyTemplate(qgetenv("BORVANE_PROGRAM_DIR"), project + "/P.mdb"));
-        ASSERT_TRUE(QFile::copy(qEnvironmentVariable("BORVANE_PROGRAM_DIR") + "/Sample.dtd", project + "/Sample.dtd"));
-        gDBPath = project + "/P.mdb";
-        ASSERT_TRUE(OpenConnection(true));
+        ASSERT_NO_FATAL_FAILURE(WizardProjectFixture::SetUp());
         gConn->Execute("insert into GEO_PROJECT_INFO (PROJECT_CODE, PROJECT_NAME) values (?, ?)", "P0142", "시험 '현장'");
         gHoleNums = QStringList{"P0142BH001", "P0142BH002"};
-    }
-    void TearDown() override
-    {
-        forms::UnloadAll();
-        MainMDI::EndProgram() = savedEnd;
-        gHoleNums.clear();
-        gConn.reset();
-        gDBPath.clear();
-        gRs.reset();
-        gMetaDoc.reset();
-        gCheckDoc.reset();
-        ClearPathCollection();
-        ui.reset();
     }
 
     // The value attribute (or, with "#text", the text) of the first element of that name.
@@ -59,10 +39,6 @@ protected:
         return text ? found.front().Text() : found.front().GetAttribute("value");
     }
 
-    QTemporaryDir dir;
-    QString project;
-    std::optional<ScriptedInteraction::Guard> ui;
-    std::function<void()> savedEnd;
 };
 
 TEST_F(WizardDocumentTest, TheWizardsDocumentIsSavedValidWithItsPresets)
