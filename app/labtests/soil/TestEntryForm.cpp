@@ -100,6 +100,10 @@ QString TestEntryForm::LogTag(const QString& procedure) const
            QLatin1Char(' ');
 }
 
+void TestEntryForm::InformUser(const QString& message) { ::Inform(message); }
+
+void TestEntryForm::TellFailure(const QString& what, const QString& description) { ::TellFailure(what, description); }
+
 QString TestEntryForm::ImageColumn(int k) const
 {
     return page_.pictures == 1 ? QStringLiteral("GRAPH_IMAGE") : QStringLiteral("GRAPH_IMAGE%1").arg(k);
@@ -418,32 +422,44 @@ void TestEntryForm::Picture_Load(int Index, const QString& name)
     });
 }
 
+QString TestEntryForm::AskPictureFile()
+{
+    CommonDialog.DialogTitle = QStringLiteral("File Open");
+    CommonDialog.Filter = QStringLiteral("*.jpg|*.jpg");
+    CommonDialog.FileName.clear();
+    CommonDialog.ShowOpen();
+    return CommonDialog.FileTitle.isEmpty() ? QString() : CommonDialog.FileName;
+}
+
+bool TestEntryForm::StorePictureCopy(const QString& picked, const QString& name)
+{
+    if (!IsPlainPictureName(name))
+        throw std::invalid_argument(QStringLiteral("그림 이름을 만들 수 없습니다: '%1'").arg(name).toStdString());
+    gFSO = std::make_shared<fs::FileSystemObject>();
+    if (!gFSO->FolderExists(mImageFolder) && !CreateFolderPath(mImageFolder))
+        throw fs::FileError(QStringLiteral("Path not found '%1'").arg(mImageFolder));
+    const QString target = mImageFolder + QLatin1Char('/') + name;
+    const QFileInfo from(picked), to(target);
+    if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath())
+        return false;
+    // The copy takes the stored name in one step: an earlier picture stays whole until then.
+    gFSO->ReplaceFileByCopy(picked, target);
+    return true;
+}
+
 void TestEntryForm::cmdPicture_Click(int Index)
 {
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPicture_Click")), [&] {
         if (mSelCol < 1 || mSelRow < 0 || mSelCol > fpSpread.MaxCols())
             return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
-        CommonDialog.DialogTitle = QStringLiteral("File Open");
-        CommonDialog.Filter = QStringLiteral("*.jpg|*.jpg");
-        CommonDialog.FileName.clear();
-        CommonDialog.ShowOpen();
-        if (CommonDialog.FileTitle.isEmpty())
+        const QString picked = AskPictureFile();
+        if (picked.isEmpty())
             return;  // cancelled
-        const QString picked = CommonDialog.FileName;
         const QString name = MakeImageName(page_.imageKind, SampleKey(mSelCol), QStringLiteral("0"),
                                            QString::number(Index + 1), QStringLiteral(".jpg"));
-        if (!IsPlainPictureName(name))
-            throw std::invalid_argument(QStringLiteral("그림 이름을 만들 수 없습니다: '%1'").arg(name).toStdString());
-        gFSO = std::make_shared<fs::FileSystemObject>();
-        if (!gFSO->FolderExists(mImageFolder) && !CreateFolderPath(mImageFolder))
-            throw fs::FileError(QStringLiteral("Path not found '%1'").arg(mImageFolder));
-        const QString target = mImageFolder + QLatin1Char('/') + name;
-        const QFileInfo from(picked), to(target);
-        if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath())
+        if (!StorePictureCopy(picked, name))
             return;  // the stored copy itself
-        // The copy takes the stored name in one step: an earlier picture stays whole until then.
-        gFSO->ReplaceFileByCopy(picked, target);
         const int slot = Slot(mSelCol, Index);
         while (mGraphImage.size() <= slot)
             mGraphImage << QString();

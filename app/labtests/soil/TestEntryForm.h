@@ -137,6 +137,17 @@ protected:
     QString SampleKey(long c);
     // " [Err]<tag>-> <procedure> "
     QString LogTag(const QString& procedure) const;
+    // The pages' information box (title "정보") and the report of a command that failed (title "오류").
+    static void InformUser(const QString& message);
+    static void TellFailure(const QString& what, const QString& description);
+
+    // The file dialog of a picture pick ("File Open", "*.jpg|*.jpg"): the chosen file's full path, or
+    // empty when cancelled.
+    QString AskPictureFile();
+    // Copies the picked file into the picture folder (created when missing) under `name`, replacing an
+    // earlier copy in one step; false when the picked file is that stored copy itself (nothing to do).
+    // Throws on a name that is not a plain file name or a failed copy.
+    bool StorePictureCopy(const QString& picked, const QString& name);
 
     // The stored picture `name` in the image box `Index`.
     void Picture_Load(int Index, const QString& name);

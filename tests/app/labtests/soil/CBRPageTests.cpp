@@ -289,7 +289,7 @@ TEST_F(CBRPage, NextAndPreviousReachTheSelectedPagesWithTheirFocus)
 {
     const std::vector<Move> cases = {
         {{"SAND_CONSOLIDATION", "ROCK_LOADPOINT"}, true,
-         {"frmConsolidation.InitArray", "frmConsolidation.Setting", "frmConsolidation.FocusFirstCell"}, "frmConsolidation"},
+         {}, "frmConsolidation"},
         {{"SAND_TRIAXIAL"}, true, {"frmTriaxialSand.InitArray", "frmTriaxialSand.Setting", "frmTriaxialSand.FocusFirstCell"},
          "frmTriaxialSand"},
         {{"ROCK_JOINTSHEAR"}, true, {"frmJointShear.InitArray", "frmJointShear.Setting", "frmJointShear.FocusFirstCell"},

@@ -8,6 +8,7 @@
 #include "app/foundation/modGlobal.h"
 #include "app/entry/frmMeterial.h"
 #include "app/labtests/soil/TestEntryForm.h"
+#include "app/labtests/soil/frmConsolidation.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -16,8 +17,8 @@
 // The stand-ins, by their place in the list below.
 inline const QStringList& FakeLabNames()
 {
-    static const QStringList names{"frmConsolidation", "frmTriaxialSand", "frmRockUniaxial",
-                                   "frmRockTriaxial",  "frmLoadPoint",    "frmJointShear"};
+    static const QStringList names{"frmTriaxialSand", "frmRockUniaxial", "frmRockTriaxial", "frmLoadPoint",
+                                   "frmJointShear"};
     return names;
 }
 
@@ -53,7 +54,6 @@ protected:
         RegisterDataPage<FakeLab<2>>(FakeLabNames()[2]);
         RegisterDataPage<FakeLab<3>>(FakeLabNames()[3]);
         RegisterDataPage<FakeLab<4>>(FakeLabNames()[4]);
-        RegisterDataPage<FakeLab<5>>(FakeLabNames()[5]);
         FakeLabPage::Journal().clear();
         pickFolder = dir.filePath("picked");
         ASSERT_TRUE(QDir().mkpath(pickFolder));
@@ -145,6 +145,12 @@ protected:
         forms::Form* shown = LoadedDataPage(move.shown);
         ASSERT_TRUE(shown);
         EXPECT_TRUE(shown->Visible());
+        if (QString(move.shown) == "frmConsolidation") {
+            frmConsolidation& consolidation = forms::Instance<frmConsolidation>();
+            EXPECT_EQ(consolidation.SSTab.Tab(), 0);
+            EXPECT_EQ(consolidation.fpSpread(0).ActiveCol(), 1);
+            EXPECT_EQ(consolidation.fpSpread(0).ActiveRow(), 1);
+        }
         if (QString(move.shown) == "frmMeterial") {
             frmMeterial& material = forms::Instance<frmMeterial>();
             EXPECT_TRUE(HoldsFocus(material, material.fpSpread()));

@@ -147,7 +147,7 @@ TEST_F(UnconfinedPage, NextAndPreviousFocusTheirPages)
         {{"SAND_TRIAXIAL", "ROCK_UNIXIAL"}, true,
          {"frmTriaxialSand.InitArray", "frmTriaxialSand.Setting", "frmTriaxialSand.FocusFirstCell"}, "frmTriaxialSand"},
         {{"SAND_CONSOLIDATION"}, false,
-         {"frmConsolidation.InitArray", "frmConsolidation.Setting", "frmConsolidation.FocusFirstCell"}, "frmConsolidation"},
+         {}, "frmConsolidation"},
         {{"ROCK_LOADPOINT"}, false, {}, "frmMeterial"},
     };
     for (const Move& c : cases) {

@@ -1,0 +1,710 @@
+// The consolidation page.
+#include "app/labtests/soil/frmConsolidation.h"
+
+#include "app/foundation/DbConnection.h"
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/GridInputChecks.h"
+#include "app/foundation/GridProcedures.h"
+#include "app/foundation/HoleNumbering.h"
+#include "app/foundation/ProjectHousekeeping.h"
+#include "app/foundation/TestPictures.h"
+#include "app/foundation/modGlobal.h"
+#include "app/labtests/soil/SoilTestCounts.h"
+#include "app/shell/PageOrder.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/fs/FileSystemObject.h"
+#include "platform/vb/VbRuntime.h"
+
+#include <QIcon>
+
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+const DataPageRegistration<frmConsolidation> registration(QStringLiteral("frmConsolidation"));
+
+const SoilPageParameters kPage{
+    "frmConsolidation", "압밀시험", "Consolidation", "Consolidation", "SAND_CONSOLIDATION",
+    "GEO_CONSOLIDATION_USUAL", "/SOIL_CONSOLIDATION",
+    /*pictures*/ 1, /*imageKind*/ 1, /*pageNumber*/ 3, /*previousNumber*/ 2,
+    /*rows*/ 11, /*depthRow*/ 0, /*firstRow*/ 1, "시추공 명    :"};
+
+constexpr long kSummaryRows = 11;
+constexpr long kStepRows = 10;
+// The margin that makes a repeated ArrangeButtons for the same tab harmless.
+constexpr int kArrangeMargin = 100;
+
+struct Quantity {
+    const char* column;
+    const char* label;
+};
+
+// Rows 1 to 11 of the summary grid.
+const Quantity kSummary[kSummaryRows] = {
+    {"CONSOL_SAMPLE_DIA", "직경(D, ㎝)"},
+    {"CONSOL_SAMPLE_HEIGHT", "길이(H, ㎝)"},
+    {"CONSOL_WS", "함수율(Wn, %)"},
+    {"CONSOL_W0", "초기함수율(Wo, %)"},
+    {"CONSOL_WF", "최종함수율(Wf, %)"},
+    {"CONSOL_S0", "초기포화도(So, %)"},
+    {"CONSOL_SF", "최종포화도(Sf, %)"},
+    {"CONSOL_RD", "건조단위중량(γd, kg/㎤)"},
+    {"CONSOL_RF", "습윤단위중량(γw, kg/㎤)"},
+    {"CONSOL_PC", "선행압밀하중(Pc, kgf/㎠)"},
+    {"CONSOL_CC", "압축지수(Cc)"},
+};
+
+// Rows 1 to 10 of the step grid.
+const Quantity kSteps[kStepRows] = {
+    {"CONSOL_P", "하중(P, kgf/㎠)"},
+    {"CONSOL_SETTLEMENT", "침하량(㎝)"},
+    {"CONSOL_T90", "시간계수(sec)"},
+    {"CONSOL_E", "공극비(e)"},
+    {"CONSOL_TWOHA", "변화된 시료높이(㎝)"},
+    {"CONSOL_AV", "압축계수(av, ㎠/kgf)"},
+    {"CONSOL_CV", "압밀계수(Cv, ㎠/sec)"},
+    {"CONSOL_MV", "체적압축계수(Mv, ㎠/kgf)"},
+    {"CONSOL_K", "투수계수(K, ㎝/sec)"},
+    {"CONSOL_RP", "1차압밀비"},
+};
+
+QString FieldText(const db::Recordset& rs, const char* column)
+{
+    const db::Value& value = rs.Fields(QString::fromLatin1(column));
+    return value.IsNull() ? QString() : vb::Trim(value.ToString());
+}
+
+// The value a cell is stored as: an empty (or blank-only) cell is 0, anything else must be a number.
+db::Value CellValue(grid::SpreadGrid& grid, long c, long r, const char* what)
+{
+    const QString text = vb::Trim(GetCellText(grid, c, r));
+    if (text.isEmpty())
+        return 0;
+    const std::optional<double> number = CellNumber(text);
+    if (!number)
+        throw std::invalid_argument(
+            QStringLiteral("%1 %2열 %3행 값이 숫자가 아닙니다: '%4'").arg(QString::fromUtf8(what)).arg(c).arg(r).arg(text).toStdString());
+    return *number;
+}
+
+// Runs `body` with `flag` set, clearing it again however the body ends.
+template <class F>
+void WithFlag(bool& flag, F&& body)
+{
+    struct Reset {
+        bool& f;
+        ~Reset() { f = false; }
+    } reset{flag};
+    flag = true;
+    body();
+}
+
+}  // namespace
+
+frmConsolidation::frmConsolidation() : TestEntryForm(kPage)
+{
+    // The template's sample-column grid has no place on this page.
+    TestEntryForm::fpSpread.hide();
+    resize(forms::ToPixels(8070), forms::ToPixels(10515));
+    Frame1.Move(60, -45, 7935, 1365);
+    Label1.Move(240, 180, 1320, 255);
+    txtPName.Move(1620, 135, 6120, 315);
+    Label9.Move(240, 555, 1320, 255);
+    txtHoleNum.Move(1620, 510, 6120, 315);
+    Label3.SetCaption(QStringLiteral("시료번호     :"));
+    Label3.Move(240, 930, 1320, 255);
+    cmbSampleNum.Move(1620, 885, 2400, 315);
+
+    SSTab.Move(45, 1395, 7920, 3930);
+    SSTab.SetTabCaption(0, QStringLiteral("기본정보"));
+    SSTab.SetTabCaption(1, QStringLiteral("세부정보"));
+    for (int i = 0; i < 2; ++i) {
+        auto grid = std::make_unique<grid::SpreadGrid>(SSTab.Page(i));
+        grid->setObjectName(QStringLiteral("fpSpread"));
+        const int top = i == 0 ? 480 : 960;
+        grid->setGeometry(forms::ToPixels(120), forms::ToPixels(top), forms::ToPixels(7650), forms::ToPixels(3330 - top));
+        grid->Click = [this, i](long Col, long Row) { fpSpread_Click(i, Col, Row); };
+        grid->Change = [this, i](long Col, long Row) { fpSpread_Change(i, Col, Row); };
+        grid->KeyDown = [this, i](int& KeyCode, int Shift) { fpSpread_KeyDown(i, KeyCode, Shift); };
+        grids_[static_cast<std::size_t>(i)] = std::move(grid);
+    }
+    Label4.SetCaption(QStringLiteral("시험 갯수 :"));
+    Label4.Move(180, 570, 1200, 255);
+    txtTestNum.Move(1440, 480, 2355, 330);
+    cmInsert.Move(4170, 480, 495, 375);
+    cmInsert.setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
+    cmDelete.Move(5250, 480, 495, 375);
+    cmDelete.setIcon(QIcon::fromTheme(QStringLiteral("list-remove")));
+
+    // The graph frame holds the picture controls, so that they go with it.
+    Frame2.Move(45, 5400, 7980, 4605);
+    Label_Img(0).SetCaption(QStringLiteral("압밀시험결과 그래프를 입력하세요."));
+    const std::pair<forms::Control*, std::array<int, 4>> pictureControls[] = {
+        {&Image1(0), {165, 300, 7650, 3720}},        {&Label_Img(0), {1800, 2040, 4400, 255}},
+        {&Label2(0), {165, 4170, 1020, 255}},        {&txtImageName(0), {1230, 4125, 4800, 315}},
+        {&cmdPicture(0), {6120, 4125, 495, 315}},    {&cmdPic_Delete(0), {6720, 4125, 1095, 315}},
+    };
+    for (const auto& [control, place] : pictureControls) {
+        control->Widget().setParent(&Frame2.Widget());
+        control->Move(place[0], place[1], place[2], place[3]);
+        control->Widget().show();
+    }
+    cmdPrev.Move(615, 10080, 2130, 360);
+    cmdNext.Move(5400, 10080, 2130, 360);
+
+    cmbSampleNum.Click = [this] { cmbSampleNum_Click(); };
+    SSTab.Click = [this](int PreviousTab) { SSTab_Click(PreviousTab); };
+    cmdPicture.On(&forms::CommandButton::Click, [this](int) { cmdPicture_Click(); });
+    cmdPic_Delete.On(&forms::CommandButton::Click, [this](int) { cmdPic_Delete_Click(); });
+    txtImageName.On(&forms::TextBox::Change, [this](int) { txtImageName_Change(); });
+    txtTestNum.Click = [this] { txtTestNum_Click(); };
+    txtTestNum.GotFocus = [this] { txtTestNum_GotFocus(); };
+    txtTestNum.KeyDown = [this](int& KeyCode, int Shift) { txtTestNum_KeyDown(KeyCode, Shift); };
+    txtTestNum.LostFocus = [this] { txtTestNum_LostFocus(); };
+    txtTestNum.Change = [this] { txtTestNum_Change(); };
+    cmInsert.Click = [this] { cmInsert_Click(); };
+    cmDelete.Click = [this] { cmDelete_Click(); };
+}
+
+grid::SpreadGrid& frmConsolidation::fpSpread(int Index) const
+{
+    if (Index < 0 || Index > 1)
+        throw vb::VbError(340, QStringLiteral("Control array element '%1' doesn't exist").arg(Index));
+    return *grids_[static_cast<std::size_t>(Index)];
+}
+
+const std::vector<TestEntryForm::RowField>& frmConsolidation::Fields() const
+{
+    static const std::vector<RowField> fields = [] {
+        std::vector<RowField> out;
+        for (long r = 1; r <= kSummaryRows; ++r)
+            out.push_back({r, kSummary[r - 1].column});
+        return out;
+    }();
+    return fields;
+}
+
+const std::vector<TestEntryForm::RowLabel>& frmConsolidation::Labels() const
+{
+    static const std::vector<RowLabel> labels = [] {
+        std::vector<RowLabel> out;
+        for (long r = 1; r <= kSummaryRows; ++r)
+            out.push_back({r, nullptr, 0, kSummary[r - 1].label});
+        return out;
+    }();
+    return labels;
+}
+
+QString frmConsolidation::ListedSample() const { return kProjectCode + cmbSampleNum.Text(); }
+
+void frmConsolidation::InitArray()
+{
+    mGraphImage = QStringLiteral("0");
+    mGraphLocal = QStringLiteral("0");
+}
+
+void frmConsolidation::Form_Load()
+{
+    CenterForm(*this, 0, 0);
+    WithFlag(mLoading, [this] { InitConsolidation(); });
+    ArrangeButtons(SSTab.Tab());
+    SSTab.SetTab(0);
+}
+
+void frmConsolidation::FocusFirstCell()
+{
+    SSTab.SetTab(0);
+    fpSpread(0).SetFocus();
+    SetActiveCell(fpSpread(0), 1, 1);
+}
+
+void frmConsolidation::ShowNoSample()
+{
+    cmbSampleNum.Clear();
+    mSampleCode.clear();
+    ClearSpreadText(fpSpread(0));
+    ClearSpreadText(fpSpread(1));
+    WriteLabels();
+    txtTestNum.SetText(QStringLiteral("0"));
+    SetSpreadSize(fpSpread(1), 0, kStepRows);
+    InitArray();
+    txtImageName(0).SetText(QString());
+    Picture_Load(QString());
+    SetGrid(0);
+}
+
+void frmConsolidation::InitConsolidation()
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("InitConsolidation")), [this] {
+        txtTestNum.SetText(QStringLiteral("0"));
+        SetGrid(0);
+        db::Connection& conn = ProjectConnection();
+        if (CountRows(conn, QStringLiteral("GEO_SELECTCLASS_INFO where HOLE_CODE = ? and SAND_CONSOLIDATION = 1"), {gHoleCode}) <= 0)
+            return ShowNoSample();
+        db::Recordset rs = conn.Execute(QStringLiteral("select sample_code, sample_depth_TO from GEO_SAMPLE_INFO where HOLE_CODE = ? "
+                                                       "and substr(sample_code, 11, 2) <> 'CR' order by substr(sample_code, 13)"),
+                                        gHoleCode);
+        if (rs.RecordCount() < 1)
+            return ShowNoSample();
+        QStringList samples;
+        for (; !rs.EOF_(); rs.MoveNext())
+            samples << vb::Mid(FieldText(rs, "sample_code"), 6);
+        cmbSampleNum.Clear();
+        for (const QString& sample : samples)
+            cmbSampleNum.AddItem(sample);
+        // The grids hold nothing of a sample yet: the switch this raises neither checks nor saves.
+        WithFlag(initialising_, [this] { cmbSampleNum.SetListIndex(0); });
+    });
+}
+
+void frmConsolidation::SetGrid(long)
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SetGrid")), [this] {
+        grid::SpreadGrid& summary = fpSpread(0);
+        summary.SetFontName(QStringLiteral("Arial"));
+        SetSpreadSize(summary, 1, kSummaryRows);
+        summary.SetColWidth(0, 15);
+        ShowSpreadRow(summary, 0, false);
+        const auto centre = [](grid::SpreadGrid& grid, long firstCol) {
+            grid.SetBlockMode(true);
+            grid.SetCol(firstCol);
+            grid.SetRow(0);
+            grid.SetCol2(grid.MaxCols());
+            grid.SetRow2(grid.MaxRows());
+            grid.SetTypeHAlign(grid::TypeHAlignCenter);
+            grid.SetBlockMode(false);
+        };
+        centre(summary, 0);
+
+        grid::SpreadGrid& steps = fpSpread(1);
+        steps.SetFontName(QStringLiteral("Arial"));
+        const long count = TestCountOf(txtTestNum.Text());
+        SetSpreadSize(steps, count, kStepRows);
+        steps.SetColWidth(0, 15);
+        if (count > 0)
+            centre(steps, 1);
+        WriteLabels();
+        AutoFitRowHeights(summary, 1.0);
+        AutoFitRowHeights(steps, 1.0);
+        SSTab.SetTab(0);
+        SetActiveCell(summary, 1, 1);
+        summary.SetEditMode(true);
+    });
+}
+
+void frmConsolidation::WriteLabels()
+{
+    for (long r = 1; r <= kSummaryRows; ++r)
+        SetCellText(fpSpread(0), 0, r, QString::fromUtf8(kSummary[r - 1].label));
+    for (long r = 1; r <= kStepRows; ++r)
+        SetCellText(fpSpread(1), 0, r, QString::fromUtf8(kSteps[r - 1].label));
+    for (long c = 1; c <= fpSpread(1).MaxCols(); ++c)
+        SetCellText(fpSpread(1), c, 0, QString::number(c));
+}
+
+void frmConsolidation::SettingConsolidation()
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SettingConsolidation")), [this] {
+        EnableHole(gHoleCode);
+        mImageFolder = gImagePath + QStringLiteral("/SOIL_CONSOLIDATION");
+        txtPName.SetText(gProjectName);
+        txtHoleNum.SetText(gHoleName);
+        ClearSpreadText(fpSpread(0));
+        ClearSpreadText(fpSpread(1));
+        WriteLabels();
+        // Every sample starts without a picture: a sample without a summary row shows none.
+        InitArray();
+        txtImageName(0).SetText(QString());
+        Picture_Load(QString());
+        if (cmbSampleNum.Text().isEmpty() || vb::Left(ListedSample(), 10) != gHoleCode)
+            InitConsolidation();
+        if (cmbSampleNum.Text().isEmpty())
+            return;  // a hole without consolidation samples
+        const QString sample = ListedSample();
+        db::Connection& conn = ProjectConnection();
+
+        const db::Recordset summary = conn.Execute(QStringLiteral("select * from GEO_CONSOLIDATION_USUAL where SAMPLE_CODE = ?"), sample);
+        if (summary.RecordCount() > 0) {
+            SetSpreadSize(fpSpread(0), 1, kSummaryRows);
+            for (long r = 1; r <= kSummaryRows; ++r)
+                SetCellText(fpSpread(0), 1, r, FieldText(summary, kSummary[r - 1].column));
+            const bool image = !summary.Fields(QStringLiteral("GRAPH_IMAGE")).IsNull();
+            const bool local = !summary.Fields(QStringLiteral("GRAPH_LOCAL")).IsNull();
+            mGraphImage = image ? FieldText(summary, "GRAPH_IMAGE") : QStringLiteral("0");
+            mGraphLocal = local ? FieldText(summary, "GRAPH_LOCAL") : QStringLiteral("0");
+            txtImageName(0).SetText(local ? mGraphLocal : QString());
+            Picture_Load(image ? mGraphImage : QString());
+            if (mGraphImage != QStringLiteral("0")) {
+                if (gUseGraphImages) {
+                    txtImageName(0).SetText(mGraphLocal);
+                    Picture_Load(mGraphImage);
+                } else {
+                    txtImageName(0).SetText(mGraphImage);
+                }
+            }
+        }
+
+        // The steps in the order they were written.
+        db::Recordset steps =
+            conn.Execute(QStringLiteral("select * from GEO_CONSOLIDATION where SAMPLE_CODE = ? order by rowid"), sample);
+        const long n = steps.RecordCount();
+        if (n >= mTestNum)
+            txtTestNum.SetText(QString::number(n));
+        SetSpreadSize(fpSpread(1), TestCountOf(txtTestNum.Text()), kStepRows);
+        WriteLabels();
+        for (long c = 1; !steps.EOF_() && c <= fpSpread(1).MaxCols(); steps.MoveNext(), ++c) {
+            for (long r = 1; r <= kStepRows; ++r)
+                SetCellText(fpSpread(1), c, r, FieldText(steps, kSteps[r - 1].column));
+        }
+    });
+}
+
+void frmConsolidation::RestoreSample()
+{
+    const int held = cmbSampleNum.findText(vb::Mid(mSampleCode, 6));
+    WithFlag(restoring_, [&] { cmbSampleNum.SetListIndex(held); });
+}
+
+void frmConsolidation::cmbSampleNum_Click()
+{
+    if (restoring_)
+        return;
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmbSampleNum_Click")), [this] {
+        if (!initialising_ && !mSampleCode.isEmpty() && ListedSample() != mSampleCode) {
+            // The sample being left is checked and saved first; a refusal keeps it on the page.
+            if (!CheckConsolidation() || !SaveConsolidation())
+                return RestoreSample();
+        }
+        mTestNum = 0;
+        gSampleCode = ListedSample();
+        mSampleCode = gSampleCode;
+        txtImageName(0).SetText(QString());
+        Picture_Load(QString());
+        ClearSpreadText(fpSpread(0));
+        WriteLabels();
+        SettingConsolidation();
+    });
+}
+
+bool frmConsolidation::CheckConsolidation()
+{
+    for (int Index = 0; Index < 2; ++Index) {
+        grid::SpreadGrid& grid = fpSpread(Index);
+        const long columns = grid.MaxCols();
+        const long rows = grid.MaxRows();
+        for (long c = 1; c <= columns; ++c) {
+            for (long r = 1; r <= rows; ++r) {
+                const QString text = vb::Trim(GetCellText(grid, c, r));
+                if (text.isEmpty() || CellNumber(text))
+                    continue;
+                SSTab.SetTab(Index);
+                SetActiveCell(grid, c, r);
+                InformUser(QStringLiteral("숫자를 입력하세요"));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool frmConsolidation::SaveConsolidation()
+{
+    if (mLoading)
+        return true;
+    QString failure;
+    const bool saved = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SaveConsolidation")), [this] {
+        const QString code = mSampleCode;
+        if (code.isEmpty())
+            return;  // no sample on the page yet
+        // Everything is read and checked before anything is written.
+        std::vector<db::Value> summary;
+        for (long r = 1; r <= kSummaryRows; ++r)
+            summary.push_back(CellValue(fpSpread(0), 1, r, "기본정보"));
+        const QString img = vb::Trim(mGraphImage);
+        const QString local = vb::Trim(mGraphLocal);
+        std::vector<std::vector<db::Value>> steps;
+        for (long c = 1; c <= fpSpread(1).MaxCols(); ++c) {
+            std::vector<db::Value> step{code};
+            for (long r = 1; r <= kStepRows; ++r)
+                step.push_back(CellValue(fpSpread(1), c, r, "세부정보"));
+            steps.push_back(std::move(step));
+        }
+
+        QStringList columns;
+        for (const Quantity& q : kSummary)
+            columns << QString::fromLatin1(q.column);
+        db::Connection& conn = ProjectConnection();
+        db::Transaction work(conn);
+        const bool picture = img != QStringLiteral("0");
+        if (CountRows(conn, QStringLiteral("GEO_CONSOLIDATION_USUAL where SAMPLE_CODE = ?"), {code}) > 0) {
+            std::vector<db::Value> params = summary;
+            QStringList names = columns;
+            if (picture) {
+                names << QStringLiteral("GRAPH_IMAGE") << QStringLiteral("GRAPH_LOCAL");
+                params.push_back(img);
+                params.push_back(local);
+            }
+            params.push_back(code);
+            conn.Execute(QStringLiteral("update GEO_CONSOLIDATION_USUAL set ") + names.join(QStringLiteral(" = ?, ")) +
+                             QStringLiteral(" = ? where SAMPLE_CODE = ?"),
+                         params);
+        } else {
+            std::vector<db::Value> params{code};
+            params.insert(params.end(), summary.begin(), summary.end());
+            QStringList names = QStringList{QStringLiteral("SAMPLE_CODE")} + columns;
+            if (picture) {
+                names << QStringLiteral("GRAPH_IMAGE") << QStringLiteral("GRAPH_LOCAL");
+                params.push_back(img);
+                params.push_back(local);
+            }
+            conn.Execute(QStringLiteral("insert into GEO_CONSOLIDATION_USUAL(") + names.join(u',') + QStringLiteral(") values(") +
+                             QStringList(static_cast<int>(names.size()), QStringLiteral("?")).join(u',') + QLatin1Char(')'),
+                         params);
+        }
+        if (CountRows(conn, QStringLiteral("GEO_CONSOLIDATION where SAMPLE_CODE = ?"), {code}) > 0)
+            conn.Execute(QStringLiteral("delete from GEO_CONSOLIDATION where SAMPLE_CODE = ?"), code);
+        QStringList stepColumns{QStringLiteral("SAMPLE_CODE")};
+        for (const Quantity& q : kSteps)
+            stepColumns << QString::fromLatin1(q.column);
+        const QString insertStep = QStringLiteral("insert into GEO_CONSOLIDATION(") + stepColumns.join(u',') +
+                                   QStringLiteral(") values(") +
+                                   QStringList(static_cast<int>(stepColumns.size()), QStringLiteral("?")).join(u',') +
+                                   QLatin1Char(')');
+        for (const std::vector<db::Value>& step : steps)
+            conn.Execute(insertStep, step);
+        work.Commit();
+    }, KeepDescription(&failure));
+    if (!saved)
+        TellFailure(QStringLiteral("압밀시험 데이터를 저장할 수 없습니다."), failure);
+    return saved;
+}
+
+void frmConsolidation::Picture_Load(const QString& name)
+{
+    // A name of another kind than ".jpg" also empties the name box.
+    const int dot = vb::InStr(name, QStringLiteral("."));
+    if (!name.isEmpty() && name != QStringLiteral("0") && dot > 0 && vb::Mid(name, dot) != QStringLiteral(".jpg"))
+        txtImageName(0).SetText(QString());
+    TestEntryForm::Picture_Load(0, name);
+}
+
+void frmConsolidation::cmdPicture_Click()
+{
+    QString failure;
+    const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPicture_Click")), [&] {
+        if (cmbSampleNum.Text().isEmpty())
+            return InformUser(QStringLiteral("샘플 컬럼을 선택하세요!"));
+        const QString picked = AskPictureFile();
+        if (picked.isEmpty())
+            return;  // cancelled
+        const QString name = MakeImageName(1, ListedSample(), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral(".jpg"));
+        StorePictureCopy(picked, name);
+        mGraphImage = name;
+        mGraphLocal = picked;
+        if (gUseGraphImages) {
+            txtImageName(0).SetText(mGraphLocal);
+            Picture_Load(mGraphImage);
+        } else {
+            txtImageName(0).SetText(name);
+        }
+    }, KeepDescription(&failure));
+    if (!done)
+        TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);
+}
+
+void frmConsolidation::cmdPic_Delete_Click()
+{
+    QString failure;
+    const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPic_Delete_Click")), [&] {
+        if (mSelCol < 1 || mSelRow < 0)
+            return InformUser(QStringLiteral("샘플 컬럼을 선택하세요!"));
+        const QString remembered = mGraphImage;
+        const QString sample = ListedSample();
+        db::Connection& conn = ProjectConnection();
+        {
+            db::Transaction work(conn);
+            if (CountRows(conn, QStringLiteral("GEO_CONSOLIDATION_USUAL where SAMPLE_CODE = ?"), {sample}) > 0)
+                conn.Execute(QStringLiteral("update GEO_CONSOLIDATION_USUAL set GRAPH_IMAGE = null, GRAPH_LOCAL = null "
+                                            "where SAMPLE_CODE = ?"),
+                             sample);
+            work.Commit();
+        }
+        InitArray();
+        txtImageName(0).SetText(QString());
+        Picture_Load(QString());
+        gFSO = std::make_shared<fs::FileSystemObject>();
+        const QString path = mImageFolder + QLatin1Char('/') + remembered;
+        if (IsPlainPictureName(remembered) && remembered != QStringLiteral("0") && gFSO->FileExists(path))
+            gFSO->DeleteFile(path);
+    }, KeepDescription(&failure));
+    if (!done)
+        TellFailure(QStringLiteral("그림을 삭제할 수 없습니다."), failure);
+}
+
+void frmConsolidation::txtImageName_Change()
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("txtImageName_Change")), [this] {
+        const QString text = txtImageName(0).Text();
+        if (gUseGraphImages) {
+            if (text == QStringLiteral("0"))
+                txtImageName(0).SetText(QString());
+            return;
+        }
+        // The box holds a stored name.
+        if (text.isEmpty() || text == QStringLiteral("0"))
+            return TestEntryForm::Picture_Load(0, QString());
+        Picture_Load(text);
+    });
+}
+
+void frmConsolidation::fpSpread_Click(int Index, long Col, long Row)
+{
+    mIndex = Index;
+    mSelCol = Col;
+    mSelRow = Row;
+    fpSpread(Index).SetEditMode(true);
+}
+
+void frmConsolidation::fpSpread_Change(int Index, long Col, long Row)
+{
+    grid::SpreadGrid& grid = fpSpread(Index == 0 ? 0 : 1);
+    const QString text = vb::Trim(GetCellText(grid, Col, Row));
+    if (text.isEmpty())
+        return;
+    if (!CellNumber(text)) {
+        InformUser(QStringLiteral("숫자를 입력하세요"));
+        SetCellText(grid, Col, Row, QString());
+        return;
+    }
+    grid.SetEditMode(true);
+}
+
+void frmConsolidation::fpSpread_KeyDown(int Index, int& KeyCode, int)
+{
+    if (KeyCode != vb::keys::vbKeyDelete)
+        return;
+    grid::SpreadGrid& grid = fpSpread(Index);
+    grid.SetRow(grid.ActiveRow());
+    grid.SetCol(grid.ActiveCol());
+    grid.SetAction(grid::ActionClearText);
+    KeyCode = 0;
+}
+
+// ---- step count and tabs
+
+void frmConsolidation::txtTestNum_Click() { mTestNumClicked = true; }
+
+void frmConsolidation::txtTestNum_GotFocus()
+{
+    txtTestNum.SetSelStart(0);
+    txtTestNum.SetSelLength(static_cast<int>(txtTestNum.Text().size()));
+}
+
+void frmConsolidation::txtTestNum_Change()
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("txtTestNum_Change")), [this] {
+        if (txtTestNum.Text().isEmpty())
+            return;
+        if (!CheckTestCount(txtTestNum))
+            return;
+        if (!mTestNumClicked)
+            ApplyTestCount();
+        fpSpread(0).SetEditMode(true);
+    });
+}
+
+void frmConsolidation::txtTestNum_KeyDown(int& KeyCode, int)
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("txtTestNum_KeyDown")), [&] {
+        if (KeyCode == vb::keys::vbKeyReturn)
+            ApplyTestCount();
+    });
+}
+
+void frmConsolidation::txtTestNum_LostFocus()
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("txtTestNum_LostFocus")), [this] {
+        if (mTestNumClicked)
+            ApplyTestCount();
+    });
+    mTestNumClicked = false;
+}
+
+void frmConsolidation::ApplyTestCount()
+{
+    const long count = TestCountOf(txtTestNum.Text());
+    if (!mTestNumClicked) {
+        SetGrid(count);
+    } else {
+        mTestNum = static_cast<int>(count);
+        mSelCol = fpSpread(1).MaxCols();
+        mSelRow = fpSpread(1).MaxRows();
+        SetGrid(0);
+    }
+    mTestNumClicked = false;
+}
+
+void frmConsolidation::cmInsert_Click()
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmInsert_Click")), [this] {
+        if (!mTestNumClicked && mSelCol == 0 && mSelRow == 0)
+            mIndex = SSTab.Tab();
+        if (SSTab.Tab() != mIndex || mIndex != 1)
+            return;
+        grid::SpreadGrid& grid = fpSpread(1);
+        if (grid.MaxCols() >= kMaxTestCount)
+            return;  // a count keeps two digits
+        InsertSpreadCol(grid, mSelCol);
+        txtTestNum.SetText(QString::number(grid.MaxCols()));
+    });
+}
+
+void frmConsolidation::cmDelete_Click()
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmDelete_Click")), [this] {
+        if (SSTab.Tab() != mIndex || mIndex != 1 || mSelCol < 1 || TestCountOf(txtTestNum.Text()) < 1)
+            return;
+        grid::SpreadGrid& grid = fpSpread(1);
+        if (mSelCol > grid.MaxCols())
+            return;
+        DeleteSpreadCol(grid, mSelCol);
+        txtTestNum.SetText(QString::number(grid.MaxCols()));
+    });
+}
+
+void frmConsolidation::SSTab_Click(int)
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SSTab_Click")), [this] {
+        ArrangeButtons(SSTab.Tab());
+        mSelCol = 0;
+        mSelRow = 0;
+        if (SSTab.Tab() == 0) {
+            SetActiveCell(fpSpread(0), 1, 1);
+            fpSpread(0).SetEditMode(true);
+        } else if (TestCountOf(txtTestNum.Text()) >= 1) {
+            fpSpread(1).SetFocus();
+            SetActiveCell(fpSpread(1), 1, 1);
+            fpSpread(1).SetEditMode(true);
+        }
+    });
+}
+
+void frmConsolidation::ArrangeButtons(long nTab)
+{
+    const int h = Frame2.Height();
+    if (nTab == 0) {
+        if (cmdPrev.Top() - kArrangeMargin < Frame2.Top()) {
+            Frame2.SetVisible(true);
+            SetHeight(Height() + h);
+            cmdPrev.SetTop(cmdPrev.Top() + h);
+            cmdNext.SetTop(cmdNext.Top() + h);
+        }
+    } else if (Frame2.Top() + kArrangeMargin < cmdPrev.Top()) {
+        Frame2.SetVisible(false);
+        SetHeight(Height() - h);
+        cmdPrev.SetTop(cmdPrev.Top() - h);
+        cmdNext.SetTop(cmdNext.Top() - h);
+    }
+}

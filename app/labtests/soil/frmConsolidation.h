@@ -1,0 +1,105 @@
+#pragma once
+
+#include "app/labtests/soil/TestEntryForm.h"
+
+#include <array>
+#include <memory>
+
+// The consolidation page "압밀시험": one sample of the current borehole at a time, chosen in
+// cmbSampleNum; its summary (GEO_CONSOLIDATION_USUAL, one row) in the grid fpSpread(0) on tab 0
+// "기본정보" and its load steps (GEO_CONSOLIDATION, one row per step, in the order written) in the
+// grid fpSpread(1) on tab 1 "세부정보", one column per step. One graph picture per sample in
+// Image/SOIL_CONSOLIDATION named after the sample (sample code & ".jpg"), shown below the tabs while
+// tab 0 is shown.
+//
+// The page keeps the template's picture controls (element 0), its Next and Previous buttons and the
+// page order; the template's own sample-column grid is not used.
+class frmConsolidation : public TestEntryForm {
+public:
+    frmConsolidation();
+
+    forms::Label Label3{*this, QStringLiteral("Label3")};
+    forms::ComboBox cmbSampleNum{*this, QStringLiteral("cmbSampleNum"), nullptr, forms::vbComboDropdownList};
+    forms::SSTab SSTab{*this, QStringLiteral("SSTab"), nullptr, 2};
+    forms::Label Label4{*this, QStringLiteral("Label4"), SSTab.Page(1)};
+    forms::TextBox txtTestNum{*this, QStringLiteral("txtTestNum"), SSTab.Page(1)};
+    forms::CommandButton cmInsert{*this, QStringLiteral("cmInsert"), SSTab.Page(1)};
+    forms::CommandButton cmDelete{*this, QStringLiteral("cmDelete"), SSTab.Page(1)};
+
+    // The summary grid (0) and the load-step grid (1).
+    grid::SpreadGrid& fpSpread(int Index) const;
+
+    void InitArray() override;
+    void SettingConsolidation();
+    // One transaction: the summary row (update, or insert with or without the picture), then the
+    // sample's steps deleted and written anew from the step columns. Nothing is written while the key
+    // is empty. False (told and logged, nothing written) on a value that is no number or a failed
+    // statement.
+    bool SaveConsolidation();
+    // Every cell of the summary grid, then of the step grid: the first that is no number shows its tab,
+    // becomes the active cell and gives "숫자를 입력하세요".
+    bool CheckConsolidation();
+
+    void Setting() override { SettingConsolidation(); }
+    bool Check() override { return CheckConsolidation(); }
+    bool Save() override { return SaveConsolidation(); }
+    // Tab 0, the summary grid focused, its cell (1, 1) active.
+    void FocusFirstCell() override;
+
+    // The stored picture `name` in the image box.
+    void Picture_Load(const QString& name);
+
+    const QString& GraphImage() const { return mGraphImage; }
+    const QString& GraphLocal() const { return mGraphLocal; }
+    const QString& SampleCode() const { return mSampleCode; }
+    int TestNum() const { return mTestNum; }
+    long ClickedIndex() const { return mIndex; }
+
+protected:
+    const std::vector<RowField>& Fields() const override;
+    const std::vector<RowLabel>& Labels() const override;
+    void Form_Load() override;
+
+private:
+    void SetGrid(long count);
+    void InitConsolidation();
+    void ArrangeButtons(long nTab);
+    void ApplyTestCount();
+    void cmbSampleNum_Click();
+    void SSTab_Click(int PreviousTab);
+    void fpSpread_Click(int Index, long Col, long Row);
+    void fpSpread_Change(int Index, long Col, long Row);
+    void fpSpread_KeyDown(int Index, int& KeyCode, int Shift);
+    void cmdPicture_Click();
+    void cmdPic_Delete_Click();
+    void txtImageName_Change();
+    void txtTestNum_Click();
+    void txtTestNum_GotFocus();
+    void txtTestNum_KeyDown(int& KeyCode, int Shift);
+    void txtTestNum_LostFocus();
+    void txtTestNum_Change();
+    void cmInsert_Click();
+    void cmDelete_Click();
+
+    // The row labels of both grids and the step numbers (the clearing of a grid empties its header cells).
+    void WriteLabels();
+    // Puts the list back on the sample the grids hold, without a second switch.
+    void RestoreSample();
+    // The sample the list shows: "P0142" & its text.
+    QString ListedSample() const;
+    // Empties the list, both grids, the key and the picture: a hole without consolidation samples.
+    void ShowNoSample();
+
+    std::array<std::unique_ptr<grid::SpreadGrid>, 2> grids_;
+    QString mGraphImage = QStringLiteral("0");
+    QString mGraphLocal = QStringLiteral("0");
+    QString mSampleCode;
+    long mIndex = 0;
+    bool mTestNumClicked = false;
+    int mTestNum = 0;
+    bool mLoading = false;
+    // While InitConsolidation chooses the first sample: the switch neither checks nor saves.
+    bool initialising_ = false;
+    // While the list is put back after a refused switch.
+    bool restoring_ = false;
+};

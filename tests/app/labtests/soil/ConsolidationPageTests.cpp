@@ -1,0 +1,413 @@
+#include "tests/app/labtests/soil/SoilFixture.h"
+
+#include "app/labtests/soil/frmConsolidation.h"
+
+namespace {
+
+const char* const kSummaryColumns =
+    "CONSOL_SAMPLE_DIA, CONSOL_SAMPLE_HEIGHT, CONSOL_WS, CONSOL_W0, CONSOL_WF, CONSOL_S0, CONSOL_SF, CONSOL_RD, "
+    "CONSOL_RF, CONSOL_PC, CONSOL_CC";
+const char* const kStepColumns =
+    "CONSOL_P, CONSOL_SETTLEMENT, CONSOL_T90, CONSOL_E, CONSOL_TWOHA, CONSOL_AV, CONSOL_CV, CONSOL_MV, CONSOL_K, CONSOL_RP";
+
+class ConsolidationPage : public SoilProject {
+protected:
+    void SetUp() override
+    {
+        SoilProject::SetUp();
+        Select({"SAND_CONSOLIDATION"});
+        gUseGraphImages = true;  // as from start-up
+    }
+
+    void TearDown() override
+    {
+        SoilProject::TearDown();
+        gUseGraphImages = false;
+    }
+
+    // A summary row whose quantities are first, first + 1, ...
+    static void StoredSummary(const QString& code, double first)
+    {
+        std::vector<db::Value> params{code};
+        for (int i = 0; i < 11; ++i)
+            params.emplace_back(first + i);
+        Exec(QString("insert into GEO_CONSOLIDATION_USUAL (SAMPLE_CODE, %1) values (?%2)").arg(kSummaryColumns, QString(", ?").repeated(11)),
+             params);
+    }
+    static void StoredStep(const QString& code, double first)
+    {
+        std::vector<db::Value> params{code};
+        for (int i = 0; i < 10; ++i)
+            params.emplace_back(first + i);
+        Exec(QString("insert into GEO_CONSOLIDATION (SAMPLE_CODE, %1) values (?%2)").arg(kStepColumns, QString(", ?").repeated(10)),
+             params);
+    }
+    static QStringList Summary(const QString& code)
+    {
+        return Rows(QString("select SAMPLE_CODE, %1, GRAPH_IMAGE, GRAPH_LOCAL from GEO_CONSOLIDATION_USUAL where SAMPLE_CODE = ?")
+                        .arg(kSummaryColumns),
+                    {code});
+    }
+    static QStringList Steps(const QString& code)
+    {
+        return Rows(QString("select %1 from GEO_CONSOLIDATION where SAMPLE_CODE = ? order by rowid").arg(kStepColumns), {code});
+    }
+    static QStringList Column(grid::SpreadGrid& grid, long c)
+    {
+        QStringList cells;
+        for (long r = 1; r <= grid.MaxRows(); ++r)
+            cells << GetCellText(grid, c, r);
+        return cells;
+    }
+    static QString PictureFolder() { return gImagePath + "/SOIL_CONSOLIDATION"; }
+};
+
+}  // namespace
+
+TEST(ConsolidationPageRegistration, JoinsThePageRegistry) { EXPECT_TRUE(IsDataPageRegistered("frmConsolidation")); }
+
+TEST_F(ConsolidationPage, TheLayoutHasTwoTabsTheLabelsAndTheSamplesOfTheHole)
+{
+    frmConsolidation& page = Open<frmConsolidation>();
+    EXPECT_EQ(page.Caption(), "압밀시험");
+    EXPECT_EQ(page.Tag(), "3");
+    EXPECT_EQ(page.Label3.Caption(), "시료번호     :");
+    EXPECT_EQ(page.Label9.Caption(), "시추공 명    :");
+    EXPECT_EQ(page.Label4.Caption(), "시험 갯수 :");
+    EXPECT_EQ(page.Label_Img(0).Caption(), "압밀시험결과 그래프를 입력하세요.");
+    EXPECT_EQ(page.SSTab.TabCaption(0), "기본정보");
+    EXPECT_EQ(page.SSTab.TabCaption(1), "세부정보");
+    EXPECT_EQ(page.cmdPrev.Top(), 10080);
+    EXPECT_EQ(Items(page.cmbSampleNum), QStringList({"BH001UD01", "BH001SS02"}));
+    EXPECT_EQ(page.SampleCode(), "P0142BH001UD01");
+    EXPECT_EQ(gSampleCode, "P0142BH001UD01");
+    grid::SpreadGrid& summary = page.fpSpread(0);
+    EXPECT_EQ(summary.MaxCols(), 1);
+    EXPECT_EQ(summary.MaxRows(), 11);
+    EXPECT_EQ(GetCellText(summary, 0, 1), "직경(D, ㎝)");
+    EXPECT_EQ(GetCellText(summary, 0, 8), "건조단위중량(γd, kg/㎤)");
+    EXPECT_EQ(GetCellText(summary, 0, 11), "압축지수(Cc)");
+    EXPECT_EQ(summary.ColWidth(0), 15);
+    grid::SpreadGrid& steps = page.fpSpread(1);
+    EXPECT_EQ(steps.MaxCols(), 0);
+    EXPECT_EQ(steps.MaxRows(), 10);
+    EXPECT_EQ(GetCellText(steps, 0, 6), "압축계수(av, ㎠/kgf)");
+    EXPECT_EQ(GetCellText(steps, 0, 10), "1차압밀비");
+    EXPECT_EQ(page.txtTestNum.Text(), "0");
+    EXPECT_TRUE((*ui)->Transcript().empty());
+}
+
+TEST_F(ConsolidationPage, ChoosingASampleSavesTheOneLeftAndARefusedCheckKeepsIt)
+{
+    StoredSummary("P0142BH001SS02", 20);
+    StoredStep("P0142BH001SS02", 100);
+    frmConsolidation& page = Open<frmConsolidation>();
+    SetCellText(page.fpSpread(0), 1, 1, "7");
+    page.cmbSampleNum.SetListIndex(1);
+    EXPECT_TRUE((*ui)->Transcript().empty());
+    EXPECT_EQ(Summary("P0142BH001UD01"), QStringList{"P0142BH001UD01|7" + QString("|0").repeated(10) + "|~|~"});
+    EXPECT_EQ(page.SampleCode(), "P0142BH001SS02");
+    EXPECT_EQ(Column(page.fpSpread(0), 1), QStringList({"20", "21", "22", "23", "24", "25", "26", "27", "28", "29", "30"}));
+    EXPECT_EQ(page.txtTestNum.Text(), "1");
+    EXPECT_EQ(GetCellText(page.fpSpread(1), 1, 10), "109");
+
+    // A letter in the summary refuses the next switch: the list goes back, nothing is written.
+    SetCellText(page.fpSpread(0), 1, 3, "abc");
+    const QStringList before = Summary("P0142BH001SS02");
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    page.cmbSampleNum.SetListIndex(0);
+    ExpectMessage("숫자를 입력하세요");
+    EXPECT_EQ(page.cmbSampleNum.Text(), "BH001SS02");
+    EXPECT_EQ(page.SampleCode(), "P0142BH001SS02");
+    EXPECT_EQ(GetCellText(page.fpSpread(0), 1, 3), "abc");
+    EXPECT_EQ(page.fpSpread(0).ActiveRow(), 3);
+    EXPECT_EQ(GetCellText(page.fpSpread(1), 1, 1), "100");
+    EXPECT_EQ(Summary("P0142BH001SS02"), before);
+    EXPECT_EQ(Summary("P0142BH001UD01").size(), 1);
+
+    // A letter in a step column shows the step tab and the cell.
+    (*ui)->Clear();
+    SetCellText(page.fpSpread(0), 1, 3, "22");
+    SetCellText(page.fpSpread(1), 1, 4, "x");
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    EXPECT_FALSE(page.CheckConsolidation());
+    ExpectMessage("숫자를 입력하세요");
+    EXPECT_EQ(page.SSTab.Tab(), 1);
+    EXPECT_EQ(page.fpSpread(1).ActiveCol(), 1);
+    EXPECT_EQ(page.fpSpread(1).ActiveRow(), 4);
+
+    // A save that fails refuses the switch as well.
+    (*ui)->Clear();
+    SetCellText(page.fpSpread(1), 1, 4, "4");
+    Exec("create trigger no_summary before update on GEO_CONSOLIDATION_USUAL begin select raise(abort, 'forced'); end");
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    page.cmbSampleNum.SetListIndex(0);
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    EXPECT_EQ((*ui)->Transcript()[0].title, "오류");
+    EXPECT_EQ(page.cmbSampleNum.Text(), "BH001SS02");
+    EXPECT_EQ(page.SampleCode(), "P0142BH001SS02");
+    EXPECT_EQ(GetCellText(page.fpSpread(1), 1, 4), "4");
+    EXPECT_EQ(Summary("P0142BH001SS02"), before);
+}
+
+TEST_F(ConsolidationPage, TheSummaryAndTheStepsAreWrittenInOneTransaction)
+{
+    frmConsolidation& page = Open<frmConsolidation>();
+    SetCellText(page.fpSpread(0), 1, 1, "10");
+    SetCellText(page.fpSpread(0), 1, 2, "2");
+    SetCellText(page.fpSpread(0), 1, 5, "  ");  // blanks count as empty
+    page.txtTestNum.SetText("3");
+    ASSERT_EQ(page.fpSpread(1).MaxCols(), 3);
+    SetCellText(page.fpSpread(1), 1, 1, "1.5");
+    SetCellText(page.fpSpread(1), 1, 6, "0.25");
+    SetCellText(page.fpSpread(1), 3, 10, "9");
+    ASSERT_TRUE(page.CheckConsolidation());
+    ASSERT_TRUE(page.SaveConsolidation());
+    EXPECT_EQ(Summary("P0142BH001UD01"), QStringList{"P0142BH001UD01|10|2" + QString("|0").repeated(9) + "|~|~"});
+    const QStringList steps{"1.5|0|0|0|0|0.25|0|0|0|0", "0|0|0|0|0|0|0|0|0|0", "0|0|0|0|0|0|0|0|0|9"};
+    EXPECT_EQ(Steps("P0142BH001UD01"), steps);
+    EXPECT_EQ(Rows("select typeof(CONSOL_AV) from GEO_CONSOLIDATION limit 1"), QStringList{"real"});
+
+    // Loaded again in the order written; a second save replaces the steps.
+    page.SettingConsolidation();
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 3);
+    EXPECT_EQ(GetCellText(page.fpSpread(1), 1, 1), "1.5");
+    EXPECT_EQ(GetCellText(page.fpSpread(1), 2, 1), "0");
+    EXPECT_EQ(GetCellText(page.fpSpread(1), 3, 10), "9");
+    ASSERT_TRUE(page.SaveConsolidation());
+    EXPECT_EQ(Steps("P0142BH001UD01"), steps);
+
+    // A failing step insert keeps the old summary and steps.
+    Exec("create trigger no_steps before insert on GEO_CONSOLIDATION begin select raise(abort, 'forced'); end");
+    SetCellText(page.fpSpread(0), 1, 1, "11");
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    EXPECT_FALSE(page.SaveConsolidation());
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    EXPECT_EQ((*ui)->Transcript()[0].title, "오류");
+    EXPECT_EQ(Summary("P0142BH001UD01"), QStringList{"P0142BH001UD01|10|2" + QString("|0").repeated(9) + "|~|~"});
+    EXPECT_EQ(Steps("P0142BH001UD01"), steps);
+    EXPECT_TRUE(LogText().contains(" [Err]Consolidation-> SaveConsolidation "));
+}
+
+TEST_F(ConsolidationPage, AHoleWithoutConsolidationSamplesShowsNothingOfAnother)
+{
+    StoredSummary("P0142BH001UD01", 1);
+    frmConsolidation& page = Open<frmConsolidation>();
+    ASSERT_EQ(GetCellText(page.fpSpread(0), 1, 1), "1");
+    for (const char* hole : {"P0142BH002", "P0142BH001"}) {
+        SCOPED_TRACE(hole);
+        gHoleCode = hole;
+        if (QString(hole) == "P0142BH001")
+            Exec("update GEO_SELECTCLASS_INFO set SAND_CONSOLIDATION = 0");
+        page.InitArray();
+        page.SettingConsolidation();
+        EXPECT_EQ(page.cmbSampleNum.ListCount(), 0);
+        EXPECT_EQ(page.SampleCode(), "");
+        EXPECT_EQ(GetCellText(page.fpSpread(0), 1, 1), "");
+        EXPECT_EQ(page.fpSpread(1).MaxCols(), 0);
+        EXPECT_EQ(page.GraphImage(), "0");
+        ASSERT_TRUE(page.SaveConsolidation());
+    }
+    EXPECT_EQ(Rows("select count(*) from GEO_CONSOLIDATION_USUAL"), QStringList{"1"});
+    EXPECT_TRUE((*ui)->Transcript().empty());
+}
+
+TEST_F(ConsolidationPage, TheCountBoxRefusesWhatIsNoCountOfTwoDigits)
+{
+    struct Case {
+        const char* typed;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"123", "주의: 최고 2 자리까지의 값을 입력하세요."},
+        {"a", "숫자를 입력하세요"},
+        {"-1", "숫자를 입력하세요"},
+        {".5", "숫자를 입력하세요"},
+        {"1e1", "숫자를 입력하세요"},
+    };
+    frmConsolidation& page = Open<frmConsolidation>();
+    page.txtTestNum.SetText("2");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        (*ui)->Clear();
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        page.txtTestNum.SetText(c.typed);
+        ExpectMessage(c.message);
+        EXPECT_EQ(page.txtTestNum.Text(), "");
+        EXPECT_EQ(page.fpSpread(1).MaxCols(), 2);
+    }
+    // An empty box counts as 0 for Enter, leaving, the tab switch and the buttons: no error.
+    (*ui)->Clear();
+    int enter = vb::keys::vbKeyReturn;
+    page.txtTestNum.KeyDown.Raise(enter, 0);
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 0);
+    page.txtTestNum.Click.Raise();
+    page.txtTestNum.LostFocus.Raise();
+    page.SSTab.SetTab(1);
+    page.cmDelete.SetValue(true);
+    page.txtTestNum.SetText("");
+    page.cmInsert.SetValue(true);
+    EXPECT_EQ(page.txtTestNum.Text(), "1");
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 1);
+    EXPECT_TRUE((*ui)->Transcript().empty());
+    EXPECT_TRUE(LogText().isEmpty());
+}
+
+TEST_F(ConsolidationPage, TheTwoCountPathsAndTheColumnButtons)
+{
+    frmConsolidation& page = ActivePage<frmConsolidation>();
+    page.InitArray();
+    page.SettingConsolidation();
+    // Reached with the keyboard: every accepted change lays the grids out at once, on tab 0.
+    page.SSTab.SetTab(1);
+    page.txtTestNum.SetFocus();
+    QTest::keyClick(&page.txtTestNum, Qt::Key_3);
+    EXPECT_EQ(page.txtTestNum.Text(), "3");
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 3);
+    EXPECT_EQ(GetCellText(page.fpSpread(1), 3, 0), "3");
+    EXPECT_EQ(page.SSTab.Tab(), 0);
+
+    // After a click the count waits for Enter or leaving the box.
+    page.SSTab.SetTab(1);
+    page.txtTestNum.Click.Raise();
+    page.txtTestNum.SetText("4");
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 3);
+    EXPECT_EQ(page.SSTab.Tab(), 1);
+    page.txtTestNum.LostFocus.Raise();
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 4);
+    EXPECT_EQ(page.TestNum(), 4);
+    EXPECT_EQ(page.SSTab.Tab(), 0);
+    page.txtTestNum.Click.Raise();
+    page.txtTestNum.SetText("3");
+    int enter = vb::keys::vbKeyReturn;
+    page.txtTestNum.KeyDown.Raise(enter, 0);
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 3);
+    EXPECT_EQ(page.TestNum(), 3);
+
+    // Insert after the clicked column 2: an empty column 3.
+    for (long c = 1; c <= 3; ++c)
+        SetCellText(page.fpSpread(1), c, 1, QString::number(c * 10));
+    page.SSTab.SetTab(1);
+    page.fpSpread(1).Click(2, 1);
+    page.cmInsert.SetValue(true);
+    EXPECT_EQ(page.txtTestNum.Text(), "4");
+    EXPECT_EQ(Column(page.fpSpread(1), 3)[0], "");
+    EXPECT_EQ(GetCellText(page.fpSpread(1), 4, 1), "30");
+    EXPECT_EQ(GetCellText(page.fpSpread(1), 4, 0), "4");
+
+    // Delete with nothing clicked since the tab switch does nothing; after a click it removes that column.
+    page.SSTab.SetTab(1);
+    page.cmDelete.SetValue(true);
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 4);
+    page.fpSpread(1).Click(1, 1);
+    page.cmDelete.SetValue(true);
+    EXPECT_EQ(page.txtTestNum.Text(), "3");
+    EXPECT_EQ(GetCellText(page.fpSpread(1), 1, 1), "20");
+
+    // Insert with nothing clicked puts the column first; at 99 columns it does nothing.
+    page.SSTab.SetTab(1);
+    page.cmInsert.SetValue(true);
+    EXPECT_EQ(GetCellText(page.fpSpread(1), 1, 1), "");
+    EXPECT_EQ(GetCellText(page.fpSpread(1), 2, 1), "20");
+    page.txtTestNum.SetText("99");
+    page.SSTab.SetTab(1);
+    page.cmInsert.SetValue(true);
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 99);
+    EXPECT_EQ(page.txtTestNum.Text(), "99");
+    EXPECT_TRUE((*ui)->Transcript().empty());
+}
+
+TEST_F(ConsolidationPage, TheStepTabHidesTheGraphAndShortensThePage)
+{
+    frmConsolidation& page = Open<frmConsolidation>();
+    const int height = page.Height();
+    for (int round = 0; round < 2; ++round) {
+        page.SSTab.SetTab(1);
+        EXPECT_EQ(page.cmdPrev.Top(), 5475);
+        EXPECT_EQ(page.cmdNext.Top(), 5475);
+        EXPECT_EQ(page.Height(), height - 4605);
+        EXPECT_FALSE(page.Frame2.Visible());
+        page.SSTab.SetTab(0);
+        EXPECT_EQ(page.cmdPrev.Top(), 10080);
+        EXPECT_EQ(page.Height(), height);
+        EXPECT_TRUE(page.Frame2.Visible());
+    }
+}
+
+TEST_F(ConsolidationPage, APictureIsPickedSavedAndDeletedWithItsFile)
+{
+    frmConsolidation& page = Open<frmConsolidation>();
+    const QString picked = PickedPicture("graph.jpg", 10);
+    (*ui)->AnswerOpen(picked);
+    page.cmdPicture(0).SetValue(true);
+    const QString stored = PictureFolder() + "/P0142BH001UD01.jpg";
+    EXPECT_EQ(Content(stored), Content(picked));
+    EXPECT_EQ(page.GraphImage(), "P0142BH001UD01.jpg");
+    EXPECT_EQ(page.txtImageName(0).Text(), picked);
+    EXPECT_FALSE(page.Label_Img(0).Visible());
+    ASSERT_TRUE(page.SaveConsolidation());
+    EXPECT_EQ(Rows("select GRAPH_IMAGE, GRAPH_LOCAL from GEO_CONSOLIDATION_USUAL"), QStringList{"P0142BH001UD01.jpg|" + picked});
+
+    // Cancel changes nothing; a delete wants a clicked cell first.
+    (*ui)->Clear();
+    (*ui)->AnswerOpen("");
+    page.cmdPicture(0).SetValue(true);
+    EXPECT_EQ(page.GraphImage(), "P0142BH001UD01.jpg");
+    (*ui)->Clear();
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    page.cmdPic_Delete(0).SetValue(true);
+    ExpectMessage("샘플 컬럼을 선택하세요!");
+    EXPECT_TRUE(QFile::exists(stored));
+
+    (*ui)->Clear();
+    page.fpSpread(0).Click(1, 1);
+    page.cmdPic_Delete(0).SetValue(true);
+    EXPECT_EQ(Rows("select GRAPH_IMAGE, GRAPH_LOCAL from GEO_CONSOLIDATION_USUAL"), QStringList{"~|~"});
+    EXPECT_FALSE(QFile::exists(stored));
+    EXPECT_EQ(page.GraphImage(), "0");
+    EXPECT_EQ(page.txtImageName(0).Text(), "");
+    EXPECT_TRUE(page.Label_Img(0).Visible());
+    EXPECT_TRUE((*ui)->Transcript().empty());
+}
+
+TEST_F(ConsolidationPage, ASampleWithoutSummaryRowShowsAndSavesNoPicture)
+{
+    frmConsolidation& page = Open<frmConsolidation>();
+    (*ui)->AnswerOpen(PickedPicture("graph.jpg", 10));
+    page.cmdPicture(0).SetValue(true);
+    page.cmbSampleNum.SetListIndex(1);  // saves UD01 with its picture, loads SS02
+    EXPECT_EQ(Rows("select GRAPH_IMAGE from GEO_CONSOLIDATION_USUAL where SAMPLE_CODE = 'P0142BH001UD01'"),
+              QStringList{"P0142BH001UD01.jpg"});
+    EXPECT_EQ(page.GraphImage(), "0");
+    EXPECT_EQ(page.GraphLocal(), "0");
+    EXPECT_EQ(page.txtImageName(0).Text(), "");
+    EXPECT_TRUE(page.Label_Img(0).Visible());
+    ASSERT_TRUE(page.SaveConsolidation());
+    EXPECT_EQ(Rows("select GRAPH_IMAGE, GRAPH_LOCAL from GEO_CONSOLIDATION_USUAL where SAMPLE_CODE = 'P0142BH001SS02'"),
+              QStringList{"~|~"});
+    // Back on UD01 its picture shows again.
+    page.cmbSampleNum.SetListIndex(0);
+    EXPECT_EQ(page.GraphImage(), "P0142BH001UD01.jpg");
+    EXPECT_FALSE(page.Label_Img(0).Visible());
+}
+
+TEST_F(ConsolidationPage, NextAndPreviousMoveAlongTheOrder)
+{
+    const std::vector<Move> cases = {
+        {{"SAND_TRIAXIAL", "ROCK_LOADPOINT"}, true,
+         {"frmTriaxialSand.InitArray", "frmTriaxialSand.Setting", "frmTriaxialSand.FocusFirstCell"}, "frmTriaxialSand"},
+        {{"ROCK_LOADPOINT"}, true, {"frmLoadPoint.InitArray", "frmLoadPoint.Setting", "frmLoadPoint.FocusFirstCell"},
+         "frmLoadPoint"},
+        {{"ROCK_UNIXIAL"}, false, {}, "frmMeterial"},
+    };
+    for (const Move& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TearDown();
+        SetUp();
+        Select(c.flags);
+        frmConsolidation& page = Open<frmConsolidation>();
+        SetCellText(page.fpSpread(0), 1, 2, "4");
+        ExpectMove(page, c);
+        EXPECT_EQ(Summary("P0142BH001UD01")[0].section('|', 2, 2), "4");
+    }
+}
