@@ -235,6 +235,8 @@ private:
     bool RenumberTests(int index, const char* procedure, const std::vector<TestMove>& moves,
                        const std::pair<QStringList, QStringList>& lists,
                        const std::function<void(db::Connection&)>& statements);
+    // Column 1 of every row of grid 4, 5 or 6 (and of its rows cut off) gets the code of its number.
+    void WritePositionCodes(int index);
     // The last row of grid `index`, rows cut off by a smaller count included.
     long LastKeptRow(int index) const;
     // The code a row of grid 4, 5 or 6 takes by its number.

@@ -134,8 +134,23 @@ void frmLabInfo::InsertTestRow(int index)
             return;
     }
     InsertRowKeeping(index, CurRow_);
+    WritePositionCodes(index);
     if (!NumEditing_)
         txtNum(index).SetText(QString::number(CountValue(index) + 1));
+}
+
+void frmLabInfo::WritePositionCodes(int index)
+{
+    grid::SpreadGrid& grid = fpSpread(index);
+    for (long r = 1; r <= grid.MaxRows(); ++r) {
+        const QString code = PositionCode(index, r);
+        SetCellText(grid, 1, r, vb::Mid(code, 6));
+        if (index == 5 && !GetCellText(grid, 0, r).isEmpty())
+            SetCellText(grid, 0, r, code);
+    }
+    for (auto& [r, texts] : cutRows_[static_cast<std::size_t>(index)])
+        if (!texts.isEmpty())
+            texts.front() = vb::Mid(PositionCode(index, r), 6);
 }
 
 void frmLabInfo::DeleteTestRow(int index)
@@ -158,6 +173,7 @@ void frmLabInfo::DeleteTestRow(int index)
                        [&](db::Connection&) { DeleteSiteTest(rowCodes, static_cast<short>(index), pos, count); }))
         return;
     DeleteRowKeeping(index, CurRow_);
+    WritePositionCodes(index);
     txtNum(index).SetText(QString::number(CountValue(index) - 1));
 }
 

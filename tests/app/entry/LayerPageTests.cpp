@@ -535,3 +535,10 @@ TEST_F(LayerPage, ABoreholeWithoutAHeaderRowHasNoRows)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(" [Err]Layer-> SetGrid "));
 }
+
+// Runs after the layer page tests, which stand a fake field test page in for the real one.
+TEST(LayerPageCleanup, LeavesTheRealFieldTestPageRegistered)
+{
+    EXPECT_NE(dynamic_cast<frmLabInfo*>(DataPageForm(QStringLiteral("frmLabInfo"))), nullptr);
+    forms::UnloadAll();
+}
