@@ -235,6 +235,11 @@ private:
     bool RenumberTests(int index, const char* procedure, const std::vector<TestMove>& moves,
                        const std::pair<QStringList, QStringList>& lists,
                        const std::function<void(db::Connection&)>& statements);
+    // Before tests of grid 4, 5 or 6 move: the steps or readings shown saved (a failing check stops
+    // it) and the stored codes settled on their rows. False when either failed (told).
+    bool ReadyToRenumber(int index);
+    // The codes of rows 1 to LastKeptRow of grid 4, 5 or 6 by their numbers, without the project code.
+    QStringList RowCodes(int index) const;
     // Column 1 of every row of grid 4, 5 or 6 (and of its rows cut off) gets the code of its number.
     void WritePositionCodes(int index);
     // The last row of grid `index`, rows cut off by a smaller count included.

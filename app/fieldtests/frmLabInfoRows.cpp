@@ -109,22 +109,33 @@ void frmLabInfo::cmDelete_Click()
 
 // --- the coded tabs ----------------------------------------------------------------------------------------
 
+bool frmLabInfo::ReadyToRenumber(int index)
+{
+    // The steps or readings shown are kept before their test may move.
+    const CodedTab& t = *CodedTabOf(index);
+    if (t.subGrid >= 0 && !SaveShownSubRows(t.subGrid))
+        return false;
+    return SettleTestCodes(index);
+}
+
+QStringList frmLabInfo::RowCodes(int index) const
+{
+    QStringList codes;
+    for (long r = 1; r <= LastKeptRow(index); ++r)
+        codes << vb::Mid(PositionCode(index, r), 6);
+    return codes;
+}
+
 void frmLabInfo::InsertTestRow(int index)
 {
-    const CodedTab& t = *CodedTabOf(index);
     grid::SpreadGrid& grid = fpSpread(index);
     CurRow_ = std::max(CurRow_, 0L);
     if (CurRow_ < grid.MaxRows()) {
-        // The steps or readings shown are kept before their test may move.
-        if (t.subGrid >= 0 && !SaveShownSubRows(t.subGrid))
-            return;
-        if (!SettleTestCodes(index))
+        if (!ReadyToRenumber(index))
             return;
         const long pos = CurRow_;
         const long last = LastKeptRow(index);
-        QStringList rowCodes;
-        for (long r = 1; r <= last; ++r)
-            rowCodes << vb::Mid(PositionCode(index, r), 6);
+        const QStringList rowCodes = RowCodes(index);
         std::vector<TestMove> moves;
         for (long r = pos + 1; r <= last; ++r)
             moves.push_back({r, r + 1, PositionCode(index, r), PositionCode(index, r + 1)});
@@ -155,16 +166,11 @@ void frmLabInfo::WritePositionCodes(int index)
 
 void frmLabInfo::DeleteTestRow(int index)
 {
-    const CodedTab& t = *CodedTabOf(index);
-    if (t.subGrid >= 0 && !SaveShownSubRows(t.subGrid))
-        return;
-    if (!SettleTestCodes(index))
+    if (!ReadyToRenumber(index))
         return;
     const long pos = CurRow_;
     const long last = LastKeptRow(index);
-    QStringList rowCodes;
-    for (long r = 1; r <= last; ++r)
-        rowCodes << vb::Mid(PositionCode(index, r), 6);
+    const QStringList rowCodes = RowCodes(index);
     std::vector<TestMove> moves{{pos, 0, PositionCode(index, pos), QString()}};
     for (long r = pos + 1; r <= last; ++r)
         moves.push_back({r, r - 1, PositionCode(index, r), PositionCode(index, r - 1)});
