@@ -144,8 +144,14 @@ frmLabInfo::frmLabInfo() : Form(QStringLiteral("frmLabInfo"))
     txtNum.On(&forms::Control::KeyDown, [this](int Index, int& KeyCode, int Shift) { txtNum_KeyDown(Index, KeyCode, Shift); });
     txtNum.On(&forms::Control::LostFocus, [this](int Index) { txtNum_LostFocus(Index); });
     cmInsert.Click = [this] { cmInsert_Click(); };
-    for (int i = 0; i <= 10; ++i)
-        fpSpread(i).Click = [this, i](long Col, long Row) { fpSpread_Click(i, Col, Row); };
+    cmDelete.Click = [this] { cmDelete_Click(); };
+    for (int i = 0; i <= 10; ++i) {
+        grid::SpreadGrid& grid = fpSpread(i);
+        grid.Click = [this, i](long Col, long Row) { fpSpread_Click(i, Col, Row); };
+        grid.EditChange = [this, i](long Col, long Row) { fpSpread_EditChange(i, Col, Row); };
+        grid.Change = [this, i](long Col, long Row) { fpSpread_Change(i, Col, Row); };
+        grid.KeyDown = [this, i](int& KeyCode, int Shift) { fpSpread_KeyDown(i, KeyCode, Shift); };
+    }
     cmdPicture.Click = [this] { cmdPicture_Click(); };
     cmdPic_Delete.Click = [this] { cmdPic_Delete_Click(); };
     txtImageName.Change = [this] { txtImageName_Change(); };
@@ -235,6 +241,14 @@ long frmLabInfo::CountValue(int index) const
 void frmLabInfo::SettingLabInfo()
 {
     loadFailed_ = true;
+    // The layouts of a load keep the stored codes as they come.
+    struct Loading {
+        bool& flag;
+        explicit Loading(bool& f) : flag(f) { flag = true; }
+        ~Loading() { flag = false; }
+        Loading(const Loading&) = delete;
+        Loading& operator=(const Loading&) = delete;
+    } loading(loading_);
     QStringList failed;
     HandledErrLog(
         ErrLog::Form, LabInfoTag("SettingLabInfo"),

@@ -8,7 +8,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <array>
+#include <functional>
+#include <vector>
 #include <map>
 #include <memory>
 
@@ -25,6 +28,10 @@
 // in one transaction: the counts row (updated in place, SAMPLE_NUM kept) with the tab savers; a failed
 // save is told, logged and leaves the old rows, and the tab change, Previous, Next or File, Save that
 // ran it stops. Rows cut off by a smaller count keep their text until the page is saved.
+namespace db {
+class Connection;
+}
+
 class frmLabInfo : public forms::Form, public DataPage, public FieldTestPage {
 public:
     frmLabInfo();
@@ -101,8 +108,15 @@ public:
     bool SubDataSave();
     // The check alone of the steps or readings SubDataSave would save (told when it fails).
     bool SubRowsPass();
-    // Inserts a row after CurRow of grid CurGrid.
+    // Inserts a row after CurRow of grid CurGrid. On the water-pressure, permeability and
+    // pressuremeter grids a row in the middle moves the stored tests below it one number up (codes,
+    // steps or readings, counts row and picture columns in one transaction; grid, picture entries and
+    // files after the commit). A failure is told and changes nothing.
     void cmInsert_Click();
+    // Deletes row CurRow of grid CurGrid: on grids 4 to 6 its stored test (with its steps or readings
+    // and its picture) goes and the tests below move one number down, as one unit; on the steps and
+    // readings grids the shown test's stored rows become the rows left, at once.
+    void cmDelete_Click();
 
     // --- the list tabs --------------------------------------------------------------------------------
     void SettingSPT();
@@ -152,6 +166,12 @@ public:
     // Shows the stored picture `name` of the test kind shown, or the prompt.
     void Picture_Load(const QString& name);
     void fpSpread_Click(int Index, long Col, long Row);
+    // Warns at every keystroke in the columns that take numbers.
+    void fpSpread_EditChange(int Index, long Col, long Row);
+    // Depth and percentage checks of a changed cell.
+    void fpSpread_Change(int Index, long Col, long Row);
+    // The Delete key empties the active cell (never the code column of grids 4 to 6).
+    void fpSpread_KeyDown(int Index, int& KeyCode, int Shift);
 
     // --- page state ----------------------------------------------------------------------------------
     long CurRow() const { return CurRow_; }
@@ -189,10 +209,47 @@ private:
     void PrepareTab(int tab);
     // Shows the picture and the sub-rows of the first test of tab 4, 5 or 6.
     void ShowFirstTest(int tab);
-    // Inserts a row after CurRow into grid 4, 5 or 6.
+    // Inserts a row after CurRow into grid 4, 5 or 6; deletes row CurRow of it.
     void InsertTestRow(int index);
+    void DeleteTestRow(int index);
+    // Deletes row CurRow of the steps or readings grid and stores the rows left for CurSubCode.
+    void DeleteSubRow(int sub);
     // A row inserted after `row` of grid `index`, the rows cut off below it moved along.
     void InsertRowKeeping(int index, long& row);
+    // Row `row` of grid `index` deleted, the rows cut off below it moved along.
+    void DeleteRowKeeping(int index, long& row);
+    // Gives the stored tests of grid 4, 5 or 6 the codes of their rows where a row shows another code
+    // (codes with a gap in their numbers, as loaded): tests, steps or readings and picture columns in
+    // one transaction, picture files after it. False (told) when it failed; nothing changed then.
+    bool SettleTestCodes(int index);
+    // One renumbering of the tests of grid `index`: `moves` gives each test's old and new code (new
+    // "" for a deleted test), `statements` runs the renumbering itself inside the transaction; the
+    // picture entries follow `rowOf` (old row -> new row, 0 for a deleted row). Picture files are
+    // renamed after the commit. False (told and logged under `procedure`) when it failed.
+    struct TestMove {
+        long from;      // old row
+        long to;        // new row, 0 = deleted
+        QString code;   // old code
+        QString moved;  // new code, "" = deleted
+    };
+    bool RenumberTests(int index, const char* procedure, const std::vector<TestMove>& moves,
+                       const std::pair<QStringList, QStringList>& lists,
+                       const std::function<void(db::Connection&)>& statements);
+    // Before tests of grid 4, 5 or 6 move: the steps or readings shown saved (a failing check stops
+    // it) and the stored codes settled on their rows. False when either failed (told).
+    bool ReadyToRenumber(int index);
+    // The codes of rows 1 to LastKeptRow of grid 4, 5 or 6 by their numbers, without the project code.
+    QStringList RowCodes(int index) const;
+    // Column 1 of every row of grid 4, 5 or 6 (and of its rows cut off) gets the code of its number.
+    void WritePositionCodes(int index);
+    // The last row of grid `index`, rows cut off by a smaller count included.
+    long LastKeptRow(int index) const;
+    // The code a row of grid 4, 5 or 6 takes by its number.
+    QString PositionCode(int index, long row) const;
+    // Shift the picture entries of grid 4, 5 or 6 after a row was inserted after `pos` or row `pos`
+    // was deleted; each returns the new Image and Local lists (the page's own are left).
+    std::pair<QStringList, QStringList> ColumnInsert(int index, long pos);
+    std::pair<QStringList, QStringList> ColumnDelete(int index, long pos);
     // The sub-rows grid `sub` (9 or 10): checked, then saved for CurSubCode in a transaction of their
     // own. False (told) when the check or the save failed.
     bool SaveShownSubRows(int sub);
@@ -267,6 +324,8 @@ private:
     };
     // The count box being applied (ApplyTestNum), whose grid cmInsert_Click then acts on; -1 otherwise.
     int applying_ = -1;
+    // While SettingLabInfo runs: the layout keeps the codes it is given.
+    bool loading_ = false;
     std::array<std::map<long, QStringList>, 11> cutRows_;
     // Picture files of removed tests, deleted once the save that removed them is committed.
     QStringList pendingDeletes_;

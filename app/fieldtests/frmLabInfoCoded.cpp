@@ -163,11 +163,17 @@ void frmLabInfo::SaveCodedTab(int tab, const QString& holeKey, short rows)
     QStringList fields;
     for (const ListColumn& column : t.columns)
         fields << QString::fromLatin1(column.field);
+    QStringList written;
     for (long i = 1; i <= rows; ++i) {
         const QString code = CodeOf(tab, i);
         if (!IsTestCode(code, t.letter))
             throw std::invalid_argument(
                 QStringLiteral("%1번째 시험코드가 이 시추공의 코드가 아닙니다: '%2'").arg(i).arg(code).toStdString());
+        // Two rows under one code would write one test over the other.
+        if (written.contains(code))
+            throw std::invalid_argument(
+                QStringLiteral("%1번째 시험코드가 중복되었습니다: '%2'").arg(i).arg(code).toStdString());
+        written << code;
         std::vector<db::Value> values;
         for (std::size_t c = 0; c < t.columns.size(); ++c)
             values.push_back(StoredValue(t.columns[c], GetCellText(fpSpread(tab), static_cast<long>(c) + 2, i)));
@@ -349,7 +355,7 @@ bool frmLabInfo::SubDataSave()
     return ran && result;
 }
 
-// --- entering a tab, inserting a row ---------------------------------------------------------------------
+// --- entering a tab ----------------------------------------------------------------------------------------
 
 void frmLabInfo::ShowFirstTest(int tab)
 {
@@ -367,16 +373,6 @@ void frmLabInfo::ShowFirstTest(int tab)
         LoadSubRows(t.subGrid == 9 ? PressureSteps() : PermeabilityReadings(), CurSubCode_);
         SetActiveCell(fpSpread(t.subGrid), 1, 1);
     }
-}
-
-void frmLabInfo::InsertTestRow(int index)
-{
-    // Only after the last row here: no stored test moves.
-    if (CurRow_ < fpSpread(index).MaxRows())
-        return;
-    InsertRowKeeping(index, CurRow_);
-    if (!NumEditing_)
-        txtNum(index).SetText(QString::number(CountValue(index) + 1));
 }
 
 // --- the procedures by name ------------------------------------------------------------------------------

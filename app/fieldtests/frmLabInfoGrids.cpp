@@ -87,9 +87,13 @@ void frmLabInfo::SetGrid(short index, long rows)
         const GridLayout& layout = LayoutOf(index);
         grid::SpreadGrid& grid = fpSpread(index);
         const long n = std::max(rows, 0L);
+        const bool coded = index >= 4 && index <= 6;
+        // The codes are rewritten by row number below: the stored tests take those codes first. When
+        // they cannot, the rows keep the codes they show.
+        const long before = grid.MaxRows();
+        const bool keepCodes = coded && !loading_ && !SettleTestCodes(index);
         KeepCutRows(index, n);
 
-        const bool coded = index >= 4 && index <= 6;
         if (coded || index == 9) {
             grid.SetCol(1);
             grid.SetRow(-1);
@@ -114,7 +118,8 @@ void frmLabInfo::SetGrid(short index, long rows)
             SetCellText(grid, column, 0, QString::fromUtf8(layout.headers[static_cast<std::size_t>(column)]));
         if (coded) {
             for (long r = 1; r <= n; ++r)
-                SetCellText(grid, 1, r,
+                if (!keepCodes || r > before || GetCellText(grid, 1, r).isEmpty())
+                    SetCellText(grid, 1, r,
                             txtHoleCode.Text() + QLatin1Char(layout.codeLetter)
                                 + vb::Format(static_cast<double>(r), QStringLiteral("00")));
         } else if (index == 9) {
@@ -154,6 +159,16 @@ void frmLabInfo::KeepCutRows(int index, long rows)
             grid.SetText(c, r, it->second[static_cast<int>(c - 1)]);
         kept.erase(it);
     }
+}
+
+void frmLabInfo::DeleteRowKeeping(int index, long& row)
+{
+    DeleteSpreadRow(fpSpread(index), row);
+    auto& kept = cutRows_[static_cast<std::size_t>(index)];
+    std::map<long, QStringList> moved;
+    for (auto& [r, texts] : kept)
+        moved[r > row ? r - 1 : r] = std::move(texts);
+    kept = std::move(moved);
 }
 
 void frmLabInfo::InsertRowKeeping(int index, long& row)

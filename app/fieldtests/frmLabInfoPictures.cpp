@@ -160,9 +160,9 @@ void frmLabInfo::fpSpread_Click(int Index, long Col, long Row)
             grid.SetEditMode(true);
             return;
         }
-        ImageSubDir_ = QString::fromLatin1(tab->folder);
         if (Row < 1)
-            return;  // a header: no test chosen
+            return;  // a header: no test chosen, nothing but the cell recorded
+        ImageSubDir_ = QString::fromLatin1(tab->folder);
         if (tab->subGrid >= 0) {
             // What the sub grid shows is saved before another test's rows take its place.
             if (!SaveShownSubRows(tab->subGrid))

@@ -134,27 +134,6 @@ void frmLabInfo::ApplyTestNum(int Index)
     NumEditing_ = false;
 }
 
-void frmLabInfo::cmInsert_Click()
-{
-    HandledErrLog(ErrLog::Form, LabInfoTag("cmInsert_Click"), [&] {
-        const int target = applying_ >= 0 ? applying_ : CurGrid_;
-        const int tab = SSTab.Tab();
-        // The buttons act on a grid of the tab shown.
-        const bool onTab = target == tab || (tab == 4 && target == 9) || (tab == 5 && target == 10);
-        if (!onTab)
-            return;
-        if (target >= 4 && target <= 6) {
-            InsertTestRow(target);
-            return;
-        }
-        InsertRowKeeping(target, CurRow_);
-        if (target <= 8 && !NumEditing_)
-            txtNum(target).SetText(QString::number(CountValue(target) + 1));
-        if (target >= 9)
-            fpSpread(target).SetFocus();
-    });
-}
-
 void frmLabInfo::cmdPrev_Click()
 {
     HandledErrLog(ErrLog::Form, LabInfoTag("cmdPrev_Click"), [this] {

@@ -3,6 +3,7 @@
 #include "app/entry/frmLayerInfo.h"
 #include "app/entry/frmSampleInfo.h"
 #include "app/entry/frmSelectClass.h"
+#include "app/fieldtests/frmLabInfo.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/GridProcedures.h"
 #include "app/shell/ColorTable.h"
@@ -69,7 +70,8 @@ protected:
     void TearDown() override
     {
         forms::UnloadAll();
-        UnregisterDataPage(QStringLiteral("frmLabInfo"));
+        // The real field test page takes its place again for the tests that follow.
+        RegisterDataPage<frmLabInfo>(QStringLiteral("frmLabInfo"));
         Journal().clear();
         EntryProject::TearDown();
     }
@@ -532,4 +534,11 @@ TEST_F(LayerPage, ABoreholeWithoutAHeaderRowHasNoRows)
     QFile log(ErrLogPath(kFormLogFile));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(" [Err]Layer-> SetGrid "));
+}
+
+// Runs after the layer page tests, which stand a fake field test page in for the real one.
+TEST(LayerPageCleanup, LeavesTheRealFieldTestPageRegistered)
+{
+    EXPECT_NE(dynamic_cast<frmLabInfo*>(DataPageForm(QStringLiteral("frmLabInfo"))), nullptr);
+    forms::UnloadAll();
 }

@@ -11,25 +11,6 @@ namespace {
 
 const char* const kFolder = "FIELD_WATERPRESSURE";
 
-// A complete stored water-pressure test of CB001.
-void StoredWaterPressure(const QString& code, const QVariant& image = QVariant())
-{
-    gConn->Execute("insert into GEO_FIELD_WATERPRESSURE (HOLE_CODE, WP_CODE, FIELDWP_PACKER_TYPE, FIELDWP_DEPTH_FROM, "
-                            "FIELDWP_DEPTH_TO, FIELDWP_TEST_SPACING, FIELDWB_WATER_PRESSURE, FIELDWP_AVG_PERMEABILITY, FIELDWP_LU, "
-                   "FIELDWP_INSPECTED_BY, FIELDWP_CHECKED_BY, FIELDWP_REMARK, GRAPH_IMAGE) values (substr(?, 1, 10), ?, "
-                            "'D', 10, 15, 60, '5', 0.00012, 2.3, 'A', 'B', '', ?)",
-                            {code, code, image.isNull() ? db::Value() : db::Value(image.toString())});
-}
-
-// A complete stored permeability test of CB001 (without remark).
-void StoredPermeability(const QString& code)
-{
-    gConn->Execute("insert into GEO_FIELD_PERMEABILITY (HOLE_CODE, FIELDPER_CODE, FIELDPER_DEPTH_FROM, FIELDPER_DEPTH_TO, "
-                   "FIELDPER_CASING_DIA, FIELDPER_CASING_HEIGHT, FIELDPER_AVG_PERMEABILITY, FIELDPER_INSPECTED_BY, "
-                   "FIELDPER_CHECKED_BY) values ('P0142CB001', ?, 1, 2, 3, 4, 0.001, 'A', 'B')",
-                   {code});
-}
-
 }  // namespace
 
 class LabInfoCodedTabs : public LabInfoPage {
@@ -47,21 +28,6 @@ protected:
         return f.readAll();
     }
     QString PickedPath(const QString& name) const { return dir.filePath("picked/" + name); }
-
-    static QByteArray Stored(const QString& folder, const QString& name)
-    {
-        QFile f(gImagePath + "/" + folder + "/" + name);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    // The page on tab `tab` of the current hole.
-    frmLabInfo& OpenAt(int tab)
-    {
-        frmLabInfo& page = Open();
-        page.SSTab.SetTab(tab);
-        EXPECT_EQ(page.SSTab.Tab(), tab);
-        return page;
-    }
 };
 
 TEST_F(LabInfoCodedTabs, APickedPictureIsCopiedUnderTheTestCode)

@@ -7,6 +7,8 @@
 #include "app/shell/ProjectTree.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QVariant>
 #include <QTest>
 
 // A project with the holes CB001 and CB002 on the tree. CB001 has its counts row (two SPT tests, seven
@@ -74,9 +76,11 @@ protected:
         return rows;
     }
 
-    // Writes whole rows into a grid from row 1 on, cells separated by "|".
+    // Writes whole rows into a grid from row 1 on, cells separated by "|", as code writes them: the
+    // cell editor a layout opened is closed first, so that leaving the cell raises no Change.
     static void Type(grid::SpreadGrid& grid, const QStringList& rows)
     {
+        grid.SetEditMode(false);
         for (int r = 0; r < rows.size(); ++r) {
             const QStringList cells = rows[r].split(u'|');
             for (int c = 0; c < cells.size(); ++c)
@@ -87,6 +91,41 @@ protected:
     static QStringList Spt(const QString& hole = "P0142CB001")
     {
         return Rows("select DEPTH_SPT, SPT_N, SPT_DEPTH from GEO_SPT where HOLE_CODE = ? order by rowid", {hole});
+    }
+
+    // A complete stored water-pressure test of CB001.
+    static void StoredWaterPressure(const QString& code, const QVariant& image = QVariant())
+    {
+        gConn->Execute("insert into GEO_FIELD_WATERPRESSURE (HOLE_CODE, WP_CODE, FIELDWP_PACKER_TYPE, FIELDWP_DEPTH_FROM, "
+                       "FIELDWP_DEPTH_TO, FIELDWP_TEST_SPACING, FIELDWB_WATER_PRESSURE, FIELDWP_AVG_PERMEABILITY, FIELDWP_LU, "
+                       "FIELDWP_INSPECTED_BY, FIELDWP_CHECKED_BY, FIELDWP_REMARK, GRAPH_IMAGE) values (substr(?, 1, 10), ?, "
+                       "'D', 10, 15, 60, '5', 0.00012, 2.3, 'A', 'B', '', ?)",
+                       {code, code, image.isNull() ? db::Value() : db::Value(image.toString())});
+    }
+
+    // A complete stored permeability test of CB001 (without remark).
+    static void StoredPermeability(const QString& code)
+    {
+        gConn->Execute("insert into GEO_FIELD_PERMEABILITY (HOLE_CODE, FIELDPER_CODE, FIELDPER_DEPTH_FROM, FIELDPER_DEPTH_TO, "
+                       "FIELDPER_CASING_DIA, FIELDPER_CASING_HEIGHT, FIELDPER_AVG_PERMEABILITY, FIELDPER_INSPECTED_BY, "
+                       "FIELDPER_CHECKED_BY) values ('P0142CB001', ?, 1, 2, 3, 4, 0.001, 'A', 'B')",
+                       {code});
+    }
+
+    // The bytes of a file in a sub-folder of the picture folder; empty when there is none.
+    static QByteArray Stored(const QString& folder, const QString& name)
+    {
+        QFile f(gImagePath + "/" + folder + "/" + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // The page on tab `tab` of the current hole.
+    frmLabInfo& OpenAt(int tab)
+    {
+        frmLabInfo& page = Open();
+        page.SSTab.SetTab(tab);
+        EXPECT_EQ(page.SSTab.Tab(), tab);
+        return page;
     }
 
     std::vector<QString> Messages() const { return (*ui)->Messages(); }

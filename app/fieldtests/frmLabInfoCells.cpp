@@ -1,0 +1,89 @@
+// The field test page: what typing into a grid cell checks, and the Delete key.
+#include "app/fieldtests/frmLabInfo.h"
+
+#include "app/fieldtests/LabInfoSupport.h"
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/GridInputChecks.h"
+#include "app/foundation/GridProcedures.h"
+#include "platform/vb/VbKeys.h"
+
+using namespace labinfo;
+
+namespace {
+
+// True when column `col` of grid `index` takes numbers, and is checked at every keystroke.
+bool TypedAsNumber(int index, long col)
+{
+    switch (index) {
+    case 0:
+    case 1: return true;
+    case 2: return col == 1 || col == 2;
+    case 3: return col >= 1 && col <= 5;
+    case 4: return col == 3 || col == 4 || col == 5 || col == 7;
+    case 5: return col >= 2 && col <= 6;
+    case 6: return col >= 2 && col <= 4;
+    case 7: return col == 1 || (col >= 2 && col <= 14 && col % 2 == 0);
+    case 8: return col >= 1 && col < 16 && col % 3 != 0 && col != 13;
+    default: return false;
+    }
+}
+
+// The depth range of a changed cell: the From and To columns of grid `index` when `col` is one of
+// them. Grid 0 has a single depth (To 0).
+bool DepthColumns(int index, long col, long& from, long& to)
+{
+    switch (index) {
+    case 0: from = 1; to = 0; return col == 1;
+    case 1:
+    case 2:
+    case 3:
+    case 7:
+    case 8: from = 1; to = 2; return col == 1 || col == 2;
+    case 4: from = 3; to = 4; return col == 3 || col == 4;
+    case 5: from = 2; to = 3; return col == 2 || col == 3;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+void frmLabInfo::fpSpread_EditChange(int Index, long Col, long Row)
+{
+    HandledErrLog(ErrLog::Form, LabInfoTag("fpSpread_EditChange"), [&] {
+        if (TypedAsNumber(Index, Col))
+            CheckCellNumeric(fpSpread(Index), Col, Row);
+    });
+}
+
+void frmLabInfo::fpSpread_Change(int Index, long Col, long Row)
+{
+    HandledErrLog(ErrLog::Form, LabInfoTag("fpSpread_Change"), [&] {
+        grid::SpreadGrid& grid = fpSpread(Index);
+        long from = 0;
+        long to = 0;
+        if (DepthColumns(Index, Col, from, to)) {
+            CompareDepthPoint(grid, from, to, Col, Row, Index == 0, false);
+        } else if (Index == 1 && (Col == 3 || Col == 4)) {
+            CheckPercentValue(grid, Col, Row);
+            CompareTwoData(grid, 3, 4, Col, Row);
+        } else if ((Index == 7 && Col == 4) || (Index == 8 && Col == 7)) {
+            CheckPercentValue(grid, Col, Row);
+        }
+        grid.SetEditMode(true);
+    });
+}
+
+void frmLabInfo::fpSpread_KeyDown(int Index, int& KeyCode, int)
+{
+    if (KeyCode != vb::keys::vbKeyDelete)
+        return;
+    HandledErrLog(ErrLog::Form, LabInfoTag("fpSpread_KeyDown"), [&] {
+        grid::SpreadGrid& grid = fpSpread(Index);
+        // The code column of the tests is the page's own: the savers need every row's code.
+        if (Index >= 4 && Index <= 6 && grid.ActiveCol() == 1)
+            return;
+        if (grid.ActiveRow() < 1 || grid.ActiveCol() < 0)
+            return;
+        SetCellText(grid, grid.ActiveCol(), grid.ActiveRow(), QString());
+    });
+}

@@ -1,0 +1,392 @@
+#include "tests/app/fieldtests/LabInfoFixture.h"
+
+#include "app/foundation/ErrorLog.h"
+
+namespace {
+
+const char* const kWater = "FIELD_WATERPRESSURE";
+const char* const kMeter = "FIELD_PRESSUREMETER";
+
+QString Code(char letter, int n) { return QStringLiteral("P0142CB001%1%2").arg(QChar::fromLatin1(letter)).arg(n, 2, 10, QChar(u'0')); }
+
+}  // namespace
+
+class LabInfoRows : public LabInfoPage {
+protected:
+    // Water-pressure tests W01 to W0n; `picture` gives the tests whose own picture is stored (its
+    // file holds "w<n>"), `steps` the number of steps of each test (pressures 1, 2, ...).
+    void WaterPressureTests(int n, const std::vector<int>& picture, const std::vector<int>& steps)
+    {
+        for (int k = 1; k <= n; ++k) {
+            const bool pictured = std::find(picture.begin(), picture.end(), k) != picture.end();
+            StoredWaterPressure(Code('W', k), pictured ? QVariant(Code('W', k) + ".jpg") : QVariant());
+            if (pictured) {
+                Exec("update GEO_FIELD_WATERPRESSURE set GRAPH_LOCAL = ? where WP_CODE = ?",
+                     {QStringLiteral("/picked/w%1.jpg").arg(k), Code('W', k)});
+                PutPicture(kWater, Code('W', k) + ".jpg", QStringLiteral("w%1").arg(k).toUtf8());
+            }
+            for (int s = 1; s <= (k - 1 < static_cast<int>(steps.size()) ? steps[static_cast<std::size_t>(k - 1)] : 0); ++s)
+                Exec("insert into GEO_WP_TEST values ('P0142CB001', ?, ?, ?, 1, 1, 1, 1, 1, 1)", {Code('W', k), s, s});
+        }
+        Exec("update GEO_SITETEST set PRESSURE_NUM = ?", {n});
+    }
+
+    // Pressuremeter tests D01 to D0n at depths 1, 2, ...; `picture` as above ("d<n>").
+    void PressuremeterTests(int n, const std::vector<int>& picture)
+    {
+        for (int k = 1; k <= n; ++k) {
+            const bool pictured = std::find(picture.begin(), picture.end(), k) != picture.end();
+            Exec("insert into GEO_FIELD_PRESSUREMETER (HOLE_CODE, FIELDPRES_CODE, FIELDPRES_DEPTH, FIELDPRES_KP, "
+                 "FIELDPRES_EP, FIELDPRES_TUBE_TYPE, FIELDPRES_INSPECTED_BY, FIELDPRES_CHECKED_BY, GRAPH_IMAGE) values "
+                 "('P0142CB001', ?, ?, 100, 200, 'NX', 'A', 'B', ?)",
+                 {Code('D', k), k, pictured ? db::Value(Code('D', k) + ".jpg") : db::Value()});
+            if (pictured)
+                PutPicture(kMeter, Code('D', k) + ".jpg", QStringLiteral("d%1").arg(k).toUtf8());
+        }
+        Exec("update GEO_SITETEST set JEAHA_NUM = ?", {n});
+    }
+
+    static QStringList Steps()
+    {
+        return Rows("select WP_CODE, WPTEST_ORDER, WPTEST_WATER_PRESSURE from GEO_WP_TEST order by WP_CODE, WPTEST_ORDER");
+    }
+};
+
+TEST_F(LabInfoRows, InsertInTheMiddleMovesTheLaterTestsWithTheirStepsAndPictures)
+{
+    WaterPressureTests(3, {3}, {1, 0, 2});
+    frmLabInfo& page = OpenAt(4);
+    page.fpSpread(4).Click(2, 2);
+    page.cmInsert.SetValue(true);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Rows("select WP_CODE, GRAPH_IMAGE, GRAPH_LOCAL from GEO_FIELD_WATERPRESSURE order by WP_CODE"),
+              QStringList({Code('W', 1) + "|~|~", Code('W', 2) + "|~|~", Code('W', 4) + "|P0142CB001W04.jpg|/picked/w3.jpg"}));
+    EXPECT_EQ(Steps(), QStringList({Code('W', 1) + "|1|1", Code('W', 4) + "|1|1", Code('W', 4) + "|2|2"}));
+    EXPECT_EQ(Pictures(kWater), QStringList({"P0142CB001W04.jpg=w3"}));
+    EXPECT_EQ(Rows("select PRESSURE_NUM from GEO_SITETEST"), QStringList({"4"}));
+    EXPECT_EQ(page.txtNum(4).Text(), "4");
+    const QStringList cells = Cells(page.fpSpread(4));
+    ASSERT_EQ(cells.size(), 4);
+    EXPECT_EQ(cells[2], "CB001W03||||||||||");
+    EXPECT_EQ(cells[3], "CB001W04|D|10|15|60|5|0.00012|2.3|A|B|");
+    EXPECT_EQ(page.PressureImage(), QStringList({"", "0", "0", "0", "P0142CB001W04.jpg"}));
+    EXPECT_EQ(page.PressureLocal().value(4), "/picked/w3.jpg");
+    EXPECT_EQ(page.CurRow(), 2);
+    // The picture shown for the moved test is its own.
+    page.fpSpread(4).Click(2, 4);
+    EXPECT_EQ(page.txtImageName.Text(), "/picked/w3.jpg");
+}
+
+TEST_F(LabInfoRows, InsertWithNothingChosenGoesToTheTopAndAfterTheLastRowMovesNothing)
+{
+    WaterPressureTests(2, {1}, {});
+    frmLabInfo& page = OpenAt(4);
+    ASSERT_EQ(page.CurRow(), 0);
+    page.cmInsert.SetValue(true);
+    EXPECT_EQ(Rows("select WP_CODE from GEO_FIELD_WATERPRESSURE order by WP_CODE"), QStringList({Code('W', 2), Code('W', 3)}));
+    EXPECT_EQ(Pictures(kWater), QStringList({"P0142CB001W02.jpg=w1"}));
+    EXPECT_EQ(GetCellText(page.fpSpread(4), 2, 1), "");
+    EXPECT_EQ(page.txtNum(4).Text(), "3");
+
+    Exec("update GEO_SITETEST set PRESSURE_NUM = 0");
+    page.fpSpread(4).Click(2, 3);
+    page.cmInsert.SetValue(true);
+    EXPECT_EQ(Rows("select WP_CODE from GEO_FIELD_WATERPRESSURE order by WP_CODE"), QStringList({Code('W', 2), Code('W', 3)}));
+    EXPECT_EQ(Rows("select PRESSURE_NUM from GEO_SITETEST"), QStringList({"0"}));
+    EXPECT_EQ(page.txtNum(4).Text(), "4");
+    EXPECT_EQ(GetCellText(page.fpSpread(4), 1, 4), "CB001W04");
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(LabInfoRows, DeletingATestTakesItsPictureAndMovesTheLaterOnesDown)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> pictures;
+        long row;
+        QStringList files;
+        QStringList depths;
+    };
+    const Case cases[] = {
+        {"middle row", {1, 2, 3}, 2, {"P0142CB001D01.jpg=d1", "P0142CB001D02.jpg=d3"}, {"1", "3"}},
+        {"middle row, next row without picture", {1, 2}, 2, {"P0142CB001D01.jpg=d1"}, {"1", "3"}},
+        {"last row", {1, 2, 3}, 3, {"P0142CB001D01.jpg=d1", "P0142CB001D02.jpg=d2"}, {"1", "2"}},
+        {"first row", {1, 2, 3}, 1, {"P0142CB001D01.jpg=d2", "P0142CB001D02.jpg=d3"}, {"2", "3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("delete from GEO_FIELD_PRESSUREMETER");
+        QDir(gImagePath + "/" + kMeter).removeRecursively();
+        PressuremeterTests(3, c.pictures);
+        frmLabInfo& page = OpenAt(6);
+        page.fpSpread(6).Click(2, c.row);
+        page.cmDelete.SetValue(true);
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_EQ(Rows("select FIELDPRES_CODE from GEO_FIELD_PRESSUREMETER order by FIELDPRES_CODE"),
+                  QStringList({Code('D', 1), Code('D', 2)}));
+        EXPECT_EQ(Rows("select FIELDPRES_DEPTH from GEO_FIELD_PRESSUREMETER order by FIELDPRES_CODE"), c.depths);
+        EXPECT_EQ(Pictures(kMeter), c.files);
+        for (const QString& file : c.files) {
+            const QString name = file.section(u'=', 0, 0);
+            EXPECT_EQ(Rows("select count(*) from GEO_FIELD_PRESSUREMETER where GRAPH_IMAGE = ?", {name}), QStringList({"1"}));
+        }
+        EXPECT_EQ(Rows("select JEAHA_NUM from GEO_SITETEST"), QStringList({"2"}));
+        EXPECT_EQ(page.txtNum(6).Text(), "2");
+        EXPECT_EQ(page.fpSpread(6).MaxRows(), 2);
+        EXPECT_EQ(GetCellText(page.fpSpread(6), 1, 2), "CB001D02");
+        forms::Unload<frmLabInfo>();
+    }
+}
+
+TEST_F(LabInfoRows, DeleteAfterAHeaderClickOrWithNothingChosenChangesNothing)
+{
+    PressuremeterTests(2, {1});
+    frmLabInfo& page = OpenAt(6);
+    for (const bool header : {false, true}) {
+        SCOPED_TRACE(header);
+        (*ui)->Clear();
+        if (header)
+            page.fpSpread(6).Click(3, 0);
+        (*ui)->AnswerMsgBox();
+        page.cmDelete.SetValue(true);
+        EXPECT_EQ(Messages(), std::vector<QString>({"컬럼을 선택하세요!"}));
+        EXPECT_EQ((*ui)->Transcript().front().title, "정보");
+        EXPECT_EQ(Rows("select count(*) from GEO_FIELD_PRESSUREMETER"), QStringList({"2"}));
+        EXPECT_EQ(page.fpSpread(6).MaxRows(), 2);
+        EXPECT_EQ(Pictures(kMeter).size(), 1);
+    }
+}
+
+TEST_F(LabInfoRows, ADeletedStepLeavesTheOtherStepsNumberedFromOne)
+{
+    WaterPressureTests(2, {}, {2, 5});
+    frmLabInfo& page = OpenAt(4);
+    page.fpSpread(4).Click(2, 2);
+    ASSERT_EQ(page.fpSpread(9).MaxRows(), 5);
+    page.fpSpread(9).Click(3, 3);
+    page.cmDelete.SetValue(true);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Steps(), QStringList({Code('W', 1) + "|1|1", Code('W', 1) + "|2|2", Code('W', 2) + "|1|1",
+                                    Code('W', 2) + "|2|2", Code('W', 2) + "|3|4", Code('W', 2) + "|4|5"}));
+    EXPECT_EQ(page.fpSpread(9).MaxRows(), 4);
+    EXPECT_EQ(GetCellText(page.fpSpread(9), 0, 4), "04");
+    EXPECT_EQ(GetCellText(page.fpSpread(9), 2, 3), "4");
+
+    // A header click: the message; an empty steps grid: nothing.
+    page.fpSpread(9).Click(2, 0);
+    (*ui)->AnswerMsgBox();
+    page.cmDelete.SetValue(true);
+    EXPECT_EQ(Messages(), std::vector<QString>({"컬럼을 선택하세요!"}));
+    page.SetGrid(9, 0);
+    page.fpSpread(9).Click(2, 1);
+    page.cmDelete.SetValue(true);
+    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Steps().size(), 6);
+}
+
+TEST_F(LabInfoRows, ADeletedStepThatLeavesFailingStepsIsPutBack)
+{
+    WaterPressureTests(1, {}, {3});
+    frmLabInfo& page = OpenAt(4);
+    SetCellText(page.fpSpread(9), 2, 3, "");
+    page.fpSpread(9).Click(3, 1);
+    (*ui)->AnswerMsgBox();
+    page.cmDelete.SetValue(true);
+    EXPECT_EQ(Messages(), std::vector<QString>({"2번째 현장수압_SUB 시험 수위를 입력하세요!"}));
+    EXPECT_EQ(Cells(page.fpSpread(9)).size(), 3);
+    EXPECT_EQ(GetCellText(page.fpSpread(9), 2, 1), "1");
+    EXPECT_EQ(Steps().size(), 3);
+}
+
+TEST_F(LabInfoRows, TheShownStepsFollowTheirTestToItsNewCode)
+{
+    WaterPressureTests(3, {}, {0, 0, 1});
+    frmLabInfo& page = OpenAt(4);
+    page.fpSpread(4).Click(2, 3);
+    ASSERT_EQ(page.CurSubCode(), Code('W', 3));
+    // A click whose steps fail their check keeps them and their test.
+    SetCellText(page.fpSpread(9), 2, 1, "");
+    (*ui)->AnswerMsgBox();
+    page.fpSpread(4).Click(2, 1);
+    EXPECT_EQ(page.CurSubCode(), Code('W', 3));
+    EXPECT_EQ(page.CurRow(), 1);
+    // ... and they stop an insert.
+    (*ui)->AnswerMsgBox();
+    page.cmInsert.SetValue(true);
+    EXPECT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(page.fpSpread(4).MaxRows(), 3);
+
+    SetCellText(page.fpSpread(9), 2, 1, "9");
+    page.cmInsert.SetValue(true);
+    EXPECT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(page.CurSubCode(), Code('W', 4));
+    EXPECT_EQ(GetCellText(page.fpSpread(9), 1, 1), "CB001W04");
+    EXPECT_EQ(Steps(), QStringList({Code('W', 4) + "|1|9"}));
+    SetCellText(page.fpSpread(9), 2, 1, "8");
+    ASSERT_TRUE(page.SubDataSave());
+    EXPECT_EQ(Steps(), QStringList({Code('W', 4) + "|1|8"}));
+
+    // Deleting the shown test empties the steps grid.
+    page.fpSpread(4).Click(2, 4);
+    page.cmDelete.SetValue(true);
+    EXPECT_EQ(page.CurSubCode(), "");
+    EXPECT_EQ(page.fpSpread(9).MaxRows(), 0);
+    EXPECT_TRUE(Steps().isEmpty());
+}
+
+TEST_F(LabInfoRows, AFailedRenumberingChangesNothing)
+{
+    struct Case {
+        const char* what;
+        const char* event;
+        bool insert;
+    };
+    for (const Case& c : {Case{"insert", "update", true}, Case{"delete", "delete", false}}) {
+        SCOPED_TRACE(c.what);
+        Exec("drop trigger if exists fail_half_way");
+        Exec("delete from GEO_FIELD_WATERPRESSURE");
+        Exec("delete from GEO_WP_TEST");
+        WaterPressureTests(3, {2, 3}, {0, 1, 1});
+        FailOn("GEO_FIELD_WATERPRESSURE", c.event, "1");
+        frmLabInfo& page = OpenAt(4);
+        const QStringList cells = Cells(page.fpSpread(4));
+        const QStringList images = page.PressureImage();
+        const QStringList files = Pictures(kWater);
+        page.fpSpread(4).Click(2, 2);
+        (*ui)->Clear();
+        (*ui)->AnswerMsgBox();
+        (c.insert ? page.cmInsert : page.cmDelete).SetValue(true);
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_TRUE(Messages()[0].startsWith("현장시험 자료를 저장할 수 없습니다."));
+        EXPECT_EQ(Rows("select WP_CODE from GEO_FIELD_WATERPRESSURE order by WP_CODE"),
+                  QStringList({Code('W', 1), Code('W', 2), Code('W', 3)}));
+        EXPECT_EQ(Steps(), QStringList({Code('W', 2) + "|1|1", Code('W', 3) + "|1|1"}));
+        EXPECT_EQ(Rows("select PRESSURE_NUM from GEO_SITETEST"), QStringList({"3"}));
+        EXPECT_EQ(Cells(page.fpSpread(4)), cells);
+        EXPECT_EQ(page.txtNum(4).Text(), "3");
+        EXPECT_EQ(page.PressureImage(), images);
+        EXPECT_EQ(Pictures(kWater), files);
+        QFile log(ErrLogPath(kFormLogFile));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(c.insert ? " [Err]LapInfo-> cmInsert_Click " : " [Err]LapInfo-> cmDelete_Click "));
+        forms::Unload<frmLabInfo>();
+    }
+}
+
+TEST_F(LabInfoRows, ListTabRowsChangeOnlyTheGridAndNoRowHundred)
+{
+    frmLabInfo& page = OpenAt(0);
+    page.fpSpread(0).Click(2, 1);
+    page.cmInsert.SetValue(true);
+    EXPECT_EQ(Cells(page.fpSpread(0)), QStringList({"1.5|12|30", "||", "3|20|30"}));
+    EXPECT_EQ(page.txtNum(0).Text(), "3");
+    page.fpSpread(0).Click(2, 1);
+    page.cmDelete.SetValue(true);
+    EXPECT_EQ(Cells(page.fpSpread(0)), QStringList({"||", "3|20|30"}));
+    EXPECT_EQ(page.txtNum(0).Text(), "2");
+    EXPECT_EQ(Spt(), QStringList({"1.5|12|30", "3|20|30"}));
+    EXPECT_TRUE(Messages().empty());
+
+    page.txtNum(0).SetText("99");
+    page.fpSpread(0).Click(2, 5);
+    (*ui)->AnswerMsgBox();
+    page.cmInsert.SetValue(true);
+    EXPECT_EQ(Messages(), std::vector<QString>({"주의: 최고 2 자리까지의 값을 입력하세요."}));
+    EXPECT_EQ(page.fpSpread(0).MaxRows(), 99);
+    EXPECT_EQ(page.txtNum(0).Text(), "99");
+}
+
+TEST_F(LabInfoRows, TheButtonsActOnlyOnTheGridOfTheTabShown)
+{
+    WaterPressureTests(2, {}, {});
+    frmLabInfo& page = OpenAt(4);
+    page.fpSpread(4).Click(2, 1);
+    // Leaving the tab fails its check: the tab control shows tab 0, the last grid clicked is grid 4.
+    SetCellText(page.fpSpread(4), 2, 1, "");
+    (*ui)->AnswerMsgBox();
+    page.SSTab.SetTab(0);
+    ASSERT_EQ(page.CurGrid(), 4);
+    ASSERT_EQ(page.SSTab.Tab(), 0);
+    page.cmInsert.SetValue(true);
+    page.cmDelete.SetValue(true);
+    EXPECT_EQ(page.fpSpread(4).MaxRows(), 2);
+    EXPECT_EQ(page.fpSpread(0).MaxRows(), 2);
+    EXPECT_EQ(Rows("select count(*) from GEO_FIELD_WATERPRESSURE"), QStringList({"2"}));
+    EXPECT_EQ(Messages().size(), 1u);
+}
+
+TEST_F(LabInfoRows, StoredCodesWithAGapTakeTheirRowNumbersWhenTheCountChanges)
+{
+    StoredWaterPressure(Code('W', 1));
+    StoredWaterPressure(Code('W', 3), Code('W', 3) + ".jpg");
+    PutPicture(kWater, Code('W', 3) + ".jpg", "w3");
+    Exec("insert into GEO_WP_TEST values ('P0142CB001', ?, 1, 5, 1, 1, 1, 1, 1, 1)", {Code('W', 3)});
+    frmLabInfo& page = OpenAt(4);
+    ASSERT_EQ(GetCellText(page.fpSpread(4), 1, 2), "CB001W03");
+    page.txtNum(4).SetText("3");
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Rows("select WP_CODE, GRAPH_IMAGE from GEO_FIELD_WATERPRESSURE order by WP_CODE"),
+              QStringList({Code('W', 1) + "|~", Code('W', 2) + "|P0142CB001W02.jpg"}));
+    EXPECT_EQ(Steps(), QStringList({Code('W', 2) + "|1|5"}));
+    EXPECT_EQ(Pictures(kWater), QStringList({"P0142CB001W02.jpg=w3"}));
+    EXPECT_EQ(GetCellText(page.fpSpread(4), 1, 2), "CB001W02");
+    EXPECT_EQ(GetCellText(page.fpSpread(4), 1, 3), "CB001W03");
+    EXPECT_EQ(page.PressureImage().value(2), "P0142CB001W02.jpg");
+
+    Type(page.fpSpread(4), {"CB001W01|D|10|15|60|5|0.00012|2.3|A|B|", "CB001W02|D|10|15|60|5|0.00012|2.3|A|B|",
+                            "CB001W03|D|20|25|60|5|0.00012|2.3|A|B|"});
+    page.cmdNext.SetValue(true);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Rows("select WP_CODE, FIELDWP_DEPTH_FROM, GRAPH_IMAGE from GEO_FIELD_WATERPRESSURE order by WP_CODE"),
+              QStringList({Code('W', 1) + "|10|~", Code('W', 2) + "|10|P0142CB001W02.jpg", Code('W', 3) + "|20|~"}));
+    EXPECT_EQ(Pictures(kWater), QStringList({"P0142CB001W02.jpg=w3"}));
+}
+
+TEST_F(LabInfoRows, ATypedCountKeepsThePictureEntriesOfTheRowsThatRemain)
+{
+    WaterPressureTests(2, {1, 2}, {});
+    frmLabInfo& page = OpenAt(4);
+    forms::TextBox& box = page.txtNum(4);
+    box.SetFocus();
+    box.selectAll();
+    QTest::keyClicks(&box, "3");
+    QTest::keyClick(&box, Qt::Key_Return);
+    ASSERT_EQ(page.fpSpread(4).MaxRows(), 3);
+    EXPECT_EQ(page.PressureImage().value(1), "P0142CB001W01.jpg");
+    EXPECT_EQ(page.PressureImage().value(2), "P0142CB001W02.jpg");
+    EXPECT_EQ(page.PressureImage().value(3, "0"), "0");
+    EXPECT_EQ(Pictures(kWater).size(), 2);
+}
+
+TEST_F(LabInfoRows, PermeabilityTestsMoveWithTheirReadingsAndADeletedReadingGoesAtOnce)
+{
+    for (int k = 1; k <= 3; ++k) {
+        StoredPermeability(Code('E', k));
+        for (int time : {10, 20})
+            Exec("insert into GEO_FIELDPER_SUB values ('P0142CB001', ?, ?, ?, 2, 3, 4, 5)", {Code('E', k), time, k});
+    }
+    Exec("update GEO_SITETEST set LEAK_NUM = 3");
+    frmLabInfo& page = OpenAt(5);
+    page.fpSpread(5).Click(2, 3);
+    page.fpSpread(5).Click(2, 1);
+    page.cmDelete.SetValue(true);
+    EXPECT_TRUE(Messages().empty());
+    const auto readings = [] {
+        return Rows("select FIELDPER_CODE, FIELDPER_SUB_TIME, FIELDPER_SUB_TOTAL_HEAD from GEO_FIELDPER_SUB "
+                    "order by FIELDPER_CODE, FIELDPER_SUB_TIME");
+    };
+    EXPECT_EQ(readings(), QStringList({Code('E', 1) + "|10|2", Code('E', 1) + "|20|2", Code('E', 2) + "|10|3",
+                                       Code('E', 2) + "|20|3"}));
+    EXPECT_EQ(Rows("select LEAK_NUM from GEO_SITETEST"), QStringList({"2"}));
+    EXPECT_EQ(GetCellText(page.fpSpread(5), 0, 1), Code('E', 1));
+    // The readings grid shows nothing: its test is gone.
+    EXPECT_EQ(page.CurSubCode(), "");
+    EXPECT_EQ(page.fpSpread(10).MaxRows(), 0);
+
+    page.fpSpread(5).Click(2, 2);
+    page.fpSpread(10).Click(2, 1);
+    page.cmDelete.SetValue(true);
+    EXPECT_EQ(readings(), QStringList({Code('E', 1) + "|10|2", Code('E', 1) + "|20|2", Code('E', 2) + "|20|3"}));
+    EXPECT_EQ(Cells(page.fpSpread(10)), QStringList({"20|3|2|3|4|5"}));
+    EXPECT_TRUE(Messages().empty());
+}
