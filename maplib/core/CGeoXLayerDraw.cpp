@@ -4,8 +4,10 @@
 // count, size and length read here lies inside the image.
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/core/GeometryUtilities.h"
+#include "maplib/core/IntegerConversion.h"
 #include "maplib/core/StyledLine.h"
 #include "maplib/core/XBlockRecords.h"
+#include "maplib/core/XLayerShapes.h"
 #include "platform/gdi/CodePage.h"
 
 #include <QFontMetrics>
@@ -15,7 +17,7 @@
 #include <limits>
 #include <string_view>
 
-namespace {
+namespace xlayer {
 
 using Byte = std::uint8_t;
 
@@ -40,18 +42,12 @@ CGeoXBound Grown(const CGeoXBound& bound, std::int32_t by)
                       Clamp32(std::int64_t{bound.maxx} + by), Clamp32(std::int64_t{bound.maxy} + by));
 }
 
-POINT ToClient(const CGeoViewPort* view, POINT world)
+POINT ToClient(const CGeoViewPort* view, POINT world, double raise)
 {
-    return {view->XWorldToClient_X(world.x), view->XWorldToClient_Y(world.y)};
+    if (raise == 0)
+        return {view->XWorldToClient_X(world.x), view->XWorldToClient_Y(world.y)};
+    return {view->XWorldToClient_X(world.x), cartavel::TruncateToInt32(view->XWorldToClient_Y(world.y) - raise)};
 }
-
-// The points and parts of a line-like record: the world points are unpacked into the view port's
-// client-point buffer (m_ClientPoints, world units) and the part counts into m_PartCounts.
-struct Shape {
-    tagXBOUND bound{};
-    int points = 0;
-    int parts = 0;
-};
 
 Shape LoadShape(CGeoViewPort* view, const Byte* record, std::size_t countsAt, bool packedAllowed)
 {
@@ -154,7 +150,7 @@ void DrawClippedParts(CGeoViewPort* view, gdi::HDC dc, const CGeoXBound& bound, 
 // point. Whole when V holds the bound, else every ring clipped against the grown bound C (rings
 // with fewer than 3 points dropped). The output counts overwrite the input counts in place: ring k
 // is read before any output count at k or later is written. Returns false when no ring was left.
-bool DrawRings(CGeoViewPort* view, gdi::HDC dc, const Shape& shape, bool inside, const CGeoXBound& grown)
+bool DrawRings(CGeoViewPort* view, gdi::HDC dc, const Shape& shape, bool inside, const CGeoXBound& grown, double raise)
 {
     std::vector<POINT>& out = view->m_PolyPoints;
     std::vector<int>& counts = view->m_PartCounts;
@@ -179,11 +175,11 @@ bool DrawRings(CGeoViewPort* view, gdi::HDC dc, const Shape& shape, bool inside,
         const std::size_t need = total + static_cast<std::size_t>(n) + 2 + static_cast<std::size_t>(shape.parts);
         if (out.size() < need)
             out.resize(need);
-        const POINT firstPoint = ToClient(view, ring[0]);
+        const POINT firstPoint = ToClient(view, ring[0], raise);
         if (rings > 0)
             out[total++] = firstPoint;
         for (int i = 0; i < n; ++i)
-            out[total++] = ToClient(view, ring[i]);
+            out[total++] = ToClient(view, ring[i], raise);
         out[total++] = firstPoint;
         counts[static_cast<std::size_t>(rings++)] = n + 2;
     }
@@ -201,6 +197,40 @@ bool DrawRings(CGeoViewPort* view, gdi::HDC dc, const Shape& shape, bool inside,
     view->drawPolyPolygon(dc, out.data(), counts.data(), rings, static_cast<int>(total));
     return true;
 }
+
+void UnpackPoints(const XOBJ_UNION* object, int kind, std::vector<POINT>& points, std::vector<int>* parts)
+{
+    const Byte* record = BytesOf(object);
+    const std::size_t countsAt = CountsAt(kind);
+    const tagXBOUND bound = XBoundAt(record + 8);
+    const std::int32_t count = ReadInt32(record + countsAt);
+    const std::int32_t partCount = ReadInt32(record + countsAt + 4);
+    const Byte* partsAt = record + countsAt + 8;
+    if (parts) {
+        parts->resize(static_cast<std::size_t>(partCount));
+        for (std::int32_t k = 0; k < partCount; ++k)
+            (*parts)[static_cast<std::size_t>(k)] = ReadInt32(partsAt + 4 * static_cast<std::size_t>(k));
+    }
+    const Byte* at = partsAt + 4 * static_cast<std::size_t>(partCount);
+    points.resize(static_cast<std::size_t>(count));
+    const std::uint32_t size = object->Head.Size;
+    if (kind != XLAYER_TRISTRIP && (size & 1) != 0) {
+        for (std::int32_t i = 0; i < count; ++i) {
+            std::int16_t d[2];
+            std::memcpy(d, at + 4 * static_cast<std::size_t>(i), sizeof d);
+            points[static_cast<std::size_t>(i)] = {Clamp32(std::int64_t{bound.minx} + d[0]),
+                                                   Clamp32(std::int64_t{bound.miny} + d[1])};
+        }
+    } else if (count > 0) {
+        std::memcpy(points.data(), at, 8 * static_cast<std::size_t>(count));
+    }
+}
+
+}  // namespace xlayer
+
+namespace {
+
+using namespace xlayer;
 
 int Escapement(std::int32_t angle) { return 900 < angle && angle < 2700 ? angle + 1800 : angle; }
 
