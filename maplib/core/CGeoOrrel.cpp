@@ -54,6 +54,20 @@ std::string BaseNameOf(const std::vector<std::uint8_t>& image)
     return name;
 }
 
+// Asks the blocks, for every layer of the table with the identifier, until one answers 1.
+template <typename Ask>
+int FirstAnswer(CGeoXLayerManager* table, std::uint32_t id, std::vector<CGeoXBlock>& blocks, Ask ask)
+{
+    for (const XLAYER_CTRL& layer : LayersOf(table)) {
+        if (static_cast<std::uint32_t>(layer.LayerID) != id)
+            continue;
+        for (CGeoXBlock& block : blocks)
+            if (ask(block, layer.LayerID))
+                return 1;
+    }
+    return 0;
+}
+
 bool IntersectsPoint(const CGeoXBound& bound, const POINT& point) { return bound.PointInBound(point) != 0; }
 
 // A building of the temporary list raised by raise pixels; nothing when no ring is left.
@@ -277,14 +291,9 @@ int CGeoOrrel::DrawObject(gdi::HDC dc, CGeoViewPort* vp, std::uint32_t id, POINT
     if (!m_bOpen || !vp)
         return 0;
     Tidy(vp->GetViewXBound());
-    for (const XLAYER_CTRL& layer : LayersOf(vp->m_pLayerControls)) {
-        if (static_cast<std::uint32_t>(layer.LayerID) != id)
-            continue;
-        for (CGeoXBlock& block : m_Blocks)
-            if (IntersectsPoint(block.m_Bound, point) && block.DrawObject(dc, vp, layer.LayerID, point, out))
-                return 1;
-    }
-    return 0;
+    return FirstAnswer(vp->m_pLayerControls, id, m_Blocks, [&](CGeoXBlock& block, std::int32_t layer) {
+        return IntersectsPoint(block.m_Bound, point) && block.DrawObject(dc, vp, layer, point, out);
+    });
 }
 
 int CGeoOrrel::ClickObject(gdi::HDC dc, CGeoViewPort* vp, std::uint32_t& id, POINT& point, std::uint32_t* out)
@@ -313,14 +322,9 @@ int CGeoOrrel::DrawObjectsByID(gdi::HDC dc, CGeoViewPort* vp, std::uint32_t id, 
     if (!m_bOpen || !vp)
         return 0;
     Tidy(vp->GetViewXBound());
-    for (const XLAYER_CTRL& layer : LayersOf(vp->m_pLayerControls)) {
-        if (static_cast<std::uint32_t>(layer.LayerID) != id)
-            continue;
-        for (CGeoXBlock& block : m_Blocks)
-            if (block.DrawObjectsByID(dc, vp, layer.LayerID, objectID))
-                return 1;
-    }
-    return 0;
+    return FirstAnswer(vp->m_pLayerControls, id, m_Blocks, [&](CGeoXBlock& block, std::int32_t layer) {
+        return block.DrawObjectsByID(dc, vp, layer, objectID);
+    });
 }
 
 int CGeoOrrel::DrawObjectByID(gdi::HDC dc, CGeoViewPort* vp, std::uint32_t id, std::int32_t objectID, POINT& point)
@@ -328,14 +332,9 @@ int CGeoOrrel::DrawObjectByID(gdi::HDC dc, CGeoViewPort* vp, std::uint32_t id, s
     if (!m_bOpen || !vp)
         return 0;
     Tidy(vp->GetViewXBound());
-    for (const XLAYER_CTRL& layer : LayersOf(vp->m_pLayerControls)) {
-        if (static_cast<std::uint32_t>(layer.LayerID) != id)
-            continue;
-        for (CGeoXBlock& block : m_Blocks)
-            if (block.DrawObjectByID(dc, vp, layer.LayerID, objectID, point))
-                return 1;
-    }
-    return 0;
+    return FirstAnswer(vp->m_pLayerControls, id, m_Blocks, [&](CGeoXBlock& block, std::int32_t layer) {
+        return block.DrawObjectByID(dc, vp, layer, objectID, point);
+    });
 }
 
 int CGeoOrrel::GetObjectA(CGeoViewPort* vp, std::uint32_t id, POINT& point, XOBJ_UNION** out)
@@ -346,14 +345,9 @@ int CGeoOrrel::GetObjectA(CGeoViewPort* vp, std::uint32_t id, POINT& point, XOBJ
     const std::int64_t r = vp->ClientToXWorld(10);
     CGeoXBound box(cartavel::SaturateToInt32(point.x - r), cartavel::SaturateToInt32(point.y - r),
                    cartavel::SaturateToInt32(point.x + r), cartavel::SaturateToInt32(point.y + r));
-    for (const XLAYER_CTRL& layer : LayersOf(vp->m_pLayerControls)) {
-        if (static_cast<std::uint32_t>(layer.LayerID) != id)
-            continue;
-        for (CGeoXBlock& block : m_Blocks)
-            if (box.IntersectBound(&block.m_Bound) && block.GetObjectA(box, layer.LayerID, point, out))
-                return 1;
-    }
-    return 0;
+    return FirstAnswer(vp->m_pLayerControls, id, m_Blocks, [&](CGeoXBlock& block, std::int32_t layer) {
+        return box.IntersectBound(&block.m_Bound) && block.GetObjectA(box, layer, point, out);
+    });
 }
 
 int CGeoOrrel::GetObjectsBoundByID(CGeoXLayerManager* lm, std::uint32_t id, std::uint32_t objectID, CGeoXBound* bound)
@@ -377,14 +371,9 @@ int CGeoOrrel::GetObjectsPointsByID(CGeoXLayerManager* lm, std::uint32_t id, std
     points.clear();
     if (!m_bOpen)
         return 0;
-    for (const XLAYER_CTRL& layer : LayersOf(lm)) {
-        if (static_cast<std::uint32_t>(layer.LayerID) != id)
-            continue;
-        for (CGeoXBlock& block : m_Blocks)
-            if (block.GetObjectsPointsByID(layer.LayerID, objectID, points))
-                return 1;
-    }
-    return 0;
+    return FirstAnswer(lm, id, m_Blocks, [&](CGeoXBlock& block, std::int32_t layer) {
+        return block.GetObjectsPointsByID(layer, objectID, points);
+    });
 }
 
 int CGeoOrrel::GetNearObjectWithPoint(CGeoXLayerManager* lm, std::int32_t id, POINT point, XOBJ_UNION** out,
@@ -392,14 +381,9 @@ int CGeoOrrel::GetNearObjectWithPoint(CGeoXLayerManager* lm, std::int32_t id, PO
 {
     if (!m_bOpen)
         return 0;
-    for (const XLAYER_CTRL& layer : LayersOf(lm)) {
-        if (layer.LayerID != id)
-            continue;
-        for (CGeoXBlock& block : m_Blocks)
-            if (block.GetNearObjectWithPoint(layer.LayerID, point, out, distance))
-                return 1;
-    }
-    return 0;
+    return FirstAnswer(lm, static_cast<std::uint32_t>(id), m_Blocks, [&](CGeoXBlock& block, std::int32_t layer) {
+        return block.GetNearObjectWithPoint(layer, point, out, distance);
+    });
 }
 
 int CGeoOrrel::GetObjectWithInDistance(CGeoXLayerManager* lm, std::int32_t id, POINT point, double distance,
@@ -408,14 +392,9 @@ int CGeoOrrel::GetObjectWithInDistance(CGeoXLayerManager* lm, std::int32_t id, P
     found.clear();
     if (!m_bOpen)
         return 0;
-    for (const XLAYER_CTRL& layer : LayersOf(lm)) {
-        if (layer.LayerID != id)
-            continue;
-        for (CGeoXBlock& block : m_Blocks)
-            if (block.GetObjectWithInDistance(layer.LayerID, point, distance, found))
-                return 1;
-    }
-    return 0;
+    return FirstAnswer(lm, static_cast<std::uint32_t>(id), m_Blocks, [&](CGeoXBlock& block, std::int32_t layer) {
+        return block.GetObjectWithInDistance(layer, point, distance, found);
+    });
 }
 
 // ---- extent and legend
@@ -450,28 +429,8 @@ void CGeoOrrel::DrawLegendSymbol(gdi::HDC dc, const RECT& rect, int symbolIndex)
     // The symbol drawn on white, then the smallest square around the centre that holds every
     // non-white pixel, stretched into the rectangle's height.
     gdi::Bitmap cell(32, 32);
-    cell.Image().fill(Qt::white);
-    {
-        const auto memory = gdi::Dc::CreateCompatibleDC(dc);
-        memory->SelectObject(&cell);
-        gdi::ImageList& list = m_pLayerManager->m_ImageList;
-        const COLORREF background = list.SetBkColor(RGB(255, 255, 255));
-        list.Draw(*memory, symbolIndex, {0, 0}, gdi::ILD_NORMAL);
-        list.SetBkColor(background);
-        memory->SelectObject(nullptr);
-    }
-    int mx = 32;
-    int my = 32;
+    const int m = SymbolInkMargin(&m_pLayerManager->m_ImageList, symbolIndex, dc, cell);
     const QImage& image = cell.Image();
-    for (int x = 0; x < 32; ++x)
-        for (int y = 0; y < 32; ++y)
-            if ((image.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu) {
-                mx = std::min(mx, x);
-                my = std::min(my, y);
-            }
-    if (mx == 32 && my == 32)
-        mx = my = 0;
-    const int m = std::min(mx, my);
     const int s = 2 * (16 - m);
     const int side = rect.bottom - rect.top - 2;
     QPainter* painter = dc->Painter();

@@ -117,6 +117,22 @@ void HighlightRings(gdi::HDC dc, CGeoViewPort* view, XOBJ_UNION* object, int kin
     DrawRings(view, dc, shape, v.BoundInBound(&bound) != 0, Grown(v, view->ClientToXWorld(10)));
 }
 
+// The first line whose bound meets box and one of whose parts passes within tolerance of the point.
+XOBJ_UNION* FirstLineNear(XOBJ_UNION* first, std::int32_t objects, const CGeoXBound& box, POINT point, double tolerance)
+{
+    Geometry g;
+    XOBJ_UNION* object = first;
+    for (std::int32_t n = 0; n < objects; ++n, object = NextObject(object)) {
+        const tagXBOUND bound = BoundOf(object);
+        if (!box.IntersectBound(&bound))
+            continue;
+        g.Load(object, XLAYER_LINE);
+        if (g.AnyPart([&](const POINT* part, int count) { return DistanceWithPoint(point.x, point.y, part, count) <= tolerance; }))
+            return object;
+    }
+    return nullptr;
+}
+
 void Highlight(gdi::HDC dc, CGeoViewPort* view, XOBJ_UNION* object, int kind)
 {
     if (kind == XLAYER_LINE)
@@ -132,11 +148,7 @@ void Highlight(gdi::HDC dc, CGeoViewPort* view, XOBJ_UNION* object, int kind)
 int CGeoXLayerInfo::DrawLayerObject(gdi::HDC dc, CGeoViewPort* view, std::uint8_t* image, POINT& point,
                                     std::uint32_t* foundID)
 {
-    if (!view || !image || !dc)
-        return 0;
-    const tagXBOUND bound = Bound;
-    const CGeoXBound v = view->GetViewXBound();
-    if (!v.IntersectBound(&bound) || Kind < XLAYER_LINE || Kind > XLAYER_SYMBOL)
+    if (!view || !image || !dc || !DrawableIn(view))
         return 0;
     XOBJ_UNION* first = FirstObject(image);
     switch (Kind) {
@@ -163,25 +175,13 @@ int CGeoXLayerInfo::DrawLineObject(gdi::HDC dc, CGeoViewPort* view, XOBJ_UNION* 
                                    std::uint32_t* foundID)
 {
     const std::int32_t t = view->ClientToXWorld(5);
-    const CGeoXBound box = Around(point, t);
-    Geometry g;
-    XOBJ_UNION* object = first;
-    for (std::int32_t n = 0; n < ObjectCount; ++n, object = NextObject(object)) {
-        const tagXBOUND bound = BoundOf(object);
-        if (!box.IntersectBound(&bound))
-            continue;
-        g.Load(object, XLAYER_LINE);
-        const bool hit = g.AnyPart([&](const POINT* part, int count) {
-            return DistanceWithPoint(point.x, point.y, part, count) <= static_cast<double>(t);
-        });
-        if (!hit)
-            continue;
-        if (foundID)
-            *foundID = object->Head.ID;
-        HighlightLine(dc, view, object);
-        return 1;
-    }
-    return 0;
+    XOBJ_UNION* object = FirstLineNear(first, ObjectCount, Around(point, t), point, static_cast<double>(t));
+    if (!object)
+        return 0;
+    if (foundID)
+        *foundID = object->Head.ID;
+    HighlightLine(dc, view, object);
+    return 1;
 }
 
 int CGeoXLayerInfo::DrawAreaObject(gdi::HDC dc, CGeoViewPort* view, XOBJ_UNION* first, POINT point,
@@ -310,21 +310,12 @@ int CGeoXLayerInfo::GetLayerObject(const CGeoXBound* query, std::uint8_t* image,
 
 int CGeoXLayerInfo::GetLineObject(const CGeoXBound& query, XOBJ_UNION* first, POINT point, XOBJ_UNION** found)
 {
-    const auto half = static_cast<double>(query.Width() / 2);
-    Geometry g;
-    XOBJ_UNION* object = first;
-    for (std::int32_t n = 0; n < ObjectCount; ++n, object = NextObject(object)) {
-        const tagXBOUND bound = BoundOf(object);
-        if (!query.IntersectBound(&bound))
-            continue;
-        g.Load(object, XLAYER_LINE);
-        if (g.AnyPart([&](const POINT* part, int count) { return DistanceWithPoint(point.x, point.y, part, count) <= half; })) {
-            if (found)
-                *found = object;
-            return 1;
-        }
-    }
-    return 0;
+    XOBJ_UNION* object = FirstLineNear(first, ObjectCount, query, point, static_cast<double>(query.Width() / 2));
+    if (!object)
+        return 0;
+    if (found)
+        *found = object;
+    return 1;
 }
 
 int CGeoXLayerInfo::GetAreaObject(const CGeoXBound&, XOBJ_UNION* first, POINT point, XOBJ_UNION** found)
@@ -391,53 +382,40 @@ int CGeoXLayerInfo::GetObjectsBoundByID(std::uint8_t* image, std::uint32_t objec
     return result;
 }
 
+bool CGeoXLayerInfo::DrawableIn(const CGeoViewPort* view) const
+{
+    const tagXBOUND bound = Bound;
+    return view->GetViewXBound().IntersectBound(&bound) && Kind >= XLAYER_LINE && Kind <= XLAYER_SYMBOL;
+}
+
 int CGeoXLayerInfo::DrawObjectsByID(gdi::HDC dc, CGeoViewPort* view, std::uint8_t* image, std::int32_t objectID)
 {
-    if (!view || !image || !dc)
-        return 0;
-    const tagXBOUND bound = Bound;
-    if (!view->GetViewXBound().IntersectBound(&bound) || Kind < XLAYER_LINE || Kind > XLAYER_SYMBOL)
-        return 0;
-    XOBJ_UNION* first = FirstObject(image);
-    switch (Kind) {
-    case XLAYER_LINE:
-        return DrawLineObjectsByID(dc, view, first, objectID, nullptr);
-    case XLAYER_AREA:
-        return DrawAreaObjectsByID(dc, view, first, objectID, nullptr);
-    case XLAYER_BUILDING:
-        return DrawBuildingObjectsByID(dc, view, first, objectID, nullptr);
-    case XLAYER_TEXT:
-    case XLAYER_ATEXT:
-    case XLAYER_ETEXT:
-    case XLAYER_SYMBOL:
-        return 1;
-    default:
-        return 0;
-    }
+    return DrawByID(dc, view, image, objectID, nullptr);
 }
 
 int CGeoXLayerInfo::DrawObjectByID(gdi::HDC dc, CGeoViewPort* view, std::uint8_t* image, std::int32_t objectID,
                                    POINT& centre)
 {
-    if (!view || !image || !dc)
-        return 0;
-    const tagXBOUND bound = Bound;
-    if (!view->GetViewXBound().IntersectBound(&bound) || Kind < XLAYER_LINE || Kind > XLAYER_SYMBOL)
+    return DrawByID(dc, view, image, objectID, &centre);
+}
+
+// Texts answer 1 without drawing; a symbol is drawn only for the first-object form.
+int CGeoXLayerInfo::DrawByID(gdi::HDC dc, CGeoViewPort* view, std::uint8_t* image, std::int32_t objectID, POINT* centre)
+{
+    if (!view || !image || !dc || !DrawableIn(view))
         return 0;
     XOBJ_UNION* first = FirstObject(image);
     switch (Kind) {
     case XLAYER_LINE:
-        return DrawLineObjectsByID(dc, view, first, objectID, &centre);
     case XLAYER_AREA:
-        return DrawAreaObjectsByID(dc, view, first, objectID, &centre);
     case XLAYER_BUILDING:
-        return DrawBuildingObjectsByID(dc, view, first, objectID, &centre);
+        return DrawShapeObjectsByID(dc, view, first, objectID, centre);
     case XLAYER_TEXT:
     case XLAYER_ATEXT:
     case XLAYER_ETEXT:
         return 1;
     case XLAYER_SYMBOL:
-        return DrawSymbolObjectByID(dc, view, first, objectID, centre);
+        return centre ? DrawSymbolObjectByID(dc, view, first, objectID, *centre) : 1;
     default:
         return 0;
     }
@@ -446,8 +424,8 @@ int CGeoXLayerInfo::DrawObjectByID(gdi::HDC dc, CGeoViewPort* view, std::uint8_t
 // With a centre: the first object with the ID (an area with at least one point) gives the centre of
 // its bound, is drawn, and the answer is 1. Without: every object with the ID is drawn and the
 // answer is 0, so that the document goes on to the next block.
-int CGeoXLayerInfo::DrawLineObjectsByID(gdi::HDC dc, CGeoViewPort* view, XOBJ_UNION* first, std::int32_t objectID,
-                                        POINT* centre)
+int CGeoXLayerInfo::DrawShapeObjectsByID(gdi::HDC dc, CGeoViewPort* view, XOBJ_UNION* first, std::int32_t objectID,
+                                         POINT* centre)
 {
     XOBJ_UNION* object = first;
     for (std::int32_t n = 0; n < ObjectCount; ++n, object = NextObject(object)) {
@@ -462,18 +440,6 @@ int CGeoXLayerInfo::DrawLineObjectsByID(gdi::HDC dc, CGeoViewPort* view, XOBJ_UN
         }
     }
     return 0;
-}
-
-int CGeoXLayerInfo::DrawAreaObjectsByID(gdi::HDC dc, CGeoViewPort* view, XOBJ_UNION* first, std::int32_t objectID,
-                                        POINT* centre)
-{
-    return DrawLineObjectsByID(dc, view, first, objectID, centre);
-}
-
-int CGeoXLayerInfo::DrawBuildingObjectsByID(gdi::HDC dc, CGeoViewPort* view, XOBJ_UNION* first, std::int32_t objectID,
-                                            POINT* centre)
-{
-    return DrawLineObjectsByID(dc, view, first, objectID, centre);
 }
 
 int CGeoXLayerInfo::DrawSymbolObjectByID(gdi::HDC dc, CGeoViewPort* view, XOBJ_UNION* first, std::int32_t objectID,

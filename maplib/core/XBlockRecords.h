@@ -172,9 +172,11 @@ private:
     }
     int GetATextObject() { return 0; }
     int GetETextObject() { return 0; }
-    int DrawLineObjectsByID(gdi::HDC dc, CGeoViewPort* view, XOBJ_UNION* first, std::int32_t objectID, POINT* centre);
-    int DrawAreaObjectsByID(gdi::HDC dc, CGeoViewPort* view, XOBJ_UNION* first, std::int32_t objectID, POINT* centre);
-    int DrawBuildingObjectsByID(gdi::HDC dc, CGeoViewPort* view, XOBJ_UNION* first, std::int32_t objectID, POINT* centre);
+    // The layer meets the view and is of a kind that draws.
+    bool DrawableIn(const CGeoViewPort* view) const;
+    int DrawByID(gdi::HDC dc, CGeoViewPort* view, std::uint8_t* image, std::int32_t objectID, POINT* centre);
+    // Lines, areas and buildings of the ID.
+    int DrawShapeObjectsByID(gdi::HDC dc, CGeoViewPort* view, XOBJ_UNION* first, std::int32_t objectID, POINT* centre);
     int DrawSymbolObjectByID(gdi::HDC dc, CGeoViewPort* view, XOBJ_UNION* first, std::int32_t objectID, POINT& centre);
 };
 

@@ -76,7 +76,8 @@ inline void SetLayers(CGeoXLayerManager& manager, const std::vector<XLAYER_CTRL>
 
 // A map in a folder of its own: the index "map.xmi" and its blocks.
 struct MapFolder {
-    MapFolder() { EXPECT_TRUE(dir.isValid()); }
+    MapFolder() = default;
+    bool IsValid() const { return dir.isValid(); }
     std::filesystem::path Path(const std::string& name) const
     {
         return std::filesystem::path(dir.path().toStdString()) / name;
@@ -126,11 +127,7 @@ struct MapView {
     }
     int Inked(int left = 0, int top = 0, int right = 200, int bottom = 100) const
     {
-        int n = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                n += canvas.IsWhite(x, y) ? 0 : 1;
-        return n;
+        return canvas.Inked(left, top, right, bottom);
     }
 
     DrawCanvas canvas;
