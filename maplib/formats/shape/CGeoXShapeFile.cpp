@@ -45,16 +45,21 @@ std::string FindIgnoringCase(const std::string& path)
     return path;
 }
 
+// The whole file in one read of the size the file system reports.
 bool ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
     std::error_code error;
     if (std::filesystem::is_directory(path, error))
         return false;
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+    const std::streamoff size = file.tellg();
+    if (size < 0)
+        return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    file.seekg(0);
+    return size == 0 || static_cast<bool>(file.read(reinterpret_cast<char*>(bytes.data()), size));
 }
 
 double LittleDouble(const std::uint8_t* at)
@@ -69,9 +74,8 @@ CGeoContour PartOf(const ShapeElem& elem, std::int32_t part)
     CGeoContour contour;
     const std::int32_t start = elem.GetPartStart(part);
     const std::int32_t size = elem.GetPartSize(part);
-    contour.Vertices.reserve(static_cast<std::size_t>(size));
-    for (std::int32_t i = 0; i < size; ++i)
-        contour.Vertices.push_back(elem.GetPoint(start + i));
+    contour.Vertices.resize(static_cast<std::size_t>(size));
+    elem.CopyPoints(start, size, contour.Vertices.data());
     return contour;
 }
 
@@ -396,8 +400,7 @@ void CGeoXShapeFile::GetGeoMultiPoints(CGeoMultiPoints& points, const ShapeElem*
         return;
     points.Bound = CGeoBound(elem->MinX(), elem->MaxX(), elem->MinY(), elem->MaxY());
     points.Points.resize(static_cast<std::size_t>(elem->GetPointCount()));
-    for (std::int32_t i = 0; i < elem->GetPointCount(); ++i)
-        points.Points[static_cast<std::size_t>(i)] = elem->GetPoint(i);
+    elem->CopyPoints(0, elem->GetPointCount(), points.Points.data());
 }
 
 void CGeoXShapeFile::GetGeoPolyline(CGeoPolyline& line, const ShapeElem* elem) const

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -158,6 +159,17 @@ tagXPOINT_DBL ShapeElem::GetPoint(std::int32_t index) const
         return {};
     const std::size_t at = PointsAt() + 16 * static_cast<std::size_t>(index);
     return {DoubleAt(at), DoubleAt(at + 8)};
+}
+
+std::int32_t ShapeElem::CopyPoints(std::int32_t first, std::int32_t count, tagXPOINT_DBL* out) const
+{
+    static_assert(sizeof(tagXPOINT_DBL) == 16, "a point is two doubles, as in the file");
+    const std::int32_t total = GetPointCount();
+    if (!out || first < 0 || count <= 0 || first >= total)
+        return 0;
+    const std::int32_t n = std::min(count, total - first);
+    std::memcpy(out, m_pData + PointsAt() + 16 * static_cast<std::size_t>(first), 16 * static_cast<std::size_t>(n));
+    return n;
 }
 
 double ShapeElem::MinX() const { return ShapeGroup(GetShapeType()) == SHPT_NULL ? 0 : DoubleAt(12); }
@@ -316,8 +328,7 @@ int ShapeElem::GetPoints(tagXPOINT_DBL* points, int max) const
     if (count <= 0)
         return 0;
     const int copied = count > max ? std::max(max, 0) : count;
-    for (int i = 0; i < copied; ++i)
-        points[i] = GetPoint(i);
+    CopyPoints(0, copied, points);
     if (count > max) {
         Message("최대 포인트 수가 부족합니다. in ShapeElem::GetPoints");
         return copied;

@@ -62,6 +62,8 @@ public:
     // The number of points of part k.
     std::int32_t GetPartSize(std::int32_t part) const;
     tagXPOINT_DBL GetPoint(std::int32_t index) const;
+    // Copies count points from index first (kept within the record's points); the number copied.
+    std::int32_t CopyPoints(std::int32_t first, std::int32_t count, tagXPOINT_DBL* out) const;
 
     double MinX() const;
     double MinY() const;
