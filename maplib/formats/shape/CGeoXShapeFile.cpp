@@ -97,7 +97,7 @@ int CGeoXShapeFile::Open(const char* path)
     const std::string ext = given.size() >= 4 ? Upper(given.substr(given.size() - 4)) : std::string();
     const bool hasShp = ext == ".SHP";
     const std::string base = hasShp ? given.substr(0, given.size() - 4) : given;
-    const std::string mainFile = hasShp ? given : FindIgnoringCase(given + ".SHP");
+    const std::string mainFile = FindIgnoringCase(hasShp ? given : given + ".SHP");
     const std::string tableFile = FindIgnoringCase(base + ".DBF");
     const std::string indexFile = FindIgnoringCase(base + ".SHX");
 

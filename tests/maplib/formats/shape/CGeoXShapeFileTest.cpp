@@ -195,6 +195,29 @@ TEST_F(ShapeOpen, TheNamesOfTheThreeFiles)
     EXPECT_EQ(other.GetMainFileName(), folder.Path("x.dbf.shp"));
     EXPECT_EQ(other.GetTableFileName(), folder.Path("x.dbf.dbf"));
     EXPECT_EQ(other.GetKindCode(), 41);
+    // Names in upper case are found from a lower-case path too.
+    for (const auto& [from, to] : {std::pair{"x.shp", "Y.SHP"}, std::pair{"x.shx", "Y.SHX"}, std::pair{"x.dbf", "Y.DBF"}})
+        fs::copy_file(folder.Path(from), folder.Path(to));
+    CGeoXShapeFile upper;
+    ASSERT_EQ(upper.Open(folder.Path("y.shp").c_str()), 1);
+    EXPECT_EQ(upper.GetMainFileName(), folder.Path("Y.SHP"));
+    EXPECT_EQ(upper.GetTableFileName(), folder.Path("Y.DBF"));
+    EXPECT_EQ(upper.GetFieldCount(), 4);
+}
+
+TEST_F(ShapeOpen, MovingOutsideTheLayerLeavesNoRecord)
+{
+    CGeoXShapeFile layer;
+    ASSERT_EQ(layer.Open(shp.c_str()), 1);
+    layer.Move(-1);
+    EXPECT_EQ(layer.GetCurrentElement(), nullptr);
+    std::string value = "x";
+    layer.GetFieldValue(0, value);
+    EXPECT_EQ(value, "");
+    EXPECT_EQ(layer.GetValuePtr(0), nullptr);
+    double x = 1, y = 1;
+    layer.GetCenter(&x, &y);
+    EXPECT_EQ(x, 0);
 }
 
 TEST_F(ShapeOpen, TheIndexGivesTheRecordCount)
@@ -570,6 +593,70 @@ TEST(ShapeDraw, LegendStylesAreMadeOnlyWhenTheIndexChanges)
     dc->SelectObject(nullptr);
 }
 
+// Record 1 of a table flagged deleted.
+void DeleteRecordOne(const std::string& dbfPath)
+{
+    std::string dbf = ReadBytes(dbfPath);
+    std::int16_t headerLength, recordLength;
+    std::memcpy(&headerLength, dbf.data() + 8, 2);
+    std::memcpy(&recordLength, dbf.data() + 10, 2);
+    dbf[static_cast<std::size_t>(headerLength + recordLength)] = '*';
+    WriteText(dbfPath, dbf);
+}
+
+TEST(ShapeDeleted, ADeletedRecordIsNotDrawnHitOrJoined)
+{
+    Folder folder;
+    const std::string csv = Head + "\"POLYGON ((1 1,1 4,4 4,4 1,1 1))\",a,1,1,2020-01-01\n"
+                                   "\"POLYGON ((11 1,11 4,14 4,14 1,11 1))\",b,1,1,2020-01-01\n";
+    const std::string shp = folder.Shapefile("d", csv, Types);
+    DeleteRecordOne(folder.Path("d.dbf"));
+    CGeoXShapeFile layer;
+    ASSERT_EQ(layer.Open(shp.c_str()), 1);
+    layer.m_DefaultBrush = LOGBRUSH{BS_SOLID, RGB(0, 0, 0), 0};
+    ShapeView v;
+    layer.Draw(&v.view);
+    EXPECT_FALSE(v.White(25, 75));
+    EXPECT_TRUE(v.White(125, 75));
+    EXPECT_EQ(layer.PointInObject(&v.view, 2, 2), 0);
+    EXPECT_EQ(layer.PointInObject(&v.view, 12, 2), -1);
+    auto table = std::make_unique<CDBFFile>();
+    ASSERT_EQ(table->Open(folder.Table("r", "KEY,V\na,1\nb,2\n").c_str()), 1);
+    ASSERT_EQ(layer.AddRelation(0, 0, std::move(table)), 1);
+    std::string value;
+    layer.Move(0);
+    layer.GetFieldValue("V", value);
+    EXPECT_EQ(value, "1");
+    layer.Move(1);
+    layer.GetFieldValue("V", value);
+    EXPECT_EQ(value, "");
+}
+
+TEST(ShapeDraw, APolygonLargerThanTheWorkBuffersIsDrawnWhole)
+{
+    Folder folder;
+    // 310,000 vertices around the view's centre: more than the view port's 300,000-point buffers.
+    std::string ring;
+    const int n = 310000;
+    for (int i = 0; i < n; ++i) {
+        const double a = -2 * M_PI * i / n;
+        char point[64];
+        std::snprintf(point, sizeof point, "%.7f %.7f,", 10 + 4 * std::cos(a), 5 + 4 * std::sin(a));
+        ring += point;
+    }
+    ring += "14 5";
+    const std::string csv = Head + "\"POLYGON ((" + ring + "))\",a,1,1,2020-01-01\n";
+    CGeoXShapeFile layer;
+    ASSERT_EQ(layer.Open(folder.Shapefile("big", csv, Types).c_str()), 1);
+    ASSERT_GT(layer.GetCurrentElement()->GetPointCount(), 300000);
+    layer.m_DefaultBrush = LOGBRUSH{BS_SOLID, RGB(0, 0, 0), 0};
+    ShapeView v;
+    layer.Draw(&v.view);
+    EXPECT_FALSE(v.White(100, 50));
+    EXPECT_FALSE(v.White(100, 15));
+    EXPECT_TRUE(v.White(100, 5));
+}
+
 TEST(ShapeHit, PointInObjectTestsTheGeometry)
 {
     Folder folder;
@@ -579,6 +666,13 @@ TEST(ShapeHit, PointInObjectTestsTheGeometry)
     EXPECT_EQ(polygons.PointInObject(&v.view, 1, 1), 0);
     EXPECT_EQ(polygons.PointInObject(&v.view, 3, 3), -1);  // in a hole
     EXPECT_EQ(polygons.PointInObject(&v.view, 15, 5), -1);
+    // In the hole of a polygon drawn after one that covers it: the one below.
+    const std::string csv2 = Head + "\"POLYGON ((0 0,0 10,10 10,10 0,0 0))\",under,1,1,2020-01-01\n"
+                                    "\"POLYGON ((0 0,0 10,10 10,10 0,0 0),(2 2,4 2,4 4,2 4,2 2))\",over,1,1,2020-01-01\n";
+    CGeoXShapeFile stacked;
+    ASSERT_EQ(stacked.Open(folder.Shapefile("s", csv2, Types).c_str()), 1);
+    EXPECT_EQ(stacked.PointInObject(&v.view, 3, 3), 0);
+    EXPECT_EQ(stacked.PointInObject(&v.view, 1, 1), 1);
     // Two pixels (0.2 world units) off a line: that line; a later one is the last drawn.
     CGeoXShapeFile lines;
     const std::string csv = Head + "\"LINESTRING (0 5,20 5)\",a,1,1,2020-01-01\n\"LINESTRING (10 0,10 10)\",b,1,1,2020-01-01\n";
