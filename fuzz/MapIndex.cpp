@@ -2,35 +2,13 @@
 // one input: two bytes (little-endian) giving the index's length, the index, then the record file.
 // An index that opens must give its extent and a block table that fits the file; the record file
 // is read by offset, searched by field and its header tested by the record filter.
+#include "FuzzInput.h"
 #include "maplib/core/CGeoOrrel.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
-#include <unistd.h>
-
-namespace {
-
-const std::string& Folder()
-{
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/fuzz-map-index-XXXXXX";
-        if (!mkdtemp(pattern))
-            std::abort();
-        return std::string(pattern);
-    }();
-    return folder;
-}
-
-void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -39,9 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t indexSize = data[0] | (std::size_t{data[1]} << 8);
     if (indexSize > size - 2)
         indexSize = size - 2;
-    const std::string index = Folder() + "/map.xmi";
-    WriteFile(index, data + 2, indexSize);
-    WriteFile(Folder() + "/map_001.XDB", data + 2 + indexSize, size - 2 - indexSize);
+    const std::string index = ScratchFolder() + "/map.xmi";
+    WriteScratchFile(index, data + 2, indexSize);
+    WriteScratchFile(ScratchFolder() + "/map_001.XDB", data + 2 + indexSize, size - 2 - indexSize);
 
     CGeoOrrel map;
     const int read = map.Open(index, "");

@@ -5,7 +5,8 @@
 // outside its images.
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/formats/shape/CGeoXShapeFile.h"
-#include "platform/forms/Interaction.h"
+#include "FuzzInput.h"
+#include "SilentInteraction.h"
 
 #include <cmath>
 #include <cstddef>
@@ -19,34 +20,6 @@
 #include <vector>
 
 namespace {
-
-// Message boxes answer OK at once: the reader's refusals and record messages only.
-class SilentInteraction : public forms::Interaction {
-public:
-    int MsgBox(const QString&, int, const QString&) override { return forms::vbOK; }
-    QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
-    forms::FileDialogResult ShowOpen(const forms::FileDialogRequest&) override { return {}; }
-    forms::FileDialogResult ShowSave(const forms::FileDialogRequest&) override { return {}; }
-    std::optional<QColor> ShowColor(const QColor&) override { return std::nullopt; }
-    std::optional<QFont> ShowFont(const QFont&) override { return std::nullopt; }
-};
-
-const std::string& Folder()
-{
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/fuzz-shape-file-XXXXXX";
-        if (!mkdtemp(pattern))
-            std::abort();
-        return std::string(pattern);
-    }();
-    return folder;
-}
-
-void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
 
 std::uint32_t Length(const std::uint8_t* at)
 {
@@ -115,20 +88,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 8 || size > 1 << 20)
         return 0;
-    static const bool silenced = (forms::SetInteraction(std::make_unique<SilentInteraction>()), true);
-    (void)silenced;
+    SilentInteraction::InstallOnce();
     std::size_t rest = size - 8;
     const std::size_t shpSize = std::min<std::size_t>(Length(data), rest);
     rest -= shpSize;
     const std::size_t shxSize = std::min<std::size_t>(Length(data + 4), rest);
     rest -= shxSize;
     const std::uint8_t* shp = data + 8;
-    WriteFile(Folder() + "/x.shp", shp, shpSize);
-    WriteFile(Folder() + "/x.shx", shp + shpSize, shxSize);
-    WriteFile(Folder() + "/x.dbf", shp + shpSize + shxSize, rest);
+    WriteScratchFile(ScratchFolder() + "/x.shp", shp, shpSize);
+    WriteScratchFile(ScratchFolder() + "/x.shx", shp + shpSize, shxSize);
+    WriteScratchFile(ScratchFolder() + "/x.dbf", shp + shpSize + shxSize, rest);
 
     CGeoXShapeFile layer;
-    if (layer.Open((Folder() + "/x.shp").c_str()) == 0) {
+    if (layer.Open((ScratchFolder() + "/x.shp").c_str()) == 0) {
         if (layer.GetCount() != 0)
             std::abort();  // a refused layer keeps what it had: nothing
         return 0;

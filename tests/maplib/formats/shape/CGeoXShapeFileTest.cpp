@@ -393,6 +393,41 @@ TEST(ShapeRecords, PointsAndPolygonsAnswerByTheirKind)
     EXPECT_DOUBLE_EQ(CGeoXShapeFile::Orientation({0, 0}, {1, 0}, {0, 1}), 1.0);
 }
 
+TEST(ShapeRecords, NullAndPointRecordsRefuseOtherPointCounts)
+{
+    Folder folder;
+    const std::string csv = Head + "\"POINT (1 2)\",a,1,1,2020-01-01\n,b,1,1,2020-01-01\n";
+    CGeoXShapeFile layer;
+    ASSERT_EQ(layer.Open(folder.Shapefile("n", csv, Types).c_str()), 1);
+    auto scripted = ScriptedInteraction::Install();
+    ShapeElem* point = layer.GetCurrentElement();
+    const tagXPOINT_DBL two[2] = {{5, 6}, {7, 8}};
+    scripted->AnswerMsgBox();
+    EXPECT_EQ(point->SetPoints(two, 2), 0);
+    EXPECT_EQ(scripted->Messages().back(), QStringLiteral("포인트 수가 일치하지 않습니다. in ShapeElem::SetPoints"));
+    EXPECT_EQ(point->SetPoints(two, 1), 1);
+    EXPECT_DOUBLE_EQ(point->MinX(), 5);
+    tagXPOINT_DBL out[1] = {{9, 9}};
+    EXPECT_EQ(point->GetPoints(out, 0), 1);  // a point ignores the room given
+    EXPECT_DOUBLE_EQ(out[0].y, 6);
+
+    layer.MoveNext();
+    ShapeElem* null = layer.GetCurrentElement();
+    ASSERT_NE(null, nullptr);
+    EXPECT_EQ(null->GetShapeType(), SHPT_NULL);
+    EXPECT_EQ(null->GetPoints(out, 1), 0);
+    EXPECT_DOUBLE_EQ(out[0].x, 0);
+    EXPECT_EQ(null->SetPoints(two, 0), 1);
+    scripted->AnswerMsgBox();
+    EXPECT_EQ(null->SetPoints(two, 1), 0);
+    EXPECT_EQ(scripted->Messages().back(), QStringLiteral("NullShapeRecord에는 포인트를 입력할 수 없습니다. in ShapeElem::SetPoints"));
+    double x = 1, y = 1, angle = 1;
+    null->TextPos(&x, &y, &angle);
+    EXPECT_EQ(x + y + angle, 0);
+    EXPECT_EQ(null->GetWantDistPos(&x, &y, &angle, 1), 0);
+    EXPECT_EQ(null->MaxY(), 0);
+}
+
 // ---- relations
 
 TEST(ShapeRelations, FieldsOfRelatedTablesJoinByKey)
