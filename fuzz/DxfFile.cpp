@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 1 << 16)
         return 0;
     CDxf dxf;
+    CDxf::Identify(data, size);
     if (dxf.LoadBytes(data, size) == 0) {
         if (!dxf.m_entities.empty())
             std::abort();  // a failed load leaves the drawing as it was

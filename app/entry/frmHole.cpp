@@ -75,6 +75,12 @@ frmHole::frmHole() : Form(QStringLiteral("frmHole"))
     cmdSdate.Click = [this] { cmdSdate_Click(); };
     cmdEdate.Click = [this] { cmdEdate_Click(); };
     cmdNext.Click = [this] { cmdNext_Click(); };
+    cmdHole.Click = [this] { cmdHole_Click(); };
+    cmdInput.Click = [this] { cmdInput_Click(); };
+    cmdPic.On(&forms::CommandButton::Click, [this](int Index) { cmdPic_Click(Index); });
+    cmbPic_Delete.On(&forms::CommandButton::Click, [this](int Index) { cmbPic_Delete_Click(Index); });
+    for (int i = 0; i < 2; ++i)
+        SelectAllOnFocus(txtPic(i));
     cmdPrev.Click = [this] { cmdPrev_Click(); };
     txtAngle.Change = [this] { txtAngle_Change(); };
     txtLayerNum.Change = [this] { txtLayerNum_Change(); };

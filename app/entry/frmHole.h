@@ -128,6 +128,9 @@ public:
     forms::Label lblCoreDesc{*this, QStringLiteral("lblCoreDesc"), SSTab1.Page(1)};
     forms::TextBox txtCoreDesc{*this, QStringLiteral("txtCoreDesc"), SSTab1.Page(1)};
 
+    // The photo picker.
+    forms::CommonDialog CommonDialog1{QStringLiteral("CommonDialog1")};
+
     forms::CommandButton cmdNext{*this, QStringLiteral("cmdNext")};
     forms::CommandButton cmdPrev{*this, QStringLiteral("cmdPrev")};
 
@@ -151,6 +154,8 @@ public:
     // Replaces the borehole's GEO_HEADER row in one transaction. A borehole without a position is
     // refused with "좌표를 입력하세요."; a failure is told and logged and leaves the old row. False then.
     bool SaveHoleData();
+    // Moves the map to the extent of the chosen district (nothing when it has none).
+    void MapMove();
 
     // DataPage
     void Setting() override { SettingHole(); }
@@ -215,6 +220,21 @@ private:
     void txtAngle_Change();
     void txtLayerNum_Change();
     void Picture_Load(int Index, const QString& name);
+    // "지도 선택 입력": the map switched into placing this borehole (ControlHole 1 with the full hole
+    // code), after the map moved to its district.
+    void cmdHole_Click();
+    // "좌표 직접 입력": the shown coordinates become the reference position, the borehole's marker goes
+    // there and the map centres on it.
+    void cmdInput_Click();
+    // The steps of "좌표 직접 입력"; false, after "좌표를 입력하세요.", when no position is held. A
+    // failed map call is told but leaves the position held.
+    bool PutHoleOnMap();
+    // Photo Index (0 site, 1 core): picked and copied into the photo folder, or deleted from the page,
+    // the row and the folder. A failure is told and logged.
+    void cmdPic_Click(int Index);
+    void cmbPic_Delete_Click(int Index);
+    // The stored name of photo Index: the full hole code, "_I1" (site) or "_I2" (core), ".jpg".
+    QString PhotoName(int Index) const;
     void OpenCalendar(const QString& box, const forms::CommandButton& button);
 
     // A grid box must hold a number other than 0; otherwise the message, the box emptied and given the

@@ -130,14 +130,10 @@ bool frmHole::SaveHoleData()
     // Degrees that are no numbers are told once and keep the page, rather than being stored as 0.
     if (IsDatum(cbCoordinate.Text()) && (!Check_txtlongitue() || !Check_txtlatitude()))
         return false;
-    // The position first: a borehole that has none is refused before anything is written.
-    bool located = false;
-    if (!HandledErrLog(ErrLog::Form, kSaveTag, [this, &located] { located = TakeShownPosition(); }))
-        located = false;
-    if (!located) {
-        forms::MsgBox(QStringLiteral("좌표를 입력하세요."));
+    // The position first, as "좌표 직접 입력" takes it and puts it on the map: a borehole that has none
+    // is refused before anything is written.
+    if (!PutHoleOnMap())
         return false;
-    }
     QString failure;
     const bool withDesc = FieldExists(QStringLiteral("GEO_HEADER"), QStringLiteral("HOLE_DESC"));
     const bool saved = HandledErrLog(ErrLog::Form, kSaveTag, [this, withDesc] { WriteHole(withDesc); },

@@ -1,6 +1,7 @@
 // The project page: its controls, lists, cascades, layout switch and Next.
 #include "app/entry/frmProject.h"
 
+#include "app/entry/DistrictLookups.h"
 #include "app/entry/EntryPages.h"
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
@@ -336,20 +337,6 @@ void frmProject::cmdNext_Click()
 
 void frmProject::MapMove()
 {
-    HandledErrLog(ErrLog::Form, Tag("MapMove"), [this] {
-        db::Connection& conn = ProjectConnection();
-        const db::Recordset large = conn.Execute(
-            QStringLiteral("select LD_ID FROM geo_district WHERE LD_DISTRICTCODE = ?"), cbLdistrict(0).Text());
-        if (large.RecordCount() < 1)
-            return;
-        const db::Recordset extent = conn.Execute(
-            QStringLiteral("select minx, maxx, miny, maxy from geo_m_district where MD_LARGEDISTRICTID = ? and "
-                           "MD_DISTRICTCODE = ?"),
-            large.Fields(QStringLiteral("LD_ID")).ToString(), cbMdistrict(0).Text());
-        if (extent.RecordCount() < 1)
-            return;
-        forms::Instance<MainInfo>().MapInvoke(
-            11, {extent.Fields(QStringLiteral("MinX")).ToDouble(), extent.Fields(QStringLiteral("MaxX")).ToDouble(),
-                 extent.Fields(QStringLiteral("MinY")).ToDouble(), extent.Fields(QStringLiteral("MaxY")).ToDouble()});
-    });
+    HandledErrLog(ErrLog::Form, Tag("MapMove"),
+                  [this] { MoveMapToDistrict(cbLdistrict(0).Text(), cbMdistrict(0).Text()); });
 }

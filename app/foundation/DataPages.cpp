@@ -68,3 +68,12 @@ void ShowDataPage(const QString& name, const QString& focusControl)
     if (forms::Control* control = focusControl.isEmpty() ? nullptr : form->FindControl(focusControl))
         control->SetFocus();
 }
+
+bool FocusDataPage(const QString& name)
+{
+    auto* page = dynamic_cast<ArrivalFocusPage*>(LoadedDataPage(name));
+    if (!page)
+        return false;
+    page->FocusFirstCell();
+    return true;
+}

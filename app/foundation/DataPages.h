@@ -106,3 +106,17 @@ public:
     virtual forms::SSTab& TestTabs() = 0;
     virtual grid::SpreadGrid& TestGrid(int tab) = 0;
 };
+
+// What a page of the page order does when another page's Next or Previous button has moved to it:
+// it takes the keyboard focus its callers give it (the sample material page its grid; a laboratory
+// test page its first tab, its grid and the first value cell as the active cell; the unconfined
+// compression page its window first).
+class ArrivalFocusPage {
+public:
+    virtual ~ArrivalFocusPage() = default;
+    virtual void FocusFirstCell() = 0;
+};
+
+// Runs FocusFirstCell of the page of that name when it is loaded and offers it; true when it did.
+// A page not built yet (not registered) or not loaded is passed over.
+bool FocusDataPage(const QString& name);

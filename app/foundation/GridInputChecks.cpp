@@ -5,6 +5,8 @@
 #include "platform/forms/Interaction.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <cmath>
+
 using grid::SpreadGrid;
 
 namespace {
@@ -116,4 +118,13 @@ void CompareTwoData(SpreadGrid& grid, long tcrColumn, long rqdColumn, long colum
             SetCellText(grid, column, row, QString());
         }
     });
+}
+
+std::optional<double> CellNumber(const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }

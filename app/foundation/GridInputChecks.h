@@ -7,6 +7,9 @@
 
 #include "platform/grid/SpreadGrid.h"
 
+#include <QString>
+#include <optional>
+
 // When the cell's text is neither empty nor numeric: "숫자를 입력하세요" ("정보"). The cell keeps its text.
 // No handler of its own.
 void CheckCellNumeric(grid::SpreadGrid& grid, long column, long row);
@@ -26,3 +29,8 @@ void CheckPercentValue(grid::SpreadGrid& grid, long column, long row);
 // TCR (column tcrColumn) must not be below RQD (column rqdColumn) in the given row; otherwise the
 // message (title "알림") and the edited cell (column, row) is emptied. Logs its own errors.
 void CompareTwoData(grid::SpreadGrid& grid, long tcrColumn, long rqdColumn, long column, long row);
+
+// The number a cell's text stands for as the pages store it: blanks around it are dropped and the rest
+// must read as a number in the C locale (no digit grouping, no "&H" literal). nullopt otherwise, also
+// for an empty or blank-only text.
+std::optional<double> CellNumber(const QString& text);

@@ -3,11 +3,15 @@
 #include "app/metadata/modControlMeta.h"
 #include "platform/forms/Forms.h"
 
-xml::Element ResolvePath(std::initializer_list<QString> names)
+xml::Element ResolvePath(std::initializer_list<QString> names) { return ResolvePath(std::vector<QString>(names)); }
+
+namespace {
+
+// Walks the steps through gElmPath, as every writer does, and leaves gElmPath empty.
+xml::Element ResolveSteps(const std::vector<clsElmDesc>& steps)
 {
     ClearPathCollection();
-    for (const QString& name : names)
-        gElmPath.push_back(clsElmDesc{name, 0});
+    gElmPath = steps;
     try {
         xml::Element element = GetElementByPath(gElmPath);
         ClearPathCollection();
@@ -16,6 +20,24 @@ xml::Element ResolvePath(std::initializer_list<QString> names)
         ClearPathCollection();
         throw;
     }
+}
+
+}  // namespace
+
+xml::Element ResolvePath(const std::vector<QString>& names)
+{
+    std::vector<clsElmDesc> steps;
+    for (const QString& name : names)
+        steps.push_back(clsElmDesc{name, 0});
+    return ResolveSteps(steps);
+}
+
+xml::Element ResolveRecordPath(const std::vector<QString>& below)
+{
+    std::vector<clsElmDesc> steps{clsElmDesc{QStringLiteral("식별정보"), static_cast<short>(gIDInfoIdx - 1)}};
+    for (const QString& name : below)
+        steps.push_back(clsElmDesc{name, 0});
+    return ResolveSteps(steps);
 }
 
 xml::Element FirstBelow(const xml::Element& element, const QString& name)
@@ -30,6 +52,20 @@ QString FirstTextBelow(const xml::Element& element, const QString& name)
 {
     const xml::Element found = FirstBelow(element, name);
     return found.IsNull() ? QString() : found.Text();
+}
+
+QString CodeOf(const xml::Element& code)
+{
+    if (code.IsNull())
+        return QString();
+    const xml::Attribute first = code.FirstAttribute();
+    return first.IsNull() ? QString() : first.Value();
+}
+
+void RemoveIfEmpty(const xml::Element& element)
+{
+    if (!element.IsNull() && !element.HasChildNodes())
+        RemoveNode(element);
 }
 
 void FillCodeCombos(forms::ControlHost& section)
@@ -59,4 +95,39 @@ void ClearSectionControls(forms::ControlHost& section)
         else if (auto* view = dynamic_cast<forms::ListView*>(control))
             view->ListItems.Clear();
     }
+}
+
+QStringList ListEntries(const forms::ListBox& list)
+{
+    QStringList entries;
+    for (int i = 0; i < list.ListCount(); ++i)
+        entries << list.List(i);
+    return entries;
+}
+
+void ContactListAdd(forms::TextBox& entry, forms::ListBox& list, const std::vector<QString>& containerPath, const QString& name)
+{
+    const QString text = entry.Text().trimmed();
+    if (text.isEmpty())
+        return;
+    list.AddItem(text);
+    AppendElement(ResolvePath(containerPath), name, text);
+    entry.SetText(QString());
+}
+
+void ContactListDelete(forms::TextBox& entry, forms::ListBox& list, const std::vector<QString>& containerPath,
+                       const QString& name, int prune)
+{
+    const int position = list.ListIndex();
+    if (position < 0)
+        return;
+    xml::Element container = ResolvePath(containerPath);
+    RemoveElementsByTag(static_cast<short>(position), container, name, false);
+    list.RemoveItem(position);
+    for (int level = 0; level < prune && !container.IsNull() && !container.HasChildNodes(); ++level) {
+        const xml::Element above = container.ParentNode().AsElement();
+        RemoveNode(container);
+        container = above;
+    }
+    entry.SetText(QString());
 }

@@ -43,15 +43,6 @@ QString SelectedKey(const forms::ComboBox& combo, const CodeList& list)
     return index >= 0 && index < list.Count() ? list.Item(index + 1).KEY : QString();
 }
 
-// The value attribute's text of a code element; empty for a null element or one without attributes.
-QString CodeOf(const xml::Element& element)
-{
-    if (element.IsNull())
-        return QString();
-    const xml::Attribute first = element.FirstAttribute();
-    return first.IsNull() ? QString() : first.Value();
-}
-
 // Selects the position of the code element's value in the list (none when absent).
 void LoadCode(forms::ComboBox& combo, const xml::Element& element, short listNo)
 {
@@ -418,29 +409,13 @@ void UctrlObjectInfo::DTPicker_Change() { SetMetadataDate(DTPicker.Text()); }
 
 void UctrlObjectInfo::ListAdd(forms::TextBox& entry, forms::ListBox& list, const QString& parentName, const QString& name)
 {
-    const QString text = entry.Text().trimmed();
-    if (text.isEmpty())
-        return;
-    list.AddItem(text);
-    AppendElement(ResolvePath({kContact, kContactInfo, parentName}), name, text);
-    entry.SetText(QString());
+    ContactListAdd(entry, list, {kContact, kContactInfo, parentName}, name);
 }
 
+// The container, then 연락정보, go when they are left empty.
 void UctrlObjectInfo::ListDelete(forms::TextBox& entry, forms::ListBox& list, const QString& parentName, const QString& name)
 {
-    const int position = list.ListIndex();
-    if (position < 0)
-        return;
-    const xml::Element info = ResolvePath({kContact, kContactInfo});
-    const xml::Element parent = GetOrCreateElement(info, parentName, 0);
-    RemoveElementsByTag(static_cast<short>(position), parent, name, false);
-    list.RemoveItem(position);
-    if (!parent.HasChildNodes()) {
-        RemoveNode(parent);
-        if (!info.HasChildNodes())
-            RemoveNode(info);
-    }
-    entry.SetText(QString());
+    ContactListDelete(entry, list, {kContact, kContactInfo, parentName}, name, 2);
 }
 
 void UctrlObjectInfo::cmdVoiceAdd_Click() { ListAdd(txtVoice, lbxVoice, kPhone, QStringLiteral("음성")); }
@@ -511,28 +486,12 @@ void UctrlObjectInfo::XMLMetaObjectToDBUpdate()
                                                                   : QString();
     db::Value partyId;
     if (!txtIdvdName.Text().isEmpty() && cmbRoleCode.ListIndex() >= 0) {
-        const std::vector<std::pair<QString, db::Value>> details{
-            {QStringLiteral("rolecode"), SelectedKey(cmbRoleCode, *gCodeLists.ByNumber(kRoleCodes))},
-            {QStringLiteral("city"), txtCity.Text()},
-            {QStringLiteral("adminarea"), txtAdminArea.Text()},
-            {QStringLiteral("postalcode"), txtPostalCode.Text()},
-            {QStringLiteral("countrycode"), SelectedKey(cmbCountryCode, *gCodeLists.ByNumber(kCountryCodes))},
-            {QStringLiteral("linkage"), txtLinkage.Text()},
-            {QStringLiteral("funccode"), SelectedKey(cmbFuncCode, *gCodeLists.ByNumber(kFuncCodes))}};
-        const db::Recordset found = conn.Execute(
-            QStringLiteral("select rpsbpartyid from mtdt_rpsbparty where idvdname = ? and orgname = ? and pstname = ?"),
-            txtIdvdName.Text(), txtOrgName.Text(), txtPstName.Text());
-        if (found.RecordCount() > 0) {
-            partyId = found[0].ToInt64();
-        } else {
-            // The highest id + 1: a count + 1 could meet an id left by a deleted party.
-            partyId = conn.Execute(QStringLiteral("select coalesce(max(rpsbpartyid), 0) + 1 as id from mtdt_rpsbparty"))[0].ToInt64();
-        }
-        std::vector<std::pair<QString, db::Value>> columns{{QStringLiteral("idvdname"), txtIdvdName.Text()},
-                                                           {QStringLiteral("orgname"), txtOrgName.Text()},
-                                                           {QStringLiteral("pstname"), txtPstName.Text()}};
-        columns.insert(columns.end(), details.begin(), details.end());
-        UpsertMetaRow(conn, {QStringLiteral("mtdt_rpsbparty"), {{QStringLiteral("rpsbpartyid"), partyId}}, columns});
+        partyId = static_cast<long long>(WriteMetaParty(
+            conn, {txtIdvdName.Text(), txtOrgName.Text(), txtPstName.Text(),
+                   SelectedKey(cmbRoleCode, *gCodeLists.ByNumber(kRoleCodes)), txtCity.Text(), txtAdminArea.Text(),
+                   txtPostalCode.Text(), SelectedKey(cmbCountryCode, *gCodeLists.ByNumber(kCountryCodes)), txtLinkage.Text(),
+                   SelectedKey(cmbFuncCode, *gCodeLists.ByNumber(kFuncCodes)), ListEntries(lbxVoice), ListEntries(lbxFAX),
+                   ListEntries(lbxEMail), ListEntries(lbxDeliveryPt)}));
     }
     UpsertMetaRow(conn, {QStringLiteral("mtdt_metadata"),
                          {{QStringLiteral("metadataid"), gMetadataID}},
@@ -552,29 +511,5 @@ void UctrlObjectInfo::XMLMetaObjectToDBUpdate()
     UpsertMetaRow(conn, {QStringLiteral("mtdt_hrchylevelname"),
                          {{QStringLiteral("metadataid"), gMetadataID}},
                          {{QStringLiteral("name"), txtHrchyLevelName.Text()}}});
-    if (!partyId.IsNull()) {
-        struct ListTable {
-            const forms::ListBox& list;
-            const char* table;
-            const char* id;
-            const char* column;
-        };
-        for (const ListTable& target : {ListTable{lbxVoice, "mtdt_voice", "voiceid", "voicenum"},
-                                        ListTable{lbxFAX, "mtdt_fax", "faxid", "faxnum"},
-                                        ListTable{lbxEMail, "mtdt_email", "emailid", "email"},
-                                        ListTable{lbxDeliveryPt, "mtdt_deliverypt", "deliveryptid", "deliverypt"}}) {
-            const QString table = QString::fromLatin1(target.table);
-            int number = 0;
-            for (int i = 0; i < target.list.ListCount(); ++i) {
-                if (target.list.List(i).isEmpty())
-                    continue;
-                ++number;
-                UpsertMetaRow(conn, {table,
-                                     {{QStringLiteral("rpsbpartyid"), partyId}, {QString::fromLatin1(target.id), number}},
-                                     {{QString::fromLatin1(target.column), target.list.List(i)}}});
-            }
-            DeleteMetaRowsAbove(conn, table, QStringLiteral("rpsbpartyid"), partyId, QString::fromLatin1(target.id), number);
-        }
-    }
     transaction.Commit();
 }

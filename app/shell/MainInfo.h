@@ -10,6 +10,9 @@
 
 class MainInfo;
 
+// Dispatch numbers of the map control's members that the program calls.
+enum MapDispId : int { kMapControlHole = 8, kMapInitialize = 9, kMapAddHole = 10, kMapOnMove = 11 };
+
 // Receives the map control's events (signals with by-reference arguments) for the main window.
 class MainInfoMapEvents : public QObject {
     Q_OBJECT

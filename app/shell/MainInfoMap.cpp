@@ -18,8 +18,6 @@ namespace {
 
 const QString kPositionFormat = QStringLiteral("###,###,###.###");
 
-enum MapDispId : int { kInitialize = 9, kAddHole = 10, kOnMove = 11 };
-
 }  // namespace
 
 QVariant MainInfo::MapInvoke(int dispId, const QVariantList& args)
@@ -31,7 +29,7 @@ QVariant MainInfo::MapInvoke(int dispId, const QVariantList& args)
 
 void MainInfo::RefreshMap()
 {
-    MapInvoke(kInitialize);
+    MapInvoke(kMapInitialize);
     db::Recordset rs =
         ProjectConnection().Execute(QStringLiteral("select HOLE_CODE,HOLE_LOCATION_TM_X, HOLE_LOCATION_TM_Y FROM GEO_HEADER"));
     for (; !rs.EOF_(); rs.MoveNext()) {
@@ -39,14 +37,14 @@ void MainInfo::RefreshMap()
         const db::Value& y = rs.Fields(QStringLiteral("HOLE_LOCATION_TM_Y"));
         if (x.IsNull() || y.IsNull())
             continue;  // a borehole without a position is left off the map
-        MapInvoke(kAddHole, {x.ToDouble(), y.ToDouble(), rs.Fields(QStringLiteral("HOLE_CODE")).ToString()});
+        MapInvoke(kMapAddHole, {x.ToDouble(), y.ToDouble(), rs.Fields(QStringLiteral("HOLE_CODE")).ToString()});
     }
 }
 
 bool MainInfo::MoveProject(QString* failure)
 {
     return HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> MoveProject "), [this] {
-        MapInvoke(kInitialize);
+        MapInvoke(kMapInitialize);
         db::Recordset rs = ProjectConnection().Execute(
             QStringLiteral("select PROJECT_CODE,HOLE_CODE,HOLE_LOCATION_TM_X, HOLE_LOCATION_TM_Y FROM GEO_HEADER"));
         double minX = 0, maxX = 0, minY = 0, maxY = 0;
@@ -71,7 +69,7 @@ bool MainInfo::MoveProject(QString* failure)
                 maxX = std::max(maxX, x);
                 minY = std::min(minY, y);
                 maxY = std::max(maxY, y);
-                MapInvoke(kAddHole, {x, y, number});
+                MapInvoke(kMapAddHole, {x, y, number});
             }
             holeList_ = holes;
         }
@@ -81,7 +79,7 @@ bool MainInfo::MoveProject(QString* failure)
             mx = 100;
         if (my == 0)
             my = 100;
-        MapInvoke(kOnMove, {minX - mx, maxX + mx, minY - my, maxY + my});
+        MapInvoke(kMapOnMove, {minX - mx, maxX + mx, minY - my, maxY + my});
     }, KeepDescription(failure));
 }
 

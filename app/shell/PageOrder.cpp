@@ -33,19 +33,49 @@ std::optional<db::Recordset> selectionOfCurrentHole()
     return rs;
 }
 
-// Flags indexed by page number 1 to 9; entry 10 is always off.
-std::optional<std::array<bool, 11>> labSelection()
+// A selected page that is built: the page order passes over the pages that are not.
+bool opens(const LabSelection& flags, int k)
+{
+    return k >= 1 && k <= 9 && flags[static_cast<std::size_t>(k)] && IsDataPageRegistered(TestPageName(k));
+}
+
+}  // namespace
+
+std::optional<LabSelection> LabTestSelection()
 {
     const std::optional<db::Recordset> rs = selectionOfCurrentHole();
     if (!rs)
         return std::nullopt;
-    std::array<bool, 11> flags{};
+    LabSelection flags{};
     for (std::size_t k = 0; k < kLabFlags.size(); ++k)
         flags[k + 1] = IsSelectedFlag(rs->Fields(QString::fromLatin1(kLabFlags[k])));
     return flags;
 }
 
-}  // namespace
+void FocusNextTestPage(const std::optional<LabSelection>& selection, int start)
+{
+    if (!selection)
+        return;
+    for (int k = std::max(start, 1); k <= 9; ++k) {
+        if (opens(*selection, k)) {
+            FocusDataPage(TestPageName(k));
+            return;
+        }
+    }
+}
+
+void FocusPrevTestPage(const std::optional<LabSelection>& selection, int start)
+{
+    if (!selection)
+        return;
+    for (int k = start == 999 ? 0 : std::min(start, 9); k >= 1; --k) {
+        if (opens(*selection, k)) {
+            FocusDataPage(TestPageName(k));
+            return;
+        }
+    }
+    FocusDataPage(TestPageName(999));
+}
 
 QString TestPageName(int number)
 {
@@ -79,11 +109,11 @@ void ShowTestForm(std::int16_t number)
 
 void GoNextTestForm(forms::Form& page, std::int16_t start)
 {
-    const auto flags = labSelection();
+    const auto flags = LabTestSelection();
     if (!flags)
         return;
-    for (int k = std::max<int>(start, 1); k <= 10; ++k) {
-        if ((*flags)[static_cast<std::size_t>(k)]) {
+    for (int k = std::max<int>(start, 1); k <= 9; ++k) {
+        if (opens(*flags, k)) {
             page.Hide();
             ShowTestForm(static_cast<std::int16_t>(k));
             return;
@@ -125,12 +155,12 @@ void GoNextTestForm(forms::Form& page, std::int16_t start)
 
 void GoPrevTestForm(forms::Form& page, std::int16_t start)
 {
-    const auto flags = labSelection();
+    const auto flags = LabTestSelection();
     if (!flags)
         return;
     if (start != 999) {
-        for (int k = std::min<int>(start, 10); k >= 1; --k) {
-            if ((*flags)[static_cast<std::size_t>(k)]) {
+        for (int k = std::min<int>(start, 9); k >= 1; --k) {
+            if (opens(*flags, k)) {
                 page.Hide();
                 ShowTestForm(static_cast<std::int16_t>(k));
                 return;

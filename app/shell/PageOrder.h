@@ -9,7 +9,9 @@
 //   9 frmJointShear  998 frmSampleInfo  999 frmMeterial
 
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <optional>
 
 namespace forms { class Form; }
 
@@ -20,13 +22,27 @@ QString TestPageName(int number);
 // with Setting and Show; any other number (or a page not built yet) does nothing.
 void ShowTestForm(std::int16_t number);
 
-// Hides `page` and opens the first selected laboratory test page from `start` on. After the last
+// The laboratory test selection of the current hole (gHoleCode) by page number 1 to 9 (element 0 is
+// unused); nullopt for a hole without a test-selection row. Failures go to the caller.
+using LabSelection = std::array<bool, 10>;
+std::optional<LabSelection> LabTestSelection();
+
+// The focus hand-over after a move: gives the first page from `start` up to 9 (FocusNextTestPage) or
+// down to 1 (FocusPrevTestPage) that `selection` holds and that is built its arrival focus
+// (ArrivalFocusPage); when none, or when `start` is 999 (as GoPrevTestForm takes it), Next focuses
+// nothing and Previous the material page. The selection is
+// the one read before the move, which may have made another hole current.
+void FocusNextTestPage(const std::optional<LabSelection>& selection, int start);
+void FocusPrevTestPage(const std::optional<LabSelection>& selection, int start);
+
+// Hides `page` and opens the first selected laboratory test page from `start` on; pages not built yet
+// are passed over. After the last
 // one the user is asked whether to go on with the next borehole; Yes makes the hole that follows
 // gHoleCode in gHoleNums current and opens the borehole page; at the last borehole the user is told
 // so. A hole without a test-selection row: nothing happens. Failures go to the caller.
 void GoNextTestForm(forms::Form& page, std::int16_t start);
 
-// Hides `page` and opens the last selected laboratory test page from `start` down to 1, or the
+// Hides `page` and opens the last selected (and built) laboratory test page from `start` down to 1, or the
 // material page (999) when there is none or when start is 999. Failures go to the caller.
 void GoPrevTestForm(forms::Form& page, std::int16_t start);
 

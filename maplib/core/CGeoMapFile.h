@@ -38,6 +38,11 @@ public:
     std::int32_t GetKindCode() const { return m_nKind; }
 
 protected:
+    // The legend box of the grid and picture readers: the rectangle outlined with a pen of the given
+    // colour and filled light grey, and text in dark grey 13-pixel italic Arial at (left + 3, top + 1),
+    // the background left transparent; the DC's pen, brush, font and text colour are restored.
+    static void DrawLabelledBox(gdi::HDC dc, const RECT* rect, const char* text, COLORREF pen);
+
     std::int32_t m_nKind = 0;  // set by each reader's constructor
     std::string m_strPath;     // the open file of the readers that keep it
     std::string m_strText2;

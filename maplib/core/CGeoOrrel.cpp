@@ -75,9 +75,9 @@ void DrawRaisedBuilding(CGeoViewPort* vp, gdi::HDC dc, XOBJ_UNION* building, con
                         const CGeoXBound& grown, double raise)
 {
     const auto* record = reinterpret_cast<const std::uint8_t*>(building);
-    const xlayer::Shape shape = xlayer::LoadShape(vp, record, xlayer::CountsAt(XLAYER_BUILDING), true);
+    const layershape::Shape shape = xlayer::LoadShape(vp, record, xlayer::CountsAt(XLAYER_BUILDING), true);
     const tagXBOUND bound = shape.bound;
-    xlayer::DrawRings(vp, dc, shape, view.BoundInBound(&bound) != 0, grown, raise);
+    layershape::DrawRings(vp, dc, shape, view.BoundInBound(&bound) != 0, grown, raise);
 }
 
 }  // namespace
@@ -272,7 +272,7 @@ void CGeoOrrel::DrawBuilding3D(CGeoViewPort* vp)
         floors = std::max<int>(floors, vp->m_TempObjects[static_cast<std::size_t>(k)]->Building.Floors);
     floors = std::max(floors, 1);
     const CGeoXBound view = vp->GetViewXBound();
-    const CGeoXBound grown = xlayer::Grown(view, vp->ClientToXWorld(10));
+    const CGeoXBound grown = layershape::Grown(view, vp->ClientToXWorld(10));
     const double u = 2.0 / vp->GetZoomValue();
     for (int f = 1; f <= floors; ++f) {
         for (int k = 0; k < objects; ++k) {

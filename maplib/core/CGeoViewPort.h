@@ -200,6 +200,15 @@ public:
     double DisplayScaleTOPaperScale(double zoom) const;
     double PaperScaleTODisplayScale(double paper) const;
 
+    // ---- picture export (CGeoViewPortExport.cpp) of a bitmap, typically GetBitmap(); width and
+    // height must be the bitmap's own. GIF and JPEG take bitmaps of 16, 24 and 32 bits a pixel (one of
+    // fewer shows "16 Bit Color 이상 이고 non Compress 이어야 합니다.."); 1 when written, 0 (nothing
+    // written) otherwise. SaveToMemoryGIF writes at most size bytes and returns how many it wrote.
+    int SaveToGIF(const char* fileName, const gdi::Bitmap* bitmap, long width, long height);
+    long SaveToMemoryGIF(std::uint8_t* buffer, std::size_t size, const gdi::Bitmap* bitmap, long width, long height);
+    int SaveToBMP(const char* fileName, const gdi::Bitmap* bitmap, long width, long height);
+    int SaveToJPEG(const char* fileName, const gdi::Bitmap* bitmap, long width, long height, int colour, int quality);
+
     // ---- clipping, poly-polygons, poly-polylines and the work buffers
     // Clips a closed ring to the bound; the result (its point count returned) lies in m_ClipB
     // (m_ClipDblB) until the next clip.

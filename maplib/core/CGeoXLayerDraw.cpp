@@ -5,6 +5,7 @@
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/core/GeometryUtilities.h"
 #include "maplib/core/IntegerConversion.h"
+#include "maplib/core/LayerShapes.h"
 #include "maplib/core/StyledLine.h"
 #include "maplib/core/XBlockRecords.h"
 #include "maplib/core/XLayerShapes.h"
@@ -17,24 +18,21 @@
 #include <limits>
 #include <string_view>
 
-namespace xlayer {
+namespace {
 
 using Byte = std::uint8_t;
 
 const Byte* BytesOf(const XOBJ_UNION* object) { return reinterpret_cast<const Byte*>(object); }
-
-tagXBOUND XBoundAt(const Byte* at)
-{
-    tagXBOUND bound;
-    std::memcpy(&bound, at, sizeof bound);
-    return bound;
-}
 
 std::int32_t Clamp32(std::int64_t value)
 {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
                                                               std::numeric_limits<std::int32_t>::max()));
 }
+
+}  // namespace
+
+namespace layershape {
 
 CGeoXBound Grown(const CGeoXBound& bound, std::int32_t by)
 {
@@ -47,33 +45,6 @@ POINT ToClient(const CGeoViewPort* view, POINT world, double raise)
     if (raise == 0)
         return {view->XWorldToClient_X(world.x), view->XWorldToClient_Y(world.y)};
     return {view->XWorldToClient_X(world.x), cartavel::TruncateToInt32(view->XWorldToClient_Y(world.y) - raise)};
-}
-
-Shape LoadShape(CGeoViewPort* view, const Byte* record, std::size_t countsAt, bool packedAllowed)
-{
-    Shape shape;
-    shape.bound = XBoundAt(record + 8);
-    shape.points = ReadInt32(record + countsAt);
-    shape.parts = ReadInt32(record + countsAt + 4);
-    // The buffers hold every point, the joints of the joined rings and every part.
-    view->ReserveWorkBuffers(static_cast<std::size_t>(shape.points) + 3 * static_cast<std::size_t>(shape.parts) + 2,
-                             static_cast<std::size_t>(shape.parts) + 1);
-    const Byte* parts = record + countsAt + 8;
-    for (int k = 0; k < shape.parts; ++k)
-        view->m_PartCounts[static_cast<std::size_t>(k)] = ReadInt32(parts + 4 * k);
-    const Byte* points = parts + 4 * static_cast<std::size_t>(shape.parts);
-    POINT* out = view->m_ClientPoints.data();
-    const std::uint32_t size = ReadInt32(record);
-    if (packedAllowed && (size & 1) != 0) {
-        for (int i = 0; i < shape.points; ++i) {
-            std::int16_t d[2];
-            std::memcpy(d, points + 4 * static_cast<std::size_t>(i), sizeof d);
-            out[i] = {Clamp32(std::int64_t{shape.bound.minx} + d[0]), Clamp32(std::int64_t{shape.bound.miny} + d[1])};
-        }
-    } else {
-        std::memcpy(out, points, 8 * static_cast<std::size_t>(shape.points));
-    }
-    return shape;
 }
 
 // Objects smaller than three pixels cost one pixel (the bound's extent, in integer world units,
@@ -198,6 +169,46 @@ bool DrawRings(CGeoViewPort* view, gdi::HDC dc, const Shape& shape, bool inside,
     return true;
 }
 
+}  // namespace layershape
+
+namespace xlayer {
+
+using layershape::Shape;
+
+tagXBOUND XBoundAt(const Byte* at)
+{
+    tagXBOUND bound;
+    std::memcpy(&bound, at, sizeof bound);
+    return bound;
+}
+
+Shape LoadShape(CGeoViewPort* view, const Byte* record, std::size_t countsAt, bool packedAllowed)
+{
+    Shape shape;
+    shape.bound = XBoundAt(record + 8);
+    shape.points = ReadInt32(record + countsAt);
+    shape.parts = ReadInt32(record + countsAt + 4);
+    // The buffers hold every point, the joints of the joined rings and every part.
+    view->ReserveWorkBuffers(static_cast<std::size_t>(shape.points) + 3 * static_cast<std::size_t>(shape.parts) + 2,
+                             static_cast<std::size_t>(shape.parts) + 1);
+    const Byte* parts = record + countsAt + 8;
+    for (int k = 0; k < shape.parts; ++k)
+        view->m_PartCounts[static_cast<std::size_t>(k)] = ReadInt32(parts + 4 * k);
+    const Byte* points = parts + 4 * static_cast<std::size_t>(shape.parts);
+    POINT* out = view->m_ClientPoints.data();
+    const std::uint32_t size = ReadInt32(record);
+    if (packedAllowed && (size & 1) != 0) {
+        for (int i = 0; i < shape.points; ++i) {
+            std::int16_t d[2];
+            std::memcpy(d, points + 4 * static_cast<std::size_t>(i), sizeof d);
+            out[i] = {Clamp32(std::int64_t{shape.bound.minx} + d[0]), Clamp32(std::int64_t{shape.bound.miny} + d[1])};
+        }
+    } else {
+        std::memcpy(out, points, 8 * static_cast<std::size_t>(shape.points));
+    }
+    return shape;
+}
+
 void UnpackPoints(const XOBJ_UNION* object, int kind, std::vector<POINT>& points, std::vector<int>* parts)
 {
     const Byte* record = BytesOf(object);
@@ -230,6 +241,7 @@ void UnpackPoints(const XOBJ_UNION* object, int kind, std::vector<POINT>& points
 
 namespace {
 
+using namespace layershape;
 using namespace xlayer;
 
 int Escapement(std::int32_t angle) { return 900 < angle && angle < 2700 ? angle + 1800 : angle; }

@@ -5,6 +5,7 @@
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/core/GeometryUtilities.h"
 #include "maplib/core/IntegerConversion.h"
+#include "maplib/core/LayerShapes.h"
 #include "maplib/core/XBlockRecords.h"
 #include "maplib/core/XLayerShapes.h"
 
@@ -14,6 +15,7 @@
 #include <limits>
 #include <string_view>
 
+using namespace layershape;
 using namespace xlayer;
 
 namespace {

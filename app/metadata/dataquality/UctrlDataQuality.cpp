@@ -1,6 +1,8 @@
 #include "app/metadata/dataquality/UctrlDataQuality.h"
 
+#include "app/foundation/modGlobal.h"
 #include "app/metadata/MetaSectionPaths.h"
+#include "app/metadata/MetaTableWriters.h"
 #include "app/metadata/UctrlMetaSection.h"
 #include "app/metadata/modControlMeta.h"
 
@@ -25,15 +27,6 @@ const QString kValue = QStringLiteral("자료품질값");
 // What an emptied field removes above its element, innermost first.
 enum Prune { kNoPrune, kPruneAddress, kPruneOnline, kPrunePhone, kPruneSpec };
 
-struct FlagScope {
-    explicit FlagScope(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = old_; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-    bool& flag_;
-    bool old_;
-};
-
 std::vector<QString> ResultPath(std::initializer_list<QString> below)
 {
     std::vector<QString> path{kQuality, kReport, kResult};
@@ -49,12 +42,6 @@ xml::Element Walk(const std::vector<QString>& steps)
     const xml::Element element = GetElementByPath(gElmPath);
     ClearPathCollection();
     return element;
-}
-
-void RemoveIfEmpty(const xml::Element& element)
-{
-    if (!element.IsNull() && !element.HasChildNodes())
-        RemoveNode(element);
 }
 
 // Prune A, O or T: the container (주소, 온라인자원 or 전화) of the party when it holds nothing, then
@@ -94,6 +81,18 @@ void LoadCode(forms::ComboBox& combo, const xml::Element& code, short listNo)
         return;
     const xml::Attribute first = code.FirstAttribute();
     combo.SetListIndex(GetCodeIndex(listNo, first.IsNull() ? QString() : first.Value()));
+}
+
+// Deletes the conformance result of the quality row with its reference dates and its party link.
+void DeleteConformance(db::Connection& conn, long long dqId)
+{
+    conn.Execute(QStringLiteral("delete from mtdt_cr_ctt_date where cfmresultid in "
+                                "(select cfmresultid from mtdt_cfmresult where dqid = ?)"),
+                 dqId);
+    conn.Execute(QStringLiteral("delete from mtdt_cr_ctt_rpsbpt where cfmresultid in "
+                                "(select cfmresultid from mtdt_cfmresult where dqid = ?)"),
+                 dqId);
+    conn.Execute(QStringLiteral("delete from mtdt_cfmresult where dqid = ?"), dqId);
 }
 
 void LoadList(forms::ListBox& list, const xml::Element& parent, const QString& name)
@@ -247,7 +246,7 @@ void UctrlDataQuality::Uctrl_SStab(int reportTab, int innerTab)
 
 void UctrlDataQuality::ClearControls()
 {
-    const FlagScope quiet(quiet_);
+    const QuietScope quiet(quiet_);
     ClearSectionControls(*this);
 }
 
@@ -261,7 +260,7 @@ void UctrlDataQuality::XMLDataQualityToMetaUI()
     const xml::Element quality = FirstBelow(root, kQuality);
     if (quality.IsNull())
         return;
-    const FlagScope quiet(quiet_);
+    const QuietScope quiet(quiet_);
     DQToMetaUI(quality);
 }
 
@@ -337,6 +336,90 @@ void UctrlDataQuality::SpecRTToMetaUI(const xml::Element& party)
     }
 }
 
+// --- Table record ---
+
+void UctrlDataQuality::XMLMetaDQDBUpdate()
+{
+    db::Connection& conn = MetaTablesConnection();
+    db::Transaction transaction(conn);
+    const db::Recordset quality = conn.Execute(QStringLiteral("select dqid from mtdt_dq where metadataid = ?"), gMetadataID);
+    const long long dqId = quality.RecordCount() > 0 ? quality[0].ToInt64()
+                                                      : NextMetaId(conn, QStringLiteral("mtdt_dq"), QStringLiteral("dqid"));
+    UpsertMetaRow(conn, {QStringLiteral("mtdt_dq"),
+                         {{QStringLiteral("dqid"), dqId}},
+                         {{QStringLiteral("metadataid"), gMetadataID},
+                          {QStringLiteral("scopecode"), SelectedKey(cmbScope, kScopeCodes)},
+                          {QStringLiteral("funcode"), txtLineage.Text()}}});
+    if (SSTabReport.Tab() == 0)
+        ConformanceToDB(conn, dqId);
+    else if (SSTabReport.Tab() == 1)
+        QuantitativeToDB(conn, dqId);
+    transaction.Commit();
+}
+
+void UctrlDataQuality::ConformanceToDB(db::Connection& conn, long long dqId)
+{
+    conn.Execute(QStringLiteral("delete from mtdt_qttresult where dqid = ?"), dqId);
+    if (cmbPass.ListIndex() < 0) {
+        // Without a pass flag there is no conformance result.
+        DeleteConformance(conn, dqId);
+        return;
+    }
+    const db::Recordset found = conn.Execute(QStringLiteral("select cfmresultid from mtdt_cfmresult where dqid = ?"), dqId);
+    const long long resultId = found.RecordCount() > 0
+                                   ? found[0].ToInt64()
+                                   : NextMetaId(conn, QStringLiteral("mtdt_cfmresult"), QStringLiteral("cfmresultid"));
+    UpsertMetaRow(conn, {QStringLiteral("mtdt_cfmresult"),
+                         {{QStringLiteral("cfmresultid"), resultId}},
+                         {{QStringLiteral("dqid"), dqId},
+                          {QStringLiteral("title"), txtSpec_Title.Text()},
+                          {QStringLiteral("epnt"), txtEpnt.Text()},
+                          {QStringLiteral("pass"), QString::number(cmbPass.ListIndex())}}});
+
+    // A reference date is numbered by its place among the written dates of its result.
+    int dates = 0;
+    for (int n = 1; n <= lstvwSpec_CTTDate.ListItems.Count(); ++n) {
+        const forms::ListItem row = lstvwSpec_CTTDate.ListItems(n);
+        const QString key = GetCodeKeyByValue(*gCodeLists.ByNumber(kDateTypeCodes), row.SubItems(1));
+        if (row.Text().isEmpty() || key.isEmpty())
+            continue;
+        ++dates;
+        UpsertMetaRow(conn, {QStringLiteral("mtdt_cr_ctt_date"),
+                             {{QStringLiteral("cfmresultid"), resultId}, {QStringLiteral("cr_ctt_dt_id"), dates}},
+                             {{QStringLiteral("dt"), row.Text()}, {QStringLiteral("datetypecode"), key}}});
+    }
+    DeleteMetaRowsAbove(conn, QStringLiteral("mtdt_cr_ctt_date"), QStringLiteral("cfmresultid"), resultId,
+                        QStringLiteral("cr_ctt_dt_id"), dates);
+
+    if (cmbSpecRT_RoleCode.ListIndex() < 0 || txtSpecRT_IdvdName.Text().isEmpty())
+        return;
+    const std::int64_t partyId = WriteMetaParty(
+        conn, {txtSpecRT_IdvdName.Text(), txtSpecRT_OrgName.Text(), txtSpecRT_PstName.Text(),
+               SelectedKey(cmbSpecRT_RoleCode, kRoleCodes), txtSpecRT_City.Text(), txtSpecRT_AdminArea.Text(),
+               txtSpecRT_PostalCode.Text(), SelectedKey(cmbSpecRT_CountryCode, kCountryCodes), txtSpecRT_Linkage.Text(),
+               SelectedKey(cmbSpecRT_FuncCode, kFuncCodes), ListEntries(lbxSpecRT_Voice), ListEntries(lbxSpecRT_FAX),
+               ListEntries(lbxSpecRT_EMail), ListEntries(lbxSpecRT_DeliveryPt)});
+    UpsertMetaRow(conn, {QStringLiteral("mtdt_cr_ctt_rpsbpt"),
+                         {{QStringLiteral("cfmresultid"), resultId}},
+                         {{QStringLiteral("rpsbptid"), static_cast<long long>(partyId)}}});
+}
+
+void UctrlDataQuality::QuantitativeToDB(db::Connection& conn, long long dqId)
+{
+    DeleteConformance(conn, dqId);
+    int values = 0;
+    for (const QString& value : ListEntries(lbxQTTResult)) {
+        if (value.isEmpty())
+            continue;
+        ++values;
+        UpsertMetaRow(conn, {QStringLiteral("mtdt_qttresult"),
+                             {{QStringLiteral("dqid"), dqId}, {QStringLiteral("qttresultid"), values}},
+                             {{QStringLiteral("record"), value}}});
+    }
+    DeleteMetaRowsAbove(conn, QStringLiteral("mtdt_qttresult"), QStringLiteral("dqid"), dqId, QStringLiteral("qttresultid"),
+                        values);
+}
+
 // --- Wizard ---
 
 void UctrlDataQuality::Wizard()
@@ -387,7 +470,7 @@ void UctrlDataQuality::SSTabReport_Click()
 // The removed kind's controls are emptied without writing: nothing of it comes back.
 void UctrlDataQuality::ClearConformanceControls()
 {
-    const FlagScope quiet(quiet_);
+    const QuietScope quiet(quiet_);
     for (forms::TextBox* box : {&txtSpec_Title, &txtEpnt, &txtSpecRT_IdvdName, &txtSpecRT_OrgName, &txtSpecRT_PstName,
                                 &txtSpecRT_Voice, &txtSpecRT_FAX, &txtSpecRT_PostalCode, &txtSpecRT_AdminArea,
                                 &txtSpecRT_City, &txtSpecRT_EMail, &txtSpecRT_DeliveryPt, &txtSpecRT_Linkage})
@@ -402,7 +485,7 @@ void UctrlDataQuality::ClearConformanceControls()
 
 void UctrlDataQuality::ClearQuantitativeControls()
 {
-    const FlagScope quiet(quiet_);
+    const QuietScope quiet(quiet_);
     txtQTTResult.SetText(QString());
     lbxQTTResult.Clear();
 }
@@ -485,21 +568,8 @@ void UctrlDataQuality::WireList(forms::TextBox& entry, forms::ListBox& list, for
                                 const QString& name, int prune)
 {
     const std::vector<QString> steps(parentPath);
-    add.Click = [&entry, &list, steps, name] {
-        const QString text = entry.Text().trimmed();
-        if (text.isEmpty())
-            return;
-        list.AddItem(text);
-        AppendElement(Walk(steps), name, text);
-        entry.SetText(QString());
-    };
-    remove.Click = [&entry, &list, steps, name, prune] {
-        const int position = list.ListIndex();
-        if (position < 0)
-            return;
-        RemoveElementsByTag(static_cast<short>(position), Walk(steps), name, false);
-        list.RemoveItem(position);
-        RunPrune(prune);
-        entry.SetText(QString());
-    };
+    add.Click = [&entry, &list, steps, name] { ContactListAdd(entry, list, steps, name); };
+    // A party list's container (주소 or 전화), then 연락정보, go when they are left empty.
+    const int levels = prune == kNoPrune ? 0 : 2;
+    remove.Click = [&entry, &list, steps, name, levels] { ContactListDelete(entry, list, steps, name, levels); };
 }

@@ -5,6 +5,9 @@
 #include <QString>
 #include <initializer_list>
 
+namespace db {
+class Connection;
+}
 namespace xml {
 class Element;
 }
@@ -107,6 +110,12 @@ public:
     Q_INVOKABLE void Uctrl_SStab(int reportTab, int innerTab);
     Q_INVOKABLE void Wizard();
     Q_INVOKABLE void ClearControls();
+    // Writes what the controls show into the metadata tables under gMetadataID, in one transaction on
+    // gOraConn: the quality row, then the kind of result of the selected report tab (the other kind's
+    // rows are deleted): the conformance result with its reference dates, its party, the link to it and
+    // the party's contact lists, or the quantitative values. Nothing calls it. No connection, no
+    // metadata id or a failed statement: an error, and nothing is written.
+    Q_INVOKABLE void XMLMetaDQDBUpdate();
     Q_INVOKABLE void XMLDataQualityToMetaUI();
     Q_INVOKABLE void InitMetaUIControls();
     Q_INVOKABLE void UserControl_Init();
@@ -125,6 +134,8 @@ private:
     void DQToMetaUI(const xml::Element& quality);
     void ReportToMetaUI(const xml::Element& report);
     void SpecRTToMetaUI(const xml::Element& party);
+    void ConformanceToDB(db::Connection& conn, long long dqId);
+    void QuantitativeToDB(db::Connection& conn, long long dqId);
     void ClearConformanceControls();
     void ClearQuantitativeControls();
     void WireTextField(forms::TextBox& box, std::initializer_list<QString> path, int prune);

@@ -1,4 +1,5 @@
 #include "maplib/codecs/dib/CDibitmap.h"
+#include "maplib/io/WholeFile.h"
 
 #include "maplib/io/ByteView.h"
 
@@ -377,29 +378,7 @@ namespace {
 
 // Writes bytes to a new file under a temporary name and renames it over path; false (nothing left
 // behind) when any step fails.
-bool WriteWhole(const char* path, const std::vector<std::uint8_t>& bytes)
-{
-    const std::string temporary = std::string(path) + ".part";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return false;
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        file.close();
-        if (!file) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
-}
+bool WriteWhole(const char* path, const std::vector<std::uint8_t>& bytes) { return WriteWholeFile(path, bytes); }
 
 }  // namespace
 

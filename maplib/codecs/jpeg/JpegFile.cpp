@@ -1,8 +1,11 @@
 #include "maplib/codecs/jpeg/JpegFile.h"
 
+#include "platform/forms/Interaction.h"
+
 #include <cstdio>
 #include <csetjmp>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -128,6 +131,39 @@ bool Decode(const std::uint8_t* data, std::size_t size, int colours, PictureBloc
     return true;
 }
 
+// Compresses the rows (3 bytes a pixel in colour, 1 in grey) to out. Only plain locals live here, so
+// the jump from the error exit skips no destructor.
+bool Compress(std::FILE* out, const std::uint8_t* rows, unsigned width, unsigned height, bool colour, int quality)
+{
+    jpeg_compress_struct info;
+    ErrorManager error;
+    error.message[0] = '\0';
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = JpegErrorExit;
+    error.manager.output_message = Quiet;
+    if (setjmp(error.recovery)) {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, out);
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = colour ? 3 : 1;
+    info.in_color_space = colour ? JCS_RGB : JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    const std::size_t stride = std::size_t{width} * (colour ? 3 : 1);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(rows + stride * info.next_scanline);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
 } // namespace
 
 PictureBlock JpegFile::JpegToDIB(std::span<const std::uint8_t> data, int colours, std::string* error)
@@ -161,4 +197,55 @@ PictureBlock JpegFile::JpegFileToDIB(const std::string& path, int colours, std::
         return {};
     }
     return JpegToDIB(bytes, colours, error);
+}
+
+int JpegFile::RGBToJpegFile(const std::string& fileName, const std::uint8_t* data, unsigned width, unsigned height,
+                            int colour, int quality)
+{
+    if (!data || width == 0 || height == 0)
+        return 0;
+    std::vector<std::uint8_t> grey;
+    if (!colour) {
+        try {
+            grey.resize(std::size_t{width} * height);
+        } catch (const std::bad_alloc&) {
+            forms::MsgBox(QStringLiteral("Memory error"), forms::vbOKOnly);
+            return 0;
+        }
+        for (std::size_t i = 0; i < grey.size(); ++i) {
+            const std::uint8_t* p = data + 3 * i;
+            grey[i] = static_cast<std::uint8_t>(0.587 * p[1] + 0.299 * p[0] + 0.114 * p[2]);
+        }
+    }
+    return RowsToJpegFile(fileName, colour ? data : grey.data(), width, height, colour, quality);
+}
+
+int JpegFile::RowsToJpegFile(const std::string& fileName, const std::uint8_t* rows, unsigned width, unsigned height,
+                             int colour, int quality)
+{
+    namespace fs = std::filesystem;
+    if (!rows || width == 0 || height == 0)
+        return 0;
+    if (fileName.empty())
+        return Compress(stdout, rows, width, height, colour != 0, quality) ? 1 : 0;
+
+    const std::string temporary = fileName + ".part";
+    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    if (!out) {
+        forms::MsgBox(QStringLiteral("JpegFile :\nCan't open %1\n").arg(QString::fromStdString(fileName)), forms::vbOKOnly);
+        return 0;
+    }
+    const bool written = Compress(out, rows, width, height, colour != 0, quality);
+    const bool closed = std::fclose(out) == 0;
+    std::error_code error;
+    if (!written || !closed) {
+        fs::remove(temporary, error);
+        return 0;
+    }
+    fs::rename(temporary, fileName, error);
+    if (error) {
+        fs::remove(temporary, error);
+        return 0;
+    }
+    return 1;
 }

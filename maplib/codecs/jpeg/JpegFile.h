@@ -19,4 +19,18 @@ public:
     static PictureBlock JpegToDIB(std::span<const std::uint8_t> data, int colours = 0, std::string* error = nullptr);
     // Reads the whole file, then decodes it as JpegToDIB does.
     static PictureBlock JpegFileToDIB(const std::string& path, int colours = 0, std::string* error = nullptr);
+
+    // Writes width × height pixels of 3 bytes (red, green, blue; top row first, rows packed) as a
+    // JPEG file of the given quality, in colour or, with colour 0, in grey (0.299 red + 0.587 green +
+    // 0.114 blue, truncated). An empty fileName writes to the standard output; a file is written
+    // under a temporary name and renamed over fileName. 1 when written; 0 for a null picture or a
+    // side of 0, after "Memory error" when the grey buffer cannot be had, after
+    // "JpegFile :\nCan't open %s\n" when the file cannot be opened, and, silently, when the library
+    // fails (nothing is left behind).
+    static int RGBToJpegFile(const std::string& fileName, const std::uint8_t* data, unsigned width, unsigned height,
+                             int colour, int quality);
+    // The same for rows already in the file's form: 3 bytes red, green, blue a pixel in colour, one
+    // grey byte with colour 0.
+    static int RowsToJpegFile(const std::string& fileName, const std::uint8_t* rows, unsigned width, unsigned height,
+                              int colour, int quality);
 };

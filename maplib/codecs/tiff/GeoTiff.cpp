@@ -73,7 +73,7 @@ std::uint8_t Sixteen(const std::uint8_t* p)
     return static_cast<std::uint8_t>(std::min(v >> 3, 255));
 }
 
-PictureBlock Convert(TIFF* tif, double* minX, double* minY, double* maxX, double* maxY)
+PictureBlock Convert(TIFF* tif, double* minX, double* minY, double* maxX, double* maxY, bool* georeferenced)
 {
     std::uint32_t width = 0, height = 0;
     std::uint16_t bits = 1, samples = 1, photometric = 0, planar = PLANARCONFIG_CONTIG;
@@ -107,9 +107,10 @@ PictureBlock Convert(TIFF* tif, double* minX, double* minY, double* maxX, double
 
     // Corners: the raster's top-left and bottom-right through the georeferencing, if any.
     double x0 = 0, y0 = 0, x1 = width, y1 = height;
+    bool found = false;
     if (std::unique_ptr<GTIF, GtifCloser> gtif{GTIFNew(tif)}) {
-        GTIFImageToPCS(gtif.get(), &x0, &y0);
-        GTIFImageToPCS(gtif.get(), &x1, &y1);
+        found = GTIFImageToPCS(gtif.get(), &x0, &y0) != 0;
+        found = GTIFImageToPCS(gtif.get(), &x1, &y1) != 0 && found;
     }
 
     const std::size_t colours = depth <= 8 ? (std::size_t{1} << depth) : 0;
@@ -203,12 +204,14 @@ PictureBlock Convert(TIFF* tif, double* minX, double* minY, double* maxX, double
         *maxX = x1;
     if (minY)
         *minY = y1;
+    if (georeferenced)
+        *georeferenced = found;
     return block;
 }
 
 }  // namespace
 
-PictureBlock GeoTiffToDIB(const char* path, double* minX, double* minY, double* maxX, double* maxY)
+PictureBlock GeoTiffToDIB(const char* path, double* minX, double* minY, double* maxX, double* maxY, bool* georeferenced)
 {
     if (!path)
         return {};
@@ -216,10 +219,11 @@ PictureBlock GeoTiffToDIB(const char* path, double* minX, double* minY, double* 
     std::unique_ptr<TIFF, TiffCloser> tif{XTIFFOpen(path, "r")};
     if (!tif)
         return {};
-    return Convert(tif.get(), minX, minY, maxX, maxY);
+    return Convert(tif.get(), minX, minY, maxX, maxY, georeferenced);
 }
 
-PictureBlock GeoTiffToDIB(std::span<const std::uint8_t> data, double* minX, double* minY, double* maxX, double* maxY)
+PictureBlock GeoTiffToDIB(std::span<const std::uint8_t> data, double* minX, double* minY, double* maxX, double* maxY,
+                          bool* georeferenced)
 {
     const Silence silence;
     MemoryImage image{data};
@@ -227,5 +231,5 @@ PictureBlock GeoTiffToDIB(std::span<const std::uint8_t> data, double* minX, doub
                                                           MemoryClose, MemorySize, MemoryMap, MemoryUnmap)};
     if (!tif)
         return {};
-    return Convert(tif.get(), minX, minY, maxX, maxY);
+    return Convert(tif.get(), minX, minY, maxX, maxY, georeferenced);
 }

@@ -11,6 +11,9 @@
 
 #include <span>
 
-PictureBlock GeoTiffToDIB(const char* path, double* minX, double* minY, double* maxX, double* maxY);
+// georeferenced, when given, tells whether the corners came from the georeferencing.
+PictureBlock GeoTiffToDIB(const char* path, double* minX, double* minY, double* maxX, double* maxY,
+                          bool* georeferenced = nullptr);
 // The same over a file image in memory (libtiff client I/O).
-PictureBlock GeoTiffToDIB(std::span<const std::uint8_t> data, double* minX, double* minY, double* maxX, double* maxY);
+PictureBlock GeoTiffToDIB(std::span<const std::uint8_t> data, double* minX, double* minY, double* maxX, double* maxY,
+                          bool* georeferenced = nullptr);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -49,9 +50,6 @@ void CDxf::GetTypeSymbolText(int, std::string& text)
     text.clear();
 }
 
-void CDxf::DrawTypeSymbol(gdi::HDC, const RECT*, int)
-{
-}
 
 void CDxf::AllocTable()
 {
@@ -340,6 +338,42 @@ int CDxf::Find_Block(dxf::GroupReader& file)
         default: break;
         }
     }
+}
+
+io::FileIdentity CDxf::Identify(const std::uint8_t* data, std::size_t size)
+{
+    if (!data || size == 0)
+        return io::FileIdentity::No;
+    // Only the first 4 KB are looked at.
+    const std::string_view head(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 4096));
+    if (head.find('\0') != std::string_view::npos)
+        return io::FileIdentity::No;
+    std::size_t position = 0;
+    const auto nextLine = [&](std::string_view& line) {
+        const std::size_t end = head.find('\n', position);
+        if (end == std::string_view::npos && head.size() < size)
+            return false;  // the line goes on past what is looked at
+        line = head.substr(position, (end == std::string_view::npos ? head.size() : end) - position);
+        position = end == std::string_view::npos ? head.size() + 1 : end + 1;
+        const auto first = line.find_first_not_of(" \t\r");
+        line = first == std::string_view::npos ? std::string_view()
+                                               : line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+        return true;
+    };
+    for (int group = 0; group < 64; ++group) {
+        std::string_view code, value;
+        if (position > head.size() || !nextLine(code))
+            return io::FileIdentity::Unsure;
+        const bool number = !code.empty() && code.find_first_not_of("-0123456789") == std::string_view::npos;
+        if (!number)
+            return group == 0 ? io::FileIdentity::No : io::FileIdentity::Unsure;
+        if (position > head.size() || !nextLine(value))
+            return io::FileIdentity::Unsure;
+        if (code == "999")
+            continue;
+        return code == "0" && value == "SECTION" ? io::FileIdentity::Yes : io::FileIdentity::Unsure;
+    }
+    return io::FileIdentity::Unsure;
 }
 
 int CDxf::Load(const char* path)

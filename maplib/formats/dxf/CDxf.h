@@ -5,11 +5,18 @@
 #include "maplib/core/CGeoMapFile.h"
 #include "maplib/formats/dxf/DxfGroupReader.h"
 #include "maplib/formats/dxf/DxfRecords.h"
+#include "maplib/io/FileIdentity.h"
 
+#include <array>
 #include <memory>
 #include <utility>
 #include <string>
 #include <vector>
+
+class CGeoViewPort;
+
+// The 256 colours of the colour numbers.
+const std::array<COLORREF, 256>& DxfPalette();
 
 class CDxf : public CGeoMapFile {
 public:
@@ -25,10 +32,31 @@ public:
     int GetWidth() const { return m_nWidth; }
     int GetHeight() const { return m_nHeight; }
 
+    // A DXF text file: Yes when its first group (after 999 comments) is 0 SECTION; No when it holds a
+    // NUL byte or its first line is no group code; Unsure otherwise (Load still decides).
+    static io::FileIdentity Identify(const std::uint8_t* data, std::size_t size);
+    // A binary drawing file has no signature: No when it is shorter than its header or a table count
+    // lies outside 0-2000 (ReadByte fails), Unsure otherwise.
+    static io::FileIdentity IdentifyBinary(const std::uint8_t* data, std::size_t size);
+
     // Reads a DXF file; 1 when its ENTITIES section was read, 0 otherwise (the drawing is then as it was).
     int Load(const char* path);
     // The same over a file image in memory.
     int LoadBytes(const std::uint8_t* data, std::size_t size);
+
+    // Draws every record on the view port's drawing DC; the DC gets its pen, brush and font back.
+    void Draw(CGeoViewPort* view);
+    // The colour of a colour number: its palette entry, or for numbers outside 0-255 (256 = by layer)
+    // the colour of the record's layer.
+    COLORREF ColourOf(std::int32_t colour, std::uint16_t layer) const;
+
+    // The binary drawing file (".dxb"). Write adds ".dxb" to a path without that extension and writes
+    // under a temporary name: 1 when written. Read and ReadByte: 1 when the whole image was read; a
+    // short image, an unknown record kind, a table count above 2000 or a text longer than the data
+    // gives 0 and leaves the drawing as it was.
+    int Write(const std::string& path);
+    int Read(const char* path);
+    int ReadByte(const std::uint8_t* data, std::size_t length);
 
     void AllocTable();
     void DeleteTable();

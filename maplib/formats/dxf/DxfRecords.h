@@ -98,6 +98,11 @@ struct DXF_ARC : DXF_DRAWN {
     double startX = 0, startY = 0, endX = 0, endY = 0;
 };
 
+// A region of a binary drawing file: its saved handles mean nothing, so it holds nothing to draw.
+struct DXF_REGION : DXF_DRAWN {
+    DXF_REGION() : DXF_DRAWN(DXF_KIND_REGION) {}
+};
+
 struct DXF_TEXT : DXF_ENTITY {
     DXF_TEXT() : DXF_ENTITY(DXF_KIND_TEXT) {}
     std::uint32_t align = 0;

@@ -4,7 +4,7 @@
 
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/core/GeometryUtilities.h"
-#include "maplib/core/XLayerShapes.h"
+#include "maplib/core/LayerShapes.h"
 
 #include <cstdlib>
 
@@ -304,11 +304,11 @@ void CGeoXShapeFile::DrawPolygon(CGeoViewPort* view, const ShapeElem& elem, Pass
     }
     for (std::int32_t part = 0; part < parts; ++part)
         view->m_PartCounts[static_cast<std::size_t>(part)] = elem.GetPartSize(part);
-    xlayer::Shape shape;
+    layershape::Shape shape;
     shape.points = points;
     shape.parts = parts;
-    const CGeoXBound grown = xlayer::Grown(view->GetViewXBound(), view->ClientToXWorld(10));
-    xlayer::DrawRings(view, dc, shape, view->GetViewBound().BoundInBound(&box) != 0, grown);
+    const CGeoXBound grown = layershape::Grown(view->GetViewXBound(), view->ClientToXWorld(10));
+    layershape::DrawRings(view, dc, shape, view->GetViewBound().BoundInBound(&box) != 0, grown);
 }
 
 void CGeoXShapeFile::DrawElem(CGeoViewPort* view)

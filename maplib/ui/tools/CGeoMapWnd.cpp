@@ -252,11 +252,7 @@ void CGeoMapWnd::keyPressEvent(QKeyEvent* event)
 {
     bool consumed = false;
     Guarded([&] {
-        MSG msg{this, WM_KEYDOWN, event->key() == Qt::Key_Escape ? VK_ESCAPE : event->nativeVirtualKey(), 0};
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-            msg.wParam = VK_RETURN;
-        else if (event->key() == Qt::Key_Tab)
-            msg.wParam = VK_TAB;
+        const MSG msg = KeyMessage(this, WM_KEYDOWN, event);
         consumed = m_pTool->PreTranslateMessage(&msg) != 0;
     });
     if (!consumed)
@@ -266,7 +262,7 @@ void CGeoMapWnd::keyPressEvent(QKeyEvent* event)
 void CGeoMapWnd::keyReleaseEvent(QKeyEvent* event)
 {
     Guarded([&] {
-        const MSG msg{this, WM_KEYUP, static_cast<std::intptr_t>(event->nativeVirtualKey()), 0};
+        const MSG msg = KeyMessage(this, WM_KEYUP, event);
         m_pTool->PreTranslateMessage(&msg);
     });
     QWidget::keyReleaseEvent(event);

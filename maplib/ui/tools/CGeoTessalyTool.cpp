@@ -2,6 +2,11 @@
 
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/core/GeometryUtilities.h"
+#include "maplib/ui/memos/AnnoEditors.h"
+#include "maplib/ui/memos/CAnnoManagerDlg.h"
+#include "maplib/ui/memos/CDrawAnnoObj.h"
+#include "maplib/ui/memos/MemoIcons.h"
+#include "maplib/ui/pickers/CBitmapPicker.h"
 #include "maplib/ui/tools/ToolHost.h"
 #include "platform/gdi/CodePage.h"
 
@@ -13,9 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-
-// A memo of the map (kept by the memo manager; the tool only holds the list).
-class CDrawAnnoObj {};
 
 namespace {
 
@@ -138,11 +140,19 @@ CGeoTessalyTool::CGeoTessalyTool(CGeoViewPort* viewPort)
 {
     m_Font = gdi::CreateFontIndirect(MakeFont("돋움", 12, FW_NORMAL));
     m_ImageList.Create(16, 16, 0, 0, 1);
-    m_ImageList.SetBkColor(RGB(0, 255, 255));
+    m_ImageList.Add(MemoIconStrip(), MemoIconMask);
+    m_ImageList.SetBkColor(MemoIconMask);
 }
 
 CGeoTessalyTool::~CGeoTessalyTool()
 {
+    if (m_pAnnoDlg)
+        m_pAnnoDlg->Detach();
+    // The editors live on in the window a moment longer: they must not reach back.
+    if (g_pAnnoEdit)
+        g_pAnnoEdit->Detach();
+    if (g_pAnnoTitleEdit)
+        g_pAnnoTitleEdit->Detach();
     m_AnnoList.clear();
     if (m_wndDist)
         delete m_wndDist.data();
@@ -227,7 +237,7 @@ void CGeoTessalyTool::OnLButtonDown(gdi::HWND wnd, unsigned flags, const POINT& 
             DrawCircleLButtonDown(wnd, flags, p);
             return;
         }
-        if (IsSelectMode(p)) {
+        if (IsSelectMode(wnd, flags, CPoint(p))) {
             maptools::SetCapture(wnd);
             m_nDragState = 2;
             return;
@@ -259,8 +269,10 @@ void CGeoTessalyTool::OnMouseMove(gdi::HWND wnd, unsigned flags, const POINT& p)
     case MODE_CIRCLE: DrawCircleMouseMove(wnd, flags, p); return;
     default: break;
     }
-    if (m_nDragState == 2)
-        return;  // memo moves come with the memo manager
+    if (m_nDragState == 2) {
+        SelectMouseMove(wnd, flags, p);
+        return;
+    }
     switch (m_nMode) {
     case MODE_LINE: DrawLineMouseMove(wnd, flags, p); return;
     case MODE_POLYGON: DrawPolygonMouseMove(wnd, flags, p); return;
@@ -319,10 +331,7 @@ void CGeoTessalyTool::OnLButtonUp(gdi::HWND wnd, unsigned flags, const POINT& p)
         return;
     m_hWnd = wnd;
     if (m_nDragState == 2) {
-        // The memo manager takes the release of a pressed memo; without it the press just ends.
-        maptools::ReleaseCapture(wnd);
-        m_nDragState = 0;
-        End(wnd, flags, p);
+        SelectLButtonUp(wnd, flags, p);
         return;
     }
     if (m_nMode == MODE_RECTANGLE) {
@@ -377,7 +386,9 @@ void CGeoTessalyTool::OnLButtonUp(gdi::HWND wnd, unsigned flags, const POINT& p)
     case MODE_DISTANCE: CalcDistLButtonUp(wnd, flags, p); break;
     case MODE_AREA: CalcAreaLButtonUp(wnd, flags, p); break;
     case MODE_POLYGON: DrawPolygonLButtonUp(wnd, flags, p); break;
-    default: break;  // mode 3 keeps the operation open; the memo modes come with the memo manager
+    case MODE_DRAWMEMO: DrawAnnoLButtonUp(wnd, flags, p); break;
+    case MODE_MOVEMEMO: ChangeAnnoPosLButtonUp(wnd, flags, p); break;
+    default: break;  // mode 3 keeps the operation open
     }
 }
 
@@ -394,15 +405,17 @@ void CGeoTessalyTool::OnLButtonDblClk(gdi::HWND wnd, unsigned flags, const POINT
 
 void CGeoTessalyTool::OnTimer(unsigned id)
 {
-    // Timer 99 shows the tip of the memo under the pointer; there is none without the memo manager.
-    (void)id;
+    if (id == TipTimer)
+        OnShowToolTip(true);
 }
 
 int CGeoTessalyTool::PreTranslateMessage(const MSG* msg)
 {
-    if (!msg || msg->message != WM_KEYDOWN || msg->wParam != VK_ESCAPE)
+    if (!msg)
         return 0;
-    gdi::HWND window = m_pViewPort->m_hWnd ? m_pViewPort->m_hWnd : m_hWnd;
+    if (msg->message != WM_KEYDOWN || msg->wParam != VK_ESCAPE)
+        return PreTranslateMemoKey(msg);
+    gdi::HWND window = MapWindow();
     if (!window)
         window = msg->hwnd;
     maptools::SetFocus(window);
@@ -420,7 +433,7 @@ void CGeoTessalyTool::OnCancelOne(gdi::HWND wnd)
 
 void CGeoTessalyTool::SetNormalCursor()
 {
-    m_TitleTip.hide();
+    OnShowToolTip(false);
     int id = maptools::CursorArrow;
     if (m_nTipHit == 1 || m_nTipHit == 2)
         id = maptools::CursorIBeam;
@@ -445,6 +458,7 @@ void CGeoTessalyTool::OnRefresh(gdi::HWND wnd, gdi::HDC dc)
     const int rop = dc->SetROP2(R2_COPYPEN);
     m_bBandErased = 1;
     m_DrawnLabels.clear();
+    DrawMemos(*dc);
     if (m_nMode == MODE_DISTANCE)
         DrawPathOverlay(*dc, true);
     else if (m_nMode == MODE_AREA)

@@ -23,6 +23,9 @@
 
 class CGeoViewPort;
 class CDrawAnnoObj;
+class CAnnoManagerDlg;
+class CBitmapPicker;
+class QKeyEvent;
 
 // Notifications sent to the map window (wParam, lParam as noted).
 constexpr std::uint32_t WM_TESSALY_BANDMOVED = 2235;    // 0, 0
@@ -49,6 +52,12 @@ struct MSG {
     std::intptr_t wParam = 0;
     std::intptr_t lParam = 0;
 };
+// The key message of a Qt key event (Escape, Enter and Tab by their virtual keys).
+MSG KeyMessage(gdi::HWND window, std::uint32_t message, const QKeyEvent* event);
+
+// The memo save message to the map window: wParam the number of memos, lParam the UTF-8 text of
+// their records (valid only during the call).
+constexpr std::uint32_t WM_SAVEANNO = 2279;
 
 enum TESSALYMOUSE_MODE {
     MODE_NONE = 0,
@@ -103,6 +112,31 @@ public:
     void OnCancelOne(gdi::HWND wnd);
     void SetNormalCursor();
 
+    // ---- memos
+    void AddAnnoObject(gdi::HWND wnd, const char* key, const char* title, const char* content, long icon, double x,
+                       double y);
+    void ClearObjects();
+    void ShowAnnoDlg(gdi::HWND wnd);
+    void UpdateAnnoObjs(gdi::HWND wnd, int code, CDrawAnnoObj* memo);
+    void OnShowToolTip(bool show);
+    // Closes the open in-place editors without storing their text into a memo that is going away
+    // (all memos for null).
+    void ForgetEditorsOf(const CDrawAnnoObj* memo);
+    int HitTest(CPoint point, CDrawAnnoObj** out);
+    bool IsSelectMode(gdi::HWND wnd, unsigned flags, const CPoint& p);
+    void SelectMouseMove(gdi::HWND wnd, unsigned flags, const POINT& p);
+    void SelectLButtonUp(gdi::HWND wnd, unsigned flags, const POINT& p);
+    void DrawAnnoLButtonUp(gdi::HWND wnd, unsigned flags, const POINT& p);
+    void ChangeAnnoPosLButtonUp(gdi::HWND wnd, unsigned flags, const POINT& p);
+    // The first free balloon direction around the memo's anchor (0, 1, 3, 2), else a random one.
+    int ChooseFreeDirection(gdi::HWND wnd, CDrawAnnoObj* memo, bool expanding);
+    void OpenContentEditor(gdi::HWND wnd, CDrawAnnoObj* memo);
+    void OpenTitleEditor(gdi::HWND wnd, CDrawAnnoObj* memo);
+    void DrawMemos(gdi::Dc& dc);
+    int PreTranslateMemoKey(const MSG* msg);
+    // The window the view port last drew into, else the window of the last message.
+    gdi::HWND MapWindow() const;
+
     // The distance label window (null outside mode 2).
     QLabel* DistanceLabel() const { return m_wndDist.data(); }
     // The client points of the unit circle × 1000.
@@ -137,9 +171,15 @@ public:
     std::vector<tagXPOINT_DBL> m_ptVertex;
     int m_nVertex = 0;
     double m_dTotalDistance = 0;
-    // Memos come with the memo manager; until then the list stays empty.
+    // The memos, head to tail in drawing order (the tail is on top).
     std::vector<std::unique_ptr<CDrawAnnoObj>> m_AnnoList;
     CDrawAnnoObj* m_pSelAnno = nullptr;
+    // The open memo manager dialog, or null.
+    CAnnoManagerDlg* m_pAnnoDlg = nullptr;
+    // The host's memo icons for the manager's list and the icon picker (the tool deletes them).
+    std::unique_ptr<gdi::ImageList> m_pAnnoIcons;
+    // The host's icon picker whose choice a new memo takes (none: icon 0).
+    QPointer<CBitmapPicker> m_pIconPicker;
     static constexpr int m_nCirclePoint = 61;
     // The labels the last OnRefresh drew, with their client points.
     std::vector<std::pair<POINT, std::string>> m_DrawnLabels;
@@ -163,8 +203,6 @@ protected:
     void DrawCircleMouseMove(gdi::HWND wnd, unsigned flags, const POINT& p);
     void DrawCircleLButtonUp(gdi::HWND wnd, unsigned flags, const POINT& p);
 
-    // Memo hooks: no memo lies anywhere until the memo manager is there.
-    bool IsSelectMode(const POINT&) const { return false; }
 
 private:
     void Notify(gdi::HWND wnd, std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam);

@@ -8,11 +8,13 @@
 #include "app/entry/frmProject.h"
 #include "app/entry/frmTopo.h"
 #include "app/foundation/DataPages.h"
+#include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/shell/MainInfo.h"
 #include "app/shell/ProjectTree.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 #include <optional>
 
@@ -107,6 +109,21 @@ protected:
         EXPECT_EQ(box.text, message);
         EXPECT_EQ(box.title, "정보");
         EXPECT_EQ(box.style, forms::vbOKOnly + forms::vbInformation);
+    }
+
+    // A sample of the hole its code names: depth to `depth`, from half a metre above, its kind from the code.
+    static void Sample(const QString& code, double depth)
+    {
+        Exec("insert into GEO_SAMPLE_INFO (HOLE_CODE, SAMPLE_CODE, SAMPLE_DEPTH_FROM, SAMPLE_DEPTH_TO, SAMPLE_SHAPE) "
+             "values (?, ?, ?, ?, ?)",
+             {code.left(10), code, depth - 0.5, depth, code.mid(10, 2)});
+    }
+
+    // What the form error log holds.
+    static QString LogText()
+    {
+        QFile log(ErrLogPath(kFormLogFile));
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
     }
 
     std::optional<ScriptedInteraction::Guard> ui;

@@ -1,6 +1,7 @@
 // The metadata table writers of the object-information and reference-system sections, on a SQLite
 // database made from the shipped schema of the mtdt_* tables.
 
+#include "MetaTablesDb.h"
 #include "SectionFixture.h"
 
 #include "app/foundation/modGlobal.h"
@@ -19,23 +20,7 @@ protected:
         MetaDocFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
         ui.emplace();
-        const QString path = dir.filePath("mtdt.mdb");
-        QFile empty(path);
-        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
-        empty.close();
-        gOraConn = std::make_unique<db::Connection>();
-        gOraConn->Open(path);
-        QFile schema(QStringLiteral(BORVANE_MTDT_SCHEMA));
-        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
-        QString text = QString::fromUtf8(schema.readAll());
-        for (const QString& statement : text.split(';', Qt::SkipEmptyParts)) {
-            QStringList lines;
-            for (const QString& line : statement.split('\n'))
-                if (!line.trimmed().startsWith("--"))
-                    lines << line;
-            if (!lines.join('\n').trimmed().isEmpty())
-                gOraConn->Execute(lines.join('\n'));
-        }
+        ASSERT_NO_FATAL_FAILURE(OpenNewMetaTables(dir.filePath("mtdt.mdb")));
         gMetadataID = "M1";
         host = std::make_unique<frmSectionHost>();
         refs = std::make_unique<UctrlRefSystem>(*host, "UctrlRefSystem", nullptr);
@@ -53,18 +38,7 @@ protected:
         ui.reset();
         MetaDocFixture::TearDown();
     }
-    static QStringList Rows(const QString& sql)
-    {
-        QStringList rows;
-        db::Recordset rs = gOraConn->Execute(sql);
-        for (; !rs.EOF_(); rs.MoveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                cells << rs[i].ToString();
-            rows << cells.join('|');
-        }
-        return rows;
-    }
+    static QStringList Rows(const QString& sql) { return MetaRows(sql); }
     void AddReferenceSystem(const QString& id, const QString& name)
     {
         refs->txtRSID.SetText(id);

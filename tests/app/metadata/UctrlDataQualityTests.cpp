@@ -1,11 +1,13 @@
 // The data-quality section: the wizard's defaults, loading without writing, the report tab rule and the
 // writers' prunes.
 
+#include "MetaTablesDb.h"
 #include "SectionFixture.h"
 
 #include "app/metadata/dataquality/UctrlDataQuality.h"
 
 #include <QDate>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -226,6 +228,169 @@ TEST_F(UctrlDataQualityTest, DateAddAndDeleteKeepRowsAndElementsInStep)
     EXPECT_EQ(section->lstvwSpec_CTTDate.ListItems.Count(), 0);
     EXPECT_TRUE(First("평가기준문서").IsNull());
     EXPECT_FALSE(First("데이터품질측정결과").IsNull());
+}
+
+// --- The table record ---
+
+class DataQualityTableTest : public UctrlDataQualityTest {
+protected:
+    void SetUp() override
+    {
+        UctrlDataQualityTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_NO_FATAL_FAILURE(OpenNewMetaTables(dir.filePath("mtdt.mdb")));
+        gMetadataID = "M1";
+    }
+    void TearDown() override
+    {
+        gOraConn.reset();
+        gMetadataID.clear();
+        UctrlDataQualityTest::TearDown();
+    }
+    // Loads a data-quality body into the document and the controls.
+    void Show(const QString& body)
+    {
+        LoadBody(body);
+        section->ClearControls();
+        section->XMLDataQualityToMetaUI();
+    }
+    // Every row of the section's tables, table by table.
+    static QStringList AllRows()
+    {
+        QStringList all;
+        for (const char* sql : {"select * from mtdt_dq", "select * from mtdt_cfmresult",
+                                "select * from mtdt_cr_ctt_date order by cfmresultid, cr_ctt_dt_id",
+                                "select * from mtdt_cr_ctt_rpsbpt", "select * from mtdt_qttresult order by dqid, qttresultid",
+                                "select * from mtdt_rpsbparty order by rpsbpartyid",
+                                "select * from mtdt_voice order by rpsbpartyid, voiceid",
+                                "select * from mtdt_fax order by rpsbpartyid, faxid",
+                                "select * from mtdt_email order by rpsbpartyid, emailid",
+                                "select * from mtdt_deliverypt order by rpsbpartyid, deliveryptid"})
+            all << QString::fromLatin1(sql) << MetaRows(QString::fromLatin1(sql));
+        return all;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(DataQualityTableTest, AConformanceResultIsWrittenOnceAndUpdatedInPlace)
+{
+    gOraConn->Execute("insert into mtdt_rpsbparty (rpsbpartyid, idvdname) values (5, 'other')");
+    Show(kFull);
+    section->XMLMetaDQDBUpdate();
+    EXPECT_EQ(MetaRows("select dqid, metadataid, scopecode, funcode from mtdt_dq"), QStringList({"1|M1|005|연혁"}));
+    EXPECT_EQ(MetaRows("select cfmresultid, dqid, title, epnt, pass from mtdt_cfmresult"), QStringList({"1|1|기준|설명|0"}));
+    EXPECT_EQ(MetaRows("select cr_ctt_dt_id, cfmresultid, dt, datetypecode from mtdt_cr_ctt_date"),
+              QStringList({"1|1|20260102|001"}));
+    EXPECT_EQ(MetaRows("select rpsbpartyid, idvdname, orgname, pstname, rolecode, city, adminarea, postalcode, countrycode, "
+                       "linkage, funccode from mtdt_rpsbparty where rpsbpartyid = 6"),
+              QStringList({"6|김검수|센터|연구원|001|대전|대전광역시|34000|KR|http://x.kr|001"}));
+    EXPECT_EQ(MetaRows("select cfmresultid, rpsbptid from mtdt_cr_ctt_rpsbpt"), QStringList({"1|6"}));
+    EXPECT_EQ(MetaRows("select voiceid, rpsbpartyid, voicenum from mtdt_voice"), QStringList({"1|6|042"}));
+    EXPECT_EQ(MetaRows("select email from mtdt_email"), QStringList({"a@b.kr"}));
+    EXPECT_EQ(MetaRows("select deliverypt from mtdt_deliverypt"), QStringList({"중앙로 1"}));
+
+    const QStringList first = AllRows();
+    section->XMLMetaDQDBUpdate();
+    EXPECT_EQ(AllRows(), first);
+
+    // A second reference date is numbered 2 under its result and found again by that number.
+    section->DTPicker.SetValue(QDate(2026, 3, 4));
+    section->cmbSpec_DateTypeCode.SetListIndex(GetCodeIndex(kDateTypeCodes, "002"));
+    section->cmdSpec_CTTDateAdd_Click();
+    section->XMLMetaDQDBUpdate();
+    section->XMLMetaDQDBUpdate();
+    EXPECT_EQ(MetaRows("select cr_ctt_dt_id, dt, datetypecode from mtdt_cr_ctt_date order by cr_ctt_dt_id"),
+              QStringList({"1|20260102|001", "2|20260304|002"}));
+    // Rows beyond a list's length go.
+    section->lstvwSpec_CTTDate.SetSelectedItem(section->lstvwSpec_CTTDate.ListItems(1));
+    section->cmdSpec_CTTDateDelete_Click();
+    section->lbxSpecRT_Voice.SetListIndex(0);
+    section->cmdSpecRT_VoiceDelete.click();
+    section->XMLMetaDQDBUpdate();
+    EXPECT_EQ(MetaRows("select cr_ctt_dt_id, dt from mtdt_cr_ctt_date"), QStringList({"1|20260304"}));
+    EXPECT_TRUE(MetaRows("select * from mtdt_voice").isEmpty());
+}
+
+TEST_F(DataQualityTableTest, ARenamedPartyGetsANewRowAndTheLinkMovesToIt)
+{
+    Show(kFull);
+    section->XMLMetaDQDBUpdate();
+    section->txtSpecRT_IdvdName.SetText("박검수");
+    section->XMLMetaDQDBUpdate();
+    EXPECT_EQ(MetaRows("select rpsbpartyid, idvdname from mtdt_rpsbparty order by rpsbpartyid"),
+              QStringList({"1|김검수", "2|박검수"}));
+    EXPECT_EQ(MetaRows("select cfmresultid, rpsbptid from mtdt_cr_ctt_rpsbpt"), QStringList({"1|2"}));
+    EXPECT_EQ(MetaRows("select rpsbpartyid, voicenum from mtdt_voice order by rpsbpartyid"), QStringList({"1|042", "2|042"}));
+}
+
+TEST_F(DataQualityTableTest, SwitchingToValuesLeavesNoConformanceRows)
+{
+    Show(kFull);
+    section->XMLMetaDQDBUpdate();
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    section->SSTabReport.SetTab(1);
+    for (const char* value : {"0.9", "0.8", "0.7"}) {
+        section->txtQTTResult.SetText(QString::fromUtf8(value));
+        section->cmdQTTResultAdd.click();
+    }
+    section->XMLMetaDQDBUpdate();
+    for (const char* table : {"mtdt_cfmresult", "mtdt_cr_ctt_date", "mtdt_cr_ctt_rpsbpt"})
+        EXPECT_TRUE(MetaRows(QStringLiteral("select * from ") + table).isEmpty()) << table;
+    EXPECT_EQ(MetaRows("select qttresultid, dqid, record from mtdt_qttresult order by qttresultid"),
+              QStringList({"1|1|0.9", "2|1|0.8", "3|1|0.7"}));
+    section->lbxQTTResult.SetListIndex(0);
+    section->cmdQTTResultDelete.click();
+    section->XMLMetaDQDBUpdate();
+    EXPECT_EQ(MetaRows("select qttresultid, record from mtdt_qttresult order by qttresultid"),
+              QStringList({"1|0.8", "2|0.7"}));
+
+    // Back to a conformance result: the values go.
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    section->SSTabReport.SetTab(0);
+    section->cmbPass.SetListIndex(1);
+    section->XMLMetaDQDBUpdate();
+    EXPECT_TRUE(MetaRows("select * from mtdt_qttresult").isEmpty());
+    EXPECT_EQ(MetaRows("select cfmresultid, pass from mtdt_cfmresult"), QStringList({"1|1"}));
+}
+
+TEST_F(DataQualityTableTest, WithoutPassFlagRoleOrScopeOnlyWhatIsChosenIsWritten)
+{
+    Show(kFull);
+    section->XMLMetaDQDBUpdate();
+    // No role: the result and its dates are written, nothing of a party.
+    section->cmbSpecRT_RoleCode.SetListIndex(-1);
+    section->txtSpec_Title.SetText("새 기준");
+    gOraConn->Execute("delete from mtdt_cr_ctt_rpsbpt");
+    section->XMLMetaDQDBUpdate();
+    EXPECT_EQ(MetaRows("select title from mtdt_cfmresult"), QStringList({"새 기준"}));
+    EXPECT_TRUE(MetaRows("select * from mtdt_cr_ctt_rpsbpt").isEmpty());
+    // No pass flag: no conformance result, none of its dates or its link.
+    section->cmbSpecRT_RoleCode.SetListIndex(0);
+    section->XMLMetaDQDBUpdate();
+    ASSERT_EQ(MetaRows("select count(*) from mtdt_cr_ctt_rpsbpt"), QStringList({"1"}));
+    section->cmbPass.SetListIndex(-1);
+    section->XMLMetaDQDBUpdate();
+    for (const char* table : {"mtdt_cfmresult", "mtdt_cr_ctt_date", "mtdt_cr_ctt_rpsbpt"})
+        EXPECT_TRUE(MetaRows(QStringLiteral("select * from ") + table).isEmpty()) << table;
+    // No scope: an empty scope code.
+    section->cmbScope.SetListIndex(-1);
+    section->XMLMetaDQDBUpdate();
+    EXPECT_EQ(MetaRows("select dqid, scopecode from mtdt_dq"), QStringList({"1|"}));
+}
+
+TEST_F(DataQualityTableTest, WithoutConnectionOrIdOrWithAFailingStatementNothingIsWritten)
+{
+    Show(kFull);
+    gMetadataID.clear();
+    EXPECT_THROW(section->XMLMetaDQDBUpdate(), std::runtime_error);
+    gMetadataID = "M1";
+    gOraConn->Execute("drop table mtdt_cr_ctt_rpsbpt");
+    EXPECT_ANY_THROW(section->XMLMetaDQDBUpdate());
+    for (const char* table : {"mtdt_dq", "mtdt_cfmresult", "mtdt_cr_ctt_date", "mtdt_rpsbparty", "mtdt_voice"})
+        EXPECT_TRUE(MetaRows(QStringLiteral("select * from ") + table).isEmpty()) << table;
+    std::unique_ptr<db::Connection> kept = std::move(gOraConn);
+    EXPECT_THROW(section->XMLMetaDQDBUpdate(), std::runtime_error);
+    gOraConn = std::move(kept);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ class FakeMapControl : public QWidget {
     Q_CLASSINFO("DispId.2", "OnZoomIn")
     Q_CLASSINFO("DispId.3", "OnZoomOut")
     Q_CLASSINFO("DispId.4", "OnZoomFit")
+    Q_CLASSINFO("DispId.8", "ControlHole")
     Q_CLASSINFO("DispId.9", "Initialize")
     Q_CLASSINFO("DispId.10", "AddHole")
     Q_CLASSINFO("DispId.11", "OnMove")
@@ -24,6 +25,7 @@ public:
     Q_INVOKABLE void OnZoomIn() { calls << "OnZoomIn"; }
     Q_INVOKABLE void OnZoomOut() { calls << "OnZoomOut"; }
     Q_INVOKABLE void OnZoomFit() { calls << "OnZoomFit"; }
+    Q_INVOKABLE void ControlHole(int mode, const QString& id) { calls << "ControlHole " + QString::number(mode) + " " + id; }
     Q_INVOKABLE void Initialize() { calls << "Initialize"; }
     Q_INVOKABLE void AddHole(double x, double y, const QString& id)
     {

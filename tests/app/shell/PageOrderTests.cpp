@@ -185,3 +185,30 @@ TEST_F(PageOrderTest, EnableHoleSelectsMarksOrLogs)
 }
 
 }  // namespace
+
+TEST_F(PageOrderTest, PagesNotBuiltArePassedOver)
+{
+    UnregisterDataPage("frmCBR");
+    forms::Form& material = FakePages::Page("frmMeterial");
+    material.Show();
+    Journal().clear();
+    GoNextTestForm(material, 1);
+    EXPECT_EQ(FakePages::Visible(), QStringList({"frmRockTriaxial"}));
+    GoPrevTestForm(FakePages::Page("frmRockTriaxial"), 6);
+    EXPECT_EQ(FakePages::Visible(), QStringList({"frmMeterial"}));
+    EXPECT_EQ(Journal(), QStringList({"frmRockTriaxial.InitArray", "frmRockTriaxial.Setting", "frmMeterial.Setting"}));
+}
+
+TEST_F(PageOrderTest, TheFocusGoesToTheFirstSelectedPageReadBeforeTheMove)
+{
+    const std::optional<LabSelection> selection = LabTestSelection();
+    ASSERT_TRUE(selection.has_value());
+    EXPECT_EQ(*selection, (LabSelection{false, false, true, false, false, false, false, true, false, false}));
+    // Fake pages take no arrival focus: nothing happens, nothing fails.
+    ShowTestForm(2);
+    FocusNextTestPage(selection, 1);
+    FocusPrevTestPage(selection, 1);
+    FocusNextTestPage(std::nullopt, 1);
+    gHoleCode = "P0142CB003";
+    EXPECT_FALSE(LabTestSelection().has_value());
+}

@@ -1,0 +1,89 @@
+// The borehole page and the map: moving the map to the borehole's district, placing the borehole by
+// picking on the map, and putting it on the map from its shown coordinates.
+#include "app/entry/DistrictLookups.h"
+#include "app/entry/EntryPages.h"
+#include "app/entry/frmHole.h"
+
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/HoleNumbering.h"
+#include "app/foundation/modGlobal.h"
+#include "app/shell/MainInfo.h"
+#include "platform/vb/VbRuntime.h"
+
+namespace {
+
+QString Tag(const char* procedure)
+{
+    return QStringLiteral(" [Err]Hole-> ") + QString::fromLatin1(procedure) + QLatin1Char(' ');
+}
+
+// Half the side of the square the map shows around a borehole put on it from its coordinates (metres).
+constexpr double kHoleViewHalfSide = 1500;
+
+// A map command that failed is told as well as logged.
+void TellMapFailure(const QString& failure)
+{
+    forms::MsgBox(QStringLiteral("지도를 움직일 수 없습니다.\r\n") + failure, forms::vbOKOnly | forms::vbCritical,
+                  QStringLiteral("오류"));
+}
+
+}  // namespace
+
+void frmHole::MapMove()
+{
+    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]Project -> MapMove "),
+                  [this] { MoveMapToDistrict(cbLdistrict.Text(), cbMdistrict.Text()); });
+}
+
+void frmHole::cmdHole_Click()
+{
+    QString failure;
+    const bool done = HandledErrLog(ErrLog::Form, Tag("cmdHole_Click"), [this] {
+        bInDropDown = false;
+        if (gHoleCode.isEmpty() || gHoleCode == kProjectCode) {
+            Inform(QStringLiteral("시추공을 입력하세요"));
+            return;
+        }
+        if (cbCoordinate.Text().isEmpty()) {
+            Inform(QStringLiteral("시추좌표의 원점을 입력하세요"));
+            return;
+        }
+        MapMove();
+        MainInfo& main = forms::Instance<MainInfo>();
+        main.MapInvoke(kMapControlHole, {1, gHoleCode});
+        main.Outer().raise();
+        Inform(QStringLiteral("지도의 정확한 위치에서 마우스의 Left Button을 클릭하신 후, Right Button을 클릭하셔서 "
+                              "저장을 하신면 됩니다."));
+    }, KeepDescription(&failure));
+    if (!done)
+        TellMapFailure(failure);
+}
+
+void frmHole::cmdInput_Click() { PutHoleOnMap(); }
+
+bool frmHole::PutHoleOnMap()
+{
+    // The capture flag is set only while the shown coordinates are taken, and cleared however that
+    // ends: a failed take never leaves the page capturing.
+    bool located = false;
+    QString failure;
+    if (!HandledErrLog(ErrLog::Form, Tag("cmdInput_Click"), [this, &located] { located = TakeShownPosition(); },
+                       KeepDescription(&failure)))
+        located = false;
+    if (!located) {
+        forms::MsgBox(QStringLiteral("좌표를 입력하세요."));
+        return false;
+    }
+    MainInfo& main = forms::Instance<MainInfo>();
+    const bool placed = HandledErrLog(ErrLog::Form, Tag("cmdInput_Click"), [this, &main] {
+        main.MapInvoke(kMapAddHole, {vb::CDbl(main.MidCurPosX), vb::CDbl(main.MidCurPosY), vb::Trim(txtHoleCode.Text())});
+        forms::DoEvents();
+        const double x = vb::CDbl(main.MidCurPosX);
+        const double y = vb::CDbl(main.MidCurPosY);
+        main.MapInvoke(kMapOnMove, {x - kHoleViewHalfSide, x + kHoleViewHalfSide, y - kHoleViewHalfSide,
+                                    y + kHoleViewHalfSide});
+    }, KeepDescription(&failure));
+    if (!placed)
+        TellMapFailure(failure);
+    return true;
+}

@@ -1,0 +1,117 @@
+// The borehole page's two photos (0 the site photo, 1 the core photo): picking a JPEG file and
+// copying it into the borehole photo folder under the hole code, showing it, and deleting it again
+// from the page, the borehole's row and the folder.
+#include "app/entry/frmHole.h"
+
+#include "app/foundation/DbConnection.h"
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/HoleNumbering.h"
+#include "app/foundation/SystemPaths.h"
+#include "app/foundation/TestPictures.h"
+#include "app/foundation/modGlobal.h"
+#include "platform/fs/FileSystemObject.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString Tag(const char* procedure)
+{
+    return QStringLiteral(" [Err]Hole-> ") + QString::fromLatin1(procedure) + QLatin1Char(' ');
+}
+
+// The photo's name (and so the column of its stored name): 1 the site photo, 2 the core photo.
+std::size_t EntryOf(int Index) { return static_cast<std::size_t>(Index) + 1; }
+
+// True when both paths name one existing file.
+bool SameFile(const QString& a, const QString& b)
+{
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+}
+
+}  // namespace
+
+QString frmHole::PhotoName(int Index) const
+{
+    return kProjectCode + MakeImageName(4, txtHoleCode.Text(), QString(), QString::number(Index + 1),
+                                        QStringLiteral(".jpg"));
+}
+
+void frmHole::cmdPic_Click(int Index)
+{
+    QString failure;
+    const bool done = HandledErrLog(ErrLog::Form, Tag("cmdPic_Click"), [this, Index] {
+        CommonDialog1.DialogTitle = QStringLiteral("File Open");
+        CommonDialog1.Filter = QStringLiteral("*.jpg|*.jpg");
+        CommonDialog1.FileName.clear();
+        CommonDialog1.ShowOpen();
+        const QString picked = CommonDialog1.FileName;
+        if (picked.isEmpty())
+            return;  // cancelled: nothing is copied and nothing changes
+        const QString name = PhotoName(Index);
+        if (!IsPlainPictureName(name))
+            throw fs::FileError(QStringLiteral("'%1' is no photo name").arg(name));
+        if (!CreateFolderPath(strPicPath))
+            throw fs::FileError(QStringLiteral("Cannot create the folder '%1'").arg(strPicPath));
+        const QString target = strPicPath + QStringLiteral("/") + name;
+        // The stored copy picked again is already in place; the page keeps what it holds.
+        if (SameFile(picked, target))
+            return;
+        // The copy is written beside the target and renamed into place: the stored photo is at every
+        // moment either the old one or the whole new one.
+        fs::FileSystemObject().ReplaceFileByCopy(picked, target);
+        if (!gUseGraphImages) {
+            txtPic(Index).SetText(name);
+            return;
+        }
+        const std::size_t entry = EntryOf(Index);
+        strPicName[entry] = name;
+        strPicLocal[entry] = picked;
+        txtPic(Index).SetText(picked);
+        Picture_Load(Index, strPicName[entry]);
+    }, KeepDescription(&failure));
+    if (!done)
+        forms::MsgBox(QStringLiteral("사진을 복사할 수 없습니다.\r\n") + failure, forms::vbOKOnly | forms::vbCritical,
+                      QStringLiteral("오류"));
+}
+
+void frmHole::cmbPic_Delete_Click(int Index)
+{
+    QString failure;
+    const bool done = HandledErrLog(ErrLog::Form, Tag("cmbPic_Delete_Click"), [this, Index] {
+        const std::size_t entry = EntryOf(Index);
+        const QString name = gUseGraphImages ? strPicName[entry] : txtPic(Index).Text();
+        // The row first: when it cannot be changed, the page still shows the photo it holds.
+        const QString code = kProjectCode + txtHoleCode.Text();
+        db::Connection& conn = ProjectConnection();
+        const db::Recordset rs =
+            conn.Execute(QStringLiteral("select count(*) as co from geo_header where hole_code = ?"), code);
+        if (rs.Fields(QStringLiteral("co")).ToDouble() > 0) {
+            db::Transaction work(conn);
+            conn.Execute(Index == 1 ? QStringLiteral("update geo_header set CORE_PIC = null, CORE_LOCAL = null where "
+                                                     "hole_code = ?")
+                                    : QStringLiteral("update geo_header set SITE_PIC = null, SITE_LOCAL = null where "
+                                                     "hole_code = ?"),
+                         code);
+            work.Commit();
+        }
+        if (gUseGraphImages) {
+            strPicName[entry] = QStringLiteral("0");
+            strPicLocal[entry] = QStringLiteral("0");
+        }
+        txtPic(Index).SetText(QString());
+        Image1(Index).SetPicture(forms::Picture());
+        Label_Img(Index).SetVisible(true);
+        // Only a plain name of this folder names a file to delete.
+        if (name.isEmpty() || name == QStringLiteral("0") || !IsPlainPictureName(name))
+            return;
+        const QString path = strPicPath + QStringLiteral("/") + name;
+        const fs::FileSystemObject files;
+        if (files.FileExists(path))
+            files.DeleteFile(path);
+    }, KeepDescription(&failure));
+    if (!done)
+        forms::MsgBox(QStringLiteral("사진을 삭제할 수 없습니다.\r\n") + failure, forms::vbOKOnly | forms::vbCritical,
+                      QStringLiteral("오류"));
+}

@@ -1,0 +1,314 @@
+// The sample material page.
+#include "app/entry/frmMeterial.h"
+
+#include "app/entry/EntryPages.h"
+#include "app/foundation/CodeLookups.h"
+#include "app/foundation/DbConnection.h"
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/GridInputChecks.h"
+#include "app/foundation/GridProcedures.h"
+#include "app/foundation/ProjectHousekeeping.h"
+#include "app/foundation/modGlobal.h"
+#include "app/shell/LabTestNodes.h"
+#include "app/shell/PageOrder.h"
+#include "app/shell/TreeNodeStates.h"
+#include "platform/vb/VbRuntime.h"
+
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+const DataPageRegistration<frmMeterial> registration(QStringLiteral("frmMeterial"));
+
+QString Tag(const char* procedure)
+{
+    return QStringLiteral(" [Err]Meterial-> ") + QString::fromLatin1(procedure) + QLatin1Char(' ');
+}
+
+enum Column : long { kShape = 1, kDepth = 2, kUscs = 3, kGs = 4, kWc = 5, kLl = 6, kPi = 7, kRd = 8 };
+constexpr long kColumns = 8;
+// The second row-header column: the sample number.
+constexpr long kNumberColumn = grid::SpreadHeader + 1;
+// RGB(181, 228, 255) as the grid takes colours (&H00BBGGRR).
+constexpr long kStaticBackColor = 181 + 228 * 256L + 255 * 65536L;
+
+// A property cell as stored: its number, or `empty` for an empty cell. A text that is no number is
+// refused before anything is written.
+db::Value Property(const QString& text, long row, const char* what, const db::Value& empty)
+{
+    if (text.isEmpty())
+        return empty;
+    const std::optional<double> value = CellNumber(text);
+    if (!value)
+        throw std::invalid_argument(
+            QStringLiteral("%1번째 시료의 %2 값이 숫자가 아닙니다: '%3'").arg(row).arg(QString::fromUtf8(what), text).toStdString());
+    return *value;
+}
+
+}  // namespace
+
+frmMeterial::frmMeterial() : Form(QStringLiteral("frmMeterial")), grid_(Client())
+{
+    SetCaption(QStringLiteral("기본물성시험정보"));
+    resize(forms::ToPixels(11400), forms::ToPixels(7800));
+    Frame1.Move(120, 60, 11160, 900);
+    Label1.SetCaption(QStringLiteral("프로젝트 명 :"));
+    Label1.Move(240, 405, 1320, 255);
+    txtPName.Move(1620, 360, 4200, 315);
+    Label9.SetCaption(QStringLiteral("시추공 명 :"));
+    Label9.Move(6000, 405, 1200, 255);
+    txtHoleNum.Move(7260, 360, 3800, 315);
+    for (forms::TextBox* box : {&txtPName, &txtHoleNum}) {
+        box->SetLocked(true);
+        box->setStyleSheet(QStringLiteral("background-color: #E0E0E0"));
+    }
+    Frame5.SetCaption(QStringLiteral(" 물성시험 "));
+    Frame5.Move(120, 1080, 11160, 5940);
+    grid_.setObjectName(QStringLiteral("fpSpread"));
+    grid_.SetMaxCols(kColumns);  // as designed: the list column exists before the first layout
+    grid_.setGeometry(forms::ToPixels(240), forms::ToPixels(1380), forms::ToPixels(10920), forms::ToPixels(5520));
+    cmdPrev.SetCaption(QStringLiteral("이전"));
+    cmdPrev.Move(8760, 7140, 1200, 420);
+    cmdNext.SetCaption(QStringLiteral("다음"));
+    cmdNext.Move(10080, 7140, 1200, 420);
+
+    grid_.Change = [this](long Col, long Row) { fpSpread_Change(0, Col, Row); };
+    grid_.KeyDown = [this](int& KeyCode, int Shift) { fpSpread_KeyDown(0, KeyCode, Shift); };
+    cmdNext.Click = [this] { cmdNext_Click(); };
+    cmdPrev.Click = [this] { cmdPrev_Click(); };
+}
+
+grid::SpreadGrid& frmMeterial::fpSpread(int Index)
+{
+    if (Index != 0)
+        throw vb::VbError(340, QStringLiteral("Control array element '%1' doesn't exist").arg(Index));
+    return grid_;
+}
+
+const QStringList& frmMeterial::UscsCodes()
+{
+    static const QStringList codes{"ET", "XR", "HR", "MR", "SR", "WR", "RS", "PT", "OL", "OH", "CL",
+                                   "CH", "ML", "MH", "SC", "SM", "SP", "SW", "GC", "GM", "GP", "GW"};
+    return codes;
+}
+
+void frmMeterial::Form_Load() { CenterForm(*this, 0, 0); }
+
+void frmMeterial::FocusFirstCell() { grid_.SetFocus(); }
+
+void frmMeterial::SettingMeterial()
+{
+    HandledErrLog(ErrLog::Form, Tag("SettingMeterial"), [this] {
+        EnableHole(gHoleCode);
+        txtPName.SetText(gProjectName);
+        txtHoleNum.SetText(gHoleName);
+        ClearSpreadText(grid_);
+        if (CountRows(ProjectConnection(), QStringLiteral("GEO_SAMPLE_INFO where HOLE_CODE = ?"), {gHoleCode}) < 1) {
+            SetGrid();
+            return;
+        }
+        LoadSampleCodes(gHoleCode);
+        // The current sample belongs to the borehole being loaded; one of another borehole is dropped.
+        if (!gSampleCode.isEmpty() && vb::Left(gSampleCode, static_cast<int>(gHoleCode.size())) != gHoleCode)
+            gSampleCode.clear();
+        if (gSampleCode.isEmpty() && !gSampleCodes.isEmpty())
+            gSampleCode = gSampleCodes.first();
+        if (gSampleCode.isEmpty())
+            return;
+        SetCbUSCS();
+        SetGrid();
+    });
+}
+
+void frmMeterial::SetCbUSCS()
+{
+    grid_.SetCol(kUscs);
+    grid_.SetRow(-1);
+    grid_.SetCellType(grid::CellTypeComboBox);
+    // The same list settings as the program's other list columns.
+    grid_.SetTypeComboBoxWidth(150);
+    grid_.SetTypeComboBoxMaxDrop(7);
+    for (const QString& code : UscsCodes())
+        grid_.SetTypeComboBoxString(code);
+}
+
+void frmMeterial::SetGrid()
+{
+    HandledErrLog(ErrLog::Form, Tag("SetGrid"), [this] {
+        db::Recordset rs = ProjectConnection().Execute(
+            QStringLiteral("select * from geo_sample_info where hole_code = ? order by substr(sample_code, length(hole_code)+3)"),
+            gHoleCode);
+        const long n = std::max(rs.RecordCount(), 0L);
+        grid_.SetFontName(QStringLiteral("Arial"));
+        SetSpreadSize(grid_, kColumns, n);
+        grid_.SetProcessTab(true);
+        grid_.SetRowHeaderCols(2);
+        grid_.SetColWidth(kNumberColumn, 10);
+        for (long column : {kShape, kDepth}) {
+            grid_.SetCol(column);
+            grid_.SetRow(-1);
+            grid_.SetCellType(grid::CellTypeStaticText);
+            grid_.SetBackColor(kStaticBackColor);
+        }
+        grid_.SetCol(1);
+        grid_.SetRow(0);
+        grid_.SetCol2(kColumns);
+        grid_.SetRow2(n);
+        grid_.SetBlockMode(true);
+        grid_.SetTypeHAlign(grid::TypeHAlignCenter);
+        grid_.SetBlockMode(false);
+        ShowSpreadCol(grid_, 0, false);
+
+        SetCellText(grid_, kNumberColumn, 0, QStringLiteral("시료번호"));
+        const char* const headers[] = {"시료종류",     "심도(m)",         "지반분류코드(USCS)", "비중(Gs)",
+                                       "함수율(Wn, %)", "액성한계(LL, %)", "소성지수(PI)",       "단위중량(γ, kg/㎤)"};
+        for (long column = 1; column <= kColumns; ++column)
+            SetCellText(grid_, column, 0, QString::fromUtf8(headers[column - 1]));
+
+        const char* const fields[] = {"SAMPLE_SHAPE", "SAMPLE_DEPTH_TO", "SAMPLE_USCS", "SAMPLE_GS",
+                                      "SAMPLE_WC",    "SAMPLE_LL",       "SAMPLE_PI",   "SAMPLE_RD"};
+        for (long r = 1; !rs.EOF_() && r <= n; rs.MoveNext(), ++r) {
+            SetCellText(grid_, kNumberColumn, r, vb::Mid(TextOf(rs, "SAMPLE_CODE"), 11));
+            for (long column = 1; column <= kColumns; ++column)
+                SetCellText(grid_, column, r, TextOf(rs, fields[column - 1]));
+        }
+        AutoFitColWidths(grid_, 1.5);
+        grid_.SetColWidth(kUscs, 15);
+        grid_.SetColWidth(kRd, 15);
+        SetActiveCell(grid_, kUscs, 1);
+        grid_.SetEditMode(true);
+    });
+}
+
+bool frmMeterial::CheckMeterial()
+{
+    bool result = false;
+    HandledErrLog(ErrLog::Form, Tag("CheckMeterial"), [this, &result] {
+        struct Test {
+            long column;
+            const char* missing;  // after the row number; null: the cell may stay empty
+        };
+        // The liquid limit may stay empty, but what it holds must be a number as well.
+        static const Test tests[] = {{kUscs, "번째 지반분류코드를 선택 하세요!"},
+                                     {kGs, "번째 비중을 입력하세요!"},
+                                     {kWc, "번째 함수비를 입력 하세요!"},
+                                     {kLl, nullptr},
+                                     {kPi, "번째 소성지수를 입력 하세요!"},
+                                     {kRd, "번째 단위중량을 입력 하세요!"}};
+        const long rows = grid_.MaxRows();
+        for (long r = 1; r <= rows; ++r) {
+            for (const Test& t : tests) {
+                const QString text = GetCellText(grid_, t.column, r);
+                if (text.isEmpty()) {
+                    if (!t.missing)
+                        continue;
+                    return Inform(QString::number(r) + QString::fromUtf8(t.missing));
+                }
+                if (t.column != kUscs && !CellNumber(text))
+                    return Inform(QStringLiteral("숫자를 입력하세요"));
+            }
+        }
+        result = true;
+    });
+    return result;
+}
+
+bool frmMeterial::SaveMeterial()
+{
+    QString failure;
+    const bool saved = HandledErrLog(ErrLog::Form, Tag("SaveMeterial"), [this] {
+        struct Row {
+            QString code;
+            std::vector<db::Value> values;
+        };
+        // Every row is read and its numbers checked before anything is written.
+        std::vector<Row> rows;
+        const long count = grid_.MaxRows();
+        for (long r = 1; r <= count; ++r) {
+            const QString code = gHoleCode + GetCellText(grid_, kNumberColumn, r);
+            auto number = [&](long column, const char* what, const db::Value& empty) {
+                return Property(GetCellText(grid_, column, r), r, what, empty);
+            };
+            const db::Value zero(0.0);
+            rows.push_back({code,
+                            {vb::Mid(code, 11), GetCellText(grid_, kUscs, r), number(kWc, "함수율", zero),
+                             number(kLl, "액성한계", db::Value()), number(kPi, "소성지수", zero),
+                             number(kRd, "단위중량", zero), number(kGs, "비중", zero), code}});
+        }
+        db::Connection& conn = ProjectConnection();
+        db::Transaction work(conn);
+        for (const Row& row : rows) {
+            // A row without a stored sample is passed over: this page creates no samples.
+            if (CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {row.code}) == 0)
+                continue;
+            conn.Execute(QStringLiteral("update GEO_SAMPLE_INFO set SAMPLE_NUMBER = ?, SAMPLE_USCS = ?, SAMPLE_WC = ?, "
+                                        "SAMPLE_LL = ?, SAMPLE_PI = ?, SAMPLE_RD = ?, SAMPLE_GS = ? where SAMPLE_CODE = ?"),
+                         row.values);
+        }
+        work.Commit();
+    }, KeepDescription(&failure));
+    if (!saved)
+        forms::MsgBox(QStringLiteral("기본물성시험정보를 저장할 수 없습니다.\r\n") + failure, forms::vbCritical,
+                      QStringLiteral("오류"));
+    return saved;
+}
+
+void frmMeterial::cmdNext_Click()
+{
+    HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this] {
+        const std::optional<LabSelection> selection = LabTestSelection();
+        if (!CheckMeterial() || !SaveMeterial())
+            return;
+        const QString saved = gHoleCode;
+        GoNextTestForm(*this, 1);
+        // The marks belong to the borehole whose material was saved, also when the page order has
+        // moved on to the next borehole.
+        HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [&saved] {
+            SetMeterialNodeState(saved);
+            RefreshLabTestNodes(vb::Mid(saved, 6));
+        });
+        FocusNextTestPage(selection, 1);
+    });
+}
+
+void frmMeterial::cmdPrev_Click()
+{
+    HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [this] {
+        if (CheckMeterial()) {
+            if (!SaveMeterial())
+                return;  // told; the page stays
+            HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [] {
+                SetMeterialNodeState(gHoleCode);
+                RefreshLabTestNodes(vb::Mid(gHoleCode, 6));
+            });
+        } else if (!LeaveUnsaved()) {
+            return;
+        }
+        OpenPageWithGrid(*this, QStringLiteral("frmSampleInfo"));
+    });
+}
+
+void frmMeterial::fpSpread_Change(int Index, long Col, long Row)
+{
+    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]frmMeterial-> fpSpread_Change "), [&] {
+        grid::SpreadGrid& grid = fpSpread(Index);
+        if (Col == kWc || Col == kLl)
+            CheckPercentValue(grid, Col, Row);
+        grid.SetEditMode(true);
+    });
+}
+
+void frmMeterial::fpSpread_KeyDown(int Index, int& KeyCode, int)
+{
+    if (KeyCode != vb::keys::vbKeyDelete)
+        return;
+    HandledErrLog(ErrLog::Form, Tag("fpSpread_KeyDown"), [&] {
+        grid::SpreadGrid& grid = fpSpread(Index);
+        grid.SetRow(grid.ActiveRow());
+        grid.SetCol(grid.ActiveCol());
+        grid.SetAction(grid::ActionClearText);
+    });
+    KeyCode = 0;
+}

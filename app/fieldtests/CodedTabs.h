@@ -1,0 +1,44 @@
+#pragma once
+
+// The tabs of the field test page whose tests carry codes: water pressure (4), permeability (5) and
+// pressuremeter (6). A test's code is the hole code, the tab's letter and the test's row number in two
+// digits (P0142CB001W03); grid column 1 shows it without the project code. A save updates the stored
+// test of each row's code or inserts it, with its graph picture; tests numbered above the count are
+// removed. The water-pressure tests have pressure steps (grid 9) and the permeability tests timed
+// readings (grid 10), shown for one test at a time.
+
+#include "app/fieldtests/ListTabs.h"
+
+struct CodedTab {
+    int tab;
+    const char* table;
+    const char* codeField;
+    QChar letter;
+    // The picture folder of the tab, as the page keeps it ("\FIELD_WATERPRESSURE").
+    const char* folder;
+    // The fields of grid columns 2, 3, ...
+    std::vector<ListColumn> columns;
+    // The tab's check (its table names grid `tab`).
+    ListTab check;
+    // The grid of the tests' sub-rows, -1 for none.
+    int subGrid;
+};
+
+const CodedTab& WaterPressureTab();
+const CodedTab& PermeabilityTab();
+const CodedTab& PressuremeterTab();
+// The table of tab 4, 5 or 6; nullptr for the other tabs.
+const CodedTab* CodedTabOf(int tab);
+
+// The sub-rows: a table whose rows belong to a test code, and the check of its grid.
+struct SubRows {
+    int grid;
+    const char* table;
+    const char* codeField;
+    // The fields of grid columns 2... (steps) or 1... (readings), in grid order.
+    std::vector<ListColumn> columns;
+    ListTab check;
+};
+
+const SubRows& PressureSteps();
+const SubRows& PermeabilityReadings();

@@ -1,0 +1,439 @@
+// The field test page: window, page protocol, loading and saving of a hole.
+#include "app/fieldtests/frmLabInfo.h"
+
+#include "app/fieldtests/LabInfoSupport.h"
+#include "app/foundation/DbConnection.h"
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/GridProcedures.h"
+#include "app/foundation/ProjectHousekeeping.h"
+#include "app/foundation/modGlobal.h"
+#include "app/shell/LabTestNodes.h"
+#include "app/shell/PageOrder.h"
+#include "platform/fs/FileSystemObject.h"
+#include "platform/vb/VbRuntime.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+using namespace labinfo;
+
+namespace {
+
+const DataPageRegistration<frmLabInfo> registration(QStringLiteral("frmLabInfo"));
+
+const char* const kTabCaptions[] = {"표준관입시험", "TCR/RQD",      "DSF", "절리간격", "현장수압시험",
+                                    "현장투수시험", "공내재하시험", "Q",   "RMR"};
+
+const char* const kCountCaptions[] = {"측정(시험)횟수 :",    "TCR / RQD 수   :", "     DSF 수        :",
+                                      " 절리간격 수   :",    "현장수압 시험 :",  "현장투수 시험 :",
+                                      "공내점재하시험 :",    "         Q           :", "       RMR        :"};
+
+// The counts columns of GEO_SITETEST by tab, and the selection flags of GEO_SELECTCLASS_INFO.
+const char* const kCountColumns[] = {"SPT_NUM",  "TCRRQD_NUM", "DSF_NUM", "SLICKENSIDE_NUM", "PRESSURE_NUM",
+                                     "LEAK_NUM", "JEAHA_NUM",  "Q_NUM",   "RMR_NUM"};
+const char* const kSelectionFlags[] = {"Stan_SPT",           "STAN_TCRRQD",         "Stan_DSF",
+                                       "STAN_SLICKENSIDE",   "FIELD_WATERPRESSURE", "FIELD_PERMEABLITY",
+                                       "FIELD_PRESSUREMETER", "Stan_Q",             "Stan_RMR"};
+
+const char* const kEmptyCountMessages[] = {"SPT 횟수를 입력하세요!",       "TCRRQD 횟수를 입력하세요!",
+                                           "DSF 횟수를 입력하세요!",       "절리간격수를 입력하세요!",
+                                           "현장수압시험 횟수를 입력하세요!", "현장투수시험 횟수를 입력하세요!",
+                                           "공내점재하시험 횟수를 입력하세요!", "Q 수를 입력하세요!",
+                                           "RMR 수를 입력하세요!"};
+
+// The loaders and savers in tab order, by name (for the error log).
+const char* const kLoaderNames[] = {"SettingSPT",   "SettingTCRRQD", "SettingDSF", "SettingSLICKENSIDE", "SettingPRESSURE",
+                                    "SettingLEAK",  "SettingJEAHA",  "SettingQ",   "SettingRMR"};
+const char* const kSaverNames[] = {"SaveSPT",  "SaveTCRRQD", "SaveDSF", "SaveSLICKENSIDE", "SavePRESSURE",
+                                   "SaveLEAK", "SaveJEAHA",  "SaveQ",   "SaveRMR"};
+
+constexpr long kGridLeft = 60;
+constexpr long kGridTop = 60;
+constexpr long kGridWidth = 7950;
+constexpr long kGridHeight = 5000;
+
+}  // namespace
+
+frmLabInfo::frmLabInfo() : Form(QStringLiteral("frmLabInfo"))
+{
+    SetCaption(QStringLiteral("기본현장시험정보"));
+    resize(forms::ToPixels(8370), forms::ToPixels(8490));
+
+    // Header: hole number, project name, hole name, read-only on light grey.
+    Frame1.Move(120, 60, 8070, 1200);
+    auto header = [](forms::Label& label, const char* caption, forms::TextBox& box, int left, int top, int width) {
+        label.SetCaption(QString::fromUtf8(caption));
+        label.Move(left, top + 45, 1200, 255);
+        box.Move(left + 1200, top, width, 315);
+        box.SetLocked(true);
+        box.setStyleSheet(QStringLiteral("background-color: #E0E0E0"));
+    };
+    header(lblHoleCode, "시추공 코드 :", txtHoleCode, 240, 300, 1500);
+    header(lblPName, "프로젝트 명 :", txtPName, 3240, 300, 4560);
+    header(lblHoleName, "시추공 명 :", txtHoleName, 240, 720, 1500);
+
+    // Count frame: the count boxes lie on one another; the caption of the current tab and the unit.
+    Frame3.Move(120, 1320, 4425, 660);
+    for (int i = 0; i <= 10; ++i) {
+        forms::TextBox& box = txtNum.Load(i, *this, Frame3);
+        box.Move(2040, 165, 975, 375);
+        box.SetVisible(false);
+    }
+    for (int k = 0; k <= 8; ++k) {
+        forms::Label& caption = Label.Load(k, *this, Frame3);
+        caption.SetCaption(QString::fromUtf8(kCountCaptions[k]));
+        caption.Move(240, 255, 1755, 255);
+        caption.SetVisible(k == 0);
+    }
+    txtNum(0).SetVisible(true);
+    Labelc.SetCaption(QStringLiteral("회/개"));
+    Labelc.Move(3120, 255, 600, 255);
+
+    Frame4.Move(4920, 1320, 3270, 660);
+    cmInsert.SetCaption(QStringLiteral("삽입"));
+    cmInsert.Move(240, 180, 1300, 375);
+    cmDelete.SetCaption(QStringLiteral("삭제"));
+    cmDelete.Move(1740, 180, 1300, 375);
+
+    SSTab.Move(60, 2025, 8130, 5550);
+    for (int k = 0; k <= 8; ++k)
+        SSTab.SetTabCaption(k, QString::fromUtf8(kTabCaptions[k]));
+    for (int i = 0; i <= 10; ++i) {
+        // The steps grid shares tab 4 with the water-pressure tests, the readings grid tab 5 with the
+        // permeability tests.
+        const int tab = i == 9 ? 4 : i == 10 ? 5 : i;
+        auto grid = std::make_unique<grid::SpreadGrid>(SSTab.Page(tab));
+        grid->setObjectName(QStringLiteral("fpSpread"));
+        long top = kGridTop;
+        long height = kGridHeight;
+        if (i == 4 || i == 5) {
+            height = 2400;
+        } else if (i >= 9) {
+            top = kGridTop + 2500;
+            height = kGridHeight - 2500;
+        }
+        grid->setGeometry(forms::ToPixels(kGridLeft), forms::ToPixels(top), forms::ToPixels(kGridWidth),
+                          forms::ToPixels(height));
+        grids_[static_cast<std::size_t>(i)] = std::move(grid);
+    }
+
+    Frame2.SetCaption(QStringLiteral("그래프"));
+    Frame2.Move(90, 7665, 7980, 2595);
+    Label2.SetCaption(QStringLiteral("그래프 명 :"));
+    Label2.Move(240, 345, 1100, 255);
+    txtImageName.Move(1350, 300, 4200, 315);
+    cmdPicture.SetCaption(QStringLiteral("찾기"));
+    cmdPicture.Move(5640, 270, 1000, 375);
+    cmdPic_Delete.SetCaption(QStringLiteral("삭제"));
+    cmdPic_Delete.Move(6760, 270, 1000, 375);
+    Image1.Move(240, 720, 7500, 1755);
+    Image1.SetStretch(true);
+    Label_Img.SetCaption(QStringLiteral("그래프이미지를 입력하세요."));
+    Label_Img.Move(240, 1440, 7500, 255);
+    Label_Img.SetAlignment(forms::vbCenter);
+
+    cmdPrev.SetCaption(QStringLiteral("이전"));
+    cmdPrev.Move(600, 7665, 2265, 375);
+    cmdNext.SetCaption(QStringLiteral("다음"));
+    cmdNext.Move(5280, 7665, 2265, 375);
+
+    SSTab.Click = [this](int PreviousTab) { SSTab_Click(PreviousTab); };
+    txtNum.On(&forms::TextBox::Change, [this](int Index) { txtNum_Change(Index); });
+    txtNum.On(&forms::TextBox::Click, [this](int Index) { txtNum_Click(Index); });
+    txtNum.On(&forms::Control::GotFocus, [this](int Index) { txtNum_GotFocus(Index); });
+    txtNum.On(&forms::Control::KeyDown, [this](int Index, int& KeyCode, int Shift) { txtNum_KeyDown(Index, KeyCode, Shift); });
+    txtNum.On(&forms::Control::LostFocus, [this](int Index) { txtNum_LostFocus(Index); });
+    cmInsert.Click = [this] { cmInsert_Click(); };
+    for (int i = 0; i <= 10; ++i)
+        fpSpread(i).Click = [this, i](long Col, long Row) { fpSpread_Click(i, Col, Row); };
+    cmdPicture.Click = [this] { cmdPicture_Click(); };
+    cmdPic_Delete.Click = [this] { cmdPic_Delete_Click(); };
+    txtImageName.Change = [this] { txtImageName_Change(); };
+    txtImageName.GotFocus = [this] {
+        txtImageName.SetSelStart(0);
+        txtImageName.SetSelLength(static_cast<int>(txtImageName.Text().size()));
+    };
+    cmdPrev.Click = [this] { cmdPrev_Click(); };
+    cmdNext.Click = [this] { cmdNext_Click(); };
+}
+
+frmLabInfo::~frmLabInfo() = default;
+
+grid::SpreadGrid& frmLabInfo::fpSpread(int index) const
+{
+    if (index < 0 || index > 10)
+        throw vb::VbError(340, QStringLiteral("Control array element '%1' doesn't exist").arg(index));
+    return *grids_[static_cast<std::size_t>(index)];
+}
+
+void frmLabInfo::Form_Load()
+{
+    CenterForm(*this, 0, -100);
+    Frame2.SetVisible(false);
+    InitNumText();
+    SetCbSample();
+    SetButtonPosition(SSTab.Tab());
+}
+
+void frmLabInfo::InitNumText()
+{
+    for (int i = 0; i <= 10; ++i)
+        txtNum(i).SetText(QStringLiteral("0"));
+    for (short i = 0; i <= 10; ++i)
+        SetGrid(i, 0);
+}
+
+void frmLabInfo::SetCbSample()
+{
+    HandledErrLog(ErrLog::Form, LabInfoTag("SetCbSample"), [this] {
+        for (int index : {7, 8}) {
+            grid::SpreadGrid& grid = fpSpread(index);
+            grid.SetCol(3);
+            grid.SetRow(-1);
+            grid.SetCellType(grid::CellTypeComboBox);
+            grid.SetTypeComboBoxWidth(150);
+            grid.SetTypeComboBoxMaxDrop(7);
+            for (const char* item : {"XR", "HR", "MR", "SR", "WR"})
+                grid.SetTypeComboBoxString(QString::fromLatin1(item));
+        }
+    });
+}
+
+void frmLabInfo::SetButtonPosition(long tab)
+{
+    long top = 0;
+    if (tab >= 4 && tab <= 6) {
+        Frame2.SetVisible(true);
+        top = Frame2.Top() + Frame2.Height() + 50;
+    } else {
+        top = Frame2.Top();
+        Frame2.SetVisible(false);
+    }
+    cmdPrev.SetTop(top);
+    cmdNext.SetTop(top);
+    SetHeight(cmdPrev.Top() + cmdPrev.Height() + 450);
+}
+
+void frmLabInfo::InitArray()
+{
+    for (QStringList* names :
+         {&PressureImage_, &PressureLocal_, &LeakImage_, &LeakLocal_, &JeahaImage_, &JeahaLocal_})
+        *names = QStringList{QString()};
+}
+
+long frmLabInfo::CountValue(int index) const
+{
+    const QString text = vb::Trim(txtNum(index).Text());
+    if (text.isEmpty())
+        return 0;
+    if (!IsCountText(text))
+        throw std::invalid_argument(
+            QStringLiteral("%1 is not a count: '%2'").arg(txtNum(index).SourceName(), text).toStdString());
+    return text.toLong();
+}
+
+void frmLabInfo::SettingLabInfo()
+{
+    loadFailed_ = true;
+    QStringList failed;
+    HandledErrLog(
+        ErrLog::Form, LabInfoTag("SettingLabInfo"),
+        [&] {
+            EnableHole(gHoleCode);
+            ImageDir_ = gImagePath;
+            txtHoleName.SetText(gHoleName);
+            txtPName.SetText(gProjectName);
+            txtHoleCode.SetText(vb::Mid(gHoleCode, 6));
+            loadedHole_ = gHoleCode;
+
+            // The hole starts afresh: nothing of the hole shown before stays.
+            NumEditing_ = false;
+            CurRow_ = 0;
+            CurCol_ = 0;
+            CurSubCode_.clear();
+            InitArray();
+            for (int i = 0; i <= 10; ++i) {
+                ClearSpreadText(fpSpread(i));
+                ForgetCutRows(i);
+            }
+            txtNum(9).SetText(QStringLiteral("0"));
+            txtNum(10).SetText(QStringLiteral("0"));
+            SetGrid(9, 0);
+            SetGrid(10, 0);
+
+            db::Connection& conn = ProjectConnection();
+            const db::Recordset counts =
+                conn.Execute(QStringLiteral("select * from geo_sitetest where hole_code = ?"), gHoleCode);
+            for (int i = 0; i <= 8; ++i) {
+                long count = 0;
+                if (counts.RecordCount() > 0) {
+                    const db::Value& value = counts.Fields(QString::fromLatin1(kCountColumns[i]));
+                    count = value.IsNull() ? 0 : static_cast<long>(value.ToInt64());
+                }
+                txtNum(i).SetText(QString::number(std::clamp(count, 0L, kMaxTestCount)));
+            }
+
+            // Every loader runs, each setting its count box from the rows it finds.
+            for (int tab = 0; tab <= 8; ++tab) {
+                try {
+                    RunLoader(tab);
+                } catch (...) {
+                    LogCaughtError(ErrLog::Form, LabInfoTag(kLoaderNames[tab]));
+                    failed << QString::fromUtf8(kTabCaptions[tab]);
+                }
+            }
+            // On tab 4 or 5 the sub-rows on show belong to the tab shown.
+            if (const int shown = SSTab.Tab(); (shown == 4 || shown == 5) && fpSpread(shown).MaxRows() >= 1)
+                CurSubCode_ = CodeOf(shown, 1);
+            // The header texts and codes again (the clearing above took them too).
+            for (short i = 0; i <= 8; ++i) {
+                // The stored codes stay as loaded, gaps in their numbers included.
+                QStringList codes;
+                for (long r = 1; i >= 4 && i <= 6 && r <= fpSpread(i).MaxRows(); ++r)
+                    codes << GetCellText(fpSpread(i), 1, r);
+                SetGrid(i, CountValue(i));
+                for (int r = 0; r < codes.size(); ++r)
+                    SetCellText(fpSpread(i), 1, r + 1, codes[r]);
+                ForgetCutRows(i);
+            }
+
+            const db::Recordset selection =
+                conn.Execute(QStringLiteral("select * from GEO_SELECTCLASS_INFO where HOLE_CODE = ?"), gHoleCode);
+            if (selection.RecordCount() > 0) {
+                // Disabling the current tab moves the tab control on; that move only shows the tab.
+                QuietTabChange quiet(*this);
+                for (int tab = 0; tab <= 8; ++tab)
+                    SSTab.SetTabEnabled(tab, IsSelectedFlag(selection.Fields(QString::fromLatin1(kSelectionFlags[tab]))));
+            }
+            if (failed.isEmpty())
+                loadFailed_ = false;
+        },
+        [&](const QString& description) { failed << description; });
+    if (loadFailed_)
+        Fail(QStringLiteral("현장시험 자료를 읽을 수 없습니다. 저장하려면 시추공을 다시 여십시오."), failed.join(QStringLiteral(", ")));
+}
+
+bool frmLabInfo::CheckLabInfo()
+{
+    for (int i = 0; i <= 8; ++i) {
+        if (vb::Trim(txtNum(i).Text()).isEmpty()) {
+            Inform(QString::fromUtf8(kEmptyCountMessages[i]));
+            return false;
+        }
+    }
+    for (int tab = 0; tab <= 8; ++tab) {
+        if (!RunCheck(tab, static_cast<short>(CountValue(tab))))
+            return false;
+    }
+    return true;
+}
+
+bool frmLabInfo::SaveLabInfo(short tab)
+{
+    if (loadFailed_ || loadedHole_.isEmpty()) {
+        Fail(QStringLiteral("현장시험 자료를 저장할 수 없습니다."),
+             QStringLiteral("시추공 자료를 읽지 못했습니다. 시추공을 다시 여십시오."));
+        return false;
+    }
+    const bool all = tab < 0 || tab > 8;
+    QString tag = LabInfoTag("SaveLabInfo");
+    pendingDeletes_.clear();
+    try {
+        std::array<long, 9> counts{};
+        for (int i = 0; i <= 8; ++i)
+            counts[static_cast<std::size_t>(i)] = CountValue(i);
+        const QString& holeKey = loadedHole_;
+        db::Connection& conn = ProjectConnection();
+        db::Transaction work(conn);
+        std::vector<db::Value> values{counts[1], counts[0], counts[3], counts[2], counts[4],
+                                      counts[5], counts[6], counts[7], counts[8], holeKey};
+        if (CountRows(conn, QStringLiteral("GEO_SITETEST where HOLE_CODE = ?"), {holeKey}) > 0)
+            conn.Execute(QStringLiteral("update GEO_SITETEST set TCRRQD_NUM = ?, SPT_NUM = ?, SLICKENSIDE_NUM = ?, "
+                                        "DSF_NUM = ?, PRESSURE_NUM = ?, LEAK_NUM = ?, JEAHA_NUM = ?, Q_NUM = ?, "
+                                        "RMR_NUM = ? where HOLE_CODE = ?"),
+                         values);
+        else
+            conn.Execute(QStringLiteral("insert into GEO_SITETEST(TCRRQD_NUM,SPT_NUM,SLICKENSIDE_NUM,DSF_NUM,"
+                                        "PRESSURE_NUM, LEAK_NUM, JEAHA_NUM, Q_NUM, RMR_NUM, HOLE_CODE) "
+                                        "values(?,?,?,?,?,?,?,?,?,?)"),
+                         values);
+        for (int t = 0; t <= 8; ++t) {
+            if (!all && t != tab)
+                continue;
+            tag = LabInfoTag(kSaverNames[t]);
+            RunSaver(t, holeKey, static_cast<short>(counts[static_cast<std::size_t>(t)]));
+        }
+        tag = LabInfoTag("SaveLabInfo");
+        work.Commit();
+    } catch (...) {
+        const QString description = vb::ErrorDescription(std::current_exception());
+        LogCaughtError(ErrLog::Form, tag);
+        pendingDeletes_.clear();
+        Fail(QStringLiteral("현장시험 자료를 저장할 수 없습니다."), description);
+        return false;
+    }
+    // What the save left behind: rows cut off, pictures of removed tests.
+    for (int t = 0; t <= 8; ++t) {
+        if (!all && t != tab)
+            continue;
+        ForgetCutRows(t);
+        if (t >= 4 && t <= 6) {
+            const long rows = fpSpread(t).MaxRows();
+            for (QStringList* names : {&ImageList(t), &LocalList(t)})
+                if (names->size() > rows + 1)
+                    *names = names->mid(0, static_cast<int>(rows) + 1);
+        }
+    }
+    for (const QString& path : std::as_const(pendingDeletes_))
+        HandledErrLog(ErrLog::Form, LabInfoTag("SaveLabInfo"), [&] {
+            const fs::FileSystemObject fso;
+            if (fso.FileExists(path))
+                fso.DeleteFile(path);
+        });
+    pendingDeletes_.clear();
+    return true;
+}
+
+void frmLabInfo::RunLoader(int tab)
+{
+    if (const ListTab* list = ListTabOf(tab)) {
+        LoadListTab(*list);
+        return;
+    }
+    LoadCodedTab(tab);
+}
+
+bool frmLabInfo::RunCheck(int tab, short rows)
+{
+    if (const ListTab* list = ListTabOf(tab))
+        return CheckListTab(*list, rows);
+    return CheckCodedTab(tab, rows);
+}
+
+void frmLabInfo::RunSaver(int tab, const QString& holeKey, short rows)
+{
+    if (const ListTab* list = ListTabOf(tab)) {
+        SaveListTab(*list, holeKey, rows);
+        return;
+    }
+    SaveCodedTab(tab, holeKey, rows);
+}
+
+void frmLabInfo::SettingSPT() { LoadListTab(SptTab()); }
+bool frmLabInfo::CheckSPT(short rows) { return CheckListTab(SptTab(), rows); }
+void frmLabInfo::SaveSPT(const QString& holeKey, short rows) { SaveListTab(SptTab(), holeKey, rows); }
+void frmLabInfo::SettingTCRRQD() { LoadListTab(TcrRqdTab()); }
+bool frmLabInfo::CheckRQD(short rows) { return CheckListTab(TcrRqdTab(), rows); }
+void frmLabInfo::SaveTCRRQD(const QString& holeKey, short rows) { SaveListTab(TcrRqdTab(), holeKey, rows); }
+void frmLabInfo::SettingDSF() { LoadListTab(DsfTab()); }
+bool frmLabInfo::CheckDSF(short rows) { return CheckListTab(DsfTab(), rows); }
+void frmLabInfo::SaveDSF(const QString& holeKey, short rows) { SaveListTab(DsfTab(), holeKey, rows); }
+void frmLabInfo::SettingSLICKENSIDE() { LoadListTab(SlickensideTab()); }
+bool frmLabInfo::CheckSlickenside(short rows) { return CheckListTab(SlickensideTab(), rows); }
+void frmLabInfo::SaveSLICKENSIDE(const QString& holeKey, short rows) { SaveListTab(SlickensideTab(), holeKey, rows); }
+void frmLabInfo::SettingQ() { LoadListTab(QTab()); }
+bool frmLabInfo::CheckQ(short rows) { return CheckListTab(QTab(), rows); }
+void frmLabInfo::SaveQ(const QString& holeKey, short rows) { SaveListTab(QTab(), holeKey, rows); }
+void frmLabInfo::SettingRMR() { LoadListTab(RmrTab()); }
+bool frmLabInfo::CheckRMR(short rows) { return CheckListTab(RmrTab(), rows); }
+void frmLabInfo::SaveRMR(const QString& holeKey, short rows) { SaveListTab(RmrTab(), holeKey, rows); }

@@ -1,0 +1,273 @@
+#pragma once
+
+#include "app/fieldtests/CodedTabs.h"
+#include "app/fieldtests/ListTabs.h"
+#include "app/foundation/DataPages.h"
+#include "platform/forms/Forms.h"
+#include "platform/grid/SpreadGrid.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <map>
+#include <memory>
+
+// The field test page "기본현장시험정보": the in-situ tests of the current borehole on nine tabs (SPT,
+// TCR/RQD, DSF, joint spacing, water pressure, permeability, pressuremeter, Q, RMR), one grid per tab
+// and one count box per grid; grid 9 shows the pressure steps of the selected water-pressure test and
+// grid 10 the readings of the selected permeability test. The nine counts of a hole are its row of
+// GEO_SITETEST, the rows of each tab its own table.
+//
+// Each opening loads the hole afresh: the sub grids are emptied, the picture lists, CurSubCode, CurRow
+// and CurCol reset, and all nine loaders run, each setting its count box from the rows it found (a
+// missing counts row or a null count reads as 0). A load that failed is told and blocks saving until
+// the hole is loaded again. The page saves under the hole it loaded (its header boxes are read-only),
+// in one transaction: the counts row (updated in place, SAMPLE_NUM kept) with the tab savers; a failed
+// save is told, logged and leaves the old rows, and the tab change, Previous, Next or File, Save that
+// ran it stops. Rows cut off by a smaller count keep their text until the page is saved.
+class frmLabInfo : public forms::Form, public DataPage, public FieldTestPage {
+public:
+    frmLabInfo();
+    ~frmLabInfo() override;
+
+    // Header.
+    forms::Frame Frame1{*this, QStringLiteral("Frame1")};
+    forms::Label lblHoleCode{*this, QStringLiteral("lblHoleCode"), Frame1};
+    forms::TextBox txtHoleCode{*this, QStringLiteral("txtHoleCode"), Frame1};
+    forms::Label lblPName{*this, QStringLiteral("lblPName"), Frame1};
+    forms::TextBox txtPName{*this, QStringLiteral("txtPName"), Frame1};
+    forms::Label lblHoleName{*this, QStringLiteral("lblHoleName"), Frame1};
+    forms::TextBox txtHoleName{*this, QStringLiteral("txtHoleName"), Frame1};
+    // Count frame: the count boxes (one shown), their captions and the unit.
+    forms::Frame Frame3{*this, QStringLiteral("Frame3")};
+    forms::ControlArray<forms::TextBox> txtNum{QStringLiteral("txtNum")};
+    forms::ControlArray<forms::Label> Label{QStringLiteral("Label")};
+    forms::Label Labelc{*this, QStringLiteral("Labelc"), Frame3};
+    // Row buttons.
+    forms::Frame Frame4{*this, QStringLiteral("Frame4")};
+    forms::CommandButton cmInsert{*this, QStringLiteral("cmInsert"), Frame4};
+    forms::CommandButton cmDelete{*this, QStringLiteral("cmDelete"), Frame4};
+    // The nine tabs.
+    forms::SSTab SSTab{*this, QStringLiteral("SSTab"), nullptr, 9};
+    // Picture frame (tabs 4 to 6).
+    forms::Frame Frame2{*this, QStringLiteral("Frame2")};
+    forms::Label Label2{*this, QStringLiteral("Label2"), Frame2};
+    forms::TextBox txtImageName{*this, QStringLiteral("txtImageName"), Frame2};
+    forms::CommandButton cmdPicture{*this, QStringLiteral("cmdPicture"), Frame2};
+    forms::CommandButton cmdPic_Delete{*this, QStringLiteral("cmdPic_Delete"), Frame2};
+    forms::Image Image1{*this, QStringLiteral("Image1"), Frame2};
+    forms::Label Label_Img{*this, QStringLiteral("Label_Img"), Frame2};
+    forms::CommonDialog CommonDialog;
+    // Page order.
+    forms::CommandButton cmdPrev{*this, QStringLiteral("cmdPrev")};
+    forms::CommandButton cmdNext{*this, QStringLiteral("cmdNext")};
+
+    // Grid n (0 to 10).
+    grid::SpreadGrid& fpSpread(int index) const;
+
+    // --- the page protocol ---------------------------------------------------------------------------
+    // Each of the six picture lists holds only entry 0.
+    void InitArray() override;
+    // Loads gHoleCode: header, counts, the nine tabs, tab availability.
+    void SettingLabInfo();
+    // The count boxes, then the rows of every tab; false after the first failure, which was told.
+    bool CheckLabInfo();
+    // The counts row, then tab `tab` (0 to 8) or every tab (any other value), in one transaction;
+    // false (told and logged) when it failed or when the hole did not load.
+    bool SaveLabInfo(short tab);
+
+    void Setting() override { SettingLabInfo(); }
+    bool Check() override { return CheckLabInfo(); }
+    // File, Save: the sub-rows shown, then the page.
+    bool Save() override { return SubDataSave() && SaveLabInfo(100); }
+
+    // FieldTestPage
+    forms::SSTab& TestTabs() override { return SSTab; }
+    grid::SpreadGrid& TestGrid(int tab) override { return fpSpread(tab); }
+
+    // --- layouts, counts and navigation --------------------------------------------------------------
+    // Lays grid `index` out with `rows` data rows and shows the count box of the current tab.
+    void SetGrid(short index, long rows);
+    // Every count box "0", every grid without rows.
+    void InitNumText();
+    // The rock-type lists of the Q and RMR grids.
+    void SetCbSample();
+    // Buttons, picture frame and window height for tab `tab`.
+    void SetButtonPosition(long tab);
+    // Applies count box `index` to its grid (Enter, or the box losing the focus).
+    void ApplyTestNum(int index);
+    // Checks and saves the steps or readings shown for CurSubCode; false (told) when their check or
+    // save failed.
+    bool SubDataSave();
+    // The check alone of the steps or readings SubDataSave would save (told when it fails).
+    bool SubRowsPass();
+    // Inserts a row after CurRow of grid CurGrid.
+    void cmInsert_Click();
+
+    // --- the list tabs --------------------------------------------------------------------------------
+    void SettingSPT();
+    bool CheckSPT(short rows);
+    void SaveSPT(const QString& holeKey, short rows);
+    void SettingTCRRQD();
+    bool CheckRQD(short rows);
+    void SaveTCRRQD(const QString& holeKey, short rows);
+    void SettingDSF();
+    bool CheckDSF(short rows);
+    void SaveDSF(const QString& holeKey, short rows);
+    void SettingSLICKENSIDE();
+    bool CheckSlickenside(short rows);
+    void SaveSLICKENSIDE(const QString& holeKey, short rows);
+    void SettingQ();
+    bool CheckQ(short rows);
+    void SaveQ(const QString& holeKey, short rows);
+    void SettingRMR();
+    bool CheckRMR(short rows);
+    void SaveRMR(const QString& holeKey, short rows);
+
+    // --- the coded tabs and their sub-rows -----------------------------------------------------------
+    void SettingPRESSURE();
+    bool CheckWaterPressure(short rows);
+    void SavePRESSURE(const QString& holeKey, short rows);
+    void SettingLEAK();
+    bool CheckFieldPermeability(short rows);
+    void SaveLEAK(const QString& holeKey, short rows);
+    void SettingJEAHA();
+    bool CheckPressureMeter(short rows);
+    void SaveJEAHA(const QString& holeKey, short rows);
+    // The steps of one water-pressure test in grid 9; its check; its save (replace: the stored steps
+    // of the code go first).
+    void SettingPRESSURE_SUB(const QString& code);
+    bool CheckWPTest();
+    void SavePRESSURE_SUB(const QString& code, bool replace);
+    // The readings of one permeability test in grid 10.
+    void SettingLEAK_SUB(const QString& code);
+    bool CheckFieldPerSub();
+    void SaveLEAK_SUB(const QString& code, bool replace);
+
+    // --- graph pictures and grid clicks ----------------------------------------------------------------
+    // Copies a picked JPEG into the picture folder of the test kind under the test's code.
+    void cmdPicture_Click();
+    // Deletes the picture of the selected test (file and, for a stored test, GRAPH_IMAGE) at once.
+    void cmdPic_Delete_Click();
+    // Shows the stored picture `name` of the test kind shown, or the prompt.
+    void Picture_Load(const QString& name);
+    void fpSpread_Click(int Index, long Col, long Row);
+
+    // --- page state ----------------------------------------------------------------------------------
+    long CurRow() const { return CurRow_; }
+    long CurCol() const { return CurCol_; }
+    short CurGrid() const { return CurGrid_; }
+    const QString& CurSubCode() const { return CurSubCode_; }
+    bool NumEditing() const { return NumEditing_; }
+    const QString& ImageDir() const { return ImageDir_; }
+    const QString& ImageSubDir() const { return ImageSubDir_; }
+    const QStringList& PressureImage() const { return PressureImage_; }
+    const QStringList& PressureLocal() const { return PressureLocal_; }
+    const QStringList& LeakImage() const { return LeakImage_; }
+    const QStringList& LeakLocal() const { return LeakLocal_; }
+    const QStringList& JeahaImage() const { return JeahaImage_; }
+    const QStringList& JeahaLocal() const { return JeahaLocal_; }
+    // The hole the page loaded (its rows are saved under it); empty before a load.
+    const QString& LoadedHole() const { return loadedHole_; }
+    bool LoadFailed() const { return loadFailed_; }
+
+protected:
+    void Form_Load() override;
+
+private:
+    void SSTab_Click(int PreviousTab);
+    void txtNum_Change(int Index);
+    void txtNum_Click(int Index);
+    void txtNum_GotFocus(int Index);
+    void txtNum_KeyDown(int Index, int& KeyCode, int Shift);
+    void txtNum_LostFocus(int Index);
+    void cmdPrev_Click();
+    void cmdNext_Click();
+    // Shows the count box and caption of tab `tab` (hiding the others of tabs 0 to 8).
+    void ShowCountOf(int tab);
+    // The steps after the check and save of a tab change (the new tab's count box, pictures, cells).
+    void PrepareTab(int tab);
+    // Shows the picture and the sub-rows of the first test of tab 4, 5 or 6.
+    void ShowFirstTest(int tab);
+    // Inserts a row after CurRow into grid 4, 5 or 6.
+    void InsertTestRow(int index);
+    // A row inserted after `row` of grid `index`, the rows cut off below it moved along.
+    void InsertRowKeeping(int index, long& row);
+    // The sub-rows grid `sub` (9 or 10): checked, then saved for CurSubCode in a transaction of their
+    // own. False (told) when the check or the save failed.
+    bool SaveShownSubRows(int sub);
+    void LoadSubRows(const SubRows& rows, const QString& code);
+    void SaveSubRows(const SubRows& rows, const QString& code, bool replace);
+    // Removes the hole's stored tests of a coded tab numbered above `rows`, with their sub-rows; their
+    // pictures are deleted once the save is committed.
+    void RemoveTestsAbove(const CodedTab& tab, const QString& holeKey, short rows);
+    // The picture lists of grid 4, 5 or 6.
+    QStringList& ImageList(int index);
+    QStringList& LocalList(int index);
+    // The full code of a row of grid 4, 5 or 6 ("P0142" & column 1).
+    QString CodeOf(int index, long row) const;
+    // True when `code` is a test code of the loaded hole with the tab's letter and a two-digit number.
+    bool IsTestCode(const QString& code, QChar letter) const;
+    // The folder of a picture sub-folder kept as "\FIELD_...".
+    QString PictureFolder(const QString& subDir) const;
+    void ShowPicture(const QString& subDir, const QString& name);
+    void txtImageName_Change();
+    // Moves to another page of the page order by its registered name.
+    bool GoToPage(const QString& name, bool focusGrid);
+
+    // The loader, check and saver of tab `tab` (a failure throws).
+    void RunLoader(int tab);
+    bool RunCheck(int tab, short rows);
+    void RunSaver(int tab, const QString& holeKey, short rows);
+    // The water-pressure, permeability and pressuremeter tabs.
+    void LoadCodedTab(int tab);
+    bool CheckCodedTab(int tab, short rows);
+    void SaveCodedTab(int tab, const QString& holeKey, short rows);
+
+    // The list-tab loader, check and saver driven by a tab's table.
+    void LoadListTab(const ListTab& tab);
+    bool CheckListTab(const ListTab& tab, short rows);
+    void SaveListTab(const ListTab& tab, const QString& holeKey, short rows);
+    // Centres the text of the whole sheet, headers included, as a layout does.
+    static void CentreSheet(grid::SpreadGrid& grid);
+    // Selects the failing cell of a tab's check: its tab, then the cell.
+    void SelectFailedCell(int tab, long column, long row);
+
+    // The count box value of grid n: digits as a whole number, empty as 0; throws for anything else.
+    long CountValue(int index) const;
+    // Rows cut off by a smaller count, kept by grid and row until the page saves or loads.
+    void KeepCutRows(int index, long rows);
+    void ForgetCutRows(int index) { cutRows_[static_cast<std::size_t>(index)].clear(); }
+
+    std::array<std::unique_ptr<grid::SpreadGrid>, 11> grids_;
+
+    long CurRow_ = 0;
+    long CurCol_ = 0;
+    short CurGrid_ = 0;
+    QString CurSubCode_;
+    bool NumEditing_ = false;
+    QString ImageDir_;
+    QStringList PressureImage_, LeakImage_, JeahaImage_;
+    QStringList PressureLocal_, LeakLocal_, JeahaLocal_;
+    QString ImageSubDir_;
+
+    QString loadedHole_;
+    bool loadFailed_ = false;
+    // While code moves the tab control on its own account (a failing row check selecting its tab, a
+    // tab made unavailable by a load), a tab change only shows the new tab: it neither checks nor saves.
+    int quietTabChange_ = 0;
+    struct QuietTabChange {
+        explicit QuietTabChange(frmLabInfo& page) : page_(page) { ++page_.quietTabChange_; }
+        ~QuietTabChange() { --page_.quietTabChange_; }
+        QuietTabChange(const QuietTabChange&) = delete;
+        QuietTabChange& operator=(const QuietTabChange&) = delete;
+
+    private:
+        frmLabInfo& page_;
+    };
+    // The count box being applied (ApplyTestNum), whose grid cmInsert_Click then acts on; -1 otherwise.
+    int applying_ = -1;
+    std::array<std::map<long, QStringList>, 11> cutRows_;
+    // Picture files of removed tests, deleted once the save that removed them is committed.
+    QStringList pendingDeletes_;
+};

@@ -1,0 +1,178 @@
+// The layouts of the eleven grids of the field test page.
+#include "app/fieldtests/frmLabInfo.h"
+
+#include "app/fieldtests/LabInfoSupport.h"
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/GridProcedures.h"
+#include "platform/vb/VbRuntime.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+using namespace labinfo;
+
+namespace {
+
+// The light blue of the code columns (&HFFE4B5).
+constexpr long kCodeBackColor = 0xFFE4B5;
+
+struct GridLayout {
+    long columns;
+    // The hidden column, -1 for none.
+    int hidden;
+    // The letter of the test codes in column 1, 0 for none.
+    char codeLetter;
+    double fit;
+    // The first active cell.
+    long firstCol;
+    // The header texts of columns 0 to `columns`.
+    std::vector<const char*> headers;
+    // Fixed widths (column, width) that replace the fitted ones.
+    std::vector<std::pair<long, double>> widths;
+};
+
+const GridLayout& LayoutOf(int index)
+{
+    static const GridLayout layouts[] = {
+        {3, -1, 0, 1.2, 1, {"번호", "심도(m)", "타격횟수(회)", "관입깊이(㎝)"}, {}},
+        {4, -1, 0, 1.2, 1, {"번호", "심도 FROM(m)", "심도 TO(m)", "TCR(%)", "RQD(%)"}, {}},
+        {5, -1, 0, 1.2, 1, {"번호", "심도 FROM(m)", "심도 TO(m)", "D", "S", "F"}, {{3, 4}, {4, 4}, {5, 4}}},
+        {8, -1, 0, 1.2, 1,
+         {"번호", "심도 FROM(m)", "심도 TO(m)", "최대값(max, ㎝)", "최소값(min, ㎝)", "평균값(ave, ㎝)", "절리주향",
+          "절리경사", "거칠기"},
+         {}},
+        {11, 0, 'W', 1.2, 2,
+         {"번호", "시험코드", "패킹종류", "심도 From(m)", "심도 To(m)", "시간간격(sec)", "수압단계",
+          "평균투수계수(Kave, ㎝/sec)", "평균루전값(Luave, ℓ/min/m)", "조사자", "검수자", "비고"},
+         {{7, 20}, {8, 20}, {11, 5}}},
+        {9, 0, 'E', 1.2, 2,
+         {"번호", "시험코드", "심도 FROM(m)", "심도 TO(m)", "케이싱지름(㎝)", "케이싱길이(㎝)", "평균투수계수(Kave, ㎝/sec)",
+          "조사자", "검수자", "비고"},
+         {{6, 20}, {9, 5}}},
+        {7, 0, 'D', 1.5, 2,
+         {"번호", "시험코드", "심도(m)", "변형계수(Dp, kgf/㎠)", "탄성계수(Ep, kgf/㎠)", "튜브종류", "조사자", "검수자"},
+         {}},
+        {15, -1, 0, 1.2, 1,
+         {"번호", "심도 From(m)", "심도 To(m)", "암종", "코어회수율(%)", "비고", "절리군 수(Jn)", "비고",
+          "절리면거칠기 지수(Jr)", "비고", "절리변질 지수(Ja)", "비고", "지하수영향 지수(Jw)", "비고",
+          "응력저감 지수(SRF)", "비고"},
+         {{3, 5}, {5, 5}, {7, 5}, {9, 5}, {11, 5}, {13, 5}, {15, 5}}},
+        {19, -1, 0, 1.2, 1,
+         {"번호", "심도 From(m)", "심도 To(m)", "암종", "압축강도(kgf/㎠)", "강도지수", "비고", "코어 회수율(%)",
+          "코어 회수율 지수", "비고", "절리간격(㎝)", "절리간격 지수", "비고", "절리상태", "절리상태지수", "지하수조건",
+          "지하수조건 지수", "절리방향", "절리방향성 지수", "비고"},
+         {{3, 5}, {6, 5}, {9, 5}, {12, 5}, {19, 5}}},
+        {8, 1, 0, 1.6, 2,
+         {"시험순서", "코드", "수압(P, kgf/㎠)", "총수두(㎝)", "Quantity (㎤)", "투수계수(K, ㎝/sec)",
+          "루전_수압(kgf/㎠)", "루전_주입량(ℓ/min)", "루전값(Lu, ℓ/min/m)"},
+         {{0, 8}}},
+        {6, 0, 0, 1.2, 2,
+         {"번호", "시간간격(sec)", "총수두(㎝)", "수두차(㎝)", "유츌수량(㎤)", "수량(㎤)", "투수계수(K, ㎝/sec)"},
+         {{6, 15}}},
+    };
+    return layouts[index];
+}
+
+}  // namespace
+
+void frmLabInfo::SetGrid(short index, long rows)
+{
+    HandledErrLog(ErrLog::Form, LabInfoTag("SetGrid"), [&] {
+        txtNum.ForEach([](forms::TextBox& box) { box.SetVisible(false); });
+        if (const int tab = SSTab.Tab(); tab >= 0 && tab <= 8)
+            txtNum(tab).SetVisible(true);
+        if (index < 0 || index > 10)
+            return;
+        const GridLayout& layout = LayoutOf(index);
+        grid::SpreadGrid& grid = fpSpread(index);
+        const long n = std::max(rows, 0L);
+        KeepCutRows(index, n);
+
+        const bool coded = index >= 4 && index <= 6;
+        if (coded || index == 9) {
+            grid.SetCol(1);
+            grid.SetRow(-1);
+            if (coded)
+                grid.SetCellType(grid::CellTypeStaticText);
+            grid.SetBackColor(kCodeBackColor);
+        }
+        if (index == 9)
+            grid.SetColWidth(0, 8);
+
+        grid.SetCol(index == 9 ? 0 : 1);
+        grid.SetRow(0);
+        grid.SetCol2(layout.columns);
+        grid.SetRow2(n);
+        grid.SetBlockMode(true);
+        grid.SetTypeHAlign(grid::TypeHAlignCenter);
+        grid.SetBlockMode(false);
+
+        if (layout.hidden >= 0)
+            ShowSpreadCol(grid, static_cast<short>(layout.hidden), false);
+        for (long column = 0; column <= layout.columns; ++column)
+            SetCellText(grid, column, 0, QString::fromUtf8(layout.headers[static_cast<std::size_t>(column)]));
+        if (coded) {
+            for (long r = 1; r <= n; ++r)
+                SetCellText(grid, 1, r,
+                            txtHoleCode.Text() + QLatin1Char(layout.codeLetter)
+                                + vb::Format(static_cast<double>(r), QStringLiteral("00")));
+        } else if (index == 9) {
+            for (long r = 1; r <= n; ++r)
+                SetCellText(grid, 0, r, vb::Format(static_cast<double>(r), QStringLiteral("00")));
+        }
+        AutoFitColWidths(grid, layout.fit);
+        for (const auto& [column, width] : layout.widths)
+            grid.SetColWidth(column, width);
+
+        const QString count = vb::Trim(txtNum(index).Text());
+        if (IsCountText(count) && count.toLong() >= 1) {
+            SetActiveCell(grid, layout.firstCol, 1);
+            grid.SetEditMode(true);
+        }
+    });
+}
+
+void frmLabInfo::KeepCutRows(int index, long rows)
+{
+    grid::SpreadGrid& grid = fpSpread(index);
+    const long columns = LayoutOf(index).columns;
+    const long before = grid.MaxRows();
+    auto& kept = cutRows_[static_cast<std::size_t>(index)];
+    for (long r = rows + 1; r <= before; ++r) {
+        QStringList texts;
+        for (long c = 1; c <= columns; ++c)
+            texts << grid.GetText(c, r);
+        kept[r] = texts;
+    }
+    SetSpreadSize(grid, columns, rows);
+    for (long r = before + 1; r <= rows; ++r) {
+        const auto it = kept.find(r);
+        if (it == kept.end())
+            continue;
+        for (long c = 1; c <= columns && c <= it->second.size(); ++c)
+            grid.SetText(c, r, it->second[static_cast<int>(c - 1)]);
+        kept.erase(it);
+    }
+}
+
+void frmLabInfo::InsertRowKeeping(int index, long& row)
+{
+    grid::SpreadGrid& grid = fpSpread(index);
+    const long before = grid.MaxRows();
+    InsertSpreadRow(grid, row);
+    auto& kept = cutRows_[static_cast<std::size_t>(index)];
+    if (row >= before) {
+        // After the last row: the row cut off there comes back.
+        if (const auto it = kept.find(row + 1); it != kept.end()) {
+            for (long c = 1; c <= it->second.size(); ++c)
+                grid.SetText(c, row + 1, it->second[static_cast<int>(c - 1)]);
+            kept.erase(it);
+        }
+        return;
+    }
+    std::map<long, QStringList> moved;
+    for (auto& [r, texts] : kept)
+        moved[r > row ? r + 1 : r] = std::move(texts);
+    kept = std::move(moved);
+}

@@ -1,0 +1,123 @@
+// The list tabs of the field test page: one loader, check and saver, driven by each tab's table.
+#include "app/fieldtests/frmLabInfo.h"
+
+#include "app/fieldtests/LabInfoSupport.h"
+#include "app/foundation/DbConnection.h"
+#include "app/foundation/GridProcedures.h"
+#include "app/foundation/modGlobal.h"
+#include "platform/vb/VbRuntime.h"
+
+using namespace labinfo;
+
+void frmLabInfo::LoadListTab(const ListTab& tab)
+{
+    const long columns = static_cast<long>(tab.columns.size());
+    // In the order they were saved.
+    const db::Recordset rs = ProjectConnection().Execute(
+        QStringLiteral("select * from ") + QString::fromLatin1(tab.table) + QStringLiteral(" where HOLE_CODE = ? order by rowid"),
+        gHoleCode);
+    grid::SpreadGrid& grid = fpSpread(tab.tab);
+    SetSpreadSize(grid, columns, CountValue(tab.tab));
+    const long found = std::min(rs.RecordCount(), kMaxTestCount);
+    if (found == 0) {
+        txtNum(tab.tab).SetText(QStringLiteral("0"));
+        return;
+    }
+    if (CountValue(tab.tab) != found)
+        txtNum(tab.tab).SetText(QString::number(found));
+    CentreSheet(grid);
+    db::Recordset rows = rs;
+    for (long k = 1; k <= found && !rows.EOF_(); ++k, rows.MoveNext()) {
+        for (long c = 1; c <= columns; ++c) {
+            // A null is an empty cell; the rest of the row and the later rows load all the same.
+            const db::Value& value = rows.Fields(QString::fromLatin1(tab.columns[static_cast<std::size_t>(c - 1)].field));
+            SetCellText(grid, c, k, value.IsNull() ? QString() : value.ToString());
+        }
+    }
+}
+
+void frmLabInfo::CentreSheet(grid::SpreadGrid& grid)
+{
+    grid.SetCol(0);
+    grid.SetRow(0);
+    grid.SetCol2(grid.MaxCols());
+    grid.SetRow2(grid.MaxRows());
+    grid.SetBlockMode(true);
+    grid.SetTypeHAlign(grid::TypeHAlignCenter);
+    grid.SetBlockMode(false);
+}
+
+bool frmLabInfo::CheckListTab(const ListTab& tab, short rows)
+{
+    grid::SpreadGrid& grid = fpSpread(tab.tab);
+    for (long i = 1; i <= rows; ++i) {
+        for (const CellTest& test : tab.tests) {
+            const QString text = GetCellText(grid, test.column, i);
+            const QString trimmed = vb::Trim(text);
+            const QString message = QString::fromUtf8(test.message);
+            switch (test.fault) {
+            case Fault::Empty:
+                if (!trimmed.isEmpty())
+                    continue;
+                Inform(QString::number(i) + message);
+                if (tab.selectsCell)
+                    SelectFailedCell(tab.tab, test.column, i);
+                return false;
+            case Fault::TooLong:
+                if (vb::Len(trimmed) <= test.limit)
+                    continue;
+                break;
+            case Fault::NotNumeric:
+                if (text.isEmpty() || vb::IsNumeric(text))
+                    continue;
+                break;
+            }
+            if (tab.selectsCell)
+                SelectFailedCell(tab.tab, test.column, i);
+            Inform(message);
+            return false;
+        }
+    }
+    return true;
+}
+
+void frmLabInfo::SelectFailedCell(int tab, long column, long row)
+{
+    {
+        QuietTabChange quiet(*this);
+        SSTab.SetTab(tab);
+    }
+    SetActiveCell(fpSpread(tab), column, row);
+}
+
+void frmLabInfo::SaveListTab(const ListTab& tab, const QString& holeKey, short rows)
+{
+    db::Connection& conn = ProjectConnection();
+    const QString table = QString::fromLatin1(tab.table);
+    if (CountRows(conn, table + QStringLiteral(" where HOLE_CODE = ?"), {holeKey}) > 0)
+        conn.Execute(QStringLiteral("delete from ") + table + QStringLiteral(" where HOLE_CODE = ?"), holeKey);
+    QStringList fields;
+    if (tab.projectCode)
+        fields << QStringLiteral("PROJECT_CODE");
+    fields << QStringLiteral("HOLE_CODE");
+    for (const ListColumn& column : tab.columns)
+        fields << QString::fromLatin1(column.field);
+    const QString insert = QStringLiteral("insert into ") + table + u'(' + fields.join(u',') + QStringLiteral(") values(")
+                           + QStringList(fields.size(), QStringLiteral("?")).join(u',') + u')';
+    grid::SpreadGrid& grid = fpSpread(tab.tab);
+    for (long i = 1; i <= rows; ++i) {
+        std::vector<db::Value> values;
+        if (tab.projectCode)
+            values.emplace_back(vb::Left(holeKey, 5));
+        values.emplace_back(holeKey);
+        for (std::size_t c = 0; c < tab.columns.size(); ++c) {
+            const QString cell = GetCellText(grid, static_cast<long>(c) + 1, i);
+            switch (tab.columns[c].kind) {
+            case CellKind::Number: values.emplace_back(StoredNumber(cell)); break;
+            case CellKind::Text: values.emplace_back(StoredText(cell, QStringLiteral("0"))); break;
+            case CellKind::Remark: values.emplace_back(StoredText(cell, QString())); break;
+            }
+        }
+        conn.Execute(insert, values);
+    }
+}

@@ -1,0 +1,186 @@
+// The field test page: graph pictures of the water-pressure, permeability and pressuremeter tests, and
+// what a click into a grid selects.
+#include "app/fieldtests/frmLabInfo.h"
+
+#include "app/fieldtests/LabInfoSupport.h"
+#include "app/foundation/DbConnection.h"
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/GridProcedures.h"
+#include "app/foundation/SystemPaths.h"
+#include "app/foundation/TestPictures.h"
+#include "platform/fs/FileSystemObject.h"
+#include "platform/vb/VbRuntime.h"
+
+#include <QFileInfo>
+
+using namespace labinfo;
+
+QString frmLabInfo::PictureFolder(const QString& subDir) const
+{
+    QString sub = subDir;
+    sub.replace(u'\\', u'/');
+    if (!sub.startsWith(u'/'))
+        sub.prepend(u'/');
+    return ImageDir_ + sub;
+}
+
+void frmLabInfo::Picture_Load(const QString& name) { ShowPicture(ImageSubDir_, name); }
+
+void frmLabInfo::ShowPicture(const QString& subDir, const QString& name)
+{
+    HandledErrLog(ErrLog::Form, LabInfoTag("Picture_Load"), [&] {
+        const int dot = static_cast<int>(name.indexOf(u'.'));
+        if (dot > 0 && name.mid(dot) == QStringLiteral(".jpg") && IsPlainPictureName(name)) {
+            const QString path = PictureFolder(subDir) + u'/' + name;
+            if (fs::FileSystemObject().FileExists(path)) {
+                Image1.SetPicture(forms::LoadPicture(path));
+                Label_Img.SetVisible(false);
+                return;
+            }
+            txtImageName.SetText(QString());
+        }
+        Image1.SetPicture(forms::Picture());
+        Label_Img.SetVisible(true);
+    });
+}
+
+void frmLabInfo::txtImageName_Change()
+{
+    HandledErrLog(ErrLog::Form, LabInfoTag("txtImageName_Change"), [this] {
+        if (txtImageName.Text() == QStringLiteral("0"))
+            txtImageName.SetText(QString());
+    });
+}
+
+void frmLabInfo::cmdPicture_Click()
+{
+    HandledErrLog(ErrLog::Form, LabInfoTag("cmdPicture_Click"), [this] {
+        if (CurCol_ < 0 || CurRow_ < 1) {
+            Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
+            return;
+        }
+        if (CurGrid_ == 9 || CurGrid_ == 10) {
+            Inform(QStringLiteral("시추이미지를 입력할 시추공 코드를 선택하십시요."));
+            return;
+        }
+        const CodedTab* tab = CodedTabOf(CurGrid_);
+        if (!tab || SSTab.Tab() != CurGrid_) {
+            Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
+            return;
+        }
+        CommonDialog.DialogTitle = QStringLiteral("File Open");
+        CommonDialog.Filter = QStringLiteral("*.jpg|*.jpg");
+        CommonDialog.FileName.clear();
+        CommonDialog.ShowOpen();
+        const QString picked = CommonDialog.FileName;
+        if (picked.isEmpty())
+            return;  // cancelled: nothing changes
+        grid::SpreadGrid& grid = fpSpread(CurGrid_);
+        if (grid.ActiveRow() != CurRow_ && grid.ActiveCol() != CurCol_ && grid.ActiveRow() >= 1) {
+            CurCol_ = grid.ActiveCol();
+            CurRow_ = grid.ActiveRow();
+        }
+        // The name comes from the test's own code only.
+        const QString code = CodeOf(CurGrid_, CurRow_);
+        if (!IsTestCode(code, tab->letter)) {
+            Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
+            return;
+        }
+        const QString name = MakeImageName(1, code, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral(".jpg"));
+        ImageSubDir_ = QString::fromLatin1(tab->folder);
+        const QString folder = PictureFolder(ImageSubDir_);
+        const fs::FileSystemObject fso;
+        if (!fso.FolderExists(folder))
+            CreateFolderPath(folder);
+        const QString target = folder + u'/' + name;
+        const QFileInfo pickedInfo(picked);
+        if (!pickedInfo.isFile())
+            throw fs::FileError(QStringLiteral("File not found: %1").arg(picked));
+        // The stored copy itself picked again: nothing changes.
+        if (pickedInfo.canonicalFilePath() == QFileInfo(target).canonicalFilePath())
+            return;
+        txtImageName.SetText(QString());
+        Picture_Load(QString());
+        fso.ReplaceFileByCopy(picked, target);
+        txtImageName.SetText(picked);
+        SetPictureEntry(ImageList(CurGrid_), CurRow_, name);
+        SetPictureEntry(LocalList(CurGrid_), CurRow_, picked);
+        Picture_Load(name);
+    });
+}
+
+void frmLabInfo::cmdPic_Delete_Click()
+{
+    HandledErrLog(ErrLog::Form, LabInfoTag("cmdPic_Delete_Click"), [this] {
+        if (CurCol_ < 1 || CurRow_ < 0) {
+            Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
+            return;
+        }
+        if (CurGrid_ == 9 || CurGrid_ == 10) {
+            Inform(QStringLiteral("이미지를 삭제할 위치가 잘못되었습니다. 시추코드를 다시 선택하세요."));
+            return;
+        }
+        const CodedTab* tab = CodedTabOf(CurGrid_);
+        const QString old = tab && CurRow_ >= 1 ? PictureEntry(ImageList(CurGrid_), CurRow_) : QStringLiteral("0");
+        if (tab && CurRow_ >= 1) {
+            SetPictureEntry(ImageList(CurGrid_), CurRow_, QStringLiteral("0"));
+            SetPictureEntry(LocalList(CurGrid_), CurRow_, QStringLiteral("0"));
+        }
+        txtImageName.SetText(QString());
+        Image1.SetPicture(forms::Picture());
+        Label_Img.SetVisible(true);
+        if (!tab || CurRow_ < 1)
+            return;
+        const QString code = CodeOf(CurGrid_, CurRow_);
+        if (IsTestCode(code, tab->letter)) {
+            db::Connection& conn = ProjectConnection();
+            const QString table = QString::fromLatin1(tab->table);
+            const QString where = QStringLiteral(" where ") + QString::fromLatin1(tab->codeField) + QStringLiteral(" = ?");
+            if (CountRows(conn, table + where, {code}) > 0)
+                conn.Execute(QStringLiteral("update ") + table + QStringLiteral(" set GRAPH_IMAGE = null") + where, code);
+        }
+        const QString path = PictureFolder(QString::fromLatin1(tab->folder)) + u'/' + old;
+        const fs::FileSystemObject fso;
+        if (old != QStringLiteral("0") && IsPlainPictureName(old) && fso.FileExists(path))
+            fso.DeleteFile(path);
+    });
+}
+
+void frmLabInfo::fpSpread_Click(int Index, long Col, long Row)
+{
+    HandledErrLog(ErrLog::Form, LabInfoTag("fpSpread_Click"), [&] {
+        CurGrid_ = static_cast<short>(Index);
+        CurRow_ = Row;
+        CurCol_ = Col;
+        grid::SpreadGrid& grid = fpSpread(Index);
+        const CodedTab* tab = CodedTabOf(Index);
+        if (Index >= 9)
+            return;
+        if (!tab) {
+            grid.SetEditMode(true);
+            return;
+        }
+        ImageSubDir_ = QString::fromLatin1(tab->folder);
+        if (Row < 1)
+            return;  // a header: no test chosen
+        if (tab->subGrid >= 0) {
+            // What the sub grid shows is saved before another test's rows take its place.
+            if (!SaveShownSubRows(tab->subGrid))
+                return;
+            const QString code = CodeOf(Index, Row);
+            LoadSubRows(tab->subGrid == 9 ? PressureSteps() : PermeabilityReadings(), code);
+            CurSubCode_ = code;
+        }
+        if (Col >= 0) {
+            const QString image = PictureEntry(ImageList(Index), Row);
+            if (image != QStringLiteral("0")) {
+                txtImageName.SetText(PictureEntry(LocalList(Index), Row));
+                Picture_Load(image);
+            } else {
+                txtImageName.SetText(QString());
+                Picture_Load(QString());
+            }
+        }
+        grid.SetEditMode(true);
+    });
+}

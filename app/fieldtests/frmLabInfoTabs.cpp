@@ -1,0 +1,200 @@
+// The field test page: tab changes, count boxes, the insert button and the page order.
+#include "app/fieldtests/frmLabInfo.h"
+
+#include "app/fieldtests/LabInfoSupport.h"
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/GridProcedures.h"
+#include "app/foundation/TextInputChecks.h"
+#include "app/foundation/modGlobal.h"
+#include "app/shell/TreeNodeStates.h"
+#include "platform/vb/VbRuntime.h"
+
+using namespace labinfo;
+
+void frmLabInfo::SSTab_Click(int PreviousTab)
+{
+    HandledErrLog(ErrLog::Form, LabInfoTag("SSTab_Click"), [&] {
+        txtImageName.SetText(QString());
+        Image1.SetPicture(forms::Picture());
+        Label_Img.SetVisible(true);
+        if (quietTabChange_ == 0) {
+            if (!CheckLabInfo())
+                return;
+            // The steps or readings shown are checked and saved before the page: a failure stops here.
+            if ((PreviousTab == 4 || PreviousTab == 5) && !SubDataSave())
+                return;
+            if (!SaveLabInfo(CurGrid_))
+                return;
+        }
+        CurCol_ = 0;
+        CurRow_ = 0;
+        PrepareTab(SSTab.Tab());
+    });
+}
+
+void frmLabInfo::PrepareTab(int tab)
+{
+    CurGrid_ = static_cast<short>(tab);
+    ShowCountOf(tab);
+    if (tab == 4)
+        Label_Img.SetCaption(QStringLiteral("현장수압시험결과 그래프를 입력하세요."));
+    else if (tab == 5)
+        Label_Img.SetCaption(QStringLiteral("현장투수시험결과 그래프를 입력하세요."));
+    else if (tab == 6)
+        Label_Img.SetCaption(QStringLiteral("공내재하시험결과 그래프를 입력하세요."));
+    SetActiveCell(fpSpread(CurGrid_), 1, 1);
+    txtImageName.SetText(QString());
+    SetButtonPosition(tab);
+    if (tab >= 4 && tab <= 6 && fpSpread(tab).MaxRows() >= 1)
+        ShowFirstTest(tab);
+    fpSpread(tab).SetFocus();
+    if (tab >= 4 && tab <= 6)
+        SetActiveCell(fpSpread(tab), 2, 1);
+}
+
+void frmLabInfo::ShowCountOf(int tab)
+{
+    for (int k = 0; k <= 8; ++k) {
+        txtNum(k).SetVisible(false);
+        Label(k).SetVisible(false);
+    }
+    if (tab < 0 || tab > 8)
+        return;
+    Label(tab).SetVisible(true);
+    txtNum(tab).SetVisible(true);
+}
+
+void frmLabInfo::txtNum_Change(int Index)
+{
+    HandledErrLog(ErrLog::Form, LabInfoTag("txtNum_Change"), [&] {
+        forms::TextBox& box = txtNum(Index);
+        const QString text = box.Text();
+        // A count is digits only: a sign or a point makes no count.
+        if (!text.isEmpty() && !IsDigits(text)) {
+            Inform(QStringLiteral("숫자를 입력하세요"));
+            box.SetText(QString());
+            box.SetFocus();
+            return;
+        }
+        if (!CheckTextNumeric(box, 2) || NumEditing_ || box.Text().isEmpty())
+            return;
+        SetGrid(static_cast<short>(Index), box.Text().toLong());
+    });
+}
+
+void frmLabInfo::txtNum_Click(int) { NumEditing_ = true; }
+
+void frmLabInfo::txtNum_GotFocus(int Index)
+{
+    forms::TextBox& box = txtNum(Index);
+    box.SetSelStart(0);
+    box.SetSelLength(static_cast<int>(box.Text().size()));
+}
+
+void frmLabInfo::txtNum_KeyDown(int Index, int& KeyCode, int)
+{
+    if (KeyCode != 13)
+        return;
+    HandledErrLog(ErrLog::Form, LabInfoTag("txtNum_KeyDown"), [&] { ApplyTestNum(Index); });
+}
+
+void frmLabInfo::txtNum_LostFocus(int Index)
+{
+    HandledErrLog(ErrLog::Form, LabInfoTag("txtNum_LostFocus"), [&] {
+        if (!NumEditing_)
+            return;
+        if (txtNum(Index).Text().isEmpty())
+            txtNum(Index).SetText(QStringLiteral("0"));
+        ApplyTestNum(Index);
+    });
+    NumEditing_ = false;
+}
+
+void frmLabInfo::ApplyTestNum(int Index)
+{
+    const QString text = txtNum(Index).Text();
+    if (!NumEditing_) {
+        if (!text.isEmpty())
+            SetGrid(static_cast<short>(Index), CountValue(Index));
+        NumEditing_ = false;
+        return;
+    }
+    grid::SpreadGrid& grid = fpSpread(Index);
+    CurCol_ = grid.MaxCols();
+    CurRow_ = grid.MaxRows();
+    if (text == QStringLiteral("0") || text.isEmpty()) {
+        SetGrid(static_cast<short>(Index), 0);
+    } else {
+        const long count = CountValue(Index);
+        applying_ = Index;
+        cmInsert_Click();
+        applying_ = -1;
+        SetGrid(static_cast<short>(Index), count);
+    }
+    NumEditing_ = false;
+}
+
+void frmLabInfo::cmInsert_Click()
+{
+    HandledErrLog(ErrLog::Form, LabInfoTag("cmInsert_Click"), [&] {
+        const int target = applying_ >= 0 ? applying_ : CurGrid_;
+        const int tab = SSTab.Tab();
+        // The buttons act on a grid of the tab shown.
+        const bool onTab = target == tab || (tab == 4 && target == 9) || (tab == 5 && target == 10);
+        if (!onTab)
+            return;
+        if (target >= 4 && target <= 6) {
+            InsertTestRow(target);
+            return;
+        }
+        InsertRowKeeping(target, CurRow_);
+        if (target <= 8 && !NumEditing_)
+            txtNum(target).SetText(QString::number(CountValue(target) + 1));
+        if (target >= 9)
+            fpSpread(target).SetFocus();
+    });
+}
+
+void frmLabInfo::cmdPrev_Click()
+{
+    HandledErrLog(ErrLog::Form, LabInfoTag("cmdPrev_Click"), [this] {
+        if (CheckLabInfo() && SubRowsPass()) {
+            if (!SubDataSave() || !SaveLabInfo(100))
+                return;
+            HandledErrLog(ErrLog::Form, LabInfoTag("cmdPrev_Click"), [] { SetLabNodeState(gHoleCode); });
+        } else if (forms::MsgBox(QStringLiteral("데이터 입력이 완료되지 않았습니다. 이전 창으로 이동하면 데이터가 "
+                                                "삭제됩니다.\r\n저장하지않고 진행하겠습니까?"),
+                                 forms::vbYesNo, QStringLiteral("정보"))
+                   != forms::vbYes) {
+            return;
+        }
+        GoToPage(QStringLiteral("frmLayerInfo"), true);
+    });
+}
+
+void frmLabInfo::cmdNext_Click()
+{
+    HandledErrLog(ErrLog::Form, LabInfoTag("cmdNext_Click"), [this] {
+        if (!CheckLabInfo())
+            return;
+        if (!SubDataSave() || !SaveLabInfo(100))
+            return;
+        if (GoToPage(QStringLiteral("frmSampleInfo"), false))
+            SetLabNodeState(gHoleCode);
+    });
+}
+
+bool frmLabInfo::GoToPage(const QString& name, bool focusGrid)
+{
+    forms::Form* form = DataPageForm(name);
+    auto* page = dynamic_cast<DataPage*>(form);
+    if (!page)
+        return false;
+    page->Setting();
+    Hide();
+    form->Show();
+    if (focusGrid)
+        if (auto* grid = form->findChild<grid::SpreadGrid*>())
+            grid->SetFocus();
+    return true;
+}

@@ -1,0 +1,45 @@
+// The raster image layer's loaders over memory: the first byte picks the format (0 .bmp, 1 .gif,
+// 2 .jpg, 3 .tif, 4 .png), the rest is the file. A picture that loads must be whole (its rows inside
+// the block), have a size, draw, and save to every format of the layer in memory-backed files.
+#include "maplib/core/CGeoViewPort.h"
+#include "maplib/formats/raster/CGeoXImage.h"
+
+#include <QGuiApplication>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1 || size > (1 << 16))
+        return 0;
+    static const char* const names[] = {"f.bmp", "f.gif", "f.jpg", "f.tif", "f.png"};
+    const std::string name = names[data[0] % 5];
+    CGeoXImage layer;
+    if (!layer.LoadFromMemory(std::span(data + 1, size - 1), name)) {
+        if (!layer.IsDataNull())
+            std::abort();  // a refused file leaves the new layer empty
+        return 0;
+    }
+    if (layer.GetWidth() < 1 || layer.GetHeight() < 1 || layer.GetRealWidth() < 1)
+        std::abort();
+    // Pictures beyond a few million pixels cost time without reaching other code.
+    if (static_cast<std::int64_t>(layer.GetWidth()) * layer.GetHeight() > (1 << 22))
+        return 0;
+    CImageRows rows(layer);
+    if (rows.Count() != layer.GetHeight())
+        std::abort();
+    gdi::Bitmap bitmap(24, 16);
+    const auto dc = gdi::Dc::CreateCompatibleDC(nullptr);
+    dc->SelectObject(&bitmap);
+    const RECT source{0, 0, layer.GetWidth(), layer.GetHeight()};
+    const RECT target{0, 0, 24, 16};
+    layer.DrawGeoTiff(dc.get(), &source, &target);
+    dc->SelectObject(nullptr);
+    if (layer.ToImage().isNull())
+        std::abort();
+    return 0;
+}

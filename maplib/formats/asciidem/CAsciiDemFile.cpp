@@ -1,0 +1,295 @@
+#include "maplib/formats/asciidem/CAsciiDemFile.h"
+
+#include "maplib/core/CGeoViewPort.h"
+#include "maplib/core/GridPicture.h"
+#include "platform/forms/Interaction.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+// Whitespace-separated tokens of the text.
+class Tokens {
+public:
+    explicit Tokens(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+    std::string_view Next()
+    {
+        while (p_ < end_ && IsSpace(*p_))
+            ++p_;
+        const char* start = p_;
+        while (p_ < end_ && !IsSpace(*p_))
+            ++p_;
+        return std::string_view(start, static_cast<std::size_t>(p_ - start));
+    }
+    std::string_view Peek()
+    {
+        const char* keep = p_;
+        const std::string_view token = Next();
+        p_ = keep;
+        return token;
+    }
+    std::size_t Left() const { return static_cast<std::size_t>(end_ - p_); }
+
+    // The next token as a number: true when it is one whole.
+    template <typename Number>
+    bool Read(Number& value)
+    {
+        while (p_ < end_ && IsSpace(*p_))
+            ++p_;
+        const char* start = p_;
+        if (start < end_ && *start == '+')
+            ++start;
+        const auto [stop, error] = std::from_chars(start, end_, value);
+        if (error != std::errc() || stop == start || (stop < end_ && !IsSpace(*stop)))
+            return false;
+        p_ = stop;
+        return true;
+    }
+
+private:
+    const char* p_;
+    const char* end_;
+};
+
+std::string Lower(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+std::string Fixed2(double value)
+{
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+    return error == std::errc() ? std::string(buffer, end) : std::string("0.00");
+}
+
+}  // namespace
+
+CAsciiDemFile::CAsciiDemFile() { m_nKind = MAPFILE_ASCIIDEM; }
+
+CAsciiDemFile::~CAsciiDemFile() = default;
+
+int CAsciiDemFile::Read(const char* path, int headerOnly)
+{
+    std::string text;
+    bool read = false;
+    if (path) {
+        std::ifstream file(path, std::ios::binary);
+        if (file) {
+            file.seekg(0, std::ios::end);
+            const std::streamoff length = file.tellg();
+            file.seekg(0);
+            if (length >= 0) {
+                text.resize(static_cast<std::size_t>(length));
+                read = static_cast<bool>(file.read(text.data(), length));
+            }
+        }
+    }
+    if (read && ReadText(text, headerOnly))
+        return 1;
+    forms::MsgBox(QStringLiteral("파일 열기 에러:%1").arg(QString::fromLocal8Bit(path ? path : "")), forms::vbOKOnly);
+    return 0;
+}
+
+int CAsciiDemFile::ReadText(std::string_view text, int headerOnly)
+{
+    Tokens tokens(text);
+    std::optional<long long> columns, rows;
+    std::optional<double> x, y, cell;
+    bool xCentre = false, yCentre = false;
+    double noData = DefaultNoData;
+    // Keywords until the first number.
+    for (;;) {
+        const std::string_view peek = tokens.Peek();
+        if (peek.empty() || !std::isalpha(static_cast<unsigned char>(peek.front())))
+            break;
+        const std::string keyword = Lower(tokens.Next());
+        if (keyword == "ncols" || keyword == "nrows") {
+            long long value;
+            if (!tokens.Read(value))
+                return 0;
+            (keyword == "ncols" ? columns : rows) = value;
+            continue;
+        }
+        double value;
+        if (!tokens.Read(value) || !std::isfinite(value))
+            return 0;
+        if (keyword == "xllcorner" || keyword == "xllcenter") {
+            x = value;
+            xCentre = keyword == "xllcenter";
+        } else if (keyword == "yllcorner" || keyword == "yllcenter") {
+            y = value;
+            yCentre = keyword == "yllcenter";
+        } else if (keyword == "cellsize") {
+            cell = value;
+        } else if (keyword == "nodata_value") {
+            noData = value;
+        } else {
+            return 0;
+        }
+    }
+    if (!columns || !rows || !x || !y || !cell || *columns < 1 || *rows < 1 || *columns > INT32_MAX || *rows > INT32_MAX ||
+        !(*cell > 0))
+        return 0;
+    // Every value takes at least two characters (itself and a separator), which bounds the grid by
+    // the text before anything is allocated.
+    const auto cells = static_cast<std::uint64_t>(*columns) * static_cast<std::uint64_t>(*rows);
+    if (!headerOnly && cells > tokens.Left() / 2 + 1)
+        return 0;
+
+    std::vector<float> heights;
+    float minimum = 0, maximum = 0;
+    const float noDataValue = static_cast<float>(noData);
+    if (!headerOnly) {
+        heights.resize(static_cast<std::size_t>(cells));
+        const auto width = static_cast<std::size_t>(*columns);
+        const auto height = static_cast<std::size_t>(*rows);
+        bool any = false;
+        for (std::size_t line = 0; line < height; ++line) {
+            // The first line of values is the northern row.
+            float* row = heights.data() + (height - 1 - line) * width;
+            for (std::size_t c = 0; c < width; ++c) {
+                float value;
+                if (!tokens.Read(value))
+                    return 0;
+                row[c] = value;
+                if (value == noDataValue)
+                    continue;
+                if (!any) {
+                    minimum = maximum = value;
+                    any = true;
+                } else {
+                    minimum = std::min(minimum, value);
+                    maximum = std::max(maximum, value);
+                }
+            }
+        }
+    }
+
+    const double cellSize = *cell;
+    const double minX = *x - (xCentre ? cellSize / 2 : 0);
+    const double minY = *y - (yCentre ? cellSize / 2 : 0);
+    m_nColumns = static_cast<int>(*columns);
+    m_nRows = static_cast<int>(*rows);
+    m_fCellSize = static_cast<float>(cellSize);
+    m_fNoData = noDataValue;
+    m_Bound = CGeoBound(minX, minX + m_nColumns * cellSize, minY, minY + m_nRows * cellSize);
+    m_Heights = std::move(heights);
+    m_fMinimum = minimum;
+    m_fMaximum = maximum;
+    m_Picture = QImage();
+    return 1;
+}
+
+void CAsciiDemFile::SetValue(int column, int row, float height)
+{
+    if (column < 0 || row < 0 || column >= m_nColumns || row >= m_nRows || m_Heights.empty())
+        return;
+    m_Heights[static_cast<std::size_t>(row) * static_cast<std::size_t>(m_nColumns) + static_cast<std::size_t>(column)] = height;
+    if (height == m_fNoData)
+        return;
+    m_fMaximum = std::max(m_fMaximum, height);
+    m_fMinimum = std::min(m_fMinimum, height);
+}
+
+float CAsciiDemFile::GetValue(int column, int row) const
+{
+    if (column < 0 || row < 0 || column >= m_nColumns || row >= m_nRows || m_Heights.empty())
+        return m_fNoData;
+    return m_Heights[static_cast<std::size_t>(row) * static_cast<std::size_t>(m_nColumns) + static_cast<std::size_t>(column)];
+}
+
+long CAsciiDemFile::WorldToColumn(double x) const
+{
+    const double column = (x - m_Bound.minx) / m_fCellSize;
+    return std::isfinite(column) ? static_cast<long>(std::clamp(column, -2.0e9, 2.0e9)) : 0;
+}
+
+long CAsciiDemFile::WorldToRow(double y) const
+{
+    const double row = (y - m_Bound.miny) / m_fCellSize;
+    return std::isfinite(row) ? static_cast<long>(std::clamp(row, -2.0e9, 2.0e9)) : 0;
+}
+
+int CAsciiDemFile::ClassOf(float height) const
+{
+    if (height == m_fNoData || !(m_fMaximum > m_fMinimum))
+        return 0;
+    const double step = (static_cast<double>(m_fMaximum) - m_fMinimum) / m_nClasses;
+    const double k = (height - static_cast<double>(m_fMinimum)) / step;
+    // The maximum falls in the last class.
+    return static_cast<int>(std::clamp(k, 0.0, static_cast<double>(m_nClasses - 1)));
+}
+
+int CAsciiDemFile::MakeBitmap(int classes)
+{
+    if (classes < 1 || classes > MaxClasses)
+        return 0;
+    m_nClasses = classes;
+    const double s = 255.0 / classes;
+    m_Colours.assign(256, qRgb(255, 255, 255));
+    for (int j = 1; j <= classes; ++j) {
+        const int grey = static_cast<int>(j * s);
+        m_Colours[static_cast<std::size_t>(j - 1)] = qRgb(grey, grey, grey);
+    }
+    m_Picture = QImage();
+    if (m_Heights.empty())
+        return 1;
+    QImage picture(m_nColumns, m_nRows, QImage::Format_Indexed8);
+    if (picture.isNull())
+        return 1;
+    picture.setColorTable(QList<QRgb>(m_Colours.begin(), m_Colours.end()));
+    for (int r = 0; r < m_nRows; ++r) {
+        uchar* line = picture.scanLine(m_nRows - 1 - r);
+        const float* row = m_Heights.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(m_nColumns);
+        for (int c = 0; c < m_nColumns; ++c)
+            line[c] = static_cast<uchar>(ClassOf(row[c]));
+    }
+    m_Picture = std::move(picture);
+    return 1;
+}
+
+int CAsciiDemFile::Draw(CGeoViewPort* view)
+{
+    if (!view || m_Picture.isNull())
+        return 0;
+    DrawGridPicture(view, m_Picture, m_Bound.minx, m_Bound.miny, m_fCellSize, 0, 0);
+    return 1;
+}
+
+void CAsciiDemFile::GetTypeSymbolText(int index, std::string& text)
+{
+    text.clear();
+    if (index < 0 || index >= m_nClasses)
+        return;
+    const double minimum = m_fMinimum;
+    const double step = (static_cast<double>(m_fMaximum) - minimum) / m_nClasses;
+    text = Fixed2(minimum + index * step) + "-" + Fixed2(minimum + (index + 1) * step);
+}
+
+void CAsciiDemFile::DrawTypeSymbol(gdi::HDC dc, const RECT* rect, int index)
+{
+    if (!dc || !rect)
+        return;
+    if (index == -1 || index < 0 || index >= m_nClasses || m_Colours.empty()) {
+        DrawLabelledBox(dc, rect, index == -1 ? "ASC" : nullptr, RGB(0, 0, 0));
+        return;
+    }
+    const QRgb colour = m_Colours[static_cast<std::size_t>(index)];
+    gdi::HPEN oldPen = dc->SelectObject(gdi::CreatePen(PS_SOLID, 0, RGB(0, 0, 0)));
+    gdi::HBRUSH oldBrush = dc->SelectObject(gdi::CreateSolidBrush(RGB(qRed(colour), qGreen(colour), qBlue(colour))));
+    dc->Rectangle(rect->left, rect->top, rect->right, rect->bottom);
+    dc->SelectObject(oldPen);
+    dc->SelectObject(oldBrush);
+}

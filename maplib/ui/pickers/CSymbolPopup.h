@@ -1,0 +1,53 @@
+// The icon grid of the memo pickers: 80 cells in 10 columns under (or above) the picker, chosen
+// with the mouse or the keys. It tells the picker of every highlight (SPN_SELCHANGE) and ends with
+// SPN_SELENDOK or SPN_SELENDCANCEL (lParam 0), then deletes itself.
+#pragma once
+
+#include "platform/gdi/Dc.h"
+
+#include <QRect>
+#include <QWidget>
+
+#include <cstdint>
+
+class CPickerButton;
+
+class CSymbolPopup : public QWidget {
+public:
+    CSymbolPopup(const gdi::ImageList* icons, QPoint screenPosition, int selected, CPickerButton* parent, int columns);
+    ~CSymbolPopup() override;
+
+    // The cell rectangle of (row, column) in client coordinates.
+    QRect CellRect(int row, int column) const;
+    int CurrentRow() const { return m_nCurrentRow; }
+    int CurrentColumn() const { return m_nCurrentCol; }
+    int Chosen() const { return m_nChosen; }
+    // Ends the selection with SPN_SELENDOK or SPN_SELENDCANCEL.
+    void EndSelection(std::uint32_t code);
+
+    int m_nNumIcons = 80;
+    int m_nNumColumns = 10;
+    int m_nNumRows = 8;
+    int m_nBoxSize = 22;
+    int m_nMargin = 2;
+    int m_nCurrentRow = -1;
+    int m_nCurrentCol = -1;
+    int m_nChosenRow = -1;
+    int m_nChosenCol = -1;
+    QRect m_WindowRect;
+    int m_nInitialSel = 0;
+    int m_nChosen = 0;
+    CPickerButton* m_pParent;
+    const gdi::ImageList* m_pIcons;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ChangeSelection(int row, int column);
+    bool m_bEnded = false;
+};

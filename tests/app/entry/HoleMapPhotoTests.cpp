@@ -1,0 +1,353 @@
+// The borehole page with the map (district move, picking a position, putting the borehole on the map
+// from its coordinates) and its two photos.
+#include "tests/app/entry/HolePageFixture.h"
+
+#include "app/foundation/ErrorLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace {
+
+// Seoul's 중구 as geo_m_district holds it.
+const QString kSeoulJungguMove = QStringLiteral("OnMove 197066 202088 448359 453359");
+const QString kPickMessage = QStringLiteral(
+    "지도의 정확한 위치에서 마우스의 Left Button을 클릭하신 후, Right Button을 클릭하셔서 저장을 하신면 됩니다.");
+
+QString ReadFormLog()
+{
+    QFile log(ErrLogPath(kFormLogFile));
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
+QByteArray Bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class HoleMap : public HolePage {
+protected:
+    // The stored CB001 (Seoul 중구, central origin, the reference position 198000.5 / 451000.25).
+    frmHole& StoredHole()
+    {
+        Exec(kStoredCB001);
+        frmHole& page = Load("P0142CB001");
+        map->calls.clear();
+        return page;
+    }
+};
+
+TEST_F(HoleMap, MapMoveGoesToTheExtentOfTheChosenDistrict)
+{
+    frmHole& page = StoredHole();
+    page.MapMove();
+    EXPECT_EQ(map->calls, QStringList{kSeoulJungguMove});
+
+    // A middle district without a row, or no large district: the map stays where it is, silently.
+    struct Case {
+        const char* large;
+        bool clearMiddle;
+    };
+    for (const Case c : {Case{"부산광역시", true}, Case{"", false}}) {
+        SCOPED_TRACE(c.large);
+        map->calls.clear();
+        if (*c.large)
+            page.cbLdistrict.SetText(c.large);
+        else
+            page.cbLdistrict.SetListIndex(-1);
+        if (c.clearMiddle)
+            page.cbMdistrict.Clear();
+        page.MapMove();
+        EXPECT_TRUE(map->calls.isEmpty()) << map->calls.join("; ").toStdString();
+    }
+    EXPECT_TRUE((*ui)->Transcript().empty());
+}
+
+TEST_F(HoleMap, PickingOnTheMapNeedsABoreholeAndASystem)
+{
+    struct Case {
+        const char* holeCode;
+        bool withSystem;
+        const char* message;
+    };
+    for (const Case c : {Case{"", true, "시추공을 입력하세요"}, Case{"P0142", true, "시추공을 입력하세요"},
+                         Case{"P0142CB001", false, "시추좌표의 원점을 입력하세요"}}) {
+        SCOPED_TRACE(c.message);
+        frmHole& page = StoredHole();
+        gHoleCode = c.holeCode;
+        if (!c.withSystem)
+            page.cbCoordinate.SetListIndex(-1);
+        (*ui)->Clear();
+        (*ui)->AnswerMsgBox();
+        page.cmdHole.SetValue(true);
+        ExpectCheckMessage(c.message);
+        EXPECT_TRUE(map->calls.isEmpty()) << map->calls.join("; ").toStdString();
+        Exec("delete from GEO_HEADER");
+    }
+}
+
+TEST_F(HoleMap, APickedPositionArrivesInThePageBoxesInTheChosenSystem)
+{
+    frmHole& page = StoredHole();
+    page.Show();
+    (*ui)->AnswerMsgBox();
+    page.cmdHole.SetValue(true);
+    // The district first, then the mode for placing this borehole under its full code.
+    EXPECT_EQ(map->calls, QStringList({kSeoulJungguMove, "ControlHole 1 P0142CB001"}));
+    ExpectCheckMessage(kPickMessage);
+
+    // The user picks and chooses "저장": the control fires GetInsertPos.
+    double x = 198123.25, y = 451234.5;
+    emit map->GetInsertPos(x, y);
+    EXPECT_EQ(Main().MidCurPosX, "198,123.25");
+    EXPECT_EQ(Main().MidCurPosY, "451,234.5");
+    EXPECT_EQ(page.txtX.Text(), "198123.25");
+    EXPECT_EQ(page.txtY.Text(), "451234.5");
+
+    // Under the eastern origin a pick shows converted: the reference point of the coordinate tests,
+    // whose expected values come from PROJ's cs2cs (the command is given there).
+    page.cbCoordinate.SetText("동부원점");
+    x = 198000.5;
+    y = 451000.25;
+    emit map->GetInsertPos(x, y);
+    EXPECT_NEAR(vb::CDbl(page.txtX.Text()), 21299.1584, 0.01);
+    EXPECT_NEAR(vb::CDbl(page.txtY.Text()), 452923.1800, 0.01);
+    EXPECT_EQ(Main().MidCurPosX, "198,000.5");
+}
+
+TEST_F(HoleMap, TypedCoordinatesPutTheMarkerThereAndCentreTheMap)
+{
+    frmHole& page = StoredHole();
+    page.txtX.SetText("200,100.5");
+    page.txtY.SetText("450,000");
+    page.cmdInput.SetValue(true);
+    EXPECT_TRUE((*ui)->Transcript().empty());
+    EXPECT_EQ(Main().MidCurPosX, "200,100.5");
+    EXPECT_EQ(map->calls, QStringList({"AddHole 200100.5 450000 CB001", "OnMove 198600.5 201600.5 448500 451500"}));
+}
+
+TEST_F(HoleMap, WithoutCoordinatesNothingGoesToTheMap)
+{
+    // CB002 has no row: no position is held and the boxes are empty.
+    frmHole& page = Load("P0142CB002");
+    map->calls.clear();
+    (*ui)->AnswerMsgBox().AnswerMsgBox().AnswerMsgBox();
+    page.cmdInput.SetValue(true);
+    // The checks of the two empty boxes, then the missing position (no title of its own, no icon).
+    EXPECT_EQ((*ui)->Messages(), std::vector<QString>({"TM(X)좌표를 숫자로 입력하세요", "TM(Y)좌표를 숫자로 입력하세요",
+                                                        "좌표를 입력하세요."}));
+    EXPECT_EQ((*ui)->Transcript().back().style, forms::vbOKOnly);
+    EXPECT_EQ((*ui)->Transcript().back().title, QCoreApplication::applicationName());
+    EXPECT_TRUE(map->calls.isEmpty()) << map->calls.join("; ").toStdString();
+    // The page is not left capturing: a later pick is shown, not taken from the empty boxes.
+    page.cbCoordinate.SetText("중부원점");
+    double x = 198000.5, y = 451000.25;
+    emit map->GetInsertPos(x, y);
+    EXPECT_EQ(page.txtX.Text(), "198000.5");
+}
+
+TEST_F(HoleMap, TheSavePutsTheBoreholeOnTheMap)
+{
+    frmHole& page = Load("P0142CB002");
+    FillValid(page);
+    map->calls.clear();
+    ASSERT_TRUE(page.SaveHoleData());
+    EXPECT_EQ(map->calls, QStringList({"AddHole 198000.5 451000.25 CB002", "OnMove 196500.5 199500.5 449500.25 452500.25"}));
+    EXPECT_EQ(Header("HOLE_LOCATION_TM_X, HOLE_LOCATION_TM_Y", "P0142CB002"), QStringList{"198000.5|451000.25"});
+}
+
+// --- Photos ---
+
+class HolePhotos : public HoleMap {
+protected:
+    void SetUp() override
+    {
+        HoleMap::SetUp();
+        ASSERT_TRUE(sources.isValid());
+        site = MakeJpeg("site.jpg", Qt::green);
+        core = MakeJpeg("core.jpg", Qt::blue);
+    }
+
+    QString MakeJpeg(const QString& name, Qt::GlobalColor colour)
+    {
+        QImage picture(16, 12, QImage::Format_RGB32);
+        picture.fill(colour);
+        const QString path = sources.filePath(name);
+        EXPECT_TRUE(picture.save(path, "JPG"));
+        return path;
+    }
+
+    static QString Stored(const char* name) { return gImagePath + "/HOLE/" + name; }
+
+    // Picks a file for photo Index through the page's button.
+    void Pick(frmHole& page, int Index, const QString& path)
+    {
+        (*ui)->AnswerOpen(path);
+        page.cmdPic(Index).SetValue(true);
+    }
+
+    static QStringList HoleFolder()
+    {
+        return QDir(gImagePath + "/HOLE").entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    QTemporaryDir sources;
+    QString site, core;
+};
+
+TEST_F(HolePhotos, APickedPhotoIsCopiedShownAndSaved)
+{
+    frmHole& page = StoredHole();
+    ASSERT_FALSE(QDir(gImagePath + "/HOLE").exists());
+    Pick(page, 0, site);
+    Pick(page, 1, core);
+    ASSERT_EQ((*ui)->Transcript().size(), 2u);
+    EXPECT_EQ((*ui)->FileRequests()[0].title, "File Open");
+    EXPECT_EQ((*ui)->FileRequests()[0].filter, "*.jpg|*.jpg");
+    // The folder is made; each copy is byte for byte the picked file, and nothing else is left there.
+    EXPECT_EQ(HoleFolder(), QStringList({"P0142CB001_I1.jpg", "P0142CB001_I2.jpg"}));
+    EXPECT_EQ(Bytes(Stored("P0142CB001_I1.jpg")), Bytes(site));
+    EXPECT_EQ(Bytes(Stored("P0142CB001_I2.jpg")), Bytes(core));
+    EXPECT_EQ(page.strPicName[1], "P0142CB001_I1.jpg");
+    EXPECT_EQ(page.strPicLocal[1], site);
+    EXPECT_EQ(page.strPicName[2], "P0142CB001_I2.jpg");
+    EXPECT_EQ(page.strPicLocal[2], core);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(page.txtPic(i).Text(), i == 0 ? site : core);
+        EXPECT_FALSE(page.Label_Img(i).Visible());
+        EXPECT_FALSE(page.Image1(i).Picture().IsEmpty());
+    }
+    // Nothing is written until the page is saved; then the names and the picked paths are.
+    EXPECT_EQ(Header("SITE_PIC, SITE_LOCAL, CORE_PIC, CORE_LOCAL", "P0142CB001"), QStringList{"~|~|~|~"});
+    ASSERT_TRUE(page.SaveHoleData());
+    EXPECT_EQ(Header("SITE_PIC, SITE_LOCAL, SITE_DESC, CORE_PIC, CORE_LOCAL, CORE_DESC", "P0142CB001"),
+              QStringList{"P0142CB001_I1.jpg|" + site + "|현장|P0142CB001_I2.jpg|" + core + "|코어"});
+}
+
+TEST_F(HolePhotos, ANewPickReplacesTheStoredCopyUnderTheSameName)
+{
+    frmHole& page = StoredHole();
+    Pick(page, 0, site);
+    const QString other = MakeJpeg("other.jpg", Qt::red);
+    Pick(page, 0, other);
+    EXPECT_EQ(HoleFolder(), QStringList{"P0142CB001_I1.jpg"});
+    EXPECT_EQ(Bytes(Stored("P0142CB001_I1.jpg")), Bytes(other));
+    EXPECT_EQ(page.strPicName[1], "P0142CB001_I1.jpg");
+    EXPECT_EQ(page.strPicLocal[1], other);
+}
+
+TEST_F(HolePhotos, CancellingOrPickingTheStoredCopyChangesNothing)
+{
+    frmHole& page = StoredHole();
+    Pick(page, 0, site);
+    const QByteArray before = Bytes(Stored("P0142CB001_I1.jpg"));
+    for (const QString& answer : {QString(), Stored("P0142CB001_I1.jpg")}) {
+        SCOPED_TRACE(answer.toStdString());
+        Pick(page, 0, answer);
+        EXPECT_EQ(Bytes(Stored("P0142CB001_I1.jpg")), before);
+        EXPECT_EQ(HoleFolder(), QStringList{"P0142CB001_I1.jpg"});
+        EXPECT_EQ(page.strPicLocal[1], site);
+        EXPECT_EQ(page.txtPic(0).Text(), site);
+        EXPECT_FALSE(page.Label_Img(0).Visible());
+    }
+    // Only the file dialogs: no message, and nothing logged.
+    EXPECT_EQ((*ui)->Messages().size(), 0u);
+    EXPECT_FALSE(ReadFormLog().contains("cmdPic_Click"));
+}
+
+TEST_F(HolePhotos, AFailedCopyIsToldAndKeepsTheStoredPhoto)
+{
+    frmHole& page = StoredHole();
+    Pick(page, 0, site);
+    (*ui)->AnswerOpen(sources.filePath("gone.jpg")).AnswerMsgBox();
+    page.cmdPic(0).SetValue(true);
+    const auto messages = (*ui)->Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].startsWith("사진을 복사할 수 없습니다.\r\n"));
+    EXPECT_EQ((*ui)->Transcript().back().title, "오류");
+    EXPECT_TRUE(ReadFormLog().contains(" [Err]Hole-> cmdPic_Click "));
+    EXPECT_EQ(HoleFolder(), QStringList{"P0142CB001_I1.jpg"});
+    EXPECT_EQ(Bytes(Stored("P0142CB001_I1.jpg")), Bytes(site));
+    EXPECT_EQ(page.strPicLocal[1], site);
+}
+
+TEST_F(HolePhotos, WithoutGraphImagesTheBoxHoldsTheStoredName)
+{
+    frmHole& page = StoredHole();
+    gUseGraphImages = false;
+    Pick(page, 1, core);
+    EXPECT_EQ(page.txtPic(1).Text(), "P0142CB001_I2.jpg");
+    EXPECT_EQ(page.strPicName[2], "0");
+    EXPECT_TRUE(page.Label_Img(1).Visible());
+    EXPECT_EQ(Bytes(Stored("P0142CB001_I2.jpg")), Bytes(core));
+}
+
+TEST_F(HolePhotos, DeletingAPhotoNullsItsColumnsAtOnceAndRemovesItsFile)
+{
+    frmHole& page = StoredHole();
+    Pick(page, 0, site);
+    Pick(page, 1, core);
+    ASSERT_TRUE(page.SaveHoleData());
+    page.cmbPic_Delete(1).SetValue(true);
+    // At once, before any save: the core photo's pair is null, the site photo's stays.
+    EXPECT_EQ(Header("SITE_PIC, CORE_PIC, CORE_LOCAL, CORE_DESC", "P0142CB001"),
+              QStringList{"P0142CB001_I1.jpg|~|~|코어"});
+    EXPECT_EQ(HoleFolder(), QStringList{"P0142CB001_I1.jpg"});
+    EXPECT_EQ(page.strPicName[2], "0");
+    EXPECT_EQ(page.strPicLocal[2], "0");
+    EXPECT_EQ(page.txtPic(1).Text(), "");
+    EXPECT_TRUE(page.Label_Img(1).Visible());
+    EXPECT_TRUE(page.Image1(1).Picture().IsEmpty());
+    // A later save writes "0" for both.
+    ASSERT_TRUE(page.SaveHoleData());
+    EXPECT_EQ(Header("CORE_PIC, CORE_LOCAL", "P0142CB001"), QStringList{"0|0"});
+    EXPECT_TRUE((*ui)->Messages().empty());
+}
+
+TEST_F(HolePhotos, AFailedDeleteIsToldAndKeepsRowFileAndPage)
+{
+    frmHole& page = StoredHole();
+    Pick(page, 0, site);
+    ASSERT_TRUE(page.SaveHoleData());
+    FailOn("GEO_HEADER", "update", "1");
+    (*ui)->AnswerMsgBox();
+    page.cmbPic_Delete(0).SetValue(true);
+    const auto messages = (*ui)->Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].startsWith("사진을 삭제할 수 없습니다.\r\n"));
+    EXPECT_TRUE(ReadFormLog().contains(" [Err]Hole-> cmbPic_Delete_Click "));
+    EXPECT_EQ(Header("SITE_PIC", "P0142CB001"), QStringList{"P0142CB001_I1.jpg"});
+    EXPECT_EQ(HoleFolder(), QStringList{"P0142CB001_I1.jpg"});
+    EXPECT_EQ(page.strPicName[1], "P0142CB001_I1.jpg");
+    EXPECT_FALSE(page.Label_Img(0).Visible());
+}
+
+TEST_F(HolePhotos, DeletingForABoreholeWithoutARowOnlyClearsThePage)
+{
+    frmHole& page = Load("P0142CB002");
+    Pick(page, 0, site);
+    page.cmbPic_Delete(0).SetValue(true);
+    EXPECT_TRUE(HoleFolder().isEmpty());
+    EXPECT_EQ(page.strPicName[1], "0");
+    EXPECT_EQ(Rows("select count(*) from GEO_HEADER"), QStringList{"0"});
+    EXPECT_TRUE((*ui)->Messages().empty());
+}
+
+TEST_F(HoleMap, AMapControlWithoutTheMembersIsToldAndLogged)
+{
+    frmHole& page = StoredHole();
+    Main().SetMapControl(new QWidget);
+    (*ui)->AnswerMsgBox();
+    page.cmdHole.SetValue(true);
+    const auto messages = (*ui)->Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].startsWith("지도를 움직일 수 없습니다.\r\n"));
+    const QString log = ReadFormLog();
+    EXPECT_TRUE(log.contains(" [Err]Project -> MapMove "));
+    EXPECT_TRUE(log.contains(" [Err]Hole-> cmdHole_Click "));
+}

@@ -1,0 +1,379 @@
+#include "tests/app/entry/EntryFixture.h"
+#include "tests/app/entry/FakeLabPage.h"
+
+#include "app/entry/frmMeterial.h"
+#include "app/entry/frmSampleInfo.h"
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/GridProcedures.h"
+#include "app/foundation/modGlobal.h"
+
+#include <QFile>
+
+namespace {
+
+template <int N>
+class FakeRockPage : public FakeLabPage {
+public:
+    FakeRockPage() : FakeLabPage(N == 0 ? "frmRockUniaxial" : N == 1 ? "frmLoadPoint" : "frmJointShear") {}
+};
+
+const char* const kRockFakes[] = {"frmRockUniaxial", "frmLoadPoint", "frmJointShear"};
+
+// CB001 with three samples stored out of their number order, the second of the kind "CR", one with
+// its properties; a test selection without laboratory tests. Three rock pages are stand-ins; the rock
+// triaxial page stays unbuilt.
+class MaterialPage : public EntryProject {
+protected:
+    void SetUp() override
+    {
+        EntryProject::SetUp();
+        StoredProject({2});
+        LoadProjectTree("None");
+        gProjectName = "Site";
+        gHoleCode = "P0142CB001";
+        gHoleName = "BH-1";
+        gSampleCode.clear();
+        Sample("P0142CB001SS03", 5.5);
+        Sample("P0142CB001UD01", 1.5);
+        Sample("P0142CB001CR02", 3);
+        Exec("update GEO_SAMPLE_INFO set SAMPLE_USCS = 'CL', SAMPLE_GS = 2.65, SAMPLE_WC = 21.5, SAMPLE_PI = 12, "
+             "SAMPLE_RD = 1.9 where SAMPLE_CODE = 'P0142CB001UD01'");
+        Exec("insert into GEO_SELECTCLASS_INFO (HOLE_CODE, SAND_CLASSIFICATION, SAND_CBR, SAND_CONSOLIDATION, "
+             "SAND_UNCONFINEDCOMP, SAND_TRIAXIAL, ROCK_UNIXIAL, ROCK_TRIAXIAL, ROCK_LOADPOINT, ROCK_JOINTSHEAR) "
+             "values ('P0142CB001', 0, 0, 0, 0, 0, 0, 0, 0, 0)");
+        RegisterDataPage<FakeRockPage<0>>(kRockFakes[0]);
+        RegisterDataPage<FakeRockPage<1>>(kRockFakes[1]);
+        RegisterDataPage<FakeRockPage<2>>(kRockFakes[2]);
+        FakeLabPage::Journal().clear();
+    }
+
+    void TearDown() override
+    {
+        EntryProject::TearDown();
+        for (const char* name : kRockFakes)
+            UnregisterDataPage(name);
+        FakeLabPage::Journal().clear();
+        gSampleCode.clear();
+    }
+
+
+    static frmMeterial& Load()
+    {
+        frmMeterial& page = forms::Instance<frmMeterial>();
+        page.SettingMeterial();
+        page.Show();
+        return page;
+    }
+
+    static QStringList Row(frmMeterial& page, long row)
+    {
+        QStringList cells{GetCellText(page.fpSpread(), grid::SpreadHeader + 1, row)};
+        for (long c = 1; c <= 8; ++c)
+            cells << GetCellText(page.fpSpread(), c, row);
+        return cells;
+    }
+
+    static QStringList Stored()
+    {
+        return Rows("select SAMPLE_CODE, SAMPLE_NUMBER, SAMPLE_USCS, SAMPLE_GS, SAMPLE_WC, SAMPLE_LL, typeof(SAMPLE_LL), "
+                    "SAMPLE_PI, SAMPLE_RD from GEO_SAMPLE_INFO order by SAMPLE_CODE");
+    }
+
+    // Fills row r with valid values.
+    static void FillRow(frmMeterial& page, long r, const char* uscs = "SM")
+    {
+        const QStringList values{uscs, "2.7", "30", "45", "15", "1.85"};
+        for (long c = 3; c <= 8; ++c)
+            SetCellText(page.fpSpread(), c, r, values[c - 3]);
+    }
+
+    static void Select(const QStringList& flags)
+    {
+        for (const QString& flag : flags)
+            Exec("update GEO_SELECTCLASS_INFO set " + flag + " = 1");
+    }
+
+};
+
+}  // namespace
+
+TEST(MaterialPageRegistration, JoinsThePageRegistry) { EXPECT_TRUE(IsDataPageRegistered("frmMeterial")); }
+
+TEST_F(MaterialPage, LoadsTheSamplesInTheOrderOfTheirNumbers)
+{
+    frmMeterial& page = Load();
+    EXPECT_EQ(page.Caption(), "기본물성시험정보");
+    EXPECT_EQ(page.txtPName.Text(), "Site");
+    EXPECT_EQ(page.txtHoleNum.Text(), "BH-1");
+    EXPECT_EQ(page.Frame5.Caption(), " 물성시험 ");
+    grid::SpreadGrid& grid = page.fpSpread(0);
+    ASSERT_EQ(grid.MaxRows(), 3);
+    EXPECT_EQ(grid.MaxCols(), 8);
+    EXPECT_EQ(Row(page, 0), QStringList({"시료번호", "시료종류", "심도(m)", "지반분류코드(USCS)", "비중(Gs)", "함수율(Wn, %)",
+                                          "액성한계(LL, %)", "소성지수(PI)", "단위중량(γ, kg/㎤)"}));
+    EXPECT_EQ(Row(page, 1), QStringList({"UD01", "UD", "1.5", "CL", "2.65", "21.5", "", "12", "1.9"}));
+    EXPECT_EQ(Row(page, 2), QStringList({"CR02", "CR", "3", "", "", "", "", "", ""}));
+    EXPECT_EQ(Row(page, 3)[0], "SS03");
+    // The automatic row numbers are hidden; the sample number is the only row header shown.
+    grid.SetCol(0);
+    EXPECT_TRUE(grid.ColHidden());
+    EXPECT_EQ(grid.RowHeaderCols(), 2);
+    EXPECT_EQ(grid.ColWidth(grid::SpreadHeader + 1), 10);
+    EXPECT_EQ(grid.ColWidth(3), 15);
+    EXPECT_EQ(grid.ColWidth(8), 15);
+    grid.SetCol(3);
+    grid.SetRow(2);
+    EXPECT_EQ(grid.CellType(), grid::CellTypeComboBox);
+    EXPECT_EQ(grid.TypeComboBoxItems(), frmMeterial::UscsCodes());
+    EXPECT_EQ(frmMeterial::UscsCodes().size(), 22);
+    grid.SetCol(2);
+    EXPECT_EQ(grid.CellType(), grid::CellTypeStaticText);
+    EXPECT_EQ(grid.BackColor(), 181 + 228 * 256 + 255 * 65536);
+    EXPECT_EQ(grid.ActiveCol(), 3);
+    EXPECT_EQ(grid.ActiveRow(), 1);
+    EXPECT_EQ(gSampleCode, "P0142CB001SS03");  // the first code the hole's list holds
+}
+
+TEST_F(MaterialPage, AHoleWithoutSamplesShowsTheHeaderOnly)
+{
+    gHoleCode = "P0142CB002";
+    frmMeterial& page = Load();
+    EXPECT_EQ(page.fpSpread().MaxRows(), 0);
+    EXPECT_EQ(GetCellText(page.fpSpread(), 1, 0), "시료종류");
+    EXPECT_TRUE(page.CheckMeterial());
+    const QStringList before = Stored();
+    EXPECT_TRUE(page.SaveMeterial());
+    EXPECT_EQ(Stored(), before);
+}
+
+TEST_F(MaterialPage, TheCurrentSampleBelongsToTheLoadedHole)
+{
+    gSampleCode = "P0142CB001UD01";
+    Load();
+    EXPECT_EQ(gSampleCode, "P0142CB001UD01");  // a sample of this hole stays
+    Sample("P0142CB002UD01", 2);
+    gHoleCode = "P0142CB002";
+    Load();
+    EXPECT_EQ(gSampleCode, "P0142CB002UD01");  // the other hole's sample is dropped
+}
+
+TEST_F(MaterialPage, TheCheckReportsTheFirstFailureInItsOrder)
+{
+    struct Case {
+        long column;
+        const char* text;
+        const char* message;  // null: the check passes
+    };
+    const std::vector<Case> cases = {
+        {3, "", "2번째 지반분류코드를 선택 하세요!"},
+        {4, "", "2번째 비중을 입력하세요!"},
+        {4, "2,7", "숫자를 입력하세요"},
+        {5, "", "2번째 함수비를 입력 하세요!"},
+        {5, "x", "숫자를 입력하세요"},
+        {6, "", nullptr},
+        {6, "abc", "숫자를 입력하세요"},
+        {7, "", "2번째 소성지수를 입력 하세요!"},
+        {7, "&H10", "숫자를 입력하세요"},
+        {8, "", "2번째 단위중량을 입력 하세요!"},
+        {8, " ", "숫자를 입력하세요"},
+        {8, " 1.5 ", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 '%2'").arg(c.column).arg(c.text).toStdString());
+        TearDown();
+        SetUp();
+        frmMeterial& page = Load();
+        for (long r = 1; r <= 3; ++r)
+            FillRow(page, r);
+        SetCellText(page.fpSpread(), c.column, 2, QString::fromUtf8(c.text));
+        SetCellText(page.fpSpread(), 3, 3, "");  // a later row's failure is never reached first
+        if (!c.message) {
+            (*ui)->AnswerMsgBox(forms::vbOK);
+            EXPECT_FALSE(page.CheckMeterial());
+            ExpectCheckMessage("3번째 지반분류코드를 선택 하세요!");
+            continue;
+        }
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        EXPECT_FALSE(page.CheckMeterial());
+        ExpectCheckMessage(QString::fromUtf8(c.message));
+    }
+}
+
+TEST_F(MaterialPage, SaveStoresTheNumbersAndAnEmptyLiquidLimitAsNull)
+{
+    frmMeterial& page = Load();
+    FillRow(page, 1, "CH");
+    SetCellText(page.fpSpread(), 6, 1, "");
+    FillRow(page, 2);
+    SetCellText(page.fpSpread(), 6, 2, "45.25");
+    FillRow(page, 3, "O'B");
+    ASSERT_TRUE(page.SaveMeterial());
+    EXPECT_EQ(Stored(), QStringList({"P0142CB001CR02|CR02|SM|2.7|30|45.25|real|15|1.85",
+                                     "P0142CB001SS03|SS03|O'B|2.7|30|45|real|15|1.85",
+                                     "P0142CB001UD01|UD01|CH|2.7|30|~|null|15|1.85"}));
+    EXPECT_EQ(Rows("select typeof(SAMPLE_GS), typeof(SAMPLE_USCS) from GEO_SAMPLE_INFO where SAMPLE_CODE = "
+                   "'P0142CB001UD01'"),
+              QStringList{"real|text"});
+}
+
+TEST_F(MaterialPage, EmptyPropertiesAreStoredAsZeroAndUnstoredRowsArePassedOver)
+{
+    frmMeterial& page = Load();
+    Exec("delete from GEO_SAMPLE_INFO where SAMPLE_CODE = 'P0142CB001CR02'");
+    for (long c = 3; c <= 8; ++c)
+        SetCellText(page.fpSpread(), c, 1, "");
+    ASSERT_TRUE(page.SaveMeterial());
+    EXPECT_EQ(Stored(), QStringList({"P0142CB001SS03|SS03||0|0|~|null|0|0", "P0142CB001UD01|UD01||0|0|~|null|0|0"}));
+}
+
+TEST_F(MaterialPage, ASaveThatFailsWritesNothingAndIsTold)
+{
+    frmMeterial& page = Load();
+    for (long r = 1; r <= 3; ++r)
+        FillRow(page, r);
+    const QStringList before = Stored();
+    FailOn("GEO_SAMPLE_INFO", "update", "new.SAMPLE_CODE = 'P0142CB001SS03'");
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    page.cmdNext.SetValue(true);
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    EXPECT_TRUE((*ui)->Transcript()[0].text.startsWith("기본물성시험정보를 저장할 수 없습니다.\r\n"));
+    EXPECT_EQ(Stored(), before);
+    EXPECT_TRUE(page.Visible());
+    EXPECT_TRUE(LogText().contains(" [Err]Meterial-> SaveMeterial "));
+}
+
+TEST_F(MaterialPage, ASaveCalledWithALetterInAPropertyRefusesIt)
+{
+    frmMeterial& page = Load();
+    for (long r = 1; r <= 3; ++r)
+        FillRow(page, r);
+    SetCellText(page.fpSpread(), 6, 3, "4O");
+    const QStringList before = Stored();
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    EXPECT_FALSE(page.SaveMeterial());
+    EXPECT_EQ(Stored(), before);
+    EXPECT_TRUE((*ui)->Transcript()[0].text.contains("3번째 시료의 액성한계 값이 숫자가 아닙니다: '4O'"));
+}
+
+TEST_F(MaterialPage, NextFocusesTheFirstSelectedLaboratoryPageThatIsBuilt)
+{
+    struct Case {
+        QStringList flags;
+        QStringList journal;
+    };
+    const std::vector<Case> cases = {
+        {{"ROCK_UNIXIAL", "ROCK_JOINTSHEAR"},
+         {"frmRockUniaxial.InitArray", "frmRockUniaxial.Setting", "frmRockUniaxial.FocusFirstCell"}},
+        {{"ROCK_JOINTSHEAR", "ROCK_LOADPOINT"},
+         {"frmLoadPoint.InitArray", "frmLoadPoint.Setting", "frmLoadPoint.FocusFirstCell"}},
+        // The rock triaxial page is not built: the page order passes over it.
+        {{"ROCK_TRIAXIAL", "ROCK_JOINTSHEAR"},
+         {"frmJointShear.InitArray", "frmJointShear.Setting", "frmJointShear.FocusFirstCell"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags.join(',').toStdString());
+        TearDown();
+        SetUp();
+        Select(c.flags);
+        frmMeterial& page = Load();
+        for (long r = 1; r <= 3; ++r)
+            FillRow(page, r);
+        page.cmdNext.SetValue(true);
+        EXPECT_TRUE((*ui)->Transcript().empty());
+        EXPECT_EQ(FakeLabPage::Journal(), c.journal);
+        EXPECT_FALSE(page.Visible());
+        EXPECT_TRUE(LoadedDataPage(c.journal.first().section('.', 0, 0))->Visible());
+        EXPECT_EQ(Rows("select SAMPLE_USCS from GEO_SAMPLE_INFO where SAMPLE_CODE = 'P0142CB001UD01'"),
+                  QStringList{"SM"});
+    }
+}
+
+TEST_F(MaterialPage, NextWithoutALaboratoryTestAsksAboutTheNextBorehole)
+{
+    for (const QStringList& flags : {QStringList{}, QStringList{"ROCK_TRIAXIAL"}}) {
+        SCOPED_TRACE(flags.join(',').toStdString());
+        TearDown();
+        SetUp();
+        Select(flags);
+        frmMeterial& page = Load();
+        for (long r = 1; r <= 3; ++r)
+            FillRow(page, r);
+        (*ui)->AnswerMsgBox(forms::vbNo);
+        page.cmdNext.SetValue(true);
+        ASSERT_EQ((*ui)->Transcript().size(), 1u);
+        EXPECT_EQ((*ui)->Transcript()[0].text, "CB001 의 시험 데이터 입력을 마쳣습니다.\r\n다음 시추공 데이터를 입력하시겠습니까?");
+        EXPECT_TRUE(FakeLabPage::Journal().isEmpty());
+        EXPECT_FALSE(page.Visible());
+        EXPECT_EQ(Stored()[2], "P0142CB001UD01|UD01|SM|2.7|30|45|real|15|1.85");
+    }
+}
+
+TEST_F(MaterialPage, NextWithAFailingCheckStaysAndWritesNothing)
+{
+    Select({"ROCK_UNIXIAL"});
+    frmMeterial& page = Load();
+    const QStringList before = Stored();
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    page.cmdNext.SetValue(true);
+    ExpectCheckMessage("2번째 지반분류코드를 선택 하세요!");
+    EXPECT_TRUE(page.Visible());
+    EXPECT_TRUE(FakeLabPage::Journal().isEmpty());
+    EXPECT_EQ(Stored(), before);
+}
+
+TEST_F(MaterialPage, PreviousSavesAndOpensTheSamplePage)
+{
+    frmMeterial& page = Load();
+    for (long r = 1; r <= 3; ++r)
+        FillRow(page, r);
+    page.cmdPrev.SetValue(true);
+    EXPECT_TRUE((*ui)->Transcript().empty());
+    EXPECT_FALSE(page.Visible());
+    frmSampleInfo& samples = forms::Instance<frmSampleInfo>();
+    EXPECT_TRUE(samples.Visible());
+    EXPECT_EQ(samples.fpSpread.MaxRows(), 3);
+    EXPECT_EQ(Stored()[0], "P0142CB001CR02|CR02|SM|2.7|30|45|real|15|1.85");
+}
+
+TEST_F(MaterialPage, PreviousWithAFailingCheckAsks)
+{
+    for (int answer : {forms::vbNo, forms::vbYes}) {
+        SCOPED_TRACE(answer);
+        TearDown();
+        SetUp();
+        frmMeterial& page = Load();
+        FillRow(page, 1, "GW");
+        const QStringList before = Stored();
+        (*ui)->AnswerMsgBox(forms::vbOK).AnswerMsgBox(answer);
+        page.cmdPrev.SetValue(true);
+        ASSERT_EQ((*ui)->Transcript().size(), 2u);
+        EXPECT_EQ((*ui)->Transcript()[0].text, "2번째 지반분류코드를 선택 하세요!");
+        EXPECT_EQ((*ui)->Transcript()[1].text,
+                  "데이터 입력이 완료되지 않았습니다. 이전 창으로 이동하면 데이터가 삭제됩니다.\r\n저장하지않고 진행하겠습니까?");
+        EXPECT_EQ((*ui)->Transcript()[1].style, forms::vbYesNo);
+        EXPECT_EQ(Stored(), before);
+        EXPECT_EQ(page.Visible(), answer == forms::vbNo);
+        EXPECT_EQ(GetCellText(page.fpSpread(), 3, 1), "GW");
+        forms::Form* samples = LoadedDataPage("frmSampleInfo");
+        EXPECT_EQ(samples && samples->Visible(), answer == forms::vbYes);
+    }
+}
+
+TEST_F(MaterialPage, ThePercentageColumnsRefuseTooLargeValuesAndDeleteEmptiesACell)
+{
+    frmMeterial& page = Load();
+    grid::SpreadGrid& grid = page.fpSpread();
+    SetCellText(grid, 5, 1, "100.5");
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    grid.Change(5, 1);
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    EXPECT_EQ((*ui)->Transcript()[0].text, "입력된 값이 100%를 넘습니다.\r\n다시 입력하세요.");
+    EXPECT_EQ(GetCellText(grid, 5, 1), "");
+    SetCellText(grid, 4, 1, "100.5");
+    grid.Change(4, 1);  // not a percentage
+    EXPECT_EQ(GetCellText(grid, 4, 1), "100.5");
+    SetActiveCell(grid, 4, 1);
+    int key = vb::keys::vbKeyDelete;
+    grid.KeyDown(key, 0);
+    EXPECT_EQ(GetCellText(grid, 4, 1), "");
+}

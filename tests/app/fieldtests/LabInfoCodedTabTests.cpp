@@ -1,0 +1,404 @@
+#include "tests/app/fieldtests/LabInfoFixture.h"
+
+#include "app/foundation/ErrorLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QVariant>
+
+namespace {
+
+const char* const kFolder = "FIELD_WATERPRESSURE";
+
+// A complete stored water-pressure test of CB001.
+void StoredWaterPressure(const QString& code, const QVariant& image = QVariant())
+{
+    gConn->Execute("insert into GEO_FIELD_WATERPRESSURE (HOLE_CODE, WP_CODE, FIELDWP_PACKER_TYPE, FIELDWP_DEPTH_FROM, "
+                            "FIELDWP_DEPTH_TO, FIELDWP_TEST_SPACING, FIELDWB_WATER_PRESSURE, FIELDWP_AVG_PERMEABILITY, FIELDWP_LU, "
+                   "FIELDWP_INSPECTED_BY, FIELDWP_CHECKED_BY, FIELDWP_REMARK, GRAPH_IMAGE) values (substr(?, 1, 10), ?, "
+                            "'D', 10, 15, 60, '5', 0.00012, 2.3, 'A', 'B', '', ?)",
+                            {code, code, image.isNull() ? db::Value() : db::Value(image.toString())});
+}
+
+// A complete stored permeability test of CB001 (without remark).
+void StoredPermeability(const QString& code)
+{
+    gConn->Execute("insert into GEO_FIELD_PERMEABILITY (HOLE_CODE, FIELDPER_CODE, FIELDPER_DEPTH_FROM, FIELDPER_DEPTH_TO, "
+                   "FIELDPER_CASING_DIA, FIELDPER_CASING_HEIGHT, FIELDPER_AVG_PERMEABILITY, FIELDPER_INSPECTED_BY, "
+                   "FIELDPER_CHECKED_BY) values ('P0142CB001', ?, 1, 2, 3, 4, 0.001, 'A', 'B')",
+                   {code});
+}
+
+}  // namespace
+
+class LabInfoCodedTabs : public LabInfoPage {
+protected:
+    // A small JPEG file outside the project, as a user picks it; its bytes.
+    QByteArray PickedFile(const QString& name, Qt::GlobalColor color)
+    {
+        const QString path = PickedPath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(color);
+        EXPECT_TRUE(image.save(path, "JPG"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+    QString PickedPath(const QString& name) const { return dir.filePath("picked/" + name); }
+
+    static QByteArray Stored(const QString& folder, const QString& name)
+    {
+        QFile f(gImagePath + "/" + folder + "/" + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // The page on tab `tab` of the current hole.
+    frmLabInfo& OpenAt(int tab)
+    {
+        frmLabInfo& page = Open();
+        page.SSTab.SetTab(tab);
+        EXPECT_EQ(page.SSTab.Tab(), tab);
+        return page;
+    }
+};
+
+TEST_F(LabInfoCodedTabs, APickedPictureIsCopiedUnderTheTestCode)
+{
+    gHoleCode = "P0142BH001";
+    frmLabInfo& page = OpenAt(4);
+    page.txtNum(4).SetText("3");
+    EXPECT_EQ(GetCellText(page.fpSpread(4), 1, 3), "BH001W03");
+    page.fpSpread(4).Click(2, 3);
+    const QByteArray first = PickedFile("w3.jpg", Qt::red);
+    (*ui)->AnswerOpen(PickedPath("w3.jpg"));
+    page.cmdPicture.SetValue(true);
+    EXPECT_EQ(Stored(kFolder, "P0142BH001W03.jpg"), first);
+    EXPECT_FALSE(page.Image1.Picture().IsEmpty());
+    EXPECT_FALSE(page.Label_Img.Visible());
+    EXPECT_EQ(page.txtImageName.Text(), PickedPath("w3.jpg"));
+    EXPECT_EQ(page.PressureImage().value(3), "P0142BH001W03.jpg");
+    EXPECT_EQ(page.PressureLocal().value(3), PickedPath("w3.jpg"));
+    ASSERT_EQ((*ui)->FileRequests().size(), 1u);
+    EXPECT_EQ((*ui)->FileRequests()[0].title, "File Open");
+    EXPECT_EQ((*ui)->FileRequests()[0].filter, "*.jpg|*.jpg");
+
+    // A second pick replaces the file; picking the stored copy itself keeps it.
+    const QByteArray second = PickedFile("w3b.jpg", Qt::blue);
+    (*ui)->AnswerOpen(PickedPath("w3b.jpg"));
+    page.cmdPicture.SetValue(true);
+    EXPECT_EQ(Stored(kFolder, "P0142BH001W03.jpg"), second);
+    (*ui)->AnswerOpen(gImagePath + "/" + kFolder + "/P0142BH001W03.jpg");
+    page.cmdPicture.SetValue(true);
+    EXPECT_EQ(Stored(kFolder, "P0142BH001W03.jpg"), second);
+    EXPECT_EQ(Pictures(kFolder).size(), 1);
+
+    // A cancelled dialog changes nothing and logs nothing.
+    (*ui)->AnswerOpen(QString());
+    page.cmdPicture.SetValue(true);
+    EXPECT_EQ(Stored(kFolder, "P0142BH001W03.jpg"), second);
+    EXPECT_TRUE(Messages().empty());
+
+    // After a click into the steps grid the button asks for a test.
+    page.fpSpread(9).Click(2, 1);
+    (*ui)->AnswerMsgBox();
+    page.cmdPicture.SetValue(true);
+    EXPECT_EQ(Messages(), std::vector<QString>({"시추이미지를 입력할 시추공 코드를 선택하십시요."}));
+    EXPECT_EQ((*ui)->FileRequests().size(), 4u);
+
+    // Deleting the picture of a stored test clears GRAPH_IMAGE at once and removes the file.
+    ASSERT_TRUE(page.SaveLabInfo(4));
+    EXPECT_EQ(Rows("select WP_CODE, GRAPH_IMAGE from GEO_FIELD_WATERPRESSURE where GRAPH_IMAGE is not null"),
+              QStringList({"P0142BH001W03|P0142BH001W03.jpg"}));
+    page.fpSpread(4).Click(2, 3);
+    page.cmdPic_Delete.SetValue(true);
+    EXPECT_EQ(Rows("select GRAPH_IMAGE, GRAPH_LOCAL from GEO_FIELD_WATERPRESSURE where WP_CODE = 'P0142BH001W03'"),
+              QStringList({"~|" + PickedPath("w3b.jpg")}));
+    EXPECT_TRUE(Pictures(kFolder).isEmpty());
+    EXPECT_TRUE(page.Label_Img.Visible());
+    EXPECT_EQ(page.txtImageName.Text(), "");
+}
+
+TEST_F(LabInfoCodedTabs, WaterPressureTestsAreStoredWithTheirPictures)
+{
+    frmLabInfo& page = OpenAt(4);
+    page.txtNum(4).SetText("1");
+    Type(page.fpSpread(4), {"CB001W01|D|10|15|60|5|0.00012|2.3|O'Brien|B|"});
+    page.fpSpread(4).Click(2, 1);
+    PickedFile("w1.jpg", Qt::green);
+    (*ui)->AnswerOpen(PickedPath("w1.jpg"));
+    page.cmdPicture.SetValue(true);
+    page.cmdNext.SetValue(true);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Rows("select * from GEO_FIELD_WATERPRESSURE"),
+              QStringList({"P0142CB001|P0142CB001W01|D|10|15|60|5|0.00012|2.3|O'Brien|B||P0142CB001W01.jpg|"
+                           + PickedPath("w1.jpg")}));
+    EXPECT_EQ(Rows("select PRESSURE_NUM from GEO_SITETEST"), QStringList({"1"}));
+}
+
+TEST_F(LabInfoCodedTabs, StoredPictureNamesGetTheProjectCodeAndAnUpdateWithoutPictureKeepsThem)
+{
+    StoredWaterPressure("P0142CB001W01", QString("CB001W01.jpg"));
+    StoredWaterPressure("P0142CB001W02");
+    Exec("update GEO_SITETEST set PRESSURE_NUM = 2");
+    frmLabInfo& page = Open();
+    EXPECT_EQ(page.PressureImage(), QStringList({"", "CB001W01.jpg", "0"}));
+    Exec("update GEO_FIELD_WATERPRESSURE set GRAPH_IMAGE = 'kept.jpg' where WP_CODE = 'P0142CB001W02'");
+    ASSERT_TRUE(page.SaveLabInfo(100));
+    EXPECT_EQ(Rows("select WP_CODE, GRAPH_IMAGE, GRAPH_LOCAL from GEO_FIELD_WATERPRESSURE order by WP_CODE"),
+              QStringList({"P0142CB001W01|P0142CB001W01.jpg|~", "P0142CB001W02|kept.jpg|~"}));
+}
+
+TEST_F(LabInfoCodedTabs, StepsAreStoredNumberedFromOne)
+{
+    StoredWaterPressure("P0142CB001W01");
+    Exec("update GEO_SITETEST set PRESSURE_NUM = 1");
+    frmLabInfo& page = OpenAt(4);
+    EXPECT_EQ(page.CurSubCode(), "P0142CB001W01");
+    page.SetGrid(9, 1);
+    Type(page.fpSpread(9), {"CB001W01|3|30|12|0.00012|3|11.5|2.1"});
+    page.SSTab.SetTab(0);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Rows("select * from GEO_WP_TEST"), QStringList({"P0142CB001|P0142CB001W01|1|3|30|12|0.00012|3|11.5|2.1"}));
+}
+
+TEST_F(LabInfoCodedTabs, StoredStepsLoadInOrderAndSaveRenumbered)
+{
+    struct Case {
+        std::vector<int> stored;
+        long keep;  // rows left in the steps grid before the save
+        QStringList orders;
+    };
+    const Case cases[] = {
+        {{4, 1, 2}, 3, {"1|1", "2|2", "3|4"}},
+        {{1, 2, 3, 4, 5}, 3, {"1|1", "2|2", "3|3"}},
+    };
+    StoredWaterPressure("P0142CB001W01");
+    Exec("update GEO_SITETEST set PRESSURE_NUM = 1");
+    for (const Case& c : cases) {
+        Exec("delete from GEO_WP_TEST");
+        for (int order : c.stored)
+            Exec("insert into GEO_WP_TEST values ('P0142CB001', 'P0142CB001W01', ?, ?, 1, 1, 1, 1, 1, 1)", {order, order});
+        frmLabInfo& page = OpenAt(4);
+        ASSERT_EQ(page.fpSpread(9).MaxRows(), static_cast<long>(c.stored.size()));
+        EXPECT_EQ(GetCellText(page.fpSpread(9), 0, 2), "02");
+        EXPECT_EQ(GetCellText(page.fpSpread(9), 1, 1), "CB001W01");
+        page.SetGrid(9, c.keep);
+        page.SSTab.SetTab(0);
+        // Each step keeps its pressure (the stored order), numbered anew from 1.
+        EXPECT_EQ(Rows("select WPTEST_ORDER, WPTEST_WATER_PRESSURE from GEO_WP_TEST order by WPTEST_ORDER"), c.orders);
+        forms::Unload<frmLabInfo>();
+    }
+}
+
+TEST_F(LabInfoCodedTabs, ReadingsListByTimeAndOneTimeKeepsTheLaterRow)
+{
+    StoredPermeability("P0142CB001E01");
+    for (int time : {60, 10, 30})
+        Exec("insert into GEO_FIELDPER_SUB values ('P0142CB001', 'P0142CB001E01', ?, 1, 2, 3, 4, 5)", {time});
+    frmLabInfo& page = OpenAt(5);
+    EXPECT_EQ(Cells(page.fpSpread(10)), QStringList({"10|1|2|3|4|5", "30|1|2|3|4|5", "60|1|2|3|4|5"}));
+    page.SetGrid(10, 2);
+    Type(page.fpSpread(10), {"10|1|1|1|12.5|1", "10|2|2|2|2|2"});
+    page.SSTab.SetTab(0);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Rows("select FIELDPER_SUB_TIME, FIELDPER_SUB_TOTAL_HEAD, FIELDPER_SUB_QUANTITY from GEO_FIELDPER_SUB"),
+              QStringList({"10|2|2"}));
+}
+
+TEST_F(LabInfoCodedTabs, PermeabilityTestsLoadByNumberWithTheFirstTestsReadings)
+{
+    for (const char* code : {"P0142CB001E02", "P0142CB001E01"})
+        StoredPermeability(QString::fromLatin1(code));
+    Exec("insert into GEO_FIELDPER_SUB values ('P0142CB001', 'P0142CB001E01', 10, 1, 2, 3, 4, 5)");
+    Exec("insert into GEO_FIELDPER_SUB values ('P0142CB001', 'P0142CB001E02', 20, 9, 9, 9, 9, 9)");
+    frmLabInfo& page = Open();
+    EXPECT_EQ(page.txtNum(5).Text(), "2");
+    EXPECT_EQ(GetCellText(page.fpSpread(5), 1, 1), "CB001E01");
+    EXPECT_EQ(GetCellText(page.fpSpread(5), 1, 2), "CB001E02");
+    EXPECT_EQ(GetCellText(page.fpSpread(5), 0, 1), "P0142CB001E01");
+    EXPECT_EQ(Cells(page.fpSpread(10)), QStringList({"10|1|2|3|4|5"}));
+    EXPECT_EQ(page.CurSubCode(), "P0142CB001E01");
+    EXPECT_EQ(page.LeakImage(), QStringList({"", "0", "0"}));
+
+    // A click on the second test shows its readings.
+    page.SSTab.SetTab(5);
+    page.fpSpread(5).Click(2, 2);
+    EXPECT_EQ(Cells(page.fpSpread(10)), QStringList({"20|9|9|9|9|9"}));
+    EXPECT_EQ(page.CurSubCode(), "P0142CB001E02");
+}
+
+TEST_F(LabInfoCodedTabs, ChecksOfTheCodedTabsAndTheirSubRows)
+{
+    struct Case {
+        const char* what;
+        int tab;
+        QStringList rows;
+        int sub;  // the sub grid typed into, -1 none
+        QStringList subRows;
+        const char* message;
+    };
+    const char* const good = "CB001W01|D|10|15|60|5|0.00012|2.3|A|B|";
+    const std::vector<Case> cases = {
+        {"water pressure row 2 without checker", 4, {good, "CB001W02|D|10|15|60|5|0.00012|2.3|A||"}, -1, {},
+         "2번째 현장수압시험 검수자를 입력하세요!"},
+        {"a step without pressure", 4, {good}, 9, {"CB001W01||30|12|0.00012|3|11.5|2.1"}, "1번째 현장수압_SUB 시험 수위를 입력하세요!"},
+        {"pressuremeter without tube type", 6, {"CB001D01|1.5|100|200||K|L"}, -1, {}, "1번째 공내재하시험 튜브종류를 입력하세요!"},
+        {"permeability depth abc", 5, {"CB001E01|abc|2|3|4|0.001|A|B|"}, -1, {}, "숫자를 입력하세요"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmLabInfo& page = Open();
+        (*ui)->Clear();
+        page.txtNum(c.tab).SetText(QString::number(c.rows.size()));
+        Type(page.fpSpread(c.tab), c.rows);
+        if (c.sub >= 0) {
+            page.SetGrid(static_cast<short>(c.sub), c.subRows.size());
+            Type(page.fpSpread(c.sub), c.subRows);
+        }
+        (*ui)->AnswerMsgBox();
+        EXPECT_FALSE(page.CheckLabInfo());
+        EXPECT_EQ(Messages(), std::vector<QString>({QString::fromUtf8(c.message)}));
+        EXPECT_EQ(page.SSTab.Tab(), 0);
+        forms::Unload<frmLabInfo>();
+    }
+}
+
+TEST_F(LabInfoCodedTabs, LeavingTheReadingsWithTextThatIsNoNumberSavesNothing)
+{
+    StoredPermeability("P0142CB001E01");
+    Exec("insert into GEO_FIELDPER_SUB values ('P0142CB001', 'P0142CB001E01', 10, 1, 2, 3, 4, 5)");
+    frmLabInfo& page = OpenAt(5);
+    page.txtNum(0).SetText("1");
+    SetCellText(page.fpSpread(10), 2, 1, "abc");
+    (*ui)->AnswerMsgBox();
+    page.SSTab.SetTab(0);
+    EXPECT_EQ(Messages(), std::vector<QString>({"숫자를 입력하세요"}));
+    EXPECT_EQ(Rows("select FIELDPER_SUB_TOTAL_HEAD from GEO_FIELDPER_SUB"), QStringList({"1"}));
+    EXPECT_EQ(Spt(), QStringList({"1.5|12|30", "3|20|30"}));
+    EXPECT_EQ(page.CurGrid(), 5);
+    // Next and File, Save stop there too.
+    (*ui)->AnswerMsgBox();
+    page.cmdNext.SetValue(true);
+    EXPECT_TRUE(page.Visible());
+    (*ui)->AnswerMsgBox();
+    forms::Instance<MainInfo>().File_Save();
+    EXPECT_EQ(Messages().size(), 3u);
+    EXPECT_EQ(Spt(), QStringList({"1.5|12|30", "3|20|30"}));
+}
+
+TEST_F(LabInfoCodedTabs, PressuremeterRowsTypedAfterTheTabKeyAreStoredUnderTheirCodes)
+{
+    gHoleCode = "P0142CB002";
+    Select("P0142CB002", {"FIELD_PRESSUREMETER"});
+    frmLabInfo& page = OpenAt(6);
+    forms::TextBox& box = page.txtNum(6);
+    box.SetFocus();
+    box.selectAll();
+    QTest::keyClicks(&box, "2");
+    ASSERT_EQ(page.fpSpread(6).MaxRows(), 2);
+    Type(page.fpSpread(6), {"CB002D01|1.5|100|200|NX|A|B", "CB002D02|3|110|210|NX|A|B"});
+    page.cmdNext.SetValue(true);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Rows("select HOLE_CODE, FIELDPRES_CODE, FIELDPRES_DEPTH, FIELDPRES_TUBE_TYPE, GRAPH_IMAGE from "
+                   "GEO_FIELD_PRESSUREMETER order by FIELDPRES_CODE"),
+              QStringList({"P0142CB002|P0142CB002D01|1.5|NX|~", "P0142CB002|P0142CB002D02|3|NX|~"}));
+}
+
+TEST_F(LabInfoCodedTabs, ALoweredCountRemovesTheTestsAboveItWithStepsAndPictures)
+{
+    for (const char* code : {"P0142CB001W01", "P0142CB001W02", "P0142CB001W03"})
+        StoredWaterPressure(code, QString(code) + ".jpg");
+    for (const char* code : {"P0142CB001W01", "P0142CB001W03"}) {
+        Exec("insert into GEO_WP_TEST values ('P0142CB001', ?, 1, 1, 1, 1, 1, 1, 1, 1)", {QString::fromLatin1(code)});
+        PutPicture(kFolder, QString(code) + ".jpg", "jpeg");
+    }
+    Exec("insert into GEO_FIELD_WATERPRESSURE (HOLE_CODE, WP_CODE) values ('P0142CB002', 'P0142CB002W03')");
+    Exec("update GEO_SITETEST set PRESSURE_NUM = 3");
+    frmLabInfo& page = Open();
+    page.txtNum(4).SetText("2");
+    page.cmdNext.SetValue(true);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Rows("select WP_CODE from GEO_FIELD_WATERPRESSURE order by WP_CODE"),
+              QStringList({"P0142CB001W01", "P0142CB001W02", "P0142CB002W03"}));
+    EXPECT_EQ(Rows("select WP_CODE from GEO_WP_TEST"), QStringList({"P0142CB001W01"}));
+    EXPECT_EQ(Pictures(kFolder).size(), 1);
+    EXPECT_EQ(Stored(kFolder, "P0142CB001W01.jpg"), "jpeg");
+    // Loaded again, the third test stays gone.
+    Open();
+    EXPECT_EQ(page.txtNum(4).Text(), "2");
+}
+
+TEST_F(LabInfoCodedTabs, AFailedSaveKeepsThePicturesOfTheTestsItWouldRemove)
+{
+    for (const char* code : {"P0142CB001W01", "P0142CB001W02"})
+        StoredWaterPressure(code, QString(code) + ".jpg");
+    PutPicture(kFolder, "P0142CB001W02.jpg", "jpeg");
+    Exec("update GEO_SITETEST set PRESSURE_NUM = 2");
+    FailOn("GEO_FIELD_WATERPRESSURE", "delete", "1");
+    frmLabInfo& page = Open();
+    page.txtNum(4).SetText("1");
+    (*ui)->AnswerMsgBox();
+    EXPECT_FALSE(page.SaveLabInfo(100));
+    EXPECT_EQ(Rows("select count(*) from GEO_FIELD_WATERPRESSURE"), QStringList({"2"}));
+    EXPECT_EQ(Stored(kFolder, "P0142CB001W02.jpg"), "jpeg");
+}
+
+TEST_F(LabInfoCodedTabs, PreviousSavesTheStepsShownOrAsksWhenTheyFail)
+{
+    StoredWaterPressure("P0142CB001W01");
+    Exec("update GEO_SITETEST set PRESSURE_NUM = 1");
+    for (const bool good : {false, true}) {
+        SCOPED_TRACE(good);
+        (*ui)->Clear();
+        frmLabInfo& page = OpenAt(4);
+        page.SetGrid(9, 1);
+        Type(page.fpSpread(9), {good ? "CB001W01|3|30|12|0.00012|3|11.5|2.1" : "CB001W01||30|12|0.00012|3|11.5|2.1"});
+        if (!good)
+            (*ui)->AnswerMsgBox().AnswerMsgBox(forms::vbNo);
+        page.cmdPrev.SetValue(true);
+        if (good) {
+            EXPECT_TRUE(Messages().empty());
+            EXPECT_FALSE(page.Visible());
+            EXPECT_EQ(Rows("select WPTEST_ORDER, WPTEST_WATER_PRESSURE from GEO_WP_TEST"), QStringList({"1|3"}));
+        } else {
+            const std::vector<QString> messages = Messages();
+            ASSERT_EQ(messages.size(), 2u);
+            EXPECT_EQ(messages[0], "1번째 현장수압_SUB 시험 수위를 입력하세요!");
+            EXPECT_TRUE(messages[1].startsWith("데이터 입력이 완료되지 않았습니다."));
+            EXPECT_TRUE(page.Visible());
+            EXPECT_TRUE(Rows("select * from GEO_WP_TEST").isEmpty());
+        }
+        forms::Unload<frmLabInfo>();
+    }
+}
+
+TEST_F(LabInfoCodedTabs, ACancelledPickLogsNothing)
+{
+    frmLabInfo& page = OpenAt(4);
+    page.txtNum(4).SetText("1");
+    page.fpSpread(4).Click(2, 1);
+    (*ui)->AnswerOpen(QString());
+    page.cmdPicture.SetValue(true);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(page.PressureImage().value(1, "0"), "0");
+    QFile log(ErrLogPath(kFormLogFile));
+    EXPECT_FALSE(log.open(QIODevice::ReadOnly) && log.readAll().contains("cmdPicture_Click"));
+}
+
+TEST_F(LabInfoCodedTabs, StoredCodesWithAGapLoadAndSaveAsTheyAre)
+{
+    StoredWaterPressure("P0142CB001W03");
+    StoredWaterPressure("P0142CB001W01");
+    Exec("insert into GEO_WP_TEST values ('P0142CB001', 'P0142CB001W03', 1, 1, 1, 1, 1, 1, 1, 1)");
+    frmLabInfo& page = Open();
+    EXPECT_EQ(page.txtNum(4).Text(), "2");
+    EXPECT_EQ(GetCellText(page.fpSpread(4), 1, 1), "CB001W01");
+    EXPECT_EQ(GetCellText(page.fpSpread(4), 1, 2), "CB001W03");
+    page.cmdNext.SetValue(true);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Rows("select WP_CODE from GEO_FIELD_WATERPRESSURE order by WP_CODE"),
+              QStringList({"P0142CB001W01", "P0142CB001W03"}));
+    EXPECT_EQ(Rows("select WP_CODE from GEO_WP_TEST"), QStringList({"P0142CB001W03"}));
+}

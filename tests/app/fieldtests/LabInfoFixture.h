@@ -1,0 +1,93 @@
+#pragma once
+
+#include "tests/app/entry/EntryFixture.h"
+
+#include "app/fieldtests/frmLabInfo.h"
+#include "app/foundation/GridProcedures.h"
+#include "app/shell/ProjectTree.h"
+
+#include <QApplication>
+#include <QTest>
+
+// A project with the holes CB001 and CB002 on the tree. CB001 has its counts row (two SPT tests, seven
+// samples), two stored SPT tests and a test selection with every field test but DSF; CB001 is current.
+class LabInfoPage : public EntryProject {
+protected:
+    void SetUp() override
+    {
+        EntryProject::SetUp();
+        StoredProject({2});
+        LoadProjectTree("None");
+        for (const char* hole : {"P0142CB001", "P0142CB002"})
+            Exec("insert into GEO_HEADER (PROJECT_CODE, HOLE_CODE, HOLE_NAME) values ('P0142', ?, 'BH-1')", {hole});
+        gProjectName = "Site";
+        gHoleCode = "P0142CB001";
+        gHoleName = "BH-1";
+        Exec("insert into GEO_SITETEST (HOLE_CODE, TCRRQD_NUM, SPT_NUM, SLICKENSIDE_NUM, DSF_NUM, PRESSURE_NUM, "
+             "LEAK_NUM, JEAHA_NUM, Q_NUM, RMR_NUM, SAMPLE_NUM) values ('P0142CB001', 0, 2, 0, 0, 0, 0, 0, 0, 0, 7)");
+        Exec("insert into GEO_SPT (HOLE_CODE, DEPTH_SPT, SPT_N, SPT_DEPTH) values ('P0142CB001', 1.5, 12, 30)");
+        Exec("insert into GEO_SPT (HOLE_CODE, DEPTH_SPT, SPT_N, SPT_DEPTH) values ('P0142CB001', 3, 20, 30)");
+        Select("P0142CB001", {"STAN_SPT", "STAN_TCRRQD", "STAN_SLICKENSIDE", "FIELD_WATERPRESSURE", "FIELD_PERMEABLITY",
+                              "FIELD_PRESSUREMETER", "STAN_Q", "STAN_RMR"});
+        LoadProjectTree("None");  // the Lab node comes with the header and the selection
+    }
+
+    // A test selection row with the given flags 1 and every other flag 0.
+    static void Select(const QString& hole, const QStringList& flags)
+    {
+        static const QStringList all{"STAN_SPT",           "STAN_TCRRQD",        "STAN_DSF",          "STAN_SLICKENSIDE",
+                                     "FIELD_WATERPRESSURE", "FIELD_PERMEABLITY", "FIELD_PRESSUREMETER", "STAN_Q",
+                                     "STAN_RMR", "SAND_CLASSIFICATION", "SAND_CBR", "SAND_CONSOLIDATION",
+                                     "SAND_UNCONFINEDCOMP", "SAND_TRIAXIAL", "ROCK_UNIXIAL", "ROCK_TRIAXIAL",
+                                     "ROCK_LOADPOINT", "ROCK_JOINTSHEAR"};
+        Exec("delete from GEO_SELECTCLASS_INFO where HOLE_CODE = ?", {hole});
+        std::vector<db::Value> values{hole};
+        for (const QString& flag : all)
+            values.emplace_back(flags.contains(flag) ? 1 : 0);
+        Exec("insert into GEO_SELECTCLASS_INFO (HOLE_CODE, LAB_CHECK, " + all.join(", ")
+                 + ") values (?, 1" + QString(", ?").repeated(all.size()) + ")",
+             values);
+    }
+
+    // The page opened as the page order opens it, shown as the active window.
+    static frmLabInfo& Open()
+    {
+        frmLabInfo& page = forms::Instance<frmLabInfo>();
+        page.InitArray();
+        page.SettingLabInfo();
+        page.Show();
+        QApplication::setActiveWindow(&page);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&page));
+        return page;
+    }
+
+    // The data cells of a grid, row by row, cells joined with "|".
+    static QStringList Cells(grid::SpreadGrid& grid)
+    {
+        QStringList rows;
+        for (long r = 1; r <= grid.MaxRows(); ++r) {
+            QStringList cells;
+            for (long c = 1; c <= grid.MaxCols(); ++c)
+                cells << GetCellText(grid, c, r);
+            rows << cells.join(u'|');
+        }
+        return rows;
+    }
+
+    // Writes whole rows into a grid from row 1 on, cells separated by "|".
+    static void Type(grid::SpreadGrid& grid, const QStringList& rows)
+    {
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList cells = rows[r].split(u'|');
+            for (int c = 0; c < cells.size(); ++c)
+                SetCellText(grid, c + 1, r + 1, cells[c]);
+        }
+    }
+
+    static QStringList Spt(const QString& hole = "P0142CB001")
+    {
+        return Rows("select DEPTH_SPT, SPT_N, SPT_DEPTH from GEO_SPT where HOLE_CODE = ? order by rowid", {hole});
+    }
+
+    std::vector<QString> Messages() const { return (*ui)->Messages(); }
+};

@@ -1,0 +1,377 @@
+// The raster image layer: loading every format by its extension, the corners of GeoTIFFs written by
+// gdal_translate, drawing, saving, undo, and the exports checked by ImageMagick and Qt.
+#include "maplib/codecs/jpeg/JpegFile.h"
+#include "maplib/core/CGeoViewPort.h"
+#include "maplib/formats/raster/CGeoXImage.h"
+
+#include "tests/maplib/ToolOutput.h"
+#include "tests/maplib/codecs/TestFolder.h"
+#include "tests/maplib/core/DrawCanvas.h"
+#include "tests/support/ScriptedInteraction.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Have(const char* tool) { return fs::exists(tool); }
+
+
+// A 5 × 4 grey picture whose pixel in row r (from the top) and column c is 10 × r + c, as a PGM.
+void WriteGrid(const std::string& path)
+{
+    std::ofstream pgm(path, std::ios::binary);
+    pgm << "P5\n5 4\n255\n";
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 5; ++c)
+            pgm.put(static_cast<char>(10 * r + c));
+}
+
+// A picture of width × height whose top half is blue and bottom half red.
+QImage Halves(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(0, 0, 255));
+    for (int y = height / 2; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(255, 0, 0));
+    return image;
+}
+
+bool Near(QRgb a, QRgb b, int tolerance)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+class CGeoXImageTest : public TestFolder {
+protected:
+    CGeoXImage layer;
+};
+
+TEST_F(CGeoXImageTest, ANewLayerIsEmpty)
+{
+    EXPECT_EQ(layer.GetKindCode(), 12);
+    EXPECT_EQ(layer.GetWidth(), 1);
+    EXPECT_EQ(layer.IsDataNull(), 1);
+    EXPECT_EQ(layer.GetBitCount(), -1);
+    EXPECT_EQ(layer.CanUndo(), 0);
+    EXPECT_EQ(layer.Undo(), 0);
+    EXPECT_EQ(layer.GetTypeSymbolNumber(), 1);
+    EXPECT_EQ(layer.GetBitmap(), nullptr);
+}
+
+TEST_F(CGeoXImageTest, APngLoadsItsPixels)
+{
+    QImage image(5, 3, QImage::Format_ARGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            image.setPixel(x, y, qRgba(x * 50, y * 100, 7, 200));
+    ASSERT_TRUE(image.save(QString::fromStdString(Path("a.png")), "PNG"));
+    ASSERT_EQ(layer.Load(Path("a.png").c_str()), 1);
+    EXPECT_EQ(layer.GetBitCount(), 24);
+    EXPECT_EQ(layer.GetWidth(), 5);
+    EXPECT_EQ(layer.GetHeight(), 3);
+    const QImage loaded = layer.ToImage();
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(loaded.pixel(x, y), qRgb(x * 50, y * 100, 7)) << x << ", " << y;
+    EXPECT_EQ(layer.GetBound().maxx, 5);
+
+    // Grey and palette PNGs come out in 24 bits too.
+    ASSERT_TRUE(image.convertToFormat(QImage::Format_Grayscale8).save(QString::fromStdString(Path("g.PNG")), "PNG"));
+    ASSERT_EQ(layer.Load(Path("g.PNG").c_str()), 1);
+    EXPECT_EQ(layer.GetBitCount(), 24);
+    const QImage indexed = image.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_Indexed8);
+    ASSERT_TRUE(indexed.save(QString::fromStdString(Path("p.png")), "PNG"));
+    ASSERT_EQ(layer.Load(Path("p.png").c_str()), 1);
+    EXPECT_EQ(layer.ToImage().pixel(4, 2), indexed.pixel(4, 2));
+}
+
+TEST_F(CGeoXImageTest, JpegsLoadQuantisedOrGrey)
+{
+    std::vector<std::uint8_t> rgb(64 * 32 * 3);
+    for (std::size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = static_cast<std::uint8_t>((i * 37) ^ (i / 191));
+    ASSERT_EQ(JpegFile::RGBToJpegFile(Path("c.jpg"), rgb.data(), 64, 32, 1, 90), 1);
+    ASSERT_EQ(layer.Load(Path("c.jpg").c_str()), 1);
+    EXPECT_EQ(layer.GetBitCount(), 24);
+    const QImage colour = layer.ToImage();
+    std::set<QRgb> colours;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+            colours.insert(colour.pixel(x, y));
+    EXPECT_LE(colours.size(), 128u);
+    EXPECT_GT(colours.size(), 16u);
+    EXPECT_EQ(layer.GetImageType(), 3);
+
+    ASSERT_EQ(JpegFile::RGBToJpegFile(Path("g.jpeg"), rgb.data(), 64, 32, 0, 90), 1);
+    ASSERT_EQ(layer.Load(Path("g.jpeg").c_str()), 1);
+    EXPECT_EQ(layer.GetBitCount(), 8);
+    ASSERT_NE(layer.GetPalette(), nullptr);
+    EXPECT_EQ(layer.GetPalette()->entries[77], qRgb(77, 77, 77));
+    EXPECT_EQ(layer.GetImageType(), 3);
+}
+
+TEST_F(CGeoXImageTest, TheExtensionDecidesNotTheFolder)
+{
+    if (!Have("/usr/bin/gdal_translate"))
+        GTEST_SKIP() << "gdal-bin is not installed (scripts/install-deps)";
+    fs::create_directories(folder_ / "MAPS.BMP");
+    WriteGrid(Path("grid.pgm"));
+    const std::string tif = (folder_ / "MAPS.BMP" / "grid.TIFF").string();
+    ASSERT_EQ(std::system(("/usr/bin/gdal_translate -q -of GTiff " + Path("grid.pgm") + " " + tif + " >/dev/null 2>&1").c_str()), 0);
+    ASSERT_EQ(layer.Load(tif.c_str()), 1);
+    EXPECT_EQ(layer.GetWidth(), 5);
+    EXPECT_EQ(layer.GetImageType(), 2);
+    EXPECT_EQ(layer.GetFileSize(), fs::file_size(tif));
+    EXPECT_EQ(layer.Load(Path("grid.pgm").c_str()), 0);  // no format of the layer's
+    EXPECT_EQ(layer.GetWidth(), 5);                       // and the picture stays
+    EXPECT_EQ(layer.GetFileName(), tif);
+}
+
+TEST_F(CGeoXImageTest, GeoTiffCornersFromGdalTranslate)
+{
+    if (!Have("/usr/bin/gdal_translate"))
+        GTEST_SKIP() << "gdal-bin is not installed (scripts/install-deps)";
+    WriteGrid(Path("grid.pgm"));
+    struct Case {
+        const char* ullr;
+        tagBOUND bound;
+    };
+    const Case cases[] = {
+        {"200000 600000 200050 599960", {200000, 599960, 200050, 600000}},
+        {"0 40 50 0", {0, 0, 50, 40}},                                      // upper-left x = 0 is georeferenced too
+        {"200050 599960 200000 600000", {200000, 599960, 200050, 600000}},  // swapped corners
+    };
+    for (const Case& c : cases) {
+        const std::string tif = Path("g.tif");
+        fs::remove(tif);
+        ASSERT_EQ(std::system(("/usr/bin/gdal_translate -q -a_ullr " + std::string(c.ullr) + " " + Path("grid.pgm") + " " + tif +
+                               " >/dev/null 2>&1")
+                                  .c_str()),
+                  0);
+        ASSERT_EQ(layer.Load(tif.c_str()), 1) << c.ullr;
+        const tagBOUND bound = layer.GetBound();
+        EXPECT_DOUBLE_EQ(bound.minx, c.bound.minx) << c.ullr;
+        EXPECT_DOUBLE_EQ(bound.miny, c.bound.miny) << c.ullr;
+        EXPECT_DOUBLE_EQ(bound.maxx, c.bound.maxx) << c.ullr;
+        EXPECT_DOUBLE_EQ(bound.maxy, c.bound.maxy) << c.ullr;
+        EXPECT_DOUBLE_EQ(layer.PixelSizeX(), 10) << c.ullr;
+        EXPECT_DOUBLE_EQ(layer.PixelSizeY(), 10) << c.ullr;
+    }
+    // Without georeferencing: the pixel extent.
+    ASSERT_EQ(std::system(("/usr/bin/gdal_translate -q " + Path("grid.pgm") + " " + Path("plain.tif") + " >/dev/null 2>&1").c_str()), 0);
+    ASSERT_EQ(layer.Load(Path("plain.tif").c_str()), 1);
+    EXPECT_DOUBLE_EQ(layer.GetBound().maxx, 5);
+    EXPECT_DOUBLE_EQ(layer.GetBound().maxy, 4);
+}
+
+TEST_F(CGeoXImageTest, AViewOverTheUpperHalfShowsTheUpperRows)
+{
+    if (!Have("/usr/bin/gdal_translate"))
+        GTEST_SKIP() << "gdal-bin is not installed (scripts/install-deps)";
+    WriteGrid(Path("grid.pgm"));
+    ASSERT_EQ(std::system(("/usr/bin/gdal_translate -q -a_ullr 200000 600000 200050 599960 " + Path("grid.pgm") + " " +
+                           Path("g.tif") + " >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    ASSERT_EQ(layer.Load(Path("g.tif").c_str()), 1);
+    // The upper half (599980–600000) in a client of 50 × 20: 1 world unit a pixel.
+    CGeoViewPort view;
+    const RECT client{0, 0, 50, 20};
+    view.SetWindowInfo(&client, 0);
+    view.SetLocation(200025, 599990, 1, 1);
+    DrawCanvas canvas(50, 20);
+    view.SetRedrawFlag();
+    view.DrawBegin(nullptr, canvas.dc.get());
+    layer.Draw(&view, nullptr);
+    view.Flush();
+    EXPECT_EQ(canvas.At(5, 5), RGB(0, 0, 0));      // row 0, column 0
+    EXPECT_EQ(canvas.At(45, 5), RGB(4, 4, 4));     // row 0, column 4
+    EXPECT_EQ(canvas.At(15, 15), RGB(11, 11, 11)); // row 1, column 1
+    // Image coordinates count rows from the bottom.
+    EXPECT_EQ(layer.WorldToImage_X(200015), 1);
+    EXPECT_EQ(layer.WorldToImage_Y(599995), 3);
+    EXPECT_DOUBLE_EQ(layer.ImageToWorld_Y(3), 599990);
+    EXPECT_EQ(layer.ImageToPixel_Y(0), 4);
+    EXPECT_EQ(layer.ImageToPixel_Y(4), -1);
+    EXPECT_EQ(layer.ImageToPixel_X(4), 4);
+    EXPECT_EQ(layer.ImageToPixel_X(5), -1);
+}
+
+TEST_F(CGeoXImageTest, GifsLoadAndOnlyIndexedPicturesSaveAsGif)
+{
+    ASSERT_EQ(layer.Create(6, 4, 24), 1);
+    EXPECT_EQ(layer.Save(Path("a.gif").c_str()), 0);  // 24 bits
+    EXPECT_FALSE(fs::exists(Path("a.gif")));
+
+    // An 8-bit picture with its ramp saves and reads back.
+    ASSERT_EQ(layer.Create(6, 4, 8), 1);
+    ASSERT_EQ(layer.InitDIB(1), 1);
+    {
+        CImageRows rows(layer);
+        rows[0][0] = 200;  // top-left
+        rows[3][5] = 50;   // bottom-right
+    }
+    ASSERT_EQ(layer.Save(Path("i.gif").c_str()), 1);
+    CGeoXImage back;
+    ASSERT_EQ(back.Load(Path("i.gif").c_str()), 1);
+    EXPECT_EQ(back.GetBitCount(), 24);
+    EXPECT_EQ(back.ToImage().pixel(0, 0), qRgb(200, 200, 200));
+    EXPECT_EQ(back.ToImage().pixel(5, 3), qRgb(50, 50, 50));
+    EXPECT_EQ(back.GetImageType(), 0);
+    EXPECT_EQ(QImage(QString::fromStdString(Path("i.gif"))).pixel(0, 0), qRgb(200, 200, 200));
+}
+
+TEST_F(CGeoXImageTest, AOneBitPictureSavesItsSetBitsInItsSecondColour)
+{
+    QImage mono(9, 2, QImage::Format_Mono);
+    mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 0)});
+    mono.fill(0);
+    mono.setPixel(8, 0, 1);
+    ASSERT_TRUE(mono.save(QString::fromStdString(Path("m.bmp")), "BMP"));
+    ASSERT_EQ(layer.Load(Path("m.bmp").c_str()), 1);
+    EXPECT_EQ(layer.GetBitCount(), 1);
+    ASSERT_EQ(layer.Save(Path("m.gif").c_str()), 1);
+    const QImage gif(QString::fromStdString(Path("m.gif")));
+    EXPECT_EQ(gif.pixel(8, 0), qRgb(255, 255, 0));
+    EXPECT_EQ(gif.pixel(0, 0), qRgb(0, 0, 0));
+}
+
+TEST_F(CGeoXImageTest, SavesRoundTripThroughEveryFormat)
+{
+    const QImage halves = Halves(7, 6);
+    ASSERT_TRUE(halves.save(QString::fromStdString(Path("h.bmp")), "BMP"));
+    ASSERT_EQ(layer.Load(Path("h.bmp").c_str()), 1);
+    for (const char* name : {"o.bmp", "o.tif", "o.png", "o.jpg"}) {
+        ASSERT_EQ(layer.Save(Path(name).c_str()), 1) << name;
+        EXPECT_FALSE(fs::exists(Path(std::string(name) + ".part"))) << name;
+        CGeoXImage back;
+        ASSERT_EQ(back.Load(Path(name).c_str()), 1) << name;
+        EXPECT_TRUE(Near(back.ToImage().pixel(3, 0), qRgb(0, 0, 255), 40)) << name;
+        EXPECT_TRUE(Near(back.ToImage().pixel(3, 5), qRgb(255, 0, 0), 40)) << name;
+        if (std::string(name) != "o.tif") {
+            EXPECT_EQ(QImage(QString::fromStdString(Path(name))).size(), QSize(7, 6)) << name;
+        } else if (Have("/usr/bin/gdalinfo")) {
+            // Qt reads no TIFF here; GDAL reads our baseline file.
+            EXPECT_NE(ToolOutput("/usr/bin/gdalinfo " + Path(name)).find("Size is 7, 6"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(layer.Save(Path("o.xyz").c_str()), 0);
+    EXPECT_EQ(layer.Save((folder_ / "no" / "o.bmp").string().c_str()), 0);
+}
+
+TEST_F(CGeoXImageTest, BrokenFilesLeaveTheLayerAsItWas)
+{
+    ASSERT_TRUE(Halves(7, 6).save(QString::fromStdString(Path("h.bmp")), "BMP"));
+    ASSERT_EQ(layer.Load(Path("h.bmp").c_str()), 1);
+    std::ifstream in(Path("h.bmp"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* name : {"cut.bmp", "cut.png", "cut.gif", "cut.jpg", "cut.tif"}) {
+        std::ofstream(Path(name), std::ios::binary) << bytes.substr(0, 60);
+        EXPECT_EQ(layer.Load(Path(name).c_str()), 0) << name;
+        EXPECT_EQ(layer.GetWidth(), 7) << name;
+        EXPECT_EQ(layer.GetFileName(), Path("h.bmp")) << name;
+    }
+    EXPECT_EQ(layer.Load(Path("missing.bmp").c_str()), 0);
+    EXPECT_EQ(layer.IsDataNull(), 0);
+}
+
+TEST_F(CGeoXImageTest, UndoTwiceComesBack)
+{
+    ASSERT_EQ(layer.Create(3, 2, 8), 1);
+    ASSERT_EQ(layer.PrepareUndo(), 1);
+    auto topLeft = [](CGeoXImage& image) -> std::uint8_t& {
+        const CImageRows rows(image);
+        return rows[0][0];
+    };
+    topLeft(layer) = 99;
+    ASSERT_EQ(layer.Undo(), 1);
+    EXPECT_EQ(topLeft(layer), 0);
+    ASSERT_EQ(layer.Undo(), 1);
+    EXPECT_EQ(topLeft(layer), 99);
+    EXPECT_EQ(layer.CanUndo(), 1);
+
+    CGeoXImage copy(layer);
+    EXPECT_EQ(copy.GetWidth(), 3);
+    EXPECT_EQ(topLeft(copy), 99);
+    EXPECT_EQ(copy.CanUndo(), 0);
+}
+
+TEST_F(CGeoXImageTest, ResizedBitmapsAndTiles)
+{
+    ASSERT_TRUE(Halves(1000, 600).save(QString::fromStdString(Path("big.bmp")), "BMP"));
+    ASSERT_EQ(layer.Load(Path("big.bmp").c_str()), 1);
+    layer.ImageToResizedBitmap(0.5, Path("p").c_str());
+    ASSERT_TRUE(fs::exists(Path("p500_300.bmp")));
+    if (Have("/usr/bin/identify")) {
+        EXPECT_EQ(ToolOutput("/usr/bin/identify -format '%w %h' " + Path("p500_300.bmp")), "500 300");
+    }
+    layer.ImageToResizedBitmap(0, Path("z").c_str());
+    layer.ImageToGLBitmap(-1, 10, Path("z").c_str());
+    layer.ImageDivide(0, 2, 256, 256, Path("z").c_str());
+
+    layer.ImageDivide(2, 2, 256, 256, Path("T").c_str());
+    for (const char* name : {"T_0_0.jpg", "T_0_1.jpg", "T_1_0.jpg", "T_1_1.jpg"}) {
+        const QImage tile(QString::fromStdString(Path(name)));
+        ASSERT_EQ(tile.size(), QSize(256, 256)) << name;
+        // Row 0 is the lowest strip: the red half.
+        const QRgb expected = name[2] == '0' ? qRgb(255, 0, 0) : qRgb(0, 0, 255);
+        EXPECT_TRUE(Near(tile.pixel(128, 128), expected, 8)) << name;
+    }
+    for (const auto& entry : fs::directory_iterator(folder_))
+        EXPECT_NE(entry.path().filename().string().substr(0, 1), "z");
+}
+
+TEST_F(CGeoXImageTest, BitmapsAsJpegFiles)
+{
+    auto script = ScriptedInteraction::Install();
+    QImage red(16, 16, QImage::Format_RGB16);
+    red.fill(0);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            reinterpret_cast<std::uint16_t*>(red.scanLine(y))[x] = 0xF800;
+    const gdi::Bitmap r16(red);
+    layer.SaveToJPEG(Path("r.jpg").c_str(), &r16, 16, 16, 1, 100);
+    EXPECT_TRUE(Near(QImage(QString::fromStdString(Path("r.jpg"))).pixel(8, 8), qRgb(248, 0, 0), 3));
+
+    // 24 bits of odd width: rows are read at their padded stride.
+    const gdi::Bitmap odd(Halves(7, 6).convertToFormat(QImage::Format_BGR888));
+    layer.SaveToJPEG(Path("odd.jpg").c_str(), &odd, 7, 6, 1, 100);
+    const QImage back(QString::fromStdString(Path("odd.jpg")));
+    ASSERT_EQ(back.size(), QSize(7, 6));
+    EXPECT_TRUE(Near(back.pixel(6, 0), qRgb(0, 0, 255), 40));
+    EXPECT_TRUE(Near(back.pixel(6, 5), qRgb(255, 0, 0), 40));
+
+    const gdi::Bitmap eight(Halves(4, 4).convertToFormat(QImage::Format_Indexed8));
+    script->AnswerMsgBox();
+    layer.SaveToJPEG(Path("e.jpg").c_str(), &eight, 4, 4, 1, 100);
+    ASSERT_EQ(script->Transcript().size(), 1u);
+    EXPECT_EQ(script->Transcript()[0].text, QString::fromUtf8("16 Bit Color 이상 이고 non Compress 이어야 합니다.."));
+    EXPECT_FALSE(fs::exists(Path("e.jpg")));
+}
+
+TEST_F(CGeoXImageTest, TheLegendBox)
+{
+    DrawCanvas canvas(60, 30);
+    const RECT rect{5, 5, 55, 25};
+    layer.DrawTypeSymbol(canvas.dc.get(), &rect, 0);
+    EXPECT_EQ(canvas.At(5, 15), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.At(50, 20), RGB(192, 192, 192));
+    std::string text = "x";
+    layer.GetTypeSymbolText(0, text);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(gdi::LiveObjects(), 0);
+}
+
+}  // namespace
