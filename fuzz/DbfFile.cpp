@@ -2,7 +2,7 @@
 // every field of every record, by index and by name, without reading outside its image.
 #include "FuzzInput.h"
 #include "maplib/formats/shape/CDBFFile.h"
-#include "platform/forms/Interaction.h"
+#include "SilentInteraction.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,25 +12,13 @@
 
 namespace {
 
-// Message boxes answer OK at once: the reader's refusals and unsupported-type notes only.
-class SilentInteraction : public forms::Interaction {
-public:
-    int MsgBox(const QString&, int, const QString&) override { return forms::vbOK; }
-    QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
-    forms::FileDialogResult ShowOpen(const forms::FileDialogRequest&) override { return {}; }
-    forms::FileDialogResult ShowSave(const forms::FileDialogRequest&) override { return {}; }
-    std::optional<QColor> ShowColor(const QColor&) override { return std::nullopt; }
-    std::optional<QFont> ShowFont(const QFont&) override { return std::nullopt; }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size > 1 << 20)
         return 0;
-    static const bool silenced = (forms::SetInteraction(std::make_unique<SilentInteraction>()), true);
-    (void)silenced;
+    SilentInteraction::InstallOnce();
     const MemoryFile file(data, size);
     CDBFFile table;
     if (table.Open(file.Path().c_str()) == 0)

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -30,3 +31,21 @@ public:
 private:
     int fd_;
 };
+
+// A folder of the run's own under /tmp, for readers that find files beside each other by name.
+inline const std::string& ScratchFolder()
+{
+    static const std::string folder = [] {
+        char pattern[] = "/tmp/fuzz-input-XXXXXX";
+        if (!mkdtemp(pattern))
+            std::abort();
+        return std::string(pattern);
+    }();
+    return folder;
+}
+
+inline void WriteScratchFile(const std::string& path, const std::uint8_t* data, std::size_t size)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}

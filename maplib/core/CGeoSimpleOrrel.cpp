@@ -466,19 +466,7 @@ int CGeoSimpleOrrel::DrawLines(CGeoViewPort* view)
             view->drawPolyPolyline(dc, view->m_PolyPoints.data(), view->m_PartCounts.data(), shape.parts);
             continue;
         }
-        int start = 0;
-        for (int k = 0; k < shape.parts; ++k) {
-            const int count = view->m_PartCounts[static_cast<std::size_t>(k)];
-            for (int p = start + 1; p < start + count; ++p) {
-                POINT from, to;
-                if (layershape::ClipSegment(view, v, view->m_ClientPoints[static_cast<std::size_t>(p - 1)],
-                                            view->m_ClientPoints[static_cast<std::size_t>(p)], from, to)) {
-                    dc->MoveTo(from.x, from.y);
-                    dc->LineTo(to.x, to.y);
-                }
-            }
-            start += count;
-        }
+        layershape::DrawClippedParts(view, dc, v, shape, false);
     }
     return 1;
 }

@@ -35,6 +35,11 @@ union XOBJ_UNION;
 constexpr std::uint32_t WM_GEO_CUSTOMSTYLE = 2425;  // WM_USER + 1401: the style of one object
 constexpr std::uint32_t WM_GEO_LAYERSTYLE = 2443;   // WM_USER + 1419: the style of one layer
 
+// Draws symbol index of the list (none without a list) on white into the 32 × 32 cell and returns
+// the smaller of the first column and the first row holding a pixel that is not white (0 when all are
+// white): the symbol's ink lies in the centred square of side 2 × (16 − margin).
+int SymbolInkMargin(gdi::ImageList* list, int index, gdi::HDC like, gdi::Bitmap& cell);
+
 class CGeoViewPort {
 public:
     // Entries of the label table.

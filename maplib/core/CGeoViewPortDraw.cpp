@@ -350,19 +350,17 @@ void CGeoViewPort::DrawSelectedSymbol(gdi::HDC dc, std::int32_t x, std::int32_t 
         m_pLayerControls->m_ImageList.Draw(*dc, m_nSymbol, {x - 16, y - 16}, gdi::ILD_TRANSPARENT | gdi::ILD_BLEND50);
 }
 
-int CGeoViewPort::GetSymbolSize()
+int SymbolInkMargin(gdi::ImageList* list, int index, gdi::HDC like, gdi::Bitmap& cell)
 {
-    gdi::Bitmap cell(32, 32);
     cell.Image().fill(Qt::white);
     {
-        const auto memory = gdi::Dc::CreateCompatibleDC(m_hDrawDC);
+        const auto memory = gdi::Dc::CreateCompatibleDC(like);
         memory->SelectObject(&cell);
-        if (m_pLayerControls) {
+        if (list) {
             // Drawn in normal mode: the masked pixels take the list's background colour (white).
-            gdi::ImageList& list = m_pLayerControls->m_ImageList;
-            const COLORREF background = list.SetBkColor(RGB(255, 255, 255));
-            list.Draw(*memory, m_nSymbol, {0, 0}, gdi::ILD_NORMAL);
-            list.SetBkColor(background);
+            const COLORREF background = list->SetBkColor(RGB(255, 255, 255));
+            list->Draw(*memory, index, {0, 0}, gdi::ILD_NORMAL);
+            list->SetBkColor(background);
         }
         memory->SelectObject(nullptr);
     }
@@ -377,9 +375,13 @@ int CGeoViewPort::GetSymbolSize()
             my = std::min(my, y);
         }
     }
-    if (mx == 32 && my == 32) {
-        mx = 0;
-        my = 0;
-    }
-    return 2 * (16 - std::min(mx, my));
+    if (mx == 32 && my == 32)
+        return 0;
+    return std::min(mx, my);
+}
+
+int CGeoViewPort::GetSymbolSize()
+{
+    gdi::Bitmap cell(32, 32);
+    return 2 * (16 - SymbolInkMargin(m_pLayerControls ? &m_pLayerControls->m_ImageList : nullptr, m_nSymbol, m_hDrawDC, cell));
 }

@@ -329,3 +329,60 @@ int CGeoXBlock::InternetLoad(const std::string& localPath, const std::string& ba
     Load(target, 0);
     return 1;
 }
+
+// ---- object queries
+
+CGeoXLayerInfo* CGeoXBlock::QueryLayer(std::int32_t layerID)
+{
+    if (!m_pData)
+        Load(0);
+    return FindLayer(layerID);
+}
+
+int CGeoXBlock::DrawObject(gdi::HDC dc, CGeoViewPort* view, std::int32_t layerID, POINT& point, std::uint32_t* foundID)
+{
+    CGeoXLayerInfo* layer = QueryLayer(layerID);
+    return layer && layer->DrawLayerObject(dc, view, m_pData, point, foundID) == 1 ? 1 : 0;
+}
+
+int CGeoXBlock::GetObjectA(CGeoXBound& query, std::int32_t layerID, POINT& point, XOBJ_UNION** found)
+{
+    CGeoXLayerInfo* layer = QueryLayer(layerID);
+    return layer && layer->GetLayerObject(&query, m_pData, point, found) == 1 ? 1 : 0;
+}
+
+int CGeoXBlock::GetObjectsBoundByID(std::int32_t layerID, std::uint32_t objectID, CGeoXBound* bound)
+{
+    CGeoXLayerInfo* layer = QueryLayer(layerID);
+    return layer && layer->GetObjectsBoundByID(m_pData, objectID, bound) == 1 ? 1 : 0;
+}
+
+int CGeoXBlock::DrawObjectsByID(gdi::HDC dc, CGeoViewPort* view, std::int32_t layerID, std::int32_t objectID)
+{
+    CGeoXLayerInfo* layer = QueryLayer(layerID);
+    return layer && layer->DrawObjectsByID(dc, view, m_pData, objectID) == 1 ? 1 : 0;
+}
+
+int CGeoXBlock::DrawObjectByID(gdi::HDC dc, CGeoViewPort* view, std::int32_t layerID, std::int32_t objectID, POINT& centre)
+{
+    CGeoXLayerInfo* layer = QueryLayer(layerID);
+    return layer && layer->DrawObjectByID(dc, view, m_pData, objectID, centre) == 1 ? 1 : 0;
+}
+
+int CGeoXBlock::GetObjectsPointsByID(std::int32_t layerID, std::uint32_t objectID, std::vector<POINT>& points)
+{
+    CGeoXLayerInfo* layer = QueryLayer(layerID);
+    return layer && layer->GetObjectsPointsByID(m_pData, objectID, points) == 1 ? 1 : 0;
+}
+
+int CGeoXBlock::GetNearObjectWithPoint(std::int32_t layerID, POINT point, XOBJ_UNION** found, double* distance)
+{
+    CGeoXLayerInfo* layer = QueryLayer(layerID);
+    return layer && layer->GetNearObjectWithPoint(point, m_pData, found, distance) == 1 ? 1 : 0;
+}
+
+int CGeoXBlock::GetObjectWithInDistance(std::int32_t layerID, POINT point, double distance, std::vector<XOBJ_UNION*>& found)
+{
+    CGeoXLayerInfo* layer = QueryLayer(layerID);
+    return layer && layer->GetObjectWithInDistance(point, m_pData, distance, found) == 1 ? 1 : 0;
+}

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CGeoViewPort;
 
@@ -37,6 +38,17 @@ public:
     // Draws the block's layer of layer->LayerID; 0 when not loaded or there is no such layer.
     int DrawLayer(CGeoViewPort* view, XLAYER_CTRL* layer);
 
+    // ---- object queries of the layer of layerID (loading the block first when it is not loaded):
+    // 1 when that layer answered 1, 0 when it did not, the block could not load or has no such layer.
+    int DrawObject(gdi::HDC dc, CGeoViewPort* view, std::int32_t layerID, POINT& point, std::uint32_t* foundID);
+    int GetObjectA(CGeoXBound& query, std::int32_t layerID, POINT& point, XOBJ_UNION** found);
+    int GetObjectsBoundByID(std::int32_t layerID, std::uint32_t objectID, CGeoXBound* bound);
+    int DrawObjectsByID(gdi::HDC dc, CGeoViewPort* view, std::int32_t layerID, std::int32_t objectID);
+    int DrawObjectByID(gdi::HDC dc, CGeoViewPort* view, std::int32_t layerID, std::int32_t objectID, POINT& centre);
+    int GetObjectsPointsByID(std::int32_t layerID, std::uint32_t objectID, std::vector<POINT>& points);
+    int GetNearObjectWithPoint(std::int32_t layerID, POINT point, XOBJ_UNION** found, double* distance);
+    int GetObjectWithInDistance(std::int32_t layerID, POINT point, double distance, std::vector<XOBJ_UNION*>& found);
+
     // The block's layer record for a layer id, or null.
     CGeoXLayerInfo* FindLayer(std::int32_t layerID) const;
 
@@ -48,6 +60,8 @@ public:
     std::string m_strPath;
 
 private:
+    // The layer of layerID of the loaded block (loaded now when it is not), or null.
+    CGeoXLayerInfo* QueryLayer(std::int32_t layerID);
     struct Image;
     void Attach(std::shared_ptr<Image> image);
     std::shared_ptr<Image> m_Image;  // holds the read or mapped image (the file and mapping handles)

@@ -4,9 +4,11 @@
 // count, size and length read here lies inside the image.
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/core/GeometryUtilities.h"
+#include "maplib/core/IntegerConversion.h"
 #include "maplib/core/LayerShapes.h"
 #include "maplib/core/StyledLine.h"
 #include "maplib/core/XBlockRecords.h"
+#include "maplib/core/XLayerShapes.h"
 #include "platform/gdi/CodePage.h"
 
 #include <QFontMetrics>
@@ -21,13 +23,6 @@ namespace {
 using Byte = std::uint8_t;
 
 const Byte* BytesOf(const XOBJ_UNION* object) { return reinterpret_cast<const Byte*>(object); }
-
-tagXBOUND XBoundAt(const Byte* at)
-{
-    tagXBOUND bound;
-    std::memcpy(&bound, at, sizeof bound);
-    return bound;
-}
 
 std::int32_t Clamp32(std::int64_t value)
 {
@@ -45,9 +40,11 @@ CGeoXBound Grown(const CGeoXBound& bound, std::int32_t by)
                       Clamp32(std::int64_t{bound.maxx} + by), Clamp32(std::int64_t{bound.maxy} + by));
 }
 
-POINT ToClient(const CGeoViewPort* view, POINT world)
+POINT ToClient(const CGeoViewPort* view, POINT world, double raise)
 {
-    return {view->XWorldToClient_X(world.x), view->XWorldToClient_Y(world.y)};
+    if (raise == 0)
+        return {view->XWorldToClient_X(world.x), view->XWorldToClient_Y(world.y)};
+    return {view->XWorldToClient_X(world.x), cartavel::TruncateToInt32(view->XWorldToClient_Y(world.y) - raise)};
 }
 
 // Objects smaller than three pixels cost one pixel (the bound's extent, in integer world units,
@@ -90,6 +87,33 @@ bool ClipSegment(const CGeoViewPort* view, const CGeoXBound& bound, POINT earlie
     return true;
 }
 
+// Every segment of every part clipped and drawn; the layer's cross line (style 5) with a solid pen.
+void DrawClippedParts(CGeoViewPort* view, gdi::HDC dc, const CGeoXBound& bound, const Shape& shape, bool crossLine)
+{
+    const int width = view->m_LogPen.lopnWidth.x;
+    const COLORREF colour = view->m_LogPen.lopnColor;
+    int start = 0;
+    for (int k = 0; k < shape.parts; ++k) {
+        const int count = view->m_PartCounts[static_cast<std::size_t>(k)];
+        for (int i = start + 1; i < start + count; ++i) {
+            POINT from, to;
+            if (!ClipSegment(view, bound, view->m_ClientPoints[static_cast<std::size_t>(i - 1)],
+                             view->m_ClientPoints[static_cast<std::size_t>(i)], from, to))
+                continue;
+            if (crossLine) {
+                dc->SelectObject(gdi::CreatePen(PS_SOLID, width, colour));
+                const POINT piece[2] = {from, to};
+                DrawCrossLine(dc, piece, 2, width);
+                dc->SelectObject(gdi::CreatePen(PS_NULL, width, colour));
+            } else {
+                dc->MoveTo(from.x, from.y);
+                dc->LineTo(to.x, to.y);
+            }
+        }
+        start += count;
+    }
+}
+
 // The rings of an area or building joined into one point list in m_PolyPoints so that one polygon
 // call fills the outer ring and leaves the holes open: ring k is written after its first point
 // (k > 0, the bridge) and closed by it, its count being its points + 2; then the first points are
@@ -97,7 +121,7 @@ bool ClipSegment(const CGeoViewPort* view, const CGeoXBound& bound, POINT earlie
 // point. Whole when V holds the bound, else every ring clipped against the grown bound C (rings
 // with fewer than 3 points dropped). The output counts overwrite the input counts in place: ring k
 // is read before any output count at k or later is written. Returns false when no ring was left.
-bool DrawRings(CGeoViewPort* view, gdi::HDC dc, const Shape& shape, bool inside, const CGeoXBound& grown)
+bool DrawRings(CGeoViewPort* view, gdi::HDC dc, const Shape& shape, bool inside, const CGeoXBound& grown, double raise)
 {
     std::vector<POINT>& out = view->m_PolyPoints;
     std::vector<int>& counts = view->m_PartCounts;
@@ -122,11 +146,11 @@ bool DrawRings(CGeoViewPort* view, gdi::HDC dc, const Shape& shape, bool inside,
         const std::size_t need = total + static_cast<std::size_t>(n) + 2 + static_cast<std::size_t>(shape.parts);
         if (out.size() < need)
             out.resize(need);
-        const POINT firstPoint = ToClient(view, ring[0]);
+        const POINT firstPoint = ToClient(view, ring[0], raise);
         if (rings > 0)
             out[total++] = firstPoint;
         for (int i = 0; i < n; ++i)
-            out[total++] = ToClient(view, ring[i]);
+            out[total++] = ToClient(view, ring[i], raise);
         out[total++] = firstPoint;
         counts[static_cast<std::size_t>(rings++)] = n + 2;
     }
@@ -147,9 +171,16 @@ bool DrawRings(CGeoViewPort* view, gdi::HDC dc, const Shape& shape, bool inside,
 
 }  // namespace layershape
 
-namespace {
+namespace xlayer {
 
-using namespace layershape;
+using layershape::Shape;
+
+tagXBOUND XBoundAt(const Byte* at)
+{
+    tagXBOUND bound;
+    std::memcpy(&bound, at, sizeof bound);
+    return bound;
+}
 
 Shape LoadShape(CGeoViewPort* view, const Byte* record, std::size_t countsAt, bool packedAllowed)
 {
@@ -178,32 +209,40 @@ Shape LoadShape(CGeoViewPort* view, const Byte* record, std::size_t countsAt, bo
     return shape;
 }
 
-// Every segment of every part clipped and drawn; the layer's cross line (style 5) with a solid pen.
-void DrawClippedParts(CGeoViewPort* view, gdi::HDC dc, const CGeoXBound& bound, const Shape& shape, bool crossLine)
+void UnpackPoints(const XOBJ_UNION* object, int kind, std::vector<POINT>& points, std::vector<int>* parts)
 {
-    const int width = view->m_LogPen.lopnWidth.x;
-    const COLORREF colour = view->m_LogPen.lopnColor;
-    int start = 0;
-    for (int k = 0; k < shape.parts; ++k) {
-        const int count = view->m_PartCounts[static_cast<std::size_t>(k)];
-        for (int i = start + 1; i < start + count; ++i) {
-            POINT from, to;
-            if (!ClipSegment(view, bound, view->m_ClientPoints[static_cast<std::size_t>(i - 1)],
-                             view->m_ClientPoints[static_cast<std::size_t>(i)], from, to))
-                continue;
-            if (crossLine) {
-                dc->SelectObject(gdi::CreatePen(PS_SOLID, width, colour));
-                const POINT piece[2] = {from, to};
-                DrawCrossLine(dc, piece, 2, width);
-                dc->SelectObject(gdi::CreatePen(PS_NULL, width, colour));
-            } else {
-                dc->MoveTo(from.x, from.y);
-                dc->LineTo(to.x, to.y);
-            }
+    const Byte* record = BytesOf(object);
+    const std::size_t countsAt = CountsAt(kind);
+    const tagXBOUND bound = XBoundAt(record + 8);
+    const std::int32_t count = ReadInt32(record + countsAt);
+    const std::int32_t partCount = ReadInt32(record + countsAt + 4);
+    const Byte* partsAt = record + countsAt + 8;
+    if (parts) {
+        parts->resize(static_cast<std::size_t>(partCount));
+        for (std::int32_t k = 0; k < partCount; ++k)
+            (*parts)[static_cast<std::size_t>(k)] = ReadInt32(partsAt + 4 * static_cast<std::size_t>(k));
+    }
+    const Byte* at = partsAt + 4 * static_cast<std::size_t>(partCount);
+    points.resize(static_cast<std::size_t>(count));
+    const std::uint32_t size = object->Head.Size;
+    if (kind != XLAYER_TRISTRIP && (size & 1) != 0) {
+        for (std::int32_t i = 0; i < count; ++i) {
+            std::int16_t d[2];
+            std::memcpy(d, at + 4 * static_cast<std::size_t>(i), sizeof d);
+            points[static_cast<std::size_t>(i)] = {Clamp32(std::int64_t{bound.minx} + d[0]),
+                                                   Clamp32(std::int64_t{bound.miny} + d[1])};
         }
-        start += count;
+    } else if (count > 0) {
+        std::memcpy(points.data(), at, 8 * static_cast<std::size_t>(count));
     }
 }
+
+}  // namespace xlayer
+
+namespace {
+
+using namespace layershape;
+using namespace xlayer;
 
 int Escapement(std::int32_t angle) { return 900 < angle && angle < 2700 ? angle + 1800 : angle; }
 

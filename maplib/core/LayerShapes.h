@@ -1,6 +1,6 @@
-// The drawing steps shared by the renderers of the own vector formats (map block layers and simple
-// maps): a line-like object's integer world points lie in the view port's m_ClientPoints and its
-// part counts in m_PartCounts before these are called.
+// The drawing steps shared by the renderers of the vector formats (map block layers, simple maps,
+// 3-D buildings and shapefiles): a line-like object's integer world points lie in the view port's
+// m_ClientPoints and its part counts in m_PartCounts before these are called.
 #pragma once
 
 #include "maplib/core/CGeoBound.h"
@@ -23,8 +23,8 @@ struct Shape {
 
 // The bound grown by by on every side, held within the 32-bit range.
 CGeoXBound Grown(const CGeoXBound& bound, std::int32_t by);
-// An integer world point in client pixels.
-POINT ToClient(const CGeoViewPort* view, POINT world);
+// An integer world point in client pixels; raise lifts it by that many pixels (truncated after the lift).
+POINT ToClient(const CGeoViewPort* view, POINT world, double raise = 0);
 // Draws an object whose bound is within three pixels both ways as one dot at its first point; true
 // when it did (the object is then done).
 bool DrawIfTiny(CGeoViewPort* view, gdi::HDC dc, const Shape& shape);
@@ -33,9 +33,12 @@ void ConvertAll(CGeoViewPort* view, int count);
 // The segment between two integer world points clipped against the bound; its visible piece in
 // client pixels, false when none.
 bool ClipSegment(const CGeoViewPort* view, const CGeoXBound& bound, POINT earlier, POINT later, POINT& from, POINT& to);
+// Every segment of every part clipped against the bound and drawn; the cross line with a solid pen.
+void DrawClippedParts(CGeoViewPort* view, gdi::HDC dc, const CGeoXBound& bound, const Shape& shape, bool crossLine);
 // The rings of an area laid out with bridge points in m_PolyPoints and drawn as one filled polygon
 // with each ring outlined: whole when inside, else each ring clipped against grown (rings of fewer
-// than 3 points dropped). False when no ring was left.
-bool DrawRings(CGeoViewPort* view, gdi::HDC dc, const Shape& shape, bool inside, const CGeoXBound& grown);
+// than 3 points dropped), every point lifted by raise pixels. False when no ring was left.
+bool DrawRings(CGeoViewPort* view, gdi::HDC dc, const Shape& shape, bool inside, const CGeoXBound& grown,
+               double raise = 0);
 
 }  // namespace layershape

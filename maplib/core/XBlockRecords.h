@@ -4,11 +4,13 @@
 #pragma once
 
 #include "maplib/core/CGeoBound.h"
+#include "platform/gdi/Dc.h"
 #include "platform/gdi/Gdi.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 class CGeoViewPort;
 
@@ -122,6 +124,60 @@ public:
     int DrawFETexts(CGeoViewPort* view, XOBJ_UNION* first);
     int DrawSymbols(CGeoViewPort* view, XOBJ_UNION* first);
     int DrawExLines(CGeoViewPort* view, XOBJ_UNION* first);
+
+    // ---- object queries (CGeoXLayerQuery.cpp). image is the start of the block image; points are
+    // integer world units. Highlights draw with the DC's current pen, brush and symbol.
+
+    // The object under the point drawn highlighted; its ID through foundID.
+    int DrawLayerObject(gdi::HDC dc, CGeoViewPort* view, std::uint8_t* image, POINT& point, std::uint32_t* foundID);
+    // The object under the point within the query bound.
+    int GetLayerObject(const CGeoXBound* query, std::uint8_t* image, POINT& point, XOBJ_UNION** found);
+    // Grows bound by every object with the ID.
+    int GetObjectsBoundByID(std::uint8_t* image, std::uint32_t objectID, CGeoXBound* bound);
+    // Draws every line, area or building with the ID; 0 for those kinds even after drawing.
+    int DrawObjectsByID(gdi::HDC dc, CGeoViewPort* view, std::uint8_t* image, std::int32_t objectID);
+    // Draws the first object with the ID; the centre of its bound (a symbol's anchor) through centre.
+    int DrawObjectByID(gdi::HDC dc, CGeoViewPort* view, std::uint8_t* image, std::int32_t objectID, POINT& centre);
+    // Appends the unpacked points of every object with the ID to points (lines, areas, buildings).
+    int GetObjectsPointsByID(std::uint8_t* image, std::uint32_t objectID, std::vector<POINT>& points);
+    // The nearest object, searched in growing squares.
+    int GetNearObjectWithPoint(POINT point, std::uint8_t* image, XOBJ_UNION** found, double* distance);
+    // The object records within the distance, in layer order.
+    int GetObjectWithInDistance(POINT point, std::uint8_t* image, double distance, std::vector<XOBJ_UNION*>& found);
+
+    // The record's PointCount points, unpacked.
+    static void GetAreaPoints(const XOBJ_UNION* object, std::vector<POINT>& out);
+    static void GetLinePoints(const XOBJ_UNION* object, std::vector<POINT>& out) { GetAreaPoints(object, out); }
+    static void GetBuildingPoints(const XOBJ_UNION* object, std::vector<POINT>& out);
+
+private:
+    XOBJ_UNION* FirstObject(std::uint8_t* image) const
+    {
+        return reinterpret_cast<XOBJ_UNION*>(image + DataOffset);
+    }
+    int DrawLineObject(gdi::HDC dc, CGeoViewPort* view, XOBJ_UNION* first, POINT point, std::uint32_t* foundID);
+    int DrawAreaObject(gdi::HDC dc, CGeoViewPort* view, XOBJ_UNION* first, POINT point, std::uint32_t* foundID);
+    int DrawBuildingObject(gdi::HDC dc, CGeoViewPort* view, XOBJ_UNION* first, POINT point, std::uint32_t* foundID);
+    int DrawTextObject(gdi::HDC dc, CGeoViewPort* view, XOBJ_UNION* first, POINT point, std::uint32_t* foundID);
+    int DrawSymbolObject(gdi::HDC dc, CGeoViewPort* view, XOBJ_UNION* first, POINT point, std::uint32_t* foundID);
+    int DrawATextObject() { return 0; }
+    int DrawETextObject() { return 0; }
+    int GetLineObject(const CGeoXBound& query, XOBJ_UNION* first, POINT point, XOBJ_UNION** found);
+    int GetAreaObject(const CGeoXBound& query, XOBJ_UNION* first, POINT point, XOBJ_UNION** found);
+    int GetBuildingObject(const CGeoXBound& query, XOBJ_UNION* first, POINT point, XOBJ_UNION** found);
+    int GetTextObject(const CGeoXBound& query, XOBJ_UNION* first, XOBJ_UNION** found);
+    int GetSymbolObject(const CGeoXBound& query, XOBJ_UNION* first, XOBJ_UNION** found)
+    {
+        return GetTextObject(query, first, found);
+    }
+    int GetATextObject() { return 0; }
+    int GetETextObject() { return 0; }
+    // The layer meets the view and is of a kind that draws.
+    bool DrawableIn(const CGeoViewPort* view) const;
+    int DrawByID(gdi::HDC dc, CGeoViewPort* view, std::uint8_t* image, std::int32_t objectID, POINT* centre);
+    // Lines, areas and buildings of the ID.
+    int DrawShapeObjectsByID(gdi::HDC dc, CGeoViewPort* view, XOBJ_UNION* first, std::int32_t objectID, POINT* centre);
+    int DrawSymbolObjectByID(gdi::HDC dc, CGeoViewPort* view, XOBJ_UNION* first, std::int32_t objectID, POINT& centre);
 };
 
 #pragma pack(pop)

@@ -15,6 +15,7 @@ namespace gdi {
 namespace {
 
 int liveObjects = 0;
+int createdObjects = 0;
 int screenDpi = 96;
 
 QColor QtColour(COLORREF colour) { return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)); }
@@ -80,10 +81,14 @@ Qt::BrushStyle HatchOf(std::int32_t hatch)
 
 int LiveObjects() { return liveObjects; }
 
+int CreatedObjects() { return createdObjects; }
+
 GdiObject::GdiObject(bool stock) : stock_(stock)
 {
-    if (!stock_)
+    if (!stock_) {
         ++liveObjects;
+        ++createdObjects;
+    }
 }
 
 GdiObject::~GdiObject()

@@ -34,6 +34,8 @@ namespace gdi {
 
 // The created drawing objects alive (stock objects excluded).
 int LiveObjects();
+// The drawing objects created so far (stock objects excluded).
+int CreatedObjects();
 
 class GdiObject {
 public:

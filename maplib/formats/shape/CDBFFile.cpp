@@ -87,14 +87,16 @@ std::string BinaryInteger(const std::uint8_t* bytes)
 int CDBFFile::Open(const char* path)
 {
     const std::string name = path ? path : "";
-    std::ifstream file(name, std::ios::binary);
+    std::ifstream file(name, std::ios::binary | std::ios::ate);
     if (!path || !file || std::filesystem::is_directory(name)) {
         Refuse(name, "PATH 1");
         return 0;
     }
-    auto image = std::make_shared<std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(file),
-                                                              std::istreambuf_iterator<char>());
-    if (file.bad()) {
+    // One read of the size the file system reports.
+    const std::streamoff size = file.tellg();
+    auto image = std::make_shared<std::vector<std::uint8_t>>(size > 0 ? static_cast<std::size_t>(size) : 0);
+    file.seekg(0);
+    if (size < 0 || (size > 0 && !file.read(reinterpret_cast<char*>(image->data()), size))) {
         Refuse(name, "PATH 2");
         return 0;
     }

@@ -132,6 +132,8 @@ struct Layer {
     std::int32_t layerID = 1;
     std::uint8_t kind = 4;
     std::vector<Bytes> objects;
+    // The bound of the layer's objects as the block stores it: the whole plane unless given.
+    tagXBOUND bound{-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647};
 };
 
 // The whole file image: header, layer records, then each layer's objects one after another.
@@ -142,7 +144,7 @@ inline Bytes Block(const std::vector<Layer>& layers)
     std::memcpy(out.data() + 28, &count, sizeof count);
     for (std::size_t i = 0; i < layers.size(); ++i) {
         const auto offset = static_cast<std::uint32_t>(out.size());
-        CGeoXBound bound;
+        const tagXBOUND bound = layers[i].bound;
         for (const Bytes& object : layers[i].objects)
             out.insert(out.end(), object.begin(), object.end());
         std::uint8_t* record = out.data() + sizeof(XIB_HDR) + i * sizeof(CGeoXLayerInfo);

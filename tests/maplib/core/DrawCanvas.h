@@ -18,6 +18,15 @@ struct DrawCanvas {
 
     COLORREF At(int x, int y) const { return dc->GetPixel(x, y); }
     bool IsWhite(int x, int y) const { return At(x, y) == RGB(255, 255, 255); }
+    // The pixels of the rectangle that are not white.
+    int Inked(int left, int top, int right, int bottom) const
+    {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                n += IsWhite(x, y) ? 0 : 1;
+        return n;
+    }
 
     gdi::Bitmap bitmap;
     std::unique_ptr<gdi::Dc> dc;

@@ -48,11 +48,7 @@ struct LayerDraw {
 
     int Inked(int left = 0, int top = 0, int right = 200, int bottom = 100) const
     {
-        int n = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                n += canvas.IsWhite(x, y) ? 0 : 1;
-        return n;
+        return canvas.Inked(left, top, right, bottom);
     }
 
     DrawCanvas canvas;

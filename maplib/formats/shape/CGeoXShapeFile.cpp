@@ -1,0 +1,441 @@
+#include "maplib/formats/shape/CGeoXShapeFile.h"
+
+#include "maplib/core/CGeoViewPort.h"
+#include "maplib/core/GeometryUtilities.h"
+#include "maplib/io/ByteView.h"
+#include "platform/forms/Interaction.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+
+namespace {
+
+constexpr std::size_t HeaderSize = 100;
+constexpr std::uint32_t FileCode = 9994;
+
+void Message(const std::string& text) { forms::MsgBox(QString::fromStdString(text), forms::vbOKOnly); }
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The file named path, or the one in its folder whose name differs only in letter case.
+std::string FindIgnoringCase(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path wanted(path);
+    if (fs::exists(wanted, error))
+        return path;
+    const fs::path folder = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
+    const std::string name = Upper(wanted.filename().string());
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (Upper(entry.path().filename().string()) == name)
+            return wanted.has_parent_path() ? (folder / entry.path().filename()).string() : entry.path().filename().string();
+    }
+    return path;
+}
+
+// The whole file in one read of the size the file system reports.
+bool ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return false;
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file)
+        return false;
+    const std::streamoff size = file.tellg();
+    if (size < 0)
+        return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    file.seekg(0);
+    return size == 0 || static_cast<bool>(file.read(reinterpret_cast<char*>(bytes.data()), size));
+}
+
+double LittleDouble(const std::uint8_t* at)
+{
+    double value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+CGeoContour PartOf(const ShapeElem& elem, std::int32_t part)
+{
+    CGeoContour contour;
+    const std::int32_t start = elem.GetPartStart(part);
+    const std::int32_t size = elem.GetPartSize(part);
+    contour.Vertices.resize(static_cast<std::size_t>(size));
+    elem.CopyPoints(start, size, contour.Vertices.data());
+    return contour;
+}
+
+}  // namespace
+
+CGeoXShapeFile::CGeoXShapeFile()
+    : m_Pens(LegendSize), m_Brushes(LegendSize), m_LegendTexts(LegendSize)
+{
+    m_nKind = MAPFILE_SHAPE;
+}
+
+CGeoXShapeFile::~CGeoXShapeFile() = default;
+
+// ---- opening
+
+int CGeoXShapeFile::Open(const char* path)
+{
+    const std::string given = path ? path : "";
+    const std::string ext = given.size() >= 4 ? Upper(given.substr(given.size() - 4)) : std::string();
+    const bool hasShp = ext == ".SHP";
+    const std::string base = hasShp ? given.substr(0, given.size() - 4) : given;
+    const std::string mainFile = FindIgnoringCase(hasShp ? given : given + ".SHP");
+    const std::string tableFile = FindIgnoringCase(base + ".DBF");
+    const std::string indexFile = FindIgnoringCase(base + ".SHX");
+
+    // The index: its header, the entries it announces, all in the file.
+    std::vector<std::uint8_t> index;
+    if (!ReadWhole(indexFile, index)) {
+        Message(".IDX 파일을 오픈할 수 없습니다.");
+        return 0;
+    }
+    if (index.size() < HeaderSize) {
+        Message(mainFile + ".IDX 파일을 오픈할 수 없습니다.(PATH 2)");
+        return 0;
+    }
+    io::ByteView indexView(index.data(), index.size());
+    indexView.Seek(24);
+    const std::int64_t words = indexView.Get<std::int32_t>(io::ByteOrder::Big).value_or(-1);
+    const std::int64_t recordBytes = words * 2 - static_cast<std::int64_t>(HeaderSize);
+    if (words < 0 || recordBytes < 0 || static_cast<std::uint64_t>(HeaderSize + recordBytes / 8 * 8) > index.size()) {
+        Message(indexFile + " 파일을 오픈할 수 없습니다.(PATH 2)");
+        return 0;
+    }
+    const auto count = static_cast<std::size_t>(recordBytes / 8);
+    auto entries = std::make_shared<std::vector<Entry>>(count);
+    indexView.Seek(HeaderSize);
+    for (Entry& entry : *entries) {
+        entry.offset = indexView.Get<std::uint32_t>(io::ByteOrder::Big).value_or(0);
+        entry.length = indexView.Get<std::uint32_t>(io::ByteOrder::Big).value_or(0);
+    }
+
+    // The main file: its kind, then every record the index points at.
+    auto image = std::make_shared<std::vector<std::uint8_t>>();
+    if (!ReadWhole(mainFile, *image)) {
+        Message(mainFile + " 파일을 오픈할 수 없습니다.");
+        return 0;
+    }
+    io::ByteView mainView(image->data(), image->size());
+    const std::uint32_t code = mainView.Get<std::uint32_t>(io::ByteOrder::Big).value_or(0);
+    if (image->size() >= 4 && code != FileCode)
+        return 0;
+    bool fits = image->size() >= HeaderSize;
+    for (std::size_t i = 0; fits && i < count; ++i) {
+        const std::uint64_t at = 2 * std::uint64_t{(*entries)[i].offset};
+        fits = at >= HeaderSize && at < image->size() &&
+               ShapeElem::CheckRecord(image->data() + at, image->size() - static_cast<std::size_t>(at));
+    }
+    if (!fits) {
+        Message(mainFile + " 파일을 오픈할 수 없습니다.(PATH 2)");
+        return 0;
+    }
+
+    // The table: a layer without one opens with no fields.
+    CDBFFile table;
+    table.Open(tableFile.c_str());
+
+    std::copy(index.begin(), index.begin() + HeaderSize, m_IndexHeader.begin());
+    m_strMainFile = mainFile;
+    m_strTableFile = tableFile;
+    m_strIndexFile = indexFile;
+    m_pEntries = std::move(entries);
+    m_pImage = std::move(image);
+    m_lRecordCount = static_cast<long>(count);
+    m_Table = std::move(table);
+    SetDefaultDrawStyle();
+    MoveFirst();
+    return 1;
+}
+
+ShapeElem CGeoXShapeFile::GetElement(int index) const
+{
+    if (!m_pImage || !m_pEntries || index < 0 || static_cast<std::size_t>(index) >= m_pEntries->size())
+        return {};
+    const std::size_t at = 2 * std::size_t{(*m_pEntries)[static_cast<std::size_t>(index)].offset};
+    return ShapeElem(m_pImage->data() + at, m_pImage->size() - at);
+}
+
+void CGeoXShapeFile::Move(int index)
+{
+    m_nCurrent = index;
+    m_Table.Move(index);
+    for (Relation& relation : m_Relations) {
+        const bool mapped = relation.map && index >= 0 && static_cast<std::size_t>(index) < relation.map->size();
+        relation.table.Move(mapped ? (*relation.map)[static_cast<std::size_t>(index)] : -1);
+    }
+    m_Current = GetElement(index);
+}
+
+std::int32_t CGeoXShapeFile::GetFileShapeType() const
+{
+    if (!m_pImage || m_pImage->size() < HeaderSize)
+        return SHPT_NULL;
+    std::int32_t type;
+    std::memcpy(&type, m_pImage->data() + 32, sizeof type);
+    return type;
+}
+
+double CGeoXShapeFile::MinX() const { return m_pImage ? LittleDouble(m_pImage->data() + 36) : 0; }
+double CGeoXShapeFile::MinY() const { return m_pImage ? LittleDouble(m_pImage->data() + 44) : 0; }
+double CGeoXShapeFile::MaxX() const { return m_pImage ? LittleDouble(m_pImage->data() + 52) : 0; }
+double CGeoXShapeFile::MaxY() const { return m_pImage ? LittleDouble(m_pImage->data() + 60) : 0; }
+
+tagBOUND CGeoXShapeFile::GetBound() { return {MinX(), MinY(), MaxX(), MaxY()}; }
+
+// ---- attributes
+
+const CDBFFile* CGeoXShapeFile::TableOf(int field, int& local) const
+{
+    local = field;
+    if (m_Relations.empty() || field < m_Table.GetFieldCount())
+        return &m_Table;
+    local -= static_cast<int>(m_Table.GetFieldCount());
+    for (const Relation& relation : m_Relations) {
+        if (local < relation.table.GetFieldCount())
+            return &relation.table;
+        local -= static_cast<int>(relation.table.GetFieldCount());
+    }
+    return nullptr;
+}
+
+CDBFFile* CGeoXShapeFile::TableOf(int field, int& local)
+{
+    return const_cast<CDBFFile*>(static_cast<const CGeoXShapeFile*>(this)->TableOf(field, local));
+}
+
+long CGeoXShapeFile::GetFieldCount() const
+{
+    long count = m_Table.GetFieldCount();
+    for (const Relation& relation : m_Relations)
+        count += relation.table.GetFieldCount();
+    return count;
+}
+
+void CGeoXShapeFile::GetFieldName(int field, std::string& name) const
+{
+    int local = 0;
+    const CDBFFile* table = TableOf(field, local);
+    name.clear();
+    if (table)
+        table->GetFieldName(local, name);
+}
+
+char CGeoXShapeFile::GetFieldType(int field) const
+{
+    int local = 0;
+    const CDBFFile* table = TableOf(field, local);
+    return table ? table->GetFieldType(local) : 0;
+}
+
+int CGeoXShapeFile::GetFieldLength(int field) const
+{
+    int local = 0;
+    const CDBFFile* table = TableOf(field, local);
+    return table ? table->GetFieldLength(local) : 0;
+}
+
+const DBFFieldInfo* CGeoXShapeFile::GetFieldInfo(int field) const
+{
+    int local = 0;
+    const CDBFFile* table = TableOf(field, local);
+    return table ? table->GetFieldInfo(local) : nullptr;
+}
+
+const void* CGeoXShapeFile::GetValuePtr(int field) const
+{
+    int local = 0;
+    const CDBFFile* table = TableOf(field, local);
+    return table ? table->GetValuePtr(local) : nullptr;
+}
+
+void CGeoXShapeFile::GetFieldValue(int field, std::string& value)
+{
+    int local = 0;
+    CDBFFile* table = TableOf(field, local);
+    value.clear();
+    if (table)
+        table->GetFieldValue(local, value);
+}
+
+long CGeoXShapeFile::GetFieldPosition(const char* name) const
+{
+    long position = m_Table.GetFieldPosition(name);
+    if (position >= 0)
+        return position;
+    long before = m_Table.GetFieldCount();
+    for (const Relation& relation : m_Relations) {
+        position = relation.table.GetFieldPosition(name);
+        if (position >= 0)
+            return before + position;
+        before += relation.table.GetFieldCount();
+    }
+    return -1;
+}
+
+void CGeoXShapeFile::GetFieldValue(const char* name, std::string& value)
+{
+    value.clear();
+    const long position = GetFieldPosition(name);
+    if (position != -1)
+        GetFieldValue(static_cast<int>(position), value);
+}
+
+int CGeoXShapeFile::AddRelation(int keyField, int foreignField, std::unique_ptr<CDBFFile> table)
+{
+    if (static_cast<int>(m_Relations.size()) >= MaxRelations || !table)
+        return 0;
+    // The first live record of the related table for each value of its foreign field.
+    std::unordered_map<std::string, std::int32_t> firstOf;
+    std::string value;
+    for (long j = 0; j < table->GetCount(); ++j) {
+        if (table->IsDeleted(static_cast<int>(j)))
+            continue;
+        table->Move(static_cast<int>(j));
+        table->GetFieldValue(foreignField, value);
+        firstOf.emplace(value, static_cast<std::int32_t>(j));
+    }
+    const int remembered = m_nCurrent;
+    auto map = std::make_shared<std::vector<std::int32_t>>(static_cast<std::size_t>(m_lRecordCount), -1);
+    for (long i = 0; i < m_lRecordCount; ++i) {
+        if (IsDeleted(static_cast<int>(i)))
+            continue;
+        Move(static_cast<int>(i));
+        GetFieldValue(keyField, value);
+        const auto found = firstOf.find(value);
+        if (found != firstOf.end())
+            (*map)[static_cast<std::size_t>(i)] = found->second;
+    }
+    Relation relation{std::move(*table), keyField, foreignField, std::move(map)};
+    m_Relations.push_back(std::move(relation));
+    Move(remembered);
+    return 1;
+}
+
+void CGeoXShapeFile::ReleaseRelations() { m_Relations.clear(); }
+
+// ---- geometry
+
+int CGeoXShapeFile::GetCenter(double* x, double* y)
+{
+    m_Current.Center(x, y, 0);
+    return 1;
+}
+
+int CGeoXShapeFile::GetTextPos(double* x, double* y, double* angle)
+{
+    m_Current.TextPos(x, y, angle);
+    return 1;
+}
+
+long CGeoXShapeFile::PointInObject(CGeoViewPort* view, double x, double y)
+{
+    if (!view)
+        return -1;
+    const double tolerance = view->ClientToWorld(3);
+    const CGeoBound viewBound = view->GetViewBound();
+    long hit = -1;
+    for (long i = 0; i < m_lRecordCount; ++i) {
+        const ShapeElem elem = GetElement(static_cast<int>(i));
+        const ShapeType group = ShapeGroup(elem.GetShapeType());
+        if (group == SHPT_NULL || IsDeleted(static_cast<int>(i)))
+            continue;
+        const CGeoBound box(elem.MinX(), elem.MaxX(), elem.MinY(), elem.MaxY());
+        if (!viewBound.IntersectBound(&box))
+            continue;
+        bool inside = false;
+        if (group == SHPT_POINT || group == SHPT_MULTIPOINT) {
+            for (std::int32_t k = 0; k < elem.GetPointCount() && !inside; ++k) {
+                const tagXPOINT_DBL p = elem.GetPoint(k);
+                inside = DistanceWithPoint(x, y, p.x, p.y) <= tolerance;
+            }
+        } else {
+            int rings = 0;
+            for (std::int32_t part = 0; part < elem.GetPartCount() && !inside; ++part) {
+                const CGeoContour contour = PartOf(elem, part);
+                const auto n = static_cast<std::int32_t>(contour.Vertices.size());
+                if (group == SHPT_ARC)
+                    inside = DistanceWithPoint(x, y, contour.Vertices.data(), n) <= tolerance;
+                else
+                    rings += PtInPolygon(contour.Vertices.data(), n, x, y);
+            }
+            if (group == SHPT_POLYGON)
+                inside = (rings % 2) == 1;
+        }
+        if (inside)
+            hit = i;
+    }
+    return hit;
+}
+
+// ---- map objects
+
+void CGeoXShapeFile::GetGeoPoint(CGeoPoint& point, const ShapeElem* elem) const
+{
+    if (elem)
+        elem->Center(&point.X, &point.Y, 0);
+}
+
+void CGeoXShapeFile::GetGeoMultiPoints(CGeoMultiPoints& points, const ShapeElem* elem) const
+{
+    points.Init();
+    if (!elem)
+        return;
+    points.Bound = CGeoBound(elem->MinX(), elem->MaxX(), elem->MinY(), elem->MaxY());
+    points.Points.resize(static_cast<std::size_t>(elem->GetPointCount()));
+    elem->CopyPoints(0, elem->GetPointCount(), points.Points.data());
+}
+
+void CGeoXShapeFile::GetGeoPolyline(CGeoPolyline& line, const ShapeElem* elem) const
+{
+    line.Init();
+    if (!elem)
+        return;
+    line.Bound = CGeoBound(elem->MinX(), elem->MaxX(), elem->MinY(), elem->MaxY());
+    for (std::int32_t part = 0; part < elem->GetPartCount(); ++part)
+        line.AddContour(PartOf(*elem, part));
+}
+
+void CGeoXShapeFile::GetGeoPolygon(CGeoPolygon& polygon, const ShapeElem* elem) const
+{
+    polygon.Init();
+    if (!elem)
+        return;
+    polygon.Bound = CGeoBound(elem->MinX(), elem->MaxX(), elem->MinY(), elem->MaxY());
+    for (std::int32_t part = 0; part < elem->GetPartCount(); ++part)
+        polygon.AddContour(PartOf(*elem, part), elem->GetPartStart(part) == 0 ? 0 : 1);
+}
+
+// ---- geometric tests
+
+double CGeoXShapeFile::Orientation(shpPoint a, shpPoint b, shpPoint c)
+{
+    return (b.y - c.y) * (a.x - c.x) - (a.y - c.y) * (b.x - c.x);
+}
+
+bool CGeoXShapeFile::IntersectionLineToLine(shpPoint p1, shpPoint p2, shpPoint p3, shpPoint p4)
+{
+    const auto cross = [](double ux, double uy, double vx, double vy) { return ux * vy - uy * vx; };
+    const double a = cross(p1.x - p4.x, p1.y - p4.y, p3.x - p4.x, p3.y - p4.y);
+    const double b = cross(p2.x - p4.x, p2.y - p4.y, p3.x - p4.x, p3.y - p4.y);
+    const double c = cross(p4.x - p2.x, p4.y - p2.y, p1.x - p2.x, p1.y - p2.y);
+    const double d = cross(p3.x - p2.x, p3.y - p2.y, p1.x - p2.x, p1.y - p2.y);
+    return a * b <= 0 && c * d <= 0;
+}
