@@ -1,6 +1,6 @@
 // The layer style dialogs: their start values and tables, the modal hook, the plain form and the
 // custom colours.
-#include "maplib/ui/layerdialogs/CSelColorDlg.h"
+#include "maplib/ui/pickers/CSelColorDlg.h"
 #include "maplib/ui/layerdialogs/GeAreaAttr.h"
 #include "maplib/ui/layerdialogs/GeBuildingAttr.h"
 #include "maplib/ui/layerdialogs/GeFETextAttr.h"
