@@ -36,12 +36,9 @@ const ColourTableEntry* ColourTable()
 }
 
 CColourPopup::CColourPopup(QPoint screenPosition, COLORREF colour, CColourPicker* parent, const QString& customText)
-    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint), m_strCustomText(customText), m_crInitialColour(colour),
-      m_crColour(colour), m_pParent(parent)
+    : CPickerPopup(parent, "CColourPopup", CPN_SELENDOK, CPN_SELENDCANCEL), m_strCustomText(customText),
+      m_crInitialColour(colour), m_crColour(colour), m_pParent(parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setMouseTracking(true);
-    setObjectName(QStringLiteral("CColourPopup"));
     m_nMargin = ui::SM_CXEDGE;
     m_nNumRows = m_nNumColours / m_nNumColumns + (m_nNumColours % m_nNumColumns ? 1 : 0);
     if (m_nBoxSize - 2 * m_nMargin - 2 < 5)
@@ -59,15 +56,7 @@ CColourPopup::CColourPopup(QPoint screenPosition, COLORREF colour, CColourPicker
         width = std::max(width, textWidth);
         m_CustomTextRect = QRect(QPoint(m_nMargin, m_nMargin), QPoint(width - m_nMargin - 1, m_nMargin + m_nCustomHeight - 1));
     }
-    QRect window(screenPosition, QSize(width, height));
-    if (window.left() + width > ui::ScreenWidth())
-        window.moveLeft(window.left() - (window.left() + width - ui::ScreenWidth()));
-    if (window.left() < 0)
-        window.moveLeft(0);
-    if (window.top() + height > ui::ScreenHeight())
-        window.moveTop(window.top() - height - (parent ? parent->height() : 0));
-    m_WindowRect = window;
-    setGeometry(window);
+    Place(screenPosition, QSize(width, height), parent ? parent->height() : 0);
     for (int i = 0; i < m_nNumColours; ++i) {
         if (ColourTable()[i].colour == colour) {
             m_nChosenRow = i / m_nNumColumns;
@@ -75,10 +64,6 @@ CColourPopup::CColourPopup(QPoint screenPosition, COLORREF colour, CColourPicker
             break;
         }
     }
-    connect(qApp, &QApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive)
-            EndSelection(CPN_SELENDCANCEL);
-    });
     show();
 }
 
@@ -231,24 +216,8 @@ void CColourPopup::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void CColourPopup::mouseReleaseEvent(QMouseEvent* event)
+std::intptr_t CColourPopup::Ending(std::uint32_t code)
 {
-    QWidget::mouseReleaseEvent(event);
-    EndSelection(m_WindowRect.contains(event->globalPosition().toPoint()) ? CPN_SELENDOK : CPN_SELENDCANCEL);
-}
-
-void CColourPopup::closeEvent(QCloseEvent* event)
-{
-    if (!m_bEnded)
-        EndSelection(CPN_SELENDCANCEL);
-    event->accept();
-}
-
-void CColourPopup::EndSelection(std::uint32_t code)
-{
-    if (m_bEnded)
-        return;
-    m_bEnded = true;
     COLORREF colour = m_crColour;
     if (code == CPN_SELENDCANCEL) {
         colour = m_crInitialColour;
@@ -259,6 +228,5 @@ void CColourPopup::EndSelection(std::uint32_t code)
                             static_cast<unsigned char>(GetBValue(m_crInitialColour)), nullptr);
         colour = editor.DoModal() == ui::IDOK ? editor.GetColor() : m_crInitialColour;
     }
-    gdi::SendMessage(m_pParent, code, static_cast<std::intptr_t>(colour), 0);
-    close();
+    return static_cast<std::intptr_t>(colour);
 }

@@ -3,6 +3,7 @@
 // (CPN_SELENDOK or CPN_SELENDCANCEL, lParam 0) to the picker, then deletes itself.
 #pragma once
 
+#include "maplib/ui/pickers/CPickerPopup.h"
 #include "platform/gdi/Gdi.h"
 
 #include <QRect>
@@ -21,7 +22,7 @@ struct ColourTableEntry {
 const ColourTableEntry* ColourTable();
 constexpr int ColourCount = 40;
 
-class CColourPopup : public QWidget {
+class CColourPopup : public CPickerPopup {
 public:
     CColourPopup(QPoint screenPosition, COLORREF colour, CColourPicker* parent, const QString& customText);
 
@@ -30,7 +31,6 @@ public:
     QRect CustomRect() const { return m_CustomTextRect; }
     // The name of the box under a client point (empty when none).
     QString TipAt(QPoint point) const;
-    void EndSelection(std::uint32_t code);
 
     int m_nNumColours = ColourCount;
     int m_nNumColumns = 8;
@@ -44,7 +44,6 @@ public:
     bool m_bShowCustom = true;
     QString m_strCustomText;
     QRect m_CustomTextRect;
-    QRect m_WindowRect;
     int m_nCustomHeight = 0;
     COLORREF m_crInitialColour;
     COLORREF m_crColour;
@@ -55,11 +54,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    std::intptr_t Ending(std::uint32_t code) override;
 
 private:
     void ChangeSelection(int row, int column);
     bool IsCustom(int row, int column) const { return row == -2 && column == -2; }
-    bool m_bEnded = false;
 };

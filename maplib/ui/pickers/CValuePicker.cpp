@@ -19,33 +19,19 @@ constexpr int ArrowSide = std::max({ui::SM_CXHSCROLL, 5 * ui::SM_CXEDGE, ui::SM_
 // ---- the popup
 
 CValuePopup::CValuePopup(QPoint screenPosition, int value, CValuePicker* picker)
-    : QWidget(picker, Qt::Popup | Qt::FramelessWindowHint), m_nColumns(static_cast<int>(picker->Values().size())),
-      m_nCells(m_nColumns), m_nInitial(value), m_nValue(value), m_pPicker(picker)
+    : CPickerPopup(picker, "CValuePopup", VPN_SELENDOK, VPN_SELENDCANCEL),
+      m_nColumns(static_cast<int>(picker->Values().size())), m_nCells(m_nColumns), m_nInitial(value), m_nValue(value),
+      m_pPicker(picker)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setMouseTracking(true);
-    setObjectName(QStringLiteral("CValuePopup"));
     m_nMargin = ui::SM_CXEDGE;
     if (m_nCellWidth - (2 * m_nMargin + 2) < 5)
         m_nCellWidth = 2 * m_nMargin + 7;
     const int width = m_nCellWidth + 2 * m_nMargin;
     const int height = m_nCells * m_nCellHeight + 2 * m_nMargin;
-    QRect window(screenPosition, QSize(width, height));
-    if (window.left() + width > ui::ScreenWidth())
-        window.moveLeft(ui::ScreenWidth() - width);
-    if (window.left() < 0)
-        window.moveLeft(0);
-    if (window.top() + height > ui::ScreenHeight())
-        window.moveTop(window.top() - height - picker->height());
-    m_rcWindow = window;
-    setGeometry(window);
+    Place(screenPosition, QSize(width, height), picker->height());
     const auto& values = picker->Values();
     const auto found = std::find(values.begin(), values.end(), value);
     m_nOpenCell = found == values.end() ? -1 : static_cast<int>(found - values.begin());
-    connect(qApp, &QApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive)
-            EndSelection(VPN_SELENDCANCEL);
-    });
     show();
 }
 
@@ -113,28 +99,11 @@ void CValuePopup::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void CValuePopup::mouseReleaseEvent(QMouseEvent* event)
+std::intptr_t CValuePopup::Ending(std::uint32_t code)
 {
-    QWidget::mouseReleaseEvent(event);
-    EndSelection(m_rcWindow.contains(event->globalPosition().toPoint()) ? VPN_SELENDOK : VPN_SELENDCANCEL);
-}
-
-void CValuePopup::closeEvent(QCloseEvent* event)
-{
-    if (!m_bEnded)
-        EndSelection(VPN_SELENDCANCEL);
-    event->accept();
-}
-
-void CValuePopup::EndSelection(std::uint32_t code)
-{
-    if (m_bEnded)
-        return;
-    m_bEnded = true;
     if (code == VPN_SELENDCANCEL)
         m_nValue = m_nInitial;
-    gdi::SendMessage(m_pPicker, code, m_nValue, 0);
-    close();
+    return m_nValue;
 }
 
 // ---- the pickers

@@ -4,6 +4,7 @@
 // value, lParam the picker's control id.
 #pragma once
 
+#include "maplib/ui/pickers/CPickerPopup.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Gdi.h"
 
@@ -24,12 +25,11 @@ constexpr std::uint32_t VPN_SELENDCANCEL = 2034;
 class CValuePicker;
 
 // The drop-down list of a value picker.
-class CValuePopup : public QWidget {
+class CValuePopup : public CPickerPopup {
 public:
     CValuePopup(QPoint screenPosition, int value, CValuePicker* picker);
 
     QRect CellRect(int index) const;
-    void EndSelection(std::uint32_t code);
 
     int m_nColumns;
     int m_nCells;
@@ -38,7 +38,7 @@ public:
     int m_nMargin = 2;
     int m_nHot = -1;
     int m_nOpenCell = -1;
-    QRect m_rcWindow;
+    QRect& m_rcWindow = m_WindowRect;
     int m_nInitial;
     int m_nValue;
     CValuePicker* m_pPicker;
@@ -47,12 +47,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    std::intptr_t Ending(std::uint32_t code) override;
 
 private:
     void ChangeHot(int index);
-    bool m_bEnded = false;
 };
 
 class CValuePicker : public QPushButton {
