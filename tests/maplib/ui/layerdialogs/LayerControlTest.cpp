@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -216,8 +217,11 @@ TEST_F(LayerControlTest, SaveAndSaveAs)
     EXPECT_TRUE(std::filesystem::exists(other));
     EXPECT_EQ(dlg->WorkingCopy()->m_strPath, path);
     Click(1001);
-    const auto size = std::filesystem::file_size(path);
-    EXPECT_GT(size, 76u + 5u * 224u);  // the records, then the symbol strip
+    // The header and the five records, then the symbol strip as a bitmap file image.
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    ASSERT_GT(bytes.size(), 76u + 5u * 224u + 2u);
+    EXPECT_EQ(bytes.substr(76 + 5 * 224, 2), "BM");
     CGeoXLayerManager saved;
     ASSERT_GT(saved.Open(path.c_str()), 0);
     EXPECT_EQ(saved.m_pLayers[3].Flags, 0x02u);
