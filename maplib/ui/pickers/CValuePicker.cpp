@@ -176,7 +176,7 @@ void CValuePicker::NotifyParent(std::uint32_t code, int value)
 void CValuePicker::OnClicked()
 {
     m_bDropped = true;
-    m_pPopup = new CValuePopup(mapToGlobal(QPoint(0, height())), m_nValue, this);
+    m_pPopup = CreatePopup(mapToGlobal(QPoint(0, height())), m_nValue);
     NotifyParent(VPN_DROPDOWN, m_nValue);
 }
 

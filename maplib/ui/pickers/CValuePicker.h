@@ -53,6 +53,18 @@ private:
     void ChangeHot(int index);
 };
 
+// The six hatch styles' list.
+class CHatchPopup : public CValuePopup {
+public:
+    CHatchPopup(QPoint screenPosition, int value, CValuePicker* picker) : CValuePopup(screenPosition, value, picker) {}
+};
+
+// The twelve line styles' list.
+class CStylePopup : public CValuePopup {
+public:
+    CStylePopup(QPoint screenPosition, int value, CValuePicker* picker) : CValuePopup(screenPosition, value, picker) {}
+};
+
 class CValuePicker : public QPushButton {
 public:
     int GetValue() const { return m_nValue; }
@@ -73,6 +85,8 @@ public:
 
 protected:
     CValuePicker(QWidget* parent, int value, std::vector<int> values);
+    // Opens the picker's own list at the point.
+    virtual CValuePopup* CreatePopup(QPoint screenPosition, int value) = 0;
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -92,6 +106,9 @@ public:
     void SetHatch(long hatch) { SetValue(static_cast<int>(hatch)); }
     int GetHatch() const { return GetValue(); }
     void DrawValue(gdi::Dc& dc, const RECT& rect, int value, bool inPopup) const override;
+
+protected:
+    CValuePopup* CreatePopup(QPoint screenPosition, int value) override { return new CHatchPopup(screenPosition, value, this); }
 };
 
 class CStylePicker : public CValuePicker {
@@ -100,4 +117,7 @@ public:
     void SetStyle(unsigned style) { SetValue(static_cast<int>(style)); }
     int GetStyle() const { return GetValue(); }
     void DrawValue(gdi::Dc& dc, const RECT& rect, int value, bool inPopup) const override;
+
+protected:
+    CValuePopup* CreatePopup(QPoint screenPosition, int value) override { return new CStylePopup(screenPosition, value, this); }
 };

@@ -47,6 +47,7 @@ TEST_F(ValuePickerTest, TheOpeningCellIsMarkedWhenOffered)
     hatch.SetHatch(5);
     hatch.click();
     ASSERT_NE(hatch.Popup(), nullptr);
+    EXPECT_NE(dynamic_cast<CHatchPopup*>(hatch.Popup()), nullptr);
     EXPECT_EQ(hatch.Popup()->m_nOpenCell, 2);
     EXPECT_EQ(hatch.Popup()->m_nCells, 6);
     EXPECT_EQ(hatch.Popup()->size(), QSize(134, 6 * 18 + 4));
@@ -56,6 +57,7 @@ TEST_F(ValuePickerTest, TheOpeningCellIsMarkedWhenOffered)
     style.SetStyle(11);
     style.click();
     ASSERT_NE(style.Popup(), nullptr);
+    EXPECT_NE(dynamic_cast<CStylePopup*>(style.Popup()), nullptr);
     EXPECT_EQ(style.Popup()->m_nOpenCell, -1);
     QTest::keyClick(style.Popup(), Qt::Key_Escape);
 }
