@@ -216,11 +216,27 @@ std::string CGeoXLayerManager::GetLayerName(int index) const
 
 void CGeoXLayerManager::ShowProperty(int index)
 {
-    XLAYER_CTRL* layer = GetLayer(index);
+    const XLAYER_CTRL* layer = GetLayer(index);
     if (!layer)
         return;
     switch (layer->Type) {
-    case XLAYER_LINE: {
+    case XLAYER_LINE: EditStyle(index, StyleDialog::Line); return;
+    case XLAYER_AREA: EditStyle(index, StyleDialog::Area); return;
+    case XLAYER_BUILDING: EditStyle(index, StyleDialog::Building); return;
+    case XLAYER_TEXT: EditStyle(index, StyleDialog::Text); return;
+    case XLAYER_FETEXT: EditStyle(index, StyleDialog::FEText); return;
+    case XLAYER_SYMBOL: EditStyle(index, StyleDialog::Symbol); return;
+    default: return;
+    }
+}
+
+void CGeoXLayerManager::EditStyle(int index, StyleDialog kind)
+{
+    XLAYER_CTRL* layer = GetLayer(index);
+    if (!layer)
+        return;
+    switch (kind) {
+    case StyleDialog::Line: {
         LINE_ATTR line = GetStyle<LINE_ATTR>(*layer);
         GeLineAttr dialog;
         dialog.m_LineStyle.SetSelectedStyle(line.LineStyle);
@@ -234,10 +250,10 @@ void CGeoXLayerManager::ShowProperty(int index)
         SetStyle(*layer, line);
         return;
     }
-    case XLAYER_AREA:
-    case XLAYER_BUILDING: {
+    case StyleDialog::Area:
+    case StyleDialog::Building: {
         AREA_ATTR area = GetStyle<AREA_ATTR>(*layer);
-        const bool building = layer->Type == XLAYER_BUILDING;
+        const bool building = kind == StyleDialog::Building;
         GeAreaAttr areaDialog;
         GeBuildingAttr buildingDialog;
         GeAreaAttr& dialog = building ? static_cast<GeAreaAttr&>(buildingDialog) : areaDialog;
@@ -266,7 +282,7 @@ void CGeoXLayerManager::ShowProperty(int index)
             layer->Flags = WithBit(layer->Flags, XLAYER_TRANSPARENT, dialog.GetTransparent() != 0);
         return;
     }
-    case XLAYER_TEXT: {
+    case StyleDialog::Text: {
         TEXT_ATTR text = GetStyle<TEXT_ATTR>(*layer);
         const LOGFONTA font = FontOfRecord(text, text.TextSize);
         GeTextAttr dialog(&font, text.TextSize, text.TextSize2, text.TextColor, text.BackgroundColor, text.Alignment,
@@ -287,7 +303,7 @@ void CGeoXLayerManager::ShowProperty(int index)
         SetStyle(*layer, text);
         return;
     }
-    case XLAYER_FETEXT: {
+    case StyleDialog::FEText: {
         TEXT_ATTR text = GetStyle<TEXT_ATTR>(*layer);
         const LOGFONTA font = FontOfRecord(text, 12);
         GeFETextAttr dialog(&font, text.TextSize, text.TextSize2, text.TextColor, text.BackgroundColor,
@@ -300,7 +316,7 @@ void CGeoXLayerManager::ShowProperty(int index)
         SetStyle(*layer, text);
         return;
     }
-    case XLAYER_SYMBOL: {
+    case StyleDialog::Symbol: {
         SYMBOL_ATTR symbol = GetStyle<SYMBOL_ATTR>(*layer);
         GeSymbolAttr dialog;
         dialog.m_ImageList = m_ImageList;

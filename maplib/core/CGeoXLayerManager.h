@@ -36,6 +36,10 @@ public:
     // Opens the style dialog of record index and stores the edited style on OK; an index out of
     // range is ignored.
     void ShowProperty(int index);
+    // The style dialogs by what they edit (the layer list picks them by the layer's class name).
+    enum class StyleDialog { None, Line, Area, Building, Text, FEText, Symbol };
+    // Opens the given style dialog over record index and stores the edited style on OK.
+    void EditStyle(int index, StyleDialog dialog);
     void Export() {}
 
     int GetLayerCount() const { return m_Header.LayerCount; }

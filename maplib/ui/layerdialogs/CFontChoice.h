@@ -13,6 +13,9 @@ struct CFontChoice {
     int IsStrikeOut() const { return m_Font.lfStrikeOut ? 1 : 0; }
     // The face in UTF-8.
     std::string GetFaceName() const;
+    // Runs the font dialog on the font (its height in font-height units); with effects the chosen
+    // underline and strike-out are taken too. False when cancelled.
+    bool ChooseFont(bool effects);
 
     LOGFONTA m_Font;
 };

@@ -1,5 +1,13 @@
 #include "maplib/ui/layerdialogs/GeAreaAttr.h"
 
+#include "maplib/ui/pickers/CColourPicker.h"
+#include "maplib/ui/pickers/CValuePicker.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+
 #include <algorithm>
 
 void GeAreaAttr::SetLineWidth(int width) { m_nLineWidth = std::clamp(width, 0, 255); }
@@ -13,27 +21,68 @@ void GeAreaAttr::SetFillStyle(int style)
 
 int GeAreaAttr::GetFillStyle() const { return FillStyles[m_nFillIndex]; }
 
-std::vector<CLayerStyleDialog::Field> GeAreaAttr::Fields()
+void GeAreaAttr::BuildStyle(const ui::DialogTemplate& dlg, int groupHeight, int styleY, int widthY, int comboY)
 {
-    std::vector<Field> fields = {MakeField(QStringLiteral("Line style"), m_nLineStyle, 0, 16),
-                                 MakeField(QStringLiteral("Line width"), m_nLineWidth, 0, 255),
-                                 MakeField(QStringLiteral("Line color"), m_crLine, 0, 0xFFFFFF),
-                                 MakeField(QStringLiteral("Fill (0 none, 1 solid, 2 hatched)"), m_nFillIndex, 0, 2),
-                                 MakeField(QStringLiteral("Hatch"), m_nHatch, 0, 5),
-                                 MakeField(QStringLiteral("Fill color"), m_crFill, 0, 0xFFFFFF)};
-    if (DialogId() == 1003)
-        fields.push_back(MakeField(QStringLiteral("Transparent"), m_bTransparent, 0, 1));
-    return fields;
+    QWidget* window = dlg.Dialog();
+    dlg.Add<QGroupBox>(-1, QStringLiteral("선 속성"), 7, 7, 112, groupHeight);
+    dlg.Add<QGroupBox>(-1, QStringLiteral("채우기 속성"), 122, 7, 106, groupHeight);
+    const auto colour = [&](int id, int x) {
+        Label(dlg, QStringLiteral("색상"), x, 30);
+        auto* picker = new CColourPicker(window);
+        dlg.Place(picker, id, QString(), x, 30, 85, 14);
+        picker->SetWindowSize();
+        return picker;
+    };
+    m_pLineColour = colour(1017, 17);
+    Label(dlg, QStringLiteral("선 모양"), 17, styleY);
+    m_pLineStyle = new CStylePicker(window);
+    dlg.Place(m_pLineStyle, 1019, QString(), 17, styleY, 85, 14);
+    m_pLineStyle->SetWindowSize();
+    Label(dlg, QStringLiteral("선 굵기"), 17, widthY);
+    m_pWidth = NumberEdit(dlg, 1020, 17, widthY, 84, 14);
+    m_pFillColour = colour(1018, 132);
+    Label(dlg, QStringLiteral("채우기 형태"), 133, comboY);
+    m_pFillStyle = dlg.Add<QComboBox>(1021, QString(), 133, comboY, 83, 12);
+    m_pFillStyle->addItems({QStringLiteral("Null"), QStringLiteral("Solid"), QStringLiteral("Hatched")});
+    Label(dlg, QStringLiteral("해치 모양"), 132, 95);
+    m_pHatch = new CHatchPicker(window);
+    dlg.Place(m_pHatch, 1029, QString(), 132, 95, 85, 14);
+    m_pHatch->SetWindowSize();
 }
 
-void GeAreaAttr::Accept()
+void GeAreaAttr::Build(QDialog* window)
 {
-    m_nLineStyle = static_cast<int>(form_[0]);
-    SetLineWidth(static_cast<int>(form_[1]));
-    m_crLine = static_cast<COLORREF>(form_[2]);
-    m_nFillIndex = static_cast<int>(form_[3]);
-    m_nHatch = static_cast<int>(form_[4]);
-    m_crFill = static_cast<COLORREF>(form_[5]);
-    if (DialogId() == 1003)
-        m_bTransparent = static_cast<int>(form_[6]);
+    const ui::DialogTemplate dlg(window, QStringLiteral("영역개체 그리기 속성"), QStringLiteral("굴림체"), 9, 295, 128);
+    BuildStyle(dlg, 114, 64, 98, 63);
+    m_pTransparent = dlg.Add<QCheckBox>(203, QStringLiteral("반투명"), 133, 111, 81, 10);
+    m_pTransparent->setVisible(false);
+    Buttons(dlg, QRect(238, 7, 50, 25), QRect(238, 36, 50, 16));
+}
+
+void GeAreaAttr::Load()
+{
+    m_pLineColour->SetColour(m_crLine);
+    m_pLineStyle->SetStyle(static_cast<unsigned>(m_nLineStyle));
+    m_pWidth->setText(QString::number(m_nLineWidth));
+    m_pFillColour->SetColour(m_crFill);
+    m_pFillStyle->setCurrentIndex(m_nFillIndex);
+    m_pHatch->SetHatch(m_nHatch);
+    if (m_pTransparent)
+        m_pTransparent->setChecked(m_bTransparent != 0);
+}
+
+bool GeAreaAttr::Save()
+{
+    std::int64_t width = 0;
+    if (!RangeChecked(m_pWidth, 0, 255, width))
+        return false;
+    m_nLineWidth = static_cast<int>(width);
+    m_crLine = m_pLineColour->GetColour();
+    m_nLineStyle = m_pLineStyle->GetStyle();
+    m_crFill = m_pFillColour->GetColour();
+    m_nFillIndex = std::max(0, m_pFillStyle->currentIndex());
+    m_nHatch = m_pHatch->GetHatch();
+    if (m_pTransparent)
+        m_bTransparent = m_pTransparent->isChecked() ? 1 : 0;
+    return true;
 }

@@ -5,6 +5,12 @@
 #include "maplib/ui/layerdialogs/CLayerStyleDialog.h"
 #include "platform/gdi/Gdi.h"
 
+class CColourPicker;
+class CHatchPicker;
+class CStylePicker;
+class QCheckBox;
+class QComboBox;
+
 class GeAreaAttr : public CLayerStyleDialog {
 public:
     explicit GeAreaAttr(QWidget* parent = nullptr) : GeAreaAttr(1003, parent) {}
@@ -31,8 +37,11 @@ public:
 
 protected:
     GeAreaAttr(int dialogId, QWidget* parent) : CLayerStyleDialog(dialogId, parent) {}
-    std::vector<Field> Fields() override;
-    void Accept() override;
+    void Build(QDialog* window) override;
+    void Load() override;
+    bool Save() override;
+    // The line and fill controls; the building dialog places them a few units higher.
+    void BuildStyle(const ui::DialogTemplate& dlg, int groupHeight, int styleY, int widthY, int comboY);
 
     int m_nLineStyle = 0;
     int m_nLineWidth = 0;
@@ -41,4 +50,12 @@ protected:
     int m_nHatch = 0;
     COLORREF m_crFill = 0;
     int m_bTransparent = 0;
+
+    CColourPicker* m_pLineColour = nullptr;
+    CStylePicker* m_pLineStyle = nullptr;
+    QLineEdit* m_pWidth = nullptr;
+    CColourPicker* m_pFillColour = nullptr;
+    QComboBox* m_pFillStyle = nullptr;
+    CHatchPicker* m_pHatch = nullptr;
+    QCheckBox* m_pTransparent = nullptr;
 };

@@ -13,9 +13,11 @@ public:
     std::int32_t GetScale3D() const { return m_nScale3D; }
 
 protected:
-    std::vector<Field> Fields() override;
-    void Accept() override;
+    void Build(QDialog* window) override;
+    void Load() override;
+    bool Save() override;
 
 private:
     std::int32_t m_nScale3D = 0;
+    QLineEdit* m_pScale = nullptr;
 };

@@ -7,6 +7,9 @@
 #include "platform/gdi/Gdi.h"
 
 #include <cstdint>
+
+class CColourPicker;
+class QCheckBox;
 #include <string>
 
 class GeFETextAttr : public CLayerStyleDialog, public CFontChoice {
@@ -28,7 +31,18 @@ public:
     int m_bTransparent;
     int m_bHalo;
 
+    void OnSetFont();
+
 protected:
-    std::vector<Field> Fields() override;
-    void Accept() override;
+    void Build(QDialog* window) override;
+    void Load() override;
+    bool Save() override;
+
+private:
+    CColourPicker* m_pTextColour = nullptr;
+    CColourPicker* m_pBackColour = nullptr;
+    QCheckBox* m_pBackground = nullptr;
+    QCheckBox* m_pHilight = nullptr;
+    QLineEdit* m_pHeight = nullptr;
+    QLineEdit* m_pWidth = nullptr;
 };

@@ -1,4 +1,5 @@
-// The symbol style dialog (1006): the symbol chosen from a copy of the layer symbols.
+// The symbol style dialog (1006 "Symbol attribute"): the symbol chosen from a copy of the layer
+// symbols; a click beside the symbols chooses none (−1).
 #pragma once
 
 #include "maplib/ui/layerdialogs/CLayerStyleDialog.h"
@@ -9,18 +10,18 @@
 class GeSymbolAttr : public CLayerStyleDialog {
 public:
     explicit GeSymbolAttr(QWidget* parent = nullptr) : CLayerStyleDialog(1006, parent) {}
-    void SetSymbolIndex(std::int16_t index) { m_nSymbol = index; }
-    std::int16_t GetSymbolIndex() const { return m_nSymbol; }
+    void SetSymbolIndex(std::int16_t index) { m_nSymbolIndex = index; }
+    std::int16_t GetSymbolIndex() const { return static_cast<std::int16_t>(m_nSymbolIndex); }
+    void OnClickImagelist(int item);
 
     gdi::ImageList m_ImageList;
+    long m_nSymbolIndex = 0;
 
 protected:
-    std::vector<Field> Fields() override
-    {
-        return {MakeField(QStringLiteral("Symbol"), m_nSymbol, INT16_MIN, INT16_MAX)};
-    }
-    void Accept() override { m_nSymbol = static_cast<std::int16_t>(form_[0]); }
+    void Build(QDialog* window) override;
+    void Load() override;
+    bool Save() override { return true; }
 
 private:
-    std::int16_t m_nSymbol = 0;
+    QLineEdit* m_pIndex = nullptr;
 };

@@ -10,6 +10,10 @@
 #include "platform/gdi/Gdi.h"
 
 #include <cstdint>
+
+class CColourPicker;
+class QButtonGroup;
+class QCheckBox;
 #include <string>
 
 class GeTextAttr : public CLayerStyleDialog, public CFontChoice {
@@ -46,8 +50,38 @@ public:
     int m_bHalo;
     // The symbols to choose from: the caller gives a copy of the layer symbols.
     gdi::ImageList m_ImageList;
+    // The sizes shown, in points (from the font heights when the dialog opens).
+    int m_nMaxSize = 0;
+    int m_nMinSize = 0;
+
+    std::int32_t GetMinHeight() const { return m_Font.lfHeight; }
+    void OnSetFont();
+    void OnCheck5();
+    void OnCheck6();
+    void OnClickImagelist(int item);
 
 protected:
-    std::vector<Field> Fields() override;
-    void Accept() override;
+    void Build(QDialog* window) override;
+    void Load() override;
+    bool Save() override;
+
+private:
+    void TakeControls();
+    void ShowMembers();
+    CColourPicker* m_pTextColour = nullptr;
+    CColourPicker* m_pBackColour = nullptr;
+    QCheckBox* m_pBackground = nullptr;
+    QCheckBox* m_pHilight = nullptr;
+    QCheckBox* m_pUnderline = nullptr;
+    QCheckBox* m_pStrikeOut = nullptr;
+    QCheckBox* m_pOverlap = nullptr;
+    QCheckBox* m_pHasSymbol = nullptr;
+    QLineEdit* m_pMaxSize = nullptr;
+    QLineEdit* m_pMinSize = nullptr;
+    QLineEdit* m_pSymbol = nullptr;
+    QButtonGroup* m_pAligns = nullptr;
 };
+
+// Font-height units and points at the screen's pixels per inch: −(value × 72 / dpi) and back,
+// each divided to the nearest integer.
+int MulDiv(int number, int numerator, int denominator);

@@ -297,6 +297,8 @@ void CAnnoListCtrl::drawRow(QPainter* painter, const QStyleOptionViewItem&, cons
         if (m_nHighlight == 0)
             painter->fillRect(cell, ui::SysColour(ui::COLOR_WINDOW));
         const QString cellText = item->text(column);
+        if (!cellText.isEmpty() && DrawSubItem(*painter, row, column, cell, highlighted))
+            continue;
         if (!cellText.isEmpty())
             ui::DrawText(*painter, cellText, cell.adjusted(offset / 2, 0, -offset / 2, 0),
                          DrawFormatOf(m_Formats[static_cast<std::size_t>(column)]) | ui::DT_SINGLELINE | ui::DT_NOPREFIX |

@@ -85,6 +85,13 @@ protected:
     void timerEvent(QTimerEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
+    // Draws a cell of a column after the first one in place of its text; false leaves the text to
+    // the list. highlighted tells the row's background.
+    virtual bool DrawSubItem(QPainter& painter, int row, int column, const QRect& cell, bool highlighted) const
+    {
+        (void)painter, (void)row, (void)column, (void)cell, (void)highlighted;
+        return false;
+    }
     // The bounds, label and icon rectangles of a row, in client coordinates.
     void ItemRects(int row, QRect* bounds, QRect* label, QRect* icon) const;
     void ShowCellTip();

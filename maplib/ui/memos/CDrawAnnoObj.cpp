@@ -369,8 +369,9 @@ std::optional<std::vector<std::unique_ptr<CDrawAnnoObj>>> ReadAnnoArchive(const 
     std::vector<std::unique_ptr<CDrawAnnoObj>> memos;
     bool classKnown = false;
     for (std::uint32_t i = 0; i < count; ++i) {
-        // Each memo takes at least a tag and its 31-byte record: a count beyond that is a lie.
-        if (in.Remaining() < 2 + 31)
+        // Each memo takes at least a tag and its 30-byte record (two empty texts): a count beyond
+        // that is a lie.
+        if (in.Remaining() < 2 + 30)
             return std::nullopt;
         const std::uint16_t tag = *in.U16();
         bool classTag = false;

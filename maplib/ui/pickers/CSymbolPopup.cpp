@@ -11,35 +11,20 @@
 
 CSymbolPopup::CSymbolPopup(const gdi::ImageList* icons, QPoint screenPosition, int selected, CPickerButton* parent,
                            int columns)
-    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint), m_nNumColumns(columns > 0 ? columns : 10),
+    : CPickerPopup(parent, "CSymbolPopup", SPN_SELENDOK, SPN_SELENDCANCEL), m_nNumColumns(columns > 0 ? columns : 10),
       m_nInitialSel(selected), m_nChosen(selected), m_pParent(parent), m_pIcons(icons)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setMouseTracking(true);
-    setObjectName(QStringLiteral("CSymbolPopup"));
     m_nNumRows = (m_nNumIcons + m_nNumColumns - 1) / m_nNumColumns;
     if (m_nBoxSize - (2 * ui::SM_CXEDGE + 2) < 5)
         m_nBoxSize = 2 * ui::SM_CXEDGE + 7;
     m_nMargin = ui::SM_CXEDGE;
     const int width = m_nBoxSize * m_nNumColumns + 2 * m_nMargin;
     const int height = m_nBoxSize * m_nNumRows + 2 * m_nMargin;
-    QRect window(screenPosition, QSize(width, height));
-    if (window.left() + width > ui::ScreenWidth())
-        window.moveLeft(window.left() - (window.left() + width - ui::ScreenWidth()));
-    if (window.left() < 0)
-        window.moveLeft(0);
-    if (window.top() + height > ui::ScreenHeight())
-        window.moveTop(window.top() - height - (parent ? parent->height() : 0));
-    m_WindowRect = window;
-    setGeometry(window);
+    Place(screenPosition, QSize(width, height), parent ? parent->height() : 0);
     if (selected >= 0 && selected < m_nNumIcons) {
         m_nChosenRow = selected / m_nNumColumns;
         m_nChosenCol = selected % m_nNumColumns;
     }
-    connect(qApp, &QApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive)
-            EndSelection(SPN_SELENDCANCEL);
-    });
     show();
 }
 
@@ -144,27 +129,9 @@ void CSymbolPopup::mouseMoveEvent(QMouseEvent* event)
         ChangeSelection(row, column);
 }
 
-void CSymbolPopup::mouseReleaseEvent(QMouseEvent* event)
+std::intptr_t CSymbolPopup::Ending(std::uint32_t code)
 {
-    QWidget::mouseReleaseEvent(event);
-    EndSelection(m_WindowRect.contains(event->globalPosition().toPoint()) ? SPN_SELENDOK : SPN_SELENDCANCEL);
-}
-
-void CSymbolPopup::closeEvent(QCloseEvent* event)
-{
-    // Closed from outside (a press beside the grid, the application losing the focus): cancelled.
-    if (!m_bEnded)
-        EndSelection(SPN_SELENDCANCEL);
-    event->accept();
-}
-
-void CSymbolPopup::EndSelection(std::uint32_t code)
-{
-    if (m_bEnded)
-        return;
-    m_bEnded = true;
     if (code == SPN_SELENDCANCEL)
         m_nChosen = m_nInitialSel;
-    gdi::SendMessage(m_pParent, code, m_nChosen, 0);
-    close();
+    return m_nChosen;
 }

@@ -3,6 +3,7 @@
 // SPN_SELENDOK or SPN_SELENDCANCEL (lParam 0), then deletes itself.
 #pragma once
 
+#include "maplib/ui/pickers/CPickerPopup.h"
 #include "platform/gdi/Dc.h"
 
 #include <QRect>
@@ -12,7 +13,7 @@
 
 class CPickerButton;
 
-class CSymbolPopup : public QWidget {
+class CSymbolPopup : public CPickerPopup {
 public:
     CSymbolPopup(const gdi::ImageList* icons, QPoint screenPosition, int selected, CPickerButton* parent, int columns);
     ~CSymbolPopup() override;
@@ -22,8 +23,6 @@ public:
     int CurrentRow() const { return m_nCurrentRow; }
     int CurrentColumn() const { return m_nCurrentCol; }
     int Chosen() const { return m_nChosen; }
-    // Ends the selection with SPN_SELENDOK or SPN_SELENDCANCEL.
-    void EndSelection(std::uint32_t code);
 
     int m_nNumIcons = 80;
     int m_nNumColumns = 10;
@@ -34,7 +33,6 @@ public:
     int m_nCurrentCol = -1;
     int m_nChosenRow = -1;
     int m_nChosenCol = -1;
-    QRect m_WindowRect;
     int m_nInitialSel = 0;
     int m_nChosen = 0;
     CPickerButton* m_pParent;
@@ -44,10 +42,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    std::intptr_t Ending(std::uint32_t code) override;
 
 private:
     void ChangeSelection(int row, int column);
-    bool m_bEnded = false;
 };

@@ -1,6 +1,6 @@
 // The layer style dialogs: their start values and tables, the modal hook, the plain form and the
 // custom colours.
-#include "maplib/ui/layerdialogs/CSelColorDlg.h"
+#include "maplib/ui/pickers/CSelColorDlg.h"
 #include "maplib/ui/layerdialogs/GeAreaAttr.h"
 #include "maplib/ui/layerdialogs/GeBuildingAttr.h"
 #include "maplib/ui/layerdialogs/GeFETextAttr.h"
@@ -57,33 +57,6 @@ TEST(LayerDialogs, AreaFillTableAndWidths)
     GeBuildingAttr building;
     EXPECT_EQ(building.DialogId(), 1007);
     EXPECT_EQ(area.DialogId(), 1003);
-}
-
-TEST(LayerDialogs, ThePlainFormReturnsOkWithItsNumbers)
-{
-    GeLineAttr line;
-    line.SetLineWidth(3);
-    QTimer::singleShot(0, [] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        const auto boxes = modal->findChildren<QSpinBox*>();
-        ASSERT_EQ(boxes.size(), 3);
-        boxes[2]->setValue(9);
-        static_cast<QDialog*>(modal)->accept();
-    });
-    EXPECT_EQ(line.DoModal(), CLayerStyleDialog::IDOK);
-    EXPECT_EQ(line.GetLineWidth(), 9);
-
-    GeSymbolAttr symbol;
-    symbol.SetSymbolIndex(4);
-    QTimer::singleShot(0, [] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        modal->findChildren<QSpinBox*>()[0]->setValue(8);
-        static_cast<QDialog*>(modal)->reject();
-    });
-    EXPECT_EQ(symbol.DoModal(), CLayerStyleDialog::IDCANCEL);
-    EXPECT_EQ(symbol.GetSymbolIndex(), 4);
 }
 
 TEST(LayerDialogs, TheHookAnswersInsteadOfTheForm)

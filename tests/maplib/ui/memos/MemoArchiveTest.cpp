@@ -50,6 +50,18 @@ TEST(MemoArchive, WriteAndReadGiveTheSameMemos)
     EXPECT_EQ(WriteAnnoArchive(*read), bytes);
 }
 
+TEST(MemoArchive, ALastMemoWithEmptyTextsReadsBack)
+{
+    std::vector<std::unique_ptr<CDrawAnnoObj>> memos;
+    memos.push_back(std::make_unique<CDrawAnnoObj>(tagXPOINT_DBL{1.0, 2.0}));
+    memos.push_back(std::make_unique<CDrawAnnoObj>(tagXPOINT_DBL{3.0, 4.0}));
+    const std::string bytes = WriteAnnoArchive(memos);
+    EXPECT_EQ(bytes.size(), 2u + 18u + 30u + 2u + 30u);
+    const auto read = Read(bytes);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->size(), 2u);
+}
+
 TEST(MemoArchive, TheRecordLayout)
 {
     std::vector<std::unique_ptr<CDrawAnnoObj>> memos;

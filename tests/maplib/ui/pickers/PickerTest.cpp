@@ -1,4 +1,5 @@
 // The memo icon pickers and their grid, driven with the mouse and the keys.
+#include "Recorder.h"
 #include "maplib/ui/memos/MemoIcons.h"
 #include "maplib/ui/pickers/CBitmapPicker.h"
 #include "maplib/ui/pickers/CSymbolPicker.h"
@@ -16,35 +17,6 @@
 #include <vector>
 
 namespace {
-
-// The picker's parent: keeps the window messages it receives.
-class Recorder : public QWidget {
-public:
-    struct Message {
-        std::uint32_t code;
-        std::intptr_t wParam;
-        std::intptr_t lParam;
-    };
-    std::vector<Message> messages;
-    std::vector<std::uint32_t> Codes() const
-    {
-        std::vector<std::uint32_t> codes;
-        for (const Message& m : messages)
-            codes.push_back(m.code);
-        return codes;
-    }
-
-protected:
-    bool event(QEvent* event) override
-    {
-        if (event->type() == gdi::WindowMessage::EventType()) {
-            const auto* m = static_cast<gdi::WindowMessage*>(event);
-            messages.push_back({m->Message(), m->WParam(), m->LParam()});
-            return true;
-        }
-        return QWidget::event(event);
-    }
-};
 
 class PickerTest : public ::testing::Test {
 protected:
