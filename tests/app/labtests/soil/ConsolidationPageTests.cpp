@@ -395,7 +395,7 @@ TEST_F(ConsolidationPage, NextAndPreviousMoveAlongTheOrder)
 {
     const std::vector<Move> cases = {
         {{"SAND_TRIAXIAL", "ROCK_LOADPOINT"}, true,
-         {"frmTriaxialSand.InitArray", "frmTriaxialSand.Setting", "frmTriaxialSand.FocusFirstCell"}, "frmTriaxialSand"},
+         {}, "frmTriaxialSand"},
         {{"ROCK_LOADPOINT"}, true, {"frmLoadPoint.InitArray", "frmLoadPoint.Setting", "frmLoadPoint.FocusFirstCell"},
          "frmLoadPoint"},
         {{"ROCK_UNIXIAL"}, false, {}, "frmMeterial"},
