@@ -99,57 +99,23 @@ QString PictureField(const db::Recordset& rs, const QString& column)
     return value.IsNull() ? QStringLiteral("0") : value.ToString();
 }
 
-// A number cell as stored: empty or blank-only is 0, anything else must be a number.
-db::Value NumberCell(grid::SpreadGrid& grid, long c, long r, const QString& where)
-{
-    const QString text = vb::Trim(GetCellText(grid, c, r));
-    if (text.isEmpty())
-        return 0;
-    const std::optional<double> number = CellNumber(text);
-    if (!number)
-        throw std::invalid_argument(QStringLiteral("%1 %2열 %3행 값이 숫자가 아닙니다: '%4'").arg(where).arg(c).arg(r).arg(text).toStdString());
-    return *number;
-}
-
-template <class F>
-void WithFlag(bool& flag, F&& body)
-{
-    struct Reset {
-        bool& f;
-        ~Reset() { f = false; }
-    } reset{flag};
-    flag = true;
-    body();
-}
-
 }  // namespace
 
-frmTriaxialSand::frmTriaxialSand() : TestEntryForm(kPage)
+frmTriaxialSand::frmTriaxialSand() : SampleTabsForm(kPage, 3)
 {
-    TestEntryForm::fpSpread.hide();
     resize(forms::ToPixels(8040), forms::ToPixels(10485));
-    Frame1.Move(60, -45, 7935, 1365);
-    Label1.Move(240, 180, 1320, 255);
-    txtPName.Move(1620, 135, 6120, 315);
-    Label9.Move(240, 555, 1320, 255);
-    txtHoleNum.Move(1620, 510, 6120, 315);
     for (forms::TextBox* box : {&txtPName, &txtHoleNum})
         box->SetBackColor(0xE0E0E0);
-    Label3.SetCaption(QStringLiteral("시료번호     :"));
-    Label3.Move(240, 930, 1320, 255);
-    cmbSampleNum.Move(1620, 885, 2400, 315);
 
     SSTab.Move(45, 1395, 7920, 4140);
     const char* const captions[] = {"기본정보", "CU", "UU"};
     for (int i = 0; i < 3; ++i) {
         SSTab.SetTabCaption(i, QString::fromUtf8(captions[i]));
-        auto grid = std::make_unique<grid::SpreadGrid>(SSTab.Page(i));
-        grid->setObjectName(QStringLiteral("fpSpread"));
-        grid->setGeometry(forms::ToPixels(120), forms::ToPixels(870), forms::ToPixels(7695), forms::ToPixels(3075));
-        grid->Click = [this, i](long Col, long Row) { fpSpread_Click(i, Col, Row); };
-        grid->Change = [this, i](long Col, long Row) { fpSpread_Change(i, Col, Row); };
-        grid->KeyDown = [this, i](int& KeyCode, int Shift) { fpSpread_KeyDown(i, KeyCode, Shift); };
-        grids_[static_cast<std::size_t>(i)] = std::move(grid);
+        grid::SpreadGrid& grid = fpSpread(i);
+        grid.setGeometry(forms::ToPixels(120), forms::ToPixels(870), forms::ToPixels(7695), forms::ToPixels(3075));
+        grid.Click = [this, i](long Col, long Row) { fpSpread_Click(i, Col, Row); };
+        grid.Change = [this, i](long Col, long Row) { fpSpread_Change(i, Col, Row); };
+        grid.KeyDown = [this, i](int& KeyCode, int Shift) { fpSpread_KeyDown(i, KeyCode, Shift); };
     }
     // Label2(0) to (2) are the count labels of the tabs, (3) and (4) the graph-name labels.
     Label2.Unload(0);
@@ -214,13 +180,6 @@ frmTriaxialSand::frmTriaxialSand() : TestEntryForm(kPage)
     InitArray();
 }
 
-grid::SpreadGrid& frmTriaxialSand::fpSpread(int Index) const
-{
-    if (Index < 0 || Index > 2)
-        throw vb::VbError(340, QStringLiteral("Control array element '%1' doesn't exist").arg(Index));
-    return *grids_[static_cast<std::size_t>(Index)];
-}
-
 const std::vector<TestEntryForm::RowField>& frmTriaxialSand::Fields() const
 {
     static const std::vector<RowField> fields;
@@ -232,8 +191,6 @@ const std::vector<TestEntryForm::RowLabel>& frmTriaxialSand::Labels() const
     static const std::vector<RowLabel> labels;
     return labels;
 }
-
-QString frmTriaxialSand::ListedSample() const { return kProjectCode + cmbSampleNum.Text(); }
 
 QStringList& frmTriaxialSand::GraphImages(int Index) { return Index == 2 ? mUUGraphImage : mCUGraphImage; }
 QStringList& frmTriaxialSand::GraphLocals(int Index) { return Index == 2 ? mUUGraphLocal : mCUGraphLocal; }
@@ -355,17 +312,9 @@ void frmTriaxialSand::InitTriaxialSand()
             txtTestNum(i).SetText(QStringLiteral("0"));
             SetGrid(i, 0);
         }
-        db::Connection& conn = ProjectConnection();
-        if (CountRows(conn, QStringLiteral("GEO_SELECTCLASS_INFO where HOLE_CODE = ? and SAND_TRIAXIAL = 1"), {gHoleCode}) <= 0)
+        const QStringList samples = HoleSamples();
+        if (samples.isEmpty())
             return ShowNoSample();
-        db::Recordset rs = conn.Execute(QStringLiteral("select sample_code from GEO_SAMPLE_INFO where HOLE_CODE = ? "
-                                                       "and substr(sample_code, 11, 2) <> 'CR' order by substr(sample_code, 13)"),
-                                        gHoleCode);
-        if (rs.RecordCount() < 1)
-            return ShowNoSample();
-        QStringList samples;
-        for (; !rs.EOF_(); rs.MoveNext())
-            samples << vb::Mid(vb::Trim(FieldText(rs, QStringLiteral("sample_code"))), 6);
         cmbSampleNum.Clear();
         for (const QString& sample : samples)
             cmbSampleNum.AddItem(sample);
@@ -601,15 +550,9 @@ void frmTriaxialSand::ApplyTestCount(int Index)
 
 // ---- samples, check, save, navigation
 
-void frmTriaxialSand::RestoreSample()
-{
-    const int held = cmbSampleNum.findText(vb::Mid(mSampleCode, 6));
-    WithFlag(restoring_, [&] { cmbSampleNum.SetListIndex(held); });
-}
-
 void frmTriaxialSand::cmbSampleNum_Click()
 {
-    if (restoring_)
+    if (Restoring())
         return;
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmbSampleNum_Click")), [this] {
         if (!mSampleCode.isEmpty() && ListedSample() != mSampleCode) {
@@ -678,7 +621,7 @@ bool frmTriaxialSand::SaveTriaxialSand()
             return;  // no test type on the page
         struct Row {
             QString key;
-            std::vector<std::pair<QString, db::Value>> values;
+            std::vector<ColumnValue> values;
         };
         // Everything is read and checked before anything is written.
         std::vector<Row> types;
@@ -690,13 +633,13 @@ bool frmTriaxialSand::SaveTriaxialSand()
             }
             for (long r = 4; r <= 6; ++r)
                 row.values.emplace_back(QString::fromLatin1(kSummaryColumns[r - 1]),
-                                        NumberCell(summary, c, r, QStringLiteral("기본정보")));
+                                        StoredNumber(summary, c, r, QStringLiteral("기본정보")));
             types.push_back(std::move(row));
         }
         struct Specimen {
             QString triCode, testCode;
-            std::vector<std::pair<QString, db::Value>> values;
-            std::vector<std::pair<QString, db::Value>> pictures;
+            std::vector<ColumnValue> values;
+            std::vector<ColumnValue> pictures;
         };
         std::vector<Specimen> specimens[3];
         for (int Index = 1; Index <= 2; ++Index) {
@@ -714,7 +657,7 @@ bool frmTriaxialSand::SaveTriaxialSand()
                 sp.values.emplace_back(QString::fromLatin1(s.code), sp.testCode);
                 for (long r = 1; r <= RowsOf(Index); ++r)
                     sp.values.emplace_back(QString::fromLatin1((*s.rows)[static_cast<std::size_t>(r - 1)].column),
-                                           NumberCell(grid, c, r, where));
+                                           StoredNumber(grid, c, r, where));
                 for (int k = 1; k <= 2; ++k) {
                     const int e = static_cast<int>(2 * (c - 1)) + k;
                     const QString name = images.value(e, QStringLiteral("0"));
@@ -727,43 +670,18 @@ bool frmTriaxialSand::SaveTriaxialSand()
             }
         }
 
-        const auto update = [](db::Connection& conn, const QString& table, std::vector<std::pair<QString, db::Value>> values,
-                               const QString& where, const std::vector<db::Value>& keys) {
-            QStringList names;
-            std::vector<db::Value> params;
-            for (auto& [name, value] : values) {
-                names << name;
-                params.push_back(std::move(value));
-            }
-            params.insert(params.end(), keys.begin(), keys.end());
-            conn.Execute(QStringLiteral("update ") + table + QStringLiteral(" set ") + names.join(QStringLiteral(" = ?, ")) +
-                             QStringLiteral(" = ? where ") + where,
-                         params);
-        };
-        const auto insert = [](db::Connection& conn, const QString& table, std::vector<std::pair<QString, db::Value>> values) {
-            QStringList names;
-            std::vector<db::Value> params;
-            for (auto& [name, value] : values) {
-                names << name;
-                params.push_back(std::move(value));
-            }
-            conn.Execute(QStringLiteral("insert into ") + table + QLatin1Char('(') + names.join(u',') + QStringLiteral(") values(") +
-                             QStringList(static_cast<int>(names.size()), QStringLiteral("?")).join(u',') + QLatin1Char(')'),
-                         params);
-        };
-
         db::Connection& conn = ProjectConnection();
         db::Transaction work(conn);
         conn.Execute(QStringLiteral("delete from GEO_TRIAXIAL_USUAL where SAMPLE_CODE = ?"), sample);
         for (Row& row : types) {
-            std::vector<std::pair<QString, db::Value>> values{{QStringLiteral("TRI_CODE"), row.key}};
+            std::vector<ColumnValue> values{{QStringLiteral("TRI_CODE"), row.key}};
             values.insert(values.end(), row.values.begin(), row.values.end());
             if (CountRows(conn, QStringLiteral("GEO_TRIAXIAL_USUAL where SAMPLE_CODE = ? and TRI_CODE = ?"), {sample, row.key}) > 0) {
-                update(conn, QStringLiteral("GEO_TRIAXIAL_USUAL"), values, QStringLiteral("SAMPLE_CODE = ? and TRI_CODE = ?"),
-                       {sample, row.key});
+                UpdateRows(conn, QStringLiteral("GEO_TRIAXIAL_USUAL"), values, QStringLiteral("SAMPLE_CODE = ? and TRI_CODE = ?"),
+                           {sample, row.key});
             } else {
                 values.emplace(values.begin(), QStringLiteral("SAMPLE_CODE"), sample);
-                insert(conn, QStringLiteral("GEO_TRIAXIAL_USUAL"), values);
+                InsertRow(conn, QStringLiteral("GEO_TRIAXIAL_USUAL"), values);
             }
         }
         for (int Index = 1; Index <= 2; ++Index) {
@@ -771,13 +689,13 @@ bool frmTriaxialSand::SaveTriaxialSand()
             const QString table = QString::fromLatin1(s.table);
             const QString byCode = QString::fromLatin1(s.code) + QStringLiteral(" = ?");
             for (Specimen& sp : specimens[Index]) {
-                std::vector<std::pair<QString, db::Value>> values = sp.values;
+                std::vector<ColumnValue> values = sp.values;
                 values.insert(values.end(), sp.pictures.begin(), sp.pictures.end());
                 if (CountRows(conn, table + QStringLiteral(" where ") + byCode, {sp.testCode}) > 0) {
-                    update(conn, table, values, byCode, {sp.testCode});
+                    UpdateRows(conn, table, values, byCode, {sp.testCode});
                 } else {
                     values.emplace(values.begin(), QStringLiteral("TRI_CODE"), sp.triCode);
-                    insert(conn, table, values);
+                    InsertRow(conn, table, values);
                 }
             }
         }
@@ -809,13 +727,4 @@ void frmTriaxialSand::fpSpread_Click(int Index, long Col, long Row)
 
 void frmTriaxialSand::fpSpread_Change(int Index, long, long) { fpSpread(Index).SetEditMode(true); }
 
-void frmTriaxialSand::fpSpread_KeyDown(int Index, int& KeyCode, int)
-{
-    if (KeyCode != vb::keys::vbKeyDelete)
-        return;
-    grid::SpreadGrid& grid = fpSpread(Index);
-    grid.SetRow(grid.ActiveRow());
-    grid.SetCol(grid.ActiveCol());
-    grid.SetAction(grid::ActionClearText);
-    KeyCode = 0;
-}
+void frmTriaxialSand::fpSpread_KeyDown(int Index, int& KeyCode, int) { ClearActiveCell(fpSpread(Index), KeyCode); }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "app/labtests/soil/TestEntryForm.h"
+#include "app/labtests/soil/SampleTabsForm.h"
 
 #include <array>
-#include <memory>
 
 // The triaxial compression page "삼축압축시험": one sample of the current borehole at a time, chosen in
 // cmbSampleNum, on three tabs: the summary grid fpSpread(0) ("기본정보", one column per test type,
@@ -19,22 +18,16 @@
 // triaxial code, test order and test code in the header rows 0, -999 and -998.
 //
 // The page keeps the template's picture slots (Image1, Label_Img, txtImageName, cmdPicture), its Next
-// and Previous buttons and the page order; the template's own sample-column grid is not used.
-class frmTriaxialSand : public TestEntryForm {
+// and Previous buttons and the page order.
+class frmTriaxialSand : public SampleTabsForm {
 public:
     frmTriaxialSand();
 
-    forms::Label Label3{*this, QStringLiteral("Label3")};
-    forms::ComboBox cmbSampleNum{*this, QStringLiteral("cmbSampleNum"), nullptr, forms::vbComboDropdownList};
-    forms::SSTab SSTab{*this, QStringLiteral("SSTab"), nullptr, 3};
     forms::ControlArray<forms::TextBox> txtTestNum{QStringLiteral("txtTestNum")};
     forms::ControlArray<forms::CommandButton> cmInsert{QStringLiteral("cmInsert")};
     forms::ControlArray<forms::CommandButton> cmDelete{QStringLiteral("cmDelete")};
     forms::ControlArray<forms::CheckBox> CheckType{QStringLiteral("CheckType")};
     forms::ControlArray<forms::CommandButton> cmbPic_Delete{QStringLiteral("cmbPic_Delete")};
-
-    // The summary grid (0), the CU grid (1) and the UU grid (2).
-    grid::SpreadGrid& fpSpread(int Index) const;
 
     void InitArray() override;
     void SettingTriaxialSand();
@@ -57,7 +50,6 @@ public:
     const QStringList& CUGraphLocal() const { return mCUGraphLocal; }
     const QStringList& UUGraphImage() const { return mUUGraphImage; }
     const QStringList& UUGraphLocal() const { return mUUGraphLocal; }
-    const QString& SampleCode() const { return mSampleCode; }
     int TestNum(int Index) const { return mTestNum[static_cast<std::size_t>(Index)]; }
     long SelIndex() const { return mSelIndex; }
 
@@ -95,13 +87,9 @@ private:
     void ShowSpecimenPictures(int Index, long column);
     // Loads the specimens of one type for `sample` into grid Index.
     void LoadSpecimens(int Index, const QString& sample);
-    // Puts the list back on the sample the grids hold, without a second switch.
-    void RestoreSample();
     // Empties the list, the grids, the count boxes, the key and the picture arrays.
     void ShowNoSample();
-    QString ListedSample() const;
 
-    std::array<std::unique_ptr<grid::SpreadGrid>, 3> grids_;
     QStringList mCUGraphImage;
     QStringList mCUGraphLocal;
     QStringList mUUGraphImage;
@@ -110,9 +98,6 @@ private:
     bool mTestNumClicked = false;
     long mSelIndex = 0;
     int mPicIndex = 0;
-    QString mSampleCode;
-    // While the list is put back after a refused switch.
-    bool restoring_ = false;
     // While the check shows a failing cell: a specimen tab opens whatever the check boxes say.
     bool showingCell_ = false;
 };

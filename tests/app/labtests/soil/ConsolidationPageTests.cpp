@@ -16,13 +16,6 @@ protected:
     {
         SoilProject::SetUp();
         Select({"SAND_CONSOLIDATION"});
-        gUseGraphImages = true;  // as from start-up
-    }
-
-    void TearDown() override
-    {
-        SoilProject::TearDown();
-        gUseGraphImages = false;
     }
 
     // A summary row whose quantities are first, first + 1, ...

@@ -54,6 +54,7 @@ protected:
         RegisterDataPage<FakeLab<2>>(FakeLabNames()[2]);
         RegisterDataPage<FakeLab<3>>(FakeLabNames()[3]);
         FakeLabPage::Journal().clear();
+        gUseGraphImages = true;  // as from start-up
         pickFolder = dir.filePath("picked");
         ASSERT_TRUE(QDir().mkpath(pickFolder));
     }
@@ -65,6 +66,7 @@ protected:
             UnregisterDataPage(name);
         FakeLabPage::Journal().clear();
         gSampleCode.clear();
+        gUseGraphImages = false;
     }
 
 

@@ -14,13 +14,6 @@ protected:
     {
         SoilProject::SetUp();
         Select({"SAND_TRIAXIAL"});
-        gUseGraphImages = true;  // as from start-up
-    }
-
-    void TearDown() override
-    {
-        SoilProject::TearDown();
-        gUseGraphImages = false;
     }
 
     static void StoredType(const QString& sample, const QString& type, double phi)
