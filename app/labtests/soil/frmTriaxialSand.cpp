@@ -7,11 +7,13 @@
 #include "app/foundation/GridProcedures.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/ProjectHousekeeping.h"
+#include "app/foundation/TestPictures.h"
 #include "app/foundation/modGlobal.h"
 #include "app/labtests/soil/SoilTestCounts.h"
 #include "app/shell/PageOrder.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <QIcon>
@@ -177,6 +179,10 @@ frmTriaxialSand::frmTriaxialSand() : SampleTabsForm(kPage, 3)
     txtTestNum.On(&forms::TextBox::LostFocus, [this](int Index) { txtTestNum_LostFocus(Index); });
     txtTestNum.On(&forms::TextBox::Change, [this](int Index) { txtTestNum_Change(Index); });
     cmdNext.Click = [this] { cmdNext_Click(); };
+    cmInsert.On(&forms::CommandButton::Click, [this](int Index) { cmInsert_Click(Index); });
+    cmDelete.On(&forms::CommandButton::Click, [this](int Index) { cmDelete_Click(Index); });
+    cmdPicture.On(&forms::CommandButton::Click, [this](int Index) { cmdPicture_Click(Index); });
+    cmbPic_Delete.On(&forms::CommandButton::Click, [this](int Index) { cmbPic_Delete_Click(Index); });
     InitArray();
 }
 
@@ -543,6 +549,7 @@ void frmTriaxialSand::ApplyTestCount(int Index)
     if (mTestNumClicked) {
         mSelCol = fpSpread(Index).MaxCols();
         mSelRow = fpSpread(Index).MaxRows();
+        cmInsert_Click(Index);
     }
     SetGrid(Index, count);
     mTestNumClicked = false;
@@ -644,30 +651,9 @@ bool frmTriaxialSand::SaveTriaxialSand()
         std::vector<Specimen> specimens[3];
         for (int Index = 1; Index <= 2; ++Index) {
             grid::SpreadGrid& grid = fpSpread(Index);
-            const Specimens& s = kSpecimens[Index];
-            const QStringList& images = GraphImages(Index);
-            const QStringList& locals = GraphLocals(Index);
-            const QString where = QString::fromLatin1(s.type);
-            for (long c = 1; c <= grid.MaxCols(); ++c) {
-                Specimen sp{kProjectCode + GetCellText(grid, c, 0), kProjectCode + GetCellText(grid, c, kTestCodeRow), {}, {}};
-                const std::optional<double> order = CellNumber(GetCellText(grid, c, kOrderRow));
-                if (!order)
-                    throw std::invalid_argument(QStringLiteral("%1 %2열의 시험순서가 없습니다.").arg(where).arg(c).toStdString());
-                sp.values.emplace_back(QString::fromLatin1(s.order), *order);
-                sp.values.emplace_back(QString::fromLatin1(s.code), sp.testCode);
-                for (long r = 1; r <= RowsOf(Index); ++r)
-                    sp.values.emplace_back(QString::fromLatin1((*s.rows)[static_cast<std::size_t>(r - 1)].column),
-                                           StoredNumber(grid, c, r, where));
-                for (int k = 1; k <= 2; ++k) {
-                    const int e = static_cast<int>(2 * (c - 1)) + k;
-                    const QString name = images.value(e, QStringLiteral("0"));
-                    if (name == QStringLiteral("0"))
-                        continue;
-                    sp.pictures.emplace_back(QStringLiteral("GRAPH_IMAGE%1").arg(k), name);
-                    sp.pictures.emplace_back(QStringLiteral("GRAPH_LOCAL%1").arg(k), locals.value(e, QStringLiteral("0")));
-                }
-                specimens[Index].push_back(std::move(sp));
-            }
+            for (long c = 1; c <= grid.MaxCols(); ++c)
+                specimens[Index].push_back({kProjectCode + GetCellText(grid, c, 0), kProjectCode + GetCellText(grid, c, kTestCodeRow),
+                                            SpecimenValues(Index, c), SpecimenPictures(Index, c)});
         }
 
         db::Connection& conn = ProjectConnection();
@@ -706,6 +692,36 @@ bool frmTriaxialSand::SaveTriaxialSand()
     return saved;
 }
 
+std::vector<TestEntryForm::ColumnValue> frmTriaxialSand::SpecimenValues(int Index, long c)
+{
+    grid::SpreadGrid& grid = fpSpread(Index);
+    const Specimens& s = kSpecimens[Index];
+    const QString where = QString::fromLatin1(s.type);
+    std::vector<ColumnValue> values;
+    const std::optional<double> order = CellNumber(GetCellText(grid, c, kOrderRow));
+    if (!order)
+        throw std::invalid_argument(QStringLiteral("%1 %2열의 시험순서가 없습니다.").arg(where).arg(c).toStdString());
+    values.emplace_back(QString::fromLatin1(s.order), *order);
+    values.emplace_back(QString::fromLatin1(s.code), kProjectCode + GetCellText(grid, c, kTestCodeRow));
+    for (long r = 1; r <= RowsOf(Index); ++r)
+        values.emplace_back(QString::fromLatin1((*s.rows)[static_cast<std::size_t>(r - 1)].column), StoredNumber(grid, c, r, where));
+    return values;
+}
+
+std::vector<TestEntryForm::ColumnValue> frmTriaxialSand::SpecimenPictures(int Index, long c)
+{
+    std::vector<ColumnValue> pictures;
+    for (int k = 1; k <= 2; ++k) {
+        const int e = static_cast<int>(2 * (c - 1)) + k;
+        const QString name = GraphImages(Index).value(e, QStringLiteral("0"));
+        if (name == QStringLiteral("0"))
+            continue;
+        pictures.emplace_back(QStringLiteral("GRAPH_IMAGE%1").arg(k), name);
+        pictures.emplace_back(QStringLiteral("GRAPH_LOCAL%1").arg(k), GraphLocals(Index).value(e, QStringLiteral("0")));
+    }
+    return pictures;
+}
+
 void frmTriaxialSand::cmdNext_Click()
 {
     // The sample the list shows is the one the grids hold (a refused switch puts the list back).
@@ -718,13 +734,199 @@ void frmTriaxialSand::cmdNext_Click()
 
 // ---- grid events
 
-void frmTriaxialSand::fpSpread_Click(int Index, long Col, long Row)
-{
-    mSelIndex = Index;
-    mSelCol = Col;
-    mSelRow = Row;
-}
-
 void frmTriaxialSand::fpSpread_Change(int Index, long, long) { fpSpread(Index).SetEditMode(true); }
 
 void frmTriaxialSand::fpSpread_KeyDown(int Index, int& KeyCode, int) { ClearActiveCell(fpSpread(Index), KeyCode); }
+
+// ---- specimens and pictures
+
+void frmTriaxialSand::Picture_Load(int slot, const QString& name)
+{
+    const int dot = vb::InStr(name, QStringLiteral("."));
+    if (name.isEmpty() || name == QStringLiteral("0") || (dot > 0 && vb::Mid(name, dot) != QStringLiteral(".jpg")))
+        txtImageName(slot).SetText(QString());
+    TestEntryForm::Picture_Load(slot, name);
+}
+
+void frmTriaxialSand::fpSpread_Click(int Index, long Col, long Row)
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("fpSpread_Click")), [&] {
+        mSelIndex = Index;
+        mSelCol = Col;
+        mSelRow = Row;
+        if (Col < 1 || Index == 0)
+            return;
+        ShowSpecimenPictures(Index, Col);
+        fpSpread(Index).SetEditMode(true);
+    });
+}
+
+void frmTriaxialSand::ShiftPictures(int Index, long column, bool inserted)
+{
+    const long n = fpSpread(Index).MaxCols();
+    QStringList& images = GraphImages(Index);
+    QStringList& locals = GraphLocals(Index);
+    if (inserted) {
+        ImagePairsInsert(column, static_cast<short>(n), locals);
+        ImagePairsInsert(column, static_cast<short>(n), images);
+    } else {
+        ImagePairsDelete(column, static_cast<short>(n), locals);
+        ImagePairsDelete(column, static_cast<short>(n), images);
+    }
+    // The pairs that moved: from the new column on (delete) or after it (insert).
+    for (long p = inserted ? column + 2 : column; p <= n; ++p) {
+        for (int k = 1; k <= 2; ++k) {
+            QString& name = images[static_cast<int>(2 * (p - 1)) + k];
+            if (name != QStringLiteral("0") && !name.isEmpty())
+                RenameImageFile(4, kProjectCode + GetCellText(fpSpread(Index), p, 0), name, mImageFolder, 0, QString::number(k));
+        }
+    }
+}
+
+void frmTriaxialSand::cmInsert_Click(int Index)
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmInsert_Click")), [this, Index] {
+        if (SSTab.Tab() != Index)
+            return;
+        grid::SpreadGrid& grid = fpSpread(Index);
+        if (grid.MaxCols() >= kMaxTestCount)
+            return;  // a test code keeps two digits
+        InsertSpreadCol(grid, mSelCol);
+        if (Index != 0)
+            ShiftPictures(Index, mSelCol, true);
+        if (!mTestNumClicked)
+            txtTestNum(Index).SetText(QString::number(grid.MaxCols()));
+    });
+}
+
+void frmTriaxialSand::cmDelete_Click(int Index)
+{
+    QString failure;
+    const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmDelete_Click")), [&] {
+        if (SSTab.Tab() != Index)
+            return;
+        grid::SpreadGrid& grid = fpSpread(Index);
+        if (grid.MaxCols() < 1)
+            return;  // no specimen to delete
+        const long column = grid.ActiveCol();
+        if (column < 1 || column > grid.MaxCols())
+            return;
+        if (Index != 0) {
+            // The test's stored specimens become the remaining columns, numbered 1 to n - 1, in one step.
+            const Specimens& s = kSpecimens[Index];
+            const QString triCode = kProjectCode + GetCellText(grid, column, 0);
+            std::vector<std::vector<ColumnValue>> rows;
+            long k = 0;
+            for (long c = 1; c <= grid.MaxCols(); ++c) {
+                if (c == column)
+                    continue;
+                ++k;
+                std::vector<ColumnValue> row{{QStringLiteral("TRI_CODE"), kProjectCode + GetCellText(grid, c, 0)}};
+                for (ColumnValue& value : SpecimenValues(Index, c)) {
+                    if (value.first == QString::fromLatin1(s.order))
+                        value.second = static_cast<double>(k);
+                    else if (value.first == QString::fromLatin1(s.code))
+                        value.second = kProjectCode + GetCellText(grid, c, 0) + vb::Format(static_cast<double>(k), QStringLiteral("00"));
+                    row.push_back(std::move(value));
+                }
+                const std::vector<ColumnValue> pictures = SpecimenPictures(Index, c);
+                row.insert(row.end(), pictures.begin(), pictures.end());
+                rows.push_back(std::move(row));
+            }
+            db::Connection& conn = ProjectConnection();
+            db::Transaction work(conn);
+            conn.Execute(QStringLiteral("delete from ") + QString::fromLatin1(s.table) + QStringLiteral(" where TRI_CODE = ?"), triCode);
+            for (const std::vector<ColumnValue>& row : rows)
+                InsertRow(conn, QString::fromLatin1(s.table), row);
+            work.Commit();
+        }
+        mSelCol = column;
+        DeleteSpreadCol(grid, mSelCol);
+        if (Index != 0)
+            ShiftPictures(Index, mSelCol, false);
+        txtTestNum(Index).SetText(QString::number(grid.MaxCols()));
+        if (mTestNumClicked)
+            SetGrid(Index, grid.MaxCols());
+        for (int slot = 0; slot < 2; ++slot)
+            txtImageName(slot).SetText(QString());
+    }, KeepDescription(&failure));
+    if (!done)
+        TellFailure(QStringLiteral("시편을 삭제할 수 없습니다."), failure);
+}
+
+bool frmTriaxialSand::PictureInUse(const QString& name)
+{
+    for (const QStringList* names : {&mCUGraphImage, &mUUGraphImage}) {
+        if (names->contains(name))
+            return true;
+    }
+    db::Connection& conn = ProjectConnection();
+    for (const char* table : {"GEO_TRIAXIAL_CU", "GEO_TRIAXIAL_UU"}) {
+        if (CountRows(conn, QString::fromLatin1(table) + QStringLiteral(" where GRAPH_IMAGE1 = ? or GRAPH_IMAGE2 = ?"), {name, name}) > 0)
+            return true;
+    }
+    return false;
+}
+
+void frmTriaxialSand::cmdPicture_Click(int Index)
+{
+    QString failure;
+    const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPicture_Click")), [&] {
+        // Only a clicked specimen column records a picture.
+        if (mSelIndex < 1 || mSelCol < 1 || mSelRow < 0 || mSelCol > fpSpread(static_cast<int>(mSelIndex)).MaxCols())
+            return InformUser(QStringLiteral("샘플 컬럼을 선택하세요!"));
+        const QString picked = AskPictureFile();
+        if (picked.isEmpty())
+            return;  // cancelled
+        mPicIndex = Index;
+        const int grid = static_cast<int>(mSelIndex);
+        const QString name = MakeImageName(4, kProjectCode + GetCellText(fpSpread(grid), mSelCol, 0), QStringLiteral("0"),
+                                           QString::number(mPicIndex + 1), QStringLiteral(".jpg"));
+        StorePictureCopy(picked, name);
+        FitPictureArrays(grid);
+        const int e = static_cast<int>(2 * (mSelCol - 1)) + mPicIndex + 1;
+        GraphImages(grid)[e] = name;
+        GraphLocals(grid)[e] = picked;
+        txtImageName(Index).SetText(picked);
+        Picture_Load(Index, name);
+    }, KeepDescription(&failure));
+    if (!done)
+        TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);
+}
+
+void frmTriaxialSand::cmbPic_Delete_Click(int Index)
+{
+    QString failure;
+    const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmbPic_Delete_Click")), [&] {
+        if (mSelIndex < 1 || mSelCol < 1 || mSelRow < 0 || mSelCol > fpSpread(static_cast<int>(mSelIndex)).MaxCols())
+            return InformUser(QStringLiteral("샘플 컬럼을 선택하세요!"));
+        const int grid = static_cast<int>(mSelIndex);
+        const Specimens& s = kSpecimens[grid];
+        FitPictureArrays(grid);
+        const int e = static_cast<int>(2 * (mSelCol - 1)) + Index + 1;
+        const QString old = GraphImages(grid)[e];
+        const QString code = kProjectCode + GetCellText(fpSpread(grid), mSelCol, kTestCodeRow);
+        {
+            db::Connection& conn = ProjectConnection();
+            db::Transaction work(conn);
+            const QString byCode = QString::fromLatin1(s.code) + QStringLiteral(" = ?");
+            if (CountRows(conn, QString::fromLatin1(s.table) + QStringLiteral(" where ") + byCode, {code}) > 0)
+                conn.Execute(QStringLiteral("update %1 set GRAPH_IMAGE%2 = null, GRAPH_LOCAL%2 = null where %3")
+                                 .arg(QString::fromLatin1(s.table))
+                                 .arg(Index + 1)
+                                 .arg(byCode),
+                             code);
+            work.Commit();
+        }
+        GraphImages(grid)[e] = QStringLiteral("0");
+        GraphLocals(grid)[e] = QStringLiteral("0");
+        Picture_Load(Index, QString());
+        // The file is shared by the specimens of the test type: it goes with the last name of it.
+        gFSO = std::make_shared<fs::FileSystemObject>();
+        const QString path = mImageFolder + QLatin1Char('/') + old;
+        if (IsPlainPictureName(old) && old != QStringLiteral("0") && !PictureInUse(old) && gFSO->FileExists(path))
+            gFSO->DeleteFile(path);
+    }, KeepDescription(&failure));
+    if (!done)
+        TellFailure(QStringLiteral("그림을 삭제할 수 없습니다."), failure);
+}

@@ -72,6 +72,13 @@ private:
     void txtTestNum_LostFocus(int Index);
     void txtTestNum_Change(int Index);
     void fpSpread_Click(int Index, long Col, long Row);
+    void cmInsert_Click(int Index);
+    void cmDelete_Click(int Index);
+    void cmdPicture_Click(int Index);
+    void cmbPic_Delete_Click(int Index);
+    // Shows the stored picture `name` in slot `slot`; a name that is "0", empty, not a ".jpg" name or of
+    // no file clears the slot (name box, picture, the prompt shown).
+    void Picture_Load(int slot, const QString& name);
     void fpSpread_Change(int Index, long Col, long Row);
     void fpSpread_KeyDown(int Index, int& KeyCode, int Shift);
     void cmdNext_Click();
@@ -85,6 +92,15 @@ private:
     QStringList& GraphLocals(int Index);
     // Shows the two pictures of specimen column `column` of grid Index.
     void ShowSpecimenPictures(int Index, long column);
+    // The picture pairs of grid Index after a column was inserted after `column` (ImagePairsInsert) or
+    // column `column` was deleted: the names that moved are given the file names of their new columns.
+    void ShiftPictures(int Index, long column, bool inserted);
+    // The specimen values of column c of grid Index as stored: test order, test code and the number rows.
+    std::vector<ColumnValue> SpecimenValues(int Index, long c);
+    // The picture columns of column c of grid Index whose slot holds a name.
+    std::vector<ColumnValue> SpecimenPictures(int Index, long c);
+    // Whether a stored row or a picture slot of the page names the picture file `name`.
+    bool PictureInUse(const QString& name);
     // Loads the specimens of one type for `sample` into grid Index.
     void LoadSpecimens(int Index, const QString& sample);
     // Empties the list, the grids, the count boxes, the key and the picture arrays.

@@ -450,3 +450,203 @@ TEST_F(TriaxialPage, NextAndPreviousReachTheSelectedPagesWithTheirFocus)
         }
     }
 }
+
+namespace {
+
+// UD01 with a CU summary and CU specimens 1 to n whose first values are 10, 20, ... and whose pictures
+// are named a1.jpg/a2.jpg, b1.jpg/b2.jpg, ... (told apart by name), on the CU tab.
+class TriaxialSpecimens : public TriaxialPage {
+protected:
+    frmTriaxialSand& OpenWithSpecimens(int n)
+    {
+        StoredType("P0142BH001UD01", "CU", 30);
+        for (int i = 1; i <= n; ++i) {
+            const QString letter(QChar('a' + i - 1));
+            StoredSpecimen("P0142BH001UD01", "CU", i, 10 * i, letter + "1.jpg", letter + "2.jpg");
+        }
+        frmTriaxialSand& page = Open<frmTriaxialSand>();
+        page.SSTab.SetTab(1);
+        return page;
+    }
+    static QStringList Pictures(const frmTriaxialSand& page) { return page.CUGraphImage().mid(1); }
+    static QString Folder() { return gImagePath + "/SOIL_TRIAXIAL"; }
+};
+
+}  // namespace
+
+TEST_F(TriaxialSpecimens, AnInsertedColumnMovesThePicturePairsBehindIt)
+{
+    struct Case {
+        long clicked;  // 0: nothing clicked
+        QStringList values;
+        QStringList pictures;
+    };
+    const std::vector<Case> cases = {
+        {2, {"10", "20", "", "30", "40"}, {"a1.jpg", "a2.jpg", "b1.jpg", "b2.jpg", "0", "0", "c1.jpg", "c2.jpg", "d1.jpg", "d2.jpg"}},
+        {0, {"", "10", "20", "30", "40"}, {"0", "0", "a1.jpg", "a2.jpg", "b1.jpg", "b2.jpg", "c1.jpg", "c2.jpg", "d1.jpg", "d2.jpg"}},
+        {4, {"10", "20", "30", "40", ""}, {"a1.jpg", "a2.jpg", "b1.jpg", "b2.jpg", "c1.jpg", "c2.jpg", "d1.jpg", "d2.jpg", "0", "0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clicked);
+        TearDown();
+        SetUp();
+        frmTriaxialSand& page = OpenWithSpecimens(4);
+        if (c.clicked > 0)
+            page.fpSpread(1).Click(c.clicked, 1);
+        page.cmInsert(1).SetValue(true);
+        EXPECT_EQ(page.txtTestNum(1).Text(), "5");
+        EXPECT_EQ(Headers(page.fpSpread(1), 1), c.values);
+        EXPECT_EQ(Pictures(page), c.pictures);
+        EXPECT_EQ(Headers(page.fpSpread(1), kOrderRow), QStringList({"1", "2", "3", "4", "5"}));
+        EXPECT_EQ(Headers(page.fpSpread(1), kTestCodeRow).last(), "BH001UD01CU05");
+        EXPECT_TRUE((*ui)->Transcript().empty());
+    }
+}
+
+TEST_F(TriaxialSpecimens, ADeletedSpecimenLeavesTheOthersNumberedAtOnce)
+{
+    frmTriaxialSand& page = OpenWithSpecimens(3);
+    SetActiveCell(page.fpSpread(1), 2, 1);
+    page.cmDelete(1).SetValue(true);
+    EXPECT_TRUE((*ui)->Transcript().empty());
+    EXPECT_EQ(Specimens("CU"), QStringList({"P0142BH001UD01CU|P0142BH001UD01CU01|1|10|a1.jpg|C:/from/a1.jpg",
+                                            "P0142BH001UD01CU|P0142BH001UD01CU02|2|30|c1.jpg|C:/from/c1.jpg"}));
+    EXPECT_EQ(page.txtTestNum(1).Text(), "2");
+    EXPECT_EQ(Headers(page.fpSpread(1), kTestCodeRow), QStringList({"BH001UD01CU01", "BH001UD01CU02"}));
+    EXPECT_EQ(Headers(page.fpSpread(1), 1), QStringList({"10", "30"}));
+    EXPECT_EQ(Pictures(page), QStringList({"a1.jpg", "a2.jpg", "c1.jpg", "c2.jpg"}));
+    EXPECT_EQ(page.txtImageName(0).Text(), "");
+
+    ASSERT_TRUE(page.SaveTriaxialSand());
+    page.SettingTriaxialSand();
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 2);
+    EXPECT_EQ(Specimens("CU").size(), 2);
+}
+
+TEST_F(TriaxialSpecimens, AFailingDeleteChangesNothing)
+{
+    frmTriaxialSand& page = OpenWithSpecimens(3);
+    const QStringList stored = Specimens("CU");
+    Exec("create trigger no_delete before delete on GEO_TRIAXIAL_CU begin select raise(abort, 'forced'); end");
+    SetActiveCell(page.fpSpread(1), 2, 1);
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    page.cmDelete(1).SetValue(true);
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    EXPECT_EQ((*ui)->Transcript()[0].title, "오류");
+    EXPECT_EQ(Specimens("CU"), stored);
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 3);
+    EXPECT_EQ(page.txtTestNum(1).Text(), "3");
+    EXPECT_EQ(Pictures(page).size(), 6);
+    EXPECT_TRUE(LogText().contains(" [Err]TriaxialSand-> cmDelete_Click "));
+}
+
+TEST_F(TriaxialSpecimens, DeletingOnAnEmptyGridDoesNothingAndTheLastSpecimenEmptiesTheCount)
+{
+    frmTriaxialSand& page = OpenWithSpecimens(0);
+    page.cmDelete(1).SetValue(true);
+    EXPECT_EQ(page.txtTestNum(1).Text(), "0");
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 0);
+
+    TearDown();
+    SetUp();
+    frmTriaxialSand& one = OpenWithSpecimens(1);
+    one.fpSpread(1).Click(1, 1);
+    one.cmDelete(1).SetValue(true);
+    EXPECT_EQ(one.txtTestNum(1).Text(), "0");
+    EXPECT_EQ(one.txtImageName(0).Text(), "");
+    EXPECT_EQ(one.txtImageName(1).Text(), "");
+    EXPECT_TRUE(Specimens("CU").isEmpty());
+    EXPECT_TRUE((*ui)->Transcript().empty());
+}
+
+TEST_F(TriaxialSpecimens, APictureSharedBySpecimensGoesWithTheLastThatNamesIt)
+{
+    StoredType("P0142BH001UD01", "CU", 30);
+    StoredSpecimen("P0142BH001UD01", "CU", 1, 10);
+    StoredSpecimen("P0142BH001UD01", "CU", 2, 20);
+    frmTriaxialSand& page = Open<frmTriaxialSand>();
+    page.SSTab.SetTab(1);
+    const QString picked = PickedPicture("stress.jpg", 40);
+    const QString stored = Folder() + "/P0142BH001UD01CU_I2.jpg";
+    for (long column : {1L, 2L}) {
+        page.fpSpread(1).Click(column, 1);
+        (*ui)->AnswerOpen(picked);
+        page.cmdPicture(1).SetValue(true);
+    }
+    EXPECT_EQ(Content(stored), Content(picked));
+    EXPECT_EQ(page.txtImageName(1).Text(), picked);
+    EXPECT_FALSE(page.Label_Img(1).Visible());
+    ASSERT_TRUE(page.SaveTriaxialSand());
+    EXPECT_EQ(Rows("select GRAPH_IMAGE2, GRAPH_LOCAL2 from GEO_TRIAXIAL_CU order by TRICU_TESTORDER"),
+              QStringList({"P0142BH001UD01CU_I2.jpg|" + picked, "P0142BH001UD01CU_I2.jpg|" + picked}));
+
+    page.fpSpread(1).Click(1, 1);
+    page.cmbPic_Delete(1).SetValue(true);
+    EXPECT_EQ(Rows("select GRAPH_IMAGE2, GRAPH_LOCAL2 from GEO_TRIAXIAL_CU where TRICU_TESTORDER = 1"), QStringList{"~|~"});
+    EXPECT_TRUE(QFile::exists(stored));  // CU02 still names it
+    EXPECT_EQ(page.txtImageName(1).Text(), "");
+    EXPECT_TRUE(page.Label_Img(1).Visible());
+
+    page.fpSpread(1).Click(2, 1);
+    EXPECT_EQ(page.txtImageName(1).Text(), picked);
+    page.cmbPic_Delete(1).SetValue(true);
+    EXPECT_EQ(Rows("select count(*) from GEO_TRIAXIAL_CU where GRAPH_IMAGE2 is not null or GRAPH_LOCAL2 is not null"),
+              QStringList{"0"});
+    EXPECT_FALSE(QFile::exists(stored));
+    EXPECT_TRUE((*ui)->Transcript().size() == 2u);  // the two file dialogs
+}
+
+TEST_F(TriaxialSpecimens, PicturesWantASpecimenColumnAndShowWhatIsStored)
+{
+    frmTriaxialSand& page = OpenWithSpecimens(1);
+    ASSERT_TRUE(QDir().mkpath(Folder()));
+    // A summary click names no specimen: the message, no dialog, no file.
+    page.fpSpread(0).Click(1, 2);
+    for (int slot : {0, 1}) {
+        SCOPED_TRACE(slot);
+        (*ui)->Clear();
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        page.cmdPicture(slot).SetValue(true);
+        ExpectMessage("샘플 컬럼을 선택하세요!");
+        (*ui)->Clear();
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        page.cmbPic_Delete(slot).SetValue(true);
+        ExpectMessage("샘플 컬럼을 선택하세요!");
+    }
+    EXPECT_TRUE(QDir(Folder()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(Rows("select GRAPH_IMAGE1 from GEO_TRIAXIAL_CU"), QStringList{"a1.jpg"});
+
+    // Cancel changes nothing.
+    (*ui)->Clear();
+    page.fpSpread(1).Click(1, 1);
+    const QStringList before = page.CUGraphImage();
+    (*ui)->AnswerOpen("");
+    page.cmdPicture(0).SetValue(true);
+    EXPECT_EQ(page.CUGraphImage(), before);
+    EXPECT_TRUE(QDir(Folder()).entryList(QDir::Files).isEmpty());
+
+    // A click shows the specimen's pictures and where they came from; ".JPG" is not a stored picture.
+    Exec("update GEO_TRIAXIAL_CU set GRAPH_IMAGE1 = 'P0142BH001UD01CU_I1.JPG', GRAPH_IMAGE2 = 'P0142BH001UD01CU_I2.jpg'");
+    ASSERT_TRUE(QFile::copy(PickedPicture("x.jpg", 1), Folder() + "/P0142BH001UD01CU_I1.JPG"));
+    ASSERT_TRUE(QFile::copy(PickedPicture("y.jpg", 2), Folder() + "/P0142BH001UD01CU_I2.jpg"));
+    page.SettingTriaxialSand();
+    page.fpSpread(1).Click(1, 3);
+    EXPECT_EQ(page.txtImageName(0).Text(), "");
+    EXPECT_TRUE(page.Label_Img(0).Visible());
+    EXPECT_EQ(page.txtImageName(1).Text(), "C:/from/a2.jpg");
+    EXPECT_FALSE(page.Label_Img(1).Visible());
+    EXPECT_EQ(page.SelIndex(), 1);
+}
+
+TEST_F(TriaxialSpecimens, ACountAppliedAfterAClickAddsAColumnWithItsPicturePair)
+{
+    frmTriaxialSand& page = OpenWithSpecimens(2);
+    page.txtTestNum(1).Click.Raise();
+    page.txtTestNum(1).SetText("3");
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 2);
+    page.txtTestNum(1).LostFocus.Raise();
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 3);
+    EXPECT_EQ(page.TestNum(1), 3);
+    EXPECT_EQ(Pictures(page), QStringList({"a1.jpg", "a2.jpg", "b1.jpg", "b2.jpg", "0", "0"}));
+    EXPECT_EQ(Headers(page.fpSpread(1), kTestCodeRow).last(), "BH001UD01CU03");
+}
