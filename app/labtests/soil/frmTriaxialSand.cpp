@@ -337,6 +337,13 @@ void frmTriaxialSand::SettingTriaxialSand()
         txtHoleNum.SetText(gHoleName);
         if (cmbSampleNum.Text().isEmpty() || vb::Left(ListedSample(), 10) != gHoleCode)
             InitTriaxialSand();
+        // The summary shows exactly the stored test types: the boxes start unticked (their handler takes
+        // the type columns away) and the ticks come from the rows loaded.
+        for (int k = 0; k < 2; ++k) {
+            if (CheckType(k).Value() == 1)
+                CheckType(k).SetValue(0);
+        }
+        SetSpreadSize(fpSpread(0), 0, 6);
         // The values of all three grids go; the labels and the generated codes stay.
         for (int i = 0; i < 3; ++i) {
             ClearSpreadText(fpSpread(i));

@@ -142,6 +142,16 @@ TEST_F(TriaxialPage, ASampleLoadsItsTypesAndSpecimensWithTheirPictures)
     page.SSTab.SetTab(0);
     EXPECT_EQ(page.txtImageName(0).Text(), "");
     EXPECT_TRUE(page.Label_Img(0).Visible());
+
+    // Loaded again (as the tree does) the page shows exactly what is stored.
+    Exec("delete from GEO_TRIAXIAL_USUAL where TRI_CODE = 'P0142BH001UD01UU'");
+    Exec("delete from GEO_TRIAXIAL_UU");
+    page.SettingTriaxialSand();
+    EXPECT_EQ(Headers(page.fpSpread(0), 0), QStringList{"BH001UD01CU"});
+    EXPECT_EQ(page.CheckType(0).Value(), 1);
+    EXPECT_EQ(page.CheckType(1).Value(), 0);
+    EXPECT_EQ(Headers(page.fpSpread(1), 1), QStringList({"11", "12"}));
+    EXPECT_EQ(page.fpSpread(2).MaxCols(), 0);
     EXPECT_TRUE((*ui)->Transcript().empty());
 }
 
