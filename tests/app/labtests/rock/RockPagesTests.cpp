@@ -411,3 +411,42 @@ TEST_F(RockPages, AFailedSaveIsLoggedToldAndLeavesTheRowsAndThePage)
         EXPECT_EQ(GetCellText(page.fpSpread, 1, 3), "99");
     });
 }
+
+TEST_F(RockPages, AnInsertedBlankTestTakesItsPlaceAtTheNextSave)
+{
+    ForEachPage([&](const PageCase& p) {
+        for (int order : {1, 2, 3})
+            StoredTest(p, Code(p, 1), order, order * 10);
+        RockTestForm& page = p.open();
+        page.txtSampleNum.SetText("2");  // one more code: the switch to the first saves nothing twice
+        page.fpSpread.Click(1, 1);
+        page.cmInsert.SetValue(true);
+        EXPECT_EQ(page.txtTestNum.Text(), "4");
+        EXPECT_EQ(Headers(page), QStringList({"1", "2", "3", "4"}));
+        EXPECT_EQ(GetCellText(page.fpSpread, 2, 1), "");
+        EXPECT_EQ(GetCellText(page.fpSpread, 3, 1), "20");
+        page.cmbSampleNum.SetListIndex(1);  // the switch saves without the depth check
+        EXPECT_TRUE((*ui)->Transcript().empty());
+        EXPECT_EQ(Rows(QString("select TEST_ORDER, %1, %2 from %3 order by TEST_ORDER").arg(p.columns[0], p.columns.last(), p.table)),
+                  QStringList({"1|10|" + QString::number(10 + p.columns.size() - 1), "2|0|0",
+                               "3|20|" + QString::number(20 + p.columns.size() - 1),
+                               "4|30|" + QString::number(30 + p.columns.size() - 1)}));
+    });
+}
+
+TEST_F(RockPages, ADepthFromAboveItsToIsEmptiedWithTheMessage)
+{
+    ForEachPage([&](const PageCase& p) {
+        RockTestForm& page = p.open();
+        page.txtSampleNum.SetText("1");
+        page.txtTestNum.SetText("1");
+        SetCellText(page.fpSpread, 1, 1, "5");
+        page.fpSpread.Change(1, 1);
+        SetCellText(page.fpSpread, 1, 2, "4");
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        page.fpSpread.Change(1, 2);
+        ExpectMessage("심도(From)의 값이 심도(To)의 값보다 큽니다.\r\n 다시 입력하세요.");
+        EXPECT_EQ(GetCellText(page.fpSpread, 1, 2), "");
+        EXPECT_EQ(GetCellText(page.fpSpread, 1, 1), "5");
+    });
+}
