@@ -230,6 +230,7 @@ void RockTestForm::Setting()
         if (rows < 1)
             return;
         SetSpreadSize(fpSpread, BoxNumber(txtTestNum), page_.rows);
+        ColumnsChanged(fpSpread.MaxCols());
         for (long k = 1; !rs.EOF_(); rs.MoveNext(), ++k) {
             LoadColumn(k, rs);
             LoadPictures(k, rs);
@@ -301,6 +302,7 @@ void RockTestForm::SetGrid(long count)
         }
         if (page_.fitRows)
             AutoFitRowHeights(fpSpread, 1.0);
+        ColumnsChanged(n);
     });
 }
 
@@ -462,7 +464,7 @@ void RockTestForm::RewriteCode(const QString& code, long skip)
     long order = 0;
     for (long c = 1; c <= fpSpread.MaxCols(); ++c) {
         if (c != skip)
-            WriteColumn(conn, code, c, ++order);
+            WriteColumn(conn, code, c, ++order, PictureValues(c));
     }
     work.Commit();
 }
@@ -533,13 +535,12 @@ RockTestForm::Values RockTestForm::PictureValues(long)
             {QStringLiteral("GRAPH_LOCAL"), PictureSource == kNone ? QString() : PictureSource}};
 }
 
-void RockTestForm::WriteColumn(db::Connection& conn, const QString& code, long c, long order)
+void RockTestForm::WriteColumn(db::Connection& conn, const QString& code, long c, long order, const Values& pictures)
 {
     const QString table = QString::fromLatin1(page_.table);
     const QString codeColumn = QString::fromLatin1(page_.codeColumn);
     Values values = ColumnValues(c);
-    for (auto& picture : PictureValues(c))
-        values.push_back(std::move(picture));
+    values.insert(values.end(), pictures.begin(), pictures.end());
     QStringList names;
     std::vector<db::Value> params;
     const bool stored = CountRows(conn, table + QStringLiteral(" where ") + codeColumn + QStringLiteral(" = ? AND TEST_ORDER = ?"),
@@ -579,7 +580,7 @@ bool RockTestForm::Save()
         db::Transaction work(conn);
         const long columns = fpSpread.MaxCols();
         for (long c = 1; c <= columns; ++c)
-            WriteColumn(conn, CurrentCode, c, HeaderOrder(c));
+            WriteColumn(conn, CurrentCode, c, HeaderOrder(c), PictureValues(c));
         work.Commit();
     }, KeepDescription(&failure));
     if (!saved)
