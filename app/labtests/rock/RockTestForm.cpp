@@ -672,7 +672,28 @@ void RockTestForm::txtImageName_GotFocus(int Index)
     box.SetSelLength(static_cast<int>(box.Text().size()));
 }
 
-void RockTestForm::cmdPicture_Click(int Index)
+QString RockTestForm::CopyPickedPicture(const QString& name)
+{
+    CommonDialog.DialogTitle = QStringLiteral("File Open");
+    CommonDialog.Filter = QStringLiteral("*.jpg|*.jpg");
+    CommonDialog.FileName.clear();
+    CommonDialog.ShowOpen();
+    if (CommonDialog.FileTitle.isEmpty())
+        return QString();  // cancelled
+    const QString picked = CommonDialog.FileName;
+    if (!IsPlainPictureName(name))
+        throw std::invalid_argument(QStringLiteral("그림 이름을 만들 수 없습니다: '%1'").arg(name).toStdString());
+    gFSO = std::make_shared<fs::FileSystemObject>();
+    if (!gFSO->FolderExists(PictureFolder) && !CreateFolderPath(PictureFolder))
+        throw fs::FileError(QStringLiteral("Path not found '%1'").arg(PictureFolder));
+    const QString target = PictureFolder + QLatin1Char('/') + name;
+    const QFileInfo from(picked), to(target);
+    if (!(to.exists() && from.canonicalFilePath() == to.canonicalFilePath()))
+        gFSO->ReplaceFileByCopy(picked, target);  // the old picture stays whole until the copy is complete
+    return picked;
+}
+
+void RockTestForm::cmdPicture_Click(int)
 {
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPicture_Click")), [&] {
@@ -680,23 +701,10 @@ void RockTestForm::cmdPicture_Click(int Index)
             return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
         if (cmbSampleNum.Text().isEmpty())
             return Inform(QStringLiteral("시료번호를 선택하세요!"));
-        CommonDialog.DialogTitle = QStringLiteral("File Open");
-        CommonDialog.Filter = QStringLiteral("*.jpg|*.jpg");
-        CommonDialog.FileName.clear();
-        CommonDialog.ShowOpen();
-        if (CommonDialog.FileTitle.isEmpty())
-            return;  // cancelled
-        const QString picked = CommonDialog.FileName;
         const QString name = MakeImageName(1, ComboCode(), QString(), QStringLiteral("1"), QStringLiteral(".jpg"));
-        if (!IsPlainPictureName(name))
-            throw std::invalid_argument(QStringLiteral("그림 이름을 만들 수 없습니다: '%1'").arg(name).toStdString());
-        gFSO = std::make_shared<fs::FileSystemObject>();
-        if (!gFSO->FolderExists(PictureFolder) && !CreateFolderPath(PictureFolder))
-            throw fs::FileError(QStringLiteral("Path not found '%1'").arg(PictureFolder));
-        const QString target = PictureFolder + QLatin1Char('/') + name;
-        const QFileInfo from(picked), to(target);
-        if (!(to.exists() && from.canonicalFilePath() == to.canonicalFilePath()))
-            gFSO->ReplaceFileByCopy(picked, target);  // the old picture stays whole until the copy is complete
+        const QString picked = CopyPickedPicture(name);
+        if (picked.isEmpty())
+            return;
         PictureName = name;
         PictureSource = picked;
         txtImageName(0).SetText(PictureSource);

@@ -172,6 +172,10 @@ protected:
     // Shows the stored picture `name` in box `Index` (none for "" or "0", a missing file or a name that
     // is not a plain ".jpg" file name).
     void Picture_Load(int Index, const QString& name);
+    // Asks for a JPEG file ("File Open", "*.jpg|*.jpg") and copies it into PictureFolder under `name`
+    // in one step (an earlier file of that name stays whole until then); the picked path, or empty
+    // when the dialog was cancelled. Failures are thrown.
+    QString CopyPickedPicture(const QString& name);
     void txtImageName_Change(int Index);
     void txtImageName_GotFocus(int Index);
     void SetGrid(long count);

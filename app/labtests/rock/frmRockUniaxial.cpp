@@ -6,7 +6,6 @@
 #include "app/foundation/GridInputChecks.h"
 #include "app/foundation/GridProcedures.h"
 #include "app/foundation/HoleNumbering.h"
-#include "app/foundation/SystemPaths.h"
 #include "app/foundation/TestPictures.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/fs/FileSystemObject.h"
@@ -226,24 +225,11 @@ void frmRockUniaxial::cmdPicture_Click(int Index)
             return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
         if (cmbSampleNum.Text().isEmpty())
             return Inform(QStringLiteral("시료번호를 선택하세요!"));
-        CommonDialog.DialogTitle = QStringLiteral("File Open");
-        CommonDialog.Filter = QStringLiteral("*.jpg|*.jpg");
-        CommonDialog.FileName.clear();
-        CommonDialog.ShowOpen();
-        if (CommonDialog.FileTitle.isEmpty())
-            return;  // cancelled
-        const QString picked = CommonDialog.FileName;
         const QString name = MakeImageName(3, ComboCode(), vb::Trim(GetCellText(fpSpread, SelectedCol, 0)),
                                            QString::number(Index + 1), QStringLiteral(".jpg"));
-        if (!IsPlainPictureName(name))
-            throw std::invalid_argument(QStringLiteral("그림 이름을 만들 수 없습니다: '%1'").arg(name).toStdString());
-        gFSO = std::make_shared<fs::FileSystemObject>();
-        if (!gFSO->FolderExists(PictureFolder) && !CreateFolderPath(PictureFolder))
-            throw fs::FileError(QStringLiteral("Path not found '%1'").arg(PictureFolder));
-        const QString target = PictureFolder + QLatin1Char('/') + name;
-        const QFileInfo from(picked), to(target);
-        if (!(to.exists() && from.canonicalFilePath() == to.canonicalFilePath()))
-            gFSO->ReplaceFileByCopy(picked, target);  // the old picture stays whole until the copy is complete
+        const QString picked = CopyPickedPicture(name);
+        if (picked.isEmpty())
+            return;
         ColumnsChanged(fpSpread.MaxCols());
         const int e = static_cast<int>(Entry(SelectedCol, Index + 1));
         PictureNames[e] = name;

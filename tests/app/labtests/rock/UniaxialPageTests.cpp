@@ -308,3 +308,26 @@ TEST_F(UniaxialPage, NextAndPreviousHandTheFocusOnAlongTheOrder)
         }
     }
 }
+
+TEST_F(UniaxialPage, AClickEditedCountOnlyResizesTheLists)
+{
+    ThreeTestsWithPictures();
+    const QMap<QString, QByteArray> before = Files();
+    const QStringList stored = Tests();
+    frmRockUniaxial& page = Open<frmRockUniaxial>();
+    for (const char* count : {"5", "2"}) {
+        SCOPED_TRACE(count);
+        page.txtTestNum_Click();
+        page.txtTestNum.SetText(count);
+        page.txtTestNum_LostFocus();
+        const int n = QString(count).toInt();
+        EXPECT_EQ(page.fpSpread.MaxCols(), n);
+        EXPECT_EQ(page.PictureNames.size(), 2 * n + 1);
+        EXPECT_EQ(page.PictureNames.mid(1, 4), QStringList({Name(1, 1), Name(1, 2), Name(2, 1), Name(2, 2)}));
+        EXPECT_EQ(page.PictureSources.size(), 2 * n + 1);
+    }
+    EXPECT_EQ(page.PictureNames, QStringList({"", Name(1, 1), Name(1, 2), Name(2, 1), Name(2, 2)}));
+    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(Tests(), stored);
+    EXPECT_TRUE((*ui)->Transcript().empty());
+}
