@@ -298,7 +298,11 @@ void RockTestForm::SetGrid(long count)
             SetCellText(fpSpread, c, 0, QString::number(c));
         if (page_.editAlways || BoxNumber(txtTestNum) >= 1) {
             SetActiveCell(fpSpread, 1, 1);
-            fpSpread.SetEditMode(true);
+            // The cell opens for editing without taking the focus from another control of the page
+            // (the count box keeps it until the page's focus rule hands it to the grid).
+            const QWidget* focus = focusWidget();
+            if (!focus || focus == &fpSpread || fpSpread.isAncestorOf(focus))
+                fpSpread.SetEditMode(true);
         }
         if (page_.fitRows)
             AutoFitRowHeights(fpSpread, 1.0);
