@@ -230,6 +230,7 @@ void RockTestForm::Setting()
         if (rows < 1)
             return;
         SetSpreadSize(fpSpread, BoxNumber(txtTestNum), page_.rows);
+        ColumnsChanged(fpSpread.MaxCols());
         for (long k = 1; !rs.EOF_(); rs.MoveNext(), ++k) {
             LoadColumn(k, rs);
             LoadPictures(k, rs);
@@ -297,10 +298,15 @@ void RockTestForm::SetGrid(long count)
             SetCellText(fpSpread, c, 0, QString::number(c));
         if (page_.editAlways || BoxNumber(txtTestNum) >= 1) {
             SetActiveCell(fpSpread, 1, 1);
-            fpSpread.SetEditMode(true);
+            // The cell opens for editing without taking the focus from another control of the page
+            // (the count box keeps it until the page's focus rule hands it to the grid).
+            const QWidget* focus = focusWidget();
+            if (!focus || focus == &fpSpread || fpSpread.isAncestorOf(focus))
+                fpSpread.SetEditMode(true);
         }
         if (page_.fitRows)
             AutoFitRowHeights(fpSpread, 1.0);
+        ColumnsChanged(n);
     });
 }
 
@@ -462,7 +468,7 @@ void RockTestForm::RewriteCode(const QString& code, long skip)
     long order = 0;
     for (long c = 1; c <= fpSpread.MaxCols(); ++c) {
         if (c != skip)
-            WriteColumn(conn, code, c, ++order);
+            WriteColumn(conn, code, c, ++order, PictureValues(c));
     }
     work.Commit();
 }
@@ -533,13 +539,12 @@ RockTestForm::Values RockTestForm::PictureValues(long)
             {QStringLiteral("GRAPH_LOCAL"), PictureSource == kNone ? QString() : PictureSource}};
 }
 
-void RockTestForm::WriteColumn(db::Connection& conn, const QString& code, long c, long order)
+void RockTestForm::WriteColumn(db::Connection& conn, const QString& code, long c, long order, const Values& pictures)
 {
     const QString table = QString::fromLatin1(page_.table);
     const QString codeColumn = QString::fromLatin1(page_.codeColumn);
     Values values = ColumnValues(c);
-    for (auto& picture : PictureValues(c))
-        values.push_back(std::move(picture));
+    values.insert(values.end(), pictures.begin(), pictures.end());
     QStringList names;
     std::vector<db::Value> params;
     const bool stored = CountRows(conn, table + QStringLiteral(" where ") + codeColumn + QStringLiteral(" = ? AND TEST_ORDER = ?"),
@@ -579,7 +584,7 @@ bool RockTestForm::Save()
         db::Transaction work(conn);
         const long columns = fpSpread.MaxCols();
         for (long c = 1; c <= columns; ++c)
-            WriteColumn(conn, CurrentCode, c, HeaderOrder(c));
+            WriteColumn(conn, CurrentCode, c, HeaderOrder(c), PictureValues(c));
         work.Commit();
     }, KeepDescription(&failure));
     if (!saved)
@@ -671,7 +676,28 @@ void RockTestForm::txtImageName_GotFocus(int Index)
     box.SetSelLength(static_cast<int>(box.Text().size()));
 }
 
-void RockTestForm::cmdPicture_Click(int Index)
+QString RockTestForm::CopyPickedPicture(const QString& name)
+{
+    CommonDialog.DialogTitle = QStringLiteral("File Open");
+    CommonDialog.Filter = QStringLiteral("*.jpg|*.jpg");
+    CommonDialog.FileName.clear();
+    CommonDialog.ShowOpen();
+    if (CommonDialog.FileTitle.isEmpty())
+        return QString();  // cancelled
+    const QString picked = CommonDialog.FileName;
+    if (!IsPlainPictureName(name))
+        throw std::invalid_argument(QStringLiteral("그림 이름을 만들 수 없습니다: '%1'").arg(name).toStdString());
+    gFSO = std::make_shared<fs::FileSystemObject>();
+    if (!gFSO->FolderExists(PictureFolder) && !CreateFolderPath(PictureFolder))
+        throw fs::FileError(QStringLiteral("Path not found '%1'").arg(PictureFolder));
+    const QString target = PictureFolder + QLatin1Char('/') + name;
+    const QFileInfo from(picked), to(target);
+    if (!(to.exists() && from.canonicalFilePath() == to.canonicalFilePath()))
+        gFSO->ReplaceFileByCopy(picked, target);  // the old picture stays whole until the copy is complete
+    return picked;
+}
+
+void RockTestForm::cmdPicture_Click(int)
 {
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPicture_Click")), [&] {
@@ -679,23 +705,10 @@ void RockTestForm::cmdPicture_Click(int Index)
             return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
         if (cmbSampleNum.Text().isEmpty())
             return Inform(QStringLiteral("시료번호를 선택하세요!"));
-        CommonDialog.DialogTitle = QStringLiteral("File Open");
-        CommonDialog.Filter = QStringLiteral("*.jpg|*.jpg");
-        CommonDialog.FileName.clear();
-        CommonDialog.ShowOpen();
-        if (CommonDialog.FileTitle.isEmpty())
-            return;  // cancelled
-        const QString picked = CommonDialog.FileName;
         const QString name = MakeImageName(1, ComboCode(), QString(), QStringLiteral("1"), QStringLiteral(".jpg"));
-        if (!IsPlainPictureName(name))
-            throw std::invalid_argument(QStringLiteral("그림 이름을 만들 수 없습니다: '%1'").arg(name).toStdString());
-        gFSO = std::make_shared<fs::FileSystemObject>();
-        if (!gFSO->FolderExists(PictureFolder) && !CreateFolderPath(PictureFolder))
-            throw fs::FileError(QStringLiteral("Path not found '%1'").arg(PictureFolder));
-        const QString target = PictureFolder + QLatin1Char('/') + name;
-        const QFileInfo from(picked), to(target);
-        if (!(to.exists() && from.canonicalFilePath() == to.canonicalFilePath()))
-            gFSO->ReplaceFileByCopy(picked, target);  // the old picture stays whole until the copy is complete
+        const QString picked = CopyPickedPicture(name);
+        if (picked.isEmpty())
+            return;
         PictureName = name;
         PictureSource = picked;
         txtImageName(0).SetText(PictureSource);

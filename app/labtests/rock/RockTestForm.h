@@ -157,6 +157,8 @@ protected:
     virtual void ShowColumnPictures(long c);
     // The picture state of a code that is being left.
     virtual void ClearPictures();
+    // The grid has been laid out or sized for n test columns.
+    virtual void ColumnsChanged(long) {}
     // The check of one value cell before anything is written; the rows that hold no number are none.
     virtual bool NumericRow(long) const { return true; }
     // The part of the sample switch before Setting runs for the new code; the uniaxial page resets
@@ -170,6 +172,10 @@ protected:
     // Shows the stored picture `name` in box `Index` (none for "" or "0", a missing file or a name that
     // is not a plain ".jpg" file name).
     void Picture_Load(int Index, const QString& name);
+    // Asks for a JPEG file ("File Open", "*.jpg|*.jpg") and copies it into PictureFolder under `name`
+    // in one step (an earlier file of that name stays whole until then); the picked path, or empty
+    // when the dialog was cancelled. Failures are thrown.
+    QString CopyPickedPicture(const QString& name);
     void txtImageName_Change(int Index);
     void txtImageName_GotFocus(int Index);
     void SetGrid(long count);
@@ -179,9 +185,9 @@ protected:
     // Checks every value cell of the columns (skipping `skip`) and the column headers; on the first
     // that is no number: the number message, that cell active, false.
     bool CheckNumbers(long skip = 0);
-    // Writes test column c as test `order` under `code`: count on code and order, then update or
-    // insert. Runs inside the caller's transaction.
-    void WriteColumn(db::Connection& conn, const QString& code, long c, long order);
+    // Writes test column c as test `order` under `code` with the picture columns `pictures`: count on
+    // code and order, then update or insert. Runs inside the caller's transaction.
+    void WriteColumn(db::Connection& conn, const QString& code, long c, long order, const Values& pictures);
     // The whole number of a column header; throws when it is none.
     long HeaderOrder(long c);
     // Whether test column c is stored under the combo's code.

@@ -55,7 +55,8 @@ void frmJointShear::cmdNext_Click()
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdNext_Click")), [this] {
         if (!CheckJointShear() || !SaveJointShear())
             return;
-        RefreshLabTestNodes(vb::Mid(gHoleCode, 6));
+        // The tree's marks are a view: a failure there is logged and the borehole still ends.
+        HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdNext_Click")), [] { RefreshLabTestNodes(vb::Mid(gHoleCode, 6)); });
         Hide();
         OfferNextBorehole();
     });

@@ -450,3 +450,25 @@ TEST_F(RockPages, ADepthFromAboveItsToIsEmptiedWithTheMessage)
         EXPECT_EQ(GetCellText(page.fpSpread, 1, 1), "5");
     });
 }
+
+TEST_F(RockPages, ATypedTestCountHandsTheGridTheFocusByThePageRule)
+{
+    ForEachPage([&](const PageCase& p) {
+        RockTestForm& page = p.open();
+        QApplication::setActiveWindow(&page);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        page.txtSampleNum.SetText("1");
+        for (const char* count : {"2", "1"}) {
+            SCOPED_TRACE(count);
+            page.txtTestNum.setFocus();
+            QApplication::processEvents();
+            page.txtTestNum.SetText(count);
+            QApplication::processEvents();
+            QWidget* focus = page.focusWidget();
+            const bool inGrid = focus && (focus == &page.fpSpread || page.fpSpread.isAncestorOf(focus));
+            // The joint shear page moves on at exactly 1, the others at 1 or more.
+            EXPECT_EQ(inGrid, QString(count) == "1" || QString(p.name) != "frmJointShear");
+            EXPECT_EQ(page.fpSpread.MaxCols(), QString(count).toLong());
+        }
+    });
+}
