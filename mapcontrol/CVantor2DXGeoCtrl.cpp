@@ -55,15 +55,14 @@ unsigned Flags(const QMouseEvent* event)
 
 }  // namespace
 
-CVantor2DXGeoCtrl::CVantor2DXGeoCtrl(QWidget* parent) : QWidget(parent)
+CVantor2DXGeoCtrl::CVantor2DXGeoCtrl(QWidget* parent, const QVariantMap* bag) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Vantor2DXGeo"));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_strWebGISURL = HostUrl() + QStringLiteral("Server/Borvane/");
-    // No stored properties reach the control: the defaults apply (the host may load a bag later).
-    OnResetState();
+    DoPropExchange(bag);
     // What the window's creation does.
     m_View.TitleTip().Create(this);
     m_HoleManager.SetView(&m_View);

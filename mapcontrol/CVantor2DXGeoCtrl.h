@@ -49,7 +49,8 @@ public:
     static constexpr int DefaultWidth = 580;
     static constexpr int DefaultHeight = 497;
 
-    explicit CVantor2DXGeoCtrl(QWidget* parent = nullptr);
+    // bag: the stored properties the control is loaded with; none (the program's case) gives the defaults.
+    explicit CVantor2DXGeoCtrl(QWidget* parent = nullptr, const QVariantMap* bag = nullptr);
     ~CVantor2DXGeoCtrl() override;
 
     // ---- dispatch interface
