@@ -138,10 +138,8 @@ int CWebMapView::RequestMap(int* size, gdi::HWND wnd)
         reason = reply.error;
     } else if (!reply.Ok()) {
         reason = reply.error.empty() ? std::string("no answer") : reply.error;
-    } else if (reply.status < 200 || reply.status > 299) {
-        reason = "HTTP status " + std::to_string(reply.status);
-    } else if (body.size() < 4 || body.compare(0, 4, "GIF8") != 0) {
-        reason = "the answer is no GIF picture (" + std::to_string(body.size()) + " bytes)";
+    } else {
+        reason = ReplyProblem(reply.status, body);
     }
     if (!reason.empty()) {
         qWarning().noquote() << QStringLiteral("Vantor2DXGeo: the map request %1 failed: %2")
@@ -153,6 +151,15 @@ int CWebMapView::RequestMap(int* size, gdi::HWND wnd)
     if (size)
         *size = static_cast<int>(body.size());
     return 1;
+}
+
+std::string CWebMapView::ReplyProblem(long status, std::string_view body)
+{
+    if (status < 200 || status > 299)
+        return "HTTP status " + std::to_string(status);
+    if (body.size() < 4 || body.substr(0, 4) != "GIF8")
+        return "the answer is no GIF picture (" + std::to_string(body.size()) + " bytes)";
+    return std::string();
 }
 
 QImage CWebMapView::LoadPictureFromMemory(const void* bytes, std::size_t count)

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class CWebMapView {
 public:
@@ -43,6 +44,9 @@ public:
     // a body beginning "GIF8", at most MaxReplyBytes) and the held picture replaced (size gets its byte
     // count; the picture may be null when the bytes do not decode), else 0 with the reason kept.
     int RequestMap(int* size, gdi::HWND wnd);
+    // Why an answer with that status and body is not taken as a map picture; empty when it is (a 2xx
+    // status and a body beginning "GIF8").
+    static std::string ReplyProblem(long status, std::string_view body);
     // The picture the bytes hold (a GIF), or a null image.
     static QImage LoadPictureFromMemory(const void* bytes, std::size_t count);
     // Draws the picture stretched over the rectangle; nothing for a null picture.
