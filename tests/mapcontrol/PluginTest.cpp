@@ -39,6 +39,15 @@ TEST_F(MapControlTest, ThePluginMakesTheControlWithItsDispatchTable)
     EXPECT_TRUE(dispatch::ConnectEvent(loaded.widget, "GetCurrentPos(double&,double&)", loaded.widget,
                                        "GetInsertPos(double&,double&)"));
 
+    // GetMousePos writes through its references.
+    double x = -1, y = -1;
+    void* args[] = {nullptr, &x, &y};
+    ASSERT_GE(loaded.widget->metaObject()->indexOfMethod("GetMousePos(double&,double&)"), 0);
+    loaded.widget->qt_metacall(QMetaObject::InvokeMetaMethod,
+                               loaded.widget->metaObject()->indexOfMethod("GetMousePos(double&,double&)"), args);
+    EXPECT_NE(x, -1);
+    EXPECT_NE(y, -1);
+
     // A name the interface lacks fails and changes nothing.
     const QString before = map.GetProperty("WebGISURL").toString();
     EXPECT_THROW(map.Invoke(QStringLiteral("SaveProjectExtent"), {QString("/tmp/x.jpg")}), dispatch::DispatchError);
