@@ -13,7 +13,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimerEvent>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -39,23 +38,9 @@ POINT ClientPoint(const QMouseEvent* event)
     return POINT{p.x(), p.y()};
 }
 
-unsigned Flags(const QMouseEvent* event)
-{
-    unsigned flags = 0;
-    if (event->buttons() & Qt::LeftButton)
-        flags |= MK_LBUTTON;
-    if (event->buttons() & Qt::RightButton)
-        flags |= MK_RBUTTON;
-    if (event->modifiers() & Qt::ShiftModifier)
-        flags |= MK_SHIFT;
-    if (event->modifiers() & Qt::ControlModifier)
-        flags |= MK_CONTROL;
-    return flags;
-}
-
 }  // namespace
 
-CVantor2DXGeoCtrl::CVantor2DXGeoCtrl(QWidget* parent, const QVariantMap* bag) : QWidget(parent)
+CVantor2DXGeoCtrl::CVantor2DXGeoCtrl(QWidget* parent, const QVariantMap* bag) : CSurfaceHost(parent)
 {
     setObjectName(QStringLiteral("Vantor2DXGeo"));
     setMouseTracking(true);
@@ -299,8 +284,7 @@ void CVantor2DXGeoCtrl::paintEvent(QPaintEvent*)
 
 void CVantor2DXGeoCtrl::resizeEvent(QResizeEvent*)
 {
-    m_Surface = QImage(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
-    m_Surface.fill(Qt::white);
+    ResizeSurface();
     Guarded("OnSize", [this] { m_View.SetWindow(this); });
     InvalidateRect(nullptr, true);
 }
@@ -318,7 +302,7 @@ bool CVantor2DXGeoCtrl::event(QEvent* event)
 void CVantor2DXGeoCtrl::mousePressEvent(QMouseEvent* event)
 {
     const POINT p = ClientPoint(event);
-    const unsigned flags = Flags(event);
+    const unsigned flags = MouseFlags(event);
     Guarded("OnButtonDown", [&] {
         if (event->button() == Qt::LeftButton) {
             m_View.OnLButtonDown(this, flags, p);
@@ -336,7 +320,7 @@ void CVantor2DXGeoCtrl::mousePressEvent(QMouseEvent* event)
 void CVantor2DXGeoCtrl::mouseReleaseEvent(QMouseEvent* event)
 {
     const POINT p = ClientPoint(event);
-    const unsigned flags = Flags(event);
+    const unsigned flags = MouseFlags(event);
     Guarded("OnButtonUp", [&] {
         if (event->button() == Qt::LeftButton)
             m_View.OnLButtonUp(this, flags, p);
@@ -348,7 +332,7 @@ void CVantor2DXGeoCtrl::mouseReleaseEvent(QMouseEvent* event)
 void CVantor2DXGeoCtrl::mouseMoveEvent(QMouseEvent* event)
 {
     const POINT p = ClientPoint(event);
-    const unsigned flags = Flags(event);
+    const unsigned flags = MouseFlags(event);
     Guarded("OnMouseMove", [&] {
         if (m_HoleManager.GetMode() != CHoleManager::Insert)
             m_View.OnMouseMove(this, flags, p);
@@ -358,80 +342,9 @@ void CVantor2DXGeoCtrl::mouseMoveEvent(QMouseEvent* event)
     });
 }
 
-// ---- CToolHost
+// ---- timers
 
-std::unique_ptr<gdi::Dc> CVantor2DXGeoCtrl::GetWindowDC()
+void CVantor2DXGeoCtrl::OnWindowTimer(unsigned id)
 {
-    if (m_Surface.isNull())
-        return nullptr;
-    update();
-    return std::make_unique<gdi::Dc>(&m_Surface);
+    Guarded("OnTimer", [&] { m_View.Tool().OnTimer(id); });
 }
-
-RECT CVantor2DXGeoCtrl::GetClientRect() const { return RECT{0, 0, width(), height()}; }
-
-void CVantor2DXGeoCtrl::InvalidateRect(const RECT*, bool)
-{
-    m_bInvalid = true;
-    update();
-}
-
-void CVantor2DXGeoCtrl::SetCapture()
-{
-    m_bCapture = true;
-    if (isVisible())
-        grabMouse();
-}
-
-void CVantor2DXGeoCtrl::ReleaseCapture()
-{
-    if (m_bCapture && isVisible())
-        releaseMouse();
-    m_bCapture = false;
-}
-
-bool CVantor2DXGeoCtrl::SetFocus()
-{
-    const bool had = hasFocus();
-    if (!had)
-        setFocus(Qt::MouseFocusReason);
-    return had;
-}
-
-bool CVantor2DXGeoCtrl::SetTimer(unsigned id, int milliseconds)
-{
-    KillTimer(id);
-    const int timer = startTimer(milliseconds);
-    if (timer == 0)
-        return false;
-    m_Timers[id] = timer;
-    return true;
-}
-
-void CVantor2DXGeoCtrl::KillTimer(unsigned id)
-{
-    const auto found = m_Timers.find(id);
-    if (found == m_Timers.end())
-        return;
-    killTimer(found->second);
-    m_Timers.erase(found);
-}
-
-void CVantor2DXGeoCtrl::timerEvent(QTimerEvent* event)
-{
-    for (const auto& [id, timer] : m_Timers) {
-        if (timer == event->timerId()) {
-            const unsigned windowTimer = id;
-            Guarded("OnTimer", [&] { m_View.Tool().OnTimer(windowTimer); });
-            return;
-        }
-    }
-}
-
-POINT CVantor2DXGeoCtrl::ClientToScreen(POINT point) const
-{
-    const QPoint global = mapToGlobal(QPoint(point.x, point.y));
-    return POINT{global.x(), global.y()};
-}
-
-void CVantor2DXGeoCtrl::SetCursor(const QCursor& cursor) { setCursor(cursor); }

@@ -12,19 +12,16 @@
 #include "mapcontrol/CHoleManager.h"
 #include "mapcontrol/CLayerCtrlList.h"
 #include "mapcontrol/CWebMapView.h"
-#include "maplib/ui/tools/ToolHost.h"
+#include "maplib/ui/tools/CSurfaceHost.h"
 
-#include <QImage>
 #include <QString>
 #include <QVariantMap>
-#include <QWidget>
 
-#include <map>
 #include <memory>
 
 class QMenu;
 
-class CVantor2DXGeoCtrl : public QWidget, public CToolHost {
+class CVantor2DXGeoCtrl : public CSurfaceHost {
     Q_OBJECT
     Q_CLASSINFO("DispId.1", "WebGISURL")
     Q_CLASSINFO("DispId.2", "OnZoomIn")
@@ -91,23 +88,8 @@ public:
     CHoleManager& Holes() { return m_HoleManager; }
     CLayerCtrlList& Layers() { return m_LayerList; }
     const CGeoBound& HoleExtent() const { return m_HoleExtent; }
-    // The window's picture as it stands; UpdateWindow runs a pending paint at once.
-    const QImage& Surface() const { return m_Surface; }
+    // Runs a pending paint at once (the surface then shows it); true when there was one.
     bool UpdateWindow();
-    bool PaintPending() const { return m_bInvalid; }
-
-    // ---- CToolHost
-    std::unique_ptr<gdi::Dc> GetWindowDC() override;
-    RECT GetClientRect() const override;
-    void InvalidateRect(const RECT* rect, bool erase) override;
-    void SetCapture() override;
-    void ReleaseCapture() override;
-    bool HasCapture() const override { return m_bCapture; }
-    bool SetFocus() override;
-    bool SetTimer(unsigned id, int milliseconds) override;
-    void KillTimer(unsigned id) override;
-    POINT ClientToScreen(POINT point) const override;
-    void SetCursor(const QCursor& cursor) override;
 
 signals:
     void GetCurrentPos(double& x, double& y);
@@ -120,7 +102,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
+    void OnWindowTimer(unsigned id) override;
 
 private:
     void OnDraw();
@@ -134,8 +116,4 @@ private:
     CGeoBound m_HoleExtent;
     CLayerCtrlList m_LayerList;
     bool m_bModified = false;
-    QImage m_Surface;
-    bool m_bInvalid = true;
-    bool m_bCapture = false;
-    std::map<unsigned, int> m_Timers;  // window timer id → Qt timer id
 };
