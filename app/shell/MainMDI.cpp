@@ -5,7 +5,7 @@
 #include "app/foundation/modGlobal.h"
 #include "app/shell/MainInfo.h"
 #include "app/shell/MetaWindow.h"
-#include "app/shell/clsINIReader.h"
+#include "platform/settings/clsINIReader.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Interaction.h"
 #include "platform/vb/VbRuntime.h"

@@ -8,7 +8,7 @@
 #include "app/shell/MainInfo.h"
 #include "app/shell/MainMDI.h"
 #include "app/shell/MetaWindow.h"
-#include "app/shell/clsINIReader.h"
+#include "platform/settings/clsINIReader.h"
 
 #include <QDir>
 #include <QMdiArea>
