@@ -43,6 +43,10 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QTableWidget(parent)
         frozen = new QTableView(this);
         frozen->setModel(model());
         frozen->setItemDelegate(itemDelegate());
+        // Editors open only in the grid itself: the shared delegate's commit and close signals are the
+        // grid's business, not the frozen views' (each would warn about an editor it does not own).
+        QObject::disconnect(itemDelegate(), &QAbstractItemDelegate::commitData, frozen, nullptr);
+        QObject::disconnect(itemDelegate(), &QAbstractItemDelegate::closeEditor, frozen, nullptr);
         frozen->setFocusPolicy(Qt::NoFocus);
         frozen->setSelectionMode(QAbstractItemView::NoSelection);
         frozen->setEditTriggers(QAbstractItemView::NoEditTriggers);

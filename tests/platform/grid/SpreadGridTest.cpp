@@ -396,6 +396,35 @@ TEST_F(SpreadGridTest, AHandlerThatWritesIntoTheEditedCellUpdatesTheEditor)
 
 // Pages open the active cell for typing when they lay their grid out, then load it: what code writes
 // into the open cell is what the editing starts from, so only the user's own typing raises Change.
+// The grid's own Qt log lines ("grid ...") written while it lives.
+class QtLogCapture {
+public:
+    QtLogCapture() { previous_ = qInstallMessageHandler(&QtLogCapture::Keep); }
+    ~QtLogCapture() { qInstallMessageHandler(previous_); }
+    QtLogCapture(const QtLogCapture&) = delete;
+    QtLogCapture& operator=(const QtLogCapture&) = delete;
+    static QStringList& Lines()
+    {
+        static QStringList lines;
+        return lines;
+    }
+    // Every Qt log line, the grid's or not.
+    static QStringList& AllLines()
+    {
+        static QStringList lines;
+        return lines;
+    }
+
+private:
+    static void Keep(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        AllLines() << message;
+        if (message.startsWith(u"grid "))
+            Lines() << message;
+    }
+    QtMessageHandler previous_;
+};
+
 TEST_F(SpreadGridTest, CodeWritingTheOpenCellRaisesNoChangeWhenTheCellIsLeft)
 {
     enum class Write { Text, ClearCell, ClearGrid };
@@ -420,6 +449,9 @@ TEST_F(SpreadGridTest, CodeWritingTheOpenCellRaisesNoChangeWhenTheCellIsLeft)
         {"typed, then written by code", "9", Write::Text, "", Leave::Enter, "7", {{"Change", 2, 2, "7"}}},
         {"typed, written, Escape restores the text before the typing", "9", Write::Text, "", Leave::Escape, "1", {}},
     };
+    // The frozen header views share the delegate but own no editor: ending an edit concerns the grid alone.
+    QtLogCapture log;
+    QtLogCapture::AllLines().clear();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         grid->SetEditMode(false);
@@ -462,6 +494,7 @@ TEST_F(SpreadGridTest, CodeWritingTheOpenCellRaisesNoChangeWhenTheCellIsLeft)
         EXPECT_EQ(grid->GetText(2, 2), QString::fromUtf8(c.expectedText));
         EXPECT_EQ(Named("Change"), c.expectedChanges);
     }
+    EXPECT_EQ(QtLogCapture::AllLines().filter(u"does not belong to this view"), QStringList{});
 }
 
 TEST_F(SpreadGridTest, ClickingAHeaderCellRaisesClickAndLeavesTheActiveCell)
@@ -613,28 +646,6 @@ TEST_F(SpreadGridTest, AnExceptionInAHandlerIsReportedAndGoesNoFurther)
     EXPECT_EQ(reports, (QStringList{"fpSpread Change Type mismatch", "fpSpread Click Unknown error"}));
     EXPECT_EQ(grid->GetText(1, 1), QStringLiteral("a"));
 }
-
-// The grid's own Qt log lines ("grid ...") written while it lives.
-class QtLogCapture {
-public:
-    QtLogCapture() { previous_ = qInstallMessageHandler(&QtLogCapture::Keep); }
-    ~QtLogCapture() { qInstallMessageHandler(previous_); }
-    QtLogCapture(const QtLogCapture&) = delete;
-    QtLogCapture& operator=(const QtLogCapture&) = delete;
-    static QStringList& Lines()
-    {
-        static QStringList lines;
-        return lines;
-    }
-
-private:
-    static void Keep(QtMsgType, const QMessageLogContext&, const QString& message)
-    {
-        if (message.startsWith(u"grid "))
-            Lines() << message;
-    }
-    QtMessageHandler previous_;
-};
 
 TEST_F(SpreadGridTest, AHandlerErrorWhoseReportFailsStillReachesTheLog)
 {
