@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
@@ -46,7 +47,7 @@ struct Command {
     std::function<void()> before;               // state the command starts from (may be empty)
     std::function<void(ScriptedInteraction&)> answers;  // the dialogs it shows (may be empty)
     std::function<void()> trigger;
-    QString message;                             // a message that must be among those shown, or empty
+    QString message;                             // the start of a message that must be shown, or empty
     std::function<bool()> effect;                // what must be visible afterwards, or empty
 };
 
@@ -182,7 +183,8 @@ protected:
                 shown << QString::number(static_cast<int>(e.kind)) + ":" + e.text;
             SCOPED_TRACE("dialogs shown: " + shown.join(" | ").toStdString());
             if (!c.message.isEmpty()) {
-                EXPECT_NE(std::find(messages.begin(), messages.end(), c.message), messages.end())
+                EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
+                                        [&c](const QString& text) { return text.startsWith(c.message); }))
                     << "not told: " << c.message.toStdString();
             }
             if (c.effect) {
@@ -250,6 +252,11 @@ TEST_F(UserWalkthrough, EveryCommandOfTheMainWindowWithoutAProject)
         {"toolbar 새 프로젝트 생성, cancelled", {}, cancelSave, button(2), {}, cancelled},
         {"toolbar 프로젝트 열기, cancelled", {}, cancelOpen, button(3), {}, cancelled},
         {"toolbar 프로젝트 저장", {}, {}, button(4), noFile, cancelled},
+        {"도구/시추주상도", {}, {}, item(main.SichuJusangDo), "시추주상도를 그릴 수 없습니다.", {}},
+        {"toolbar 시추주상도 보기", {}, {}, button(10), "시추주상도를 그릴 수 없습니다.", {}},
+        {"도구/마법사", {}, {}, item(main.Wizard), {}, [] { return forms::IfLoaded<frmWizard>() != nullptr; }},
+        {"지도제어/확대", {}, {}, item(main.ZoomIn), kNotBuiltMessage, {}},
+        {"toolbar 전체", {}, {}, button(8), kNotBuiltMessage, {}},
     });
 }
 
@@ -328,6 +335,66 @@ TEST_F(UserWalkthrough, EveryCommandOfTheMainWindowWithTheSiteOpen)
         {"toolbar 시추주상도 보기", selectHole, {}, button(10), {}, boringLogShown},
         {"toolbar 메타데이터 생성마법사", openSite, {}, button(11), {},
          [&] { return windowShown(forms::IfLoaded<frmWizard>()); }},
+    });
+}
+
+TEST_F(UserWalkthrough, CommandsThatFailTellTheUserAndKeepWhatWasThere)
+{
+    MainInfo& main = Main();
+    const auto item = [](forms::Menu& menu) { return [&menu] { menu.Action().trigger(); }; };
+    const QString notAProject = work + "/notes.mdb";
+    {
+        QFile f(notAProject);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a database");
+    }
+    const QString badXml = work + "/bad.xml";
+    {
+        QFile f(badXml);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<MD_메타데이터><unclosed></MD_메타데이터>");
+    }
+    const auto openSite = [this] {
+        if (!SiteShown())
+            OpenSite();
+    };
+    // The topography page shown with new geology typed in, and its table gone from the database.
+    const auto topoTableGone = [openSite] {
+        openSite();
+        ProjectTreeView().SetSelectedItem(ProjectTreeView().Nodes("Topology"));
+        ProjectTreeView().DblClick.Raise();
+        if (frmTopo* page = forms::IfLoaded<frmTopo>())
+            page->txtGeology.SetText("편마암");
+        gConn->Execute("ALTER TABLE GEO_TOPO_GEOLOGY RENAME TO GEO_TOPO_GONE");
+    };
+    const auto geologyKept = [] {
+        return IsDBConnected() && gConn->Execute("SELECT TGEO_GEOLOGY FROM GEO_TOPO_GONE").Fields(0).ToString() == "화강암";
+    };
+    const auto showMeta = [this] { Main().child(2).Action().trigger(); };
+    const auto documentKept = [] { return gMetaDoc && !gMetaDoc->Xml().contains("unclosed"); };
+    const auto onlyOk = [](ScriptedInteraction& s) { s.AnswerMsgBox(); };
+
+    Walk({
+        {"파일/열기 of a file that is no project", {}, [&](ScriptedInteraction& s) { s.AnswerOpen(notAProject).AnswerMsgBox(); },
+         item(main.FileOpen), "프로젝트 파일을 열 수 없습니다.", [] { return NoProject(); }},
+        {"파일/새 파일 named as the template", {}, [&](ScriptedInteraction& s) { s.AnswerSave(work + "/Pelvorn.mdb").AnswerMsgBox(); },
+         item(main.FileNew), "Pelvorn.mdb 파일 이름은 사용할수 없습니다.", [] { return NoProject(); }},
+        {"파일/저장 with the page's table gone", topoTableGone, onlyOk, item(main.FileSave), {}, geologyKept},
+        {"metadata 파일/열기 of a malformed file", showMeta, [&](ScriptedInteraction& s) { s.AnswerOpen(badXml).AnswerMsgBox(); },
+         [] { forms::Instance<Mainmeta>().FileOpen.Action().trigger(); }, "문서를 읽어오는 중 오류가 발생했습니다.",
+         documentKept},
+    });
+}
+
+TEST_F(UserWalkthrough, MetadataSaveWithoutAProjectSaysNoFileIsOpen)
+{
+    Main().child(2).Action().trigger();
+    Walk({
+        {"metadata 파일/저장", {}, {}, [] { forms::Instance<Mainmeta>().FileSave.Action().trigger(); },
+         "열려진 파일이 없습니다", {}},
+        {"metadata toolbar 저장 후 압축", {}, {},
+         [] { forms::Instance<Mainmeta>().Toolbar.ButtonClick.Raise(forms::Instance<Mainmeta>().Toolbar.Buttons(4)); },
+         "열려진 파일이 없습니다", [this] { return QDir(work).entryList({"*.zip"}).isEmpty(); }},
     });
 }
 
