@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -140,7 +141,10 @@ protected:
             conn.Execute("INSERT INTO GEO_HEADER (PROJECT_CODE, HOLE_CODE, HOLE_NAME, HOLE_LOCATION_TM_X, "
                          "HOLE_LOCATION_TM_Y) VALUES ('P0142', ?, ?, 200000, 450000)",
                          {QString::fromLatin1(hole), QString::fromLatin1(hole).right(3)});
-            conn.Execute("INSERT INTO GEO_SELECTCLASS_INFO (HOLE_CODE, LAB_CHECK) VALUES (?, 0)", {QString::fromLatin1(hole)});
+            conn.Execute("INSERT INTO GEO_SELECTCLASS_INFO (HOLE_CODE, LAB_CHECK, SAND_CLASSIFICATION, SAND_CBR, "
+                         "SAND_CONSOLIDATION, SAND_UNCONFINEDCOMP, SAND_TRIAXIAL, ROCK_UNIXIAL, ROCK_TRIAXIAL, "
+                         "ROCK_LOADPOINT, ROCK_JOINTSHEAR) VALUES (?, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0)",
+                         {QString::fromLatin1(hole)});
         }
         conn.Execute("INSERT INTO GEO_TOPO_GEOLOGY VALUES ('P0142', '구릉지', '화강암', '')");
         conn.Close();
@@ -169,6 +173,7 @@ protected:
             (*ui)->Clear();
             escaped.clear();
             const int endedBefore = ended;
+            const QStringList loggedBefore = Logged();
             if (c.answers)
                 c.answers(**ui);
             else if (!c.message.isEmpty())
@@ -191,7 +196,24 @@ protected:
                 EXPECT_TRUE(c.effect()) << "nothing to see";
             }
             EXPECT_TRUE(!messages.empty() || c.effect || ended > endedBefore) << "the command did nothing visible";
+            // A failure is never only logged.
+            // (A cancelled file dialog is logged as the program always did, and needs no message.)
+            const QStringList logged =
+                Logged().mid(loggedBefore.size()).filter(QRegularExpression("^(?!.*Cancel was selected\\.$)"));
+            EXPECT_TRUE(logged.isEmpty() || !messages.empty()) << logged.join('\n').toStdString();
         }
+    }
+
+    // The lines of the two error logs.
+    static QStringList Logged()
+    {
+        QStringList lines;
+        for (const QString& name : {kFormLogFile, kModuleLogFile}) {
+            QFile log(ErrLogPath(name));
+            if (log.open(QIODevice::ReadOnly))
+                lines << QString::fromUtf8(log.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        }
+        return lines;
     }
 
     // The texts of the menu items of a menu bar, as "menu/item".
@@ -231,6 +253,17 @@ TEST_F(UserWalkthrough, TheProgramStartsWithTheMainWindowAndItsMenusInTheFrame)
                            "입력/Borvane 현장결과 입력시스템", "입력/Borvane 데이터 관리시스템", "도구/시추주상도",
                            "도구/마법사", "지도제어/전체화면", "지도제어/확대", "지도제어/축소", "도움말/프로그램 정보",
                            "도움말/업그레이드"}));
+    const QStringList mainItems = ItemNames(*frame->menuBar());
+
+    // The metadata editor's menus come with it, and go with it.
+    Main().child(2).Action().trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(ItemNames(*frame->menuBar()),
+              QStringList({"파일/새 파일", "파일/열기", "파일/저장", "파일/종료", "입력/Borvane 현장결과 입력시스템",
+                           "입력/Borvane 데이터 관리시스템"}));
+    Meta().child(1).Action().trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(ItemNames(*frame->menuBar()), mainItems);
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
 }
 
