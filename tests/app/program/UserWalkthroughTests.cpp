@@ -159,6 +159,43 @@ protected:
         (*ui)->Clear();
     }
 
+    void EnsureSiteOpen()
+    {
+        if (!SiteShown())
+            OpenSite();
+    }
+
+    // The topography page opened from the tree with new geology typed in (not saved yet).
+    void EditTopographyPage()
+    {
+        EnsureSiteOpen();
+        ProjectTreeView().SetSelectedItem(ProjectTreeView().Nodes("Topology"));
+        ProjectTreeView().DblClick.Raise();
+        if (frmTopo* page = forms::IfLoaded<frmTopo>())
+            page->txtGeology.SetText("편마암");
+    }
+
+    static QString StoredGeology(const QString& table)
+    {
+        return IsDBConnected() ? gConn->Execute("SELECT TGEO_GEOLOGY FROM " + table).Fields(0).ToString() : QString();
+    }
+
+    static std::function<void()> Item(forms::Menu& menu)
+    {
+        return [&menu] { menu.Action().trigger(); };
+    }
+    static std::function<void()> Button(forms::Toolbar& bar, int index)
+    {
+        return [&bar, index] { bar.ButtonClick.Raise(bar.Buttons(index)); };
+    }
+
+    static void WriteFile(const QString& path, const QByteArray& content)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+
     static bool SiteShown() { return IsDBConnected() && ProjectTreeView().Nodes.Exists("CB001Hole"); }
     static bool NoProject() { return !IsDBConnected() && ProjectTreeView().Nodes.Count() == 0; }
 
@@ -270,8 +307,8 @@ TEST_F(UserWalkthrough, TheProgramStartsWithTheMainWindowAndItsMenusInTheFrame)
 TEST_F(UserWalkthrough, EveryCommandOfTheMainWindowWithoutAProject)
 {
     MainInfo& main = Main();
-    const auto button = [&main](int i) { return [&main, i] { main.Toolbar.ButtonClick.Raise(main.Toolbar.Buttons(i)); }; };
-    const auto item = [](forms::Menu& menu) { return [&menu] { menu.Action().trigger(); }; };
+    const auto button = [&main](int i) { return Button(main.Toolbar, i); };
+    const auto item = Item;
     const QString noFile = "열려진 파일이 없습니다";
     const auto cancelSave = [](ScriptedInteraction& s) { s.AnswerSave(QString()); };
     const auto cancelOpen = [](ScriptedInteraction& s) { s.AnswerOpen(QString()); };
@@ -296,24 +333,15 @@ TEST_F(UserWalkthrough, EveryCommandOfTheMainWindowWithoutAProject)
 TEST_F(UserWalkthrough, EveryCommandOfTheMainWindowWithTheSiteOpen)
 {
     MainInfo& main = Main();
-    const auto button = [&main](int i) { return [&main, i] { main.Toolbar.ButtonClick.Raise(main.Toolbar.Buttons(i)); }; };
-    const auto item = [](forms::Menu& menu) { return [&menu] { menu.Action().trigger(); }; };
-    const auto openSite = [this] {
-        if (!SiteShown())
-            OpenSite();
-    };
+    const auto button = [&main](int i) { return Button(main.Toolbar, i); };
+    const auto item = Item;
+    const auto openSite = [this] { EnsureSiteOpen(); };
     // The topography page shown from the tree, with new geology typed in: "저장" writes it.
-    const auto topoPageEdited = [openSite] {
-        openSite();
-        ProjectTreeView().SetSelectedItem(ProjectTreeView().Nodes("Topology"));
-        ProjectTreeView().DblClick.Raise();
-        if (frmTopo* page = forms::IfLoaded<frmTopo>())
-            page->txtGeology.SetText("편마암");
+    const auto topoPageEdited = [this] {
+        EditTopographyPage();
         gConn->Execute("UPDATE GEO_TOPO_GEOLOGY SET TGEO_GEOLOGY = '화강암'");
     };
-    const auto geologySaved = [] {
-        return IsDBConnected() && gConn->Execute("SELECT TGEO_GEOLOGY FROM GEO_TOPO_GEOLOGY").Fields(0).ToString() == "편마암";
-    };
+    const auto geologySaved = [] { return StoredGeology("GEO_TOPO_GEOLOGY") == "편마암"; };
     const auto windowShown = [](auto* form) { return form && form->Visible(); };
     // A new project gets a folder of its own, named as the file.
     const QString newProject = work + "/New/New.mdb";
@@ -374,35 +402,17 @@ TEST_F(UserWalkthrough, EveryCommandOfTheMainWindowWithTheSiteOpen)
 TEST_F(UserWalkthrough, CommandsThatFailTellTheUserAndKeepWhatWasThere)
 {
     MainInfo& main = Main();
-    const auto item = [](forms::Menu& menu) { return [&menu] { menu.Action().trigger(); }; };
+    const auto item = Item;
     const QString notAProject = work + "/notes.mdb";
-    {
-        QFile f(notAProject);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("not a database");
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteFile(notAProject, "not a database"));
     const QString badXml = work + "/bad.xml";
-    {
-        QFile f(badXml);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<MD_메타데이터><unclosed></MD_메타데이터>");
-    }
-    const auto openSite = [this] {
-        if (!SiteShown())
-            OpenSite();
-    };
+    ASSERT_NO_FATAL_FAILURE(WriteFile(badXml, "<MD_메타데이터><unclosed></MD_메타데이터>"));
     // The topography page shown with new geology typed in, and its table gone from the database.
-    const auto topoTableGone = [openSite] {
-        openSite();
-        ProjectTreeView().SetSelectedItem(ProjectTreeView().Nodes("Topology"));
-        ProjectTreeView().DblClick.Raise();
-        if (frmTopo* page = forms::IfLoaded<frmTopo>())
-            page->txtGeology.SetText("편마암");
+    const auto topoTableGone = [this] {
+        EditTopographyPage();
         gConn->Execute("ALTER TABLE GEO_TOPO_GEOLOGY RENAME TO GEO_TOPO_GONE");
     };
-    const auto geologyKept = [] {
-        return IsDBConnected() && gConn->Execute("SELECT TGEO_GEOLOGY FROM GEO_TOPO_GONE").Fields(0).ToString() == "화강암";
-    };
+    const auto geologyKept = [] { return StoredGeology("GEO_TOPO_GONE") == "화강암"; };
     const auto showMeta = [this] { Main().child(2).Action().trigger(); };
     const auto documentKept = [] { return gMetaDoc && !gMetaDoc->Xml().contains("unclosed"); };
     const auto onlyOk = [](ScriptedInteraction& s) { s.AnswerMsgBox(); };
@@ -454,8 +464,8 @@ TEST_F(UserWalkthrough, EveryCommandOfTheMetadataEditor)
     (*ui)->Clear();
     Mainmeta& meta = Meta();
     ASSERT_TRUE(meta.Visible());
-    const auto button = [&meta](int i) { return [&meta, i] { meta.Toolbar.ButtonClick.Raise(meta.Toolbar.Buttons(i)); }; };
-    const auto item = [](forms::Menu& menu) { return [&menu] { menu.Action().trigger(); }; };
+    const auto button = [&meta](int i) { return Button(meta.Toolbar, i); };
+    const auto item = Item;
     const QString xmlPath = QFileInfo(site).path() + "/Site.xml";
     const QString archive = work + "/Site.zip";
     // A document changed away from the new one: "새 파일" brings the new one back.
