@@ -1,6 +1,7 @@
 #include "app/metadata/Mainmeta.h"
 
 #include "app/foundation/DbConnection.h"
+#include "app/foundation/NotBuilt.h"
 #include "app/foundation/modGlobal.h"
 #include "app/metadata/KessikArchive.h"
 #include "app/metadata/modControlMeta.h"
@@ -111,7 +112,9 @@ Mainmeta::Mainmeta() : Form(QStringLiteral("Mainmeta"))
         Toolbar.AddButton(QString(), QString(), forms::tbrDefault, i).SetToolTipText(QString::fromUtf8(tips[i - 1]));
     Toolbar.ButtonClick = [this](forms::ToolbarButton& button) { Toolbar_ButtonClick(button); };
 
-    // The search box and its button are placed by the layout; nothing is attached to them.
+    // The search box and its button are placed by the layout; the outline has no search yet, which the
+    // button says.
+    cmdSearch.Click = [] { TellNotBuilt(); };
     txtSearch.Move(80, 500, 2535, 315);
     cmdSearch.SetCaption(QStringLiteral("검색"));
     cmdSearch.Move(2695, 500, 985, 315);

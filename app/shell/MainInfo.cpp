@@ -7,6 +7,7 @@
 #include "app/foundation/DataPages.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
+#include "app/foundation/NotBuilt.h"
 #include "app/shell/PageOrder.h"
 #include "app/shell/BoringLogView.h"
 #include "app/shell/MainMDI.h"
@@ -46,7 +47,7 @@ MainInfo::MainInfo() : Form(QStringLiteral("MainInfo"))
     FileNew.Click = [this] { File_New(); };
     FileOpen.Click = [this] { File_Open(true); };
     FileSave.Click = [this] { File_Save(); };
-    FileExit.Click = [this] { CloseProject(); };
+    FileExit.Click = [this] { FileExit_Click(); };
     Exit.Click = [] {
         if (MainMDI::EndProgram())
             MainMDI::EndProgram()();
@@ -56,9 +57,9 @@ MainInfo::MainInfo() : Form(QStringLiteral("MainInfo"))
     child.Load(2, menuInput, QStringLiteral("Borvane 데이터 관리시스템"));
     SichuJusangDo.Click = [this] { SetSichuJusangDo(); };
     Wizard.Click = [this] { ShowWizard(); };
-    FullScreen.Click = [this] { MapInvoke(4); };
-    ZoomIn.Click = [this] { MapInvoke(2); };
-    ZoomOut.Click = [this] { MapInvoke(3); };
+    FullScreen.Click = [this] { MapCommand(4); };
+    ZoomIn.Click = [this] { MapCommand(2); };
+    ZoomOut.Click = [this] { MapCommand(3); };
     ProgramInfo.Click = [this] { ShowProgramInfo(); };
     UpgradeInfo.Click = [this] { ShowUpgradeInfo(); };
 
@@ -187,13 +188,13 @@ int MainInfo::MapHeight() const { return forms::ToTwips(mapArea_->height()); }
 void MainInfo::Toolbar_ButtonClick(forms::ToolbarButton& Button)
 {
     switch (Button.Index()) {
-    case 1: CloseProject(); break;
+    case 1: FileExit_Click(); break;
     case 2: File_New(); break;
     case 3: File_Open(true); break;
     case 4: File_Save(); break;
-    case 6: MapInvoke(3); break;  // OnZoomOut
-    case 7: MapInvoke(2); break;  // OnZoomIn
-    case 8: MapInvoke(4); break;  // OnZoomFit
+    case 6: MapCommand(3); break;  // OnZoomOut
+    case 7: MapCommand(2); break;  // OnZoomIn
+    case 8: MapCommand(4); break;  // OnZoomFit
     case 10: SetSichuJusangDo(); break;
     case 11: ShowWizard(); break;
     default: break;
@@ -213,8 +214,40 @@ void MainInfo::child_Click(int Index)
     }
 }
 
+bool MainInfo::ProjectOpen()
+{
+    // The metadata window connects the template database read-only while no project is open.
+    return IsDBConnected() && !gConn->ReadOnly();
+}
+
+void MainInfo::TellNoProject() { forms::MsgBox(QStringLiteral("열려진 파일이 없습니다"), forms::vbOKOnly); }
+
+void MainInfo::FileExit_Click()
+{
+    if (!ProjectOpen()) {
+        TellNoProject();
+        return;
+    }
+    CloseProject();
+}
+
+void MainInfo::MapCommand(int dispId)
+{
+    // Without a map control the zoom commands have nothing to work on.
+    if (!Vantor2DXGeo.IsSet()) {
+        TellNotBuilt();
+        return;
+    }
+    MapInvoke(dispId);
+}
+
 void MainInfo::File_Save()
 {
+    if (!ProjectOpen()) {
+        TellNoProject();
+        return;
+    }
+    // A page that reports its own failure returns false; an error that escapes one is told here.
     HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> File_Save "), [] {
         for (forms::Form* form : forms::Forms()) {
             if (!form->Visible() || !DataPageNames().contains(form->Name()))
@@ -226,6 +259,9 @@ void MainInfo::File_Save()
             if (!page->Check() || !page->Save())
                 return;
         }
+    }, [](const QString& description) {
+        forms::MsgBox(QStringLiteral("데이터를 저장할 수 없습니다.\r\n") + description, forms::vbCritical,
+                      QStringLiteral("오류"));
     });
 }
 

@@ -76,7 +76,14 @@ public:
 
     // --- Commands ---
     // Checks and saves every visible data page in load order; stops at the first failing check or save.
+    // Without an open project it says "열려진 파일이 없습니다"; an error that escapes a page is told.
     void File_Save();
+    // Menu "프로젝트 닫기" and toolbar button 1: closes the open project, or says "열려진 파일이 없습니다"
+    // when none is open.
+    void FileExit_Click();
+    // Menu "지도제어" and toolbar buttons 6 to 8: a zoom command of the map control; without a map
+    // control the user is told that the map is not there yet.
+    void MapCommand(int dispId);
     // The tree's single-click handling for the node selected now (EnableHole calls it).
     void TreeViewClick();
     // The tree's double click: opens the data page behind the selected node (its Setting, then Show)
@@ -150,6 +157,9 @@ protected:
 private:
     friend class MainInfoMapEvents;
     void TreeView_Click();
+    // A project database is open (not the template the metadata window reads).
+    static bool ProjectOpen();
+    static void TellNoProject();
     void HighlightHoleNode(const QString& holeNumber);
     // The boring-log view and the small windows of the menus.
     void SetSichuJusangDo();

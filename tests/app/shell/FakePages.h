@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <stdexcept>
 #include <utility>
 
 // Small stand-ins for the seventeen data pages: each records its protocol calls in one journal
@@ -46,9 +47,17 @@ public:
         Journal() << Name() + ".Check";
         return Checks().value(Name(), true);
     }
+    // Pages whose Save fails with an error instead of answering.
+    static QStringList& SaveErrors()
+    {
+        static QStringList pages;
+        return pages;
+    }
     bool Save() override
     {
         Journal() << Name() + ".Save";
+        if (SaveErrors().contains(Name()))
+            throw std::runtime_error("disk I/O error");
         return Saves().value(Name(), true);
     }
 };
@@ -70,6 +79,7 @@ public:
         FakePageBase::Journal().clear();
         FakePageBase::Checks().clear();
         FakePageBase::Saves().clear();
+        FakePageBase::SaveErrors().clear();
     }
 
     // The page of that name (created on first use).

@@ -5,6 +5,7 @@
 
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
+#include "app/foundation/NotBuilt.h"
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/shell/MetaWindow.h"
 #include "app/shell/frmProgramInfo.h"
@@ -76,6 +77,20 @@ protected:
         EXPECT_EQ(box.icon(), icon);
     }
 
+    using Commands = std::vector<std::pair<const char*, std::function<void()>>>;
+    // Runs each command with one message box answered and checks that box.
+    void EachTellsOnce(const Commands& commands, const std::function<void(const ScriptedInteraction::Entry&)>& check)
+    {
+        for (const auto& [name, command] : commands) {
+            SCOPED_TRACE(name);
+            (*ui)->Clear();
+            (*ui)->AnswerMsgBox(forms::vbOK);
+            command();
+            ASSERT_EQ((*ui)->Transcript().size(), 1u);
+            check((*ui)->Transcript().front());
+        }
+    }
+
     static QString LastFormLogLine()
     {
         const QStringList lines = FormLog();
@@ -133,19 +148,13 @@ TEST_F(MainWindowTest, BoringLogFromMenuAndToolbarFeedsTheControlAndShowsIt)
     MainInfo& main = Main();
     // Without the boring-log plug-in in the program folder the menu item and the button each tell the
     // user, and log the failure.
-    const std::vector<std::pair<const char*, std::function<void()>>> commands{
-        {"menu", [&] { main.SichuJusangDo.Action().trigger(); }},
-        {"toolbar", [&] { main.Toolbar.ButtonClick.Raise(main.Toolbar.Buttons(10)); }},
-    };
-    for (const auto& [name, command] : commands) {
-        SCOPED_TRACE(name);
-        (*ui)->Clear();
-        (*ui)->AnswerMsgBox(forms::vbOK);
-        command();
-        ASSERT_EQ((*ui)->Transcript().size(), 1u);
-        ExpectFailureBox((*ui)->Transcript().front(), "시추주상도 프로그램을 불러올 수 없습니다.", forms::vbExclamation);
-        EXPECT_TRUE(LastFormLogLine().startsWith(" [Err]MainInfo -> SetSichuJusangDo ")) << LastFormLogLine().toStdString();
-    }
+    EachTellsOnce({{"menu", [&] { main.SichuJusangDo.Action().trigger(); }},
+                   {"toolbar", [&] { main.Toolbar.ButtonClick.Raise(main.Toolbar.Buttons(10)); }}},
+                  [](const ScriptedInteraction::Entry& box) {
+                      ExpectFailureBox(box, "시추주상도 프로그램을 불러올 수 없습니다.", forms::vbExclamation);
+                      EXPECT_TRUE(LastFormLogLine().startsWith(" [Err]MainInfo -> SetSichuJusangDo "))
+                          << LastFormLogLine().toStdString();
+                  });
     ASSERT_EQ(FormLog().size(), 2);
 
     auto control = std::make_unique<RecordingLogControl>();
@@ -291,6 +300,57 @@ TEST_F(MainWindowTest, FileSaveChecksAndSavesTheVisiblePagesInLoadOrder)
     Journal().clear();
     Main().Toolbar.ButtonClick.Raise(Main().Toolbar.Buttons(4));
     EXPECT_TRUE(Journal().isEmpty());
+}
+
+TEST_F(MainWindowTest, FileSaveTellsAnErrorThatEscapesAPageAndStops)
+{
+    for (const char* name : {"frmTopo", "frmHole"})
+        FakePages::Page(name).Show();
+    FakePageBase::SaveErrors() = {"frmTopo"};
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    Main().FileSave.Action().trigger();
+    EXPECT_EQ(Journal(), QStringList({"frmTopo.Check", "frmTopo.Save"}));
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    const ScriptedInteraction::Entry& box = (*ui)->Transcript().front();
+    EXPECT_EQ(box.text, "데이터를 저장할 수 없습니다.\r\ndisk I/O error");
+    EXPECT_EQ(box.title, "오류");
+    EXPECT_EQ(box.icon(), forms::vbCritical);
+    EXPECT_TRUE(LastFormLogLine().startsWith(" [Err]MainInfo -> File_Save ")) << LastFormLogLine().toStdString();
+}
+
+TEST_F(MainWindowTest, SaveAndCloseWithoutAProjectSayNoFileIsOpen)
+{
+    FakePages::Page("frmTopo").Show();
+    Main().CloseProject();
+    Journal().clear();
+    map->calls.clear();
+    EachTellsOnce({{"파일/저장", [] { Main().FileSave.Action().trigger(); }},
+                   {"toolbar 프로젝트 저장", [] { Main().Toolbar.ButtonClick.Raise(Main().Toolbar.Buttons(4)); }},
+                   {"파일/프로젝트 닫기", [] { Main().FileExit.Action().trigger(); }},
+                   {"toolbar 프로젝트 닫기", [] { Main().Toolbar.ButtonClick.Raise(Main().Toolbar.Buttons(1)); }}},
+                  [](const ScriptedInteraction::Entry& box) { EXPECT_EQ(box.text, "열려진 파일이 없습니다"); });
+    EXPECT_TRUE(Journal().isEmpty());
+    EXPECT_TRUE(map->calls.isEmpty());
+}
+
+TEST_F(MainWindowTest, ZoomCommandsWithoutAMapControlSayTheMapIsNotThere)
+{
+    // The main window as made without the map plug-in.
+    forms::Unload<MainInfo>();
+    MainInfo& main = Main();
+    ASSERT_FALSE(main.Vantor2DXGeo.IsSet());
+    EachTellsOnce({{"전체화면", [&] { main.FullScreen.Action().trigger(); }},
+                   {"확대", [&] { main.ZoomIn.Action().trigger(); }},
+                   {"축소", [&] { main.ZoomOut.Action().trigger(); }},
+                   {"toolbar 축소", [&] { main.Toolbar.ButtonClick.Raise(main.Toolbar.Buttons(6)); }},
+                   {"toolbar 확대", [&] { main.Toolbar.ButtonClick.Raise(main.Toolbar.Buttons(7)); }},
+                   {"toolbar 전체", [&] { main.Toolbar.ButtonClick.Raise(main.Toolbar.Buttons(8)); }}},
+                  [](const ScriptedInteraction::Entry& box) {
+                      EXPECT_EQ(box.text, kNotBuiltMessage);
+                      EXPECT_EQ(box.title, "정보");
+                      EXPECT_EQ(box.icon(), forms::vbInformation);
+                  });
+    EXPECT_TRUE(FormLog().isEmpty());
 }
 
 TEST_F(MainWindowTest, SingleClickChoosesTheCurrentBorehole)
