@@ -19,6 +19,7 @@
 #include "app/shell/ProjectTree.h"
 #include "app/shell/frmProgramInfo.h"
 #include "app/shell/frmTip.h"
+#include "outside/webmapserver/WebMapServer.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Event.h"
 
@@ -66,6 +67,20 @@ protected:
         ASSERT_TRUE(QDir().mkpath(programDir));
         for (const QFileInfo& entry : QDir(built).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
             ASSERT_TRUE(QFile::link(entry.absoluteFilePath(), programDir + "/" + entry.fileName()));
+        // The map control asks the stand-in web map server running in process, named in Server.ini.
+        ASSERT_NE(server.Port(), 0);
+        {
+            QFile shipped(built + "/Server.ini");
+            ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+            QByteArrayList lines = shipped.readAll().split('\n');
+            for (QByteArray& line : lines)
+                if (line.startsWith("WebMapServer"))
+                    line = "WebMapServer || " + QByteArray::fromStdString(server.BaseUrl());
+            ASSERT_TRUE(QFile::remove(programDir + "/Server.ini"));
+            QFile ini(programDir + "/Server.ini");
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write(lines.join('\n'));
+        }
         qputenv("BORVANE_PROGRAM_DIR", programDir.toLocal8Bit());
         qputenv("HOME", dir.filePath("home").toLocal8Bit());
         ASSERT_TRUE(QDir().mkpath(dir.filePath("home")));
@@ -199,6 +214,30 @@ protected:
     static bool SiteShown() { return IsDBConnected() && ProjectTreeView().Nodes.Exists("CB001Hole"); }
     static bool NoProject() { return !IsDBConnected() && ProjectTreeView().Nodes.Count() == 0; }
 
+    // A zoom command as the user gives it: the map control's pending picture is drawn first, so that
+    // what the command asks of the web map server is its own.
+    std::function<void()> Zoom(std::function<void()> trigger)
+    {
+        return [this, trigger] {
+            DrawMap();
+            asked = server.Targets().size();
+            trigger();
+        };
+    }
+    // The zoom was seen: the map control asked the server for a new picture.
+    std::function<bool()> MapAsked()
+    {
+        return [this] {
+            DrawMap();
+            return server.Targets().size() > asked;
+        };
+    }
+    static void DrawMap()
+    {
+        if (auto* control = qobject_cast<QWidget*>(Main().Vantor2DXGeo.Target()))
+            control->grab();
+    }
+
     // Runs each command on its own and checks what the user sees.
     void Walk(const std::vector<Command>& commands)
     {
@@ -264,6 +303,8 @@ protected:
         return names;
     }
 
+    webmap::WebMapServerThread server;
+    std::size_t asked = 0;  // requests the server had before a zoom command
     QTemporaryDir dir;
     QString programDir;
     QString work;
@@ -325,8 +366,8 @@ TEST_F(UserWalkthrough, EveryCommandOfTheMainWindowWithoutAProject)
         {"도구/시추주상도", {}, {}, item(main.SichuJusangDo), "시추주상도를 그릴 수 없습니다.", {}},
         {"toolbar 시추주상도 보기", {}, {}, button(10), "시추주상도를 그릴 수 없습니다.", {}},
         {"도구/마법사", {}, {}, item(main.Wizard), {}, [] { return forms::IfLoaded<frmWizard>() != nullptr; }},
-        {"지도제어/확대", {}, {}, item(main.ZoomIn), kNotBuiltMessage, {}},
-        {"toolbar 전체", {}, {}, button(8), kNotBuiltMessage, {}},
+        {"지도제어/확대", {}, {}, Zoom(item(main.ZoomIn)), {}, MapAsked()},
+        {"toolbar 전체", {}, {}, Zoom(button(8)), {}, MapAsked()},
     });
 }
 
@@ -375,9 +416,9 @@ TEST_F(UserWalkthrough, EveryCommandOfTheMainWindowWithTheSiteOpen)
         {"입력/Borvane 현장결과 입력시스템", showMeta, {}, item(main.child(1)), {}, mainShown},
         {"도구/시추주상도", selectHole, {}, item(main.SichuJusangDo), {}, boringLogShown},
         {"도구/마법사", openSite, {}, item(main.Wizard), {}, [&] { return windowShown(forms::IfLoaded<frmWizard>()); }},
-        {"지도제어/전체화면", openSite, {}, item(main.FullScreen), kNotBuiltMessage, {}},
-        {"지도제어/확대", openSite, {}, item(main.ZoomIn), kNotBuiltMessage, {}},
-        {"지도제어/축소", openSite, {}, item(main.ZoomOut), kNotBuiltMessage, {}},
+        {"지도제어/전체화면", openSite, {}, Zoom(item(main.FullScreen)), {}, MapAsked()},
+        {"지도제어/확대", openSite, {}, Zoom(item(main.ZoomIn)), {}, MapAsked()},
+        {"지도제어/축소", openSite, {}, Zoom(item(main.ZoomOut)), {}, MapAsked()},
         {"도움말/프로그램 정보", {}, {}, item(main.ProgramInfo), {},
          [&] { return windowShown(forms::IfLoaded<frmProgramInfo>()); }},
         {"도움말/업그레이드", {}, {}, item(main.UpgradeInfo), {}, [&] { return windowShown(forms::IfLoaded<frmTip>()); }},
@@ -390,9 +431,9 @@ TEST_F(UserWalkthrough, EveryCommandOfTheMainWindowWithTheSiteOpen)
         {"toolbar 프로젝트 열기", closeProject, [&](ScriptedInteraction& s) { s.AnswerOpen(site); }, button(3), {},
          [] { return SiteShown(); }},
         {"toolbar 프로젝트 저장", topoPageEdited, {}, button(4), {}, geologySaved},
-        {"toolbar 축소", openSite, {}, button(6), kNotBuiltMessage, {}},
-        {"toolbar 확대", openSite, {}, button(7), kNotBuiltMessage, {}},
-        {"toolbar 전체", openSite, {}, button(8), kNotBuiltMessage, {}},
+        {"toolbar 축소", openSite, {}, Zoom(button(6)), {}, MapAsked()},
+        {"toolbar 확대", openSite, {}, Zoom(button(7)), {}, MapAsked()},
+        {"toolbar 전체", openSite, {}, Zoom(button(8)), {}, MapAsked()},
         {"toolbar 시추주상도 보기", selectHole, {}, button(10), {}, boringLogShown},
         {"toolbar 메타데이터 생성마법사", openSite, {}, button(11), {},
          [&] { return windowShown(forms::IfLoaded<frmWizard>()); }},
