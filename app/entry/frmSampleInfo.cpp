@@ -539,6 +539,7 @@ void frmSampleInfo::fpSpread_ComboSelChange(long Col, long Row)
     if (Col != kShape || Row < 1)
         return;
     QString failure;
+    std::vector<std::pair<QString, QString>> renamings;
     const bool done = HandledErrLog(ErrLog::Form, Tag("fpSpread_ComboSelChange"), [&] {
         const QString shape = GetShapeCode(GetCellText(fpSpread, kShape, Row));
         if (shape.isEmpty())
@@ -552,14 +553,19 @@ void frmSampleInfo::fpSpread_ComboSelChange(long Col, long Row)
                 conn.Execute(QStringLiteral("update GEO_SAMPLE_INFO set HOLE_CODE = ?, SAMPLE_CODE = ?, "
                                             "SAMPLE_NUMBER = ?, SAMPLE_SHAPE = ? where SAMPLE_CODE = ?"),
                              {gHoleCode, renamed, vb::Right(renamed, 4), shape, old});
-            if (renamed != old)
+            if (renamed != old) {
                 ChangeSampleCode(renamed, old);
+                renamings.emplace_back(renamed, old);
+            }
             work.Commit();
         }
         SetCellText(fpSpread, kCode, Row, vb::Mid(renamed, 6));
     }, KeepDescription(&failure));
-    if (!done)
+    if (!done) {
+        // The pictures took the new code inside the unit; when its commit fails they take the old one back.
+        UndoPictureRenames(renamings);
         Fail(QStringLiteral("시료종류를 변경할 수 없습니다."), failure);
+    }
 }
 
 void frmSampleInfo::fpSpread_Click(long Col, long Row)

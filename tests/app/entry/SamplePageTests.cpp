@@ -200,6 +200,23 @@ TEST_F(SamplePage, AKindChangeRenamesTheSampleAndItsResults)
     EXPECT_EQ(Samples(), before);
 }
 
+TEST_F(SamplePage, AKindChangeWhoseCommitFailsKeepsRowsPicturesAndCode)
+{
+    frmSampleInfo& page = Load();
+    const QStringList samples = Samples(), results = Results(), pictures = PictureContents();
+    FailCommitOn("GEO_SAMPLE_INFO", "update", "1");
+    SetCellText(page.fpSpread, 2, 3, "불교란시료");
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    page.fpSpread.ComboSelChange(2, 3);
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    EXPECT_TRUE((*ui)->Transcript()[0].text.startsWith("시료종류를 변경할 수 없습니다."));
+    EXPECT_EQ(Samples(), samples);
+    EXPECT_EQ(Results(), results);
+    // The picture keeps the name its stored row gives it.
+    EXPECT_EQ(PictureContents(), pictures);
+    EXPECT_EQ(GetCellText(page.fpSpread, 1, 3), "CB001SS03");
+}
+
 TEST_F(SamplePage, ANewRowTakesItsCodeWithItsKindAndIsStoredBySave)
 {
     frmSampleInfo& page = Load();
