@@ -101,6 +101,7 @@ void frmMeterial::FocusFirstCell() { grid_.SetFocus(); }
 void frmMeterial::SettingMeterial()
 {
     HandledErrLog(ErrLog::Form, Tag("SettingMeterial"), [this] {
+        loadedHole_ = gHoleCode;
         EnableHole(gHoleCode);
         txtPName.SetText(gProjectName);
         txtHoleNum.SetText(gHoleName);
@@ -227,7 +228,7 @@ bool frmMeterial::SaveMeterial()
         std::vector<Row> rows;
         const long count = grid_.MaxRows();
         for (long r = 1; r <= count; ++r) {
-            const QString code = gHoleCode + GetCellText(grid_, kNumberColumn, r);
+            const QString code = loadedHole_ + GetCellText(grid_, kNumberColumn, r);
             auto number = [&](long column, const char* what, const db::Value& empty) {
                 return Property(GetCellText(grid_, column, r), r, what, empty);
             };

@@ -57,4 +57,7 @@ private:
     void fpSpread_KeyDown(int Index, int& KeyCode, int Shift);
 
     grid::SpreadGrid grid_;
+    // The borehole whose samples the grid shows: a click on another borehole of the tree changes
+    // gHoleCode, never the rows this page writes.
+    QString loadedHole_;
 };

@@ -351,11 +351,13 @@ bool frmSampleInfo::CheckSAMPLE()
     return result;
 }
 
+QString frmSampleInfo::PageHoleCode() const { return kProjectCode + txtHoleCode.Text(); }
+
 void frmSampleInfo::WriteSampleCount(long count)
 {
     db::Connection& conn = ProjectConnection();
-    if (CountRows(conn, QStringLiteral("GEO_SITETEST where HOLE_CODE = ?"), {gHoleCode}) > 0)
-        conn.Execute(QStringLiteral("update GEO_SITETEST set SAMPLE_NUM = ? where HOLE_CODE = ?"), count, gHoleCode);
+    if (CountRows(conn, QStringLiteral("GEO_SITETEST where HOLE_CODE = ?"), {PageHoleCode()}) > 0)
+        conn.Execute(QStringLiteral("update GEO_SITETEST set SAMPLE_NUM = ? where HOLE_CODE = ?"), count, PageHoleCode());
 }
 
 bool frmSampleInfo::SaveSAMPLE()
@@ -373,7 +375,7 @@ bool frmSampleInfo::SaveSAMPLE()
             const QString shape = GetShapeCode(GetCellText(fpSpread, kShape, r));
             QString code = OldCode(fpSpread, r);
             if (code.isEmpty())  // a kind typed rather than chosen: the row's own code
-                code = gHoleCode + shape + vb::Format(static_cast<double>(r), QStringLiteral("00"));
+                code = PageHoleCode() + shape + vb::Format(static_cast<double>(r), QStringLiteral("00"));
             double depth[2] = {0, 0};
             for (int k = 0; k < 2; ++k) {
                 const QString text = vb::Trim(GetCellText(fpSpread, k == 0 ? kFrom : kTo, r));
@@ -393,11 +395,11 @@ bool frmSampleInfo::SaveSAMPLE()
                 conn.Execute(QStringLiteral("update GEO_SAMPLE_INFO set HOLE_CODE = ?, SAMPLE_DEPTH_FROM = ?, "
                                             "SAMPLE_DEPTH_TO = ?, SAMPLE_SAMPLING_METHOD = ?, SAMPLE_SHAPE = ? "
                                             "where SAMPLE_CODE = ?"),
-                             {gHoleCode, s.from, s.to, s.method, s.shape, s.code});
+                             {PageHoleCode(), s.from, s.to, s.method, s.shape, s.code});
             else
                 conn.Execute(QStringLiteral("insert into GEO_SAMPLE_INFO(HOLE_CODE, SAMPLE_CODE,SAMPLE_DEPTH_FROM,"
                                             "SAMPLE_DEPTH_TO,SAMPLE_SAMPLING_METHOD,SAMPLE_SHAPE) values(?,?,?,?,?,?)"),
-                             {gHoleCode, s.code, s.from, s.to, s.method, s.shape});
+                             {PageHoleCode(), s.code, s.from, s.to, s.method, s.shape});
         }
         WriteSampleCount(count);
         work.Commit();
@@ -539,27 +541,33 @@ void frmSampleInfo::fpSpread_ComboSelChange(long Col, long Row)
     if (Col != kShape || Row < 1)
         return;
     QString failure;
+    std::vector<std::pair<QString, QString>> renamings;
     const bool done = HandledErrLog(ErrLog::Form, Tag("fpSpread_ComboSelChange"), [&] {
         const QString shape = GetShapeCode(GetCellText(fpSpread, kShape, Row));
         if (shape.isEmpty())
             return;
         const QString old = OldCode(fpSpread, Row);
-        const QString renamed = gHoleCode + shape + vb::Format(static_cast<double>(Row), QStringLiteral("00"));
+        const QString renamed = PageHoleCode() + shape + vb::Format(static_cast<double>(Row), QStringLiteral("00"));
         if (!old.isEmpty()) {
             db::Connection& conn = ProjectConnection();
             db::Transaction work(conn);
             if (CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {old}) > 0)
                 conn.Execute(QStringLiteral("update GEO_SAMPLE_INFO set HOLE_CODE = ?, SAMPLE_CODE = ?, "
                                             "SAMPLE_NUMBER = ?, SAMPLE_SHAPE = ? where SAMPLE_CODE = ?"),
-                             {gHoleCode, renamed, vb::Right(renamed, 4), shape, old});
-            if (renamed != old)
+                             {PageHoleCode(), renamed, vb::Right(renamed, 4), shape, old});
+            if (renamed != old) {
                 ChangeSampleCode(renamed, old);
+                renamings.emplace_back(renamed, old);
+            }
             work.Commit();
         }
         SetCellText(fpSpread, kCode, Row, vb::Mid(renamed, 6));
     }, KeepDescription(&failure));
-    if (!done)
+    if (!done) {
+        // The pictures took the new code inside the unit; when its commit fails they take the old one back.
+        UndoPictureRenames(renamings);
         Fail(QStringLiteral("시료종류를 변경할 수 없습니다."), failure);
+    }
 }
 
 void frmSampleInfo::fpSpread_Click(long Col, long Row)

@@ -75,6 +75,9 @@ private:
     void cmdPrev_Click();
     void GoBack();
     // The sample count into the hole's GEO_SITETEST row, when it has one.
+    // The code of the borehole the page shows (its code box): the tree may have made another one
+    // current since, and the page writes only its own borehole's samples.
+    QString PageHoleCode() const;
     void WriteSampleCount(long count);
 
     long nCurCol_ = 0;

@@ -210,15 +210,16 @@ bool frmSelectClass::CheckSelectClassPrev()
 QStringList frmSelectClass::UntickedWithResults() const
 {
     QStringList names;
+    const QString hole = PageHoleCode();
     const db::Recordset rs = ProjectConnection().Execute(
-        QStringLiteral("select * from GEO_SELECTCLASS_INFO where HOLE_CODE =?"), gHoleCode);
+        QStringLiteral("select * from GEO_SELECTCLASS_INFO where HOLE_CODE =?"), hole);
     if (rs.RecordCount() < 1)
         return names;  // nothing was ticked before
     for (int k = kFirstSoil; k < kFlags; ++k) {
         const bool stored = IsSelectedFlag(rs.Fields(QString::fromLatin1(FlagColumns()[static_cast<std::size_t>(k)])));
         if (!stored || Box(k).Value() == forms::vbChecked)
             continue;
-        if (HasResults(ResultTables()[static_cast<std::size_t>(k - kFirstSoil)], gHoleCode))
+        if (HasResults(ResultTables()[static_cast<std::size_t>(k - kFirstSoil)], hole))
             names << (k < kFirstRock ? fraSoil.Caption() : fraRock.Caption()) + QLatin1Char(' ') + Box(k).Caption();
     }
     return names;
@@ -234,17 +235,21 @@ bool frmSelectClass::ConfirmRemoval()
                          forms::vbYesNo + forms::vbQuestion, QStringLiteral("확인")) == forms::vbYes;
 }
 
+QString frmSelectClass::PageHoleCode() const { return kProjectCode + txtHoleCode.Text(); }
+
 bool frmSelectClass::SaveSelectClass()
 {
     QString failure;
     const bool saved = HandledErrLog(ErrLog::Form, Tag("SaveSelectClass"), [this] {
+        // The borehole the page shows, whichever borehole the tree made current since.
+        const QString hole = PageHoleCode();
         db::Connection& conn = ProjectConnection();
         db::Transaction work(conn);
         // The tests unticked now: ticked in the stored row, not on the page.
         std::array<bool, kFlags> stored{};
         {
             const db::Recordset rs = conn.Execute(
-                QStringLiteral("select * from GEO_SELECTCLASS_INFO where HOLE_CODE =?"), gHoleCode);
+                QStringLiteral("select * from GEO_SELECTCLASS_INFO where HOLE_CODE =?"), hole);
             for (int k = 0; k < kFlags && rs.RecordCount() > 0; ++k)
                 stored[static_cast<std::size_t>(k)] =
                     IsSelectedFlag(rs.Fields(QString::fromLatin1(FlagColumns()[static_cast<std::size_t>(k)])));
@@ -256,8 +261,8 @@ bool frmSelectClass::SaveSelectClass()
             if (k < kFirstSoil && value[static_cast<std::size_t>(k)] == 1)
                 labCheck = 1;
         }
-        conn.Execute(QStringLiteral("delete from GEO_SELECTCLASS_INFO where HOLE_CODE =?"), gHoleCode);
-        std::vector<db::Value> params{gHoleCode, labCheck};
+        conn.Execute(QStringLiteral("delete from GEO_SELECTCLASS_INFO where HOLE_CODE =?"), hole);
+        std::vector<db::Value> params{hole, labCheck};
         QString columns = QStringLiteral("HOLE_CODE, LAB_CHECK");
         for (int k = 0; k < kFlags; ++k) {
             columns += QStringLiteral(", ") + QString::fromLatin1(FlagColumns()[static_cast<std::size_t>(k)]);
@@ -270,8 +275,8 @@ bool frmSelectClass::SaveSelectClass()
         auto keep = [&](int k) { return Flag(!stored[static_cast<std::size_t>(k)] || value[static_cast<std::size_t>(k)] == 1); };
         const int s = kFirstSoil, r = kFirstRock;
         // Note the order of the soil arguments: triaxial before unconfined compression.
-        if (!DeleteSandTests(gHoleCode, keep(s), keep(s + 1), keep(s + 2), keep(s + 4), keep(s + 3)) ||
-            !DeleteRockTests(gHoleCode, keep(r), keep(r + 1), keep(r + 2), keep(r + 3)))
+        if (!DeleteSandTests(hole, keep(s), keep(s + 1), keep(s + 2), keep(s + 4), keep(s + 3)) ||
+            !DeleteRockTests(hole, keep(r), keep(r + 1), keep(r + 2), keep(r + 3)))
             throw std::runtime_error("the results of the unticked tests could not be removed");
         work.Commit();
     }, KeepDescription(&failure));

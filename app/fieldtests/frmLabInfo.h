@@ -322,6 +322,8 @@ private:
     private:
         frmLabInfo& page_;
     };
+    // While a tab change whose save failed goes back to the tab left: that change runs nothing.
+    bool returningTab_ = false;
     // The count box being applied (ApplyTestNum), whose grid cmInsert_Click then acts on; -1 otherwise.
     int applying_ = -1;
     // While SettingLabInfo runs: the layout keeps the codes it is given.

@@ -13,6 +13,8 @@ using namespace labinfo;
 
 void frmLabInfo::SSTab_Click(int PreviousTab)
 {
+    if (returningTab_)
+        return;
     HandledErrLog(ErrLog::Form, LabInfoTag("SSTab_Click"), [&] {
         txtImageName.SetText(QString());
         Image1.SetPicture(forms::Picture());
@@ -20,11 +22,20 @@ void frmLabInfo::SSTab_Click(int PreviousTab)
         if (quietTabChange_ == 0) {
             if (!CheckLabInfo())
                 return;
-            // The steps or readings shown are checked and saved before the page: a failure stops here.
-            if ((PreviousTab == 4 || PreviousTab == 5) && !SubDataSave())
+            // The steps or readings shown are checked and saved before the page: a failure stops here,
+            // and the tab left is shown again, so that the next change saves it again.
+            if (((PreviousTab == 4 || PreviousTab == 5) && !SubDataSave()) || !SaveLabInfo(CurGrid_)) {
+                if (PreviousTab >= 0 && PreviousTab < SSTab.Tabs() && SSTab.Tab() != PreviousTab) {
+                    // Back to the tab as it was left: nothing of it is prepared or loaded again.
+                    returningTab_ = true;
+                    const struct Reset {
+                        bool& flag;
+                        ~Reset() { flag = false; }
+                    } reset{returningTab_};
+                    SSTab.SetTab(PreviousTab);
+                }
                 return;
-            if (!SaveLabInfo(CurGrid_))
-                return;
+            }
         }
         CurCol_ = 0;
         CurRow_ = 0;

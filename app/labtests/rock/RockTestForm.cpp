@@ -551,7 +551,8 @@ void RockTestForm::WriteColumn(db::Connection& conn, const QString& code, long c
                                   {code, static_cast<long long>(order)}) > 0;
     if (!stored) {
         names << QStringLiteral("HOLE_CODE") << codeColumn << QStringLiteral("TEST_ORDER");
-        params.push_back(gHoleCode);
+        // The borehole of the sample code, whichever borehole the tree made current since the page loaded.
+        params.push_back(vb::Left(code, 10));
         params.push_back(code);
         params.push_back(static_cast<long long>(order));
     }

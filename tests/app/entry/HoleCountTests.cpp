@@ -152,19 +152,28 @@ TEST_F(HoleCounts, CancelPutsTheStoredCountBackAndRemovesNothing)
     EXPECT_EQ(Rows("select HOLE_CB_NUM from geo_project_info"), QStringList{"5"});
 }
 
-TEST_F(HoleCounts, ARemovalThatFailsHalfWayRemovesNothingAndIsTold)
+TEST_F(HoleCounts, ARemovalThatFailsHalfWayOrAtItsCommitRemovesNothingAndIsTold)
 {
-    FailOn("GEO_ROCK_UNIAXIAL", "delete", "old.HOLE_CODE = 'P0142CB005'");
-    frmProject& page = ActivePage();
-    (*ui)->AnswerMsgBox(forms::vbOK).AnswerMsgBox(forms::vbOK);
-    TypeCount(page, "3");
-    ASSERT_EQ((*ui)->Transcript().size(), 2u);
-    EXPECT_TRUE((*ui)->Transcript()[1].text.startsWith("프로젝트 정보를 저장할 수 없습니다."));
-    EXPECT_EQ((*ui)->Transcript()[1].title, "오류");
-    ExpectHoles(all);
-    EXPECT_EQ(page.txtCBNum.Text(), "5");
-    EXPECT_EQ(page.StoredCount(0), 5);
-    EXPECT_EQ(Rows("select HOLE_CB_NUM from geo_project_info"), QStringList{"5"});
+    for (const bool atCommit : {false, true}) {
+        SCOPED_TRACE(atCommit ? "commit refused" : "statement refused");
+        TearDown();
+        SetUp();
+        // Refused at the commit, the pictures of the removed boreholes were already set aside.
+        if (atCommit)
+            FailCommitOn("GEO_ROCK_UNIAXIAL", "delete", "old.HOLE_CODE = 'P0142CB005'");
+        else
+            FailOn("GEO_ROCK_UNIAXIAL", "delete", "old.HOLE_CODE = 'P0142CB005'");
+        frmProject& page = ActivePage();
+        (*ui)->AnswerMsgBox(forms::vbOK).AnswerMsgBox(forms::vbOK);
+        TypeCount(page, "3");
+        ASSERT_EQ((*ui)->Transcript().size(), 2u);
+        EXPECT_TRUE((*ui)->Transcript()[1].text.startsWith("프로젝트 정보를 저장할 수 없습니다."));
+        EXPECT_EQ((*ui)->Transcript()[1].title, "오류");
+        ExpectHoles(all);
+        EXPECT_EQ(page.txtCBNum.Text(), "5");
+        EXPECT_EQ(page.StoredCount(0), 5);
+        EXPECT_EQ(Rows("select HOLE_CB_NUM from geo_project_info"), QStringList{"5"});
+    }
 }
 
 TEST_F(HoleCounts, RaisingAndTheFirstCountAskNothing)

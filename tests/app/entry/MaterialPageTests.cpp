@@ -378,3 +378,17 @@ TEST_F(MaterialPage, ThePercentageColumnsRefuseTooLargeValuesAndDeleteEmptiesACe
     grid.KeyDown(key, 0);
     EXPECT_EQ(GetCellText(grid, 4, 1), "");
 }
+
+TEST_F(MaterialPage, ASaveAfterAnotherBoreholeWasChosenWritesTheSamplesShown)
+{
+    frmMeterial& page = Load();
+    Sample("P0142CB002UD01", 2);
+    const QStringList other = Rows("select * from GEO_SAMPLE_INFO where SAMPLE_CODE = 'P0142CB002UD01'");
+    // A click on another borehole of the tree makes it the current one while the page still shows CB001.
+    gHoleCode = "P0142CB002";
+    FillRow(page, 1);
+    ASSERT_TRUE(page.SaveMeterial());
+    EXPECT_EQ(Rows("select * from GEO_SAMPLE_INFO where SAMPLE_CODE = 'P0142CB002UD01'"), other);
+    EXPECT_EQ(Rows("select SAMPLE_USCS, SAMPLE_WC from GEO_SAMPLE_INFO where SAMPLE_CODE = 'P0142CB001UD01'"),
+              QStringList{"SM|30"});
+}

@@ -200,6 +200,23 @@ TEST_F(SamplePage, AKindChangeRenamesTheSampleAndItsResults)
     EXPECT_EQ(Samples(), before);
 }
 
+TEST_F(SamplePage, AKindChangeWhoseCommitFailsKeepsRowsPicturesAndCode)
+{
+    frmSampleInfo& page = Load();
+    const QStringList samples = Samples(), results = Results(), pictures = PictureContents();
+    FailCommitOn("GEO_SAMPLE_INFO", "update", "1");
+    SetCellText(page.fpSpread, 2, 3, "불교란시료");
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    page.fpSpread.ComboSelChange(2, 3);
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    EXPECT_TRUE((*ui)->Transcript()[0].text.startsWith("시료종류를 변경할 수 없습니다."));
+    EXPECT_EQ(Samples(), samples);
+    EXPECT_EQ(Results(), results);
+    // The picture keeps the name its stored row gives it.
+    EXPECT_EQ(PictureContents(), pictures);
+    EXPECT_EQ(GetCellText(page.fpSpread, 1, 3), "CB001SS03");
+}
+
 TEST_F(SamplePage, ANewRowTakesItsCodeWithItsKindAndIsStoredBySave)
 {
     frmSampleInfo& page = Load();
@@ -317,4 +334,26 @@ TEST_F(SamplePage, DeleteAsksFirstAndNoKeepsEverything)
     EXPECT_EQ(Results(), results);
     EXPECT_EQ(PictureContents(), pictures);
     EXPECT_EQ(Codes(page).size(), 3);
+}
+
+TEST_F(SamplePage, ASaveAfterAnotherBoreholeWasChosenWritesTheBoreholeShown)
+{
+    Exec("insert into GEO_SITETEST (HOLE_CODE, SAMPLE_NUM) values ('P0142CB002', 5)");
+    frmSampleInfo& page = Load();
+    // A click on another borehole of the tree makes it the current one while the page still shows CB001.
+    gHoleCode = "P0142CB002";
+    SetCellText(page.fpSpread, 4, 1, "0.5");
+    ASSERT_TRUE(page.SaveSAMPLE());
+    EXPECT_EQ(Rows("select distinct HOLE_CODE from GEO_SAMPLE_INFO"), QStringList{"P0142CB001"});
+    EXPECT_EQ(Rows("select SAMPLE_DEPTH_FROM from GEO_SAMPLE_INFO where SAMPLE_CODE = 'P0142CB001UD01'"),
+              QStringList{"0.5"});
+    EXPECT_EQ(Rows("select HOLE_CODE, SAMPLE_NUM from GEO_SITETEST order by HOLE_CODE"),
+              QStringList({"P0142CB001|3", "P0142CB002|5"}));
+    // A kind change renames the sample within its own borehole.
+    SetCellText(page.fpSpread, 2, 3, "불교란시료");
+    page.fpSpread.ComboSelChange(2, 3);
+    EXPECT_EQ(GetCellText(page.fpSpread, 1, 3), "CB001UD03");
+    EXPECT_EQ(Samples().last(), "P0142CB001UD03|UD03|UD");
+    EXPECT_EQ(Rows("select distinct HOLE_CODE from GEO_SAMPLE_INFO"), QStringList{"P0142CB001"});
+    EXPECT_TRUE((*ui)->Transcript().empty());
 }

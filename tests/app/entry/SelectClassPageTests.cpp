@@ -324,3 +324,23 @@ TEST_F(SelectClassPage, PreviousSavesWhenTickedAndAsksOtherwise)
     EXPECT_FALSE(page.Visible());
     EXPECT_EQ(hole->focusWidget(), &hole->txtHoleNum);
 }
+
+TEST_F(SelectClassPage, NextAfterAnotherBoreholeWasChosenSavesTheBoreholeShown)
+{
+    StoredSelection({kCbr, kTriaxialSoil});
+    Exec("insert into GEO_SELECTCLASS_INFO (HOLE_CODE, SAND_CBR, SAND_TRIAXIAL) values ('P0142CB002', 1, 1)");
+    StoredResults();
+    const QStringList other = Rows("select * from GEO_SELECTCLASS_INFO where HOLE_CODE = 'P0142CB002'");
+    frmSelectClass& page = Load();
+    // A click on another borehole of the tree makes it the current one while the page still shows CB001.
+    gHoleCode = "P0142CB002";
+    page.Box(kCbr).SetValue(0);
+    (*ui)->AnswerMsgBox(forms::vbYes);
+    page.cmdNext.SetValue(true);
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    EXPECT_TRUE((*ui)->Transcript()[0].text.contains(page.Box(kCbr).Caption()));
+    EXPECT_EQ(Selection().front().split('|')[12], "0");
+    EXPECT_FALSE(TablesWithRows().contains("GEO_CBR_COMPAC"));
+    EXPECT_EQ(Rows("select * from GEO_SELECTCLASS_INFO where HOLE_CODE = 'P0142CB002'"), other);
+    EXPECT_EQ(Rows("select count(*) from GEO_CBR_COMPAC where SAMPLE_CODE = 'P0142CB002UD01'"), QStringList{"1"});
+}

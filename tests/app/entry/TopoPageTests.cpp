@@ -134,6 +134,26 @@ TEST_F(TopoPage, AFailedSaveIsToldKeepsTheOldRowAndNextStays)
     EXPECT_FALSE(LoadedDataPage("frmHole") && LoadedDataPage("frmHole")->Visible());
 }
 
+TEST_F(TopoPage, AFailedCommitIsToldKeepsTheOldRowAndTheNextSaveWrites)
+{
+    Exec("insert into GEO_TOPO_GEOLOGY values ('P0142', 'old', 'old', 'old')");
+    frmTopo& page = Topo();
+    page.Show();
+    Fill(page, "new", "new", "new");
+    FailCommitOn("GEO_TOPO_GEOLOGY", "insert", "1");
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    EXPECT_FALSE(page.SaveTopoGeography());
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    EXPECT_TRUE((*ui)->Transcript()[0].text.startsWith("지형지질정보를 저장할 수 없습니다.\r\n"));
+    EXPECT_EQ(TopoRows(), QStringList{"P0142|old|old|old"});
+    EXPECT_EQ(Rows("select count(*) from commit_guard"), QStringList{"0"});
+    // Once the database takes the commit again, the same page writes: nothing says it was saved.
+    Exec("drop trigger fail_at_commit");
+    EXPECT_TRUE(page.SaveTopoGeography());
+    EXPECT_EQ(TopoRows(), QStringList{"P0142|new|new|new"});
+    EXPECT_EQ((*ui)->Transcript().size(), 1u);
+}
+
 TEST_F(TopoPage, NextSavesAndOpensTheFirstBorehole)
 {
     StoredProject({2});

@@ -244,6 +244,9 @@ TEST_F(LabInfoCodedTabs, LeavingTheReadingsWithTextThatIsNoNumberSavesNothing)
     EXPECT_EQ(Rows("select FIELDPER_SUB_TOTAL_HEAD from GEO_FIELDPER_SUB"), QStringList({"1"}));
     EXPECT_EQ(Spt(), QStringList({"1.5|12|30", "3|20|30"}));
     EXPECT_EQ(page.CurGrid(), 5);
+    // The tab left is shown again with the readings as typed.
+    EXPECT_EQ(page.SSTab.Tab(), 5);
+    EXPECT_EQ(GetCellText(page.fpSpread(10), 2, 1), "abc");
     // Next and File, Save stop there too.
     (*ui)->AnswerMsgBox();
     page.cmdNext.SetValue(true);

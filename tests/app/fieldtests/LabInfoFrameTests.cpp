@@ -351,6 +351,30 @@ TEST_F(LabInfoPage, AFailedSaveKeepsTheOldRowsAndNextStays)
     EXPECT_EQ(LoadedDataPage("frmSampleInfo"), nullptr);
 }
 
+TEST_F(LabInfoPage, ATabChangeWhoseSaveFailsStaysOnTheTabLeftAndTheNextChangeSavesIt)
+{
+    frmLabInfo& page = Open();
+    page.SSTab.SetTab(0);
+    page.txtNum(0).SetText("3");
+    Type(page.fpSpread(0), {"1|1|1", "2|2|2", "9|9|9"});
+    FailOn("GEO_SPT", "insert", "new.DEPTH_SPT = 9");
+    (*ui)->AnswerMsgBox();
+    page.SSTab.SetTab(1);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ((*ui)->Transcript()[0].title, "오류");
+    EXPECT_EQ(page.SSTab.Tab(), 0);
+    EXPECT_EQ(page.CurGrid(), 0);
+    EXPECT_TRUE(page.txtNum(0).Visible());
+    EXPECT_EQ(Spt(), QStringList({"1.5|12|30", "3|20|30"}));
+    // Once the database takes the rows again, the same change saves them.
+    Exec("drop trigger fail_half_way");
+    page.SSTab.SetTab(1);
+    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Spt(), QStringList({"1|1|1", "2|2|2", "9|9|9"}));
+    EXPECT_EQ(page.SSTab.Tab(), 1);
+    EXPECT_EQ(page.CurGrid(), 1);
+}
+
 TEST_F(LabInfoPage, NextSavesAndShowsTheSamplePage)
 {
     frmLabInfo& page = Open();

@@ -87,5 +87,16 @@ protected:
              + " begin select raise(abort, 'forced failure'); end");
     }
 
+    // A commit that fails after every statement ran: once `event` on `table` matched `when`, the unit
+    // holds a row breaking a deferred foreign key, which the database refuses only at the commit.
+    static void FailCommitOn(const QString& table, const QString& event, const QString& when)
+    {
+        Exec("create table commit_guard_parent (id integer primary key)");
+        Exec("create table commit_guard (parent integer references commit_guard_parent (id) "
+             "deferrable initially deferred)");
+        Exec("create trigger fail_at_commit after " + event + " on " + table + " when " + when
+             + " begin insert into commit_guard values (1); end");
+    }
+
     QString projectFolder;
 };

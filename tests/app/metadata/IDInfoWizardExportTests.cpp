@@ -216,6 +216,11 @@ TEST_F(IDInfoWizardTest, TheExportWritesEveryRecordOnceAndAFailureWritesNothing)
     section.txtAbstract_LostFocus();
     EXPECT_THROW(section.XMLMetaIDInfoDBUpdate(), std::exception);
     EXPECT_EQ(Tables(), before);
+    // So does a failure of the search panel's table, which the export reaches through the control.
+    gOraConn->Execute("drop trigger refuse");
+    gOraConn->Execute("create trigger refuse before update on mtdt_search begin select raise(abort, 'refused'); end");
+    EXPECT_THROW(section.XMLMetaIDInfoDBUpdate(), std::exception);
+    EXPECT_EQ(Tables(), before);
 }
 
 TEST_F(IDInfoWizardTest, RecordsSharingATitleGetRowsOfTheirOwnAndPartiesFollowTheirNameAndRole)
