@@ -1,21 +1,13 @@
 #include "app/foundation/SystemPaths.h"
 
 #include "platform/fs/FileSystemObject.h"
+#include "platform/settings/Settings.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
 #include <algorithm>
 
-QString ProgramFolder()
-{
-    const QByteArray overridden = qgetenv("BORVANE_PROGRAM_DIR");
-    if (!overridden.isEmpty())
-        return QString::fromLocal8Bit(overridden);
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
-    return QDir::currentPath();
-}
+QString ProgramFolder() { return settings::ProgramFolder(); }
 
 QString GetSystemDir()
 {

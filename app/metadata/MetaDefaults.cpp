@@ -2,7 +2,7 @@
 
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/modGlobal.h"
-#include "app/shell/clsINIReader.h"
+#include "platform/settings/clsINIReader.h"
 
 QString MetaDefault(const QString& key)
 {

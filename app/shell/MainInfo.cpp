@@ -16,6 +16,7 @@
 #include "app/shell/frmProgramInfo.h"
 #include "app/shell/frmTip.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 
 void MainInfoMapEvents::GetCurrentPos(double& x, double& y)
@@ -159,7 +160,10 @@ void MainInfo::Form_Resize()
     LayoutMap();
     if (!IsDBConnected() || firstResize_) {
         if (Vantor2DXGeo.IsSet()) {
-            forms::DoEvents();
+            // The control takes its own pending events (its new size) before it fits the map. Not all
+            // events: during the frame's first show Qt is walking the child lists, and a deferred
+            // deletion handled here would change them under it (the program crashed at start-up).
+            QCoreApplication::sendPostedEvents(mapArea_);
             MapInvoke(4);  // OnZoomFit
         }
     }

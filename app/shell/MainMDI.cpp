@@ -5,7 +5,7 @@
 #include "app/foundation/modGlobal.h"
 #include "app/shell/MainInfo.h"
 #include "app/shell/MetaWindow.h"
-#include "app/shell/clsINIReader.h"
+#include "platform/settings/clsINIReader.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Interaction.h"
 #include "platform/vb/VbRuntime.h"
@@ -71,6 +71,17 @@ MainMDI::~MainMDI()
 {
     if (theFrame == this)
         theFrame = nullptr;
+    // Child windows still loaded go now, while the frame is whole: Qt would delete them only after the
+    // frame's own parts, and their closing would still reach the frame's menu handling. A form that
+    // Instance made ends with its window (its destructor takes it out of the loaded forms); any other
+    // form is handed back to its owner.
+    disconnect(mdi_, nullptr, this, nullptr);
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        disconnect(sub, nullptr, this, nullptr);
+        if (forms::Form* form = FormOf(sub); form && forms::FindSingle(typeid(*form)) != form)
+            sub->setWidget(nullptr);
+        delete sub;
+    }
 }
 
 MainMDI* MainMDI::Frame() { return theFrame; }

@@ -120,6 +120,11 @@ void GoNextTestForm(forms::Form& page, std::int16_t start)
         }
     }
     page.Hide();
+    OfferNextBorehole();
+}
+
+void OfferNextBorehole()
+{
     const QString number = HoleNumberOf(gHoleCode);
     const int answer = forms::MsgBox(number + QStringLiteral(" 의 시험 데이터 입력을 마쳣습니다.") + QStringLiteral("\r\n") +
                                          QStringLiteral("다음 시추공 데이터를 입력하시겠습니까?"),

@@ -42,6 +42,11 @@ void FocusPrevTestPage(const std::optional<LabSelection>& selection, int start);
 // so. A hole without a test-selection row: nothing happens. Failures go to the caller.
 void GoNextTestForm(forms::Form& page, std::int16_t start);
 
+// The end of a borehole's page order: asks whether to go on with the next borehole; Yes makes the hole
+// that follows gHoleCode in gHoleNums current and opens the borehole page; at the last borehole the
+// user is told so. Failures go to the caller.
+void OfferNextBorehole();
+
 // Hides `page` and opens the last selected (and built) laboratory test page from `start` down to 1, or the
 // material page (999) when there is none or when start is 999. Failures go to the caller.
 void GoPrevTestForm(forms::Form& page, std::int16_t start);

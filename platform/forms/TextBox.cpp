@@ -2,7 +2,9 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 
 namespace forms {
@@ -76,10 +78,38 @@ MultiLineTextBox::MultiLineTextBox(ControlHost& host, const QString& name, QWidg
     WatchAlso(*viewport());
 }
 
+QString MultiLineTextBox::Text() const
+{
+    // The document keeps lines, not line breaks: unchanged, it gives back the text as set.
+    QString shown = document()->toRawText();
+    if (shown == shown_)
+        return text_;
+    const bool bareLf = text_.contains(u'\n') && !text_.contains(QStringLiteral("\r\n"));
+    const QString lineBreak = bareLf ? QStringLiteral("\n") : QStringLiteral("\r\n");
+    QString text;
+    text.reserve(shown.size());
+    for (const QChar ch : shown) {
+        const char16_t u = ch.unicode();
+        if (u == QChar::ParagraphSeparator || u == QChar::LineSeparator || u == 0xfdd0 || u == 0xfdd1)
+            text += lineBreak;
+        else
+            text += ch;
+    }
+    return text;
+}
+
 void MultiLineTextBox::SetText(const QString& text)
 {
-    if (text != toPlainText())
+    if (text == Text())
+        return;
+    {
+        // One Change, once the text reads back as set.
+        const QSignalBlocker quiet(this);
         setPlainText(text);
+    }
+    text_ = text;
+    shown_ = document()->toRawText();
+    Change.Raise();
 }
 
 int MultiLineTextBox::SelStart() const { return textCursor().selectionStart(); }

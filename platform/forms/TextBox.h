@@ -42,12 +42,14 @@ protected:
     bool FilterEvent(QObject* watched, QEvent* event) override;
 };
 
-// A text box of several lines (MultiLine = True), with the same events.
+// A text box of several lines (MultiLine = True), with the same events. Text gives back exactly what
+// SetText set (CR LF line breaks and all) until the user changes it; the text the user changed has the
+// line breaks of the text set: LF when that one broke its lines with LF alone, else CR LF.
 class MultiLineTextBox : public QPlainTextEdit, public Control {
 public:
     MultiLineTextBox(ControlHost& host, const QString& name, QWidget* container = nullptr);
 
-    QString Text() const { return toPlainText(); }
+    QString Text() const;
     void SetText(const QString& text);
     int SelStart() const;
     void SetSelStart(int start);
@@ -62,6 +64,10 @@ public:
 
 protected:
     bool FilterEvent(QObject* watched, QEvent* event) override;
+
+private:
+    QString text_;    // the text as set
+    QString shown_;   // the document's text right after it was set
 };
 
 }  // namespace forms

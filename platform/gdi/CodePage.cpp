@@ -8,14 +8,26 @@ namespace gdi {
 
 namespace {
 
-std::string Convert(std::string_view text, const char* to, const char* from)
+// Without a converter no byte outside ASCII can be read: each one is a bad byte.
+std::string AsciiOnly(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            c = '?';
+    return out;
+}
+
+}  // namespace
+
+std::string ConvertCodePage(std::string_view text, const char* to, const char* from)
 {
     std::string out;
     if (text.empty())
         return out;
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1))
-        return std::string(text);
+        return AsciiOnly(text);
     std::string input(text);
     char* in = input.data();
     std::size_t inLeft = input.size();
@@ -40,10 +52,8 @@ std::string Convert(std::string_view text, const char* to, const char* from)
     return out;
 }
 
-}  // namespace
+std::string Cp949ToUtf8(std::string_view text) { return ConvertCodePage(text, "UTF-8", "CP949"); }
 
-std::string Cp949ToUtf8(std::string_view text) { return Convert(text, "UTF-8", "CP949"); }
-
-std::string Utf8ToCp949(std::string_view text) { return Convert(text, "CP949", "UTF-8"); }
+std::string Utf8ToCp949(std::string_view text) { return ConvertCodePage(text, "CP949", "UTF-8"); }
 
 }  // namespace gdi

@@ -318,6 +318,22 @@ void SpreadGrid::SetTextAt(int pr, int pc, const QString& text)
         it->setText(text);
 }
 
+// Code writing the cell being edited updates the editor. Its text becomes the text the editing began
+// with unless the user has already changed the cell in this editing: leaving the cell then raises Change
+// only for what the user typed (Escape goes back to what code wrote).
+void SpreadGrid::WriteCellByCode(int pr, int pc, const QString& text)
+{
+    const bool edited = editIndex_.isValid() && editIndex_.row() == pr && editIndex_.column() == pc;
+    const bool typedInto = edited && TextAt(pr, pc) != editOriginal_;
+    SetTextAt(pr, pc, text);
+    if (!edited)
+        return;
+    if (QWidget* editor = indexWidget(editIndex_))
+        itemDelegate()->setEditorData(editor, editIndex_);
+    if (!typedInto)
+        editOriginal_ = TextAt(pr, pc);
+}
+
 QString SpreadGrid::GetText(long col, long row) const
 {
     const int pr = PhysicalRow(row), pc = PhysicalCol(col);
@@ -328,7 +344,7 @@ void SpreadGrid::SetText(long col, long row, const QString& text)
 {
     const int pr = PhysicalRow(row), pc = PhysicalCol(col);
     if (pr >= 0 && pc >= 0)
-        SetTextAt(pr, pc, text);
+        WriteCellByCode(pr, pc, text);
 }
 
 // --- sizes -----------------------------------------------------------------------------------------
@@ -507,12 +523,12 @@ void SpreadGrid::ClearAddressed()
     if (col_ == -1 && row_ == -1 && !blockMode_) {
         for (int pr = 0; pr < rowCount(); ++pr)
             for (int pc = 0; pc < columnCount(); ++pc)
-                SetTextAt(pr, pc, QString());
+                WriteCellByCode(pr, pc, QString());
         return;
     }
     ForEachAddressedCell([this](int pr, int pc) {
         if (!IsProtectedCell(pr, pc))
-            SetTextAt(pr, pc, QString());
+            WriteCellByCode(pr, pc, QString());
     });
 }
 

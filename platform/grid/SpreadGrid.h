@@ -33,7 +33,10 @@
 // Only the user raises events; text set by code raises none. While a cell is typed into, its Text is
 // what has been typed so far (EditChange at each change); Change follows when the cell is left (Enter,
 // Tab, Up, Down, a click into another cell or control) with a text other than it had; Escape restores the
-// text without Change. A click into another cell makes that cell active before Change and Click run.
+// text without Change. Code that writes the cell being edited sets what that editing starts from: the
+// editor shows the new text, and leaving the cell raises Change only for what the user types (a change
+// the user had already typed there stays a change). A click into another cell makes that cell active
+// before Change and Click run.
 // KeyDown comes for keys pressed while no cell is being typed into.
 namespace grid {
 
@@ -278,6 +281,8 @@ private:
     QTableWidgetItem* EnsureItem(int pr, int pc);
     QString TextAt(int pr, int pc) const;
     void SetTextAt(int pr, int pc, const QString& text);
+    // Code writing a cell: the cell's editor, when it is open, shows the new text (see the .cpp).
+    void WriteCellByCode(int pr, int pc, const QString& text);
     bool IsProtectedCell(int pr, int pc) const;   // locked or display-only data cell
     void ClearAddressed();
     void CloseCellEditor();

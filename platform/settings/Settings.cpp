@@ -1,5 +1,9 @@
 #include "platform/settings/Settings.h"
 
+#include "platform/settings/clsINIReader.h"
+
+#include <QCoreApplication>
+#include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -46,5 +50,26 @@ void DeleteSetting(const QString& appName, const QString& section, const QString
 }
 
 void SetSettingsFolder(const QString& folder) { folderOverride() = folder; }
+
+QString ProgramFolder()
+{
+    const QByteArray overridden = qgetenv("BORVANE_PROGRAM_DIR");
+    if (!overridden.isEmpty())
+        return QString::fromLocal8Bit(overridden);
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+QString ServerSetting(const QString& key, const QString& fallback)
+{
+    try {
+        clsINIReader reader;
+        reader.setINIFileName(QDir(ProgramFolder()).filePath(QStringLiteral("Server.ini")));
+        return reader.getValue(key);
+    } catch (const IniError&) {
+        return fallback;
+    }
+}
 
 }  // namespace settings

@@ -1,5 +1,7 @@
 #include "tests/support/TestHttpServer.h"
 
+#include "outside/webmapserver/HttpRequestHead.h"
+
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -38,11 +40,14 @@ std::string Decode(const std::string& path)
     return out;
 }
 
-std::string Head(int status, std::size_t length)
+std::string Head(int status, std::size_t length, const std::string& contentType = std::string())
 {
     std::ostringstream head;
-    head << "HTTP/1.1 " << status << (status == 200 ? " OK" : " Not Found") << "\r\nContent-Length: " << length
-         << "\r\nConnection: close\r\n\r\n";
+    head << "HTTP/1.1 " << status << (status == 200 ? " OK" : status == 404 ? " Not Found" : " Status")
+         << "\r\nContent-Length: " << length << "\r\n";
+    if (!contentType.empty())
+        head << "Content-Type: " << contentType << "\r\n";
+    head << "Connection: close\r\n\r\n";
     return head.str();
 }
 
@@ -76,6 +81,15 @@ std::vector<std::string> TestHttpServer::Paths() const
 {
     std::lock_guard lock(mutex_);
     return paths_;
+}
+
+void TestHttpServer::SetBody(const std::string& body, int status, const std::string& contentType)
+{
+    std::lock_guard lock(mutex_);
+    fixed_ = true;
+    body_ = body;
+    status_ = status;
+    contentType_ = contentType;
 }
 
 std::string TestHttpServer::LastAgent() const
@@ -114,8 +128,16 @@ void TestHttpServer::Run()
 void TestHttpServer::Answer(int client)
 {
     std::string request;
+    webmap::RequestHead head;
     char buffer[4096];
-    while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+    while (true) {
+        const webmap::HeadStatus status = webmap::ParseRequestHead(request, head);
+        if (status == webmap::HeadStatus::Complete)
+            break;
+        if (status != webmap::HeadStatus::Incomplete) {
+            SendAll(client, Head(400, 0));
+            return;
+        }
         pollfd waiting{client, POLLIN, 0};
         if (poll(&waiting, 1, 2000) <= 0)
             return;
@@ -124,38 +146,42 @@ void TestHttpServer::Answer(int client)
             return;
         request.append(buffer, static_cast<std::size_t>(n));
     }
-    std::istringstream lines(request);
-    std::string method, path;
-    lines >> method >> path;
-    std::string agent;
-    const std::size_t at = request.find("User-Agent: ");
-    if (at != std::string::npos)
-        agent = request.substr(at + 12, request.find("\r\n", at) - at - 12);
+    const std::string& path = head.target;
+    bool fixed = false;
+    std::string body;
+    int status = 200;
+    std::string contentType;
     {
         std::lock_guard lock(mutex_);
         paths_.push_back(path);
-        agent_ = agent;
+        agent_ = head.Field("User-Agent");
+        fixed = fixed_;
+        body = body_;
+        status = status_;
+        contentType = contentType_;
     }
     const Mode mode = mode_;
-    std::string body;
-    const std::filesystem::path local = folder_ / Decode(path).substr(path.empty() ? 0 : 1);
-    std::error_code error;
     std::ifstream file;
-    if (std::filesystem::is_regular_file(local, error))
-        file.open(local, std::ios::binary);
-    if (mode == Mode::NotFound || !file.is_open()) {
+    if (!fixed) {
+        const std::filesystem::path local = folder_ / Decode(path).substr(1);
+        std::error_code error;
+        if (std::filesystem::is_regular_file(local, error))
+            file.open(local, std::ios::binary);
+    }
+    if (mode == Mode::NotFound || (!fixed && !file.is_open())) {
         body = "<html>not found</html>";
         SendAll(client, Head(404, body.size()) + body);
         return;
     }
-    body.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (!fixed)
+        body.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     switch (mode) {
     case Mode::WrongLength:
-        SendAll(client, Head(200, body.size() + 10) + body);
+        SendAll(client, Head(status, body.size() + 10, contentType) + body);
         return;
     case Mode::Stall:
     case Mode::Slow: {
-        SendAll(client, Head(200, body.size()) + body.substr(0, body.size() / 2));
+        SendAll(client, Head(status, body.size(), contentType) + body.substr(0, body.size() / 2));
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(stallMs_.load());
         while (!stop_ && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -164,7 +190,7 @@ void TestHttpServer::Answer(int client)
         return;
     }
     default:
-        SendAll(client, Head(200, body.size()) + body);
+        SendAll(client, Head(status, body.size(), contentType) + body);
         return;
     }
 }

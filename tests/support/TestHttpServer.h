@@ -31,6 +31,9 @@ public:
     int Port() const { return port_; }
     void SetMode(Mode mode) { mode_ = mode; }
     void SetStallMs(int ms) { stallMs_ = ms; }
+    // Answers every path with this body and status (and content type) instead of the folder's files;
+    // the mode still applies (WrongLength, Stall, Slow).
+    void SetBody(const std::string& body, int status = 200, const std::string& contentType = "application/octet-stream");
     // The request paths in arrival order (as sent, not decoded) and the User-Agent of the last one.
     std::vector<std::string> Paths() const;
     std::string LastAgent() const;
@@ -50,6 +53,10 @@ private:
     std::atomic<int> stallMs_{2000};
     mutable std::mutex mutex_;
     std::vector<std::string> paths_;
+    bool fixed_ = false;
+    std::string body_;
+    int status_ = 200;
+    std::string contentType_;
     std::string agent_;
     std::thread thread_;
 };

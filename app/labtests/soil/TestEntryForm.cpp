@@ -344,18 +344,13 @@ bool TestEntryForm::Save()
                 params.push_back(image == QStringLiteral("0") ? QString() : image);
                 params.push_back(column.locals[k - 1] == QStringLiteral("0") ? QString() : column.locals[k - 1]);
             }
-            if (stored) {
-                params.push_back(column.key);
-                conn.Execute(QStringLiteral("update ") + table + QStringLiteral(" set ") +
-                                 names.join(QStringLiteral(" = ?, ")) + QStringLiteral(" = ? where SAMPLE_CODE = ?"),
-                             params);
-            } else {
-                conn.Execute(QStringLiteral("insert into ") + table + QLatin1Char('(') + names.join(u',') +
-                                 QStringLiteral(") values(") +
-                                 QStringList(static_cast<int>(names.size()), QStringLiteral("?")).join(u',') +
-                                 QLatin1Char(')'),
-                             params);
-            }
+            std::vector<ColumnValue> values;
+            for (int i = 0; i < names.size(); ++i)
+                values.emplace_back(names[i], params[static_cast<std::size_t>(i)]);
+            if (stored)
+                UpdateRows(conn, table, values, QStringLiteral("SAMPLE_CODE = ?"), {column.key});
+            else
+                InsertRow(conn, table, values);
         }
         work.Commit();
     }, KeepDescription(&failure));
@@ -389,13 +384,55 @@ void TestEntryForm::ShowSlot(int Index, long slot)
     Picture_Load(Index, image);
 }
 
-void TestEntryForm::fpSpread_KeyDown(int& KeyCode, int)
+void TestEntryForm::fpSpread_KeyDown(int& KeyCode, int) { ClearActiveCell(fpSpread, KeyCode); }
+
+db::Value TestEntryForm::StoredNumber(grid::SpreadGrid& grid, long c, long r, const QString& where)
+{
+    const QString text = vb::Trim(GetCellText(grid, c, r));
+    if (text.isEmpty())
+        return 0;
+    const std::optional<double> number = CellNumber(text);
+    if (!number)
+        throw std::invalid_argument(
+            QStringLiteral("%1 %2열 %3행 값이 숫자가 아닙니다: '%4'").arg(where).arg(c).arg(r).arg(text).toStdString());
+    return *number;
+}
+
+void TestEntryForm::InsertRow(db::Connection& conn, const QString& table, const std::vector<ColumnValue>& values)
+{
+    QStringList names;
+    std::vector<db::Value> params;
+    for (const auto& [name, value] : values) {
+        names << name;
+        params.push_back(value);
+    }
+    conn.Execute(QStringLiteral("insert into ") + table + QLatin1Char('(') + names.join(u',') + QStringLiteral(") values(") +
+                     QStringList(static_cast<int>(names.size()), QStringLiteral("?")).join(u',') + QLatin1Char(')'),
+                 params);
+}
+
+void TestEntryForm::UpdateRows(db::Connection& conn, const QString& table, const std::vector<ColumnValue>& values,
+                               const QString& where, const std::vector<db::Value>& keys)
+{
+    QStringList names;
+    std::vector<db::Value> params;
+    for (const auto& [name, value] : values) {
+        names << name;
+        params.push_back(value);
+    }
+    params.insert(params.end(), keys.begin(), keys.end());
+    conn.Execute(QStringLiteral("update ") + table + QStringLiteral(" set ") + names.join(QStringLiteral(" = ?, ")) +
+                     QStringLiteral(" = ? where ") + where,
+                 params);
+}
+
+void TestEntryForm::ClearActiveCell(grid::SpreadGrid& grid, int& KeyCode)
 {
     if (KeyCode != vb::keys::vbKeyDelete)
         return;
-    fpSpread.SetRow(fpSpread.ActiveRow());
-    fpSpread.SetCol(fpSpread.ActiveCol());
-    fpSpread.SetAction(grid::ActionClearText);
+    grid.SetRow(grid.ActiveRow());
+    grid.SetCol(grid.ActiveCol());
+    grid.SetAction(grid::ActionClearText);
     KeyCode = 0;
 }
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace db { class Recordset; }
+namespace db { class Connection; class Recordset; }
 
 // What sets one soil test page apart from the others.
 struct SoilPageParameters {
@@ -140,6 +140,18 @@ protected:
     // The pages' information box (title "정보") and the report of a command that failed (title "오류").
     static void InformUser(const QString& message);
     static void TellFailure(const QString& what, const QString& description);
+    // A column name and the value a statement gives it.
+    using ColumnValue = std::pair<QString, db::Value>;
+    // The number a value cell is stored as: an empty or blank-only cell is 0; a text that is no number
+    // throws, naming `where`, the cell and the text.
+    static db::Value StoredNumber(grid::SpreadGrid& grid, long c, long r, const QString& where);
+    // "insert into <table>(names) values(?, ...)" and "update <table> set name = ?, ... where <where>"
+    // (the `keys` bound after the values).
+    static void InsertRow(db::Connection& conn, const QString& table, const std::vector<ColumnValue>& values);
+    static void UpdateRows(db::Connection& conn, const QString& table, const std::vector<ColumnValue>& values,
+                           const QString& where, const std::vector<db::Value>& keys);
+    // The Delete key (KeyCode 46) clears the active cell of `grid`; other keys do nothing.
+    static void ClearActiveCell(grid::SpreadGrid& grid, int& KeyCode);
 
     // The file dialog of a picture pick ("File Open", "*.jpg|*.jpg"): the chosen file's full path, or
     // empty when cancelled.

@@ -76,59 +76,21 @@ QString FieldText(const db::Recordset& rs, const char* column)
     return value.IsNull() ? QString() : vb::Trim(value.ToString());
 }
 
-// The value a cell is stored as: an empty (or blank-only) cell is 0, anything else must be a number.
-db::Value CellValue(grid::SpreadGrid& grid, long c, long r, const char* what)
-{
-    const QString text = vb::Trim(GetCellText(grid, c, r));
-    if (text.isEmpty())
-        return 0;
-    const std::optional<double> number = CellNumber(text);
-    if (!number)
-        throw std::invalid_argument(
-            QStringLiteral("%1 %2열 %3행 값이 숫자가 아닙니다: '%4'").arg(QString::fromUtf8(what)).arg(c).arg(r).arg(text).toStdString());
-    return *number;
-}
-
-// Runs `body` with `flag` set, clearing it again however the body ends.
-template <class F>
-void WithFlag(bool& flag, F&& body)
-{
-    struct Reset {
-        bool& f;
-        ~Reset() { f = false; }
-    } reset{flag};
-    flag = true;
-    body();
-}
-
 }  // namespace
 
-frmConsolidation::frmConsolidation() : TestEntryForm(kPage)
+frmConsolidation::frmConsolidation() : SampleTabsForm(kPage, 2)
 {
-    // The template's sample-column grid has no place on this page.
-    TestEntryForm::fpSpread.hide();
     resize(forms::ToPixels(8070), forms::ToPixels(10515));
-    Frame1.Move(60, -45, 7935, 1365);
-    Label1.Move(240, 180, 1320, 255);
-    txtPName.Move(1620, 135, 6120, 315);
-    Label9.Move(240, 555, 1320, 255);
-    txtHoleNum.Move(1620, 510, 6120, 315);
-    Label3.SetCaption(QStringLiteral("시료번호     :"));
-    Label3.Move(240, 930, 1320, 255);
-    cmbSampleNum.Move(1620, 885, 2400, 315);
-
     SSTab.Move(45, 1395, 7920, 3930);
     SSTab.SetTabCaption(0, QStringLiteral("기본정보"));
     SSTab.SetTabCaption(1, QStringLiteral("세부정보"));
     for (int i = 0; i < 2; ++i) {
-        auto grid = std::make_unique<grid::SpreadGrid>(SSTab.Page(i));
-        grid->setObjectName(QStringLiteral("fpSpread"));
+        grid::SpreadGrid& grid = fpSpread(i);
         const int top = i == 0 ? 480 : 960;
-        grid->setGeometry(forms::ToPixels(120), forms::ToPixels(top), forms::ToPixels(7650), forms::ToPixels(3330 - top));
-        grid->Click = [this, i](long Col, long Row) { fpSpread_Click(i, Col, Row); };
-        grid->Change = [this, i](long Col, long Row) { fpSpread_Change(i, Col, Row); };
-        grid->KeyDown = [this, i](int& KeyCode, int Shift) { fpSpread_KeyDown(i, KeyCode, Shift); };
-        grids_[static_cast<std::size_t>(i)] = std::move(grid);
+        grid.setGeometry(forms::ToPixels(120), forms::ToPixels(top), forms::ToPixels(7650), forms::ToPixels(3330 - top));
+        grid.Click = [this, i](long Col, long Row) { fpSpread_Click(i, Col, Row); };
+        grid.Change = [this, i](long Col, long Row) { fpSpread_Change(i, Col, Row); };
+        grid.KeyDown = [this, i](int& KeyCode, int Shift) { fpSpread_KeyDown(i, KeyCode, Shift); };
     }
     Label4.SetCaption(QStringLiteral("시험 갯수 :"));
     Label4.Move(180, 570, 1200, 255);
@@ -168,13 +130,6 @@ frmConsolidation::frmConsolidation() : TestEntryForm(kPage)
     cmDelete.Click = [this] { cmDelete_Click(); };
 }
 
-grid::SpreadGrid& frmConsolidation::fpSpread(int Index) const
-{
-    if (Index < 0 || Index > 1)
-        throw vb::VbError(340, QStringLiteral("Control array element '%1' doesn't exist").arg(Index));
-    return *grids_[static_cast<std::size_t>(Index)];
-}
-
 const std::vector<TestEntryForm::RowField>& frmConsolidation::Fields() const
 {
     static const std::vector<RowField> fields = [] {
@@ -196,8 +151,6 @@ const std::vector<TestEntryForm::RowLabel>& frmConsolidation::Labels() const
     }();
     return labels;
 }
-
-QString frmConsolidation::ListedSample() const { return kProjectCode + cmbSampleNum.Text(); }
 
 void frmConsolidation::InitArray()
 {
@@ -240,17 +193,9 @@ void frmConsolidation::InitConsolidation()
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("InitConsolidation")), [this] {
         txtTestNum.SetText(QStringLiteral("0"));
         SetGrid(0);
-        db::Connection& conn = ProjectConnection();
-        if (CountRows(conn, QStringLiteral("GEO_SELECTCLASS_INFO where HOLE_CODE = ? and SAND_CONSOLIDATION = 1"), {gHoleCode}) <= 0)
+        const QStringList samples = HoleSamples();
+        if (samples.isEmpty())
             return ShowNoSample();
-        db::Recordset rs = conn.Execute(QStringLiteral("select sample_code, sample_depth_TO from GEO_SAMPLE_INFO where HOLE_CODE = ? "
-                                                       "and substr(sample_code, 11, 2) <> 'CR' order by substr(sample_code, 13)"),
-                                        gHoleCode);
-        if (rs.RecordCount() < 1)
-            return ShowNoSample();
-        QStringList samples;
-        for (; !rs.EOF_(); rs.MoveNext())
-            samples << vb::Mid(FieldText(rs, "sample_code"), 6);
         cmbSampleNum.Clear();
         for (const QString& sample : samples)
             cmbSampleNum.AddItem(sample);
@@ -361,15 +306,9 @@ void frmConsolidation::SettingConsolidation()
     });
 }
 
-void frmConsolidation::RestoreSample()
-{
-    const int held = cmbSampleNum.findText(vb::Mid(mSampleCode, 6));
-    WithFlag(restoring_, [&] { cmbSampleNum.SetListIndex(held); });
-}
-
 void frmConsolidation::cmbSampleNum_Click()
 {
-    if (restoring_)
+    if (Restoring())
         return;
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmbSampleNum_Click")), [this] {
         if (!initialising_ && !mSampleCode.isEmpty() && ListedSample() != mSampleCode) {
@@ -419,61 +358,33 @@ bool frmConsolidation::SaveConsolidation()
         if (code.isEmpty())
             return;  // no sample on the page yet
         // Everything is read and checked before anything is written.
-        std::vector<db::Value> summary;
+        std::vector<ColumnValue> values;
         for (long r = 1; r <= kSummaryRows; ++r)
-            summary.push_back(CellValue(fpSpread(0), 1, r, "기본정보"));
+            values.emplace_back(QString::fromLatin1(kSummary[r - 1].column), StoredNumber(fpSpread(0), 1, r, QStringLiteral("기본정보")));
         const QString img = vb::Trim(mGraphImage);
-        const QString local = vb::Trim(mGraphLocal);
-        std::vector<std::vector<db::Value>> steps;
+        if (img != QStringLiteral("0")) {
+            values.emplace_back(QStringLiteral("GRAPH_IMAGE"), img);
+            values.emplace_back(QStringLiteral("GRAPH_LOCAL"), vb::Trim(mGraphLocal));
+        }
+        std::vector<std::vector<ColumnValue>> steps;
         for (long c = 1; c <= fpSpread(1).MaxCols(); ++c) {
-            std::vector<db::Value> step{code};
+            std::vector<ColumnValue> step{{QStringLiteral("SAMPLE_CODE"), code}};
             for (long r = 1; r <= kStepRows; ++r)
-                step.push_back(CellValue(fpSpread(1), c, r, "세부정보"));
+                step.emplace_back(QString::fromLatin1(kSteps[r - 1].column), StoredNumber(fpSpread(1), c, r, QStringLiteral("세부정보")));
             steps.push_back(std::move(step));
         }
-
-        QStringList columns;
-        for (const Quantity& q : kSummary)
-            columns << QString::fromLatin1(q.column);
         db::Connection& conn = ProjectConnection();
         db::Transaction work(conn);
-        const bool picture = img != QStringLiteral("0");
         if (CountRows(conn, QStringLiteral("GEO_CONSOLIDATION_USUAL where SAMPLE_CODE = ?"), {code}) > 0) {
-            std::vector<db::Value> params = summary;
-            QStringList names = columns;
-            if (picture) {
-                names << QStringLiteral("GRAPH_IMAGE") << QStringLiteral("GRAPH_LOCAL");
-                params.push_back(img);
-                params.push_back(local);
-            }
-            params.push_back(code);
-            conn.Execute(QStringLiteral("update GEO_CONSOLIDATION_USUAL set ") + names.join(QStringLiteral(" = ?, ")) +
-                             QStringLiteral(" = ? where SAMPLE_CODE = ?"),
-                         params);
+            UpdateRows(conn, QStringLiteral("GEO_CONSOLIDATION_USUAL"), values, QStringLiteral("SAMPLE_CODE = ?"), {code});
         } else {
-            std::vector<db::Value> params{code};
-            params.insert(params.end(), summary.begin(), summary.end());
-            QStringList names = QStringList{QStringLiteral("SAMPLE_CODE")} + columns;
-            if (picture) {
-                names << QStringLiteral("GRAPH_IMAGE") << QStringLiteral("GRAPH_LOCAL");
-                params.push_back(img);
-                params.push_back(local);
-            }
-            conn.Execute(QStringLiteral("insert into GEO_CONSOLIDATION_USUAL(") + names.join(u',') + QStringLiteral(") values(") +
-                             QStringList(static_cast<int>(names.size()), QStringLiteral("?")).join(u',') + QLatin1Char(')'),
-                         params);
+            values.emplace(values.begin(), QStringLiteral("SAMPLE_CODE"), code);
+            InsertRow(conn, QStringLiteral("GEO_CONSOLIDATION_USUAL"), values);
         }
         if (CountRows(conn, QStringLiteral("GEO_CONSOLIDATION where SAMPLE_CODE = ?"), {code}) > 0)
             conn.Execute(QStringLiteral("delete from GEO_CONSOLIDATION where SAMPLE_CODE = ?"), code);
-        QStringList stepColumns{QStringLiteral("SAMPLE_CODE")};
-        for (const Quantity& q : kSteps)
-            stepColumns << QString::fromLatin1(q.column);
-        const QString insertStep = QStringLiteral("insert into GEO_CONSOLIDATION(") + stepColumns.join(u',') +
-                                   QStringLiteral(") values(") +
-                                   QStringList(static_cast<int>(stepColumns.size()), QStringLiteral("?")).join(u',') +
-                                   QLatin1Char(')');
-        for (const std::vector<db::Value>& step : steps)
-            conn.Execute(insertStep, step);
+        for (const std::vector<ColumnValue>& step : steps)
+            InsertRow(conn, QStringLiteral("GEO_CONSOLIDATION"), step);
         work.Commit();
     }, KeepDescription(&failure));
     if (!saved)
@@ -581,16 +492,7 @@ void frmConsolidation::fpSpread_Change(int Index, long Col, long Row)
     grid.SetEditMode(true);
 }
 
-void frmConsolidation::fpSpread_KeyDown(int Index, int& KeyCode, int)
-{
-    if (KeyCode != vb::keys::vbKeyDelete)
-        return;
-    grid::SpreadGrid& grid = fpSpread(Index);
-    grid.SetRow(grid.ActiveRow());
-    grid.SetCol(grid.ActiveCol());
-    grid.SetAction(grid::ActionClearText);
-    KeyCode = 0;
-}
+void frmConsolidation::fpSpread_KeyDown(int Index, int& KeyCode, int) { ClearActiveCell(fpSpread(Index), KeyCode); }
 
 // ---- step count and tabs
 

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "app/labtests/soil/TestEntryForm.h"
-
-#include <array>
-#include <memory>
+#include "app/labtests/soil/SampleTabsForm.h"
 
 // The consolidation page "압밀시험": one sample of the current borehole at a time, chosen in
 // cmbSampleNum; its summary (GEO_CONSOLIDATION_USUAL, one row) in the grid fpSpread(0) on tab 0
@@ -13,21 +10,15 @@
 // tab 0 is shown.
 //
 // The page keeps the template's picture controls (element 0), its Next and Previous buttons and the
-// page order; the template's own sample-column grid is not used.
-class frmConsolidation : public TestEntryForm {
+// page order.
+class frmConsolidation : public SampleTabsForm {
 public:
     frmConsolidation();
 
-    forms::Label Label3{*this, QStringLiteral("Label3")};
-    forms::ComboBox cmbSampleNum{*this, QStringLiteral("cmbSampleNum"), nullptr, forms::vbComboDropdownList};
-    forms::SSTab SSTab{*this, QStringLiteral("SSTab"), nullptr, 2};
     forms::Label Label4{*this, QStringLiteral("Label4"), SSTab.Page(1)};
     forms::TextBox txtTestNum{*this, QStringLiteral("txtTestNum"), SSTab.Page(1)};
     forms::CommandButton cmInsert{*this, QStringLiteral("cmInsert"), SSTab.Page(1)};
     forms::CommandButton cmDelete{*this, QStringLiteral("cmDelete"), SSTab.Page(1)};
-
-    // The summary grid (0) and the load-step grid (1).
-    grid::SpreadGrid& fpSpread(int Index) const;
 
     void InitArray() override;
     void SettingConsolidation();
@@ -51,7 +42,6 @@ public:
 
     const QString& GraphImage() const { return mGraphImage; }
     const QString& GraphLocal() const { return mGraphLocal; }
-    const QString& SampleCode() const { return mSampleCode; }
     int TestNum() const { return mTestNum; }
     long ClickedIndex() const { return mIndex; }
 
@@ -83,23 +73,15 @@ private:
 
     // The row labels of both grids and the step numbers (the clearing of a grid empties its header cells).
     void WriteLabels();
-    // Puts the list back on the sample the grids hold, without a second switch.
-    void RestoreSample();
-    // The sample the list shows: "P0142" & its text.
-    QString ListedSample() const;
     // Empties the list, both grids, the key and the picture: a hole without consolidation samples.
     void ShowNoSample();
 
-    std::array<std::unique_ptr<grid::SpreadGrid>, 2> grids_;
     QString mGraphImage = QStringLiteral("0");
     QString mGraphLocal = QStringLiteral("0");
-    QString mSampleCode;
     long mIndex = 0;
     bool mTestNumClicked = false;
     int mTestNum = 0;
     bool mLoading = false;
     // While InitConsolidation chooses the first sample: the switch neither checks nor saves.
     bool initialising_ = false;
-    // While the list is put back after a refused switch.
-    bool restoring_ = false;
 };

@@ -165,6 +165,7 @@ int CGeoTessalyTool::ChooseFreeDirection(gdi::HWND wnd, CDrawAnnoObj* memo, bool
     const RECT client = maptools::GetClientRect(wnd);
     const CGeoBound view = m_pViewPort->RectToBound(&client);
     for (const auto& entry : candidates) {
+        // The rectangle by name, not as a structured binding: clang 14 (the fuzz build) cannot capture one.
         const RECT& candidate = entry.second;
         const bool taken = std::any_of(m_AnnoList.begin(), m_AnnoList.end(), [&](const auto& other) {
             return other.get() != memo && other->IntersectBalloon(&candidate, &view, m_pViewPort);

@@ -1,10 +1,8 @@
 #include "maplib/ui/tools/CGeoMapWnd.h"
 
-#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimerEvent>
 
 #include <exception>
 
@@ -28,25 +26,8 @@ POINT ClientPoint(const QMouseEvent* event)
 
 }  // namespace
 
-unsigned MouseFlags(const QMouseEvent* event)
-{
-    unsigned flags = 0;
-    const Qt::MouseButtons buttons = event->buttons();
-    if (buttons & Qt::LeftButton)
-        flags |= MK_LBUTTON;
-    if (buttons & Qt::RightButton)
-        flags |= MK_RBUTTON;
-    if (buttons & Qt::MiddleButton)
-        flags |= MK_MBUTTON;
-    if (event->modifiers() & Qt::ShiftModifier)
-        flags |= MK_SHIFT;
-    if (event->modifiers() & Qt::ControlModifier)
-        flags |= MK_CONTROL;
-    return flags;
-}
-
 CGeoMapWnd::CGeoMapWnd(QWidget* parent)
-    : QWidget(parent), m_pTool(std::make_unique<CGeoTessalyTool>(&m_View)), m_PanTool(&m_View), m_ScrollTool(&m_View)
+    : CSurfaceHost(parent), m_pTool(std::make_unique<CGeoTessalyTool>(&m_View)), m_PanTool(&m_View), m_ScrollTool(&m_View)
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -71,8 +52,7 @@ bool CGeoMapWnd::event(QEvent* event)
 
 void CGeoMapWnd::resizeEvent(QResizeEvent*)
 {
-    m_Surface = QImage(width(), height(), QImage::Format_RGB32);
-    m_Surface.fill(Qt::white);
+    ResizeSurface();
     const RECT client{0, 0, width(), height()};
     m_View.SetWindowInfo(&client, 1);
     m_View.SetRedrawFlag();
@@ -110,86 +90,14 @@ void CGeoMapWnd::paintEvent(QPaintEvent*)
     painter.drawImage(0, 0, m_Surface);
 }
 
-std::unique_ptr<gdi::Dc> CGeoMapWnd::GetWindowDC()
+void CGeoMapWnd::OnWindowTimer(unsigned id)
 {
-    if (m_Surface.isNull())
-        return nullptr;
-    update();
-    return std::make_unique<gdi::Dc>(&m_Surface);
-}
-
-RECT CGeoMapWnd::GetClientRect() const { return RECT{0, 0, width(), height()}; }
-
-void CGeoMapWnd::InvalidateRect(const RECT*, bool)
-{
-    // The surface is repainted whole; a part of it would be drawn no differently.
-    m_bInvalid = true;
-    update();
-}
-
-void CGeoMapWnd::SetCapture()
-{
-    m_bCapture = true;
-    if (isVisible())
-        grabMouse();
-}
-
-void CGeoMapWnd::ReleaseCapture()
-{
-    if (m_bCapture && isVisible())
-        releaseMouse();
-    m_bCapture = false;
-}
-
-bool CGeoMapWnd::SetFocus()
-{
-    const bool had = hasFocus();
-    if (!had)
-        setFocus(Qt::MouseFocusReason);
-    return had;
-}
-
-bool CGeoMapWnd::SetTimer(unsigned id, int milliseconds)
-{
-    KillTimer(id);
-    const int timer = startTimer(milliseconds);
-    if (timer == 0)
-        return false;
-    m_Timers[id] = timer;
-    return true;
-}
-
-void CGeoMapWnd::KillTimer(unsigned id)
-{
-    const auto found = m_Timers.find(id);
-    if (found == m_Timers.end())
-        return;
-    killTimer(found->second);
-    m_Timers.erase(found);
-}
-
-POINT CGeoMapWnd::ClientToScreen(POINT point) const
-{
-    const QPoint global = mapToGlobal(QPoint(point.x, point.y));
-    return POINT{global.x(), global.y()};
-}
-
-void CGeoMapWnd::SetCursor(const QCursor& cursor) { setCursor(cursor); }
-
-void CGeoMapWnd::timerEvent(QTimerEvent* event)
-{
-    for (const auto& [id, timer] : m_Timers) {
-        if (timer != event->timerId())
-            continue;
-        const unsigned windowTimer = id;
-        Guarded([&] {
-            if (windowTimer == CGeoScrollTool::ScrollTimer)
-                m_ScrollTool.OnTimer(this, windowTimer);
-            else
-                m_pTool->OnTimer(windowTimer);
-        });
-        return;
-    }
+    Guarded([&] {
+        if (id == CGeoScrollTool::ScrollTimer)
+            m_ScrollTool.OnTimer(this, id);
+        else
+            m_pTool->OnTimer(id);
+    });
 }
 
 void CGeoMapWnd::mousePressEvent(QMouseEvent* event)

@@ -10,16 +10,12 @@
 #include "maplib/ui/tools/CGeoPanningTool.h"
 #include "maplib/ui/tools/CGeoScrollTool.h"
 #include "maplib/ui/tools/CGeoTessalyTool.h"
-#include "maplib/ui/tools/ToolHost.h"
-
-#include <QImage>
-#include <QWidget>
+#include "maplib/ui/tools/CSurfaceHost.h"
 
 #include <functional>
-#include <map>
 #include <vector>
 
-class CGeoMapWnd : public QWidget, public CToolHost {
+class CGeoMapWnd : public CSurfaceHost {
 public:
     struct Notification {
         std::uint32_t message = 0;
@@ -35,11 +31,8 @@ public:
     CGeoPanningTool& PanTool() { return m_PanTool; }
     CGeoScrollTool& ScrollTool() { return m_ScrollTool; }
 
-    // The window's picture as it stands (after any pending paint when paintPending is true).
-    const QImage& Surface() const { return m_Surface; }
     // Runs the pending paint at once, as UpdateWindow does; true when there was one.
     bool UpdateWindow();
-    bool PaintPending() const { return m_bInvalid; }
     // Draw cycles run so far.
     int DrawCycles() const { return m_nDrawCycles; }
 
@@ -48,20 +41,6 @@ public:
     // Called synchronously for every tool notification; the list below keeps them too.
     std::function<void(const Notification&)> onNotify;
     std::vector<Notification> notifications;
-
-    // ---- CToolHost
-    std::unique_ptr<gdi::Dc> GetWindowDC() override;
-    RECT GetClientRect() const override;
-    void InvalidateRect(const RECT* rect, bool erase) override;
-    void SetCapture() override;
-    void ReleaseCapture() override;
-    bool HasCapture() const override { return m_bCapture; }
-    bool SetFocus() override;
-    bool SetTimer(unsigned id, int milliseconds) override;
-    void KillTimer(unsigned id) override;
-    POINT ClientToScreen(POINT point) const override;
-    void SetCursor(const QCursor& cursor) override;
-    bool TimerRunning(unsigned id) const { return m_Timers.count(id) != 0; }
 
 protected:
     bool event(QEvent* event) override;
@@ -73,7 +52,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
+    void OnWindowTimer(unsigned id) override;
 
 private:
     void Paint();
@@ -82,13 +61,6 @@ private:
     std::unique_ptr<CGeoTessalyTool> m_pTool;
     CGeoPanningTool m_PanTool;
     CGeoScrollTool m_ScrollTool;
-    QImage m_Surface;
-    bool m_bInvalid = true;
-    bool m_bCapture = false;
     bool m_bScrolling = false;
     int m_nDrawCycles = 0;
-    std::map<unsigned, int> m_Timers;  // window timer id → Qt timer id
 };
-
-// The MK_ flags of a Qt mouse event.
-unsigned MouseFlags(const QMouseEvent* event);

@@ -1,5 +1,6 @@
 #include "tests/app/entry/HolePageFixture.h"
 
+#include "app/entry/frmLayerInfo.h"
 #include "app/entry/frmSelectClass.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/shell/Calendar.h"
@@ -454,6 +455,29 @@ TEST_F(HolePage, NextSavesNamesTheTreeNodeAndOpensTheTestSelection)
     EXPECT_EQ(SelectClass()->txtHoleCode.Text(), "CB002");
     EXPECT_EQ(SelectClass()->txtHoleNum.Text(), "북측");
     EXPECT_EQ(SelectClass()->focusWidget(), &SelectClass()->ChkStandard(0));
+}
+
+// The layer page takes the layer count from the header row the borehole page saved, also when it was
+// loaded before with another count.
+TEST_F(HolePage, TheLayerPageAfterTheTestSelectionShowsTheSavedLayerCount)
+{
+    for (const int count : {4, 2}) {
+        SCOPED_TRACE(count);
+        frmHole& page = Load("P0142CB002");
+        page.Show();
+        FillValid(page);
+        page.txtLayerNum.SetText(QString::number(count));
+        page.cmdNext.SetValue(true);
+        ASSERT_NE(SelectClass(), nullptr);
+        (*ui)->AnswerMsgBox(forms::vbYes);   // no test ticked: go on
+        SelectClass()->cmdNext.SetValue(true);
+        frmLayerInfo* layer = forms::IfLoaded<frmLayerInfo>();
+        ASSERT_NE(layer, nullptr);
+        EXPECT_TRUE(layer->Visible());
+        EXPECT_EQ(layer->nLayer(), count);
+        EXPECT_EQ(layer->fpSpread.MaxRows(), count);
+        layer->Hide();
+    }
 }
 
 TEST_F(HolePage, NextWithAnIncompletePageStays)

@@ -21,7 +21,7 @@ const char* const kRockFakes[] = {"frmRockUniaxial", "frmLoadPoint", "frmJointSh
 
 // CB001 with three samples stored out of their number order, the second of the kind "CR", one with
 // its properties; a test selection without laboratory tests. Three rock pages are stand-ins; the rock
-// triaxial page stays unbuilt.
+// triaxial page is taken out of the registry, as a page not built.
 class MaterialPage : public EntryProject {
 protected:
     void SetUp() override
@@ -44,6 +44,7 @@ protected:
         RegisterDataPage<FakeRockPage<0>>(kRockFakes[0]);
         RegisterDataPage<FakeRockPage<1>>(kRockFakes[1]);
         RegisterDataPage<FakeRockPage<2>>(kRockFakes[2]);
+        UnregisterDataPage("frmRockTriaxial");
         FakeLabPage::Journal().clear();
     }
 

@@ -102,6 +102,20 @@ TEST_F(TopoPage, SaveKeepsOneRowAsTypedAndTouchesNoOtherProject)
     EXPECT_TRUE((*ui)->Transcript().empty());
 }
 
+TEST_F(TopoPage, StoredMemosWithCrLfLineBreaksAreSavedBackUnchanged)
+{
+    StoredProject({0, 0, 0, 0, 2});
+    Exec("insert into GEO_TOPO_GEOLOGY values ('P0142', ?, ?, ?)",
+         {QStringLiteral("구릉지\r\n평야"), QStringLiteral("화강암\n편마암"), QStringLiteral("비고\r\n\r\n끝\r\n")});
+    const QStringList stored = TopoRows();
+    frmTopo& page = Topo();
+    EXPECT_EQ(page.txtTopography.Text(), QStringLiteral("구릉지\r\n평야"));
+    ASSERT_TRUE(page.SaveTopoGeography());
+    EXPECT_EQ(TopoRows(), stored);
+    EXPECT_EQ(Rows("select hex(TGEO_REMARK) from GEO_TOPO_GEOLOGY"),
+              QStringList{QString::fromLatin1(QStringLiteral("비고\r\n\r\n끝\r\n").toUtf8().toHex().toUpper())});
+}
+
 TEST_F(TopoPage, AFailedSaveIsToldKeepsTheOldRowAndNextStays)
 {
     Exec("insert into GEO_TOPO_GEOLOGY values ('P0142', 'old', 'old', 'old')");

@@ -76,11 +76,10 @@ protected:
         return rows;
     }
 
-    // Writes whole rows into a grid from row 1 on, cells separated by "|", as code writes them: the
-    // cell editor a layout opened is closed first, so that leaving the cell raises no Change.
+    // Writes whole rows into a grid from row 1 on, cells separated by "|", as code writes them (the
+    // cell editor a layout opened stays open: what code writes there raises no Change).
     static void Type(grid::SpreadGrid& grid, const QStringList& rows)
     {
-        grid.SetEditMode(false);
         for (int r = 0; r < rows.size(); ++r) {
             const QStringList cells = rows[r].split(u'|');
             for (int c = 0; c < cells.size(); ++c)

@@ -8,7 +8,7 @@
 #include "app/shell/MainInfo.h"
 #include "app/shell/MainMDI.h"
 #include "app/shell/MetaWindow.h"
-#include "app/shell/clsINIReader.h"
+#include "platform/settings/clsINIReader.h"
 
 #include <QDir>
 #include <QMdiArea>
@@ -155,6 +155,51 @@ TEST_F(StartUpTest, ExitEndsTheProgramThroughItsHook)
     Frame().exitItem()->trigger();
     MainMDI::EndProgram() = saved;
     EXPECT_EQ(ended, 1);
+}
+
+// The program unloads the child windows before the frame goes; a frame destroyed first (a test's or an
+// early end's teardown) takes its loaded children with it, in either window order, without a crash.
+TEST_F(StartUpTest, DestroyingTheFrameWithItsChildWindowsLoadedIsSafe)
+{
+    for (const int shown : {1, 2}) {
+        SCOPED_TRACE(shown);
+        auto ui = ScriptedInteraction::Install();
+        ASSERT_NO_FATAL_FAILURE(WriteIni("a || 1\n"));
+        ASSERT_NO_FATAL_FAILURE(CopyMetadataProgramFiles(savedProgramDir, programDir));
+        Frame().show();
+        ASSERT_TRUE(Frame().Start());
+        Frame().child_Click(2);   // loads the metadata window too
+        Frame().child_Click(shown);
+        ASSERT_NE(forms::IfLoaded<MainInfo>(), nullptr);
+        ASSERT_NE(MetaWindowIfLoaded(), nullptr);
+
+        frame.reset();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(MainMDI::Frame(), nullptr);
+        EXPECT_EQ(forms::IfLoaded<MainInfo>(), nullptr);
+        EXPECT_EQ(MetaWindowIfLoaded(), nullptr);
+        EXPECT_TRUE(forms::Forms().empty());
+        EXPECT_FALSE(gConn);
+
+        // A new frame starts afresh.
+        Frame().show();
+        ASSERT_TRUE(Frame().Start());
+        ASSERT_NE(forms::IfLoaded<MainInfo>(), nullptr);
+        forms::UnloadAll();
+        frame.reset();
+    }
+}
+
+TEST_F(StartUpTest, AChildFormOwnedElsewhereOutlivesTheFrame)
+{
+    forms::Form own(QStringLiteral("frmOwn"));
+    Frame().AddChild(own);
+    own.Show();
+    ASSERT_NE(qobject_cast<QMdiSubWindow*>(&own.Outer()), nullptr);
+    frame.reset();
+    EXPECT_EQ(own.parentWidget(), nullptr);
+    EXPECT_EQ(&own.Outer(), &own);
+    EXPECT_TRUE(own.IsLoaded());
 }
 
 TEST_F(StartUpTest, AFailingStartShowsTheReasonAndNoWindow)

@@ -248,6 +248,31 @@ TEST(CodePage, KoreanRoundTripsAndBadBytesShowAsQuestionMarks)
     EXPECT_EQ(gdi::Cp949ToUtf8(""), "");
 }
 
+// A converter that cannot be opened fails as bad bytes do: the callers get text in the code set they
+// asked for, with '?' for what could not be read, never the bytes of the other code set.
+TEST(CodePage, AConverterThatCannotBeOpenedShowsEveryNonAsciiByteAsAQuestionMark)
+{
+    struct Case {
+        const char* what;
+        const char* to;
+        const char* from;
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"unknown source", "UTF-8", "NO-SUCH-CODESET", "Map \xB1\xBC\xB8\xB2 1", "Map ???? 1"},
+        {"unknown target", "NO-SUCH-CODESET", "UTF-8", "굴림 a", "?????? a"},
+        {"both unknown", "NO-SUCH-A", "NO-SUCH-B", "\x80\xFF", "??"},
+        {"ASCII only", "UTF-8", "NO-SUCH-CODESET", "layer_1.shp", "layer_1.shp"},
+        {"empty", "UTF-8", "NO-SUCH-CODESET", "", ""},
+        {"known code sets convert", "UTF-8", "CP949", "\xB1\xBC\xB8\xB2", "굴림"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(gdi::ConvertCodePage(c.text, c.to, c.from), c.expected);
+    }
+}
+
 }  // namespace
 
 // Font sizes and turns from file data may be any number: the height is held to 16384 pixels, the

@@ -394,6 +394,76 @@ TEST_F(SpreadGridTest, AHandlerThatWritesIntoTheEditedCellUpdatesTheEditor)
     EXPECT_EQ(grid->GetText(2, 1), QStringLiteral("8.5"));
 }
 
+// Pages open the active cell for typing when they lay their grid out, then load it: what code writes
+// into the open cell is what the editing starts from, so only the user's own typing raises Change.
+TEST_F(SpreadGridTest, CodeWritingTheOpenCellRaisesNoChangeWhenTheCellIsLeft)
+{
+    enum class Write { Text, ClearCell, ClearGrid };
+    enum class Leave { Enter, Click, Escape, CloseEditing };
+    struct Case {
+        const char* what;
+        const char* typedBefore;   // typed into the cell before code writes it
+        Write write;
+        const char* typedAfter;    // typed (at the end of the editor's text) after code wrote it
+        Leave leave;
+        const char* expectedText;
+        std::vector<Event> expectedChanges;
+    };
+    const Case cases[] = {
+        {"written, left by Enter", "", Write::Text, "", Leave::Enter, "7", {}},
+        {"written, left by a click", "", Write::Text, "", Leave::Click, "7", {}},
+        {"written, edit mode switched off", "", Write::Text, "", Leave::CloseEditing, "7", {}},
+        {"written, Escape keeps what code wrote", "", Write::Text, "", Leave::Escape, "7", {}},
+        {"cleared by the clear action on the cell", "", Write::ClearCell, "", Leave::Enter, "", {}},
+        {"cleared with the whole grid", "", Write::ClearGrid, "", Leave::Enter, "", {}},
+        {"written, then typed on", "", Write::Text, "5", Leave::Enter, "75", {{"Change", 2, 2, "75"}}},
+        {"typed, then written by code", "9", Write::Text, "", Leave::Enter, "7", {{"Change", 2, 2, "7"}}},
+        {"typed, written, Escape restores the text before the typing", "9", Write::Text, "", Leave::Escape, "1", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->SetEditMode(false);
+        grid->SetText(2, 2, QStringLiteral("1"));
+        grid->SetActiveCell(2, 2);
+        grid->SetFocus();
+        grid->SetEditMode(true);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        Type(c.typedBefore);
+        events.clear();
+
+        switch (c.write) {
+        case Write::Text: grid->SetText(2, 2, QStringLiteral("7")); break;
+        case Write::ClearCell:
+            grid->SetCol(2);
+            grid->SetRow(2);
+            grid->SetAction(grid::ActionClearText);
+            break;
+        case Write::ClearGrid:
+            grid->SetCol(-1);
+            grid->SetRow(-1);
+            grid->SetAction(grid::ActionClearText);
+            break;
+        }
+        EXPECT_TRUE(events.empty());
+        ASSERT_TRUE(grid->EditMode());
+        EXPECT_EQ(editor->text(), grid->GetText(2, 2));   // the editor shows what code wrote
+        editor->end(false);
+        Type(c.typedAfter);
+
+        switch (c.leave) {
+        case Leave::Enter: Key(Qt::Key_Return); break;
+        case Leave::Click: ClickCell(1, 1); break;
+        case Leave::Escape: Key(Qt::Key_Escape); break;
+        case Leave::CloseEditing: grid->SetEditMode(false); break;
+        }
+        EXPECT_FALSE(grid->EditMode());
+        EXPECT_EQ(grid->GetText(2, 2), QString::fromUtf8(c.expectedText));
+        EXPECT_EQ(Named("Change"), c.expectedChanges);
+    }
+}
+
 TEST_F(SpreadGridTest, ClickingAHeaderCellRaisesClickAndLeavesTheActiveCell)
 {
     grid->SetText(2, 0, QStringLiteral("심도 TO(m)"));

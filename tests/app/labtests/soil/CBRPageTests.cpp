@@ -290,7 +290,7 @@ TEST_F(CBRPage, NextAndPreviousReachTheSelectedPagesWithTheirFocus)
     const std::vector<Move> cases = {
         {{"SAND_CONSOLIDATION", "ROCK_LOADPOINT"}, true,
          {}, "frmConsolidation"},
-        {{"SAND_TRIAXIAL"}, true, {"frmTriaxialSand.InitArray", "frmTriaxialSand.Setting", "frmTriaxialSand.FocusFirstCell"},
+        {{"SAND_TRIAXIAL"}, true, {},
          "frmTriaxialSand"},
         {{"ROCK_JOINTSHEAR"}, true, {"frmJointShear.InitArray", "frmJointShear.Setting", "frmJointShear.FocusFirstCell"},
          "frmJointShear"},

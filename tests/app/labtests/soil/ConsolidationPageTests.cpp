@@ -16,13 +16,6 @@ protected:
     {
         SoilProject::SetUp();
         Select({"SAND_CONSOLIDATION"});
-        gUseGraphImages = true;  // as from start-up
-    }
-
-    void TearDown() override
-    {
-        SoilProject::TearDown();
-        gUseGraphImages = false;
     }
 
     // A summary row whose quantities are first, first + 1, ...
@@ -395,7 +388,7 @@ TEST_F(ConsolidationPage, NextAndPreviousMoveAlongTheOrder)
 {
     const std::vector<Move> cases = {
         {{"SAND_TRIAXIAL", "ROCK_LOADPOINT"}, true,
-         {"frmTriaxialSand.InitArray", "frmTriaxialSand.Setting", "frmTriaxialSand.FocusFirstCell"}, "frmTriaxialSand"},
+         {}, "frmTriaxialSand"},
         {{"ROCK_LOADPOINT"}, true, {"frmLoadPoint.InitArray", "frmLoadPoint.Setting", "frmLoadPoint.FocusFirstCell"},
          "frmLoadPoint"},
         {{"ROCK_UNIXIAL"}, false, {}, "frmMeterial"},

@@ -9,6 +9,7 @@
 #include "app/entry/frmMeterial.h"
 #include "app/labtests/soil/TestEntryForm.h"
 #include "app/labtests/soil/frmConsolidation.h"
+#include "app/labtests/soil/frmTriaxialSand.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -17,8 +18,7 @@
 // The stand-ins, by their place in the list below.
 inline const QStringList& FakeLabNames()
 {
-    static const QStringList names{"frmTriaxialSand", "frmRockUniaxial", "frmRockTriaxial", "frmLoadPoint",
-                                   "frmJointShear"};
+    static const QStringList names{"frmRockUniaxial", "frmRockTriaxial", "frmLoadPoint", "frmJointShear"};
     return names;
 }
 
@@ -53,8 +53,8 @@ protected:
         RegisterDataPage<FakeLab<1>>(FakeLabNames()[1]);
         RegisterDataPage<FakeLab<2>>(FakeLabNames()[2]);
         RegisterDataPage<FakeLab<3>>(FakeLabNames()[3]);
-        RegisterDataPage<FakeLab<4>>(FakeLabNames()[4]);
         FakeLabPage::Journal().clear();
+        gUseGraphImages = true;  // as from start-up
         pickFolder = dir.filePath("picked");
         ASSERT_TRUE(QDir().mkpath(pickFolder));
     }
@@ -66,6 +66,7 @@ protected:
             UnregisterDataPage(name);
         FakeLabPage::Journal().clear();
         gSampleCode.clear();
+        gUseGraphImages = false;
     }
 
 
@@ -150,6 +151,14 @@ protected:
             EXPECT_EQ(consolidation.SSTab.Tab(), 0);
             EXPECT_EQ(consolidation.fpSpread(0).ActiveCol(), 1);
             EXPECT_EQ(consolidation.fpSpread(0).ActiveRow(), 1);
+        }
+        if (QString(move.shown) == "frmTriaxialSand") {
+            frmTriaxialSand& triaxial = forms::Instance<frmTriaxialSand>();
+            EXPECT_EQ(triaxial.SSTab.Tab(), 0);
+            EXPECT_TRUE(HoldsFocus(triaxial, triaxial.fpSpread(0)) || !triaxial.isActiveWindow());
+            if (triaxial.fpSpread(0).MaxCols() >= 1) {  // a summary without test types has no cell to make active
+                EXPECT_EQ(triaxial.fpSpread(0).ActiveRow(), 2);
+            }
         }
         if (QString(move.shown) == "frmMeterial") {
             frmMeterial& material = forms::Instance<frmMeterial>();

@@ -145,7 +145,7 @@ TEST_F(UnconfinedPage, NextAndPreviousFocusTheirPages)
         {{"ROCK_UNIXIAL"}, true, {"frmRockUniaxial.InitArray", "frmRockUniaxial.Setting", "frmRockUniaxial.FocusFirstCell"},
          "frmRockUniaxial"},
         {{"SAND_TRIAXIAL", "ROCK_UNIXIAL"}, true,
-         {"frmTriaxialSand.InitArray", "frmTriaxialSand.Setting", "frmTriaxialSand.FocusFirstCell"}, "frmTriaxialSand"},
+         {}, "frmTriaxialSand"},
         {{"SAND_CONSOLIDATION"}, false,
          {}, "frmConsolidation"},
         {{"ROCK_LOADPOINT"}, false, {}, "frmMeterial"},

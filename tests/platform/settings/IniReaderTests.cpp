@@ -1,4 +1,4 @@
-#include "app/shell/clsINIReader.h"
+#include "platform/settings/clsINIReader.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,0 +1,791 @@
+// The frame of the rock test pages.
+#include "app/labtests/rock/RockTestForm.h"
+
+#include "app/foundation/DbConnection.h"
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/GridInputChecks.h"
+#include "app/foundation/GridProcedures.h"
+#include "app/foundation/HoleNumbering.h"
+#include "app/foundation/ProjectHousekeeping.h"
+#include "app/foundation/SystemPaths.h"
+#include "app/foundation/TestPictures.h"
+#include "app/foundation/TextInputChecks.h"
+#include "app/foundation/modGlobal.h"
+#include "app/shell/LabTestNodes.h"
+#include "app/shell/PageOrder.h"
+#include "platform/fs/FileSystemObject.h"
+#include "platform/vb/VbRuntime.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// The row-header columns: 0 the hidden one, then the group labels and the row labels.
+constexpr long kGroupColumn = grid::SpreadHeader + 1;
+constexpr long kLabelColumn = grid::SpreadHeader + 2;
+const QString kNone = QStringLiteral("0");
+
+QString FieldText(const db::Recordset& rs, const QString& column)
+{
+    const db::Value& value = rs.Fields(column);
+    return value.IsNull() ? QString() : value.ToString();
+}
+
+// Counts the nesting of a procedure for as long as it runs.
+class Nesting {
+public:
+    explicit Nesting(int& depth) : depth_(depth) { ++depth_; }
+    ~Nesting() { --depth_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+
+private:
+    int& depth_;
+};
+
+}  // namespace
+
+RockTestForm::RockTestForm(const RockPageParameters& page)
+    : Form(QString::fromLatin1(page.name)), fpSpread(Client()), PicDelete(QString::fromLatin1(page.deleteButton)),
+      page_(page)
+{
+    SetCaption(QString::fromUtf8(page.caption));
+    resize(forms::ToPixels(12600), forms::ToPixels(8640));
+    Frame1.Move(120, 60, 12360, 1260);
+    struct Caption {
+        forms::Label& label;
+        const char* text;
+        double left, top;
+    };
+    for (const Caption& c : {Caption{lblPName, "프로젝트 명 :", 240, 345}, Caption{lblHoleNum, "시추공 명 :", 6120, 345},
+                             Caption{lblSampleNum, "시료 갯수 :", 240, 825}, Caption{lblSampleCode, "시료번호 :", 3240, 825},
+                             Caption{lblTestNum, "시험 갯수 :", 7320, 825}}) {
+        c.label.SetCaption(QString::fromUtf8(c.text));
+        c.label.Move(c.left, c.top, 1320, 255);
+    }
+    txtPName.Move(1620, 300, 4200, 315);
+    txtHoleNum.Move(7680, 300, 4200, 315);
+    for (forms::TextBox* box : {&txtPName, &txtHoleNum})
+        box->SetLocked(true);
+    txtSampleNum.Move(1620, 780, 1200, 315);
+    cmbSampleNum.Move(4620, 780, 2400, 315);
+    txtTestNum.Move(8700, 780, 1200, 315);
+    cmInsert.Move(10200, 780, 420, 315);
+    cmInsert.SetToolTipText(QStringLiteral("시험 삽입"));
+    cmDelete.Move(10680, 780, 420, 315);
+    cmDelete.SetToolTipText(QStringLiteral("시험 삭제"));
+    fpSpread.setObjectName(QStringLiteral("fpSpread"));
+    fpSpread.setGeometry(forms::ToPixels(120), forms::ToPixels(1440), forms::ToPixels(6960), forms::ToPixels(6480));
+    Frame2.SetCaption(QStringLiteral("그래프"));
+    Frame2.Move(7200, 1380, 5280, 6540);
+    const int pictureHeight = page.pictures == 1 ? 5640 : 2700;
+    for (int i = 0; i < page.pictures; ++i) {
+        const int top = 1680 + i * (pictureHeight + 480);
+        lblImageName.Load(i, *this).SetCaption(QStringLiteral("그래프 명 :"));
+        lblImageName(i).Move(7320, top + 30, 1020, 255);
+        txtImageName.Load(i, *this).Move(8340, top, 2880, 315);
+        cmdPicture.Load(i, *this).Move(11280, top, 420, 315);
+        cmdPicture(i).SetToolTipText(QStringLiteral("그림 넣기"));
+        PicDelete.Load(i, *this).SetCaption(QStringLiteral("삭제"));
+        PicDelete(i).Move(11760, top, 600, 315);
+        Image1.Load(i, *this).SetStretch(true);
+        Image1(i).Move(7320, top + 420, 5040, pictureHeight - 120);
+        Label_Img.Load(i, *this).Move(7560, top + 420 + pictureHeight / 2 - 240, 4560, 255);
+    }
+    cmdPrev.SetCaption(QStringLiteral("이전"));
+    cmdPrev.Move(9960, 8040, 1200, 420);
+    cmdNext.SetCaption(QStringLiteral("다음"));
+    cmdNext.Move(11280, 8040, 1200, 420);
+
+    cmbSampleNum.Click = [this] { cmbSampleNum_Click(); };
+    txtSampleNum.Change = [this] { txtSampleNum_Change(); };
+    txtTestNum.Change = [this] { txtTestNum_Change(); };
+    txtTestNum.Click = [this] { txtTestNum_Click(); };
+    txtTestNum.KeyDown = [this](int& KeyCode, int Shift) { txtTestNum_KeyDown(KeyCode, Shift); };
+    txtTestNum.LostFocus = [this] { txtTestNum_LostFocus(); };
+    for (forms::TextBox* box : {&txtSampleNum, &txtTestNum})
+        box->GotFocus = [box] {
+            box->SetSelStart(0);
+            box->SetSelLength(static_cast<int>(box->Text().size()));
+        };
+    cmInsert.Click = [this] { cmInsert_Click(); };
+    cmDelete.Click = [this] { cmDelete_Click(); };
+    cmdPicture.On(&forms::CommandButton::Click, [this](int Index) { cmdPicture_Click(Index); });
+    PicDelete.On(&forms::CommandButton::Click, [this](int Index) { PicDelete_Click(Index); });
+    txtImageName.On(&forms::TextBox::Change, [this](int Index) { txtImageName_Change(Index); });
+    txtImageName.On(&forms::TextBox::GotFocus, [this](int Index) { txtImageName_GotFocus(Index); });
+    fpSpread.Change = [this](long Col, long Row) { fpSpread_Change(Col, Row); };
+    fpSpread.Click = [this](long Col, long Row) { fpSpread_Click(Col, Row); };
+    fpSpread.KeyDown = [this](int& KeyCode, int Shift) { fpSpread_KeyDown(KeyCode, Shift); };
+    cmdNext.Click = [this] { cmdNext_Click(); };
+    cmdPrev.Click = [this] { cmdPrev_Click(); };
+}
+
+QString RockTestForm::LogTag(const QString& procedure) const
+{
+    return QStringLiteral(" [Err]") + QString::fromLatin1(page_.logTag) + QStringLiteral("-> ") + procedure +
+           QLatin1Char(' ');
+}
+
+QString RockTestForm::ProcedureName(const char* verb) const
+{
+    return QString::fromLatin1(verb) + QString::fromLatin1(page_.suffix);
+}
+
+QString RockTestForm::ComboCode() const { return kProjectCode + cmbSampleNum.Text(); }
+
+void RockTestForm::Inform(const QString& message) const
+{
+    forms::MsgBox(message, forms::vbOKOnly + forms::vbInformation, QStringLiteral("정보"));
+}
+
+void RockTestForm::TellFailure(const QString& what, const QString& description) const
+{
+    forms::MsgBox(what + QStringLiteral("\r\n") + description, forms::vbCritical, QStringLiteral("오류"));
+}
+
+long RockTestForm::BoxNumber(const forms::TextBox& box)
+{
+    const std::optional<double> n = CellNumber(box.Text());
+    return n ? static_cast<long>(std::lround(*n)) : 0;
+}
+
+// --- page load --------------------------------------------------------------------------------------
+
+void RockTestForm::Form_Load()
+{
+    CenterForm(*this, 0, 0);
+    ResetTestBoxes();
+    if (page_.loadsItself) {
+        SetGrid(0);
+        Setting();
+    }
+}
+
+void RockTestForm::ResetTestBoxes()
+{
+    // The combo is emptied: no code is shown, so nothing may be saved under the one shown before.
+    CurrentCode.clear();
+    txtSampleNum.SetText(kNone);
+    txtTestNum.SetText(kNone);
+    SetGrid(0);
+}
+
+void RockTestForm::InitArray()
+{
+    PictureName = kNone;
+    PictureSource = kNone;
+}
+
+void RockTestForm::ClearPictures() { InitArray(); }
+
+void RockTestForm::FocusFirstCell()
+{
+    fpSpread.SetFocus();
+    SetActiveCell(fpSpread, 1, 1);
+}
+
+void RockTestForm::Setting()
+{
+    HandledErrLog(ErrLog::Form, LogTag(ProcedureName("Setting")), [this] {
+        const Nesting loading(loading_);
+        EnableHole(gHoleCode);
+        PictureFolder = gImagePath + QLatin1Char('/') + QString::fromLatin1(page_.folder);
+        txtPName.SetText(gProjectName);
+        txtHoleNum.SetText(gHoleName);
+        ClearSpreadText(fpSpread);
+        SetGrid(fpSpread.MaxCols());  // the labels and column headers come back
+        if (cmbSampleNum.Text().isEmpty() || vb::Left(ComboCode(), 10) != gHoleCode)
+            ResetTestBoxes();
+
+        db::Connection& conn = ProjectConnection();
+        const QString table = QString::fromLatin1(page_.table);
+        const QString codeColumn = QString::fromLatin1(page_.codeColumn);
+        // The count is of rows (tests); it is raised to the highest stored code number, so that every
+        // stored code is offered.
+        long count = CountRows(conn, table + QStringLiteral(" where HOLE_CODE = ?"), {gHoleCode});
+        const QString prefix = gHoleCode + QString::fromLatin1(page_.letter);
+        db::Recordset codes = conn.Execute(QStringLiteral("select ") + codeColumn + QStringLiteral(" as code from ") +
+                                               table + QStringLiteral(" where HOLE_CODE = ?"),
+                                           gHoleCode);
+        for (; !codes.EOF_(); codes.MoveNext()) {
+            const QString code = FieldText(codes, QStringLiteral("code"));
+            const QString digits = code.mid(prefix.size());
+            if (code.startsWith(prefix) && digits.size() == 2 && digits[0].isDigit() && digits[1].isDigit())
+                count = std::max<long>(count, digits.toLong());
+        }
+        SampleCount = static_cast<std::int16_t>(std::max<long>(SampleCount, std::min<long>(count, 99)));
+        txtSampleNum.SetText(QString::number(SampleCount));
+
+        db::Recordset rs = conn.Execute(QStringLiteral("select * from ") + table + QStringLiteral(" where ") + codeColumn +
+                                            QStringLiteral(" = ? order by TEST_ORDER"),
+                                        ComboCode());
+        const long rows = rs.RecordCount();
+        txtTestNum.SetText(QString::number(std::max<long>(TestCount, rows)));
+        if (rows < 1)
+            return;
+        SetSpreadSize(fpSpread, BoxNumber(txtTestNum), page_.rows);
+        ColumnsChanged(fpSpread.MaxCols());
+        for (long k = 1; !rs.EOF_(); rs.MoveNext(), ++k) {
+            LoadColumn(k, rs);
+            LoadPictures(k, rs);
+        }
+        ShowLoadedPictures();
+    });
+}
+
+void RockTestForm::LoadColumn(long c, const db::Recordset& rs)
+{
+    SetCellText(fpSpread, c, 0, FieldText(rs, QStringLiteral("TEST_ORDER")));
+    for (const RowField& f : Fields())
+        SetCellText(fpSpread, c, f.row, FieldText(rs, QString::fromLatin1(f.column)));
+}
+
+void RockTestForm::LoadPictures(long, const db::Recordset& rs)
+{
+    // Every row of the code carries the same picture; the last row read decides.
+    const db::Value& image = rs.Fields(QStringLiteral("GRAPH_IMAGE"));
+    const db::Value& local = rs.Fields(QStringLiteral("GRAPH_LOCAL"));
+    PictureName = image.IsNull() ? kNone : image.ToString();
+    PictureSource = local.IsNull() ? kNone : local.ToString();
+}
+
+void RockTestForm::ShowLoadedPictures()
+{
+    if (PictureName == kNone)
+        return;
+    txtImageName(0).SetText(PictureSource);
+    Picture_Load(0, PictureName);
+}
+
+// --- grid layout ------------------------------------------------------------------------------------
+
+void RockTestForm::SetGrid(long count)
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SetGrid")), [this, count] {
+        const long n = std::max(count, 0L);
+        fpSpread.SetFontName(QStringLiteral("Arial"));
+        SetSpreadSize(fpSpread, n, page_.rows);
+        fpSpread.SetRowHeaderCols(3);
+        fpSpread.SetColWidth(kGroupColumn, 10);
+        fpSpread.SetColWidth(kLabelColumn, page_.labelWidth);
+        for (long c = 1; c <= n; ++c)
+            fpSpread.SetColWidth(c, 10);
+        if (n > 0) {
+            fpSpread.SetBlockMode(true);
+            fpSpread.SetCol(1);
+            fpSpread.SetCol2(n);
+            fpSpread.SetRow(0);
+            fpSpread.SetRow2(page_.rows);
+            fpSpread.SetTypeHAlign(grid::TypeHAlignCenter);
+            fpSpread.SetBlockMode(false);
+        }
+        ShowSpreadCol(fpSpread, 0, false);
+        for (const RowLabel& label : Labels()) {
+            SetCellText(fpSpread, kLabelColumn, label.row, QString::fromUtf8(label.label));
+            if (!label.group)
+                continue;
+            SetCellText(fpSpread, kGroupColumn, label.row, QString::fromUtf8(label.group));
+            if (label.span > 1)
+                fpSpread.AddCellSpan(kGroupColumn, label.row, 1, label.span);
+        }
+        for (long c = 1; c <= n; ++c)
+            SetCellText(fpSpread, c, 0, QString::number(c));
+        if (page_.editAlways || BoxNumber(txtTestNum) >= 1) {
+            SetActiveCell(fpSpread, 1, 1);
+            // The cell opens for editing without taking the focus from another control of the page
+            // (the count box keeps it until the page's focus rule hands it to the grid).
+            const QWidget* focus = focusWidget();
+            if (!focus || focus == &fpSpread || fpSpread.isAncestorOf(focus))
+                fpSpread.SetEditMode(true);
+        }
+        if (page_.fitRows)
+            AutoFitRowHeights(fpSpread, 1.0);
+        ColumnsChanged(n);
+    });
+}
+
+// --- sample codes and test counts -------------------------------------------------------------------
+
+void RockTestForm::txtSampleNum_Change()
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("txtSampleNum_Change")), [this] {
+        if (!CheckTextNumeric(txtSampleNum, 2))
+            return;
+        const QString text = vb::Trim(txtSampleNum.Text());
+        if (text.isEmpty() || !CellNumber(text)) {
+            txtSampleNum.SetText(QString());
+            return;
+        }
+        SampleCount = static_cast<std::int16_t>(BoxNumber(txtSampleNum));
+        cmbSampleNum.Clear();
+        const QString prefix = vb::Mid(gHoleCode, 6) + QString::fromLatin1(page_.letter);
+        for (int i = 1; i <= SampleCount; ++i)
+            cmbSampleNum.AddItem(prefix + vb::Format(static_cast<double>(i), QStringLiteral("00")));
+        if (SampleCount != 0)
+            cmbSampleNum.SetListIndex(0);
+    });
+}
+
+void RockTestForm::cmbSampleNum_Click()
+{
+    if (reverting_)
+        return;
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmbSampleNum_Click")), [this] {
+        TestCount = 0;
+        // While the page loads, the grid was emptied by the load itself: nothing of it is saved.
+        if (loading_ == 0 && !Save()) {
+            // The shown tests are not stored: the combo keeps the code they belong to.
+            int kept = -1;
+            for (int i = 0; i < cmbSampleNum.ListCount(); ++i)
+                if (kProjectCode + cmbSampleNum.List(i) == CurrentCode)
+                    kept = i;
+            reverting_ = true;
+            cmbSampleNum.SetListIndex(kept);
+            reverting_ = false;
+            return;
+        }
+        gSampleCode = ComboCode();
+        CurrentCode = gSampleCode;
+        for (int i = 0; i < page_.pictures; ++i) {
+            txtImageName(i).SetText(QString());
+            Picture_Load(i, QString());
+        }
+        ClearPictures();
+        Setting();
+    });
+}
+
+void RockTestForm::txtTestNum_Click() { TestBoxClicked = true; }
+
+void RockTestForm::txtTestNum_Change()
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("txtTestNum_Change")), [this] {
+        if (!CheckTextNumeric(txtTestNum, 2))
+            return;
+        if (vb::Trim(txtTestNum.Text()).isEmpty())
+            return;  // applied as no columns on Enter or when the box is left
+        const long n = BoxNumber(txtTestNum);
+        if (!TestBoxClicked)
+            SetGrid(n);
+        if (page_.focusOnlyAtOne ? n == 1 : n >= 1) {
+            fpSpread.SetFocus();
+            fpSpread.SetEditMode(true);
+        }
+    });
+}
+
+void RockTestForm::txtTestNum_KeyDown(int& KeyCode, int)
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("txtTestNum_KeyDown")), [this, KeyCode] {
+        if (KeyCode == vb::keys::vbKeyReturn)
+            ApplyTestCount();
+    });
+}
+
+void RockTestForm::txtTestNum_LostFocus()
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("txtTestNum_LostFocus")), [this] {
+        if (TestBoxClicked)
+            ApplyTestCount();
+        TestBoxClicked = false;
+    });
+}
+
+void RockTestForm::ApplyTestCount()
+{
+    TestCount = static_cast<std::int16_t>(BoxNumber(txtTestNum));
+    if (TestBoxClicked) {
+        SelectedCol = fpSpread.MaxCols();
+        SelectedRow = fpSpread.MaxRows();
+    }
+    SetGrid(TestCount);
+    TestBoxClicked = false;
+}
+
+// --- insert and delete ------------------------------------------------------------------------------
+
+void RockTestForm::cmInsert_Click()
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmInsert_Click")), [this] {
+        InsertSpreadCol(fpSpread, SelectedCol);
+        if (!TestBoxClicked) {
+            TestCount = static_cast<std::int16_t>(BoxNumber(txtTestNum) + 1);
+            txtTestNum.SetText(QString::number(TestCount));
+        }
+    });
+}
+
+void RockTestForm::cmDelete_Click()
+{
+    QString failure;
+    const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmDelete_Click")), [this] {
+        if (BoxNumber(txtTestNum) < 1 || SelectedCol < 1)
+            return;
+        SelectedCol = fpSpread.ActiveCol();
+        if (SelectedCol < 1 || SelectedCol > fpSpread.MaxCols())
+            return;
+        if (ColumnStored(SelectedCol)) {
+            // The stored tests of the code become the remaining columns at once, so that leaving the
+            // page unsaved loses none of them.
+            if (!CheckNumbers(SelectedCol))
+                return;
+            RewriteCode(ComboCode(), SelectedCol);
+        }
+        DeleteSpreadCol(fpSpread, SelectedCol);
+        TestCount = static_cast<std::int16_t>(std::max(BoxNumber(txtTestNum) - 1, 0L));
+        txtTestNum.SetText(QString::number(TestCount));
+        txtImageName(0).SetText(QString());
+    }, KeepDescription(&failure));
+    if (!done)
+        TellFailure(QStringLiteral("시험을 삭제할 수 없습니다."), failure);
+}
+
+bool RockTestForm::ColumnStored(long c)
+{
+    const QString header = vb::Trim(GetCellText(fpSpread, c, 0));
+    const std::optional<double> order = CellNumber(header);
+    if (!order)
+        return false;
+    return CountRows(ProjectConnection(),
+                     QString::fromLatin1(page_.table) + QStringLiteral(" where ") + QString::fromLatin1(page_.codeColumn) +
+                         QStringLiteral(" = ? AND TEST_ORDER = ?"),
+                     {ComboCode(), *order}) > 0;
+}
+
+void RockTestForm::RewriteCode(const QString& code, long skip)
+{
+    db::Connection& conn = ProjectConnection();
+    db::Transaction work(conn);
+    conn.Execute(QStringLiteral("delete from ") + QString::fromLatin1(page_.table) + QStringLiteral(" where ") +
+                     QString::fromLatin1(page_.codeColumn) + QStringLiteral(" = ?"),
+                 code);
+    long order = 0;
+    for (long c = 1; c <= fpSpread.MaxCols(); ++c) {
+        if (c != skip)
+            WriteColumn(conn, code, c, ++order, PictureValues(c));
+    }
+    work.Commit();
+}
+
+// --- check and save ---------------------------------------------------------------------------------
+
+bool RockTestForm::Check()
+{
+    const long columns = fpSpread.MaxCols();
+    for (long c = 1; c <= columns; ++c) {
+        if (GetCellText(fpSpread, c, 1).isEmpty() || GetCellText(fpSpread, c, 2).isEmpty()) {
+            forms::MsgBox(QStringLiteral("심도를 입력하지 않았습니다. 심도를 입력하세요!"), forms::vbInformation,
+                          QStringLiteral("알림"));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RockTestForm::CheckNumbers(long skip)
+{
+    for (long c = 1; c <= fpSpread.MaxCols(); ++c) {
+        if (c == skip)
+            continue;
+        for (long r = 0; r <= page_.rows; ++r) {
+            if (r > 0 && !NumericRow(r))
+                continue;
+            const QString text = vb::Trim(GetCellText(fpSpread, c, r));
+            if (r > 0 && text.isEmpty())
+                continue;
+            if (CellNumber(text))
+                continue;
+            SetActiveCell(fpSpread, c, r);
+            Inform(QStringLiteral("숫자를 입력하세요"));
+            return false;
+        }
+    }
+    return true;
+}
+
+long RockTestForm::HeaderOrder(long c)
+{
+    const QString header = vb::Trim(GetCellText(fpSpread, c, 0));
+    const std::optional<double> n = CellNumber(header);
+    if (!n || *n != std::floor(*n) || std::fabs(*n) > 1e9)
+        throw std::invalid_argument(QStringLiteral("%1번째 열의 시험 번호가 정수가 아닙니다: '%2'")
+                                        .arg(c)
+                                        .arg(header)
+                                        .toStdString());
+    return static_cast<long>(*n);
+}
+
+RockTestForm::Values RockTestForm::ColumnValues(long c)
+{
+    Values values;
+    for (const RowField& f : Fields()) {
+        const std::optional<double> n = CellNumber(GetCellText(fpSpread, c, f.row));
+        values.emplace_back(QString::fromLatin1(f.column), n ? *n : 0.0);
+    }
+    return values;
+}
+
+RockTestForm::Values RockTestForm::PictureValues(long)
+{
+    if (PictureName == kNone)
+        return {};
+    return {{QStringLiteral("GRAPH_IMAGE"), PictureName},
+            {QStringLiteral("GRAPH_LOCAL"), PictureSource == kNone ? QString() : PictureSource}};
+}
+
+void RockTestForm::WriteColumn(db::Connection& conn, const QString& code, long c, long order, const Values& pictures)
+{
+    const QString table = QString::fromLatin1(page_.table);
+    const QString codeColumn = QString::fromLatin1(page_.codeColumn);
+    Values values = ColumnValues(c);
+    values.insert(values.end(), pictures.begin(), pictures.end());
+    QStringList names;
+    std::vector<db::Value> params;
+    const bool stored = CountRows(conn, table + QStringLiteral(" where ") + codeColumn + QStringLiteral(" = ? AND TEST_ORDER = ?"),
+                                  {code, static_cast<long long>(order)}) > 0;
+    if (!stored) {
+        names << QStringLiteral("HOLE_CODE") << codeColumn << QStringLiteral("TEST_ORDER");
+        params.push_back(gHoleCode);
+        params.push_back(code);
+        params.push_back(static_cast<long long>(order));
+    }
+    for (const auto& [name, value] : values) {
+        names << name;
+        params.push_back(value);
+    }
+    if (stored) {
+        params.push_back(code);
+        params.push_back(static_cast<long long>(order));
+        conn.Execute(QStringLiteral("update ") + table + QStringLiteral(" set ") + names.join(QStringLiteral(" = ?, ")) +
+                         QStringLiteral(" = ? where ") + codeColumn + QStringLiteral(" = ? AND TEST_ORDER = ?"),
+                     params);
+    } else {
+        conn.Execute(QStringLiteral("insert into ") + table + QLatin1Char('(') + names.join(u',') + QStringLiteral(") values(") +
+                         QStringList(static_cast<int>(names.size()), QStringLiteral("?")).join(u',') + QLatin1Char(')'),
+                     params);
+    }
+}
+
+bool RockTestForm::Save()
+{
+    if (CurrentCode.isEmpty())
+        return true;  // no sample code chosen: nothing to write under
+    if (!CheckNumbers())
+        return false;
+    QString failure;
+    const bool saved = HandledErrLog(ErrLog::Form, LogTag(ProcedureName("Save")), [this] {
+        db::Connection& conn = ProjectConnection();
+        db::Transaction work(conn);
+        const long columns = fpSpread.MaxCols();
+        for (long c = 1; c <= columns; ++c)
+            WriteColumn(conn, CurrentCode, c, HeaderOrder(c), PictureValues(c));
+        work.Commit();
+    }, KeepDescription(&failure));
+    if (!saved)
+        TellFailure(QString::fromUtf8(page_.caption) + QStringLiteral(" 데이터를 저장할 수 없습니다."), failure);
+    return saved;
+}
+
+// --- grid events ------------------------------------------------------------------------------------
+
+void RockTestForm::fpSpread_Change(long Col, long Row)
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("fpSpread_Change")), [&] {
+        if (Row == 1 || Row == 2)
+            CompareDepthPoint(fpSpread, 1, 2, Col, Row, false, true);
+        fpSpread.SetEditMode(true);
+    });
+}
+
+void RockTestForm::fpSpread_Click(long Col, long Row)
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("fpSpread_Click")), [&] {
+        SelectedCol = Col;
+        SelectedRow = Row;
+        if (Col >= 1 && Row >= 0)
+            ShowColumnPictures(Col);
+        fpSpread.SetEditMode(true);
+    });
+}
+
+void RockTestForm::ShowColumnPictures(long)
+{
+    if (PictureName == kNone) {
+        txtImageName(0).SetText(QString());
+        Picture_Load(0, QString());
+        return;
+    }
+    txtImageName(0).SetText(PictureSource);
+    Picture_Load(0, PictureName);
+}
+
+void RockTestForm::fpSpread_KeyDown(int& KeyCode, int)
+{
+    if (KeyCode != vb::keys::vbKeyDelete)
+        return;
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("fpSpread_KeyDown")), [this] {
+        fpSpread.SetRow(fpSpread.ActiveRow());
+        fpSpread.SetCol(fpSpread.ActiveCol());
+        fpSpread.SetAction(grid::ActionClearText);
+    });
+    KeyCode = 0;
+}
+
+// --- pictures ---------------------------------------------------------------------------------------
+
+void RockTestForm::Picture_Load(int Index, const QString& name)
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("Picture_Load")), [&] {
+        auto prompt = [this, Index] {
+            txtImageName(Index).SetText(QString());
+            Image1(Index).SetPicture(forms::Picture());
+            Label_Img(Index).SetVisible(true);
+        };
+        if (name.isEmpty() || name == kNone)
+            return prompt();
+        // Only a plain file name of the picture folder ending in ".jpg" (lower case) is shown.
+        const int dot = vb::InStr(name, QStringLiteral("."));
+        if (!IsPlainPictureName(name) || dot < 1 || vb::Mid(name, dot) != QStringLiteral(".jpg"))
+            return prompt();
+        const QString path = PictureFolder + QLatin1Char('/') + name;
+        if (!QFileInfo(path).isFile())
+            return prompt();
+        Image1(Index).SetPicture(forms::LoadPicture(path));
+        Label_Img(Index).SetVisible(false);
+    });
+}
+
+void RockTestForm::txtImageName_Change(int Index)
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("txtImageName_Change")), [&] {
+        if (txtImageName(Index).Text() == kNone)
+            txtImageName(Index).SetText(QString());
+    });
+}
+
+void RockTestForm::txtImageName_GotFocus(int Index)
+{
+    forms::TextBox& box = txtImageName(Index);
+    box.SetSelStart(0);
+    box.SetSelLength(static_cast<int>(box.Text().size()));
+}
+
+QString RockTestForm::CopyPickedPicture(const QString& name)
+{
+    CommonDialog.DialogTitle = QStringLiteral("File Open");
+    CommonDialog.Filter = QStringLiteral("*.jpg|*.jpg");
+    CommonDialog.FileName.clear();
+    CommonDialog.ShowOpen();
+    if (CommonDialog.FileTitle.isEmpty())
+        return QString();  // cancelled
+    const QString picked = CommonDialog.FileName;
+    if (!IsPlainPictureName(name))
+        throw std::invalid_argument(QStringLiteral("그림 이름을 만들 수 없습니다: '%1'").arg(name).toStdString());
+    gFSO = std::make_shared<fs::FileSystemObject>();
+    if (!gFSO->FolderExists(PictureFolder) && !CreateFolderPath(PictureFolder))
+        throw fs::FileError(QStringLiteral("Path not found '%1'").arg(PictureFolder));
+    const QString target = PictureFolder + QLatin1Char('/') + name;
+    const QFileInfo from(picked), to(target);
+    if (!(to.exists() && from.canonicalFilePath() == to.canonicalFilePath()))
+        gFSO->ReplaceFileByCopy(picked, target);  // the old picture stays whole until the copy is complete
+    return picked;
+}
+
+void RockTestForm::cmdPicture_Click(int)
+{
+    QString failure;
+    const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPicture_Click")), [&] {
+        if (page_.attachNeedsColumn && (SelectedCol < 1 || SelectedRow < 0))
+            return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
+        if (cmbSampleNum.Text().isEmpty())
+            return Inform(QStringLiteral("시료번호를 선택하세요!"));
+        const QString name = MakeImageName(1, ComboCode(), QString(), QStringLiteral("1"), QStringLiteral(".jpg"));
+        const QString picked = CopyPickedPicture(name);
+        if (picked.isEmpty())
+            return;
+        PictureName = name;
+        PictureSource = picked;
+        txtImageName(0).SetText(PictureSource);
+        Picture_Load(0, PictureName);
+    }, KeepDescription(&failure));
+    if (!done)
+        TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);
+}
+
+void RockTestForm::PicDelete_Click(int)
+{
+    QString failure;
+    const bool done = HandledErrLog(ErrLog::Form, LogTag(PicDelete.Name() + QStringLiteral("_Click")), [&] {
+        if (SelectedCol < 1 || SelectedRow < 0) {
+            if (page_.plainNoColumnBox)
+                forms::MsgBox(QStringLiteral("샘플 컬럼을 선택하세요!"));
+            else
+                Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
+            return;
+        }
+        const QString remembered = PictureName;
+        // Every stored test of the code loses the picture, in one step, before its file goes.
+        if (!cmbSampleNum.Text().isEmpty()) {
+            db::Connection& conn = ProjectConnection();
+            db::Transaction work(conn);
+            conn.Execute(QStringLiteral("update ") + QString::fromLatin1(page_.table) +
+                             QStringLiteral(" set GRAPH_IMAGE = null, GRAPH_LOCAL = null where ") +
+                             QString::fromLatin1(page_.codeColumn) + QStringLiteral(" = ?"),
+                         ComboCode());
+            work.Commit();
+        }
+        PictureName = kNone;
+        PictureSource = kNone;
+        txtImageName(0).SetText(QString());
+        Picture_Load(0, QString());
+        gFSO = std::make_shared<fs::FileSystemObject>();
+        const QString path = PictureFolder + QLatin1Char('/') + remembered;
+        if (IsPlainPictureName(remembered) && remembered != kNone && gFSO->FileExists(path))
+            gFSO->DeleteFile(path);
+    }, KeepDescription(&failure));
+    if (!done)
+        TellFailure(QStringLiteral("그림을 삭제할 수 없습니다."), failure);
+}
+
+// --- moving along the page order --------------------------------------------------------------------
+
+void RockTestForm::cmdNext_Click()
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdNext_Click")), [this] {
+        const std::optional<LabSelection> selection = LabTestSelection();
+        if (!Check() || !Save())
+            return;
+        const QString saved = gHoleCode;
+        const int next = page_.pageNumber + 1;
+        GoNextTestForm(*this, static_cast<std::int16_t>(next));
+        // The marks belong to the borehole just saved, also when the order has moved to the next one.
+        HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdNext_Click")), [&saved] { RefreshLabTestNodes(vb::Mid(saved, 6)); });
+        FocusNextTestPage(selection, next);
+    });
+}
+
+void RockTestForm::cmdPrev_Click()
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPrev_Click")), [this] {
+        const std::optional<LabSelection> selection = LabTestSelection();
+        if (Check()) {
+            if (!Save())
+                return;  // told; the page stays
+            HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPrev_Click")),
+                          [] { RefreshLabTestNodes(vb::Mid(gHoleCode, 6)); });
+        } else if (forms::MsgBox(QStringLiteral("데이터 입력이 완료되지 않았습니다. 이전 창으로 이동하면 데이터가 삭제됩니다.\r\n"
+                                                "저장하지않고 진행하겠습니까?"),
+                                 forms::vbYesNo, QStringLiteral("정보")) != forms::vbYes) {
+            return;
+        }
+        const int previous = page_.pageNumber - 1;
+        GoPrevTestForm(*this, static_cast<std::int16_t>(previous));
+        FocusPrevTestPage(selection, previous);
+    });
+}

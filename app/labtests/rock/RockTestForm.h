@@ -1,0 +1,208 @@
+#pragma once
+
+#include "app/foundation/DataPages.h"
+#include "platform/db/Value.h"
+#include "platform/forms/Buttons.h"
+#include "platform/forms/CommonDialog.h"
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Forms.h"
+#include "platform/grid/SpreadGrid.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace db { class Connection; class Recordset; }
+
+// What sets one rock test page apart from the other three.
+struct RockPageParameters {
+    const char* name;           // form name, "frmJointShear"
+    const char* caption;        // "절리면전단시험"
+    int pageNumber;             // its place in the page order (the form's Tag)
+    const char* table;          // "GEO_ROCK_JOINTSHEAR"
+    const char* codeColumn;     // "RJOINT_CODE"
+    const char* letter;         // code letter after the hole code, "J"
+    const char* folder;         // picture sub-folder of gImagePath, "ROCK_JOINTSHEAR"
+    const char* logTag;         // object of the log lines, "RockJointShear"
+    const char* suffix;         // of the procedure names, "JointShear" (SettingJointShear, ...)
+    const char* deleteButton;   // name of the picture delete button, "cmbPic_Delete"
+    int pictures;               // picture boxes: 1, or 2 per test on the uniaxial page
+    long rows;                  // value rows below the column header
+    double labelWidth;          // width of the row-label column
+    bool focusOnlyAtOne;        // the grid takes the focus after a count of exactly 1 (else 1 or more)
+    bool editAlways;            // SetGrid always ends in cell (1, 1) editing (else with a count of 1 or more)
+    bool fitRows;               // SetGrid fits the row heights to their text
+    bool plainNoColumnBox;      // "샘플 컬럼을 선택하세요!" as a plain box without a title
+    bool attachNeedsColumn;     // attaching a picture needs a clicked column
+    bool loadsItself;           // Form_Load also lays the grid out and loads the page
+};
+
+// The frame of the four rock test pages: a sample code of the current borehole chosen in a combo
+// (hole code & letter & "01", "02", ...), one grid column per test of that code (column header = the
+// test number stored as TEST_ORDER), the graph picture copied into the page's picture folder, and
+// Next and Previous along the page order with the focus hand-over.
+//
+// Every save runs in one transaction: each value cell must be empty (stored 0) or a number in the C
+// locale, else "숫자를 입력하세요" and that cell becomes active with nothing written; a failed statement
+// is logged (" [Err]<object>-> <procedure> "), told, leaves the rows as they were and stops the switch
+// or move that called it. No sample code chosen: nothing is written.
+class RockTestForm : public forms::Form, public DataPage, public ArrivalFocusPage {
+public:
+    explicit RockTestForm(const RockPageParameters& page);
+
+    forms::Frame Frame1{*this, QStringLiteral("Frame1")};
+    forms::Label lblPName{*this, QStringLiteral("lblPName")};
+    forms::TextBox txtPName{*this, QStringLiteral("txtPName")};
+    forms::Label lblHoleNum{*this, QStringLiteral("lblHoleNum")};
+    forms::TextBox txtHoleNum{*this, QStringLiteral("txtHoleNum")};
+    forms::Label lblSampleNum{*this, QStringLiteral("lblSampleNum")};
+    forms::TextBox txtSampleNum{*this, QStringLiteral("txtSampleNum")};
+    forms::Label lblSampleCode{*this, QStringLiteral("lblSampleCode")};
+    forms::ComboBox cmbSampleNum{*this, QStringLiteral("cmbSampleNum")};
+    forms::Label lblTestNum{*this, QStringLiteral("lblTestNum")};
+    forms::TextBox txtTestNum{*this, QStringLiteral("txtTestNum")};
+    forms::CommandButton cmInsert{*this, QStringLiteral("cmInsert")};
+    forms::CommandButton cmDelete{*this, QStringLiteral("cmDelete")};
+    grid::SpreadGrid fpSpread;
+    forms::Frame Frame2{*this, QStringLiteral("Frame2")};
+    forms::ControlArray<forms::Image> Image1{QStringLiteral("Image1")};
+    forms::ControlArray<forms::Label> Label_Img{QStringLiteral("Label_Img")};
+    forms::ControlArray<forms::Label> lblImageName{QStringLiteral("lblImageName")};
+    forms::ControlArray<forms::TextBox> txtImageName{QStringLiteral("txtImageName")};
+    forms::ControlArray<forms::CommandButton> cmdPicture{QStringLiteral("cmdPicture")};
+    // cmbPic_Delete or cmdPic_Delete, as the page names it.
+    forms::ControlArray<forms::CommandButton> PicDelete;
+    forms::CommonDialog CommonDialog;
+    forms::CommandButton cmdPrev{*this, QStringLiteral("cmdPrev")};
+    forms::CommandButton cmdNext{*this, QStringLiteral("cmdNext")};
+
+    const RockPageParameters& Parameters() const { return page_; }
+    QString Tag() const { return QString::number(page_.pageNumber); }
+
+    // DataPage.
+    // The picture state to "no picture".
+    void InitArray() override;
+    // Loads the page for gHoleCode and the sample code of the combo.
+    void Setting() override;
+    // Every test column has depth From and To (rows 1 and 2); else "심도를 입력하지 않았습니다.
+    // 심도를 입력하세요!" (title "알림") and false.
+    bool Check() override;
+    // Writes every test column under CurrentCode (see the class comment).
+    bool Save() override;
+    // ArrivalFocusPage: the grid takes the focus with cell (1, 1) active.
+    void FocusFirstCell() override;
+
+    // The page state.
+    std::int16_t SampleCount = 0;
+    std::int16_t TestCount = 0;
+    QString PictureFolder;
+    QString PictureName = QStringLiteral("0");
+    QString PictureSource = QStringLiteral("0");
+    QString CurrentCode;
+    bool TestBoxClicked = false;
+    long SelectedCol = 0;
+    long SelectedRow = 0;
+
+    // The event handlers, public so that tests and the page order can drive them as a user would.
+    void cmbSampleNum_Click();
+    void txtSampleNum_Change();
+    void txtTestNum_Change();
+    void txtTestNum_Click();
+    void txtTestNum_KeyDown(int& KeyCode, int Shift);
+    void txtTestNum_LostFocus();
+    virtual void cmInsert_Click();
+    virtual void cmDelete_Click();
+    virtual void cmdPicture_Click(int Index);
+    virtual void PicDelete_Click(int Index);
+    void fpSpread_Change(long Col, long Row);
+    virtual void fpSpread_Click(long Col, long Row);
+    void fpSpread_KeyDown(int& KeyCode, int Shift);
+    virtual void cmdNext_Click();
+    void cmdPrev_Click();
+
+protected:
+    // A value row of the grid and the table column it is kept in.
+    struct RowField {
+        long row;
+        const char* column;
+    };
+    // A row label: group label over `span` rows (none when null) and the row's own label.
+    struct RowLabel {
+        long row;
+        const char* group;
+        long span;
+        const char* label;
+    };
+    using Values = std::vector<std::pair<QString, db::Value>>;
+
+    // The value rows and their table columns, in statement order.
+    virtual const std::vector<RowField>& Fields() const = 0;
+    // The labels of rows 0 to the last row.
+    virtual const std::vector<RowLabel>& Labels() const = 0;
+    // The result columns of test column c, read after the number check (every value row of Fields()
+    // as a number, an empty cell as 0).
+    virtual Values ColumnValues(long c);
+    // The picture columns that the statements of test column c write (none for "no picture").
+    virtual Values PictureValues(long c);
+    // Fills grid column c from the stored row; every field as its text, null as empty.
+    virtual void LoadColumn(long c, const db::Recordset& rs);
+    // Takes the picture columns of the k-th stored row read.
+    virtual void LoadPictures(long k, const db::Recordset& rs);
+    // Shows the pictures once the load has read its rows.
+    virtual void ShowLoadedPictures();
+    // The picture boxes after a click on test column c.
+    virtual void ShowColumnPictures(long c);
+    // The picture state of a code that is being left.
+    virtual void ClearPictures();
+    // The grid has been laid out or sized for n test columns.
+    virtual void ColumnsChanged(long) {}
+    // The check of one value cell before anything is written; the rows that hold no number are none.
+    virtual bool NumericRow(long) const { return true; }
+    // The part of the sample switch before Setting runs for the new code; the uniaxial page resets
+    // its lists here too.
+    virtual void ApplyTestCount();
+    // "P0142" & the combo text.
+    QString ComboCode() const;
+    QString LogTag(const QString& procedure) const;
+    QString ProcedureName(const char* verb) const;
+
+    // Shows the stored picture `name` in box `Index` (none for "" or "0", a missing file or a name that
+    // is not a plain ".jpg" file name).
+    void Picture_Load(int Index, const QString& name);
+    // Asks for a JPEG file ("File Open", "*.jpg|*.jpg") and copies it into PictureFolder under `name`
+    // in one step (an earlier file of that name stays whole until then); the picked path, or empty
+    // when the dialog was cancelled. Failures are thrown.
+    QString CopyPickedPicture(const QString& name);
+    void txtImageName_Change(int Index);
+    void txtImageName_GotFocus(int Index);
+    void SetGrid(long count);
+    void ResetTestBoxes();
+    void Form_Load() override;
+
+    // Checks every value cell of the columns (skipping `skip`) and the column headers; on the first
+    // that is no number: the number message, that cell active, false.
+    bool CheckNumbers(long skip = 0);
+    // Writes test column c as test `order` under `code` with the picture columns `pictures`: count on
+    // code and order, then update or insert. Runs inside the caller's transaction.
+    void WriteColumn(db::Connection& conn, const QString& code, long c, long order, const Values& pictures);
+    // The whole number of a column header; throws when it is none.
+    long HeaderOrder(long c);
+    // Whether test column c is stored under the combo's code.
+    bool ColumnStored(long c);
+    // Deletes the stored tests of the code and writes the columns other than `skip` as tests 1 to n in
+    // one transaction; the description of a failure goes to `failure`.
+    void RewriteCode(const QString& code, long skip);
+    void Inform(const QString& message) const;
+    void TellFailure(const QString& what, const QString& description) const;
+    // Whole number of a count box (0 when empty or no number).
+    static long BoxNumber(const forms::TextBox& box);
+
+    const RockPageParameters& page_;
+    // Set while Setting runs: the grid then holds nothing of the user's, so a nested sample switch
+    // does not save it.
+    int loading_ = 0;
+    bool reverting_ = false;
+};

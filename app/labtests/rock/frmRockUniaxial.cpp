@@ -1,0 +1,455 @@
+// The rock uniaxial page.
+#include "app/labtests/rock/frmRockUniaxial.h"
+
+#include "app/foundation/DbConnection.h"
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/GridInputChecks.h"
+#include "app/foundation/GridProcedures.h"
+#include "app/foundation/HoleNumbering.h"
+#include "app/foundation/TestPictures.h"
+#include "app/foundation/modGlobal.h"
+#include "platform/fs/FileSystemObject.h"
+#include "platform/vb/VbRuntime.h"
+
+#include <QFileInfo>
+
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+const DataPageRegistration<frmRockUniaxial> registration(QStringLiteral("frmRockUniaxial"));
+
+const RockPageParameters kPage{
+    "frmRockUniaxial", "암석일축압축시험", /*pageNumber*/ 6, "GEO_ROCK_UNIAXIAL", "RUNI_CODE", "N", "ROCK_UNIAXIAL",
+    "RockUniaxial", "Uniaxial", "cmdPic_Delete", /*pictures*/ 2, /*rows*/ 12, /*labelWidth*/ 17,
+    /*focusOnlyAtOne*/ false, /*editAlways*/ true, /*fitRows*/ true, /*plainNoColumnBox*/ false,
+    /*attachNeedsColumn*/ true, /*loadsItself*/ false};
+
+const QString kNone = QStringLiteral("0");
+constexpr long kVpRow = 6;
+constexpr long kVsRow = 7;
+
+long Entry(long column, int k) { return 2 * (column - 1) + k; }
+
+QString Describe(const std::exception_ptr& error) { return vb::ErrorDescription(error); }
+
+}  // namespace
+
+frmRockUniaxial::frmRockUniaxial() : RockTestForm(kPage)
+{
+    Label_Img(0).SetCaption(QStringLiteral("Stress-Strain그래프를 입력하세요."));
+    Label_Img(1).SetCaption(QStringLiteral("파괴형태 그림을 입력하세요."));
+}
+
+const std::vector<RockTestForm::RowField>& frmRockUniaxial::Fields() const
+{
+    // Rows 6 and 7 (Vp and Vs) are kept together in RUNI_WAVEV.
+    static const std::vector<RowField> fields{
+        {1, "RUNI_DEPTH_FROM"}, {2, "RUNI_DEPTH_TO"}, {3, "RUNI_LENGTH"},       {4, "RUNI_DIA"},
+        {5, "RUNI_GS"},         {8, "RUNI_POROSITY"}, {9, "RUNI_ABS"},          {10, "RUNI_UNI_STRENGTH"},
+        {11, "RUNI_YOUNG"},     {12, "RUNI_POISSON"},
+    };
+    return fields;
+}
+
+const std::vector<RockTestForm::RowLabel>& frmRockUniaxial::Labels() const
+{
+    static const std::vector<RowLabel> labels{
+        {0, "시험번호", 1, "시험번호"},
+        {1, "심도", 2, "심도 From(m)"},
+        {2, nullptr, 0, "심도 To(m)"},
+        {3, "시료", 2, "길이(H, cm)"},
+        {4, nullptr, 0, "직경(D, cm)"},
+        {5, "시험결과", 8, "비중(Gs)"},
+        {6, nullptr, 0, "P파속도(Vp, m/sec)"},
+        {7, nullptr, 0, "S파속도(Vs, m/sec)"},
+        {8, nullptr, 0, "공극율(%)"},
+        {9, nullptr, 0, "흡수율(%)"},
+        {10, nullptr, 0, "일축압축강도(Kgf/\u33A0)"},
+        {11, nullptr, 0, "Young's Modulus(E, Kgf/\u33A0)"},
+        {12, nullptr, 0, "Poisson's Ratio(\u03BD)"},
+    };
+    return labels;
+}
+
+void frmRockUniaxial::InitArray()
+{
+    PictureNames = QStringList{QString()};
+    PictureSources = QStringList{QString()};
+}
+
+void frmRockUniaxial::ClearPictures()
+{
+    // The pictures of the code left behind are neither shown nor saved under the new one.
+    InitArray();
+    ColumnsChanged(fpSpread.MaxCols());
+}
+
+void frmRockUniaxial::ColumnsChanged(long n)
+{
+    const int size = static_cast<int>(2 * std::max(n, 0L) + 1);
+    for (QStringList* list : {&PictureNames, &PictureSources}) {
+        if (list->isEmpty())
+            *list << QString();
+        while (list->size() < size)
+            *list << kNone;
+        *list = list->mid(0, size);
+    }
+}
+
+void frmRockUniaxial::FocusFirstCell()
+{
+    if (BoxNumber(txtTestNum) >= 1)
+        RockTestForm::FocusFirstCell();
+}
+
+long frmRockUniaxial::StoredTests() const
+{
+    if (cmbSampleNum.Text().isEmpty())
+        return 0;
+    return CountRows(ProjectConnection(), QStringLiteral("GEO_ROCK_UNIAXIAL where RUNI_CODE = ?"), {ComboCode()});
+}
+
+// --- load and save ----------------------------------------------------------------------------------
+
+void frmRockUniaxial::LoadColumn(long c, const db::Recordset& rs)
+{
+    RockTestForm::LoadColumn(c, rs);
+    // What cannot be read whole is shown as far as it goes and logged; the later rows still load.
+    QStringList unread;
+    for (const RowField& f : Fields())
+        if (rs.Fields(QString::fromLatin1(f.column)).IsNull())
+            unread << QString::fromLatin1(f.column);
+    const db::Value& wave = rs.Fields(QStringLiteral("RUNI_WAVEV"));
+    const QString text = wave.IsNull() ? QString() : wave.ToString();
+    const QStringList parts = text.split(u',');
+    for (int i = 0; i < 2; ++i) {
+        const QString part = vb::Trim(parts.value(i));
+        const std::optional<double> n = CellNumber(part);
+        SetCellText(fpSpread, c, i == 0 ? kVpRow : kVsRow, n ? vb::CStr(*n) : part);
+    }
+    bool waveWhole = parts.size() == 2;
+    for (const QString& part : parts)
+        waveWhole = waveWhole && CellNumber(part).has_value();
+    if (!waveWhole)
+        unread << QStringLiteral("RUNI_WAVEV '%1'").arg(text);
+    if (!unread.isEmpty() && gLogFormErrors)
+        WriteErrLog(LogTag(QStringLiteral("SettingUniaxial")) +
+                        QStringLiteral("시험 %1: 읽을 수 없는 값 %2").arg(GetCellText(fpSpread, c, 0), unread.join(QStringLiteral(", "))),
+                    kFormLogFile);
+}
+
+void frmRockUniaxial::LoadPictures(long k, const db::Recordset& rs)
+{
+    ColumnsChanged(std::max<long>(k, (PictureNames.size() - 1) / 2));
+    for (int p = 1; p <= 2; ++p) {
+        const db::Value& image = rs.Fields(QStringLiteral("GRAPH_IMAGE%1").arg(p));
+        const db::Value& local = rs.Fields(QStringLiteral("GRAPH_LOCAL%1").arg(p));
+        const int e = static_cast<int>(Entry(k, p));
+        PictureNames[e] = image.IsNull() ? kNone : image.ToString();
+        PictureSources[e] = local.IsNull() ? kNone : local.ToString();
+    }
+}
+
+void frmRockUniaxial::ShowLoadedPictures()
+{
+    for (int i = 0; i < 2; ++i) {
+        const QString name = PictureNames.value(i + 1, kNone);
+        if (name == kNone)
+            continue;
+        txtImageName(i).SetText(PictureSources.value(i + 1));
+        Picture_Load(i, name);
+    }
+}
+
+void frmRockUniaxial::ShowColumnPictures(long c)
+{
+    for (int i = 0; i < 2; ++i) {
+        const int e = static_cast<int>(Entry(c, i + 1));
+        const QString name = PictureNames.value(e, kNone);
+        if (name.isEmpty() || name == kNone) {
+            txtImageName(i).SetText(QString());
+            Picture_Load(i, QString());
+            continue;
+        }
+        txtImageName(i).SetText(PictureSources.value(e));
+        Picture_Load(i, name);
+    }
+}
+
+void frmRockUniaxial::ClearPictureBoxes()
+{
+    for (int i = 0; i < 2; ++i) {
+        txtImageName(i).SetText(QString());
+        Picture_Load(i, QString());
+    }
+}
+
+RockTestForm::Values frmRockUniaxial::ColumnValues(long c)
+{
+    Values values = RockTestForm::ColumnValues(c);
+    auto typed = [&](long row) {
+        const QString text = vb::Trim(GetCellText(fpSpread, c, row));
+        return text.isEmpty() ? kNone : text;
+    };
+    values.emplace_back(QStringLiteral("RUNI_WAVEV"), typed(kVpRow) + QStringLiteral(" , ") + typed(kVsRow));
+    return values;
+}
+
+RockTestForm::Values frmRockUniaxial::PairValues(const QStringList& names, const QStringList& sources, long pos)
+{
+    Values values;
+    for (int k = 1; k <= 2; ++k) {
+        const int e = static_cast<int>(Entry(pos, k));
+        const QString name = names.value(e, kNone);
+        if (name.isEmpty() || name == kNone)
+            continue;
+        const QString source = sources.value(e, kNone);
+        values.emplace_back(QStringLiteral("GRAPH_IMAGE%1").arg(k), name);
+        values.emplace_back(QStringLiteral("GRAPH_LOCAL%1").arg(k), source == kNone ? QString() : source);
+    }
+    return values;
+}
+
+RockTestForm::Values frmRockUniaxial::PictureValues(long c) { return PairValues(PictureNames, PictureSources, c); }
+
+// --- pictures ---------------------------------------------------------------------------------------
+
+void frmRockUniaxial::cmdPicture_Click(int Index)
+{
+    QString failure;
+    const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPicture_Click")), [&] {
+        if (SelectedCol < 1 || SelectedRow < 0 || SelectedCol > fpSpread.MaxCols())
+            return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
+        if (cmbSampleNum.Text().isEmpty())
+            return Inform(QStringLiteral("시료번호를 선택하세요!"));
+        const QString name = MakeImageName(3, ComboCode(), vb::Trim(GetCellText(fpSpread, SelectedCol, 0)),
+                                           QString::number(Index + 1), QStringLiteral(".jpg"));
+        const QString picked = CopyPickedPicture(name);
+        if (picked.isEmpty())
+            return;
+        ColumnsChanged(fpSpread.MaxCols());
+        const int e = static_cast<int>(Entry(SelectedCol, Index + 1));
+        PictureNames[e] = name;
+        PictureSources[e] = picked;
+        txtImageName(Index).SetText(picked);
+        Picture_Load(Index, name);
+    }, KeepDescription(&failure));
+    if (!done)
+        TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);
+}
+
+void frmRockUniaxial::PicDelete_Click(int Index)
+{
+    QString failure;
+    const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPic_Delete_Click")), [&] {
+        if (SelectedCol < 1 || SelectedRow < 0 || SelectedCol > fpSpread.MaxCols())
+            return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
+        ColumnsChanged(fpSpread.MaxCols());
+        const int e = static_cast<int>(Entry(SelectedCol, Index + 1));
+        const QString remembered = PictureNames[e];
+        const std::optional<double> order = CellNumber(GetCellText(fpSpread, SelectedCol, 0));
+        if (order && !cmbSampleNum.Text().isEmpty()) {
+            // The one picture of the one test, where the stored name is the one removed.
+            db::Connection& conn = ProjectConnection();
+            db::Transaction work(conn);
+            const QString image = QStringLiteral("GRAPH_IMAGE%1").arg(Index + 1);
+            conn.Execute(QStringLiteral("update GEO_ROCK_UNIAXIAL set %1 = null, GRAPH_LOCAL%2 = null where RUNI_CODE = ? "
+                                        "and TEST_ORDER = ? and %1 = ?")
+                             .arg(image)
+                             .arg(Index + 1),
+                         {ComboCode(), *order, remembered});
+            work.Commit();
+        }
+        PictureNames[e] = kNone;
+        PictureSources[e] = kNone;
+        txtImageName(Index).SetText(QString());
+        Picture_Load(Index, QString());
+        gFSO = std::make_shared<fs::FileSystemObject>();
+        const QString path = PictureFolder + QLatin1Char('/') + remembered;
+        if (remembered != kNone && IsPlainPictureName(remembered) && gFSO->FileExists(path))
+            gFSO->DeleteFile(path);
+    }, KeepDescription(&failure));
+    if (!done)
+        TellFailure(QStringLiteral("그림을 삭제할 수 없습니다."), failure);
+}
+
+// --- insert and delete ------------------------------------------------------------------------------
+
+void frmRockUniaxial::MovedLists(const std::vector<long>& order, QStringList& names, QStringList& sources,
+                                 std::vector<PictureMove>& moves) const
+{
+    names = QStringList{QString()};
+    sources = QStringList{QString()};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const long to = static_cast<long>(i) + 1, from = order[i];
+        for (int k = 1; k <= 2; ++k) {
+            QString name = kNone, source = kNone;
+            if (from > 0) {
+                name = PictureNames.value(static_cast<int>(Entry(from, k)), kNone);
+                source = PictureSources.value(static_cast<int>(Entry(from, k)), kNone);
+                if (name.isEmpty())
+                    name = kNone;
+                if (name != kNone && from != to) {
+                    const QString moved = MakeImageName(3, ComboCode(), QString::number(to), QString::number(k),
+                                                        QStringLiteral(".jpg"));
+                    moves.push_back({name, moved});
+                    name = moved;
+                }
+            }
+            names << name;
+            sources << source;
+        }
+    }
+}
+
+void frmRockUniaxial::cmInsert_Click()
+{
+    QString failure;
+    std::vector<PictureMove> moves;
+    const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmInsert_Click")), [&] {
+        const long oldColumns = fpSpread.MaxCols();
+        ColumnsChanged(oldColumns);
+        const QStringList oldNames = PictureNames, oldSources = PictureSources;
+        const QString oldBox = txtTestNum.Text();
+        const std::int16_t oldCount = TestCount;
+        const bool stored = StoredTests() > 0;
+        if (stored && !CheckNumbers())
+            return;
+        InsertSpreadCol(fpSpread, SelectedCol);
+        const long pos = SelectedCol;
+        if (!TestBoxClicked) {
+            TestCount = static_cast<std::int16_t>(BoxNumber(txtTestNum) + 1);
+            txtTestNum.SetText(QString::number(TestCount));
+        }
+        if (BoxNumber(txtTestNum) == 0)
+            return;
+        std::vector<long> order;
+        for (long j = 1; j <= fpSpread.MaxCols(); ++j)
+            order.push_back(j <= pos ? j : j == pos + 1 ? 0 : (j - 1 <= oldColumns ? j - 1 : 0));
+        QStringList names, sources;
+        MovedLists(order, names, sources, moves);
+        PictureNames = names;
+        PictureSources = sources;
+        if (stored) {
+            try {
+                RewriteCode(ComboCode(), 0);
+            } catch (...) {
+                // Nothing stored changed: the grid and the lists go back as they were.
+                long inserted = pos + 1;
+                DeleteSpreadCol(fpSpread, inserted);
+                TestCount = oldCount;
+                txtTestNum.SetText(oldBox);
+                PictureNames = oldNames;
+                PictureSources = oldSources;
+                moves.clear();
+                throw;
+            }
+        }
+        ClearPictureBoxes();
+    }, KeepDescription(&failure));
+    if (!done) {
+        TellFailure(QStringLiteral("시험을 삽입할 수 없습니다."), failure);
+        return;
+    }
+    PlacePictures(moves, {}, QStringLiteral("cmInsert_Click"));
+}
+
+void frmRockUniaxial::cmDelete_Click()
+{
+    QString failure;
+    std::vector<PictureMove> moves;
+    QStringList removed;
+    const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmDelete_Click")), [&] {
+        if (BoxNumber(txtTestNum) < 1 || SelectedCol < 1)
+            return;
+        SelectedCol = fpSpread.ActiveCol();
+        const long gone = SelectedCol, columns = fpSpread.MaxCols();
+        if (gone < 1 || gone > columns)
+            return;
+        ColumnsChanged(columns);
+        std::vector<long> order;
+        for (long j = 1; j < columns; ++j)
+            order.push_back(j < gone ? j : j + 1);
+        QStringList names, sources;
+        MovedLists(order, names, sources, moves);
+        for (int k = 1; k <= 2; ++k) {
+            const QString name = PictureNames.value(static_cast<int>(Entry(gone, k)), kNone);
+            if (!name.isEmpty() && name != kNone)
+                removed << name;
+        }
+        if (StoredTests() > 0) {
+            // The stored tests of the code become the remaining columns at once, with their pictures.
+            if (!CheckNumbers(gone))
+                return;
+            db::Connection& conn = ProjectConnection();
+            db::Transaction work(conn);
+            conn.Execute(QStringLiteral("delete from GEO_ROCK_UNIAXIAL where RUNI_CODE = ?"), ComboCode());
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                const long position = static_cast<long>(i) + 1;
+                WriteColumn(conn, ComboCode(), order[i], position, PairValues(names, sources, position));
+            }
+            work.Commit();
+        }
+        DeleteSpreadCol(fpSpread, SelectedCol);
+        TestCount = static_cast<std::int16_t>(std::max(BoxNumber(txtTestNum) - 1, 0L));
+        txtTestNum.SetText(QString::number(TestCount));
+        PictureNames = names;
+        PictureSources = sources;
+        ClearPictureBoxes();
+    }, KeepDescription(&failure));
+    if (!done) {
+        TellFailure(QStringLiteral("시험을 삭제할 수 없습니다."), failure);
+        return;
+    }
+    PlacePictures(moves, removed, QStringLiteral("cmDelete_Click"));
+}
+
+void frmRockUniaxial::PlacePictures(const std::vector<PictureMove>& moves, const QStringList& removed,
+                                    const QString& procedure)
+{
+    if (moves.empty() && removed.isEmpty())
+        return;
+    QString failure;
+    auto keep = [&failure] {
+        if (failure.isEmpty())
+            failure = Describe(std::current_exception());
+    };
+    gFSO = std::make_shared<fs::FileSystemObject>();
+    // Step one: every moving picture is set aside, so that no rename overwrites one still to move.
+    std::vector<std::pair<QString, QString>> aside;
+    for (const PictureMove& m : moves) {
+        if (m.from == m.to || !IsPlainPictureName(m.from) || !QFileInfo(PictureFolder + QLatin1Char('/') + m.from).isFile())
+            continue;
+        const QString temporary = m.to + QStringLiteral(".moving");
+        try {
+            MoveImageFile(temporary, m.from, PictureFolder);
+            aside.emplace_back(temporary, m.to);
+        } catch (...) {
+            keep();
+        }
+    }
+    for (const QString& name : removed) {
+        const QString path = PictureFolder + QLatin1Char('/') + name;
+        try {
+            if (IsPlainPictureName(name) && gFSO->FileExists(path))
+                gFSO->DeleteFile(path);
+        } catch (...) {
+            keep();
+        }
+    }
+    for (const auto& [temporary, target] : aside) {
+        try {
+            MoveImageFile(target, temporary, PictureFolder);
+        } catch (...) {
+            keep();
+        }
+    }
+    if (failure.isEmpty())
+        return;
+    if (gLogFormErrors)
+        WriteErrLog(LogTag(procedure) + failure, kFormLogFile);
+    TellFailure(QStringLiteral("그림 파일의 이름을 바꿀 수 없습니다."), failure);
+}

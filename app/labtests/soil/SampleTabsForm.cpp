@@ -1,0 +1,61 @@
+// The soil test pages of one sample at a time.
+#include "app/labtests/soil/SampleTabsForm.h"
+
+#include "app/foundation/DbConnection.h"
+#include "app/foundation/HoleNumbering.h"
+#include "app/foundation/modGlobal.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/vb/VbRuntime.h"
+
+SampleTabsForm::SampleTabsForm(const SoilPageParameters& page, int tabs)
+    : TestEntryForm(page), SSTab(*this, QStringLiteral("SSTab"), nullptr, tabs)
+{
+    TestEntryForm::fpSpread.hide();
+    Frame1.Move(60, -45, 7935, 1365);
+    Label1.Move(240, 180, 1320, 255);
+    txtPName.Move(1620, 135, 6120, 315);
+    Label9.Move(240, 555, 1320, 255);
+    txtHoleNum.Move(1620, 510, 6120, 315);
+    Label3.SetCaption(QStringLiteral("시료번호     :"));
+    Label3.Move(240, 930, 1320, 255);
+    cmbSampleNum.Move(1620, 885, 2400, 315);
+    for (int i = 0; i < tabs; ++i) {
+        auto grid = std::make_unique<grid::SpreadGrid>(SSTab.Page(i));
+        grid->setObjectName(QStringLiteral("fpSpread"));
+        grids_.push_back(std::move(grid));
+    }
+}
+
+grid::SpreadGrid& SampleTabsForm::fpSpread(int Index) const
+{
+    if (Index < 0 || Index >= static_cast<int>(grids_.size()))
+        throw vb::VbError(340, QStringLiteral("Control array element '%1' doesn't exist").arg(Index));
+    return *grids_[static_cast<std::size_t>(Index)];
+}
+
+QStringList SampleTabsForm::HoleSamples()
+{
+    db::Connection& conn = ProjectConnection();
+    QStringList samples;
+    if (CountRows(conn, QStringLiteral("GEO_SELECTCLASS_INFO where HOLE_CODE = ? and ") +
+                            QString::fromLatin1(Parameters().flag) + QStringLiteral(" = 1"),
+                  {gHoleCode}) <= 0)
+        return samples;
+    for (db::Recordset rs = conn.Execute(QStringLiteral("select sample_code from GEO_SAMPLE_INFO where HOLE_CODE = ? "
+                                                        "and substr(sample_code, 11, 2) <> 'CR' order by substr(sample_code, 13)"),
+                                         gHoleCode);
+         !rs.EOF_(); rs.MoveNext()) {
+        const db::Value& code = rs.Fields(QStringLiteral("sample_code"));
+        samples << vb::Mid(code.IsNull() ? QString() : vb::Trim(code.ToString()), 6);
+    }
+    return samples;
+}
+
+QString SampleTabsForm::ListedSample() const { return kProjectCode + cmbSampleNum.Text(); }
+
+void SampleTabsForm::RestoreSample()
+{
+    const int held = cmbSampleNum.findText(vb::Mid(mSampleCode, 6));
+    WithFlag(restoring_, [&] { cmbSampleNum.SetListIndex(held); });
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/labtests/soil/TestEntryForm.h"
+
+#include <memory>
+#include <vector>
+
+// A soil test page that shows one sample of the current borehole at a time, chosen in cmbSampleNum,
+// with one grid per tab of SSTab (the consolidation and triaxial pages). It keeps the template's
+// picture slots, Next and Previous; the template's own sample-column grid is hidden.
+class SampleTabsForm : public TestEntryForm {
+public:
+    SampleTabsForm(const SoilPageParameters& page, int tabs);
+
+    forms::Label Label3{*this, QStringLiteral("Label3")};
+    forms::ComboBox cmbSampleNum{*this, QStringLiteral("cmbSampleNum"), nullptr, forms::vbComboDropdownList};
+    forms::SSTab SSTab;
+
+    // The grid of tab Index.
+    grid::SpreadGrid& fpSpread(int Index) const;
+
+    // The full SAMPLE_CODE of the sample whose data the grids hold; empty until the first switch.
+    const QString& SampleCode() const { return mSampleCode; }
+
+protected:
+    // The samples of gHoleCode selected for the page's test, without the project code, in the order of
+    // their numbers ("CR" samples left out); empty when the test is not selected or there are none.
+    QStringList HoleSamples();
+    // The sample the list shows: "P0142" & its text.
+    QString ListedSample() const;
+    // Puts the list back on the sample the grids hold, without a second switch (Restoring() is true
+    // meanwhile, and the page's switch handler does nothing then).
+    void RestoreSample();
+    bool Restoring() const { return restoring_; }
+
+    QString mSampleCode;
+
+private:
+    std::vector<std::unique_ptr<grid::SpreadGrid>> grids_;
+    bool restoring_ = false;
+};
+
+// Runs `body` with `flag` set, clearing it again however the body ends.
+template <class F>
+void WithFlag(bool& flag, F&& body)
+{
+    struct Reset {
+        bool& f;
+        ~Reset() { f = false; }
+    } reset{flag};
+    flag = true;
+    body();
+}

@@ -1,0 +1,939 @@
+// The triaxial compression page: layout, loading, tabs, samples, test counts, check, save and navigation.
+#include "app/labtests/soil/frmTriaxialSand.h"
+
+#include "app/foundation/DbConnection.h"
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/GridInputChecks.h"
+#include "app/foundation/GridProcedures.h"
+#include "app/foundation/HoleNumbering.h"
+#include "app/foundation/ProjectHousekeeping.h"
+#include "app/foundation/TestPictures.h"
+#include "app/foundation/modGlobal.h"
+#include "app/labtests/soil/SoilTestCounts.h"
+#include "app/shell/PageOrder.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/fs/FileSystemObject.h"
+#include "platform/vb/VbRuntime.h"
+
+#include <QIcon>
+
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+const DataPageRegistration<frmTriaxialSand> registration(QStringLiteral("frmTriaxialSand"));
+
+const SoilPageParameters kPage{
+    "frmTriaxialSand", "삼축압축시험", "TriaxialSand", "TriaxialSand", "SAND_TRIAXIAL",
+    "GEO_TRIAXIAL_USUAL", "/SOIL_TRIAXIAL",
+    /*pictures*/ 2, /*imageKind*/ 4, /*pageNumber*/ 5, /*previousNumber*/ 4,
+    /*rows*/ 6, /*depthRow*/ 0, /*firstRow*/ 2, "시추공 명    :"};
+
+constexpr long kTypeBackColor = 0xFFE4B5;
+constexpr long kLabelColumn = grid::SpreadHeader + 1;  // -999
+constexpr long kOrderRow = grid::SpreadHeader + 1;     // -999
+constexpr long kTestCodeRow = grid::SpreadHeader + 2;  // -998
+constexpr long kUnusedRow = grid::SpreadHeader + 3;    // -997
+constexpr int kArrangeMargin = 100;
+
+// Rows 0 to 6 of the summary grid and the table columns of rows 1 to 6.
+const char* const kSummaryLabels[] = {"시험코드",          "Type of test",        "시료형태",
+                                      "Type of controlled test", "측정회수(회)", "내부마찰각(Φ, ˚)",
+                                      "점착력(c, kgf/㎠)"};
+const char* const kSummaryColumns[] = {"TRI_TYPEOFTEST", "TRI_TYPEOFSAMPLE", "TRI_TYPEOFCONTROLLEDTEST",
+                                       "TRI_NOSTRAIN",   "TRI_PHI_U",        "TRI_CU"};
+// The messages of the numeric summary rows 4 to 6.
+const char* const kSummaryMessages[] = {"측정횟수에 숫자를 입력하세요", "내부 마찰각에 숫자를 입력하세요",
+                                        "점착력에 숫자를 입력하세요"};
+
+struct Quantity {
+    const char* column;
+    const char* label;
+};
+
+const std::vector<Quantity> kCU = {
+    {"TRICU_W0", "초기 함수율(Wn, %)"},          {"TRICU_RD0", "초기 건조중량(γdo, kgf/㎤)"},
+    {"TRICU_S0", "초기 포화도(So, %)"},          {"TRICU_E0", "초기 공극비(eo)"},
+    {"TRICU_WF", "최종 함수율(Wf, %)"},          {"TRICU_RDF", "최종 건조중량(γdf, kgf/㎤)"},
+    {"TRICU_SF", "최종 포화도(Sf, %)"},          {"TRICU_EF", "최종 공극비(ef)"},
+    {"TRICU_U0", "BACK PRESSURE(kgf/㎠)"},       {"TRICU_SIGMA3", "최소주응력(σmin, kgf/㎠)"},
+    {"TRICU_MAXSIGMA", "최대주응력(σmax, kgf/㎠)"}, {"TRICU_ULTSIGMA", "단위주응력(σunit, kgf/㎠)"},
+    {"TRICU_D0", "직경(D, ㎝)"},                 {"TRICU_H0", "길이(H, ㎝)"},
+    {"TRICU_UF", "공극수압"},
+};
+const std::vector<Quantity> kUU = {
+    {"TRIUU_W0", "초기 함수율(Wn, %)"},          {"TRIUU_RD0", "초기 건조중량(γdo, kgf/㎤)"},
+    {"TRIUU_S0", "초기 포화도(So, %)"},          {"TRIUU_E0", "초기 공극비(eo)"},
+    {"TRIUU_U0", "BACK PRESSURE(kgf/㎠)"},       {"TRIUU_SIGMA3", "최소주응력(σmin, kgf/㎠)"},
+    {"TRIUU_MAXSIGMA", "최대주응력(σmax, kgf/㎠)"}, {"TRIUU_ULTSIGMA", "단위주응력(σunit, kgf/㎠)"},
+    {"TRIUU_D0", "직경(D, ㎝)"},                 {"TRIUU_H0", "길이(H, ㎝)"},
+};
+
+// What sets the two specimen grids apart.
+struct Specimens {
+    const char* type;    // "CU"
+    const char* table;   // "GEO_TRIAXIAL_CU"
+    const char* order;   // "TRICU_TESTORDER"
+    const char* code;    // "TRICU_TESTCODE"
+    const std::vector<Quantity>* rows;
+};
+const Specimens kSpecimens[3] = {
+    {"", "", "", "", nullptr},
+    {"CU", "GEO_TRIAXIAL_CU", "TRICU_TESTORDER", "TRICU_TESTCODE", &kCU},
+    {"UU", "GEO_TRIAXIAL_UU", "TRIUU_TESTORDER", "TRIUU_TESTCODE", &kUU},
+};
+
+long RowsOf(int Index) { return Index == 0 ? 6 : static_cast<long>(kSpecimens[Index].rows->size()); }
+
+QString FieldText(const db::Recordset& rs, const QString& column)
+{
+    const db::Value& value = rs.Fields(column);
+    return value.IsNull() ? QString() : value.ToString();
+}
+
+// A stored picture name or path as the arrays keep it: null is "0", anything else as stored.
+QString PictureField(const db::Recordset& rs, const QString& column)
+{
+    const db::Value& value = rs.Fields(column);
+    return value.IsNull() ? QStringLiteral("0") : value.ToString();
+}
+
+}  // namespace
+
+frmTriaxialSand::frmTriaxialSand() : SampleTabsForm(kPage, 3)
+{
+    resize(forms::ToPixels(8040), forms::ToPixels(10485));
+    for (forms::TextBox* box : {&txtPName, &txtHoleNum})
+        box->SetBackColor(0xE0E0E0);
+
+    SSTab.Move(45, 1395, 7920, 4140);
+    const char* const captions[] = {"기본정보", "CU", "UU"};
+    for (int i = 0; i < 3; ++i) {
+        SSTab.SetTabCaption(i, QString::fromUtf8(captions[i]));
+        grid::SpreadGrid& grid = fpSpread(i);
+        grid.setGeometry(forms::ToPixels(120), forms::ToPixels(870), forms::ToPixels(7695), forms::ToPixels(3075));
+        grid.Click = [this, i](long Col, long Row) { fpSpread_Click(i, Col, Row); };
+        grid.Change = [this, i](long Col, long Row) { fpSpread_Change(i, Col, Row); };
+        grid.KeyDown = [this, i](int& KeyCode, int Shift) { fpSpread_KeyDown(i, KeyCode, Shift); };
+    }
+    // Label2(0) to (2) are the count labels of the tabs, (3) and (4) the graph-name labels.
+    Label2.Unload(0);
+    Label2.Unload(1);
+    cmdPic_Delete.Unload(0);
+    cmdPic_Delete.Unload(1);
+    for (int i = 0; i < 3; ++i) {
+        QWidget* tab = SSTab.Page(i);
+        Label2.Load(i, *this, tab).SetCaption(QStringLiteral("시험 갯수 :"));
+        Label2(i).Move(180, 540, 1200, 255);
+        txtTestNum.Load(i, *this, tab).Move(1440, 480, 1200, 330);
+        cmInsert.Load(i, *this, tab).Move(4170, 480, 495, 375);
+        cmInsert(i).setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
+        cmDelete.Load(i, *this, tab).Move(5250, 480, 495, 375);
+        cmDelete(i).setIcon(QIcon::fromTheme(QStringLiteral("list-remove")));
+        const bool visible = i != 0;
+        for (forms::Control* c : {static_cast<forms::Control*>(&Label2(i)), static_cast<forms::Control*>(&txtTestNum(i)),
+                                  static_cast<forms::Control*>(&cmInsert(i)), static_cast<forms::Control*>(&cmDelete(i))})
+            c->SetVisible(visible);
+    }
+    CheckType.Load(0, *this, SSTab.Page(0)).SetCaption(QStringLiteral("CU"));
+    CheckType(0).Move(2520, 540, 700, 255);
+    CheckType.Load(1, *this, SSTab.Page(0)).SetCaption(QStringLiteral("UU"));
+    CheckType(1).Move(3285, 540, 700, 255);
+
+    // The graph frame holds the two picture slots, so that they go with it.
+    Frame2.Move(90, 5625, 7845, 4380);
+    Label_Img(0).SetCaption(QStringLiteral("삼축압축시험결과 그래프를 입력하세요."));
+    Label_Img(1).SetCaption(QStringLiteral("Stress-Strain 그래프를 입력하세요."));
+    for (int k = 0; k < 2; ++k) {
+        const int left = k == 0 ? 90 : 3915;
+        const int width = k == 0 ? 3705 : 3795;
+        Label2.Load(3 + k, *this, &Frame2).SetCaption(QStringLiteral("그래프 명 :"));
+        cmbPic_Delete.Load(k, *this, &Frame2).SetCaption(QStringLiteral("삭제"));
+        const std::pair<forms::Control*, std::array<int, 4>> slot[] = {
+            {&Label2(3 + k), {left, 300, 1020, 255}},
+            {&txtImageName(k), {left + 1020, 255, width - 2100, 315}},
+            {&cmdPicture(k), {left + width - 1050, 255, 420, 315}},
+            {&cmbPic_Delete(k), {left + width - 600, 255, 600, 315}},
+            {&Image1(k), {left, 990, width, 3300}},
+            {&Label_Img(k), {left + 120, 2500, width - 240, 255}},
+        };
+        for (const auto& [control, place] : slot) {
+            if (control->Widget().parentWidget() != &Frame2)
+                control->Widget().setParent(&Frame2);
+            control->Move(place[0], place[1], place[2], place[3]);
+            control->Widget().show();
+        }
+    }
+    cmdPrev.Move(600, 10065, 2130, 360);
+    cmdNext.Move(5295, 10065, 2130, 360);
+
+    cmbSampleNum.Click = [this] { cmbSampleNum_Click(); };
+    SSTab.Click = [this](int PreviousTab) { SSTab_Click(PreviousTab); };
+    CheckType.On(&forms::CheckBox::Click, [this](int Index) { CheckType_Click(Index); });
+    txtTestNum.On(&forms::TextBox::Click, [this](int Index) { txtTestNum_Click(Index); });
+    txtTestNum.On(&forms::TextBox::GotFocus, [this](int Index) { txtTestNum_GotFocus(Index); });
+    txtTestNum.On(&forms::TextBox::KeyDown, [this](int Index, int& KeyCode, int Shift) { txtTestNum_KeyDown(Index, KeyCode, Shift); });
+    txtTestNum.On(&forms::TextBox::LostFocus, [this](int Index) { txtTestNum_LostFocus(Index); });
+    txtTestNum.On(&forms::TextBox::Change, [this](int Index) { txtTestNum_Change(Index); });
+    cmdNext.Click = [this] { cmdNext_Click(); };
+    cmInsert.On(&forms::CommandButton::Click, [this](int Index) { cmInsert_Click(Index); });
+    cmDelete.On(&forms::CommandButton::Click, [this](int Index) { cmDelete_Click(Index); });
+    cmdPicture.On(&forms::CommandButton::Click, [this](int Index) { cmdPicture_Click(Index); });
+    cmbPic_Delete.On(&forms::CommandButton::Click, [this](int Index) { cmbPic_Delete_Click(Index); });
+    InitArray();
+}
+
+const std::vector<TestEntryForm::RowField>& frmTriaxialSand::Fields() const
+{
+    static const std::vector<RowField> fields;
+    return fields;
+}
+
+const std::vector<TestEntryForm::RowLabel>& frmTriaxialSand::Labels() const
+{
+    static const std::vector<RowLabel> labels;
+    return labels;
+}
+
+QStringList& frmTriaxialSand::GraphImages(int Index) { return Index == 2 ? mUUGraphImage : mCUGraphImage; }
+QStringList& frmTriaxialSand::GraphLocals(int Index) { return Index == 2 ? mUUGraphLocal : mCUGraphLocal; }
+
+void frmTriaxialSand::InitArray()
+{
+    for (QStringList* names : {&mCUGraphImage, &mCUGraphLocal, &mUUGraphImage, &mUUGraphLocal})
+        *names = QStringList{QString()};
+}
+
+void frmTriaxialSand::FitPictureArrays(int Index)
+{
+    if (Index < 1 || Index > 2)
+        return;
+    const int size = static_cast<int>(2 * std::max(fpSpread(Index).MaxCols(), 0L)) + 1;
+    for (QStringList* names : {&GraphImages(Index), &GraphLocals(Index)}) {
+        if (names->isEmpty())
+            *names << QString();
+        while (names->size() < size)
+            *names << QStringLiteral("0");
+        *names = names->mid(0, size);
+    }
+}
+
+void frmTriaxialSand::Form_Load()
+{
+    CenterForm(*this, 0, 0);
+    Frame2.SetVisible(false);
+    ArrangeButtons(0);
+    InitTriaxialSand();
+}
+
+void frmTriaxialSand::FocusFirstCell()
+{
+    SSTab.SetTab(0);
+    fpSpread(0).SetFocus();
+    SetActiveCell(fpSpread(0), 1, 2);
+}
+
+void frmTriaxialSand::WriteLabels(int Index)
+{
+    grid::SpreadGrid& grid = fpSpread(Index);
+    if (Index == 0) {
+        for (long r = 0; r <= 6; ++r)
+            SetCellText(grid, kLabelColumn, r, QString::fromUtf8(kSummaryLabels[r]));
+        return;
+    }
+    const Specimens& s = kSpecimens[Index];
+    SetCellText(grid, kLabelColumn, 0, QStringLiteral("삼축시험구분코드"));
+    SetCellText(grid, kLabelColumn, kOrderRow, QStringLiteral("시험순서"));
+    SetCellText(grid, kLabelColumn, kTestCodeRow, QStringLiteral("시험코드"));
+    for (long r = 1; r <= RowsOf(Index); ++r)
+        SetCellText(grid, kLabelColumn, r, QString::fromUtf8((*s.rows)[static_cast<std::size_t>(r - 1)].label));
+    const QString triCode = cmbSampleNum.Text() + QString::fromLatin1(s.type);
+    for (long k = 1; k <= grid.MaxCols(); ++k) {
+        SetCellText(grid, k, 0, triCode);
+        SetCellText(grid, k, kOrderRow, QString::number(k));
+        SetCellText(grid, k, kTestCodeRow, triCode + vb::Format(static_cast<double>(k), QStringLiteral("00")));
+    }
+}
+
+void frmTriaxialSand::SetGrid(int Index, long nCols)
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SetGrid")), [&] {
+        grid::SpreadGrid& grid = fpSpread(Index);
+        grid.SetFontName(QStringLiteral("Arial"));
+        SetSpreadSize(grid, nCols, RowsOf(Index));
+        grid.SetColHeaderRows(Index == 0 ? 2 : Index == 1 ? 3 : 4);
+        grid.SetRowHeaderCols(2);
+        grid.SetColWidth(kLabelColumn, 15);
+        for (long c = 1; c <= nCols; ++c)
+            grid.SetColWidth(c, 15);
+        if (Index == 0) {
+            grid.SetCol(-1);
+            grid.SetRow(1);
+            grid.SetCellType(grid::CellTypeStaticText);
+            grid.SetBackColor(kTypeBackColor);
+        }
+        if (nCols > 0) {
+            grid.SetBlockMode(true);
+            grid.SetCol(1);
+            grid.SetRow(0);
+            grid.SetCol2(grid.MaxCols());
+            grid.SetRow2(grid.MaxRows());
+            grid.SetTypeHAlign(grid::TypeHAlignCenter);
+            grid.SetBlockMode(false);
+        }
+        ShowSpreadCol(grid, 0, false);
+        if (Index == 0)
+            ShowSpreadRow(grid, static_cast<short>(kOrderRow), false);
+        if (Index == 2)
+            ShowSpreadRow(grid, static_cast<short>(kUnusedRow), false);
+        WriteLabels(Index);
+        FitPictureArrays(Index);
+        SetActiveCell(grid, 1, Index == 0 ? 2 : 1);
+        grid.SetEditMode(true);
+    });
+    for (int i = 0; i < 3; ++i)
+        AutoFitRowHeights(fpSpread(i), 1.0);
+}
+
+void frmTriaxialSand::ShowNoSample()
+{
+    cmbSampleNum.Clear();
+    mSampleCode.clear();
+    for (int i = 0; i < 3; ++i) {
+        txtTestNum(i).SetText(QStringLiteral("0"));
+        SetGrid(i, 0);
+    }
+    for (int k = 0; k < 2; ++k)
+        CheckType(k).SetValue(0);
+    InitArray();
+}
+
+void frmTriaxialSand::InitTriaxialSand()
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("InitTriaxialSand")), [this] {
+        for (int i = 0; i < 3; ++i) {
+            txtTestNum(i).SetText(QStringLiteral("0"));
+            SetGrid(i, 0);
+        }
+        const QStringList samples = HoleSamples();
+        if (samples.isEmpty())
+            return ShowNoSample();
+        cmbSampleNum.Clear();
+        for (const QString& sample : samples)
+            cmbSampleNum.AddItem(sample);
+        cmbSampleNum.SetListIndex(0);
+    });
+}
+
+void frmTriaxialSand::SettingTriaxialSand()
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SettingTriaxialSand")), [this] {
+        EnableHole(gHoleCode);
+        mImageFolder = gImagePath + QStringLiteral("/SOIL_TRIAXIAL");
+        txtPName.SetText(gProjectName);
+        txtHoleNum.SetText(gHoleName);
+        if (cmbSampleNum.Text().isEmpty() || vb::Left(ListedSample(), 10) != gHoleCode)
+            InitTriaxialSand();
+        // The summary shows exactly the stored test types: the boxes start unticked (their handler takes
+        // the type columns away) and the ticks come from the rows loaded.
+        for (int k = 0; k < 2; ++k) {
+            if (CheckType(k).Value() == 1)
+                CheckType(k).SetValue(0);
+        }
+        SetSpreadSize(fpSpread(0), 0, 6);
+        // The values of all three grids go; the labels and the generated codes stay.
+        for (int i = 0; i < 3; ++i) {
+            ClearSpreadText(fpSpread(i));
+            WriteLabels(i);
+        }
+        InitArray();
+        FitPictureArrays(1);
+        FitPictureArrays(2);
+        if (cmbSampleNum.Text().isEmpty())
+            return;  // a hole without triaxial samples
+        const QString sample = ListedSample();
+        db::Connection& conn = ProjectConnection();
+
+        db::Recordset summary = conn.Execute(
+            QStringLiteral("select * from GEO_TRIAXIAL_USUAL where SAMPLE_CODE = ? order by substr(TRI_CODE, 13)"), sample);
+        const long n = summary.RecordCount();
+        if (n > 0) {
+            SetSpreadSize(fpSpread(0), std::max<long>(n, mTestNum[0]), 6);
+            for (long k = 1; !summary.EOF_(); summary.MoveNext(), ++k) {
+                if (!summary.Fields(QStringLiteral("TRI_TYPEOFSAMPLE")).IsNull()) {
+                    SetCellText(fpSpread(0), k, 0, vb::Mid(FieldText(summary, QStringLiteral("TRI_CODE")), 6));
+                    for (long r = 1; r <= 6; ++r)
+                        SetCellText(fpSpread(0), k, r, FieldText(summary, QString::fromLatin1(kSummaryColumns[r - 1])));
+                }
+                const QString type = FieldText(summary, QStringLiteral("TRI_TYPEOFTEST"));
+                if (type == QStringLiteral("CU"))
+                    CheckType(0).SetValue(1);
+                else if (type == QStringLiteral("UU"))
+                    CheckType(1).SetValue(1);
+            }
+        }
+        LoadSpecimens(1, sample);
+        LoadSpecimens(2, sample);
+    });
+}
+
+void frmTriaxialSand::LoadSpecimens(int Index, const QString& sample)
+{
+    const Specimens& s = kSpecimens[Index];
+    const QString order = QString::fromLatin1(s.order);
+    db::Recordset rs = ProjectConnection().Execute(QStringLiteral("select * from ") + QString::fromLatin1(s.table) +
+                                                       QStringLiteral(" where substr(TRI_CODE, 1, 14) = ? order by ") + order,
+                                                   sample);
+    const long n = rs.RecordCount();
+    const long count = std::max<long>(n, mTestNum[static_cast<std::size_t>(Index)]);
+    txtTestNum(Index).SetText(QString::number(count));
+    grid::SpreadGrid& grid = fpSpread(Index);
+    if (grid.MaxCols() != count)
+        SetGrid(Index, count);
+    QStringList& images = GraphImages(Index);
+    QStringList& locals = GraphLocals(Index);
+    for (long k = 1; !rs.EOF_(); rs.MoveNext(), ++k) {
+        SetCellText(grid, k, 0, vb::Mid(FieldText(rs, QStringLiteral("TRI_CODE")), 6));
+        const db::Value& number = rs.Fields(order);
+        if (number.IsNull())
+            throw std::invalid_argument(QStringLiteral("시험순서가 없는 시편이 있습니다.").toStdString());
+        SetCellText(grid, k, kOrderRow, QString::number(static_cast<long>(number.ToDouble())));
+        SetCellText(grid, k, kTestCodeRow, vb::Mid(FieldText(rs, QString::fromLatin1(s.code)), 6));
+        for (long r = 1; r <= RowsOf(Index); ++r)
+            SetCellText(grid, k, r, FieldText(rs, QString::fromLatin1((*s.rows)[static_cast<std::size_t>(r - 1)].column)));
+        const int e = static_cast<int>(2 * k);
+        images[e - 1] = PictureField(rs, QStringLiteral("GRAPH_IMAGE1"));
+        images[e] = PictureField(rs, QStringLiteral("GRAPH_IMAGE2"));
+        locals[e - 1] = PictureField(rs, QStringLiteral("GRAPH_LOCAL1"));
+        locals[e] = PictureField(rs, QStringLiteral("GRAPH_LOCAL2"));
+    }
+}
+
+void frmTriaxialSand::CheckType_Click(int Index)
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("CheckType_Click")), [this, Index] {
+        grid::SpreadGrid& summary = fpSpread(0);
+        const QString type = Index == 0 ? QStringLiteral("CU") : QStringLiteral("UU");
+        long column = Index == 0 ? 1 : summary.MaxCols();
+        const QString t = column >= 1 ? GetCellText(summary, column, 1) : QString();
+        const bool ticked = CheckType(Index).Value() == 1;
+        if (t != type && ticked) {
+            long after = Index == 0 ? 0 : column;
+            InsertSpreadCol(summary, after);
+            const long added = Index == 0 ? 1 : summary.MaxCols();
+            SetCellText(summary, added, 0, cmbSampleNum.Text() + type);
+            SetCellText(summary, added, 1, type);
+        } else if (t == type && !ticked) {
+            DeleteSpreadCol(summary, column);
+        }
+        SetGrid(0, summary.MaxCols());
+    });
+}
+
+void frmTriaxialSand::ArrangeButtons(long nTab)
+{
+    const int h = Frame2.Height();
+    if (nTab == 0) {
+        if (Frame2.Top() + kArrangeMargin < cmdPrev.Top()) {
+            SetHeight(Height() - h);
+            cmdPrev.SetTop(cmdPrev.Top() - h);
+            cmdNext.SetTop(cmdNext.Top() - h);
+        }
+    } else if (cmdPrev.Top() - kArrangeMargin < Frame2.Top()) {
+        SetHeight(Height() + h);
+        cmdPrev.SetTop(cmdPrev.Top() + h);
+        cmdNext.SetTop(cmdNext.Top() + h);
+    }
+}
+
+void frmTriaxialSand::ShowSpecimenPictures(int Index, long column)
+{
+    const QStringList& images = GraphImages(Index);
+    const QStringList& locals = GraphLocals(Index);
+    for (int slot = 0; slot < 2; ++slot) {
+        const int e = static_cast<int>(2 * (column - 1)) + slot + 1;
+        const QString image = images.value(e, QStringLiteral("0"));
+        if (image == QStringLiteral("0") || image.isEmpty()) {
+            txtImageName(slot).SetText(QString());
+            Picture_Load(slot, QString());
+        } else {
+            txtImageName(slot).SetText(locals.value(e));
+            Picture_Load(slot, image);
+        }
+    }
+}
+
+void frmTriaxialSand::SSTab_Click(int)
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SSTab_Click")), [this] {
+        for (int slot = 0; slot < 2; ++slot) {
+            txtImageName(slot).SetText(QString());
+            Picture_Load(slot, QString());
+        }
+        const int t = SSTab.Tab();
+        if (t == 0) {
+            Frame2.SetVisible(false);
+            ArrangeButtons(0);
+            fpSpread(0).SetFocus();
+            fpSpread(0).SetEditMode(true);
+            return;
+        }
+        if (t != 1 && t != 2)
+            return;
+        if (!showingCell_ && CheckType(t - 1).Value() == 0) {
+            SSTab.SetTab(0);
+            forms::MsgBox(QStringLiteral("기본정보의 시험코드를 선택하세요!"), forms::vbOKOnly);
+            return;
+        }
+        Frame2.SetVisible(true);
+        ArrangeButtons(t);
+        if (GraphImages(t).size() > 1 && fpSpread(t).MaxCols() >= 1)
+            ShowSpecimenPictures(t, 1);
+        fpSpread(t).SetFocus();
+        SetActiveCell(fpSpread(t), 1, 1);
+        fpSpread(t).SetEditMode(true);
+    });
+}
+
+// ---- the test-count boxes
+
+void frmTriaxialSand::txtTestNum_Click(int) { mTestNumClicked = true; }
+
+void frmTriaxialSand::txtTestNum_GotFocus(int Index)
+{
+    forms::TextBox& box = txtTestNum(Index);
+    box.SetSelStart(0);
+    box.SetSelLength(static_cast<int>(box.Text().size()));
+}
+
+void frmTriaxialSand::txtTestNum_Change(int Index)
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("txtTestNum_Change")), [this, Index] {
+        forms::TextBox& box = txtTestNum(Index);
+        if (box.Text().isEmpty())
+            return;
+        if (!CheckTestCount(box))
+            return;
+        if (!mTestNumClicked)
+            SetGrid(Index, TestCountOf(box.Text()));
+        const int t = SSTab.Tab();
+        if ((t == 1 || t == 2) && TestCountOf(txtTestNum(t).Text()) >= 1) {
+            fpSpread(t).SetFocus();
+            fpSpread(t).SetEditMode(true);
+        }
+    });
+}
+
+void frmTriaxialSand::txtTestNum_KeyDown(int Index, int& KeyCode, int)
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("txtTestNum_KeyDown")), [&] {
+        if (KeyCode == vb::keys::vbKeyReturn)
+            ApplyTestCount(Index);
+    });
+}
+
+void frmTriaxialSand::txtTestNum_LostFocus(int Index)
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("txtTestNum_LostFocus")), [this, Index] {
+        if (mTestNumClicked)
+            ApplyTestCount(Index);
+    });
+    mTestNumClicked = false;
+}
+
+void frmTriaxialSand::ApplyTestCount(int Index)
+{
+    const QString text = txtTestNum(Index).Text();
+    if (vb::Trim(text).isEmpty()) {
+        mTestNumClicked = false;
+        return;  // an empty box applies nothing
+    }
+    const long count = TestCountOf(text);
+    mTestNum[static_cast<std::size_t>(Index)] = static_cast<int>(count);
+    if (mTestNumClicked) {
+        mSelCol = fpSpread(Index).MaxCols();
+        mSelRow = fpSpread(Index).MaxRows();
+        cmInsert_Click(Index);
+    }
+    SetGrid(Index, count);
+    mTestNumClicked = false;
+}
+
+// ---- samples, check, save, navigation
+
+void frmTriaxialSand::cmbSampleNum_Click()
+{
+    if (Restoring())
+        return;
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmbSampleNum_Click")), [this] {
+        if (!mSampleCode.isEmpty() && ListedSample() != mSampleCode) {
+            // The sample being left is checked and saved first; a refusal keeps it on the page.
+            if (!CheckTriaxialSand() || !SaveTriaxialSand())
+                return RestoreSample();
+        }
+        mTestNum.fill(0);
+        SSTab.SetTab(0);
+        gSampleCode = ListedSample();
+        mSampleCode = gSampleCode;
+        for (int k = 0; k < 2; ++k) {
+            if (CheckType(k).Value() == 1)
+                CheckType(k).SetValue(0);
+        }
+        for (int slot = 0; slot < 2; ++slot) {
+            txtImageName(slot).SetText(QString());
+            Picture_Load(slot, QString());
+        }
+        SettingTriaxialSand();
+        mSelRow = 0;
+        mSelCol = 0;
+    });
+}
+
+bool frmTriaxialSand::CheckTriaxialSand()
+{
+    bool result = false;
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("CheckTriaxialSand")), [this, &result] {
+        const auto fail = [this](int Index, long c, long r, const QString& message) {
+            WithFlag(showingCell_, [&] { SSTab.SetTab(Index); });
+            SetActiveCell(fpSpread(Index), c, r);
+            InformUser(message);
+        };
+        grid::SpreadGrid& summary = fpSpread(0);
+        const long columns = summary.MaxCols();
+        for (long c = 1; c <= columns; ++c) {
+            for (long r = 4; r <= 6; ++r) {
+                const QString text = vb::Trim(GetCellText(summary, c, r));
+                if (!text.isEmpty() && !CellNumber(text))
+                    return fail(0, c, r, QString::fromUtf8(kSummaryMessages[r - 4]));
+            }
+        }
+        for (int Index = 1; Index <= 2; ++Index) {
+            grid::SpreadGrid& grid = fpSpread(Index);
+            for (long c = 1; c <= grid.MaxCols(); ++c) {
+                for (long r = 1; r <= grid.MaxRows(); ++r) {
+                    const QString text = vb::Trim(GetCellText(grid, c, r));
+                    if (!text.isEmpty() && !CellNumber(text))
+                        return fail(Index, c, r, QStringLiteral("숫자를 입력하세요"));
+                }
+            }
+        }
+        result = true;
+    });
+    return result;
+}
+
+bool frmTriaxialSand::SaveTriaxialSand()
+{
+    QString failure;
+    const bool saved = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SaveTriaxialSand")), [this] {
+        grid::SpreadGrid& summary = fpSpread(0);
+        const QString sample = mSampleCode;
+        if (sample.isEmpty() || summary.MaxCols() < 1 || GetCellText(summary, 1, 0).isEmpty())
+            return;  // no test type on the page
+        struct Row {
+            QString key;
+            std::vector<ColumnValue> values;
+        };
+        // Everything is read and checked before anything is written.
+        std::vector<Row> types;
+        for (long c = 1; c <= summary.MaxCols(); ++c) {
+            Row row{kProjectCode + GetCellText(summary, c, 0), {}};
+            for (long r = 1; r <= 3; ++r) {
+                const QString text = GetCellText(summary, c, r);
+                row.values.emplace_back(QString::fromLatin1(kSummaryColumns[r - 1]), text.isEmpty() ? QStringLiteral("0") : text);
+            }
+            for (long r = 4; r <= 6; ++r)
+                row.values.emplace_back(QString::fromLatin1(kSummaryColumns[r - 1]),
+                                        StoredNumber(summary, c, r, QStringLiteral("기본정보")));
+            types.push_back(std::move(row));
+        }
+        struct Specimen {
+            QString triCode, testCode;
+            std::vector<ColumnValue> values;
+            std::vector<ColumnValue> pictures;
+        };
+        std::vector<Specimen> specimens[3];
+        for (int Index = 1; Index <= 2; ++Index) {
+            grid::SpreadGrid& grid = fpSpread(Index);
+            for (long c = 1; c <= grid.MaxCols(); ++c)
+                specimens[Index].push_back({kProjectCode + GetCellText(grid, c, 0), kProjectCode + GetCellText(grid, c, kTestCodeRow),
+                                            SpecimenValues(Index, c), SpecimenPictures(Index, c)});
+        }
+
+        db::Connection& conn = ProjectConnection();
+        db::Transaction work(conn);
+        conn.Execute(QStringLiteral("delete from GEO_TRIAXIAL_USUAL where SAMPLE_CODE = ?"), sample);
+        for (Row& row : types) {
+            std::vector<ColumnValue> values{{QStringLiteral("TRI_CODE"), row.key}};
+            values.insert(values.end(), row.values.begin(), row.values.end());
+            if (CountRows(conn, QStringLiteral("GEO_TRIAXIAL_USUAL where SAMPLE_CODE = ? and TRI_CODE = ?"), {sample, row.key}) > 0) {
+                UpdateRows(conn, QStringLiteral("GEO_TRIAXIAL_USUAL"), values, QStringLiteral("SAMPLE_CODE = ? and TRI_CODE = ?"),
+                           {sample, row.key});
+            } else {
+                values.emplace(values.begin(), QStringLiteral("SAMPLE_CODE"), sample);
+                InsertRow(conn, QStringLiteral("GEO_TRIAXIAL_USUAL"), values);
+            }
+        }
+        for (int Index = 1; Index <= 2; ++Index) {
+            const Specimens& s = kSpecimens[Index];
+            const QString table = QString::fromLatin1(s.table);
+            const QString byCode = QString::fromLatin1(s.code) + QStringLiteral(" = ?");
+            for (Specimen& sp : specimens[Index]) {
+                std::vector<ColumnValue> values = sp.values;
+                values.insert(values.end(), sp.pictures.begin(), sp.pictures.end());
+                if (CountRows(conn, table + QStringLiteral(" where ") + byCode, {sp.testCode}) > 0) {
+                    UpdateRows(conn, table, values, byCode, {sp.testCode});
+                } else {
+                    values.emplace(values.begin(), QStringLiteral("TRI_CODE"), sp.triCode);
+                    InsertRow(conn, table, values);
+                }
+            }
+        }
+        work.Commit();
+    }, KeepDescription(&failure));
+    if (!saved)
+        TellFailure(QStringLiteral("삼축압축시험 데이터를 저장할 수 없습니다."), failure);
+    return saved;
+}
+
+std::vector<TestEntryForm::ColumnValue> frmTriaxialSand::SpecimenValues(int Index, long c)
+{
+    grid::SpreadGrid& grid = fpSpread(Index);
+    const Specimens& s = kSpecimens[Index];
+    const QString where = QString::fromLatin1(s.type);
+    std::vector<ColumnValue> values;
+    const std::optional<double> order = CellNumber(GetCellText(grid, c, kOrderRow));
+    if (!order)
+        throw std::invalid_argument(QStringLiteral("%1 %2열의 시험순서가 없습니다.").arg(where).arg(c).toStdString());
+    values.emplace_back(QString::fromLatin1(s.order), *order);
+    values.emplace_back(QString::fromLatin1(s.code), kProjectCode + GetCellText(grid, c, kTestCodeRow));
+    for (long r = 1; r <= RowsOf(Index); ++r)
+        values.emplace_back(QString::fromLatin1((*s.rows)[static_cast<std::size_t>(r - 1)].column), StoredNumber(grid, c, r, where));
+    return values;
+}
+
+std::vector<TestEntryForm::ColumnValue> frmTriaxialSand::SpecimenPictures(int Index, long c)
+{
+    std::vector<ColumnValue> pictures;
+    for (int k = 1; k <= 2; ++k) {
+        const int e = static_cast<int>(2 * (c - 1)) + k;
+        const QString name = GraphImages(Index).value(e, QStringLiteral("0"));
+        if (name == QStringLiteral("0"))
+            continue;
+        pictures.emplace_back(QStringLiteral("GRAPH_IMAGE%1").arg(k), name);
+        pictures.emplace_back(QStringLiteral("GRAPH_LOCAL%1").arg(k), GraphLocals(Index).value(e, QStringLiteral("0")));
+    }
+    return pictures;
+}
+
+void frmTriaxialSand::cmdNext_Click()
+{
+    // The sample the list shows is the one the grids hold (a refused switch puts the list back).
+    if (!cmbSampleNum.Text().isEmpty()) {
+        mSampleCode = ListedSample();
+        gSampleCode = mSampleCode;
+    }
+    TestEntryForm::cmdNext_Click();
+}
+
+// ---- grid events
+
+void frmTriaxialSand::fpSpread_Change(int Index, long, long) { fpSpread(Index).SetEditMode(true); }
+
+void frmTriaxialSand::fpSpread_KeyDown(int Index, int& KeyCode, int) { ClearActiveCell(fpSpread(Index), KeyCode); }
+
+// ---- specimens and pictures
+
+void frmTriaxialSand::Picture_Load(int slot, const QString& name)
+{
+    const int dot = vb::InStr(name, QStringLiteral("."));
+    if (name.isEmpty() || name == QStringLiteral("0") || (dot > 0 && vb::Mid(name, dot) != QStringLiteral(".jpg")))
+        txtImageName(slot).SetText(QString());
+    TestEntryForm::Picture_Load(slot, name);
+}
+
+void frmTriaxialSand::fpSpread_Click(int Index, long Col, long Row)
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("fpSpread_Click")), [&] {
+        mSelIndex = Index;
+        mSelCol = Col;
+        mSelRow = Row;
+        if (Col < 1 || Index == 0)
+            return;
+        ShowSpecimenPictures(Index, Col);
+        fpSpread(Index).SetEditMode(true);
+    });
+}
+
+void frmTriaxialSand::ShiftPictures(int Index, long column, bool inserted)
+{
+    const long n = fpSpread(Index).MaxCols();
+    QStringList& images = GraphImages(Index);
+    QStringList& locals = GraphLocals(Index);
+    if (inserted) {
+        ImagePairsInsert(column, static_cast<short>(n), locals);
+        ImagePairsInsert(column, static_cast<short>(n), images);
+    } else {
+        ImagePairsDelete(column, static_cast<short>(n), locals);
+        ImagePairsDelete(column, static_cast<short>(n), images);
+    }
+    // The pairs that moved: from the new column on (delete) or after it (insert).
+    for (long p = inserted ? column + 2 : column; p <= n; ++p) {
+        for (int k = 1; k <= 2; ++k) {
+            QString& name = images[static_cast<int>(2 * (p - 1)) + k];
+            if (name != QStringLiteral("0") && !name.isEmpty())
+                RenameImageFile(4, kProjectCode + GetCellText(fpSpread(Index), p, 0), name, mImageFolder, 0, QString::number(k));
+        }
+    }
+}
+
+void frmTriaxialSand::cmInsert_Click(int Index)
+{
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmInsert_Click")), [this, Index] {
+        if (SSTab.Tab() != Index)
+            return;
+        grid::SpreadGrid& grid = fpSpread(Index);
+        if (grid.MaxCols() >= kMaxTestCount)
+            return;  // a test code keeps two digits
+        InsertSpreadCol(grid, mSelCol);
+        if (Index != 0)
+            ShiftPictures(Index, mSelCol, true);
+        if (!mTestNumClicked)
+            txtTestNum(Index).SetText(QString::number(grid.MaxCols()));
+    });
+}
+
+void frmTriaxialSand::cmDelete_Click(int Index)
+{
+    QString failure;
+    const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmDelete_Click")), [&] {
+        if (SSTab.Tab() != Index)
+            return;
+        grid::SpreadGrid& grid = fpSpread(Index);
+        if (grid.MaxCols() < 1)
+            return;  // no specimen to delete
+        const long column = grid.ActiveCol();
+        if (column < 1 || column > grid.MaxCols())
+            return;
+        if (Index != 0) {
+            // The test's stored specimens become the remaining columns, numbered 1 to n - 1, in one step.
+            const Specimens& s = kSpecimens[Index];
+            const QString triCode = kProjectCode + GetCellText(grid, column, 0);
+            std::vector<std::vector<ColumnValue>> rows;
+            long k = 0;
+            for (long c = 1; c <= grid.MaxCols(); ++c) {
+                if (c == column)
+                    continue;
+                ++k;
+                std::vector<ColumnValue> row{{QStringLiteral("TRI_CODE"), kProjectCode + GetCellText(grid, c, 0)}};
+                for (ColumnValue& value : SpecimenValues(Index, c)) {
+                    if (value.first == QString::fromLatin1(s.order))
+                        value.second = static_cast<double>(k);
+                    else if (value.first == QString::fromLatin1(s.code))
+                        value.second = kProjectCode + GetCellText(grid, c, 0) + vb::Format(static_cast<double>(k), QStringLiteral("00"));
+                    row.push_back(std::move(value));
+                }
+                const std::vector<ColumnValue> pictures = SpecimenPictures(Index, c);
+                row.insert(row.end(), pictures.begin(), pictures.end());
+                rows.push_back(std::move(row));
+            }
+            db::Connection& conn = ProjectConnection();
+            db::Transaction work(conn);
+            conn.Execute(QStringLiteral("delete from ") + QString::fromLatin1(s.table) + QStringLiteral(" where TRI_CODE = ?"), triCode);
+            for (const std::vector<ColumnValue>& row : rows)
+                InsertRow(conn, QString::fromLatin1(s.table), row);
+            work.Commit();
+        }
+        mSelCol = column;
+        DeleteSpreadCol(grid, mSelCol);
+        if (Index != 0)
+            ShiftPictures(Index, mSelCol, false);
+        txtTestNum(Index).SetText(QString::number(grid.MaxCols()));
+        if (mTestNumClicked)
+            SetGrid(Index, grid.MaxCols());
+        for (int slot = 0; slot < 2; ++slot)
+            txtImageName(slot).SetText(QString());
+    }, KeepDescription(&failure));
+    if (!done)
+        TellFailure(QStringLiteral("시편을 삭제할 수 없습니다."), failure);
+}
+
+bool frmTriaxialSand::PictureInUse(const QString& name)
+{
+    for (const QStringList* names : {&mCUGraphImage, &mUUGraphImage}) {
+        if (names->contains(name))
+            return true;
+    }
+    db::Connection& conn = ProjectConnection();
+    for (const char* table : {"GEO_TRIAXIAL_CU", "GEO_TRIAXIAL_UU"}) {
+        if (CountRows(conn, QString::fromLatin1(table) + QStringLiteral(" where GRAPH_IMAGE1 = ? or GRAPH_IMAGE2 = ?"), {name, name}) > 0)
+            return true;
+    }
+    return false;
+}
+
+void frmTriaxialSand::cmdPicture_Click(int Index)
+{
+    QString failure;
+    const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPicture_Click")), [&] {
+        // Only a clicked specimen column records a picture.
+        if (mSelIndex < 1 || mSelCol < 1 || mSelRow < 0 || mSelCol > fpSpread(static_cast<int>(mSelIndex)).MaxCols())
+            return InformUser(QStringLiteral("샘플 컬럼을 선택하세요!"));
+        const QString picked = AskPictureFile();
+        if (picked.isEmpty())
+            return;  // cancelled
+        mPicIndex = Index;
+        const int grid = static_cast<int>(mSelIndex);
+        const QString name = MakeImageName(4, kProjectCode + GetCellText(fpSpread(grid), mSelCol, 0), QStringLiteral("0"),
+                                           QString::number(mPicIndex + 1), QStringLiteral(".jpg"));
+        StorePictureCopy(picked, name);
+        FitPictureArrays(grid);
+        const int e = static_cast<int>(2 * (mSelCol - 1)) + mPicIndex + 1;
+        GraphImages(grid)[e] = name;
+        GraphLocals(grid)[e] = picked;
+        txtImageName(Index).SetText(picked);
+        Picture_Load(Index, name);
+    }, KeepDescription(&failure));
+    if (!done)
+        TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);
+}
+
+void frmTriaxialSand::cmbPic_Delete_Click(int Index)
+{
+    QString failure;
+    const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmbPic_Delete_Click")), [&] {
+        if (mSelIndex < 1 || mSelCol < 1 || mSelRow < 0 || mSelCol > fpSpread(static_cast<int>(mSelIndex)).MaxCols())
+            return InformUser(QStringLiteral("샘플 컬럼을 선택하세요!"));
+        const int grid = static_cast<int>(mSelIndex);
+        const Specimens& s = kSpecimens[grid];
+        FitPictureArrays(grid);
+        const int e = static_cast<int>(2 * (mSelCol - 1)) + Index + 1;
+        const QString old = GraphImages(grid)[e];
+        const QString code = kProjectCode + GetCellText(fpSpread(grid), mSelCol, kTestCodeRow);
+        {
+            db::Connection& conn = ProjectConnection();
+            db::Transaction work(conn);
+            const QString byCode = QString::fromLatin1(s.code) + QStringLiteral(" = ?");
+            if (CountRows(conn, QString::fromLatin1(s.table) + QStringLiteral(" where ") + byCode, {code}) > 0)
+                conn.Execute(QStringLiteral("update %1 set GRAPH_IMAGE%2 = null, GRAPH_LOCAL%2 = null where %3")
+                                 .arg(QString::fromLatin1(s.table))
+                                 .arg(Index + 1)
+                                 .arg(byCode),
+                             code);
+            work.Commit();
+        }
+        GraphImages(grid)[e] = QStringLiteral("0");
+        GraphLocals(grid)[e] = QStringLiteral("0");
+        Picture_Load(Index, QString());
+        // The file is shared by the specimens of the test type: it goes with the last name of it.
+        gFSO = std::make_shared<fs::FileSystemObject>();
+        const QString path = mImageFolder + QLatin1Char('/') + old;
+        if (IsPlainPictureName(old) && old != QStringLiteral("0") && !PictureInUse(old) && gFSO->FileExists(path))
+            gFSO->DeleteFile(path);
+    }, KeepDescription(&failure));
+    if (!done)
+        TellFailure(QStringLiteral("그림을 삭제할 수 없습니다."), failure);
+}

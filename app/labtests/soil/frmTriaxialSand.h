@@ -1,0 +1,119 @@
+#pragma once
+
+#include "app/labtests/soil/SampleTabsForm.h"
+
+#include <array>
+
+// The triaxial compression page "삼축압축시험": one sample of the current borehole at a time, chosen in
+// cmbSampleNum, on three tabs: the summary grid fpSpread(0) ("기본정보", one column per test type,
+// the CU column first; GEO_TRIAXIAL_USUAL), the CU specimens fpSpread(1) ("CU"; GEO_TRIAXIAL_CU) and
+// the UU specimens fpSpread(2) ("UU"; GEO_TRIAXIAL_UU), one column per specimen. The check boxes
+// CheckType(0) "CU" and CheckType(1) "UU" on the summary tab add and remove the summary columns and
+// open the specimen tabs. Every specimen has two graph pictures, shown in the graph frame below the
+// tabs while a specimen tab is shown; all specimens of one test type share the two files
+// Image/SOIL_TRIAXIAL/<triaxial code>_I1.jpg and _I2.jpg.
+//
+// Codes: TRI_CODE = SAMPLE_CODE & "CU" or "UU"; a specimen's test code = TRI_CODE & its number as two
+// digits. The grids show every code without the project code "P0142". A specimen column carries its
+// triaxial code, test order and test code in the header rows 0, -999 and -998.
+//
+// The page keeps the template's picture slots (Image1, Label_Img, txtImageName, cmdPicture), its Next
+// and Previous buttons and the page order.
+class frmTriaxialSand : public SampleTabsForm {
+public:
+    frmTriaxialSand();
+
+    forms::ControlArray<forms::TextBox> txtTestNum{QStringLiteral("txtTestNum")};
+    forms::ControlArray<forms::CommandButton> cmInsert{QStringLiteral("cmInsert")};
+    forms::ControlArray<forms::CommandButton> cmDelete{QStringLiteral("cmDelete")};
+    forms::ControlArray<forms::CheckBox> CheckType{QStringLiteral("CheckType")};
+    forms::ControlArray<forms::CommandButton> cmbPic_Delete{QStringLiteral("cmbPic_Delete")};
+
+    void InitArray() override;
+    void SettingTriaxialSand();
+    // The numbers of the summary (rows 4 to 6, each with its own message) and every CU and UU cell
+    // ("숫자를 입력하세요"); the failing cell's tab is shown and the cell becomes the active cell.
+    bool CheckTriaxialSand();
+    // One transaction: the sample's summary rows written anew from the summary columns, then every CU and
+    // UU specimen column updated or inserted by its test code. Nothing is written while the summary
+    // grid's first column has no triaxial code or no sample is on the page. False (told and logged,
+    // nothing written) on a value that is no number or a failed statement.
+    bool SaveTriaxialSand();
+
+    void Setting() override { SettingTriaxialSand(); }
+    bool Check() override { return CheckTriaxialSand(); }
+    bool Save() override { return SaveTriaxialSand(); }
+    // Tab 0, the summary grid focused, its cell (1, 2) active.
+    void FocusFirstCell() override;
+
+    const QStringList& CUGraphImage() const { return mCUGraphImage; }
+    const QStringList& CUGraphLocal() const { return mCUGraphLocal; }
+    const QStringList& UUGraphImage() const { return mUUGraphImage; }
+    const QStringList& UUGraphLocal() const { return mUUGraphLocal; }
+    int TestNum(int Index) const { return mTestNum[static_cast<std::size_t>(Index)]; }
+    long SelIndex() const { return mSelIndex; }
+
+protected:
+    const std::vector<RowField>& Fields() const override;
+    const std::vector<RowLabel>& Labels() const override;
+    void Form_Load() override;
+
+private:
+    void SetGrid(int Index, long nCols);
+    void InitTriaxialSand();
+    void ArrangeButtons(long nTab);
+    void ApplyTestCount(int Index);
+    void CheckType_Click(int Index);
+    void cmbSampleNum_Click();
+    void SSTab_Click(int PreviousTab);
+    void txtTestNum_Click(int Index);
+    void txtTestNum_GotFocus(int Index);
+    void txtTestNum_KeyDown(int Index, int& KeyCode, int Shift);
+    void txtTestNum_LostFocus(int Index);
+    void txtTestNum_Change(int Index);
+    void fpSpread_Click(int Index, long Col, long Row);
+    void cmInsert_Click(int Index);
+    void cmDelete_Click(int Index);
+    void cmdPicture_Click(int Index);
+    void cmbPic_Delete_Click(int Index);
+    // Shows the stored picture `name` in slot `slot`; a name that is "0", empty, not a ".jpg" name or of
+    // no file clears the slot (name box, picture, the prompt shown).
+    void Picture_Load(int slot, const QString& name);
+    void fpSpread_Change(int Index, long Col, long Row);
+    void fpSpread_KeyDown(int Index, int& KeyCode, int Shift);
+    void cmdNext_Click();
+
+    // The labels of grid Index and, on the specimen grids, the generated codes of every column.
+    void WriteLabels(int Index);
+    // Keeps one pair of picture names per column of specimen grid Index (new pairs "0").
+    void FitPictureArrays(int Index);
+    // The two picture arrays of specimen grid Index (1 CU, 2 UU).
+    QStringList& GraphImages(int Index);
+    QStringList& GraphLocals(int Index);
+    // Shows the two pictures of specimen column `column` of grid Index.
+    void ShowSpecimenPictures(int Index, long column);
+    // The picture pairs of grid Index after a column was inserted after `column` (ImagePairsInsert) or
+    // column `column` was deleted: the names that moved are given the file names of their new columns.
+    void ShiftPictures(int Index, long column, bool inserted);
+    // The specimen values of column c of grid Index as stored: test order, test code and the number rows.
+    std::vector<ColumnValue> SpecimenValues(int Index, long c);
+    // The picture columns of column c of grid Index whose slot holds a name.
+    std::vector<ColumnValue> SpecimenPictures(int Index, long c);
+    // Whether a stored row or a picture slot of the page names the picture file `name`.
+    bool PictureInUse(const QString& name);
+    // Loads the specimens of one type for `sample` into grid Index.
+    void LoadSpecimens(int Index, const QString& sample);
+    // Empties the list, the grids, the count boxes, the key and the picture arrays.
+    void ShowNoSample();
+
+    QStringList mCUGraphImage;
+    QStringList mCUGraphLocal;
+    QStringList mUUGraphImage;
+    QStringList mUUGraphLocal;
+    std::array<int, 4> mTestNum{};
+    bool mTestNumClicked = false;
+    long mSelIndex = 0;
+    int mPicIndex = 0;
+    // While the check shows a failing cell: a specimen tab opens whatever the check boxes say.
+    bool showingCell_ = false;
+};

@@ -1,0 +1,28 @@
+// The map control's check of a web map reply and the decoding of an accepted one into the picture it
+// draws. First byte: the HTTP status (its value modulo 4: 200, 204, 404, 500); the rest is the body.
+// What is accepted begins with "GIF8" under a 2xx status; what decodes is a whole picture.
+#include "mapcontrol/CWebMapView.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1 || size > 1 << 20)
+        return 0;
+    static const long statuses[] = {200, 204, 404, 500};
+    const long status = statuses[data[0] % 4];
+    const std::string_view body(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::string problem = CWebMapView::ReplyProblem(status, body);
+    const bool accepted = problem.empty();
+    if (accepted != (status / 100 == 2 && body.substr(0, 4) == "GIF8"))
+        std::abort();
+    if (!accepted)
+        return 0;
+    const QImage picture = CWebMapView::LoadPictureFromMemory(body.data(), body.size());
+    if (!picture.isNull() && (picture.width() < 1 || picture.height() < 1 || picture.format() != QImage::Format_RGB888))
+        std::abort();
+    return 0;
+}

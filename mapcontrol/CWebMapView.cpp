@@ -1,0 +1,256 @@
+#include "mapcontrol/CWebMapView.h"
+
+#include "maplib/codecs/gif/CGifFile.h"
+#include "maplib/ui/tools/ToolHost.h"
+
+#include <QDebug>
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <span>
+
+namespace {
+
+inet::Timeouts& Timeouts()
+{
+    static inet::Timeouts timeouts{3000, 15000, 15000};
+    return timeouts;
+}
+
+// A number with six decimals, always with a point (the URL is read by the server, not the user).
+std::string Fixed6(double value)
+{
+    std::array<char, 400> text{};
+    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 6);
+    return error == std::errc() ? std::string(text.data(), end) : std::string("0.000000");
+}
+
+// The fixed request fields after the view: two numbers and 51 "1".
+const std::string kRequestTail = "&1&0&" + std::string(51, '1');
+
+}  // namespace
+
+CWebMapView::CWebMapView()
+{
+    // The panning tool drags the back-buffer image and re-centres once at the end of the drag.
+    m_ViewPort.SystemIsFast(0);
+    m_pTool = std::make_unique<CGeoTessalyTool>(&m_ViewPort);
+    m_pPanTool = std::make_unique<CGeoPanningTool>(&m_ViewPort);
+    m_pScrollTool = std::make_unique<CGeoScrollTool>(&m_ViewPort);
+}
+
+CWebMapView::~CWebMapView()
+{
+    HideWaitTip();
+}
+
+inet::Timeouts CWebMapView::RequestTimeouts() { return Timeouts(); }
+
+void CWebMapView::SetRequestTimeouts(const inet::Timeouts& timeouts) { Timeouts() = timeouts; }
+
+std::string CWebMapView::RequestUrl(int width, int height) const
+{
+    const tagXPOINT_DBL centre = m_ViewPort.GetViewCenter();
+    return m_strBaseURL + "server/Nimbrel.dll?NormalMap2&" + std::to_string(width) + "&" + std::to_string(height) + "&" +
+           Fixed6(centre.x) + "&" + Fixed6(centre.y) + "&" + Fixed6(m_ViewPort.GetZoomValue()) + kRequestTail;
+}
+
+void CWebMapView::Draw(gdi::Dc& dc, gdi::HWND wnd)
+{
+    if (m_bFirstPaint) {
+        m_ViewPort.SetMapBound(m_MapBound);
+        m_ViewPort.Fit();
+        m_ViewPort.History().Init(&m_ViewPort);
+        m_bFirstPaint = false;
+    }
+    const CGeoBound viewBound = m_ViewPort.GetViewBound();
+    const RECT client = maptools::GetClientRect(wnd);
+    m_ViewPort.SetBackgroundColor(Background);
+    m_ViewPort.DrawBegin(wnd, &dc);
+    bool flushed = false;
+    if (m_ViewPort.GetRedrawFlag()) {
+        m_bWaitTip = true;
+        const RECT rect = m_ViewPort.BoundToRect(&viewBound);
+        const int cx = (rect.left + rect.right) / 2;
+        const int cy = (rect.top + rect.bottom) / 2;
+        m_TitleTip.Show(QRect(cx - 80, cy - 20, 80, 22),
+                        "      지도를 그리는 중입니다..     \n      잠시 기다려 주십시오..     ", 0, 0);
+        int size = 0;
+        const int accepted = RequestMap(&size, wnd);
+        if (!accepted) {
+            // The notice goes into the back buffer, so that it stays until the next request.
+            if (!m_strFailure.empty() && m_ViewPort.GetDrawDC())
+                DrawNotice(*m_ViewPort.GetDrawDC(), client, m_strFailure);
+            m_ViewPort.Flush();
+            flushed = true;
+        }
+        if (m_Picture.isNull()) {
+            if (!flushed)
+                m_ViewPort.Flush();
+            return;
+        }
+        if (accepted && size >= MinDrawnReplyBytes && m_ViewPort.GetDrawDC())
+            RenderPicture(*m_ViewPort.GetDrawDC(), m_ViewPort.GetDeviceRect(), m_Picture);
+    }
+    if (gdi::Dc* drawDC = m_ViewPort.GetDrawDC()) {
+        const RECT bar{client.right - 160, client.bottom - 28, client.right - 10, client.bottom - 5};
+        m_ViewPort.DrawScaleBar(drawDC, bar, m_ViewPort.GetZoomValue() * 1000, "m");
+    }
+    if (!flushed)
+        m_ViewPort.Flush();
+    m_pTool->OnRefresh(wnd, &dc);
+    HideWaitTip();
+}
+
+void CWebMapView::HideWaitTip()
+{
+    if (!m_bWaitTip)
+        return;
+    if (m_TitleTip.isVisible()) {
+        m_TitleTip.releaseMouse();
+        m_TitleTip.hide();
+    }
+    m_bWaitTip = false;
+}
+
+int CWebMapView::RequestMap(int* size, gdi::HWND wnd)
+{
+    if (m_strBaseURL.empty()) {
+        m_strFailure.clear();
+        return 0;
+    }
+    const RECT client = maptools::GetClientRect(wnd);
+    const std::string url = RequestUrl(client.right - client.left, client.bottom - client.top);
+    ++m_nRequests;
+    std::string body;
+    inet::Request request{url, "Vantor2DXGeo", RequestTimeouts(), MaxReplyBytes};
+    const inet::Reply reply = inet::Get(request, [&body](const char* data, std::size_t count, const inet::Reply&) {
+        body.append(data, count);
+        return true;
+    });
+    std::string reason;
+    m_strFailure = NoServerText;
+    if (reply.outcome == inet::Outcome::TooLarge) {
+        m_strFailure = TooLargeText;
+        reason = reply.error;
+    } else if (!reply.Ok()) {
+        reason = reply.error.empty() ? std::string("no answer") : reply.error;
+    } else {
+        reason = ReplyProblem(reply.status, body);
+    }
+    if (!reason.empty()) {
+        qWarning().noquote() << QStringLiteral("Vantor2DXGeo: the map request %1 failed: %2")
+                                    .arg(QString::fromStdString(url), QString::fromStdString(reason));
+        return 0;
+    }
+    m_strFailure.clear();
+    m_Picture = LoadPictureFromMemory(body.data(), body.size());
+    if (size)
+        *size = static_cast<int>(body.size());
+    return 1;
+}
+
+std::string CWebMapView::ReplyProblem(long status, std::string_view body)
+{
+    if (status < 200 || status > 299)
+        return "HTTP status " + std::to_string(status);
+    if (body.size() < 4 || body.substr(0, 4) != "GIF8")
+        return "the answer is no GIF picture (" + std::to_string(body.size()) + " bytes)";
+    return std::string();
+}
+
+QImage CWebMapView::LoadPictureFromMemory(const void* bytes, std::size_t count)
+{
+    if (!bytes || count == 0)
+        return QImage();
+    CGifFile reader;
+    unsigned width = 0, height = 0;
+    const std::vector<std::uint8_t> rgb =
+        reader.GIFRead(std::span(static_cast<const std::uint8_t*>(bytes), count), &width, &height, "NormalMap2");
+    if (rgb.empty() || width == 0 || height == 0 || rgb.size() < std::size_t{width} * height * 3)
+        return QImage();
+    QImage picture(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB888);
+    if (picture.isNull())
+        return QImage();
+    for (unsigned row = 0; row < height; ++row)
+        std::memcpy(picture.scanLine(static_cast<int>(row)), rgb.data() + std::size_t{row} * width * 3, width * 3);
+    return picture;
+}
+
+void CWebMapView::RenderPicture(gdi::Dc& dc, const RECT& rect, const QImage& picture)
+{
+    QPainter* painter = dc.Painter();
+    if (picture.isNull() || !painter)
+        return;
+    painter->drawImage(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top), picture);
+}
+
+void CWebMapView::DrawNotice(gdi::Dc& dc, const RECT& client, const std::string& text)
+{
+    QPainter* painter = dc.Painter();
+    if (!painter)
+        return;
+    painter->save();
+    QFont font = painter->font();
+    font.setPixelSize(14);
+    font.setBold(true);
+    painter->setFont(font);
+    painter->setPen(QColor(GetRValue(NoticeColour), GetGValue(NoticeColour), GetBValue(NoticeColour)));
+    painter->drawText(QRect(client.left, client.top, client.right - client.left, client.bottom - client.top),
+                      Qt::AlignCenter, QString::fromStdString(text));
+    painter->restore();
+}
+
+int CWebMapView::SetWindow(gdi::HWND wnd)
+{
+    if (!wnd)
+        return 0;
+    const RECT client = maptools::GetClientRect(wnd);
+    return m_ViewPort.SetWindowInfo(&client, 1);
+}
+
+void CWebMapView::OnLButtonDown(gdi::HWND wnd, unsigned flags, POINT point)
+{
+    if (flags & MK_RBUTTON)
+        return;
+    m_pTool->OnLButtonDown(wnd, flags, point);
+}
+
+void CWebMapView::OnLButtonUp(gdi::HWND wnd, unsigned flags, POINT point)
+{
+    if (flags & MK_RBUTTON)
+        return;
+    m_pTool->OnLButtonUp(wnd, flags, point);
+}
+
+void CWebMapView::OnMouseMove(gdi::HWND wnd, unsigned flags, POINT point)
+{
+    if (m_pPanTool->m_bDragging) {
+        m_pPanTool->OnMouseMove(wnd, flags, point);
+        if (!(flags & MK_RBUTTON))
+            m_pPanTool->OnButtonUp(wnd, flags, point);
+        return;
+    }
+    m_pTool->OnMouseMove(wnd, flags, point);
+    m_pPanTool->OnMouseMove(wnd, flags, point);
+    m_dMouseX = m_ViewPort.ClientToWorld_X(point.x);
+    m_dMouseY = m_ViewPort.ClientToWorld_Y(point.y);
+}
+
+void CWebMapView::OnRButtonDown(gdi::HWND wnd, unsigned flags, POINT point)
+{
+    if (flags & MK_LBUTTON)
+        return;
+    m_pPanTool->OnButtonDown(wnd, flags, point);
+}
+
+void CWebMapView::ZoomToArea(double x1, double x2, double y1, double y2)
+{
+    const CGeoBound area(std::min(x1, x2), std::max(x1, x2), std::min(y1, y2), std::max(y1, y2));
+    m_ViewPort.ZoomArea(&area);
+    m_ViewPort.ZoomOut(1.2);
+    m_ViewPort.SetRedrawFlag();
+}

@@ -1,0 +1,474 @@
+// What the three one-picture rock pages share, as a table over the pages.
+#include "tests/app/labtests/rock/RockFixture.h"
+
+#include "app/labtests/rock/frmJointShear.h"
+#include "app/labtests/rock/frmLoadPoint.h"
+#include "app/labtests/rock/frmRockTriaxial.h"
+
+#include <functional>
+
+namespace {
+
+struct PageCase {
+    const char* name;
+    std::function<RockTestForm&()> open;
+    const char* caption;
+    const char* tag;
+    const char* table;
+    const char* codeColumn;
+    const char* letter;
+    const char* folder;
+    double labelWidth;
+    const char* deleteButton;
+    const char* hint;
+    const char* next;
+    const char* logTag;
+    QStringList groups;   // group-label column, rows 0 to the last
+    QStringList labels;   // row-label column, rows 0 to the last
+    std::vector<std::pair<long, long>> spans;  // first row, rows joined
+    QStringList columns;  // table columns of rows 1 to the last
+};
+
+const std::vector<PageCase>& Pages()
+{
+    static const std::vector<PageCase> pages{
+        {"frmJointShear", [] () -> RockTestForm& { return RockProject::Open<frmJointShear>(); }, "절리면전단시험", "9",
+         "GEO_ROCK_JOINTSHEAR", "RJOINT_CODE", "J", "ROCK_JOINTSHEAR", 17, "cmbPic_Delete",
+         "절리면전단시험결과 그래프를 입력하세요..", "마침", "RockJointShear",
+         {"시험회차", "심도", "", "최종결과", "", "", "", ""},
+         {"시험회차", "심도 From(m)", "심도 To(m)", "내부마찰각(\u03A6, \u02DA)", "점착력(c, Kgf/\u33A0)",
+          "수직응력(\u03C3, Kgf/\u33A0)", "전단응력(τ, Kgf/\u33A0)", "절리면압축강도(JCS, Kgf/\u33A0)"},
+         {{1, 2}, {3, 5}},
+         {"RJOINT_DEPTH_FROM", "RJOINT_DEPTH_TO", "RJOINT_PHI", "RJOINT_C", "RJOINT_NORAML_STRESS", "RJOINT_SHEAR_STRESS",
+          "RJOINT_JCS"}},
+        {"frmLoadPoint", [] () -> RockTestForm& { return RockProject::Open<frmLoadPoint>(); }, "점하중", "8",
+         "GEO_ROCK_POINTLOAD", "ROCK_POINT_CODE", "O", "ROCK_POINTLOAD", 15, "cmbPic_Delete",
+         "점하중시험결과 그래프를 입력하세요.", "다음", "RockLoadPoint",
+         {"시험번호", "시험결과", "", "", "", "", "", ""},
+         {"시험번호", "심도 From(m)", "심도 To(m)", "직경(D, cm)", "길이(H, cm)", "인장강도(kgf/\u33A0)",
+          "점하중강도(kgf/\u33A0)", "일축압축강도(kgf/\u33A0)"},
+         {{1, 7}},
+         {"DEPTH_FROM", "DEPTH_TO", "DIA", "LENGTH", "TESILESTRENGTH", "POINTSTRENGTH", "UNIAXIAL"}},
+        {"frmRockTriaxial", [] () -> RockTestForm& { return RockProject::Open<frmRockTriaxial>(); }, "암석삼축압축시험", "7",
+         "GEO_ROCK_TRIAXIAL", "RTRI_CODE", "T", "ROCK_TRIAXIAL", 17, "cmdPic_Delete",
+         "삼축압축시험결과 그래프를 입력하세요.", "다음", "RockTriaxial",
+         {"시료번호", "심도", "", "시험결과", "", "인장강도", "구속압50", "", "", "", "구속압100", "", "", "", "구속압150", "",
+          "", ""},
+         {"시료번호", "심도 From(m)", "심도 To(m)", "내부마찰각(\u03A6, \u02DA)", "점착력(c, Kgf/\u33A0)",
+          "인장강도(Kgf/\u33A0)", "직경(D, cm)", "길이(H, cm)", "구속압(\u03C33, Kgf/\u33A0)", "최대강도(\u03C31, Kgf/\u33A0)",
+          "직경(D, cm)", "길이(H, cm)", "구속압(\u03C33, Kgf/\u33A0)", "최대강도(\u03C31, Kgf/\u33A0)", "직경(D, cm)",
+          "길이(H, cm)", "구속압(\u03C33, Kgf/\u33A0)", "최대강도(\u03C31, Kgf/\u33A0)"},
+         {{1, 2}, {3, 2}, {6, 4}, {10, 4}, {14, 4}},
+         {"RTRI_DEPTH_FROM", "RTRI_DEPTH_TO", "RTRI_PHI", "RTRI_C", "RTRI_TENSILESTRENGTH", "RTRI_50_DIA",
+          "RTRI_50_LENGTH", "RTRI_50_CONFPRES", "RTRI_50_MAXSTRENGTH", "RTRI_100_DIA", "RTRI_100_LENGTH",
+          "RTRI_100_CONFPRES", "RTRI_100_MAXSTRENGTH", "RTRI_150_DIA", "RTRI_150_LENGTH", "RTRI_150_CONFPRES",
+          "RTRI_150_MAXSTRENGTH"}},
+    };
+    return pages;
+}
+
+class RockPages : public RockProject {
+protected:
+    // Runs `body` once per page, each in a fresh project.
+    void ForEachPage(const std::function<void(const PageCase&)>& body)
+    {
+        bool first = true;
+        for (const PageCase& p : Pages()) {
+            SCOPED_TRACE(p.name);
+            if (!first) {
+                TearDown();
+                SetUp();
+            }
+            first = false;
+            body(p);
+        }
+    }
+
+    static QStringList Stored(const PageCase& p)
+    {
+        return Rows(QString("select HOLE_CODE, %1, TEST_ORDER, %2, GRAPH_IMAGE, GRAPH_LOCAL from %3 order by %1, TEST_ORDER")
+                        .arg(p.codeColumn, p.columns.join(", "), p.table));
+    }
+
+    // A stored test: the code's number, the test number and the values from `first` on, one apart.
+    static void StoredTest(const PageCase& p, const QString& code, int order, double first,
+                           const QString& hole = "P0142BH001")
+    {
+        std::vector<db::Value> params{hole, code, order};
+        for (int i = 0; i < p.columns.size(); ++i)
+            params.emplace_back(first + i);
+        Exec(QString("insert into %1 (HOLE_CODE, %2, TEST_ORDER, %3) values (?, ?, ?%4)")
+                 .arg(p.table, p.codeColumn, p.columns.join(", "), QString(", ?").repeated(p.columns.size())),
+             params);
+    }
+
+    static QString Code(const PageCase& p, int n, const QString& hole = "P0142BH001")
+    {
+        return hole + p.letter + QString("%1").arg(n, 2, 10, QChar('0'));
+    }
+};
+
+}  // namespace
+
+TEST(RockPageRegistration, TheThreePagesJoinThePageRegistry)
+{
+    for (const char* name : {"frmJointShear", "frmLoadPoint", "frmRockTriaxial"})
+        EXPECT_TRUE(IsDataPageRegistered(name)) << name;
+}
+
+TEST_F(RockPages, LabelsWidthsAndJoinedCells)
+{
+    ForEachPage([&](const PageCase& p) {
+        RockTestForm& page = p.open();
+        EXPECT_EQ(page.Caption(), QString(p.caption));
+        EXPECT_EQ(page.Tag(), QString(p.tag));
+        EXPECT_EQ(page.cmdNext.Caption(), QString(p.next));
+        EXPECT_EQ(page.cmdPrev.Caption(), "이전");
+        EXPECT_EQ(page.PicDelete.Name(), QString(p.deleteButton));
+        EXPECT_EQ(page.PicDelete(0).Caption(), "삭제");
+        EXPECT_EQ(page.Label_Img(0).Caption(), QString(p.hint));
+        EXPECT_EQ(page.Frame2.Caption(), "그래프");
+        EXPECT_EQ(page.lblSampleNum.Caption(), "시료 갯수 :");
+        EXPECT_EQ(page.lblSampleCode.Caption(), "시료번호 :");
+        EXPECT_EQ(page.lblTestNum.Caption(), "시험 갯수 :");
+        EXPECT_EQ(page.lblImageName(0).Caption(), "그래프 명 :");
+        page.txtSampleNum.SetText("1");
+        page.txtTestNum.SetText("2");
+        EXPECT_EQ(page.fpSpread.MaxRows(), p.columns.size());
+        EXPECT_EQ(page.fpSpread.MaxCols(), 2);
+        EXPECT_EQ(page.fpSpread.FontName(), "Arial");
+        const long group = grid::SpreadHeader + 1, label = grid::SpreadHeader + 2;
+        QStringList groups, labels;
+        for (long r = 0; r <= page.fpSpread.MaxRows(); ++r) {
+            groups << GetCellText(page.fpSpread, group, r);
+            labels << GetCellText(page.fpSpread, label, r);
+        }
+        EXPECT_EQ(groups, p.groups);
+        EXPECT_EQ(labels, p.labels);
+        for (const auto& [row, rows] : p.spans)
+            EXPECT_EQ(page.fpSpread.rowSpan(page.fpSpread.PhysicalRow(row), page.fpSpread.PhysicalCol(group)), rows) << row;
+        EXPECT_EQ(page.fpSpread.ColWidth(group), 10);
+        EXPECT_EQ(page.fpSpread.ColWidth(label), p.labelWidth);
+        EXPECT_EQ(page.fpSpread.ColWidth(1), 10);
+        EXPECT_EQ(page.fpSpread.ColWidth(2), 10);
+        EXPECT_EQ(Headers(page), QStringList({"1", "2"}));
+        page.fpSpread.SetCol(0);
+        EXPECT_TRUE(page.fpSpread.ColHidden());
+        page.fpSpread.SetCol(2);
+        page.fpSpread.SetRow(3);
+        EXPECT_EQ(page.fpSpread.TypeHAlign(), grid::TypeHAlignCenter);
+        EXPECT_TRUE((*ui)->Transcript().empty());
+    });
+}
+
+TEST_F(RockPages, TypedColumnsAreStoredReloadedAndUpdated)
+{
+    ForEachPage([&](const PageCase& p) {
+        RockTestForm& page = p.open();
+        EXPECT_EQ(page.txtSampleNum.Text(), "0");
+        EXPECT_EQ(page.cmbSampleNum.ListCount(), 0);
+        page.txtSampleNum.SetText("2");
+        EXPECT_EQ(Items(page.cmbSampleNum), QStringList({QString("BH001") + p.letter + "01", QString("BH001") + p.letter + "02"}));
+        EXPECT_EQ(page.cmbSampleNum.ListIndex(), 0);
+        EXPECT_EQ(page.CurrentCode, Code(p, 1));
+        EXPECT_EQ(gSampleCode, Code(p, 1));
+        EXPECT_EQ(page.txtTestNum.Text(), "0");
+        page.txtTestNum.SetText("2");
+        const long rows = page.fpSpread.MaxRows();
+        for (long r = 1; r <= rows; ++r) {
+            SetCellText(page.fpSpread, 1, r, QString::number(r + 0.5));
+            if (r != 4)
+                SetCellText(page.fpSpread, 2, r, QString::number(r * 10));
+        }
+        ASSERT_TRUE(page.Check());
+        ASSERT_TRUE(page.Save());
+        QStringList first{"P0142BH001", Code(p, 1), "1"}, second{"P0142BH001", Code(p, 1), "2"};
+        for (long r = 1; r <= rows; ++r) {
+            first << QString::number(r + 0.5);
+            second << (r == 4 ? "0" : QString::number(r * 10));
+        }
+        first << "~" << "~";
+        second << "~" << "~";
+        EXPECT_EQ(Stored(p), QStringList({first.join('|'), second.join('|')}));
+
+        // Reloaded unchanged, the empty cell as 0.
+        p.open();
+        EXPECT_EQ(page.txtSampleNum.Text(), "2");
+        EXPECT_EQ(page.txtTestNum.Text(), "2");
+        EXPECT_EQ(Column(page, 1), QStringList(first.mid(2, rows + 1)));
+        EXPECT_EQ(Column(page, 2), QStringList(second.mid(2, rows + 1)));
+
+        // A second save updates; the hole code is written on insert only.
+        Exec(QString("update %1 set HOLE_CODE = 'P0142BH009'").arg(p.table));
+        SetCellText(page.fpSpread, 2, rows, "77");
+        ASSERT_TRUE(page.Save());
+        second[0] = first[0] = "P0142BH009";
+        second[static_cast<int>(rows) + 2] = "77";
+        EXPECT_EQ(Stored(p), QStringList({first.join('|'), second.join('|')}));
+        EXPECT_TRUE((*ui)->Transcript().empty());
+    });
+}
+
+TEST_F(RockPages, TheSampleCountOffersARowPerStoredTestAndEveryStoredCode)
+{
+    struct Case {
+        std::vector<std::pair<int, int>> tests;  // code number, test number
+        int offered;
+    };
+    const std::vector<Case> cases{
+        {{}, 0},
+        {{{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}, {2, 3}}, 6},
+        {{{5, 1}}, 5},
+    };
+    for (const Case& c : cases) {
+        ForEachPage([&](const PageCase& p) {
+            for (const auto& [code, order] : c.tests)
+                StoredTest(p, Code(p, code), order, code * 100 + order);
+            StoredTest(p, Code(p, 1, "P0142BH002"), 1, 1, "P0142BH002");  // another hole's test
+            RockTestForm& page = p.open();
+            EXPECT_EQ(page.txtSampleNum.Text(), QString::number(c.offered));
+            EXPECT_EQ(page.cmbSampleNum.ListCount(), c.offered);
+            if (c.offered == 0)
+                return;
+            EXPECT_EQ(page.cmbSampleNum.List(c.offered - 1), QString("BH001%1%2").arg(p.letter).arg(c.offered, 2, 10, QChar('0')));
+            EXPECT_EQ(page.cmbSampleNum.Text(), QString("BH001") + p.letter + "01");
+            const long tests = c.tests.front().first == 1 ? 3 : 0;
+            EXPECT_EQ(page.fpSpread.MaxCols(), tests);
+            if (tests == 3) {
+                EXPECT_EQ(Headers(page), QStringList({"1", "2", "3"}));
+                EXPECT_EQ(GetCellText(page.fpSpread, 2, 1), "102");
+            }
+            // Choosing the code of the last stored test loads that code's tests.
+            const int last = c.tests.back().first;
+            page.cmbSampleNum.SetListIndex(last - 1);
+            EXPECT_EQ(page.CurrentCode, Code(p, last));
+            EXPECT_EQ(page.fpSpread.MaxCols(), last == 5 ? 1 : 3);
+            EXPECT_TRUE((*ui)->Transcript().empty());
+        });
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(RockPages, AMissingDepthStopsNextAndPreviousAsksToLeaveUnsaved)
+{
+    ForEachPage([&](const PageCase& p) {
+        Select({"ROCK_TRIAXIAL", "ROCK_LOADPOINT", "ROCK_JOINTSHEAR"});
+        RockTestForm& page = p.open();
+        page.txtSampleNum.SetText("1");
+        page.txtTestNum.SetText("2");
+        for (long c : {1, 2})
+            SetCellText(page.fpSpread, c, 1, "1.5");
+        SetCellText(page.fpSpread, 1, 2, "2.5");
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        page.cmdNext.SetValue(true);
+        ExpectMessage("심도를 입력하지 않았습니다. 심도를 입력하세요!", "알림");
+        EXPECT_EQ((*ui)->Transcript()[0].style, forms::vbInformation);
+        EXPECT_TRUE(page.Visible());
+        EXPECT_TRUE(Stored(p).isEmpty());
+
+        (*ui)->Clear();
+        (*ui)->AnswerMsgBox(forms::vbOK).AnswerMsgBox(forms::vbNo);
+        page.cmdPrev.SetValue(true);
+        ASSERT_EQ((*ui)->Transcript().size(), 2u);
+        EXPECT_EQ((*ui)->Transcript()[1].text,
+                  "데이터 입력이 완료되지 않았습니다. 이전 창으로 이동하면 데이터가 삭제됩니다.\r\n저장하지않고 진행하겠습니까?");
+        EXPECT_EQ((*ui)->Transcript()[1].title, "정보");
+        EXPECT_TRUE(page.Visible());
+
+        (*ui)->Clear();
+        (*ui)->AnswerMsgBox(forms::vbOK).AnswerMsgBox(forms::vbYes);
+        page.cmdPrev.SetValue(true);
+        EXPECT_FALSE(page.Visible());
+        EXPECT_TRUE(Stored(p).isEmpty());
+    });
+}
+
+TEST_F(RockPages, ACellThatIsNoNumberStopsTheSaveWithNothingWritten)
+{
+    ForEachPage([&](const PageCase& p) {
+        RockTestForm& page = p.open();
+        page.txtSampleNum.SetText("1");
+        page.txtTestNum.SetText("2");
+        for (long c : {1, 2})
+            for (long r : {1, 2})
+                SetCellText(page.fpSpread, c, r, "3");
+        SetCellText(page.fpSpread, 2, 3, "1,5");
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        EXPECT_FALSE(page.Save());
+        ExpectMessage("숫자를 입력하세요");
+        EXPECT_EQ(page.fpSpread.ActiveCol(), 2);
+        EXPECT_EQ(page.fpSpread.ActiveRow(), 3);
+        EXPECT_TRUE(Stored(p).isEmpty());
+    });
+}
+
+TEST_F(RockPages, DeletingAStoredTestStoresTheOthersRenumberedAtOnce)
+{
+    ForEachPage([&](const PageCase& p) {
+        for (int order : {1, 2, 3})
+            StoredTest(p, Code(p, 1), order, order * 10);
+        RockTestForm& page = p.open();
+        ASSERT_EQ(page.fpSpread.MaxCols(), 3);
+        page.fpSpread.Click(2, 1);
+        SetActiveCell(page.fpSpread, 2, 1);
+        page.cmDelete.SetValue(true);
+        EXPECT_TRUE((*ui)->Transcript().empty());
+        EXPECT_EQ(page.txtTestNum.Text(), "2");
+        EXPECT_EQ(Headers(page), QStringList({"1", "2"}));
+        EXPECT_EQ(Rows(QString("select TEST_ORDER, %1 from %2 order by TEST_ORDER").arg(p.columns[0], p.table)),
+                  QStringList({"1|10", "2|30"}));
+        EXPECT_EQ(GetCellText(page.fpSpread, 2, 1), "30");
+
+        // A column never stored writes nothing.
+        page.txtTestNum.SetText("3");
+        page.fpSpread.Click(3, 1);
+        SetActiveCell(page.fpSpread, 3, 1);
+        page.cmDelete.SetValue(true);
+        EXPECT_EQ(page.fpSpread.MaxCols(), 2);
+        EXPECT_EQ(Rows(QString("select count(*) from %1").arg(p.table)), QStringList{"2"});
+    });
+}
+
+TEST_F(RockPages, APictureIsCopiedStoredWithEveryTestAndRemovedEverywhere)
+{
+    ForEachPage([&](const PageCase& p) {
+        for (int order : {1, 2})
+            StoredTest(p, Code(p, 1), order, order);
+        RockTestForm& page = p.open();
+        page.fpSpread.Click(1, 1);
+        const QString picked = PickedPicture("graph.jpg", 40);
+        (*ui)->AnswerOpen(picked);
+        page.cmdPicture(0).SetValue(true);
+        const QString stored = gImagePath + "/" + p.folder + "/" + Code(p, 1) + ".jpg";
+        EXPECT_EQ(Content(stored), Content(picked));
+        EXPECT_FALSE(page.Label_Img(0).Visible());
+        EXPECT_EQ(page.txtImageName(0).Text(), picked);
+        ASSERT_TRUE(page.Save());
+        EXPECT_EQ(Rows(QString("select GRAPH_IMAGE, GRAPH_LOCAL from %1").arg(p.table)),
+                  QStringList(2, Code(p, 1) + ".jpg|" + picked));
+        EXPECT_TRUE(picked.contains("O'Brien"));
+
+        // A second picture replaces the file.
+        const QString other = PickedPicture("other.jpg", 200);
+        (*ui)->AnswerOpen(other);
+        page.cmdPicture(0).SetValue(true);
+        EXPECT_EQ(Content(stored), Content(other));
+
+        page.PicDelete(0).SetValue(true);
+        EXPECT_EQ(Rows(QString("select GRAPH_IMAGE, GRAPH_LOCAL from %1").arg(p.table)), QStringList(2, "~|~"));
+        EXPECT_FALSE(QFile::exists(stored));
+        EXPECT_TRUE(page.Label_Img(0).Visible());
+        EXPECT_EQ(page.txtImageName(0).Text(), "");
+        EXPECT_TRUE((*ui)->Transcript().size() == 2u);  // the two file dialogs
+    });
+}
+
+TEST_F(RockPages, RemovingWithoutAClickedColumnAsksForOne)
+{
+    ForEachPage([&](const PageCase& p) {
+        RockTestForm& page = p.open();
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        page.PicDelete(0).SetValue(true);
+        ASSERT_EQ((*ui)->Transcript().size(), 1u);
+        const auto& box = (*ui)->Transcript()[0];
+        EXPECT_EQ(box.text, "샘플 컬럼을 선택하세요!");
+        const bool plain = QString(p.name) == "frmLoadPoint";
+        EXPECT_EQ(box.style, plain ? forms::vbOKOnly : forms::vbOKOnly + forms::vbInformation);
+        EXPECT_EQ(box.title, plain ? forms::AppTitle() : QString("정보"));
+    });
+}
+
+TEST_F(RockPages, AFailedSaveIsLoggedToldAndLeavesTheRowsAndThePage)
+{
+    ForEachPage([&](const PageCase& p) {
+        for (int order : {1, 2})
+            StoredTest(p, Code(p, 1), order, order);
+        Select({"ROCK_TRIAXIAL", "ROCK_LOADPOINT", "ROCK_JOINTSHEAR"});
+        RockTestForm& page = p.open();
+        const QStringList before = Stored(p);
+        SetCellText(page.fpSpread, 1, 3, "99");
+        SetCellText(page.fpSpread, 2, 3, "98");
+        FailOn(p.table, "update", "new.TEST_ORDER = 2");
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        page.cmdNext.SetValue(true);
+        ASSERT_EQ((*ui)->Transcript().size(), 1u);
+        EXPECT_EQ((*ui)->Transcript()[0].title, "오류");
+        EXPECT_EQ(Stored(p), before);
+        EXPECT_TRUE(page.Visible());
+        const QString save = QString(p.name) == "frmJointShear" ? "SaveJointShear"
+                             : QString(p.name) == "frmLoadPoint" ? "SaveLoadPoint"
+                                                                 : "SaveTriaxial";
+        EXPECT_TRUE(LogText().contains(QString(" [Err]%1-> %2 ").arg(p.logTag, save) + "forced failure")) << LogText().toStdString();
+
+        // The sample switch stops too: the combo keeps its code.
+        page.txtSampleNum.SetText("2");
+        (*ui)->Clear();
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        page.cmbSampleNum.SetListIndex(1);
+        EXPECT_EQ(page.cmbSampleNum.ListIndex(), 0);
+        EXPECT_EQ(page.CurrentCode, Code(p, 1));
+        EXPECT_EQ(GetCellText(page.fpSpread, 1, 3), "99");
+    });
+}
+
+TEST_F(RockPages, AnInsertedBlankTestTakesItsPlaceAtTheNextSave)
+{
+    ForEachPage([&](const PageCase& p) {
+        for (int order : {1, 2, 3})
+            StoredTest(p, Code(p, 1), order, order * 10);
+        RockTestForm& page = p.open();
+        page.txtSampleNum.SetText("2");  // one more code: the switch to the first saves nothing twice
+        page.fpSpread.Click(1, 1);
+        page.cmInsert.SetValue(true);
+        EXPECT_EQ(page.txtTestNum.Text(), "4");
+        EXPECT_EQ(Headers(page), QStringList({"1", "2", "3", "4"}));
+        EXPECT_EQ(GetCellText(page.fpSpread, 2, 1), "");
+        EXPECT_EQ(GetCellText(page.fpSpread, 3, 1), "20");
+        page.cmbSampleNum.SetListIndex(1);  // the switch saves without the depth check
+        EXPECT_TRUE((*ui)->Transcript().empty());
+        EXPECT_EQ(Rows(QString("select TEST_ORDER, %1, %2 from %3 order by TEST_ORDER").arg(p.columns[0], p.columns.last(), p.table)),
+                  QStringList({"1|10|" + QString::number(10 + p.columns.size() - 1), "2|0|0",
+                               "3|20|" + QString::number(20 + p.columns.size() - 1),
+                               "4|30|" + QString::number(30 + p.columns.size() - 1)}));
+    });
+}
+
+TEST_F(RockPages, ADepthFromAboveItsToIsEmptiedWithTheMessage)
+{
+    ForEachPage([&](const PageCase& p) {
+        RockTestForm& page = p.open();
+        page.txtSampleNum.SetText("1");
+        page.txtTestNum.SetText("1");
+        SetCellText(page.fpSpread, 1, 1, "5");
+        page.fpSpread.Change(1, 1);
+        SetCellText(page.fpSpread, 1, 2, "4");
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        page.fpSpread.Change(1, 2);
+        ExpectMessage("심도(From)의 값이 심도(To)의 값보다 큽니다.\r\n 다시 입력하세요.");
+        EXPECT_EQ(GetCellText(page.fpSpread, 1, 2), "");
+        EXPECT_EQ(GetCellText(page.fpSpread, 1, 1), "5");
+    });
+}
+
+TEST_F(RockPages, ATypedTestCountHandsTheGridTheFocusByThePageRule)
+{
+    ForEachPage([&](const PageCase& p) {
+        RockTestForm& page = p.open();
+        QApplication::setActiveWindow(&page);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        page.txtSampleNum.SetText("1");
+        for (const char* count : {"2", "1"}) {
+            SCOPED_TRACE(count);
+            page.txtTestNum.setFocus();
+            QApplication::processEvents();
+            page.txtTestNum.SetText(count);
+            QApplication::processEvents();
+            QWidget* focus = page.focusWidget();
+            const bool inGrid = focus && (focus == &page.fpSpread || page.fpSpread.isAncestorOf(focus));
+            // The joint shear page moves on at exactly 1, the others at 1 or more.
+            EXPECT_EQ(inGrid, QString(count) == "1" || QString(p.name) != "frmJointShear");
+            EXPECT_EQ(page.fpSpread.MaxCols(), QString(count).toLong());
+        }
+    });
+}

@@ -1,0 +1,333 @@
+// The rock uniaxial page: wave velocities, two pictures per test, inserting and deleting tests.
+#include "tests/app/labtests/rock/RockFixture.h"
+
+#include "app/labtests/rock/frmRockUniaxial.h"
+
+namespace {
+
+const QString kCode = "P0142BH001N01";
+
+class UniaxialPage : public RockProject {
+protected:
+    static QString Folder() { return gImagePath + "/ROCK_UNIAXIAL"; }
+    static QString Name(int test, int picture) { return QString("%1_%2_I%3.jpg").arg(kCode).arg(test).arg(picture); }
+
+    // A JPEG picture in the page's folder, `shade` telling pictures apart.
+    static void StoredPicture(const QString& name, int shade)
+    {
+        ASSERT_TRUE(QDir().mkpath(Folder()));
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(QColor(shade, 60, 90));
+        ASSERT_TRUE(image.save(Folder() + "/" + name, "JPG"));
+    }
+
+    // A stored test whose numbers start at `first`, its wave velocities and its two pictures.
+    static void StoredTest(int order, double first, const db::Value& wave, const db::Value& image1 = db::Value(),
+                           const db::Value& image2 = db::Value(), const QString& code = kCode)
+    {
+        Exec("insert into GEO_ROCK_UNIAXIAL (HOLE_CODE, RUNI_CODE, TEST_ORDER, RUNI_DEPTH_FROM, RUNI_DEPTH_TO, "
+             "RUNI_LENGTH, RUNI_DIA, RUNI_GS, RUNI_WAVEV, RUNI_POROSITY, RUNI_ABS, RUNI_UNI_STRENGTH, RUNI_YOUNG, "
+             "RUNI_POISSON, GRAPH_IMAGE1, GRAPH_LOCAL1, GRAPH_IMAGE2, GRAPH_LOCAL2) "
+             "values ('P0142BH001', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+             {code, order, first, first + 1, first + 2, first + 3, first + 4, wave, first + 5, first + 6, first + 7,
+              first + 8, first + 9, image1, image1.IsNull() ? db::Value() : db::Value("/p/" + image1.ToString()),
+              image2, image2.IsNull() ? db::Value() : db::Value("/p/" + image2.ToString())});
+    }
+
+    // Three tests with two distinct pictures each (test t, picture k: shade 40t + 10k).
+    static void ThreeTestsWithPictures()
+    {
+        for (int t = 1; t <= 3; ++t) {
+            StoredTest(t, t * 10, "1 , 2", Name(t, 1), Name(t, 2));
+            StoredPicture(Name(t, 1), 40 * t + 10);
+            StoredPicture(Name(t, 2), 40 * t + 20);
+        }
+    }
+
+    static QMap<QString, QByteArray> Files()
+    {
+        QMap<QString, QByteArray> files;
+        for (const QFileInfo& fi : QDir(Folder()).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+            files[fi.fileName()] = Content(fi.filePath());
+        return files;
+    }
+
+    static QStringList Tests()
+    {
+        return Rows("select TEST_ORDER, RUNI_DEPTH_FROM, GRAPH_IMAGE1, GRAPH_LOCAL1, GRAPH_IMAGE2 from GEO_ROCK_UNIAXIAL "
+                    "order by TEST_ORDER");
+    }
+};
+
+}  // namespace
+
+TEST(UniaxialPageRegistration, JoinsThePageRegistry) { EXPECT_TRUE(IsDataPageRegistered("frmRockUniaxial")); }
+
+TEST_F(UniaxialPage, TwelveRowsTwoPictureBoxesAndTheLabels)
+{
+    frmRockUniaxial& page = Open<frmRockUniaxial>();
+    EXPECT_EQ(page.Caption(), "암석일축압축시험");
+    EXPECT_EQ(page.Tag(), "6");
+    EXPECT_EQ(page.PicDelete.Name(), "cmdPic_Delete");
+    EXPECT_EQ(page.Label_Img(0).Caption(), "Stress-Strain그래프를 입력하세요.");
+    EXPECT_EQ(page.Label_Img(1).Caption(), "파괴형태 그림을 입력하세요.");
+    page.txtSampleNum.SetText("1");
+    page.txtTestNum.SetText("1");
+    EXPECT_EQ(page.fpSpread.MaxRows(), 12);
+    const long group = grid::SpreadHeader + 1, label = grid::SpreadHeader + 2;
+    QStringList groups, labels;
+    for (long r = 0; r <= 12; ++r) {
+        groups << GetCellText(page.fpSpread, group, r);
+        labels << GetCellText(page.fpSpread, label, r);
+    }
+    EXPECT_EQ(groups, QStringList({"시험번호", "심도", "", "시료", "", "시험결과", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(labels, QStringList({"시험번호", "심도 From(m)", "심도 To(m)", "길이(H, cm)", "직경(D, cm)", "비중(Gs)",
+                                   "P파속도(Vp, m/sec)", "S파속도(Vs, m/sec)", "공극율(%)", "흡수율(%)",
+                                   "일축압축강도(Kgf/\u33A0)", "Young's Modulus(E, Kgf/\u33A0)",
+                                   "Poisson's Ratio(\u03BD)"}));
+    for (const auto& [row, rows] : std::vector<std::pair<long, long>>{{1, 2}, {3, 2}, {5, 8}})
+        EXPECT_EQ(page.fpSpread.rowSpan(page.fpSpread.PhysicalRow(row), page.fpSpread.PhysicalCol(group)), rows);
+    EXPECT_EQ(page.fpSpread.ColWidth(label), 17);
+    EXPECT_EQ(page.PictureNames, QStringList({"", "0", "0"}));
+}
+
+TEST_F(UniaxialPage, TheWaveVelocitiesAreStoredTogetherAndReadBack)
+{
+    frmRockUniaxial& page = Open<frmRockUniaxial>();
+    page.txtSampleNum.SetText("1");
+    page.txtTestNum.SetText("1");
+    const std::vector<std::pair<long, const char*>> typed{{1, "10.5"}, {2, "11.0"}, {3, "10"}, {4, "5"}, {5, "2.65"}, {6, "4500"}};
+    for (const auto& [row, text] : typed)
+        SetCellText(page.fpSpread, 1, row, text);
+    ASSERT_TRUE(page.SaveUniaxial());
+    EXPECT_EQ(Rows("select HOLE_CODE, RUNI_CODE, TEST_ORDER, RUNI_DEPTH_FROM, RUNI_DEPTH_TO, RUNI_LENGTH, RUNI_DIA, "
+                   "RUNI_GS, RUNI_WAVEV, RUNI_POROSITY, RUNI_ABS, RUNI_UNI_STRENGTH, RUNI_YOUNG, RUNI_POISSON, "
+                   "GRAPH_IMAGE1, GRAPH_IMAGE2 from GEO_ROCK_UNIAXIAL"),
+              QStringList{"P0142BH001|P0142BH001N01|1|10.5|11|10|5|2.65|4500 , 0|0|0|0|0|0|~|~"});
+    Open<frmRockUniaxial>();
+    EXPECT_EQ(Column(page, 1), QStringList({"1", "10.5", "11", "10", "5", "2.65", "4500", "0", "0", "0", "0", "0", "0"}));
+}
+
+TEST_F(UniaxialPage, EveryStoredFormOfTheWaveVelocitiesLoadsAndTheLaterRowsToo)
+{
+    struct Case {
+        const char* stored;
+        const char* vp;
+        const char* vs;
+    };
+    const std::vector<Case> cases{
+        {"4500 , 2100", "4500", "2100"}, {"4500,2100", "4500", "2100"}, {"4500", "4500", ""},
+        {"0 , 0", "0", "0"},             {"abc , 2100", "abc", "2100"},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        StoredTest(static_cast<int>(i) + 1, 1, cases[i].stored);
+    StoredTest(static_cast<int>(cases.size()) + 1, 1, db::Value());
+    Exec("update GEO_ROCK_UNIAXIAL set RUNI_GS = null where TEST_ORDER = 2");
+    frmRockUniaxial& page = Open<frmRockUniaxial>();
+    ASSERT_EQ(page.fpSpread.MaxCols(), static_cast<long>(cases.size()) + 1);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].stored);
+        const long c = static_cast<long>(i) + 1;
+        EXPECT_EQ(GetCellText(page.fpSpread, c, 6), cases[i].vp);
+        EXPECT_EQ(GetCellText(page.fpSpread, c, 7), cases[i].vs);
+        EXPECT_EQ(GetCellText(page.fpSpread, c, 12), "10");
+    }
+    EXPECT_EQ(GetCellText(page.fpSpread, 2, 5), "");
+    EXPECT_EQ(GetCellText(page.fpSpread, 6, 6), "");
+    EXPECT_EQ(page.PictureNames.size(), 13);
+    const QString log = LogText();
+    // The rows that cannot be read whole are logged: tests 2 (a null), 3, 5 and 6.
+    for (int test : {2, 3, 5, 6})
+        EXPECT_TRUE(log.contains(QString(" [Err]RockUniaxial-> SettingUniaxial 시험 %1:").arg(test))) << log.toStdString();
+    for (int test : {1, 4})
+        EXPECT_FALSE(log.contains(QString("시험 %1:").arg(test))) << log.toStdString();
+    EXPECT_TRUE((*ui)->Transcript().empty());
+}
+
+TEST_F(UniaxialPage, TheSecondPictureOfATestIsCopiedUnderItsNumberAndShownOnAClick)
+{
+    for (int t = 1; t <= 3; ++t)
+        StoredTest(t, t, "1 , 2");
+    frmRockUniaxial& page = Open<frmRockUniaxial>();
+    const QString picked = PickedPicture("failure.jpg", 120);
+    page.fpSpread.Click(3, 2);
+    (*ui)->AnswerOpen(picked);
+    page.cmdPicture(1).SetValue(true);
+    EXPECT_EQ(Content(Folder() + "/" + Name(3, 2)), Content(picked));
+    EXPECT_EQ(page.PictureNames[6], Name(3, 2));
+    EXPECT_EQ(page.PictureSources[6], picked);
+
+    page.fpSpread.Click(1, 1);
+    EXPECT_TRUE(page.Label_Img(1).Visible());
+    page.fpSpread.Click(3, 1);
+    EXPECT_FALSE(page.Label_Img(1).Visible());
+    EXPECT_TRUE(page.Label_Img(0).Visible());
+    EXPECT_EQ(page.txtImageName(1).Text(), picked);
+    EXPECT_EQ(page.txtImageName(0).Text(), "");
+
+    ASSERT_TRUE(page.SaveUniaxial());
+    EXPECT_EQ(Rows("select TEST_ORDER, GRAPH_IMAGE1, GRAPH_IMAGE2, GRAPH_LOCAL2 from GEO_ROCK_UNIAXIAL order by 1"),
+              QStringList({"1|~|~|~", "2|~|~|~", "3|~|" + Name(3, 2) + "|" + picked}));
+
+    // Removing it clears that picture of that test only.
+    page.PicDelete(1).SetValue(true);
+    EXPECT_EQ(Rows("select GRAPH_IMAGE2, GRAPH_LOCAL2 from GEO_ROCK_UNIAXIAL where TEST_ORDER = 3"), QStringList{"~|~"});
+    EXPECT_FALSE(QFile::exists(Folder() + "/" + Name(3, 2)));
+    EXPECT_EQ((*ui)->Transcript().size(), 1u);
+}
+
+TEST_F(UniaxialPage, AnInsertedTestIsStoredAtOnceAndThePicturesMoveWithTheirTests)
+{
+    ThreeTestsWithPictures();
+    const QMap<QString, QByteArray> before = Files();
+    frmRockUniaxial& page = Open<frmRockUniaxial>();
+    page.fpSpread.Click(1, 1);
+    page.cmInsert.SetValue(true);
+    EXPECT_TRUE((*ui)->Transcript().empty());
+    EXPECT_EQ(Headers(page), QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(Tests(), QStringList({"1|10|" + Name(1, 1) + "|/p/" + Name(1, 1) + "|" + Name(1, 2), "2|0|~|~|~",
+                                    "3|20|" + Name(3, 1) + "|/p/" + Name(2, 1) + "|" + Name(3, 2),
+                                    "4|30|" + Name(4, 1) + "|/p/" + Name(3, 1) + "|" + Name(4, 2)}));
+    const QMap<QString, QByteArray> after = Files();
+    EXPECT_EQ(after.keys(), QStringList({Name(1, 1), Name(1, 2), Name(3, 1), Name(3, 2), Name(4, 1), Name(4, 2)}));
+    for (int k : {1, 2}) {
+        EXPECT_EQ(after[Name(1, k)], before[Name(1, k)]);
+        EXPECT_EQ(after[Name(3, k)], before[Name(2, k)]);
+        EXPECT_EQ(after[Name(4, k)], before[Name(3, k)]);
+    }
+    EXPECT_EQ(page.PictureNames, QStringList({"", Name(1, 1), Name(1, 2), "0", "0", Name(3, 1), Name(3, 2), Name(4, 1), Name(4, 2)}));
+    EXPECT_TRUE(page.Label_Img(0).Visible());
+    EXPECT_TRUE(page.Label_Img(1).Visible());
+}
+
+TEST_F(UniaxialPage, DeletingATestStoresTheOthersAtOnceAndTheLastTakesItsFilesAlong)
+{
+    ThreeTestsWithPictures();
+    const QMap<QString, QByteArray> before = Files();
+    frmRockUniaxial& page = Open<frmRockUniaxial>();
+    page.fpSpread.Click(2, 1);
+    SetActiveCell(page.fpSpread, 2, 1);
+    page.cmDelete.SetValue(true);
+    EXPECT_TRUE((*ui)->Transcript().empty());
+    EXPECT_EQ(Tests(), QStringList({"1|10|" + Name(1, 1) + "|/p/" + Name(1, 1) + "|" + Name(1, 2),
+                                    "2|30|" + Name(2, 1) + "|/p/" + Name(3, 1) + "|" + Name(2, 2)}));
+    QMap<QString, QByteArray> after = Files();
+    EXPECT_EQ(after.keys(), QStringList({Name(1, 1), Name(1, 2), Name(2, 1), Name(2, 2)}));
+    for (int k : {1, 2})
+        EXPECT_EQ(after[Name(2, k)], before[Name(3, k)]);
+    EXPECT_EQ(page.txtTestNum.Text(), "2");
+
+    // The last column: its two files go with it.
+    page.fpSpread.Click(2, 1);
+    SetActiveCell(page.fpSpread, 2, 1);
+    page.cmDelete.SetValue(true);
+    EXPECT_EQ(Tests(), QStringList({"1|10|" + Name(1, 1) + "|/p/" + Name(1, 1) + "|" + Name(1, 2)}));
+    EXPECT_EQ(Files().keys(), QStringList({Name(1, 1), Name(1, 2)}));
+    EXPECT_EQ(page.PictureNames, QStringList({"", Name(1, 1), Name(1, 2)}));
+}
+
+TEST_F(UniaxialPage, ACodeWithoutStoredTestsShowsAndSavesNoPictureOfTheCodeBefore)
+{
+    StoredTest(1, 1, "1 , 2", Name(1, 1), Name(1, 2));
+    StoredPicture(Name(1, 1), 30);
+    frmRockUniaxial& page = Open<frmRockUniaxial>();
+    EXPECT_FALSE(page.Label_Img(0).Visible());
+    SetCellText(page.fpSpread, 1, 1, "1");
+    SetCellText(page.fpSpread, 1, 2, "2");
+    page.txtSampleNum.SetText("2");
+    page.cmbSampleNum.SetListIndex(1);
+    EXPECT_EQ(page.CurrentCode, "P0142BH001N02");
+    EXPECT_TRUE(page.Label_Img(0).Visible());
+    EXPECT_TRUE(page.Label_Img(1).Visible());
+    page.txtTestNum.SetText("1");
+    page.fpSpread.Click(1, 1);
+    EXPECT_TRUE(page.Label_Img(0).Visible());
+    ASSERT_TRUE(page.SaveUniaxial());
+    EXPECT_EQ(Rows("select RUNI_CODE, GRAPH_IMAGE1, GRAPH_IMAGE2 from GEO_ROCK_UNIAXIAL order by 1"),
+              QStringList({kCode + "|" + Name(1, 1) + "|" + Name(1, 2), "P0142BH001N02|~|~"}));
+}
+
+TEST_F(UniaxialPage, AFailedInsertRenamesNothingAndLeavesTheRows)
+{
+    ThreeTestsWithPictures();
+    const QMap<QString, QByteArray> before = Files();
+    const QStringList stored = Tests();
+    frmRockUniaxial& page = Open<frmRockUniaxial>();
+    FailOn("GEO_ROCK_UNIAXIAL", "insert", "new.TEST_ORDER = 3");
+    page.fpSpread.Click(1, 1);
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    page.cmInsert.SetValue(true);
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    EXPECT_EQ((*ui)->Transcript()[0].title, "오류");
+    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(Tests(), stored);
+    EXPECT_TRUE(LogText().contains(" [Err]RockUniaxial-> cmInsert_Click forced failure")) << LogText().toStdString();
+    EXPECT_EQ(page.txtTestNum.Text(), "3");
+    EXPECT_EQ(Headers(page), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(GetCellText(page.fpSpread, 2, 1), "20");
+    EXPECT_EQ(page.PictureNames[3], Name(2, 1));
+}
+
+TEST_F(UniaxialPage, NextAndPreviousHandTheFocusOnAlongTheOrder)
+{
+    struct Case {
+        QStringList flags;
+        bool next;
+        const char* shown;
+        QStringList journal;
+    };
+    const std::vector<Case> cases{
+        {{"ROCK_TRIAXIAL", "ROCK_JOINTSHEAR"}, true, "frmRockTriaxial", {}},
+        {{"ROCK_LOADPOINT", "ROCK_JOINTSHEAR"}, true, "frmLoadPoint", {}},
+        {{"ROCK_JOINTSHEAR"}, true, "frmJointShear", {}},
+        {{"SAND_TRIAXIAL", "SAND_CBR"}, false, "frmTriaxialSand",
+         {"frmTriaxialSand.InitArray", "frmTriaxialSand.Setting", "frmTriaxialSand.FocusFirstCell"}},
+        {{}, false, "frmMeterial", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TearDown();
+        SetUp();
+        Select(c.flags + QStringList{"ROCK_UNIXIAL"});
+        frmRockUniaxial& page = Open<frmRockUniaxial>();
+        page.txtSampleNum.SetText("1");
+        page.txtTestNum.SetText("1");
+        SetCellText(page.fpSpread, 1, 1, "1");
+        SetCellText(page.fpSpread, 1, 2, "2");
+        (c.next ? page.cmdNext : page.cmdPrev).SetValue(true);
+        EXPECT_TRUE((*ui)->Transcript().empty());
+        EXPECT_FALSE(page.Visible());
+        ASSERT_TRUE(LoadedDataPage(c.shown));
+        EXPECT_TRUE(LoadedDataPage(c.shown)->Visible());
+        EXPECT_EQ(FakeLabPage::Journal(), c.journal);
+        EXPECT_EQ(Rows("select count(*) from GEO_ROCK_UNIAXIAL"), QStringList{"1"});
+        if (c.next) {
+            auto& shown = dynamic_cast<RockTestForm&>(*LoadedDataPage(c.shown));
+            EXPECT_EQ(shown.fpSpread.ActiveCol(), 1);
+            EXPECT_EQ(shown.fpSpread.ActiveRow(), 1);
+        }
+    }
+}
+
+TEST_F(UniaxialPage, AClickEditedCountOnlyResizesTheLists)
+{
+    ThreeTestsWithPictures();
+    const QMap<QString, QByteArray> before = Files();
+    const QStringList stored = Tests();
+    frmRockUniaxial& page = Open<frmRockUniaxial>();
+    for (const char* count : {"5", "2"}) {
+        SCOPED_TRACE(count);
+        page.txtTestNum_Click();
+        page.txtTestNum.SetText(count);
+        page.txtTestNum_LostFocus();
+        const int n = QString(count).toInt();
+        EXPECT_EQ(page.fpSpread.MaxCols(), n);
+        EXPECT_EQ(page.PictureNames.size(), 2 * n + 1);
+        EXPECT_EQ(page.PictureNames.mid(1, 4), QStringList({Name(1, 1), Name(1, 2), Name(2, 1), Name(2, 2)}));
+        EXPECT_EQ(page.PictureSources.size(), 2 * n + 1);
+    }
+    EXPECT_EQ(page.PictureNames, QStringList({"", Name(1, 1), Name(1, 2), Name(2, 1), Name(2, 2)}));
+    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(Tests(), stored);
+    EXPECT_TRUE((*ui)->Transcript().empty());
+}

@@ -1,0 +1,662 @@
+#include "tests/app/labtests/soil/SoilFixture.h"
+
+#include "app/labtests/soil/frmClassification.h"
+#include "app/labtests/soil/frmTriaxialSand.h"
+
+namespace {
+
+constexpr long kOrderRow = grid::SpreadHeader + 1;
+constexpr long kTestCodeRow = grid::SpreadHeader + 2;
+
+class TriaxialPage : public SoilProject {
+protected:
+    void SetUp() override
+    {
+        SoilProject::SetUp();
+        Select({"SAND_TRIAXIAL"});
+    }
+
+    static void StoredType(const QString& sample, const QString& type, double phi)
+    {
+        Exec("insert into GEO_TRIAXIAL_USUAL (SAMPLE_CODE, TRI_CODE, TRI_TYPEOFTEST, TRI_TYPEOFSAMPLE, "
+             "TRI_TYPEOFCONTROLLEDTEST, TRI_NOSTRAIN, TRI_PHI_U, TRI_CU) values (?, ?, ?, 'UD', 'strain', 12, ?, 0.5)",
+             {sample, sample + type, type, phi});
+    }
+    // A specimen of `type` with the order `order` whose first value is `first`, and its two pictures.
+    static void StoredSpecimen(const QString& sample, const QString& type, int order, double first,
+                               const QString& image1 = {}, const QString& image2 = {})
+    {
+        const QString prefix = type == "CU" ? "TRICU" : "TRIUU";
+        const QString tri = sample + type;
+        const QString code = tri + QString::number(order).rightJustified(2, '0');
+        std::vector<db::Value> params{tri, code, order, first};
+        auto picture = [](const QString& name) { return name.isEmpty() ? db::Value() : db::Value(name); };
+        params.push_back(picture(image1));
+        params.push_back(picture(image2));
+        params.push_back(picture(image1.isEmpty() ? QString() : "C:/from/" + image1));
+        params.push_back(picture(image2.isEmpty() ? QString() : "C:/from/" + image2));
+        Exec(QString("insert into GEO_TRIAXIAL_%1 (TRI_CODE, %2_TESTCODE, %2_TESTORDER, %2_W0, GRAPH_IMAGE1, GRAPH_IMAGE2, "
+                     "GRAPH_LOCAL1, GRAPH_LOCAL2) values (?, ?, ?, ?, ?, ?, ?, ?)")
+                 .arg(type, prefix),
+             params);
+    }
+    static QStringList Types(const QString& sample = "P0142BH001UD01")
+    {
+        return Rows("select TRI_CODE, TRI_TYPEOFTEST, TRI_TYPEOFSAMPLE, TRI_TYPEOFCONTROLLEDTEST, TRI_NOSTRAIN, TRI_PHI_U, "
+                    "TRI_CU from GEO_TRIAXIAL_USUAL where SAMPLE_CODE = ? order by TRI_CODE",
+                    {sample});
+    }
+    static QStringList Specimens(const QString& type)
+    {
+        const QString prefix = type == "CU" ? "TRICU" : "TRIUU";
+        return Rows(QString("select TRI_CODE, %1_TESTCODE, %1_TESTORDER, %1_W0, GRAPH_IMAGE1, GRAPH_LOCAL1 from "
+                            "GEO_TRIAXIAL_%2 order by %1_TESTCODE")
+                        .arg(prefix, type));
+    }
+    static QStringList Headers(grid::SpreadGrid& grid, long row)
+    {
+        QStringList headers;
+        for (long c = 1; c <= grid.MaxCols(); ++c)
+            headers << GetCellText(grid, c, row);
+        return headers;
+    }
+    // UD01 with a CU and a UU summary, CU specimens 1 and 2, UU specimens stored as 2, then 1.
+    static void StoredUD01()
+    {
+        StoredType("P0142BH001UD01", "CU", 30);
+        StoredType("P0142BH001UD01", "UU", 25);
+        StoredSpecimen("P0142BH001UD01", "CU", 1, 11, "P0142BH001UD01CU_I1.jpg", "P0142BH001UD01CU_I2.jpg");
+        StoredSpecimen("P0142BH001UD01", "CU", 2, 12);
+        StoredSpecimen("P0142BH001UD01", "UU", 2, 22, "", "P0142BH001UD01UU_I2.jpg");
+        StoredSpecimen("P0142BH001UD01", "UU", 1, 21, "P0142BH001UD01UU_I1.jpg");
+    }
+};
+
+}  // namespace
+
+TEST(TriaxialPageRegistration, JoinsThePageRegistry) { EXPECT_TRUE(IsDataPageRegistered("frmTriaxialSand")); }
+
+TEST_F(TriaxialPage, TheLayoutHasThreeGridsWithTheirHeaderRowsAndLabels)
+{
+    frmTriaxialSand& page = Open<frmTriaxialSand>();
+    EXPECT_EQ(page.Caption(), "삼축압축시험");
+    EXPECT_EQ(page.Tag(), "5");
+    EXPECT_EQ(page.Label3.Caption(), "시료번호     :");
+    EXPECT_EQ(page.Label9.Caption(), "시추공 명    :");
+    EXPECT_EQ(page.SSTab.TabCaption(1), "CU");
+    EXPECT_EQ(page.SSTab.TabCaption(2), "UU");
+    EXPECT_EQ(page.CheckType(0).Caption(), "CU");
+    EXPECT_EQ(page.CheckType(1).Caption(), "UU");
+    EXPECT_EQ(page.Label_Img(0).Caption(), "삼축압축시험결과 그래프를 입력하세요.");
+    EXPECT_EQ(page.Label_Img(1).Caption(), "Stress-Strain 그래프를 입력하세요.");
+    EXPECT_EQ(page.Label2(1).Caption(), "시험 갯수 :");
+    EXPECT_EQ(page.Label2(3).Caption(), "그래프 명 :");
+    EXPECT_EQ(page.cmbPic_Delete(1).text(), "삭제");
+    EXPECT_FALSE(page.txtTestNum(0).Visible());
+    EXPECT_FALSE(page.Frame2.Visible());
+    EXPECT_EQ(Items(page.cmbSampleNum), QStringList({"BH001UD01", "BH001SS02"}));
+    const long label = grid::SpreadHeader + 1;
+    EXPECT_EQ(GetCellText(page.fpSpread(0), label, 0), "시험코드");
+    EXPECT_EQ(GetCellText(page.fpSpread(0), label, 5), "내부마찰각(Φ, ˚)");
+    EXPECT_EQ(GetCellText(page.fpSpread(1), label, kOrderRow), "시험순서");
+    EXPECT_EQ(GetCellText(page.fpSpread(1), label, 15), "공극수압");
+    EXPECT_EQ(GetCellText(page.fpSpread(2), label, 5), "BACK PRESSURE(kgf/㎠)");
+    EXPECT_EQ(page.fpSpread(0).ColHeaderRows(), 2);
+    EXPECT_EQ(page.fpSpread(1).ColHeaderRows(), 3);
+    EXPECT_EQ(page.fpSpread(2).ColHeaderRows(), 4);
+    EXPECT_EQ(page.fpSpread(1).MaxRows(), 15);
+    EXPECT_EQ(page.fpSpread(2).MaxRows(), 10);
+    EXPECT_EQ(page.fpSpread(1).ColWidth(label), 15);
+    EXPECT_TRUE((*ui)->Transcript().empty());
+}
+
+TEST_F(TriaxialPage, ASampleLoadsItsTypesAndSpecimensWithTheirPictures)
+{
+    StoredUD01();
+    frmTriaxialSand& page = Open<frmTriaxialSand>();
+    EXPECT_EQ(page.SampleCode(), "P0142BH001UD01");
+    EXPECT_EQ(Headers(page.fpSpread(0), 0), QStringList({"BH001UD01CU", "BH001UD01UU"}));
+    EXPECT_EQ(Headers(page.fpSpread(0), 1), QStringList({"CU", "UU"}));
+    EXPECT_EQ(Headers(page.fpSpread(0), 5), QStringList({"30", "25"}));
+    EXPECT_EQ(page.CheckType(0).Value(), 1);
+    EXPECT_EQ(page.CheckType(1).Value(), 1);
+    EXPECT_EQ(page.txtTestNum(1).Text(), "2");
+    EXPECT_EQ(Headers(page.fpSpread(1), kTestCodeRow), QStringList({"BH001UD01CU01", "BH001UD01CU02"}));
+    EXPECT_EQ(Headers(page.fpSpread(1), 1), QStringList({"11", "12"}));
+    EXPECT_EQ(Headers(page.fpSpread(2), kOrderRow), QStringList({"1", "2"}));
+    EXPECT_EQ(Headers(page.fpSpread(2), 1), QStringList({"21", "22"}));
+    EXPECT_EQ(page.CUGraphImage(), QStringList({"", "P0142BH001UD01CU_I1.jpg", "P0142BH001UD01CU_I2.jpg", "0", "0"}));
+    EXPECT_EQ(page.UUGraphImage(), QStringList({"", "P0142BH001UD01UU_I1.jpg", "0", "0", "P0142BH001UD01UU_I2.jpg"}));
+    EXPECT_EQ(page.UUGraphLocal()[4], "C:/from/P0142BH001UD01UU_I2.jpg");
+
+    // The CU tab shows the first specimen's two pictures.
+    const QString folder = gImagePath + "/SOIL_TRIAXIAL";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(PickedPicture("a.jpg", 10), folder + "/P0142BH001UD01CU_I1.jpg"));
+    page.SSTab.SetTab(1);
+    EXPECT_TRUE(page.Frame2.Visible());
+    EXPECT_EQ(page.txtImageName(0).Text(), "C:/from/P0142BH001UD01CU_I1.jpg");
+    EXPECT_FALSE(page.Label_Img(0).Visible());
+    EXPECT_EQ(page.txtImageName(1).Text(), "");  // its file is missing
+    EXPECT_TRUE(page.Label_Img(1).Visible());
+    page.SSTab.SetTab(0);
+    EXPECT_EQ(page.txtImageName(0).Text(), "");
+    EXPECT_TRUE(page.Label_Img(0).Visible());
+
+    // Loaded again (as the tree does) the page shows exactly what is stored.
+    Exec("delete from GEO_TRIAXIAL_USUAL where TRI_CODE = 'P0142BH001UD01UU'");
+    Exec("delete from GEO_TRIAXIAL_UU");
+    page.SettingTriaxialSand();
+    EXPECT_EQ(Headers(page.fpSpread(0), 0), QStringList{"BH001UD01CU"});
+    EXPECT_EQ(page.CheckType(0).Value(), 1);
+    EXPECT_EQ(page.CheckType(1).Value(), 0);
+    EXPECT_EQ(Headers(page.fpSpread(1), 1), QStringList({"11", "12"}));
+    EXPECT_EQ(page.fpSpread(2).MaxCols(), 0);
+    EXPECT_TRUE((*ui)->Transcript().empty());
+}
+
+TEST_F(TriaxialPage, TheCheckBoxesAddAndRemoveTheSummaryColumns)
+{
+    struct Case {
+        std::vector<std::pair<int, int>> clicks;  // box, value in order
+        QStringList types;                        // row 1 of the summary columns afterwards
+    };
+    const std::vector<Case> cases = {
+        {{{0, 1}}, {"CU"}},
+        {{{1, 1}}, {"UU"}},
+        {{{1, 1}, {0, 1}}, {"CU", "UU"}},
+        {{{0, 1}, {1, 1}, {0, 0}}, {"UU"}},
+        {{{0, 1}, {1, 1}, {1, 0}}, {"CU"}},
+        {{{0, 1}, {0, 0}}, {}},
+    };
+    frmTriaxialSand& page = Open<frmTriaxialSand>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.types.join(",").toStdString());
+        for (int k = 0; k < 2; ++k)
+            page.CheckType(k).SetValue(0);
+        for (const auto& [box, value] : c.clicks)
+            page.CheckType(box).SetValue(value);
+        EXPECT_EQ(Headers(page.fpSpread(0), 1), c.types);
+        QStringList codes;
+        for (const QString& type : c.types)
+            codes << "BH001UD01" + type;
+        EXPECT_EQ(Headers(page.fpSpread(0), 0), codes);
+    }
+}
+
+TEST_F(TriaxialPage, ASpecimenTabOpensOnlyForATickedTypeAndExpandsThePage)
+{
+    StoredType("P0142BH001UD01", "UU", 25);
+    StoredSpecimen("P0142BH001UD01", "UU", 1, 21);
+    frmTriaxialSand& page = Open<frmTriaxialSand>();
+    EXPECT_EQ(page.cmdPrev.Top(), 5685);
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    page.SSTab.SetTab(1);
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    EXPECT_EQ((*ui)->Transcript()[0].text, "기본정보의 시험코드를 선택하세요!");
+    EXPECT_EQ((*ui)->Transcript()[0].style, forms::vbOKOnly);
+    EXPECT_EQ(page.SSTab.Tab(), 0);
+    EXPECT_FALSE(page.Frame2.Visible());
+    EXPECT_EQ(page.cmdPrev.Top(), 5685);
+
+    (*ui)->Clear();
+    page.SSTab.SetTab(2);
+    EXPECT_TRUE((*ui)->Transcript().empty());
+    EXPECT_TRUE(page.Frame2.Visible());
+    EXPECT_EQ(page.cmdPrev.Top(), 10065);
+    EXPECT_EQ(page.cmdNext.Top(), 10065);
+    EXPECT_EQ(page.fpSpread(2).ActiveCol(), 1);
+    EXPECT_EQ(page.fpSpread(2).ActiveRow(), 1);
+    page.SSTab.SetTab(0);
+    EXPECT_EQ(page.cmdPrev.Top(), 5685);
+    EXPECT_FALSE(page.Frame2.Visible());
+}
+
+TEST_F(TriaxialPage, TheSaveWritesTheTypesAndSpecimensInOneTransaction)
+{
+    frmTriaxialSand& page = Open<frmTriaxialSand>();
+    page.CheckType(0).SetValue(1);
+    page.CheckType(1).SetValue(1);
+    SetCellText(page.fpSpread(0), 1, 2, "O'Brien sample");
+    SetCellText(page.fpSpread(0), 1, 5, "31.5");
+    SetCellText(page.fpSpread(0), 2, 6, " ");
+    page.txtTestNum(1).SetText("1");
+    SetCellText(page.fpSpread(1), 1, 1, "7");
+    page.txtTestNum(2).SetText("2");
+    ASSERT_TRUE(page.CheckTriaxialSand());
+    ASSERT_TRUE(page.SaveTriaxialSand());
+    EXPECT_EQ(Types(), QStringList({"P0142BH001UD01CU|CU|O'Brien sample|0|0|31.5|0", "P0142BH001UD01UU|UU|0|0|0|0|0"}));
+    EXPECT_EQ(Specimens("CU"), QStringList{"P0142BH001UD01CU|P0142BH001UD01CU01|1|7|~|~"});
+    EXPECT_EQ(Rows("select length(TRICU_TESTCODE), typeof(TRICU_RD0), typeof(TRICU_E0), typeof(TRICU_D0) from GEO_TRIAXIAL_CU"),
+              QStringList{"18|real|real|real"});
+    EXPECT_EQ(Specimens("UU"), QStringList({"P0142BH001UD01UU|P0142BH001UD01UU01|1|0|~|~",
+                                            "P0142BH001UD01UU|P0142BH001UD01UU02|2|0|~|~"}));
+
+    // An unticked type's summary row goes with the next save; the specimens stay.
+    page.CheckType(1).SetValue(0);
+    SetCellText(page.fpSpread(1), 1, 1, "8");
+    ASSERT_TRUE(page.SaveTriaxialSand());
+    EXPECT_EQ(Types(), QStringList({"P0142BH001UD01CU|CU|O'Brien sample|0|0|31.5|0"}));
+    EXPECT_EQ(Specimens("CU")[0].section('|', 3, 3), "8");
+    EXPECT_EQ(Specimens("UU").size(), 2);
+
+    // A failing statement leaves every row as it was.
+    const QStringList types = Types(), cu = Specimens("CU"), uu = Specimens("UU");
+    Exec("create trigger no_uu before update on GEO_TRIAXIAL_UU begin select raise(abort, 'forced'); end");
+    page.CheckType(1).SetValue(1);
+    SetCellText(page.fpSpread(1), 1, 1, "9");
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    EXPECT_FALSE(page.SaveTriaxialSand());
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    EXPECT_EQ((*ui)->Transcript()[0].title, "오류");
+    EXPECT_EQ(Types(), types);
+    EXPECT_EQ(Specimens("CU"), cu);
+    EXPECT_EQ(Specimens("UU"), uu);
+    EXPECT_TRUE(LogText().contains(" [Err]TriaxialSand-> SaveTriaxialSand "));
+
+    // Without a test type on the page nothing is written, the specimens included.
+    Exec("drop trigger no_uu");
+    page.CheckType(0).SetValue(0);
+    page.CheckType(1).SetValue(0);
+    SetCellText(page.fpSpread(1), 1, 1, "10");
+    ASSERT_TRUE(page.SaveTriaxialSand());
+    EXPECT_EQ(Types(), types);
+    EXPECT_EQ(Specimens("CU"), cu);
+}
+
+TEST_F(TriaxialPage, TheCheckShowsTheFailingCellAndStopsNext)
+{
+    struct Case {
+        int tab;
+        long col, row;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {0, 2, 5, "내부 마찰각에 숫자를 입력하세요"},
+        {0, 1, 4, "측정횟수에 숫자를 입력하세요"},
+        {0, 2, 6, "점착력에 숫자를 입력하세요"},
+        {1, 1, 3, "숫자를 입력하세요"},
+        {2, 1, 10, "숫자를 입력하세요"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message + std::to_string(c.tab));
+        TearDown();
+        SetUp();
+        Select({"ROCK_LOADPOINT"});
+        frmTriaxialSand& page = Open<frmTriaxialSand>();
+        page.CheckType(0).SetValue(1);
+        page.CheckType(1).SetValue(1);
+        page.txtTestNum(1).SetText("1");
+        page.txtTestNum(2).SetText("1");
+        SetCellText(page.fpSpread(0), 1, 1, "free");  // rows 1 to 3 are free text
+        SetCellText(page.fpSpread(0), 1, 3, "free");
+        SetCellText(page.fpSpread(c.tab), c.col, c.row, "abc");
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        page.cmdNext.SetValue(true);
+        ExpectMessage(c.message);
+        EXPECT_EQ(page.SSTab.Tab(), c.tab);
+        EXPECT_EQ(page.fpSpread(c.tab).ActiveCol(), c.col);
+        EXPECT_EQ(page.fpSpread(c.tab).ActiveRow(), c.row);
+        EXPECT_TRUE(page.Visible());
+        EXPECT_TRUE(Types().isEmpty());
+        EXPECT_TRUE(FakeLabPage::Journal().isEmpty());
+    }
+}
+
+TEST_F(TriaxialPage, PreviousWithAFailingCheckAsksAndYesMovesWithoutSaving)
+{
+    for (int answer : {forms::vbNo, forms::vbYes}) {
+        SCOPED_TRACE(answer);
+        TearDown();
+        SetUp();
+        frmTriaxialSand& page = Open<frmTriaxialSand>();
+        page.CheckType(0).SetValue(1);
+        SetCellText(page.fpSpread(0), 1, 5, "abc");
+        (*ui)->AnswerMsgBox(forms::vbOK).AnswerMsgBox(answer);
+        page.cmdPrev.SetValue(true);
+        ASSERT_EQ((*ui)->Transcript().size(), 2u);
+        EXPECT_EQ((*ui)->Transcript()[1].text,
+                  "데이터 입력이 완료되지 않았습니다. 이전 창으로 이동하면 데이터가 삭제됩니다.\r\n저장하지않고 진행하겠습니까?");
+        EXPECT_EQ(page.Visible(), answer == forms::vbNo);
+        EXPECT_TRUE(Types().isEmpty());
+    }
+}
+
+TEST_F(TriaxialPage, TheCountBoxesSizeTheSpecimenGrids)
+{
+    frmTriaxialSand& page = ActivePage<frmTriaxialSand>();
+    page.InitArray();
+    page.SettingTriaxialSand();
+    page.CheckType(0).SetValue(1);
+    page.SSTab.SetTab(1);
+    // Reached with the keyboard: the grid is laid out at once and takes the focus.
+    page.txtTestNum(1).SetFocus();
+    QTest::keyClick(&page.txtTestNum(1), Qt::Key_3);
+    EXPECT_EQ(page.txtTestNum(1).Text(), "3");
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 3);
+    EXPECT_EQ(Headers(page.fpSpread(1), kTestCodeRow), QStringList({"BH001UD01CU01", "BH001UD01CU02", "BH001UD01CU03"}));
+    EXPECT_EQ(page.CUGraphImage().size(), 7);
+    EXPECT_TRUE(HoldsFocus(page, page.fpSpread(1)));
+
+    struct Refused {
+        const char* typed;
+        const char* message;
+    };
+    for (const Refused& r : {Refused{"100", "주의: 최고 2 자리까지의 값을 입력하세요."}, Refused{"-1", "숫자를 입력하세요"},
+                             Refused{".5", "숫자를 입력하세요"}, Refused{"a", "숫자를 입력하세요"}}) {
+        SCOPED_TRACE(r.typed);
+        (*ui)->Clear();
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        page.txtTestNum(1).SetText(r.typed);
+        ExpectMessage(r.message);
+        EXPECT_EQ(page.txtTestNum(1).Text(), "");
+        EXPECT_EQ(page.fpSpread(1).MaxCols(), 3);
+    }
+    // Enter or leaving an empty box does nothing.
+    (*ui)->Clear();
+    int enter = vb::keys::vbKeyReturn;
+    page.txtTestNum(1).KeyDown.Raise(enter, 0);
+    page.txtTestNum(1).Click.Raise();
+    page.txtTestNum(1).LostFocus.Raise();
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 3);
+    EXPECT_TRUE(LogText().isEmpty());
+
+    // After a click the count waits until the box is left, which the accepted count itself does: the
+    // focus moves into the grid.
+    page.txtTestNum(1).SetFocus();
+    page.txtTestNum(1).Click.Raise();
+    page.txtTestNum(1).SetText("4");
+    EXPECT_TRUE(HoldsFocus(page, page.fpSpread(1)));
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 4);
+    EXPECT_EQ(page.TestNum(1), 4);
+    EXPECT_EQ(page.CUGraphImage().size(), 9);
+    EXPECT_TRUE((*ui)->Transcript().empty());
+}
+
+TEST_F(TriaxialPage, ARefusedSwitchKeepsTheSampleAndAGoodOneSavesIt)
+{
+    StoredUD01();
+    StoredType("P0142BH001SS02", "CU", 40);
+    frmTriaxialSand& page = Open<frmTriaxialSand>();
+    SetCellText(page.fpSpread(0), 1, 6, "x");
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    page.cmbSampleNum.SetListIndex(1);
+    ExpectMessage("점착력에 숫자를 입력하세요");
+    EXPECT_EQ(page.cmbSampleNum.Text(), "BH001UD01");
+    EXPECT_EQ(page.SampleCode(), "P0142BH001UD01");
+    EXPECT_EQ(GetCellText(page.fpSpread(0), 1, 6), "x");
+    EXPECT_EQ(Headers(page.fpSpread(1), 1), QStringList({"11", "12"}));
+    EXPECT_EQ(Types().size(), 2);
+
+    // A save that fails refuses the switch too.
+    (*ui)->Clear();
+    SetCellText(page.fpSpread(0), 1, 6, "0.75");
+    Exec("create trigger no_types before insert on GEO_TRIAXIAL_USUAL begin select raise(abort, 'forced'); end");
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    page.cmbSampleNum.SetListIndex(1);
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    EXPECT_EQ((*ui)->Transcript()[0].title, "오류");
+    EXPECT_EQ(page.cmbSampleNum.Text(), "BH001UD01");
+    EXPECT_EQ(Types().size(), 2);
+    Exec("drop trigger no_types");
+
+    (*ui)->Clear();
+    page.cmbSampleNum.SetListIndex(1);
+    EXPECT_TRUE((*ui)->Transcript().empty());
+    EXPECT_EQ(Types()[0].section('|', 6, 6), "0.75");
+    EXPECT_EQ(page.SampleCode(), "P0142BH001SS02");
+    EXPECT_EQ(gSampleCode, "P0142BH001SS02");
+    EXPECT_EQ(Headers(page.fpSpread(0), 0), QStringList{"BH001SS02CU"});
+    EXPECT_EQ(page.CheckType(0).Value(), 1);
+    EXPECT_EQ(page.CheckType(1).Value(), 0);
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 0);
+    EXPECT_EQ(page.fpSpread(2).MaxCols(), 0);
+    EXPECT_EQ(page.txtTestNum(2).Text(), "0");
+}
+
+TEST_F(TriaxialPage, AHoleWithoutTriaxialSamplesShowsNothingOfThePreviousOne)
+{
+    StoredUD01();
+    frmTriaxialSand& page = Open<frmTriaxialSand>();
+    ASSERT_EQ(page.fpSpread(1).MaxCols(), 2);
+    gHoleCode = "P0142BH002";
+    page.InitArray();
+    page.SettingTriaxialSand();
+    EXPECT_EQ(page.cmbSampleNum.ListCount(), 0);
+    EXPECT_EQ(page.SampleCode(), "");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(page.fpSpread(i).MaxCols(), 0);
+        EXPECT_EQ(page.txtTestNum(i).Text(), "0");
+    }
+    EXPECT_EQ(page.CheckType(0).Value(), 0);
+    EXPECT_EQ(page.CUGraphImage().size(), 1);
+    ASSERT_TRUE(page.SaveTriaxialSand());
+    EXPECT_EQ(Types().size(), 2);
+    EXPECT_TRUE((*ui)->Transcript().empty());
+}
+
+TEST_F(TriaxialPage, NextAndPreviousReachTheSelectedPagesWithTheirFocus)
+{
+    const std::vector<Move> cases = {
+        {{"ROCK_LOADPOINT", "ROCK_JOINTSHEAR"}, true,
+         {"frmLoadPoint.InitArray", "frmLoadPoint.Setting", "frmLoadPoint.FocusFirstCell"}, "frmLoadPoint"},
+        {{"SAND_CLASSIFICATION"}, false, {}, "frmClassification"},
+        {{"ROCK_UNIXIAL"}, false, {}, "frmMeterial"},
+    };
+    for (const Move& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TearDown();
+        SetUp();
+        Select(c.flags);
+        frmTriaxialSand& page = Open<frmTriaxialSand>();
+        page.CheckType(0).SetValue(1);
+        SetCellText(page.fpSpread(0), 1, 5, "33");
+        ExpectMove(page, c);
+        EXPECT_EQ(Types(), QStringList{"P0142BH001UD01CU|CU|0|0|0|33|0"});
+        if (QString(c.shown) == "frmClassification") {
+            frmClassification& classification = forms::Instance<frmClassification>();
+            EXPECT_EQ(classification.fpSpread.ActiveCol(), 1);
+            EXPECT_EQ(classification.fpSpread.ActiveRow(), 3);
+        }
+    }
+}
+
+namespace {
+
+// UD01 with a CU summary and CU specimens 1 to n whose first values are 10, 20, ... and whose pictures
+// are named a1.jpg/a2.jpg, b1.jpg/b2.jpg, ... (told apart by name), on the CU tab.
+class TriaxialSpecimens : public TriaxialPage {
+protected:
+    frmTriaxialSand& OpenWithSpecimens(int n)
+    {
+        StoredType("P0142BH001UD01", "CU", 30);
+        for (int i = 1; i <= n; ++i) {
+            const QString letter(QChar('a' + i - 1));
+            StoredSpecimen("P0142BH001UD01", "CU", i, 10 * i, letter + "1.jpg", letter + "2.jpg");
+        }
+        frmTriaxialSand& page = Open<frmTriaxialSand>();
+        page.SSTab.SetTab(1);
+        return page;
+    }
+    static QStringList Pictures(const frmTriaxialSand& page) { return page.CUGraphImage().mid(1); }
+    static QString Folder() { return gImagePath + "/SOIL_TRIAXIAL"; }
+};
+
+}  // namespace
+
+TEST_F(TriaxialSpecimens, AnInsertedColumnMovesThePicturePairsBehindIt)
+{
+    struct Case {
+        long clicked;  // 0: nothing clicked
+        QStringList values;
+        QStringList pictures;
+    };
+    const std::vector<Case> cases = {
+        {2, {"10", "20", "", "30", "40"}, {"a1.jpg", "a2.jpg", "b1.jpg", "b2.jpg", "0", "0", "c1.jpg", "c2.jpg", "d1.jpg", "d2.jpg"}},
+        {0, {"", "10", "20", "30", "40"}, {"0", "0", "a1.jpg", "a2.jpg", "b1.jpg", "b2.jpg", "c1.jpg", "c2.jpg", "d1.jpg", "d2.jpg"}},
+        {4, {"10", "20", "30", "40", ""}, {"a1.jpg", "a2.jpg", "b1.jpg", "b2.jpg", "c1.jpg", "c2.jpg", "d1.jpg", "d2.jpg", "0", "0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clicked);
+        TearDown();
+        SetUp();
+        frmTriaxialSand& page = OpenWithSpecimens(4);
+        if (c.clicked > 0)
+            page.fpSpread(1).Click(c.clicked, 1);
+        page.cmInsert(1).SetValue(true);
+        EXPECT_EQ(page.txtTestNum(1).Text(), "5");
+        EXPECT_EQ(Headers(page.fpSpread(1), 1), c.values);
+        EXPECT_EQ(Pictures(page), c.pictures);
+        EXPECT_EQ(Headers(page.fpSpread(1), kOrderRow), QStringList({"1", "2", "3", "4", "5"}));
+        EXPECT_EQ(Headers(page.fpSpread(1), kTestCodeRow).last(), "BH001UD01CU05");
+        EXPECT_TRUE((*ui)->Transcript().empty());
+    }
+}
+
+TEST_F(TriaxialSpecimens, ADeletedSpecimenLeavesTheOthersNumberedAtOnce)
+{
+    frmTriaxialSand& page = OpenWithSpecimens(3);
+    SetActiveCell(page.fpSpread(1), 2, 1);
+    page.cmDelete(1).SetValue(true);
+    EXPECT_TRUE((*ui)->Transcript().empty());
+    EXPECT_EQ(Specimens("CU"), QStringList({"P0142BH001UD01CU|P0142BH001UD01CU01|1|10|a1.jpg|C:/from/a1.jpg",
+                                            "P0142BH001UD01CU|P0142BH001UD01CU02|2|30|c1.jpg|C:/from/c1.jpg"}));
+    EXPECT_EQ(page.txtTestNum(1).Text(), "2");
+    EXPECT_EQ(Headers(page.fpSpread(1), kTestCodeRow), QStringList({"BH001UD01CU01", "BH001UD01CU02"}));
+    EXPECT_EQ(Headers(page.fpSpread(1), 1), QStringList({"10", "30"}));
+    EXPECT_EQ(Pictures(page), QStringList({"a1.jpg", "a2.jpg", "c1.jpg", "c2.jpg"}));
+    EXPECT_EQ(page.txtImageName(0).Text(), "");
+
+    ASSERT_TRUE(page.SaveTriaxialSand());
+    page.SettingTriaxialSand();
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 2);
+    EXPECT_EQ(Specimens("CU").size(), 2);
+}
+
+TEST_F(TriaxialSpecimens, AFailingDeleteChangesNothing)
+{
+    frmTriaxialSand& page = OpenWithSpecimens(3);
+    const QStringList stored = Specimens("CU");
+    Exec("create trigger no_delete before delete on GEO_TRIAXIAL_CU begin select raise(abort, 'forced'); end");
+    SetActiveCell(page.fpSpread(1), 2, 1);
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    page.cmDelete(1).SetValue(true);
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    EXPECT_EQ((*ui)->Transcript()[0].title, "오류");
+    EXPECT_EQ(Specimens("CU"), stored);
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 3);
+    EXPECT_EQ(page.txtTestNum(1).Text(), "3");
+    EXPECT_EQ(Pictures(page).size(), 6);
+    EXPECT_TRUE(LogText().contains(" [Err]TriaxialSand-> cmDelete_Click "));
+}
+
+TEST_F(TriaxialSpecimens, DeletingOnAnEmptyGridDoesNothingAndTheLastSpecimenEmptiesTheCount)
+{
+    frmTriaxialSand& page = OpenWithSpecimens(0);
+    page.cmDelete(1).SetValue(true);
+    EXPECT_EQ(page.txtTestNum(1).Text(), "0");
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 0);
+
+    TearDown();
+    SetUp();
+    frmTriaxialSand& one = OpenWithSpecimens(1);
+    one.fpSpread(1).Click(1, 1);
+    one.cmDelete(1).SetValue(true);
+    EXPECT_EQ(one.txtTestNum(1).Text(), "0");
+    EXPECT_EQ(one.txtImageName(0).Text(), "");
+    EXPECT_EQ(one.txtImageName(1).Text(), "");
+    EXPECT_TRUE(Specimens("CU").isEmpty());
+    EXPECT_TRUE((*ui)->Transcript().empty());
+}
+
+TEST_F(TriaxialSpecimens, APictureSharedBySpecimensGoesWithTheLastThatNamesIt)
+{
+    StoredType("P0142BH001UD01", "CU", 30);
+    StoredSpecimen("P0142BH001UD01", "CU", 1, 10);
+    StoredSpecimen("P0142BH001UD01", "CU", 2, 20);
+    frmTriaxialSand& page = Open<frmTriaxialSand>();
+    page.SSTab.SetTab(1);
+    const QString picked = PickedPicture("stress.jpg", 40);
+    const QString stored = Folder() + "/P0142BH001UD01CU_I2.jpg";
+    for (long column : {1L, 2L}) {
+        page.fpSpread(1).Click(column, 1);
+        (*ui)->AnswerOpen(picked);
+        page.cmdPicture(1).SetValue(true);
+    }
+    EXPECT_EQ(Content(stored), Content(picked));
+    EXPECT_EQ(page.txtImageName(1).Text(), picked);
+    EXPECT_FALSE(page.Label_Img(1).Visible());
+    ASSERT_TRUE(page.SaveTriaxialSand());
+    EXPECT_EQ(Rows("select GRAPH_IMAGE2, GRAPH_LOCAL2 from GEO_TRIAXIAL_CU order by TRICU_TESTORDER"),
+              QStringList({"P0142BH001UD01CU_I2.jpg|" + picked, "P0142BH001UD01CU_I2.jpg|" + picked}));
+
+    page.fpSpread(1).Click(1, 1);
+    page.cmbPic_Delete(1).SetValue(true);
+    EXPECT_EQ(Rows("select GRAPH_IMAGE2, GRAPH_LOCAL2 from GEO_TRIAXIAL_CU where TRICU_TESTORDER = 1"), QStringList{"~|~"});
+    EXPECT_TRUE(QFile::exists(stored));  // CU02 still names it
+    EXPECT_EQ(page.txtImageName(1).Text(), "");
+    EXPECT_TRUE(page.Label_Img(1).Visible());
+
+    page.fpSpread(1).Click(2, 1);
+    EXPECT_EQ(page.txtImageName(1).Text(), picked);
+    page.cmbPic_Delete(1).SetValue(true);
+    EXPECT_EQ(Rows("select count(*) from GEO_TRIAXIAL_CU where GRAPH_IMAGE2 is not null or GRAPH_LOCAL2 is not null"),
+              QStringList{"0"});
+    EXPECT_FALSE(QFile::exists(stored));
+    EXPECT_TRUE((*ui)->Transcript().size() == 2u);  // the two file dialogs
+}
+
+TEST_F(TriaxialSpecimens, PicturesWantASpecimenColumnAndShowWhatIsStored)
+{
+    frmTriaxialSand& page = OpenWithSpecimens(1);
+    ASSERT_TRUE(QDir().mkpath(Folder()));
+    // A summary click names no specimen: the message, no dialog, no file.
+    page.fpSpread(0).Click(1, 2);
+    for (int slot : {0, 1}) {
+        SCOPED_TRACE(slot);
+        (*ui)->Clear();
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        page.cmdPicture(slot).SetValue(true);
+        ExpectMessage("샘플 컬럼을 선택하세요!");
+        (*ui)->Clear();
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        page.cmbPic_Delete(slot).SetValue(true);
+        ExpectMessage("샘플 컬럼을 선택하세요!");
+    }
+    EXPECT_TRUE(QDir(Folder()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(Rows("select GRAPH_IMAGE1 from GEO_TRIAXIAL_CU"), QStringList{"a1.jpg"});
+
+    // Cancel changes nothing.
+    (*ui)->Clear();
+    page.fpSpread(1).Click(1, 1);
+    const QStringList before = page.CUGraphImage();
+    (*ui)->AnswerOpen("");
+    page.cmdPicture(0).SetValue(true);
+    EXPECT_EQ(page.CUGraphImage(), before);
+    EXPECT_TRUE(QDir(Folder()).entryList(QDir::Files).isEmpty());
+
+    // A click shows the specimen's pictures and where they came from; ".JPG" is not a stored picture.
+    Exec("update GEO_TRIAXIAL_CU set GRAPH_IMAGE1 = 'P0142BH001UD01CU_I1.JPG', GRAPH_IMAGE2 = 'P0142BH001UD01CU_I2.jpg'");
+    ASSERT_TRUE(QFile::copy(PickedPicture("x.jpg", 1), Folder() + "/P0142BH001UD01CU_I1.JPG"));
+    ASSERT_TRUE(QFile::copy(PickedPicture("y.jpg", 2), Folder() + "/P0142BH001UD01CU_I2.jpg"));
+    page.SettingTriaxialSand();
+    page.fpSpread(1).Click(1, 3);
+    EXPECT_EQ(page.txtImageName(0).Text(), "");
+    EXPECT_TRUE(page.Label_Img(0).Visible());
+    EXPECT_EQ(page.txtImageName(1).Text(), "C:/from/a2.jpg");
+    EXPECT_FALSE(page.Label_Img(1).Visible());
+    EXPECT_EQ(page.SelIndex(), 1);
+}
+
+TEST_F(TriaxialSpecimens, ACountAppliedAfterAClickAddsAColumnWithItsPicturePair)
+{
+    frmTriaxialSand& page = OpenWithSpecimens(2);
+    page.txtTestNum(1).Click.Raise();
+    page.txtTestNum(1).SetText("3");
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 2);
+    page.txtTestNum(1).LostFocus.Raise();
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 3);
+    EXPECT_EQ(page.TestNum(1), 3);
+    EXPECT_EQ(Pictures(page), QStringList({"a1.jpg", "a2.jpg", "b1.jpg", "b2.jpg", "0", "0"}));
+    EXPECT_EQ(Headers(page.fpSpread(1), kTestCodeRow).last(), "BH001UD01CU03");
+}

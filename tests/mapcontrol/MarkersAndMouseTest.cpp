@@ -1,0 +1,243 @@
+// Borehole markers, the insert mode with its popup menu, the mouse and the layer items.
+#include "tests/mapcontrol/MapControlFixture.h"
+
+#include "mapcontrol/MarkerImages.h"
+
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString kHole = QStringLiteral("P0142CB001");
+
+// The colour of a surface pixel without its unused byte.
+QRgb At(const CVantor2DXGeoCtrl& c, int x, int y) { return c.Surface().pixel(x, y) | 0xFF000000; }
+
+class MarkerTest : public MapControlTest {
+protected:
+    // A control showing 200000 … 200100 × 500000 … 500100 with a hole in the middle.
+    CVantor2DXGeoCtrl& WithHole()
+    {
+        CVantor2DXGeoCtrl& c = Make();
+        c.Initialize();
+        c.AddHole(200050, 500050, kHole);
+        c.OnMove(200000, 200100, 500000, 500100);
+        c.UpdateWindow();
+        return c;
+    }
+    POINT ClientOf(const CVantor2DXGeoCtrl& c, double x, double y)
+    {
+        const CGeoViewPort& port = ctrl->View().ViewPort();
+        return POINT{port.WorldToClient_X(x), port.WorldToClient_Y(y)};
+    }
+};
+
+TEST_F(MarkerTest, HolesAreDiscsCentredOnTheirPointRedWhenSelected)
+{
+    CVantor2DXGeoCtrl& c = WithHole();
+    const POINT p = ClientOf(c, 200050, 500050);
+    EXPECT_EQ(At(c, p.x, p.y), markers::HoleBlue);
+    // Centred: as blue 4 pixels left, right, above and below.
+    for (const auto& [dx, dy] : {std::pair{-4, 0}, {4, 0}, {0, -4}, {0, 4}})
+        EXPECT_EQ(At(c, p.x + dx, p.y + dy), markers::HoleBlue) << dx << "," << dy;
+
+    c.SelectHole("p0142cb001");  // letter case does not matter
+    c.UpdateWindow();
+    EXPECT_EQ(At(c, p.x, p.y), markers::SelectedRed);
+
+    // Initialize keeps the selected id: the same hole added again shows red at once.
+    c.Initialize();
+    c.AddHole(200050, 500050, kHole);
+    c.OnMove(200000, 200100, 500000, 500100);
+    c.UpdateWindow();
+    EXPECT_EQ(At(c, p.x, p.y), markers::SelectedRed);
+}
+
+TEST_F(MarkerTest, MarkersOnTheEdgeOfTheTruncatedViewAreLeftOut)
+{
+    CVantor2DXGeoCtrl& c = Make();
+    c.Initialize();
+    c.AddHole(200000.5, 500050, "A");  // inside the view rounded down to whole units
+    c.AddHole(200050, 500050, "B");
+    c.OnMove(200000, 200100, 500000, 500100);
+    c.UpdateWindow();
+    const CGeoBound view = c.View().ViewPort().GetViewBound();
+    // The view bound is wider than the area by the margin; a hole on its truncated edge is not drawn.
+    c.AddHole(static_cast<double>(static_cast<long>(view.minx)), 500050, "C");
+    c.UpdateWindow();
+    const POINT edge = ClientOf(c, static_cast<double>(static_cast<long>(view.minx)), 500050);
+    EXPECT_NE(At(c, std::max(0, edge.x + 3), edge.y), markers::HoleBlue);
+    const POINT inside = ClientOf(c, 200050, 500050);
+    EXPECT_EQ(At(c, inside.x, inside.y), markers::HoleBlue);
+    // Two holes of one id while none is under control: both kept.
+    c.AddHole(200060, 500060, "B");
+    EXPECT_EQ(c.Holes().Items().size(), 4u);
+}
+
+TEST_F(MarkerTest, APickedPositionIsSavedInWholeWorldUnits)
+{
+    CVantor2DXGeoCtrl& c = WithHole();
+    std::vector<std::pair<double, double>> picked;
+    QObject::connect(&c, &CVantor2DXGeoCtrl::GetInsertPos, [&](double& x, double& y) { picked.emplace_back(x, y); });
+
+    c.ControlHole(1, kHole);
+    // "저장" without a click does nothing and leaves insert mode on.
+    c.OnHoleSave();
+    EXPECT_TRUE(picked.empty());
+    EXPECT_EQ(c.Holes().GetMode(), 1);
+
+    Click(c, QPoint(100, 120));
+    c.UpdateWindow();
+    EXPECT_EQ(At(c, 100, 120), markers::SelectedRed);  // the cross, centred on the click
+    EXPECT_EQ(At(c, 100, 114), markers::SelectedRed);
+    EXPECT_EQ(At(c, 94, 120), markers::SelectedRed);
+
+    const CGeoViewPort& port = c.View().ViewPort();
+    const double wx = std::trunc(port.ClientToWorld_X(100));
+    const double wy = std::trunc(port.ClientToWorld_Y(120));
+    c.OnHoleSave();
+    ASSERT_EQ(picked.size(), 1u);
+    EXPECT_EQ(picked[0], std::make_pair(wx, wy));
+    EXPECT_EQ(c.Holes().GetMode(), 0);
+    ASSERT_EQ(c.Holes().Items().size(), 1u);
+    EXPECT_EQ(c.Holes().Items()[0]->m_dX, wx);
+    EXPECT_EQ(c.Holes().Items()[0]->m_dY, wy);
+    c.UpdateWindow();
+    const POINT moved = ClientOf(c, wx, wy);
+    EXPECT_EQ(At(c, moved.x, moved.y), markers::HoleBlue);
+    const POINT old = ClientOf(c, 200050, 500050);
+    EXPECT_NE(At(c, old.x, old.y), markers::HoleBlue);
+
+    // A second "저장" converts nothing again.
+    c.OnHoleSave();
+    EXPECT_EQ(picked.size(), 1u);
+
+    // A later AddHole, whatever its id, replaces the marker of the hole that was under control.
+    c.AddHole(200020, 500020, "P0142CB002");
+    ASSERT_EQ(c.Holes().Items().size(), 1u);
+    EXPECT_EQ(c.Holes().Items()[0]->m_strID, "P0142CB002");
+}
+
+TEST_F(MarkerTest, ThePopupMenuSavesOrCancels)
+{
+    CVantor2DXGeoCtrl& c = WithHole();
+    int events = 0;
+    QObject::connect(&c, &CVantor2DXGeoCtrl::GetInsertPos, [&](double&, double&) { ++events; });
+    const auto choose = [](const QString& text) {
+        QTimer::singleShot(0, [text] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            EXPECT_EQ(menu->actions().size(), 2);
+            for (QAction* action : menu->actions())
+                if (action->text() == text)
+                    menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+    };
+
+    c.ControlHole(1, kHole);
+    Click(c, QPoint(60, 60));
+    c.UpdateWindow();
+    choose("취소");
+    Mouse(c, QEvent::MouseButtonPress, QPoint(60, 60), Qt::RightButton, Qt::RightButton);
+    EXPECT_EQ(c.Holes().GetMode(), 0);
+    EXPECT_EQ(events, 0);
+    // The cross stays until something repaints the control.
+    EXPECT_FALSE(c.PaintPending());
+    EXPECT_EQ(At(c, 60, 60), markers::SelectedRed);
+
+    c.ControlHole(1, kHole);
+    Click(c, QPoint(70, 80));
+    choose("저장");
+    Mouse(c, QEvent::MouseButtonPress, QPoint(70, 80), Qt::RightButton, Qt::RightButton);
+    EXPECT_EQ(events, 1);
+    EXPECT_EQ(c.Holes().GetMode(), 0);
+
+    // Outside insert mode a click neither moves nor shows the cross.
+    Click(c, QPoint(200, 200));
+    EXPECT_FALSE(c.Holes().HasPick());
+}
+
+TEST_F(MarkerTest, MouseMovesReportThePositionButNotInInsertMode)
+{
+    CVantor2DXGeoCtrl& c = WithHole();
+    std::vector<std::pair<double, double>> reported;
+    QObject::connect(&c, &CVantor2DXGeoCtrl::GetCurrentPos, [&](double& x, double& y) { reported.emplace_back(x, y); });
+    const CGeoViewPort& port = c.View().ViewPort();
+    Mouse(c, QEvent::MouseMove, QPoint(10, 20), Qt::NoButton, Qt::NoButton);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0], std::make_pair(port.ClientToWorld_X(10), port.ClientToWorld_Y(20)));
+    double x = 0, y = 0;
+    c.GetMousePos(x, y);
+    EXPECT_EQ(std::make_pair(x, y), reported[0]);
+
+    c.ControlHole(1, kHole);
+    Mouse(c, QEvent::MouseMove, QPoint(300, 300), Qt::NoButton, Qt::NoButton);
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_EQ(reported[1], reported[0]);
+}
+
+TEST_F(MarkerTest, ARightDragPansAndTheFirstMoveAfterReleaseRequests)
+{
+    CVantor2DXGeoCtrl& c = WithHole();
+    const std::size_t sent = Targets().size();
+    const tagXPOINT_DBL before = c.View().ViewPort().GetViewCenter();
+    const double zoom = c.View().ViewPort().GetZoomValue();
+    Mouse(c, QEvent::MouseButtonPress, QPoint(300, 250), Qt::RightButton, Qt::RightButton);
+    Mouse(c, QEvent::MouseMove, QPoint(350, 250), Qt::NoButton, Qt::RightButton);
+    Mouse(c, QEvent::MouseButtonRelease, QPoint(350, 250), Qt::RightButton, Qt::NoButton);
+    c.UpdateWindow();
+    EXPECT_EQ(Targets().size(), sent);  // still dragging until the next move
+    Mouse(c, QEvent::MouseMove, QPoint(350, 250), Qt::NoButton, Qt::NoButton);
+    const tagXPOINT_DBL after = c.View().ViewPort().GetViewCenter();
+    EXPECT_NEAR(after.x, before.x - 50 * zoom, zoom);
+    EXPECT_NEAR(after.y, before.y, zoom);
+    c.UpdateWindow();
+    EXPECT_EQ(Targets().size(), sent + 1);
+}
+
+TEST_F(MarkerTest, InitializeEmptiesTheHoleExtent)
+{
+    CVantor2DXGeoCtrl& c = Make();
+    c.AddHole(1000, 2000, "A");
+    c.AddHole(3000, 1000, "B");
+    c.ZoomToHoleExtent();
+    c.UpdateWindow();
+    const tagXPOINT_DBL centre = c.View().ViewPort().GetViewCenter();
+    EXPECT_DOUBLE_EQ(centre.x, 2000);
+    EXPECT_DOUBLE_EQ(centre.y, 1500);
+
+    c.AddLayerCtrl("a", true, 1, 2, 3, 5);
+    c.Initialize();
+    c.UpdateWindow();
+    EXPECT_TRUE(c.Holes().Items().empty());
+    EXPECT_TRUE(c.Layers().Items().empty());
+    // No hole since: fitting to the extent does nothing.
+    const std::size_t sent = Targets().size();
+    const tagXPOINT_DBL fitted = c.View().ViewPort().GetViewCenter();
+    c.ZoomToHoleExtent();
+    c.UpdateWindow();
+    EXPECT_EQ(Targets().size(), sent);
+    EXPECT_EQ(c.View().ViewPort().GetViewCenter().x, fitted.x);
+}
+
+TEST_F(MapControlTest, LayerItemsNewestFirst)
+{
+    CVantor2DXGeoCtrl& c = Make();
+    c.AddLayerCtrl("도로", true, 0x1FF, 256, -1, 7);
+    c.AddLayerCtrl("하천", false, 10, 20, 30, 7);
+    ASSERT_EQ(c.Layers().Items().size(), 2u);
+    EXPECT_EQ(c.Layers().Items().front().m_strName, "하천");
+    EXPECT_EQ(c.Layers().Items().back().m_crColor, RGB(255, 0, 255));
+    c.SetLayerVisible(7, true);  // the newer of the two
+    EXPECT_EQ(c.Layers().Items().front().m_bVisible, 1);
+    EXPECT_EQ(c.Layers().Items().back().m_bVisible, 1);
+    c.SetLayerVisible(7, false);
+    EXPECT_EQ(c.Layers().Items().front().m_bVisible, 0);
+    EXPECT_EQ(c.Layers().Items().back().m_bVisible, 1);
+    c.SetLayerVisible(99, false);  // no such index: nothing
+    EXPECT_EQ(c.Layers().Items().back().m_bVisible, 1);
+}
+
+}  // namespace
