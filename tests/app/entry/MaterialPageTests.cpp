@@ -51,8 +51,7 @@ protected:
     void TearDown() override
     {
         EntryProject::TearDown();
-        for (const char* name : kRockFakes)
-            UnregisterDataPage(name);
+        RegisterRealLabPages();
         FakeLabPage::Journal().clear();
         gSampleCode.clear();
     }
@@ -377,4 +376,12 @@ TEST_F(MaterialPage, ThePercentageColumnsRefuseTooLargeValuesAndDeleteEmptiesACe
     int key = vb::keys::vbKeyDelete;
     grid.KeyDown(key, 0);
     EXPECT_EQ(GetCellText(grid, 4, 1), "");
+}
+
+// The stand-ins leave the registry as the program had it, for the tests that follow in the same run.
+TEST_F(MaterialPage, TheRealLaboratoryPagesComeBackAfterTheStandIns)
+{
+    TearDown();
+    EXPECT_EQ(LabPagesNotReal(), QStringList());
+    SetUp();
 }

@@ -53,8 +53,7 @@ protected:
     void TearDown() override
     {
         EntryProject::TearDown();
-        for (const QString& name : RockFakeNames())
-            UnregisterDataPage(name);
+        RegisterRealLabPages();
         FakeLabPage::Journal().clear();
         gSampleCode.clear();
     }

@@ -62,8 +62,7 @@ protected:
     void TearDown() override
     {
         EntryProject::TearDown();
-        for (const QString& name : FakeLabNames())
-            UnregisterDataPage(name);
+        RegisterRealLabPages();
         FakeLabPage::Journal().clear();
         gSampleCode.clear();
         gUseGraphImages = false;
