@@ -11,6 +11,7 @@
 #include "app/foundation/TestPictures.h"
 #include "app/foundation/TextInputChecks.h"
 #include "app/foundation/modGlobal.h"
+#include "app/labtests/LabPageSteps.h"
 #include "app/shell/LabTestNodes.h"
 #include "app/shell/PageOrder.h"
 #include "platform/fs/FileSystemObject.h"
@@ -126,11 +127,7 @@ RockTestForm::RockTestForm(const RockPageParameters& page)
     cmdPrev.Click = [this] { cmdPrev_Click(); };
 }
 
-QString RockTestForm::LogTag(const QString& procedure) const
-{
-    return QStringLiteral(" [Err]") + QString::fromLatin1(page_.logTag) + QStringLiteral("-> ") + procedure +
-           QLatin1Char(' ');
-}
+QString RockTestForm::LogTag(const QString& procedure) const { return LabLogTag(page_.logTag, procedure); }
 
 QString RockTestForm::ProcedureName(const char* verb) const
 {
@@ -139,14 +136,11 @@ QString RockTestForm::ProcedureName(const char* verb) const
 
 QString RockTestForm::ComboCode() const { return kProjectCode + cmbSampleNum.Text(); }
 
-void RockTestForm::Inform(const QString& message) const
-{
-    forms::MsgBox(message, forms::vbOKOnly + forms::vbInformation, QStringLiteral("정보"));
-}
+void RockTestForm::Inform(const QString& message) const { InformLabUser(message); }
 
 void RockTestForm::TellFailure(const QString& what, const QString& description) const
 {
-    forms::MsgBox(what + QStringLiteral("\r\n") + description, forms::vbCritical, QStringLiteral("오류"));
+    TellLabFailure(what, description);
 }
 
 long RockTestForm::BoxNumber(const forms::TextBox& box)
@@ -757,35 +751,10 @@ void RockTestForm::PicDelete_Click(int)
 
 void RockTestForm::cmdNext_Click()
 {
-    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdNext_Click")), [this] {
-        const std::optional<LabSelection> selection = LabTestSelection();
-        if (!Check() || !Save())
-            return;
-        const QString saved = gHoleCode;
-        const int next = page_.pageNumber + 1;
-        GoNextTestForm(*this, static_cast<std::int16_t>(next));
-        // The marks belong to the borehole just saved, also when the order has moved to the next one.
-        HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdNext_Click")), [&saved] { RefreshLabTestNodes(vb::Mid(saved, 6)); });
-        FocusNextTestPage(selection, next);
-    });
+    GoToNextLabPage(*this, *this, page_.pageNumber, LogTag(QStringLiteral("cmdNext_Click")));
 }
 
 void RockTestForm::cmdPrev_Click()
 {
-    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPrev_Click")), [this] {
-        const std::optional<LabSelection> selection = LabTestSelection();
-        if (Check()) {
-            if (!Save())
-                return;  // told; the page stays
-            HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPrev_Click")),
-                          [] { RefreshLabTestNodes(vb::Mid(gHoleCode, 6)); });
-        } else if (forms::MsgBox(QStringLiteral("데이터 입력이 완료되지 않았습니다. 이전 창으로 이동하면 데이터가 삭제됩니다.\r\n"
-                                                "저장하지않고 진행하겠습니까?"),
-                                 forms::vbYesNo, QStringLiteral("정보")) != forms::vbYes) {
-            return;
-        }
-        const int previous = page_.pageNumber - 1;
-        GoPrevTestForm(*this, static_cast<std::int16_t>(previous));
-        FocusPrevTestPage(selection, previous);
-    });
+    GoToPreviousLabPage(*this, *this, page_.pageNumber - 1, LogTag(QStringLiteral("cmdPrev_Click")));
 }

@@ -1,0 +1,24 @@
+// What the soil and rock test pages do alike: their log tag, their two message boxes, and Next and
+// Previous along the page order.
+#pragma once
+
+#include "app/foundation/DataPages.h"
+#include "platform/forms/Form.h"
+
+#include <QString>
+
+// " [Err]<object>-> <procedure> "
+QString LabLogTag(const char* object, const QString& procedure);
+// The pages' information box (title "정보").
+void InformLabUser(const QString& message);
+// The report of a command that failed (title "오류"): what failed, then the reason.
+void TellLabFailure(const QString& what, const QString& description);
+
+// Next of test page `pageNumber`: the page checks and saves (a failure keeps it), then the next
+// selected page from pageNumber + 1 opens with the focus handed over, and the tree's marks of the
+// borehole just saved are renewed. Anything thrown is logged under `logTag`.
+void GoToNextLabPage(forms::Form& form, DataPage& page, int pageNumber, const QString& logTag);
+// Previous: a page that checks is saved (a failed save keeps it) and the tree's marks renewed; one
+// that does not check asks whether to go on without saving. Then the selected page from
+// `previousNumber` down opens with the focus handed over. Anything thrown is logged under `logTag`.
+void GoToPreviousLabPage(forms::Form& form, DataPage& page, int previousNumber, const QString& logTag);
