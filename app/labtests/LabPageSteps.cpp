@@ -1,14 +1,21 @@
 #include "app/labtests/LabPageSteps.h"
 
 #include "app/foundation/ErrorLog.h"
+#include "app/foundation/SystemPaths.h"
+#include "app/foundation/TestPictures.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/LabTestNodes.h"
 #include "app/shell/PageOrder.h"
 #include "platform/forms/Interaction.h"
+#include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <QFileInfo>
+
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 
 QString LabLogTag(const char* object, const QString& procedure)
 {
@@ -24,6 +31,50 @@ void InformLabUser(const QString& message)
 void TellLabFailure(const QString& what, const QString& description)
 {
     forms::MsgBox(what + QStringLiteral("\r\n") + description, forms::vbCritical, QStringLiteral("오류"));
+}
+
+QString AskLabPicture(forms::CommonDialog& dialog)
+{
+    dialog.DialogTitle = QStringLiteral("File Open");
+    dialog.Filter = QStringLiteral("*.jpg|*.jpg");
+    dialog.FileName.clear();
+    dialog.ShowOpen();
+    return dialog.FileTitle.isEmpty() ? QString() : dialog.FileName;
+}
+
+bool StoreLabPictureCopy(const QString& folder, const QString& picked, const QString& name)
+{
+    if (!IsPlainPictureName(name))
+        throw std::invalid_argument(QStringLiteral("그림 이름을 만들 수 없습니다: '%1'").arg(name).toStdString());
+    gFSO = std::make_shared<fs::FileSystemObject>();
+    if (!gFSO->FolderExists(folder) && !CreateFolderPath(folder))
+        throw fs::FileError(QStringLiteral("Path not found '%1'").arg(folder));
+    const QString target = folder + QLatin1Char('/') + name;
+    const QFileInfo from(picked), to(target);
+    if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath())
+        return false;
+    gFSO->ReplaceFileByCopy(picked, target);
+    return true;
+}
+
+StoredPicture ShowStoredLabPicture(forms::Image& image, forms::Label& prompt, const QString& folder, const QString& name)
+{
+    auto showPrompt = [&](StoredPicture why) {
+        image.SetPicture(forms::Picture());
+        prompt.SetVisible(true);
+        return why;
+    };
+    if (name.isEmpty() || name == QStringLiteral("0"))
+        return showPrompt(StoredPicture::NoName);
+    const int dot = vb::InStr(name, QStringLiteral("."));
+    if (!IsPlainPictureName(name) || dot < 1 || vb::Mid(name, dot) != QStringLiteral(".jpg"))
+        return showPrompt(StoredPicture::NoName);
+    const QString path = folder + QLatin1Char('/') + name;
+    if (!QFileInfo(path).isFile())
+        return showPrompt(StoredPicture::Missing);
+    image.SetPicture(forms::LoadPicture(path));
+    prompt.SetVisible(false);
+    return StoredPicture::Shown;
 }
 
 void GoToNextLabPage(forms::Form& form, DataPage& page, int pageNumber, const QString& logTag)

@@ -636,22 +636,9 @@ void RockTestForm::fpSpread_KeyDown(int& KeyCode, int)
 void RockTestForm::Picture_Load(int Index, const QString& name)
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("Picture_Load")), [&] {
-        auto prompt = [this, Index] {
+        // A picture not shown leaves an empty name box.
+        if (ShowStoredLabPicture(Image1(Index), Label_Img(Index), PictureFolder, name) != StoredPicture::Shown)
             txtImageName(Index).SetText(QString());
-            Image1(Index).SetPicture(forms::Picture());
-            Label_Img(Index).SetVisible(true);
-        };
-        if (name.isEmpty() || name == kNone)
-            return prompt();
-        // Only a plain file name of the picture folder ending in ".jpg" (lower case) is shown.
-        const int dot = vb::InStr(name, QStringLiteral("."));
-        if (!IsPlainPictureName(name) || dot < 1 || vb::Mid(name, dot) != QStringLiteral(".jpg"))
-            return prompt();
-        const QString path = PictureFolder + QLatin1Char('/') + name;
-        if (!QFileInfo(path).isFile())
-            return prompt();
-        Image1(Index).SetPicture(forms::LoadPicture(path));
-        Label_Img(Index).SetVisible(false);
     });
 }
 
@@ -672,22 +659,10 @@ void RockTestForm::txtImageName_GotFocus(int Index)
 
 QString RockTestForm::CopyPickedPicture(const QString& name)
 {
-    CommonDialog.DialogTitle = QStringLiteral("File Open");
-    CommonDialog.Filter = QStringLiteral("*.jpg|*.jpg");
-    CommonDialog.FileName.clear();
-    CommonDialog.ShowOpen();
-    if (CommonDialog.FileTitle.isEmpty())
+    const QString picked = AskLabPicture(CommonDialog);
+    if (picked.isEmpty())
         return QString();  // cancelled
-    const QString picked = CommonDialog.FileName;
-    if (!IsPlainPictureName(name))
-        throw std::invalid_argument(QStringLiteral("그림 이름을 만들 수 없습니다: '%1'").arg(name).toStdString());
-    gFSO = std::make_shared<fs::FileSystemObject>();
-    if (!gFSO->FolderExists(PictureFolder) && !CreateFolderPath(PictureFolder))
-        throw fs::FileError(QStringLiteral("Path not found '%1'").arg(PictureFolder));
-    const QString target = PictureFolder + QLatin1Char('/') + name;
-    const QFileInfo from(picked), to(target);
-    if (!(to.exists() && from.canonicalFilePath() == to.canonicalFilePath()))
-        gFSO->ReplaceFileByCopy(picked, target);  // the old picture stays whole until the copy is complete
+    StoreLabPictureCopy(PictureFolder, picked, name);  // false: the stored copy itself, nothing to copy
     return picked;
 }
 

@@ -426,49 +426,20 @@ void TestEntryForm::ClearActiveCell(grid::SpreadGrid& grid, int& KeyCode)
 void TestEntryForm::Picture_Load(int Index, const QString& name)
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("Picture_Load")), [&] {
-        auto prompt = [this, Index] {
-            Image1(Index).SetPicture(forms::Picture());
-            Label_Img(Index).SetVisible(true);
-        };
-        if (name.isEmpty() || name == QStringLiteral("0"))
-            return prompt();  // the name box is the caller's
-        // Only a plain ".jpg" file name of the picture folder is ever used as a path.
-        const int dot = vb::InStr(name, QStringLiteral("."));
-        if (!IsPlainPictureName(name) || dot < 1 || vb::Mid(name, dot) != QStringLiteral(".jpg"))
-            return prompt();
-        const QString path = mImageFolder + QLatin1Char('/') + name;
-        if (!QFileInfo(path).isFile()) {
+        // Without a name the name box is the caller's; a name with no file empties it.
+        if (ShowStoredLabPicture(Image1(Index), Label_Img(Index), mImageFolder, name) == StoredPicture::Missing)
             txtImageName(Index).SetText(QString());
-            return prompt();
-        }
-        Image1(Index).SetPicture(forms::LoadPicture(path));
-        Label_Img(Index).SetVisible(false);
     });
 }
 
 QString TestEntryForm::AskPictureFile()
 {
-    CommonDialog.DialogTitle = QStringLiteral("File Open");
-    CommonDialog.Filter = QStringLiteral("*.jpg|*.jpg");
-    CommonDialog.FileName.clear();
-    CommonDialog.ShowOpen();
-    return CommonDialog.FileTitle.isEmpty() ? QString() : CommonDialog.FileName;
+    return AskLabPicture(CommonDialog);
 }
 
 bool TestEntryForm::StorePictureCopy(const QString& picked, const QString& name)
 {
-    if (!IsPlainPictureName(name))
-        throw std::invalid_argument(QStringLiteral("그림 이름을 만들 수 없습니다: '%1'").arg(name).toStdString());
-    gFSO = std::make_shared<fs::FileSystemObject>();
-    if (!gFSO->FolderExists(mImageFolder) && !CreateFolderPath(mImageFolder))
-        throw fs::FileError(QStringLiteral("Path not found '%1'").arg(mImageFolder));
-    const QString target = mImageFolder + QLatin1Char('/') + name;
-    const QFileInfo from(picked), to(target);
-    if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath())
-        return false;
-    // The copy takes the stored name in one step: an earlier picture stays whole until then.
-    gFSO->ReplaceFileByCopy(picked, target);
-    return true;
+    return StoreLabPictureCopy(mImageFolder, picked, name);
 }
 
 void TestEntryForm::cmdPicture_Click(int Index)
