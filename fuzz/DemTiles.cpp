@@ -1,7 +1,7 @@
 // The elevation model's index header (the first 292 bytes of the input) and one block file (the
 // rest): a header that opens and a block that is taken must answer values and draw without reading
 // outside the samples; a refused block leaves the current block as it was.
-#include "maplib/core/CGeoViewPort.h"
+#include "FuzzCanvas.h"
 #include "maplib/core/CGeoXDEM.h"
 
 #include <cmath>
@@ -43,20 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
     }
     if (taken) {
-        gdi::Bitmap bitmap(32, 24);
-        const auto dc = gdi::Dc::CreateCompatibleDC(nullptr);
-        dc->SelectObject(&bitmap);
-        CGeoViewPort view;
-        const RECT client{0, 0, 32, 24};
-        view.SetWindowInfo(&client, 0);
+        FuzzCanvas canvas(32, 24);
         for (const double zoom : {width / 16, width / 200}) {
-            view.SetLocation(header.MinX + width / 2, header.MinY + height / 2, zoom, 1);
-            view.SetRedrawFlag();
-            view.DrawBegin(nullptr, dc.get());
-            dem.DrawCurrentBlock(&view);
-            view.Flush();
+            dem.DrawCurrentBlock(&canvas.Begin(header.MinX + width / 2, header.MinY + height / 2, zoom));
+            canvas.End();
         }
-        dc->SelectObject(nullptr);
     }
     return 0;
 }

@@ -3,7 +3,8 @@
 // Whatever a point list returns stays within the capacity given; an outline holds no empty contour
 // that did not come from a top-level element.
 #include "maplib/formats/dgn/CDgnFile.h"
-#include "maplib/formats/dgn/DgnMessages.h"
+
+#include "FuzzDgn.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,11 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1 || size > (1 << 16))
         return 0;
-    static const bool quiet = [] {
-        dgn::SetMessageSink([](const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
+    QuietDgnMessages();
     const bool shift = (data[0] & 1) != 0;
     CDgnFile file;
     const io::FileIdentity identity = CDgnFile::Identify(data + 1, size - 1);

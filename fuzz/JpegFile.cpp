@@ -2,6 +2,8 @@
 // whole picture block of the size its header says, 8 bits with the grey ramp or 24 bits.
 #include "maplib/codecs/jpeg/JpegFile.h"
 
+#include "FuzzPictures.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,13 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const PictureBlock block = JpegFile::JpegToDIB(std::span<const std::uint8_t>(data + 1, size - 1), colours);
     if (block.empty())
         return 0;
-    const auto width = DibWidth(block);
-    const auto height = DibHeight(block);
-    const auto offset = DibBitsOffset(block);
-    if (!width || !height || !offset || *width <= 0 || *height <= 0 || (block[14] != 8 && block[14] != 24))
+    CheckWholePictureBlock(block);
+    if (block[14] != 8 && block[14] != 24)
         std::abort();
-    const std::size_t stride = (static_cast<std::size_t>(*width) * block[14] + 31) / 32 * 4;
-    if (*offset + stride * static_cast<std::size_t>(*height) != block.size())
-        std::abort();  // the rows fill the block exactly
     return 0;
 }

@@ -1,8 +1,8 @@
 // A map block file (".XIB"): header, layer records and object records read in place. A block that
 // loads must draw every layer, fully in view and partly in view, without reading outside its image;
 // the read and the mapped load must agree.
+#include "FuzzCanvas.h"
 #include "FuzzInput.h"
-#include "maplib/core/CGeoViewPort.h"
 #include "maplib/core/CGeoXBlock.h"
 
 #include <QGuiApplication>
@@ -30,16 +30,10 @@ void EnsureApplication()
 
 void DrawAll(CGeoXBlock& block, const tagXBOUND& bound, double zoom)
 {
-    gdi::Bitmap bitmap(64, 48);
-    const auto dc = gdi::Dc::CreateCompatibleDC(nullptr);
-    dc->SelectObject(&bitmap);
-    // One view port for the run: its work buffers are large and made once.
-    static CGeoViewPort view;
-    const RECT client{0, 0, 64, 48};
-    view.SetWindowInfo(&client, 0);
-    view.SetLocation((static_cast<double>(bound.minx) + bound.maxx) / 200.0, (static_cast<double>(bound.miny) + bound.maxy) / 200.0, zoom, 1);
-    view.DrawBegin(nullptr, dc.get());
-    view.SetLineStyle(dc.get(), LINE_ATTR{8, 2, RGB(0, 0, 0)});
+    FuzzCanvas canvas(64, 48);
+    CGeoViewPort& view = canvas.Begin((static_cast<double>(bound.minx) + bound.maxx) / 200.0,
+                                      (static_cast<double>(bound.miny) + bound.maxy) / 200.0, zoom);
+    view.SetLineStyle(canvas.Dc(), LINE_ATTR{8, 2, RGB(0, 0, 0)});
     view.m_bDraw3DLayer = 1;
     view.m_nFETextWidth = 40;
     for (std::int32_t i = 0; i < block.m_pHeader->LayerCount; ++i) {
@@ -48,8 +42,7 @@ void DrawAll(CGeoXBlock& block, const tagXBOUND& bound, double zoom)
         if (block.DrawLayer(&view, &layer) != 1)
             std::abort();  // a layer of the block is found and drawn
     }
-    view.Flush();
-    dc->SelectObject(nullptr);
+    canvas.End();
 }
 
 }  // namespace

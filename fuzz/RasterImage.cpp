@@ -1,7 +1,7 @@
 // The raster image layer's loaders over memory: the first byte picks the format (0 .bmp, 1 .gif,
 // 2 .jpg, 3 .tif, 4 .png), the rest is the file. A picture that loads must be whole (its rows inside
 // the block), have a size, draw, and save to every format of the layer in memory-backed files.
-#include "maplib/core/CGeoViewPort.h"
+#include "FuzzCanvas.h"
 #include "maplib/formats/raster/CGeoXImage.h"
 
 #include <QGuiApplication>
@@ -32,13 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CImageRows rows(layer);
     if (rows.Count() != layer.GetHeight())
         std::abort();
-    gdi::Bitmap bitmap(24, 16);
-    const auto dc = gdi::Dc::CreateCompatibleDC(nullptr);
-    dc->SelectObject(&bitmap);
-    const RECT source{0, 0, layer.GetWidth(), layer.GetHeight()};
-    const RECT target{0, 0, 24, 16};
-    layer.DrawGeoTiff(dc.get(), &source, &target);
-    dc->SelectObject(nullptr);
+    {
+        const FuzzCanvas canvas(24, 16);
+        const RECT source{0, 0, layer.GetWidth(), layer.GetHeight()};
+        const RECT target{0, 0, 24, 16};
+        layer.DrawGeoTiff(canvas.Dc(), &source, &target);
+    }
     if (layer.ToImage().isNull())
         std::abort();
     return 0;

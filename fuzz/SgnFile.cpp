@@ -2,8 +2,8 @@
 // outlines, then the image written again and read back: writing an image that was read from an
 // image gives the same bytes a second time.
 #include "maplib/formats/dgn/CDgnFile.h"
-#include "maplib/formats/dgn/DgnMessages.h"
 
+#include "FuzzDgn.h"
 #include "FuzzFiles.h"
 
 #include <cstddef>
@@ -15,11 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size > (1 << 16))
         return 0;
-    static const bool quiet = [] {
-        dgn::SetMessageSink([](const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
+    QuietDgnMessages();
     CDgnFile file;
     if (file.SgnReadByte(data, static_cast<long>(size)) == 0)
         return 0;

@@ -3,8 +3,8 @@
 // rest. A layer that opens must walk every record, convert it into map objects, answer its record
 // operations and attributes, draw in and partly out of view and answer the hit test, without reading
 // outside its images.
-#include "maplib/core/CGeoViewPort.h"
 #include "maplib/formats/shape/CGeoXShapeFile.h"
+#include "FuzzCanvas.h"
 #include "FuzzInput.h"
 #include "SilentInteraction.h"
 
@@ -62,24 +62,16 @@ void Walk(CGeoXShapeFile& layer)
 
 void DrawAll(CGeoXShapeFile& layer, double zoomFactor)
 {
-    gdi::Bitmap bitmap(64, 48);
-    const auto dc = gdi::Dc::CreateCompatibleDC(nullptr);
-    dc->SelectObject(&bitmap);
-    static CGeoViewPort view;
-    const RECT client{0, 0, 64, 48};
-    view.SetWindowInfo(&client, 0);
+    FuzzCanvas canvas(64, 48);
     const double width = layer.MaxX() - layer.MinX();
     const double zoom = std::isfinite(width) && width > 0 && width < 1e12 ? width / 64 * zoomFactor : 1;
     const double cx = (layer.MinX() + layer.MaxX()) / 2, cy = (layer.MinY() + layer.MaxY()) / 2;
-    view.SetLocation(std::isfinite(cx) ? cx : 0, std::isfinite(cy) ? cy : 0, zoom, 1);
-    view.SetRedrawFlag();
-    view.DrawBegin(nullptr, dc.get());
+    CGeoViewPort& view = canvas.Begin(std::isfinite(cx) ? cx : 0, std::isfinite(cy) ? cy : 0, zoom);
     layer.Draw(&view);
     layer.MoveFirst();
     layer.DrawElem(&view);
     (void)layer.PointInObject(&view, cx, cy);
-    view.Flush();
-    dc->SelectObject(nullptr);
+    canvas.End();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A simple map file: a file that loads holds exactly the elements its header announces, and every
 // field, drawing and pick over it stays inside the file image.
+#include "FuzzCanvas.h"
 #include "maplib/core/CGeoSimpleOrrel.h"
-#include "maplib/core/CGeoViewPort.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,25 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     map.SetLegendClassCount(2);
     map.SetLegendIndexArray(std::vector<std::int16_t>(static_cast<std::size_t>(map.GetCount()), 1));
 
-    gdi::Bitmap bitmap(48, 32);
-    const auto dc = gdi::Dc::CreateCompatibleDC(nullptr);
-    dc->SelectObject(&bitmap);
-    static CGeoViewPort view;  // its work buffers are large and made once
-    const RECT client{0, 0, 48, 32};
-    view.SetWindowInfo(&client, 0);
+    FuzzCanvas canvas(48, 32);
     const tagBOUND bound = map.GetBound();
     for (const double zoom : {1e6, 0.01}) {
-        view.SetLocation((bound.minx + bound.maxx) / 2, (bound.miny + bound.maxy) / 2, zoom, 1);
-        view.SetRedrawFlag();
-        view.DrawBegin(nullptr, dc.get());
+        CGeoViewPort& view = canvas.Begin((bound.minx + bound.maxx) / 2, (bound.miny + bound.maxy) / 2, zoom);
         map.Draw(&view);
-        view.Flush();
+        canvas.End();
         const long hit = map.PointInObject(&view, (bound.minx + bound.maxx) / 2, (bound.miny + bound.maxy) / 2);
         if (hit < -1 || hit >= map.GetCount())
             std::abort();
     }
     const RECT rect{0, 0, 30, 20};
-    map.DrawTypeSymbol(dc.get(), &rect, 0);
-    dc->SelectObject(nullptr);
+    map.DrawTypeSymbol(canvas.Dc(), &rect, 0);
     return 0;
 }

@@ -2,6 +2,8 @@
 // What reads must be a whole picture block of the size its header says.
 #include "maplib/codecs/tiff/GeoTiff.h"
 
+#include "FuzzPictures.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,13 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const PictureBlock block = GeoTiffToDIB(std::span<const std::uint8_t>(data, size), &minX, &minY, &maxX, &maxY);
     if (block.empty())
         return 0;
-    const auto width = DibWidth(block);
-    const auto height = DibHeight(block);
-    const auto offset = DibBitsOffset(block);
-    if (!width || !height || !offset || *width <= 0 || *height <= 0)
-        std::abort();
-    const std::size_t stride = (static_cast<std::size_t>(*width) * block[14] + 31) / 32 * 4;
-    if (*offset + stride * static_cast<std::size_t>(*height) != block.size())
-        std::abort();  // the rows fill the block exactly
+    CheckWholePictureBlock(block);
     return 0;
 }

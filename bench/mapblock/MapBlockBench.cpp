@@ -6,7 +6,6 @@
 
 #include "tests/maplib/core/BlockImage.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -130,13 +129,3 @@ void PlainPolylines(benchmark::State& state)
 BENCHMARK(PlainPolylines)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,7 +3,6 @@
 // the one joined polygon plus the outlines) on the same kind of picture.
 #include "maplib/core/CGeoViewPort.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -122,13 +121,3 @@ void PlainPolyPolygon(benchmark::State& state)
 BENCHMARK(PlainPolyPolygon)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

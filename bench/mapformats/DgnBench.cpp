@@ -1,7 +1,6 @@
 // A DGN design of 200,000 line strings of 5 vertices each: CDgnFile's Read, IntergraphToPC, InitBound
 // and GetPolylineObject of every element beside GDAL reading every feature with its geometry.
-#include "GdalReference.h"
-
+#include "bench/support/GdalReference.h"
 #include "maplib/formats/dgn/CDgnFile.h"
 
 #include <sstream>

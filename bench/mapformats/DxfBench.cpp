@@ -1,6 +1,6 @@
 // A DXF drawing of 300,000 LWPOLYLINEs of ten vertices each: CDxf::Load beside GDAL reading every
 // feature with its geometry.
-#include "GdalReference.h"
+#include "bench/support/GdalReference.h"
 
 #include "maplib/formats/dxf/CDxf.h"
 

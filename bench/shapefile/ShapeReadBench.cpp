@@ -3,11 +3,10 @@
 // Open, then every record's GetGeoPolygon and every field value, against GDAL's C API reading every
 // feature's geometry and every field as a string (target: within 1.0× of GDAL). The file is written
 // by ogr2ogr from a CSV of WKT into the temporary folder when the benchmark starts.
+#include "bench/support/GdalReference.h"
 #include "maplib/formats/shape/CGeoXShapeFile.h"
 
 #include <benchmark/benchmark.h>
-#include <gdal.h>
-#include <ogr_api.h>
 
 #include <cmath>
 #include <cstdio>
@@ -114,29 +113,17 @@ BENCHMARK(BM_CartavelReadAll)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_GdalReadAll(benchmark::State& state)
 {
-    const std::string& path = ShapePath();
-    GDALAllRegister();
     std::size_t points = 0;
-    for (auto _ : state) {
-        GDALDatasetH data = GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
-        if (!data) {
-            state.SkipWithError("GDAL did not open the file");
-            return;
-        }
-        OGRLayerH layer = GDALDatasetGetLayer(data, 0);
-        OGR_L_ResetReading(layer);
-        points = 0;
-        while (OGRFeatureH feature = OGR_L_GetNextFeature(layer)) {
-            OGRGeometryH geometry = OGR_F_GetGeometryRef(feature);
-            for (int r = 0; geometry && r < OGR_G_GetGeometryCount(geometry); ++r)
-                points += static_cast<std::size_t>(OGR_G_GetPointCount(OGR_G_GetGeometryRef(geometry, r)));
-            for (int f = 0; f < OGR_F_GetFieldCount(feature); ++f)
-                benchmark::DoNotOptimize(OGR_F_GetFieldAsString(feature, f));
-            OGR_F_Destroy(feature);
-        }
-        GDALClose(data);
-    }
-    state.counters["points"] = static_cast<double>(points);
+    GdalReadFeatures(state, ShapePath(), [&points](OGRFeatureH feature) {
+        OGRGeometryH geometry = OGR_F_GetGeometryRef(feature);
+        for (int r = 0; geometry && r < OGR_G_GetGeometryCount(geometry); ++r)
+            points += static_cast<std::size_t>(OGR_G_GetPointCount(OGR_G_GetGeometryRef(geometry, r)));
+        for (int f = 0; f < OGR_F_GetFieldCount(feature); ++f)
+            benchmark::DoNotOptimize(OGR_F_GetFieldAsString(feature, f));
+    });
+    // The points of one reading.
+    const auto readings = static_cast<double>(state.iterations());
+    state.counters["points"] = readings > 0 ? static_cast<double>(points) / readings : 0;
 }
 BENCHMARK(BM_GdalReadAll)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -4,7 +4,6 @@
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/core/CGeoXDEM.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -103,13 +102,3 @@ void PlainIndexLoop(benchmark::State& state)
 BENCHMARK(PlainIndexLoop)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

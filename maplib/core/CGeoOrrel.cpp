@@ -3,6 +3,7 @@
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/core/IntegerConversion.h"
 #include "maplib/core/XLayerShapes.h"
+#include "maplib/io/WholeFile.h"
 #include "platform/gdi/CodePage.h"
 
 #include <QFontMetrics>
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <span>
 
@@ -91,10 +91,10 @@ CGeoOrrel::~CGeoOrrel() = default;
 int CGeoOrrel::ReadIndex(const std::string& indexPath, int loadMapped)
 {
     namespace fs = std::filesystem;
-    std::ifstream file(indexPath, std::ios::binary);
-    if (!file)
+    const auto whole = ReadWholeFile(indexPath);
+    if (!whole)
         return 0;
-    std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> image = std::move(*whole);
     if (image.size() < BlocksAt)
         return 0;
     const std::int64_t count = ReadInt32(image.data() + BlockCountAt);

@@ -1,5 +1,5 @@
 // Clipping of polylines to a rectangle: each segment is cut on its own by the Liang–Barsky parameter
-// test, and the kept segments that join are chained back into runs.
+// test (ClipSegmentToBound), and the kept segments that join are chained back into runs.
 #include "maplib/core/CGeoObject.h"
 #include "maplib/core/GeometryUtilities.h"
 
@@ -17,23 +17,6 @@ struct Segment {
     tagXPOINT_DBL end;
 };
 
-// The part of p0 → p1 inside the rectangle, when there is one. The segment is parametrised from p1
-// (t = 0) to p0 (t = 1).
-bool ClipSegment(const tagXPOINT_DBL& p0, const tagXPOINT_DBL& p1, double minx, double miny, double maxx, double maxy,
-                 Segment& kept)
-{
-    double t0 = 0.0;
-    double t1 = 1.0;
-    if (!LineClipTest(p1.x - p0.x, p1.x - minx, &t0, &t1) || !LineClipTest(p0.x - p1.x, maxx - p1.x, &t0, &t1) ||
-        !LineClipTest(p1.y - p0.y, p1.y - miny, &t0, &t1) || !LineClipTest(p0.y - p1.y, maxy - p1.y, &t0, &t1))
-        return false;
-    const double dx = p0.x - p1.x;
-    const double dy = p0.y - p1.y;
-    kept.start = t1 < 1.0 ? tagXPOINT_DBL{p1.x + t1 * dx, p1.y + t1 * dy} : p0;
-    kept.end = t0 > 0.0 ? tagXPOINT_DBL{p1.x + t0 * dx, p1.y + t0 * dy} : p1;
-    return true;
-}
-
 bool Joins(const tagXPOINT_DBL& end, const tagXPOINT_DBL& start)
 {
     return !(std::fabs(start.x - end.x) > JoinTolerance || std::fabs(start.y - end.y) > JoinTolerance);
@@ -43,6 +26,7 @@ bool Joins(const tagXPOINT_DBL& end, const tagXPOINT_DBL& start)
 
 void CGeoPolyline::PolylineClip(const CGeoPolyline* source, double minx, double miny, double maxx, double maxy)
 {
+    const tagBOUND rect{minx, miny, maxx, maxy};
     // Stores that grow with the run: a run of any length is clipped whole.
     std::vector<CGeoContour> pieces;
     std::vector<Segment> segments;
@@ -53,7 +37,7 @@ void CGeoPolyline::PolylineClip(const CGeoPolyline* source, double minx, double 
         segments.clear();
         for (std::size_t k = 0; k + 1 < v.size(); ++k) {
             Segment kept;
-            if (ClipSegment(v[k], v[k + 1], minx, miny, maxx, maxy, kept))
+            if (ClipSegmentToBound(rect, v[k], v[k + 1], kept.end, kept.start))
                 segments.push_back(kept);
         }
         CGeoContour piece;

@@ -13,7 +13,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 using layershape::Shape;
@@ -102,13 +101,10 @@ bool CGeoSimpleOrrel::HasAttributes() const { return !m_Image.empty() && (Header
 int CGeoSimpleOrrel::Load(const std::string& path)
 {
     Close();
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    auto image = ReadWholeFile(path);
+    if (!image)
         return 0;
-    std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
-        return 0;
-    return LoadImage(std::move(image));
+    return LoadImage(std::move(*image));
 }
 
 int CGeoSimpleOrrel::LoadImage(std::vector<std::uint8_t> image)

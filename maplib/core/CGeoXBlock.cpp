@@ -2,6 +2,7 @@
 
 #include "maplib/core/CDownLoadInternetFile.h"
 #include "maplib/core/CGeoViewPort.h"
+#include "maplib/io/WholeFile.h"
 #include "platform/inet/Http.h"
 
 #include <QString>
@@ -208,11 +209,11 @@ int CGeoXBlock::Load(int mapped)
         Attach(std::move(image));
         return 1;
     }
-    std::ifstream file(m_strPath, std::ios::binary);
-    if (!file)
+    auto whole = ReadWholeFile(m_strPath);
+    if (!whole)
         return 0;
     UnLoad();
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes = std::move(*whole);
     if (!CheckBlockImage(bytes.data(), bytes.size()))
         return 0;
     auto image = std::make_shared<Image>();

@@ -2,6 +2,7 @@
 
 #include "maplib/codecs/dib/CDibitmap.h"
 #include "maplib/io/ByteView.h"
+#include "maplib/io/WholeFile.h"
 #include "maplib/ui/layerdialogs/GeAreaAttr.h"
 #include "maplib/ui/layerdialogs/GeBuildingAttr.h"
 #include "maplib/ui/layerdialogs/GeFETextAttr.h"
@@ -78,12 +79,12 @@ int CGeoXLayerManager::Open(const char* path)
     m_bOpen = false;
     m_strPath = path ? path : "";
     // The whole file is read first; the records and the symbol strip are then taken from memory.
-    std::ifstream file(m_strPath, std::ios::binary);
-    if (!path || !file)
+    if (!path)
         return 0;
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad())
+    const auto whole = ReadWholeFile(m_strPath);
+    if (!whole)
         return 0;
+    const std::vector<std::uint8_t>& bytes = *whole;
     io::ByteView view(bytes.data(), bytes.size());
     XIC_HDR header;
     if (!view.Read(&header, HeaderSize))

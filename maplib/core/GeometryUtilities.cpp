@@ -281,6 +281,21 @@ int LineClipTest(double p, double q, double* t0, double* t1)
     return q >= 0 ? 1 : 0;
 }
 
+bool ClipSegmentToBound(const tagBOUND& bound, const tagXPOINT_DBL& earlier, const tagXPOINT_DBL& later,
+                        tagXPOINT_DBL& laterEnd, tagXPOINT_DBL& earlierEnd)
+{
+    const double dx = earlier.x - later.x, dy = earlier.y - later.y;
+    double t0 = 0, t1 = 1;
+    if (!LineClipTest(-dx, later.x - bound.minx, &t0, &t1) || !LineClipTest(dx, bound.maxx - later.x, &t0, &t1) ||
+        !LineClipTest(-dy, later.y - bound.miny, &t0, &t1) || !LineClipTest(dy, bound.maxy - later.y, &t0, &t1))
+        return false;
+    const tagXPOINT_DBL nearEnd = t0 > 0 ? tagXPOINT_DBL{later.x + t0 * dx, later.y + t0 * dy} : later;
+    const tagXPOINT_DBL farEnd = t1 < 1 ? tagXPOINT_DBL{later.x + t1 * dx, later.y + t1 * dy} : earlier;
+    laterEnd = nearEnd;
+    earlierEnd = farEnd;
+    return true;
+}
+
 void NormalizeRect(RECT& rect)
 {
     if (rect.left > rect.right)

@@ -29,6 +29,11 @@ double CalcAngle(double dx, double dy);
 double CalcAngleL(double x1, double y1, double x2, double y2);
 // One boundary test of the Liang–Barsky line clip: narrows the window t0..t1; 0 when it empties.
 int LineClipTest(double p, double q, double* t0, double* t1);
+// The part of the segment from earlier to later inside the bound, by those tests parametrised from
+// later (t = 0) toward earlier (t = 1): laterEnd and earlierEnd receive its two ends, an end that
+// lies inside kept exactly. False when nothing of the segment is inside.
+bool ClipSegmentToBound(const tagBOUND& bound, const tagXPOINT_DBL& earlier, const tagXPOINT_DBL& later,
+                        tagXPOINT_DBL& laterEnd, tagXPOINT_DBL& earlierEnd);
 void NormalizeRect(RECT& rect);
 
 // ---- point in polygon

@@ -1,14 +1,34 @@
-// Whole files written in one step: the bytes go to a temporary file beside the target ("<path>.part"),
-// which is renamed over the target only when every byte was written. A failure leaves the target
-// as it was and no temporary file behind.
+// Whole files read and written in one step. Reading gives every byte or nothing. Writing puts the
+// bytes in a temporary file beside the target ("<path>.part"), which is renamed over the target only
+// when every byte was written; a failure leaves the target as it was and no temporary file behind.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <span>
 #include <string>
 #include <system_error>
+#include <vector>
+
+// Every byte of the file; nothing when it cannot be opened or a read fails part-way (a folder, for
+// one, opens but throws from its first read).
+inline std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    try {
+        std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        if (file.bad())
+            return std::nullopt;
+        return bytes;
+    } catch (const std::ios_base::failure&) {
+        return std::nullopt;
+    }
+}
 
 inline bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes)
 {

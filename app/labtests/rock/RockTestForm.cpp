@@ -11,6 +11,7 @@
 #include "app/foundation/TestPictures.h"
 #include "app/foundation/TextInputChecks.h"
 #include "app/foundation/modGlobal.h"
+#include "app/labtests/LabPageSteps.h"
 #include "app/shell/LabTestNodes.h"
 #include "app/shell/PageOrder.h"
 #include "platform/fs/FileSystemObject.h"
@@ -126,11 +127,7 @@ RockTestForm::RockTestForm(const RockPageParameters& page)
     cmdPrev.Click = [this] { cmdPrev_Click(); };
 }
 
-QString RockTestForm::LogTag(const QString& procedure) const
-{
-    return QStringLiteral(" [Err]") + QString::fromLatin1(page_.logTag) + QStringLiteral("-> ") + procedure +
-           QLatin1Char(' ');
-}
+QString RockTestForm::LogTag(const QString& procedure) const { return LabLogTag(page_.logTag, procedure); }
 
 QString RockTestForm::ProcedureName(const char* verb) const
 {
@@ -139,14 +136,11 @@ QString RockTestForm::ProcedureName(const char* verb) const
 
 QString RockTestForm::ComboCode() const { return kProjectCode + cmbSampleNum.Text(); }
 
-void RockTestForm::Inform(const QString& message) const
-{
-    forms::MsgBox(message, forms::vbOKOnly + forms::vbInformation, QStringLiteral("정보"));
-}
+void RockTestForm::Inform(const QString& message) const { InformLabUser(message); }
 
 void RockTestForm::TellFailure(const QString& what, const QString& description) const
 {
-    forms::MsgBox(what + QStringLiteral("\r\n") + description, forms::vbCritical, QStringLiteral("오류"));
+    TellLabFailure(what, description);
 }
 
 long RockTestForm::BoxNumber(const forms::TextBox& box)
@@ -643,22 +637,9 @@ void RockTestForm::fpSpread_KeyDown(int& KeyCode, int)
 void RockTestForm::Picture_Load(int Index, const QString& name)
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("Picture_Load")), [&] {
-        auto prompt = [this, Index] {
+        // A picture not shown leaves an empty name box.
+        if (ShowStoredLabPicture(Image1(Index), Label_Img(Index), PictureFolder, name) != StoredPicture::Shown)
             txtImageName(Index).SetText(QString());
-            Image1(Index).SetPicture(forms::Picture());
-            Label_Img(Index).SetVisible(true);
-        };
-        if (name.isEmpty() || name == kNone)
-            return prompt();
-        // Only a plain file name of the picture folder ending in ".jpg" (lower case) is shown.
-        const int dot = vb::InStr(name, QStringLiteral("."));
-        if (!IsPlainPictureName(name) || dot < 1 || vb::Mid(name, dot) != QStringLiteral(".jpg"))
-            return prompt();
-        const QString path = PictureFolder + QLatin1Char('/') + name;
-        if (!QFileInfo(path).isFile())
-            return prompt();
-        Image1(Index).SetPicture(forms::LoadPicture(path));
-        Label_Img(Index).SetVisible(false);
     });
 }
 
@@ -679,22 +660,10 @@ void RockTestForm::txtImageName_GotFocus(int Index)
 
 QString RockTestForm::CopyPickedPicture(const QString& name)
 {
-    CommonDialog.DialogTitle = QStringLiteral("File Open");
-    CommonDialog.Filter = QStringLiteral("*.jpg|*.jpg");
-    CommonDialog.FileName.clear();
-    CommonDialog.ShowOpen();
-    if (CommonDialog.FileTitle.isEmpty())
+    const QString picked = AskLabPicture(CommonDialog);
+    if (picked.isEmpty())
         return QString();  // cancelled
-    const QString picked = CommonDialog.FileName;
-    if (!IsPlainPictureName(name))
-        throw std::invalid_argument(QStringLiteral("그림 이름을 만들 수 없습니다: '%1'").arg(name).toStdString());
-    gFSO = std::make_shared<fs::FileSystemObject>();
-    if (!gFSO->FolderExists(PictureFolder) && !CreateFolderPath(PictureFolder))
-        throw fs::FileError(QStringLiteral("Path not found '%1'").arg(PictureFolder));
-    const QString target = PictureFolder + QLatin1Char('/') + name;
-    const QFileInfo from(picked), to(target);
-    if (!(to.exists() && from.canonicalFilePath() == to.canonicalFilePath()))
-        gFSO->ReplaceFileByCopy(picked, target);  // the old picture stays whole until the copy is complete
+    StoreLabPictureCopy(PictureFolder, picked, name);  // false: the stored copy itself, nothing to copy
     return picked;
 }
 
@@ -758,35 +727,10 @@ void RockTestForm::PicDelete_Click(int)
 
 void RockTestForm::cmdNext_Click()
 {
-    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdNext_Click")), [this] {
-        const std::optional<LabSelection> selection = LabTestSelection();
-        if (!Check() || !Save())
-            return;
-        const QString saved = gHoleCode;
-        const int next = page_.pageNumber + 1;
-        GoNextTestForm(*this, static_cast<std::int16_t>(next));
-        // The marks belong to the borehole just saved, also when the order has moved to the next one.
-        HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdNext_Click")), [&saved] { RefreshLabTestNodes(vb::Mid(saved, 6)); });
-        FocusNextTestPage(selection, next);
-    });
+    GoToNextLabPage(*this, *this, page_.pageNumber, LogTag(QStringLiteral("cmdNext_Click")));
 }
 
 void RockTestForm::cmdPrev_Click()
 {
-    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPrev_Click")), [this] {
-        const std::optional<LabSelection> selection = LabTestSelection();
-        if (Check()) {
-            if (!Save())
-                return;  // told; the page stays
-            HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPrev_Click")),
-                          [] { RefreshLabTestNodes(vb::Mid(gHoleCode, 6)); });
-        } else if (forms::MsgBox(QStringLiteral("데이터 입력이 완료되지 않았습니다. 이전 창으로 이동하면 데이터가 삭제됩니다.\r\n"
-                                                "저장하지않고 진행하겠습니까?"),
-                                 forms::vbYesNo, QStringLiteral("정보")) != forms::vbYes) {
-            return;
-        }
-        const int previous = page_.pageNumber - 1;
-        GoPrevTestForm(*this, static_cast<std::int16_t>(previous));
-        FocusPrevTestPage(selection, previous);
-    });
+    GoToPreviousLabPage(*this, *this, page_.pageNumber - 1, LogTag(QStringLiteral("cmdPrev_Click")));
 }

@@ -10,6 +10,7 @@
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/TestPictures.h"
 #include "app/foundation/modGlobal.h"
+#include "app/labtests/LabPageSteps.h"
 #include "app/shell/LabTestNodes.h"
 #include "app/shell/PageOrder.h"
 #include "platform/fs/FileSystemObject.h"
@@ -27,16 +28,6 @@ constexpr long kDepthBackColor = 0xFFE4B5;
 // The row-header columns: 0 the hidden one, then the group labels and the quantity labels.
 constexpr long kGroupColumn = grid::SpreadHeader + 1;
 constexpr long kQuantityColumn = grid::SpreadHeader + 2;
-
-void Inform(const QString& message)
-{
-    forms::MsgBox(message, forms::vbOKOnly + forms::vbInformation, QStringLiteral("정보"));
-}
-
-void TellFailure(const QString& what, const QString& description)
-{
-    forms::MsgBox(what + QStringLiteral("\r\n") + description, forms::vbCritical, QStringLiteral("오류"));
-}
 
 QString FieldText(const db::Recordset& rs, const QString& column)
 {
@@ -94,15 +85,11 @@ TestEntryForm::TestEntryForm(const SoilPageParameters& page)
     InitArray();
 }
 
-QString TestEntryForm::LogTag(const QString& procedure) const
-{
-    return QStringLiteral(" [Err]") + QString::fromLatin1(page_.logTag) + QStringLiteral("-> ") + procedure +
-           QLatin1Char(' ');
-}
+QString TestEntryForm::LogTag(const QString& procedure) const { return LabLogTag(page_.logTag, procedure); }
 
-void TestEntryForm::InformUser(const QString& message) { ::Inform(message); }
+void TestEntryForm::InformUser(const QString& message) { InformLabUser(message); }
 
-void TestEntryForm::TellFailure(const QString& what, const QString& description) { ::TellFailure(what, description); }
+void TestEntryForm::TellFailure(const QString& what, const QString& description) { TellLabFailure(what, description); }
 
 QString TestEntryForm::ImageColumn(int k) const
 {
@@ -242,7 +229,7 @@ void TestEntryForm::SetGrid()
 
 void TestEntryForm::FinishLayout() { AutoFitRowHeights(fpSpread, 1.0); }
 
-void TestEntryForm::NoColumnForDelete() { Inform(QStringLiteral("샘플 컬럼을 선택하세요!")); }
+void TestEntryForm::NoColumnForDelete() { InformLabUser(QStringLiteral("샘플 컬럼을 선택하세요!")); }
 
 bool TestEntryForm::Check()
 {
@@ -258,7 +245,7 @@ bool TestEntryForm::Check()
                 if (text.isEmpty() || CellNumber(text))
                     continue;
                 SetActiveCell(fpSpread, c, r);
-                Inform(QStringLiteral("숫자를 입력하세요"));
+                InformLabUser(QStringLiteral("숫자를 입력하세요"));
                 return;
             }
         }
@@ -439,49 +426,20 @@ void TestEntryForm::ClearActiveCell(grid::SpreadGrid& grid, int& KeyCode)
 void TestEntryForm::Picture_Load(int Index, const QString& name)
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("Picture_Load")), [&] {
-        auto prompt = [this, Index] {
-            Image1(Index).SetPicture(forms::Picture());
-            Label_Img(Index).SetVisible(true);
-        };
-        if (name.isEmpty() || name == QStringLiteral("0"))
-            return prompt();  // the name box is the caller's
-        // Only a plain ".jpg" file name of the picture folder is ever used as a path.
-        const int dot = vb::InStr(name, QStringLiteral("."));
-        if (!IsPlainPictureName(name) || dot < 1 || vb::Mid(name, dot) != QStringLiteral(".jpg"))
-            return prompt();
-        const QString path = mImageFolder + QLatin1Char('/') + name;
-        if (!QFileInfo(path).isFile()) {
+        // Without a name the name box is the caller's; a name with no file empties it.
+        if (ShowStoredLabPicture(Image1(Index), Label_Img(Index), mImageFolder, name) == StoredPicture::Missing)
             txtImageName(Index).SetText(QString());
-            return prompt();
-        }
-        Image1(Index).SetPicture(forms::LoadPicture(path));
-        Label_Img(Index).SetVisible(false);
     });
 }
 
 QString TestEntryForm::AskPictureFile()
 {
-    CommonDialog.DialogTitle = QStringLiteral("File Open");
-    CommonDialog.Filter = QStringLiteral("*.jpg|*.jpg");
-    CommonDialog.FileName.clear();
-    CommonDialog.ShowOpen();
-    return CommonDialog.FileTitle.isEmpty() ? QString() : CommonDialog.FileName;
+    return AskLabPicture(CommonDialog);
 }
 
 bool TestEntryForm::StorePictureCopy(const QString& picked, const QString& name)
 {
-    if (!IsPlainPictureName(name))
-        throw std::invalid_argument(QStringLiteral("그림 이름을 만들 수 없습니다: '%1'").arg(name).toStdString());
-    gFSO = std::make_shared<fs::FileSystemObject>();
-    if (!gFSO->FolderExists(mImageFolder) && !CreateFolderPath(mImageFolder))
-        throw fs::FileError(QStringLiteral("Path not found '%1'").arg(mImageFolder));
-    const QString target = mImageFolder + QLatin1Char('/') + name;
-    const QFileInfo from(picked), to(target);
-    if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath())
-        return false;
-    // The copy takes the stored name in one step: an earlier picture stays whole until then.
-    gFSO->ReplaceFileByCopy(picked, target);
-    return true;
+    return StoreLabPictureCopy(mImageFolder, picked, name);
 }
 
 void TestEntryForm::cmdPicture_Click(int Index)
@@ -489,7 +447,7 @@ void TestEntryForm::cmdPicture_Click(int Index)
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPicture_Click")), [&] {
         if (mSelCol < 1 || mSelRow < 0 || mSelCol > fpSpread.MaxCols())
-            return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
+            return InformLabUser(QStringLiteral("샘플 컬럼을 선택하세요!"));
         const QString picked = AskPictureFile();
         if (picked.isEmpty())
             return;  // cancelled
@@ -568,35 +526,10 @@ void TestEntryForm::txtImageName_GotFocus(int Index)
 
 void TestEntryForm::cmdNext_Click()
 {
-    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdNext_Click")), [this] {
-        const std::optional<LabSelection> selection = LabTestSelection();
-        if (!Check() || !Save())
-            return;
-        const QString saved = gHoleCode;
-        const int next = page_.pageNumber + 1;
-        GoNextTestForm(*this, static_cast<std::int16_t>(next));
-        // The marks belong to the borehole just saved, also when the order has moved to the next one.
-        HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdNext_Click")),
-                      [&saved] { RefreshLabTestNodes(vb::Mid(saved, 6)); });
-        FocusNextTestPage(selection, next);
-    });
+    GoToNextLabPage(*this, *this, page_.pageNumber, LogTag(QStringLiteral("cmdNext_Click")));
 }
 
 void TestEntryForm::cmdPrev_Click()
 {
-    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPrev_Click")), [this] {
-        const std::optional<LabSelection> selection = LabTestSelection();
-        if (Check()) {
-            if (!Save())
-                return;  // told; the page stays
-            HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPrev_Click")),
-                          [] { RefreshLabTestNodes(vb::Mid(gHoleCode, 6)); });
-        } else if (forms::MsgBox(QStringLiteral("데이터 입력이 완료되지 않았습니다. 이전 창으로 이동하면 데이터가 삭제됩니다.\r\n"
-                                                "저장하지않고 진행하겠습니까?"),
-                                 forms::vbYesNo, QStringLiteral("정보")) != forms::vbYes) {
-            return;
-        }
-        GoPrevTestForm(*this, static_cast<std::int16_t>(page_.previousNumber));
-        FocusPrevTestPage(selection, page_.previousNumber);
-    });
+    GoToPreviousLabPage(*this, *this, page_.previousNumber, LogTag(QStringLiteral("cmdPrev_Click")));
 }

@@ -1,4 +1,5 @@
 #include "maplib/codecs/dib/CDibitmap.h"
+#include "maplib/codecs/dib/PictureBlock.h"
 #include "maplib/io/WholeFile.h"
 
 #include "maplib/io/ByteView.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr std::size_t FileHeaderSize = 14;
-constexpr std::size_t InfoHeaderSize = 40;
 // Sides beyond this are refused before any size is computed.
 constexpr std::int64_t MaxSide = 1 << 20;
 constexpr std::uint32_t MaxBlockBytes = std::uint32_t{1} << 30;
@@ -32,11 +32,6 @@ void Put16(std::uint8_t* p, std::uint16_t v)
 {
     p[0] = static_cast<std::uint8_t>(v);
     p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-std::size_t StrideOf(std::int64_t width, int bitCount)
-{
-    return static_cast<std::size_t>((width * bitCount + 31) / 32 * 4);
 }
 
 }  // namespace
@@ -69,7 +64,7 @@ bool CDibitmap::Take(std::vector<std::uint8_t> block, std::size_t bitsOffset)
     if (!view.ReadValue(headerSize) || !view.ReadValue(width) || !view.ReadValue(height) || !view.ReadValue(planes) ||
         !view.ReadValue(bitCount) || !view.ReadValue(compression) || !view.Skip(12) || !view.ReadValue(used))
         return false;
-    if (headerSize < InfoHeaderSize || headerSize > block.size() || planes != 1 || compression != 0)
+    if (headerSize < kDibInfoHeaderSize || headerSize > block.size() || planes != 1 || compression != 0)
         return false;
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32)
         return false;
@@ -93,7 +88,7 @@ bool CDibitmap::Take(std::vector<std::uint8_t> block, std::size_t bitsOffset)
         bitsOffset = paletteEnd;
     if (bitsOffset < paletteEnd || bitsOffset > block.size())
         return false;
-    const std::size_t stride = StrideOf(width, bitCount);
+    const std::size_t stride = DibStride(width, bitCount);
     // A zero image-size field means stride × height; the rows must be present in either case.
     if (static_cast<std::uint64_t>(stride) * static_cast<std::uint64_t>(absHeight) > block.size() - bitsOffset)
         return false;
@@ -120,9 +115,9 @@ int CDibitmap::ReadFromFile(std::istream& file)
     std::uint32_t fileSize = 0, bitsOffset = 0;
     if (!view.ReadValue(type) || !view.ReadValue(fileSize) || !view.Skip(4) || !view.ReadValue(bitsOffset))
         return 0;
-    if (type != 0x4D42 || fileSize < FileHeaderSize + InfoHeaderSize)
+    if (type != 0x4D42 || fileSize < FileHeaderSize + kDibInfoHeaderSize)
         return 0;
-    if (bitsOffset < FileHeaderSize + InfoHeaderSize || bitsOffset > fileSize)
+    if (bitsOffset < FileHeaderSize + kDibInfoHeaderSize || bitsOffset > fileSize)
         return 0;
     // The stream says how much it still holds before anything is allocated.
     const std::streampos start = file.tellg();
@@ -219,22 +214,17 @@ int CDibitmap::SetHbitmap(const gdi::Bitmap* bitmap, gdi::HDC, const void*)
         image = source.convertToFormat(QImage::Format_Indexed8);
     const std::int32_t width = image.width();
     const std::int32_t height = image.height();
-    const std::size_t stride = StrideOf(width, bitCount);
+    const std::size_t stride = DibStride(width, bitCount);
     const std::uint32_t colours = bitCount <= 8 ? static_cast<std::uint32_t>(image.colorCount()) : 0;
-    const std::size_t bitsOffset = InfoHeaderSize + 4 * std::size_t{colours};
+    const std::size_t bitsOffset = kDibInfoHeaderSize + 4 * std::size_t{colours};
     const std::size_t rowBytes = (static_cast<std::size_t>(width) * static_cast<std::size_t>(bitCount) + 7) / 8;
     std::vector<std::uint8_t> block(bitsOffset + stride * static_cast<std::size_t>(height), 0);
     std::uint8_t* p = block.data();
-    Put32(p, InfoHeaderSize);
-    Put32(p + 4, static_cast<std::uint32_t>(width));
-    Put32(p + 8, static_cast<std::uint32_t>(height));
-    Put16(p + 12, 1);
-    Put16(p + 14, static_cast<std::uint16_t>(bitCount));
-    Put32(p + 20, static_cast<std::uint32_t>(stride * static_cast<std::size_t>(height)));
-    Put32(p + 32, colours);
+    PutDibInfoHeader(p, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), bitCount,
+                     static_cast<std::uint32_t>(stride * static_cast<std::size_t>(height)), colours);
     for (std::uint32_t k = 0; k < colours; ++k) {
         const QRgb c = image.color(static_cast<int>(k));
-        std::uint8_t* entry = p + InfoHeaderSize + 4 * k;
+        std::uint8_t* entry = p + kDibInfoHeaderSize + 4 * k;
         entry[0] = static_cast<std::uint8_t>(qBlue(c));
         entry[1] = static_cast<std::uint8_t>(qGreen(c));
         entry[2] = static_cast<std::uint8_t>(qRed(c));
@@ -386,7 +376,7 @@ int CDibitmap::SaveToWBMP(const char* fileName, long width, long height) const
 {
     if (!block_ || !fileName || width != width_ || height != height_)
         return 0;
-    const std::size_t stride1 = StrideOf(width_, 1);
+    const std::size_t stride1 = DibStride(width_, 1);
     const std::size_t pixels = stride1 * static_cast<std::size_t>(height_);
     if (pixels > (std::size_t{1} << 30))
         return 0;
@@ -396,7 +386,7 @@ int CDibitmap::SaveToWBMP(const char* fileName, long width, long height) const
     p[1] = 'M';
     Put32(p + 2, static_cast<std::uint32_t>(out.size()));
     Put32(p + 10, 62);
-    Put32(p + 14, InfoHeaderSize);
+    Put32(p + 14, kDibInfoHeaderSize);
     Put32(p + 18, static_cast<std::uint32_t>(width_));
     Put32(p + 22, static_cast<std::uint32_t>(height_));
     Put16(p + 26, 1);

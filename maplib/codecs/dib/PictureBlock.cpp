@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::uint32_t kInfoHeader = 40;
+constexpr std::uint32_t kInfoHeader = kDibInfoHeaderSize;
 constexpr std::uint32_t kCoreHeader = 12;
 
 struct Header {
@@ -36,6 +36,12 @@ std::optional<Header> ReadHeader(const PictureBlock& block)
     h.height = height;
     h.used = 0;
     return h;
+}
+
+void Put32(std::uint8_t* at, std::uint32_t v)
+{
+    for (int k = 0; k < 4; ++k)
+        at[k] = static_cast<std::uint8_t>(v >> (8 * k));
 }
 
 std::uint32_t ColoursOf(const Header& h)
@@ -90,6 +96,25 @@ std::optional<std::size_t> DibBitsOffset(const PictureBlock& block)
     return offset;
 }
 
+std::size_t DibStride(std::int64_t width, int bitCount)
+{
+    return static_cast<std::size_t>((width * bitCount + 31) / 32 * 4);
+}
+
+void PutDibInfoHeader(std::uint8_t* at, std::uint32_t width, std::uint32_t height, int bitCount,
+                      std::uint32_t imageBytes, std::uint32_t colours)
+{
+    Put32(at, kInfoHeader);
+    Put32(at + 4, width);
+    Put32(at + 8, height);
+    at[12] = 1;
+    at[13] = 0;
+    at[14] = static_cast<std::uint8_t>(bitCount);
+    at[15] = static_cast<std::uint8_t>(bitCount >> 8);
+    Put32(at + 20, imageBytes);
+    Put32(at + 32, colours);
+}
+
 PictureBlock DuplicateGlobalBlock(const PictureBlock& block)
 {
     return block;
@@ -100,25 +125,16 @@ PictureBlock CreateDibBlock(std::uint32_t width, std::uint32_t height, std::uint
     const std::uint16_t bitCount = depth <= 1 ? 1 : depth <= 4 ? 4 : depth <= 8 ? 8 : depth <= 24 ? 24 : depth <= 32 ? 8 : depth <= 96 ? 24 : 4;
     if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
         return {};
-    const std::uint64_t stride = (std::uint64_t{width} * bitCount + 31) / 32 * 4;
-    const std::uint64_t rows = stride * height;
+    const std::uint64_t rows = std::uint64_t{DibStride(width, bitCount)} * height;
     if (rows > kMaxPictureBytes)
         return {};
     const std::size_t colours = bitCount <= 8 ? (std::size_t{1} << bitCount) : 0;
     PictureBlock block(kInfoHeader + 4 * colours + static_cast<std::size_t>(rows), 0);
-    auto put32 = [&](std::size_t at, std::uint32_t v) {
-        for (int k = 0; k < 4; ++k)
-            block[at + k] = static_cast<std::uint8_t>(v >> (8 * k));
-    };
-    put32(0, kInfoHeader);
-    put32(4, width);
-    put32(8, height);
-    block[12] = 1;
-    block[14] = static_cast<std::uint8_t>(bitCount);
     // Image size without row padding, as the picture layer has always written it.
-    put32(20, static_cast<std::uint32_t>(std::uint64_t{bitCount} * width * height / 8));
-    put32(24, 2834);
-    put32(28, 2834);
+    PutDibInfoHeader(block.data(), width, height, bitCount,
+                     static_cast<std::uint32_t>(std::uint64_t{bitCount} * width * height / 8), 0);
+    Put32(block.data() + 24, 2834);
+    Put32(block.data() + 28, 2834);
     return block;
 }
 

@@ -12,6 +12,16 @@ using PictureBlock = std::vector<std::uint8_t>;
 
 // Pixel data above this is refused as a failed allocation.
 constexpr std::uint64_t kMaxPictureBytes = std::uint64_t{1} << 30;
+// The size of the 40-byte info header that starts a block.
+constexpr std::size_t kDibInfoHeaderSize = 40;
+
+// The bytes of one row of width pixels of bitCount bits, padded to 4 bytes.
+std::size_t DibStride(std::int64_t width, int bitCount);
+// Writes the fields of a 40-byte info header at at: its size, width, height, one plane, bitCount,
+// imageBytes as the image size and colours as the colours used, little-endian; the other fields
+// (compression, resolution, important colours) are left as they are.
+void PutDibInfoHeader(std::uint8_t* at, std::uint32_t width, std::uint32_t height, int bitCount,
+                      std::uint32_t imageBytes, std::uint32_t colours);
 
 // Width, height, colour count, colour-table bytes and the offset of the rows of a block, for a
 // 40-byte header or a 12-byte core header; nullopt when the block is too short for its header.

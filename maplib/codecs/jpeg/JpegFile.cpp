@@ -1,4 +1,5 @@
 #include "maplib/codecs/jpeg/JpegFile.h"
+#include "maplib/io/WholeFile.h"
 
 #include "platform/forms/Interaction.h"
 
@@ -6,7 +7,6 @@
 #include <csetjmp>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <new>
 
@@ -187,16 +187,13 @@ PictureBlock JpegFile::JpegToDIB(std::span<const std::uint8_t> data, int colours
 
 PictureBlock JpegFile::JpegFileToDIB(const std::string& path, int colours, std::string* error)
 {
-    std::ifstream file(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes;
-    if (file.is_open())
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (!file.is_open() || file.bad()) {
+    const auto bytes = ReadWholeFile(path);
+    if (!bytes) {
         if (error)
             *error = "Can't open " + path;
         return {};
     }
-    return JpegToDIB(bytes, colours, error);
+    return JpegToDIB(*bytes, colours, error);
 }
 
 int JpegFile::RGBToJpegFile(const std::string& fileName, const std::uint8_t* data, unsigned width, unsigned height,

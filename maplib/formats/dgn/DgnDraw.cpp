@@ -337,17 +337,9 @@ void ComplexT<T3D>::DrawOnly(gdi::Dc* dc, CGeoViewPort* vp, CDgnFile*) const
         return;
     }
     for (std::size_t i = 1; i < points.size(); ++i) {
-        const tagXPOINT_DBL p0 = points[i], p1 = points[i - 1];
-        const double dx = p1.x - p0.x, dy = p1.y - p0.y;
-        double t0 = 0, t1 = 1;
-        if (!LineClipTest(-dx, p0.x - view.minx, &t0, &t1) || !LineClipTest(dx, view.maxx - p0.x, &t0, &t1) ||
-            !LineClipTest(-dy, p0.y - view.miny, &t0, &t1) || !LineClipTest(dy, view.maxy - p0.y, &t0, &t1))
+        tagXPOINT_DBL from, to;
+        if (!ClipSegmentToBound(view, points[i - 1], points[i], from, to))
             continue;
-        tagXPOINT_DBL from = p0, to = p1;
-        if (t0 > 0)
-            from = {p0.x + t0 * dx, p0.y + t0 * dy};
-        if (t1 < 1)
-            to = {p0.x + t1 * dx, p0.y + t1 * dy};
         const POINT a = Client(vp, from.x, from.y), b = Client(vp, to.x, to.y);
         dc->MoveTo(a.x, a.y);
         dc->LineTo(b.x, b.y);

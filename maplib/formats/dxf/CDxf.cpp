@@ -1,13 +1,13 @@
 #include "maplib/formats/dxf/CDxf.h"
 
 #include "maplib/formats/dxf/DxfEntityReader.h"
+#include "maplib/io/WholeFile.h"
 #include "platform/forms/Interaction.h"
 
 #include <QString>
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <string_view>
 
@@ -378,15 +378,12 @@ io::FileIdentity CDxf::Identify(const std::uint8_t* data, std::size_t size)
 
 int CDxf::Load(const char* path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const auto bytes = ReadWholeFile(path);
+    if (!bytes) {
         m_lastError = std::string(path) + ": cannot be opened";
         return 0;
     }
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return 0;
-    return LoadBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    return LoadBytes(bytes->data(), bytes->size());
 }
 
 int CDxf::LoadBytes(const std::uint8_t* data, std::size_t size)

@@ -6,13 +6,13 @@
 #include "maplib/core/IntegerConversion.h"
 #include "maplib/io/ByteView.h"
 #include "maplib/io/ReplaceFile.h"
+#include "maplib/io/WholeFile.h"
 #include "platform/gdi/CodePage.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 namespace {
@@ -218,13 +218,10 @@ int CDxf::Read(const char* path)
 {
     if (!path)
         return 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const auto bytes = ReadWholeFile(path);
+    if (!bytes)
         return 0;
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return 0;
-    return ReadByte(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    return ReadByte(bytes->data(), bytes->size());
 }
 
 int CDxf::ReadByte(const std::uint8_t* data, std::size_t length)

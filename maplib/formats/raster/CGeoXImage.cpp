@@ -28,8 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t InfoHeaderSize = 40;
-
 std::uint32_t Get32(const std::uint8_t* at)
 {
     std::uint32_t value;
@@ -37,7 +35,6 @@ std::uint32_t Get32(const std::uint8_t* at)
     return value;
 }
 void Put32(std::uint8_t* at, std::uint32_t value) { std::memcpy(at, &value, sizeof value); }
-void Put16(std::uint8_t* at, std::uint16_t value) { std::memcpy(at, &value, sizeof value); }
 
 std::string LowerExtension(const std::string& name)
 {
@@ -45,11 +42,6 @@ std::string LowerExtension(const std::string& name)
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension;
-}
-
-std::size_t Stride(std::int64_t width, int bitCount)
-{
-    return static_cast<std::size_t>((bitCount * width + 31) / 32 * 4);
 }
 
 long Truncate(double value)
@@ -170,7 +162,7 @@ int CGeoXImage::CheckPaletteSupport()
 
 int CGeoXImage::GetBitCount() const
 {
-    if (m_Picture.size() < InfoHeaderSize)
+    if (m_Picture.size() < kDibInfoHeaderSize)
         return -1;
     std::uint16_t bits;
     std::memcpy(&bits, m_Picture.data() + 14, sizeof bits);
@@ -180,30 +172,25 @@ int CGeoXImage::GetBitCount() const
 int CGeoXImage::GetRealWidth() const
 {
     const int bits = GetBitCount();
-    return bits < 0 ? 0 : static_cast<int>(Stride(m_nWidth, bits));
+    return bits < 0 ? 0 : static_cast<int>(DibStride(m_nWidth, bits));
 }
 
 int CGeoXImage::Create(int width, int height, int bitCount)
 {
     if (width <= 0 || height <= 0 || (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32))
         return 0;
-    const std::size_t stride = Stride(width, bitCount);
+    const std::size_t stride = DibStride(width, bitCount);
     if (static_cast<std::uint64_t>(stride) * static_cast<std::uint64_t>(height) > kMaxPictureBytes)
         return 0;
     const std::size_t colours = bitCount <= 8 ? std::size_t{1} << bitCount : 0;
     const std::size_t image = stride * static_cast<std::size_t>(height);
-    PictureBlock block(InfoHeaderSize + 4 * colours + image, 0);
+    PictureBlock block(kDibInfoHeaderSize + 4 * colours + image, 0);
     std::uint8_t* p = block.data();
-    Put32(p, InfoHeaderSize);
-    Put32(p + 4, static_cast<std::uint32_t>(width));
-    Put32(p + 8, static_cast<std::uint32_t>(height));
-    Put16(p + 12, 1);
-    Put16(p + 14, static_cast<std::uint16_t>(bitCount));
-    Put32(p + 20, static_cast<std::uint32_t>(image));
+    PutDibInfoHeader(p, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), bitCount,
+                     static_cast<std::uint32_t>(image), bitCount == 8 ? 256 : 0);
     if (bitCount == 8) {
-        Put32(p + 32, 256);
         for (std::size_t i = 0; i < 256; ++i)
-            std::memset(p + InfoHeaderSize + 4 * i, static_cast<int>(i), 3);
+            std::memset(p + kDibInfoHeaderSize + 4 * i, static_cast<int>(i), 3);
     }
     m_Picture = std::move(block);
     return InitDIB(0);
@@ -345,23 +332,23 @@ int CGeoXImage::LoadBMP(std::span<const std::uint8_t> data)
     if (!holder.ReadFromFile(stream))
         return 0;
     const std::vector<std::uint8_t>& source = holder.Block();
-    if (source.size() < InfoHeaderSize)
+    if (source.size() < kDibInfoHeaderSize)
         return 0;
     const int bits = holder.BitCount();
     const std::size_t colours = static_cast<std::size_t>(holder.GetColors());
     const std::uint32_t headerSize = Get32(source.data());
-    const std::size_t stride = Stride(holder.Width(), bits);
+    const std::size_t stride = DibStride(holder.Width(), bits);
     const std::size_t height = static_cast<std::size_t>(holder.Height());
-    PictureBlock block(source.begin(), source.begin() + InfoHeaderSize);
-    block.resize(InfoHeaderSize + 4 * colours + stride * height, 0);
-    Put32(block.data(), InfoHeaderSize);
+    PictureBlock block(source.begin(), source.begin() + kDibInfoHeaderSize);
+    block.resize(kDibInfoHeaderSize + 4 * colours + stride * height, 0);
+    Put32(block.data(), kDibInfoHeaderSize);
     Put32(block.data() + 8, static_cast<std::uint32_t>(height));
     Put32(block.data() + 20, static_cast<std::uint32_t>(stride * height));
     Put32(block.data() + 32, static_cast<std::uint32_t>(colours));
-    std::memcpy(block.data() + InfoHeaderSize, source.data() + headerSize, 4 * colours);
+    std::memcpy(block.data() + kDibInfoHeaderSize, source.data() + headerSize, 4 * colours);
     const std::uint8_t* rows = holder.GetBits();
     const bool topDown = static_cast<std::int32_t>(Get32(source.data() + 8)) < 0;
-    std::uint8_t* target = block.data() + InfoHeaderSize + 4 * colours;
+    std::uint8_t* target = block.data() + kDibInfoHeaderSize + 4 * colours;
     for (std::size_t r = 0; r < height; ++r)
         std::memcpy(target + stride * r, rows + stride * (topDown ? height - 1 - r : r), stride);
     m_Picture = std::move(block);
@@ -608,7 +595,7 @@ QImage CGeoXImage::ToImage() const
     const auto offset = DibBitsOffset(m_Picture);
     if (bits < 0 || !offset || m_nWidth < 1 || m_nHeight < 1)
         return {};
-    const std::size_t stride = Stride(m_nWidth, bits);
+    const std::size_t stride = DibStride(m_nWidth, bits);
     if (*offset + stride * static_cast<std::size_t>(m_nHeight) > m_Picture.size())
         return {};
     QImage::Format format;
@@ -733,7 +720,7 @@ CImageRows::CImageRows(CGeoXImage& image)
     const auto offset = DibBitsOffset(image.m_Picture);
     if (bits < 0 || !offset)
         return;
-    const std::size_t stride = Stride(image.m_nWidth, bits);
+    const std::size_t stride = DibStride(image.m_nWidth, bits);
     const auto height = static_cast<std::size_t>(image.m_nHeight);
     if (*offset + stride * height > image.m_Picture.size())
         return;

@@ -22,20 +22,13 @@ POINT Client(const CGeoViewPort* view, const tagXPOINT_DBL& p) { return {view->W
 
 void Dot(gdi::HDC dc, POINT c) { dc->Ellipse(c.x - 3, c.y - 3, c.x + 3, c.y + 3); }
 
-// The segment from s (earlier) to e (later) clipped against the bound, walked from e; drawn as a
-// move to its e-side end and a line to its s-side end.
+// The part of the segment from s (earlier) to e (later) inside the bound, drawn as a move to its
+// e-side end and a line to its s-side end.
 void DrawClippedSegment(CGeoViewPort* view, gdi::HDC dc, const CGeoBound& bound, tagXPOINT_DBL s, tagXPOINT_DBL e)
 {
-    const double dx = s.x - e.x, dy = s.y - e.y;
-    double t0 = 0, t1 = 1;
-    if (!LineClipTest(-dx, e.x - bound.minx, &t0, &t1) || !LineClipTest(dx, bound.maxx - e.x, &t0, &t1) ||
-        !LineClipTest(-dy, e.y - bound.miny, &t0, &t1) || !LineClipTest(dy, bound.maxy - e.y, &t0, &t1))
+    tagXPOINT_DBL from, to;
+    if (!ClipSegmentToBound(bound, s, e, from, to))
         return;
-    tagXPOINT_DBL from = e, to = s;
-    if (t0 > 0)
-        from = {e.x + t0 * dx, e.y + t0 * dy};
-    if (t1 < 1)
-        to = {e.x + t1 * dx, e.y + t1 * dy};
     const POINT a = Client(view, from), b = Client(view, to);
     dc->MoveTo(a.x, a.y);
     dc->LineTo(b.x, b.y);

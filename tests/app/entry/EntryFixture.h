@@ -120,11 +120,7 @@ protected:
     }
 
     // What the form error log holds.
-    static QString LogText()
-    {
-        QFile log(ErrLogPath(kFormLogFile));
-        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
-    }
+    static QString LogText() { return ErrLogText(kFormLogFile); }
 
     std::optional<ScriptedInteraction::Guard> ui;
     FakeMapControl* map = nullptr;

@@ -16,12 +16,6 @@ const QString kSeoulJungguMove = QStringLiteral("OnMove 197066 202088 448359 453
 const QString kPickMessage = QStringLiteral(
     "지도의 정확한 위치에서 마우스의 Left Button을 클릭하신 후, Right Button을 클릭하셔서 저장을 하신면 됩니다.");
 
-QString ReadFormLog()
-{
-    QFile log(ErrLogPath(kFormLogFile));
-    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
-}
-
 QByteArray Bytes(const QString& path)
 {
     QFile f(path);
@@ -257,7 +251,7 @@ TEST_F(HolePhotos, CancellingOrPickingTheStoredCopyChangesNothing)
     }
     // Only the file dialogs: no message, and nothing logged.
     EXPECT_EQ((*ui)->Messages().size(), 0u);
-    EXPECT_FALSE(ReadFormLog().contains("cmdPic_Click"));
+    EXPECT_FALSE(LogText().contains("cmdPic_Click"));
 }
 
 TEST_F(HolePhotos, AFailedCopyIsToldAndKeepsTheStoredPhoto)
@@ -270,7 +264,7 @@ TEST_F(HolePhotos, AFailedCopyIsToldAndKeepsTheStoredPhoto)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].startsWith("사진을 복사할 수 없습니다.\r\n"));
     EXPECT_EQ((*ui)->Transcript().back().title, "오류");
-    EXPECT_TRUE(ReadFormLog().contains(" [Err]Hole-> cmdPic_Click "));
+    EXPECT_TRUE(LogText().contains(" [Err]Hole-> cmdPic_Click "));
     EXPECT_EQ(HoleFolder(), QStringList{"P0142CB001_I1.jpg"});
     EXPECT_EQ(Bytes(Stored("P0142CB001_I1.jpg")), Bytes(site));
     EXPECT_EQ(page.strPicLocal[1], site);
@@ -320,7 +314,7 @@ TEST_F(HolePhotos, AFailedDeleteIsToldAndKeepsRowFileAndPage)
     const auto messages = (*ui)->Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].startsWith("사진을 삭제할 수 없습니다.\r\n"));
-    EXPECT_TRUE(ReadFormLog().contains(" [Err]Hole-> cmbPic_Delete_Click "));
+    EXPECT_TRUE(LogText().contains(" [Err]Hole-> cmbPic_Delete_Click "));
     EXPECT_EQ(Header("SITE_PIC", "P0142CB001"), QStringList{"P0142CB001_I1.jpg"});
     EXPECT_EQ(HoleFolder(), QStringList{"P0142CB001_I1.jpg"});
     EXPECT_EQ(page.strPicName[1], "P0142CB001_I1.jpg");
@@ -347,7 +341,7 @@ TEST_F(HoleMap, AMapControlWithoutTheMembersIsToldAndLogged)
     const auto messages = (*ui)->Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].startsWith("지도를 움직일 수 없습니다.\r\n"));
-    const QString log = ReadFormLog();
+    const QString log = LogText();
     EXPECT_TRUE(log.contains(" [Err]Project -> MapMove "));
     EXPECT_TRUE(log.contains(" [Err]Hole-> cmdHole_Click "));
 }

@@ -7,7 +7,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <cmath>
 
@@ -201,9 +200,7 @@ TEST_F(HolePage, AFailedLoadShowsOnlyWhatItReadOfThisBorehole)
     EXPECT_EQ(page.txtCashingDepth.Text(), "");
     EXPECT_EQ(page.cboDia.Text(), "");
     EXPECT_EQ(page.txtSiteDesc.Text(), "");
-    QFile log(ErrLogPath(kFormLogFile));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(" [Err]Hole -> SettingHole "));
+    EXPECT_TRUE(LogText().contains(" [Err]Hole -> SettingHole "));
 }
 
 TEST_F(HolePage, TypedDiameterForTestPitsAndHandAugers)
@@ -411,9 +408,7 @@ TEST_F(HolePage, AFailedSaveIsToldAndKeepsTheOldRow)
     EXPECT_EQ(Header("HOLE_NAME, HOLE_BORING_MACHINE", "P0142CB001"), QStringList{"BH-1|YBM"});
     EXPECT_TRUE(page.Visible());
     EXPECT_EQ(SelectClass(), nullptr);
-    QFile log(ErrLogPath(kFormLogFile));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(" [Err]Hole-> SaveHoleData "));
+    EXPECT_TRUE(LogText().contains(" [Err]Hole-> SaveHoleData "));
 }
 
 TEST_F(HolePage, ABoreholeWithoutAPositionIsRefusedBeforeAnythingIsWritten)
@@ -700,12 +695,6 @@ double Joined(const forms::TextBox& d, const forms::TextBox& m, const forms::Tex
     return vb::CDbl(d.Text()) + vb::CDbl(m.Text()) / 60 + vb::CDbl(s.Text()) / 3600;
 }
 
-QString ReadErrLog()
-{
-    QFile log(ErrLogPath(kFormLogFile));
-    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
-}
-
 const QString kOutside = QStringLiteral("입력 좌표가 대한민국 좌표영역을 벚어납니다.\r\n다시 입력하세요!");
 
 }  // namespace
@@ -930,7 +919,7 @@ TEST_F(HoleCoordinates, AFailedConversionIsToldAndLeavesNoNumbersOfAnotherSystem
         EXPECT_EQ(page.txtX.Text(), "");  // not the central origin's 198000.5
         EXPECT_EQ(page.txtY.Text(), "");
         EXPECT_EQ(Main().MidCurPosX, c.refX);
-        EXPECT_TRUE(ReadErrLog().contains(" [Err]Hole-> ConvertCoordinate "));
+        EXPECT_TRUE(LogText().contains(" [Err]Hole-> ConvertCoordinate "));
         page.UseMeridexEx(QString());
     }
 }

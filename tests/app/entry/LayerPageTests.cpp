@@ -9,7 +9,6 @@
 #include "app/shell/ColorTable.h"
 #include "platform/forms/SSTab.h"
 
-#include <QFile>
 #include <array>
 #include <memory>
 
@@ -440,9 +439,7 @@ TEST_F(LayerPage, AFailedSaveIsToldAndKeepsTheOldLayers)
     EXPECT_EQ(Layers(), before);
     EXPECT_TRUE(page.Visible());
     EXPECT_EQ(LoadedDataPage("frmSampleInfo"), nullptr);
-    QFile log(ErrLogPath(kFormLogFile));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(" [Err]Layer-> SaveLayerInfo "));
+    EXPECT_TRUE(LogText().contains(" [Err]Layer-> SaveLayerInfo "));
 }
 
 TEST_F(LayerPage, ADepthThatIsNotANumberIsRefusedBeforeAnythingIsWritten)
@@ -531,9 +528,7 @@ TEST_F(LayerPage, ABoreholeWithoutAHeaderRowHasNoRows)
     frmLayerInfo& page = Load();
     EXPECT_EQ(page.fpSpread.MaxRows(), 0);
     EXPECT_EQ(page.nLayer(), 0);
-    QFile log(ErrLogPath(kFormLogFile));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(" [Err]Layer-> SetGrid "));
+    EXPECT_TRUE(LogText().contains(" [Err]Layer-> SetGrid "));
 }
 
 // Runs after the layer page tests, which stand a fake field test page in for the real one.

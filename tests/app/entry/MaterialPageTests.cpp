@@ -51,8 +51,7 @@ protected:
     void TearDown() override
     {
         EntryProject::TearDown();
-        for (const char* name : kRockFakes)
-            UnregisterDataPage(name);
+        RegisterRealLabPages();
         FakeLabPage::Journal().clear();
         gSampleCode.clear();
     }
@@ -391,4 +390,12 @@ TEST_F(MaterialPage, ASaveAfterAnotherBoreholeWasChosenWritesTheSamplesShown)
     EXPECT_EQ(Rows("select * from GEO_SAMPLE_INFO where SAMPLE_CODE = 'P0142CB002UD01'"), other);
     EXPECT_EQ(Rows("select SAMPLE_USCS, SAMPLE_WC from GEO_SAMPLE_INFO where SAMPLE_CODE = 'P0142CB001UD01'"),
               QStringList{"SM|30"});
+}
+
+// The stand-ins leave the registry as the program had it, for the tests that follow in the same run.
+TEST_F(MaterialPage, TheRealLaboratoryPagesComeBackAfterTheStandIns)
+{
+    TearDown();
+    EXPECT_EQ(LabPagesNotReal(), QStringList());
+    SetUp();
 }

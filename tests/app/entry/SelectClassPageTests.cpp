@@ -4,7 +4,6 @@
 #include "app/entry/frmSelectClass.h"
 #include "app/foundation/ErrorLog.h"
 
-#include <QFile>
 
 namespace {
 
@@ -275,9 +274,7 @@ TEST_F(SelectClassPage, AFailedSaveIsToldAndChangesNothing)
     EXPECT_EQ(TablesWithRows(), AllTables());
     EXPECT_TRUE(page.Visible());
     EXPECT_EQ(forms::IfLoaded<frmLayerInfo>(), nullptr);
-    QFile log(ErrLogPath(kFormLogFile));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(" [Err]SelectClass -> SaveSelectClass "));
+    EXPECT_TRUE(LogText().contains(" [Err]SelectClass -> SaveSelectClass "));
 }
 
 TEST_F(SelectClassPage, NextRebuildsTheTreeAndExpandsTheBorehole)

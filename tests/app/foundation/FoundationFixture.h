@@ -44,14 +44,26 @@ protected:
         gLogModuleErrors = false;
     }
 
-    // The lines of an error log (kFormLogFile, kModuleLogFile) as written, without their CR LF; none
-    // when the log does not exist.
-    static QStringList ErrLogLines(const QString& fileName)
+    // What an error log (kFormLogFile, kModuleLogFile) holds; "" when the log does not exist.
+    static QString ErrLogText(const QString& fileName)
     {
         QFile log(ErrLogPath(fileName));
-        if (!log.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(log.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
+
+    // The lines of an error log as written, without their CR LF; none when the log does not exist.
+    static QStringList ErrLogLines(const QString& fileName)
+    {
+        return ErrLogText(fileName).split("\r\n", Qt::SkipEmptyParts);
+    }
+
+    // The lines of an error log without their date and time: each from its " [Err]" on.
+    static QStringList ErrLogEntries(const QString& fileName)
+    {
+        QStringList entries;
+        for (const QString& line : ErrLogLines(fileName))
+            entries << line.mid(line.indexOf(" [Err]"));
+        return entries;
     }
 
     // Makes a small SQLite database file with the given statements.

@@ -49,12 +49,6 @@ protected:
         gConn->Open(path);
     }
 
-    static QString logText()
-    {
-        QFile f(ErrLogPath(kModuleLogFile));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-
     // A list and current hole that a failed rebuild must leave alone.
     static void setOldList()
     {
@@ -144,7 +138,7 @@ TEST_F(HoleNumberingTest, TheListRunsThroughTheTypesInTheirFixedOrder)
         EXPECT_EQ(gHoleNums, c.expected);
         EXPECT_EQ(gHoleCode, c.expected.first());
     }
-    EXPECT_EQ(logText(), "");
+    EXPECT_EQ(ErrLogText(kModuleLogFile), "");
 }
 
 TEST_F(HoleNumberingTest, ThreeDigitsHoldNineHundredNinetyNineHoles)
@@ -169,7 +163,7 @@ TEST_F(HoleNumberingTest, NoHolesOrNoProjectRowChangeNothing)
     EXPECT_TRUE(CreateHoleNum());  // no row is no failure
     EXPECT_EQ(gHoleNums, QStringList({"P0142CB001", "P0142CB002"}));
     EXPECT_EQ(gHoleCode, "P0142CB002");
-    EXPECT_EQ(logText(), "");
+    EXPECT_EQ(ErrLogText(kModuleLogFile), "");
 }
 
 TEST_F(HoleNumberingTest, ACountThatCannotBeUsedKeepsTheOldListAndIsLogged)
@@ -194,7 +188,7 @@ TEST_F(HoleNumberingTest, ACountThatCannotBeUsedKeepsTheOldListAndIsLogged)
         EXPECT_TRUE(failure.contains(c.column)) << failure.toStdString();
         EXPECT_EQ(gHoleNums, QStringList({"P0142CB001", "P0142CB002"})) << c.column.toStdString();
         EXPECT_EQ(gHoleCode, "P0142CB002");
-        const QString log = logText();
+        const QString log = ErrLogText(kModuleLogFile);
         EXPECT_TRUE(log.startsWith("** ")) << log.toStdString();
         EXPECT_TRUE(log.contains(kTag)) << log.toStdString();
         EXPECT_TRUE(log.contains(kTag + failure)) << log.toStdString();
@@ -221,7 +215,7 @@ TEST_F(HoleNumberingTest, NoConnectionOrNoTableIsLogged)
     CreateHoleNum();
     EXPECT_EQ(gHoleNums.size(), 2);
     EXPECT_EQ(gHoleCode, "P0142CB002");
-    EXPECT_EQ(logText().count(kTag), 2);
+    EXPECT_EQ(ErrLogText(kModuleLogFile).count(kTag), 2);
 }
 
 TEST_F(HoleNumberingTest, CountsHeldAsTextOrFractionsAreReadAsWholeNumbers)
@@ -249,7 +243,7 @@ TEST_F(HoleNumberingTest, CountsHeldAsTextOrFractionsAreReadAsWholeNumbers)
             EXPECT_EQ(gHoleCode, c.expected.first());
         }
     }
-    EXPECT_EQ(logText().count(kTag), 3);
+    EXPECT_EQ(ErrLogText(kModuleLogFile).count(kTag), 3);
 }
 
 }  // namespace

@@ -67,15 +67,6 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    // The lines of an error log (without the date and time).
-    static QStringList LogLines(const QString& fileName)
-    {
-        QStringList lines;
-        for (const QString& line : QString::fromUtf8(ReadFile(ErrLogPath(fileName))).split("\r\n", Qt::SkipEmptyParts))
-            lines << line.mid(line.indexOf(" [Err]"));
-        return lines;
-    }
-
     // A project database in the work folder: a copy of the template with the given statements run.
     QString MakeProject(const QString& name, const char* sql = "")
     {

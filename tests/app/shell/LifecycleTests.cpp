@@ -32,7 +32,7 @@ TEST_F(LifecycleTest, NewMakesTheProjectFolderAndOpensTheCopy)
     EXPECT_EQ(Main().TreeView.Nodes.Count(), 4);
     EXPECT_EQ(Main().TreeView.Nodes("projectName").Text(), "Bridge.mdb");
     EXPECT_EQ(map->CallsBut("OnZoomFit"), QStringList({"Initialize"}));  // a new project has no boreholes
-    EXPECT_TRUE(LogLines(kFormLogFile).isEmpty());
+    EXPECT_TRUE(ErrLogEntries(kFormLogFile).isEmpty());
 }
 
 TEST_F(LifecycleTest, NewCutsOnlyTheFileNamesExtension)
@@ -113,8 +113,8 @@ TEST_F(LifecycleTest, NewWithoutTheDtdLeavesTheExistingProjectUntouched)
     EXPECT_FALSE(QFile::exists(bridge + ".new~"));
     EXPECT_FALSE(IsDBConnected());
     EXPECT_EQ(gDBPath, "");
-    ASSERT_EQ(LogLines(kModuleLogFile).size(), 1);
-    EXPECT_TRUE(LogLines(kModuleLogFile).front().startsWith(" [Err]modCommon -> CreateProject "));
+    ASSERT_EQ(ErrLogEntries(kModuleLogFile).size(), 1);
+    EXPECT_TRUE(ErrLogEntries(kModuleLogFile).front().startsWith(" [Err]modCommon -> CreateProject "));
 }
 
 TEST_F(LifecycleTest, NewWithoutTheTemplateSaysSoAndAsksNothing)
@@ -141,7 +141,7 @@ TEST_F(LifecycleTest, CancelChangesNothingAndLogsOneLine)
     EXPECT_EQ(gDBPath, site);
     EXPECT_EQ(gImagePath, image);
     ASSERT_TRUE(IsDBConnected());
-    EXPECT_EQ(LogLines(kFormLogFile),
+    EXPECT_EQ(ErrLogEntries(kFormLogFile),
               QStringList({" [Err]MainInfo -> File_Open Cancel was selected.", " [Err]MainInfo -> File_New Cancel was selected."}));
 }
 
@@ -177,7 +177,7 @@ TEST_F(LifecycleTest, OpenCompletesTheBoreholeHeaderOnce)
         gConn.reset();
         EXPECT_EQ(Columns(site, "GEO_HEADER"), columns);
     }
-    EXPECT_TRUE(LogLines(kFormLogFile).isEmpty());
+    EXPECT_TRUE(ErrLogEntries(kFormLogFile).isEmpty());
 }
 
 TEST_F(LifecycleTest, OpenPutsEveryBoreholeOnTheMapInOrder)
@@ -200,7 +200,7 @@ TEST_F(LifecycleTest, OpenPutsEveryBoreholeOnTheMapInOrder)
     EXPECT_EQ(gImagePath, work + "/Site/Image");
     EXPECT_EQ(Main().TreeView.SelectedItem().Key(), "Project");
     EXPECT_EQ(Main().TreeView.Nodes("CB001Hole").Text(), "CB001");  // no test selection yet: the bare number
-    EXPECT_TRUE(LogLines(kFormLogFile).isEmpty());
+    EXPECT_TRUE(ErrLogEntries(kFormLogFile).isEmpty());
 
     // Opening again closes the open project first: the map is cleared once more.
     map->calls.clear();
@@ -266,7 +266,7 @@ TEST_F(LifecycleTest, OpenThatCannotShowTheProjectClosesItAndSaysWhy)
         EXPECT_TRUE(Main().HoleList().isEmpty());
         EXPECT_EQ(Main().ProjectCode(), "");
         EXPECT_EQ(map->calls.back(), "Initialize");
-        const QStringList lines = LogLines(kFormLogFile);
+        const QStringList lines = ErrLogEntries(kFormLogFile);
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_TRUE(lines.back().startsWith(" [Err]MainInfo -> File_Open " + c.step)) << lines.back().toStdString();
         gConn.reset();
@@ -294,7 +294,7 @@ TEST_F(LifecycleTest, OpenWithoutDialogUsesTheCurrentPath)
 {
     Main().File_Open(false);  // no path: nothing happens
     EXPECT_FALSE(IsDBConnected());
-    EXPECT_TRUE(LogLines(kFormLogFile).isEmpty());
+    EXPECT_TRUE(ErrLogEntries(kFormLogFile).isEmpty());
     gDBPath = MakeProject("Site");
     gImagePath = "kept";
     Main().File_Open(false);
@@ -342,7 +342,7 @@ TEST_F(LifecycleTest, MdiOpenOnlyConnects)
     (*ui)->AnswerOpen(QString());
     Main().File_MdiOpen(true);  // Cancel: silent
     EXPECT_EQ(gDBPath, site);
-    EXPECT_TRUE(LogLines(kFormLogFile).isEmpty());
+    EXPECT_TRUE(ErrLogEntries(kFormLogFile).isEmpty());
 }
 
 }  // namespace

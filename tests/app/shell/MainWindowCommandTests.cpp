@@ -58,15 +58,7 @@ protected:
         Tree().DblClick.Raise();
     }
 
-    static QStringList FormLog()
-    {
-        QFile f(ErrLogPath(kFormLogFile));
-        QStringList lines;
-        if (f.open(QIODevice::ReadOnly))
-            for (const QString& line : QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts))
-                lines << line.mid(line.indexOf(" [Err]"));
-        return lines;
-    }
+    static QStringList FormLog() { return ErrLogEntries(kFormLogFile); }
 
     // The message box of a failed boring-log command: `head` and then the reason, the program's title.
     static void ExpectFailureBox(const ScriptedInteraction::Entry& box, const QString& head, int icon)

@@ -90,7 +90,7 @@ TEST_F(MapHostingTest, SaveProjectExtentIsALoggedFailure)
     OpenWithHoles("INSERT INTO GEO_HEADER (PROJECT_CODE, HOLE_CODE, HOLE_LOCATION_TM_X, HOLE_LOCATION_TM_Y) VALUES ('P0142', 'P0142CB001', 1, 2);");
     Main().MoveProject();
     Main().SaveProjectExtent();
-    const QStringList lines = LogLines(kFormLogFile);
+    const QStringList lines = ErrLogEntries(kFormLogFile);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines.front().startsWith(" [Err]MainInfo -> SaveProjectExtent ")) << lines.front().toStdString();
     EXPECT_FALSE(QFile::exists(work + "/Site/P0142.jpg"));
@@ -123,10 +123,10 @@ TEST_F(MapHostingTest, SaveProjectExtentRefusesAProjectCodeThatIsNoCode)
         EXPECT_EQ(jpgs, c.written ? QStringList({c.projectCode + ".jpg"}) : QStringList());
         EXPECT_FALSE(QFile::exists(work + "/Escape.jpg"));
         if (c.written) {
-            EXPECT_TRUE(LogLines(kFormLogFile).isEmpty());
+            EXPECT_TRUE(ErrLogEntries(kFormLogFile).isEmpty());
         } else {
             EXPECT_TRUE(pictureMap->calls.isEmpty());  // the map was not asked
-            EXPECT_EQ(LogLines(kFormLogFile),
+            EXPECT_EQ(ErrLogEntries(kFormLogFile),
                       QStringList({" [Err]MainInfo -> SaveProjectExtent '" + c.projectCode +
                                    "' is not a project code: no project picture is written"}));
         }
@@ -143,7 +143,7 @@ TEST_F(MapHostingTest, WithoutAMapControlTheMapCallsDoNothing)
     main.MoveProject();
     EXPECT_TRUE(map->calls.isEmpty());
     EXPECT_EQ(main.HoleList(), QStringList({"", "CB001"}));
-    EXPECT_TRUE(LogLines(kFormLogFile).isEmpty());
+    EXPECT_TRUE(ErrLogEntries(kFormLogFile).isEmpty());
 }
 
 }  // namespace

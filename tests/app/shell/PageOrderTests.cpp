@@ -175,10 +175,7 @@ TEST_F(PageOrderTest, EnableHoleSelectsMarksOrLogs)
     EXPECT_EQ(Node("CB001Hole").BackColor(), forms::vbRed);
 
     EnableHole("P0142CB009");
-    const QStringList log = QString::fromUtf8([] {
-        QFile f(ErrLogPath(kFormLogFile));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }()).split("\r\n", Qt::SkipEmptyParts);
+    const QStringList log = ErrLogLines(kFormLogFile);
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log.front().contains(" [Err]modCommon -> EnableHole ")) << log.front().toStdString();
     EXPECT_EQ(gHoleCode, "P0142CB001");

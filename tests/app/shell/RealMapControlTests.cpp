@@ -65,7 +65,7 @@ TEST_F(RealMapControlTest, OpeningPutsTheBoreholesOnTheWebMap)
 
     // The control has no SaveProjectExtent: the call fails, the failure is logged, nothing is written.
     Main().SaveProjectExtent();
-    const QStringList log = LogLines(kFormLogFile);
+    const QStringList log = ErrLogEntries(kFormLogFile);
     ASSERT_FALSE(log.isEmpty());
     EXPECT_TRUE(log.back().startsWith(" [Err]MainInfo -> SaveProjectExtent ")) << log.back().toStdString();
     EXPECT_TRUE(log.back().contains("SaveProjectExtent")) << log.back().toStdString();

@@ -1,6 +1,8 @@
-// A white picture with a memory DC over it, for the drawing tests of the map engine.
+// A white picture with a memory DC over it, for the drawing tests of the map engine, and the same
+// with a view port over the whole of it.
 #pragma once
 
+#include "maplib/core/CGeoViewPort.h"
 #include "platform/gdi/Dc.h"
 
 #include <memory>
@@ -30,4 +32,41 @@ struct DrawCanvas {
 
     gdi::Bitmap bitmap;
     std::unique_ptr<gdi::Dc> dc;
+};
+
+// A picture of one colour and a view port over all of it, centred on the world point (x, y) at zoom
+// world units a pixel.
+struct ViewCanvas {
+    ViewCanvas(int width, int height, QColor background, double x, double y, double zoom)
+        : canvas(width, height, background), background(background)
+    {
+        const RECT client{0, 0, width, height};
+        view.SetWindowInfo(&client, 0);
+        view.SetLocation(x, y, zoom, 1);
+    }
+    // Draws a layer or file (anything with Draw(CGeoViewPort*)) in a fresh pass on the background
+    // colour, which covers the view port's own clearing.
+    template <class Drawable>
+    void Draw(Drawable& drawable)
+    {
+        view.SetRedrawFlag();
+        view.DrawBegin(nullptr, canvas.dc.get());
+        canvas.bitmap.Image().fill(background);
+        drawable.Draw(&view);
+        view.Flush();
+    }
+    // The pixels that are no longer of the background colour.
+    int Inked() const
+    {
+        int count = 0;
+        const QImage& image = canvas.bitmap.Image();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) != background.rgb();
+        return count;
+    }
+
+    DrawCanvas canvas;
+    QColor background;
+    CGeoViewPort view;
 };

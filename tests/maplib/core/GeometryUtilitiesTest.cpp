@@ -96,6 +96,43 @@ TEST(GeometryUtilities, LineClipTestNarrowsTheWindow)
     EXPECT_EQ(rect, (RECT{1, 2, 5, 9}));
 }
 
+TEST(GeometryUtilities, ClipSegmentToBoundKeepsThePartInside)
+{
+    const tagBOUND bound{0, 0, 10, 10};
+    struct Case {
+        tagXPOINT_DBL earlier, later;
+        bool kept;
+        tagXPOINT_DBL laterEnd, earlierEnd;
+    };
+    const Case cases[] = {
+        {{1, 2}, {3, 4}, true, {3, 4}, {1, 2}},          // inside: both ends as they are
+        {{-5, 5}, {5, 5}, true, {5, 5}, {0, 5}},         // the earlier end cut at the left edge
+        {{5, 5}, {5, 20}, true, {5, 10}, {5, 5}},        // the later end cut at the top edge
+        {{-10, 5}, {20, 5}, true, {10, 5}, {0, 5}},      // through: both ends cut
+        {{0, 0}, {10, 10}, true, {10, 10}, {0, 0}},      // corner to corner
+        {{-5, -5}, {-1, 20}, false, {}, {}},             // wholly left of the bound
+        {{11, 11}, {20, 20}, false, {}, {}},             // wholly beyond the far corner
+        {{-1, 12}, {12, -1}, true, {10, 1}, {1, 10}},    // across the corner region
+    };
+    for (const Case& c : cases) {
+        tagXPOINT_DBL laterEnd{-99, -99}, earlierEnd{-99, -99};
+        ASSERT_EQ(ClipSegmentToBound(bound, c.earlier, c.later, laterEnd, earlierEnd), c.kept)
+            << c.earlier.x << ',' << c.earlier.y << " - " << c.later.x << ',' << c.later.y;
+        if (!c.kept)
+            continue;
+        EXPECT_NEAR(laterEnd.x, c.laterEnd.x, 1e-12);
+        EXPECT_NEAR(laterEnd.y, c.laterEnd.y, 1e-12);
+        EXPECT_NEAR(earlierEnd.x, c.earlierEnd.x, 1e-12);
+        EXPECT_NEAR(earlierEnd.y, c.earlierEnd.y, 1e-12);
+    }
+    // An end that lies inside is kept to the bit, not recomputed from the parameter.
+    const tagXPOINT_DBL earlier{0.1, 0.7}, later{20.3, 0.2};
+    tagXPOINT_DBL laterEnd, earlierEnd;
+    ASSERT_TRUE(ClipSegmentToBound(bound, earlier, later, laterEnd, earlierEnd));
+    EXPECT_EQ(earlierEnd, earlier);
+    EXPECT_DOUBLE_EQ(laterEnd.x, 10);
+}
+
 TEST(GeometryUtilities, PointInPolygon)
 {
     const std::vector<POINT> square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "tests/app/entry/EntryFixture.h"
-#include "tests/app/entry/FakeLabPage.h"
+#include "tests/app/labtests/LabProject.h"
 
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/GridProcedures.h"
@@ -27,63 +26,15 @@ public:
 
 // A project of two BH holes, BH001 (current, "BH-1") and BH002, each with a test selection of nothing;
 // the consolidation and soil triaxial pages are stand-ins.
-class RockProject : public EntryProject {
+class RockProject : public LabProject {
 protected:
     void SetUp() override
     {
-        EntryProject::SetUp();
-        StoredProject({0, 0, 0, 0, 2});
-        LoadProjectTree("None");
-        gProjectName = "Site";
-        gHoleCode = "P0142BH001";
-        gHoleName = "BH-1";
-        gSampleCode.clear();
-        for (const char* hole : {"P0142BH001", "P0142BH002"})
-            Exec("insert into GEO_SELECTCLASS_INFO (HOLE_CODE, SAND_CLASSIFICATION, SAND_CBR, SAND_CONSOLIDATION, "
-                 "SAND_UNCONFINEDCOMP, SAND_TRIAXIAL, ROCK_UNIXIAL, ROCK_TRIAXIAL, ROCK_LOADPOINT, ROCK_JOINTSHEAR) "
-                 "values (?, 0, 0, 0, 0, 0, 0, 0, 0, 0)",
-                 {hole});
+        LabProject::SetUp();
         RegisterDataPage<RockFake<0>>(RockFakeNames()[0]);
         RegisterDataPage<RockFake<1>>(RockFakeNames()[1]);
-        FakeLabPage::Journal().clear();
         pickFolder = dir.filePath("picked/O'Brien");
         ASSERT_TRUE(QDir().mkpath(pickFolder));
-    }
-
-    void TearDown() override
-    {
-        EntryProject::TearDown();
-        for (const QString& name : RockFakeNames())
-            UnregisterDataPage(name);
-        FakeLabPage::Journal().clear();
-        gSampleCode.clear();
-    }
-
-    static void Select(const QStringList& flags, const QString& hole = "P0142BH001")
-    {
-        for (const QString& flag : flags)
-            Exec("update GEO_SELECTCLASS_INFO set " + flag + " = 1 where HOLE_CODE = ?", {hole});
-    }
-
-public:
-    // Opens a page as the page order does.
-    template <class P>
-    static P& Open()
-    {
-        P& page = forms::Instance<P>();
-        page.InitArray();
-        page.Setting();
-        page.Show();
-        return page;
-    }
-
-protected:
-    static QStringList Headers(RockTestForm& page)
-    {
-        QStringList headers;
-        for (long c = 1; c <= page.fpSpread.MaxCols(); ++c)
-            headers << GetCellText(page.fpSpread, c, 0);
-        return headers;
     }
 
     // Rows 0 to the last row of grid column c.
@@ -94,30 +45,4 @@ protected:
             cells << GetCellText(page.fpSpread, c, r);
         return cells;
     }
-
-    // A small JPEG picture file outside the project, `shade` telling pictures apart.
-    QString PickedPicture(const QString& name, int shade)
-    {
-        QImage image(8, 8, QImage::Format_RGB32);
-        image.fill(QColor(shade, 100, 200));
-        const QString path = pickFolder + "/" + name;
-        EXPECT_TRUE(image.save(path, "JPG"));
-        return path;
-    }
-
-    static QByteArray Content(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    // The one message box shown so far, with its title.
-    void ExpectMessage(const QString& text, const QString& title = "정보")
-    {
-        ASSERT_EQ((*ui)->Transcript().size(), 1u);
-        EXPECT_EQ((*ui)->Transcript()[0].text, text);
-        EXPECT_EQ((*ui)->Transcript()[0].title, title);
-    }
-
-    QString pickFolder;
 };

@@ -489,3 +489,11 @@ TEST_F(RockPages, ATypedTestCountHandsTheGridTheFocusByThePageRule)
         }
     });
 }
+
+// The stand-ins leave the registry as the program had it, for the tests that follow in the same run.
+TEST_F(RockProject, TheRealLaboratoryPagesComeBackAfterTheStandIns)
+{
+    TearDown();
+    EXPECT_EQ(LabPagesNotReal(), QStringList());
+    SetUp();
+}

@@ -359,3 +359,11 @@ TEST_F(CBRPage, TheDeleteKeyEmptiesAValueCellButNotTheDepth)
     EXPECT_EQ(GetCellText(page.fpSpread, 1, 5), "");
     EXPECT_EQ(GetCellText(page.fpSpread, 1, 1), "1.5");
 }
+
+// The stand-ins leave the registry as the program had it, for the tests that follow in the same run.
+TEST_F(SoilProject, TheRealLaboratoryPagesComeBackAfterTheStandIns)
+{
+    TearDown();
+    EXPECT_EQ(LabPagesNotReal(), QStringList());
+    SetUp();
+}

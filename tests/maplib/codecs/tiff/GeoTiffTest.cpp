@@ -226,6 +226,22 @@ TEST(PictureBlock, HeadersOfBothKindsAndShortBlocks)
     EXPECT_FALSE(DibBitsOffset(shortTable));
 }
 
+TEST(PictureBlock, InfoHeaderFieldsAndRowStride)
+{
+    struct Case { std::int64_t width; int bits; std::size_t stride; };
+    const Case strides[] = {{1, 1, 4}, {32, 1, 4}, {33, 1, 8}, {3, 8, 4}, {5, 8, 8}, {3, 24, 12}, {1, 32, 4}, {7, 4, 4}};
+    for (const Case& c : strides)
+        EXPECT_EQ(DibStride(c.width, c.bits), c.stride) << c.width << " x " << c.bits;
+
+    // Fields the writer does not own keep what was there.
+    PictureBlock block(kDibInfoHeaderSize, 0xAB);
+    PutDibInfoHeader(block.data(), 0x01020304, 7, 24, 0x0A0B0C0D, 256);
+    const PictureBlock expected = {40, 0, 0, 0,  4, 3, 2, 1,  7, 0, 0, 0,  1, 0, 24, 0,  0xAB, 0xAB, 0xAB, 0xAB,
+                                   0x0D, 0x0C, 0x0B, 0x0A,  0xAB, 0xAB, 0xAB, 0xAB,  0xAB, 0xAB, 0xAB, 0xAB,
+                                   0, 1, 0, 0,  0xAB, 0xAB, 0xAB, 0xAB};
+    EXPECT_EQ(block, expected);
+}
+
 TEST(PictureBlock, CheckColorMap)
 {
     const std::uint16_t low[] = {0, 255, 17};

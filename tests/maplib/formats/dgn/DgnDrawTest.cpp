@@ -8,35 +8,14 @@
 namespace {
 
 // A view of 200 × 100 pixels over the world 0..200 × 0..100, one world unit a pixel.
-struct DesignView {
-    DesignView() : canvas(200, 100, Qt::gray)
-    {
-        const RECT client{0, 0, 200, 100};
-        view.SetWindowInfo(&client, 0);
-        view.SetLocation(100, 50, 1.0, 1);
-    }
+struct DesignView : ViewCanvas {
+    DesignView() : ViewCanvas(200, 100, Qt::gray, 100, 50, 1.0) {}
     // Draws the design in a fresh pass; the number of pixels that are no longer grey.
     int Draw(CDgnFile& file)
     {
-        canvas.bitmap.Image().fill(Qt::gray);
-        view.SetRedrawFlag();
-        view.DrawBegin(nullptr, canvas.dc.get());
-        canvas.bitmap.Image().fill(Qt::gray);
-        file.Draw(&view);
-        view.Flush();
+        ViewCanvas::Draw(file);
         return Inked();
     }
-    int Inked() const
-    {
-        int count = 0;
-        const QImage& image = canvas.bitmap.Image();
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                count += image.pixel(x, y) != QColor(Qt::gray).rgb();
-        return count;
-    }
-    DrawCanvas canvas;
-    CGeoViewPort view;
 };
 
 int Load(CDgnFile& file, const DgnBuilder& design)

@@ -198,25 +198,17 @@ TEST_P(DgnGdal, SgnImageDrawsTheSamePixels)
     ASSERT_GT(sgn.SgnRead(sgnPath.c_str()), 0);
 
     auto draw = [](CDgnFile& design) {
-        auto canvas = std::make_unique<DrawCanvas>(300, 150, Qt::gray);
-        CGeoViewPort view;
-        const RECT client{0, 0, 300, 150};
-        view.SetWindowInfo(&client, 0);
-        view.SetLocation(275, 75, 2.0, 1);
-        view.SetRedrawFlag();
-        view.DrawBegin(nullptr, canvas->dc.get());
-        canvas->bitmap.Image().fill(Qt::gray);
-        design.Draw(&view);
-        view.Flush();
+        auto canvas = std::make_unique<ViewCanvas>(300, 150, Qt::gray, 275, 75, 2.0);
+        canvas->Draw(design);
         return canvas;
     };
     const auto original = draw(file);
     const auto again = draw(sgn);
-    EXPECT_TRUE(original->bitmap.Image() == again->bitmap.Image());
+    EXPECT_TRUE(original->canvas.bitmap.Image() == again->canvas.bitmap.Image());
     int inked = 0;
     for (int y = 0; y < 150; ++y)
         for (int x = 0; x < 300; ++x)
-            inked += original->At(x, y) != again->At(0, 0) ? 1 : 0;
+            inked += original->canvas.At(x, y) != again->canvas.At(0, 0) ? 1 : 0;
     EXPECT_GT(inked, 200);
 }
 

@@ -10,22 +10,8 @@ namespace {
 using namespace dxftest;
 
 // A view of 100 × 100 pixels over the world 0..100 × 0..100, one world unit a pixel.
-struct DrawingView {
-    DrawingView() : canvas(100, 100, Qt::white)
-    {
-        const RECT client{0, 0, 100, 100};
-        view.SetWindowInfo(&client, 0);
-        view.SetLocation(50, 50, 1.0, 1);
-    }
-    void Draw(CDxf& dxf)
-    {
-        canvas.bitmap.Image().fill(Qt::white);
-        view.SetRedrawFlag();
-        view.DrawBegin(nullptr, canvas.dc.get());
-        canvas.bitmap.Image().fill(Qt::white);
-        dxf.Draw(&view);
-        view.Flush();
-    }
+struct DrawingView : ViewCanvas {
+    DrawingView() : ViewCanvas(100, 100, Qt::white, 50, 50, 1.0) {}
     // Pixels of the colour within the square of side 2 × reach + 1 around (x, y).
     int Near(int x, int y, COLORREF colour, int reach = 1) const
     {
@@ -35,16 +21,6 @@ struct DrawingView {
                 count += canvas.At(x + dx, y + dy) == colour ? 1 : 0;
         return count;
     }
-    int Inked() const
-    {
-        int count = 0;
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 100; ++x)
-                count += canvas.IsWhite(x, y) ? 0 : 1;
-        return count;
-    }
-    DrawCanvas canvas;
-    CGeoViewPort view;
 };
 
 TEST(DxfDraw, PaletteColours)

@@ -1,11 +1,12 @@
-// The reference side of the map format benchmarks: files of generated line strings written once by
-// ogr2ogr into the temporary folder, and GDAL's C API reading every feature of a file with its geometry.
+// The reference side of the benchmarks measured against GDAL: files of generated line strings written
+// once by ogr2ogr into the temporary folder, and GDAL's C API reading every feature of a vector file.
 #pragma once
 
 #include <benchmark/benchmark.h>
 #include <gdal.h>
 #include <ogr_api.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,8 +39,10 @@ inline std::string WrittenByOgr2Ogr(const std::string& name, const std::string& 
     return target.string();
 }
 
-// GDAL opens the file and reads every feature with the coordinates of its geometry.
-inline void GdalReadEveryFeature(benchmark::State& state, const std::string& path)
+// GDAL opens the file at every iteration and hands each feature of its first layer to read; the
+// counter "records" holds the number of features. A file GDAL cannot open ends the benchmark with an error.
+template <typename Read>
+void GdalReadFeatures(benchmark::State& state, const std::string& path, Read read)
 {
     GDALAllRegister();
     for (auto _ : state) {
@@ -50,19 +53,27 @@ inline void GdalReadEveryFeature(benchmark::State& state, const std::string& pat
         }
         OGRLayerH layer = GDALDatasetGetLayer(dataset, 0);
         std::size_t features = 0;
-        double sum = 0;
         OGRFeatureH feature;
         while ((feature = OGR_L_GetNextFeature(layer)) != nullptr) {
-            if (OGRGeometryH geometry = OGR_F_GetGeometryRef(feature)) {
-                const int n = OGR_G_GetPointCount(geometry);
-                for (int i = 0; i < n; ++i)
-                    sum += OGR_G_GetX(geometry, i) + OGR_G_GetY(geometry, i);
-            }
+            read(feature);
             OGR_F_Destroy(feature);
             ++features;
         }
-        benchmark::DoNotOptimize(sum);
         state.counters["records"] = static_cast<double>(features);
         GDALClose(dataset);
     }
+}
+
+// GDAL reads every feature with the coordinates of its geometry.
+inline void GdalReadEveryFeature(benchmark::State& state, const std::string& path)
+{
+    double sum = 0;
+    GdalReadFeatures(state, path, [&sum](OGRFeatureH feature) {
+        if (OGRGeometryH geometry = OGR_F_GetGeometryRef(feature)) {
+            const int n = OGR_G_GetPointCount(geometry);
+            for (int i = 0; i < n; ++i)
+                sum += OGR_G_GetX(geometry, i) + OGR_G_GetY(geometry, i);
+        }
+    });
+    benchmark::DoNotOptimize(sum);
 }

@@ -1,0 +1,111 @@
+#include "app/labtests/LabPageSteps.h"
+
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/SystemPaths.h"
+#include "app/foundation/TestPictures.h"
+#include "app/foundation/modGlobal.h"
+#include "app/shell/LabTestNodes.h"
+#include "app/shell/PageOrder.h"
+#include "platform/forms/Interaction.h"
+#include "platform/fs/FileSystemObject.h"
+#include "platform/vb/VbRuntime.h"
+
+#include <QFileInfo>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+QString LabLogTag(const char* object, const QString& procedure)
+{
+    return QStringLiteral(" [Err]") + QString::fromLatin1(object) + QStringLiteral("-> ") + procedure +
+           QLatin1Char(' ');
+}
+
+void InformLabUser(const QString& message)
+{
+    forms::MsgBox(message, forms::vbOKOnly + forms::vbInformation, QStringLiteral("정보"));
+}
+
+void TellLabFailure(const QString& what, const QString& description)
+{
+    forms::MsgBox(what + QStringLiteral("\r\n") + description, forms::vbCritical, QStringLiteral("오류"));
+}
+
+QString AskLabPicture(forms::CommonDialog& dialog)
+{
+    dialog.DialogTitle = QStringLiteral("File Open");
+    dialog.Filter = QStringLiteral("*.jpg|*.jpg");
+    dialog.FileName.clear();
+    dialog.ShowOpen();
+    return dialog.FileTitle.isEmpty() ? QString() : dialog.FileName;
+}
+
+bool StoreLabPictureCopy(const QString& folder, const QString& picked, const QString& name)
+{
+    if (!IsPlainPictureName(name))
+        throw std::invalid_argument(QStringLiteral("그림 이름을 만들 수 없습니다: '%1'").arg(name).toStdString());
+    gFSO = std::make_shared<fs::FileSystemObject>();
+    if (!gFSO->FolderExists(folder) && !CreateFolderPath(folder))
+        throw fs::FileError(QStringLiteral("Path not found '%1'").arg(folder));
+    const QString target = folder + QLatin1Char('/') + name;
+    const QFileInfo from(picked), to(target);
+    if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath())
+        return false;
+    gFSO->ReplaceFileByCopy(picked, target);
+    return true;
+}
+
+StoredPicture ShowStoredLabPicture(forms::Image& image, forms::Label& prompt, const QString& folder, const QString& name)
+{
+    auto showPrompt = [&](StoredPicture why) {
+        image.SetPicture(forms::Picture());
+        prompt.SetVisible(true);
+        return why;
+    };
+    if (name.isEmpty() || name == QStringLiteral("0"))
+        return showPrompt(StoredPicture::NoName);
+    const int dot = vb::InStr(name, QStringLiteral("."));
+    if (!IsPlainPictureName(name) || dot < 1 || vb::Mid(name, dot) != QStringLiteral(".jpg"))
+        return showPrompt(StoredPicture::NoName);
+    const QString path = folder + QLatin1Char('/') + name;
+    if (!QFileInfo(path).isFile())
+        return showPrompt(StoredPicture::Missing);
+    image.SetPicture(forms::LoadPicture(path));
+    prompt.SetVisible(false);
+    return StoredPicture::Shown;
+}
+
+void GoToNextLabPage(forms::Form& form, DataPage& page, int pageNumber, const QString& logTag)
+{
+    HandledErrLog(ErrLog::Form, logTag, [&] {
+        const std::optional<LabSelection> selection = LabTestSelection();
+        if (!page.Check() || !page.Save())
+            return;
+        const QString saved = gHoleCode;
+        const int next = pageNumber + 1;
+        GoNextTestForm(form, static_cast<std::int16_t>(next));
+        // The marks belong to the borehole just saved, also when the order has moved to the next one.
+        HandledErrLog(ErrLog::Form, logTag, [&saved] { RefreshLabTestNodes(vb::Mid(saved, 6)); });
+        FocusNextTestPage(selection, next);
+    });
+}
+
+void GoToPreviousLabPage(forms::Form& form, DataPage& page, int previousNumber, const QString& logTag)
+{
+    HandledErrLog(ErrLog::Form, logTag, [&] {
+        const std::optional<LabSelection> selection = LabTestSelection();
+        if (page.Check()) {
+            if (!page.Save())
+                return;  // told; the page stays
+            HandledErrLog(ErrLog::Form, logTag, [] { RefreshLabTestNodes(vb::Mid(gHoleCode, 6)); });
+        } else if (forms::MsgBox(QStringLiteral("데이터 입력이 완료되지 않았습니다. 이전 창으로 이동하면 데이터가 삭제됩니다.\r\n"
+                                                "저장하지않고 진행하겠습니까?"),
+                                 forms::vbYesNo, QStringLiteral("정보")) != forms::vbYes) {
+            return;
+        }
+        GoPrevTestForm(form, static_cast<std::int16_t>(previousNumber));
+        FocusPrevTestPage(selection, previousNumber);
+    });
+}
