@@ -66,15 +66,13 @@ ItemTree::~ItemTree() = default;
 
 const std::shared_ptr<ItemRecord>& ItemTree::Adopt(RecordItem* item, const QString& key, int image)
 {
-    if (!key.isEmpty() && byKey_.Contains(key)) {
-        delete item;
-        throw vb::VbError(35602, QStringLiteral("Key is not unique in collection"));
-    }
     const std::shared_ptr<ItemRecord>& record = item->Record();
     record->key = key;
     record->image = image;
-    if (!key.isEmpty())
-        byKey_.Insert(record);
+    if (!key.isEmpty() && !byKey_.Insert(*record)) {
+        delete item;
+        throw vb::VbError(35602, QStringLiteral("Key is not unique in collection"));
+    }
     return record;
 }
 
@@ -87,10 +85,12 @@ std::shared_ptr<ItemRecord> ItemTree::RecordOf(const QTreeWidgetItem* item) cons
 
 const std::shared_ptr<ItemRecord>& ItemTree::RecordOf(const QString& key) const
 {
-    const std::shared_ptr<ItemRecord>* record = byKey_.Find(key);
+    // A filed record's item lives (it is taken out of the index before its item goes), and the item
+    // holds the record.
+    const ItemRecord* record = byKey_.Find(key);
     if (!record)
         ThrowElementNotFound();
-    return *record;
+    return static_cast<const RecordItem*>(record->item)->Record();
 }
 
 void ItemTree::Forget(QTreeWidgetItem* item)
