@@ -2,7 +2,78 @@
 
 #include "platform/vb/VbRuntime.h"
 
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <vector>
+
 namespace forms {
+
+namespace {
+
+// The room of the items: blocks of kPerSlab items, and a list of the places of deleted items, taken
+// again last-out first-in. It lives as long as the process (items may be deleted by views that end
+// after every static object), so it is made once in place and never destroyed.
+class ItemPool {
+public:
+    static ItemPool& Instance()
+    {
+        alignas(ItemPool) static unsigned char storage[sizeof(ItemPool)];
+        static ItemPool* const pool = new (storage) ItemPool;
+        return *pool;
+    }
+
+    void* Take()
+    {
+        if (free_) {
+            FreePlace* place = free_;
+            free_ = place->next;
+            return place;
+        }
+        if (slabs_.empty() || carved_ == kPerSlab) {
+            slabs_.emplace_back(new std::byte[kPlace * kPerSlab]);
+            carved_ = 0;
+        }
+        return slabs_.back().get() + kPlace * carved_++;
+    }
+
+    void Give(void* p) noexcept
+    {
+        auto* place = static_cast<FreePlace*>(p);
+        place->next = free_;
+        free_ = place;
+    }
+
+    static constexpr std::size_t kPlace =
+        (sizeof(RecordItem) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+
+private:
+    struct FreePlace {
+        FreePlace* next;
+    };
+    static constexpr std::size_t kPerSlab = 512;
+    std::vector<std::unique_ptr<std::byte[]>> slabs_;
+    FreePlace* free_ = nullptr;
+    std::size_t carved_ = 0;
+};
+
+}  // namespace
+
+void* RecordItem::operator new(std::size_t size)
+{
+    if (size > ItemPool::kPlace)
+        return ::operator new(size);  // a class derived from it, larger than the places
+    return ItemPool::Instance().Take();
+}
+
+void RecordItem::operator delete(void* p, std::size_t size) noexcept
+{
+    if (!p)
+        return;
+    if (size > ItemPool::kPlace)
+        return ::operator delete(p);
+    ItemPool::Instance().Give(p);
+}
 
 void ThrowNoObject() { throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set")); }
 void ThrowIndexOutOfBounds() { throw vb::VbError(35600, QStringLiteral("Index out of bounds")); }
