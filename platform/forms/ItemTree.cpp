@@ -11,15 +11,21 @@ namespace forms {
 
 namespace {
 
-// The room of the items: blocks of kPerSlab items, and a list of the places of deleted items, taken
-// again last-out first-in. It lives as long as the process (items may be deleted by views that end
-// after every static object), so it is made once in place and never destroyed.
-class ItemPool {
+// Places of one size for the items and their records: blocks of kPerBlock places, and a list of the
+// places given back, taken again last-out first-in. The places of a tree built in one go lie together
+// in memory, so that walking the tree does not jump about the heap, and a tree built again reuses the
+// room of the one it replaces. A pool lives as long as the process (items may be deleted by views
+// that end after every static object), so it is made once in place and never destroyed.
+template <std::size_t Size>
+class FixedPool {
 public:
-    static ItemPool& Instance()
+    static constexpr std::size_t kPlace =
+        (Size + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+
+    static FixedPool& Instance()
     {
-        alignas(ItemPool) static unsigned char storage[sizeof(ItemPool)];
-        static ItemPool* const pool = new (storage) ItemPool;
+        alignas(FixedPool) static unsigned char storage[sizeof(FixedPool)];
+        static FixedPool* const pool = new (storage) FixedPool;
         return *pool;
     }
 
@@ -30,11 +36,11 @@ public:
             free_ = place->next;
             return place;
         }
-        if (slabs_.empty() || carved_ == kPerSlab) {
-            slabs_.emplace_back(new std::byte[kPlace * kPerSlab]);
+        if (blocks_.empty() || carved_ == kPerBlock) {
+            blocks_.emplace_back(new std::byte[kPlace * kPerBlock]);
             carved_ = 0;
         }
-        return slabs_.back().get() + kPlace * carved_++;
+        return blocks_.back().get() + kPlace * carved_++;
     }
 
     void Give(void* p) noexcept
@@ -44,17 +50,44 @@ public:
         free_ = place;
     }
 
-    static constexpr std::size_t kPlace =
-        (sizeof(RecordItem) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
-
 private:
     struct FreePlace {
         FreePlace* next;
     };
-    static constexpr std::size_t kPerSlab = 512;
-    std::vector<std::unique_ptr<std::byte[]>> slabs_;
+    static constexpr std::size_t kPerBlock = 512;
+    std::vector<std::unique_ptr<std::byte[]>> blocks_;
     FreePlace* free_ = nullptr;
     std::size_t carved_ = 0;
+};
+
+using ItemPool = FixedPool<sizeof(RecordItem)>;
+
+// An allocator over a FixedPool for std::allocate_shared: the record and its counts in one place.
+template <class T>
+struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() = default;
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t n)
+    {
+        if (n != 1)
+            return static_cast<T*>(::operator new(n * sizeof(T)));
+        return static_cast<T*>(FixedPool<sizeof(T)>::Instance().Take());
+    }
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        if (n != 1)
+            return ::operator delete(p);
+        FixedPool<sizeof(T)>::Instance().Give(p);
+    }
+    template <class U>
+    bool operator==(const PoolAllocator<U>&) const noexcept
+    {
+        return true;
+    }
 };
 
 }  // namespace
@@ -85,7 +118,8 @@ ItemTree::ItemTree(ControlHost& host, const QString& name, QWidget* container)
     WatchAlso(*viewport());
 }
 
-RecordItem::RecordItem(const QString& text) : QTreeWidgetItem(kType), record_(std::make_shared<ItemRecord>())
+RecordItem::RecordItem(const QString& text)
+    : QTreeWidgetItem(kType), record_(std::allocate_shared<ItemRecord>(PoolAllocator<ItemRecord>()))
 {
     record_->item = this;
     setText(0, text);
