@@ -37,7 +37,7 @@ public:
             return place;
         }
         if (blocks_.empty() || carved_ == kPerBlock) {
-            blocks_.emplace_back(new std::byte[kPlace * kPerBlock]);
+            blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kPlace * kPerBlock));
             carved_ = 0;
         }
         return blocks_.back().get() + kPlace * carved_++;

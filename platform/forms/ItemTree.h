@@ -31,12 +31,12 @@ public:
     RecordItem& operator=(const RecordItem&) = delete;
     const std::shared_ptr<ItemRecord>& Record() const { return record_; }
     QVariant data(int column, int role) const override;
-    // Items are carved from large blocks kept for items only: the items of a tree built in one go lie
-    // next to one another in memory, so that walking the tree does not jump about the heap, and a
-    // tree built again reuses the room of the one it replaces.
+    void setData(int column, int role, const QVariant& value) override;
+    // Items (and their records) are carved from large blocks kept for them: the items of a tree built
+    // in one go lie next to one another in memory, so that walking the tree does not jump about the
+    // heap, and a tree built again reuses the room of the one it replaces.
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size) noexcept;
-    void setData(int column, int role, const QVariant& value) override;
 
 private:
     std::shared_ptr<ItemRecord> record_;
