@@ -54,15 +54,21 @@ void setGroup(const QString& tag, const QString& holeNumber, QLatin1StringView g
         std::size_t count = 0;
         for (forms::Node child = groupNode.Child(); child && count < children.size(); child = child.Next())
             children[count++] = child;
+        // The nodes mostly stand in the order they are asked for: the search starts after the last
+        // one found.
+        std::size_t next = 0;
         for (const auto& [word, state] : states) {
             if (state != 1 && state != 2 && state != 4)
                 continue;
             const NodeKey key(holeNumber, word);
             const QString text = key.Text();
             forms::Node node;
-            for (std::size_t i = 0; i < count && !node; ++i) {
-                if (children[i].Key() == text)
+            for (std::size_t n = 0; n < count && !node; ++n) {
+                const std::size_t i = (next + n) % count;
+                if (children[i].Key() == text) {
                     node = children[i];
+                    next = i + 1;
+                }
             }
             if (!node)
                 node = tree.Nodes(text);
