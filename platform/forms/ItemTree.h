@@ -63,6 +63,8 @@ protected:
     // The record of a key; VB's error 35601 when there is none.
     const std::shared_ptr<ItemRecord>& RecordOf(const QString& key) const;
     bool HasKey(const QString& key) const { return byKey_.Contains(key); }
+    // Starts fetching the key table's slot of a key that Adopt will file soon.
+    void PrefetchKey(const QString& key) const { byKey_.Prefetch(key); }
     // Deletes an item with everything below it.
     void Drop(QTreeWidgetItem* item);
     // Deletes every item.

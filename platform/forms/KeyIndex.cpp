@@ -32,6 +32,13 @@ ItemRecord* KeyIndex::Find(QStringView key) const
     return slots_[SlotOf(key, HashOf(key))].record;
 }
 
+void KeyIndex::Prefetch(QStringView key) const
+{
+    if (slots_.empty() || key.isEmpty())
+        return;
+    __builtin_prefetch(&slots_[HashOf(key) & (slots_.size() - 1)]);
+}
+
 bool KeyIndex::Insert(ItemRecord& record)
 {
     if ((size_ + 1) * 2 > slots_.size())

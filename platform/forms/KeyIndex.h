@@ -23,6 +23,9 @@ public:
     // Files a record under its key, which is not empty, in one look at the table: false, with nothing
     // filed, when the key is taken already.
     bool Insert(ItemRecord& record);
+    // Asks the processor to fetch the slot where a key is looked for, so that a look-up or a filing
+    // of that key a little later does not wait for it.
+    void Prefetch(QStringView key) const;
     // Takes the record of a key out (nothing when there is none).
     void Erase(QStringView key);
     void Clear();
