@@ -32,6 +32,11 @@ public:
     const std::shared_ptr<ItemRecord>& Record() const { return record_; }
     QVariant data(int column, int role) const override;
     void setData(int column, int role, const QVariant& value) override;
+    // Items (and their records) are carved from large blocks kept for them: the items of a tree built
+    // in one go lie next to one another in memory, so that walking the tree does not jump about the
+    // heap, and a tree built again reuses the room of the one it replaces.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
 private:
     std::shared_ptr<ItemRecord> record_;
@@ -58,6 +63,8 @@ protected:
     // The record of a key; VB's error 35601 when there is none.
     const std::shared_ptr<ItemRecord>& RecordOf(const QString& key) const;
     bool HasKey(const QString& key) const { return byKey_.Contains(key); }
+    // Starts fetching the key table's slot of a key that Adopt will file soon.
+    void PrefetchKey(const QString& key) const { byKey_.Prefetch(key); }
     // Deletes an item with everything below it.
     void Drop(QTreeWidgetItem* item);
     // Deletes every item.

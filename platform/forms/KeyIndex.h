@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <cstddef>
-#include <memory>
 #include <vector>
 
 namespace forms {
@@ -12,26 +12,33 @@ struct ItemRecord;
 // The records of a view's items by key: an open-addressed table of (hash, record) slots, compared by
 // the record's own key. A lookup touches one slot and the record it finds, however many items the
 // view holds; clearing keeps the table's room for the view filled again.
+//
+// The table does not own the records: a record is filed while its item lives, and taken out (Erase,
+// Clear) before the item goes. So clearing is a sweep over the table alone, touching no record.
 class KeyIndex {
 public:
     // The record filed under a key; nullptr when there is none.
-    const std::shared_ptr<ItemRecord>* Find(const QString& key) const;
-    bool Contains(const QString& key) const { return Find(key) != nullptr; }
-    // Files a record under its key, which is not empty and not filed yet.
-    void Insert(const std::shared_ptr<ItemRecord>& record);
+    ItemRecord* Find(QStringView key) const;
+    bool Contains(QStringView key) const { return Find(key) != nullptr; }
+    // Files a record under its key, which is not empty, in one look at the table: false, with nothing
+    // filed, when the key is taken already.
+    bool Insert(ItemRecord& record);
+    // Asks the processor to fetch the slot where a key is looked for, so that a look-up or a filing
+    // of that key a little later does not wait for it.
+    void Prefetch(QStringView key) const;
     // Takes the record of a key out (nothing when there is none).
-    void Erase(const QString& key);
+    void Erase(QStringView key);
     void Clear();
     std::size_t Size() const { return size_; }
 
 private:
     struct Slot {
         std::size_t hash = 0;
-        std::shared_ptr<ItemRecord> record;  // none: the slot is free
+        ItemRecord* record = nullptr;  // none: the slot is free
     };
-    static std::size_t HashOf(const QString& key);
+    static std::size_t HashOf(QStringView key);
     // The slot holding the key, or the free slot where it would go.
-    std::size_t SlotOf(const QString& key, std::size_t hash) const;
+    std::size_t SlotOf(QStringView key, std::size_t hash) const;
     void Grow();
 
     std::vector<Slot> slots_;  // a power of two in size, at most half full

@@ -251,8 +251,9 @@ Node TreeView::NodeCollection::Insert(QTreeWidgetItem* rel, int relationship, co
 {
     if (relationship < tvwFirst || relationship > tvwChild)
         throw vb::VbError(5, QStringLiteral("Invalid procedure call or argument"));
-    if (!key.isEmpty() && tree_.HasKey(key))
-        throw vb::VbError(35602, QStringLiteral("Key is not unique in collection"));
+    // A taken key is found as the record is filed (Adopt), in the same look at the key table: the
+    // item leaves the tree again then. The table's slot is fetched while the item is made.
+    tree_.PrefetchKey(key);
     std::unique_ptr<RecordItem> made = NewItem(text);
     // The picture goes on before the item joins the tree, which then draws it once.
     if (tree_.images_)

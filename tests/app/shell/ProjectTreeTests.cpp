@@ -257,6 +257,29 @@ TEST_F(ProjectTreeTest, GroupSettersTakeOnlyKnownStates)
     EXPECT_NO_THROW(SetRockNodeStates("CB009", 1, 1, 1, 1));
 }
 
+TEST_F(ProjectTreeTest, GroupSettersFindTestNodesWhereverTheyStandAndStopAtAMissingOne)
+{
+    gLogModuleErrors = true;
+    Project("P", 1, 0);
+    Header("P0142CB001", "A");
+    Selection("P0142CB001", 1, {1, 1, 1, 1, 1, 1, 1, 1, 1});
+    LoadProjectTree("None");
+    // A test node that stands elsewhere is still found by its key.
+    Tree().Nodes.Remove("CB001Sandput");
+    Tree().Nodes.Add("Hole", forms::tvwChild, "CB001Sandput", "다짐시험", 2);
+    // A missing one stops the setter: the nodes before it are set, those after it are not.
+    Tree().Nodes.Remove("CB001Sandtriaxial");
+    SetSandNodeStates("CB001", 1, 1, 1, 1, 1);
+    EXPECT_EQ(Picture("CB001Sandgrain"), 1);
+    EXPECT_EQ(Picture("CB001Sandput"), 1);
+    EXPECT_EQ(Picture("CB001Sandconsolidation"), 1);
+    EXPECT_EQ(Picture("CB001Sanduniaxial"), 2);
+    EXPECT_TRUE(Node("CB001Sand").Expanded());
+    const QStringList lines = ErrLogLines(kModuleLogFile);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(" [Err]modControlInfo -> SetSandNodeStates ")) << lines[0].toStdString();
+}
+
 TEST_F(ProjectTreeTest, LabTestNodeRefreshFollowsSelectionAndRows)
 {
     Fill();

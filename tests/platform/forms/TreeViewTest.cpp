@@ -61,8 +61,12 @@ TEST_F(TreeViewTest, NodesByKeyAndIndexInAddOrder)
     EXPECT_EQ(n(QStringLiteral("CB002Hole")).Index(), 9);
     EXPECT_EQ(VbErrorNumber([&] { n(QStringLiteral("CB003Hole")); }), 35601);
     EXPECT_EQ(VbErrorNumber([&] { n(10); }), 35600);
+    const int holeChildren = n(QStringLiteral("Hole")).Children();
     EXPECT_EQ(VbErrorNumber([&] { n.Add(QStringLiteral("Hole"), tvwChild, QStringLiteral("CB002Hole"), QStringLiteral("x")); }),
               35602);
+    // The refused node leaves nothing behind in the tree, and the key still names the node it named.
+    EXPECT_EQ(n(QStringLiteral("Hole")).Children(), holeChildren);
+    EXPECT_EQ(n(QStringLiteral("CB002Hole")).Index(), 9);
     EXPECT_EQ(VbErrorNumber([&] { n.Add(QStringLiteral("nowhere"), tvwChild, QStringLiteral("k"), QStringLiteral("x")); }),
               35601);
     EXPECT_EQ(n.Count(), 9);
