@@ -17,6 +17,7 @@
 
 #include <array>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -118,6 +119,12 @@ void BM_LoadProjectTree(benchmark::State& state)
     OpenProject(project);
     forms::Instance<MainInfo>().Show();
     for (auto _ : state) {
+        // Each load opens the project into an empty tree, as after the project was closed: the
+        // previous tree goes outside the measure.
+        state.PauseTiming();
+        ClearProjectTree();
+        QApplication::processEvents();
+        state.ResumeTiming();
         LoadProjectTree(QStringLiteral("None"));
         QApplication::processEvents();
     }
@@ -260,6 +267,42 @@ void BM_RawStatements(benchmark::State& state)
 }
 BENCHMARK(BM_RawStatements)->Arg(100)->Arg(999)->Unit(benchmark::kMillisecond);
 
+// The console report, followed by the growth figures of the run: the 6,993-hole load against the
+// 700-hole load, and against the raw statements on the same project. With repetitions the medians are
+// compared.
+class GrowthReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run& run : reports) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (median || run.run_type == Run::RT_Iteration)
+                times_[run.run_name.str()] = run.GetAdjustedRealTime();  // a median comes after its runs
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        auto ratio = [this](const char* over, const char* under) -> std::string {
+            const auto a = times_.find(over);
+            const auto b = times_.find(under);
+            if (a == times_.end() || b == times_.end() || b->second <= 0)
+                return "not measured";
+            char text[32];
+            std::snprintf(text, sizeof text, "%.2fx", a->second / b->second);
+            return text;
+        };
+        std::printf("Load of 6,993 holes against 700: %s\n",
+                    ratio("BM_LoadProjectTree/999", "BM_LoadProjectTree/100").c_str());
+        std::printf("Load of 6,993 holes against its raw statements: %s\n",
+                    ratio("BM_LoadProjectTree/999", "BM_RawStatements/999").c_str());
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -269,10 +312,21 @@ int main(int argc, char** argv)
     setenv("BORVANE_PROGRAM_DIR", BORVANE_BENCH_PROGRAM_DIR, 0);
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // By default each benchmark runs five times, the runs of all of them shuffled, so that a machine
+    // that slows down for a while weighs on every figure alike; flags given on the command line come
+    // after these and win.
+    std::vector<char*> args{argv[0]};
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    args.push_back(repetitions.data());
+    args.push_back(interleaving.data());
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    GrowthReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }
