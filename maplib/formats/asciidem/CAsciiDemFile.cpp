@@ -165,7 +165,8 @@ int CAsciiDemFile::ReadText(std::string_view text, int headerOnly)
                 if (!tokens.Read(value))
                     return 0;
                 row[c] = value;
-                if (value == noDataValue)
+                // A value that is not a height ("nan", "inf") counts as no data.
+                if (value == noDataValue || !std::isfinite(value))
                     continue;
                 if (!any) {
                     minimum = maximum = value;
@@ -198,7 +199,7 @@ void CAsciiDemFile::SetValue(int column, int row, float height)
     if (column < 0 || row < 0 || column >= m_nColumns || row >= m_nRows || m_Heights.empty())
         return;
     m_Heights[static_cast<std::size_t>(row) * static_cast<std::size_t>(m_nColumns) + static_cast<std::size_t>(column)] = height;
-    if (height == m_fNoData)
+    if (height == m_fNoData || !std::isfinite(height))
         return;
     m_fMaximum = std::max(m_fMaximum, height);
     m_fMinimum = std::min(m_fMinimum, height);
@@ -225,7 +226,7 @@ long CAsciiDemFile::WorldToRow(double y) const
 
 int CAsciiDemFile::ClassOf(float height) const
 {
-    if (height == m_fNoData || !(m_fMaximum > m_fMinimum))
+    if (height == m_fNoData || !std::isfinite(height) || !(m_fMaximum > m_fMinimum))
         return 0;
     const double step = (static_cast<double>(m_fMaximum) - m_fMinimum) / m_nClasses;
     const double k = (height - static_cast<double>(m_fMinimum)) / step;

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -165,6 +166,28 @@ TEST_F(CAsciiDemFileTest, NoDataStaysOutOfTheExtremes)
     EXPECT_EQ(picture.pixelIndex(0, 1), 3);
     EXPECT_EQ(picture.color(0), qRgb(63, 63, 63));
     EXPECT_EQ(picture.color(3), qRgb(255, 255, 255));
+}
+
+TEST_F(CAsciiDemFileTest, ValuesThatAreNotHeightsCountAsNoData)
+{
+    const std::string text = "ncols 4\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n"
+                             "10 nan inf 20\n-inf 110 NaN 60\n";
+    ASSERT_EQ(dem.Read(Write("nan.asc", text).c_str(), 0), 1);
+    EXPECT_FLOAT_EQ(dem.GetMinimum(), 10);
+    EXPECT_FLOAT_EQ(dem.GetMaximum(), 110);
+    ASSERT_EQ(dem.MakeBitmap(4), 1);
+    const QImage& picture = dem.Picture();
+    EXPECT_EQ(picture.pixelIndex(1, 0), 0);
+    EXPECT_EQ(picture.pixelIndex(2, 0), 0);
+    EXPECT_EQ(picture.pixelIndex(0, 1), 0);
+    EXPECT_EQ(picture.pixelIndex(1, 1), 3);
+    EXPECT_EQ(picture.pixelIndex(3, 1), 2);
+    // Set afterwards, they leave the extremes alone too.
+    dem.SetValue(0, 0, std::numeric_limits<float>::quiet_NaN());
+    dem.SetValue(1, 0, -std::numeric_limits<float>::infinity());
+    EXPECT_FLOAT_EQ(dem.GetMinimum(), 10);
+    EXPECT_EQ(dem.ClassOf(std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_EQ(dem.ClassOf(std::numeric_limits<float>::infinity()), 0);
 }
 
 TEST_F(CAsciiDemFileTest, ClassesAndTheLegend)
