@@ -3,6 +3,7 @@
 #include "maplib/core/CDownLoadInternetFile.h"
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/core/GeometryUtilities.h"
+#include "maplib/core/IntegerConversion.h"
 #include "maplib/core/LayerShapes.h"
 #include "maplib/core/MapRandom.h"
 #include "maplib/io/WholeFile.h"
@@ -516,7 +517,8 @@ int CGeoSimpleOrrel::DrawSymbols(CGeoViewPort* view)
         }
         const std::int32_t px = view->XWorldToClient_X(x);
         const std::int32_t py = view->XWorldToClient_Y(y);
-        dc->Ellipse(px - 3, py - 3, px + 3, py + 3);
+        dc->Ellipse(cartavel::OffsetInt32(px, -3), cartavel::OffsetInt32(py, -3), cartavel::OffsetInt32(px, 3),
+                    cartavel::OffsetInt32(py, 3));
     }
     return 1;
 }

@@ -32,4 +32,8 @@ inline std::int32_t SaturateToInt32(std::int64_t value)
     return static_cast<std::int32_t>(value);
 }
 
+// A coordinate moved by an offset, saturating like the conversions: a point far outside the view
+// stands at the end of the range, and what is drawn around it must not wrap to the other end.
+inline std::int32_t OffsetInt32(std::int32_t value, std::int64_t offset) { return SaturateToInt32(value + offset); }
+
 }  // namespace cartavel

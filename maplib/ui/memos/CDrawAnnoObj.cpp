@@ -1,6 +1,7 @@
 #include "maplib/ui/memos/CDrawAnnoObj.h"
 
 #include "maplib/core/CGeoViewPort.h"
+#include "maplib/core/IntegerConversion.h"
 #include "maplib/io/ByteView.h"
 #include "maplib/ui/UiDraw.h"
 #include "platform/gdi/CodePage.h"
@@ -107,14 +108,16 @@ void CDrawAnnoObj::GetUpdateRect(CGeoViewPort* view, RECT* out)
         box.right = std::max(box.right, p.x);
         box.bottom = std::max(box.bottom, p.y);
     }
-    *out = RECT{box.left - 20, box.top - 20, box.right + 20, box.bottom + 20};
+    using cartavel::OffsetInt32;
+    *out = RECT{OffsetInt32(box.left, -20), OffsetInt32(box.top, -20), OffsetInt32(box.right, 20), OffsetInt32(box.bottom, 20)};
 }
 
 int CDrawAnnoObj::HitPart(CGeoViewPort* view, const POINT* point)
 {
     CalcPoints(view);
     const POINT anchor = view->WorldToClient_Point(m_ptPos);
-    const RECT icon{anchor.x - 7, anchor.y - 7, anchor.x + 7, anchor.y + 7};
+    using cartavel::OffsetInt32;
+    const RECT icon{OffsetInt32(anchor.x, -7), OffsetInt32(anchor.y, -7), OffsetInt32(anchor.x, 7), OffsetInt32(anchor.y, 7)};
     if (ui::PtInRect(icon, *point))
         return m_bCollapsed ? ANNO_HIT_ICON : ANNO_HIT_NONE;
     if (m_bCollapsed)
