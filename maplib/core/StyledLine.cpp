@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+using cartavel::OffsetInt32;
 using cartavel::TruncateToInt32;
 
 void NewDrawLine(gdi::HDC dc, int kind, int width, const POINT* points, int count, COLORREF colour)
@@ -75,8 +76,8 @@ void DrawCap(gdi::HDC dc, int type, POINT tip, POINT from, std::int32_t colour, 
         return;
     gdi::HBRUSH kept = dc->SelectObject(gdi::CreateSolidBrush(static_cast<COLORREF>(colour)));
     if (type == 0) {
-        const std::int32_t r = size + 3;
-        dc->Ellipse(tip.x - r, tip.y - r, tip.x + r, tip.y + r);
+        const std::int64_t r = std::int64_t{size} + 3;
+        dc->Ellipse(OffsetInt32(tip.x, -r), OffsetInt32(tip.y, -r), OffsetInt32(tip.x, r), OffsetInt32(tip.y, r));
     } else {
         const double angle = std::atan2(static_cast<double>(std::int64_t{tip.y} - from.y),
                                         static_cast<double>(std::int64_t{tip.x} - from.x));

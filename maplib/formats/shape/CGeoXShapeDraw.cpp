@@ -289,7 +289,7 @@ void CGeoXShapeFile::DrawPolygon(CGeoViewPort* view, const ShapeElem& elem, Pass
     if (box.Width() <= small && box.Height() <= small) {
         const POINT c = Client(view, {box.minx, box.miny});
         const int side = pass == Pass::Layer ? 2 : 1;
-        dc->Rectangle(c.x, c.y, c.x + side, c.y + side);
+        dc->Rectangle(c.x, c.y, cartavel::OffsetInt32(c.x, side), cartavel::OffsetInt32(c.y, side));
         return;
     }
     const std::int32_t points = elem.GetPointCount();
