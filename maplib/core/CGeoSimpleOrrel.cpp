@@ -3,7 +3,6 @@
 #include "maplib/core/CDownLoadInternetFile.h"
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/core/GeometryUtilities.h"
-#include "maplib/core/IntegerConversion.h"
 #include "maplib/core/LayerShapes.h"
 #include "maplib/core/MapRandom.h"
 #include "maplib/io/WholeFile.h"
@@ -517,8 +516,7 @@ int CGeoSimpleOrrel::DrawSymbols(CGeoViewPort* view)
         }
         const std::int32_t px = view->XWorldToClient_X(x);
         const std::int32_t py = view->XWorldToClient_Y(y);
-        dc->Ellipse(cartavel::OffsetInt32(px, -3), cartavel::OffsetInt32(py, -3), cartavel::OffsetInt32(px, 3),
-                    cartavel::OffsetInt32(py, 3));
+        layershape::EllipseAround(dc, POINT{px, py}, 3);
     }
     return 1;
 }

@@ -13,9 +13,7 @@
 
 #include <QFontMetrics>
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string_view>
 
 namespace {
@@ -24,20 +22,14 @@ using Byte = std::uint8_t;
 
 const Byte* BytesOf(const XOBJ_UNION* object) { return reinterpret_cast<const Byte*>(object); }
 
-std::int32_t Clamp32(std::int64_t value)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
 }  // namespace
 
 namespace layershape {
 
 CGeoXBound Grown(const CGeoXBound& bound, std::int32_t by)
 {
-    return CGeoXBound(Clamp32(std::int64_t{bound.minx} - by), Clamp32(std::int64_t{bound.miny} - by),
-                      Clamp32(std::int64_t{bound.maxx} + by), Clamp32(std::int64_t{bound.maxy} + by));
+    return CGeoXBound(cartavel::SaturateToInt32(std::int64_t{bound.minx} - by), cartavel::SaturateToInt32(std::int64_t{bound.miny} - by),
+                      cartavel::SaturateToInt32(std::int64_t{bound.maxx} + by), cartavel::SaturateToInt32(std::int64_t{bound.maxy} + by));
 }
 
 POINT ToClient(const CGeoViewPort* view, POINT world, double raise)
@@ -45,6 +37,13 @@ POINT ToClient(const CGeoViewPort* view, POINT world, double raise)
     if (raise == 0)
         return {view->XWorldToClient_X(world.x), view->XWorldToClient_Y(world.y)};
     return {view->XWorldToClient_X(world.x), cartavel::TruncateToInt32(view->XWorldToClient_Y(world.y) - raise)};
+}
+
+void EllipseAround(gdi::HDC dc, POINT centre, std::int64_t radius)
+{
+    using cartavel::OffsetInt32;
+    dc->Ellipse(OffsetInt32(centre.x, -radius), OffsetInt32(centre.y, -radius), OffsetInt32(centre.x, radius),
+                OffsetInt32(centre.y, radius));
 }
 
 // Objects smaller than three pixels cost one pixel (the bound's extent, in integer world units,
@@ -201,7 +200,7 @@ Shape LoadShape(CGeoViewPort* view, const Byte* record, std::size_t countsAt, bo
         for (int i = 0; i < shape.points; ++i) {
             std::int16_t d[2];
             std::memcpy(d, points + 4 * static_cast<std::size_t>(i), sizeof d);
-            out[i] = {Clamp32(std::int64_t{shape.bound.minx} + d[0]), Clamp32(std::int64_t{shape.bound.miny} + d[1])};
+            out[i] = {cartavel::SaturateToInt32(std::int64_t{shape.bound.minx} + d[0]), cartavel::SaturateToInt32(std::int64_t{shape.bound.miny} + d[1])};
         }
     } else {
         std::memcpy(out, points, 8 * static_cast<std::size_t>(shape.points));
@@ -229,8 +228,8 @@ void UnpackPoints(const XOBJ_UNION* object, int kind, std::vector<POINT>& points
         for (std::int32_t i = 0; i < count; ++i) {
             std::int16_t d[2];
             std::memcpy(d, at + 4 * static_cast<std::size_t>(i), sizeof d);
-            points[static_cast<std::size_t>(i)] = {Clamp32(std::int64_t{bound.minx} + d[0]),
-                                                   Clamp32(std::int64_t{bound.miny} + d[1])};
+            points[static_cast<std::size_t>(i)] = {cartavel::SaturateToInt32(std::int64_t{bound.minx} + d[0]),
+                                                   cartavel::SaturateToInt32(std::int64_t{bound.miny} + d[1])};
         }
     } else if (count > 0) {
         std::memcpy(points.data(), at, 8 * static_cast<std::size_t>(count));
@@ -475,7 +474,7 @@ int CGeoXLayerInfo::DrawATexts(CGeoViewPort* view, XOBJ_UNION* first)
             continue;
         const char* text = reinterpret_cast<const char*>(BytesOf(object) + sizeof(XOBJ_ATEXT));
         view->m_LogFont.lfEscapement = Escapement(t.Angle);
-        view->m_LogFont.lfHeight = Clamp32(static_cast<std::int64_t>(t.TextHeight + view->m_dATextScale));
+        view->m_LogFont.lfHeight = cartavel::SaturateToInt32(static_cast<std::int64_t>(t.TextHeight + view->m_dATextScale));
         SelectFont(view, dc);
         const POINT c = ToClient(view, POINT{t.X, t.Y});
         DrawHaloText(dc, c.x, c.y, text, t.Length);
@@ -525,7 +524,7 @@ int CGeoXLayerInfo::DrawFETexts(CGeoViewPort* view, XOBJ_UNION* first)
         if (length == 0 || !v.PointInBound(t.X, t.Y) || StartsWithNull(text, length))
             continue;
         view->m_LogFont.lfEscapement = Escapement(t.Angle);
-        view->m_LogFont.lfWidth = Clamp32(static_cast<std::int64_t>(static_cast<double>(view->m_nFETextWidth) / length * 0.8333333333333333));
+        view->m_LogFont.lfWidth = cartavel::SaturateToInt32(static_cast<std::int64_t>(static_cast<double>(view->m_nFETextWidth) / length * 0.8333333333333333));
         SelectFont(view, dc);
         const POINT c = ToClient(view, POINT{t.X, t.Y});
         DrawText(dc, c.x, c.y, text, length);

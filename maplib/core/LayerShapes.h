@@ -25,6 +25,9 @@ struct Shape {
 CGeoXBound Grown(const CGeoXBound& bound, std::int32_t by);
 // An integer world point in client pixels; raise lifts it by that many pixels (truncated after the lift).
 POINT ToClient(const CGeoViewPort* view, POINT world, double raise = 0);
+// An ellipse of the given radius around a client point (a dot, a circle); a point far outside the view
+// stands at the end of the 32-bit range, and the ellipse stays within it.
+void EllipseAround(gdi::HDC dc, POINT centre, std::int64_t radius);
 // Draws an object whose bound is within three pixels both ways as one dot at its first point; true
 // when it did (the object is then done).
 bool DrawIfTiny(CGeoViewPort* view, gdi::HDC dc, const Shape& shape);

@@ -1,10 +1,10 @@
 #include "maplib/core/StyledLine.h"
 
 #include "maplib/core/IntegerConversion.h"
+#include "maplib/core/LayerShapes.h"
 
 #include <cmath>
 
-using cartavel::OffsetInt32;
 using cartavel::TruncateToInt32;
 
 void NewDrawLine(gdi::HDC dc, int kind, int width, const POINT* points, int count, COLORREF colour)
@@ -76,8 +76,7 @@ void DrawCap(gdi::HDC dc, int type, POINT tip, POINT from, std::int32_t colour, 
         return;
     gdi::HBRUSH kept = dc->SelectObject(gdi::CreateSolidBrush(static_cast<COLORREF>(colour)));
     if (type == 0) {
-        const std::int64_t r = std::int64_t{size} + 3;
-        dc->Ellipse(OffsetInt32(tip.x, -r), OffsetInt32(tip.y, -r), OffsetInt32(tip.x, r), OffsetInt32(tip.y, r));
+        layershape::EllipseAround(dc, tip, std::int64_t{size} + 3);
     } else {
         const double angle = std::atan2(static_cast<double>(std::int64_t{tip.y} - from.y),
                                         static_cast<double>(std::int64_t{tip.x} - from.x));

@@ -2,7 +2,7 @@
 #include "maplib/formats/dxf/CDxf.h"
 
 #include "maplib/core/CGeoViewPort.h"
-#include "maplib/core/IntegerConversion.h"
+#include "maplib/core/LayerShapes.h"
 #include "maplib/core/LegendBox.h"
 #include "platform/gdi/Dc.h"
 
@@ -70,8 +70,6 @@ COLORREF CDxf::ColourOf(std::int32_t colour, std::uint16_t layer) const
 
 namespace {
 
-using cartavel::OffsetInt32;
-
 std::uint32_t PenStyleOf(std::int32_t lineType)
 {
     return lineType >= 0 && lineType <= static_cast<std::int32_t>(PS_DASHDOTDOT) ? static_cast<std::uint32_t>(lineType)
@@ -125,16 +123,13 @@ void CDxf::Draw(CGeoViewPort* view)
         case DXF_KIND_POINT: {
             const auto& r = static_cast<const DXF_POINT&>(*entity);
             pen(r, r.thickness * 0.1, ColourOf(r.color, r.layer));
-            dc->Ellipse(OffsetInt32(c.X(r.x), -1), OffsetInt32(c.Y(r.y), -1), OffsetInt32(c.X(r.x), 1),
-                        OffsetInt32(c.Y(r.y), 1));
+            layershape::EllipseAround(dc, POINT{c.X(r.x), c.Y(r.y)}, 1);
             break;
         }
         case DXF_KIND_CIRCLE: {
             const auto& r = static_cast<const DXF_CIRCLE&>(*entity);
             pen(r, r.thickness * 0.1, ColourOf(r.color, r.layer));
-            const std::int32_t radius = c.L(r.radius);
-            dc->Ellipse(OffsetInt32(c.X(r.x), -std::int64_t{radius}), OffsetInt32(c.Y(r.y), -std::int64_t{radius}),
-                        OffsetInt32(c.X(r.x), radius), OffsetInt32(c.Y(r.y), radius));
+            layershape::EllipseAround(dc, POINT{c.X(r.x), c.Y(r.y)}, c.L(r.radius));
             break;
         }
         case DXF_KIND_LINE: {

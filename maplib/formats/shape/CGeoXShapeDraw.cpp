@@ -21,11 +21,7 @@ COLORREF RandomColour()
 
 POINT Client(const CGeoViewPort* view, const tagXPOINT_DBL& p) { return {view->WorldToClient_X(p.x), view->WorldToClient_Y(p.y)}; }
 
-void Dot(gdi::HDC dc, POINT c)
-{
-    using cartavel::OffsetInt32;
-    dc->Ellipse(OffsetInt32(c.x, -3), OffsetInt32(c.y, -3), OffsetInt32(c.x, 3), OffsetInt32(c.y, 3));
-}
+void Dot(gdi::HDC dc, POINT c) { layershape::EllipseAround(dc, c, 3); }
 
 // The part of the segment from s (earlier) to e (later) inside the bound, drawn as a move to its
 // e-side end and a line to its s-side end.
