@@ -3,6 +3,7 @@
 #include "platform/vb/VbKeys.h"
 
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QStringList>
 #include <QTableWidget>
 #include <functional>
@@ -227,6 +228,12 @@ public:
     void EditorComboActivated(const QString& text);
     bool LoadingEditor() const { return loadingEditor_; }
     void SetLoadingEditor(bool on) { loadingEditor_ = on; }
+    // True while a handler raised by the cell editor itself (EditChange, ComboSelChange) runs: the
+    // editor's own key or click is still being handled beneath it.
+    bool InEditorEvent() const { return editorEventDepth_ > 0; }
+    // Called by the delegate for an editor that closes while its own event runs: the editor is hidden
+    // now and deleted once that event is over.
+    void RetireEditor(QWidget* editor);
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -312,6 +319,8 @@ private:
     QString editOriginal_;                 // its text when the editing began
     QPersistentModelIndex pressIndex_;
     bool loadingEditor_ = false;
+    int editorEventDepth_ = 0;
+    std::vector<QPointer<QWidget>> retiredEditors_;
     QTableView* frozenTop_ = nullptr;      // the header rows, scrolled sideways with the table
     QTableView* frozenLeft_ = nullptr;     // the header columns, scrolled up and down with it
     QTableView* frozenCorner_ = nullptr;   // where both meet

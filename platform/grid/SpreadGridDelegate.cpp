@@ -139,8 +139,20 @@ void SpreadDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, co
         model->setData(index, text, Qt::EditRole);
 }
 
+void SpreadDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
+{
+    if (grid_->InEditorEvent())
+        grid_->RetireEditor(editor);
+    else
+        QStyledItemDelegate::destroyEditor(editor, index);
+}
+
 bool SpreadDelegate::eventFilter(QObject* object, QEvent* event)
 {
+    // A message box shown by a handler of the editor's own typing takes the focus for a while; the
+    // editing goes on when the box gives it back.
+    if (event->type() == QEvent::FocusOut && grid_->InEditorEvent())
+        return false;
     // A click into another cell moves the focus to the grid first; the editing then ends when the
     // active cell moves, so that Change runs with the new active cell in place (as when the user
     // leaves a cell with the keyboard).

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <utility>
 
 namespace grid {
 
@@ -113,13 +114,32 @@ bool SpreadGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
 }
 
 // What the user typed or picked goes into the cell at once; then the event runs.
+//
+// The handler runs beneath the editor's own key press or click. Whatever it does, the editor must
+// outlive that event: a message box it shows runs a nested event loop, in which the editor loses the
+// focus and deferred deletions are carried out; the handler may also end the editing, move the active
+// cell or delete the row. So while it runs, losing the focus does not end the editing (the box gives
+// the focus back when it closes), and an editor closed meanwhile is only hidden; it is deleted once
+// control is back in the event loop that delivered the key.
 void SpreadGrid::EditorWrote(const QString& text, const std::function<void(long, long)>& handler, const char* event)
 {
     if (!editIndex_.isValid())
         return;
     const int pr = editIndex_.row(), pc = editIndex_.column();
     SetTextAt(pr, pc, text);
+    ++editorEventDepth_;
     RaiseAt(event, handler, pr, pc);
+    if (--editorEventDepth_ > 0)
+        return;
+    for (const QPointer<QWidget>& editor : std::exchange(retiredEditors_, {}))
+        if (editor)
+            editor->deleteLater();
+}
+
+void SpreadGrid::RetireEditor(QWidget* editor)
+{
+    editor->hide();
+    retiredEditors_.emplace_back(editor);
 }
 
 void SpreadGrid::EditorTextChanged(const QString& text) { EditorWrote(text, EditChange, "EditChange"); }
@@ -171,6 +191,17 @@ QModelIndex SpreadGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifi
 
 void SpreadGrid::keyPressEvent(QKeyEvent* event)
 {
+    // A cell opened for typing by code (pages do so when they lay their grid out) while the focus was
+    // elsewhere: the focus then comes back to the grid, not to the editor. What the user types belongs
+    // in the open cell, not to the grid, which would drop it.
+    if (editIndex_.isValid() && editIndex_ == currentIndex() && !event->text().isEmpty() &&
+        event->text().front().isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        if (QWidget* editor = indexWidget(editIndex_); editor && editor->isVisible()) {
+            editor->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(editor, event);
+            return;
+        }
+    }
     int code = VbKeyCode(event->key());
     const long col = ActiveCol(), row = ActiveRow();
     const QString before = GetText(col, row);

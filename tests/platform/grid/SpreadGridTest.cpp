@@ -1,4 +1,7 @@
 #include "platform/grid/SpreadGrid.h"
+#include "platform/forms/Interaction.h"
+#include "platform/vb/VbRuntime.h"
+#include "tests/support/RealMessageBoxes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -781,3 +784,135 @@ TEST_F(SpreadGridTest, HeaderCellsCanBeJoinedAndAligned)
 }
 
 }  // namespace
+
+// Handlers that show a real message box in the middle of the user's typing, as the pages' input checks
+// do. The box runs its own event loop while the editor's key press is still being handled: the editor
+// loses the focus, deferred deletions run, and the handler may write, close or delete the cell.
+TEST_F(SpreadGridTest, AMessageBoxShownWhileTypingLeavesTheEditorAliveAndTheTypingGoesOn)
+{
+    enum class After { ClearCell, EndEditing, DeleteRow, MoveActiveCell };
+    struct Case {
+        const char* what;
+        After after;
+        RealMessageBoxes::Answer answer;
+        const char* typedAfterBox;   // typed once the box is closed
+        const char* expected22;      // cell (2, 2) at the end
+    };
+    const Case cases[] = {
+        {"cleared, answered with Enter", After::ClearCell, RealMessageBoxes::Answer::Enter, "45", "45"},
+        {"cleared, answered by a click", After::ClearCell, RealMessageBoxes::Answer::ClickOk, "45", "45"},
+        {"editing ended by the handler", After::EndEditing, RealMessageBoxes::Answer::Enter, "", "1x"},
+        {"row deleted by the handler", After::DeleteRow, RealMessageBoxes::Answer::Enter, "", "r3"},
+        {"active cell moved by the handler", After::MoveActiveCell, RealMessageBoxes::Answer::Enter, "7", "1x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->SetEditMode(false);
+        for (long r = 1; r <= 4; ++r)
+            grid->SetText(2, r, QStringLiteral("r%1").arg(r));
+        RealMessageBoxes boxes(c.answer);
+        grid->EditChange = [&](long col, long row) {
+            const QString text = grid->GetText(col, row);
+            if (text.isEmpty() || vb::IsNumeric(text))
+                return;
+            forms::MsgBox(QStringLiteral("숫자를 입력하세요"), forms::vbOKOnly + forms::vbInformation);
+            switch (c.after) {
+            case After::ClearCell: grid->SetText(col, row, QString()); break;
+            case After::EndEditing: grid->SetEditMode(false); break;
+            case After::DeleteRow:
+                grid->SetRow(row);
+                grid->SetAction(grid::ActionDeleteRow);
+                break;
+            case After::MoveActiveCell:
+                grid->SetActiveCell(1, 1);
+                grid->SetEditMode(true);
+                break;
+            }
+        };
+        grid->SetActiveCell(2, 2);
+        grid->SetFocus();
+        grid->SetEditMode(true);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        Type("1x");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("숫자를 입력하세요")});
+        EXPECT_EQ(QApplication::activeWindow(), &window);
+        Type(c.typedAfterBox);
+        Key(Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->GetText(2, 2), QString::fromUtf8(c.expected22));
+        EXPECT_FALSE(grid->EditMode() && grid->ActiveCol() == 2 && grid->ActiveRow() == 2 &&
+                     grid->GetText(2, 2).contains(u'x'));
+        grid->EditChange = {};
+        grid->SetEditMode(false);
+    }
+}
+
+TEST_F(SpreadGridTest, AMessageBoxShownWhenTheCellIsLeftOrAListItemIsPicked)
+{
+    grid->SetCol(3);
+    grid->SetRow(-1);
+    grid->SetCellType(grid::CellTypeComboBox);
+    for (const char* item : {"경암층", "보통암층"})
+        grid->SetTypeComboBoxString(QString::fromUtf8(item));
+    RealMessageBoxes boxes;
+    grid->Change = [&](long col, long row) {
+        forms::MsgBox(QStringLiteral("Change %1,%2").arg(col).arg(row));
+        grid->SetEditMode(true);   // as the sample page does after every change
+    };
+    grid->ComboSelChange = [&](long col, long row) { forms::MsgBox(QStringLiteral("Pick %1,%2").arg(col).arg(row)); };
+
+    grid->SetActiveCell(1, 1);
+    Type("4");
+    Key(Qt::Key_Return);     // Enter
+    grid->SetActiveCell(1, 2);
+    Type("5");
+    Key(Qt::Key_Tab);        // Tab
+    grid->SetActiveCell(1, 3);
+    Type("6");
+    ClickCell(2, 3);         // a click into another cell
+    QCoreApplication::processEvents();
+    ClickCell(3, 2);
+    auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(combo, nullptr);
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->GetText(1, 1), QStringLiteral("4"));
+    EXPECT_EQ(grid->GetText(1, 2), QStringLiteral("5"));
+    EXPECT_EQ(grid->GetText(1, 3), QStringLiteral("6"));
+    EXPECT_EQ(grid->GetText(3, 2), QStringLiteral("경암층"));
+    EXPECT_EQ(boxes.Texts(), (QStringList{QStringLiteral("Change 1,1"), QStringLiteral("Change 1,2"),
+                                          QStringLiteral("Change 1,3"), QStringLiteral("Pick 3,2")}));
+    grid->Change = {};
+    grid->ComboSelChange = {};
+}
+
+TEST_F(SpreadGridTest, KeysReachACellOpenedByCodeWhenTheFocusComesBackToTheGrid)
+{
+    // The laboratory pages open their first cell for typing as they lay the grid out; the focus is then
+    // on another control or comes to the grid itself, never to the open cell's editor.
+    auto* other = new QLineEdit(&window);
+    window.layout()->addWidget(other);
+    other->show();
+    for (const char* typed : {"12.5", "6.0"}) {
+        SCOPED_TRACE(typed);
+        grid->SetEditMode(false);
+        grid->SetText(2, 2, QString());
+        other->setFocus();
+        grid->SetActiveCell(2, 2);
+        grid->SetEditMode(true);
+        other->setFocus();
+        QCoreApplication::processEvents();
+        grid->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        events.clear();
+        Type(typed);
+        Key(Qt::Key_Return);
+        EXPECT_EQ(grid->GetText(2, 2), QString::fromLatin1(typed));
+        ASSERT_FALSE(Named("Change").empty());
+        EXPECT_EQ(Named("Change").back(), (Event{"Change", 2, 2, QString::fromLatin1(typed)}));
+    }
+}

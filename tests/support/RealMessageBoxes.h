@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <memory>
+
+namespace forms {
+class Interaction;
+}
+
+// Shows the program's real message boxes (the Qt service, each in its own nested event loop) and answers
+// each one from a timer as a user would: a key press (Enter, Escape) or a click on one of its buttons.
+// Nothing is answered at once, so whatever the open box lets run (focus changes, paint, deferred
+// deletions) runs as on a desktop. Install it for the life of a test; the previous service comes back at
+// its end.
+class RealMessageBoxes {
+public:
+    enum class Answer { Enter, Escape, ClickDefault, ClickYes, ClickNo, ClickOk, ClickCancel };
+
+    explicit RealMessageBoxes(Answer answer = Answer::Enter, int delayMs = 30);
+    ~RealMessageBoxes();
+    RealMessageBoxes(const RealMessageBoxes&) = delete;
+    RealMessageBoxes& operator=(const RealMessageBoxes&) = delete;
+
+    // How the boxes still to come are answered.
+    void SetAnswer(Answer answer) { answer_ = answer; }
+    // The texts of the boxes answered so far, in order.
+    const QStringList& Texts() const { return texts_; }
+    void Clear() { texts_.clear(); }
+
+private:
+    void Poll();
+    Answer answer_;
+    int delayMs_;
+    QTimer timer_;
+    QStringList texts_;
+    QPointer<QObject> seen_;   // the box being answered (answered once)
+    std::unique_ptr<forms::Interaction> previous_;
+};
