@@ -1,4 +1,6 @@
 #include "tests/app/entry/EntryFixture.h"
+#include "tests/support/UserKeys.h"
+#include "tests/support/RealMessageBoxes.h"
 
 #include "app/entry/frmLayerInfo.h"
 #include "app/entry/frmSampleInfo.h"
@@ -536,4 +538,28 @@ TEST(LayerPageCleanup, LeavesTheRealFieldTestPageRegistered)
 {
     EXPECT_NE(dynamic_cast<frmLabInfo*>(DataPageForm(QStringLiteral("frmLabInfo"))), nullptr);
     forms::UnloadAll();
+}
+
+// With the program's real message box, shown in the middle of the key press that typed the letter.
+TEST_F(LayerPage, ALetterTypedIntoADepthIsToldByTheRealBoxAndTheCorrectedDepthIsSaved)
+{
+    Header("20", 2);
+    frmLayerInfo& page = ActivePage<frmLayerInfo>();
+    page.SettingLayerInfo();
+    Fill(page, {{"0", "", "잔적토층", "SM", "암갈색", "실트질 모래"}, {"", "20", "경암층", "HR", "회색", "경암"}});
+    grid::SpreadGrid& grid = page.fpSpread;
+    RealMessageBoxes boxes;
+    grid.SetFocus();
+    SetActiveCell(grid, 2, 1);
+    grid.SetEditMode(true);
+    TypeKeys(grid, "x");
+    EXPECT_EQ(boxes.Texts(), QStringList{"숫자를 입력하세요"});
+    PressKey(grid, Qt::Key_Backspace);
+    TypeKeys(grid, "5");
+    PressKey(grid, Qt::Key_Return);
+    EXPECT_EQ(GetCellText(grid, 1, 2), "5");
+    EXPECT_EQ(boxes.Texts().size(), 1);
+    page.cmdNext.SetValue(true);
+    EXPECT_EQ(Rows("select LAYER_DEPTH_FROM, LAYER_DEPTH_TO from GEO_LAYER_INFO order by LAYER_CODE"),
+              QStringList({"0|5", "5|20"}));
 }

@@ -1,4 +1,6 @@
 #include "tests/app/entry/EntryFixture.h"
+#include "tests/support/UserKeys.h"
+#include "tests/support/RealMessageBoxes.h"
 #include "tests/app/entry/FakeLabPage.h"
 
 #include "app/entry/frmMeterial.h"
@@ -398,4 +400,29 @@ TEST_F(MaterialPage, TheRealLaboratoryPagesComeBackAfterTheStandIns)
     TearDown();
     EXPECT_EQ(LabPagesNotReal(), QStringList());
     SetUp();
+}
+
+// With the program's real message box, shown when the cell is left; the page opens the cell again.
+TEST_F(MaterialPage, APercentageOver100IsToldByTheRealBoxClearedAndTheNextValueIsSaved)
+{
+    frmMeterial& page = ActivePage<frmMeterial>();
+    page.SettingMeterial();
+    grid::SpreadGrid& grid = page.fpSpread();
+    for (long r = 1; r <= 3; ++r)
+        FillRow(page, r);
+    SetCellText(grid, 5, 1, "");
+    RealMessageBoxes boxes;
+    grid.SetFocus();
+    SetActiveCell(grid, 5, 1);
+    grid.SetEditMode(true);
+    TypeKeys(grid, "150");
+    PressKey(grid, Qt::Key_Return);
+    EXPECT_EQ(boxes.Texts(), QStringList{"입력된 값이 100%를 넘습니다.\r\n다시 입력하세요."});
+    EXPECT_EQ(GetCellText(grid, 5, 1), "");
+    TypeKeys(grid, "15");
+    PressKey(grid, Qt::Key_Return);
+    EXPECT_EQ(GetCellText(grid, 5, 1), "15");
+    EXPECT_EQ(boxes.Texts().size(), 1);
+    ASSERT_TRUE(page.SaveMeterial());
+    EXPECT_EQ(Rows("select SAMPLE_WC from GEO_SAMPLE_INFO where SAMPLE_CODE = 'P0142CB001UD01'"), QStringList{"15"});
 }

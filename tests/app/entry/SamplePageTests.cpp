@@ -1,4 +1,6 @@
 #include "tests/app/entry/EntryFixture.h"
+#include "tests/support/UserKeys.h"
+#include "tests/support/RealMessageBoxes.h"
 
 #include "app/entry/frmSampleInfo.h"
 #include "app/foundation/GridProcedures.h"
@@ -356,4 +358,28 @@ TEST_F(SamplePage, ASaveAfterAnotherBoreholeWasChosenWritesTheBoreholeShown)
     EXPECT_EQ(Samples().last(), "P0142CB001UD03|UD03|UD");
     EXPECT_EQ(Rows("select distinct HOLE_CODE from GEO_SAMPLE_INFO"), QStringList{"P0142CB001"});
     EXPECT_TRUE((*ui)->Transcript().empty());
+}
+
+// With the program's real message box, shown in the middle of the key press that typed the letter.
+TEST_F(SamplePage, ALetterTypedIntoADepthIsToldByTheRealBoxAndTheCorrectedDepthIsSaved)
+{
+    frmSampleInfo& page = ActivePage<frmSampleInfo>();
+    page.SettingSampleInfo();
+    grid::SpreadGrid& grid = page.fpSpread;
+    RealMessageBoxes boxes;
+    grid.SetFocus();
+    SetActiveCell(grid, 5, 1);
+    grid.SetEditMode(true);
+    PressKey(grid, Qt::Key_A, Qt::ControlModifier);
+    TypeKeys(grid, "2x");
+    EXPECT_EQ(boxes.Texts(), QStringList{"숫자를 입력하세요"});
+    PressKey(grid, Qt::Key_Backspace);
+    TypeKeys(grid, ".5");
+    PressKey(grid, Qt::Key_Return);
+    EXPECT_EQ(GetCellText(grid, 5, 1), "2.5");
+    EXPECT_EQ(boxes.Texts().size(), 1);
+    ASSERT_TRUE(page.CheckSAMPLE());
+    ASSERT_TRUE(page.SaveSAMPLE());
+    EXPECT_EQ(Rows("select SAMPLE_DEPTH_FROM, SAMPLE_DEPTH_TO from GEO_SAMPLE_INFO where SAMPLE_CODE = 'P0142CB001UD01'"),
+              QStringList{"0|2.5"});
 }

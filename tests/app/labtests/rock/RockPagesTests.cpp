@@ -1,4 +1,6 @@
 // What the three one-picture rock pages share, as a table over the pages.
+#include "tests/support/UserKeys.h"
+#include "tests/support/RealMessageBoxes.h"
 #include "tests/app/labtests/rock/RockFixture.h"
 
 #include "app/labtests/rock/frmJointShear.h"
@@ -496,4 +498,37 @@ TEST_F(RockProject, TheRealLaboratoryPagesComeBackAfterTheStandIns)
     TearDown();
     EXPECT_EQ(LabPagesNotReal(), QStringList());
     SetUp();
+}
+
+// With the program's real message box, shown when the typed cell is left; the page opens the cell
+// again and the typing goes on.
+TEST_F(RockPages, ADepthRefusedByTheRealBoxIsEmptiedAndTheNextTypedDepthIsSaved)
+{
+    ForEachPage([&](const PageCase& p) {
+        RockTestForm& page = p.open();
+        QApplication::setActiveWindow(&page);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        page.txtSampleNum.SetText("1");
+        page.txtTestNum.SetText("1");
+        const long rows = page.fpSpread.MaxRows();
+        for (long r = 3; r <= rows; ++r)
+            SetCellText(page.fpSpread, 1, r, QString::number(r));
+        SetCellText(page.fpSpread, 1, 1, "5");
+        RealMessageBoxes boxes;
+        page.fpSpread.SetFocus();
+        SetActiveCell(page.fpSpread, 1, 2);
+        page.fpSpread.SetEditMode(true);
+        TypeKeys(page.fpSpread, "4");
+        PressKey(page.fpSpread, Qt::Key_Return);
+        EXPECT_EQ(boxes.Texts(), QStringList{"심도(From)의 값이 심도(To)의 값보다 큽니다.\r\n 다시 입력하세요."});
+        EXPECT_EQ(GetCellText(page.fpSpread, 1, 2), "");
+        TypeKeys(page.fpSpread, "6");
+        PressKey(page.fpSpread, Qt::Key_Return);
+        EXPECT_EQ(GetCellText(page.fpSpread, 1, 2), "6");
+        EXPECT_EQ(boxes.Texts().size(), 1);
+        ASSERT_TRUE(page.Check());
+        ASSERT_TRUE(page.Save());
+        ASSERT_EQ(Stored(p).size(), 1);
+        EXPECT_TRUE(Stored(p)[0].startsWith("P0142BH001|" + Code(p, 1) + "|1|5|6|3|")) << Stored(p)[0].toStdString();
+    });
 }

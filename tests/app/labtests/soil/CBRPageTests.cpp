@@ -1,4 +1,5 @@
 #include "tests/app/labtests/soil/SoilFixture.h"
+#include "tests/support/UserKeys.h"
 
 #include "app/entry/frmMeterial.h"
 #include "app/labtests/soil/frmCBR.h"
@@ -366,4 +367,19 @@ TEST_F(SoilProject, TheRealLaboratoryPagesComeBackAfterTheStandIns)
     TearDown();
     EXPECT_EQ(LabPagesNotReal(), QStringList());
     SetUp();
+}
+
+// The page opens its first cell for typing as it lays the grid out; the first value the user types
+// there is the cell's, whichever of the grid or the open cell holds the focus.
+TEST_F(CBRPage, TheFirstValueTypedIntoTheCellOpenedAtLoadIsKept)
+{
+    Select({"SAND_CBR"});
+    frmCBR& page = Open<frmCBR>();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    page.FocusFirstCell();
+    ASSERT_TRUE(HoldsFocus(page, page.fpSpread));
+    TypeKeys(page.fpSpread, "12.5");
+    PressKey(page.fpSpread, Qt::Key_Return);
+    EXPECT_EQ(GetCellText(page.fpSpread, 1, 2), "12.5");
 }

@@ -1,4 +1,6 @@
 #include "tests/app/labtests/soil/SoilFixture.h"
+#include "tests/support/UserKeys.h"
+#include "tests/support/RealMessageBoxes.h"
 
 #include "app/labtests/soil/frmConsolidation.h"
 
@@ -403,4 +405,27 @@ TEST_F(ConsolidationPage, NextAndPreviousMoveAlongTheOrder)
         ExpectMove(page, c);
         EXPECT_EQ(Summary("P0142BH001UD01")[0].section('|', 2, 2), "4");
     }
+}
+
+// With the program's real message box, shown when the typed cell is left; the typing goes on.
+TEST_F(ConsolidationPage, ALetterRefusedByTheRealBoxIsEmptiedAndTheNextTypedValueIsSaved)
+{
+    frmConsolidation& page = Open<frmConsolidation>();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    grid::SpreadGrid& grid = page.fpSpread(0);
+    RealMessageBoxes boxes;
+    grid.SetFocus();
+    SetActiveCell(grid, 1, 3);
+    grid.SetEditMode(true);
+    TypeKeys(grid, "2a");
+    PressKey(grid, Qt::Key_Return);
+    EXPECT_EQ(boxes.Texts(), QStringList{"숫자를 입력하세요"});
+    EXPECT_EQ(GetCellText(grid, 1, 3), "");
+    TypeKeys(grid, "22");
+    PressKey(grid, Qt::Key_Return);
+    EXPECT_EQ(GetCellText(grid, 1, 3), "22");
+    EXPECT_EQ(boxes.Texts().size(), 1);
+    ASSERT_TRUE(page.Save());
+    EXPECT_EQ(Summary("P0142BH001UD01"), QStringList{"P0142BH001UD01|0|0|22" + QString("|0").repeated(8) + "|~|~"});
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <QTest>
+#include <QWidget>
+
+// Keys as a user types them: each goes to the widget that has the focus at that moment (a grid, then
+// the cell editor it opens), or to `fallback` when nothing has it.
+inline void TypeKeys(QWidget& fallback, const QString& text)
+{
+    for (const QChar ch : text) {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClicks(target ? target : &fallback, QString(ch));
+    }
+}
+
+// One key (Enter, Tab, Backspace, ...); the events it queues (the end of a cell's editing) run.
+inline void PressKey(QWidget& fallback, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : &fallback, key, modifiers);
+    QCoreApplication::processEvents();
+}
