@@ -191,17 +191,6 @@ QModelIndex SpreadGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifi
 
 void SpreadGrid::keyPressEvent(QKeyEvent* event)
 {
-    // A cell opened for typing by code (pages do so when they lay their grid out) while the focus was
-    // elsewhere: the focus then comes back to the grid, not to the editor. What the user types belongs
-    // in the open cell, not to the grid, which would drop it.
-    if (editIndex_.isValid() && editIndex_ == currentIndex() && !event->text().isEmpty() &&
-        event->text().front().isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        if (QWidget* editor = indexWidget(editIndex_); editor && editor->isVisible()) {
-            editor->setFocus(Qt::OtherFocusReason);
-            QCoreApplication::sendEvent(editor, event);
-            return;
-        }
-    }
     int code = VbKeyCode(event->key());
     const long col = ActiveCol(), row = ActiveRow();
     const QString before = GetText(col, row);
