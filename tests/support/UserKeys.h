@@ -22,3 +22,13 @@ inline void PressKey(QWidget& fallback, Qt::Key key, Qt::KeyboardModifiers modif
     QTest::keyClick(target ? target : &fallback, key, modifiers);
     QCoreApplication::processEvents();
 }
+
+// Chooses a grid's cell and opens it for typing as a user does: the grid takes the focus, the cell
+// becomes the active one and its editor opens.
+template <class Grid>
+void OpenCellForTyping(Grid& grid, long col, long row)
+{
+    grid.SetFocus();
+    grid.SetActiveCell(col, row);
+    grid.SetEditMode(true);
+}

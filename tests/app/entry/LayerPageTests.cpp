@@ -549,9 +549,7 @@ TEST_F(LayerPage, ALetterTypedIntoADepthIsToldByTheRealBoxAndTheCorrectedDepthIs
     Fill(page, {{"0", "", "잔적토층", "SM", "암갈색", "실트질 모래"}, {"", "20", "경암층", "HR", "회색", "경암"}});
     grid::SpreadGrid& grid = page.fpSpread;
     RealMessageBoxes boxes;
-    grid.SetFocus();
-    SetActiveCell(grid, 2, 1);
-    grid.SetEditMode(true);
+    OpenCellForTyping(grid, 2, 1);
     TypeKeys(grid, "x");
     EXPECT_EQ(boxes.Texts(), QStringList{"숫자를 입력하세요"});
     PressKey(grid, Qt::Key_Backspace);

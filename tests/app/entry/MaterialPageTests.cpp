@@ -412,9 +412,7 @@ TEST_F(MaterialPage, APercentageOver100IsToldByTheRealBoxClearedAndTheNextValueI
         FillRow(page, r);
     SetCellText(grid, 5, 1, "");
     RealMessageBoxes boxes;
-    grid.SetFocus();
-    SetActiveCell(grid, 5, 1);
-    grid.SetEditMode(true);
+    OpenCellForTyping(grid, 5, 1);
     TypeKeys(grid, "150");
     PressKey(grid, Qt::Key_Return);
     EXPECT_EQ(boxes.Texts(), QStringList{"입력된 값이 100%를 넘습니다.\r\n다시 입력하세요."});

@@ -367,9 +367,7 @@ TEST_F(SamplePage, ALetterTypedIntoADepthIsToldByTheRealBoxAndTheCorrectedDepthI
     page.SettingSampleInfo();
     grid::SpreadGrid& grid = page.fpSpread;
     RealMessageBoxes boxes;
-    grid.SetFocus();
-    SetActiveCell(grid, 5, 1);
-    grid.SetEditMode(true);
+    OpenCellForTyping(grid, 5, 1);
     PressKey(grid, Qt::Key_A, Qt::ControlModifier);
     TypeKeys(grid, "2x");
     EXPECT_EQ(boxes.Texts(), QStringList{"숫자를 입력하세요"});

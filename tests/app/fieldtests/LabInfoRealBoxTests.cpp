@@ -6,16 +6,7 @@
 
 namespace {
 
-class LabInfoRealBoxes : public LabInfoPage {
-protected:
-    // Opens the cell for typing as a user does (the grid has the focus, the cell is chosen).
-    static void OpenCell(grid::SpreadGrid& grid, long col, long row)
-    {
-        grid.SetFocus();
-        SetActiveCell(grid, col, row);
-        grid.SetEditMode(true);
-    }
-};
+using LabInfoRealBoxes = LabInfoPage;
 
 }  // namespace
 
@@ -49,7 +40,7 @@ TEST_F(LabInfoRealBoxes, ALetterInTheDepthOrTcrCellIsToldAndTheTypingAndTheSaveG
         grid::SpreadGrid& grid = page.fpSpread(c.tab);
         {
             RealMessageBoxes boxes(c.answer);
-            OpenCell(grid, c.col, c.row);
+            OpenCellForTyping(grid, c.col, c.row);
             TypeKeys(grid, QString::fromUtf8(c.refused));
             EXPECT_EQ(boxes.Texts(), QStringList{"숫자를 입력하세요"});
             PressKey(grid, Qt::Key_Backspace);

@@ -515,9 +515,7 @@ TEST_F(RockPages, ADepthRefusedByTheRealBoxIsEmptiedAndTheNextTypedDepthIsSaved)
             SetCellText(page.fpSpread, 1, r, QString::number(r));
         SetCellText(page.fpSpread, 1, 1, "5");
         RealMessageBoxes boxes;
-        page.fpSpread.SetFocus();
-        SetActiveCell(page.fpSpread, 1, 2);
-        page.fpSpread.SetEditMode(true);
+        OpenCellForTyping(page.fpSpread, 1, 2);
         TypeKeys(page.fpSpread, "4");
         PressKey(page.fpSpread, Qt::Key_Return);
         EXPECT_EQ(boxes.Texts(), QStringList{"심도(From)의 값이 심도(To)의 값보다 큽니다.\r\n 다시 입력하세요."});

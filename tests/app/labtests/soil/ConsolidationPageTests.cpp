@@ -415,9 +415,7 @@ TEST_F(ConsolidationPage, ALetterRefusedByTheRealBoxIsEmptiedAndTheNextTypedValu
     ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
     grid::SpreadGrid& grid = page.fpSpread(0);
     RealMessageBoxes boxes;
-    grid.SetFocus();
-    SetActiveCell(grid, 1, 3);
-    grid.SetEditMode(true);
+    OpenCellForTyping(grid, 1, 3);
     TypeKeys(grid, "2a");
     PressKey(grid, Qt::Key_Return);
     EXPECT_EQ(boxes.Texts(), QStringList{"숫자를 입력하세요"});
