@@ -26,7 +26,10 @@ void BM_DgnCartavelReadConvertOutline(benchmark::State& state)
     const std::string& path = DesignPath();
     for (auto _ : state) {
         CDgnFile file;
-        file.Read(path.c_str());
+        if (!file.Read(path.c_str())) {
+            state.SkipWithError("CDgnFile could not read the design");
+            break;
+        }
         file.IntergraphToPC();
         file.InitBound();
         std::size_t points = 0, elements = 0;
@@ -39,6 +42,10 @@ void BM_DgnCartavelReadConvertOutline(benchmark::State& state)
         }
         benchmark::DoNotOptimize(points);
         state.counters["records"] = static_cast<double>(elements);
+        if (elements < 200000 || points < 5 * 200000) {
+            state.SkipWithError("the design read lacks line strings");
+            break;
+        }
     }
 }
 BENCHMARK(BM_DgnCartavelReadConvertOutline)->Unit(benchmark::kMillisecond);

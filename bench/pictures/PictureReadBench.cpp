@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <gdal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -80,6 +81,8 @@ const std::string& TiffPath()
     return path;
 }
 
+// Both readers do the same work: the file to red, green and blue bytes of every pixel (GIFRead
+// through its palette, GDAL its indices through the band's colour table). Each checks its picture.
 void GifCartavel(benchmark::State& state)
 {
     const std::string& path = GifPath();
@@ -88,9 +91,13 @@ void GifCartavel(benchmark::State& state)
         unsigned w = 0, h = 0;
         auto picture = reader.GIFRead(path, &w, &h);
         benchmark::DoNotOptimize(picture.data());
+        if (w != 4096 || h != 4096 || picture.size() != std::size_t{w} * h * 3) {
+            state.SkipWithError("GIFRead gave no 4096 x 4096 picture");
+            break;
+        }
     }
 }
-BENCHMARK(GifCartavel)->Unit(benchmark::kMillisecond);
+BENCHMARK(GifCartavel)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void GifGdal(benchmark::State& state)
 {
@@ -98,15 +105,43 @@ void GifGdal(benchmark::State& state)
     GDALAllRegister();
     for (auto _ : state) {
         GDALDatasetH dataset = GDALOpen(path.c_str(), GA_ReadOnly);
+        if (!dataset) {
+            state.SkipWithError("GDAL could not open the GIF");
+            break;
+        }
         const int w = GDALGetRasterXSize(dataset), h = GDALGetRasterYSize(dataset);
+        GDALRasterBandH band = GDALGetRasterBand(dataset, 1);
+        GDALColorTableH table = GDALGetRasterColorTable(band);
         std::vector<std::uint8_t> indices(static_cast<std::size_t>(w) * h);
-        if (GDALRasterIO(GDALGetRasterBand(dataset, 1), GF_Read, 0, 0, w, h, indices.data(), w, h, GDT_Byte, 0, 0) != CE_None)
+        if (!table || GDALRasterIO(band, GF_Read, 0, 0, w, h, indices.data(), w, h, GDT_Byte, 0, 0) != CE_None) {
             state.SkipWithError("GDAL could not read the GIF");
-        benchmark::DoNotOptimize(indices.data());
+            GDALClose(dataset);
+            break;
+        }
+        std::uint8_t rgb[256][3] = {};
+        for (int i = 0; i < std::min(256, GDALGetColorEntryCount(table)); ++i) {
+            const GDALColorEntry* entry = GDALGetColorEntry(table, i);
+            rgb[i][0] = static_cast<std::uint8_t>(entry->c1);
+            rgb[i][1] = static_cast<std::uint8_t>(entry->c2);
+            rgb[i][2] = static_cast<std::uint8_t>(entry->c3);
+        }
+        std::vector<std::uint8_t> picture(indices.size() * 3);
+        std::uint8_t* out = picture.data();
+        for (const std::uint8_t index : indices) {
+            out[0] = rgb[index][0];
+            out[1] = rgb[index][1];
+            out[2] = rgb[index][2];
+            out += 3;
+        }
+        benchmark::DoNotOptimize(picture.data());
         GDALClose(dataset);
+        if (w != 4096 || h != 4096) {
+            state.SkipWithError("GDAL gave no 4096 x 4096 picture");
+            break;
+        }
     }
 }
-BENCHMARK(GifGdal)->Unit(benchmark::kMillisecond);
+BENCHMARK(GifGdal)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void GeoTiffCartavel(benchmark::State& state)
 {

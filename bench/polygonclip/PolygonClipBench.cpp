@@ -49,21 +49,46 @@ CGeoPolygon PolygonOf(const std::vector<tagXPOINT_DBL>& ring)
     return polygon;
 }
 
+// The area of a result: outer rings add, holes take away.
+double AreaByFlags(const CGeoPolygon& polygon)
+{
+    double area = 0;
+    for (int c = 0; c < polygon.ContourCount(); ++c) {
+        const std::vector<tagXPOINT_DBL>& ring = polygon.Contours[c].Vertices;
+        double twice = 0;
+        for (std::size_t k = 0; k < ring.size(); ++k) {
+            const tagXPOINT_DBL& a = ring[k];
+            const tagXPOINT_DBL& b = ring[(k + 1) % ring.size()];
+            twice += a.x * b.y - b.x * a.y;
+        }
+        area += (polygon.HoleFlags[c] ? -1 : 1) * std::fabs(twice / 2);
+    }
+    return area;
+}
+
+double GeosArea(int op);
+
 void PolygonClipOurs(benchmark::State& state)
 {
     const OpType op = static_cast<OpType>(state.range(0));
     const CGeoPolygon subject = PolygonOf(TheInputs().subject);
     const CGeoPolygon clip = PolygonOf(TheInputs().clip);
     std::size_t vertices = 0;
+    CGeoPolygon result;
     for (auto _ : state) {
-        CGeoPolygon result;
         result.PolygonClip(op, &subject, &clip);
         vertices = 0;
         for (const CGeoContour& contour : result.Contours)
             vertices += contour.Vertices.size();
         benchmark::DoNotOptimize(vertices);
     }
+    // The result checked outside the timing: its area is GEOS's.
+    const double area = AreaByFlags(result);
+    const double expected = GeosArea(op);
+    if (vertices == 0 || !(std::fabs(area - expected) <= 1e-9 * expected))
+        state.SkipWithError("the result's area is not GEOS's");
     state.counters["result_vertices"] = static_cast<double>(vertices);
+    state.counters["area"] = area;
 }
 
 void Quiet(const char*, void*) {}
@@ -119,27 +144,53 @@ void PolygonClipGeos(benchmark::State& state)
         points = GEOSGetNumCoordinates_r(h, result);
         benchmark::DoNotOptimize(points);
         GEOSGeom_destroy_r(h, result);
+        if (points == 0) {
+            state.SkipWithError("GEOS gave an empty result");
+            break;
+        }
     }
     state.counters["result_vertices"] = points;
     GEOSGeom_destroy_r(h, subject);
     GEOSGeom_destroy_r(h, clip);
 }
 
+double GeosArea(int op)
+{
+    GeosContext context;
+    GEOSContextHandle_t h = context.handle;
+    GEOSGeometry* subject = GeosPolygon(h, TheInputs().subject);
+    GEOSGeometry* clip = GeosPolygon(h, TheInputs().clip);
+    GEOSGeometry* result = op == OP_DIFFERENCE     ? GEOSDifference_r(h, subject, clip)
+                           : op == OP_INTERSECTION ? GEOSIntersection_r(h, subject, clip)
+                           : op == OP_XOR          ? GEOSSymDifference_r(h, subject, clip)
+                                                   : GEOSUnion_r(h, subject, clip);
+    double area = -1;
+    if (result)
+        GEOSArea_r(h, result, &area);
+    GEOSGeom_destroy_r(h, result);
+    GEOSGeom_destroy_r(h, subject);
+    GEOSGeom_destroy_r(h, clip);
+    return area;
+}
+
 void PolygonToTristripOurs(benchmark::State& state)
 {
     const CGeoPolygon subject = PolygonOf(TheInputs().subject);
+    CGeoStrip strips;
     for (auto _ : state) {
-        CGeoStrip strips;
         subject.PolygonToTristrip(&strips);
         benchmark::DoNotOptimize(strips.Strips.data());
     }
+    if (strips.Strips.empty())
+        state.SkipWithError("no strips");
 }
 
 }  // namespace
 
 // Argument: 0 difference, 1 intersection, 2 exclusive-or, 3 union.
-BENCHMARK(PolygonClipOurs)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(PolygonClipGeos)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+// Medians of five runs side by side in one run of the program.
+BENCHMARK(PolygonClipOurs)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(PolygonClipGeos)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(PolygonToTristripOurs)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

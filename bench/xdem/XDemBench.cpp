@@ -1,10 +1,12 @@
 // DrawCurrentBlock of a 1000 × 1000 block (colouring every sample and stretching the picture into a
-// view of the same size) beside a plain loop that computes the same colour index of every sample and
-// writes it into an 8-bit QImage. The block is written to a temporary folder when the program starts.
+// view of the same size) beside the same work done by hand: a table lookup of every sample into an
+// 8-bit picture with a colour table, drawn into a bitmap of the view's size. Each checks its drawing.
+// The block is written to a temporary folder when the program starts.
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/core/CGeoXDEM.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -54,13 +56,26 @@ Fixture& Data()
     return fixture;
 }
 
+// Whether the middle row of a drawn picture shows more than one colour (the samples are random).
+bool Drawn(const QImage& image)
+{
+    const int y = image.height() / 2;
+    for (int x = 1; x < image.width(); ++x)
+        if (image.pixel(x, y) != image.pixel(0, y))
+            return true;
+    return false;
+}
+
 void DrawCurrentBlock(benchmark::State& state)
 {
     Fixture& f = Data();
     CGeoXDEM dem;
     dem.Open(f.folder.path().toStdString() + "/bench.xdm", "");
     dem.MakeBitmap(10);
-    dem.LoadBlock(0, 0);
+    if (!dem.LoadBlock(0, 0)) {
+        state.SkipWithError("the block did not load");
+        return;
+    }
     gdi::Bitmap bitmap(Side, Side);
     const auto dc = gdi::Dc::CreateCompatibleDC(nullptr);
     dc->SelectObject(&bitmap);
@@ -75,30 +90,47 @@ void DrawCurrentBlock(benchmark::State& state)
     }
     view.Flush();
     dc->SelectObject(nullptr);
+    if (!Drawn(bitmap.Image()))
+        state.SkipWithError("the block was not drawn");
 }
-BENCHMARK(DrawCurrentBlock)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawCurrentBlock)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void PlainIndexLoop(benchmark::State& state)
+// The same work by hand: a colour index per sample value from a table made once (as MakeBitmap's),
+// an 8-bit picture with a 256-entry colour table filled through it, and that picture drawn into a
+// bitmap of the view's size.
+void TableLoopAndDraw(benchmark::State& state)
 {
     Fixture& f = Data();
     QImage image(Side, Side, QImage::Format_Indexed8);
-    image.setColorCount(256);
+    QList<QRgb> colours(256);
+    for (int k = 0; k < 256; ++k)
+        colours[k] = qRgb(255 - k, 255 - k, 255 - k);
+    image.setColorTable(colours);
     const double low = f.header.MinValue, high = f.header.MaxValue;
     const int levels = 10;
+    std::vector<uchar> table(65536);
+    for (int k = 0; k < 65536; ++k) {
+        const std::int16_t v = static_cast<std::int16_t>(static_cast<std::uint16_t>(k));
+        table[k] = static_cast<float>(v) == f.header.NoData
+                       ? 5
+                       : static_cast<uchar>(static_cast<long long>((v - low) / ((high - low) / levels) * 200 / levels));
+    }
+    gdi::Bitmap bitmap(Side, Side);
+    QPainter painter(&bitmap.Image());
     for (auto _ : state) {
         for (int r = 0; r < Side; ++r) {
             uchar* line = image.scanLine(Side - 1 - r);
             const std::int16_t* source = f.samples.data() + static_cast<std::size_t>(r) * Side;
-            for (int c = 0; c < Side; ++c) {
-                const std::int16_t v = source[c];
-                line[c] = static_cast<float>(v) == f.header.NoData
-                              ? 5
-                              : static_cast<uchar>(static_cast<long long>((v - low) / ((high - low) / levels) * 200 / levels));
-            }
+            for (int c = 0; c < Side; ++c)
+                line[c] = table[static_cast<std::uint16_t>(source[c])];
         }
-        benchmark::DoNotOptimize(image.constBits());
+        painter.drawImage(QRect(0, 0, Side, Side), image);
+        benchmark::DoNotOptimize(bitmap.Image().constBits());
     }
+    painter.end();
+    if (!Drawn(bitmap.Image()))
+        state.SkipWithError("the picture was not drawn");
 }
-BENCHMARK(PlainIndexLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(TableLoopAndDraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -61,16 +61,38 @@ void HandOver(Edge* from, Edge* to)
 
 // ---- reading the inputs
 
-// The vertices of one contour without consecutive (cyclic) duplicates.
+// Whether b lies on the line through a and c (a turn of exactly zero).
+bool Collinear(const tagXPOINT_DBL& a, const tagXPOINT_DBL& b, const tagXPOINT_DBL& c)
+{
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) == 0;
+}
+
+// The vertices of one contour without consecutive (cyclic) duplicates and without vertices in line
+// with both neighbours: the middle of a straight run, or the tip of a spike that goes out and comes
+// back along one line. Neither bounds any area, but a spike lays edges of the polygon over one
+// another, which the sweep's rules at a vertex do not foresee.
 std::vector<tagXPOINT_DBL> WithoutRepeats(const std::vector<tagXPOINT_DBL>& vertices)
 {
     std::vector<tagXPOINT_DBL> kept;
     kept.reserve(vertices.size());
-    for (const tagXPOINT_DBL& v : vertices)
-        if (kept.empty() || !(kept.back() == v))
-            kept.push_back(v);
-    while (kept.size() > 1 && kept.back() == kept.front())
-        kept.pop_back();
+    for (const tagXPOINT_DBL& v : vertices) {
+        kept.push_back(v);
+        while (kept.size() >= 3 && Collinear(kept[kept.size() - 3], kept[kept.size() - 2], kept.back()))
+            kept.erase(kept.end() - 2);
+    }
+    // Around the start of the ring.
+    std::size_t front = 0;
+    while (kept.size() - front >= 3) {
+        if (Collinear(kept[kept.size() - 2], kept.back(), kept[front]))
+            kept.pop_back();
+        else if (Collinear(kept.back(), kept[front], kept[front + 1]))
+            ++front;
+        else
+            break;
+    }
+    kept.erase(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(front));
+    if (kept.size() < 3)
+        kept.clear();
     return kept;
 }
 
@@ -289,6 +311,10 @@ class Sweep {
 public:
     Sweep(OpType op, EdgeTables& tables, Collector& out) : op_(op), tables_(tables), out_(out) {}
 
+    // Whether two edges of the polygon in role crossed inside a scanbeam: a ring crossing itself or
+    // another ring of the same polygon.
+    bool SelfCrossed(int role) const { return selfCrossed_[role]; }
+
     void Run()
     {
         int parity[2] = {0, 0};
@@ -321,7 +347,7 @@ private:
         e->prev = e->next = nullptr;
         Edge* before = nullptr;
         Edge* at = head_;
-        while (at && (e->xb > at->xb || (e->xb == at->xb && e->dx >= at->dx))) {
+        while (at && (e->xb > at->xb || (e->xb == at->xb && (e->dx >= at->dx || at->top.y == e->bottom.y)))) {
             before = at;
             at = at->next;
         }
@@ -440,6 +466,8 @@ private:
         for (const Crossing& c : crossings_) {
             Edge* e0 = c.e0;
             Edge* e1 = c.e1;
+            if (e0->role == e1->role)
+                selfCrossed_[e0->role] = true;
             if (HasFlagAbove(e0) && HasFlagAbove(e1)) {
                 int inside[2];
                 for (int r = 0; r < 2; ++r)
@@ -526,6 +554,7 @@ private:
     Edge* head_ = nullptr;
     std::vector<SortedEntry> sorted_;
     std::vector<Crossing> crossings_;
+    bool selfCrossed_[2] = {false, false};
 };
 
 // ---- contours
@@ -1155,24 +1184,74 @@ bool BuildTables(OpType op, const CGeoPolygon* subject, const CGeoPolygon* clip,
     return true;
 }
 
+void SweepEvenOdd(const CGeoPolygon* polygon, CGeoPolygon& region);
+
+// The sweep of op over subject and clip into collector; false when there is nothing to sweep.
+// Vertices where rings of both polygons meet and that are also crossings of a polygon's own edges
+// confuse the sweep's quadrant rules, so a polygon whose edges cross one another is first replaced by
+// its even-odd region (its union with nothing: rings that meet only at vertices) and the sweep is
+// run again on that.
+template <typename Collector>
+bool SweepInto(OpType op, const CGeoPolygon* subject, const CGeoPolygon* clip, Collector& collector)
+{
+    EdgeTables tables;
+    std::vector<Edge> subjectEdges;
+    std::vector<Edge> clipEdges;
+    if (!BuildTables(op, subject, clip, tables, subjectEdges, clipEdges))
+        return false;
+    Sweep<Collector> sweep(op, tables, collector);
+    sweep.Run();
+    if (!sweep.SelfCrossed(SubjectRole) && !sweep.SelfCrossed(ClipRole))
+        return true;
+    CGeoPolygon plainSubject;
+    CGeoPolygon plainClip;
+    if (sweep.SelfCrossed(SubjectRole)) {
+        SweepEvenOdd(subject, plainSubject);
+        subject = &plainSubject;
+    }
+    if (sweep.SelfCrossed(ClipRole)) {
+        SweepEvenOdd(clip, plainClip);
+        clip = &plainClip;
+    }
+    collector = Collector();
+    if (Trivial(op, subject, clip))
+        return false;
+    EdgeTables again;
+    subjectEdges.clear();
+    clipEdges.clear();
+    if (!BuildTables(op, subject, clip, again, subjectEdges, clipEdges))
+        return false;
+    Sweep<Collector>(op, again, collector).Run();
+    return true;
+}
+
+// The even-odd region of polygon as contours.
+void SweepEvenOdd(const CGeoPolygon* polygon, CGeoPolygon& region)
+{
+    region.Init();
+    if (!polygon || polygon->Contours.empty())
+        return;
+    const CGeoPolygon none;
+    EdgeTables tables;
+    std::vector<Edge> subjectEdges;
+    std::vector<Edge> clipEdges;
+    if (!BuildTables(OP_UNION, polygon, &none, tables, subjectEdges, clipEdges))
+        return;
+    ContourCollector collector;
+    Sweep<ContourCollector>(OP_UNION, tables, collector).Run();
+    collector.Result(region);
+}
+
 }  // namespace
 
 void CGeoPolygon::PolygonClip(OpType op, const CGeoPolygon* subject, const CGeoPolygon* clip)
 {
-    if (Trivial(op, subject, clip)) {
-        Init();
-        return;
-    }
-    EdgeTables tables;
-    std::vector<Edge> subjectEdges;
-    std::vector<Edge> clipEdges;
-    if (!BuildTables(op, subject, clip, tables, subjectEdges, clipEdges)) {
-        Init();
-        return;
-    }
-    // The inputs are all in the tables now: this polygon may be one of them.
+    // The inputs are read into the tables before the result is written: this polygon may be one of them.
     ContourCollector collector;
-    Sweep<ContourCollector>(op, tables, collector).Run();
+    if (Trivial(op, subject, clip) || !SweepInto(op, subject, clip, collector)) {
+        Init();
+        return;
+    }
     collector.Result(*this);
 }
 
@@ -1180,19 +1259,11 @@ void CGeoPolygon::TristripClip(OpType op, const CGeoPolygon* clip, CGeoStrip* re
 {
     if (!result)
         return;
-    if (Trivial(op, this, clip)) {
-        result->Init();
-        return;
-    }
-    EdgeTables tables;
-    std::vector<Edge> subjectEdges;
-    std::vector<Edge> clipEdges;
-    if (!BuildTables(op, this, clip, tables, subjectEdges, clipEdges)) {
-        result->Init();
-        return;
-    }
     StripCollector collector;
-    Sweep<StripCollector>(op, tables, collector).Run();
+    if (Trivial(op, this, clip) || !SweepInto(op, this, clip, collector)) {
+        result->Init();
+        return;
+    }
     collector.Result(*result);
 }
 

@@ -48,6 +48,11 @@ std::string ConvertCodePage(std::string_view text, const char* to, const char* f
             --inLeft;
         }
     }
+    // Stateful code sets (CP1255, CP1258) hold a last letter back for a combining mark that may follow.
+    char* outPtr = buffer.data();
+    std::size_t outLeft = buffer.size();
+    if (iconv(cd, nullptr, nullptr, &outPtr, &outLeft) != static_cast<std::size_t>(-1))
+        out.append(buffer.data(), buffer.size() - outLeft);
     iconv_close(cd);
     return out;
 }

@@ -1,5 +1,6 @@
 #include "maplib/codecs/dib/CDibitmap.h"
 #include "maplib/codecs/dib/PictureBlock.h"
+#include "maplib/codecs/dib/RunLengthRows.h"
 #include "maplib/io/WholeFile.h"
 
 #include "maplib/io/ByteView.h"
@@ -27,6 +28,10 @@ void Put32(std::uint8_t* p, std::uint32_t v)
 {
     for (int k = 0; k < 4; ++k)
         p[k] = static_cast<std::uint8_t>(v >> (8 * k));
+}
+std::uint32_t Get32(const std::uint8_t* p)
+{
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
 }
 void Put16(std::uint8_t* p, std::uint16_t v)
 {
@@ -58,13 +63,18 @@ bool CDibitmap::Take(std::vector<std::uint8_t> block, std::size_t bitsOffset)
 {
     Clear();
     io::ByteView view(block.data(), block.size());
-    std::uint32_t headerSize = 0, compression = 0, used = 0;
+    std::uint32_t headerSize = 0, compression = 0, imageSize = 0, used = 0;
     std::int32_t width = 0, height = 0;
     std::uint16_t planes = 0, bitCount = 0;
     if (!view.ReadValue(headerSize) || !view.ReadValue(width) || !view.ReadValue(height) || !view.ReadValue(planes) ||
-        !view.ReadValue(bitCount) || !view.ReadValue(compression) || !view.Skip(12) || !view.ReadValue(used))
+        !view.ReadValue(bitCount) || !view.ReadValue(compression) || !view.ReadValue(imageSize) || !view.Skip(8) ||
+        !view.ReadValue(used))
         return false;
-    if (headerSize < kDibInfoHeaderSize || headerSize > block.size() || planes != 1 || compression != 0)
+    if (headerSize < kDibInfoHeaderSize || headerSize > block.size() || planes != 1)
+        return false;
+    // Run-length rows run from the bottom up only; 8-bit runs go with compression 1, 4-bit with 2.
+    const bool runLength = compression == kDibRunLength8 || compression == kDibRunLength4;
+    if (runLength ? (bitCount != (compression == kDibRunLength8 ? 8 : 4) || height < 0) : compression != 0)
         return false;
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32)
         return false;
@@ -89,6 +99,8 @@ bool CDibitmap::Take(std::vector<std::uint8_t> block, std::size_t bitsOffset)
     if (bitsOffset < paletteEnd || bitsOffset > block.size())
         return false;
     const std::size_t stride = DibStride(width, bitCount);
+    if (runLength)
+        return TakeRunLength(block, bitsOffset, paletteEnd, imageSize, stride);
     // A zero image-size field means stride × height; the rows must be present in either case.
     if (static_cast<std::uint64_t>(stride) * static_cast<std::uint64_t>(absHeight) > block.size() - bitsOffset)
         return false;
@@ -102,6 +114,35 @@ bool CDibitmap::Take(std::vector<std::uint8_t> block, std::size_t bitsOffset)
     bitCount_ = bitCount;
     stride_ = stride;
     return true;
+}
+
+bool CDibitmap::TakeRunLength(const std::vector<std::uint8_t>& block, std::size_t bitsOffset, std::size_t paletteEnd,
+                              std::uint32_t imageSize, std::size_t stride)
+{
+    const std::int32_t width = static_cast<std::int32_t>(Get32(block.data() + 4));
+    const std::int32_t height = static_cast<std::int32_t>(Get32(block.data() + 8));
+    const int bitCount = block[14];
+    // The image-size field, when set, bounds the coded data; it may not claim more than the block holds.
+    std::size_t coded = block.size() - bitsOffset;
+    if (imageSize != 0) {
+        if (imageSize > coded)
+            return false;
+        coded = imageSize;
+    }
+    const std::uint64_t rowBytes = static_cast<std::uint64_t>(stride) * static_cast<std::uint64_t>(height);
+    if (rowBytes > MaxBlockBytes)
+        return false;
+    // The plain form: the same header and table, compression 0, the rows right after the table.
+    std::vector<std::uint8_t> plain(paletteEnd + static_cast<std::size_t>(rowBytes), 0);
+    std::copy(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(paletteEnd), plain.begin());
+    Put32(plain.data() + 16, 0);
+    Put32(plain.data() + 20, static_cast<std::uint32_t>(rowBytes));
+    const std::string refused =
+        ExpandRunLengthRows(std::span(block.data() + bitsOffset, coded), bitCount, width, height,
+                            std::span(plain.data() + paletteEnd, static_cast<std::size_t>(rowBytes)), stride);
+    if (!refused.empty())
+        return false;
+    return Take(std::move(plain), paletteEnd);
 }
 
 int CDibitmap::ReadFromFile(std::istream& file)

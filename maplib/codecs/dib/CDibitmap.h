@@ -4,6 +4,9 @@
 // Every block a holder keeps has been checked: header size, planes, bit count (1, 4, 8, 24 or 32,
 // uncompressed), width, height, palette size and the pixel rows (stride × height, the stride
 // rounded up to 4 bytes) all lie within the block; a block that fails leaves the holder empty.
+// Run-length bitmaps (8 bits, compression 1; 4 bits, compression 2; see RunLengthRows.h) are
+// expanded when taken, and the holder keeps the plain form (compression 0, rows after the table);
+// data a run-length code cannot be followed through leaves the holder empty.
 #pragma once
 
 #include "platform/gdi/Bitmap.h"
@@ -100,6 +103,10 @@ public:
 private:
     // Checks the block and takes it; bitsOffset is where the rows start (0: right after the palette).
     bool Take(std::vector<std::uint8_t> block, std::size_t bitsOffset);
+    // Take for a run-length block whose header Take has checked: expands its coded data (imageSize
+    // bytes from bitsOffset, the rest of the block when 0) into the plain form and takes that.
+    bool TakeRunLength(const std::vector<std::uint8_t>& block, std::size_t bitsOffset, std::size_t paletteEnd,
+                       std::uint32_t imageSize, std::size_t stride);
     void Clear();
     // The held picture as an image, top row first; null when empty.
     QImage ToImage() const;

@@ -1,6 +1,6 @@
 #include "maplib/formats/dxf/DxfEntityReader.h"
 
-#include "platform/gdi/CodePage.h"
+#include "maplib/formats/dxf/DxfCodePage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +62,11 @@ double DxfPlacement::Radius(double radius) const
 double DxfPlacement::Height(double height) const
 {
     return height * std::fabs(scaleY);
+}
+
+CDxfEntityReader::CDxfEntityReader(CDxf& drawing, dxf::GroupReader& file)
+    : dxf_(drawing), file_(file), textCharset_(dxf::CodePageCharset(drawing.m_codePage))
+{
 }
 
 int CDxfEntityReader::LayerIndex(const std::string& name) const
@@ -320,6 +325,8 @@ int CDxfEntityReader::ReadText(const DxfPlacement& at)
     int hJust = -1, vJust = -1;
     std::string face = "Arial";
     double x = 0, y = 0, firstX = 0, alignX = 0, alignY = 0;
+    // A fitted text's width is shared among the bytes of its text as the file holds it.
+    std::size_t textBytes = 0;
     for (;;) {
         const std::size_t noted = file_.Tell();
         const int group = file_.Next(value_);
@@ -361,7 +368,10 @@ int CDxfEntityReader::ReadText(const DxfPlacement& at)
         case 41: record->widthFactor = dxf::ToDouble(value_); break;
         case 50: r = -dxf::ToDouble(value_); break;
         case 51: o = -dxf::ToDouble(value_); break;
-        case 1: record->text = gdi::Cp949ToUtf8(value_); break;
+        case 1:
+            record->text = dxf::DecodeText(value_, textCharset_);
+            textBytes = value_.size();
+            break;
         case 72: hJust = dxf::ToInt(value_); break;
         case 73: vJust = dxf::ToInt(value_); break;
         default: break;
@@ -378,7 +388,7 @@ int CDxfEntityReader::ReadText(const DxfPlacement& at)
         align = 6;
         px = alignX;
         py = alignY;
-        const double length = static_cast<double>(gdi::Utf8ToCp949(record->text).size());
+        const double length = static_cast<double>(textBytes);
         record->height = static_cast<std::int32_t>(std::abs(static_cast<long long>(
             Trunc32(at.Height(alignX - firstX) / (length + 0.5)))));
         break;

@@ -23,7 +23,8 @@ struct DxfPlacement {
 
 class CDxfEntityReader {
 public:
-    CDxfEntityReader(CDxf& drawing, dxf::GroupReader& file) : dxf_(drawing), file_(file) {}
+    // Texts are decoded from the code page the drawing's header named.
+    CDxfEntityReader(CDxf& drawing, dxf::GroupReader& file);
 
     // The groups up to ENDSEC or EOF; false when an entity or block was cut off by the end of the file.
     bool ReadEntities();
@@ -51,4 +52,5 @@ private:
     CDxf& dxf_;
     dxf::GroupReader& file_;
     std::string value_;
+    std::string textCharset_;
 };

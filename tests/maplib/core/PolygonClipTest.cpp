@@ -2,6 +2,7 @@
 // the trivial results, clipping in place, degenerate input, and areas and inside/outside against
 // results computed by GEOS (data/polygonclip, made by make_fixtures.py there).
 #include "maplib/core/CGeoObject.h"
+#include "tests/maplib/core/PolygonRings.h"
 
 #include "tests/maplib/core/BoundChecks.h"
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-using Ring = std::vector<tagXPOINT_DBL>;
+using namespace polygontest;
 
 CGeoPolygon PolygonOf(const std::vector<Ring>& rings, const std::vector<int>& flags = {})
 {
@@ -37,45 +38,12 @@ std::vector<Ring> RingsOf(const CGeoPolygon& polygon)
     return rings;
 }
 
-double SignedArea(const Ring& ring)
-{
-    double twice = 0;
-    for (std::size_t k = 0; k < ring.size(); ++k) {
-        const tagXPOINT_DBL& a = ring[k];
-        const tagXPOINT_DBL& b = ring[(k + 1) % ring.size()];
-        twice += a.x * b.y - b.x * a.y;
-    }
-    return twice / 2;
-}
-
-// Outer rings add, holes take away: the area the hole flags claim.
-double AreaByFlags(const CGeoPolygon& polygon)
-{
-    double area = 0;
-    for (int c = 0; c < polygon.ContourCount(); ++c)
-        area += (polygon.HoleFlags[c] ? -1 : 1) * std::fabs(SignedArea(polygon.Contours[c].Vertices));
-    return area;
-}
-
 double TriangleArea(const CGeoPolygon& triangles)
 {
     double area = 0;
     for (const CGeoContour& contour : triangles.Contours)
         area += std::fabs(SignedArea(contour.Vertices));
     return area;
-}
-
-bool EvenOddInside(double x, double y, const std::vector<Ring>& rings)
-{
-    bool odd = false;
-    for (const Ring& ring : rings)
-        for (std::size_t k = 0; k < ring.size(); ++k) {
-            const tagXPOINT_DBL& a = ring[k];
-            const tagXPOINT_DBL& b = ring[(k + 1) % ring.size()];
-            if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y))
-                odd = !odd;
-        }
-    return odd;
 }
 
 double DistanceToRings(double x, double y, const std::vector<Ring>& rings)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <vector>
 
 namespace {
@@ -271,6 +273,20 @@ TEST(CodePage, AConverterThatCannotBeOpenedShowsEveryNonAsciiByteAsAQuestionMark
         SCOPED_TRACE(c.what);
         EXPECT_EQ(gdi::ConvertCodePage(c.text, c.to, c.from), c.expected);
     }
+}
+
+// CP1255 and CP1258 hold the last letter back in case a combining mark follows; the end of the text
+// lets it out.
+TEST(CodePage, StatefulCodeSetsKeepTheirLastLetter)
+{
+    const std::tuple<const char*, std::string, std::string> cases[] = {
+        {"CP1258", "\xF5", "ơ"},
+        {"CP1258", "a\xEC", "á"},  // a and a combining acute make one letter
+        {"CP1258", "\xF5\xF5 x\xF5", "ơơ xơ"},
+        {"CP1255", "\xF9", "ש"},
+    };
+    for (const auto& [from, text, expected] : cases)
+        EXPECT_EQ(gdi::ConvertCodePage(text, "UTF-8", from), expected) << from;
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST(CDibitmap, BadHeadersLeaveTheHolderEmpty)
         {"planes 2", 26, 2, 2},
         {"bit count 16", 28, 2, 16},
         {"bit count 0", 28, 2, 0},
-        {"compressed", 30, 4, 1},
+        {"run-length on 24 bits", 30, 4, 1},
         {"palette past the block", 46, 4, 200},
     };
     for (const Case& c : cases) {

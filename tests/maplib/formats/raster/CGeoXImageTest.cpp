@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -285,6 +286,59 @@ TEST_F(CGeoXImageTest, BrokenFilesLeaveTheLayerAsItWas)
     }
     EXPECT_EQ(layer.Load(Path("missing.bmp").c_str()), 0);
     EXPECT_EQ(layer.IsDataNull(), 0);
+}
+
+TEST_F(CGeoXImageTest, RunLengthBitmapsLoadTheirPixels)
+{
+    // ImageMagick's palette bitmaps are run-length coded (8 bits); 4-bit ones are coded by hand:
+    // 3 × 2, colour i of the table is (10 i, 20 i, 30 i); bottom row a run of 3 of indices 1, 2;
+    // top row an absolute run of 3 (5, 6, 7), padded to a whole word, and an end of bitmap.
+    struct Case { const char* name; int bitCount; std::vector<std::uint8_t> codes; };
+    const Case cases[] = {
+        {"rle4.bmp", 4, {3, 0x12, 0, 0, 0, 3, 0x56, 0x70, 0, 1}},
+        {"rle8.bmp", 8, {1, 1, 1, 2, 1, 1, 0, 0, 0, 3, 5, 6, 7, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        const std::uint32_t colours = 1u << c.bitCount;
+        const std::uint32_t offset = 54 + 4 * colours;
+        std::vector<std::uint8_t> file(offset, 0);
+        auto put32 = [&](std::size_t at, std::uint32_t v) { std::memcpy(file.data() + at, &v, 4); };
+        file[0] = 'B';
+        file[1] = 'M';
+        put32(2, offset + static_cast<std::uint32_t>(c.codes.size()));
+        put32(10, offset);
+        put32(14, 40);
+        put32(18, 3);
+        put32(22, 2);
+        file[26] = 1;
+        file[28] = static_cast<std::uint8_t>(c.bitCount);
+        put32(30, c.bitCount == 8 ? 1 : 2);
+        for (std::uint32_t i = 0; i < colours; ++i) {
+            file[54 + 4 * i] = static_cast<std::uint8_t>(30 * i);
+            file[54 + 4 * i + 1] = static_cast<std::uint8_t>(20 * i);
+            file[54 + 4 * i + 2] = static_cast<std::uint8_t>(10 * i);
+        }
+        file.insert(file.end(), c.codes.begin(), c.codes.end());
+        std::ofstream(Path(c.name), std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                            static_cast<std::streamsize>(file.size()));
+        ASSERT_EQ(layer.Load(Path(c.name).c_str()), 1) << c.name;
+        EXPECT_EQ(layer.GetBitCount(), c.bitCount) << c.name;
+        const QImage loaded = layer.ToImage();
+        ASSERT_EQ(loaded.size(), QSize(3, 2)) << c.name;
+        const int indices[2][3] = {{5, 6, 7}, {1, 2, 1}};  // top row first
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) {
+                const int i = indices[y][x];
+                EXPECT_EQ(loaded.pixel(x, y), qRgb(10 * i, 20 * i, 30 * i)) << c.name << " " << x << ", " << y;
+            }
+        // A run past the row's padding is refused and the layer keeps its picture.
+        std::vector<std::uint8_t> bad = file;
+        bad[offset] = 9;
+        std::ofstream(Path("bad.bmp"), std::ios::binary).write(reinterpret_cast<const char*>(bad.data()),
+                                                               static_cast<std::streamsize>(bad.size()));
+        EXPECT_EQ(layer.Load(Path("bad.bmp").c_str()), 0) << c.name;
+        EXPECT_EQ(layer.GetFileName(), Path(c.name));
+    }
 }
 
 TEST_F(CGeoXImageTest, UndoTwiceComesBack)
