@@ -2,6 +2,7 @@
 
 #include "maplib/codecs/gif/CGifWriter.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <cmath>
@@ -84,19 +85,28 @@ QImage GraticulePicture(const MapRequest& request)
     QFont font = painter.font();
     font.setPixelSize(11);
     painter.setFont(font);
+    const QFontMetrics metrics(font);
+    const QRect corner(request.width - ScaleBarCornerWidth, request.height - ScaleBarCornerHeight,
+                       ScaleBarCornerWidth, ScaleBarCornerHeight);
+    // A coordinate with its base line starting at at, unless it would reach into the scale bar's corner.
+    const auto label = [&](QPointF at, const QString& text) {
+        const QRect box = metrics.boundingRect(text).translated(at.toPoint());
+        if (box.intersects(corner))
+            return;
+        painter.setPen(kLabel);
+        painter.drawText(at, text);
+    };
     for (const double wx : lines(left, right, step, request.width)) {
         const double column = columnOf(wx);
         painter.setPen(QPen(kGridLine, 1));
         painter.drawLine(QPointF(column, 0), QPointF(column, request.height));
-        painter.setPen(kLabel);
-        painter.drawText(QPointF(column + 3, request.height - 4.0), CoordinateText(wx, step));
+        label(QPointF(column + 3, request.height - 4.0), CoordinateText(wx, step));
     }
     for (const double wy : lines(bottom, top, step, request.height)) {
         const double row = rowOf(wy);
         painter.setPen(QPen(kGridLine, 1));
         painter.drawLine(QPointF(0, row), QPointF(request.width, row));
-        painter.setPen(kLabel);
-        painter.drawText(QPointF(3, row - 3), CoordinateText(wy, step));
+        label(QPointF(3, row - 3), CoordinateText(wy, step));
     }
     painter.end();
     return image;

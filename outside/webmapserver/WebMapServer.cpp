@@ -7,7 +7,13 @@
 #include <QEventLoop>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
 #include <future>
 
 namespace webmap {
@@ -39,86 +45,205 @@ std::string PlainAnswer(int status)
     return Answer(status, "text/plain; charset=us-ascii", std::to_string(status) + " " + ReasonOf(status) + "\n");
 }
 
-std::string AnswerFor(const RequestHead& head)
+int ConnectionCapFor(int wanted, std::uint64_t fileLimit)
 {
-    if (head.method != "GET")
-        return PlainAnswer(405);
-    MapRequest request;
-    const int status = ParseMapRequest(head.target, request);
-    if (status != 200)
-        return PlainAnswer(status);
-    const std::vector<std::uint8_t> gif = GraticuleGif(request);
-    if (gif.empty())
-        return PlainAnswer(500);
-    return Answer(200, "image/gif", std::string(gif.begin(), gif.end()));
+    const std::uint64_t half = fileLimit / 2;
+    const std::uint64_t cap = std::min<std::uint64_t>(static_cast<std::uint64_t>(std::max(wanted, 0)), half);
+    return static_cast<int>(std::max<std::uint64_t>(cap, 4));
 }
 
-WebMapServer::WebMapServer(QObject* parent) : QTcpServer(parent)
+WebMapServer::WebMapServer(ServerLimits limits, QObject* parent) : QTcpServer(parent), limits_(limits)
 {
+    // Connections are taken one at a time, so that none waits inside the server beyond the cap.
+    setMaxPendingConnections(1);
+    painters_.setMaxThreadCount(std::clamp(limits_.renderThreads, 1, std::max(QThread::idealThreadCount(), 1)));
     connect(this, &QTcpServer::newConnection, this, &WebMapServer::Accept);
+    connect(this, &QTcpServer::acceptError, this, &WebMapServer::AcceptFailed);
 }
 
-bool WebMapServer::Start(quint16 port) { return listen(QHostAddress::LocalHost, port); }
-
-std::vector<std::string> WebMapServer::Targets() const
+WebMapServer::~WebMapServer()
 {
-    std::lock_guard lock(mutex_);
-    return targets_;
+    // A picture still being painted posts its answer to this server: wait for it, the posted answer
+    // then goes with the server.
+    painters_.clear();
+    painters_.waitForDone();
 }
+
+bool WebMapServer::Start(quint16 port)
+{
+    rlimit files{};
+    const std::uint64_t fileLimit =
+        getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY ? files.rlim_cur : UINT64_MAX;
+    cap_ = ConnectionCapFor(limits_.maxConnections, fileLimit);
+    return listen(QHostAddress::LocalHost, port);
+}
+
+void WebMapServer::SetRequestObserver(std::function<void(const std::string&)> observer) { observer_ = std::move(observer); }
 
 void WebMapServer::Accept()
 {
-    while (QTcpSocket* socket = nextPendingConnection()) {
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Read(socket); });
-    }
-}
-
-void WebMapServer::Read(QTcpSocket* socket)
-{
-    if (socket->property("answered").toBool()) {
-        socket->readAll();
-        return;
-    }
-    QByteArray received = socket->property("received").toByteArray() + socket->readAll();
-    RequestHead head;
-    const HeadStatus status = ParseRequestHead(std::string_view(received.constData(), received.size()), head);
-    if (status == HeadStatus::Incomplete) {
-        socket->setProperty("received", received);
-        return;
-    }
-    socket->setProperty("received", QVariant());
-    socket->setProperty("answered", true);
-    std::string answer;
-    if (status == HeadStatus::TooLarge) {
-        answer = PlainAnswer(431);
-    } else if (status == HeadStatus::Malformed) {
-        answer = PlainAnswer(400);
-    } else {
-        {
-            std::lock_guard lock(mutex_);
-            targets_.push_back(head.target);
+    while (hasPendingConnections()) {
+        if (static_cast<int>(connections_.size()) >= cap_ && !CloseOldestWaiting()) {
+            // Every connection is being answered: the newcomer waits in the queue of the system.
+            full_ = true;
+            pauseAccepting();
+            return;
         }
-        answer = AnswerFor(head);
+        QTcpSocket* socket = nextPendingConnection();
+        if (!socket)
+            return;
+        const std::uint64_t id = nextId_++;
+        auto* timer = new QTimer(socket);
+        timer->setSingleShot(true);
+        timer->start(limits_.requestTimeoutMs);
+        connections_.emplace(id, Connection{socket, timer, Stage::Head, QByteArray()});
+        connect(timer, &QTimer::timeout, this, [this, id] { Close(id); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, id] { Close(id); });
+        connect(socket, &QTcpSocket::readyRead, this, [this, id] { Read(id); });
+        connect(socket, &QTcpSocket::bytesWritten, timer, [timer, this] { timer->start(limits_.requestTimeoutMs); });
+        // Bytes may have come with the connection.
+        if (socket->bytesAvailable() > 0)
+            Read(id);
     }
-    socket->write(answer.data(), static_cast<qint64>(answer.size()));
-    socket->disconnectFromHost();
 }
 
-WebMapServerThread::WebMapServerThread(quint16 port)
+void WebMapServer::AcceptFailed()
+{
+    // Out of files (or another failure of the system's accept): the server has stopped accepting. Make
+    // room if a waiting connection can go, and try again shortly either way.
+    CloseOldestWaiting();
+    QTimer::singleShot(50, this, [this] {
+        if (!full_)
+            resumeAccepting();
+    });
+}
+
+bool WebMapServer::CloseOldestWaiting()
+{
+    // The ids grow with the arrival, so the first waiting one in the map is the oldest.
+    const auto oldest = std::find_if(connections_.begin(), connections_.end(),
+                                     [](const auto& entry) { return entry.second.stage == Stage::Head; });
+    if (oldest == connections_.end())
+        return false;
+    Close(oldest->first);
+    return true;
+}
+
+void WebMapServer::ResumeAccepting()
+{
+    if (!full_)
+        return;
+    full_ = false;
+    resumeAccepting();
+    // The connection that waited when accepting stopped is taken now.
+    QMetaObject::invokeMethod(this, &WebMapServer::Accept, Qt::QueuedConnection);
+}
+
+void WebMapServer::Close(std::uint64_t id)
+{
+    const auto found = connections_.find(id);
+    if (found == connections_.end())
+        return;
+    QTcpSocket* socket = found->second.socket;
+    connections_.erase(found);
+    socket->abort();
+    socket->deleteLater();
+    ResumeAccepting();
+}
+
+void WebMapServer::Read(std::uint64_t id)
+{
+    const auto found = connections_.find(id);
+    if (found == connections_.end())
+        return;
+    Connection& connection = found->second;
+    if (connection.stage != Stage::Head) {
+        connection.socket->readAll();
+        return;
+    }
+    connection.received += connection.socket->readAll();
+    RequestHead head;
+    const HeadStatus status =
+        ParseRequestHead(std::string_view(connection.received.constData(), connection.received.size()), head);
+    switch (status) {
+    case HeadStatus::Incomplete:
+        return;
+    case HeadStatus::TooLarge:
+        Send(id, PlainAnswer(431));
+        return;
+    case HeadStatus::Malformed:
+        Send(id, PlainAnswer(400));
+        return;
+    case HeadStatus::Complete:
+        break;
+    }
+    if (observer_)
+        observer_(head.target);
+    if (head.method != "GET") {
+        Send(id, PlainAnswer(405));
+        return;
+    }
+    MapRequest request;
+    const int answer = ParseMapRequest(head.target, request);
+    if (answer != 200) {
+        Send(id, PlainAnswer(answer));
+        return;
+    }
+    Paint(id, request);
+}
+
+void WebMapServer::Paint(std::uint64_t id, const MapRequest& request)
+{
+    Connection& connection = connections_.at(id);
+    connection.stage = Stage::Painting;
+    connection.received.clear();
+    connection.timer->stop();
+    // Small pictures go first when the painters are busy.
+    const int priority = std::int64_t{request.width} * request.height <= 1024 * 1024 ? 1 : 0;
+    painters_.start(
+        [this, id, request] {
+            std::string answer;
+            try {
+                const std::vector<std::uint8_t> gif = GraticuleGif(request);
+                answer = gif.empty() ? PlainAnswer(500) : Answer(200, "image/gif", std::string(gif.begin(), gif.end()));
+            } catch (const std::exception&) {
+                answer = PlainAnswer(500);  // out of memory for the picture: the client hears so
+            }
+            QMetaObject::invokeMethod(
+                this, [this, id, answer = std::move(answer)] { Send(id, answer); }, Qt::QueuedConnection);
+        },
+        priority);
+}
+
+void WebMapServer::Send(std::uint64_t id, const std::string& answer)
+{
+    const auto found = connections_.find(id);
+    if (found == connections_.end())
+        return;  // the client went while its picture was painted
+    Connection& connection = found->second;
+    connection.stage = Stage::Sending;
+    connection.received.clear();
+    connection.timer->start(limits_.requestTimeoutMs);
+    connection.socket->write(answer.data(), static_cast<qint64>(answer.size()));
+    connection.socket->disconnectFromHost();
+}
+
+WebMapServerThread::WebMapServerThread(quint16 port, ServerLimits limits)
 {
     std::promise<int> listening;
     std::future<int> listened = listening.get_future();
-    thread_.reset(QThread::create([this, port, &listening] {
+    thread_.reset(QThread::create([this, port, limits, &listening] {
         QEventLoop loop;
-        WebMapServer server;
+        WebMapServer server(limits);
+        server.SetRequestObserver([this](const std::string& target) {
+            std::lock_guard lock(mutex_);
+            targets_.push_back(target);
+        });
         const bool ok = server.Start(port);
-        server_ = &server;
         loop_ = &loop;
         listening.set_value(ok ? server.serverPort() : 0);
         if (ok)
             loop.exec();
-        server_ = nullptr;
     }));
     thread_->start();
     port_ = listened.get();
@@ -135,7 +260,8 @@ std::string WebMapServerThread::BaseUrl() const { return "http://127.0.0.1:" + s
 
 std::vector<std::string> WebMapServerThread::Targets() const
 {
-    return server_ ? server_->Targets() : std::vector<std::string>();
+    std::lock_guard lock(mutex_);
+    return targets_;
 }
 
 }  // namespace webmap

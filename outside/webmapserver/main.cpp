@@ -1,5 +1,6 @@
 // WebMapServer: the stand-in web map server as a program. scripts/run starts it on the port of
-// Server.ini's "WebMapServer" (127.0.0.1 only) and stops it by its process id.
+// Server.ini's "WebMapServer" (127.0.0.1 only) and stops it by its process id. Port 0 takes a free
+// one; the port it listens on is written to standard error.
 //   WebMapServer <port>
 #include "outside/webmapserver/WebMapServer.h"
 
@@ -18,8 +19,8 @@ int main(int argc, char** argv)
         if (std::from_chars(argv[1], end, port).ptr != end)
             port = -1;
     }
-    if (port < 1 || port > 65535) {
-        std::fprintf(stderr, "usage: WebMapServer <port 1-65535>\n");
+    if (port < 0 || port > 65535) {
+        std::fprintf(stderr, "usage: WebMapServer <port 0-65535>\n");
         return 2;
     }
     // The pictures are painted off screen: no display is needed.
@@ -31,6 +32,6 @@ int main(int argc, char** argv)
                      server.errorString().toLocal8Bit().constData());
         return 1;
     }
-    std::fprintf(stderr, "WebMapServer: listening on http://127.0.0.1:%d/\n", port);
+    std::fprintf(stderr, "WebMapServer: listening on http://127.0.0.1:%d/\n", static_cast<int>(server.serverPort()));
     return app.exec();
 }

@@ -4,8 +4,8 @@
 #include "outside/webmapserver/WebMapServer.h"
 
 #include "maplib/codecs/gif/CGifFile.h"
-#include "platform/inet/Http.h"
 #include "tests/maplib/ToolOutput.h"
+#include "tests/outside/webmapserver/ServerClient.h"
 
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -18,22 +18,6 @@
 namespace {
 
 const std::string kTail = "&1&0&" + std::string(51, '1');
-
-struct Answer {
-    inet::Reply reply;
-    std::string body;
-};
-
-Answer Fetch(const std::string& url)
-{
-    Answer answer;
-    inet::Request request{url, "WebMapServerTest", inet::Timeouts{3000, 10000, 20000}, -1};
-    answer.reply = inet::Get(request, [&](const char* data, std::size_t size, const inet::Reply&) {
-        answer.body.append(data, size);
-        return true;
-    });
-    return answer;
-}
 
 // Sends the bytes as they stand and reads the whole answer until the server closes.
 std::string RawExchange(int port, const std::string& bytes)
@@ -56,7 +40,7 @@ TEST(WebMapServer, AnswersTheMapRequestWithAGifOfThatSize)
     webmap::WebMapServerThread server;
     ASSERT_NE(server.Port(), 0);
     const std::string target = "server/Nimbrel.dll?NormalMap2&580&497&268268.670000&263475.000000&1229.686117" + kTail;
-    const Answer answer = Fetch(server.BaseUrl() + target);
+    const FetchedAnswer answer = Fetch(server.BaseUrl() + target);
     ASSERT_TRUE(answer.reply.Ok()) << answer.reply.error;
     EXPECT_EQ(answer.reply.status, 200);
     EXPECT_GE(answer.body.size(), 2000u);
@@ -101,7 +85,7 @@ TEST(WebMapServer, RefusesBadSizesOtherPathsAndMethods)
         {"Server/Borvane/server/Nimbrel.dll?NormalMap2&20&10&0&0&1" + kTail, 200},
     };
     for (const Case& c : cases) {
-        const Answer answer = Fetch(server.BaseUrl() + c.target);
+        const FetchedAnswer answer = Fetch(server.BaseUrl() + c.target);
         ASSERT_TRUE(answer.reply.Ok()) << c.target << ": " << answer.reply.error;
         EXPECT_EQ(answer.reply.status, c.status) << c.target;
         EXPECT_EQ(answer.body.substr(0, 3) == "GIF", c.status == 200) << c.target;
@@ -162,6 +146,33 @@ TEST(GraticuleMap, GridLinesWhereTheWorldSaysAndAPaleBackground)
                                              webmap::MapRequest{64, 64, 0, 0, 4.9e-324}}) {
         EXPECT_EQ(webmap::GraticulePicture(extreme).size(), QSize(64, 64));
         EXPECT_FALSE(webmap::GraticuleGif(extreme).empty());
+    }
+}
+
+TEST(GraticuleMap, NoCoordinateInTheScaleBarCorner)
+{
+    // The control's window, 580 × 497: grid lines every 100 pixels, shifted by 10 pixels at a time so
+    // that one of them falls everywhere along the lower edge. The labels are dark; grid lines are pale.
+    const auto dark = [](const QImage& picture, const QRect& area) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += picture.pixelColor(x, y).lightness() < 140 ? 1 : 0;
+        return count;
+    };
+    const int width = 580;
+    const int height = 497;
+    const QRect corner(width - webmap::ScaleBarCornerWidth, height - webmap::ScaleBarCornerHeight,
+                       webmap::ScaleBarCornerWidth, webmap::ScaleBarCornerHeight);
+    // The control's scale bar lies within the corner.
+    EXPECT_GE(webmap::ScaleBarCornerWidth, 160);
+    EXPECT_GE(webmap::ScaleBarCornerHeight, 28);
+    for (int shift = 0; shift < 100; shift += 10) {
+        const QImage picture = webmap::GraticulePicture(webmap::MapRequest{width, height, 1000.0 + shift, 2000, 1});
+        EXPECT_EQ(dark(picture, corner), 0) << shift;
+        // The coordinates along the lower edge, left of the corner, and along the left edge are there.
+        EXPECT_GT(dark(picture, QRect(0, height - 16, width - webmap::ScaleBarCornerWidth, 16)), 0) << shift;
+        EXPECT_GT(dark(picture, QRect(0, 0, 60, height - 40)), 0) << shift;
     }
 }
 
