@@ -27,6 +27,9 @@ public:
     void DeleteGarbageHole(const QString& holeType, int count);
     // Deletes the pictures set aside; a picture that cannot be deleted is logged and left.
     void Finish() noexcept;
+    // The hole codes (upper case, in the order met) of the boreholes removed so far: every code
+    // DeleteHole was given and every hole the sweep found rows of. Valid once the transaction committed.
+    const QStringList& RemovedHoles() const { return removedHoles_; }
 
     // The tables that hold rows of boreholes, each with the expression that gives a row's hole code.
     struct KeyedTable {
@@ -46,6 +49,9 @@ private:
         QString temporary;
     };
     db::Connection& conn_;
+    void NoteRemoved(const QString& holeCode);
+
     std::vector<SetAside> pictures_;
+    QStringList removedHoles_;
     bool finished_ = false;
 };
