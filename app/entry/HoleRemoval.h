@@ -43,14 +43,14 @@ private:
     // sets aside the pictures whose hole code meets `matches`.
     template <class Match>
     void Remove(const QString& condition, const std::vector<db::Value>& params, Match matches);
+    // Adds a hole code to RemovedHoles once.
+    void NoteRemoved(const QString& holeCode);
 
     struct SetAside {
         QString original;
         QString temporary;
     };
     db::Connection& conn_;
-    void NoteRemoved(const QString& holeCode);
-
     std::vector<SetAside> pictures_;
     QStringList removedHoles_;
     bool finished_ = false;
