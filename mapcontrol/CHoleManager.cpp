@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -74,6 +75,22 @@ void CHoleManager::RemoveFirst(const std::string& id)
             return;
         }
     }
+}
+
+int CHoleManager::RemoveHole(const std::string& id)
+{
+    if (id.empty())
+        return 0;  // no hole is called so
+    const auto before = m_Items.size();
+    std::erase_if(m_Items, [&id](const std::unique_ptr<CHoleItem>& item) { return SameIdAnyCase(item->m_strID, id); });
+    if (SameIdAnyCase(m_InsertItem.m_strID, id)) {
+        m_nMode = Normal;
+        m_InsertItem = CHoleItem();
+        m_bPicked = false;
+    }
+    if (SameIdAnyCase(m_strSelected, id))
+        m_strSelected.clear();
+    return static_cast<int>(before - m_Items.size());
 }
 
 void CHoleManager::Clear()

@@ -31,6 +31,10 @@ public:
     int SaveInsertPos();
     // Adds a marker at the end, after removing the marker of the hole under control.
     void AddHole(double x, double y, const std::string& id);
+    // Removes every marker of the id (letter case ignored); when it is the hole under control, also
+    // leaves insert mode and empties the insert marker, and when it is the selected hole, the selection
+    // goes. Returns the number of markers removed.
+    int RemoveHole(const std::string& id);
     // Removes every marker, leaves insert mode and empties the insert marker; the selected id stays.
     void Clear();
     void SelectHole(const std::string& id) { m_strSelected = id; }

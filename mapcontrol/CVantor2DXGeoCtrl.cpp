@@ -194,6 +194,18 @@ void CVantor2DXGeoCtrl::ZoomToHoleExtent()
     OnMove(m_HoleExtent.minx, m_HoleExtent.maxx, m_HoleExtent.miny, m_HoleExtent.maxy);
 }
 
+int CVantor2DXGeoCtrl::RemoveHole(const QString& id)
+{
+    const int removed = m_HoleManager.RemoveHole(id.toStdString());
+    if (removed == 0)
+        return 0;
+    m_HoleExtent.Init();
+    for (const auto& item : m_HoleManager.Items())
+        m_HoleExtent.ExtendBound(item->m_dX, item->m_dY);
+    InvalidateRect(nullptr, true);
+    return removed;
+}
+
 void CVantor2DXGeoCtrl::AboutBox()
 {
     QDialog box(this);

@@ -36,6 +36,7 @@ class CVantor2DXGeoCtrl : public CSurfaceHost {
     Q_CLASSINFO("DispId.11", "OnMove")
     Q_CLASSINFO("DispId.12", "SelectHole")
     Q_CLASSINFO("DispId.13", "ZoomToHoleExtent")
+    Q_CLASSINFO("DispId.14", "RemoveHole")
     Q_CLASSINFO("DispId.-552", "AboutBox")
     Q_PROPERTY(QString WebGISURL READ GetWebGISURL WRITE SetWebGISURL)
 
@@ -65,6 +66,9 @@ public:
     Q_INVOKABLE void OnMove(double xmin, double xmax, double ymin, double ymax);
     Q_INVOKABLE void SelectHole(const QString& strSelectHole);
     Q_INVOKABLE void ZoomToHoleExtent();
+    // Takes the markers of a hole that left the project off the map (letter case ignored); the hole
+    // extent becomes that of the markers left. Returns the number of markers removed.
+    Q_INVOKABLE int RemoveHole(const QString& id);
     Q_INVOKABLE void AboutBox();
 
     // ---- properties: loaded from a bag of stored values ("HostUrl", "MinX", "MinY", "MaxX", "MaxY",

@@ -93,6 +93,11 @@ void HoleRemoval::Remove(const QString& condition, const std::vector<db::Value>&
     for (const KeyedTable& t : HoleTables(conn_)) {
         QString where = condition;
         where.replace(QStringLiteral("{}"), t.holeExpression);
+        db::Recordset holes = conn_.Execute(QStringLiteral("select distinct ") + t.holeExpression + QStringLiteral(" from ") +
+                                                t.table + QStringLiteral(" where ") + where,
+                                            params);
+        for (; !holes.EOF_(); holes.MoveNext())
+            NoteRemoved(holes.Fields(0).ToString());
         conn_.Execute(QStringLiteral("delete from ") + t.table + QStringLiteral(" where ") + where, params);
     }
     const fs::FileSystemObject fso;
@@ -115,6 +120,7 @@ void HoleRemoval::DeleteHole(const QString& holeCode)
     if (!IsHoleCodeForm(holeCode))
         throw std::invalid_argument(QStringLiteral("%1 is no hole code").arg(holeCode).toStdString());
     const QString code = holeCode.toUpper();
+    NoteRemoved(code);  // a borehole may be on the map before any of its rows is stored
     Remove(QStringLiteral("{} = ? collate nocase"), {code}, [&code](const QString& hole) { return hole == code; });
 }
 
@@ -127,6 +133,13 @@ void HoleRemoval::DeleteGarbageHole(const QString& holeType, int count)
     const QString last = MakeHoleCode(holeType, count).toUpper();
     Remove(QStringLiteral("{} > ? collate nocase and substr({}, 1, 7) = ? collate nocase"), {last, prefix},
            [&](const QString& hole) { return hole.left(7) == prefix && hole > last; });
+}
+
+void HoleRemoval::NoteRemoved(const QString& holeCode)
+{
+    const QString code = holeCode.toUpper();
+    if (!code.isEmpty() && !removedHoles_.contains(code))
+        removedHoles_ << code;
 }
 
 void HoleRemoval::Finish() noexcept

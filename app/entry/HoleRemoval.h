@@ -27,6 +27,9 @@ public:
     void DeleteGarbageHole(const QString& holeType, int count);
     // Deletes the pictures set aside; a picture that cannot be deleted is logged and left.
     void Finish() noexcept;
+    // The hole codes (upper case, in the order met) of the boreholes removed so far: every code
+    // DeleteHole was given and every hole the sweep found rows of. Valid once the transaction committed.
+    const QStringList& RemovedHoles() const { return removedHoles_; }
 
     // The tables that hold rows of boreholes, each with the expression that gives a row's hole code.
     struct KeyedTable {
@@ -40,6 +43,8 @@ private:
     // sets aside the pictures whose hole code meets `matches`.
     template <class Match>
     void Remove(const QString& condition, const std::vector<db::Value>& params, Match matches);
+    // Adds a hole code to RemovedHoles once.
+    void NoteRemoved(const QString& holeCode);
 
     struct SetAside {
         QString original;
@@ -47,5 +52,6 @@ private:
     };
     db::Connection& conn_;
     std::vector<SetAside> pictures_;
+    QStringList removedHoles_;
     bool finished_ = false;
 };

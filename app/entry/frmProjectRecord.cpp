@@ -9,6 +9,7 @@
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/modGlobal.h"
+#include "app/shell/MainInfo.h"
 
 namespace {
 
@@ -213,6 +214,7 @@ bool frmProject::StoreProject(int consentedType, int firstRemoved)
     }
 
     QString failure;
+    QStringList removed;
     const bool saved = HandledErrLog(ErrLog::Form, Tag("SaveProjectInfo"), [&] {
         db::Connection& conn = ProjectConnection();
         db::Transaction work(conn);
@@ -225,14 +227,23 @@ bool frmProject::StoreProject(int consentedType, int firstRemoved)
         WriteProject(removal, counts);
         work.Commit();
         removal.Finish();
+        removed = removal.RemovedHoles();
     }, KeepDescription(&failure));
     if (!saved) {
         forms::MsgBox(QStringLiteral("프로젝트 정보를 저장할 수 없습니다.\r\n") + failure, forms::vbCritical,
                       QStringLiteral("오류"));
         return false;
     }
+    // Boreholes above a lowered count leave the map too, also those of the project's codes that had
+    // no stored row yet (placed on the map from the borehole page without a save).
+    for (std::size_t t = 0; t < HoleTypes().size(); ++t)
+        for (int n = counts[t] + 1; n <= storedCounts_[t]; ++n)
+            if (const QString code = MakeHoleCode(HoleTypes()[t].type, n).toUpper(); !removed.contains(code))
+                removed << code;
     storedCounts_ = counts;
     gProjectName = txtPName.Text();
+    if (MainInfo* main = forms::IfLoaded<MainInfo>(); main && !removed.isEmpty())
+        main->RemoveHolesFromMap(removed);
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/entry/EntryPages.h"
 #include "app/entry/frmLayerInfo.h"
+#include "app/foundation/ButtonPictures.h"
 #include "app/foundation/CodeLookups.h"
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
@@ -219,7 +220,9 @@ frmSampleInfo::frmSampleInfo() : Form(QStringLiteral("frmSampleInfo")), fpSpread
     Label2.Move(240, 1785, 1320, 255);
     txtNum.Move(1620, 1740, 900, 315);
     cmInsert.Move(7920, 1700, 600, 400);
+    SetButtonPicture(cmInsert, ButtonPicture::RowInsert, QStringLiteral("시료 삽입"));
     cmDelete.Move(8640, 1700, 600, 400);
+    SetButtonPicture(cmDelete, ButtonPicture::RowDelete, QStringLiteral("시료 삭제"));
     fpSpread.setObjectName(QStringLiteral("fpSpread"));
     fpSpread.setGeometry(forms::ToPixels(240), forms::ToPixels(2220), forms::ToPixels(9120), forms::ToPixels(4680));
     cmdPrev.SetCaption(QStringLiteral("이전"));

@@ -11,7 +11,7 @@
 class MainInfo;
 
 // Dispatch numbers of the map control's members that the program calls.
-enum MapDispId : int { kMapControlHole = 8, kMapInitialize = 9, kMapAddHole = 10, kMapOnMove = 11 };
+enum MapDispId : int { kMapControlHole = 8, kMapInitialize = 9, kMapAddHole = 10, kMapOnMove = 11, kMapRemoveHole = 14 };
 
 // Receives the map control's events (signals with by-reference arguments) for the main window.
 class MainInfoMapEvents : public QObject {
@@ -139,8 +139,13 @@ public:
     // The map's GetInsertPos: keeps the picked position in MidCurPosX and MidCurPosY and, when the
     // borehole page is loaded, runs its CoordinateChange and brings it to the top.
     void Vantor2DXGeo_GetInsertPos(double x, double y);
-    // Hole numbers of the last MoveProject that found boreholes, from index 1 (index 0 stays empty);
-    // empty while none was made since the last project was closed.
+    // Takes the markers of boreholes removed from the project (hole codes) off the map and their
+    // numbers out of the hole list. A marker carries the hole number (MoveProject, the borehole page)
+    // or the whole code (RefreshMap, a picked position): both go. A map control that cannot remove a
+    // marker is logged; the removal of the boreholes stands.
+    void RemoveHolesFromMap(const QStringList& holeCodes);
+    // Hole numbers of the last MoveProject that found boreholes, from index 1 (index 0 stays empty),
+    // less the boreholes removed since; empty while none was made since the last project was closed.
     const QStringList& HoleList() const { return holeList_; }
     // PROJECT_CODE of the first borehole row of the last MoveProject that found boreholes.
     const QString& ProjectCode() const { return projectCode_; }

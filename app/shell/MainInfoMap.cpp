@@ -41,6 +41,20 @@ void MainInfo::RefreshMap()
     }
 }
 
+void MainInfo::RemoveHolesFromMap(const QStringList& holeCodes)
+{
+    for (const QString& code : holeCodes) {
+        const QString number = HoleNumberOf(code);
+        if (!number.isEmpty())
+            holeList_.removeAll(number);
+        HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> RemoveHolesFromMap "), [&] {
+            MapInvoke(kMapRemoveHole, {code});
+            if (!number.isEmpty())
+                MapInvoke(kMapRemoveHole, {number});
+        });
+    }
+}
+
 bool MainInfo::MoveProject(QString* failure)
 {
     return HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> MoveProject "), [this] {

@@ -222,6 +222,66 @@ TEST_F(MarkerTest, InitializeEmptiesTheHoleExtent)
     EXPECT_EQ(c.View().ViewPort().GetViewCenter().x, fitted.x);
 }
 
+TEST_F(MarkerTest, RemoveHoleTakesEveryMarkerOfTheIdOffAndNarrowsTheExtent)
+{
+    CVantor2DXGeoCtrl& c = WithHole();
+    c.AddHole(200020, 500020, "CB002");
+    c.AddHole(200080, 500080, "CB003");
+    c.AddHole(200082, 500082, "cb003");  // one hole added twice, in another letter case
+    c.SelectHole(kHole);
+    c.UpdateWindow();
+    const POINT hole = ClientOf(c, 200050, 500050);
+    const POINT third = ClientOf(c, 200080, 500080);
+    ASSERT_EQ(At(c, hole.x, hole.y), markers::SelectedRed);
+    ASSERT_EQ(At(c, third.x, third.y), markers::HoleBlue);
+
+    EXPECT_EQ(c.RemoveHole("CB003"), 2);
+    EXPECT_EQ(c.RemoveHole("p0142cb001"), 1);  // letter case does not matter
+    EXPECT_EQ(c.RemoveHole("CB009"), 0);       // no such marker: nothing changes
+    EXPECT_EQ(c.RemoveHole(""), 0);
+    ASSERT_EQ(c.Holes().Items().size(), 1u);
+    EXPECT_EQ(c.Holes().Items()[0]->m_strID, "CB002");
+    // The selection went with its hole; the window is repainted without the markers.
+    EXPECT_TRUE(c.Holes().SelectedID().empty());
+    c.UpdateWindow();
+    EXPECT_NE(At(c, hole.x, hole.y), markers::SelectedRed);
+    EXPECT_NE(At(c, hole.x, hole.y), markers::HoleBlue);
+    EXPECT_NE(At(c, third.x, third.y), markers::HoleBlue);
+    const POINT kept = ClientOf(c, 200020, 500020);
+    EXPECT_EQ(At(c, kept.x, kept.y), markers::HoleBlue);
+    // The extent is that of the markers left.
+    const CGeoBound& extent = c.HoleExtent();
+    EXPECT_EQ(extent.minx, 200020);
+    EXPECT_EQ(extent.maxx, 200020);
+    EXPECT_EQ(extent.miny, 500020);
+    EXPECT_EQ(extent.maxy, 500020);
+
+    // The last marker gone: the extent is empty and fitting to it does nothing.
+    EXPECT_EQ(c.RemoveHole("CB002"), 1);
+    EXPECT_TRUE(c.Holes().Items().empty());
+    c.UpdateWindow();
+    const tagXPOINT_DBL centre = c.View().ViewPort().GetViewCenter();
+    c.ZoomToHoleExtent();
+    EXPECT_EQ(c.View().ViewPort().GetViewCenter().x, centre.x);
+}
+
+TEST_F(MarkerTest, RemovingTheHoleUnderControlEndsInsertMode)
+{
+    CVantor2DXGeoCtrl& c = WithHole();
+    c.ControlHole(1, kHole);
+    Click(c, QPoint(100, 120));
+    ASSERT_TRUE(c.Holes().HasPick());
+    EXPECT_EQ(c.RemoveHole(kHole), 1);
+    EXPECT_EQ(c.Holes().GetMode(), 0);
+    EXPECT_FALSE(c.Holes().HasPick());
+    EXPECT_TRUE(c.Holes().InsertItem().m_strID.empty());
+    // "저장" afterwards brings no marker back.
+    c.OnHoleSave();
+    EXPECT_TRUE(c.Holes().Items().empty());
+    c.UpdateWindow();
+    EXPECT_NE(At(c, 100, 120), markers::SelectedRed);  // no insert cross either
+}
+
 TEST_F(MapControlTest, LayerItemsNewestFirst)
 {
     CVantor2DXGeoCtrl& c = Make();

@@ -17,7 +17,7 @@ TEST_F(MapControlTest, ThePluginMakesTheControlWithItsDispatchTable)
     const std::vector<std::pair<int, QString>> table{
         {1, "WebGISURL"},   {2, "OnZoomIn"},       {3, "OnZoomOut"},      {4, "OnZoomFit"},     {5, "GetMousePos"},
         {6, "AddLayerCtrl"}, {7, "SetLayerVisible"}, {8, "ControlHole"},    {9, "Initialize"},    {10, "AddHole"},
-        {11, "OnMove"},     {12, "SelectHole"},    {13, "ZoomToHoleExtent"}, {-552, "AboutBox"}, {14, ""},
+        {11, "OnMove"},     {12, "SelectHole"},    {13, "ZoomToHoleExtent"}, {14, "RemoveHole"}, {-552, "AboutBox"}, {15, ""},
     };
     for (const auto& [id, name] : table)
         EXPECT_EQ(loaded.dispatch.NameOf(id), name) << id;
@@ -33,6 +33,7 @@ TEST_F(MapControlTest, ThePluginMakesTheControlWithItsDispatchTable)
     map.Invoke(6, {QString("layer"), 1, 1, 2, 3, 4});
     map.Invoke(7, {4, 0});
     map.Invoke(13);
+    EXPECT_EQ(map.Invoke(14, {QString("P0142CB001")}).toInt(), 1);
     map.Invoke(2);
     map.Invoke(3);
     map.Invoke(4);

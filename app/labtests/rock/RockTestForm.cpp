@@ -1,6 +1,7 @@
 // The frame of the rock test pages.
 #include "app/labtests/rock/RockTestForm.h"
 
+#include "app/foundation/ButtonPictures.h"
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/GridInputChecks.h"
@@ -77,9 +78,9 @@ RockTestForm::RockTestForm(const RockPageParameters& page)
     cmbSampleNum.Move(4620, 780, 2400, 315);
     txtTestNum.Move(8700, 780, 1200, 315);
     cmInsert.Move(10200, 780, 420, 315);
-    cmInsert.SetToolTipText(QStringLiteral("시험 삽입"));
+    SetButtonPicture(cmInsert, ButtonPicture::ColumnInsert, QStringLiteral("시험 삽입"));
     cmDelete.Move(10680, 780, 420, 315);
-    cmDelete.SetToolTipText(QStringLiteral("시험 삭제"));
+    SetButtonPicture(cmDelete, ButtonPicture::ColumnDelete, QStringLiteral("시험 삭제"));
     fpSpread.setObjectName(QStringLiteral("fpSpread"));
     fpSpread.setGeometry(forms::ToPixels(120), forms::ToPixels(1440), forms::ToPixels(6960), forms::ToPixels(6480));
     Frame2.SetCaption(QStringLiteral("그래프"));
@@ -91,7 +92,7 @@ RockTestForm::RockTestForm(const RockPageParameters& page)
         lblImageName(i).Move(7320, top + 30, 1020, 255);
         txtImageName.Load(i, *this).Move(8340, top, 2880, 315);
         cmdPicture.Load(i, *this).Move(11280, top, 420, 315);
-        cmdPicture(i).SetToolTipText(QStringLiteral("그림 넣기"));
+        SetButtonPicture(cmdPicture(i), ButtonPicture::PictureOpen, QStringLiteral("그림 넣기"));
         PicDelete.Load(i, *this).SetCaption(QStringLiteral("삭제"));
         PicDelete(i).Move(11760, top, 600, 315);
         Image1.Load(i, *this).SetStretch(true);

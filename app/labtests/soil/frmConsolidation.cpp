@@ -1,6 +1,7 @@
 // The consolidation page.
 #include "app/labtests/soil/frmConsolidation.h"
 
+#include "app/foundation/ButtonPictures.h"
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/GridInputChecks.h"
@@ -15,8 +16,6 @@
 #include "platform/db/Recordset.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
-
-#include <QIcon>
 
 #include <optional>
 #include <stdexcept>
@@ -96,9 +95,9 @@ frmConsolidation::frmConsolidation() : SampleTabsForm(kPage, 2)
     Label4.Move(180, 570, 1200, 255);
     txtTestNum.Move(1440, 480, 2355, 330);
     cmInsert.Move(4170, 480, 495, 375);
-    cmInsert.setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
+    SetButtonPicture(cmInsert, ButtonPicture::ColumnInsert, QStringLiteral("시험 삽입"));
     cmDelete.Move(5250, 480, 495, 375);
-    cmDelete.setIcon(QIcon::fromTheme(QStringLiteral("list-remove")));
+    SetButtonPicture(cmDelete, ButtonPicture::ColumnDelete, QStringLiteral("시험 삭제"));
 
     // The graph frame holds the picture controls, so that they go with it.
     Frame2.Move(45, 5400, 7980, 4605);

@@ -1,6 +1,7 @@
 // The triaxial compression page: layout, loading, tabs, samples, test counts, check, save and navigation.
 #include "app/labtests/soil/frmTriaxialSand.h"
 
+#include "app/foundation/ButtonPictures.h"
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/GridInputChecks.h"
@@ -15,8 +16,6 @@
 #include "platform/db/Recordset.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
-
-#include <QIcon>
 
 #include <cmath>
 #include <optional>
@@ -130,9 +129,9 @@ frmTriaxialSand::frmTriaxialSand() : SampleTabsForm(kPage, 3)
         Label2(i).Move(180, 540, 1200, 255);
         txtTestNum.Load(i, *this, tab).Move(1440, 480, 1200, 330);
         cmInsert.Load(i, *this, tab).Move(4170, 480, 495, 375);
-        cmInsert(i).setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
+        SetButtonPicture(cmInsert(i), ButtonPicture::ColumnInsert, QStringLiteral("시험 삽입"));
         cmDelete.Load(i, *this, tab).Move(5250, 480, 495, 375);
-        cmDelete(i).setIcon(QIcon::fromTheme(QStringLiteral("list-remove")));
+        SetButtonPicture(cmDelete(i), ButtonPicture::ColumnDelete, QStringLiteral("시험 삭제"));
         const bool visible = i != 0;
         for (forms::Control* c : {static_cast<forms::Control*>(&Label2(i)), static_cast<forms::Control*>(&txtTestNum(i)),
                                   static_cast<forms::Control*>(&cmInsert(i)), static_cast<forms::Control*>(&cmDelete(i))})

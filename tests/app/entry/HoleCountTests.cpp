@@ -95,6 +95,16 @@ protected:
         QTest::keyClick(&page.txtCBNum, Qt::Key_Return);
     }
 
+    // The markers the map was asked to take off, in order.
+    QStringList MarkersRemoved() const
+    {
+        QStringList removed;
+        for (const QString& call : map->calls)
+            if (call.startsWith("RemoveHole "))
+                removed << call.mid(11);
+        return removed;
+    }
+
     const QStringList all{"P0142CB001", "P0142CB002", "P0142CB003", "P0142CB004", "P0142CB005", "P0142SB001"};
 };
 
@@ -128,6 +138,8 @@ TEST_F(HoleCounts, LoweringWithOkRemovesExactlyTheBoreholesAboveEverywhere)
     EXPECT_EQ(gHoleNums, QStringList({"P0142CB001", "P0142CB002", "P0142CB003", "P0142SB001"}));
     EXPECT_TRUE(ProjectTreeView().Nodes.Exists("CB003Hole"));
     EXPECT_FALSE(ProjectTreeView().Nodes.Exists("CB004Hole"));
+    // Their markers leave the map at once, by code and by number (the two ids a marker may carry).
+    EXPECT_EQ(MarkersRemoved(), QStringList({"P0142CB004", "CB004", "P0142CB005", "CB005"}));
     // Leaving the box afterwards asks nothing more.
     page.txtPName.SetFocus();
     EXPECT_EQ((*ui)->Transcript().size(), 1u);
@@ -150,6 +162,33 @@ TEST_F(HoleCounts, CancelPutsTheStoredCountBackAndRemovesNothing)
     EXPECT_EQ(page.txtTotalNum.Text(), "6");
     ExpectHoles(all);
     EXPECT_EQ(Rows("select HOLE_CB_NUM from geo_project_info"), QStringList{"5"});
+    EXPECT_TRUE(MarkersRemoved().isEmpty());
+}
+
+TEST_F(HoleCounts, RemovedBoreholesLeaveTheHoleListOfTheMap)
+{
+    MainInfo& main = forms::Instance<MainInfo>();
+    ASSERT_TRUE(main.MoveProject());
+    EXPECT_EQ(main.HoleList(), QStringList({"", "CB001", "CB002", "CB003", "CB004", "CB005", "SB001"}));
+    frmProject& page = ActivePage();
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    TypeCount(page, "2");
+    EXPECT_EQ(main.HoleList(), QStringList({"", "CB001", "CB002", "SB001"}));
+    EXPECT_EQ(MarkersRemoved(),
+              QStringList({"P0142CB003", "CB003", "P0142CB004", "CB004", "P0142CB005", "CB005"}));
+}
+
+TEST_F(HoleCounts, AMapThatCannotRemoveAMarkerIsLoggedAndTheRemovalStands)
+{
+    // A map control without the member: the call fails, the boreholes are gone all the same.
+    forms::Instance<MainInfo>().SetMapControl(new QWidget);
+    frmProject& page = ActivePage();
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    TypeCount(page, "4");
+    EXPECT_EQ((*ui)->Transcript().size(), 1u);
+    ExpectHoles({"P0142CB001", "P0142CB002", "P0142CB003", "P0142CB004", "P0142SB001"});
+    EXPECT_EQ(page.StoredCount(0), 4);
+    EXPECT_TRUE(LogText().contains(" [Err]MainInfo -> RemoveHolesFromMap ")) << LogText().toStdString();
 }
 
 TEST_F(HoleCounts, ARemovalThatFailsHalfWayOrAtItsCommitRemovesNothingAndIsTold)
@@ -173,6 +212,7 @@ TEST_F(HoleCounts, ARemovalThatFailsHalfWayOrAtItsCommitRemovesNothingAndIsTold)
         EXPECT_EQ(page.txtCBNum.Text(), "5");
         EXPECT_EQ(page.StoredCount(0), 5);
         EXPECT_EQ(Rows("select HOLE_CB_NUM from geo_project_info"), QStringList{"5"});
+        EXPECT_TRUE(MarkersRemoved().isEmpty());
     }
 }
 
@@ -250,6 +290,9 @@ TEST_F(HoleCounts, FileSaveWithAnEmptiedCountAsksBeforeRemoving)
     EXPECT_EQ((*ui)->Transcript().size(), 1u);
     EXPECT_EQ(Rows("select HOLE_CB_NUM from geo_project_info"), QStringList{"0"});
     ExpectHoles({"P0142SB001"});
+    EXPECT_EQ(MarkersRemoved().size(), 10);
+    EXPECT_TRUE(MarkersRemoved().contains("CB001"));
+    EXPECT_TRUE(MarkersRemoved().contains("P0142CB005"));
 }
 
 TEST_F(HoleCounts, TheSaveSweepsBoreholesAboveTheCount)
@@ -263,4 +306,5 @@ TEST_F(HoleCounts, TheSaveSweepsBoreholesAboveTheCount)
     ASSERT_TRUE(page.SaveProjectInfo());
     EXPECT_TRUE((*ui)->Transcript().empty());
     ExpectHoles(all);
+    EXPECT_EQ(MarkersRemoved(), QStringList({"P0142TB003", "TB003"}));
 }

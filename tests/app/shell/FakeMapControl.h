@@ -16,6 +16,7 @@ class FakeMapControl : public QWidget {
     Q_CLASSINFO("DispId.10", "AddHole")
     Q_CLASSINFO("DispId.11", "OnMove")
     Q_CLASSINFO("DispId.12", "SelectHole")
+    Q_CLASSINFO("DispId.14", "RemoveHole")
 
 public:
     QStringList calls;
@@ -36,6 +37,11 @@ public:
         calls << "OnMove " + Num(xmin) + " " + Num(xmax) + " " + Num(ymin) + " " + Num(ymax);
     }
     Q_INVOKABLE void SelectHole(const QString& id) { calls << "SelectHole " + id; }
+    Q_INVOKABLE int RemoveHole(const QString& id)
+    {
+        calls << "RemoveHole " + id;
+        return 0;
+    }
 
     // The calls without the fits that every resize without a project asks for.
     QStringList CallsBut(const QString& left) const

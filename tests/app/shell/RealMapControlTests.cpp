@@ -10,6 +10,17 @@
 
 namespace {
 
+// The blue marker pixels a picture of the control shows.
+int BluePixels(QWidget& control)
+{
+    const QImage shot = control.grab().toImage();
+    int blue = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            blue += (shot.pixel(x, y) & 0xFFFFFF) == 0x1E50DC;
+    return blue;
+}
+
 class RealMapControlTest : public LifecycleTest {
 protected:
     void SetUp() override
@@ -41,12 +52,7 @@ TEST_F(RealMapControlTest, OpeningPutsTheBoreholesOnTheWebMap)
                 "('P0142', 'P0142CB001', 200100, 500300), ('P0142', 'P0142CB002', 200300, 500100);");
     Open(path);
     // The paint that the opening asked for: the map picture with both markers (blue discs).
-    const QImage shot = control->grab().toImage();
-    int blue = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            blue += (shot.pixel(x, y) & 0xFFFFFF) == 0x1E50DC;
-    EXPECT_GT(blue, 2 * 30);
+    EXPECT_GT(BluePixels(*control), 2 * 30);
     // Initialize, AddHole for both, then OnMove over their extent with a tenth as margin: the view is
     // centred on the holes' middle.
     ASSERT_FALSE(server.Targets().empty());
@@ -70,6 +76,26 @@ TEST_F(RealMapControlTest, OpeningPutsTheBoreholesOnTheWebMap)
     EXPECT_TRUE(log.back().startsWith(" [Err]MainInfo -> SaveProjectExtent ")) << log.back().toStdString();
     EXPECT_TRUE(log.back().contains("SaveProjectExtent")) << log.back().toStdString();
     EXPECT_FALSE(QFile::exists(QFileInfo(path).path() + "/P0142.jpg"));
+}
+
+TEST_F(RealMapControlTest, RemovedBoreholesLeaveTheMapAtOnce)
+{
+    const QString path = MakeProject(
+        "Site", "INSERT INTO GEO_HEADER (PROJECT_CODE, HOLE_CODE, HOLE_LOCATION_TM_X, HOLE_LOCATION_TM_Y) VALUES "
+                "('P0142', 'P0142CB001', 200100, 500300), ('P0142', 'P0142CB002', 200300, 500100);");
+    Open(path);
+    const int both = BluePixels(*control);
+    ASSERT_GT(both, 2 * 30);
+    Main().RemoveHolesFromMap({"P0142CB002"});
+    const int one = BluePixels(*control);
+    EXPECT_GT(one, 30);
+    EXPECT_NEAR(one, both / 2, both / 10);
+    EXPECT_EQ(Main().HoleList(), QStringList({"", "CB001"}));
+    Main().RemoveHolesFromMap({"P0142CB001"});
+    EXPECT_EQ(BluePixels(*control), 0);
+    // No failure was logged: the control has the member.
+    for (const QString& line : ErrLogEntries(kFormLogFile))
+        EXPECT_FALSE(line.contains("RemoveHolesFromMap")) << line.toStdString();
 }
 
 }  // namespace
