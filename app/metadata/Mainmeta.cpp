@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVBoxLayout>
 
 static const MetaWindowRegistration<Mainmeta> registration;
 
@@ -108,23 +109,32 @@ Mainmeta::Mainmeta() : Form(QStringLiteral("Mainmeta"))
         ImgList_tbl_Meta.Add(ToolbarPicture(i));
     Toolbar.SetImageList(&ImgList_tbl_Meta);
     Toolbar.setIconSize(QSize(24, 24));
+    // Pictures without captions: the bar is as high as a picture button.
+    Toolbar.setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (int i = 1; i <= 4; ++i)
         Toolbar.AddButton(QString(), QString(), forms::tbrDefault, i).SetToolTipText(QString::fromUtf8(tips[i - 1]));
     Toolbar.ButtonClick = [this](forms::ToolbarButton& button) { Toolbar_ButtonClick(button); };
+    ArrangeBars();
 
     // The search box and its button are placed by the layout; the outline has no search yet, which the
-    // button says.
+    // button says. Everything starts below the tool bar.
+    const int top = Toolbar.Height() + 80;
     cmdSearch.Click = [] { TellNotBuilt(); };
-    txtSearch.Move(80, 500, 2535, 315);
+    txtSearch.Move(80, top, 2535, 315);
     cmdSearch.SetCaption(QStringLiteral("검색"));
-    cmdSearch.Move(2695, 500, 985, 315);
-    tvMetaData.Move(80, 895, 3600, 7500);
+    cmdSearch.Move(2695, top, 985, 315);
+    tvMetaData.Move(80, top + 395, 3600, 7500);
 
+    // Each section fills the page of its tab.
     static const char* const captions[] = {"메타데이터 개체셋 정보", "기준계 정보/배포 정보", "식별 정보", "데이터 품질 정보"};
-    SSTab1.Move(3800, 500, 11400, 9600);
+    SSTab1.Move(3800, top, 11400, 9600);
     for (int tab = 0; tab < kMetaSectionCount; ++tab) {
         SSTab1.SetTabCaption(tab, QString::fromUtf8(captions[tab]));
-        sections_[static_cast<size_t>(tab)] = UctrlMetaSection(MakeMetaSection(tab, *this, SSTab1.Page(tab)), tab);
+        QWidget* page = SSTab1.Page(tab);
+        sections_[static_cast<size_t>(tab)] = UctrlMetaSection(MakeMetaSection(tab, *this, page), tab);
+        auto* fill = new QVBoxLayout(page);
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(sections_[static_cast<size_t>(tab)].Control());
     }
 
     if (MainMDI* frame = MainMDI::Frame())

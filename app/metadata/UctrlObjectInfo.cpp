@@ -29,11 +29,12 @@ const QString kTmOrigins = QStringLiteral("6");
 const QString kUtmOrigins = QStringLiteral("7");
 
 // A label and its field in one row of a frame.
-void Row(forms::Label& label, forms::Control& field, const QString& caption, double left, double top, double width)
+void Row(forms::Label& label, forms::Control& field, const QString& caption, double left, double top, double width,
+         double labelWidth = 2300)
 {
     label.SetCaption(caption);
-    label.Move(left, top, 2300, 255);
-    field.Move(left + 2350, top - 30, width, 315);
+    label.Move(left, top, labelWidth, 255);
+    field.Move(left + labelWidth + 50, top - 30, width, 315);
 }
 
 // The KEY of the code combo's selected entry of the list; empty without a selection.
@@ -103,17 +104,17 @@ UctrlObjectInfo::UctrlObjectInfo(forms::ControlHost& host, const QString& name, 
     famAddress.Move(5450, 240, 5500, 3900);
     famOnlineRes.SetCaption(QStringLiteral("온라인자원(O)"));
     famOnlineRes.Move(5450, 4200, 5500, 1000);
-    Row(lblVoice, txtVoice, QStringLiteral("음성(O)"), 120, 300, 1500);
+    Row(lblVoice, txtVoice, QStringLiteral("음성(O)"), 120, 300, 2000, 1150);
     lbxVoice.Move(120, 650, 3800, 800);
-    Row(lblFAX, txtFAX, QStringLiteral("팩스(O)"), 120, 1650, 1500);
+    Row(lblFAX, txtFAX, QStringLiteral("팩스(O)"), 120, 1650, 2000, 1150);
     lbxFAX.Move(120, 2000, 3800, 800);
     Row(lblCountryCode, cmbCountryCode, QStringLiteral("국가(O)"), 120, 300, 2000);
     Row(lblPostalCode, txtPostalCode, QStringLiteral("우편번호(O)"), 120, 650, 2000);
     Row(lblAdminArea, txtAdminArea, QStringLiteral("행정구역(O)"), 120, 1000, 2000);
     Row(lblCity, txtCity, QStringLiteral("도시(O)"), 120, 1350, 2000);
-    Row(lblEMail, txtEMail, QStringLiteral("전자우편주소(O)"), 120, 1700, 1500);
+    Row(lblEMail, txtEMail, QStringLiteral("전자우편주소(O)"), 120, 1700, 1400);
     lbxEMail.Move(120, 2050, 3900, 600);
-    Row(lblDeliveryPt, txtDeliveryPt, QStringLiteral("세부주소(O)"), 120, 2800, 1500);
+    Row(lblDeliveryPt, txtDeliveryPt, QStringLiteral("세부주소(O)"), 120, 2800, 1400);
     lbxDeliveryPt.Move(120, 3150, 3900, 600);
     Row(lblLinkage, txtLinkage, QStringLiteral("연결위치(M)"), 120, 300, 2500);
     Row(lblFuncCode, cmbFuncCode, QStringLiteral("획득방법(O)"), 120, 650, 2500);

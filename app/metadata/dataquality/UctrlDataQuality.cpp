@@ -1,6 +1,7 @@
 #include "app/metadata/dataquality/UctrlDataQuality.h"
 
 #include "app/foundation/modGlobal.h"
+#include "app/metadata/MetaLayout.h"
 #include "app/metadata/MetaSectionPaths.h"
 #include "app/metadata/MetaTableWriters.h"
 #include "app/metadata/UctrlMetaSection.h"
@@ -148,6 +149,7 @@ UctrlDataQuality::UctrlDataQuality(forms::ControlHost& host, const QString& name
     for (forms::CommandButton* remove : {&cmdQTTResultDelete, &cmdSpec_CTTDateDelete, &cmdSpecRT_VoiceDelete,
                                          &cmdSpecRT_FAXDelete, &cmdSpecRT_DeliveryPtDelete, &cmdSpecRT_EMailDelete})
         remove->SetCaption(QStringLiteral("삭제"));
+    Layout();
 
     // What each control writes, and where.
     WireCodeCombo(cmbScope, {kQuality, QStringLiteral("데이터품질적용대상")}, QStringLiteral("범위코드"), kScopeCodes,
@@ -200,6 +202,53 @@ UctrlDataQuality::UctrlDataQuality(forms::ControlHost& host, const QString& name
     cmdSpec_CTTDateAdd.Click = [this] { cmdSpec_CTTDateAdd_Click(); };
     cmdSpec_CTTDateDelete.Click = [this] { cmdSpec_CTTDateDelete_Click(); };
     SSTabReport.Click = [this](int) { SSTabReport_Click(); };
+}
+
+// The section fills its tab: the scope and the lineage above the report, whose conformance result
+// shows its evaluation document and its party on two inner tabs.
+void UctrlDataQuality::Layout()
+{
+    using namespace meta_layout;
+    famDQ.Move(30, 0, 11280, 9150);
+    Row(lblScope, cmbScope, kMargin, kFirstRow, 1950, 3000);
+    Row(lblLineage, txtLineage, kMargin, kFirstRow + kRowStep, 1950, 8980);
+    famReport.Move(90, 1080, 11100, 7980);
+    SSTabReport.Move(kMargin, kFirstRow, 10860, 7560);
+    // The report's pages are 10800 wide, the inner tabs' pages 10620; frames keep 60 from their page.
+    SSTab.Move(60, 60, 10680, 6900);
+    constexpr int inner = 10500;
+
+    // The evaluation document with its dates, the explanation and the pass flag.
+    Row(lblSpec_Title, txtSpec_Title, kMargin, kFirstRow, 800, inner - 2 * kMargin - 850);
+    const int dates = PlaceDateList({Spec_CTTDate, lblSpec_Dt, DTPicker, lblSpec_DateTypeCode, cmbSpec_DateTypeCode,
+                                     cmdSpec_CTTDateAdd, cmdSpec_CTTDateDelete, lstvwSpec_CTTDate},
+                                    kMargin, kFirstRow + kRowStep, inner - 2 * kMargin);
+    const int specHeight = kFirstRow + kRowStep + dates + kMargin;
+    famSpec.Move(60, 60, inner, specHeight);
+    const int single = kFirstRow - 30 + kFieldHeight + kMargin;  // a frame of one field
+    txtEpnt.Move(kMargin, kFirstRow - 30, inner - 2 * kMargin, kFieldHeight);
+    famEpnt.Move(60, 60 + specHeight + kMargin, inner, single);
+    cmbPass.Move(kMargin, kFirstRow - 30, 2000, kFieldHeight);
+    famPass.Move(60, 60 + specHeight + kMargin + single + kMargin, 3000, single);
+
+    // The evaluation document's party.
+    PlaceParty({famSpecRT,
+                lblSpecRT_IdvdName, txtSpecRT_IdvdName, lblSpecRT_OrgName, txtSpecRT_OrgName, lblSpecRT_PstName,
+                txtSpecRT_PstName, lblSpecRT_RoleCode, cmbSpecRT_RoleCode,
+                famSpecRT_Tel, lblSpecRT_Voice, txtSpecRT_Voice, cmdSpecRT_VoiceAdd, cmdSpecRT_VoiceDelete, lbxSpecRT_Voice,
+                lblSpecRT_FAX, txtSpecRT_FAX, cmdSpecRT_FAXAdd, cmdSpecRT_FAXDelete, lbxSpecRT_FAX,
+                famSpecRT_Address, lblSpecRT_CountryCode, cmbSpecRT_CountryCode, lblSpecRT_PostalCode, txtSpecRT_PostalCode,
+                lblSpecRT_AdminArea, txtSpecRT_AdminArea, lblSpecRT_City, txtSpecRT_City,
+                lblSpecRT_DeliveryPt, txtSpecRT_DeliveryPt, cmdSpecRT_DeliveryPtAdd, cmdSpecRT_DeliveryPtDelete,
+                lbxSpecRT_DeliveryPt, lblSpecRT_EMail, txtSpecRT_EMail, cmdSpecRT_EMailAdd, cmdSpecRT_EMailDelete,
+                lbxSpecRT_EMail,
+                famSpecRT_OnlineRes, lblSpecRT_Linkage, txtSpecRT_Linkage, lblSpecRT_FuncCode, cmbSpecRT_FuncCode},
+               60, 60, inner);
+
+    // The quantitative values.
+    const int bottom = EntryList(nullptr, txtQTTResult, cmdQTTResultAdd, cmdQTTResultDelete, lbxQTTResult, kMargin, kFirstRow,
+                                 5760, 0, 2000);
+    famQTTResult.Move(60, 60, 6000, bottom + kMargin);
 }
 
 // --- Set-up ---

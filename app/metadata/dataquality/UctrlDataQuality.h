@@ -129,6 +129,7 @@ protected:
     void UserControl_Show() override;
 
 private:
+    void Layout();
     void SetComboTags();
     void InitReportControls();
     void DQToMetaUI(const xml::Element& quality);

@@ -1,11 +1,13 @@
 #include "app/metadata/identification/UctrlIDInfo.h"
 
+#include "app/metadata/MetaLayout.h"
 #include "app/metadata/MetaSectionPaths.h"
 #include "app/metadata/UctrlMetaSection.h"
 #include "app/metadata/filesearch/UctrlSearch.h"
 #include "app/metadata/modControlMeta.h"
 #include "outside/meridexex/MeridexExBinding.h"
 
+#include <QVBoxLayout>
 #include <algorithm>
 #include <map>
 
@@ -44,39 +46,47 @@ void SetTextOf(forms::TextBox& box, const xml::Element& above, const QString& na
         box.SetText(element.Text());
 }
 
-// Places the controls of each frame (and tab page) in rows: a label and the control after it share a
-// row, every other control takes a row of its own; a frame grows to hold its rows.
-void ArrangeRows(forms::ControlHost& host)
+// The layout's view of a party's controls.
+meta_layout::Party PartyControls(UctrlIDInfo::Party& p)
 {
-    std::map<QWidget*, int> next;
-    forms::Label* pendingLabel = nullptr;
-    QWidget* pendingParent = nullptr;
-    for (forms::Control* control : host.Controls()) {
-        QWidget* parent = control->Widget().parentWidget();
-        int& top = next.try_emplace(parent, 300).first->second;
-        if (auto* label = dynamic_cast<forms::Label*>(control)) {
-            label->Move(120, top + 30, 2200, 255);
-            pendingLabel = label;
-            pendingParent = parent;
-            continue;
-        }
-        const bool besideLabel = pendingLabel != nullptr && pendingParent == parent;
-        pendingLabel = nullptr;
-        const int height = dynamic_cast<forms::Frame*>(control) || dynamic_cast<forms::SSTab*>(control) ? 600
-                           : dynamic_cast<forms::ListBox*>(control) || dynamic_cast<forms::ListView*>(control) ? 900
-                                                                                                              : 315;
-        control->Move(besideLabel ? 2400 : 120, top, besideLabel ? 3000 : 5300, height);
-        top += height + 60;
-    }
-    // Frames hold their rows.
-    for (forms::Control* control : host.Controls()) {
-        auto* frame = dynamic_cast<forms::Frame*>(control);
-        if (frame == nullptr)
-            continue;
-        const auto rows = next.find(&frame->Widget());
-        if (rows != next.end())
-            frame->SetHeight(rows->second + 120);
-    }
+    return {p.fam,          p.lblIdvdName,     p.txtIdvdName,      p.lblOrgName,          p.txtOrgName,     p.lblPstName,
+            p.txtPstName,   p.lblRoleCode,     p.cmbRoleCode,      p.famTel,              p.lblVoice,       p.txtVoice,
+            p.cmdVoiceAdd,  p.cmdVoiceDelete,  p.lbxVoice,         p.lblFAX,              p.txtFAX,         p.cmdFAXAdd,
+            p.cmdFAXDelete, p.lbxFAX,          p.famAddress,       p.lblCountryCode,      p.cmbCountryCode, p.lblPostalCode,
+            p.txtPostalCode, p.lblAdminArea,   p.txtAdminArea,     p.lblCity,             p.txtCity,        p.lblDeliveryPt,
+            p.txtDeliveryPt, p.cmdDeliveryPtAdd, p.cmdDeliveryPtDelete, p.lbxDeliveryPt,   p.lblEMail,       p.txtEMail,
+            p.cmdEMailAdd,  p.cmdEMailDelete,  p.lbxEMail,         p.famOnlineRes,        p.lblLinkage,     p.txtLinkage,
+            p.lblFuncCode,  p.cmbFuncCode};
+}
+
+// A bounding box typed as TM coordinates: four rows of label and box, the origin, and the button that
+// converts them. Places the frame at (left, top), `width` wide; returns its height.
+struct TMEntry {
+    forms::Frame& frame;
+    forms::Label& lblWest;
+    forms::TextBox& txtWest;
+    forms::Label& lblEast;
+    forms::TextBox& txtEast;
+    forms::Label& lblSouth;
+    forms::TextBox& txtSouth;
+    forms::Label& lblNorth;
+    forms::TextBox& txtNorth;
+    forms::Label& lblBasicPt;
+    forms::ComboBox& cmbBasicPt;
+    forms::CommandButton& cmdMove;
+};
+int PlaceTMEntry(const TMEntry& tm, int left, int top, int width)
+{
+    using namespace meta_layout;
+    constexpr int labelWidth = 950;
+    const int fieldWidth = width - 2 * kMargin - labelWidth - 50;
+    const int row = Rows({{tm.lblWest, tm.txtWest}, {tm.lblEast, tm.txtEast}, {tm.lblSouth, tm.txtSouth}, {tm.lblNorth, tm.txtNorth},
+                          {tm.lblBasicPt, tm.cmbBasicPt}},
+                         kMargin, kFirstRow, labelWidth, fieldWidth);
+    tm.cmdMove.Move(kMargin + labelWidth + 50, row - 30, kButtonWidth, kFieldHeight);
+    const int height = row - 30 + kFieldHeight + kMargin;
+    tm.frame.Move(left, top, width, height);
+    return height;
 }
 
 }  // namespace
@@ -274,22 +284,108 @@ void UctrlIDInfo::PartyCaptions(Party& party, bool pointOfContact)
     party.lblFuncCode.SetCaption(QStringLiteral("획득방법(O)"));
 }
 
+// The section fills its tab: the record bar above the tab control, the frames of each tab in it.
 void UctrlIDInfo::Layout()
 {
-    ArrangeRows(*this);
-    famIdInfo.Move(0, 0, 11000, 9000);
-    lblCTTRT_Entry.Move(120, 240, 3600, 255);
-    cmdCTTRT_Entry.Move(3800, 200, 1100, 330);
-    lblIIRT_Entry.Move(120, 240, 3600, 255);
-    cmdIIRT_Entry.Move(3800, 200, 1100, 330);
+    using namespace meta_layout;
+    famIdInfo.Move(30, 0, 11280, 9150);
+    lblCTTRT_Entry.Move(kMargin, 240, 3300, kLabelHeight);
+    cmdCTTRT_Entry.Move(3500, 180, 1100, 360);
+    lblIIRT_Entry.Move(kMargin, 240, 3300, kLabelHeight);
+    cmdIIRT_Entry.Move(3500, 180, 1100, 360);
     int left = 5200;
     for (forms::Control* button : std::initializer_list<forms::Control*>{&cmdMoveFirst, &cmdPrev})
-        button->Move(std::exchange(left, left + 520), 200, 500, 330);
-    txtPos.Move(std::exchange(left, left + 720), 200, 700, 330);
+        button->Move(std::exchange(left, left + 520), 180, 500, 360);
+    txtPos.Move(std::exchange(left, left + 720), 180, 700, 360);
     for (forms::Control* button : std::initializer_list<forms::Control*>{&cmdNext, &cmdLast, &cmdAdd, &cmdDelete})
-        button->Move(std::exchange(left, left + 520), 200, 500, 330);
-    SSTabIdInfo.Move(120, 650, 10760, 8200);
-    search_->setGeometry(0, 0, forms::ToPixels(9600), forms::ToPixels(7400));
+        button->Move(std::exchange(left, left + 520), 180, 500, 360);
+    SSTabIdInfo.Move(90, 600, 11100, 8460);
+    // The pages are 11000 wide; every frame leaves a margin of 60 to its page.
+    constexpr int page = 10800;
+
+    // Tab 0: the citation with its dates and the other information side by side, the party below.
+    constexpr int citationWidth = 6780;
+    Row(lblTitle, txtTitle, kMargin, kFirstRow, 800, citationWidth - 2 * kMargin - 850);
+    const int dates = PlaceDateList({famCTTDate, lblCTTDate, DTPicker, lblDateTypeCode, cmbDateTypeCode, cmdCTTDateAdd,
+                                     cmdCTTDateDelete, lstvwCTTDate},
+                                    kMargin, kFirstRow + kRowStep, citationWidth - 2 * kMargin);
+    const int citationHeight = kFirstRow + kRowStep + dates + kMargin;
+    famCitation.Move(60, 60, citationWidth, citationHeight);
+    constexpr int etcWidth = page - citationWidth - kMargin;
+    Rows({{lblAbstract, txtAbstract}, {lblIdInfo_CharsetCode, cmbIdInfo_CharsetCode}}, kMargin, kFirstRow, 1300,
+         etcWidth - 2 * kMargin - 1350);
+    famETC.Move(60 + citationWidth + kMargin, 60, etcWidth, kFirstRow + kRowStep + kFieldHeight + kMargin);
+    PlaceParty(PartyControls(CTTRT), 60, 60 + citationHeight + kMargin, page);
+
+    // Tab 1: the point of contact.
+    PlaceParty(PartyControls(IIRT), 60, 60, page);
+
+    // Tab 2: the bounding box with its TM entry at the right, the geographic identifiers below.
+    constexpr int boxField = 1400, tmWidth = 3240;
+    int bottom = Columns({{lblWest, txtWest}, {lblEast, txtEast}, {lblSouth, txtSouth}, {lblNorth, txtNorth}}, cmdGeoBoxAdd,
+                         cmdGeoBoxDelete, lstvwGeoBox, kMargin, kFirstRow, boxField, 1500);
+    int tmHeight = PlaceTMEntry({famTM, lblTMWest, txtTMWest, lblTMEast, txtTMEast, lblTMSouth, txtTMSouth, lblTMNorth, txtTMNorth,
+                                 lblTMBasicPt, cmbTMBasicPt, cmdTMMove},
+                                page - kMargin - tmWidth, 240, tmWidth);
+    int frameHeight = std::max(bottom, 240 + tmHeight) + kMargin;
+    famGeoBox.Move(60, 60, page, frameHeight);
+    bottom = EntryList(&lblGeoID, txtGeoID, cmdGeoIDAdd, cmdGeoIDDelete, lbxGeoID, kMargin, kFirstRow, 6000, 1300, 1000);
+    famGeoDesc.Move(60, 60 + frameHeight + kMargin, page, bottom + kMargin);
+
+    // Tab 3: the extent's description above its two tabs.
+    Row(lblET_Desc, txtET_Desc, kMargin, kFirstRow, 1300, page - 2 * kMargin - 1350);
+    SSTabET.Move(kMargin, kFirstRow + kRowStep + 20, page - 2 * kMargin, 6980);
+    famET.Move(60, 60, page, kFirstRow + kRowStep + 20 + 6980 + kMargin);
+    constexpr int extentPage = page - 2 * kMargin - 180;
+    optGeoArea.Move(kMargin, 120, 1400, 300);
+    optGeoDesc.Move(1700, 120, 1400, 300);
+    famGET_Type.Move(60, 60, 3400, 540);
+    bottom = Columns({{lblGET_West, txtGET_West}, {lblGET_East, txtGET_East}, {lblGET_South, txtGET_South}, {lblGET_North, txtGET_North}},
+                     cmdGETAdd, cmdGETDelete, lstvwGETBox, kMargin, kFirstRow, boxField, 1500);
+    constexpr int getTmWidth = 2800;
+    tmHeight = PlaceTMEntry({famGETTM, lblGET_TMWest, txtGET_TMWest, lblGET_TMEast, txtGET_TMEast, lblGET_TMSouth, txtGET_TMSouth,
+                             lblGET_TMNorth, txtGET_TMNorth, lblGET_TMBasicPt, cmbGET_TMBasicPt, cmdGETTMMove},
+                            extentPage - kMargin - getTmWidth, 240, getTmWidth);
+    frameHeight = std::max(bottom, 240 + tmHeight) + kMargin;
+    famGET_GeoArea.Move(60, 660, extentPage, frameHeight);
+    bottom = EntryList(&lblGETDesc_GeoID, txtGETDesc_GeoID, cmdGETDesc_GeoIDAdd, cmdGETDesc_GeoIDDelete, lbxGETDesc_GeoID,
+                       kMargin, kFirstRow, 6000, 1300, 1000);
+    famGET_GeoDesc.Move(60, 660 + frameHeight + kMargin, extentPage, bottom + kMargin);
+    bottom = EntryList(&lblTET, txtTET, cmdTETAdd, cmdTETDelete, lbxTET, kMargin, kFirstRow, 6000, 1300, 1000);
+    famTET.Move(60, 60, extentPage, bottom + kMargin);
+    const int vetTop = 60 + bottom + kMargin + kMargin;
+    bottom = Columns({{lblMinValue, txtMinValue}, {lblMaxValue, txtMaxValue}, {lblUnitOfM, txtUnitOfM}, {lblVertDatum, txtVertDatum}},
+                     cmdVETAdd, cmdVETDelete, lstvwVET, kMargin, kFirstRow, boxField, 1500);
+    famVET.Move(60, vetTop, extentPage, bottom + kMargin);
+
+    // Tab 4: the formats across the top, the four lists of codes and resolutions in two rows below.
+    bottom = Columns({{lblII_Format_Name, txtII_Format_Name}, {lblII_Format_Ver, txtII_Format_Ver}}, cmdII_FormatAdd,
+                     cmdII_FormatDelete, lstvwII_Format, kMargin, kFirstRow, 3000, 1000);
+    famII_Format.Move(60, 60, page, bottom + kMargin);
+    const int gridTop = 60 + bottom + kMargin + kMargin;
+    constexpr int half = (page - kMargin) / 2;
+    struct CodeFrame {
+        forms::Frame& frame;
+        forms::Control& entry;
+        forms::CommandButton& add;
+        forms::CommandButton& remove;
+        forms::Control& list;
+    };
+    const CodeFrame grid[] = {{famII_LangCode, cmbII_LangCode, cmdII_LangCodeAdd, cmdII_LangCodeDelete, lbxII_LangCode},
+                              {famResol, txtResol, cmdResolAdd, cmdResolDelete, lbxResol},
+                              {famSIIRTCode, cmbSIIRTCode, cmdSIIRTCodeAdd, cmdSIIRTCodeDelete, lbxSIIRTCode},
+                              {famTopicCatCode, cmbTopicCatCode, cmdTopicCatCodeAdd, cmdTopicCatCodeDelete, lbxTopicCatCode}};
+    for (size_t i = 0; i < std::size(grid); ++i) {
+        const CodeFrame& f = grid[i];
+        const int height = EntryList(nullptr, f.entry, f.add, f.remove, f.list, kMargin, kFirstRow, half - 2 * kMargin, 0, 1200) + kMargin;
+        f.frame.Move(60 + static_cast<int>(i % 2) * (half + kMargin), gridTop + static_cast<int>(i / 2) * (height + kMargin), half,
+                     height);
+    }
+
+    // Tab 5: the file-search panel fills its page.
+    auto* fill = new QVBoxLayout(SSTabIdInfo.Page(5));
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(search_.get());
 }
 
 // --- Writers ---
