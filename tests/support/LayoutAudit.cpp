@@ -1,0 +1,365 @@
+#include "LayoutAudit.h"
+
+#include "platform/forms/Control.h"
+#include "platform/grid/SpreadGrid.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSizeGrip>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+
+namespace layout_audit {
+namespace {
+
+QString NameOf(const QWidget& w)
+{
+    if (const auto* control = dynamic_cast<const forms::Control*>(&w))
+        return control->SourceName();
+    return w.objectName().isEmpty() ? QStringLiteral("(unnamed)") : w.objectName();
+}
+
+// Qt's own children of a widget (a scroll area's viewport, a tab widget's stack, a tool bar's extension
+// button) carry names that start with "qt_".
+bool IsQtInternal(const QWidget& w) { return w.objectName().startsWith(QLatin1String("qt_")); }
+
+// Widgets whose children are their own working parts, not controls of the program.
+bool IsComposite(const QWidget& w)
+{
+    if (qobject_cast<const QScrollArea*>(&w) || qobject_cast<const QMdiArea*>(&w))
+        return false;   // looked into through their content
+    return qobject_cast<const QAbstractScrollArea*>(&w) || qobject_cast<const QAbstractSpinBox*>(&w) ||
+           qobject_cast<const QComboBox*>(&w) || qobject_cast<const QLineEdit*>(&w) ||
+           qobject_cast<const QCalendarWidget*>(&w) || qobject_cast<const QTabBar*>(&w) ||
+           qobject_cast<const QAbstractSlider*>(&w) || qobject_cast<const QMenuBar*>(&w) ||
+           qobject_cast<const QMenu*>(&w) || qobject_cast<const QAbstractButton*>(&w);
+}
+
+// A widget that may hold a smaller sibling drawn on top of it: the VB way of placing a control over a
+// frame or a picture without making it its container.
+bool IsBackdrop(const QWidget& w)
+{
+    if (qobject_cast<const QGroupBox*>(&w) || qobject_cast<const QTabWidget*>(&w) ||
+        qobject_cast<const QStackedWidget*>(&w))
+        return true;
+    if (const auto* label = qobject_cast<const QLabel*>(&w))
+        return label->text().isEmpty();
+    return w.metaObject() == &QWidget::staticMetaObject || w.metaObject() == &QFrame::staticMetaObject;
+}
+
+QString StripMnemonics(QString text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size()) {
+            ++i;
+            if (text[i] != u'&') {
+                out += text[i];
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// Width and height the text needs on one or more lines (no wrapping) in the widget's font.
+QSize TextSize(const QWidget& w, const QString& text)
+{
+    const QFontMetrics fm(w.font());
+    int width = 0;
+    const QStringList lines = text.split(u'\n');
+    for (const QString& line : lines)
+        width = std::max(width, fm.horizontalAdvance(line));
+    return {width, fm.height() + (static_cast<int>(lines.size()) - 1) * fm.lineSpacing()};
+}
+
+bool IconDraws(const QIcon& icon, const QSize& size)
+{
+    if (icon.isNull())
+        return false;
+    const QPixmap pixmap = icon.pixmap(size.isValid() && !size.isEmpty() ? size : QSize(16, 16));
+    if (pixmap.isNull())
+        return false;
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 0)
+                return true;
+    }
+    return false;
+}
+
+QString SizeText(const QSize& s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); }
+
+class Auditor {
+public:
+    explicit Auditor(QString window) : window_(std::move(window)) {}
+    std::vector<Violation> result;
+
+    // Checks the controls below `container`, which stands for itself (its own geometry is checked by
+    // its parent's walk).
+    void Walk(const QWidget& container)
+    {
+        if (const auto* tabs = qobject_cast<const QTabWidget*>(&container)) {
+            if (QWidget* page = tabs->currentWidget(); page && page->isVisible())
+                Walk(*page);   // the tab page fills the control's inside: Qt's placing, not the program's
+            return;
+        }
+        if (const auto* stack = qobject_cast<const QStackedWidget*>(&container)) {
+            if (QWidget* page = stack->currentWidget(); page && page->isVisible())
+                Walk(*page);
+            return;
+        }
+        if (const auto* scroll = qobject_cast<const QScrollArea*>(&container)) {
+            if (QWidget* content = scroll->widget(); content && content->isVisible())
+                Walk(*content);   // content larger than the view scrolls
+            return;
+        }
+        if (const auto* mdi = qobject_cast<const QMdiArea*>(&container)) {
+            for (QMdiSubWindow* sub : mdi->subWindowList())
+                if (sub->isVisible() && sub->widget() && sub->widget()->isVisible())
+                    Walk(*sub->widget());   // each window of the frame on its own
+            return;
+        }
+        std::vector<const QWidget*> children;
+        for (QObject* object : container.children()) {
+            const auto* w = qobject_cast<const QWidget*>(object);
+            if (!w || w->isWindow() || !w->isVisible() || IsQtInternal(*w) || qobject_cast<const QSizeGrip*>(w) ||
+                qobject_cast<const QMenuBar*>(w))
+                continue;
+            children.push_back(w);
+        }
+        for (const QWidget* w : children) {
+            CheckInside(container, *w);
+            CheckControl(*w);
+            if (!IsComposite(*w))
+                Walk(*w);
+        }
+        for (size_t i = 0; i < children.size(); ++i)
+            for (size_t j = i + 1; j < children.size(); ++j)
+                CheckOverlap(*children[i], *children[j]);
+    }
+
+private:
+    void Add(Kind kind, const QWidget& w, QString other, QRect otherRect, QString detail)
+    {
+        result.push_back({kind, window_, NameOf(w), QString::fromLatin1(w.metaObject()->className()),
+                          w.geometry(), std::move(other), otherRect, std::move(detail)});
+    }
+
+    void CheckInside(const QWidget& parent, const QWidget& w)
+    {
+        if (qobject_cast<const QToolBar*>(&parent))
+            return;   // a tool bar moves what does not fit into its extension menu
+        if (!parent.rect().contains(w.geometry()))
+            Add(Kind::OutsideParent, w, NameOf(parent), parent.rect(), QString());
+    }
+
+    void CheckOverlap(const QWidget& a, const QWidget& b)
+    {
+        const QRect common = a.geometry().intersected(b.geometry());
+        if (common.isEmpty())
+            return;
+        if ((IsBackdrop(a) && a.geometry().contains(b.geometry())) ||
+            (IsBackdrop(b) && b.geometry().contains(a.geometry())))
+            return;
+        Add(Kind::Overlap, a, NameOf(b), b.geometry(), QStringLiteral("common %1").arg(SizeText(common.size())));
+    }
+
+    void CheckControl(const QWidget& w)
+    {
+        if (const auto* button = qobject_cast<const QAbstractButton*>(&w))
+            CheckButton(*button);
+        else if (const auto* label = qobject_cast<const QLabel*>(&w))
+            CheckLabel(*label);
+        else if (const auto* grid = qobject_cast<const grid::SpreadGrid*>(&w))
+            CheckGrid(*grid);
+        else if (const auto* calendar = qobject_cast<const QCalendarWidget*>(&w))
+            CheckCalendar(*calendar);
+    }
+
+    void CheckButton(const QAbstractButton& button)
+    {
+        const QString text = StripMnemonics(button.text());
+        if (qobject_cast<const QPushButton*>(&button) || qobject_cast<const QToolButton*>(&button)) {
+            bool showsText = !text.trimmed().isEmpty();
+            bool showsIcon = true;
+            if (const auto* tool = qobject_cast<const QToolButton*>(&button)) {
+                showsText = showsText && tool->toolButtonStyle() != Qt::ToolButtonIconOnly;
+                showsIcon = tool->toolButtonStyle() != Qt::ToolButtonTextOnly;
+                if (tool->arrowType() != Qt::NoArrow)
+                    return;   // draws its arrow
+            }
+            if (!showsText && !(showsIcon && IconDraws(button.icon(), button.iconSize())))
+                Add(Kind::NoCaptionNoIcon, button, QString(), QRect(),
+                    button.icon().isNull() ? QStringLiteral("no icon") : QStringLiteral("icon draws nothing"));
+        }
+        if (text.isEmpty())
+            return;
+        QRect room;
+        QStyleOptionButton option;
+        option.initFrom(&button);
+        option.text = button.text();
+        option.icon = button.icon();
+        option.iconSize = button.iconSize();
+        QSize needed = TextSize(button, text);
+        if (qobject_cast<const QCheckBox*>(&button))
+            room = button.style()->subElementRect(QStyle::SE_CheckBoxContents, &option, &button);
+        else if (qobject_cast<const QRadioButton*>(&button))
+            room = button.style()->subElementRect(QStyle::SE_RadioButtonContents, &option, &button);
+        else if (qobject_cast<const QPushButton*>(&button)) {
+            room = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+            if (!button.icon().isNull())
+                needed.rwidth() += button.iconSize().width() + 4;
+        } else
+            return;
+        if (needed.width() > room.width() || needed.height() > room.height())
+            Add(Kind::TextCut, button, QStringLiteral("text room"), room,
+                QStringLiteral("\"%1\" needs %2").arg(text, SizeText(needed)));
+    }
+
+    void CheckLabel(const QLabel& label)
+    {
+        const QString text = label.text();
+        if (text.isEmpty() || label.textFormat() == Qt::RichText ||
+            (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+            return;
+        const int margin = label.margin();
+        QRect room = label.contentsRect().adjusted(margin, margin, -margin, -margin);
+        if (label.indent() > 0)
+            room.adjust(label.indent(), 0, 0, 0);
+        QSize needed;
+        if (label.wordWrap()) {
+            const QFontMetrics fm(label.font());
+            needed = fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text).size();
+            // a single word longer than the width cannot wrap
+            for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                needed.setWidth(std::max(needed.width(), fm.horizontalAdvance(word)));
+        } else {
+            needed = TextSize(label, text);
+        }
+        if (needed.width() > room.width() || needed.height() > room.height())
+            Add(Kind::TextCut, label, QStringLiteral("text room"), room,
+                QStringLiteral("\"%1\" needs %2").arg(text, SizeText(needed)));
+    }
+
+    void CheckGrid(const grid::SpreadGrid& grid)
+    {
+        const QAbstractItemModel* model = grid.model();
+        const int margin = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+        const QFontMetrics fm(grid.font());
+        for (int pr = 0; pr < model->rowCount(); ++pr) {
+            if (grid.isRowHidden(pr))
+                continue;
+            for (int pc = 0; pc < model->columnCount(); ++pc) {
+                if (grid.isColumnHidden(pc) || !grid.IsHeaderCell(pr, pc))
+                    continue;
+                const int span = grid.columnSpan(pr, pc);
+                if (span < 1)
+                    continue;   // covered by a joined cell
+                const long col = grid.LogicalCol(pc), row = grid.LogicalRow(pr);
+                const QString text = grid.GetText(col, row);
+                if (text.trimmed().isEmpty())
+                    continue;
+                int width = 0;
+                for (int c = pc; c < pc + span && c < model->columnCount(); ++c)
+                    if (!grid.isColumnHidden(c))
+                        width += grid.columnWidth(c);
+                int needed = 0;
+                for (const QString& line : text.split(u'\n'))
+                    needed = std::max(needed, fm.horizontalAdvance(line));
+                needed += margin;
+                if (needed > width)
+                    Add(Kind::HeaderCut, grid, QStringLiteral("cell (%1, %2)").arg(col).arg(row),
+                        QRect(grid.columnViewportPosition(pc), grid.rowViewportPosition(pr), width, grid.rowHeight(pr)),
+                        QStringLiteral("\"%1\" needs %2 px, column %3 px").arg(text).arg(needed).arg(width));
+            }
+        }
+    }
+
+    void CheckCalendar(const QCalendarWidget& calendar)
+    {
+        const QSize need = calendar.minimumSizeHint();
+        if (calendar.width() < need.width() || calendar.height() < need.height())
+            Add(Kind::CalendarCut, calendar, QString(), QRect(), QStringLiteral("needs %1").arg(SizeText(need)));
+    }
+
+    QString window_;
+};
+
+QString RectText(const QRect& r)
+{
+    return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+}  // namespace
+
+QString KindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::OutsideParent: return QStringLiteral("outside its parent");
+    case Kind::Overlap: return QStringLiteral("overlaps a sibling");
+    case Kind::NoCaptionNoIcon: return QStringLiteral("button with neither caption nor icon");
+    case Kind::HeaderCut: return QStringLiteral("grid header text cut");
+    case Kind::TextCut: return QStringLiteral("text cut");
+    case Kind::CalendarCut: return QStringLiteral("calendar cut");
+    }
+    return {};
+}
+
+QString Describe(const Violation& v)
+{
+    QString line = QStringLiteral("%1: %2 [%3] %4 %5").arg(v.window, v.control, v.className, RectText(v.rect), KindName(v.kind));
+    if (!v.other.isEmpty() || !v.otherRect.isNull())
+        line += QStringLiteral(" | %1 %2").arg(v.other, RectText(v.otherRect));
+    if (!v.detail.isEmpty())
+        line += QStringLiteral(" | ") + v.detail;
+    return line;
+}
+
+QString Describe(const std::vector<Violation>& violations)
+{
+    QStringList lines;
+    for (const Violation& v : violations)
+        lines << Describe(v);
+    return lines.join(u'\n');
+}
+
+std::vector<Violation> Audit(const QWidget& window, const QString& name)
+{
+    QString title = name;
+    if (title.isEmpty())
+        title = window.objectName().isEmpty() ? window.windowTitle() : window.objectName();
+    Auditor auditor(title);
+    auditor.Walk(window);
+    return std::move(auditor.result);
+}
+
+}  // namespace layout_audit

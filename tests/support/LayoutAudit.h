@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <vector>
+
+class QWidget;
+
+// Checks the layout of a window as a person sees it. Give it a shown top-level window (offscreen is
+// fine); it walks the program's own controls (Qt's internal children of composite widgets, such as the
+// scroll bars and viewport of a table, the buttons of a spin box or the tab bar of a tab widget, do not
+// count) and reports:
+//   - OutsideParent: a visible control not wholly inside its visible parent;
+//   - Overlap: two visible sibling controls that overlap, unless one is a container (frame, tab control,
+//     plain panel, empty label or picture) holding the other whole;
+//   - NoCaptionNoIcon: a visible push or tool button with neither text nor an icon that draws (no icon,
+//     or one whose pixmap is fully transparent);
+//   - HeaderCut: a visible column or row of a SpreadGrid narrower than the text of one of its header cells;
+//   - TextCut: a label, check box, option button or push button whose text is wider or taller than the
+//     room the control gives it (measured with the widget's own font);
+//   - CalendarCut: a calendar smaller than it needs to show all seven day columns.
+namespace layout_audit {
+
+enum class Kind { OutsideParent, Overlap, NoCaptionNoIcon, HeaderCut, TextCut, CalendarCut };
+
+struct Violation {
+    Kind kind;
+    QString window;      // the audited window's object name (or title)
+    QString control;     // the control's name ("txtNum(2)" in a control array)
+    QString className;
+    QRect rect;          // the control's geometry in its parent
+    QString other;       // the parent, the overlapped sibling or the grid cell
+    QRect otherRect;
+    QString detail;      // what was measured
+};
+
+QString KindName(Kind kind);
+// One line: window, control, class, rectangles and what was measured.
+QString Describe(const Violation& v);
+QString Describe(const std::vector<Violation>& violations);
+
+// Audits `window` (and every visible control below it). `name` names the window in the report; empty:
+// its object name.
+std::vector<Violation> Audit(const QWidget& window, const QString& name = QString());
+
+}  // namespace layout_audit
