@@ -1,9 +1,11 @@
 #include "ProgramWindows.h"
 
+#include "app/entry/frmHole.h"
 #include "app/entry/frmPFile.h"
 #include "app/foundation/DataPages.h"
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/foundation/modGlobal.h"
+#include "app/labtests/soil/frmTriaxialSand.h"
 #include "app/metadata/Mainmeta.h"
 #include "app/metadata/frmWizard.h"
 #include "app/shell/Calendar.h"
@@ -32,6 +34,11 @@ db::Value FixtureValue(const QString& table, const QString& column, const QStrin
         return hole.left(5);
     if (c == "SAMPLE_CODE")
         return hole + QStringLiteral("S%1").arg(n, 2, 10, QChar('0'));
+    // a field test's code: the hole code, the letter of its tab and its row number
+    if (c == "WP_CODE" || c == "FIELDPER_CODE" || c == "FIELDPRES_CODE")
+        return hole + (c == "WP_CODE" ? "W" : c == "FIELDPER_CODE" ? "E" : "D") + QStringLiteral("%1").arg(n, 2, 10, QChar('0'));
+    if (c == "LAYER_CODE")
+        return hole + QStringLiteral("L%1").arg(n, 2, 10, QChar('0'));
     if (c == "SAMPLE_NUMBER")
         return QStringLiteral("S%1").arg(n, 2, 10, QChar('0'));
     if (c == "LAYER_SOIL_COLOR")
@@ -42,6 +49,8 @@ db::Value FixtureValue(const QString& table, const QString& column, const QStrin
         return QString::number(n);
     if (c == "LAYER_DESC")
         return QStringLiteral("자갈 섞인 실트질 모래, 습윤, 느슨함");
+    if (c == "TRI_TYPEOFTEST")
+        return QStringLiteral("CU");
     if (c == "SAMPLE_SHAPE")
         return QStringList{"UD", "SPT", "NX"}.value(n - 1);
     if (type.startsWith("INT"))
@@ -126,9 +135,15 @@ void FillSiteData(db::Connection& conn, const QString& hole)
                          values);
         }
     }
-    conn.Execute("UPDATE GEO_SELECTCLASS_INFO SET LAB_CHECK = 1, SAND_CLASSIFICATION = 1, SAND_CBR = 1, "
+    conn.Execute("UPDATE GEO_SELECTCLASS_INFO SET LAB_CHECK = 1, STAN_SPT = 1, STAN_SLICKENSIDE = 1, STAN_TCRRQD = 1, "
+                 "STAN_DSF = 1, STAN_RMR = 1, STAN_Q = 1, FIELD_WATERPRESSURE = 1, FIELD_PERMEABLITY = 1, "
+                 "FIELD_PRESSUREMETER = 1, SAND_CLASSIFICATION = 1, SAND_CBR = 1, "
                  "SAND_CONSOLIDATION = 1, SAND_UNCONFINEDCOMP = 1, SAND_TRIAXIAL = 1, ROCK_UNIXIAL = 1, "
                  "ROCK_TRIAXIAL = 1, ROCK_LOADPOINT = 1, ROCK_JOINTSHEAR = 1 WHERE HOLE_CODE = ?",
+                 {hole});
+    conn.Execute("UPDATE GEO_HEADER SET HOLE_LAYER_NUM = 3, HOLE_TOTAL_DEPTH = 12.25 WHERE HOLE_CODE = ?", {hole});
+    conn.Execute("UPDATE GEO_HEADER SET HOLE_COORDINATE = '5', HOLE_LOCATION_LATITUDE = 36.4603053514, "
+                 "HOLE_LOCATION_LONGITUDE = 127.0346030535 WHERE HOLE_CODE <> ?",
                  {hole});
     conn.Execute("INSERT OR REPLACE INTO GEO_SITETEST (HOLE_CODE, TCRRQD_NUM, SPT_NUM, SLICKENSIDE_NUM, DSF_NUM, "
                  "PRESSURE_NUM, LEAK_NUM, JEAHA_NUM, Q_NUM, RMR_NUM, SAMPLE_NUM) VALUES (?, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3)",
@@ -149,7 +164,14 @@ std::vector<ProgramWindow> ProgramWindows()
     for (const QString& name : {"frmProject", "frmHole", "frmTopo", "frmSelectClass", "frmLayerInfo"})
         windows.push_back(DataPageWindow(name, [name] { ShowDataPage(name, QString()); }));
     for (const int number : {998, 999, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9})
-        windows.push_back(DataPageWindow(PageName(number), [number] { ShowTestForm(static_cast<std::int16_t>(number)); }));
+        windows.push_back(DataPageWindow(PageName(number), [number] {
+            ShowTestForm(static_cast<std::int16_t>(number));
+            // The triaxial page opens its CU and UU tabs once the summary names those tests.
+            if (auto* triaxial = dynamic_cast<frmTriaxialSand*>(LoadedDataPage(PageName(number))))
+                for (int type = 0; type < 2; ++type)
+                    if (triaxial->CheckType(type).Value() == 0)
+                        triaxial->CheckType(type).SetValue(1);
+        }));
     windows.push_back(DialogWindow<Calendar>("Calendar", [](Calendar& c) { c.AKindDate("frmHole", "txtSdate"); }));
     windows.push_back(DialogWindow<ColorTable>("ColorTable", [](ColorTable& c) { c.InitLayerColor("암갈색", 3, 1); }));
     windows.push_back(DialogWindow<frmPFile>("frmPFile"));
@@ -172,6 +194,22 @@ std::vector<ProgramWindow> ProgramWindows()
                                meta->child(1).Action().trigger();
                        }});
     windows.push_back(DialogWindow<frmWizard>("frmWizard"));
+    // The second borehole is placed in WGS84 (code 5) degrees, minutes and seconds (see FillSiteData),
+    // shown as the user shows them: "Degree".
+    windows.push_back({"frmHole-WGS84",
+                       [] {
+                           EnableHole("P0142CB002");
+                           ShowDataPage("frmHole", QString());
+                           if (auto* hole = dynamic_cast<frmHole*>(LoadedDataPage("frmHole")))
+                               hole->optCoord(0).SetValue(true);
+                           QApplication::processEvents();
+                           forms::Form* page = LoadedDataPage("frmHole");
+                           return page ? &page->Outer() : nullptr;
+                       },
+                       [] {
+                           HideDataForms();
+                           EnableHole("P0142CB001");
+                       }});
     return windows;
 }
 
