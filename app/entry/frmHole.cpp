@@ -182,7 +182,7 @@ void frmHole::Layout()
     lblTMExample.SetCaption(QStringLiteral("ex)  X : 203,769.128                 Y : 443,270.103"));
     lblTMExample.Move(6120, 270, 4560, 255);
 
-    frmNTM.Move(120, 1140, 10800, 1020);
+    frmNTM.Move(120, 1140, 10800, 1140);   // room for the example line below the units
     lblLongitude.SetCaption(QStringLiteral("( 경도:"));
     lblLongitude.Move(120, 270, 700, 255);
     txtlongitue.Move(840, 240, 600, 315);
@@ -198,7 +198,7 @@ void frmHole::Layout()
     lblDegreeUnits.SetCaption(QStringLiteral("도       분           초"));
     lblDegreeUnits.Move(840, 570, 2520, 255);
     lblDegreeExample.SetCaption(QStringLiteral("예)  경도: 128 도 03 분 78.362563 초,   위도 : 36 도 71 분 96.123456 초"));
-    lblDegreeExample.Move(120, 780, 7200, 255);
+    lblDegreeExample.Move(120, 840, 7200, 255);
     frmNTM.SetVisible(false);
 
     SSTab1.Move(120, 3600, 11160, 5220);
