@@ -17,6 +17,9 @@
 #include "app/shell/TreeNodeStates.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -42,6 +45,42 @@ bool TypedDiameter(const QString& holeCode)
 {
     const QString type = vb::Mid(holeCode, 6, 2);
     return type == QStringLiteral("TP") || type == QStringLiteral("HA");
+}
+
+// Places boxes over the long blanks of a one-line label that runs under them (" ( X  :      ,   Y  :
+// )"), the first box over the first long blank and so on, so that none hides a word of the label,
+// whatever width the font gives a blank. The boxes keep their top and height.
+void PlaceBoxesInLabelBlanks(const forms::Label& label, std::initializer_list<QWidget*> boxes)
+{
+    const QString text = label.Caption();
+    const QFontMetrics fm(label.font());
+    constexpr int kGapPx = 3;
+    std::vector<std::pair<qsizetype, qsizetype>> blanks;   // start, end of each run of blanks
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype start = i;
+        while (i < text.size() && text[i].isSpace())
+            ++i;
+        if (i > start)
+            blanks.emplace_back(start, i);
+        else
+            ++i;
+    }
+    // the longest runs, in the order they stand
+    std::vector<std::pair<qsizetype, qsizetype>> longest = blanks;
+    std::stable_sort(longest.begin(), longest.end(),
+                     [](const auto& a, const auto& b) { return a.second - a.first > b.second - b.first; });
+    longest.resize(std::min(longest.size(), boxes.size()));
+    std::sort(longest.begin(), longest.end());
+    auto run = longest.begin();
+    for (QWidget* box : boxes) {
+        if (run == longest.end())
+            return;
+        const int left = label.x() + fm.horizontalAdvance(text.left(run->first)) + kGapPx;
+        const int right = label.x() + fm.horizontalAdvance(text.left(run->second)) - kGapPx;
+        if (right > left)
+            box->setGeometry(left, box->y(), right - left, box->height());
+        ++run;
+    }
 }
 
 }  // namespace
@@ -137,28 +176,29 @@ void frmHole::Layout()
     lblTM.Move(120, 270, 6000, 255);
     txtX.Move(960, 240, 1800, 315);
     txtY.Move(3840, 240, 1800, 315);
+    PlaceBoxesInLabelBlanks(lblTM, {&txtX, &txtY});
     lblTMDirection.SetCaption(QStringLiteral("서 -> 동                                남 -> 북"));
     lblTMDirection.Move(960, 570, 4800, 255);
     lblTMExample.SetCaption(QStringLiteral("ex)  X : 203,769.128                 Y : 443,270.103"));
     lblTMExample.Move(6120, 270, 4560, 255);
 
-    frmNTM.Move(120, 1140, 10800, 1020);
+    frmNTM.Move(120, 1140, 10800, 1140);   // room for the example line below the units
     lblLongitude.SetCaption(QStringLiteral("( 경도:"));
     lblLongitude.Move(120, 270, 700, 255);
     txtlongitue.Move(840, 240, 600, 315);
     txtlongitue1.Move(1500, 240, 600, 315);
-    txtlongitue2.Move(2160, 240, 1200, 315);
+    txtlongitue2.Move(2160, 240, 1560, 315);   // seconds with eight decimals ("46.03053514") shown whole
     lblLatitude.SetCaption(QStringLiteral(", 위도:"));
-    lblLatitude.Move(3420, 270, 700, 255);
-    txtlatitude.Move(4140, 240, 600, 315);
-    txtlatitude1.Move(4800, 240, 600, 315);
-    txtlatitude2.Move(5460, 240, 1200, 315);
+    lblLatitude.Move(3780, 270, 700, 255);
+    txtlatitude.Move(4500, 240, 600, 315);
+    txtlatitude1.Move(5160, 240, 600, 315);
+    txtlatitude2.Move(5820, 240, 1560, 315);
     lblDegreeEnd.SetCaption(QStringLiteral(")"));
-    lblDegreeEnd.Move(6720, 270, 200, 255);
+    lblDegreeEnd.Move(7440, 270, 200, 255);
     lblDegreeUnits.SetCaption(QStringLiteral("도       분           초"));
     lblDegreeUnits.Move(840, 570, 2520, 255);
     lblDegreeExample.SetCaption(QStringLiteral("예)  경도: 128 도 03 분 78.362563 초,   위도 : 36 도 71 분 96.123456 초"));
-    lblDegreeExample.Move(120, 780, 7200, 255);
+    lblDegreeExample.Move(120, 840, 7200, 255);
     frmNTM.SetVisible(false);
 
     SSTab1.Move(120, 3600, 11160, 5220);

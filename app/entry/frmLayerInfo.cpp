@@ -152,11 +152,16 @@ void frmLayerInfo::SetGrid()
                 fpSpread.SetTypeHAlign(grid::TypeHAlignCenter);
             }
         }
-        AutoFitColWidths(fpSpread, 1.2);
-        // The button column has no text of its own: wide enough for its "..." buttons.
-        fpSpread.SetColWidth(kColorButton, std::max(fpSpread.ColWidth(kColorButton), 4.0));
+        FitColumns();
         SetActiveCell(fpSpread, 1, 1);
     });
+}
+
+void frmLayerInfo::FitColumns()
+{
+    AutoFitColWidths(fpSpread, 1.2);
+    // The button column has no text of its own: wide enough for its "..." buttons.
+    fpSpread.SetColWidth(kColorButton, std::max(fpSpread.ColWidth(kColorButton), 4.0));
 }
 
 void frmLayerInfo::SettingLayerInfo()
@@ -184,8 +189,12 @@ void frmLayerInfo::SettingLayerInfo()
             if (r == count)
                 SetCellText(fpSpread, kTo, r, totalDepth_);
         }
+        // The columns fit what the rows hold, not the empty grid.
+        FitColumns();
         SetActiveCell(fpSpread, 1, 1);
     });
+    // Headers may come with the data (sample numbers, test names): widths fitted once it is shown.
+    FitHeaderWidths(*this);
 }
 
 QStringList frmLayerInfo::LayersBeyondCount() const

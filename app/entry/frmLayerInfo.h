@@ -60,6 +60,8 @@ protected:
 
 private:
     void SetGrid();
+    // Fits the column widths to the texts of the grid (header and rows).
+    void FitColumns();
     // The hole the page shows: the project code and the header's hole number.
     QString PageHoleCode() const;
     // The numbers of the stored layers of the page's hole beyond the layer count ("4", "5").

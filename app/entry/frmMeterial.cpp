@@ -121,6 +121,8 @@ void frmMeterial::SettingMeterial()
         SetCbUSCS();
         SetGrid();
     });
+    // Headers may come with the data (sample numbers, test names): widths fitted once it is shown.
+    FitHeaderWidths(*this);
 }
 
 void frmMeterial::SetCbUSCS()

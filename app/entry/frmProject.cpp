@@ -99,11 +99,11 @@ void frmProject::Layout()
     lblroad.SetCaption(QStringLiteral("구간"));
     lblroad.Move(5460, 1110, 400, 255);
     lblAreaRan.SetCaption(QStringLiteral("구 역 연 장 :"));
-    lblAreaRan.Move(5520, 1110, 1500, 255);
+    lblAreaRan.Move(5940, 1110, 1500, 255);
     lblAreaSize.SetCaption(QStringLiteral("구 역 면 적 :"));
-    lblAreaSize.Move(5520, 1110, 1500, 255);
-    txtRange.Move(7080, 1080, 1800, 315);
-    cboUnit.Move(8940, 1080, 900, 315);
+    lblAreaSize.Move(5940, 1110, 1500, 255);
+    txtRange.Move(7500, 1080, 1440, 315);
+    cboUnit.Move(9000, 1080, 900, 315);
 
     fraCompany.Move(120, 2400, 10920, 1500);
     Label6(0).Move(120, 270, 1500, 255);
@@ -131,12 +131,12 @@ void frmProject::Layout()
         forms::Frame& frame = test ? fraTest : fraHole;
         forms::Label& label = lblCount.Load(type, *this, frame);
         label.SetCaption(HoleTypes()[static_cast<std::size_t>(type)].label);
-        label.Move(left, 300, test ? 1100 : 800, 255);
+        label.Move(left, 240, test ? 1100 : 800, 450);   // two lines: "절토부" over "(CB)"
         label.setWordWrap(true);
         CountBox(type).Move(left + (test ? 1120 : 820), 270, 360, 315);
         forms::Label& unit = lblCountUnit.Load(type, *this, frame);
         unit.SetCaption(QStringLiteral("개"));
-        unit.Move(left + (test ? 1500 : 1200), 300, 200, 255);
+        unit.Move(left + (test ? 1500 : 1200), 300, 240, 255);
     }
     fraTotal.Move(120, 4740, 10920, 480);
     lblTotal.SetCaption(QStringLiteral("총 시추공수"));
@@ -184,8 +184,10 @@ void frmProject::Layout()
     cmdNext.SetCaption(QStringLiteral("다음"));
     cmdNext.Move(9720, 8260, 1200, 420);
 
-    // The first layout: no section boxes, every other control shown.
-    for (forms::Control* c : std::initializer_list<forms::Control*>{&txtSRange, &txtERange, &lblrange, &lblroad})
+    // The first layout, that of a facility type with neither section nor area (as a new project has):
+    // no section boxes, and of the labels that share a place the extent and start-position ones.
+    for (forms::Control* c :
+         std::initializer_list<forms::Control*>{&txtSRange, &txtERange, &lblrange, &lblroad, &lblAreaSize, &lblWorkPoint})
         c->SetVisible(false);
     txtMaster.SetEnabled(false);
     Label6(8).SetEnabled(false);

@@ -327,6 +327,8 @@ void frmSampleInfo::SettingSampleInfo()
         SetActiveCell(fpSpread, kShape, 1);
         fpSpread.SetEditMode(true);
     });
+    // Headers may come with the data (sample numbers, test names): widths fitted once it is shown.
+    FitHeaderWidths(*this);
 }
 
 bool frmSampleInfo::CheckSAMPLE()

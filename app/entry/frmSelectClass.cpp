@@ -110,7 +110,7 @@ frmSelectClass::frmSelectClass() : Form(QStringLiteral("frmSelectClass"))
     fraStandard.SetCaption(QStringLiteral("기본측정"));
     fraStandard.Move(120, 260, 3120, 2400);
     fraField.SetCaption(QStringLiteral("현장시험"));
-    fraField.Move(120, 2760, 3120, 1200);
+    fraField.Move(120, 2700, 3120, 1320);
     fraSoil.SetCaption(QStringLiteral("토사시험"));
     fraSoil.Move(3600, 1800, 3360, 2040);
     fraRock.SetCaption(QStringLiteral("암석시험"));

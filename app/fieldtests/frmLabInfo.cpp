@@ -69,7 +69,7 @@ frmLabInfo::frmLabInfo() : Form(QStringLiteral("frmLabInfo"))
         box.setStyleSheet(QStringLiteral("background-color: #E0E0E0"));
     };
     header(lblHoleCode, "시추공 코드 :", txtHoleCode, 240, 300, 1500);
-    header(lblPName, "프로젝트 명 :", txtPName, 3240, 300, 4560);
+    header(lblPName, "프로젝트 명 :", txtPName, 3240, 300, 3510);   // ends inside the frame
     header(lblHoleName, "시추공 명 :", txtHoleName, 240, 720, 1500);
 
     // Count frame: the count boxes lie on one another; the caption of the current tab and the unit.
@@ -325,6 +325,8 @@ void frmLabInfo::SettingLabInfo()
         [&](const QString& description) { failed << description; });
     if (loadFailed_)
         Fail(QStringLiteral("현장시험 자료를 읽을 수 없습니다. 저장하려면 시추공을 다시 여십시오."), failed.join(QStringLiteral(", ")));
+    // Headers may come with the data (sample numbers, test names): widths fitted once it is shown.
+    FitHeaderWidths(*this);
 }
 
 bool frmLabInfo::CheckLabInfo()

@@ -129,6 +129,7 @@ void frmLabInfo::SetGrid(short index, long rows)
         AutoFitColWidths(grid, layout.fit);
         for (const auto& [column, width] : layout.widths)
             grid.SetColWidth(column, width);
+        FitHeaderWidths(grid);
 
         const QString count = vb::Trim(txtNum(index).Text());
         if (IsCountText(count) && count.toLong() >= 1) {

@@ -4,6 +4,10 @@
 #include "app/foundation/modGlobal.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <QFontMetrics>
+#include <algorithm>
+#include <cmath>
+
 using grid::SpreadGrid;
 
 void ClearSpreadText(SpreadGrid& grid)
@@ -113,6 +117,47 @@ void AutoFitColWidths(SpreadGrid& grid, double factor)
     const long count = grid.MaxCols();
     for (long i = 1; i <= count; ++i)
         grid.SetColWidth(i, grid.MaxTextColWidth(i) * factor);
+}
+
+void FitHeaderWidths(SpreadGrid& grid)
+{
+    // Room either side of a header text, a little more than the grid's own cell margin.
+    constexpr int kMarginPx = 6;
+    const QFontMetrics fm = grid.fontMetrics();
+    const double unit = grid.WidthUnit();
+    const QAbstractItemModel& model = *grid.model();
+    auto needed = [&](int pr, int pc) {
+        int widest = 0;
+        for (const QString& line : grid.GetText(grid.LogicalCol(pc), grid.LogicalRow(pr)).split(u'\n'))
+            widest = std::max(widest, fm.horizontalAdvance(line));
+        return widest == 0 ? 0 : widest + 2 * kMarginPx;
+    };
+    auto widen = [&](int pc, int px) { grid.SetColWidth(grid.LogicalCol(pc), std::ceil(px / unit)); };
+    // Single header cells first, then the joined ones over the columns they cover (the first one of
+    // them takes what is missing).
+    for (const bool joined : {false, true}) {
+        for (int pc = 0; pc < model.columnCount(); ++pc) {
+            if (grid.isColumnHidden(pc))
+                continue;
+            for (int pr = 0; pr < model.rowCount(); ++pr) {
+                const int span = grid.columnSpan(pr, pc);
+                if (grid.isRowHidden(pr) || !grid.IsHeaderCell(pr, pc) || (span > 1) != joined)
+                    continue;
+                int width = 0;
+                for (int c = pc; c < pc + span && c < model.columnCount(); ++c)
+                    if (!grid.isColumnHidden(c))
+                        width += grid.columnWidth(c);
+                if (const int px = needed(pr, pc); px > width)
+                    widen(pc, grid.columnWidth(pc) + px - width);
+            }
+        }
+    }
+}
+
+void FitHeaderWidths(QWidget& page)
+{
+    for (SpreadGrid* grid : page.findChildren<SpreadGrid*>())
+        FitHeaderWidths(*grid);
 }
 
 void AutoFitRowHeights(SpreadGrid& grid, double factor)

@@ -50,6 +50,12 @@ void SetComboCell(grid::SpreadGrid& grid, long column, long row, db::Recordset& 
 
 // For each column 1 to the column count (read once): width = needed width x factor.
 void AutoFitColWidths(grid::SpreadGrid& grid, double factor);
+// Widens each shown column of the grid whose header text does not fit it: the header columns to their
+// widest text, a data column to the widest text of its header rows. Never narrows a column. The pages
+// run it once their grids show their data (row and column headers may come from the data).
+void FitHeaderWidths(grid::SpreadGrid& grid);
+// The same for every grid on a page.
+void FitHeaderWidths(QWidget& page);
 // For each row 1 to the row count (read once): height = needed height x factor.
 void AutoFitRowHeights(grid::SpreadGrid& grid, double factor);
 

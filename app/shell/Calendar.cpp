@@ -1,6 +1,7 @@
 #include "app/shell/Calendar.h"
 
 #include <QDate>
+#include <algorithm>
 
 QString Calendar::sForm;
 QString Calendar::sDate;
@@ -17,16 +18,21 @@ forms::TextBox* BoxOf(forms::Form& page, const QString& name)
 Calendar::Calendar() : Form(QStringLiteral("Calendar"))
 {
     SetCaption(QString());
-    // Client area 2295 x 2520 twips: the calendar above, the cancel button along the bottom.
-    resize(forms::ToPixels(2295), forms::ToPixels(2520));
-    MonthView1.Move(0, 0, 2295, 2250);
     // The narrow window of the month calendar: no week numbers, one-letter day names, a small font.
     MonthView1.setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     MonthView1.setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     QFont small = MonthView1.font();
     small.setPixelSize(10);
     MonthView1.setFont(small);
-    DateClose.Move(60, 2280, 2205, 255);
+    // Client area 2295 x 2520 twips, the calendar above and the cancel button along the bottom, grown
+    // where the calendar needs more to show all seven day columns whole.
+    const QSize need = MonthView1.minimumSizeHint();
+    const int width = std::max(forms::ToPixels(2295), need.width());
+    const int height = std::max(forms::ToPixels(2250), need.height());
+    const int button = forms::ToPixels(330);
+    MonthView1.setGeometry(0, 0, width, height);
+    DateClose.setGeometry(forms::ToPixels(60), height + 2, width - 2 * forms::ToPixels(60), button);
+    resize(width, height + button + 4);
     DateClose.SetCaption(QStringLiteral("취소"));
     MonthView1.DateDblClick = [this](const QDate&) { MonthView1_DateDblClick(); };
     DateClose.Click = [this] { DateClose_Click(); };

@@ -67,8 +67,8 @@ frmProgramInfo::frmProgramInfo() : Form(QStringLiteral("frmProgramInfo"))
     resize(forms::ToPixels(6600), forms::ToPixels(4700));
     Image1.Move(0, 0, 6600, 1500);
     Image1.SetPicture(forms::Picture(Banner(forms::ToPixels(6600), forms::ToPixels(1500))));
-    Image2.Move(5400, 1700, 1000, 1000);
-    Image2.SetPicture(forms::Picture(Core(forms::ToPixels(1000))));
+    Image2.Move(5520, 1700, 760, 760);   // above the rule
+    Image2.SetPicture(forms::Picture(Core(forms::ToPixels(760))));
     Image3.Move(240, 1700, 480, 480);
     Image3.SetPicture(forms::Picture(Core(forms::ToPixels(480))));
     Label1.SetCaption(QStringLiteral("BorvaneEditer 지반조사 자료 입력 프로그램"));

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -13,6 +14,11 @@ TextBox::TextBox(ControlHost& host, const QString& name, QWidget* container)
     : QLineEdit(nullptr), Control(*this, host, name, container)
 {
     setMaxLength(32767);
+    // A disabled box shows its text in the system's grey text colour, readable on the grey back colour
+    // the pages give such boxes (the style's own disabled text nearly vanishes there).
+    QPalette p = palette();
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(109, 109, 109));
+    setPalette(p);
     QObject::connect(this, &QLineEdit::textChanged, this, [this] { Change.Raise(); });
 }
 

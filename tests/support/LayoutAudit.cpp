@@ -25,6 +25,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -116,6 +117,47 @@ bool IconDraws(const QIcon& icon, const QSize& size)
     return false;
 }
 
+bool IsPlainText(const QLabel& label)
+{
+    return label.textFormat() == Qt::PlainText ||
+           (label.textFormat() == Qt::AutoText && !Qt::mightBeRichText(label.text()));
+}
+
+// Where a widget draws, in its parent's coordinates: for a one-line plain-text label only the runs of
+// its text that are not blank (a label may pass under the boxes it describes, as in " ( X  :      ,  Y :
+// )"); for any other widget its whole rectangle.
+std::vector<QRect> DrawnRects(const QWidget& w)
+{
+    const auto* label = qobject_cast<const QLabel*>(&w);
+    if (!label || label->wordWrap() || !IsPlainText(*label) || label->text().isEmpty() ||
+        label->text().contains(u'\n') || !label->pixmap().isNull())
+        return {w.geometry()};
+    const QString text = label->text();
+    const QFontMetrics fm(label->font());
+    const QRect inside = label->contentsRect().adjusted(label->margin(), 0, -label->margin(), 0);
+    const int total = fm.horizontalAdvance(text);
+    int x0 = inside.left();
+    if (label->alignment() & Qt::AlignRight)
+        x0 = inside.right() + 1 - total;
+    else if (label->alignment() & Qt::AlignHCenter)
+        x0 = inside.left() + (inside.width() - total) / 2;
+    std::vector<QRect> runs;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text[i].isSpace())
+            ++i;
+        const qsizetype start = i;
+        while (i < text.size() && !text[i].isSpace())
+            ++i;
+        if (i > start) {
+            const int left = x0 + fm.horizontalAdvance(text.left(start));
+            const int right = x0 + fm.horizontalAdvance(text.left(i));
+            runs.push_back(QRect(left, 0, right - left, w.height()).translated(w.pos()).intersected(w.geometry()));
+        }
+    }
+    return runs;
+}
+
 QString SizeText(const QSize& s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); }
 
 class Auditor {
@@ -187,6 +229,12 @@ private:
         const QRect common = a.geometry().intersected(b.geometry());
         if (common.isEmpty())
             return;
+        bool drawnOverlap = false;
+        for (const QRect& ra : DrawnRects(a))
+            for (const QRect& rb : DrawnRects(b))
+                drawnOverlap = drawnOverlap || ra.intersects(rb);
+        if (!drawnOverlap)
+            return;   // a label's blanks lying under another control hide nothing
         if ((IsBackdrop(a) && a.geometry().contains(b.geometry())) ||
             (IsBackdrop(b) && b.geometry().contains(a.geometry())))
             return;
@@ -203,6 +251,8 @@ private:
             CheckGrid(*grid);
         else if (const auto* calendar = qobject_cast<const QCalendarWidget*>(&w))
             CheckCalendar(*calendar);
+        else if (const auto* edit = qobject_cast<const QLineEdit*>(&w))
+            CheckTextBox(*edit);
     }
 
     void CheckButton(const QAbstractButton& button)
@@ -248,8 +298,7 @@ private:
     void CheckLabel(const QLabel& label)
     {
         const QString text = label.text();
-        if (text.isEmpty() || label.textFormat() == Qt::RichText ||
-            (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+        if (text.isEmpty() || !IsPlainText(label))
             return;
         const int margin = label.margin();
         QRect room = label.contentsRect().adjusted(margin, margin, -margin, -margin);
@@ -268,6 +317,29 @@ private:
         if (needed.width() > room.width() || needed.height() > room.height())
             Add(Kind::TextCut, label, QStringLiteral("text room"), room,
                 QStringLiteral("\"%1\" needs %2").arg(text, SizeText(needed)));
+    }
+
+    // A text box shows its value whole: a number or a name that does not fit loses its first or last
+    // characters from view (a box the user cannot type into cannot even be scrolled).
+    void CheckTextBox(const QLineEdit& edit)
+    {
+        const QString text = edit.displayText();
+        if (text.isEmpty() || edit.echoMode() != QLineEdit::Normal)
+            return;
+        QStyleOptionFrame option;
+        option.initFrom(&edit);
+        option.rect = edit.contentsRect();
+        option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+        option.midLineWidth = 0;
+        option.state |= QStyle::State_Sunken;
+        const QMargins margins = edit.textMargins();
+        QRect room = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit)
+                         .marginsRemoved(margins)
+                         .adjusted(2, 0, -2, 0);   // QLineEdit's own horizontal margin
+        const int needed = QFontMetrics(edit.font()).horizontalAdvance(text);
+        if (needed > room.width())
+            Add(Kind::TextCut, edit, QStringLiteral("text room"), room,
+                QStringLiteral("\"%1\" needs %2 px").arg(text).arg(needed));
     }
 
     void CheckGrid(const grid::SpreadGrid& grid)

@@ -17,7 +17,8 @@ class QWidget;
 //     or one whose pixmap is fully transparent);
 //   - HeaderCut: a visible column or row of a SpreadGrid narrower than the text of one of its header cells;
 //   - TextCut: a label, check box, option button or push button whose text is wider or taller than the
-//     room the control gives it (measured with the widget's own font);
+//     room the control gives it, or a text box narrower than the text it holds (measured with the
+//     widget's own font);
 //   - CalendarCut: a calendar smaller than it needs to show all seven day columns.
 namespace layout_audit {
 

@@ -12,7 +12,7 @@ SampleTabsForm::SampleTabsForm(const SoilPageParameters& page, int tabs)
     : TestEntryForm(page), SSTab(*this, QStringLiteral("SSTab"), nullptr, tabs)
 {
     TestEntryForm::fpSpread.hide();
-    Frame1.Move(60, -45, 7935, 1365);
+    Frame1.Move(60, 0, 7935, 1320);   // wholly inside the window, its bottom where it was
     Label1.Move(240, 180, 1320, 255);
     txtPName.Move(1620, 135, 6120, 315);
     Label9.Move(240, 555, 1320, 255);

@@ -150,6 +150,8 @@ void TestEntryForm::Setting()
         }
         ShowFirstColumnPictures();
     });
+    // Headers may come with the data (sample numbers, test names): widths fitted once it is shown.
+    FitHeaderWidths(*this);
 }
 
 void TestEntryForm::LoadColumn(long c, const db::Recordset& rs)

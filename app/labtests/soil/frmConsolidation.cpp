@@ -303,6 +303,8 @@ void frmConsolidation::SettingConsolidation()
                 SetCellText(fpSpread(1), c, r, FieldText(steps, kSteps[r - 1].column));
         }
     });
+    // Headers may come with the data (sample numbers, test names): widths fitted once it is shown.
+    FitHeaderWidths(*this);
 }
 
 void frmConsolidation::cmbSampleNum_Click()

@@ -113,7 +113,8 @@ frmTriaxialSand::frmTriaxialSand() : SampleTabsForm(kPage, 3)
     for (int i = 0; i < 3; ++i) {
         SSTab.SetTabCaption(i, QString::fromUtf8(captions[i]));
         grid::SpreadGrid& grid = fpSpread(i);
-        grid.setGeometry(forms::ToPixels(120), forms::ToPixels(870), forms::ToPixels(7695), forms::ToPixels(3075));
+        // The tab page begins below the tab row: the grid ends above the page's bottom.
+        grid.setGeometry(forms::ToPixels(120), forms::ToPixels(870), forms::ToPixels(7695), forms::ToPixels(2760));
         grid.Click = [this, i](long Col, long Row) { fpSpread_Click(i, Col, Row); };
         grid.Change = [this, i](long Col, long Row) { fpSpread_Change(i, Col, Row); };
         grid.KeyDown = [this, i](int& KeyCode, int Shift) { fpSpread_KeyDown(i, KeyCode, Shift); };
@@ -289,6 +290,7 @@ void frmTriaxialSand::SetGrid(int Index, long nCols)
         if (Index == 2)
             ShowSpreadRow(grid, static_cast<short>(kUnusedRow), false);
         WriteLabels(Index);
+        FitHeaderWidths(grid);
         FitPictureArrays(Index);
         SetActiveCell(grid, 1, Index == 0 ? 2 : 1);
         grid.SetEditMode(true);
@@ -377,6 +379,8 @@ void frmTriaxialSand::SettingTriaxialSand()
         LoadSpecimens(1, sample);
         LoadSpecimens(2, sample);
     });
+    // Headers may come with the data (sample numbers, test names): widths fitted once it is shown.
+    FitHeaderWidths(*this);
 }
 
 void frmTriaxialSand::LoadSpecimens(int Index, const QString& sample)

@@ -120,9 +120,10 @@ TEST_F(MaterialPage, LoadsTheSamplesInTheOrderOfTheirNumbers)
     grid.SetCol(0);
     EXPECT_TRUE(grid.ColHidden());
     EXPECT_EQ(grid.RowHeaderCols(), 2);
-    EXPECT_EQ(grid.ColWidth(grid::SpreadHeader + 1), 10);
-    EXPECT_EQ(grid.ColWidth(3), 15);
-    EXPECT_EQ(grid.ColWidth(8), 15);
+    // the widths of the page, wider where a header text needs it
+    EXPECT_GE(grid.ColWidth(grid::SpreadHeader + 1), 10);
+    EXPECT_GE(grid.ColWidth(3), 15);
+    EXPECT_GE(grid.ColWidth(8), 15);
     grid.SetCol(3);
     grid.SetRow(2);
     EXPECT_EQ(grid.CellType(), grid::CellTypeComboBox);

@@ -1,4 +1,5 @@
 #include "tests/app/entry/EntryFixture.h"
+#include "tests/support/LayoutAudit.h"
 
 #include <QDir>
 #include <functional>
@@ -56,11 +57,15 @@ TEST_F(ProjectPage, FacilityTypeSwitchesTheLayout)
         {"기타", true, false, true, false, false, true, true},
     };
     frmProject& page = Page();
-    // The first layout: no section boxes, everything else shown.
+    page.Show();
+    // The first layout is that of a facility type with neither section nor area: no section boxes, and
+    // one label of each pair that shares a place (never two drawn on top of each other).
     EXPECT_FALSE(page.txtSRange.Visible());
     EXPECT_TRUE(page.txtInstruction.Visible());
     EXPECT_TRUE(page.lblAreaRan.Visible());
-    EXPECT_TRUE(page.lblAreaSize.Visible());
+    EXPECT_FALSE(page.lblAreaSize.Visible());
+    EXPECT_TRUE(page.lblStartPoint.Visible());
+    EXPECT_FALSE(page.lblWorkPoint.Visible());
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.type);
         page.cbInstruction.SetText(c.type);
@@ -75,6 +80,9 @@ TEST_F(ProjectPage, FacilityTypeSwitchesTheLayout)
         for (forms::Control* e : std::initializer_list<forms::Control*>{&page.lblEndPoint, &page.cbLdistrict(1),
                                                                           &page.cbMdistrict(1), &page.txtEpos})
             EXPECT_EQ(e->Visible(), c.endRow) << e->SourceName().toStdString();
+        // Every layout is whole: "구간" beside, not on, "구 역 연 장 :".
+        const auto faults = layout_audit::Audit(page);
+        EXPECT_TRUE(faults.empty()) << layout_audit::Describe(faults).toStdString();
     }
 }
 

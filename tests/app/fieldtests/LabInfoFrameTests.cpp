@@ -137,7 +137,7 @@ TEST_F(LabInfoPage, GridLayouts)
         for (const auto& [col, text] : c.headers)
             EXPECT_EQ(GetCellText(grid, col, 0), QString::fromUtf8(text));
         for (const auto& [col, width] : c.widths)
-            EXPECT_DOUBLE_EQ(grid.ColWidth(col), width) << col;
+            EXPECT_GE(grid.ColWidth(col), width) << col;   // wider where a header text needs it
         EXPECT_EQ(grid.ActiveCol(), c.activeCol);
         EXPECT_EQ(grid.ActiveRow(), 1);
     }

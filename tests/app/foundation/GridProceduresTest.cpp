@@ -253,6 +253,48 @@ TEST(GridProcedures, AutoFitColWidthsSetsEachColumnToItsNeededWidthTimesTheFacto
     EXPECT_EQ(g.ColWidth(0), header0);   // header columns keep their width
 }
 
+// The pixels a header text takes with the room the fit leaves either side.
+static int HeaderPixels(const SpreadGrid& g, const QString& text) { return g.fontMetrics().horizontalAdvance(text) + 12; }
+
+TEST(GridProcedures, FitHeaderWidthsWidensWhatCutsAHeaderTextAndNothingElse)
+{
+    SpreadGrid g;
+    SetSpreadSize(g, 4, 2);
+    g.SetRowHeaderCols(2);
+    const QString rowLabel = QStringLiteral("최대건조밀도(γdmax, kg/㎤)");
+    const QString columnLabel = QStringLiteral("지반분류코드(USCS)");
+    const QString joined = QStringLiteral("지층색 (색상과 선택 단추)");
+    SetCellText(g, grid::SpreadHeader + 1, 1, rowLabel);   // the second header column
+    SetCellText(g, 1, 0, columnLabel);
+    SetCellText(g, 2, 1, QStringLiteral("아주 긴 자료 텍스트는 헤더가 아니므로 맞추지 않습니다"));
+    SetCellText(g, 3, 0, joined);
+    g.AddCellSpan(3, 0, 2, 1);
+    SetCellText(g, 2, 0, QStringLiteral("심도"));
+    for (long c : {grid::SpreadHeader + 1, 1L, 2L, 3L, 4L})
+        g.SetColWidth(c, 2);
+    g.SetColWidth(2, 30);   // wide already
+    const double wide = g.ColWidth(2);
+
+    FitHeaderWidths(g);
+    EXPECT_GE(g.columnWidth(g.PhysicalCol(grid::SpreadHeader + 1)), HeaderPixels(g, rowLabel));
+    EXPECT_GE(g.columnWidth(g.PhysicalCol(1)), HeaderPixels(g, columnLabel));
+    EXPECT_EQ(g.ColWidth(2), wide);   // never narrowed, never fitted to data
+    // the joined header: the two columns it covers hold it together, the first one took the rest
+    EXPECT_GE(g.columnWidth(g.PhysicalCol(3)) + g.columnWidth(g.PhysicalCol(4)), HeaderPixels(g, joined));
+    EXPECT_EQ(g.ColWidth(4), 2);
+
+    // A hidden column stays as it is.
+    SpreadGrid h;
+    SetSpreadSize(h, 1, 1);
+    SetCellText(h, 1, 0, columnLabel);
+    h.SetColWidth(1, 2);
+    ShowSpreadCol(h, 1, false);
+    FitHeaderWidths(h);
+    EXPECT_TRUE(h.isColumnHidden(h.PhysicalCol(1)));
+    ShowSpreadCol(h, 1, true);
+    EXPECT_EQ(h.ColWidth(1), 2);
+}
+
 TEST(GridProcedures, AutoFitColWidthsKeepsHiddenColumnsHidden)
 {
     // The field test page hides the steps grid's code column before it fits the columns.

@@ -4,6 +4,7 @@
 // shown, a file written, the project opened or closed) or tell the user in a message; none may let an
 // error escape its handler.
 
+#include "tests/app/program/ProgramFixture.h"
 #include "tests/support/ScriptedInteraction.h"
 
 #include "app/foundation/DbConnection.h"
@@ -53,126 +54,14 @@ struct Command {
     std::function<bool()> effect;                // what must be visible afterwards, or empty
 };
 
-class UserWalkthrough : public ::testing::Test {
+class UserWalkthrough : public ProgramFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        savedProgramDir = qgetenv("BORVANE_PROGRAM_DIR");
-        savedHome = qgetenv("HOME");
-        // The program folder of the build, linked file by file into a folder of its own so that the
-        // logs the program writes stay in the temporary folder.
-        const QString built = QString::fromLocal8Bit(savedProgramDir);
-        programDir = dir.filePath("program");
-        ASSERT_TRUE(QDir().mkpath(programDir));
-        for (const QFileInfo& entry : QDir(built).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
-            ASSERT_TRUE(QFile::link(entry.absoluteFilePath(), programDir + "/" + entry.fileName()));
-        // The map control asks the stand-in web map server running in process, named in Server.ini.
-        ASSERT_NE(server.Port(), 0);
-        {
-            QFile shipped(built + "/Server.ini");
-            ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-            QByteArrayList lines = shipped.readAll().split('\n');
-            for (QByteArray& line : lines)
-                if (line.startsWith("WebMapServer"))
-                    line = "WebMapServer || " + QByteArray::fromStdString(server.BaseUrl());
-            ASSERT_TRUE(QFile::remove(programDir + "/Server.ini"));
-            QFile ini(programDir + "/Server.ini");
-            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-            ini.write(lines.join('\n'));
-        }
-        qputenv("BORVANE_PROGRAM_DIR", programDir.toLocal8Bit());
-        qputenv("HOME", dir.filePath("home").toLocal8Bit());
-        ASSERT_TRUE(QDir().mkpath(dir.filePath("home")));
-        work = dir.filePath("home/ObrikWork");
-
-        savedEnd = MainMDI::EndProgram();
-        MainMDI::EndProgram() = [this] { ++ended; };
-        savedSink = forms::SetHandlerErrorSink([this](const QString& source, const QString& description) {
-            escaped << source + ": " + description;
-        });
-        ui.emplace();
-        ResetSession();
-
-        frame.emplace();
-        ASSERT_TRUE(frame->Start());
-        frame->show();
-        // The start-up logs to the program's own sink; the test keeps its own.
-        forms::SetHandlerErrorSink([this](const QString& source, const QString& description) {
-            escaped << source + ": " + description;
-        });
-        ASSERT_TRUE(Main().Visible());
-        site = MakeSite();
-    }
-
-    void TearDown() override
-    {
-        forms::UnloadAll();
-        frame.reset();
-        ui.reset();
-        forms::SetHandlerErrorSink(savedSink);
-        MainMDI::EndProgram() = savedEnd;
-        ResetSession();
-        gMetaDoc.reset();
-        gCheckDoc.reset();
-        qputenv("HOME", savedHome);
-        qputenv("BORVANE_PROGRAM_DIR", savedProgramDir);
-    }
-
-    static void ResetSession()
-    {
-        gConn.reset();
-        gDBPath.clear();
-        gImagePath.clear();
-        gHoleCode.clear();
-        gHoleNums.clear();
-        gProjectName.clear();
-        gHoleName.clear();
-    }
-
-    static MainInfo& Main() { return forms::Instance<MainInfo>(); }
     static bool MetaWindowShown()
     {
         const Mainmeta* meta = forms::IfLoaded<Mainmeta>();
         return meta && meta->Visible();
     }
     static Mainmeta& Meta() { return forms::Instance<Mainmeta>(); }
-
-    // A project of two boreholes in the work folder, made from the program's template database.
-    QString MakeSite()
-    {
-        const QString folder = work + "/Site";
-        QDir().mkpath(folder + "/Image");
-        const QString path = folder + "/Site.mdb";
-        if (!QFile::copy(programDir + "/Pelvorn.mdb", path))
-            return {};
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        db::Connection conn;
-        conn.Open(ProjectConnectionString(path));
-        conn.Execute(
-            "INSERT INTO GEO_PROJECT_INFO (PROJECT_CODE, PROJECT_NAME, HOLE_CB_NUM, HOLE_SB_NUM, HOLE_BB_NUM, "
-            "HOLE_TB_NUM, HOLE_BH_NUM, HOLE_TESTPITT_NUM, HOLE_ORGERBORING_NUM) VALUES ('P0142', '현장', 2, 0, 0, 0, 0, 0, 0)");
-        for (const char* hole : {"P0142CB001", "P0142CB002"}) {
-            conn.Execute("INSERT INTO GEO_HEADER (PROJECT_CODE, HOLE_CODE, HOLE_NAME, HOLE_LOCATION_TM_X, "
-                         "HOLE_LOCATION_TM_Y) VALUES ('P0142', ?, ?, 200000, 450000)",
-                         {QString::fromLatin1(hole), QString::fromLatin1(hole).right(3)});
-            conn.Execute("INSERT INTO GEO_SELECTCLASS_INFO (HOLE_CODE, LAB_CHECK, SAND_CLASSIFICATION, SAND_CBR, "
-                         "SAND_CONSOLIDATION, SAND_UNCONFINEDCOMP, SAND_TRIAXIAL, ROCK_UNIXIAL, ROCK_TRIAXIAL, "
-                         "ROCK_LOADPOINT, ROCK_JOINTSHEAR) VALUES (?, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0)",
-                         {QString::fromLatin1(hole)});
-        }
-        conn.Execute("INSERT INTO GEO_TOPO_GEOLOGY VALUES ('P0142', '구릉지', '화강암', '')");
-        conn.Close();
-        return path;
-    }
-
-    // The site opened through the main window's "열기".
-    void OpenSite()
-    {
-        (*ui)->AnswerOpen(site);
-        Main().FileOpen.Action().trigger();
-        (*ui)->Clear();
-    }
 
     void EnsureSiteOpen()
     {
@@ -232,12 +121,6 @@ protected:
             return server.Targets().size() > asked;
         };
     }
-    static void DrawMap()
-    {
-        if (auto* control = qobject_cast<QWidget*>(Main().Vantor2DXGeo.Target()))
-            control->grab();
-    }
-
     // Runs each command on its own and checks what the user sees.
     void Walk(const std::vector<Command>& commands)
     {
@@ -303,22 +186,7 @@ protected:
         return names;
     }
 
-    webmap::WebMapServerThread server;
     std::size_t asked = 0;  // requests the server had before a zoom command
-    QTemporaryDir dir;
-    QString programDir;
-    QString work;
-    QString site;
-    int ended = 0;
-    QStringList escaped;
-    std::optional<ScriptedInteraction::Guard> ui;
-    std::optional<MainMDI> frame;
-
-private:
-    QByteArray savedProgramDir;
-    QByteArray savedHome;
-    std::function<void()> savedEnd;
-    forms::HandlerErrorSink savedSink;
 };
 
 TEST_F(UserWalkthrough, TheProgramStartsWithTheMainWindowAndItsMenusInTheFrame)

@@ -33,6 +33,7 @@ public:
         lblName.SetCaption(QStringLiteral("프로젝트 명"));
         lblName.setGeometry(8, 8, 120, 20);
         txtName.setGeometry(136, 8, 200, 20);
+        txtName.SetText(QStringLiteral("46.03053514"));
         fraBox.SetCaption(QStringLiteral("좌표"));
         fraBox.setGeometry(8, 36, 240, 90);
         chkLab.SetCaption(QStringLiteral("공내재하 시험"));
@@ -121,6 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
                   Kind::NoCaptionNoIcon, "cmdIcon"},
         FaultCase{"LabelNarrowerThanItsText", [](frmTidy& p) { p.lblName.resize(30, 20); }, Kind::TextCut, "lblName"},
         FaultCase{"LabelLowerThanItsText", [](frmTidy& p) { p.lblName.resize(120, 6); }, Kind::TextCut, "lblName"},
+        FaultCase{"TextBoxNarrowerThanItsValue",
+                  [](frmTidy& p) {
+                      p.txtName.SetText(QStringLiteral("46.03053514"));
+                      p.txtName.resize(40, 20);
+                  },
+                  Kind::TextCut, "txtName"},
         FaultCase{"CheckBoxTextCut", [](frmTidy& p) { p.chkLab.resize(50, 24); }, Kind::TextCut, "chkLab"},
         FaultCase{"OptionTextCut", [](frmTidy& p) { p.optTM.resize(20, 24); }, Kind::TextCut, "optTM"},
         FaultCase{"ButtonTextCut", [](frmTidy& p) { p.cmdOK.resize(20, 28); }, Kind::TextCut, "cmdOK"},
@@ -139,6 +146,27 @@ TEST(LayoutAudit, ContainerHoldingASmallerSiblingIsNoOverlap)
     backdrop.lower();
     const auto found = AuditShown(page);
     EXPECT_TRUE(found.empty()) << layout_audit::Describe(found).toStdString();
+}
+
+TEST(LayoutAudit, BoxOverTheBlanksOfALabelIsNoOverlapButOverItsWordsIs)
+{
+    frmTidy page;
+    page.fpSpread.setObjectName("fpSpread");
+    page.fpSpread.hide();
+    Label lblTM(page, "lblTM");
+    lblTM.SetCaption(QStringLiteral(" ( X  :                                        )"));
+    lblTM.setGeometry(8, 140, 240, 20);
+    const QFontMetrics fm(lblTM.font());
+    const int gapLeft = 8 + fm.horizontalAdvance(QStringLiteral(" ( X  :")) + 2;
+    TextBox txtX(page, "txtX");
+    txtX.setGeometry(gapLeft, 140, fm.horizontalAdvance(QStringLiteral("          ")), 20);
+    auto found = AuditShown(page);
+    EXPECT_TRUE(found.empty()) << layout_audit::Describe(found).toStdString();
+
+    txtX.move(8, 140);   // now on " ( X  :"
+    found = layout_audit::Audit(page);
+    ASSERT_EQ(found.size(), 1u) << layout_audit::Describe(found).toStdString();
+    EXPECT_EQ(found[0].kind, Kind::Overlap);
 }
 
 TEST(LayoutAudit, HiddenControlsAndOtherTabPagesDoNotCount)

@@ -149,10 +149,11 @@ TEST_F(RockPages, LabelsWidthsAndJoinedCells)
         EXPECT_EQ(labels, p.labels);
         for (const auto& [row, rows] : p.spans)
             EXPECT_EQ(page.fpSpread.rowSpan(page.fpSpread.PhysicalRow(row), page.fpSpread.PhysicalCol(group)), rows) << row;
-        EXPECT_EQ(page.fpSpread.ColWidth(group), 10);
-        EXPECT_EQ(page.fpSpread.ColWidth(label), p.labelWidth);
-        EXPECT_EQ(page.fpSpread.ColWidth(1), 10);
-        EXPECT_EQ(page.fpSpread.ColWidth(2), 10);
+        // the widths of the page, wider where a header text needs it
+        EXPECT_GE(page.fpSpread.ColWidth(group), 10);
+        EXPECT_GE(page.fpSpread.ColWidth(label), p.labelWidth);
+        EXPECT_GE(page.fpSpread.ColWidth(1), 10);
+        EXPECT_GE(page.fpSpread.ColWidth(2), 10);
         EXPECT_EQ(Headers(page), QStringList({"1", "2"}));
         page.fpSpread.SetCol(0);
         EXPECT_TRUE(page.fpSpread.ColHidden());

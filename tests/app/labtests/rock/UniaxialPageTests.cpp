@@ -87,7 +87,7 @@ TEST_F(UniaxialPage, TwelveRowsTwoPictureBoxesAndTheLabels)
                                    "Poisson's Ratio(\u03BD)"}));
     for (const auto& [row, rows] : std::vector<std::pair<long, long>>{{1, 2}, {3, 2}, {5, 8}})
         EXPECT_EQ(page.fpSpread.rowSpan(page.fpSpread.PhysicalRow(row), page.fpSpread.PhysicalCol(group)), rows);
-    EXPECT_EQ(page.fpSpread.ColWidth(label), 17);
+    EXPECT_GE(page.fpSpread.ColWidth(label), 17);   // wider where a label needs it
     EXPECT_EQ(page.PictureNames, QStringList({"", "0", "0"}));
 }
 

@@ -50,7 +50,7 @@ TEST_F(CBRPage, OneColumnPerSelectedSampleWithoutTheCoreSamples)
     EXPECT_EQ(GetCellText(page.fpSpread, 1, 1), "1.5");
     EXPECT_EQ(GetCellText(page.fpSpread, 2, 1), "3.5");
     EXPECT_EQ(page.fpSpread.MaxRows(), 19);
-    EXPECT_EQ(page.fpSpread.ColWidth(1), 13);
+    EXPECT_GE(page.fpSpread.ColWidth(1), 13);   // wider where a header text needs it
     EXPECT_EQ(page.GraphImages().size(), 5);
     // The labels: group labels joined over their blocks, quantity labels per row.
     const long group = grid::SpreadHeader + 1, quantity = grid::SpreadHeader + 2;

@@ -82,7 +82,7 @@ TEST_F(ConsolidationPage, TheLayoutHasTwoTabsTheLabelsAndTheSamplesOfTheHole)
     EXPECT_EQ(GetCellText(summary, 0, 1), "직경(D, ㎝)");
     EXPECT_EQ(GetCellText(summary, 0, 8), "건조단위중량(γd, kg/㎤)");
     EXPECT_EQ(GetCellText(summary, 0, 11), "압축지수(Cc)");
-    EXPECT_EQ(summary.ColWidth(0), 15);
+    EXPECT_GE(summary.ColWidth(0), 15);   // wider where a label needs it
     grid::SpreadGrid& steps = page.fpSpread(1);
     EXPECT_EQ(steps.MaxCols(), 0);
     EXPECT_EQ(steps.MaxRows(), 10);

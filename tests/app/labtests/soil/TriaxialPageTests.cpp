@@ -106,7 +106,7 @@ TEST_F(TriaxialPage, TheLayoutHasThreeGridsWithTheirHeaderRowsAndLabels)
     EXPECT_EQ(page.fpSpread(2).ColHeaderRows(), 4);
     EXPECT_EQ(page.fpSpread(1).MaxRows(), 15);
     EXPECT_EQ(page.fpSpread(2).MaxRows(), 10);
-    EXPECT_EQ(page.fpSpread(1).ColWidth(label), 15);
+    EXPECT_GE(page.fpSpread(1).ColWidth(label), 15);   // wider where a label needs it
     EXPECT_TRUE((*ui)->Transcript().empty());
 }
 

@@ -58,8 +58,9 @@ TEST_F(UnconfinedPage, TheGridHasNoDepthRowAndJoinedGroups)
     EXPECT_EQ(GetCellText(grid, group, 10), "REMOULD");
     EXPECT_EQ(grid.rowSpan(grid.PhysicalRow(3), grid.PhysicalCol(group)), 7);
     EXPECT_EQ(grid.rowSpan(grid.PhysicalRow(10), grid.PhysicalCol(group)), 7);
-    EXPECT_EQ(grid.ColWidth(label), 15);
-    EXPECT_EQ(grid.ColWidth(group), 10);
+    // the widths of the page, wider where a label needs it
+    EXPECT_GE(grid.ColWidth(label), 15);
+    EXPECT_GE(grid.ColWidth(group), 10);
     QStringList labels;
     for (long r = 0; r <= 17; ++r)
         labels << GetCellText(grid, label, r);
