@@ -221,6 +221,8 @@ bool Mainmeta::LoadXMLString(const QString& text, bool validate)
     gMetaDoc->SetValidateOnParse(validate);
     if (!gMetaDoc->LoadXML(text))
         return false;
+    // A new document (File, New, the wizard, the window's set-up) belongs to the project.
+    openedFile_.clear();
     RefreshMetaUI();
     return true;
 }
@@ -245,6 +247,8 @@ bool Mainmeta::XMLFileToMetaUI(const QString& path)
     }
     loadError_ = xml::ParseError{};
     gMetaDoc = std::move(loaded);
+    // File, Open names the file again once this returns; the wizard's reopen is the project's own file.
+    openedFile_.clear();
     SectionCommand([this] { RefreshMetaUI(); });
     return true;
 }
@@ -270,14 +274,14 @@ void Mainmeta::OpenXMLFile()
         ShowOpenError();
         return;
     }
-    // The opened file is the one File, Save writes back to; the project path stays the project's.
+    // The opened file is the one File, Save writes back to while its document is shown; the project
+    // path stays the project's.
     openedFile_ = path;
-    openedInProject_ = gProjectChanges;
 }
 
 QString Mainmeta::MetaFilePath() const
 {
-    if (!openedFile_.isEmpty() && openedInProject_ == gProjectChanges)
+    if (!openedFile_.isEmpty())
         return openedFile_;
     if (IsDBConnected() && gConn->State() == db::adStateOpen && !gConn->ReadOnly() && !gDBPath.isEmpty())
         return XmlPathOf(gDBPath);

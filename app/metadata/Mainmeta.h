@@ -68,9 +68,10 @@ public:
     // Does nothing; nothing calls it.
     void UpdateMetaTable() {}
 
-    // The file File, Save writes: the XML file opened last, until a project is opened, created or
-    // closed; else the open project's database path with the extension ".xml"; empty when there is
-    // neither.
+    // The file File, Save writes follows the document shown: the file File, Open loaded, while its
+    // document is shown; after a new document, the wizard or the wizard's reopen, the open project's
+    // database path with the extension ".xml" (a project opened or closed later counts); empty when
+    // there is neither.
     QString MetaFilePath() const;
 
     // --- Commands ---
@@ -108,9 +109,9 @@ private:
 
     std::array<UctrlMetaSection, kMetaSectionCount> sections_;
     xml::ParseError loadError_;
-    // The XML file opened last and the project change count at that moment.
+    // The file File, Open loaded the document shown from; empty when the document shown is the
+    // project's (new, made by the wizard or reopened by it).
     QString openedFile_;
-    unsigned long openedInProject_ = 0;
 };
 
 // A parse-error message: the head line, then CR LF separated "에러 코드: ", "원인: ", "오류 문장: " lines

@@ -98,6 +98,14 @@ void ClearSectionControls(forms::ControlHost& section)
         else if (auto* view = dynamic_cast<forms::ListView*>(control))
             view->ListItems.Clear();
     }
+    MarkTextBoxesShown(section);
+}
+
+void MarkTextBoxesShown(forms::ControlHost& section)
+{
+    for (forms::Control* control : section.Controls())
+        if (auto* text = dynamic_cast<forms::TextBox*>(control))
+            text->SetDataChanged(false);
 }
 
 QStringList ListEntries(const forms::ListBox& list)

@@ -61,8 +61,12 @@ void RemoveIfEmpty(const xml::Element& element);
 // texts in file order; a combo that holds items already keeps them and its selection.
 void FillCodeCombos(forms::ControlHost& section);
 // Every combo loses its selection, every text box its text, every list box and list view its rows; each
-// change runs that control's handling.
+// change runs that control's handling. The text boxes then show what the document holds
+// (MarkTextBoxesShown).
 void ClearSectionControls(forms::ControlHost& section);
+// Clears DataChanged of every text box of the section: the boxes show what the document holds, and
+// leaving one writes nothing until its text changes.
+void MarkTextBoxesShown(forms::ControlHost& section);
 
 // The rows of a list box, in order.
 QStringList ListEntries(const forms::ListBox& list);

@@ -7,19 +7,30 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <limits>
 
 namespace forms {
+
+namespace {
+
+// The length QLineEdit takes for "no limit": its own default, 32,767, would cut longer texts.
+constexpr int kNoLimit = std::numeric_limits<int>::max();
+
+}  // namespace
 
 TextBox::TextBox(ControlHost& host, const QString& name, QWidget* container)
     : QLineEdit(nullptr), Control(*this, host, name, container)
 {
-    setMaxLength(32767);
+    setMaxLength(kNoLimit);
     // A disabled box shows its text in the system's grey text colour, readable on the grey back colour
     // the pages give such boxes (the style's own disabled text nearly vanishes there).
     QPalette p = palette();
     p.setColor(QPalette::Disabled, QPalette::Text, QColor(109, 109, 109));
     setPalette(p);
-    QObject::connect(this, &QLineEdit::textChanged, this, [this] { Change.Raise(); });
+    QObject::connect(this, &QLineEdit::textChanged, this, [this] {
+        dataChanged_ = true;
+        Change.Raise();
+    });
 }
 
 void TextBox::SetText(const QString& text)
@@ -45,8 +56,8 @@ void TextBox::SetSelLength(int length)
 
 void TextBox::SetSelText(const QString& text) { insert(text); }
 
-int TextBox::MaxLength() const { return maxLength() >= 32767 ? 0 : maxLength(); }
-void TextBox::SetMaxLength(int length) { setMaxLength(length <= 0 ? 32767 : length); }
+int TextBox::MaxLength() const { return maxLength() >= kNoLimit ? 0 : maxLength(); }
+void TextBox::SetMaxLength(int length) { setMaxLength(length <= 0 ? kNoLimit : length); }
 
 QString TextBox::PasswordChar() const { return echoMode() == QLineEdit::Password ? QStringLiteral("*") : QString(); }
 void TextBox::SetPasswordChar(const QString& c) { setEchoMode(c.isEmpty() ? QLineEdit::Normal : QLineEdit::Password); }

@@ -10,7 +10,8 @@ namespace forms {
 enum AlignmentConstants : int { vbLeftJustify = 0, vbRightJustify = 1, vbCenter = 2 };
 
 // A one-line text box. Change runs at once on every change of Text, by the user or by code, and not
-// when Text is set to what it holds.
+// when Text is set to what it holds. Without a MaxLength the box holds any length of text (not the
+// 32,767 characters a QLineEdit holds by default).
 class TextBox : public QLineEdit, public Control {
 public:
     TextBox(ControlHost& host, const QString& name, QWidget* container = nullptr);
@@ -27,6 +28,11 @@ public:
     // 0 means no limit.
     int MaxLength() const;
     void SetMaxLength(int length);
+    // VB's DataChanged: set by every change of Text (by the user or by code), cleared only by the
+    // program, which clears it once the box shows what its document holds. A focus-loss writer writes
+    // a box whose DataChanged is set, so that a box the focus merely passes through writes nothing.
+    bool DataChanged() const { return dataChanged_; }
+    void SetDataChanged(bool changed) { dataChanged_ = changed; }
     bool Locked() const { return isReadOnly(); }
     void SetLocked(bool locked) { setReadOnly(locked); }
     QString PasswordChar() const;
@@ -40,6 +46,9 @@ public:
 
 protected:
     bool FilterEvent(QObject* watched, QEvent* event) override;
+
+private:
+    bool dataChanged_ = false;
 };
 
 // A text box of several lines (MultiLine = True), with the same events. Text gives back exactly what

@@ -16,6 +16,7 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 #include <mutex>
 
@@ -322,9 +323,10 @@ QByteArray Serialise(xmlDocPtr doc, const char* encoding, int options)
     return bytes;
 }
 
-// Writes the bytes to a free temporary name beside `path` and renames that onto `path`: the file is at
-// every moment either what it was or the whole new text, and a failure leaves no temporary file.
-void WriteInPlace(const QString& path, const QByteArray& bytes)
+// Writes the bytes to a free temporary name beside `path`, has `check` read that file back, and only
+// then renames it onto `path`: the file is at every moment either what it was or the whole new text,
+// and a failure (of the writing or of the check, which throws) leaves no temporary file.
+void WriteInPlace(const QString& path, const QByteArray& bytes, const std::function<void(const QString&)>& check)
 {
     const QFileInfo info(path);
     QString temp;
@@ -364,6 +366,12 @@ void WriteInPlace(const QString& path, const QByteArray& bytes)
     }
     if (::close(fd) != 0)
         fail(errno);
+    try {
+        check(temp);
+    } catch (...) {
+        ::unlink(tempName.constData());
+        throw;
+    }
     if (::rename(tempName.constData(), QFile::encodeName(path).constData()) != 0)
         fail(errno);
 }
@@ -393,7 +401,22 @@ void Document::Save(const QString& path) const
         throw Error(QStringLiteral("The document has no document element."));
     const QByteArray encoding = DeclaredEncoding().isEmpty() ? QByteArray("UTF-8") : DeclaredEncoding().toUtf8();
     const QByteArray bytes = Serialise(state_->doc, encoding.constData(), XML_SAVE_FORMAT);
-    WriteInPlace(path, bytes);
+    WriteInPlace(path, bytes, [this, &path](const QString& written) {
+        // Read back as File, Open reads it, less the validation: a document that fails its DTD may
+        // still be saved, one that is no XML or not in its encoding may not.
+        Document back;
+        back.trustedDtds_ = trustedDtds_;
+        back.SetValidateOnParse(false);
+        if (!back.Load(written)) {
+            const ParseError& error = back.ParseErrorInfo();
+            throw Error(QStringLiteral("The file \"%1\" was not replaced: the text written cannot be read back "
+                                       "(line %2, position %3: %4).")
+                            .arg(path)
+                            .arg(error.line)
+                            .arg(error.linepos)
+                            .arg(error.reason));
+        }
+    });
 }
 
 }  // namespace xml

@@ -56,9 +56,12 @@ public:
     // The document as text: the declaration (when the source had one) without an encoding, then the
     // document type and the elements.
     QString Xml() const;
-    // Writes the document in its declared encoding (UTF-8 when none), through a temporary file renamed
-    // into place; characters the encoding cannot hold are written as character references. Error when
-    // the file cannot be written; the file on disk is then unchanged.
+    // Writes the document in its declared encoding (UTF-8 when none) to a temporary file beside `path`,
+    // reads that file back (well-formed in its encoding; not validated) and only then renames it into
+    // place; characters the encoding cannot hold in text are written as character references. Error
+    // when the file cannot be written or what was written cannot be read back (the reason names the
+    // line, the position and the parser's message); the file on disk is then unchanged and no
+    // temporary file is left.
     void Save(const QString& path) const;
 
 private:

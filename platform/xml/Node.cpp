@@ -24,6 +24,42 @@ void Detach(detail::DocState& state, xmlNodePtr node)
 
 }  // namespace
 
+QString XmlText(const QString& text)
+{
+    QString kept;
+    const qsizetype size = text.size();
+    // Most texts hold nothing to change: they are given back as they are, without a copy.
+    qsizetype i = 0;
+    for (; i < size; ++i) {
+        const char16_t u = text.at(i).unicode();
+        if ((u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D) || (u >= 0xD800 && u <= 0xDFFF) || u >= 0xFFFE)
+            break;
+    }
+    if (i == size)
+        return text;
+    kept.reserve(size + 1);
+    kept.append(text.constData(), i);
+    for (; i < size; ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (u == 0x0B || u == 0x0C) {
+            kept += QStringLiteral("\r\n");
+        } else if (u < 0x20) {
+            if (u == 0x09 || u == 0x0A || u == 0x0D)
+                kept += QChar(u);
+        } else if (QChar::isHighSurrogate(u)) {
+            // A pair stands for a character from U+10000 up; half of one stands for nothing.
+            if (i + 1 < size && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+                kept += text.at(i);
+                kept += text.at(i + 1);
+                ++i;
+            }
+        } else if (!QChar::isLowSurrogate(u) && u < 0xFFFE) {
+            kept += QChar(u);
+        }
+    }
+    return kept;
+}
+
 Error::Error(const QString& message) : std::runtime_error(message.toStdString()) {}
 
 Node::Node(std::shared_ptr<detail::DocState> state, _xmlNode* node)
@@ -75,9 +111,10 @@ QString Node::Text() const
     return text;
 }
 
-void Node::SetText(const QString& text) const
+void Node::SetText(const QString& rawText) const
 {
     xmlNodePtr node = Checked();
+    const QString text = XmlText(rawText);
     const QByteArray utf8 = text.toUtf8();
     if (node->type == XML_ATTRIBUTE_NODE) {
         auto* attr = reinterpret_cast<xmlAttrPtr>(node);
@@ -242,7 +279,7 @@ Attribute Element::SetAttribute(const QString& name, const QString& value) const
     const QByteArray utf8Name = name.toUtf8();
     if (xmlValidateName(Utf8(utf8Name), 0) != 0)
         throw Error(QStringLiteral("\"%1\" is not an XML name.").arg(name));
-    xmlAttrPtr attr = xmlSetNsProp(node, nullptr, Utf8(utf8Name), Utf8(value.toUtf8()));
+    xmlAttrPtr attr = xmlSetNsProp(node, nullptr, Utf8(utf8Name), Utf8(XmlText(value).toUtf8()));
     if (!attr)
         throw Error(QStringLiteral("Out of memory."));
     return Attribute(state_, reinterpret_cast<xmlNodePtr>(attr));

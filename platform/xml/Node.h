@@ -20,6 +20,13 @@ public:
     explicit Error(const QString& message);
 };
 
+// The text with only the characters an XML 1.0 document can hold: tab, line feed, carriage return,
+// U+0020 to U+D7FF, U+E000 to U+FFFD and U+10000 up. A vertical tab or a form feed (the manual line
+// break and page break of pasted word-processor text) becomes a line break, CR LF; every other
+// character outside these (the other control characters, a lone surrogate, U+FFFE, U+FFFF) is dropped.
+// Every text and attribute value that enters a document goes through it.
+QString XmlText(const QString& text);
+
 enum class NodeType { Element, Attribute, Text, CData, Comment, ProcessingInstruction, EntityReference, Other };
 
 class Element;
@@ -43,7 +50,8 @@ public:
     // The text of every text node below this one, in document order (an attribute: its value).
     QString Text() const;
     // Replaces every child by one text node holding `text` (none for the empty text); the text is taken
-    // literally: "A & B <C>" stays those characters. For an attribute: its value.
+    // literally: "A & B <C>" stays those characters. For an attribute: its value. The text is stored as
+    // XmlText gives it.
     void SetText(const QString& text) const;
 
     Node ParentNode() const;
@@ -105,7 +113,8 @@ public:
     QString GetAttribute(const QString& name) const;
     // The attribute node; null when absent.
     Attribute GetAttributeNode(const QString& name) const;
-    // Sets the attribute (created when absent) and returns it; the value is taken literally.
+    // Sets the attribute (created when absent) and returns it; the value is taken literally, as XmlText
+    // gives it.
     Attribute SetAttribute(const QString& name, const QString& value) const;
     // The first attribute in document order; null when the element has none.
     Attribute FirstAttribute() const;

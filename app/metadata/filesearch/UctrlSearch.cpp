@@ -153,7 +153,7 @@ UctrlSearch::UctrlSearch(forms::ControlHost& host, const QString& name, QWidget*
         entry.label.SetCaption(QString::fromUtf8(entry.caption));
         flags_.push_back(TestFlag{&entry.box, entry.group, QString::fromUtf8(entry.element)});
         forms::TextBox& box = entry.box;
-        box.LostFocus = [this, &box] { TestFlag_LostFocus(box); };
+        box.LostFocus = [this, &box] { LeaveTextBox(box, [this, &box] { TestFlag_LostFocus(box); }); };
     }
 
     start_ = RegionGroup{&cmbFileSST_RGLCode, &cmbFileSST_RGSCode, &txtFileSST_RGTCode, QStringLiteral("시작지역")};
@@ -170,10 +170,10 @@ UctrlSearch::UctrlSearch(forms::ControlHost& host, const QString& name, QWidget*
     cmbFileSET_RGLCode.Change = [this] { cmbFileSET_RGLCode_Change(); };
     cmbFileSET_RGSCode.Click = [this] { cmbFileSET_RGSCode_Click(); };
     cmbFileSET_RGSCode.Change = [this] { cmbFileSET_RGSCode_Change(); };
-    txtFileSST_RGTCode.LostFocus = [this] { txtFileSST_RGTCode_LostFocus(); };
-    txtFileSET_RGTCode.LostFocus = [this] { txtFileSET_RGTCode_LostFocus(); };
-    txtFilePath.LostFocus = [this] { txtFilePath_LostFocus(); };
-    txtHoleType.LostFocus = [this] { txtHoleType_LostFocus(); };
+    txtFileSST_RGTCode.LostFocus = [this] { LeaveTextBox(txtFileSST_RGTCode, [this] { txtFileSST_RGTCode_LostFocus(); }); };
+    txtFileSET_RGTCode.LostFocus = [this] { LeaveTextBox(txtFileSET_RGTCode, [this] { txtFileSET_RGTCode_LostFocus(); }); };
+    txtFilePath.LostFocus = [this] { LeaveTextBox(txtFilePath, [this] { txtFilePath_LostFocus(); }); };
+    txtHoleType.LostFocus = [this] { LeaveTextBox(txtHoleType, [this] { txtHoleType_LostFocus(); }); };
     StartDate.Change = [this] { StartDate_Change(); };
     EndDate.Change = [this] { EndDate_Change(); };
     Layout();
@@ -319,6 +319,20 @@ void UctrlSearch::WriteClassCode(const QString& name, const forms::ComboBox& com
         return;
     const xml::Element project = ResolveRecordPath({kDataStruct, kFileSearch, kProject});
     GetValueAttribute(GetOrCreateElement(project, name, 0)).SetValue(codes[index]);
+}
+
+void UctrlSearch::LeaveTextBox(forms::TextBox& box, const std::function<void()>& writer)
+{
+    if (quiet_ || gIDInfoIdx < 1 || !box.DataChanged())
+        return;
+    try {
+        writer();
+        box.SetDataChanged(false);
+    } catch (const std::exception& error) {
+        forms::MsgBox(QStringLiteral("메타데이터 입력 화면에서 오류가 발생했습니다.") + QStringLiteral("\r\n") +
+                          QString::fromUtf8(error.what()),
+                      forms::vbCritical, QStringLiteral("오류"));
+    }
 }
 
 void UctrlSearch::txtFilePath_LostFocus() { WriteText({}, QStringLiteral("파일경로"), txtFilePath.Text()); }
@@ -493,6 +507,12 @@ void UctrlSearch::ReLabTest(const QString& holeCode) { SetTestFlags(0, kLabFlags
 void UctrlSearch::ReSiteTest(const QString& holeCode) { SetTestFlags(kLabFlags, kSiteFlags, holeCode); }
 
 void UctrlSearch::DataStructToMetaUI(const xml::Element& element)
+{
+    ShowDataStruct(element);
+    MarkTextBoxesShown(*this);
+}
+
+void UctrlSearch::ShowDataStruct(const xml::Element& element)
 {
     const QuietScope quiet(quiet_);
     ClearControls();

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <vector>
 
 // The file-search panel "파일 검색정보(C)" on the identification section's page: for the identification
@@ -146,6 +147,10 @@ public:
     const std::vector<TestFlag>& TestFlags() const { return flags_; }
 
 private:
+    // Leaving a box writes it (the writer) only when its text changed since the box showed the
+    // document; an error is told to the user and leaves the box marked as changed.
+    void LeaveTextBox(forms::TextBox& box, const std::function<void()>& writer);
+    void ShowDataStruct(const xml::Element& element);
     // One region group: the large- and middle-district combos, the third-level box and its element.
     struct RegionGroup {
         forms::ComboBox* large;

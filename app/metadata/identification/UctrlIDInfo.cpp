@@ -421,9 +421,18 @@ void UctrlIDInfo::WireWriters()
 // A plain field walks down to its leaf; a grouped one (group 주소 or 온라인자원) walks to 연락정보, the
 // last step of its path being the leaf below the group. An empty text removes the leaf, and a grouped
 // field then prunes its group and 연락정보 when they are left empty.
+//
+// Leaving a box writes it only when its text changed since the box showed the document (a box the focus
+// merely passes through writes nothing); an error is told to the user and leaves the box marked as
+// changed, so that leaving it again tries again.
 void UctrlIDInfo::WireText(forms::TextBox& box, std::vector<QString> path, const QString& group)
 {
-    box.LostFocus = [this, &box, path, group] {
+    box.LostFocus = [this, &box] {
+        if (quiet_ || gIDInfoIdx < 1 || !box.DataChanged())
+            return;
+        UserCommand([this, &box] { WriteTextField(box); });
+    };
+    textWriters_[&box] = [this, &box, path, group] {
         if (quiet_ || gIDInfoIdx < 1)
             return;
         const QString text = box.Text();
@@ -446,6 +455,12 @@ void UctrlIDInfo::WireText(forms::TextBox& box, std::vector<QString> path, const
         RemoveIfEmpty(holder);
         RemoveIfEmpty(info);
     };
+}
+
+void UctrlIDInfo::WriteTextField(forms::TextBox& box)
+{
+    textWriters_.at(&box)();
+    box.SetDataChanged(false);
 }
 
 void UctrlIDInfo::WireCode(forms::ComboBox& combo, std::vector<QString> path, std::vector<QString> groups,
@@ -703,6 +718,7 @@ void UctrlIDInfo::IDInfoToMetaUI(const xml::Element& record)
         ClearSearchPanel();
     else
         searchDispatch_.Invoke(QStringLiteral("DataStructToMetaUI"), {QVariant::fromValue(dataStruct)});
+    MarkTextBoxesShown(*this);
 }
 
 void UctrlIDInfo::PartyToMetaUI(Party& party, const xml::Element& element)

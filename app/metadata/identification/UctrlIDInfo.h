@@ -265,13 +265,14 @@ public:
     void cmdPrev_Click();
     void cmdNext_Click();
     void cmdLast_Click();
-    // Text writers that other procedures run directly, as leaving the box does.
-    void txtTitle_LostFocus() { txtTitle.LostFocus.Raise(); }
-    void txtAbstract_LostFocus() { txtAbstract.LostFocus.Raise(); }
-    void txtCTTRT_OrgName_LostFocus() { CTTRT.txtOrgName.LostFocus.Raise(); }
-    void txtIIRT_IdvdName_LostFocus() { IIRT.txtIdvdName.LostFocus.Raise(); }
-    void txtIIRT_OrgName_LostFocus() { IIRT.txtOrgName.LostFocus.Raise(); }
-    void txtIIRT_Linkage_LostFocus() { IIRT.txtLinkage.LostFocus.Raise(); }
+    // Text writers that other procedures run directly: they write the box's text whether or not it
+    // changed (leaving a box writes it only when it changed).
+    void txtTitle_LostFocus() { WriteTextField(txtTitle); }
+    void txtAbstract_LostFocus() { WriteTextField(txtAbstract); }
+    void txtCTTRT_OrgName_LostFocus() { WriteTextField(CTTRT.txtOrgName); }
+    void txtIIRT_IdvdName_LostFocus() { WriteTextField(IIRT.txtIdvdName); }
+    void txtIIRT_OrgName_LostFocus() { WriteTextField(IIRT.txtOrgName); }
+    void txtIIRT_Linkage_LostFocus() { WriteTextField(IIRT.txtLinkage); }
 
     // The contact lists of the two parties: Add writes the trimmed entry as a new last element of its
     // container and then lists it; Delete removes the element at the selected row and then the row,
@@ -341,6 +342,8 @@ private:
     void PartyCaptions(Party& party, bool pointOfContact);
     void WireWriters();
     void WireText(forms::TextBox& box, std::vector<QString> path, const QString& group);
+    // Runs the box's writer (an error reaches the caller) and clears the box's DataChanged.
+    void WriteTextField(forms::TextBox& box);
     void WireCode(forms::ComboBox& combo, std::vector<QString> path, std::vector<QString> groups, const QString& codeName,
                   short listNo);
     void InitIDInfoControls();
@@ -409,6 +412,8 @@ private:
     dispatch::Dispatch searchDispatch_;
     // Set while clearing or showing a record: the writers write nothing.
     bool quiet_ = false;
+    // The writer of each text field of the record, which WireText makes.
+    std::map<forms::TextBox*, std::function<void()>> textWriters_;
     bool setUp_ = false;
     QString meridexExLibrary_;
     std::unique_ptr<MeridexExBinding> meridexEx_;

@@ -157,25 +157,30 @@ void UctrlIDInfo::WizardRecords()
 // The borehole's point as the record's box: its TM coordinates as typed, and their GRS80 TM
 // conversion as all four bounds. A borehole without both coordinates, or one the library cannot
 // convert, gets no box.
+//
+// HOLE_LOCATION_TM_X is the easting and HOLE_LOCATION_TM_Y the northing (the borehole page's X and Y),
+// while the library's x is the northing and its y the easting, as the axes of the Korean TM systems
+// (EPSG:5174, EPSG:5181) are ordered. The point goes in as (northing, easting) and comes out so: west
+// and east are the converted easting, south and north the converted northing.
 void UctrlIDInfo::WizardBox(const db::Recordset& hole)
 {
     const db::Value& tmX = hole[QStringLiteral("HOLE_LOCATION_TM_X")];
     const db::Value& tmY = hole[QStringLiteral("HOLE_LOCATION_TM_Y")];
     if (tmX.IsNull() || tmY.IsNull())
         return;
-    const double x = tmX.ToDouble();
-    const double y = tmY.ToDouble();
-    txtTMWest.SetText(vb::CStr(x));
-    txtTMEast.SetText(vb::CStr(x));
-    txtTMSouth.SetText(vb::CStr(y));
-    txtTMNorth.SetText(vb::CStr(y));
-    double xo = 0, yo = 0;
-    if (!BesselTMToGRS80TM(2, x, y, xo, yo))
+    const double easting = tmX.ToDouble();
+    const double northing = tmY.ToDouble();
+    txtTMWest.SetText(vb::CStr(easting));
+    txtTMEast.SetText(vb::CStr(easting));
+    txtTMSouth.SetText(vb::CStr(northing));
+    txtTMNorth.SetText(vb::CStr(northing));
+    double northingOut = 0, eastingOut = 0;
+    if (!BesselTMToGRS80TM(2, northing, easting, northingOut, eastingOut))
         return;
     const QString picture = QStringLiteral("###,###,###.000");
-    txtWest.SetText(vb::Format(xo, picture));
-    txtEast.SetText(vb::Format(xo, picture));
-    txtSouth.SetText(vb::Format(yo, picture));
-    txtNorth.SetText(vb::Format(yo, picture));
+    txtWest.SetText(vb::Format(eastingOut, picture));
+    txtEast.SetText(vb::Format(eastingOut, picture));
+    txtSouth.SetText(vb::Format(northingOut, picture));
+    txtNorth.SetText(vb::Format(northingOut, picture));
     cmdGeoBoxAdd_Click();
 }

@@ -113,10 +113,12 @@ TEST_F(IDInfoWizardTest, OneRecordPerBoreholeFilledFromTheProjectAndSavedValid)
     EXPECT_EQ(At(one, {"수직범위요소", "최대값"}), "12.5");
     EXPECT_EQ(At(one, {"수직범위요소", "측정단위"}), "미터");
     EXPECT_EQ(At(one, {"시간범위요소", "시간범위"}), "20040302-20040715");
-    EXPECT_EQ(At(one, {"지리경계", "서쪽경계경도"}), "451,539.690");
-    EXPECT_EQ(At(one, {"지리경계", "동쪽경계경도"}), "451,539.690");
-    EXPECT_EQ(At(one, {"지리경계", "남쪽경계위도"}), "198,834.873");
-    EXPECT_EQ(At(one, {"지리경계", "북쪽경계위도"}), "198,834.873");
+    // X is the easting, Y the northing; echo "198765.25 451234.5" | cs2cs -d 4 EPSG:5174 EPSG:5181 gives
+    // 199076.1938 451306.6622 (northing, easting).
+    EXPECT_EQ(At(one, {"지리경계", "서쪽경계경도"}), "451,306.662");
+    EXPECT_EQ(At(one, {"지리경계", "동쪽경계경도"}), "451,306.662");
+    EXPECT_EQ(At(one, {"지리경계", "남쪽경계위도"}), "199,076.194");
+    EXPECT_EQ(At(one, {"지리경계", "북쪽경계위도"}), "199,076.194");
     EXPECT_EQ(At(one, {"지리경계", "TMX"}), "451234.5");
     EXPECT_EQ(At(one, {"지리경계", "TMY"}), "198765.25");
     QStringList ids;
@@ -179,7 +181,7 @@ TEST_F(IDInfoWizardTest, TheExportWritesEveryRecordOnceAndAFailureWritesNothing)
     ASSERT_NO_THROW(section.XMLMetaIDInfoDBUpdate());
     EXPECT_EQ(MetaRows("select idinfoid, metadataid, title, abstract, charsetcode from mtdt_idinfo order by idinfoid"),
               QStringList({"P0142BB001|P0142|시험단지[BH-1]|.|023", "P0142BB002|P0142|시험단지[BH-2]|.|023"}));
-    EXPECT_EQ(MetaRows("select * from mtdt_idinfo_geobox"), QStringList({"1|P0142BB001|451539.69|451539.69|198834.873|198834.873"}));
+    EXPECT_EQ(MetaRows("select * from mtdt_idinfo_geobox"), QStringList({"1|P0142BB001|451306.662|451306.662|199076.194|199076.194"}));
     EXPECT_EQ(MetaRows("select * from mtdt_vertextent order by extentid"),
               QStringList({"1|1|-7.5|12.5|미터|수준점", "1|2|0|0|미터|수준점"}));
     EXPECT_EQ(MetaRows("select idinfoid, extentid from mtdt_extent order by extentid"),
@@ -290,6 +292,50 @@ TEST_F(IDInfoExportValuesTest, NumberColumnsTakeCommasOutAndStoreNullForNonNumbe
     // A party without a role is not written.
     EXPECT_TRUE(MetaRows("select * from mtdt_rpsbparty").isEmpty());
     EXPECT_TRUE(MetaRows("select * from mtdt_ii_ctt_rpsbpt").isEmpty());
+}
+
+// The box of a borehole in GRS80 TM equals PROJ's conversion of its Bessel TM position (Korean 1985
+// Modified Central Belt, EPSG:5174, to Korea 2000 Central Belt, EPSG:5181) to 0.01 m. Both systems order
+// their axes northing, easting, and so does cs2cs with EPSG codes; the expected values come from
+//     echo "<HOLE_LOCATION_TM_Y> <HOLE_LOCATION_TM_X>" | cs2cs -d 4 EPSG:5174 EPSG:5181
+// (PROJ 9, no network), which prints the northing, then the easting.
+TEST_F(IDInfoWizardTest, TheBoxOfEachBoreholeIsPROJsGRS80TMPosition)
+{
+    struct Hole {
+        const char* code;
+        double x, y;                   // HOLE_LOCATION_TM_X (easting), HOLE_LOCATION_TM_Y (northing)
+        double easting, northing;      // cs2cs
+    };
+    const Hole holes[] = {
+        {"P0142BH001", 200000.5, 420000.25, 200070.6146, 420305.7135},
+        {"P0142BH002", 185432.1, 551234.9, 185500.1962, 551539.0037},
+        {"P0142BH003", 230000.0, 300000.0, 230071.7768, 300306.8205},
+    };
+    gConn->Execute("delete from GEO_HEADER");
+    for (const Hole& hole : holes)
+        gConn->Execute("insert into GEO_HEADER (PROJECT_CODE, HOLE_CODE, HOLE_NAME, HOLE_LOCATION_TM_X, HOLE_LOCATION_TM_Y) "
+                       "values ('P0142', ?, ?, ?, ?)",
+                       hole.code, hole.code, hole.x, hole.y);
+    ASSERT_NO_FATAL_FAILURE(RunWizard());
+    ASSERT_EQ(gMetaDoc->DocumentElement().GetElementsByTagName("식별정보").size(), 3u);
+    const auto number = [](const QString& text) {
+        bool ok = false;
+        const double value = QString(text).remove(',').toDouble(&ok);
+        EXPECT_TRUE(ok) << text.toStdString();
+        return value;
+    };
+    for (int i = 0; i < 3; ++i) {
+        const Hole& hole = holes[i];
+        SCOPED_TRACE(hole.code);
+        const xml::Element record = Record(i);
+        EXPECT_NEAR(number(At(record, {"지리경계", "서쪽경계경도"})), hole.easting, 0.01);
+        EXPECT_NEAR(number(At(record, {"지리경계", "동쪽경계경도"})), hole.easting, 0.01);
+        EXPECT_NEAR(number(At(record, {"지리경계", "남쪽경계위도"})), hole.northing, 0.01);
+        EXPECT_NEAR(number(At(record, {"지리경계", "북쪽경계위도"})), hole.northing, 0.01);
+        // The position as typed stays beside it.
+        EXPECT_EQ(number(At(record, {"지리경계", "TMX"})), hole.x);
+        EXPECT_EQ(number(At(record, {"지리경계", "TMY"})), hole.y);
+    }
 }
 
 }  // namespace

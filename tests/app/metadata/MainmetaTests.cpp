@@ -2,6 +2,7 @@
 // outline tree, new, open, save and the wizard of the document, the layout and the window switches.
 
 #include "EditorFixture.h"
+#include "MetaFileHelpers.h"
 
 #include "app/foundation/SystemPaths.h"
 #include "app/shell/MainInfo.h"
@@ -18,29 +19,6 @@
 #include <set>
 
 namespace {
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
-
-// A metadata file as the editor saves them, with the standard name and the given body lines.
-QByteArray MetaFile(const QByteArray& body)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE MD_메타데이터 SYSTEM \"Sample.dtd\">\n"
-           "<MD_메타데이터>\n" +
-           body + "</MD_메타데이터>\n";
-}
 
 using MainmetaTest = EditorFixture;
 
@@ -286,8 +264,11 @@ TEST_F(MainmetaTest, OpenValidFileLoadsTheSectionsAndSaveWritesBackToIt)
     EXPECT_TRUE(ReadFile(path).contains("<메타데이터표준명>수정됨</메타데이터표준명>"));
     EXPECT_FALSE(QFile::exists(dir.filePath("P.xml")));
 
-    // Once a project is opened (or closed) the project's file is the target again.
+    // The target follows the document shown: a project opened again leaves the opened file's document
+    // on screen, File, New replaces it by the project's.
     ASSERT_TRUE(OpenConnection(true));
+    EXPECT_EQ(editor.MetaFilePath(), path);
+    editor.FileNew.Action().trigger();
     EXPECT_EQ(editor.MetaFilePath(), dir.filePath("P.xml"));
 }
 
@@ -463,6 +444,35 @@ TEST_F(MainmetaSaveTest, AFileThatCannotBeWrittenIsReportedAndKept)
     EXPECT_EQ(box.title, "오류");
     EXPECT_TRUE(QFileInfo(folder + "/P.xml").isDir());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);  // P.mdb and Sample.dtd: no temporary left
+}
+
+// What was written is read back before it replaces the old file: 똠 is no EUC-KR character, and as an
+// element name (unlike in text) it cannot be written as a reference; the old file stays and the user is
+// told why.
+TEST_F(MainmetaSaveTest, AFileThatCannotBeReadBackIsReportedAndTheOldOneStays)
+{
+    Mainmeta& editor = Editor();
+    ASSERT_NO_FATAL_FAILURE(WriteFile(folder + "/P.xml", MetaFile("<메타데이터표준명>old</메타데이터표준명>\n")));
+    const QByteArray before = ReadFile(folder + "/P.xml");
+    gMetaDoc->DocumentElement().AppendChild(gMetaDoc->CreateElement("똠"));
+    (*ui)->AnswerMsgBox(forms::vbOK).AnswerMsgBox(forms::vbOK);
+    editor.FileSave.Action().trigger();
+    const std::vector<QString> messages = (*ui)->Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[0].startsWith("저장하고자 하는 메타데이터에 오류가 있습니다"));  // 똠 is not declared
+    EXPECT_TRUE(messages[1].startsWith("메타데이터 파일을 저장할 수 없습니다.\r\n" + folder + "/P.xml\r\n")) << messages[1].toStdString();
+    EXPECT_TRUE(messages[1].contains("cannot be read back")) << messages[1].toStdString();
+    EXPECT_EQ((*ui)->Transcript()[1].title, "오류");
+    EXPECT_EQ(ReadFile(folder + "/P.xml"), before);
+    QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    files.sort();
+    EXPECT_EQ(files, QStringList({"P.mdb", "P.xml", "Sample.dtd"}));  // no temporary left
+    // Toolbar button 4 makes no archive of a save that wrote nothing.
+    (*ui)->Clear();
+    (*ui)->AnswerMsgBox(forms::vbOK).AnswerMsgBox(forms::vbOK);
+    editor.Toolbar.ButtonClick.Raise(editor.Toolbar.Buttons(4));
+    EXPECT_EQ((*ui)->Messages().size(), 2u);
+    EXPECT_FALSE(QFile::exists(dir.filePath("W/P.zip")));
 }
 
 TEST_F(MainmetaTest, SaveWithoutATargetSaysThereIsNoFile)

@@ -373,8 +373,9 @@ TEST_F(UctrlSearchTest, LeavingABoxWritesOnlyWhileARecordIsCurrent)
     const xml::Element second = records[1];
     EXPECT_EQ(FirstTextBelow(second, "시추공타입"), "BHBH");
     EXPECT_EQ(FirstTextBelow(second, "RMR"), "11");
-    EXPECT_EQ(FirstTextBelow(second, "파일경로"), "");
-    EXPECT_FALSE(FirstBelow(second, "현장투수").IsNull());
+    // The focus passing through an empty box writes nothing.
+    EXPECT_TRUE(FirstBelow(second, "파일경로").IsNull());
+    EXPECT_TRUE(FirstBelow(second, "현장투수").IsNull());
     EXPECT_EQ(second.GetElementsByTagName("자료구조형태").size(), 1u);
     // The first date writer runs when the user changes the start date.
     gIDInfoIdx = 1;

@@ -56,6 +56,46 @@ TEST_F(ControlEvents, TypingRunsChangeForEachKey)
     EXPECT_EQ(f->log, QStringList({QStringLiteral("txtEdate_Change 1"), QStringLiteral("txtEdate_Change 12")}));
 }
 
+// Without a MaxLength a box holds a text of any length (QLineEdit's own default stops at 32,767), set by
+// code, pasted or typed; a MaxLength still limits the user.
+TEST_F(ControlEvents, ATextBoxHoldsTextsLongerThan32767Characters)
+{
+    const QString longText(40000, QChar(u'가'));
+    EXPECT_EQ(f->txtEdate.MaxLength(), 0);
+    f->txtEdate.SetText(longText);
+    EXPECT_EQ(f->txtEdate.Text(), longText);
+    ShowActive(*f);
+    f->txtEdate.SetFocus();
+    f->txtEdate.end(false);
+    QTest::keyClicks(&f->txtEdate, QStringLiteral("ab"));
+    EXPECT_EQ(f->txtEdate.Text().size(), 40002);
+    f->txtEdate.SetMaxLength(3);
+    EXPECT_EQ(f->txtEdate.MaxLength(), 3);
+    f->txtEdate.SetMaxLength(0);
+    EXPECT_EQ(f->txtEdate.MaxLength(), 0);
+    f->txtEdate.SetText(longText);
+    EXPECT_EQ(f->txtEdate.Text(), longText);
+}
+
+// DataChanged is set by every change of the text, by code or by the user, and cleared only by the program.
+TEST_F(ControlEvents, DataChangedFollowsEveryChangeUntilTheProgramClearsIt)
+{
+    TextBox& box = f->txtEdate;
+    EXPECT_FALSE(box.DataChanged());
+    box.SetText(QStringLiteral("a"));
+    EXPECT_TRUE(box.DataChanged());
+    box.SetDataChanged(false);
+    box.SetText(QStringLiteral("a"));  // the same text: no change
+    EXPECT_FALSE(box.DataChanged());
+    ShowActive(*f);
+    box.SetFocus();
+    f->txtSdate.SetFocus();
+    EXPECT_FALSE(box.DataChanged());  // the focus passed through
+    box.SetFocus();
+    QTest::keyClicks(&box, QStringLiteral("b"));
+    EXPECT_TRUE(box.DataChanged());
+}
+
 TEST_F(ControlEvents, FocusMovesWithTabAndClicks)
 {
     f->txtSdate.GotFocus = [this] { f->log << QStringLiteral("txtSdate_GotFocus"); };

@@ -308,4 +308,83 @@ TEST_F(XmlDocumentTest, SaveStagesItsTextBesideTheTargetNotInTheWorkingFolder)
     EXPECT_EQ(QDir(working.path()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral(".~0.saved.xml")}));
 }
 
+TEST_F(XmlDocumentTest, XmlTextKeepsOnlyTheCharactersXml10Allows)
+{
+    struct Case {
+        const char* what;
+        QString in;
+        QString out;
+    };
+    const QChar high(char16_t(0xD835)), low(char16_t(0xDD38));  // together U+1D538
+    const Case cases[] = {
+        {"plain text stays", QStringLiteral("제목 A&B <C>"), QStringLiteral("제목 A&B <C>")},
+        {"tab, line feed and carriage return stay", QStringLiteral("a\tb\nc\r\nd"), QStringLiteral("a\tb\nc\r\nd")},
+        {"a vertical tab is a line break", QStringLiteral("줄1\v줄2"), QStringLiteral("줄1\r\n줄2")},
+        {"a form feed is a line break", QStringLiteral("p1\fp2"), QStringLiteral("p1\r\np2")},
+        {"U+0001 is dropped", QStringLiteral("a") + QChar(0x01) + QStringLiteral("b"), QStringLiteral("ab")},
+        {"NUL does not end the text", QStringLiteral("a") + QChar(0x00) + QStringLiteral("b"), QStringLiteral("ab")},
+        {"escape and delete-range controls", QStringLiteral("a\x1b\x1f") + QChar(0x7f) + QChar(0x85), QStringLiteral("a") + QChar(0x7f) + QChar(0x85)},
+        {"U+FFFE and U+FFFF are dropped", QStringLiteral("x") + QChar(0xFFFE) + QChar(0xFFFF) + QChar(0xFFFD), QStringLiteral("x") + QChar(0xFFFD)},
+        {"a surrogate pair stays", QString(high) + low, QString(high) + low},
+        {"a lone high surrogate is dropped", QStringLiteral("a") + high + QStringLiteral("b"), QStringLiteral("ab")},
+        {"a lone low surrogate is dropped", QStringLiteral("a") + low + high, QStringLiteral("a")},
+        {"empty", QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(xml::XmlText(c.in), c.out);
+    }
+}
+
+TEST_F(XmlDocumentTest, TextAndAttributesHoldOnlyXmlCharactersAndTheSavedFileReadsBack)
+{
+    ASSERT_TRUE(doc_.LoadXML(QStringLiteral("<?xml version=\"1.0\" encoding=\"euc-kr\"?>\r\n"
+                                            "<!DOCTYPE 뿌리 SYSTEM \"Test.dtd\" [\r\n]>\r\n<뿌리><가>x</가><나/></뿌리>")));
+    const xml::Element ga = doc_.DocumentElement().ChildElements()[0];
+    const xml::Element na = doc_.DocumentElement().ChildElements()[1];
+    ga.SetText(QStringLiteral("붙여넣은\v줄") + QChar(0x01) + QStringLiteral("끝"));
+    na.SetAttribute(QStringLiteral("value"), QStringLiteral("0") + QChar(0x02) + QStringLiteral("1"));
+    EXPECT_EQ(ga.Text(), QStringLiteral("붙여넣은\r\n줄끝"));
+    EXPECT_EQ(na.GetAttribute(QStringLiteral("value")), QStringLiteral("01"));
+    na.GetAttributeNode(QStringLiteral("value")).SetValue(QStringLiteral("\f"));
+    EXPECT_EQ(na.GetAttribute(QStringLiteral("value")), QStringLiteral("\r\n"));
+    // The validating copy the editor makes of the text loads too.
+    xml::Document copy;
+    copy.TrustDtd(QStringLiteral("Test.dtd"), dtdPath_);
+    EXPECT_TRUE(copy.LoadXML(doc_.Xml())) << copy.ParseErrorInfo().reason.toStdString();
+
+    const QString path = dir_.filePath(QStringLiteral("chars.xml"));
+    doc_.Save(path);
+    xml::Document reloaded;
+    reloaded.TrustDtd(QStringLiteral("Test.dtd"), dtdPath_);
+    ASSERT_TRUE(reloaded.Load(path)) << reloaded.ParseErrorInfo().reason.toStdString();
+    EXPECT_EQ(reloaded.DocumentElement().ChildElements()[0].Text(), QStringLiteral("붙여넣은\r\n줄끝"));
+    EXPECT_EQ(reloaded.DocumentElement().ChildElements()[1].GetAttribute(QStringLiteral("value")), QStringLiteral("\r\n"));
+}
+
+TEST_F(XmlDocumentTest, SaveThatCannotBeReadBackLeavesTheFileAlone)
+{
+    // 똠 is outside EUC-KR: in text it becomes a character reference, in an element name it cannot, and
+    // the serialiser writes a name no parser reads.
+    ASSERT_TRUE(doc_.LoadXML(QStringLiteral("<?xml version=\"1.0\" encoding=\"euc-kr\"?>\r\n<뿌리><가>x</가></뿌리>")));
+    doc_.DocumentElement().AppendChild(doc_.CreateElement(QStringLiteral("똠")));
+    const QString path = WriteFile(dir_, QStringLiteral("keep.xml"), "old");
+    try {
+        doc_.Save(path);
+        ADD_FAILURE() << "a file that cannot be read back was saved";
+    } catch (const xml::Error& error) {
+        const QString reason = QString::fromUtf8(error.what());
+        EXPECT_TRUE(reason.contains(QStringLiteral("cannot be read back"))) << error.what();
+        EXPECT_TRUE(reason.contains(QStringLiteral("line 4, position"))) << error.what();
+    }
+    EXPECT_EQ(ReadFile(path), QByteArray("old"));
+    QStringList files = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
+    files.sort();
+    EXPECT_EQ(files, QStringList({QStringLiteral("Test.dtd"), QStringLiteral("keep.xml")}));
+    // In UTF-8 the same document saves and reads back.
+    ASSERT_TRUE(doc_.LoadXML(QStringLiteral("<?xml version=\"1.0\"?>\r\n<뿌리><똠/></뿌리>")));
+    EXPECT_NO_THROW(doc_.Save(path));
+    EXPECT_TRUE(ReadFile(path).contains("<\xeb\x98\xa0/>"));
+}
+
 }  // namespace
