@@ -322,7 +322,7 @@ std::vector<std::uint8_t> CGifFile::GIFRead(const std::string& path, unsigned* w
 }
 
 std::vector<std::uint8_t> CGifFile::GIFRead(std::span<const std::uint8_t> data, unsigned* width, unsigned* height,
-                                            const std::string& name)
+                                            const std::string& name, std::uint64_t maxPixels)
 {
     io::ByteView in(data);
     std::array<std::uint8_t, 6> magic{};
@@ -388,7 +388,7 @@ std::vector<std::uint8_t> CGifFile::GIFRead(std::span<const std::uint8_t> data, 
             m_strError = "Error on dimension read\nGiving up";
             return {};
         }
-        if (std::uint64_t{w} * h > kMaxPixels) {
+        if (std::uint64_t{w} * h > std::min(maxPixels, kMaxPixels)) {
             m_strError = "Out of Memory in GIFRead";
             return {};
         }
