@@ -1,4 +1,5 @@
 #include "mapcontrol/CWebMapView.h"
+#include "maplib/io/Numbers.h"
 
 #include "maplib/codecs/gif/CGifFile.h"
 #include "maplib/core/DownloadLoop.h"
@@ -24,9 +25,8 @@ inet::Timeouts& Timeouts()
 // A number with six decimals, always with a point (the URL is read by the server, not the user).
 std::string Fixed6(double value)
 {
-    std::array<char, 400> text{};
-    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 6);
-    return error == std::errc() ? std::string(text.data(), end) : std::string("0.000000");
+    const std::string text = io::FixedText(value, 6);
+    return text.empty() ? std::string("0.000000") : text;
 }
 
 // The fixed request fields after the view: two numbers and 51 "1".

@@ -1,4 +1,5 @@
 #include "maplib/formats/shape/CDBFFile.h"
+#include "maplib/io/Numbers.h"
 
 #include "maplib/io/ByteView.h"
 #include "platform/forms/Interaction.h"
@@ -230,11 +231,8 @@ void CDBFFile::GetFieldValue(int field, std::string& value)
         if (length >= 8) {
             double number;
             std::memcpy(&number, bytes, 8);
-            // "%f" in the C locale: the program never sets another numeric locale.
-            const int written = std::snprintf(nullptr, 0, "%f", number);
-            std::string text(static_cast<std::size_t>(written > 0 ? written : 0), '\0');
-            std::snprintf(text.data(), text.size() + 1, "%f", number);
-            value = text;
+            // "%f" in the C locale, whatever locale the host set.
+            value = io::FixedText(number, 6);
         }
         break;
     case 'C': {
