@@ -157,29 +157,7 @@ int CGeoXLayerManager::Save()
         return 0;
 
     // A temporary file beside the target, renamed over it once whole.
-    const std::filesystem::path target(m_strPath);
-    std::filesystem::path temporary = target;
-    temporary += ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return 0;
-        const std::string bytes = out.str();
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        file.close();
-        if (!file) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return 0;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return 0;
-    }
-    return 1;
+    return io::WriteFileAtomically(m_strPath, out.view()) ? 1 : 0;
 }
 
 std::int32_t CGeoXLayerManager::GetLayerID(const char* name) const

@@ -27,10 +27,22 @@ AtomicFile::AtomicFile(std::filesystem::path target, std::filesystem::path tempo
 
 AtomicFile::~AtomicFile() { Discard(); }
 
+std::FILE* AtomicFile::Stream()
+{
+    if (!stream_ && fd_ >= 0 && !failed_)
+        stream_ = ::fdopen(fd_, "wb");
+    return stream_;
+}
+
 bool AtomicFile::Write(const void* data, std::size_t size)
 {
     if (fd_ < 0 || failed_)
         return false;
+    if (stream_) {
+        if (std::fwrite(data, 1, size, stream_) != size)
+            failed_ = true;
+        return !failed_;
+    }
     const auto* bytes = static_cast<const char*>(data);
     while (size > 0) {
         const ssize_t n = ::write(fd_, bytes, size);
@@ -52,8 +64,10 @@ bool AtomicFile::Commit()
         Discard();
         return false;
     }
-    const bool synced = ::fsync(fd_) == 0;
-    const bool closed = ::close(fd_) == 0;
+    const bool flushed = !stream_ || (std::fflush(stream_) == 0 && !std::ferror(stream_));
+    const bool synced = flushed && ::fsync(fd_) == 0;
+    const bool closed = (stream_ ? std::fclose(stream_) : ::close(fd_)) == 0;
+    stream_ = nullptr;
     fd_ = -1;
     if (!synced || !closed || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
         ::unlink(temporary_.c_str());
@@ -66,7 +80,11 @@ void AtomicFile::Discard()
 {
     if (fd_ < 0)
         return;
-    ::close(fd_);
+    if (stream_)
+        std::fclose(stream_);
+    else
+        ::close(fd_);
+    stream_ = nullptr;
     fd_ = -1;
     ::unlink(temporary_.c_str());
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <span>
 #include <string_view>
@@ -25,6 +26,9 @@ public:
     // false when a write failed (then every later one and Commit fail too).
     bool Write(const void* data, std::size_t size);
     bool Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
+    // The file as a C stream, for encoders that write to one (libjpeg, libpng); null when not open.
+    // Once taken, every write goes through it; Commit flushes it.
+    std::FILE* Stream();
     // Flushes the file to the disk, closes it and renames it over the target; false (and nothing
     // left behind) on any failure.
     bool Commit();
@@ -38,6 +42,7 @@ private:
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     int fd_ = -1;
+    std::FILE* stream_ = nullptr;  // owns fd_ once taken
     bool failed_ = false;
 };
 

@@ -226,23 +226,11 @@ int JpegFile::RowsToJpegFile(const std::string& fileName, const std::uint8_t* ro
     if (fileName.empty())
         return Compress(stdout, rows, width, height, colour != 0, quality) ? 1 : 0;
 
-    const std::string temporary = fileName + ".part";
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    io::AtomicFile file(fileName);
+    std::FILE* out = file.Stream();
     if (!out) {
         forms::MsgBox(QStringLiteral("JpegFile :\nCan't open %1\n").arg(QString::fromStdString(fileName)), forms::vbOKOnly);
         return 0;
     }
-    const bool written = Compress(out, rows, width, height, colour != 0, quality);
-    const bool closed = std::fclose(out) == 0;
-    std::error_code error;
-    if (!written || !closed) {
-        fs::remove(temporary, error);
-        return 0;
-    }
-    fs::rename(temporary, fileName, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return 0;
-    }
-    return 1;
+    return Compress(out, rows, width, height, colour != 0, quality) && file.Commit() ? 1 : 0;
 }
