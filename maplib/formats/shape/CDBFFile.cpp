@@ -1,8 +1,8 @@
 #include "maplib/formats/shape/CDBFFile.h"
+#include "maplib/codecs/Diagnostics.h"
 #include "maplib/io/Numbers.h"
 
 #include "maplib/io/ByteView.h"
-#include "platform/forms/Interaction.h"
 #include "platform/gdi/CodePage.h"
 
 #include <algorithm>
@@ -20,9 +20,7 @@ constexpr std::size_t DescriptorSize = 32;
 
 void Refuse(const std::string& path, const char* which)
 {
-    forms::MsgBox(QString::fromStdString(path) +
-                      QString::fromUtf8(" 파일을 오픈할 수 없습니다.(") + QString::fromLatin1(which) + QStringLiteral(")"),
-                  forms::vbOKOnly);
+    ShowDiagnostic(path + " 파일을 오픈할 수 없습니다.(" + which + ")");
 }
 
 std::string Trimmed(std::string text)
@@ -258,7 +256,7 @@ void CDBFFile::GetFieldValue(int field, std::string& value)
         break;
     default:
         if (const char* message = UnsupportedMessage(info->Type); message && m_WarnedFields.insert(field).second)
-            forms::MsgBox(QString::fromLatin1(message), forms::vbOKOnly);
+            ShowDiagnostic(message);
         break;
     }
 }
