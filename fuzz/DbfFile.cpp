@@ -2,7 +2,7 @@
 // every field of every record, by index and by name, without reading outside its image.
 #include "FuzzInput.h"
 #include "maplib/formats/shape/CDBFFile.h"
-#include "SilentInteraction.h"
+#include "FuzzDiagnostics.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size > 1 << 20)
         return 0;
-    SilentInteraction::InstallOnce();
+    QuietDiagnostics();
     const MemoryFile file(data, size);
     CDBFFile table;
     if (table.Open(file.Path().c_str()) == 0)

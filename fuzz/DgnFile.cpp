@@ -4,7 +4,7 @@
 // that did not come from a top-level element.
 #include "maplib/formats/dgn/CDgnFile.h"
 
-#include "FuzzDgn.h"
+#include "FuzzDiagnostics.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1 || size > (1 << 16))
         return 0;
-    QuietDgnMessages();
+    QuietDiagnostics();
     const bool shift = (data[0] & 1) != 0;
     CDgnFile file;
     const io::FileIdentity identity = CDgnFile::Identify(data + 1, size - 1);

@@ -1,8 +1,10 @@
 // The map control's check of a web map reply and the decoding of an accepted one into the picture it
 // draws. First byte: the HTTP status (its value modulo 4: 200, 204, 404, 500); the rest is the body.
-// What is accepted begins with "GIF8" under a 2xx status; what decodes is a whole picture.
+// What is accepted begins with "GIF8" under a 2xx status; what decodes is a whole picture of the size
+// asked for (here the size of the GIF's screen, held within 2048 × 2048), and nothing larger.
 #include "mapcontrol/CWebMapView.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,8 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     if (!accepted)
         return 0;
-    const QImage picture = CWebMapView::LoadPictureFromMemory(body.data(), body.size());
-    if (!picture.isNull() && (picture.width() < 1 || picture.height() < 1 || picture.format() != QImage::Format_RGB888))
+    const auto word = [&body](std::size_t at) {
+        return at + 1 < body.size() ? static_cast<unsigned char>(body[at]) | static_cast<unsigned char>(body[at + 1]) << 8 : 1;
+    };
+    const int width = std::min(word(6), 2048);
+    const int height = std::min(word(8), 2048);
+    const QImage picture = CWebMapView::LoadPictureFromMemory(body.data(), body.size(), width, height);
+    if (!picture.isNull() && (picture.width() != width || picture.height() != height || picture.format() != QImage::Format_RGB888))
         std::abort();
     return 0;
 }

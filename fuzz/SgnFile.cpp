@@ -3,7 +3,7 @@
 // image gives the same bytes a second time.
 #include "maplib/formats/dgn/CDgnFile.h"
 
-#include "FuzzDgn.h"
+#include "FuzzDiagnostics.h"
 #include "FuzzFiles.h"
 
 #include <cstddef>
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size > (1 << 16))
         return 0;
-    QuietDgnMessages();
+    QuietDiagnostics();
     CDgnFile file;
     if (file.SgnReadByte(data, static_cast<long>(size)) == 0)
         return 0;

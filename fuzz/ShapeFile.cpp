@@ -6,7 +6,7 @@
 #include "maplib/formats/shape/CGeoXShapeFile.h"
 #include "FuzzCanvas.h"
 #include "FuzzInput.h"
-#include "SilentInteraction.h"
+#include "FuzzDiagnostics.h"
 
 #include <cmath>
 #include <cstddef>
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 8 || size > 1 << 20)
         return 0;
-    SilentInteraction::InstallOnce();
+    QuietDiagnostics();
     std::size_t rest = size - 8;
     const std::size_t shpSize = std::min<std::size_t>(Length(data), rest);
     rest -= shpSize;

@@ -1,6 +1,8 @@
 #include "mapcontrol/CWebMapView.h"
+#include "maplib/io/Numbers.h"
 
 #include "maplib/codecs/gif/CGifFile.h"
+#include "maplib/core/DownloadLoop.h"
 #include "maplib/ui/tools/ToolHost.h"
 
 #include <QDebug>
@@ -16,16 +18,15 @@ namespace {
 
 inet::Timeouts& Timeouts()
 {
-    static inet::Timeouts timeouts{3000, 15000, 15000};
+    static inet::Timeouts timeouts{.connectMs = 3000, .totalMs = 15000, .lowSpeedBytes = 256, .lowSpeedSeconds = 5};
     return timeouts;
 }
 
 // A number with six decimals, always with a point (the URL is read by the server, not the user).
 std::string Fixed6(double value)
 {
-    std::array<char, 400> text{};
-    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 6);
-    return error == std::errc() ? std::string(text.data(), end) : std::string("0.000000");
+    const std::string text = io::FixedText(value, 6);
+    return text.empty() ? std::string("0.000000") : text;
 }
 
 // The fixed request fields after the view: two numbers and 51 "1".
@@ -125,21 +126,32 @@ int CWebMapView::RequestMap(int* size, gdi::HWND wnd)
     const RECT client = maptools::GetClientRect(wnd);
     const std::string url = RequestUrl(client.right - client.left, client.bottom - client.top);
     ++m_nRequests;
-    std::string body;
-    inet::Request request{url, "Vantor2DXGeo", RequestTimeouts(), MaxReplyBytes};
-    const inet::Reply reply = inet::Get(request, [&body](const char* data, std::size_t count, const inet::Reply&) {
-        body.append(data, count);
-        return true;
-    });
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    std::vector<std::uint8_t> bytes;
+    const DownloadRequest request{.url = url, .agent = "Vantor2DXGeo", .maxBytes = MaxReplyBytes, .timeouts = RequestTimeouts()};
+    const DownloadResult result = DownloadToMemory(request, bytes);
+    const std::string_view body(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     std::string reason;
     m_strFailure = NoServerText;
-    if (reply.outcome == inet::Outcome::TooLarge) {
+    if (result.end == DownloadEnd::TooLarge) {
         m_strFailure = TooLargeText;
-        reason = reply.error;
-    } else if (!reply.Ok()) {
-        reason = reply.error.empty() ? std::string("no answer") : reply.error;
+        reason = result.Reason();
+    } else if (result.end == DownloadEnd::BadStatus) {
+        reason = ReplyProblem(result.reply.status, body);
+    } else if (!result.Ok()) {
+        reason = result.Reason();
     } else {
-        reason = ReplyProblem(reply.status, body);
+        reason = ReplyProblem(result.reply.status, body);
+    }
+    QImage picture;
+    if (reason.empty()) {
+        picture = LoadPictureFromMemory(bytes.data(), bytes.size(), width, height);
+        // Only a picture of the size asked for is taken: a reply claiming another size is refused
+        // before its pixels are decoded.
+        if (picture.isNull())
+            reason = "the answer is no GIF picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                     " pixels (" + std::to_string(bytes.size()) + " bytes)";
     }
     if (!reason.empty()) {
         qWarning().noquote() << QStringLiteral("Vantor2DXGeo: the map request %1 failed: %2")
@@ -147,9 +159,9 @@ int CWebMapView::RequestMap(int* size, gdi::HWND wnd)
         return 0;
     }
     m_strFailure.clear();
-    m_Picture = LoadPictureFromMemory(body.data(), body.size());
+    m_Picture = std::move(picture);
     if (size)
-        *size = static_cast<int>(body.size());
+        *size = static_cast<int>(bytes.size());
     return 1;
 }
 
@@ -162,21 +174,23 @@ std::string CWebMapView::ReplyProblem(long status, std::string_view body)
     return std::string();
 }
 
-QImage CWebMapView::LoadPictureFromMemory(const void* bytes, std::size_t count)
+QImage CWebMapView::LoadPictureFromMemory(const void* bytes, std::size_t count, int width, int height)
 {
-    if (!bytes || count == 0)
+    if (!bytes || count == 0 || width <= 0 || height <= 0)
         return QImage();
     CGifFile reader;
-    unsigned width = 0, height = 0;
+    unsigned w = 0, h = 0;
     const std::vector<std::uint8_t> rgb =
-        reader.GIFRead(std::span(static_cast<const std::uint8_t*>(bytes), count), &width, &height, "NormalMap2");
-    if (rgb.empty() || width == 0 || height == 0 || rgb.size() < std::size_t{width} * height * 3)
+        reader.GIFRead(std::span(static_cast<const std::uint8_t*>(bytes), count), &w, &h, "NormalMap2",
+                       std::uint64_t{static_cast<unsigned>(width)} * static_cast<unsigned>(height));
+    if (rgb.empty() || w != static_cast<unsigned>(width) || h != static_cast<unsigned>(height) ||
+        rgb.size() < std::size_t{w} * h * 3)
         return QImage();
-    QImage picture(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB888);
+    QImage picture(width, height, QImage::Format_RGB888);
     if (picture.isNull())
         return QImage();
-    for (unsigned row = 0; row < height; ++row)
-        std::memcpy(picture.scanLine(static_cast<int>(row)), rgb.data() + std::size_t{row} * width * 3, width * 3);
+    for (unsigned row = 0; row < h; ++row)
+        std::memcpy(picture.scanLine(static_cast<int>(row)), rgb.data() + std::size_t{row} * w * 3, std::size_t{w} * 3);
     return picture;
 }
 

@@ -40,15 +40,17 @@ public:
 
     // The paint cycle on the window's DC.
     void Draw(gdi::Dc& dc, gdi::HWND wnd);
-    // The NormalMap2 request for the window's client size: 1 when a reply was accepted (a 2xx status and
-    // a body beginning "GIF8", at most MaxReplyBytes) and the held picture replaced (size gets its byte
-    // count; the picture may be null when the bytes do not decode), else 0 with the reason kept.
+    // The NormalMap2 request for the window's client size: 1 when a reply was accepted (status 200, a
+    // body beginning "GIF8", at most MaxReplyBytes, whose picture decodes at exactly the size asked
+    // for) and the held picture replaced (size gets its byte count), else 0 with the reason kept and
+    // the held picture as it was.
     int RequestMap(int* size, gdi::HWND wnd);
     // Why an answer with that status and body is not taken as a map picture; empty when it is (a 2xx
     // status and a body beginning "GIF8").
     static std::string ReplyProblem(long status, std::string_view body);
-    // The picture the bytes hold (a GIF), or a null image.
-    static QImage LoadPictureFromMemory(const void* bytes, std::size_t count);
+    // The picture the bytes hold (a GIF) when it is width × height pixels, or a null image; a picture
+    // claiming more pixels is refused before anything is allocated for them.
+    static QImage LoadPictureFromMemory(const void* bytes, std::size_t count, int width, int height);
     // Draws the picture stretched over the rectangle; nothing for a null picture.
     static void RenderPicture(gdi::Dc& dc, const RECT& rect, const QImage& picture);
     // Gives the view port the window's client rectangle with a back buffer; 0 without a window.
@@ -81,7 +83,8 @@ public:
     // Requests sent so far.
     int Requests() const { return m_nRequests; }
 
-    // The timeouts of every request: 3 s to connect, 15 s in all; tests make them short.
+    // The limits of every request: 3 s to connect, 15 s in all, slower than 256 bytes a second for
+    // 5 s ends it; tests make them short.
     static inet::Timeouts RequestTimeouts();
     static void SetRequestTimeouts(const inet::Timeouts& timeouts);
 

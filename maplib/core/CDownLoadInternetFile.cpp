@@ -1,5 +1,6 @@
 #include "maplib/core/CDownLoadInternetFile.h"
 
+#include "maplib/core/DownloadLoop.h"
 #include "platform/forms/Interaction.h"
 #include "platform/inet/Http.h"
 
@@ -11,12 +12,12 @@
 #include <QPushButton>
 #include <QTimerEvent>
 
-#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
-#include <unistd.h>
 
 namespace {
 
@@ -253,62 +254,6 @@ std::string LastName(const std::string& url)
     return slash == std::string::npos ? url : url.substr(slash + 1);
 }
 
-// A file created beside target under a name of its own; removed unless released.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::filesystem::path& target)
-    {
-        std::string pattern = (target.parent_path() / ".Vantor-XXXXXX.tmz").string();
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        const int fd = mkstemps(name.data(), 4);
-        if (fd < 0)
-            return;
-        file_ = fdopen(fd, "wb");
-        if (!file_) {
-            close(fd);
-            unlink(name.data());
-            return;
-        }
-        path_ = name.data();
-    }
-    ~TemporaryFile()
-    {
-        Close();
-        if (!path_.empty()) {
-            std::error_code error;
-            std::filesystem::remove(path_, error);
-        }
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    bool IsOpen() const { return file_ != nullptr; }
-    bool Write(const char* data, std::size_t size) { return std::fwrite(data, 1, size, file_) == size; }
-    bool Close()
-    {
-        if (!file_)
-            return true;
-        const bool ok = std::fclose(file_) == 0;
-        file_ = nullptr;
-        return ok;
-    }
-    // Gives the file the target's name (replacing a file there in one step).
-    bool RenameTo(const std::filesystem::path& target)
-    {
-        std::error_code error;
-        std::filesystem::rename(path_, target, error);
-        if (error)
-            return false;
-        path_.clear();
-        return true;
-    }
-
-private:
-    std::FILE* file_ = nullptr;
-    std::string path_;
-};
-
 }  // namespace
 
 int CDownLoadInternetFile::DownLoadFile(std::string url, std::string* target, int showProgress, int askForPath)
@@ -335,47 +280,27 @@ int CDownLoadInternetFile::DownLoadFile(std::string url, std::string* target, in
     if (!inet::IsHttpUrl(url))
         return 0;
 
-    TemporaryFile temporary{fs::path(path)};
-    if (!temporary.IsOpen())
-        return 0;
     std::unique_ptr<CDownloadProgressDlg> dialog;
     bool first = true;
-    bool written = true;
-    bool badStatus = false;
-    inet::Request request{url, QCoreApplication::applicationName().toStdString()};
-    request.maxBytes = MaxFileBytes;
-    const inet::Reply reply = inet::Get(request, [&](const char* data, std::size_t size, const inet::Reply& progress) {
-        if (progress.status != 200) {
-            badStatus = true;
-            return false;
-        }
+    DownloadRequest request{.url = url, .agent = QCoreApplication::applicationName().toStdString(), .maxBytes = MaxFileBytes};
+    request.pumpEvents = showProgress != 0;
+    request.onChunk = [&](std::span<const char>, const inet::Reply& progress) {
         if (showProgress != 0 && !dialog)
             dialog = OpenDialog();
-        if (!temporary.Write(data, size)) {
-            written = false;
-            return false;
-        }
+        request.dialog = dialog.get();  // the loop paints it and reads its cancel from now on
         ShowChunk(dialog.get(), first, progress.bytes, progress);
-        if (dialog) {
-            QCoreApplication::processEvents();
-            if (dialog->m_bCancel != 0)
-                return false;
-        }
         return true;
-    });
+    };
+    const DownloadResult result = DownloadToFile(request, path);
     CloseDialog(dialog.get());
-    const bool closed = temporary.Close();
-    const bool cancelled = dialog && dialog->m_bCancel != 0;
     if (dialog)
         dialog->DestroyWindow();
-    if (badStatus || (reply.status != 0 && reply.status != 200)) {
+    if (result.end == DownloadEnd::BadStatus) {
         NotFound();
         target->clear();
         return 0;
     }
-    if (cancelled || !reply.Ok() || !written || !closed)
-        return 0;
-    if (!temporary.RenameTo(fs::path(path)))
+    if (!result.Ok())
         return 0;
     *target = path;
     return 1;
@@ -385,38 +310,28 @@ long CDownLoadInternetFile::DownLoadFile(std::string url, std::uint8_t* buffer, 
 {
     if (!buffer || size < 0 || !inet::IsHttpUrl(url))
         return 0;
-    std::vector<std::uint8_t> work(static_cast<std::size_t>(size));
     std::unique_ptr<CDownloadProgressDlg> dialog;
     bool first = true;
-    bool badStatus = false;
-    std::int64_t stored = 0;
-    inet::Request request{url, QCoreApplication::applicationName().toStdString()};
-    request.maxBytes = size;
-    const inet::Reply reply = inet::Get(request, [&](const char* data, std::size_t count, const inet::Reply& progress) {
-        if (progress.status != 200) {
-            badStatus = true;
-            return false;
-        }
+    DownloadRequest request{.url = url, .agent = QCoreApplication::applicationName().toStdString(), .maxBytes = size};
+    request.pumpEvents = true;
+    request.onChunk = [&](std::span<const char>, const inet::Reply& progress) {
         if (showProgress != 0 && !dialog)
             dialog = OpenDialog();
-        if (stored + static_cast<std::int64_t>(count) > size)
-            return false;
-        std::memcpy(work.data() + stored, data, count);
-        stored += static_cast<std::int64_t>(count);
-        ShowChunk(dialog.get(), first, stored, progress);
-        QCoreApplication::processEvents();
-        return !(dialog && dialog->m_bCancel != 0);
-    });
+        request.dialog = dialog.get();  // the loop paints it and reads its cancel from now on
+        ShowChunk(dialog.get(), first, progress.bytes, progress);
+        return true;
+    };
+    std::vector<std::uint8_t> body;
+    const DownloadResult result = DownloadToMemory(request, body);
     CloseDialog(dialog.get());
-    const bool cancelled = dialog && dialog->m_bCancel != 0;
     if (dialog)
         dialog->DestroyWindow();
-    if (badStatus || (reply.status != 0 && reply.status != 200)) {
+    if (result.end == DownloadEnd::BadStatus) {
         NotFound();
         return 0;
     }
-    if (cancelled || !reply.Ok())
+    if (!result.Ok() || body.size() > static_cast<std::size_t>(size))
         return 0;
-    std::memcpy(buffer, work.data(), static_cast<std::size_t>(stored));
-    return static_cast<long>(stored);
+    std::memcpy(buffer, body.data(), body.size());
+    return static_cast<long>(body.size());
 }

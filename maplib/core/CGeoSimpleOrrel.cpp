@@ -2,14 +2,13 @@
 
 #include "maplib/core/CDownLoadInternetFile.h"
 #include "maplib/core/CGeoViewPort.h"
+#include "maplib/core/DownloadLoop.h"
 #include "maplib/core/GeometryUtilities.h"
 #include "maplib/core/LayerShapes.h"
 #include "maplib/core/MapRandom.h"
 #include "maplib/io/WholeFile.h"
 #include "platform/gdi/CodePage.h"
 #include "platform/inet/Http.h"
-
-#include <QCoreApplication>
 
 #include <cstring>
 #include <filesystem>
@@ -101,7 +100,7 @@ bool CGeoSimpleOrrel::HasAttributes() const { return !m_Image.empty() && (Header
 int CGeoSimpleOrrel::Load(const std::string& path)
 {
     Close();
-    auto image = ReadWholeFile(path);
+    auto image = ReadWholeFile(path, MaxFileBytes);
     if (!image)
         return 0;
     return LoadImage(std::move(*image));
@@ -164,10 +163,6 @@ int CGeoSimpleOrrel::InternetLoad(const std::string& path, const std::string& se
     const std::string url = serverUrl + inet::PercentEncode(name);
     if (!inet::IsHttpUrl(url))
         return 0;
-    const std::string temporary = path + ".TXM";
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (!out)
-        return 0;
 
     CDownloadProgressDlg dialog;
     dialog.Create();
@@ -176,51 +171,27 @@ int CGeoSimpleOrrel::InternetLoad(const std::string& path, const std::string& se
     dialog.SetRange(0, UnknownTotal);
     dialog.StartTimer(ProgressTimer);
     std::vector<std::uint8_t> head;
-    bool sized = false;
-    bool written = true;
-    bool badStatus = false;
-    inet::Request request{url, "XSM"};
-    const inet::Reply reply = inet::Get(request, [&](const char* data, std::size_t size, const inet::Reply& progress) {
-        if (progress.status != 200) {
-            badStatus = true;
-            return false;
-        }
-        if (std::fwrite(data, 1, size, out) != size) {
-            written = false;
-            return false;
-        }
+    DownloadRequest request{.url = url, .agent = "XSM", .maxBytes = MaxFileBytes};
+    request.dialog = &dialog;
+    request.pumpEvents = true;
+    request.onChunk = [&](std::span<const char> chunk, const inet::Reply& progress) {
         // The header's file size (at offset 24) is the total once 40 bytes are in.
-        if (!sized) {
-            head.insert(head.end(), data, data + std::min<std::size_t>(size, 40 - std::min<std::size_t>(head.size(), 40)));
+        if (head.size() < 40) {
+            const std::size_t take = std::min(chunk.size(), 40 - head.size());
+            head.insert(head.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(take));
             if (head.size() >= 40) {
-                sized = true;
                 dialog.m_nTotal = U32(head.data() + 24);
                 dialog.SetRange(0, dialog.m_nTotal);
             }
         }
         dialog.SetProgressText(progress.bytes);
         dialog.SetPos(progress.bytes);
-        dialog.Repaint();
-        QCoreApplication::processEvents();
-        return dialog.m_bCancel == 0;
-    });
+        return true;
+    };
+    const DownloadResult result = DownloadToFile(request, path, path + ".TXM");
     dialog.StopTimer();
     dialog.SetPos(dialog.m_nTotal);
-    const bool closed = std::fclose(out) == 0;
-    const bool cancelled = dialog.m_bCancel != 0;
-    std::error_code error;
-    if (cancelled || badStatus || !reply.Ok() || reply.status != 200 || !written || !closed) {
-        fs::remove(temporary, error);
-        dialog.DestroyWindow();
-        return 0;
-    }
-    fs::rename(temporary, path, error);
-    if (error) {
-        fs::remove(temporary, error);
-        dialog.DestroyWindow();
-        return 0;
-    }
-    const int loaded = Load(path);
+    const int loaded = result.Ok() ? Load(path) : 0;
     dialog.DestroyWindow();
     return loaded;
 }

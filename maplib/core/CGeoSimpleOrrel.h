@@ -48,6 +48,8 @@ public:
     static constexpr int ElemArea = 8;
     static constexpr int ElemPoint = 33;
     static constexpr int MaxLegendClasses = 10000;
+    // The largest file read or downloaded; a larger one is refused.
+    static constexpr std::int64_t MaxFileBytes = std::int64_t{256} << 20;
 
     CGeoSimpleOrrel();
     ~CGeoSimpleOrrel() override;
@@ -63,8 +65,9 @@ public:
     int Open(const std::string& path, const std::string& serverUrl);
     // Fetches the file named after the last '/' of path from serverUrl + name into path (as
     // "<path>.TXM", renamed over path when whole) with the progress dialog, then loads it. 1 when
-    // downloaded and loaded; 0 otherwise (a reply other than 200, a failure or a cancel leaves no
-    // ".TXM" and path as it was).
+    // downloaded and loaded; 0 otherwise (a reply other than 200, one over MaxFileBytes, past the
+    // download deadline or slower than its low-speed limit, a failure or a cancel leaves no ".TXM"
+    // and path as it was).
     int InternetLoad(const std::string& path, const std::string& serverUrl);
     void Close();
     int IsLoaded() const { return m_Image.empty() ? 0 : 1; }

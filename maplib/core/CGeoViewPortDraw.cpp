@@ -1,8 +1,8 @@
 // The draw cycle of the view port, its drawing objects, the layer styles and the symbols.
 #include "maplib/core/CGeoViewPort.h"
+#include "maplib/codecs/Diagnostics.h"
 
 #include "maplib/core/CGeoXLayerManager.h"
-#include "platform/forms/Interaction.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -18,7 +18,7 @@ void ReportLayerStyleError()
 {
     auto show = [] {
         try {
-            forms::MsgBox(QStringLiteral("Error...!!!!!!"), forms::vbOKOnly);
+            ShowDiagnostic("Error...!!!!!!");
         } catch (...) {
             // Nothing can be done about a failed message box at this point.
         }

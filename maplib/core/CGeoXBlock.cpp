@@ -2,6 +2,7 @@
 
 #include "maplib/core/CDownLoadInternetFile.h"
 #include "maplib/core/CGeoViewPort.h"
+#include "maplib/core/DownloadLoop.h"
 #include "maplib/io/WholeFile.h"
 #include "platform/inet/Http.h"
 
@@ -281,54 +282,40 @@ int CGeoXBlock::InternetLoad(const std::string& localPath, const std::string& ba
     const std::string url = baseUrl + "/" + inet::PercentEncode(name) + ".XIB";
     if (!inet::IsHttpUrl(url))
         return 0;
-    const std::string temporary = base + ".TXB";
     const std::string target = base + ".XIB";
 
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (!out)
-        return 0;
     CDownloadProgressDlg dialog;
     dialog.Create();
     dialog.SetFileName(name + ".XIB");
     dialog.SetRange(0, static_cast<std::int64_t>(m_nFileSize));
     dialog.Repaint();
-
-    bool written = true;
-    inet::Request request{url, "XBLOCK"};
-    request.maxBytes = m_nFileSize;
-    const inet::Reply reply = inet::Get(request, [&](const char* data, std::size_t size, const inet::Reply& progress) {
-        if (std::fwrite(data, 1, size, out) != size) {
-            written = false;
-            return false;
-        }
+    const auto size = static_cast<std::int64_t>(m_nFileSize);
+    DownloadRequest request{.url = url, .agent = "XBLOCK", .maxBytes = size, .expectedBytes = size};
+    request.dialog = &dialog;
+    request.pumpEvents = true;
+    request.onChunk = [&dialog](std::span<const char>, const inet::Reply& progress) {
         dialog.SetPos(progress.bytes);
-        dialog.Repaint();
         return true;
-    });
+    };
+    // The answer goes to the ".TXB" and is renamed over the ".XIB" only when whole: never a moment
+    // without a whole file, and the old block untouched by a refused answer.
+    const DownloadResult result = DownloadToFile(request, target, base + ".TXB");
     dialog.SetPos(m_nFileSize);
-    const bool closed = std::fclose(out) == 0;
     dialog.DestroyWindow();
 
-    std::error_code error;
     // A failed transfer gives 0; an answer that came whole but is not the block gives 1 (the
-    // block stays not loaded). Neither leaves the temporary file or touches the old block.
-    const bool tooLarge = reply.outcome == inet::Outcome::TooLarge;
-    if ((!reply.Ok() && !tooLarge) || !written || !closed) {
-        fs::remove(temporary, error);
+    // block stays not loaded).
+    switch (result.end) {
+    case DownloadEnd::Done:
+        Load(target, 0);
+        return 1;
+    case DownloadEnd::TooLarge:
+    case DownloadEnd::BadStatus:
+    case DownloadEnd::Refused:
+        return 1;
+    default:
         return 0;
     }
-    if (tooLarge || reply.status != 200 || reply.bytes != static_cast<std::int64_t>(m_nFileSize)) {
-        fs::remove(temporary, error);
-        return 1;
-    }
-    // The rename replaces the old block in one step: never a moment without a whole file.
-    fs::rename(temporary, target, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return 1;
-    }
-    Load(target, 0);
-    return 1;
 }
 
 // ---- object queries

@@ -1,6 +1,7 @@
 #include "maplib/core/CGeoXDEM.h"
 
 #include "maplib/core/CGeoViewPort.h"
+#include "maplib/core/DownloadLoop.h"
 #include "maplib/core/GridPicture.h"
 #include "maplib/core/LegendBox.h"
 #include "maplib/io/WholeFile.h"
@@ -75,6 +76,12 @@ int CGeoXDEM::OpenHeader(std::span<const std::uint8_t> header, const std::string
         return 0;
     if (std::int64_t{read.BlockWidth} * read.BlockHeight > MaxBlockSamples)
         return 0;
+    if (std::int64_t{read.Columns} * read.Rows > MaxBlocks)
+        return 0;
+    const std::int64_t gridWidth = std::int64_t{read.Columns} * read.BlockWidth;
+    const std::int64_t gridHeight = std::int64_t{read.Rows} * read.BlockHeight;
+    if (gridWidth > MaxGridSide || gridHeight > MaxGridSide || gridWidth * gridHeight > MaxGridSamples)
+        return 0;
     if (!std::isfinite(read.CellSize) || read.CellSize <= 0)
         return 0;
     if (!std::isfinite(read.MinX) || !std::isfinite(read.MinY) || !std::isfinite(read.MaxX) || !std::isfinite(read.MaxY))
@@ -88,6 +95,7 @@ int CGeoXDEM::OpenHeader(std::span<const std::uint8_t> header, const std::string
     m_Header = read;
     m_strFolder = folder;
     m_Samples.assign(BlockSamples(), 0);
+    m_Asked.assign(static_cast<std::size_t>(read.Columns) * static_cast<std::size_t>(read.Rows), false);
     m_bOpen = 1;
     m_nCurrentColumn = m_nCurrentRow = -1;
     BuildIndexTable();
@@ -98,6 +106,8 @@ void CGeoXDEM::Close()
 {
     m_Samples.clear();
     m_Samples.shrink_to_fit();
+    m_Asked.clear();
+    m_Asked.shrink_to_fit();
     m_bOpen = 0;
     m_nCurrentColumn = m_nCurrentRow = -1;
 }
@@ -145,36 +155,34 @@ int CGeoXDEM::InternetLoadBlock(int column, int row)
 {
     if (!m_bOpen || m_strServerUrl.empty())
         return 0;
+    if (column < 0 || row < 0 || column >= m_Header.Columns || row >= m_Header.Rows)
+        return 0;
+    // A block is asked of the server once while the file is open: a block the server lacks
+    // costs no request on the next redraw.
+    const std::size_t index = static_cast<std::size_t>(row) * static_cast<std::size_t>(m_Header.Columns) +
+                              static_cast<std::size_t>(column);
+    if (m_Asked[index])
+        return 0;
+    m_Asked[index] = true;
     const std::string url = BlockUrl(column, row);
     if (!inet::IsHttpUrl(url))
         return 0;
     const std::string target = BlockPath(column, row);
-    const std::string temporary = target.substr(0, target.size() - 4) + ".TBD";
     const auto expected = static_cast<std::int64_t>(BlockHeadSize + 2 * BlockSamples());
 
-    std::vector<std::uint8_t> body;
-    inet::Request request{url, "XBLOCK"};
-    request.maxBytes = expected;
-    const inet::Reply reply = inet::Get(request, [&](const char* data, std::size_t size, const inet::Reply& progress) {
-        if (progress.status != 200)
-            return false;
-        body.insert(body.end(), data, data + size);
-        return body.size() < 3 || std::memcmp(body.data(), "XBD", 3) == 0;
-    });
-    if (!reply.Ok() || reply.status != 200 || static_cast<std::int64_t>(body.size()) != expected ||
-        std::memcmp(body.data(), "XBD", 3) != 0)
-        return 0;
     // The block is written as ".TBD" and renamed over the ".XBD" only when whole.
-    std::error_code error;
-    if (!WriteWholeFile(temporary, body)) {
-        fs::remove(temporary, error);
+    std::size_t checked = 0;  // bytes of the "XBD" signature seen so far
+    DownloadRequest request{.url = url, .agent = "XBLOCK", .maxBytes = expected, .expectedBytes = expected};
+    request.onChunk = [&checked](std::span<const char> chunk, const inet::Reply&) {
+        for (std::size_t i = 0; i < chunk.size() && checked < 3; ++i, ++checked)
+            if (chunk[i] != "XBD"[checked])
+                return false;
+        return true;
+    };
+    const DownloadResult result =
+        DownloadToFile(request, target, target.substr(0, target.size() - 4) + ".TBD");
+    if (!result.Ok())
         return 0;
-    }
-    fs::rename(temporary, target, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return 0;
-    }
     return LoadBlock(column, row);
 }
 

@@ -1,11 +1,13 @@
 // The library's own elevation model: a grid of signed 16-bit samples cut into equal blocks, each in a
 // file of its own ("<base>_<column>+<row>.XBD" beside the index file), described by the 292-byte
 // header of one index file. One block (the current block) is held in memory; a missing block is
-// fetched from the map file server when a server URL was given. Blocks in view are drawn as grey
+// fetched from the map file server when a server URL was given, once while the file is open (a
+// block the server does not give is not asked for again on the next redraw). Blocks in view are drawn as grey
 // pictures (one 8-bit picture of a block, recoloured for every block drawn).
 //
 // The header is checked when opened: block counts and sizes positive, a block of at most
-// MaxBlockSamples samples, a cell size positive and finite, a finite extent and a base name without
+// MaxBlockSamples samples, at most MaxBlocks blocks, a grid at most MaxGridSide samples wide and
+// high and of at most MaxGridSamples samples, a cell size positive and finite, a finite extent and a base name without
 // '/' or '\'. A block file must hold its 20-byte head ("XBD" first) and every sample.
 #pragma once
 
@@ -50,6 +52,12 @@ struct XDEM_BLOCKINFO {
 class CGeoXDEM : public CGeoMapFile {
 public:
     static constexpr std::int64_t MaxBlockSamples = 16777216;
+    // A redraw visits every block in view (a file look-up each, a request for each missing one), so
+    // the blocks are as many as a 256 × 256 grid holds; the samples of the whole grid stay within
+    // 2^32 (8 GB of block files) and either side within the 32-bit range of the view's pixels.
+    static constexpr std::int64_t MaxBlocks = 65536;
+    static constexpr std::int64_t MaxGridSide = 0x7FFFFFFF;
+    static constexpr std::int64_t MaxGridSamples = std::int64_t{1} << 32;
     static constexpr std::size_t BlockHeadSize = 20;
     // Colour indexes of the picture: no-data, and the ramp from the lowest to the highest value.
     static constexpr std::uint8_t NoDataIndex = 5;
@@ -78,6 +86,7 @@ public:
     // Makes a block file image current: 1, or 0 (the current block unchanged) when its head is not
     // "XBD" or it is shorter than 20 + 2 × width × height bytes.
     int TakeBlock(std::span<const std::uint8_t> file, int column, int row);
+    // Fetches the block from the server (once while open): 1 when it came whole and loaded.
     int InternetLoadBlock(int column, int row);
     void DrawCurrentBlock(CGeoViewPort* view);
 
@@ -117,6 +126,8 @@ private:
     int m_nCurrentColumn = -1;
     int m_nCurrentRow = -1;
     std::vector<std::int16_t> m_Samples;
+    // The blocks asked of the server since the file was opened (row by row).
+    std::vector<bool> m_Asked;
     QImage m_Picture;
     int m_nLevels = 0;
     // The colour index of every possible sample, made again when the ramp or the levels change.

@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -31,12 +30,10 @@ struct Transfer {
     CURL* curl = nullptr;
     const ChunkSink* sink = nullptr;
     Reply reply;
+    const Pump* pump = nullptr;
     std::int64_t maxBytes = -1;
-    long stallMs = 0;
     bool cancelled = false;
     bool tooLarge = false;
-    bool stalled = false;
-    std::chrono::steady_clock::time_point lastData = std::chrono::steady_clock::now();
 };
 
 void ReadHead(Transfer& transfer)
@@ -53,7 +50,6 @@ size_t OnBody(char* data, size_t size, size_t count, void* user)
 {
     auto& transfer = *static_cast<Transfer*>(user);
     const std::size_t total = size * count;
-    transfer.lastData = std::chrono::steady_clock::now();
     ReadHead(transfer);
     if (transfer.maxBytes >= 0 &&
         (transfer.reply.bytes + static_cast<std::int64_t>(total) > transfer.maxBytes ||
@@ -76,10 +72,8 @@ size_t OnBody(char* data, size_t size, size_t count, void* user)
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     auto& transfer = *static_cast<Transfer*>(user);
-    const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                          transfer.lastData);
-    if (transfer.stallMs > 0 && idle.count() > transfer.stallMs) {
-        transfer.stalled = true;
+    if (transfer.pump && *transfer.pump && !(*transfer.pump)()) {
+        transfer.cancelled = true;
         return 1;
     }
     return 0;
@@ -136,8 +130,8 @@ Reply Get(const Request& request, const ChunkSink& sink)
     }
     transfer.curl = curl.get();
     transfer.sink = &sink;
+    transfer.pump = &request.pump;
     transfer.maxBytes = request.maxBytes;
-    transfer.stallMs = request.timeouts.stallMs;
 
     CURL* h = curl.get();
     curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
@@ -148,7 +142,11 @@ Reply Get(const Request& request, const ChunkSink& sink)
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_USERAGENT, request.agent.c_str());
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, request.timeouts.connectMs);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, request.timeouts.totalMs);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, std::max(0L, request.timeouts.totalMs));
+    if (request.timeouts.lowSpeedSeconds > 0 && request.timeouts.lowSpeedBytes > 0) {
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, request.timeouts.lowSpeedBytes);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, request.timeouts.lowSpeedSeconds);
+    }
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress);
@@ -167,9 +165,9 @@ Reply Get(const Request& request, const ChunkSink& sink)
     } else if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         transfer.reply.outcome = Outcome::TooLarge;
         transfer.reply.error = "the answer is larger than " + std::to_string(request.maxBytes) + " bytes";
-    } else if (transfer.stalled) {
-        transfer.reply.outcome = Outcome::Failed;
-        transfer.reply.error = "no data for " + std::to_string(request.timeouts.stallMs) + " ms";
+    } else if (code == CURLE_OPERATION_TIMEDOUT) {
+        transfer.reply.outcome = Outcome::TimedOut;
+        transfer.reply.error = errorText[0] ? errorText : curl_easy_strerror(code);
     } else if (code != CURLE_OK) {
         transfer.reply.outcome = Outcome::Failed;
         transfer.reply.error = errorText[0] ? errorText : curl_easy_strerror(code);

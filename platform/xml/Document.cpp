@@ -342,7 +342,7 @@ void WriteInPlace(const QString& path, const QByteArray& bytes, const std::funct
         ::unlink(tempName.constData());
         throw Error(QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, QString::fromLocal8Bit(std::strerror(code))));
     };
-    const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);  // less the umask, as any new file
     if (fd < 0)
         throw Error(QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     const char* data = bytes.constData();

@@ -22,7 +22,7 @@ protected:
         ASSERT_NE(server.Port(), 0);
         savedProgramDir = qgetenv("BORVANE_PROGRAM_DIR");
         savedTimeouts = CWebMapView::RequestTimeouts();
-        CWebMapView::SetRequestTimeouts(inet::Timeouts{1000, 1500, 1500});
+        CWebMapView::SetRequestTimeouts({.connectMs = 1000, .totalMs = 1500, .lowSpeedBytes = 1000, .lowSpeedSeconds = 1});
         UseServer(server.BaseUrl());
     }
 

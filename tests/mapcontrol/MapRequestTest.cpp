@@ -2,9 +2,13 @@
 #include "tests/mapcontrol/MapControlFixture.h"
 
 #include "outside/webmapserver/GraticuleMap.h"
+#include "maplib/codecs/gif/CGifFile.h"
+#include "tests/support/AddressSpaceLimit.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <QElapsedTimer>
+
+#include <array>
 
 namespace {
 
@@ -82,15 +86,26 @@ TEST_F(MapControlTest, ServerIniWithoutTheKeyFallsBackToTheShippedAddress)
     EXPECT_EQ(CVantor2DXGeoCtrl::HostUrl(), "http://127.0.0.1:1234/");
 }
 
-// A small GIF padded after its trailer to the given number of bytes.
-std::string PaddedGif(std::size_t bytes)
+// A one-colour GIF of the control's client size (580 × 497, the size it asks for), padded after its
+// trailer to the given number of bytes.
+std::string PaddedGif(std::size_t bytes, unsigned width = 580, unsigned height = 497)
 {
-    std::string gif;
-    const std::vector<std::uint8_t> stream = webmap::GraticuleGif(webmap::MapRequest{8, 8, 0, 0, 1000});
-    gif.assign(stream.begin(), stream.end());
+    const std::vector<std::uint8_t> indices(std::size_t{width} * height, 1);
+    std::array<int, 256> red{}, green{}, blue{};
+    blue[1] = 200;
+    const std::vector<std::uint8_t> stream = CGifFile::Encode(indices.data(), width, height, 0, red.data(), green.data(), blue.data());
+    std::string gif(stream.begin(), stream.end());
     if (gif.size() < bytes)
         gif += std::string(bytes - gif.size(), '\0');
     return gif;
+}
+
+// 35 bytes that claim an 8192 × 8192 picture (192 MiB of pixels once decoded).
+std::string HugeClaim()
+{
+    const char bytes[] = {'G', 'I', 'F', '8', '9', 'a', 0x00, 0x20, 0x00, 0x20, 0x00, 0x00, 0x00, ',', 0, 0, 0, 0,
+                          0x00, 0x20, 0x00, 0x20, 0x00, 8, 8, 0, 1, 2, 3, 4, 5, 6, 7, 0x00, ';'};
+    return std::string(bytes, sizeof bytes);
 }
 
 TEST_F(MapControlTest, RepliesUnder2000BytesAreHeldButNotDrawn)
@@ -138,6 +153,16 @@ TEST_F(MapControlTest, FailedRequestsShowTheRedNoticeWithinTheTimeouts)
          CWebMapView::NoServerText},
         {"no server", [&] { UseServer("http://127.0.0.1:" + std::to_string(TestHttpServer::ClosedPort()) + "/"); },
          CWebMapView::NoServerText},
+        {"a picture of another size", [&] { scripted.SetBody(PaddedGif(4000, 8, 8), 200, "image/gif"); },
+         CWebMapView::NoServerText},
+        {"35 bytes claiming 8192 x 8192", [&] { scripted.SetBody(HugeClaim(), 200, "image/gif"); },
+         CWebMapView::NoServerText},
+        {"trickles", [&] {
+             scripted.SetBody(PaddedGif(4000), 200, "image/gif");
+             scripted.SetMode(TestHttpServer::Mode::Trickle);
+             scripted.SetStallMs(20);
+         },
+         CWebMapView::NoServerText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,6 +183,32 @@ TEST_F(MapControlTest, FailedRequestsShowTheRedNoticeWithinTheTimeouts)
         EXPECT_EQ(control.View().Requests(), requests);
         EXPECT_GT(CountColour(control.Surface(), kNotice, QRect(190, 220, 200, 60)), 5);
     }
+}
+
+// The reply's picture is refused unless it has the size asked for, before its pixels are allocated:
+// in a child with 64 MiB of address space to spare, the 35-byte claim of 8192 × 8192 comes back null
+// without a failed allocation.
+TEST(MapControlDeathTest, AHugePictureClaimIsRefusedWithoutALargeAllocation)
+{
+    const std::string gif = HugeClaim();
+    ASSERT_EQ(gif.size(), 35u);
+    EXPECT_EXIT(
+        {
+            if (!LimitAddressSpace(64u << 20))
+                std::_Exit(3);
+            try {
+                const QImage picture = CWebMapView::LoadPictureFromMemory(gif.data(), gif.size(), 580, 497);
+                std::_Exit(picture.isNull() ? 0 : 1);
+            } catch (const std::bad_alloc&) {
+                std::_Exit(2);
+            }
+        },
+        ::testing::ExitedWithCode(0), "");
+    // A picture of the size asked for is taken, the same picture asked at another size is not.
+    const std::string good = PaddedGif(0, 40, 30);
+    EXPECT_EQ(CWebMapView::LoadPictureFromMemory(good.data(), good.size(), 40, 30).size(), QSize(40, 30));
+    EXPECT_TRUE(CWebMapView::LoadPictureFromMemory(good.data(), good.size(), 30, 40).isNull());
+    EXPECT_TRUE(CWebMapView::LoadPictureFromMemory(good.data(), good.size(), 41, 30).isNull());
 }
 
 TEST_F(MapControlTest, AFailureAfterAPictureKeepsTheOldPictureHeld)

@@ -15,15 +15,16 @@
 
 namespace {
 
-void SendAll(int socket, const std::string& data)
+bool SendAll(int socket, const std::string& data)
 {
     std::size_t sent = 0;
     while (sent < data.size()) {
         const ssize_t n = send(socket, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
         if (n <= 0)
-            return;
+            return false;
         sent += static_cast<std::size_t>(n);
     }
+    return true;
 }
 
 std::string Decode(const std::string& path)
@@ -187,6 +188,17 @@ void TestHttpServer::Answer(int client)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (mode == Mode::Slow)
             SendAll(client, body.substr(body.size() / 2));
+        return;
+    }
+    case Mode::Trickle: {
+        SendAll(client, Head(status, body.size(), contentType));
+        for (std::size_t i = 0; i < body.size() && !stop_; ++i) {
+            if (!SendAll(client, body.substr(i, 1)))
+                return;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(stallMs_.load());
+            while (!stop_ && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         return;
     }
     default:

@@ -1,6 +1,6 @@
 // A small HTTP server on 127.0.0.1 for the download tests: it serves the files of a folder, logs
-// the paths it was asked for and, on request, answers 404, announces more bytes than it sends, or
-// stalls in the middle of an answer. It runs on a thread of its own, since the client under test
+// the paths it was asked for and, on request, answers 404, announces more bytes than it sends,
+// stalls in the middle of an answer or trickles it byte by byte. It runs on a thread of its own, since the client under test
 // blocks the test's thread.
 #pragma once
 
@@ -19,6 +19,7 @@ public:
         WrongLength,  // announces 10 bytes more than it sends, then closes
         Stall,        // sends the headers and half the body, then waits stallMs before closing
         Slow,         // sends half the body, waits stallMs, then sends the rest
+        Trickle,      // sends the headers, then one byte of the body every stallMs
     };
 
     explicit TestHttpServer(std::filesystem::path folder);

@@ -1,6 +1,6 @@
 #include "maplib/codecs/dib/BitmapPixels.h"
+#include "maplib/codecs/Diagnostics.h"
 
-#include "platform/forms/Interaction.h"
 
 #include <cstring>
 
@@ -11,7 +11,7 @@ int BitmapToRGB(const gdi::Bitmap* bitmap, long width, long height, std::vector<
     const QImage& image = bitmap->Image();
     const int depth = image.depth();
     if (depth < 16) {
-        forms::MsgBox(QString::fromUtf8(kNeedSixteenBits), forms::vbOKOnly);
+        ShowDiagnostic(kNeedSixteenBits);
         return 0;
     }
     if (depth != 16 && depth != 24 && depth != 32)

@@ -1,6 +1,7 @@
 #include "maplib/codecs/gif/CGifFile.h"
 
 #include "maplib/io/ByteView.h"
+#include "maplib/io/WholeFile.h"
 
 #include <algorithm>
 #include <array>
@@ -305,24 +306,16 @@ std::vector<std::uint8_t> CGifFile::GIFRead(const std::string& path, unsigned* w
         m_strError = "No Name Given";
         return {};
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    const auto data = ReadWholeFile(path);
+    if (!data) {
         m_strError = "Cant open GIF :\n" + path;
         return {};
     }
-    file.seekg(0, std::ios::end);
-    const std::streamoff length = file.tellg();
-    file.seekg(0, std::ios::beg);
-    std::vector<std::uint8_t> data(length > 0 ? static_cast<std::size_t>(length) : 0);
-    if (length < 0 || !file.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) {
-        m_strError = "Cant open GIF :\n" + path;
-        return {};
-    }
-    return GIFRead(std::span<const std::uint8_t>(data), width, height, path);
+    return GIFRead(std::span<const std::uint8_t>(*data), width, height, path);
 }
 
 std::vector<std::uint8_t> CGifFile::GIFRead(std::span<const std::uint8_t> data, unsigned* width, unsigned* height,
-                                            const std::string& name)
+                                            const std::string& name, std::uint64_t maxPixels)
 {
     io::ByteView in(data);
     std::array<std::uint8_t, 6> magic{};
@@ -388,7 +381,7 @@ std::vector<std::uint8_t> CGifFile::GIFRead(std::span<const std::uint8_t> data, 
             m_strError = "Error on dimension read\nGiving up";
             return {};
         }
-        if (std::uint64_t{w} * h > kMaxPixels) {
+        if (std::uint64_t{w} * h > std::min(maxPixels, kMaxPixels)) {
             m_strError = "Out of Memory in GIFRead";
             return {};
         }
@@ -498,21 +491,7 @@ int CGifFile::GIFWrite(const std::uint8_t* indices, const std::string& path, uns
         m_strError = "Can't open GIF for writing";
         return 0;
     }
-    const std::string temporary = path + ".part";
-    bool written = false;
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (file) {
-            file.write(reinterpret_cast<const char*>(stream.data()), static_cast<std::streamsize>(stream.size()));
-            file.close();
-            written = !file.fail();
-        }
-    }
-    std::error_code error;
-    if (written)
-        std::filesystem::rename(temporary, path, error);
-    if (!written || error) {
-        std::filesystem::remove(temporary, error);
+    if (!WriteWholeFile(path, stream)) {
         m_strError = "Can't open GIF for writing";
         return 0;
     }

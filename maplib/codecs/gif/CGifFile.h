@@ -23,9 +23,10 @@ public:
     // blue), rows packed. Empty on failure (error text set); width and height are stored on success.
     std::vector<std::uint8_t> GIFRead(const std::string& path, unsigned* width, unsigned* height);
     // The same over a GIF stream in memory (the map control's replies); name stands for the path in
-    // the error texts.
+    // the error texts. An image of more than maxPixels pixels is refused ("Out of Memory in GIFRead")
+    // before anything is allocated for it.
     std::vector<std::uint8_t> GIFRead(std::span<const std::uint8_t> data, unsigned* width, unsigned* height,
-                                      const std::string& name = std::string());
+                                      const std::string& name = std::string(), std::uint64_t maxPixels = kMaxPixels);
 
     // Writes indices (width × height bytes, top row first) with the 256-entry palette red, green and
     // blue (low bytes) as a GIF87a file; the file is written under a temporary name and renamed over
@@ -41,7 +42,7 @@ public:
     static std::vector<std::uint8_t> Encode(const std::uint8_t* indices, unsigned width, unsigned height,
                                             int background, const int* red, const int* green, const int* blue);
 
-    // Images larger than this many pixels are refused as a failed allocation.
+    // Images larger than this many pixels are refused as a failed allocation (a caller may set less).
     static constexpr std::uint64_t kMaxPixels = std::uint64_t{64} << 20;
 
 private:

@@ -1,7 +1,7 @@
 #include "maplib/codecs/jpeg/JpegFile.h"
+#include "maplib/codecs/Diagnostics.h"
 #include "maplib/io/WholeFile.h"
 
-#include "platform/forms/Interaction.h"
 
 #include <cstdio>
 #include <csetjmp>
@@ -206,7 +206,7 @@ int JpegFile::RGBToJpegFile(const std::string& fileName, const std::uint8_t* dat
         try {
             grey.resize(std::size_t{width} * height);
         } catch (const std::bad_alloc&) {
-            forms::MsgBox(QStringLiteral("Memory error"), forms::vbOKOnly);
+            ShowDiagnostic("Memory error");
             return 0;
         }
         for (std::size_t i = 0; i < grey.size(); ++i) {
@@ -226,23 +226,11 @@ int JpegFile::RowsToJpegFile(const std::string& fileName, const std::uint8_t* ro
     if (fileName.empty())
         return Compress(stdout, rows, width, height, colour != 0, quality) ? 1 : 0;
 
-    const std::string temporary = fileName + ".part";
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    io::AtomicFile file(fileName);
+    std::FILE* out = file.Stream();
     if (!out) {
-        forms::MsgBox(QStringLiteral("JpegFile :\nCan't open %1\n").arg(QString::fromStdString(fileName)), forms::vbOKOnly);
+        ShowDiagnostic("JpegFile :\nCan't open " + fileName + "\n");
         return 0;
     }
-    const bool written = Compress(out, rows, width, height, colour != 0, quality);
-    const bool closed = std::fclose(out) == 0;
-    std::error_code error;
-    if (!written || !closed) {
-        fs::remove(temporary, error);
-        return 0;
-    }
-    fs::rename(temporary, fileName, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return 0;
-    }
-    return 1;
+    return Compress(out, rows, width, height, colour != 0, quality) && file.Commit() ? 1 : 0;
 }

@@ -1,9 +1,9 @@
 #include "maplib/formats/asciidem/CAsciiDemFile.h"
+#include "maplib/codecs/Diagnostics.h"
 
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/core/GridPicture.h"
 #include "maplib/core/LegendBox.h"
-#include "platform/forms/Interaction.h"
 
 #include <algorithm>
 #include <charconv>
@@ -99,7 +99,7 @@ int CAsciiDemFile::Read(const char* path, int headerOnly)
     }
     if (read && ReadText(text, headerOnly))
         return 1;
-    forms::MsgBox(QStringLiteral("파일 열기 에러:%1").arg(QString::fromLocal8Bit(path ? path : "")), forms::vbOKOnly);
+    ShowDiagnostic(std::string("파일 열기 에러:") + QString::fromLocal8Bit(path ? path : "").toStdString());
     return 0;
 }
 

@@ -2,7 +2,7 @@
 #include "maplib/formats/dgn/CDgnFile.h"
 
 #include "maplib/core/CGeoViewPort.h"
-#include "maplib/io/ReplaceFile.h"
+#include "maplib/io/WholeFile.h"
 
 #include <algorithm>
 #include <fstream>
@@ -42,21 +42,14 @@ bool IsGraphicType(int type)
 }
 
 // The whole file, or nothing when it cannot be read or is larger than a design may be.
-bool ReadWholeFile(const char* path, std::vector<std::uint8_t>& bytes)
+bool ReadDesign(const char* path, std::vector<std::uint8_t>& bytes)
 {
     if (!path)
         return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    auto whole = ReadWholeFile(path, static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()));
+    if (!whole)
         return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size > std::numeric_limits<std::int32_t>::max())
-        return false;
-    in.seekg(0, std::ios::beg);
-    bytes.resize(static_cast<std::size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
-        return false;
+    bytes = std::move(*whole);
     return true;
 }
 
@@ -196,7 +189,7 @@ int CDgnFile::Adopt(std::vector<std::uint8_t> bytes, bool pcForm)
 int CDgnFile::Read(const char* path)
 {
     std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes))
+    if (!ReadDesign(path, bytes))
         return 0;
     const int loaded = Adopt(std::move(bytes), false);
     if (loaded)
@@ -217,7 +210,7 @@ int CDgnFile::ReadMemory(const std::uint8_t* data, long count)
 int CDgnFile::SgnRead(const char* path)
 {
     std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes))
+    if (!ReadDesign(path, bytes))
         return 0;
     const int loaded = Adopt(std::move(bytes), true);
     if (loaded)
@@ -251,7 +244,7 @@ int CDgnFile::WriteSgn(const char* path)
     image.push_back(0xFF);
 
     const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
-    return io::ReplaceFile(path, bytes) ? 1 : 0;
+    return io::WriteFileAtomically(path, bytes) ? 1 : 0;
 }
 
 // ---- cursor

@@ -2,7 +2,7 @@
 // from the 129 degree belt to the 127 degree belt (f = 1000 design units a metre for every field).
 #include "maplib/formats/dgn/CDgnFile.h"
 #include "maplib/formats/dgn/CTMProjection.h"
-#include "maplib/formats/dgn/DgnMessages.h"
+#include "maplib/codecs/Diagnostics.h"
 
 #include "maplib/core/IntegerConversion.h"
 
@@ -350,7 +350,7 @@ void CDgnFile::Move129to127()
     m_bPCForm = true;
     InitBound();
     if (m_bShiftFailed)
-        dgn::ShowMessage("에러");
+        ShowDiagnostic("에러");
 }
 
 void Move129to127_Double(double* x, double* y)
@@ -358,7 +358,7 @@ void Move129to127_Double(double* x, double* y)
     CTMProjection projection;
     projection.Move129to127(*x, *y, x, y);
     if (projection.NotConverged())
-        dgn::ShowMessage("에러");
+        ShowDiagnostic("에러");
 }
 
 void Move127to129_Double(double* x, double* y)
@@ -366,7 +366,7 @@ void Move127to129_Double(double* x, double* y)
     CTMProjection projection;
     projection.Move127to129(*x, *y, x, y);
     if (projection.NotConverged())
-        dgn::ShowMessage("에러");
+        ShowDiagnostic("에러");
 }
 
 void Move129to127_Long(long* x, long* y)
@@ -375,7 +375,7 @@ void Move129to127_Long(long* x, long* y)
     CTMProjection projection;
     projection.Move129to127(mx, my, &mx, &my);
     if (projection.NotConverged())
-        dgn::ShowMessage("에러");
+        ShowDiagnostic("에러");
     *x = cartavel::TruncateToInt32(mx * DGN_UNITS_PER_WORLD);
     *y = cartavel::TruncateToInt32(my * DGN_UNITS_PER_WORLD);
 }

@@ -1,7 +1,7 @@
 // Drawing of the design elements through the view port: each Draw selects a pen (a font for texts)
 // made from the element's own symbology, each DrawOnly draws with the pen already in the DC.
 #include "maplib/formats/dgn/CDgnFile.h"
-#include "maplib/formats/dgn/DgnMessages.h"
+#include "maplib/codecs/Diagnostics.h"
 
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/core/LegendBox.h"
@@ -420,7 +420,7 @@ void CDgnFile::Draw(CGeoViewPort* vp)
     }
     if (m_bUndefinedSharedCell && !m_bUndefinedShown) {
         m_bUndefinedShown = true;
-        dgn::ShowMessage("Non defined shared cell");
+        ShowDiagnostic("Non defined shared cell");
     }
 }
 

@@ -2,7 +2,7 @@
 #include "maplib/formats/dgn/DgnRecords.h"
 
 #include "maplib/core/IntegerConversion.h"
-#include "maplib/formats/dgn/DgnMessages.h"
+#include "maplib/codecs/Diagnostics.h"
 #include "platform/gdi/CodePage.h"
 
 #include <algorithm>
@@ -340,6 +340,6 @@ int CopyPoints(const std::vector<tagXPOINT_DBL>& list, tagXPOINT_DBL* points, in
     const std::size_t count = std::min(room, list.size());
     std::copy_n(list.begin(), count, points);
     if (list.size() > room)
-        dgn::ShowMessage(DGN_POINTS_OVERFLOW);
+        ShowDiagnostic(DGN_POINTS_OVERFLOW);
     return static_cast<int>(count);
 }

@@ -1,8 +1,8 @@
 #include "maplib/formats/dxf/CDxf.h"
+#include "maplib/codecs/Diagnostics.h"
 
 #include "maplib/formats/dxf/DxfEntityReader.h"
 #include "maplib/io/WholeFile.h"
-#include "platform/forms/Interaction.h"
 
 #include <QString>
 
@@ -91,7 +91,7 @@ void CDxf::Overflow(const char* message, bool& shown)
         return;
     shown = true;
     m_messages.emplace_back(message);
-    forms::MsgBox(QString::fromLatin1(message), forms::vbOKOnly);
+    ShowDiagnostic(QString::fromLatin1(message).toStdString());
 }
 
 int CDxf::Find_Entry(dxf::GroupReader& file, int code, const char* text)

@@ -5,7 +5,7 @@
 
 #include "maplib/core/IntegerConversion.h"
 #include "maplib/io/ByteView.h"
-#include "maplib/io/ReplaceFile.h"
+#include "maplib/io/AtomicFile.h"
 #include "maplib/io/WholeFile.h"
 #include "platform/gdi/CodePage.h"
 
@@ -211,7 +211,7 @@ int CDxf::Write(const std::string& path)
         default: break;
         }
     }
-    return io::ReplaceFile(m_strPath, out.bytes) ? 1 : 0;
+    return io::WriteFileAtomically(m_strPath, out.bytes) ? 1 : 0;
 }
 
 int CDxf::Read(const char* path)

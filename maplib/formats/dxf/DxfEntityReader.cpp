@@ -1,4 +1,5 @@
 #include "maplib/formats/dxf/DxfEntityReader.h"
+#include "maplib/io/Numbers.h"
 
 #include "maplib/formats/dxf/DxfCodePage.h"
 
@@ -33,12 +34,10 @@ double TruncWhole(double value)
     return std::isfinite(value) ? std::trunc(value) : 0;
 }
 
-// A POLYLINE vertex value: a thousandth, rounded to six decimals as "%lf" prints it.
+// A POLYLINE vertex value: a thousandth, rounded to six decimals as "%lf" prints it in the C locale.
 double Thousandth(double value)
 {
-    char text[400];
-    std::snprintf(text, sizeof text, "%lf", value * 0.001);
-    return dxf::ToDouble(text);
+    return dxf::ToDouble(io::FixedText(value * 0.001, 6));
 }
 
 }  // namespace

@@ -79,18 +79,6 @@ void ReadPng(png_structp png, png_bytep out, png_size_t count)
 
 void QuietPng(png_structp, png_const_charp) {}
 
-// A written temporary file renamed over path (1); one that failed, or cannot be renamed, removed (0).
-int Settle(bool written, const std::string& temporary, const char* path)
-{
-    std::error_code error;
-    if (written)
-        fs::rename(temporary, path, error);
-    if (!written || error) {
-        fs::remove(temporary, error);
-        return 0;
-    }
-    return 1;
-}
 
 [[noreturn]] void PngFails(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
@@ -526,8 +514,8 @@ int CGeoXImage::SaveJPG(const char* path)
 int CGeoXImage::SaveTIF(const char* path)
 {
     // A baseline TIFF: 8-bit pictures with their colour map, every other depth as 8-bit RGB.
-    const std::string temporary = std::string(path) + ".part";
-    TIFF* tif = TIFFOpen(temporary.c_str(), "w");
+    io::AtomicFile file(path);
+    TIFF* tif = file.IsOpen() ? TIFFOpen(file.TemporaryPath().c_str(), "w") : nullptr;
     if (!tif)
         return 0;
     const bool indexed = GetBitCount() == 8 && m_pPalette;
@@ -560,7 +548,7 @@ int CGeoXImage::SaveTIF(const char* path)
                                    static_cast<std::uint32_t>(r), 0) >= 0;
     }
     TIFFClose(tif);
-    return Settle(ok, temporary, path);
+    return ok && file.Commit() ? 1 : 0;
 }
 
 int CGeoXImage::SavePNG(const char* path)
@@ -568,8 +556,8 @@ int CGeoXImage::SavePNG(const char* path)
     const std::vector<std::uint8_t> rgb = ToRGB();
     if (rgb.empty())
         return 0;
-    const std::string temporary = std::string(path) + ".part";
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    io::AtomicFile file(path);
+    std::FILE* out = file.Stream();
     if (!out)
         return 0;
     const std::size_t rowBytes = static_cast<std::size_t>(m_nWidth) * 3;
@@ -577,8 +565,7 @@ int CGeoXImage::SavePNG(const char* path)
     for (std::size_t r = 0; r < rows.size(); ++r)
         rows[r] = const_cast<png_bytep>(rgb.data() + rowBytes * r);
     bool ok = WritePng(out, rows.data(), static_cast<png_uint_32>(m_nWidth), static_cast<png_uint_32>(m_nHeight));
-    ok = std::fclose(out) == 0 && ok;
-    return Settle(ok, temporary, path);
+    return ok && file.Commit() ? 1 : 0;
 }
 
 int CGeoXImage::RGBToJpegFile(const std::string& fileName, const std::uint8_t* data, unsigned width, unsigned height,

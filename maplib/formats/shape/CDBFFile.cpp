@@ -1,7 +1,8 @@
 #include "maplib/formats/shape/CDBFFile.h"
+#include "maplib/codecs/Diagnostics.h"
+#include "maplib/io/Numbers.h"
 
 #include "maplib/io/ByteView.h"
-#include "platform/forms/Interaction.h"
 #include "platform/gdi/CodePage.h"
 
 #include <algorithm>
@@ -19,9 +20,7 @@ constexpr std::size_t DescriptorSize = 32;
 
 void Refuse(const std::string& path, const char* which)
 {
-    forms::MsgBox(QString::fromStdString(path) +
-                      QString::fromUtf8(" 파일을 오픈할 수 없습니다.(") + QString::fromLatin1(which) + QStringLiteral(")"),
-                  forms::vbOKOnly);
+    ShowDiagnostic(path + " 파일을 오픈할 수 없습니다.(" + which + ")");
 }
 
 std::string Trimmed(std::string text)
@@ -230,11 +229,8 @@ void CDBFFile::GetFieldValue(int field, std::string& value)
         if (length >= 8) {
             double number;
             std::memcpy(&number, bytes, 8);
-            // "%f" in the C locale: the program never sets another numeric locale.
-            const int written = std::snprintf(nullptr, 0, "%f", number);
-            std::string text(static_cast<std::size_t>(written > 0 ? written : 0), '\0');
-            std::snprintf(text.data(), text.size() + 1, "%f", number);
-            value = text;
+            // "%f" in the C locale, whatever locale the host set.
+            value = io::FixedText(number, 6);
         }
         break;
     case 'C': {
@@ -260,7 +256,7 @@ void CDBFFile::GetFieldValue(int field, std::string& value)
         break;
     default:
         if (const char* message = UnsupportedMessage(info->Type); message && m_WarnedFields.insert(field).second)
-            forms::MsgBox(QString::fromLatin1(message), forms::vbOKOnly);
+            ShowDiagnostic(message);
         break;
     }
 }

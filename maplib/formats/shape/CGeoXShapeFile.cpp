@@ -1,9 +1,9 @@
 #include "maplib/formats/shape/CGeoXShapeFile.h"
+#include "maplib/codecs/Diagnostics.h"
 
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/core/GeometryUtilities.h"
 #include "maplib/io/ByteView.h"
-#include "platform/forms/Interaction.h"
 
 #include <QString>
 
@@ -19,7 +19,7 @@ namespace {
 constexpr std::size_t HeaderSize = 100;
 constexpr std::uint32_t FileCode = 9994;
 
-void Message(const std::string& text) { forms::MsgBox(QString::fromStdString(text), forms::vbOKOnly); }
+void Message(const std::string& text) { ShowDiagnostic(text); }
 
 std::string Upper(std::string text)
 {

@@ -1,7 +1,7 @@
 #include "maplib/formats/shape/ShapeElem.h"
+#include "maplib/codecs/Diagnostics.h"
 
 #include "maplib/core/GeometryUtilities.h"
-#include "platform/forms/Interaction.h"
 
 #include <QString>
 
@@ -25,7 +25,7 @@ std::int32_t Little32(const std::uint8_t* at)
     return value;
 }
 
-void Message(const char* text) { forms::MsgBox(QString::fromUtf8(text), forms::vbOKOnly); }
+void Message(const char* text) { ShowDiagnostic(text); }
 
 double SegmentLength(const tagXPOINT_DBL& a, const tagXPOINT_DBL& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 

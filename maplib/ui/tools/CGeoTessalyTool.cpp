@@ -1,4 +1,5 @@
 #include "maplib/ui/tools/CGeoTessalyTool.h"
+#include "maplib/io/Numbers.h"
 
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/core/GeometryUtilities.h"
@@ -118,9 +119,7 @@ namespace {
 std::string FormatWithUnit(double value, double threshold, double factor, const char* small, const char* large)
 {
     const bool below = value < threshold;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f %s", below ? value : value * factor, below ? small : large);
-    return text;
+    return io::FixedText(below ? value : value * factor, 2) + " " + (below ? small : large);
 }
 
 }  // namespace

@@ -360,7 +360,7 @@ class OrrelServer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        inet::SetDefaultTimeouts({2000, 400, 10000});
+        inet::SetDefaultTimeouts({.connectMs = 2000, .totalMs = 10000, .lowSpeedBytes = 1000, .lowSpeedSeconds = 1});
         fs::create_directories(served);
         fs::create_directories(local);
         // Two blocks side by side, each with one square: block 0 left, block 1 right.

@@ -432,7 +432,7 @@ class SimpleMapDownloadTest : public CGeoSimpleOrrelTest {
 protected:
     void SetUp() override
     {
-        inet::SetDefaultTimeouts({2000, 400, 10000});
+        inet::SetDefaultTimeouts({.connectMs = 2000, .totalMs = 10000, .lowSpeedBytes = 1000, .lowSpeedSeconds = 1});
         fs::create_directories(Local());
         fs::create_directories(Served() / "maps");
         const Bytes file = TwoLines();

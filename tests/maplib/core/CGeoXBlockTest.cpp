@@ -173,7 +173,7 @@ class InternetLoadTest : public BlockTest {
 protected:
     void SetUp() override
     {
-        inet::SetDefaultTimeouts({2000, 400, 10000});
+        inet::SetDefaultTimeouts({.connectMs = 2000, .totalMs = 10000, .lowSpeedBytes = 1000, .lowSpeedSeconds = 1});
         fs::create_directories(served);
         fs::create_directories(local);
         image = GoodBlock();
@@ -205,7 +205,7 @@ TEST_F(InternetLoadTest, TheBlockIsFetchedByItsNameAndLoaded)
 TEST_F(InternetLoadTest, TheTemporaryFileComesFirst)
 {
     server.SetMode(TestHttpServer::Mode::Slow);
-    server.SetStallMs(150);  // well under the stall timeout of 400 ms
+    server.SetStallMs(150);  // well within the low-speed limit and the deadline
     std::atomic<bool> done{false};
     std::atomic<bool> sawTemporary{false};
     std::atomic<bool> sawBlockEarly{false};

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -80,7 +81,7 @@ class CGeoXDEMTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        inet::SetDefaultTimeouts({2000, 400, 10000});
+        inet::SetDefaultTimeouts({.connectMs = 2000, .totalMs = 10000, .lowSpeedBytes = 1000, .lowSpeedSeconds = 1});
         fs::create_directories(Local());
         fs::create_directories(Served() / "dems");
     }
@@ -187,6 +188,10 @@ TEST_F(CGeoXDEMTest, HeadersThatCannotBeRightAreRefused)
         {"a backslash in the base name", [](XDEM_HDR& h) { std::strcpy(h.BaseName, "..\\dem"); }},
         {"an unterminated base name", [](XDEM_HDR& h) { std::memset(h.BaseName, 'a', sizeof h.BaseName); }},
         {"an extent not finite", [](XDEM_HDR& h) { h.MaxX = std::numeric_limits<double>::infinity(); }},
+        {"more than 65536 blocks", [](XDEM_HDR& h) { h.Columns = 257, h.Rows = 256, h.BlockWidth = h.BlockHeight = 1; }},
+        {"a million blocks", [](XDEM_HDR& h) { h.Columns = h.Rows = 1000; }},
+        {"more than 2^32 samples", [](XDEM_HDR& h) { h.Columns = h.Rows = 32, h.BlockWidth = h.BlockHeight = 2049; }},
+        {"a grid wider than 2^31 - 1 samples", [](XDEM_HDR& h) { h.Columns = 65536, h.Rows = 1, h.BlockWidth = 32768, h.BlockHeight = 1; }},
     };
     for (const Case& c : cases) {
         XDEM_HDR header = Header();
@@ -202,9 +207,11 @@ TEST_F(CGeoXDEMTest, HeadersThatCannotBeRightAreRefused)
     CGeoXDEM dem;
     EXPECT_EQ(dem.Open(Index(), ""), 0);
     EXPECT_EQ(dem.Open((Local() / "missing.xdm").string(), ""), 0);
-    // The largest block allowed opens.
-    Write(Index(), HeaderBytes(Header(1, 1, 4096, 4096)));
-    EXPECT_EQ(dem.Open(Index(), ""), 1);
+    // The largest block allowed opens, and so do the most blocks and samples allowed.
+    for (const XDEM_HDR& largest : {Header(1, 1, 4096, 4096), Header(256, 256, 256, 256), Header(65536, 1, 1, 1)}) {
+        Write(Index(), HeaderBytes(largest));
+        EXPECT_EQ(dem.Open(Index(), ""), 1) << largest.Columns << " x " << largest.BlockWidth;
+    }
 }
 
 TEST_F(CGeoXDEMTest, AMissingBlockIsFetchedWholeOrNotAtAll)
@@ -231,16 +238,56 @@ TEST_F(CGeoXDEMTest, AMissingBlockIsFetchedWholeOrNotAtAll)
     const Case cases[] = {{"no signature", noSignature}, {"one byte more", longer}, {"one byte short", shorter}};
     for (const Case& c : cases) {
         Write(Served() / "dems" / "dem_0+0.XBD", c.served);
+        ASSERT_EQ(dem.Open(Index(), server.BaseUrl() + "/dems"), 1);  // a block is asked once while open
         EXPECT_EQ(dem.InternetLoadBlock(0, 0), 0) << c.what;
         EXPECT_FALSE(fs::exists(Local() / "dem_0+0.XBD")) << c.what;
         EXPECT_FALSE(fs::exists(Local() / "dem_0+0.TBD")) << c.what;
     }
-    server.SetMode(TestHttpServer::Mode::NotFound);
-    EXPECT_EQ(dem.InternetLoadBlock(0, 0), 0);
-    server.SetMode(TestHttpServer::Mode::WrongLength);
-    EXPECT_EQ(dem.InternetLoadBlock(0, 0), 0);
-    EXPECT_FALSE(fs::exists(Local() / "dem_0+0.TBD"));
-    EXPECT_EQ(dem.CurrentColumn(), 1);  // the block read before stays current
+    for (const auto mode : {TestHttpServer::Mode::NotFound, TestHttpServer::Mode::WrongLength, TestHttpServer::Mode::Stall}) {
+        ASSERT_EQ(dem.Open(Index(), server.BaseUrl() + "/dems"), 1);
+        EXPECT_DOUBLE_EQ(dem.GetValue(2105, 5025), 1021);  // block 1 from its file
+        server.SetMode(mode);
+        EXPECT_EQ(dem.InternetLoadBlock(0, 0), 0);
+        EXPECT_FALSE(fs::exists(Local() / "dem_0+0.XBD"));
+        EXPECT_FALSE(fs::exists(Local() / "dem_0+0.TBD"));
+        EXPECT_EQ(dem.CurrentColumn(), 1);  // the block read before stays current
+    }
+}
+
+// A redraw visits every block in view; a block the server does not give is asked for once while the
+// file is open, not again on every redraw.
+TEST_F(CGeoXDEMTest, AMissingBlockIsAskedForOncePerOpen)
+{
+    XDEM_HDR header = Header(2, 2, 4, 2);
+    header.MinX = 0;
+    header.MinY = 0;
+    header.MaxX = 80;
+    header.MaxY = 40;
+    Write(Index(), HeaderBytes(header));
+    CGeoViewPort view;
+    const RECT client{0, 0, 100, 60};
+    view.SetWindowInfo(&client, 0);
+    view.SetLocation(40, 20, 1, 1);
+    DrawCanvas canvas{100, 60, QColor(255, 0, 0)};
+    CGeoXDEM dem;
+    ASSERT_EQ(dem.Open(Index(), server.BaseUrl() + "/dems"), 1);
+    dem.MakeBitmap(10);
+    for (int redraw = 0; redraw < 2; ++redraw) {
+        view.SetRedrawFlag();
+        view.DrawBegin(nullptr, canvas.dc.get());
+        EXPECT_EQ(dem.Draw(&view), 1);
+        view.Flush();
+    }
+    std::vector<std::string> paths = server.Paths();
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{"/dems/dem_0+0.XBD", "/dems/dem_0+1.XBD", "/dems/dem_1+0.XBD",
+                                               "/dems/dem_1+1.XBD"}));
+    EXPECT_EQ(dem.GetValue(5, 5), -9999);
+    EXPECT_EQ(server.Paths().size(), 4u);
+    // Opened again, the blocks are asked for again.
+    ASSERT_EQ(dem.Open(Index(), server.BaseUrl() + "/dems"), 1);
+    EXPECT_EQ(dem.GetValue(5, 5), -9999);
+    EXPECT_EQ(server.Paths().size(), 5u);
 }
 
 TEST_F(CGeoXDEMTest, WithoutAServerNothingIsAsked)

@@ -206,7 +206,7 @@ TEST_F(LayerManager, SavingUnopenedSaysSoAndAFailedSaveKeepsTheOldFile)
     Write(path, original);
     ASSERT_EQ(manager.Open(path.c_str()), 224);
     // The temporary file's place is taken by a folder: the save fails and the file stays whole.
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path + ".tmp")));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path + ".part")));
     EXPECT_EQ(manager.Save(), 0);
     EXPECT_EQ(ReadAll(path), original);
 }

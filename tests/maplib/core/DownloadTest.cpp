@@ -30,7 +30,7 @@ class DownloadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        inet::SetDefaultTimeouts({2000, 400, 10000});
+        inet::SetDefaultTimeouts({.connectMs = 2000, .totalMs = 10000, .lowSpeedBytes = 1000, .lowSpeedSeconds = 1});
         fs::create_directories(Served() / "maps");
         body.resize(50000);
         for (std::size_t i = 0; i < body.size(); ++i)
@@ -42,7 +42,10 @@ protected:
     }
     void TearDown() override
     {
-        qputenv("TMPDIR", previousTemp);
+        if (previousTemp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", previousTemp);
         inet::SetDefaultTimeouts({});
     }
     fs::path Root() const { return folder.path().toStdString(); }

@@ -26,7 +26,7 @@ protected:
     inet::Request RequestFor(const std::string& path) const
     {
         inet::Request request{server.BaseUrl() + path, "XBLOCK"};
-        request.timeouts = {2000, 500, 10000};
+        request.timeouts = {.connectMs = 2000, .totalMs = 10000, .lowSpeedBytes = 1000, .lowSpeedSeconds = 1};
         return request;
     }
 
@@ -71,17 +71,20 @@ TEST_F(HttpTest, FailuresOfTheTransfer)
         const char* name;
         TestHttpServer::Mode mode;
         std::int64_t maxBytes;
+        long totalMs;
         inet::Outcome outcome;
     };
     const Case cases[] = {
-        {"announces more than it sends", TestHttpServer::Mode::WrongLength, -1, inet::Outcome::Failed},
-        {"stalls half way", TestHttpServer::Mode::Stall, -1, inet::Outcome::Failed},
-        {"larger than the cap", TestHttpServer::Mode::Serve, 20000, inet::Outcome::TooLarge},
+        {"announces more than it sends", TestHttpServer::Mode::WrongLength, -1, 10000, inet::Outcome::Failed},
+        {"stalls half way past the deadline", TestHttpServer::Mode::Stall, -1, 1000, inet::Outcome::TimedOut},
+        {"stalls half way, then closes", TestHttpServer::Mode::Stall, -1, 10000, inet::Outcome::Failed},
+        {"larger than the cap", TestHttpServer::Mode::Serve, 20000, 10000, inet::Outcome::TooLarge},
     };
     for (const Case& c : cases) {
         server.SetMode(c.mode);
         inet::Request request = RequestFor("/data.bin");
         request.maxBytes = c.maxBytes;
+        request.timeouts.totalMs = c.totalMs;
         const auto started = std::chrono::steady_clock::now();
         const inet::Reply reply = inet::Get(request, {});
         const auto took = std::chrono::steady_clock::now() - started;
@@ -91,10 +94,64 @@ TEST_F(HttpTest, FailuresOfTheTransfer)
     }
 }
 
+// A server that sends a byte now and then never stalls long enough for a stall timer; libcurl's own
+// limits end it: the deadline of the whole request, or the low-speed limit.
+TEST_F(HttpTest, ATricklingAnswerIsCutOff)
+{
+    struct Case {
+        const char* name;
+        int byteEveryMs;
+        inet::Timeouts timeouts;
+        std::chrono::milliseconds within;
+    };
+    const Case cases[] = {
+        {"by the deadline (fast enough for the low-speed limit)", 50,
+         {.connectMs = 2000, .totalMs = 1500, .lowSpeedBytes = 1, .lowSpeedSeconds = 10}, std::chrono::milliseconds(2500)},
+        {"by the low-speed limit (no deadline)", 300,
+         {.connectMs = 2000, .totalMs = 0, .lowSpeedBytes = 100, .lowSpeedSeconds = 1}, std::chrono::milliseconds(3500)},
+    };
+    for (const Case& c : cases) {
+        server.SetMode(TestHttpServer::Mode::Trickle);
+        server.SetStallMs(c.byteEveryMs);
+        inet::Request request = RequestFor("/data.bin");
+        request.timeouts = c.timeouts;
+        int pumps = 0;
+        request.pump = [&pumps] {
+            ++pumps;
+            return true;
+        };
+        std::int64_t received = 0;
+        const auto started = std::chrono::steady_clock::now();
+        const inet::Reply reply = inet::Get(request, [&](const char*, std::size_t size, const inet::Reply&) {
+            received += static_cast<std::int64_t>(size);
+            return true;
+        });
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_EQ(reply.outcome, inet::Outcome::TimedOut) << c.name << ": " << reply.error;
+        EXPECT_GT(received, 0) << c.name;
+        EXPECT_LT(received, 25000) << c.name;
+        EXPECT_LT(took, c.within) << c.name;
+        EXPECT_GT(pumps, 0) << c.name;
+    }
+}
+
+TEST_F(HttpTest, ThePumpCancelsWhileNothingComes)
+{
+    server.SetMode(TestHttpServer::Mode::Stall);
+    server.SetStallMs(5000);
+    inet::Request request = RequestFor("/data.bin");
+    request.timeouts.lowSpeedSeconds = 0;
+    const auto started = std::chrono::steady_clock::now();
+    request.pump = [&started] { return std::chrono::steady_clock::now() - started < std::chrono::milliseconds(300); };
+    const inet::Reply reply = inet::Get(request, {});
+    EXPECT_EQ(reply.outcome, inet::Outcome::Cancelled);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+}
+
 TEST_F(HttpTest, AServerThatIsDownFailsWithoutStatus)
 {
     inet::Request request{"http://127.0.0.1:" + std::to_string(TestHttpServer::ClosedPort()) + "/x", "XSM"};
-    request.timeouts = {2000, 500, 5000};
+    request.timeouts = {.connectMs = 2000, .totalMs = 5000};
     const inet::Reply reply = inet::Get(request, {});
     EXPECT_EQ(reply.outcome, inet::Outcome::Failed);
     EXPECT_EQ(reply.status, 0);

@@ -2,6 +2,7 @@
 
 #include "GifStreams.h"
 #include "../TestFolder.h"
+#include "tests/support/AddressSpaceLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -317,3 +318,45 @@ TEST(CGifFile, InterlacedDataEndingEarlyFillsTheRestWithIndexZero)
 }
 
 } // namespace
+
+namespace {
+
+// 35 bytes that claim an 8192 × 8192 picture (64 Mi pixels, 192 MiB of red-green-blue): a screen and
+// an image of that size and one data block of 8 bytes.
+std::vector<std::uint8_t> HugeClaim()
+{
+    std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 0x00, 0x20, 0x00, 0x20, 0x00, 0x00, 0x00,
+                                     ',', 0, 0, 0, 0, 0x00, 0x20, 0x00, 0x20, 0x00, 8, 8};
+    gif.insert(gif.end(), {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x00, ';'});
+    return gif;
+}
+
+}  // namespace
+
+// The caller's pixel limit refuses the picture before anything is allocated for it. The child has
+// 64 MiB of address space to spare: the decoder's own 64 Mi pixel limit lets the picture through and
+// its allocation fails there, the caller's limit refuses it untouched.
+TEST(CGifFileDeathTest, APictureOverTheCallersLimitIsRefusedBeforeItsPixelsAreAllocated)
+{
+    const std::vector<std::uint8_t> gif = HugeClaim();
+    ASSERT_EQ(gif.size(), 35u);
+    EXPECT_EXIT(
+        {
+            if (!LimitAddressSpace(64u << 20))
+                std::_Exit(3);
+            CGifFile limited;
+            unsigned width = 0;
+            unsigned height = 0;
+            const auto refused = limited.GIFRead(std::span<const std::uint8_t>(gif), &width, &height, "reply", 800 * 600);
+            if (!refused.empty() || limited.ErrorText() != "Out of Memory in GIFRead")
+                std::_Exit(1);
+            try {
+                CGifFile unlimited;
+                unlimited.GIFRead(std::span<const std::uint8_t>(gif), &width, &height, "reply");
+            } catch (const std::bad_alloc&) {
+                std::_Exit(0);
+            }
+            std::_Exit(2);  // the child's limit would not have caught an allocation
+        },
+        ::testing::ExitedWithCode(0), "");
+}

@@ -1,6 +1,7 @@
 // The JPEG writer: what it writes decodes (by Qt and by our reader) to the picture, grey pictures
 // weigh the colours, and the failures (nothing to write, a file that cannot be opened, a library
 // error) leave nothing behind.
+#include "maplib/codecs/Diagnostics.h"
 #include "maplib/codecs/jpeg/JpegFile.h"
 
 #include "../TestFolder.h"
@@ -118,6 +119,24 @@ TEST_F(JpegWriterTest, FailuresWriteNothing)
     ASSERT_EQ(script->Transcript().size(), 1u);
     EXPECT_EQ(script->Transcript()[0].text, QString::fromStdString("JpegFile :\nCan't open " + missing + "\n"));
     EXPECT_TRUE(std::filesystem::is_empty(folder_));
+}
+
+// The message goes the one diagnostics path: the message box above by default, the host's sink once
+// one is set (and the box again once it is taken away).
+TEST_F(JpegWriterTest, AFailureTellsTheHostsDiagnosticSink)
+{
+    auto script = ScriptedInteraction::Install();
+    const Bytes rgb = Quarters();
+    const std::string missing = (folder_ / "no" / "b.jpg").string();
+    std::vector<std::string> told;
+    const DiagnosticSink previous = SetDiagnosticSink([&told](const std::string& text) { told.push_back(text); });
+    EXPECT_EQ(JpegFile::RGBToJpegFile(missing, rgb.data(), 16, 8, 0, 75), 0);
+    SetDiagnosticSink(previous);
+    EXPECT_EQ(told, std::vector<std::string>{"JpegFile :\nCan't open " + missing + "\n"});
+    EXPECT_TRUE(script->Transcript().empty());
+    script->AnswerMsgBox();
+    EXPECT_EQ(JpegFile::RGBToJpegFile(missing, rgb.data(), 16, 8, 0, 75), 0);
+    EXPECT_EQ(script->Transcript().size(), 1u);
 }
 
 TEST_F(JpegWriterTest, AnOldFileIsReplacedWhole)

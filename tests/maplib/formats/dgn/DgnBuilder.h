@@ -179,17 +179,17 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-#include "maplib/formats/dgn/DgnMessages.h"
+#include "maplib/codecs/Diagnostics.h"
 
 // Collects the reader's messages for the life of a test instead of showing them.
 struct DgnMessageCapture {
     DgnMessageCapture()
     {
-        previous = dgn::SetMessageSink([this](const std::string& text) { messages.push_back(text); });
+        previous = SetDiagnosticSink([this](const std::string& text) { messages.push_back(text); });
     }
-    ~DgnMessageCapture() { dgn::SetMessageSink(previous); }
+    ~DgnMessageCapture() { SetDiagnosticSink(previous); }
     DgnMessageCapture(const DgnMessageCapture&) = delete;
     DgnMessageCapture& operator=(const DgnMessageCapture&) = delete;
     std::vector<std::string> messages;
-    dgn::MessageSink previous;
+    DiagnosticSink previous;
 };

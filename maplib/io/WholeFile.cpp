@@ -1,0 +1,52 @@
+#include "maplib/io/WholeFile.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::uint64_t maxBytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
+        static_cast<std::uint64_t>(info.st_size) > maxBytes)
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    for (;;) {
+        // One byte past the size seen shows a file that grew beyond it.
+        if (done == bytes.size()) {
+            if (bytes.size() >= maxBytes)
+                break;
+            bytes.resize(bytes.size() + std::min<std::uint64_t>(maxBytes - bytes.size(), 65536));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    if (done == bytes.size() && done >= maxBytes) {
+        // At the cap: anything more makes the file too large.
+        std::uint8_t extra = 0;
+        ssize_t n;
+        do {
+            n = ::read(fd, &extra, 1);
+        } while (n < 0 && errno == EINTR);
+        if (n != 0)
+            return std::nullopt;
+    }
+    bytes.resize(done);
+    return bytes;
+}
