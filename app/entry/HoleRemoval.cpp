@@ -43,7 +43,7 @@ HoleRemoval::~HoleRemoval()
     if (finished_)
         return;
     // The rows stay: every picture set aside takes its name back, the last first.
-    const fs::FileSystemObject fso;
+    const fs::FileSystemObject& fso = gFSO;
     for (auto it = pictures_.rbegin(); it != pictures_.rend(); ++it) {
         try {
             fso.MoveFile(it->temporary, it->original);
@@ -95,7 +95,7 @@ void HoleRemoval::Remove(const QString& condition, const std::vector<db::Value>&
         where.replace(QStringLiteral("{}"), t.holeExpression);
         conn_.Execute(QStringLiteral("delete from ") + t.table + QStringLiteral(" where ") + where, params);
     }
-    const fs::FileSystemObject fso;
+    const fs::FileSystemObject& fso = gFSO;
     for (const QString& folder : PictureFolders()) {
         const QDir dir(folder);
         for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
@@ -132,7 +132,7 @@ void HoleRemoval::DeleteGarbageHole(const QString& holeType, int count)
 void HoleRemoval::Finish() noexcept
 {
     finished_ = true;
-    const fs::FileSystemObject fso;
+    const fs::FileSystemObject& fso = gFSO;
     for (const SetAside& picture : pictures_) {
         try {
             fso.DeleteFile(picture.temporary);
