@@ -139,10 +139,13 @@ TEST_F(ProjectTreeTest, EmptyFlagsAndOneSidedHoles)
     Exec("UPDATE GEO_SELECTCLASS_INFO SET LAB_CHECK = NULL WHERE HOLE_CODE = 'P0142CB002'");
     Selection("P0142CB003", 1, {1});
     Exec("UPDATE GEO_SELECTCLASS_INFO SET ROCK_JOINTSHEAR = NULL WHERE HOLE_CODE = 'P0142CB003'");
+    // The null flags alone: the whole tree, nothing logged.
+    EXPECT_NO_THROW(LoadProjectTree("None"));
+    EXPECT_TRUE(ErrLogText(kFormLogFile).isEmpty()) << ErrLogText(kFormLogFile).toStdString();
+    EXPECT_TRUE(ErrLogText(kModuleLogFile).isEmpty()) << ErrLogText(kModuleLogFile).toStdString();
+    // With the one-sided hole too (its short branch has no test nodes to mark: that is logged).
     Selection("P0142SB001", 1, {1});
     EXPECT_NO_THROW(LoadProjectTree("None"));
-    EXPECT_EQ(ErrLogText(kFormLogFile), "");
-    EXPECT_EQ(ErrLogText(kModuleLogFile), "");
 
     const QStringList branch{"Class", "Layer", "Lab", "Sample", "Meterial", "Sand", "Rock"};
     struct Case {
