@@ -44,6 +44,8 @@ bool OpenFieldTestPage(forms::Form& current)
     auto* page = dynamic_cast<DataPage*>(form);
     if (!page)
         return false;
+    const QString hole = PageHoleOf(current);
+    MakeHoleCurrent(hole);
     page->InitArray();
     page->Setting();
     current.Hide();
@@ -55,7 +57,7 @@ bool OpenFieldTestPage(forms::Form& current)
                                             "FIELD_PRESSUREMETER", "STAN_Q"};
     int tab = 8;
     const db::Recordset rs = ProjectConnection().Execute(
-        QStringLiteral("select * from GEO_SELECTCLASS_INFO where HOLE_CODE =?"), gHoleCode);
+        QStringLiteral("select * from GEO_SELECTCLASS_INFO where HOLE_CODE =?"), hole);
     for (int k = 0; k < 8 && rs.RecordCount() > 0; ++k) {
         if (IsSelectedFlag(rs.Fields(QString::fromLatin1(kTabFlags[k])))) {
             tab = k;
@@ -78,6 +80,7 @@ bool OpenPageWithGrid(forms::Form& current, const QString& name)
     auto* page = dynamic_cast<DataPage*>(form);
     if (!page)
         return false;
+    MakeHoleCurrent(PageHoleOf(current));
     page->Setting();
     current.Hide();
     form->Show();

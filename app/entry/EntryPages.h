@@ -32,6 +32,9 @@ void SelectAllOnFocus(Box& box)
     };
 }
 
+// Both open the next page for the borehole `current` shows (PageHoleOf), which becomes current again
+// first (a click in the tree may have made another one current since).
+//
 // Opens the field test page from `current` as the page order does after the layer page: the page's
 // InitArray and Setting, `current` hidden, the page shown at the tab of the first selected field test
 // (in the order SPT, TCR/RQD, DSF, joint spacing, water pressure, permeability, pressuremeter, Q: tabs

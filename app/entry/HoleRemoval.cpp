@@ -43,7 +43,7 @@ HoleRemoval::~HoleRemoval()
     if (finished_)
         return;
     // The rows stay: every picture set aside takes its name back, the last first.
-    const fs::FileSystemObject fso;
+    const fs::FileSystemObject& fso = gFSO;
     for (auto it = pictures_.rbegin(); it != pictures_.rend(); ++it) {
         try {
             fso.MoveFile(it->temporary, it->original);
@@ -100,7 +100,7 @@ void HoleRemoval::Remove(const QString& condition, const std::vector<db::Value>&
             NoteRemoved(holes.Fields(0).ToString());
         conn_.Execute(QStringLiteral("delete from ") + t.table + QStringLiteral(" where ") + where, params);
     }
-    const fs::FileSystemObject fso;
+    const fs::FileSystemObject& fso = gFSO;
     for (const QString& folder : PictureFolders()) {
         const QDir dir(folder);
         for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
@@ -145,7 +145,7 @@ void HoleRemoval::NoteRemoved(const QString& holeCode)
 void HoleRemoval::Finish() noexcept
 {
     finished_ = true;
-    const fs::FileSystemObject fso;
+    const fs::FileSystemObject& fso = gFSO;
     for (const SetAside& picture : pictures_) {
         try {
             fso.DeleteFile(picture.temporary);

@@ -327,6 +327,7 @@ void frmHole::SettingHole()
         strPicPath = gImagePath + QStringLiteral("/HOLE");
         if ((gHoleCode.isEmpty() || gHoleCode == kProjectCode) && !gHoleNums.isEmpty())
             gHoleCode = gHoleNums.first();
+        LoadPageHole();
         if (!LoadHole())
             TakeOver(before);
     });
@@ -361,10 +362,11 @@ void frmHole::TakeOver(const CarriedOver& before)
 bool frmHole::LoadHole()
 {
     txtPName.SetText(gProjectName);
-    txtHoleCode.SetText(vb::Mid(gHoleCode, 6));
+    const QString& hole = PageHole();
+    txtHoleCode.SetText(vb::Mid(hole, 6));
     db::Connection& conn = ProjectConnection();
-    const db::Recordset rs = conn.Execute(QStringLiteral("select * from geo_header where HOLE_CODE = ?"), gHoleCode);
-    const bool typed = TypedDiameter(gHoleCode);
+    const db::Recordset rs = conn.Execute(QStringLiteral("select * from geo_header where HOLE_CODE = ?"), hole);
+    const bool typed = TypedDiameter(hole);
     txtDia.SetVisible(typed);
     cboDia.SetVisible(!typed);
     if (rs.RecordCount() < 1) {
@@ -420,13 +422,13 @@ bool frmHole::LoadHole()
     const db::Recordset layers = conn.Execute(
         QStringLiteral("select count(hole_code) as cnt, max(LAYER_DEPTH_TO) as M_DEPTH from geo_layer_info where "
                        "HOLE_CODE = ?"),
-        gHoleCode);
+        hole);
     if (layers.Fields(QStringLiteral("cnt")).ToDouble() >= 1)
         txtDepth.SetText(TextOf(layers, "M_DEPTH"));
     txtCashingDepth.SetText(TextOf(rs, "HOLE_CASING_DEPTH"));
     txtLayerNum.SetText(TextOf(rs, "HOLE_LAYER_NUM"));
     const db::Recordset layerCount = conn.Execute(
-        QStringLiteral("select count(HOLE_CODE) as M_COUNT from geo_layer_info where HOLE_CODE = ?"), gHoleCode);
+        QStringLiteral("select count(HOLE_CODE) as M_COUNT from geo_layer_info where HOLE_CODE = ?"), hole);
     if (layerCount.Fields(QStringLiteral("M_COUNT")).ToDouble() >= 1)
         txtLayerNum.SetText(TextOf(layerCount, "M_COUNT"));
 
@@ -540,10 +542,10 @@ void frmHole::cmdNext_Click()
     HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this] {
         if (!CheckHoleData() || !SaveHoleData())
             return;
-        SetHoleNodeState(gHoleCode);
+        SetHoleNodeState(PageHole());
         if (!txtHoleNum.Text().isEmpty()) {
             forms::TreeView& tree = ProjectTreeView();
-            const QString number = vb::Mid(gHoleCode, 6);
+            const QString number = vb::Mid(PageHole(), 6);
             const forms::Node node = tree.Nodes(number + QStringLiteral("Hole"));
             if (tree.SelectedItem() != node)
                 tree.SetSelectedItem(node);
@@ -555,6 +557,7 @@ void frmHole::cmdNext_Click()
         auto* page = dynamic_cast<DataPage*>(next);
         if (!page)
             return;  // no test selection page to go to: the saved page stays
+        MakeHoleCurrent(PageHole());
         page->Setting();
         Hide();
         next->Show();
@@ -569,7 +572,7 @@ void frmHole::cmdPrev_Click()
         if (CheckHoleData()) {
             if (!SaveHoleData())
                 return;  // told; the page stays
-            SetHoleNodeState(gHoleCode);
+            SetHoleNodeState(PageHole());
             BackToTopo();
             return;
         }

@@ -135,7 +135,8 @@ public:
     forms::CommandButton cmdPrev{*this, QStringLiteral("cmdPrev")};
 
     // --- Public procedures ---
-    // Loads the borehole gHoleCode (the first hole of the project when none is current): every field
+    // Loads the borehole gHoleCode (the first hole of the project when none is current), which becomes
+    // the page's (PageHole): every field
     // is emptied first, then filled from the row; a borehole without a row stays empty.
     void SettingHole();
     // Shows the reference position in the chosen system (after a position was picked on the map).
@@ -179,7 +180,8 @@ private:
     void ClearHole();
     // The reset of a borehole that has no row yet: no position, "중부원점" in grid metres.
     void InitHole();
-    // Reads the row of gHoleCode into the emptied page; false when the borehole has no row yet.
+    // Reads the row of the page's hole (PageHole) into the emptied page; false when the borehole has no
+    // row yet.
     bool LoadHole();
     // What a new borehole takes over from the borehole shown before it.
     struct CarriedOver {

@@ -40,7 +40,7 @@ void frmHole::cmdHole_Click()
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, Tag("cmdHole_Click"), [this] {
         bInDropDown = false;
-        if (gHoleCode.isEmpty() || gHoleCode == kProjectCode) {
+        if (PageHole().isEmpty() || PageHole() == kProjectCode) {
             Inform(QStringLiteral("시추공을 입력하세요"));
             return;
         }
@@ -50,7 +50,7 @@ void frmHole::cmdHole_Click()
         }
         MapMove();
         MainInfo& main = forms::Instance<MainInfo>();
-        main.MapInvoke(kMapControlHole, {1, gHoleCode});
+        main.MapInvoke(kMapControlHole, {1, PageHole()});
         main.Outer().raise();
         Inform(QStringLiteral("지도의 정확한 위치에서 마우스의 Left Button을 클릭하신 후, Right Button을 클릭하셔서 "
                               "저장을 하신면 됩니다."));

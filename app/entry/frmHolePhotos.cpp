@@ -34,8 +34,7 @@ bool SameFile(const QString& a, const QString& b)
 
 QString frmHole::PhotoName(int Index) const
 {
-    return kProjectCode + MakeImageName(4, txtHoleCode.Text(), QString(), QString::number(Index + 1),
-                                        QStringLiteral(".jpg"));
+    return MakeImageName(4, PageHole(), QString(), QString::number(Index + 1), QStringLiteral(".jpg"));
 }
 
 void frmHole::cmdPic_Click(int Index)
@@ -60,7 +59,7 @@ void frmHole::cmdPic_Click(int Index)
             return;
         // The copy is written beside the target and renamed into place: the stored photo is at every
         // moment either the old one or the whole new one.
-        fs::FileSystemObject().ReplaceFileByCopy(picked, target);
+        gFSO.ReplaceFileByCopy(picked, target);
         if (!gUseGraphImages) {
             txtPic(Index).SetText(name);
             return;
@@ -83,7 +82,7 @@ void frmHole::cmbPic_Delete_Click(int Index)
         const std::size_t entry = EntryOf(Index);
         const QString name = gUseGraphImages ? strPicName[entry] : txtPic(Index).Text();
         // The row first: when it cannot be changed, the page still shows the photo it holds.
-        const QString code = kProjectCode + txtHoleCode.Text();
+        const QString code = PageHole();
         db::Connection& conn = ProjectConnection();
         const db::Recordset rs =
             conn.Execute(QStringLiteral("select count(*) as co from geo_header where hole_code = ?"), code);
@@ -107,7 +106,7 @@ void frmHole::cmbPic_Delete_Click(int Index)
         if (name.isEmpty() || name == QStringLiteral("0") || !IsPlainPictureName(name))
             return;
         const QString path = strPicPath + QStringLiteral("/") + name;
-        const fs::FileSystemObject files;
+        const fs::FileSystemObject& files = gFSO;
         if (files.FileExists(path))
             files.DeleteFile(path);
     }, KeepDescription(&failure));

@@ -149,7 +149,7 @@ bool frmHole::SaveHoleData()
 
 void frmHole::WriteHole(bool withDesc)
 {
-    const QString code = kProjectCode + txtHoleCode.Text();
+    const QString code = PageHole();
     if (!IsHoleCodeForm(code))
         throw vb::VbError(5, QStringLiteral("'%1' is no hole code").arg(code));
     const QString largeId = GetLDistrictId(cbLdistrict.Text());

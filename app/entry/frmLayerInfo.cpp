@@ -123,13 +123,11 @@ void frmLayerInfo::Form_Load()
     });
 }
 
-QString frmLayerInfo::PageHoleCode() const { return kProjectCode + txtHoleCode.Text(); }
-
 void frmLayerInfo::SetGrid()
 {
     HandledErrLog(ErrLog::Form, Tag("SetGrid"), [this] {
         const db::Recordset rs = ProjectConnection().Execute(
-            QStringLiteral("select HOLE_TOTAL_DEPTH, HOLE_LAYER_NUM from geo_HEADER where hole_code = ?"), gHoleCode);
+            QStringLiteral("select HOLE_TOTAL_DEPTH, HOLE_LAYER_NUM from geo_HEADER where hole_code = ?"), PageHole());
         if (rs.RecordCount() < 1) {
             // No header: no layer count, so no rows to enter or save.
             nLayer_ = 0;
@@ -167,15 +165,16 @@ void frmLayerInfo::FitColumns()
 void frmLayerInfo::SettingLayerInfo()
 {
     HandledErrLog(ErrLog::Form, Tag("SettingLayerInfo"), [this] {
-        EnableHole(gHoleCode);
+        const QString& hole = LoadPageHole();
+        EnableHole(hole);
         txtPName.SetText(gProjectName);
-        txtHoleCode.SetText(vb::Mid(gHoleCode, 6));
+        txtHoleCode.SetText(vb::Mid(hole, 6));
         txtHoleNum.SetText(gHoleName);
         ClearSpreadText(fpSpread);
         changeHeader_ = false;
         db::Recordset rs = ProjectConnection().Execute(
             QStringLiteral("select * from geo_layer_info where substr(LAYER_CODE,1,10) = ? order by layer_code"),
-            gHoleCode);
+            hole);
         SetGrid();
         const long count = rs.RecordCount();
         for (long r = 1; !rs.EOF_(); rs.MoveNext(), ++r) {
@@ -200,7 +199,7 @@ void frmLayerInfo::SettingLayerInfo()
 QStringList frmLayerInfo::LayersBeyondCount() const
 {
     QStringList numbers;
-    const QString code = PageHoleCode();
+    const QString code = PageHole();
     for (db::Recordset rs = ProjectConnection().Execute(
              QStringLiteral("select LAYER_CODE from GEO_LAYER_INFO where substr(LAYER_CODE,1,10) = ? order by LAYER_CODE"),
              code);
@@ -226,7 +225,7 @@ bool frmLayerInfo::CheckLayerInfo()
             return;
         }
         const db::Recordset header = ProjectConnection().Execute(
-            QStringLiteral("select HOLE_TOTAL_DEPTH from GEO_Header where HOLE_CODE =?"), PageHoleCode());
+            QStringLiteral("select HOLE_TOTAL_DEPTH from GEO_Header where HOLE_CODE =?"), PageHole());
         const QString storedDepth = header.RecordCount() > 0 ? TextOf(header, "HOLE_TOTAL_DEPTH") : QString();
         auto cell = [this](long column, long row) { return GetCellText(fpSpread, column, row); };
         for (long r = 1; r <= nLayer_; ++r) {
@@ -278,7 +277,7 @@ bool frmLayerInfo::SaveLayerInfo()
 {
     QString failure;
     const bool saved = HandledErrLog(ErrLog::Form, Tag("SaveLayerInfo"), [this] {
-        const QString code = PageHoleCode();
+        const QString code = PageHole();
         // Every depth is a number before anything is written.
         struct Layer {
             double from, to;
@@ -399,11 +398,11 @@ void frmLayerInfo::cmdNext_Click()
     HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this] {
         if (!CheckLayerInfo() || !SaveLayerInfo())
             return;
-        if (HasSiteTests())
+        if (HasSiteTests(PageHole()))
             OpenFieldTestPage(*this);
         else
             OpenPageWithGrid(*this, QStringLiteral("frmSampleInfo"));
-        SetLayerNodeState(gHoleCode);
+        SetLayerNodeState(PageHole());
     });
 }
 
@@ -414,7 +413,7 @@ void frmLayerInfo::cmdPrev_Click()
             if (!SaveLayerInfo())
                 return;  // told; the page stays
             // A tree without the borehole's node is logged; the way back stays open.
-            HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [] { SetLayerNodeState(gHoleCode); });
+            HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [this] { SetLayerNodeState(PageHole()); });
         } else if (!LeaveUnsaved()) {
             return;
         }
@@ -425,6 +424,7 @@ void frmLayerInfo::cmdPrev_Click()
 void frmLayerInfo::BackToSelection()
 {
     Hide();
+    MakeHoleCurrent(PageHole());
     frmSelectClass& selection = forms::Instance<frmSelectClass>();
     selection.SettingSelectClass();
     selection.Show();

@@ -39,7 +39,8 @@ public:
     int nLayer() const { return nLayer_; }
     void SetnLayer(int count) { nLayer_ = count; }
 
-    // Loads the layers of gHoleCode into a grid of the borehole's layer count.
+    // Loads the layers of the current hole (gHoleCode; it becomes the page's, PageHole) into a grid
+    // of the borehole's layer count.
     void SettingLayerInfo();
     // The grid row by row (the first failure is told and ends it): depths, names, codes, colours and
     // descriptions present, no apostrophe in a description, the last bottom equal to the total depth
@@ -62,8 +63,6 @@ private:
     void SetGrid();
     // Fits the column widths to the texts of the grid (header and rows).
     void FitColumns();
-    // The hole the page shows: the project code and the header's hole number.
-    QString PageHoleCode() const;
     // The numbers of the stored layers of the page's hole beyond the layer count ("4", "5").
     QStringList LayersBeyondCount() const;
     void fpSpread_Change(long Col, long Row);

@@ -101,18 +101,18 @@ void frmMeterial::FocusFirstCell() { grid_.SetFocus(); }
 void frmMeterial::SettingMeterial()
 {
     HandledErrLog(ErrLog::Form, Tag("SettingMeterial"), [this] {
-        loadedHole_ = gHoleCode;
-        EnableHole(gHoleCode);
+        const QString& hole = LoadPageHole();
+        EnableHole(hole);
         txtPName.SetText(gProjectName);
         txtHoleNum.SetText(gHoleName);
         ClearSpreadText(grid_);
-        if (CountRows(ProjectConnection(), QStringLiteral("GEO_SAMPLE_INFO where HOLE_CODE = ?"), {gHoleCode}) < 1) {
+        if (CountRows(ProjectConnection(), QStringLiteral("GEO_SAMPLE_INFO where HOLE_CODE = ?"), {hole}) < 1) {
             SetGrid();
             return;
         }
-        LoadSampleCodes(gHoleCode);
+        LoadSampleCodes(hole);
         // The current sample belongs to the borehole being loaded; one of another borehole is dropped.
-        if (!gSampleCode.isEmpty() && vb::Left(gSampleCode, static_cast<int>(gHoleCode.size())) != gHoleCode)
+        if (!gSampleCode.isEmpty() && vb::Left(gSampleCode, static_cast<int>(hole.size())) != hole)
             gSampleCode.clear();
         if (gSampleCode.isEmpty() && !gSampleCodes.isEmpty())
             gSampleCode = gSampleCodes.first();
@@ -142,7 +142,7 @@ void frmMeterial::SetGrid()
     HandledErrLog(ErrLog::Form, Tag("SetGrid"), [this] {
         db::Recordset rs = ProjectConnection().Execute(
             QStringLiteral("select * from geo_sample_info where hole_code = ? order by substr(sample_code, length(hole_code)+3)"),
-            gHoleCode);
+            PageHole());
         const long n = std::max(rs.RecordCount(), 0L);
         grid_.SetFontName(QStringLiteral("Arial"));
         SetSpreadSize(grid_, kColumns, n);
@@ -230,7 +230,7 @@ bool frmMeterial::SaveMeterial()
         std::vector<Row> rows;
         const long count = grid_.MaxRows();
         for (long r = 1; r <= count; ++r) {
-            const QString code = loadedHole_ + GetCellText(grid_, kNumberColumn, r);
+            const QString code = PageHole() + GetCellText(grid_, kNumberColumn, r);
             auto number = [&](long column, const char* what, const db::Value& empty) {
                 return Property(GetCellText(grid_, column, r), r, what, empty);
             };
@@ -261,10 +261,10 @@ bool frmMeterial::SaveMeterial()
 void frmMeterial::cmdNext_Click()
 {
     HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this] {
-        const std::optional<LabSelection> selection = LabTestSelection();
+        const QString saved = PageHole();
+        const std::optional<LabSelection> selection = LabTestSelection(saved);
         if (!CheckMeterial() || !SaveMeterial())
             return;
-        const QString saved = gHoleCode;
         GoNextTestForm(*this, 1);
         // The marks belong to the borehole whose material was saved, also when the page order has
         // moved on to the next borehole.
@@ -282,9 +282,9 @@ void frmMeterial::cmdPrev_Click()
         if (CheckMeterial()) {
             if (!SaveMeterial())
                 return;  // told; the page stays
-            HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [] {
-                SetMeterialNodeState(gHoleCode);
-                RefreshLabTestNodes(vb::Mid(gHoleCode, 6));
+            HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [this] {
+                SetMeterialNodeState(PageHole());
+                RefreshLabTestNodes(vb::Mid(PageHole(), 6));
             });
         } else if (!LeaveUnsaved()) {
             return;

@@ -27,7 +27,8 @@ public:
     // The grid control array; element 0 is the page's only grid (any other index is VB's error 340).
     grid::SpreadGrid& fpSpread(int Index = 0);
 
-    // Loads the samples of gHoleCode; a current sample code of another borehole is dropped first.
+    // Loads the samples of the current hole (gHoleCode), which becomes the page's (PageHole); a current
+    // sample code of another borehole is dropped first.
     void SettingMeterial();
     // Every row's values, in a fixed order; the first failure shows its message and gives false.
     bool CheckMeterial();
@@ -57,7 +58,4 @@ private:
     void fpSpread_KeyDown(int Index, int& KeyCode, int Shift);
 
     grid::SpreadGrid grid_;
-    // The borehole whose samples the grid shows: a click on another borehole of the tree changes
-    // gHoleCode, never the rows this page writes.
-    QString loadedHole_;
 };

@@ -12,6 +12,7 @@
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/foundation/SampleCodeRenaming.h"
+#include "app/foundation/TestPictures.h"
 #include "app/foundation/TextInputChecks.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/PageOrder.h"
@@ -119,7 +120,9 @@ std::vector<Picture> DeleteSampleResults(db::Connection& conn, const QString& co
              rs.MoveNext())
             for (const char* column : t.pictures) {
                 const QString file = TextOf(rs, column);
-                if (!vb::Trim(file).isEmpty())
+                // A stored name that is no plain file name names no picture of the folder: it is
+                // passed over (logged) and the row goes all the same.
+                if (!vb::Trim(file).isEmpty() && IsUsableStoredPictureName(file, ErrLog::Form, Tag("SampleNumDelete")))
                     pictures.push_back({QString::fromLatin1(t.folder), file});
             }
         conn.Execute(QStringLiteral("delete from ") + table + where, key);
@@ -148,7 +151,7 @@ public:
     void Remove()
     {
         for (const auto& [path, temp] : aside_)
-            HandledErrLog(ErrLog::Form, Tag("SampleNumDelete"), [&] { fs::FileSystemObject().DeleteFile(temp); });
+            HandledErrLog(ErrLog::Form, Tag("SampleNumDelete"), [&] { gFSO.DeleteFile(temp); });
         aside_.clear();
     }
     void Restore()
@@ -300,15 +303,16 @@ void frmSampleInfo::ClearSampleGrid()
 void frmSampleInfo::SettingSampleInfo()
 {
     HandledErrLog(ErrLog::Form, Tag("SettingSampleInfo"), [this] {
-        EnableHole(gHoleCode);
+        const QString& hole = LoadPageHole();
+        EnableHole(hole);
         txtPName.SetText(gProjectName);
-        txtHoleCode.SetText(vb::Mid(gHoleCode, 6));
+        txtHoleCode.SetText(vb::Mid(hole, 6));
         txtHoleName.SetText(gHoleName);
         ClearSpreadText(fpSpread);
         db::Recordset rs = ProjectConnection().Execute(
             QStringLiteral("select * from GEO_SAMPLE_INFO where HOLE_CODE = ? "
                            "order by substr(SAMPLE_CODE, length(HOLE_CODE)+3)"),
-            gHoleCode);
+            hole);
         long count = rs.RecordCount();
         if (count < 1) {
             ClearSampleGrid();
@@ -356,13 +360,11 @@ bool frmSampleInfo::CheckSAMPLE()
     return result;
 }
 
-QString frmSampleInfo::PageHoleCode() const { return kProjectCode + txtHoleCode.Text(); }
-
 void frmSampleInfo::WriteSampleCount(long count)
 {
     db::Connection& conn = ProjectConnection();
-    if (CountRows(conn, QStringLiteral("GEO_SITETEST where HOLE_CODE = ?"), {PageHoleCode()}) > 0)
-        conn.Execute(QStringLiteral("update GEO_SITETEST set SAMPLE_NUM = ? where HOLE_CODE = ?"), count, PageHoleCode());
+    if (CountRows(conn, QStringLiteral("GEO_SITETEST where HOLE_CODE = ?"), {PageHole()}) > 0)
+        conn.Execute(QStringLiteral("update GEO_SITETEST set SAMPLE_NUM = ? where HOLE_CODE = ?"), count, PageHole());
 }
 
 bool frmSampleInfo::SaveSAMPLE()
@@ -380,7 +382,7 @@ bool frmSampleInfo::SaveSAMPLE()
             const QString shape = GetShapeCode(GetCellText(fpSpread, kShape, r));
             QString code = OldCode(fpSpread, r);
             if (code.isEmpty())  // a kind typed rather than chosen: the row's own code
-                code = PageHoleCode() + shape + vb::Format(static_cast<double>(r), QStringLiteral("00"));
+                code = PageHole() + shape + vb::Format(static_cast<double>(r), QStringLiteral("00"));
             double depth[2] = {0, 0};
             for (int k = 0; k < 2; ++k) {
                 const QString text = vb::Trim(GetCellText(fpSpread, k == 0 ? kFrom : kTo, r));
@@ -400,11 +402,11 @@ bool frmSampleInfo::SaveSAMPLE()
                 conn.Execute(QStringLiteral("update GEO_SAMPLE_INFO set HOLE_CODE = ?, SAMPLE_DEPTH_FROM = ?, "
                                             "SAMPLE_DEPTH_TO = ?, SAMPLE_SAMPLING_METHOD = ?, SAMPLE_SHAPE = ? "
                                             "where SAMPLE_CODE = ?"),
-                             {PageHoleCode(), s.from, s.to, s.method, s.shape, s.code});
+                             {PageHole(), s.from, s.to, s.method, s.shape, s.code});
             else
                 conn.Execute(QStringLiteral("insert into GEO_SAMPLE_INFO(HOLE_CODE, SAMPLE_CODE,SAMPLE_DEPTH_FROM,"
                                             "SAMPLE_DEPTH_TO,SAMPLE_SAMPLING_METHOD,SAMPLE_SHAPE) values(?,?,?,?,?,?)"),
-                             {PageHoleCode(), s.code, s.from, s.to, s.method, s.shape});
+                             {PageHole(), s.code, s.from, s.to, s.method, s.shape});
         }
         WriteSampleCount(count);
         work.Commit();
@@ -552,14 +554,14 @@ void frmSampleInfo::fpSpread_ComboSelChange(long Col, long Row)
         if (shape.isEmpty())
             return;
         const QString old = OldCode(fpSpread, Row);
-        const QString renamed = PageHoleCode() + shape + vb::Format(static_cast<double>(Row), QStringLiteral("00"));
+        const QString renamed = PageHole() + shape + vb::Format(static_cast<double>(Row), QStringLiteral("00"));
         if (!old.isEmpty()) {
             db::Connection& conn = ProjectConnection();
             db::Transaction work(conn);
             if (CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {old}) > 0)
                 conn.Execute(QStringLiteral("update GEO_SAMPLE_INFO set HOLE_CODE = ?, SAMPLE_CODE = ?, "
                                             "SAMPLE_NUMBER = ?, SAMPLE_SHAPE = ? where SAMPLE_CODE = ?"),
-                             {PageHoleCode(), renamed, vb::Right(renamed, 4), shape, old});
+                             {PageHole(), renamed, vb::Right(renamed, 4), shape, old});
             if (renamed != old) {
                 ChangeSampleCode(renamed, old);
                 renamings.emplace_back(renamed, old);
@@ -642,8 +644,8 @@ void frmSampleInfo::cmdNext_Click()
     HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this] {
         if (!CheckSAMPLE() || !SaveSAMPLE())
             return;
-        HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [] { SetSampleNodeState(gHoleCode); });
-        if (CountRows(ProjectConnection(), QStringLiteral("GEO_SAMPLE_INFO where HOLE_CODE = ?"), {gHoleCode}) < 1
+        HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this] { SetSampleNodeState(PageHole()); });
+        if (CountRows(ProjectConnection(), QStringLiteral("GEO_SAMPLE_INFO where HOLE_CODE = ?"), {PageHole()}) < 1
             && forms::MsgBox(QStringLiteral("입력된 시료채취정보가 없습니다.\r\n입력하시겠습니까?."), forms::vbYesNo,
                              QStringLiteral("정보")) == forms::vbYes)
             return;
@@ -657,7 +659,7 @@ void frmSampleInfo::cmdPrev_Click()
         if (CheckSAMPLE()) {
             if (!SaveSAMPLE())
                 return;  // told; the page stays
-            HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [] { SetSampleNodeState(gHoleCode); });
+            HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [this] { SetSampleNodeState(PageHole()); });
         } else if (!LeaveUnsaved()) {
             return;
         }
@@ -667,11 +669,12 @@ void frmSampleInfo::cmdPrev_Click()
 
 void frmSampleInfo::GoBack()
 {
-    if (HasSiteTests()) {
+    if (HasSiteTests(PageHole())) {
         OpenFieldTestPage(*this);
         return;
     }
     Hide();
+    MakeHoleCurrent(PageHole());
     frmLayerInfo& layers = forms::Instance<frmLayerInfo>();
     layers.SettingLayerInfo();
     layers.Show();

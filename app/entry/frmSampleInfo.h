@@ -33,7 +33,7 @@ public:
     forms::CommandButton cmdPrev{*this, QStringLiteral("cmdPrev")};
     forms::CommandButton cmdNext{*this, QStringLiteral("cmdNext")};
 
-    // Loads the samples of gHoleCode.
+    // Loads the samples of the current hole (gHoleCode), which becomes the page's (PageHole).
     void SettingSampleInfo();
     // Renumbers the samples below `row` one number up (rows from the bottom) and writes the count
     // (count + 1 unless the count box was clicked). One transaction; false when it failed (nothing changed).
@@ -75,9 +75,6 @@ private:
     void cmdPrev_Click();
     void GoBack();
     // The sample count into the hole's GEO_SITETEST row, when it has one.
-    // The code of the borehole the page shows (its code box): the tree may have made another one
-    // current since, and the page writes only its own borehole's samples.
-    QString PageHoleCode() const;
     void WriteSampleCount(long count);
 
     long nCurCol_ = 0;

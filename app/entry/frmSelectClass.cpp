@@ -161,12 +161,13 @@ void frmSelectClass::InitSelectClass()
 void frmSelectClass::SettingSelectClass()
 {
     HandledErrLog(ErrLog::Form, Tag("SettingSelectClass"), [this] {
-        EnableHole(gHoleCode);
+        const QString& hole = LoadPageHole();
+        EnableHole(hole);
         txtPName.SetText(gProjectName);
-        txtHoleCode.SetText(vb::Mid(gHoleCode, 6));
+        txtHoleCode.SetText(vb::Mid(hole, 6));
         txtHoleNum.SetText(gHoleName);
         const db::Recordset rs = ProjectConnection().Execute(
-            QStringLiteral("select * from GEO_SELECTCLASS_INFO where HOLE_CODE =? order by HOLE_CODE"), gHoleCode);
+            QStringLiteral("select * from GEO_SELECTCLASS_INFO where HOLE_CODE =? order by HOLE_CODE"), hole);
         InitSelectClass();
         if (rs.RecordCount() < 1)
             return;
@@ -210,7 +211,7 @@ bool frmSelectClass::CheckSelectClassPrev()
 QStringList frmSelectClass::UntickedWithResults() const
 {
     QStringList names;
-    const QString hole = PageHoleCode();
+    const QString hole = PageHole();
     const db::Recordset rs = ProjectConnection().Execute(
         QStringLiteral("select * from GEO_SELECTCLASS_INFO where HOLE_CODE =?"), hole);
     if (rs.RecordCount() < 1)
@@ -235,14 +236,12 @@ bool frmSelectClass::ConfirmRemoval()
                          forms::vbYesNo + forms::vbQuestion, QStringLiteral("확인")) == forms::vbYes;
 }
 
-QString frmSelectClass::PageHoleCode() const { return kProjectCode + txtHoleCode.Text(); }
-
 bool frmSelectClass::SaveSelectClass()
 {
     QString failure;
     const bool saved = HandledErrLog(ErrLog::Form, Tag("SaveSelectClass"), [this] {
         // The borehole the page shows, whichever borehole the tree made current since.
-        const QString hole = PageHoleCode();
+        const QString hole = PageHole();
         db::Connection& conn = ProjectConnection();
         db::Transaction work(conn);
         // The tests unticked now: ticked in the stored row, not on the page.
@@ -291,6 +290,7 @@ void frmSelectClass::cmdNext_Click()
     HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this] {
         if (!CheckSelectClass() || !ConfirmRemoval() || !SaveSelectClass())
             return;
+        MakeHoleCurrent(PageHole());
         frmLayerInfo& layer = forms::Instance<frmLayerInfo>();
         layer.SettingLayerInfo();
         Hide();
@@ -298,7 +298,7 @@ void frmSelectClass::cmdNext_Click()
         layer.fpSpread.SetFocus();
         SetActiveCell(layer.fpSpread, 1, 1);
         LoadProjectTree(QStringLiteral("None"));
-        ProjectTreeView().Nodes(HoleNumberOf(gHoleCode) + QStringLiteral("Hole")).SetExpanded(true);
+        ProjectTreeView().Nodes(HoleNumberOf(PageHole()) + QStringLiteral("Hole")).SetExpanded(true);
     });
 }
 
@@ -308,7 +308,7 @@ void frmSelectClass::cmdPrev_Click()
         if (CheckSelectClassPrev()) {
             if (!ConfirmRemoval() || !SaveSelectClass())
                 return;  // the page stays
-            LoadProjectTree(gHoleCode);
+            LoadProjectTree(PageHole());
         } else if (!LeaveUnsaved()) {
             return;
         }
@@ -319,6 +319,7 @@ void frmSelectClass::cmdPrev_Click()
 void frmSelectClass::BackToHole()
 {
     Hide();
+    MakeHoleCurrent(PageHole());
     frmHole& hole = forms::Instance<frmHole>();
     hole.SettingHole();
     hole.Show();

@@ -66,8 +66,6 @@ private:
     // True when a box is ticked; false without a question otherwise (Previous then asks its own).
     bool CheckSelectClassPrev();
     // The laboratory tests ticked in the stored row and not on the page whose results exist, by name.
-    // The code of the borehole the page shows (its code box), which the tree may have left behind.
-    QString PageHoleCode() const;
     QStringList UntickedWithResults() const;
     // Asks before results are removed; true when there is nothing to remove or the user agrees.
     bool ConfirmRemoval();

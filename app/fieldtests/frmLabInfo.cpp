@@ -253,12 +253,12 @@ void frmLabInfo::SettingLabInfo()
     HandledErrLog(
         ErrLog::Form, LabInfoTag("SettingLabInfo"),
         [&] {
-            EnableHole(gHoleCode);
+            const QString& hole = LoadPageHole();
+            EnableHole(hole);
             ImageDir_ = gImagePath;
             txtHoleName.SetText(gHoleName);
             txtPName.SetText(gProjectName);
-            txtHoleCode.SetText(vb::Mid(gHoleCode, 6));
-            loadedHole_ = gHoleCode;
+            txtHoleCode.SetText(vb::Mid(hole, 6));
 
             // The hole starts afresh: nothing of the hole shown before stays.
             NumEditing_ = false;
@@ -277,7 +277,7 @@ void frmLabInfo::SettingLabInfo()
 
             db::Connection& conn = ProjectConnection();
             const db::Recordset counts =
-                conn.Execute(QStringLiteral("select * from geo_sitetest where hole_code = ?"), gHoleCode);
+                conn.Execute(QStringLiteral("select * from geo_sitetest where hole_code = ?"), hole);
             for (int i = 0; i <= 8; ++i) {
                 long count = 0;
                 if (counts.RecordCount() > 0) {
@@ -312,7 +312,7 @@ void frmLabInfo::SettingLabInfo()
             }
 
             const db::Recordset selection =
-                conn.Execute(QStringLiteral("select * from GEO_SELECTCLASS_INFO where HOLE_CODE = ?"), gHoleCode);
+                conn.Execute(QStringLiteral("select * from GEO_SELECTCLASS_INFO where HOLE_CODE = ?"), hole);
             if (selection.RecordCount() > 0) {
                 // Disabling the current tab moves the tab control on; that move only shows the tab.
                 QuietTabChange quiet(*this);
@@ -346,7 +346,7 @@ bool frmLabInfo::CheckLabInfo()
 
 bool frmLabInfo::SaveLabInfo(short tab)
 {
-    if (loadFailed_ || loadedHole_.isEmpty()) {
+    if (loadFailed_ || PageHole().isEmpty()) {
         Fail(QStringLiteral("현장시험 자료를 저장할 수 없습니다."),
              QStringLiteral("시추공 자료를 읽지 못했습니다. 시추공을 다시 여십시오."));
         return false;
@@ -358,7 +358,7 @@ bool frmLabInfo::SaveLabInfo(short tab)
         std::array<long, 9> counts{};
         for (int i = 0; i <= 8; ++i)
             counts[static_cast<std::size_t>(i)] = CountValue(i);
-        const QString& holeKey = loadedHole_;
+        const QString& holeKey = PageHole();
         db::Connection& conn = ProjectConnection();
         db::Transaction work(conn);
         std::vector<db::Value> values{counts[1], counts[0], counts[3], counts[2], counts[4],
@@ -402,7 +402,7 @@ bool frmLabInfo::SaveLabInfo(short tab)
     }
     for (const QString& path : std::as_const(pendingDeletes_))
         HandledErrLog(ErrLog::Form, LabInfoTag("SaveLabInfo"), [&] {
-            const fs::FileSystemObject fso;
+            const fs::FileSystemObject& fso = gFSO;
             if (fso.FileExists(path))
                 fso.DeleteFile(path);
         });

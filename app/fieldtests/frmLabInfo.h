@@ -75,7 +75,8 @@ public:
     // --- the page protocol ---------------------------------------------------------------------------
     // Each of the six picture lists holds only entry 0.
     void InitArray() override;
-    // Loads gHoleCode: header, counts, the nine tabs, tab availability.
+    // Loads the current hole (gHoleCode), which becomes the page's (PageHole): header, counts, the nine
+    // tabs, tab availability.
     void SettingLabInfo();
     // The count boxes, then the rows of every tab; false after the first failure, which was told.
     bool CheckLabInfo();
@@ -187,8 +188,6 @@ public:
     const QStringList& LeakLocal() const { return LeakLocal_; }
     const QStringList& JeahaImage() const { return JeahaImage_; }
     const QStringList& JeahaLocal() const { return JeahaLocal_; }
-    // The hole the page loaded (its rows are saved under it); empty before a load.
-    const QString& LoadedHole() const { return loadedHole_; }
     bool LoadFailed() const { return loadFailed_; }
 
 protected:
@@ -308,7 +307,6 @@ private:
     QStringList PressureLocal_, LeakLocal_, JeahaLocal_;
     QString ImageSubDir_;
 
-    QString loadedHole_;
     bool loadFailed_ = false;
     // While code moves the tab control on its own account (a failing row check selecting its tab, a
     // tab made unavailable by a load), a tab change only shows the new tab: it neither checks nor saves.

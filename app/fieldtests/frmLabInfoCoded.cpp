@@ -57,7 +57,7 @@ QString frmLabInfo::CodeOf(int index, long row) const { return kProjectCode + Ge
 
 bool frmLabInfo::IsTestCode(const QString& code, QChar letter) const
 {
-    return code.size() == 13 && !loadedHole_.isEmpty() && code.startsWith(loadedHole_) && code[10] == letter
+    return code.size() == 13 && !PageHole().isEmpty() && code.startsWith(PageHole()) && code[10] == letter
            && IsCountText(code.right(2));
 }
 
@@ -71,7 +71,7 @@ void frmLabInfo::LoadCodedTab(int tab)
     const db::Recordset rs = ProjectConnection().Execute(
         QStringLiteral("select * from %1 where HOLE_CODE = ? order by substr(%2, -2), rowid")
             .arg(QString::fromLatin1(t.table), codeField),
-        gHoleCode);
+        PageHole());
     grid::SpreadGrid& grid = fpSpread(tab);
     const long columns = static_cast<long>(t.columns.size()) + 1;
     SetSpreadSize(grid, columns, CountValue(tab));

@@ -15,7 +15,7 @@ void frmLabInfo::LoadListTab(const ListTab& tab)
     // In the order they were saved.
     const db::Recordset rs = ProjectConnection().Execute(
         QStringLiteral("select * from ") + QString::fromLatin1(tab.table) + QStringLiteral(" where HOLE_CODE = ? order by rowid"),
-        gHoleCode);
+        PageHole());
     grid::SpreadGrid& grid = fpSpread(tab.tab);
     SetSpreadSize(grid, columns, CountValue(tab.tab));
     const long found = std::min(rs.RecordCount(), kMaxTestCount);

@@ -8,6 +8,7 @@
 #include "app/foundation/GridProcedures.h"
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/TestPictures.h"
+#include "app/foundation/modGlobal.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
@@ -32,7 +33,7 @@ void frmLabInfo::ShowPicture(const QString& subDir, const QString& name)
         const int dot = static_cast<int>(name.indexOf(u'.'));
         if (dot > 0 && name.mid(dot) == QStringLiteral(".jpg") && IsPlainPictureName(name)) {
             const QString path = PictureFolder(subDir) + u'/' + name;
-            if (fs::FileSystemObject().FileExists(path)) {
+            if (gFSO.FileExists(path)) {
                 Image1.SetPicture(forms::LoadPicture(path));
                 Label_Img.SetVisible(false);
                 return;
@@ -89,7 +90,7 @@ void frmLabInfo::cmdPicture_Click()
         const QString name = MakeImageName(1, code, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral(".jpg"));
         ImageSubDir_ = QString::fromLatin1(tab->folder);
         const QString folder = PictureFolder(ImageSubDir_);
-        const fs::FileSystemObject fso;
+        const fs::FileSystemObject& fso = gFSO;
         if (!fso.FolderExists(folder))
             CreateFolderPath(folder);
         const QString target = folder + u'/' + name;
@@ -140,7 +141,7 @@ void frmLabInfo::cmdPic_Delete_Click()
                 conn.Execute(QStringLiteral("update ") + table + QStringLiteral(" set GRAPH_IMAGE = null") + where, code);
         }
         const QString path = PictureFolder(QString::fromLatin1(tab->folder)) + u'/' + old;
-        const fs::FileSystemObject fso;
+        const fs::FileSystemObject& fso = gFSO;
         if (old != QStringLiteral("0") && IsPlainPictureName(old) && fso.FileExists(path))
             fso.DeleteFile(path);
     });

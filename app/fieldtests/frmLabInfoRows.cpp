@@ -48,7 +48,7 @@ long frmLabInfo::LastKeptRow(int index) const
 
 QString frmLabInfo::PositionCode(int index, long row) const
 {
-    return loadedHole_ + CodedTabOf(index)->letter + vb::Format(static_cast<double>(row), QStringLiteral("00"));
+    return PageHole() + CodedTabOf(index)->letter + vb::Format(static_cast<double>(row), QStringLiteral("00"));
 }
 
 void frmLabInfo::cmInsert_Click()
@@ -141,7 +141,7 @@ void frmLabInfo::InsertTestRow(int index)
             moves.push_back({r, r + 1, PositionCode(index, r), PositionCode(index, r + 1)});
         const QString count = txtNum(index).Text();
         if (!RenumberTests(index, "cmInsert_Click", moves, ColumnInsert(index, pos),
-                           [&](db::Connection&) { RenumberSiteTest(rowCodes, static_cast<short>(index), pos, count); }))
+                           [&](db::Connection&) { RenumberSiteTest(PageHole(), rowCodes, static_cast<short>(index), pos, count); }))
             return;
     }
     InsertRowKeeping(index, CurRow_);
@@ -176,7 +176,7 @@ void frmLabInfo::DeleteTestRow(int index)
         moves.push_back({r, r - 1, PositionCode(index, r), PositionCode(index, r - 1)});
     const QString count = txtNum(index).Text();
     if (!RenumberTests(index, "cmDelete_Click", moves, ColumnDelete(index, pos),
-                       [&](db::Connection&) { DeleteSiteTest(rowCodes, static_cast<short>(index), pos, count); }))
+                       [&](db::Connection&) { DeleteSiteTest(PageHole(), rowCodes, static_cast<short>(index), pos, count); }))
         return;
     DeleteRowKeeping(index, CurRow_);
     WritePositionCodes(index);
@@ -210,7 +210,7 @@ std::pair<QStringList, QStringList> frmLabInfo::ColumnDelete(int index, long pos
 bool frmLabInfo::SettleTestCodes(int index)
 {
     const CodedTab& t = *CodedTabOf(index);
-    if (loadedHole_.isEmpty())
+    if (PageHole().isEmpty())
         return true;
     const long last = LastKeptRow(index);
     const long rows = fpSpread(index).MaxRows();
@@ -278,7 +278,7 @@ bool frmLabInfo::RenumberTests(int index, const char* procedure, const std::vect
     QSet<long> renamedRows;
     for (const TestMove& m : moves) {
         const QString entry = PictureEntry(ImageList(index), m.from);
-        if (entry == kNoPicture || !IsPlainPictureName(entry))
+        if (entry == kNoPicture || entry.isEmpty() || !IsUsableStoredPictureName(entry, ErrLog::Form, LabInfoTag(procedure)))
             continue;
         if (m.moved.isEmpty()) {
             deletes << entry;
@@ -292,9 +292,6 @@ bool frmLabInfo::RenumberTests(int index, const char* procedure, const std::vect
     const bool done = HandledErrLog(
         ErrLog::Form, LabInfoTag(procedure),
         [&] {
-            if (gHoleCode != loadedHole_)
-                throw std::invalid_argument(
-                    QStringLiteral("the page shows hole %1, not the current hole %2").arg(loadedHole_, gHoleCode).toStdString());
             // No move may take the name of a picture another row keeps.
             for (const auto& [from, code] : renames) {
                 const QString name = code + QStringLiteral(".jpg");
@@ -358,7 +355,7 @@ bool frmLabInfo::RenumberTests(int index, const char* procedure, const std::vect
     const bool filesMoved = HandledErrLog(
         ErrLog::Form, LabInfoTag(procedure),
         [&] {
-            const fs::FileSystemObject fso;
+            const fs::FileSystemObject& fso = gFSO;
             for (const QString& name : std::as_const(deletes)) {
                 const QString path = folder + u'/' + name;
                 if (!images.contains(name) && fso.FileExists(path))

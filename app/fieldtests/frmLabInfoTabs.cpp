@@ -151,7 +151,7 @@ void frmLabInfo::cmdPrev_Click()
         if (CheckLabInfo() && SubRowsPass()) {
             if (!SubDataSave() || !SaveLabInfo(100))
                 return;
-            HandledErrLog(ErrLog::Form, LabInfoTag("cmdPrev_Click"), [] { SetLabNodeState(gHoleCode); });
+            HandledErrLog(ErrLog::Form, LabInfoTag("cmdPrev_Click"), [this] { SetLabNodeState(PageHole()); });
         } else if (forms::MsgBox(QStringLiteral("데이터 입력이 완료되지 않았습니다. 이전 창으로 이동하면 데이터가 "
                                                 "삭제됩니다.\r\n저장하지않고 진행하겠습니까?"),
                                  forms::vbYesNo, QStringLiteral("정보"))
@@ -170,7 +170,7 @@ void frmLabInfo::cmdNext_Click()
         if (!SubDataSave() || !SaveLabInfo(100))
             return;
         if (GoToPage(QStringLiteral("frmSampleInfo"), false))
-            SetLabNodeState(gHoleCode);
+            SetLabNodeState(PageHole());
     });
 }
 
@@ -180,6 +180,7 @@ bool frmLabInfo::GoToPage(const QString& name, bool focusGrid)
     auto* page = dynamic_cast<DataPage*>(form);
     if (!page)
         return false;
+    MakeHoleCurrent(PageHole());
     page->Setting();
     Hide();
     form->Show();

@@ -1,5 +1,7 @@
 #include "app/foundation/DataPages.h"
 
+#include "app/foundation/modGlobal.h"
+
 #include <QHash>
 
 namespace {
@@ -76,4 +78,22 @@ bool FocusDataPage(const QString& name)
         return false;
     page->FocusFirstCell();
     return true;
+}
+
+const QString& DataPage::LoadPageHole()
+{
+    pageHole_ = gHoleCode;
+    return pageHole_;
+}
+
+QString PageHoleOf(const forms::Form& page)
+{
+    const auto* data = dynamic_cast<const DataPage*>(&page);
+    return data ? data->PageHole() : QString();
+}
+
+void MakeHoleCurrent(const QString& holeCode)
+{
+    if (!holeCode.isEmpty())
+        gHoleCode = holeCode;
 }

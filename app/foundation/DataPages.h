@@ -39,7 +39,7 @@ public:
     // order runs it before Setting whenever it opens a test page. Pages without lists keep the default.
     virtual void InitArray() {}
     // The load procedure (SettingProject, SettingHole, ...): fills the page from the database. Every
-    // page that belongs to a hole starts it with EnableHole(gHoleCode).
+    // page that belongs to a hole starts it with EnableHole(LoadPageHole()).
     virtual void Setting() = 0;
     // False for the test-selection and sample pages, whose check and save are private and run only
     // from their own Next and Previous buttons: File, Save passes them by.
@@ -50,7 +50,28 @@ public:
     // and gives false, which stops whatever navigation called it. The field-test page saves all its
     // tabs here (SaveLabInfo(100)).
     virtual bool Save() { return true; }
+
+    // The borehole (HOLE_CODE) the page loaded in its Setting: its check, save, Next and Previous, their
+    // questions and the page order's moves work on it, whatever a click in the tree has made current
+    // since. Empty before the first Setting and for the pages of the whole project.
+    const QString& PageHole() const { return pageHole_; }
+
+protected:
+    // The start of the Setting of a page that belongs to a hole: the current hole (gHoleCode) becomes
+    // the page's own.
+    const QString& LoadPageHole();
+
+private:
+    QString pageHole_;
 };
+
+// The borehole of a data page (DataPage::PageHole); empty for a form that is no data page.
+QString PageHoleOf(const forms::Form& page);
+
+// Before a page's Next or Previous opens another page, the borehole the page shows becomes the current
+// one again (gHoleCode), so that the page that opens loads that borehole. An empty code leaves the
+// current hole as it is.
+void MakeHoleCurrent(const QString& holeCode);
 
 // The seventeen data pages in the order HideDataForms treats them.
 const QStringList& DataPageNames();

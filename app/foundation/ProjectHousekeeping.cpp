@@ -42,8 +42,7 @@ bool CreateProject(const QString& target)
         [&] {
             const QString sourceDb = ProgramFolder() + QStringLiteral("/Pelvorn.mdb");
             const QString sourceDtd = ProgramFolder() + QStringLiteral("/Sample.dtd");
-            gFSO = std::make_shared<fs::FileSystemObject>();
-            const fs::FileSystemObject& fso = *gFSO;
+            const fs::FileSystemObject& fso = gFSO;
             if (!fso.FileExists(sourceDb)) {
                 forms::MsgBox(QStringLiteral("원본파일이 존재하지 않습니다."), forms::vbInformation, QStringLiteral("정보"));
                 return;

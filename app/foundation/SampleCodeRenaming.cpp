@@ -111,7 +111,7 @@ void renamePictures(db::Connection& conn, const PictureTable& t, const QString& 
 // is that test's picture: refuse rather than overwrite it.
 void refuseForeignTargets(db::Connection& conn, const std::vector<PictureMove>& moves)
 {
-    const fs::FileSystemObject fso;
+    const fs::FileSystemObject& fso = gFSO;
     for (const PictureMove& m : moves) {
         if (m.source == m.target || !fso.FileExists(gImagePath + m.folder + u'/' + m.target))
             continue;
@@ -146,7 +146,7 @@ void refuseForeignTargets(db::Connection& conn, const std::vector<PictureMove>& 
 // whose old name was taken meanwhile stays under its temporary name. Best effort: a failure is logged.
 void restore(const PictureMove& m)
 {
-    const fs::FileSystemObject fso;
+    const fs::FileSystemObject& fso = gFSO;
     const QString dir = gImagePath + m.folder;
     try {
         if (m.temp.isEmpty() || !fso.FileExists(dir + u'/' + m.temp))
@@ -164,11 +164,13 @@ void restore(const PictureMove& m)
 // aside once. On failure the files set aside go back and the error is thrown.
 void setAside(std::vector<PictureMove>& moves)
 {
-    const fs::FileSystemObject fso;
+    const fs::FileSystemObject& fso = gFSO;
     std::vector<PictureMove*> done;
     try {
         for (PictureMove& m : moves) {
-            if (m.source == m.target || !IsPlainPictureName(m.source) || !IsPlainPictureName(m.target))
+            if (m.source == m.target
+                || !IsUsableStoredPictureName(m.source, ErrLog::Module, QStringLiteral(" [Err]modCommon -> ChangeSampleCode "))
+                || !IsPlainPictureName(m.target))
                 continue;
             const QString dir = gImagePath + m.folder;
             for (const PictureMove* d : done)
@@ -210,7 +212,7 @@ void putBack(const std::vector<PictureMove>& moves)
 // temporary name; the first failure is thrown at the end, naming where the picture is.
 void placePictures(const std::vector<PictureMove>& moves)
 {
-    const fs::FileSystemObject fso;
+    const fs::FileSystemObject& fso = gFSO;
     std::vector<std::pair<const PictureMove*, QString>> failures;
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const PictureMove& m = moves[i];

@@ -1,5 +1,6 @@
 #include "app/foundation/SystemPaths.h"
 
+#include "app/foundation/modGlobal.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/settings/Settings.h"
 
@@ -33,7 +34,7 @@ QString WorkFolder()
 
 bool PathExists(const QString& path, unsigned char what)
 {
-    const fs::FileSystemObject fso;
+    const fs::FileSystemObject& fso = gFSO;
     switch (what) {
     case 0: return fso.FileExists(path);
     case 1: return fso.FolderExists(path);
@@ -49,7 +50,7 @@ bool CreateFolderPath(const QString& path)
     const QStringList parts = path.split(u'/');
     if (parts.isEmpty())
         return false;
-    const fs::FileSystemObject fso;
+    const fs::FileSystemObject& fso = gFSO;
     QString current = parts.front();
     try {
         for (int i = 1; i < parts.size(); ++i) {
@@ -66,3 +67,17 @@ bool CreateFolderPath(const QString& path)
 }
 
 int LastPathSeparator(const QString& path) { return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')); }
+
+bool IsPlainFolderName(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(u'.') || name.contains(u'/') || name.contains(u'\\')
+        || name.contains(QStringLiteral("..")))
+        return false;
+    return std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+QString NameInFolder(const QString& path, const QString& folder)
+{
+    const QString prefix = folder + u'/';
+    return !folder.isEmpty() && path.startsWith(prefix) ? path.mid(prefix.size()) : path;
+}

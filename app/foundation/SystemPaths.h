@@ -24,5 +24,13 @@ bool PathExists(const QString& path, unsigned char what);
 // True when the folder exists at the end; False when an error stopped it (folders made before stay).
 bool CreateFolderPath(const QString& path);
 
+// True when `name` is one plain folder name that stays where it is made: not empty, no "/" or "\", no
+// "..", no control character, not beginning with a dot.
+bool IsPlainFolderName(const QString& name);
+
+// What a path chosen in a dialog names inside `folder`: the path without `folder` and the "/" after it;
+// a path elsewhere (or a bare name) is given whole.
+QString NameInFolder(const QString& path, const QString& folder);
+
 // The position of a path's last folder separator, "/" or the "\" of a Windows path; -1 when it has none.
 int LastPathSeparator(const QString& path);

@@ -121,14 +121,14 @@ long newCount(const QString& countText, long change)
     return static_cast<long>(count) + change;
 }
 
-// The stored code of grid row k (1-based), checked to be a field test of the current hole.
-QString rowCode(const QStringList& rowCodes, long k)
+// The stored code of grid row k (1-based), checked to be a field test of the hole.
+QString rowCode(const QString& holeCode, const QStringList& rowCodes, long k)
 {
     const QString code = QStringLiteral("P0142") + rowCodes.at(static_cast<int>(k - 1));
-    if (!IsFieldTestCodeForm(code) || code.left(10).compare(gHoleCode, Qt::CaseInsensitive) != 0)
+    if (!IsFieldTestCodeForm(code) || code.left(10).compare(holeCode, Qt::CaseInsensitive) != 0)
         refuse(QStringLiteral("row %1 holds '%2', not a test code of hole %3")
                    .arg(k)
-                   .arg(rowCodes.at(k - 1), gHoleCode));
+                   .arg(rowCodes.at(k - 1), holeCode));
     return code;
 }
 
@@ -167,57 +167,57 @@ void deleteTest(db::Connection& conn, const SiteTestTables& t, const QString& co
         conn.Execute("delete from " + t.sub + " where " + t.key + " =?", code);
 }
 
-void writeCount(db::Connection& conn, const SiteTestTables& t, long count)
+void writeCount(db::Connection& conn, const QString& holeCode, const SiteTestTables& t, long count)
 {
-    if (countOf(conn, "GEO_SITETEST where HOLE_CODE =?", gHoleCode) > 0)
-        conn.Execute("update GEO_SITETEST set " + t.countColumn + " =? where HOLE_CODE =?", count, gHoleCode);
+    if (countOf(conn, "GEO_SITETEST where HOLE_CODE =?", holeCode) > 0)
+        conn.Execute("update GEO_SITETEST set " + t.countColumn + " =? where HOLE_CODE =?", count, holeCode);
 }
 
-db::Connection& projectConnection()
+db::Connection& projectConnection(const QString& holeCode)
 {
     db::Connection& conn = ProjectConnection();
-    if (!IsHoleCodeForm(gHoleCode))
-        refuse(QStringLiteral("no current hole ('%1')").arg(gHoleCode));
+    if (!IsHoleCodeForm(holeCode))
+        refuse(QStringLiteral("no hole ('%1')").arg(holeCode));
     return conn;
 }
 
 }  // namespace
 
-void RenumberSiteTest(const QStringList& rowCodes, short tab, long pos, const QString& countText)
+void RenumberSiteTest(const QString& holeCode, const QStringList& rowCodes, short tab, long pos, const QString& countText)
 {
     const SiteTestTables* t = siteTables(tab);
     const long rows = rowCodes.size();
     if (!t || rows <= pos)
         return;
-    db::Connection& conn = projectConnection();
+    db::Connection& conn = projectConnection(holeCode);
     const long count = newCount(countText, +1);
     const long first = std::max(pos + 1, 1L);
     std::vector<std::pair<QString, QString>> changes;  // last row first
     for (long k = rows; k >= first; --k) {
-        const QString code = rowCode(rowCodes, k);
+        const QString code = rowCode(holeCode, rowCodes, k);
         changes.emplace_back(code, renumbered(code, k + 1));
     }
     db::Transaction unit(conn);
     for (const auto& [code, newCode] : changes) {
         moveTest(conn, *t, code, newCode);
-        writeCount(conn, *t, count);
+        writeCount(conn, holeCode, *t, count);
     }
     unit.Commit();
 }
 
-void DeleteSiteTest(const QStringList& rowCodes, short tab, long pos, const QString& countText)
+void DeleteSiteTest(const QString& holeCode, const QStringList& rowCodes, short tab, long pos, const QString& countText)
 {
     const SiteTestTables* t = siteTables(tab);
     if (!t)
         return;
     const long rows = rowCodes.size();
-    db::Connection& conn = projectConnection();
+    db::Connection& conn = projectConnection(holeCode);
     if (pos < 1 || pos > rows)
         refuse(QStringLiteral("there is no test row %1 to delete").arg(pos));
     const long count = newCount(countText, -1);
     std::vector<std::pair<QString, QString>> changes;  // the deleted test first, then upwards
     for (long k = pos; k <= rows; ++k) {
-        const QString code = rowCode(rowCodes, k);
+        const QString code = rowCode(holeCode, rowCodes, k);
         changes.emplace_back(code, k == pos ? QString() : renumbered(code, k - 1));
     }
     db::Transaction unit(conn);
@@ -226,7 +226,7 @@ void DeleteSiteTest(const QStringList& rowCodes, short tab, long pos, const QStr
             deleteTest(conn, *t, code);
         else
             moveTest(conn, *t, code, newCode);
-        writeCount(conn, *t, count);
+        writeCount(conn, holeCode, *t, count);
     }
     unit.Commit();
 }
@@ -250,16 +250,16 @@ QStringList gridCodes(grid::SpreadGrid& grid, long first, bool lastFirst)
 
 }  // namespace
 
-void RenumberSiteTest(grid::SpreadGrid& grid, short tab, long pos, const QString& countText)
+void RenumberSiteTest(const QString& holeCode, grid::SpreadGrid& grid, short tab, long pos, const QString& countText)
 {
     if (!siteTables(tab))
         return;
-    RenumberSiteTest(gridCodes(grid, pos + 1, true), tab, pos, countText);
+    RenumberSiteTest(holeCode, gridCodes(grid, pos + 1, true), tab, pos, countText);
 }
 
-void DeleteSiteTest(grid::SpreadGrid& grid, short tab, long pos, const QString& countText)
+void DeleteSiteTest(const QString& holeCode, grid::SpreadGrid& grid, short tab, long pos, const QString& countText)
 {
     if (!siteTables(tab))
         return;
-    DeleteSiteTest(gridCodes(grid, pos, false), tab, pos, countText);
+    DeleteSiteTest(holeCode, gridCodes(grid, pos, false), tab, pos, countText);
 }

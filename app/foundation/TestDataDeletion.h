@@ -1,7 +1,7 @@
 #pragma once
 
 // Deleting the laboratory results of tests no longer selected for a hole, and renumbering the
-// water-pressure, permeability and pressuremeter tests of the current hole when a grid row is
+// water-pressure, permeability and pressuremeter tests of a hole when a grid row is
 // inserted or deleted on the field test page. None of them touches picture files.
 
 #include <QString>
@@ -28,21 +28,21 @@ bool DeleteRockTests(const QString& holeCode, const QString& uniaxial, const QSt
 // project code "P0142"); their number is the grid's row count. tab: 4 water pressure, 5 permeability,
 // 6 pressuremeter; any other tab changes nothing. countText is the tab's count box.
 //
-// Both run as one unit of work on gConn and check their inputs first: codes of the current hole
-// (gHoleCode) in the field-test form, a count box holding a whole number, numbers that keep two digits
+// Both run as one unit of work on gConn and check their inputs first: a hole code (holeCode, the hole
+// the page shows), codes of that hole in the field-test form, a count box holding a whole number, numbers that keep two digits
 // (at most 99 tests), and a new code that no other stored test holds. Any error leaves every row as it
 // was and is thrown to the caller (std::invalid_argument, db::Error).
 
 // Before a row is inserted after row pos (below 1: before the first): the stored tests of rows pos+1 to
 // the last take the number of the next row, the last first; the tab's count in GEO_SITETEST becomes
 // count + 1. Nothing changes when no row follows pos.
-void RenumberSiteTest(const QStringList& rowCodes, short tab, long pos, const QString& countText);
+void RenumberSiteTest(const QString& holeCode, const QStringList& rowCodes, short tab, long pos, const QString& countText);
 
 // Before row pos is deleted: its stored test (and its steps or readings) is deleted and the tests of the
 // later rows take the number of the row before; the tab's count in GEO_SITETEST becomes count - 1.
-void DeleteSiteTest(const QStringList& rowCodes, short tab, long pos, const QString& countText);
+void DeleteSiteTest(const QString& holeCode, const QStringList& rowCodes, short tab, long pos, const QString& countText);
 
 // The field test page's calls: the codes are column 1 of the tab's grid, rows 1 to its row count, read
 // with GetCellText in the order the renumbering walks them (only the rows it walks are read).
-void RenumberSiteTest(grid::SpreadGrid& grid, short tab, long pos, const QString& countText);
-void DeleteSiteTest(grid::SpreadGrid& grid, short tab, long pos, const QString& countText);
+void RenumberSiteTest(const QString& holeCode, grid::SpreadGrid& grid, short tab, long pos, const QString& countText);
+void DeleteSiteTest(const QString& holeCode, grid::SpreadGrid& grid, short tab, long pos, const QString& countText);

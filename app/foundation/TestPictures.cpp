@@ -25,6 +25,17 @@ bool IsPlainPictureName(const QString& name)
         && !name.contains(QChar(0));
 }
 
+bool IsUsableStoredPictureName(const QString& name, ErrLog which, const QString& tag)
+{
+    if (IsPlainPictureName(name))
+        return true;
+    HandledErrLog(which, tag, [&] {
+        throw std::invalid_argument(
+            QStringLiteral("stored picture name passed over, not a plain file name: '%1'").arg(name).toStdString());
+    });
+    return false;
+}
+
 namespace {
 
 QString pathIn(const QString& folder, const QString& name) { return folder + u'/' + name; }
@@ -41,7 +52,7 @@ void MoveImageFile(const QString& target, const QString& source, const QString& 
 {
     requirePlainName(target);
     requirePlainName(source);
-    const fs::FileSystemObject fso;
+    const fs::FileSystemObject& fso = gFSO;
     if (!fso.FolderExists(folder) && !CreateFolderPath(folder))
         throw fs::FileError(QStringLiteral("Cannot create folder '%1'").arg(folder));
     if (target == source)
@@ -62,7 +73,7 @@ void DeleteImageFile(short kind, const QString& base, QString& name, const QStri
         const QString newName = MakeImageName(kind, base, QString::number(n), k, QStringLiteral(".jpg"));
         if (!IsPlainPictureName(name) || !IsPlainPictureName(newName))
             return;
-        const fs::FileSystemObject fso;
+        const fs::FileSystemObject& fso = gFSO;
         if (!fso.FolderExists(folder))
             CreateFolderPath(folder);
         if (!fso.FileExists(pathIn(folder, name)) || newName == name)
@@ -78,7 +89,6 @@ void DeleteImageFile(short kind, const QString& base, QString& name, const QStri
 void RenameImageFile(short kind, const QString& base, QString& name, const QString& folder, long n,
                      const QString& k)
 {
-    gFSO = std::make_shared<fs::FileSystemObject>();
     DeleteImageFile(kind, base, name, folder, n, k);
 }
 

@@ -22,6 +22,12 @@ QString MakeImageName(short kind, const QString& base, const QString& n, const Q
 // not "." or "..").
 bool IsPlainPictureName(const QString& name);
 
+enum class ErrLog;
+// IsPlainPictureName for a picture name read from the database, where a caller builds a path from it:
+// a name that fails is passed over and logged (tag and the name, to the log of `which` when its switch
+// is on); it is never used as a path and never stops what the caller does with the row.
+bool IsUsableStoredPictureName(const QString& name, ErrLog which, const QString& tag);
+
 // Moves the picture folder/source onto the name folder/target (an older file of the target name is
 // replaced). The folder is created when missing. Same names: nothing happens. A missing source leaves
 // everything as it is, an existing target included. The target is replaced by a copy in one step
@@ -37,8 +43,7 @@ void MoveImageFile(const QString& target, const QString& source, const QString& 
 // "Borvane_log.txt" when gLogModuleErrors is on).
 void DeleteImageFile(short kind, const QString& base, QString& name, const QString& folder, long n,
                      const QString& k);
-// The same procedure under the name the field test and laboratory test pages call it by; it also
-// gives the program a fresh shared file-system object (gFSO), as those pages expect.
+// The same procedure under the name the field test and laboratory test pages call it by.
 void RenameImageFile(short kind, const QString& base, QString& name, const QString& folder, long n,
                      const QString& k);
 

@@ -3,9 +3,11 @@
 // The session state: everything that more than one window or module of the program needs.
 // Text variables start empty, objects unset, switches off. Collections are 0-based here.
 
+#include "app/foundation/MetaDocumentTypes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/fs/FileSystemObject.h"
+#include "platform/xml/Document.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,8 +31,9 @@ extern QString gHoleName;
 extern QString gSampleCode;
 // Picture folder of the project: the database's folder followed by "/Image".
 extern QString gImagePath;
-// Folder and file tests, copies, deletes.
-extern std::shared_ptr<fs::FileSystemObject> gFSO;
+// Folder and file tests, copies, deletes: the one file-system helper of the program. It keeps no
+// state, so it is never made anew.
+extern const fs::FileSystemObject gFSO;
 // The settings file read at start-up.
 extern std::shared_ptr<clsINIReader> gIniReader;
 // Every HOLE_CODE of the project in the fixed type order.
@@ -52,3 +55,19 @@ extern std::optional<db::Recordset> gRs;
 // the metadata there (never assigned by the program); only the metadata table writers use them.
 extern std::unique_ptr<db::Connection> gOraConn;
 extern QString gMetadataID;
+
+// The metadata editor: the metadata document being edited; created once by the editor window (NewMetaDocument).
+extern std::unique_ptr<xml::Document> gMetaDoc;
+// The document that validates a copy of gMetaDoc before a save; created on first use.
+extern std::unique_ptr<xml::Document> gCheckDoc;
+// The text of a new, empty document (MetaTemplateText()), built when the editor window loads.
+extern QString gMetaTemplate;
+// The element path the next GetElementByPath walks; empty between two writers.
+extern std::vector<clsElmDesc> gElmPath;
+// The child order read from "ElmOrders.code".
+extern ElementOrders gElmOrders;
+// Current record (1-based) and record count of the repeated identification block.
+extern short gIDInfoIdx;
+extern short gIDInfoCnt;
+// The code lists, read by LoadCodeLists.
+extern CodeListSet gCodeLists;

@@ -46,14 +46,13 @@ bool StoreLabPictureCopy(const QString& folder, const QString& picked, const QSt
 {
     if (!IsPlainPictureName(name))
         throw std::invalid_argument(QStringLiteral("그림 이름을 만들 수 없습니다: '%1'").arg(name).toStdString());
-    gFSO = std::make_shared<fs::FileSystemObject>();
-    if (!gFSO->FolderExists(folder) && !CreateFolderPath(folder))
+    if (!gFSO.FolderExists(folder) && !CreateFolderPath(folder))
         throw fs::FileError(QStringLiteral("Path not found '%1'").arg(folder));
     const QString target = folder + QLatin1Char('/') + name;
     const QFileInfo from(picked), to(target);
     if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath())
         return false;
-    gFSO->ReplaceFileByCopy(picked, target);
+    gFSO.ReplaceFileByCopy(picked, target);
     return true;
 }
 
@@ -80,10 +79,10 @@ StoredPicture ShowStoredLabPicture(forms::Image& image, forms::Label& prompt, co
 void GoToNextLabPage(forms::Form& form, DataPage& page, int pageNumber, const QString& logTag)
 {
     HandledErrLog(ErrLog::Form, logTag, [&] {
-        const std::optional<LabSelection> selection = LabTestSelection();
+        const QString saved = page.PageHole();
+        const std::optional<LabSelection> selection = LabTestSelection(saved);
         if (!page.Check() || !page.Save())
             return;
-        const QString saved = gHoleCode;
         const int next = pageNumber + 1;
         GoNextTestForm(form, static_cast<std::int16_t>(next));
         // The marks belong to the borehole just saved, also when the order has moved to the next one.
@@ -95,11 +94,11 @@ void GoToNextLabPage(forms::Form& form, DataPage& page, int pageNumber, const QS
 void GoToPreviousLabPage(forms::Form& form, DataPage& page, int previousNumber, const QString& logTag)
 {
     HandledErrLog(ErrLog::Form, logTag, [&] {
-        const std::optional<LabSelection> selection = LabTestSelection();
+        const std::optional<LabSelection> selection = LabTestSelection(page.PageHole());
         if (page.Check()) {
             if (!page.Save())
                 return;  // told; the page stays
-            HandledErrLog(ErrLog::Form, logTag, [] { RefreshLabTestNodes(vb::Mid(gHoleCode, 6)); });
+            HandledErrLog(ErrLog::Form, logTag, [&page] { RefreshLabTestNodes(vb::Mid(page.PageHole(), 6)); });
         } else if (forms::MsgBox(QStringLiteral("데이터 입력이 완료되지 않았습니다. 이전 창으로 이동하면 데이터가 삭제됩니다.\r\n"
                                                 "저장하지않고 진행하겠습니까?"),
                                  forms::vbYesNo, QStringLiteral("정보")) != forms::vbYes) {

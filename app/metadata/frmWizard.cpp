@@ -81,7 +81,6 @@ void frmWizard::XmlFileOpen(const QString& path)
 void frmWizard::Command1_Click()
 {
     try {
-        gFSO = std::make_shared<fs::FileSystemObject>();
         if (!IsDBConnected() || gDBPath.isEmpty()) {
             forms::MsgBox(QStringLiteral("지반정보파일이 생성되어 있지 않습니다.") + kCrLf + QStringLiteral("파일 생성 또는 열기를 하세요."),
                           forms::vbInformation, QStringLiteral("정보"));
@@ -89,7 +88,7 @@ void frmWizard::Command1_Click()
             return;
         }
         const QString xmlPath = MetaXmlPath(gDBPath);
-        if (gFSO->FileExists(xmlPath)) {
+        if (gFSO.FileExists(xmlPath)) {
             // Yes keeps the old file until the new document is saved over it.
             if (forms::MsgBox(QStringLiteral("XML 파일이 생성되어있습니다.") + kCrLf + QStringLiteral("파일을 덮어쓰겠습니까?"),
                               forms::vbYesNo, QStringLiteral("정보")) != forms::vbYes) {

@@ -11,15 +11,6 @@
 
 #include <set>
 
-std::unique_ptr<xml::Document> gMetaDoc;
-std::unique_ptr<xml::Document> gCheckDoc;
-QString gMetaTemplate;
-std::vector<clsElmDesc> gElmPath;
-ElementOrders gElmOrders;
-short gIDInfoIdx = 0;
-short gIDInfoCnt = 0;
-CodeListSet gCodeLists;
-
 namespace {
 
 const QString kValueAttribute = QStringLiteral("value");

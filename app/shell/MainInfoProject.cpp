@@ -127,10 +127,22 @@ void MainInfo::File_New()
 
 void MainInfo::NewProject()
 {
-    const QString chosen = AskPath(true, WorkFolder());
+    const QString work = WorkFolder();
+    const QString chosen = AskPath(true, work);
     const std::optional<ProjectFolder> project = ProjectFolder::ForNewProject(chosen);
     if (!project) {
         forms::MsgBox(QStringLiteral("프로젝트 파일 이름을 입력하세요."), forms::vbInformation, QStringLiteral("정보"));
+        return;
+    }
+    // The project folder is made directly inside the work folder: the name is one plain folder name
+    // ("../x" would leave the work folder, "a/b" would make folders nobody named).
+    const QString name = NameInFolder(chosen, work);
+    if (!IsPlainFolderName(name)) {
+        forms::MsgBox(QStringLiteral("프로젝트 이름으로 쓸 수 없습니다: ") + name + QStringLiteral("\r\n") +
+                          QStringLiteral("프로젝트는 작업 폴더(") + work +
+                          QStringLiteral(") 안에 만들어집니다. 폴더 이름 하나만 입력하세요.\r\n") +
+                          QStringLiteral("(\"/\", \"\\\", \"..\", 제어 문자, 맨 앞의 \".\"은 쓸 수 없습니다.)"),
+                      forms::vbInformation, QStringLiteral("정보"));
         return;
     }
     if (project->databaseName == QStringLiteral("Pelvorn.mdb")) {
@@ -139,8 +151,7 @@ void MainInfo::NewProject()
         return;
     }
     CloseProject();
-    gFSO = std::make_shared<fs::FileSystemObject>();
-    if (!gFSO->FolderExists(project->Images()) && !CreateFolderPath(project->Images())) {
+    if (!gFSO.FolderExists(project->Images()) && !CreateFolderPath(project->Images())) {
         forms::MsgBox(QStringLiteral("프로젝트 폴더를 만들 수 없습니다.\r\n") + project->Images(), forms::vbCritical,
                       QStringLiteral("오류"));
         return;

@@ -97,8 +97,7 @@ void MainMDI::MDIForm_Load()
     gLogModuleErrors = true;
     gLogFormErrors = true;
     const QString workFolder = WorkFolder();
-    gFSO = std::make_shared<fs::FileSystemObject>();
-    if (!gFSO->FolderExists(workFolder))
+    if (!gFSO.FolderExists(workFolder))
         CreateFolderPath(workFolder);  // a folder that cannot be made does not stop the start
     gUseGraphImages = true;
     if (!gIniReader) {

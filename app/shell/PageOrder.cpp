@@ -24,10 +24,10 @@ const std::array<const char*, 9> kFieldFlags{"STAN_SPT",    "STAN_SLICKENSIDE", 
                                              "STAN_DSF",    "STAN_RMR",            "STAN_Q",
                                              "FIELD_WATERPRESSURE", "FIELD_PERMEABLITY", "FIELD_PRESSUREMETER"};
 
-std::optional<db::Recordset> selectionOfCurrentHole()
+std::optional<db::Recordset> selectionOf(const QString& holeCode)
 {
     db::Recordset rs = ProjectConnection().Execute(
-        QStringLiteral("select * from GEO_SELECTCLASS_INFO where HOLE_CODE =?"), gHoleCode);
+        QStringLiteral("select * from GEO_SELECTCLASS_INFO where HOLE_CODE =?"), holeCode);
     if (rs.RecordCount() < 1)
         return std::nullopt;
     return rs;
@@ -41,9 +41,9 @@ bool opens(const LabSelection& flags, int k)
 
 }  // namespace
 
-std::optional<LabSelection> LabTestSelection()
+std::optional<LabSelection> LabTestSelection(const QString& holeCode)
 {
-    const std::optional<db::Recordset> rs = selectionOfCurrentHole();
+    const std::optional<db::Recordset> rs = selectionOf(holeCode);
     if (!rs)
         return std::nullopt;
     LabSelection flags{};
@@ -109,23 +109,25 @@ void ShowTestForm(std::int16_t number)
 
 void GoNextTestForm(forms::Form& page, std::int16_t start)
 {
-    const auto flags = LabTestSelection();
+    const QString hole = PageHoleOf(page);
+    const auto flags = LabTestSelection(hole);
     if (!flags)
         return;
     for (int k = std::max<int>(start, 1); k <= 9; ++k) {
         if (opens(*flags, k)) {
             page.Hide();
+            MakeHoleCurrent(hole);
             ShowTestForm(static_cast<std::int16_t>(k));
             return;
         }
     }
     page.Hide();
-    OfferNextBorehole();
+    OfferNextBorehole(hole);
 }
 
-void OfferNextBorehole()
+void OfferNextBorehole(const QString& holeCode)
 {
-    const QString number = HoleNumberOf(gHoleCode);
+    const QString number = HoleNumberOf(holeCode);
     const int answer = forms::MsgBox(number + QStringLiteral(" 의 시험 데이터 입력을 마쳣습니다.") + QStringLiteral("\r\n") +
                                          QStringLiteral("다음 시추공 데이터를 입력하시겠습니까?"),
                                      forms::vbYesNo, QStringLiteral("정보"));
@@ -143,8 +145,8 @@ void OfferNextBorehole()
             break;
         }
     }
-    // The next hole is the one after the current hole in the hole list.
-    const int at = gHoleNums.indexOf(gHoleCode);
+    // The next hole is the one after the page's hole in the hole list.
+    const int at = gHoleNums.indexOf(holeCode);
     if (at < 0 || at + 1 >= gHoleNums.size()) {
         forms::MsgBox(QStringLiteral("마지막 시추공입니다. 다음 시추공이 없습니다."), forms::vbInformation,
                       QStringLiteral("정보"));
@@ -160,25 +162,26 @@ void OfferNextBorehole()
 
 void GoPrevTestForm(forms::Form& page, std::int16_t start)
 {
-    const auto flags = LabTestSelection();
+    const QString hole = PageHoleOf(page);
+    const auto flags = LabTestSelection(hole);
     if (!flags)
         return;
+    page.Hide();
+    MakeHoleCurrent(hole);
     if (start != 999) {
         for (int k = std::min<int>(start, 9); k >= 1; --k) {
             if (opens(*flags, k)) {
-                page.Hide();
                 ShowTestForm(static_cast<std::int16_t>(k));
                 return;
             }
         }
     }
-    page.Hide();
     ShowTestForm(999);
 }
 
-bool HasSiteTests()
+bool HasSiteTests(const QString& holeCode)
 {
-    const std::optional<db::Recordset> rs = selectionOfCurrentHole();
+    const std::optional<db::Recordset> rs = selectionOf(holeCode);
     if (!rs)
         return false;
     for (const char* flag : kFieldFlags) {

@@ -22,10 +22,10 @@ QString TestPageName(int number);
 // with Setting and Show; any other number (or a page not built yet) does nothing.
 void ShowTestForm(std::int16_t number);
 
-// The laboratory test selection of the current hole (gHoleCode) by page number 1 to 9 (element 0 is
-// unused); nullopt for a hole without a test-selection row. Failures go to the caller.
+// The laboratory test selection of a hole by page number 1 to 9 (element 0 is unused); nullopt for a
+// hole without a test-selection row. Failures go to the caller.
 using LabSelection = std::array<bool, 10>;
-std::optional<LabSelection> LabTestSelection();
+std::optional<LabSelection> LabTestSelection(const QString& holeCode);
 
 // The focus hand-over after a move: gives the first page from `start` up to 9 (FocusNextTestPage) or
 // down to 1 (FocusPrevTestPage) that `selection` holds and that is built its arrival focus
@@ -35,24 +35,27 @@ std::optional<LabSelection> LabTestSelection();
 void FocusNextTestPage(const std::optional<LabSelection>& selection, int start);
 void FocusPrevTestPage(const std::optional<LabSelection>& selection, int start);
 
+// The moves below work on the borehole `page` shows (PageHoleOf), which becomes current again before
+// a page opens, whatever a click in the tree has made current meanwhile.
+//
 // Hides `page` and opens the first selected laboratory test page from `start` on; pages not built yet
 // are passed over. After the last
 // one the user is asked whether to go on with the next borehole; Yes makes the hole that follows
-// gHoleCode in gHoleNums current and opens the borehole page; at the last borehole the user is told
+// the page's hole in gHoleNums current and opens the borehole page; at the last borehole the user is told
 // so. A hole without a test-selection row: nothing happens. Failures go to the caller.
 void GoNextTestForm(forms::Form& page, std::int16_t start);
 
-// The end of a borehole's page order: asks whether to go on with the next borehole; Yes makes the hole
-// that follows gHoleCode in gHoleNums current and opens the borehole page; at the last borehole the
-// user is told so. Failures go to the caller.
-void OfferNextBorehole();
+// The end of a borehole's page order: asks whether to go on with the next borehole after `holeCode`
+// (named in the question); Yes makes the hole that follows it in gHoleNums current and opens the
+// borehole page; at the last borehole the user is told so. Failures go to the caller.
+void OfferNextBorehole(const QString& holeCode);
 
 // Hides `page` and opens the last selected (and built) laboratory test page from `start` down to 1, or the
 // material page (999) when there is none or when start is 999. Failures go to the caller.
 void GoPrevTestForm(forms::Form& page, std::int16_t start);
 
-// True when the current hole (gHoleCode) has any of the nine field tests selected.
-bool HasSiteTests();
+// True when the hole has any of the nine field tests selected.
+bool HasSiteTests(const QString& holeCode);
 
 // Makes a hole current in the tree: selects its node, runs the main window's TreeViewClick and marks
 // the node red. The empty code does nothing; any failure (a code without a node) is logged and ends it.

@@ -17,16 +17,6 @@ forms::Node addChild(const QString& parent, const QString& key, const QString& t
     return ProjectTreeView().Nodes.Add(parent, forms::tvwChild, key, text, image);
 }
 
-// A flag read as a 16-bit whole number; an empty flag cannot be read as one.
-int wholeFlag(const db::Value& flag)
-{
-    if (flag.IsNull())
-        throw vb::VbError(94, QStringLiteral("Invalid use of Null"));
-    if (flag.IsText())
-        return vb::CInt(flag.ToString());
-    return vb::CInt(flag.ToDouble());
-}
-
 forms::Node addChild(const forms::Node& parent, const QString& key, const QString& text, int image)
 {
     return ProjectTreeView().Nodes.Add(parent, forms::tvwChild, key, text, image);
@@ -138,12 +128,11 @@ bool BuildHoleNodes(const QString& no)
         const forms::Node hole = renewHoleNode(no, name.IsNull() ? no : no + QStringLiteral(" (") + name.ToString() + u')');
         addChild(hole, no + QStringLiteral("Class"), QStringLiteral("시험항목정보"), 2);
 
-        const int labCheck = wholeFlag(rs.Fields(QStringLiteral("Lab_Check")));
-        const int jointShear = wholeFlag(rs.Fields(QStringLiteral("ROCK_JOINTSHEAR")));
+        // A null flag (an older or hand-edited project) is not selected, as on the test-selection page.
         auto picture = [&rs](const char* flag) { return IsSelectedFlag(rs.Fields(QString::fromLatin1(flag))) ? 2 : 4; };
 
         addChild(hole, no + QStringLiteral("Layer"), QStringLiteral("지층 정보"), 2);
-        addChild(hole, no + QStringLiteral("Lab"), QStringLiteral("기본현장시험정보"), labCheck == 1 ? 2 : 4);
+        addChild(hole, no + QStringLiteral("Lab"), QStringLiteral("기본현장시험정보"), picture("LAB_CHECK"));
         addChild(hole, no + QStringLiteral("Sample"), QStringLiteral("시료채취정보"), 2);
         addChild(hole, no + QStringLiteral("Meterial"), QStringLiteral("기본물성시험정보"), 2);
 
@@ -158,7 +147,7 @@ bool BuildHoleNodes(const QString& no)
         addChild(rock, no + QStringLiteral("Rockuniaxial"), QStringLiteral("일축압축시험"), picture("ROCK_UNIXIAL"));
         addChild(rock, no + QStringLiteral("Rocktriaxial"), QStringLiteral("삼축압축시험"), picture("ROCK_TRIAXIAL"));
         addChild(rock, no + QStringLiteral("RockPointLoad"), QStringLiteral("점하중시험"), picture("ROCK_LOADPOINT"));
-        addChild(rock, no + QStringLiteral("RockJointshear"), QStringLiteral("절리면전단시험"), jointShear == 1 ? 2 : 4);
+        addChild(rock, no + QStringLiteral("RockJointshear"), QStringLiteral("절리면전단시험"), picture("ROCK_JOINTSHEAR"));
     });
 }
 

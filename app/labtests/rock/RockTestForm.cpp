@@ -189,13 +189,13 @@ void RockTestForm::Setting()
 {
     HandledErrLog(ErrLog::Form, LogTag(ProcedureName("Setting")), [this] {
         const Nesting loading(loading_);
-        EnableHole(gHoleCode);
+        EnableHole(LoadPageHole());
         PictureFolder = gImagePath + QLatin1Char('/') + QString::fromLatin1(page_.folder);
         txtPName.SetText(gProjectName);
         txtHoleNum.SetText(gHoleName);
         ClearSpreadText(fpSpread);
         SetGrid(fpSpread.MaxCols());  // the labels and column headers come back
-        if (cmbSampleNum.Text().isEmpty() || vb::Left(ComboCode(), 10) != gHoleCode)
+        if (cmbSampleNum.Text().isEmpty() || vb::Left(ComboCode(), 10) != PageHole())
             ResetTestBoxes();
 
         db::Connection& conn = ProjectConnection();
@@ -203,11 +203,11 @@ void RockTestForm::Setting()
         const QString codeColumn = QString::fromLatin1(page_.codeColumn);
         // The count is of rows (tests); it is raised to the highest stored code number, so that every
         // stored code is offered.
-        long count = CountRows(conn, table + QStringLiteral(" where HOLE_CODE = ?"), {gHoleCode});
-        const QString prefix = gHoleCode + QString::fromLatin1(page_.letter);
+        long count = CountRows(conn, table + QStringLiteral(" where HOLE_CODE = ?"), {PageHole()});
+        const QString prefix = PageHole() + QString::fromLatin1(page_.letter);
         db::Recordset codes = conn.Execute(QStringLiteral("select ") + codeColumn + QStringLiteral(" as code from ") +
                                                table + QStringLiteral(" where HOLE_CODE = ?"),
-                                           gHoleCode);
+                                           PageHole());
         for (; !codes.EOF_(); codes.MoveNext()) {
             const QString code = FieldText(codes, QStringLiteral("code"));
             const QString digits = code.mid(prefix.size());
@@ -321,7 +321,7 @@ void RockTestForm::txtSampleNum_Change()
         }
         SampleCount = static_cast<std::int16_t>(BoxNumber(txtSampleNum));
         cmbSampleNum.Clear();
-        const QString prefix = vb::Mid(gHoleCode, 6) + QString::fromLatin1(page_.letter);
+        const QString prefix = vb::Mid(PageHole(), 6) + QString::fromLatin1(page_.letter);
         for (int i = 1; i <= SampleCount; ++i)
             cmbSampleNum.AddItem(prefix + vb::Format(static_cast<double>(i), QStringLiteral("00")));
         if (SampleCount != 0)
@@ -717,10 +717,9 @@ void RockTestForm::PicDelete_Click(int)
         PictureSource = kNone;
         txtImageName(0).SetText(QString());
         Picture_Load(0, QString());
-        gFSO = std::make_shared<fs::FileSystemObject>();
         const QString path = PictureFolder + QLatin1Char('/') + remembered;
-        if (IsPlainPictureName(remembered) && remembered != kNone && gFSO->FileExists(path))
-            gFSO->DeleteFile(path);
+        if (IsPlainPictureName(remembered) && remembered != kNone && gFSO.FileExists(path))
+            gFSO.DeleteFile(path);
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림을 삭제할 수 없습니다."), failure);

@@ -85,7 +85,8 @@ public:
     // DataPage.
     // The picture state to "no picture".
     void InitArray() override;
-    // Loads the page for gHoleCode and the sample code of the combo.
+    // Loads the page for the current hole (gHoleCode, which becomes the page's) and the sample code of
+    // the combo.
     void Setting() override;
     // Every test column has depth From and To (rows 1 and 2); else "심도를 입력하지 않았습니다.
     // 심도를 입력하세요!" (title "알림") and false.

@@ -56,8 +56,8 @@ void frmJointShear::cmdNext_Click()
         if (!CheckJointShear() || !SaveJointShear())
             return;
         // The tree's marks are a view: a failure there is logged and the borehole still ends.
-        HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdNext_Click")), [] { RefreshLabTestNodes(vb::Mid(gHoleCode, 6)); });
+        HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdNext_Click")), [this] { RefreshLabTestNodes(vb::Mid(PageHole(), 6)); });
         Hide();
-        OfferNextBorehole();
+        OfferNextBorehole(PageHole());
     });
 }

@@ -267,10 +267,9 @@ void frmRockUniaxial::PicDelete_Click(int Index)
         PictureSources[e] = kNone;
         txtImageName(Index).SetText(QString());
         Picture_Load(Index, QString());
-        gFSO = std::make_shared<fs::FileSystemObject>();
         const QString path = PictureFolder + QLatin1Char('/') + remembered;
-        if (remembered != kNone && IsPlainPictureName(remembered) && gFSO->FileExists(path))
-            gFSO->DeleteFile(path);
+        if (remembered != kNone && IsPlainPictureName(remembered) && gFSO.FileExists(path))
+            gFSO.DeleteFile(path);
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림을 삭제할 수 없습니다."), failure);
@@ -417,7 +416,6 @@ void frmRockUniaxial::PlacePictures(const std::vector<PictureMove>& moves, const
         if (failure.isEmpty())
             failure = Describe(std::current_exception());
     };
-    gFSO = std::make_shared<fs::FileSystemObject>();
     // Step one: every moving picture is set aside, so that no rename overwrites one still to move.
     std::vector<std::pair<QString, QString>> aside;
     for (const PictureMove& m : moves) {
@@ -434,8 +432,8 @@ void frmRockUniaxial::PlacePictures(const std::vector<PictureMove>& moves, const
     for (const QString& name : removed) {
         const QString path = PictureFolder + QLatin1Char('/') + name;
         try {
-            if (IsPlainPictureName(name) && gFSO->FileExists(path))
-                gFSO->DeleteFile(path);
+            if (IsPlainPictureName(name) && gFSO.FileExists(path))
+                gFSO.DeleteFile(path);
         } catch (...) {
             keep();
         }

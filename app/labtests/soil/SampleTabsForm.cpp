@@ -40,11 +40,11 @@ QStringList SampleTabsForm::HoleSamples()
     QStringList samples;
     if (CountRows(conn, QStringLiteral("GEO_SELECTCLASS_INFO where HOLE_CODE = ? and ") +
                             QString::fromLatin1(Parameters().flag) + QStringLiteral(" = 1"),
-                  {gHoleCode}) <= 0)
+                  {PageHole()}) <= 0)
         return samples;
     for (db::Recordset rs = conn.Execute(QStringLiteral("select sample_code from GEO_SAMPLE_INFO where HOLE_CODE = ? "
                                                         "and substr(sample_code, 11, 2) <> 'CR' order by substr(sample_code, 13)"),
-                                         gHoleCode);
+                                         PageHole());
          !rs.EOF_(); rs.MoveNext()) {
         const db::Value& code = rs.Fields(QStringLiteral("sample_code"));
         samples << vb::Mid(code.IsNull() ? QString() : vb::Trim(code.ToString()), 6);

@@ -23,7 +23,7 @@ public:
     const QString& SampleCode() const { return mSampleCode; }
 
 protected:
-    // The samples of gHoleCode selected for the page's test, without the project code, in the order of
+    // The samples of the page's hole selected for the page's test, without the project code, in the order of
     // their numbers ("CR" samples left out); empty when the test is not selected or there are none.
     QStringList HoleSamples();
     // The sample the list shows: "P0142" & its text.

@@ -126,7 +126,7 @@ void TestEntryForm::Setting()
         mSelRow = 0;
         for (int i = 0; i < page_.pictures; ++i)
             ShowSlot(i, -1);
-        EnableHole(gHoleCode);
+        EnableHole(LoadPageHole());
         mImageFolder = gImagePath + QString::fromLatin1(page_.folder);
         txtPName.SetText(gProjectName);
         txtHoleNum.SetText(gHoleName);
@@ -181,10 +181,10 @@ void TestEntryForm::SetGrid()
         if (CountRows(conn,
                       QStringLiteral("GEO_SELECTCLASS_INFO where HOLE_CODE = ? and ") + QString::fromLatin1(page_.flag) +
                           QStringLiteral(" = 1"),
-                      {gHoleCode}) > 0)
+                      {PageHole()}) > 0)
             samples = conn.Execute(QStringLiteral("select sample_code, sample_depth_TO from GEO_SAMPLE_INFO where HOLE_CODE = ? "
                                                   "and substr(sample_code, 11, 2) <> 'CR' order by substr(sample_code, 13)"),
-                                   gHoleCode);
+                                   PageHole());
         const long n = samples ? std::max(samples->RecordCount(), 0L) : 0;
         const int slotCount = static_cast<int>(n * page_.pictures) + 1;
         while (mGraphImage.size() < slotCount)
@@ -502,10 +502,9 @@ void TestEntryForm::cmdPic_Delete_Click(int Index)
             mGraphLocal[slot] = QStringLiteral("0");
         txtImageName(Index).SetText(QString());
         Picture_Load(Index, QString());
-        gFSO = std::make_shared<fs::FileSystemObject>();
         const QString path = mImageFolder + QLatin1Char('/') + remembered;
-        if (IsPlainPictureName(remembered) && gFSO->FileExists(path))
-            gFSO->DeleteFile(path);
+        if (IsPlainPictureName(remembered) && gFSO.FileExists(path))
+            gFSO.DeleteFile(path);
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림을 삭제할 수 없습니다."), failure);

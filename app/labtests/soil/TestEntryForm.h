@@ -68,8 +68,9 @@ public:
     // DataPage: the contract of the test pages.
     // Empties the picture store: both arrays one element (index 0).
     void InitArray() override;
-    // Loads the page for gHoleCode: the picture store, the last click and the picture area are
-    // emptied first, so nothing of an earlier load or borehole is used.
+    // Loads the page for the current hole (gHoleCode), which becomes the page's (PageHole): the picture
+    // store, the last click and the picture area are emptied first, so nothing of an earlier load or
+    // borehole is used.
     void Setting() override;
     // Every cell of every sample column (header row aside): an empty or blank-only cell passes; the
     // first cell that is no number becomes the active cell, with "숫자를 입력하세요". Free-text rows

@@ -251,7 +251,7 @@ void frmConsolidation::WriteLabels()
 void frmConsolidation::SettingConsolidation()
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SettingConsolidation")), [this] {
-        EnableHole(gHoleCode);
+        EnableHole(LoadPageHole());
         mImageFolder = gImagePath + QStringLiteral("/SOIL_CONSOLIDATION");
         txtPName.SetText(gProjectName);
         txtHoleNum.SetText(gHoleName);
@@ -262,7 +262,7 @@ void frmConsolidation::SettingConsolidation()
         InitArray();
         txtImageName(0).SetText(QString());
         Picture_Load(QString());
-        if (cmbSampleNum.Text().isEmpty() || vb::Left(ListedSample(), 10) != gHoleCode)
+        if (cmbSampleNum.Text().isEmpty() || vb::Left(ListedSample(), 10) != PageHole())
             InitConsolidation();
         if (cmbSampleNum.Text().isEmpty())
             return;  // a hole without consolidation samples
@@ -446,10 +446,9 @@ void frmConsolidation::cmdPic_Delete_Click()
         InitArray();
         txtImageName(0).SetText(QString());
         Picture_Load(QString());
-        gFSO = std::make_shared<fs::FileSystemObject>();
         const QString path = mImageFolder + QLatin1Char('/') + remembered;
-        if (IsPlainPictureName(remembered) && remembered != QStringLiteral("0") && gFSO->FileExists(path))
-            gFSO->DeleteFile(path);
+        if (IsPlainPictureName(remembered) && remembered != QStringLiteral("0") && gFSO.FileExists(path))
+            gFSO.DeleteFile(path);
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림을 삭제할 수 없습니다."), failure);

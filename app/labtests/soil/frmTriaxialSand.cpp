@@ -332,11 +332,11 @@ void frmTriaxialSand::InitTriaxialSand()
 void frmTriaxialSand::SettingTriaxialSand()
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SettingTriaxialSand")), [this] {
-        EnableHole(gHoleCode);
+        EnableHole(LoadPageHole());
         mImageFolder = gImagePath + QStringLiteral("/SOIL_TRIAXIAL");
         txtPName.SetText(gProjectName);
         txtHoleNum.SetText(gHoleName);
-        if (cmbSampleNum.Text().isEmpty() || vb::Left(ListedSample(), 10) != gHoleCode)
+        if (cmbSampleNum.Text().isEmpty() || vb::Left(ListedSample(), 10) != PageHole())
             InitTriaxialSand();
         // The summary shows exactly the stored test types: the boxes start unticked (their handler takes
         // the type columns away) and the ticks come from the rows loaded.
@@ -932,10 +932,9 @@ void frmTriaxialSand::cmbPic_Delete_Click(int Index)
         GraphLocals(grid)[e] = QStringLiteral("0");
         Picture_Load(Index, QString());
         // The file is shared by the specimens of the test type: it goes with the last name of it.
-        gFSO = std::make_shared<fs::FileSystemObject>();
         const QString path = mImageFolder + QLatin1Char('/') + old;
-        if (IsPlainPictureName(old) && old != QStringLiteral("0") && !PictureInUse(old) && gFSO->FileExists(path))
-            gFSO->DeleteFile(path);
+        if (IsPlainPictureName(old) && old != QStringLiteral("0") && !PictureInUse(old) && gFSO.FileExists(path))
+            gFSO.DeleteFile(path);
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림을 삭제할 수 없습니다."), failure);

@@ -73,7 +73,17 @@ TEST_F(HoleMap, PickingOnTheMapNeedsABoreholeAndASystem)
                          Case{"P0142CB001", false, "시추좌표의 원점을 입력하세요"}}) {
         SCOPED_TRACE(c.message);
         frmHole& page = StoredHole();
-        gHoleCode = c.holeCode;
+        // The page loaded without a borehole (a project without holes); a hole the tree makes current
+        // afterwards is not the page's.
+        if (QString(c.holeCode).size() < 10) {
+            const QStringList holes = gHoleNums;
+            gHoleNums.clear();
+            gHoleCode = c.holeCode;
+            page.SettingHole();
+            gHoleNums = holes;
+            gHoleCode = "P0142CB001";
+            map->calls.clear();
+        }
         if (!c.withSystem)
             page.cbCoordinate.SetListIndex(-1);
         (*ui)->Clear();

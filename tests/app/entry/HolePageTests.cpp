@@ -457,6 +457,30 @@ TEST_F(HolePage, NextSavesNamesTheTreeNodeAndOpensTheTestSelection)
     EXPECT_EQ(SelectClass()->focusWidget(), &SelectClass()->ChkStandard(0));
 }
 
+// A single click in the tree makes another borehole current while the page still shows its own: Next
+// saves, marks and opens the test selection of the borehole the page shows.
+TEST_F(HolePage, NextAfterATreeClickOnAnotherBoreholeGoesOnWithThePagesOwn)
+{
+    frmHole& page = Load("P0142CB002");
+    page.Show();
+    FillValid(page);
+    page.txtHoleNum.SetText("북측");
+    ProjectTreeView().SetSelectedItem(ProjectTreeView().Nodes("CB001Hole"));
+    Main().TreeViewClick();
+    ASSERT_EQ(gHoleCode, "P0142CB001");
+    page.cmdNext.SetValue(true);
+    EXPECT_TRUE((*ui)->Transcript().empty());
+    EXPECT_EQ(Header("HOLE_NAME", "P0142CB002"), QStringList{"북측"});
+    EXPECT_TRUE(Header("HOLE_NAME", "P0142CB001").isEmpty());
+    EXPECT_EQ(ProjectTreeView().Nodes("CB002Hole").Text(), "CB002 (북측)");
+    EXPECT_EQ(ProjectTreeView().Nodes("CB001Hole").Text(), "CB001");
+    ASSERT_NE(SelectClass(), nullptr);
+    EXPECT_TRUE(SelectClass()->Visible());
+    EXPECT_EQ(SelectClass()->txtHoleCode.Text(), "CB002");
+    EXPECT_EQ(SelectClass()->PageHole(), "P0142CB002");
+    EXPECT_EQ(gHoleCode, "P0142CB002");
+}
+
 // The layer page takes the layer count from the header row the borehole page saved, also when it was
 // loaded before with another count.
 TEST_F(HolePage, TheLayerPageAfterTheTestSelectionShowsTheSavedLayerCount)

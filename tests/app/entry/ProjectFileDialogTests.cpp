@@ -104,4 +104,7 @@ TEST_F(ProjectFileDialog, AFolderThatDoesNotExistKeepsTheDialog)
     EXPECT_TRUE(dialog.Visible());
     EXPECT_FALSE(gConn);
     EXPECT_EQ(LoadedDataPage("frmProject"), nullptr);
+    // The dialog creates no folder the user did not make.
+    EXPECT_FALSE(QFileInfo::exists(work + "/missing"));
+    EXPECT_FALSE(QFileInfo::exists(work + "/Image"));
 }

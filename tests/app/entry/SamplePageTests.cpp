@@ -381,3 +381,29 @@ TEST_F(SamplePage, ALetterTypedIntoADepthIsToldByTheRealBoxAndTheCorrectedDepthI
     EXPECT_EQ(Rows("select SAMPLE_DEPTH_FROM, SAMPLE_DEPTH_TO from GEO_SAMPLE_INFO where SAMPLE_CODE = 'P0142CB001UD01'"),
               QStringList{"0|2.5"});
 }
+
+TEST_F(SamplePage, AStoredPictureNameThatIsNoPlainNameNeverBlocksTheDeletion)
+{
+    // An older or hand-edited project names a picture with a folder part: it names no picture of the
+    // folder, is passed over (logged) and left where it is, and the sample goes all the same.
+    const std::vector<QString> names{"sub/x.jpg", "..\\x.jpg", ".."};
+    for (const QString& stored : names) {
+        SCOPED_TRACE(stored.toStdString());
+        TearDown();
+        SetUp();
+        Exec("update GEO_CLASSIFICATION set GRAPH_IMAGE = ? where SAMPLE_CODE = 'P0142CB001UD01'", {stored});
+        PutPicture("SOIL_CLASSIFICATION/sub", "x.jpg", "kept");
+        frmSampleInfo& page = Load();
+        page.fpSpread.Click(2, 1);
+        (*ui)->AnswerMsgBox(forms::vbYes);
+        page.cmDelete.SetValue(true);
+        ASSERT_EQ((*ui)->Transcript().size(), 1u);  // the question only: no failure told
+        EXPECT_EQ(Codes(page), QStringList({"CB001UD01", "CB001SS02"}));
+        EXPECT_EQ(Samples(), QStringList({"P0142CB001SS02|SS02|SS", "P0142CB001UD01|UD01|UD"}));
+        EXPECT_EQ(Results(), QStringList({"P0142CB001SS02|30|P0142CB001SS02.jpg", "P0142CB001UD01|20|P0142CB001UD01.jpg"}));
+        EXPECT_EQ(SampleNum(), "2");
+        EXPECT_TRUE(QFile::exists(gImagePath + "/SOIL_CLASSIFICATION/sub/x.jpg"));
+        EXPECT_TRUE(LogText().contains(" [Err]Sample-> SampleNumDelete ")) << LogText().toStdString();
+        EXPECT_TRUE(LogText().contains(stored)) << LogText().toStdString();
+    }
+}

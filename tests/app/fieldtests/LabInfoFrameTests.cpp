@@ -78,7 +78,7 @@ TEST_F(LabInfoPage, EachOpeningStartsTheHoleAfresh)
     EXPECT_EQ(page.PressureImage(), QStringList({""}));
     EXPECT_EQ(page.fpSpread(0).MaxRows(), 0);
     EXPECT_EQ(GetCellText(page.fpSpread(0), 2, 0), "타격횟수(회)");  // headers stay
-    EXPECT_EQ(page.LoadedHole(), "P0142CB002");
+    EXPECT_EQ(page.PageHole(), "P0142CB002");
 }
 
 TEST_F(LabInfoPage, AFailedLoadIsToldAndBlocksSaving)

@@ -16,6 +16,34 @@ TEST_F(SystemPathsTest, SystemDirIsPaddedAndTheWorkFolderLiesInTheHomeFolder)
     EXPECT_EQ(WorkFolder(), QDir::homePath() + "/ObrikWork");
 }
 
+TEST(PlainFolderName, OnlyOneNameThatStaysWhereItIsMade)
+{
+    struct Case {
+        QString name;
+        bool plain;
+    };
+    const std::vector<Case> cases{
+        {"Bridge", true},        {"Bridge.mdb", true},  {"교량 조사.mdb", true}, {"a.b.c", true},
+        {"", false},             {"../escape", false},  {"..", false},         {".", false},
+        {"a/b", false},          {"x\\y", false},       {".hidden", false},    {"Bridge..mdb", false},
+        {"tab\tname", false},    {"line\nname", false}, {QString("nul") + QChar(0), false},
+        {QString("del") + QChar(0x7f), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsPlainFolderName(c.name), c.plain) << c.name.toStdString();
+}
+
+TEST(PlainFolderName, NameInFolderCutsOnlyTheFolderAndItsSeparator)
+{
+    EXPECT_EQ(NameInFolder("/h/ObrikWork/Bridge.mdb", "/h/ObrikWork"), "Bridge.mdb");
+    EXPECT_EQ(NameInFolder("/h/ObrikWork/../escape", "/h/ObrikWork"), "../escape");
+    EXPECT_EQ(NameInFolder("/h/ObrikWork/a/b", "/h/ObrikWork"), "a/b");
+    EXPECT_EQ(NameInFolder("/h/ObrikWorkX/b", "/h/ObrikWork"), "/h/ObrikWorkX/b");
+    EXPECT_EQ(NameInFolder("/elsewhere/b.mdb", "/h/ObrikWork"), "/elsewhere/b.mdb");
+    EXPECT_EQ(NameInFolder("b.mdb", "/h/ObrikWork"), "b.mdb");
+    EXPECT_EQ(NameInFolder("/b.mdb", ""), "/b.mdb");
+}
+
 TEST_F(SystemPathsTest, PathExistsTellsFilesFoldersAndDrivesApart)
 {
     const QString file = dir.filePath("a.txt");

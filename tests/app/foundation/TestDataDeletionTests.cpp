@@ -245,7 +245,7 @@ TEST_F(SiteTestRenumberingTest, InsertingARowMovesTheFollowingTestsUp)
     for (const Tab& t : kTabs) {
         for (const Case& c : cases) {
             ResetTests(t);
-            RenumberSiteTest(Grid(t, 4), t.tab, c.pos, "4");
+            RenumberSiteTest(gHoleCode, Grid(t, 4), t.tab, c.pos, "4");
             EXPECT_EQ(State(t), Expected(t, c.after, c.count)) << t.tab << " " << c.what;
         }
     }
@@ -262,7 +262,7 @@ TEST_F(SiteTestRenumberingTest, DeletingARowDeletesItsTestAndMovesTheFollowingDo
     for (const Tab& t : kTabs) {
         for (const Case& c : cases) {
             ResetTests(t);
-            DeleteSiteTest(Grid(t, 4), t.tab, c.pos, "4");
+            DeleteSiteTest(gHoleCode, Grid(t, 4), t.tab, c.pos, "4");
             EXPECT_EQ(State(t), Expected(t, c.after, 3)) << t.tab << " " << c.what;
         }
     }
@@ -297,9 +297,9 @@ TEST_F(SiteTestRenumberingTest, TheGridFormReadsTheCodesFromColumnOneOfTheGrid)
             ResetTests(t);
             fill(Grid(t, 4));
             if (c.insert)
-                RenumberSiteTest(g, t.tab, c.pos, "4");
+                RenumberSiteTest(gHoleCode, g, t.tab, c.pos, "4");
             else
-                DeleteSiteTest(g, t.tab, c.pos, "4");
+                DeleteSiteTest(gHoleCode, g, t.tab, c.pos, "4");
             EXPECT_EQ(State(t), Expected(t, c.after, c.count)) << t.tab << " " << c.what;
             // The grid itself is left to the page: its rows are inserted or deleted afterwards.
             EXPECT_EQ(column(1), Grid(t, 4)) << c.what;
@@ -312,12 +312,12 @@ TEST_F(SiteTestRenumberingTest, TheGridFormReadsTheCodesFromColumnOneOfTheGrid)
     ResetTests(t);
     const QStringList before = State(t);
     fill(Grid(t, 4));
-    RenumberSiteTest(g, 3, 1, "4");
-    DeleteSiteTest(g, 7, 1, "4");
+    RenumberSiteTest(gHoleCode, g, 3, 1, "4");
+    DeleteSiteTest(gHoleCode, g, 7, 1, "4");
     EXPECT_EQ(State(t), before);
     SetCellText(g, 1, 3, "");
-    EXPECT_THROW(RenumberSiteTest(g, t.tab, 1, "4"), std::invalid_argument);
-    EXPECT_THROW(DeleteSiteTest(g, t.tab, 2, "4"), std::invalid_argument);
+    EXPECT_THROW(RenumberSiteTest(gHoleCode, g, t.tab, 1, "4"), std::invalid_argument);
+    EXPECT_THROW(DeleteSiteTest(gHoleCode, g, t.tab, 2, "4"), std::invalid_argument);
     EXPECT_EQ(State(t), before);
 }
 
@@ -325,12 +325,12 @@ TEST_F(SiteTestRenumberingTest, ARowWithoutAStoredTestStillUpdatesTheCount)
 {
     const Tab& t = kTabs[1];
     PutTests(t, 4, 3);  // the test of row 3 was never saved
-    RenumberSiteTest(Grid(t, 4), t.tab, 1, "4");
+    RenumberSiteTest(gHoleCode, Grid(t, 4), t.tab, 1, "4");
     EXPECT_EQ(State(t), Expected(t, {1, 0, 2, 0, 4}, 5));
 
     // Without a counts row for the hole none is made.
     Exec("delete from GEO_SITETEST where HOLE_CODE = ?", {kHole});
-    DeleteSiteTest(Grid(t, 5), t.tab, 1, "5");
+    DeleteSiteTest(gHoleCode, Grid(t, 5), t.tab, 1, "5");
     EXPECT_EQ(Rows("select HOLE_CODE from GEO_SITETEST"), QStringList{kNeighbour});
     EXPECT_EQ(Rows("select FIELDPER_CODE from GEO_FIELD_PERMEABILITY where HOLE_CODE = ? order by 1", {kHole}),
               (QStringList{kHole + "P02", kHole + "P04"}));
@@ -344,8 +344,8 @@ TEST_F(SiteTestRenumberingTest, OtherTabsChangeNothing)
     for (const Tab& t : kTabs)
         before << State(t);
     for (short tab : {0, 1, 3, 7, 9, 10}) {
-        RenumberSiteTest(Grid(kTabs[0], 4), tab, 1, "4");
-        DeleteSiteTest(Grid(kTabs[0], 4), tab, 1, "4");
+        RenumberSiteTest(gHoleCode, Grid(kTabs[0], 4), tab, 1, "4");
+        DeleteSiteTest(gHoleCode, Grid(kTabs[0], 4), tab, 1, "4");
     }
     QStringList after;
     for (const Tab& t : kTabs)
@@ -384,13 +384,13 @@ TEST_F(SiteTestRenumberingTest, BadInputIsRefusedBeforeAnythingChanges)
     };
     for (const Case& c : cases) {
         if (c.insert)
-            EXPECT_THROW(RenumberSiteTest(c.grid, t.tab, c.pos, c.count), std::invalid_argument) << c.what;
+            EXPECT_THROW(RenumberSiteTest(gHoleCode, c.grid, t.tab, c.pos, c.count), std::invalid_argument) << c.what;
         else
-            EXPECT_THROW(DeleteSiteTest(c.grid, t.tab, c.pos, c.count), std::invalid_argument) << c.what;
+            EXPECT_THROW(DeleteSiteTest(gHoleCode, c.grid, t.tab, c.pos, c.count), std::invalid_argument) << c.what;
         EXPECT_EQ(State(t), before) << c.what;
     }
     gHoleCode.clear();
-    EXPECT_THROW(RenumberSiteTest(Grid(t, 4), t.tab, 1, "4"), std::invalid_argument);
+    EXPECT_THROW(RenumberSiteTest(gHoleCode, Grid(t, 4), t.tab, 1, "4"), std::invalid_argument);
     EXPECT_EQ(State(t), before);
 }
 
@@ -399,7 +399,7 @@ TEST_F(SiteTestRenumberingTest, AStoredTestNeverTakesTheCodeOfAnother)
     const Tab& t = kTabs[1];
     PutTests(t, 5);  // the grid shows 4 rows, but a fifth test is stored
     const QStringList before = State(t);
-    EXPECT_THROW(RenumberSiteTest(Grid(t, 4), t.tab, 1, "4"), std::invalid_argument);
+    EXPECT_THROW(RenumberSiteTest(gHoleCode, Grid(t, 4), t.tab, 1, "4"), std::invalid_argument);
     EXPECT_EQ(State(t), before);
 }
 
@@ -410,12 +410,12 @@ TEST_F(SiteTestRenumberingTest, AFailureHalfWayLeavesEveryRowAsItWas)
         const QStringList before = State(t);
         // Row 4 has moved to 05 when row 3 fails on its way to 04.
         FailOn(t.main, "update", QString("old.%1 = '%2%3'").arg(t.key, kHole, QString(t.letter) + "03"));
-        EXPECT_THROW(RenumberSiteTest(Grid(t, 4), t.tab, 1, "4"), db::Error) << t.tab;
+        EXPECT_THROW(RenumberSiteTest(gHoleCode, Grid(t, 4), t.tab, 1, "4"), db::Error) << t.tab;
         EXPECT_EQ(State(t), before) << t.tab;
         // Row 2 is deleted and row 3 has moved to 02 when row 4 fails.
         Exec("drop trigger fail_half_way");
         FailOn(t.main, "update", QString("old.%1 = '%2%3'").arg(t.key, kHole, QString(t.letter) + "04"));
-        EXPECT_THROW(DeleteSiteTest(Grid(t, 4), t.tab, 2, "4"), db::Error) << t.tab;
+        EXPECT_THROW(DeleteSiteTest(gHoleCode, Grid(t, 4), t.tab, 2, "4"), db::Error) << t.tab;
         EXPECT_EQ(State(t), before) << t.tab;
         Exec("drop trigger fail_half_way");
         EXPECT_FALSE(gConn->InTransaction());

@@ -181,10 +181,8 @@ TEST_F(TestPicturesTest, DeleteImageFileRenamesToTheNameOfTheNewPosition)
     EXPECT_TRUE(lines[0].contains("P0142CB001W03.jpg")) << lines[0].toStdString();
 }
 
-TEST_F(TestPicturesTest, RenameImageFileRenamesAsDeleteImageFileWithAFreshFileSystemObject)
+TEST_F(TestPicturesTest, RenameImageFileRenamesAsDeleteImageFile)
 {
-    const auto saved = gFSO;
-    gFSO.reset();
     PutPicture("FIELD_WATERPRESSURE", "P0142CB001W02.jpg", "A");
     struct Case { const char* name; long n; const char* nameAfter; };
     const Case cases[] = {
@@ -199,8 +197,6 @@ TEST_F(TestPicturesTest, RenameImageFileRenamesAsDeleteImageFileWithAFreshFileSy
         EXPECT_EQ(name, QString(c.nameAfter)) << c.name;
     }
     EXPECT_EQ(Pictures("FIELD_WATERPRESSURE"), QStringList{"P0142CB001W03.jpg=A"});
-    EXPECT_NE(gFSO, nullptr);
-    gFSO = saved;
 }
 
 // "" stands for element 0; an empty list for an array never sized.

@@ -39,7 +39,7 @@ public:
     {
         Journal() << Name() + ".Setting";
         if (Name() != "frmProject" && Name() != "frmTopo")
-            EnableHole(gHoleCode);
+            EnableHole(LoadPageHole());
     }
     bool HasPublicSave() const override { return Name() != "frmSelectClass" && Name() != "frmSampleInfo"; }
     bool Check() override
@@ -89,6 +89,16 @@ public:
         forms::Form* page = LoadedDataPage(name);
         return page && page->Visible();
     }
+    // Opens the page as a move or the tree does: its Setting (taking the current hole), then Show.
+    static forms::Form& Open(const QString& name)
+    {
+        forms::Form& page = Page(name);
+        dynamic_cast<DataPage&>(page).Setting();
+        page.Show();
+        return page;
+    }
+    // The borehole the page loaded.
+    static QString HoleOf(const QString& name) { return PageHoleOf(Page(name)); }
     // The names of the visible pages.
     static QStringList Visible()
     {

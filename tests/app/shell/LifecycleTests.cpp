@@ -3,6 +3,8 @@
 #include "app/foundation/DataPages.h"
 #include "app/foundation/DbConnection.h"
 
+#include <QDirIterator>
+
 namespace {
 
 using Entry = ScriptedInteraction::Entry;
@@ -40,10 +42,9 @@ TEST_F(LifecycleTest, NewCutsOnlyTheFileNamesExtension)
     struct Case {
         QString chosen, database;
     };
-    QDir().mkpath(work + "/a.b");
     const std::vector<Case> cases{
-        {work + "/a.b/Bridge.mdb", work + "/a.b/Bridge/Bridge.mdb"},
-        {work + "/a.b/Tunnel", work + "/a.b/Tunnel/Tunnel.mdb"},
+        {work + "/Bridge.v2.mdb", work + "/Bridge.v2/Bridge.v2.mdb"},
+        {work + "/Tunnel", work + "/Tunnel/Tunnel.mdb"},
         {work + "/pelvorn.mdb", work + "/pelvorn/pelvorn.mdb"},
     };
     for (const Case& c : cases) {
@@ -55,6 +56,50 @@ TEST_F(LifecycleTest, NewCutsOnlyTheFileNamesExtension)
         EXPECT_TRUE(IsDBConnected());
     }
     EXPECT_TRUE((*ui)->Messages().empty());
+}
+
+// Every file and folder below the home folder (the work folder's parent), as paths relative to it.
+QStringList TreeBelow(const QString& folder)
+{
+    QStringList paths;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << QDir(folder).relativeFilePath(it.next());
+    paths.sort();
+    return paths;
+}
+
+TEST_F(LifecycleTest, NewRefusesANameThatIsNotOnePlainFolderNameAndCreatesNothing)
+{
+    const QString site = MakeProject("Site");
+    Open(site);
+    ASSERT_TRUE(IsDBConnected());
+    const QStringList before = TreeBelow(home);
+    // As the dialog gives them: typed bare, or joined to the work folder it was opened in; and a
+    // folder chosen elsewhere.
+    const std::vector<QString> names{"../escape", "a/b", "x\\y", "tab\tname", "Bridge..mdb"};
+    std::vector<QString> chosen;
+    for (const QString& name : names)
+        chosen.insert(chosen.end(), {name, work + "/" + name});
+    chosen.push_back(home + "/Elsewhere.mdb");
+    for (const QString& path : chosen) {
+        SCOPED_TRACE(path.toStdString());
+        (*ui)->AnswerSave(path).AnswerMsgBox(forms::vbOK);
+        Main().File_New();
+        const Entry& box = (*ui)->Transcript().back();
+        EXPECT_TRUE(box.text.startsWith("프로젝트 이름으로 쓸 수 없습니다: ")) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(work)) << box.text.toStdString();
+        EXPECT_EQ(box.title, "정보");
+        EXPECT_EQ(box.icon(), forms::vbInformation);
+        EXPECT_EQ(TreeBelow(home), before);
+        EXPECT_FALSE(QFileInfo::exists(home + "/escape"));
+        EXPECT_FALSE(QFileInfo::exists(home + "/Elsewhere"));
+        // The open project stays open.
+        EXPECT_EQ(gDBPath, site);
+        ASSERT_TRUE(IsDBConnected());
+        EXPECT_EQ(gConn->FilePath(), site);
+    }
+    EXPECT_TRUE(ErrLogEntries(kModuleLogFile).isEmpty());
 }
 
 TEST_F(LifecycleTest, NewRefusesTheTemplatesNameAndKeepsTheOpenProject)

@@ -53,8 +53,7 @@ TEST_F(PageOrderTest, ShowTestFormOpensByNumber)
 
 TEST_F(PageOrderTest, TheWalkVisitsTheSelectedTestsInOrder)
 {
-    forms::Form& material = FakePages::Page("frmMeterial");
-    material.Show();
+    forms::Form& material = FakePages::Open("frmMeterial");
     Journal().clear();
 
     GoNextTestForm(material, 1);
@@ -76,8 +75,7 @@ TEST_F(PageOrderTest, TheWalkVisitsTheSelectedTestsInOrder)
 
 TEST_F(PageOrderTest, EndOfHoleAsksAndMovesToTheNextBorehole)
 {
-    forms::Form& last = FakePages::Page("frmRockTriaxial");
-    last.Show();
+    forms::Form& last = FakePages::Open("frmRockTriaxial");
 
     // No: nothing is shown.
     (*ui)->AnswerMsgBox(forms::vbNo);
@@ -105,7 +103,7 @@ TEST_F(PageOrderTest, EndOfHoleAsksAndMovesToTheNextBorehole)
 
     // A hole without laboratory tests asks at once from the material page.
     FakePages::Page("frmHole").Hide();
-    FakePages::Page("frmMeterial").Show();
+    FakePages::Open("frmMeterial");
     (*ui)->AnswerMsgBox(forms::vbNo);
     GoNextTestForm(FakePages::Page("frmMeterial"), 1);
     EXPECT_TRUE((*ui)->Transcript().back().text.startsWith("CB002 의 시험 데이터"));
@@ -123,9 +121,8 @@ TEST_F(PageOrderTest, AtTheLastBoreholeTheUserIsTold)
         if (text.contains('('))
             LoadProjectTree("None");
         ASSERT_EQ(Node("CB003Hole").Text(), text);
+        forms::Form& material = FakePages::Open("frmMeterial");
         Tree().SetSelectedItem(Node("Project"));
-        forms::Form& material = FakePages::Page("frmMeterial");
-        material.Show();
         Journal().clear();
         (*ui)->AnswerMsgBox(forms::vbYes).AnswerMsgBox(forms::vbOK);
         GoNextTestForm(material, 1);
@@ -144,17 +141,65 @@ TEST_F(PageOrderTest, AtTheLastBoreholeTheUserIsTold)
 TEST_F(PageOrderTest, AHoleWithoutSelectionWalksNowhere)
 {
     gHoleCode = "P0142CB003";
-    forms::Form& material = FakePages::Page("frmMeterial");
-    material.Show();
+    forms::Form& material = FakePages::Open("frmMeterial");
     GoNextTestForm(material, 1);
     GoPrevTestForm(material, 5);
     EXPECT_TRUE(material.Visible());
-    EXPECT_FALSE(HasSiteTests());
-    gHoleCode = "P0142CB002";
-    EXPECT_FALSE(HasSiteTests());
-    gHoleCode = "P0142CB001";
-    EXPECT_TRUE(HasSiteTests());
+    EXPECT_FALSE(HasSiteTests("P0142CB003"));
+    EXPECT_FALSE(HasSiteTests("P0142CB002"));
+    EXPECT_TRUE(HasSiteTests("P0142CB001"));
     EXPECT_TRUE((*ui)->Transcript().empty());
+}
+
+// A single click in the tree makes another borehole current without hiding the page: the moves of
+// the page order still work on the borehole the page shows.
+TEST_F(PageOrderTest, MovesFollowThePageNotATreeClickMadeSince)
+{
+    auto clickTree = [](const QString& key) {
+        Tree().SetSelectedItem(Node(key));
+        Main().TreeViewClick();
+    };
+    struct Move {
+        const char* from;
+        int start;
+        bool next;
+        const char* opens;
+    };
+    const std::vector<Move> moves{
+        {"frmMeterial", 1, true, "frmCBR"},
+        {"frmCBR", 3, true, "frmRockTriaxial"},
+        {"frmRockTriaxial", 6, false, "frmCBR"},
+        {"frmCBR", 1, false, "frmMeterial"},
+        {"frmMeterial", 999, false, "frmMeterial"},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(std::string(m.from) + (m.next ? " next" : " previous"));
+        gHoleCode = "P0142CB001";
+        forms::Form& page = FakePages::Open(m.from);
+        clickTree("CB002Hole");
+        ASSERT_EQ(gHoleCode, "P0142CB002");
+        if (m.next)
+            GoNextTestForm(page, static_cast<std::int16_t>(m.start));
+        else
+            GoPrevTestForm(page, static_cast<std::int16_t>(m.start));
+        EXPECT_EQ(FakePages::Visible(), QStringList({m.opens}));
+        EXPECT_EQ(FakePages::HoleOf(m.opens), "P0142CB001");
+        EXPECT_EQ(gHoleCode, "P0142CB001");
+        EXPECT_EQ(Tree().SelectedItem().Key(), "CB001Hole");
+        FakePages::Page(m.opens).Hide();
+    }
+
+    // The end of the order asks about the page's borehole and goes on with the one after it.
+    gHoleCode = "P0142CB001";
+    forms::Form& last = FakePages::Open("frmRockTriaxial");
+    clickTree("CB003Hole");
+    (*ui)->AnswerMsgBox(forms::vbYes);
+    GoNextTestForm(last, 8);
+    EXPECT_TRUE((*ui)->Transcript().back().text.startsWith("CB001 의 시험 데이터")) << (*ui)->Transcript().back().text.toStdString();
+    EXPECT_EQ(gHoleCode, "P0142CB002");
+    EXPECT_EQ(FakePages::Visible(), QStringList({"frmHole"}));
+    EXPECT_EQ(FakePages::HoleOf("frmHole"), "P0142CB002");
+    EXPECT_EQ((*ui)->Transcript().size(), 1u);
 }
 
 TEST_F(PageOrderTest, EnableHoleSelectsMarksOrLogs)
@@ -186,8 +231,7 @@ TEST_F(PageOrderTest, EnableHoleSelectsMarksOrLogs)
 TEST_F(PageOrderTest, PagesNotBuiltArePassedOver)
 {
     UnregisterDataPage("frmCBR");
-    forms::Form& material = FakePages::Page("frmMeterial");
-    material.Show();
+    forms::Form& material = FakePages::Open("frmMeterial");
     Journal().clear();
     GoNextTestForm(material, 1);
     EXPECT_EQ(FakePages::Visible(), QStringList({"frmRockTriaxial"}));
@@ -198,7 +242,7 @@ TEST_F(PageOrderTest, PagesNotBuiltArePassedOver)
 
 TEST_F(PageOrderTest, TheFocusGoesToTheFirstSelectedPageReadBeforeTheMove)
 {
-    const std::optional<LabSelection> selection = LabTestSelection();
+    const std::optional<LabSelection> selection = LabTestSelection("P0142CB001");
     ASSERT_TRUE(selection.has_value());
     EXPECT_EQ(*selection, (LabSelection{false, false, true, false, false, false, false, true, false, false}));
     // Fake pages take no arrival focus: nothing happens, nothing fails.
@@ -206,6 +250,5 @@ TEST_F(PageOrderTest, TheFocusGoesToTheFirstSelectedPageReadBeforeTheMove)
     FocusNextTestPage(selection, 1);
     FocusPrevTestPage(selection, 1);
     FocusNextTestPage(std::nullopt, 1);
-    gHoleCode = "P0142CB003";
-    EXPECT_FALSE(LabTestSelection().has_value());
+    EXPECT_FALSE(LabTestSelection("P0142CB003").has_value());
 }

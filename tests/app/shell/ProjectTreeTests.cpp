@@ -120,37 +120,62 @@ TEST_F(ProjectTreeTest, HoleNamesNullEmptyAndFieldTestsOff)
 
 TEST_F(ProjectTreeTest, EmptyFlagsAndOneSidedHoles)
 {
-    // CB001: an empty laboratory flag is not selected. CB002: an empty LAB_CHECK and CB003: an empty
-    // ROCK_JOINTSHEAR cannot be read as whole numbers: the hole keeps its node and "Class" only.
-    // SB001: a selection row without a header row gets the bare number and the short branch.
+    // An empty flag (an older or hand-edited project) is not selected, as on the test-selection page:
+    // CB001 an empty laboratory flag, CB002 an empty LAB_CHECK, CB003 an empty ROCK_JOINTSHEAR. Each
+    // hole has layer, sample and field-test rows, so that the marking that follows the branches runs
+    // for them all. SB001: a selection row without a header row gets the bare number and the short branch.
+    gLogModuleErrors = true;
+    gLogFormErrors = true;
     Project("P", 3, 1);
-    for (const char* code : {"P0142CB001", "P0142CB002", "P0142CB003"})
-        Header(code, "A");
+    for (const char* code : {"P0142CB001", "P0142CB002", "P0142CB003"}) {
+        const QString hole = QString::fromLatin1(code);
+        Header(hole, "A");
+        Exec("INSERT INTO GEO_LAYER_INFO (HOLE_CODE, LAYER_CODE) VALUES (?, ?)", {hole, hole + "01"});
+        Exec("INSERT INTO GEO_SAMPLE_INFO (HOLE_CODE, SAMPLE_CODE) VALUES (?, ?)", {hole, hole + "SS01"});
+        Exec("INSERT INTO GEO_SITETEST (HOLE_CODE) VALUES (?)", {hole});
+    }
     Selection("P0142CB001", 1, {nullptr, 1});
     Selection("P0142CB002", 0, {1});
     Exec("UPDATE GEO_SELECTCLASS_INFO SET LAB_CHECK = NULL WHERE HOLE_CODE = 'P0142CB002'");
     Selection("P0142CB003", 1, {1});
     Exec("UPDATE GEO_SELECTCLASS_INFO SET ROCK_JOINTSHEAR = NULL WHERE HOLE_CODE = 'P0142CB003'");
+    // The null flags alone: the whole tree, nothing logged.
+    EXPECT_NO_THROW(LoadProjectTree("None"));
+    EXPECT_TRUE(ErrLogText(kFormLogFile).isEmpty()) << ErrLogText(kFormLogFile).toStdString();
+    EXPECT_TRUE(ErrLogText(kModuleLogFile).isEmpty()) << ErrLogText(kModuleLogFile).toStdString();
+    // With the one-sided hole too (its short branch has no test nodes to mark: that is logged).
     Selection("P0142SB001", 1, {1});
-    LoadProjectTree("None");
+    EXPECT_NO_THROW(LoadProjectTree("None"));
 
-    EXPECT_EQ(Picture("CB001Sandgrain"), 4);
-    EXPECT_EQ(Picture("CB001Sandput"), 2);
-    EXPECT_EQ(Picture("CB001RockJointshear"), 4);
+    const QStringList branch{"Class", "Layer", "Lab", "Sample", "Meterial", "Sand", "Rock"};
     struct Case {
         QString no, text;
-        QStringList children;
+        int lab, grain, jointShear;
     };
     const std::vector<Case> cases{
-        {"CB002", "CB002 (A)", {"CB002Class"}},
-        {"CB003", "CB003 (A)", {"CB003Class"}},
-        {"SB001", "SB001", {"SB001Class", "SB001Sand", "SB001Rock"}},
+        {"CB001", "CB001 (A)", 1, 4, 4},
+        {"CB002", "CB002 (A)", 4, 2, 4},
+        {"CB003", "CB003 (A)", 1, 2, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.no.toStdString());
         EXPECT_EQ(Node(c.no + "Hole").Text(), c.text);
-        EXPECT_EQ(ChildKeys(c.no + "Hole"), c.children);
+        QStringList keys;
+        for (const QString& end : branch)
+            keys << c.no + end;
+        EXPECT_EQ(ChildKeys(c.no + "Hole"), keys);
+        EXPECT_EQ(Picture(c.no + "Lab"), c.lab);
+        EXPECT_EQ(Picture(c.no + "Sandgrain"), c.grain);
+        EXPECT_EQ(Picture(c.no + "RockJointshear"), c.jointShear);
+        // The marking reached the whole branch: layers and samples are there.
+        EXPECT_EQ(Picture(c.no + "Layer"), 1);
+        EXPECT_EQ(Picture(c.no + "Sample"), 1);
+        EXPECT_EQ(Picture(c.no + "Meterial"), 1);
     }
+    EXPECT_EQ(Picture("CB001Sandput"), 2);
+    EXPECT_EQ(Picture("CB001Lab"), 1);  // checked and with its field-test row
+    EXPECT_EQ(Node("SB001Hole").Text(), "SB001");
+    EXPECT_EQ(ChildKeys("SB001Hole"), QStringList({"SB001Class", "SB001Sand", "SB001Rock"}));
     EXPECT_EQ(ChildKeys("Hole"), QStringList({"CB001Hole", "CB002Hole", "CB003Hole", "SB001Hole"}));
 }
 

@@ -30,7 +30,6 @@ protected:
         QDir().mkpath(home);
         qputenv("HOME", home.toLocal8Bit());
         gIniReader.reset();
-        gFSO.reset();
     }
 
     void TearDown() override
@@ -38,7 +37,6 @@ protected:
         forms::UnloadAll();
         frame.reset();
         gIniReader.reset();
-        gFSO.reset();
         gUseGraphImages = false;
         qputenv("HOME", savedHome);
         FoundationFixture::TearDown();
@@ -83,7 +81,6 @@ TEST_F(StartUpTest, StartsTheFrameWithTheMainWindowMaximised)
     EXPECT_TRUE(gLogFormErrors);
     EXPECT_TRUE(gLogModuleErrors);
     EXPECT_TRUE(gUseGraphImages);
-    EXPECT_TRUE(gFSO);
     ASSERT_TRUE(gIniReader);
     EXPECT_EQ(gIniReader->getValue("webmapserver"), "http://127.0.0.1:8088/");
     EXPECT_EQ(gIniReader->INIFileName(), programDir + "/Server.ini");
