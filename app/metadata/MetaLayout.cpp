@@ -87,11 +87,14 @@ int PlaceParty(const Party& p, int left, int top, int width)
     int row = Rows({{p.lblIdvdName, p.txtIdvdName}, {p.lblOrgName, p.txtOrgName}, {p.lblPstName, p.txtPstName},
                     {p.lblRoleCode, p.cmbRoleCode}},
                    kMargin, kFirstRow, nameLabel, column - nameLabel - 50);
+    // An address needs the frame's whole width: its label stands above it.
     constexpr int onlineLabel = 1100;
-    Rows({{p.lblLinkage, p.txtLinkage}, {p.lblFuncCode, p.cmbFuncCode}}, kMargin, kFirstRow, onlineLabel,
-         inner - onlineLabel - 50);
+    p.lblLinkage.Move(kMargin, kFirstRow, inner, kLabelHeight);
+    p.txtLinkage.Move(kMargin, kFirstRow + kLabelHeight + 30, inner, kFieldHeight);
+    const int funcRow = kFirstRow + 2 * kRowStep;
+    Row(p.lblFuncCode, p.cmbFuncCode, kMargin, funcRow, onlineLabel, inner - onlineLabel - 50);
     const int onlineTop = row + 20;
-    const int onlineHeight = kFirstRow + kRowStep + kRowBottom + kMargin;
+    const int onlineHeight = funcRow + kRowBottom + kMargin;
     p.famOnlineRes.Move(kMargin, onlineTop, column, onlineHeight);
 
     // The phone numbers.

@@ -116,8 +116,8 @@ UctrlObjectInfo::UctrlObjectInfo(forms::ControlHost& host, const QString& name, 
     lbxEMail.Move(120, 2050, 3900, 600);
     Row(lblDeliveryPt, txtDeliveryPt, QStringLiteral("세부주소(O)"), 120, 2800, 1400);
     lbxDeliveryPt.Move(120, 3150, 3900, 600);
-    Row(lblLinkage, txtLinkage, QStringLiteral("연결위치(M)"), 120, 300, 2500);
-    Row(lblFuncCode, cmbFuncCode, QStringLiteral("획득방법(O)"), 120, 650, 2500);
+    Row(lblLinkage, txtLinkage, QStringLiteral("연결위치(M)"), 120, 300, 3850, 1300);
+    Row(lblFuncCode, cmbFuncCode, QStringLiteral("획득방법(O)"), 120, 650, 3850, 1300);
     struct ListButtons {
         forms::CommandButton& add;
         forms::CommandButton& remove;
