@@ -48,6 +48,7 @@ struct Edge {
     Edge* prev = nullptr;          // neighbours in the active edge table
     Edge* next = nullptr;
     Edge* successor = nullptr;  // the next edge of its bound
+    int slot = 0;               // place in the crossing search's order of the current scanbeam
 };
 
 int HasFlagAbove(const Edge* e) { return e->bundle[Above][ClipRole] || e->bundle[Above][SubjectRole]; }
@@ -462,6 +463,7 @@ private:
         }
         std::stable_sort(crossings_.begin(), crossings_.end(),
                          [](const Crossing& a, const Crossing& b) { return a.y < b.y; });
+        OrderAdjacent();
 
         for (const Crossing& c : crossings_) {
             Edge* e0 = c.e0;
@@ -483,6 +485,37 @@ private:
                     e0->side[r] ^= 1;
             }
             Exchange(e0, e1);
+        }
+    }
+
+    // Puts the crossings in an order where each exchanges two neighbours: where several edges cross at
+    // (nearly) one point, the rounded heights of their crossings may disagree with the order in which
+    // the edges meet. The order at the bottom of the scanbeam is replayed; a crossing whose edges are
+    // not neighbours yet waits for the first later one whose edges are.
+    void OrderAdjacent()
+    {
+        if (crossings_.size() < 2)
+            return;
+        order_.clear();
+        for (Edge* e = head_; e; e = e->next)
+            if (e->state[Above] == BundleHead || HasFlagAbove(e)) {
+                e->slot = static_cast<int>(order_.size());
+                order_.push_back(e);
+            }
+        auto neighbours = [](const Crossing& c) { return c.e1->slot == c.e0->slot + 1; };
+        for (std::size_t i = 0; i < crossings_.size(); ++i) {
+            if (!neighbours(crossings_[i])) {
+                std::size_t j = i + 1;
+                while (j < crossings_.size() && !neighbours(crossings_[j]))
+                    ++j;
+                if (j == crossings_.size())
+                    return;  // no consistent order: the rest stays by height
+                std::swap(crossings_[i], crossings_[j]);
+            }
+            Edge* e0 = crossings_[i].e0;
+            Edge* e1 = crossings_[i].e1;
+            std::swap(order_[static_cast<std::size_t>(e0->slot)], order_[static_cast<std::size_t>(e1->slot)]);
+            std::swap(e0->slot, e1->slot);
         }
     }
 
@@ -554,6 +587,7 @@ private:
     Edge* head_ = nullptr;
     std::vector<SortedEntry> sorted_;
     std::vector<Crossing> crossings_;
+    std::vector<Edge*> order_;
     bool selfCrossed_[2] = {false, false};
 };
 
