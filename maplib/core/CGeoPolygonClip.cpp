@@ -333,9 +333,10 @@ public:
 
             BundleAbove(yb);
             Classify(yb, parity);
-            RemoveEnded(yb, yt);
+            const bool crossed = RemoveEnded(yb, yt);
             if (hasTop) {
-                Crossings(yb, yt - yb);
+                if (crossed)
+                    Crossings(yb, yt - yb);
                 PrepareNext(yt);
             }
         }
@@ -413,8 +414,12 @@ private:
         }
     }
 
-    void RemoveEnded(double yb, double yt)
+    // Also finds the x of every remaining edge at yt, and tells whether two edges that take part in
+    // the crossing search change places by yt (the x at yt of those edges fall somewhere).
+    bool RemoveEnded(double yb, double yt)
     {
+        bool crossed = false;
+        double lastXt = -std::numeric_limits<double>::infinity();
         for (Edge* e = head_; e; e = e->next) {
             if (e->top.y == yb) {
                 Edge* before = e->prev;
@@ -434,8 +439,13 @@ private:
                 }
             } else {
                 e->xt = e->top.y == yt ? e->top.x : e->bottom.x + e->dx * (yt - e->bottom.y);
+                if (e->state[Above] == BundleHead || HasFlagAbove(e)) {
+                    crossed = crossed || !(e->xt >= lastXt);
+                    lastXt = e->xt;
+                }
             }
         }
+        return crossed;
     }
 
     void Crossings(double yb, double dy)
@@ -459,7 +469,10 @@ private:
                     crossings_.push_back({s.edge, e, x, r * dy});
                 --at;
             }
-            sorted_.insert(sorted_.begin() + static_cast<std::ptrdiff_t>(at), SortedEntry{e, e->xb, e->xt, e->dx});
+            if (at == sorted_.size())
+                sorted_.push_back(SortedEntry{e, e->xb, e->xt, e->dx});
+            else
+                sorted_.insert(sorted_.begin() + static_cast<std::ptrdiff_t>(at), SortedEntry{e, e->xb, e->xt, e->dx});
         }
         std::stable_sort(crossings_.begin(), crossings_.end(),
                          [](const Crossing& a, const Crossing& b) { return a.y < b.y; });
