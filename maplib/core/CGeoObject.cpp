@@ -1,5 +1,7 @@
 #include "maplib/core/CGeoObject.h"
 
+#include <algorithm>
+
 #include <array>
 #include <charconv>
 #include <optional>
@@ -55,9 +57,14 @@ void CGeoPolygon::Init()
 
 void CGeoPolygon::AddContour(CGeoContour contour, int holeFlag)
 {
-    // Room for both entries first, so that a failed allocation leaves the polygon as it was.
-    Contours.reserve(Contours.size() + 1);
-    HoleFlags.reserve(HoleFlags.size() + 1);
+    // Room for both entries first, so that a failed allocation leaves the polygon as it was; the room
+    // grows by doubling, so that adding many contours one by one stays linear.
+    const auto room = [](auto& list) {
+        if (list.size() == list.capacity())
+            list.reserve(std::max<std::size_t>(4, 2 * list.size()));
+    };
+    room(Contours);
+    room(HoleFlags);
     Contours.push_back(std::move(contour));
     HoleFlags.push_back(holeFlag);
 }

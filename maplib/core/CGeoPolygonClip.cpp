@@ -8,8 +8,9 @@
 // scanbeam the crossings of edges are found and classified the same way. Coincident edges travel
 // together as a bundle (a head and the tails to its left).
 //
-// Two collectors share the sweep: contours (output nodes holding a vertex list open at both ends,
-// merged through proxies) and triangle strips (nodes holding a left and a right vertex list).
+// The sweep's collector gathers contours (output nodes holding a vertex list open at both ends,
+// merged through proxies). Triangle strips are cut from the contour result afterwards, trapezoid by
+// trapezoid between its edges, so that they cover exactly the area of the contours.
 //
 // Degenerate input never reads out of range: consecutive duplicate vertices are dropped first, an
 // action whose node is missing and a search for a neighbour that finds none end that step without
@@ -898,310 +899,151 @@ private:
 
 // ---- triangle strips
 
-struct StripNode {
-    int count = 1;  // vertices added
-    int leftHead = None, leftTail = None;
-    int rightHead = None, rightTail = None;
-};
-
-class StripCollector {
+// The strips of the region a sweep's contours bound (read even-odd: they cross nowhere, though they
+// may touch). Each scanbeam between two vertex heights holds the contours' edges crossing it; paired
+// from the left they bound trapezoids that cover the region exactly. A trapezoid whose bottom is the
+// top of one in the scanbeam below carries on that one's strip with its two top corners; any other
+// starts a strip. A corner where both sides meet is written once and ends its strip.
+class StripBuilder {
 public:
-    void StartBoundary() {}
-
-    bool WalkStopsAt(const Edge* e) const { return HasFlagAbove(e) || e->state[Above] == BundleHead; }
-
-    void Boundary(Edge* e, int cls, double yb)
-    {
-        const double x = e->xb;
-        int& above = e->output[Above];
-        int& below = e->output[Below];
-        switch (cls) {
-        case ClassExternalMaximum:
-            if (!cf_)
-                return;
-            if (x != cf_->xb)
-                AddRight(below, x, yb);
-            above = None;
-            cf_ = nullptr;
-            break;
-        case ClassExternalLeftIntermediate:
-            AddLeft(below, x, yb);
-            above = None;
-            cf_ = e;
-            break;
-        case ClassExternalRightIntermediate:
-            if (!cf_)
-                return;
-            above = cf_->output[Above];
-            if (x != cf_->xb)
-                AddRight(above, x, yb);
-            cf_ = nullptr;
-            break;
-        case ClassRightEdge:
-            if (!cf_)
-                return;
-            above = cf_->output[Above];
-            if (cft_ != ClassLeftEdge) {
-                AddRight(below, x, yb);
-                AddRight(above, x, yb);
-            } else if (cf_->bottom.y == yb) {
-                AddRight(below, x, yb);
-            } else if (e->bottom.y == yb) {
-                AddLeft(cf_->output[Below], cf_->xb, yb);
-                AddRight(below, x, yb);
-            }
-            cf_ = nullptr;
-            break;
-        case ClassInternalMaximumMinimum:
-            if (!cf_)
-                return;
-            AddLeft(below, x, yb);
-            above = cf_->output[Above];
-            if (x != cf_->xb)
-                AddRight(cf_->output[Above], x, yb);
-            cf_ = e;
-            break;
-        case ClassInternalMinimum:
-            if (!cf_)
-                return;
-            if (cft_ == ClassLeftEdge) {
-                if (cf_->bottom.y != yb)
-                    AddLeft(cf_->output[Below], cf_->xb, yb);
-                Start(cf_, cf_->xb, yb);
-            }
-            above = cf_->output[Above];
-            AddRight(above, x, yb);
-            break;
-        case ClassExternalMinimum:
-            Start(e, x, yb);
-            cf_ = e;
-            break;
-        case ClassExternalMaximumMinimum:
-            AddRight(below, x, yb);
-            above = None;
-            Start(e, x, yb);
-            cf_ = e;
-            break;
-        case ClassLeftEdge:
-            if (e->bottom.y == yb)
-                AddLeft(below, x, yb);
-            above = below;
-            cf_ = e;
-            cft_ = ClassLeftEdge;
-            break;
-        case ClassInternalLeftIntermediate:
-            Start(e, x, yb);
-            cf_ = e;
-            cft_ = ClassInternalLeftIntermediate;
-            break;
-        case ClassInternalRightIntermediate:
-            if (cft_ == ClassLeftEdge) {
-                if (!cf_)
-                    return;
-                if (cf_->bottom.y != yb)
-                    AddLeft(cf_->output[Below], cf_->xb, yb);
-                Start(cf_, cf_->xb, yb);
-            }
-            AddRight(below, x, yb);
-            above = None;
-            break;
-        case ClassInternalMaximum:
-            AddLeft(below, x, yb);
-            above = None;
-            cft_ = ClassInternalMaximum;
-            break;
-        default:
-            break;
-        }
-    }
-
-    void Crossing(Edge* e0, Edge* e1, int cls, double ix, double iy)
-    {
-        const int p = e0->output[Above];
-        const int q = e1->output[Above];
-        Edge* pe = nullptr;
-        Edge* ne = nullptr;
-        double px = 0;
-        double nx = 0;
-        switch (cls) {
-        case ClassExternalMinimum:
-            Start(e1, ix, iy);
-            e0->output[Above] = e1->output[Above];
-            break;
-        case ClassExternalRightIntermediate:
-            if (p != None && Left(e0, iy, pe, px)) {
-                AddLeft(pe->output[Above], px, iy);
-                AddRight(e0->output[Above], ix, iy);
-                HandOver(e0, e1);
-            }
-            break;
-        case ClassExternalLeftIntermediate:
-            if (q != None && Right(e1, iy, ne, nx)) {
-                AddLeft(e1->output[Above], ix, iy);
-                AddRight(ne->output[Above], nx, iy);
-                HandOver(e1, e0);
-            }
-            break;
-        case ClassExternalMaximum:
-            if (p != None && q != None) {
-                AddLeft(e0->output[Above], ix, iy);
-                e0->output[Above] = None;
-                e1->output[Above] = None;
-            }
-            break;
-        case ClassInternalMinimum:
-            if (Left(e0, iy, pe, px) && Right(e1, iy, ne, nx)) {
-                AddLeft(pe->output[Above], px, iy);
-                AddRight(ne->output[Above], nx, iy);
-                StartTwo(pe, px, e0, e1, ne, nx, ix, iy);
-            }
-            break;
-        case ClassInternalLeftIntermediate:
-            if (p != None && Right(e1, iy, ne, nx)) {
-                AddLeft(e0->output[Above], ix, iy);
-                AddRight(ne->output[Above], nx, iy);
-                HandOver(e0, e1);
-            }
-            break;
-        case ClassInternalRightIntermediate:
-            if (q != None && Left(e0, iy, pe, px)) {
-                AddRight(e1->output[Above], ix, iy);
-                AddLeft(pe->output[Above], px, iy);
-                HandOver(e1, e0);
-            }
-            break;
-        case ClassInternalMaximum:
-            if (p != None && q != None && Left(e0, iy, pe, px) && Right(e1, iy, ne, nx)) {
-                AddRight(e0->output[Above], ix, iy);
-                AddLeft(e1->output[Above], ix, iy);
-                e0->output[Above] = None;
-                e1->output[Above] = None;
-                AddLeft(pe->output[Above], px, iy);
-                Start(pe, px, iy);
-                AddRight(ne->output[Above], nx, iy);
-                ne->output[Above] = pe->output[Above];
-                AddRight(ne->output[Above], nx, iy);
-            }
-            break;
-        case ClassInternalMaximumMinimum:
-            if (p != None && q != None && Left(e0, iy, pe, px) && Right(e1, iy, ne, nx)) {
-                AddRight(e0->output[Above], ix, iy);
-                AddLeft(e1->output[Above], ix, iy);
-                AddLeft(pe->output[Above], px, iy);
-                AddRight(ne->output[Above], nx, iy);
-                StartTwo(pe, px, e0, e1, ne, nx, ix, iy);
-            }
-            break;
-        case ClassExternalMaximumMinimum:
-            if (p != None && q != None) {
-                AddLeft(e0->output[Above], ix, iy);
-                Start(e1, ix, iy);
-                e0->output[Above] = e1->output[Above];
-            }
-            break;
-        default:
-            break;
-        }
-    }
-
-    // Strips of more than two vertices in the order they were started, alternating left and right.
-    void Result(CGeoStrip& result)
+    void Build(const CGeoPolygon& region, CGeoStrip& result)
     {
         result.Init();
-        for (const StripNode& node : nodes_) {
-            if (node.count < 3)
-                continue;
-            CGeoContour strip;
-            strip.Vertices.reserve(static_cast<std::size_t>(node.count));
-            int l = node.leftHead;
-            int r = node.rightHead;
-            while (l != None || r != None) {
-                if (l != None) {
-                    strip.Vertices.push_back({vertices_[l].x, vertices_[l].y});
-                    l = vertices_[l].next;
-                }
-                if (r != None) {
-                    strip.Vertices.push_back({vertices_[r].x, vertices_[r].y});
-                    r = vertices_[r].next;
-                }
+        ReadEdges(region);
+        if (edges_.empty())
+            return;
+        std::size_t nextEdge = 0;
+        for (std::size_t beam = 0; beam + 1 < heights_.size(); ++beam) {
+            const double yb = heights_[beam];
+            const double yt = heights_[beam + 1];
+            // Edges ending at yb leave; edges starting there come in.
+            std::size_t kept = 0;
+            for (const int e : active_)
+                if (edges_[e].topY > yb)
+                    active_[kept++] = e;
+            active_.resize(kept);
+            while (nextEdge < edges_.size() && edges_[nextEdge].bottomY == yb) {
+                edges_[nextEdge].x = edges_[nextEdge].bottomX;
+                active_.push_back(static_cast<int>(nextEdge++));
             }
-            result.Strips.push_back(std::move(strip));
+            // Their x at the top and their order at mid-height (they cross nowhere inside).
+            for (const int e : active_) {
+                StripEdge& edge = edges_[e];
+                edge.xt = edge.topY == yt ? edge.topX : edge.bottomX + edge.dx * (yt - edge.bottomY);
+                edge.xm = (edge.x + edge.xt) / 2;
+            }
+            for (std::size_t i = 1; i < active_.size(); ++i) {
+                const int e = active_[i];
+                std::size_t j = i;
+                while (j > 0 && Before(e, active_[j - 1])) {
+                    active_[j] = active_[j - 1];
+                    --j;
+                }
+                active_[j] = e;
+            }
+            Trapezoids(yb, yt);
+            for (const int e : active_)
+                edges_[e].x = edges_[e].xt;
         }
+        result.Strips = std::move(strips_);
     }
 
 private:
-    // The nearest edge on one side of e with an output above, and its x at y.
-    static bool Nearest(Edge* e, bool toLeft, double y, Edge*& found, double& x)
+    struct StripEdge {
+        double bottomX, bottomY, topX, topY, dx;
+        double x = 0, xt = 0, xm = 0;  // at the bottom, the top and the middle of the current scanbeam
+    };
+
+    // The top side of a trapezoid of the scanbeam below, its edges, and the strip it may hand on.
+    struct Top {
+        double left, right;
+        int leftEdge, rightEdge;
+        int strip;  // None when the strip ended at a corner
+    };
+
+    void ReadEdges(const CGeoPolygon& region)
     {
-        found = toLeft ? e->prev : e->next;
-        while (found && found->output[Above] == None)
-            found = toLeft ? found->prev : found->next;
-        if (found)
-            x = found->bottom.x + found->dx * (y - found->bottom.y);
-        return found != nullptr;
+        for (const CGeoContour& contour : region.Contours) {
+            const std::vector<tagXPOINT_DBL>& v = contour.Vertices;
+            for (std::size_t k = 0; k < v.size(); ++k) {
+                const tagXPOINT_DBL& a = v[k];
+                const tagXPOINT_DBL& b = v[(k + 1) % v.size()];
+                if (a.y == b.y)
+                    continue;
+                const tagXPOINT_DBL& low = a.y < b.y ? a : b;
+                const tagXPOINT_DBL& high = a.y < b.y ? b : a;
+                edges_.push_back({low.x, low.y, high.x, high.y, (high.x - low.x) / (high.y - low.y)});
+                heights_.push_back(low.y);
+                heights_.push_back(high.y);
+            }
+        }
+        std::sort(edges_.begin(), edges_.end(), [](const StripEdge& a, const StripEdge& b) {
+            return a.bottomY < b.bottomY || (a.bottomY == b.bottomY && a.bottomX < b.bottomX);
+        });
+        std::sort(heights_.begin(), heights_.end());
+        heights_.erase(std::unique(heights_.begin(), heights_.end()), heights_.end());
     }
 
-    static bool Left(Edge* e0, double y, Edge*& found, double& x) { return Nearest(e0, true, y, found, x); }
-    static bool Right(Edge* e1, double y, Edge*& found, double& x) { return Nearest(e1, false, y, found, x); }
-
-    // Two strips start at a crossing that opens the area below it: one on P closed by e1, one on e0
-    // closed by N.
-    void StartTwo(Edge* pe, double px, Edge* e0, Edge* e1, Edge* ne, double nx, double ix, double iy)
+    bool Before(int a, int b) const
     {
-        Start(pe, px, iy);
-        e1->output[Above] = pe->output[Above];
-        AddRight(e1->output[Above], ix, iy);
-        Start(e0, ix, iy);
-        ne->output[Above] = e0->output[Above];
-        AddRight(ne->output[Above], nx, iy);
+        const StripEdge& p = edges_[a];
+        const StripEdge& q = edges_[b];
+        if (p.xm != q.xm)
+            return p.xm < q.xm;
+        if (p.x != q.x)
+            return p.x < q.x;
+        return a < b;
     }
 
-    int NewVertex(double x, double y)
+    void Trapezoids(double yb, double yt)
     {
-        vertices_.push_back({x, y, None});
-        return static_cast<int>(vertices_.size()) - 1;
+        std::size_t below = 0;  // the first top of the scanbeam below not yet passed
+        current_.clear();
+        for (std::size_t i = 0; i + 1 < active_.size(); i += 2) {
+            const StripEdge& l = edges_[active_[i]];
+            const StripEdge& r = edges_[active_[i + 1]];
+            const double lb = l.x, rb = r.x, lt = l.xt, rt = r.xt;
+            if (lb == rb && lt == rt)
+                continue;  // no area
+            while (below < tops_.size() && (tops_[below].left < lb || (tops_[below].left == lb && tops_[below].right < rb)))
+                ++below;
+            int strip = None;
+            if (below < tops_.size() && tops_[below].left == lb && tops_[below].right == rb && tops_[below].strip != None &&
+                lb != rb) {
+                strip = tops_[below].strip;
+                const bool sameEdges = tops_[below].leftEdge == active_[i] && tops_[below].rightEdge == active_[i + 1];
+                ++below;
+                // Between the same two edges the trapezoid below grows up to yt: its top corners go.
+                if (sameEdges && lt != rt) {
+                    std::vector<tagXPOINT_DBL>& v = strips_[static_cast<std::size_t>(strip)].Vertices;
+                    v[v.size() - 2] = {lt, yt};
+                    v[v.size() - 1] = {rt, yt};
+                    current_.push_back({lt, rt, active_[i], active_[i + 1], strip});
+                    continue;
+                }
+            } else {
+                strip = static_cast<int>(strips_.size());
+                strips_.push_back({});
+                Add(strip, lb, yb);
+                if (lb != rb)
+                    Add(strip, rb, yb);
+            }
+            Add(strip, lt, yt);
+            if (lt != rt)
+                Add(strip, rt, yt);
+            current_.push_back({lt, rt, active_[i], active_[i + 1], lt != rt ? strip : None});
+        }
+        tops_.swap(current_);
     }
 
-    static void Append(std::vector<ListVertex>& vertices, int& head, int& tail, int v)
-    {
-        if (tail == None)
-            head = v;
-        else
-            vertices[tail].next = v;
-        tail = v;
-    }
+    void Add(int strip, double x, double y) { strips_[static_cast<std::size_t>(strip)].Vertices.push_back({x, y}); }
 
-    void AddLeft(int node, double x, double y)
-    {
-        if (node == None)
-            return;
-        StripNode& n = nodes_[node];
-        Append(vertices_, n.leftHead, n.leftTail, NewVertex(x, y));
-        ++n.count;
-    }
-
-    void AddRight(int node, double x, double y)
-    {
-        if (node == None)
-            return;
-        StripNode& n = nodes_[node];
-        Append(vertices_, n.rightHead, n.rightTail, NewVertex(x, y));
-        ++n.count;
-    }
-
-    void Start(Edge* e, double x, double y)
-    {
-        StripNode node;
-        const int v = NewVertex(x, y);
-        node.leftHead = node.leftTail = v;
-        nodes_.push_back(node);
-        e->output[Above] = static_cast<int>(nodes_.size()) - 1;
-    }
-
-    std::vector<ListVertex> vertices_;
-    std::vector<StripNode> nodes_;
-    Edge* cf_ = nullptr;  // the edge followed along the boundary
-    int cft_ = 0;         // class of the last boundary action that records one
+    std::vector<StripEdge> edges_;
+    std::vector<double> heights_;
+    std::vector<int> active_;
+    std::vector<Top> tops_;
+    std::vector<Top> current_;
+    std::vector<CGeoContour> strips_;
 };
 
 bool ValidOp(OpType op) { return op >= OP_DIFFERENCE && op <= OP_UNION; }
@@ -1306,12 +1148,10 @@ void CGeoPolygon::TristripClip(OpType op, const CGeoPolygon* clip, CGeoStrip* re
 {
     if (!result)
         return;
-    StripCollector collector;
-    if (Trivial(op, this, clip) || !SweepInto(op, this, clip, collector)) {
-        result->Init();
-        return;
-    }
-    collector.Result(*result);
+    // The strips cover the contour result: built from its contours, they cover exactly its area.
+    CGeoPolygon region;
+    region.PolygonClip(op, this, clip);
+    StripBuilder().Build(region, *result);
 }
 
 void CGeoPolygon::PolygonToTristrip(CGeoStrip* result) const

@@ -240,11 +240,10 @@ TEST(PolygonClipGrid, RandomRingsOnASmallGridAgreeWithGeos)
     EXPECT_GT(simplePairs, 400);
 }
 
-// Known failures: polygons of two rings that cross each other at points where both also meet rings
-// of the other polygon still give wrong areas (about 1 operation in 1,000 here), and the strips of
-// self-intersecting or self-touching rings lose triangles in about 1 operation in 4,000. Run with
-// --gtest_also_run_disabled_tests.
-TEST(PolygonClipGrid, DISABLED_KnownFailuresTwoRingPolygonsAndSelfTouchingStrips)
+// Polygons of one or two rings: rings of one polygon cross each other at points where rings of the
+// other polygon meet too, and self-intersecting or self-touching rings make strips around vertices
+// where many edges meet. The contours and the strips of every pair agree.
+TEST(PolygonClipGrid, TwoRingPolygonsAndSelfTouchingStripsAgreeWithGeos)
 {
     Geos geos;
     int wrong = 0;
