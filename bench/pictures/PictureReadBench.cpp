@@ -1,4 +1,4 @@
-// GIFRead of a 4096 × 4096 GIF against GDAL reading it (target: within 1.5×), and GeoTiffToDIB of an
+// GIFRead of a 4096 × 4096 GIF against GDAL reading it (target: at most 1.0×), and GeoTiffToDIB of an
 // 8192 × 8192 RGB GeoTIFF against GDALDatasetRasterIO (target: within 1.5×). The files are written
 // into the temporary folder at start: the GIF by CGifFile's writer, the GeoTIFF through GDAL.
 #include "maplib/codecs/gif/CGifFile.h"

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -35,61 +36,154 @@ public:
             do {
                 firstCode_ = oldCode_ = GetCode(codeSize_);
             } while (firstCode_ == clearCode_);
+            clean_ = firstCode_ >= 0 && firstCode_ < clearCode_;
             return firstCode_;
         }
         if (sp_ > 0)
             return stack_[--sp_];
-
-        int code;
-        while ((code = GetCode(codeSize_)) >= 0) {
-            if (code == clearCode_) {
-                ResetTable();
-                fresh_ = false;
-                firstCode_ = oldCode_ = GetCode(codeSize_);
-                return firstCode_;
-            }
-            if (code == endCode_) {
-                if (!zeroDataBlock_)
-                    while (GetDataBlock(nullptr) > 0) {
-                    }
-                return -2;
-            }
-            const int incode = code;
-            if (oldCode_ < 0 || oldCode_ >= kMaxLzwCodes)
-                return -1;
-            if (code >= nextCode_) {
-                if (!Push(static_cast<std::uint8_t>(firstCode_)))
-                    return -1;
-                code = oldCode_;
-            }
-            while (code >= clearCode_) {
-                if (!Push(suffix_[code]) || prefix_[code] == code)
-                    return -1;
-                code = prefix_[code];
-            }
-            firstCode_ = suffix_[code];
-            if (!Push(static_cast<std::uint8_t>(firstCode_)))
-                return -1;
-            if (nextCode_ < kMaxLzwCodes) {
-                prefix_[nextCode_] = static_cast<std::uint16_t>(oldCode_);
-                suffix_[nextCode_] = static_cast<std::uint8_t>(firstCode_);
-                ++nextCode_;
-                if (nextCode_ >= codeLimit_ && codeLimit_ < kMaxLzwCodes) {
-                    codeLimit_ *= 2;
-                    ++codeSize_;
-                }
-            }
-            oldCode_ = incode;
-            if (sp_ > 0)
-                return stack_[--sp_];
-        }
-        return code;
+        const int code = GetCode(codeSize_);
+        return code < 0 ? code : TakeCode(code);
     }
 
     // The data has ended with its bits used up: every further value is index 0.
     bool Exhausted() const { return done_ && curBit_ >= lastBit_ && sp_ == 0 && (fresh_ || oldCode_ >= 0); }
 
+    // How a run of values ended: all read, the data used up (Exhausted), or ReadByte's -1 or -2.
+    static constexpr int RunRead = 0;
+    static constexpr int RunExhausted = 1;
+
+    // Up to count values into out, as many calls of ReadByte would give them, each after a check of
+    // Exhausted; returns how many were written, and in status how the run ended.
+    int ReadRun(int* out, int count, int& status)
+    {
+        int n = 0;
+        status = RunRead;
+        while (n < count) {
+            if (sp_ > 0 && !fresh_) {
+                // The rest of a decoded string, last pushed first.
+                const int take = std::min(sp_, count - n);
+                for (int k = 0; k < take; ++k)
+                    out[n + k] = stack_[sp_ - 1 - k];
+                sp_ -= take;
+                n += take;
+                continue;
+            }
+            if (Exhausted()) {
+                status = RunExhausted;
+                return n;
+            }
+            if (!fresh_) {
+                // One code, as ReadByte would take it.
+                const int code = GetCode(codeSize_);
+                if (code < 0) {
+                    status = code;
+                    return n;
+                }
+                const int written = WriteString(code, out + n, count - n);
+                if (written > 0) {
+                    n += written;
+                    continue;
+                }
+                const int value = TakeCode(code);
+                if (value < 0) {
+                    status = value;
+                    return n;
+                }
+                out[n++] = value;
+                continue;
+            }
+            const int value = ReadByte();
+            if (value < 0) {
+                status = value;
+                return n;
+            }
+            out[n++] = value;
+        }
+        return n;
+    }
+
 private:
+    // One code read: its string's first value, the rest left on the stack.
+    int TakeCode(int code)
+    {
+        if (code == clearCode_) {
+            ResetTable();
+            fresh_ = false;
+            firstCode_ = oldCode_ = GetCode(codeSize_);
+            clean_ = firstCode_ >= 0 && firstCode_ < clearCode_;
+            return firstCode_;
+        }
+        if (code == endCode_) {
+            if (!zeroDataBlock_)
+                while (GetDataBlock(nullptr) > 0) {
+                }
+            return -2;
+        }
+        const int incode = code;
+        if (oldCode_ < 0 || oldCode_ >= kMaxLzwCodes)
+            return -1;
+        if (code >= nextCode_) {
+            // A code past the next one is broken data: the table no longer holds whole strings.
+            if (code > nextCode_)
+                clean_ = false;
+            if (!Push(static_cast<std::uint8_t>(firstCode_)))
+                return -1;
+            code = oldCode_;
+        }
+        while (code >= clearCode_) {
+            if (!Push(suffix_[code]) || prefix_[code] == code)
+                return -1;
+            code = prefix_[code];
+        }
+        firstCode_ = suffix_[code];
+        if (!Push(static_cast<std::uint8_t>(firstCode_)))
+            return -1;
+        AddEntry();
+        oldCode_ = incode;
+        return stack_[--sp_];
+    }
+
+    // The string of the previous code and the first value of the current one become the next code.
+    void AddEntry()
+    {
+        if (nextCode_ < kMaxLzwCodes) {
+            prefix_[nextCode_] = static_cast<std::uint16_t>(oldCode_);
+            suffix_[nextCode_] = static_cast<std::uint8_t>(firstCode_);
+            length_[nextCode_] = static_cast<std::uint16_t>(length_[oldCode_] + 1);
+            ++nextCode_;
+            if (nextCode_ >= codeLimit_ && codeLimit_ < kMaxLzwCodes) {
+                codeLimit_ *= 2;
+                ++codeSize_;
+            }
+        }
+    }
+
+    // A code whose string is written straight into out when the table is whole since the last
+    // clear code and the string fits in room: its length, or 0 when it is left to TakeCode.
+    int WriteString(int code, int* out, int room)
+    {
+        if (!clean_ || code == clearCode_ || code == endCode_ || code > nextCode_)
+            return 0;
+        const int length = code < nextCode_ ? length_[code] : length_[oldCode_] + 1;
+        if (length > room)
+            return 0;
+        int* at = out + length - 1;
+        int c = code;
+        if (code == nextCode_) {
+            *at-- = static_cast<std::uint8_t>(firstCode_);
+            c = oldCode_;
+        }
+        while (c >= clearCode_) {
+            *at-- = suffix_[c];
+            c = prefix_[c];
+        }
+        *at = suffix_[c];
+        firstCode_ = suffix_[c];
+        AddEntry();
+        oldCode_ = code;
+        return length;
+    }
+
     void ResetTable()
     {
         codeSize_ = setCodeSize_ + 1;
@@ -99,6 +193,8 @@ private:
         suffix_.fill(0);
         for (int i = 0; i < clearCode_ && i < 256; ++i)
             suffix_[i] = static_cast<std::uint8_t>(i);
+        for (int i = 0; i < clearCode_; ++i)
+            length_[i] = 1;
         sp_ = 0;
     }
 
@@ -167,6 +263,8 @@ private:
     int oldCode_ = 0;
     std::array<std::uint16_t, kMaxLzwCodes> prefix_{};
     std::array<std::uint8_t, kMaxLzwCodes> suffix_{};
+    std::array<std::uint16_t, kMaxLzwCodes> length_{};  // of each code's string, while clean_
+    bool clean_ = true;  // every code below nextCode_ holds a whole string (none past it was read)
     std::array<std::uint8_t, kStackSize> stack_{};
     int sp_ = 0;
 };
@@ -406,29 +504,41 @@ std::vector<std::uint8_t> CGifFile::GIFRead(std::span<const std::uint8_t> data, 
 
         auto decoder = std::make_unique<LzwDecoder>(in, *codeSize);
         const bool interlaced = (flags & 0x40) != 0;
-        unsigned x = 0;
+        std::vector<int> values(w);
+        // Red, green and blue of each value in the low three bytes (a value past the palette paints
+        // black): three bytes written with one four-byte store, the fourth overwritten next.
+        std::array<std::uint32_t, kMaxLzwCodes> colours{};
+        for (int i = 0; i < 256; ++i)
+            colours[static_cast<std::size_t>(i)] = std::uint32_t{table[i * 3]} | std::uint32_t{table[i * 3 + 1]} << 8 |
+                                                    std::uint32_t{table[i * 3 + 2]} << 16;
         unsigned y = 0;
         int pass = 0;
-        bool complete = false;
-        while (!complete) {
-            // Once the data is used up the rest is index 0: rows are filled without decoding.
-            const bool exhausted = decoder->Exhausted();
-            const int value = exhausted ? 0 : decoder->ReadByte();
-            if (value < 0)
-                break;
-            const std::size_t at = (std::size_t{y} * w + x) * 3;
-            if (exhausted) {
-                for (std::size_t p = at; p < (std::size_t{y} + 1) * w * 3; p += 3)
-                    std::copy(table.begin(), table.begin() + 3, picture.begin() + static_cast<std::ptrdiff_t>(p));
-                x = w - 1;
-            } else if (value < 256) {
-                picture[at] = table[value * 3];
-                picture[at + 1] = table[value * 3 + 1];
-                picture[at + 2] = table[value * 3 + 2];
+        for (bool complete = false; !complete;) {
+            // A row: its values decoded in runs; once the data is used up the rest is index 0.
+            std::uint8_t* row = picture.data() + std::size_t{y} * w * 3;
+            unsigned x = 0;
+            int status = LzwDecoder::RunRead;
+            while (x < w && status == LzwDecoder::RunRead) {
+                const int n = decoder->ReadRun(values.data() + x, static_cast<int>(w - x), status);
+                const unsigned end = x + static_cast<unsigned>(n);
+                // The row's last pixel takes three single bytes: nothing of the picture follows it.
+                const unsigned wide = std::min(end, w - 1);
+                for (; x < wide; ++x) {
+                    const std::uint32_t rgb = colours[static_cast<std::size_t>(values[x]) & (kMaxLzwCodes - 1)];
+                    std::memcpy(row + std::size_t{x} * 3, &rgb, 4);
+                }
+                for (; x < end; ++x) {
+                    const std::uint32_t rgb = colours[static_cast<std::size_t>(values[x]) & (kMaxLzwCodes - 1)];
+                    row[std::size_t{x} * 3] = static_cast<std::uint8_t>(rgb);
+                    row[std::size_t{x} * 3 + 1] = static_cast<std::uint8_t>(rgb >> 8);
+                    row[std::size_t{x} * 3 + 2] = static_cast<std::uint8_t>(rgb >> 16);
+                }
             }
-            if (++x < w)
-                continue;
-            x = 0;
+            if (status < 0)
+                break;
+            if (status == LzwDecoder::RunExhausted)
+                for (; x < w; ++x)
+                    std::copy(table.begin(), table.begin() + 3, row + std::size_t{x} * 3);
             if (!interlaced) {
                 complete = ++y >= h;
                 continue;
