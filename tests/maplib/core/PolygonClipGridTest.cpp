@@ -207,6 +207,30 @@ TEST(PolygonClipGrid, TheIssuesCasesAgreeWithGeos)
     EXPECT_EQ(wrong, 0);
 }
 
+TEST(PolygonClipGrid, PointsWhereSeveralEdgesMeetAgreeWithGeos)
+{
+    struct Case {
+        std::vector<Ring> a, b;
+    };
+    const Case cases[] = {
+        // Three edges of one polygon crossing at (16/7, 12/7), inside a scanbeam.
+        {{{{4, 4}, {1, 2}, {1, 0}}, {{4, 3}, {0, 0}, {4, 0}, {0, 4}}},
+         {{{2, 0}, {0, 3}, {3, 3}, {1, 3}, {0, 1}, {3, 1}}, {{0, 2}, {4, 3}, {2, 3}, {0, 0}, {0, 3}, {0, 1}}}},
+        // Rings of both polygons meeting at (1, 0) and (4, 1), one ring touching itself: the strips.
+        {{{{1, 0}, {1, 0}, {3, 3}, {4, 1}, {2, 3}}, {{1, 0}, {2, 1}, {4, 1}}}, {{{1, 0}, {2, 3}, {3, 4}, {4, 1}}}},
+        // A triangle against two self-touching rings through its corner (2, 1).
+        {{{{4, 3}, {2, 3}, {2, 1}}},
+         {{{0, 3}, {3, 2}, {2, 1}, {3, 0}, {2, 2}, {4, 2}}, {{3, 4}, {2, 1}, {2, 4}, {2, 2}, {4, 0}, {2, 1}}}},
+    };
+    Geos geos;
+    int wrong = 0;
+    for (const Case& c : cases) {
+        ExpectAgreement(geos, c.a, c.b, wrong);
+        ExpectAgreement(geos, c.b, c.a, wrong);
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 // Random rings of 3 to 6 vertices on a 5 × 5 grid: shared vertices, vertices on edges and collinear
 // overlaps are the rule; rings are simple or cross themselves.
 std::vector<Ring> RandomRings(std::mt19937& random, int rings)
