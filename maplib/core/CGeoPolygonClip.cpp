@@ -311,7 +311,19 @@ struct SortedEntry {
 template <typename Collector>
 class Sweep {
 public:
-    Sweep(OpType op, EdgeTables& tables, Collector& out) : op_(op), tables_(tables), out_(out) {}
+    Sweep(OpType op, EdgeTables& tables, Collector& out) : op_(op), tables_(tables), out_(out)
+    {
+        // The rules at a boundary depend on little: the class of every combination, worked out once.
+        for (int index = 0; index < BoundaryCases; ++index) {
+            const int exists[2] = {index & 3, (index >> 2) & 3};
+            const int parity[2] = {(index >> 4) & 1, (index >> 5) & 1};
+            const int h[2] = {(index >> 6) & 1, (index >> 7) & 1};
+            const int above[2] = {exists[0] & 1, exists[1] & 1};
+            const int below[2] = {exists[0] >> 1, exists[1] >> 1};
+            boundaryClass_[index] = static_cast<signed char>(
+                Contributing(op_, exists, parity, h) ? BoundaryQuadrants(op_, above, below, parity, h).Class() : -1);
+        }
+    }
 
     // Whether two edges of the polygon in role crossed inside a scanbeam: a ring crossing itself or
     // another ring of the same polygon.
@@ -402,16 +414,16 @@ private:
                 continue;
             e->side[ClipRole] = parity[ClipRole];
             e->side[SubjectRole] = parity[SubjectRole];
-            const int h[2] = {horizontal[0] != 0, horizontal[1] != 0};
-            const int contributing = Contributing(op_, exists, parity, h);
-            const Quadrants q = BoundaryQuadrants(op_, e->bundle[Above], e->bundle[Below], parity, h);
+            const int cls = boundaryClass_[exists[ClipRole] | exists[SubjectRole] << 2 | parity[ClipRole] << 4 |
+                                           parity[SubjectRole] << 5 | (horizontal[ClipRole] != 0) << 6 |
+                                           (horizontal[SubjectRole] != 0) << 7];
             for (int r = 0; r < 2; ++r) {
                 parity[r] ^= e->bundle[Above][r];
                 if (exists[r])
                     horizontal[r] = NextHorizontalState[horizontal[r]][(exists[r] - 1) * 2 + parity[r]];
             }
-            if (contributing)
-                out_.Boundary(e, q.Class(), yb);
+            if (cls >= 0)
+                out_.Boundary(e, cls, yb);
         }
     }
 
@@ -595,7 +607,11 @@ private:
         }
     }
 
+    // Exists (two bits) of both roles, parities and horizontal states (one bit each).
+    static constexpr int BoundaryCases = 256;
+
     OpType op_;
+    signed char boundaryClass_[BoundaryCases];  // the class by case, -1 where the edge does not contribute
     EdgeTables& tables_;
     Collector& out_;
     Edge* head_ = nullptr;
