@@ -181,6 +181,8 @@ void LeaveOutDistant(OpType op, Rings& subject, Rings& clip)
 
 struct LocalMinimum {
     double y;
+    double x;     // of its bottom
+    double dx;    // of its first edge
     Edge* first;  // the first edge of a bound starting at y
 };
 
@@ -223,9 +225,9 @@ public:
         std::stable_sort(minima.begin(), minima.end(), [](const LocalMinimum& a, const LocalMinimum& b) {
             if (a.y != b.y)
                 return a.y < b.y;
-            if (a.first->bottom.x != b.first->bottom.x)
-                return a.first->bottom.x < b.first->bottom.x;
-            return a.first->dx < b.first->dx;
+            if (a.x != b.x)
+                return a.x < b.x;
+            return a.dx < b.dx;
         });
         std::sort(scanbeams.begin(), scanbeams.end());
         scanbeams.erase(std::unique(scanbeams.begin(), scanbeams.end()), scanbeams.end());
@@ -235,6 +237,8 @@ public:
     std::vector<double> scanbeams;
 
 private:
+    std::vector<std::size_t> chain_;
+
     void BuildBounds(const std::vector<tagXPOINT_DBL>& v, int role, OpType op, std::vector<Edge>& store)
     {
         const std::size_t n = v.size();
@@ -242,10 +246,11 @@ private:
             return;
         auto next = [n](std::size_t i) { return (i + 1) % n; };
         auto prev = [n](std::size_t i) { return (i + n - 1) % n; };
+        std::vector<std::size_t>& chain = chain_;  // one bound's vertex indices, its room kept
         // Forward pass: bounds running with the vertex order.
         for (std::size_t min = 0; min < n; ++min) {
             if (v[prev(min)].y >= v[min].y && v[next(min)].y > v[min].y) {
-                std::vector<std::size_t> chain{min};
+                chain.assign(1, min);
                 std::size_t k = min;
                 while (v[next(k)].y > v[k].y && chain.size() <= n) {
                     k = next(k);
@@ -257,7 +262,7 @@ private:
         // Reverse pass: bounds running against it.
         for (std::size_t min = 0; min < n; ++min) {
             if (v[prev(min)].y > v[min].y && v[next(min)].y >= v[min].y) {
-                std::vector<std::size_t> chain{min};
+                chain.assign(1, min);
                 std::size_t k = min;
                 while (v[prev(k)].y > v[k].y && chain.size() <= n) {
                     k = prev(k);
@@ -287,7 +292,7 @@ private:
         }
         for (std::size_t i = first; i + 1 < store.size(); ++i)
             store[i].successor = &store[i + 1];
-        minima.push_back({store[first].bottom.y, &store[first]});
+        minima.push_back({store[first].bottom.y, store[first].bottom.x, store[first].dx, &store[first]});
     }
 };
 
