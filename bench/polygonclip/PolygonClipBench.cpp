@@ -188,9 +188,15 @@ void PolygonToTristripOurs(benchmark::State& state)
 }  // namespace
 
 // Argument: 0 difference, 1 intersection, 2 exclusive-or, 3 union.
-// Medians of five runs side by side in one run of the program.
-BENCHMARK(PolygonClipOurs)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(PolygonClipGeos)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Medians of five runs side by side in one run of the program: each operation of ours right before
+// the same one of GEOS, so that both meet much the same load of the machine.
+#define SIDE_BY_SIDE(op)                                                                                        \
+    BENCHMARK(PolygonClipOurs)->Arg(op)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true); \
+    BENCHMARK(PolygonClipGeos)->Arg(op)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
+SIDE_BY_SIDE(0);
+SIDE_BY_SIDE(1);
+SIDE_BY_SIDE(2);
+SIDE_BY_SIDE(3);
 BENCHMARK(PolygonToTristripOurs)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

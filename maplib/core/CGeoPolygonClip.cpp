@@ -318,15 +318,27 @@ class Sweep {
 public:
     Sweep(OpType op, EdgeTables& tables, Collector& out) : op_(op), tables_(tables), out_(out)
     {
-        // The rules at a boundary depend on little: the class of every combination, worked out once.
-        for (int index = 0; index < BoundaryCases; ++index) {
-            const int exists[2] = {index & 3, (index >> 2) & 3};
-            const int parity[2] = {(index >> 4) & 1, (index >> 5) & 1};
-            const int h[2] = {(index >> 6) & 1, (index >> 7) & 1};
-            const int above[2] = {exists[0] & 1, exists[1] & 1};
-            const int below[2] = {exists[0] >> 1, exists[1] >> 1};
-            boundaryClass_[index] = static_cast<signed char>(
-                Contributing(op_, exists, parity, h) ? BoundaryQuadrants(op_, above, below, parity, h).Class() : -1);
+        // The rules at a boundary depend on little: for every state (parities and horizontal states of
+        // both roles) and every edge (its flags above and below), the class and the next state,
+        // worked out once.
+        for (int state = 0; state < BoundaryStates; ++state) {
+            for (int flags = 1; flags < 16; ++flags) {
+                int parity[2] = {state & 1, (state >> 1) & 1};
+                int horizontal[2] = {(state >> 2) % 3, (state >> 2) / 3};
+                const int exists[2] = {flags & 3, flags >> 2};
+                const int above[2] = {exists[0] & 1, exists[1] & 1};
+                const int below[2] = {exists[0] >> 1, exists[1] >> 1};
+                const int h[2] = {horizontal[0] != 0, horizontal[1] != 0};
+                BoundaryStep& step = boundary_[state][flags];
+                step.cls = static_cast<signed char>(
+                    Contributing(op_, exists, parity, h) ? BoundaryQuadrants(op_, above, below, parity, h).Class() : -1);
+                for (int r = 0; r < 2; ++r) {
+                    parity[r] ^= above[r];
+                    if (exists[r])
+                        horizontal[r] = NextHorizontalState[horizontal[r]][(exists[r] - 1) * 2 + parity[r]];
+                }
+                step.next = static_cast<unsigned char>(parity[0] | parity[1] << 1 | (horizontal[0] + 3 * horizontal[1]) << 2);
+            }
         }
     }
 
@@ -409,27 +421,22 @@ private:
 
     void Classify(double yb, int parity[2])
     {
-        int horizontal[2] = {0, 0};
+        int state = parity[ClipRole] | parity[SubjectRole] << 1;  // no horizontal run yet
         out_.StartBoundary();
         for (Edge* e = head_; e; e = e->next) {
-            int exists[2];
-            for (int r = 0; r < 2; ++r)
-                exists[r] = e->bundle[Above][r] + 2 * e->bundle[Below][r];
-            if (!exists[ClipRole] && !exists[SubjectRole])
+            const int flags = e->bundle[Above][ClipRole] | e->bundle[Below][ClipRole] << 1 |
+                              e->bundle[Above][SubjectRole] << 2 | e->bundle[Below][SubjectRole] << 3;
+            if (!flags)
                 continue;
-            e->side[ClipRole] = parity[ClipRole];
-            e->side[SubjectRole] = parity[SubjectRole];
-            const int cls = boundaryClass_[exists[ClipRole] | exists[SubjectRole] << 2 | parity[ClipRole] << 4 |
-                                           parity[SubjectRole] << 5 | (horizontal[ClipRole] != 0) << 6 |
-                                           (horizontal[SubjectRole] != 0) << 7];
-            for (int r = 0; r < 2; ++r) {
-                parity[r] ^= e->bundle[Above][r];
-                if (exists[r])
-                    horizontal[r] = NextHorizontalState[horizontal[r]][(exists[r] - 1) * 2 + parity[r]];
-            }
-            if (cls >= 0)
-                out_.Boundary(e, cls, yb);
+            e->side[ClipRole] = state & 1;
+            e->side[SubjectRole] = (state >> 1) & 1;
+            const BoundaryStep step = boundary_[state][flags];
+            state = step.next;
+            if (step.cls >= 0)
+                out_.Boundary(e, step.cls, yb);
         }
+        parity[ClipRole] = state & 1;
+        parity[SubjectRole] = (state >> 1) & 1;
     }
 
     // Also finds the x of every remaining edge at yt, and tells whether two edges that take part in
@@ -612,11 +619,16 @@ private:
         }
     }
 
-    // Exists (two bits) of both roles, parities and horizontal states (one bit each).
-    static constexpr int BoundaryCases = 256;
+    // Parities (one bit by role) and horizontal states (three by role) along a boundary.
+    static constexpr int BoundaryStates = 4 * 9;
+
+    struct BoundaryStep {
+        signed char cls = -1;  // -1 where the edge does not contribute
+        unsigned char next = 0;
+    };
 
     OpType op_;
-    signed char boundaryClass_[BoundaryCases];  // the class by case, -1 where the edge does not contribute
+    BoundaryStep boundary_[BoundaryStates][16];  // by state and by the edge's flags above and below
     EdgeTables& tables_;
     Collector& out_;
     Edge* head_ = nullptr;
