@@ -177,6 +177,84 @@ void LeaveOutDistant(OpType op, Rings& subject, Rings& clip)
                 subject[s].clear();
 }
 
+// The ring with its part beyond a line (x or y at limit; beyond: greater when above, else less)
+// projected onto the line, edges that cross it cut there. A point on the near side is inside the
+// ring as often as before: the projection moves the ring only within the far side.
+void ProjectBeyond(std::vector<tagXPOINT_DBL>& ring, std::vector<tagXPOINT_DBL>& out, bool alongY, double limit,
+                   bool above)
+{
+    const auto coordinate = [alongY](const tagXPOINT_DBL& v) { return alongY ? v.y : v.x; };
+    const auto beyond = [above, limit](double c) { return above ? c > limit : c < limit; };
+    out.clear();
+    const std::size_t n = ring.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const tagXPOINT_DBL& a = ring[k];
+        const tagXPOINT_DBL& b = ring[(k + 1) % n];
+        const double ca = coordinate(a);
+        const double cb = coordinate(b);
+        if (!beyond(ca))
+            out.push_back(a);
+        else
+            out.push_back(alongY ? tagXPOINT_DBL{a.x, limit} : tagXPOINT_DBL{limit, a.y});
+        if (beyond(ca) != beyond(cb) && ca != limit && cb != limit) {
+            const double t = (limit - ca) / (cb - ca);
+            out.push_back(alongY ? tagXPOINT_DBL{a.x + t * (b.x - a.x), limit} : tagXPOINT_DBL{limit, a.y + t * (b.y - a.y)});
+        }
+    }
+    ring.swap(out);
+}
+
+// Projects the rings onto the box (as ProjectBeyond, side by side): inside the box they bound the
+// same region, and the sweep meets fewer edges.
+void ProjectOnto(Rings& rings, const Box& box)
+{
+    std::vector<tagXPOINT_DBL> scratch;
+    for (auto& ring : rings) {
+        if (ring.empty())
+            continue;
+        const Box own = BoxOf(ring);
+        if (own.minx >= box.minx && own.maxx <= box.maxx && own.miny >= box.miny && own.maxy <= box.maxy)
+            continue;  // inside already
+        ProjectBeyond(ring, scratch, false, box.minx, false);
+        ProjectBeyond(ring, scratch, false, box.maxx, true);
+        ProjectBeyond(ring, scratch, true, box.miny, false);
+        ProjectBeyond(ring, scratch, true, box.maxy, true);
+        ring = WithoutRepeats(ring);
+    }
+}
+
+Box BoxOfRings(const Rings& rings)
+{
+    Box box{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+            -std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
+    for (const auto& ring : rings) {
+        if (ring.empty())
+            continue;
+        const Box own = BoxOf(ring);
+        box = {std::min(box.minx, own.minx), std::min(box.miny, own.miny), std::max(box.maxx, own.maxx),
+               std::max(box.maxy, own.maxy)};
+    }
+    return box;
+}
+
+// Only what lies in the subject's box matters for a difference, only what lies in both boxes for an
+// intersection: the rest of the rings is projected onto that box.
+void ProjectOntoWhatMatters(OpType op, Rings& subject, Rings& clip)
+{
+    const Box s = BoxOfRings(subject);
+    const Box c = BoxOfRings(clip);
+    if (op == OP_DIFFERENCE) {
+        if (s.minx <= s.maxx)
+            ProjectOnto(clip, s);
+        return;
+    }
+    const Box both{std::max(s.minx, c.minx), std::max(s.miny, c.miny), std::min(s.maxx, c.maxx), std::min(s.maxy, c.maxy)};
+    if (both.minx > both.maxx || both.miny > both.maxy)
+        return;
+    ProjectOnto(subject, both);
+    ProjectOnto(clip, both);
+}
+
 // ---- the edge tables
 
 struct LocalMinimum {
@@ -1098,6 +1176,8 @@ bool BuildTables(OpType op, const CGeoPolygon* subject, const CGeoPolygon* clip,
     Rings clipRings = RingsOf(clip);
     if ((op == OP_DIFFERENCE || op == OP_INTERSECTION) && !subjectRings.empty() && !clipRings.empty())
         LeaveOutDistant(op, subjectRings, clipRings);
+    if ((op == OP_DIFFERENCE || op == OP_INTERSECTION) && !subjectRings.empty() && !clipRings.empty())
+        ProjectOntoWhatMatters(op, subjectRings, clipRings);
     tables.AddPolygon(subjectRings, SubjectRole, op, subjectEdges);
     tables.AddPolygon(clipRings, ClipRole, op, clipEdges);
     if (tables.minima.empty())

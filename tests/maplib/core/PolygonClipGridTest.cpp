@@ -231,6 +231,34 @@ TEST(PolygonClipGrid, PointsWhereSeveralEdgesMeetAgreeWithGeos)
     EXPECT_EQ(wrong, 0);
 }
 
+// Rings that reach past the other polygon's box: what lies outside it is projected onto it before
+// the sweep for a difference (the clip onto the subject's box) and an intersection (both onto the
+// common box).
+TEST(PolygonClipGrid, RingsReachingPastTheOtherBoxAgreeWithGeos)
+{
+    struct Case {
+        std::vector<Ring> a, b;
+    };
+    const Case cases[] = {
+        // A frame around a square in its hole, and around a square across its inner edge.
+        {{{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{3, 3}, {7, 3}, {7, 7}, {3, 7}}}, {{{4, 4}, {6, 4}, {6, 6}, {4, 6}}}},
+        {{{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{3, 3}, {7, 3}, {7, 7}, {3, 7}}}, {{{2, 4}, {5, 4}, {5, 6}, {2, 6}}}},
+        // A C shape wrapped around a square that reaches into its mouth.
+        {{{{0, 0}, {9, 0}, {9, 2}, {2, 2}, {2, 7}, {9, 7}, {9, 9}, {0, 9}}}, {{{1, 3}, {6, 3}, {6, 6}, {1, 6}}}},
+        // A self-intersecting ring far past a small square on both sides, and crossing it.
+        {{{{-6, 0}, {8, 5}, {-3, 9}, {12, -2}, {4, 12}}}, {{{2, 2}, {6, 2}, {6, 6}, {2, 6}}}},
+        // Edges of one along the other's box sides.
+        {{{{0, 0}, {4, 0}, {4, 4}, {0, 4}}}, {{{0, 1}, {6, 1}, {6, 3}, {0, 3}}, {{4, -2}, {5, -2}, {5, 6}, {4, 6}}}},
+    };
+    Geos geos;
+    int wrong = 0;
+    for (const Case& c : cases) {
+        ExpectAgreement(geos, c.a, c.b, wrong);
+        ExpectAgreement(geos, c.b, c.a, wrong);
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 // Random rings of 3 to 6 vertices on a 5 × 5 grid: shared vertices, vertices on edges and collinear
 // overlaps are the rule; rings are simple or cross themselves.
 std::vector<Ring> RandomRings(std::mt19937& random, int rings)
