@@ -185,12 +185,25 @@ void ExpectAgreement(const Geos& geos, const std::vector<Ring>& a, const std::ve
     }
 }
 
+// A table of pairs, each taken both ways round: how many operations disagree.
+struct Pair {
+    std::vector<Ring> a, b;
+};
+
+int DisagreementsBothWays(const std::vector<Pair>& pairs)
+{
+    Geos geos;
+    int wrong = 0;
+    for (const Pair& pair : pairs) {
+        ExpectAgreement(geos, pair.a, pair.b, wrong);
+        ExpectAgreement(geos, pair.b, pair.a, wrong);
+    }
+    return wrong;
+}
+
 TEST(PolygonClipGrid, TheIssuesCasesAgreeWithGeos)
 {
-    struct Case {
-        std::vector<Ring> a, b;
-    };
-    const Case cases[] = {
+    const std::vector<Pair> pairs = {
         // Self-intersecting rings sharing the vertex (2, 3).
         {{{{0, 2}, {3, 0}, {2, 3}, {2, 1}}}, {{{1, 0}, {0, 0}, {2, 3}, {1, 2}}}},
         // Self-intersecting rings, a vertex of one on an edge of the other.
@@ -198,21 +211,12 @@ TEST(PolygonClipGrid, TheIssuesCasesAgreeWithGeos)
         // Two triangles touching at (4, 2): the maximum of one, the minimum of the other.
         {{{{3, 0}, {2, 2}, {4, 2}}}, {{{4, 4}, {1, 4}, {4, 2}}}},
     };
-    Geos geos;
-    int wrong = 0;
-    for (const Case& c : cases) {
-        ExpectAgreement(geos, c.a, c.b, wrong);
-        ExpectAgreement(geos, c.b, c.a, wrong);
-    }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(DisagreementsBothWays(pairs), 0);
 }
 
 TEST(PolygonClipGrid, PointsWhereSeveralEdgesMeetAgreeWithGeos)
 {
-    struct Case {
-        std::vector<Ring> a, b;
-    };
-    const Case cases[] = {
+    const std::vector<Pair> pairs = {
         // Three edges of one polygon crossing at (16/7, 12/7), inside a scanbeam.
         {{{{4, 4}, {1, 2}, {1, 0}}, {{4, 3}, {0, 0}, {4, 0}, {0, 4}}},
          {{{2, 0}, {0, 3}, {3, 3}, {1, 3}, {0, 1}, {3, 1}}, {{0, 2}, {4, 3}, {2, 3}, {0, 0}, {0, 3}, {0, 1}}}},
@@ -222,13 +226,7 @@ TEST(PolygonClipGrid, PointsWhereSeveralEdgesMeetAgreeWithGeos)
         {{{{4, 3}, {2, 3}, {2, 1}}},
          {{{0, 3}, {3, 2}, {2, 1}, {3, 0}, {2, 2}, {4, 2}}, {{3, 4}, {2, 1}, {2, 4}, {2, 2}, {4, 0}, {2, 1}}}},
     };
-    Geos geos;
-    int wrong = 0;
-    for (const Case& c : cases) {
-        ExpectAgreement(geos, c.a, c.b, wrong);
-        ExpectAgreement(geos, c.b, c.a, wrong);
-    }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(DisagreementsBothWays(pairs), 0);
 }
 
 // Rings that reach past the other polygon's box: what lies outside it is projected onto it before
@@ -236,10 +234,7 @@ TEST(PolygonClipGrid, PointsWhereSeveralEdgesMeetAgreeWithGeos)
 // common box).
 TEST(PolygonClipGrid, RingsReachingPastTheOtherBoxAgreeWithGeos)
 {
-    struct Case {
-        std::vector<Ring> a, b;
-    };
-    const Case cases[] = {
+    const std::vector<Pair> pairs = {
         // A frame around a square in its hole, and around a square across its inner edge.
         {{{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{3, 3}, {7, 3}, {7, 7}, {3, 7}}}, {{{4, 4}, {6, 4}, {6, 6}, {4, 6}}}},
         {{{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{3, 3}, {7, 3}, {7, 7}, {3, 7}}}, {{{2, 4}, {5, 4}, {5, 6}, {2, 6}}}},
@@ -250,13 +245,7 @@ TEST(PolygonClipGrid, RingsReachingPastTheOtherBoxAgreeWithGeos)
         // Edges of one along the other's box sides.
         {{{{0, 0}, {4, 0}, {4, 4}, {0, 4}}}, {{{0, 1}, {6, 1}, {6, 3}, {0, 3}}, {{4, -2}, {5, -2}, {5, 6}, {4, 6}}}},
     };
-    Geos geos;
-    int wrong = 0;
-    for (const Case& c : cases) {
-        ExpectAgreement(geos, c.a, c.b, wrong);
-        ExpectAgreement(geos, c.b, c.a, wrong);
-    }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(DisagreementsBothWays(pairs), 0);
 }
 
 // Random rings of 3 to 6 vertices on a 5 × 5 grid: shared vertices, vertices on edges and collinear
