@@ -2,6 +2,7 @@
 
 #include "maplib/io/ByteView.h"
 #include "maplib/io/WholeFile.h"
+#include "maplib/io/ZeroedBytes.h"
 
 #include <algorithm>
 #include <array>
@@ -500,7 +501,7 @@ std::vector<std::uint8_t> CGifFile::GIFRead(std::span<const std::uint8_t> data, 
             m_strError = "Error on dimension read\nGiving up";
             return {};
         }
-        std::vector<std::uint8_t> picture(std::size_t{w} * h * 3, 0);
+        std::vector<std::uint8_t> picture = io::ZeroedBytes(std::size_t{w} * h * 3);
 
         auto decoder = std::make_unique<LzwDecoder>(in, *codeSize);
         const bool interlaced = (flags & 0x40) != 0;
