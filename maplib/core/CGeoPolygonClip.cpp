@@ -1013,8 +1013,9 @@ private:
 // The strips of the region a sweep's contours bound (read even-odd: they cross nowhere, though they
 // may touch). Each scanbeam between two vertex heights holds the contours' edges crossing it; paired
 // from the left they bound trapezoids that cover the region exactly. A trapezoid whose bottom is the
-// top of one in the scanbeam below carries on that one's strip with its two top corners; any other
-// starts a strip. A corner where both sides meet is written once and ends its strip.
+// top of one in the scanbeam below carries on that one's strip with its two top corners (between the
+// same two edges it moves that one's top corners up instead); any other starts a strip. A corner
+// where both sides meet is written once and ends its strip.
 class StripBuilder {
 public:
     void Build(const CGeoPolygon& region, CGeoStrip& result)
