@@ -1034,6 +1034,7 @@ public:
                 if (edges_[e].topY > yb)
                     active_[kept++] = e;
             active_.resize(kept);
+            const std::size_t staying = active_.size();
             while (nextEdge < edges_.size() && edges_[nextEdge].bottomY == yb) {
                 edges_[nextEdge].x = edges_[nextEdge].bottomX;
                 active_.push_back(static_cast<int>(nextEdge++));
@@ -1044,14 +1045,20 @@ public:
                 edge.xt = edge.topY == yt ? edge.topX : edge.bottomX + edge.dx * (yt - edge.bottomY);
                 edge.xm = (edge.x + edge.xt) / 2;
             }
-            for (std::size_t i = 1; i < active_.size(); ++i) {
-                const int e = active_[i];
-                std::size_t j = i;
-                while (j > 0 && Before(e, active_[j - 1])) {
-                    active_[j] = active_[j - 1];
-                    --j;
+            // Few edges come in at a time: each moves into place; many are sorted at once.
+            const auto before = [this](int a, int b) { return Before(a, b); };
+            if (active_.size() - staying > 16) {
+                std::sort(active_.begin(), active_.end(), before);
+            } else {
+                for (std::size_t i = 1; i < active_.size(); ++i) {
+                    const int e = active_[i];
+                    std::size_t j = i;
+                    while (j > 0 && Before(e, active_[j - 1])) {
+                        active_[j] = active_[j - 1];
+                        --j;
+                    }
+                    active_[j] = e;
                 }
-                active_[j] = e;
             }
             Trapezoids(yb, yt);
             for (const int e : active_)

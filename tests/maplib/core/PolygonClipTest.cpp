@@ -393,6 +393,30 @@ TEST(TriangleStrips, SmallCases)
     EXPECT_DOUBLE_EQ(TriangleArea(octagonTriangles), 92);
 }
 
+// Forty edges start at the tips of a sawtooth at once, and the strips of a comb turned the other way
+// end at once: the triangles cover each polygon's area, and no strip is shorter than three.
+TEST(TriangleStrips, ManyEdgesStartingOrEndingAtOneHeight)
+{
+    Ring saw{{0, 10}};
+    for (int k = 0; k < 20; ++k) {
+        saw.push_back({2.0 * k + 1, 0});
+        saw.push_back({2.0 * k + 2, 5});
+    }
+    saw.push_back({40, 10});
+    Ring comb = saw;
+    for (tagXPOINT_DBL& v : comb)
+        v.y = 10 - v.y;
+    for (const Ring& ring : {saw, comb}) {
+        CGeoStrip strips;
+        PolygonOf({ring}).PolygonToTristrip(&strips);
+        for (const CGeoContour& strip : strips.Strips)
+            EXPECT_GE(strip.VertexCount(), 3);
+        CGeoPolygon triangles;
+        triangles.TristripToTriangle(&strips);
+        EXPECT_NEAR(TriangleArea(triangles), std::fabs(SignedArea(ring)), 1e-9);
+    }
+}
+
 TEST(TriangleStrips, NoStripsAndShortStrips)
 {
     const CGeoPolygon none;
