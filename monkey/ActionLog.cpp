@@ -55,6 +55,11 @@ void LogAction(const std::string& text)
     auto& slot = ring.texts[n % kRing];
     std::snprintf(slot.data(), slot.size(), "#%llu %s", static_cast<unsigned long long>(n + 1), text.c_str());
     ring.count.store(n + 1, std::memory_order_release);
+    static const bool trace = std::getenv("MONKEY_TRACE") != nullptr;
+    if (trace) {
+        Write(slot.data());
+        Write("\n");
+    }
 }
 
 void PrintActionLog(const char* why)

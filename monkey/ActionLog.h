@@ -11,7 +11,7 @@ namespace monkey {
 
 // Remembers the seed for the report and installs the sanitizer death callback.
 void StartActionLog(std::uint64_t seed);
-// Adds one action to the ring of the last 50.
+// Adds one action to the ring of the last 50 (and prints it at once when MONKEY_TRACE is set).
 void LogAction(const std::string& text);
 // Prints the seed and the last actions to stderr (async-signal-tolerant: no allocation).
 void PrintActionLog(const char* why);
