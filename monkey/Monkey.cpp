@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
@@ -302,24 +303,34 @@ QString Monkey::FolderForFiles() const { return projectFolder_; }
 
 void Monkey::ActOnFileDialog(QFileDialog* dialog)
 {
-    if (Chance(30))
+    if (Chance(20))
         return;
-    if (Chance(25)) {
+    if (Chance(30)) {
         Log("file dialog " + Describe(dialog) + ": Escape");
         Key(dialog, Qt::Key_Escape);
         return;
     }
-    // Names inside the project's folder only: the monkey never browses the machine's files.
+    // Names inside the project's folder only: the monkey never browses the machine's files. The files
+    // the dialog's filter shows come first, as a user picks from the list.
+    QStringList patterns;
+    const QRegularExpressionMatch inBrackets = QRegularExpression(QStringLiteral("\\(([^)]*)\\)")).match(dialog->selectedNameFilter());
+    if (inBrackets.hasMatch())
+        patterns = inBrackets.captured(1).split(' ', Qt::SkipEmptyParts);
     const QString folder = FolderForFiles();
     QStringList files;
-    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files, QDir::Name))
+    for (const QFileInfo& f : QDir(folder).entryInfoList(patterns, QDir::Files, QDir::Name))
         files << f.absoluteFilePath();
+    if (files.isEmpty() || Chance(10))
+        for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files, QDir::Name))
+            files << f.absoluteFilePath();
     QString name;
-    if (!files.isEmpty() && Chance(dialog->acceptMode() == QFileDialog::AcceptOpen ? 80 : 40))
+    if (!files.isEmpty() && Chance(dialog->acceptMode() == QFileDialog::AcceptOpen ? 85 : 35))
         name = files[Pick(static_cast<int>(files.size()))];
     else {
-        static const QStringList suffixes = {".mdb", ".xml", ".jpg", ".bmp", ".txt", ""};
-        name = folder + QStringLiteral("/monkey%1").arg(Pick(5)) + suffixes[Pick(static_cast<int>(suffixes.size()))];
+        QString suffix = patterns.isEmpty() ? QString() : patterns.first().mid(1);
+        if (suffix == ".*" || suffix.contains('*'))
+            suffix.clear();
+        name = folder + QStringLiteral("/monkey%1").arg(Pick(5)) + suffix;
     }
     Log("file dialog " + Describe(dialog) + ": " + QDir(folder).relativeFilePath(name));
     QPointer<QFileDialog> guard(dialog);
@@ -346,7 +357,34 @@ void Monkey::ActOnWindow(QWidget* root)
     const QList<QWidget*> controls = Controls(root);
     if (controls.isEmpty())
         return;
-    ActOnWidget(root, controls[Pick(static_cast<int>(controls.size()))]);
+    ActOnWidget(root, PickControl(controls));
+}
+
+QWidget* Monkey::PickControl(const QList<QWidget*>& controls)
+{
+    // First the kind, then a control of that kind: the few trees, grids and the map get their share
+    // beside the many text boxes and buttons of a page.
+    static const std::pair<Kind, int> weights[] = {{Kind::Items, 26}, {Kind::Text, 22}, {Kind::Button, 22},
+                                                   {Kind::Tabs, 8},   {Kind::Combo, 8}, {Kind::Canvas, 8},
+                                                   {Kind::MenuBar, 6}};
+    QHash<int, QList<QWidget*>> byKind;
+    for (QWidget* w : controls)
+        byKind[static_cast<int>(KindOf(w))] << w;
+    int total = 0;
+    for (const auto& [kind, weight] : weights)
+        if (byKind.contains(static_cast<int>(kind)))
+            total += weight;
+    int roll = Pick(total);
+    for (const auto& [kind, weight] : weights) {
+        if (!byKind.contains(static_cast<int>(kind)))
+            continue;
+        if (roll < weight) {
+            const QList<QWidget*>& some = byKind[static_cast<int>(kind)];
+            return some[Pick(static_cast<int>(some.size()))];
+        }
+        roll -= weight;
+    }
+    return controls[Pick(static_cast<int>(controls.size()))];
 }
 
 void Monkey::ActOnWidget(QWidget* root, QWidget* target)

@@ -45,6 +45,7 @@ private:
     void ActOnFileDialog(QFileDialog* dialog);
     void ActOnWindow(QWidget* root);
     void ActOnWidget(QWidget* root, QWidget* target);
+    QWidget* PickControl(const QList<QWidget*>& controls);
     void CloseOne();
 
     void Click(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton, bool twice = false);
