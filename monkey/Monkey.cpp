@@ -333,11 +333,17 @@ void Monkey::ActOnFileDialog(QFileDialog* dialog)
         name = folder + QStringLiteral("/monkey%1").arg(Pick(5)) + suffix;
     }
     Log("file dialog " + Describe(dialog) + ": " + QDir(folder).relativeFilePath(name));
+    // Typed into the dialog's name box and confirmed with Enter.
     QPointer<QFileDialog> guard(dialog);
     dialog->setDirectory(folder);
-    dialog->selectFile(name);
-    if (guard)
-        static_cast<QDialog*>(dialog)->accept();   // as the dialog's own Open or Save button does
+    auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!nameBox)
+        return;
+    nameBox->setFocus();
+    nameBox->setText(name);
+    Key(dialog, Qt::Key_Return);
+    if (guard && guard->isVisible())
+        Log("the file dialog stays open with '" + nameBox->text() + "'");
 }
 
 void Monkey::ActOnWindow(QWidget* root)
