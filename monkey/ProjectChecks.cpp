@@ -31,8 +31,12 @@ QByteArray FirstBytes(const QString& path, int size)
 
 bool IsDatabase(const QString& path) { return FirstBytes(path, 16).startsWith("SQLite format 3"); }
 
+// The metadata documents are the .xml files; a file the user picked as a picture is copied as it is,
+// whatever it holds.
 bool IsXml(const QString& path)
 {
+    if (!path.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
+        return false;
     const QByteArray head = FirstBytes(path, 64).trimmed();
     return head.startsWith("<?xml") || head.startsWith("<!DOCTYPE");
 }

@@ -16,7 +16,8 @@ QString IntegrityOf(const QString& database);
 QString XmlProblemsOf(const QString& document);
 
 // Watches the files below a folder: after a change it checks each database and XML document that
-// changed. The files are told apart by their first bytes, not by their names.
+// changed. Databases are told apart by their first bytes, whatever their names; XML documents are the
+// .xml files that begin as XML.
 class ProjectWatch {
 public:
     explicit ProjectWatch(QString folder);
