@@ -149,8 +149,11 @@ int main(int argc, char** argv)
         if (clock.elapsed() < seconds * 1000LL)
             return;
         monkey.WindDown();
-        if (!monkey.Quiet() || forms::HandlerDepth() != 0)
+        if (!monkey.Quiet() || forms::HandlerDepth() != 0) {
+            if (clock.elapsed() > (seconds + 60) * 1000LL)
+                monkey::Fail("the boxes and windows still open at the end did not close within 60 s");
             return;
+        }
         end.stop();
         monkey::LogAction("time is up: the final checks");
         Report(watch.CheckAll(), "a file is damaged at the end");
