@@ -92,13 +92,22 @@ QList<QWidget*> VisibleWindows()
     return windows;
 }
 
-// The controls of a window a user can reach: shown, enabled, of some size, of a kind the monkey knows.
+// True when the middle of the widget is not covered by another window of the frame (a page over the
+// main window): a user sees and reaches it.
+bool Uncovered(QWidget* root, QWidget* w)
+{
+    QWidget* top = root->childAt(w->mapTo(root, w->rect().center()));
+    return top && (top == w || w->isAncestorOf(top));
+}
+
+// The controls of a window a user can reach: shown, uncovered, enabled, of some size, of a kind the
+// monkey knows.
 QList<QWidget*> Controls(QWidget* root)
 {
     QList<QWidget*> controls;
     for (QWidget* w : root->findChildren<QWidget*>())
         if (w->isVisible() && w->isEnabled() && w->width() > 2 && w->height() > 2 && w->window() == root &&
-            !qobject_cast<QScrollBar*>(w) && KindOf(w) != Kind::Other)
+            !qobject_cast<QScrollBar*>(w) && KindOf(w) != Kind::Other && Uncovered(root, w))
             controls << w;
     return controls;
 }
