@@ -246,7 +246,6 @@ void Monkey::CloseOne()
                 Click(button, button->rect().center());
         } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
             Log("wind down: reject " + Describe(dialog));
-            QPointer<QDialog> guard(dialog);
             ++depth_;
             dialog->reject();
             --depth_;

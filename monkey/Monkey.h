@@ -10,7 +10,6 @@
 #include <random>
 
 class QFileDialog;
-class QMenu;
 class QMessageBox;
 class QWidget;
 
