@@ -150,8 +150,10 @@ public:
     }
     void Remove()
     {
-        for (const auto& [path, temp] : aside_)
+        for (const auto& moved : aside_) {
+            const QString& temp = moved.second;
             HandledErrLog(ErrLog::Form, Tag("SampleNumDelete"), [&] { gFSO.DeleteFile(temp); });
+        }
         aside_.clear();
     }
     void Restore()

@@ -3,12 +3,21 @@
 #include "platform/vb/VbRuntime.h"
 
 namespace forms {
+namespace {
+
+// VB's month view takes no typed dates. Qt's calendar opens a small date-text popup on the first key and
+// keeps its parser until the typed date is taken 1.5 s later; a calendar destroyed before then (a
+// picked date closes the calendar window) never frees that parser.
+void NoTypedDatePopup(QCalendarWidget& calendar) { calendar.setDateEditEnabled(false); }
+
+}  // namespace
 
 DTPicker::DTPicker(ControlHost& host, const QString& name, QWidget* container)
     : QDateEdit(nullptr), Control(*this, host, name, container)
 {
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     setCalendarPopup(true);
+    NoTypedDatePopup(*calendarWidget());
     setDate(QDate::currentDate());
     QObject::connect(this, &QDateEdit::dateChanged, this, [this] {
         if (guard_ == 0)
@@ -39,6 +48,7 @@ MonthView::MonthView(ControlHost& host, const QString& name, QWidget* container)
     : QCalendarWidget(nullptr), Control(*this, host, name, container)
 {
     setGridVisible(true);
+    NoTypedDatePopup(*this);
     QObject::connect(this, &QCalendarWidget::clicked, this, [this](QDate d) { DateClick.Raise(d); });
     QObject::connect(this, &QCalendarWidget::activated, this, [this](QDate d) { DateDblClick.Raise(d); });
     QObject::connect(this, &QCalendarWidget::selectionChanged, this, [this] {

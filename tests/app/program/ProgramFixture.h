@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProgramWindows.h"
 #include "tests/support/ScriptedInteraction.h"
 
 #include "app/foundation/DbConnection.h"
@@ -102,32 +103,7 @@ protected:
 
     static MainInfo& Main() { return forms::Instance<MainInfo>(); }
     // A project of two boreholes in the work folder, made from the program's template database.
-    QString MakeSite()
-    {
-        const QString folder = work + "/Site";
-        QDir().mkpath(folder + "/Image");
-        const QString path = folder + "/Site.mdb";
-        if (!QFile::copy(programDir + "/Pelvorn.mdb", path))
-            return {};
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        db::Connection conn;
-        conn.Open(ProjectConnectionString(path));
-        conn.Execute(
-            "INSERT INTO GEO_PROJECT_INFO (PROJECT_CODE, PROJECT_NAME, HOLE_CB_NUM, HOLE_SB_NUM, HOLE_BB_NUM, "
-            "HOLE_TB_NUM, HOLE_BH_NUM, HOLE_TESTPITT_NUM, HOLE_ORGERBORING_NUM) VALUES ('P0142', '현장', 2, 0, 0, 0, 0, 0, 0)");
-        for (const char* hole : {"P0142CB001", "P0142CB002"}) {
-            conn.Execute("INSERT INTO GEO_HEADER (PROJECT_CODE, HOLE_CODE, HOLE_NAME, HOLE_LOCATION_TM_X, "
-                         "HOLE_LOCATION_TM_Y) VALUES ('P0142', ?, ?, 200000, 450000)",
-                         {QString::fromLatin1(hole), QString::fromLatin1(hole).right(3)});
-            conn.Execute("INSERT INTO GEO_SELECTCLASS_INFO (HOLE_CODE, LAB_CHECK, SAND_CLASSIFICATION, SAND_CBR, "
-                         "SAND_CONSOLIDATION, SAND_UNCONFINEDCOMP, SAND_TRIAXIAL, ROCK_UNIXIAL, ROCK_TRIAXIAL, "
-                         "ROCK_LOADPOINT, ROCK_JOINTSHEAR) VALUES (?, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0)",
-                         {QString::fromLatin1(hole)});
-        }
-        conn.Execute("INSERT INTO GEO_TOPO_GEOLOGY VALUES ('P0142', '구릉지', '화강암', '')");
-        conn.Close();
-        return path;
-    }
+    QString MakeSite() { return MakeSiteProject(programDir + "/Pelvorn.mdb", work); }
 
     // The site opened through the main window's "열기".
     void OpenSite()

@@ -22,6 +22,12 @@ struct ProgramWindow {
 // P0142CB001 must exist.
 std::vector<ProgramWindow> ProgramWindows();
 
+// The site of the program tests: the folder <work>/Site with its picture folder and the project database
+// Site.mdb, copied from the template database, holding the project P0142 with the two boreholes
+// P0142CB001 and P0142CB002 (the grain size test selected on both) and its topography. Gives the
+// database's path, or the empty text when the template could not be copied.
+QString MakeSiteProject(const QString& templateDb, const QString& work);
+
 // Rows for every page of the first borehole of the site (layers, samples, every field and laboratory
 // test, the material table), so that each page shows data as a user's project does.
 void FillSiteData(db::Connection& conn, const QString& hole);

@@ -3,12 +3,15 @@
 
 #include "platform/vb/VbRuntime.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
+#include <optional>
 #include <stdexcept>
 
 using namespace forms;
@@ -356,6 +359,35 @@ TEST_F(ControlEvents, MonthViewReportsTheClickedDay)
     EXPECT_EQ(mv.Value(), QDate(2007, 5, 16));
     emit mv.clicked(QDate(2007, 5, 20));
     EXPECT_EQ(clicked, QDate(2007, 5, 20));
+}
+
+// Keys typed into the calendar move nothing and open no date-text popup, as in VB's month view. Qt's
+// popup kept a parser that leaked when the calendar window closed before the typed date was taken.
+TEST_F(ControlEvents, KeysTypedIntoTheMonthViewOpenNoDateTextPopup)
+{
+    std::optional<MonthView> mv;
+    mv.emplace(*f, QStringLiteral("MonthView1"));
+    mv->SetValue(QDate(2007, 5, 16));
+    int changes = 0;
+    mv->SelChange = [&] { ++changes; };
+    ShowActive(*f);
+    QWidget* days = mv->findChild<QAbstractItemView*>();
+    ASSERT_NE(days, nullptr);
+    days->setFocus();
+    QTest::keyClicks(days, "2008");
+    bool popup = false;
+    for (const QLabel* label : mv->findChildren<QLabel*>())
+        popup = popup || label->isVisible();
+    EXPECT_FALSE(popup);
+    QTest::keyClick(days, Qt::Key_Return);
+    EXPECT_EQ(mv->Value(), QDate(2007, 5, 16));
+    EXPECT_EQ(changes, 0);
+    mv.reset();   // before a typed date could have been taken
+}
+
+TEST_F(ControlEvents, TheDatePickersCalendarTakesNoTypedDate)
+{
+    EXPECT_FALSE(f->DTPicker.calendarWidget()->isDateEditEnabled());
 }
 
 TEST_F(ControlEvents, MenusAndToolbarButtonsRunTheirHandlers)

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What the monkey did last, kept for the report of a run that ends badly: the seed and the last 50
+// actions, printed with a backtrace on a crash (a fatal signal or a sanitizer's report), on a hang (the
+// event loop silent for the watchdog's limit) and on a failed check, so that the run can be repeated
+// with the same seed.
+namespace monkey {
+
+// Remembers the seed for the report and installs the sanitizer death callback.
+void StartActionLog(std::uint64_t seed);
+// Adds one action to the ring of the last 50 (and prints it at once when MONKEY_TRACE is set).
+void LogAction(const std::string& text);
+// Prints the seed and the last actions to stderr (async-signal-tolerant: no allocation).
+void PrintActionLog(const char* why);
+// The event loop is alive: called from the GUI thread's timer.
+void Heartbeat();
+// Starts the watchdog thread: when no heartbeat came for `limitSeconds`, it prints the report and
+// aborts the GUI thread, whose backtrace the address sanitizer prints.
+void StartWatchdog(int limitSeconds);
+// Prints the report with the reason and the current backtrace, then ends the process with status 1.
+[[noreturn]] void Fail(const std::string& reason);
+
+}  // namespace monkey

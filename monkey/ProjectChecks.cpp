@@ -1,0 +1,199 @@
+#include "ProjectChecks.h"
+
+#include "ActionLog.h"
+
+#include "app/foundation/DataPages.h"
+#include "app/foundation/ProjectHousekeeping.h"
+#include "app/foundation/modGlobal.h"
+#include "app/shell/MainInfo.h"
+#include "app/shell/PageOrder.h"
+#include "platform/db/Connection.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Interaction.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <sqlite3.h>
+
+namespace monkey {
+namespace {
+
+QByteArray FirstBytes(const QString& path, int size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(size);
+}
+
+bool IsDatabase(const QString& path) { return FirstBytes(path, 16).startsWith("SQLite format 3"); }
+
+// The metadata documents are the .xml files; a file the user picked as a picture is copied as it is,
+// whatever it holds.
+bool IsXml(const QString& path)
+{
+    if (!path.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
+        return false;
+    const QByteArray head = FirstBytes(path, 64).trimmed();
+    return head.startsWith("<?xml") || head.startsWith("<!DOCTYPE");
+}
+
+// Answers whatever the final load asks without a window, and keeps each question: a page that loads
+// cleanly asks nothing.
+class RecordingInteraction : public forms::QtInteraction {
+public:
+    RecordingInteraction(QString open, QStringList& asked) : open_(std::move(open)), asked_(asked) {}
+    int MsgBox(const QString& prompt, int style, const QString&) override
+    {
+        asked_ << "message: " + prompt;
+        const int buttons = forms::ButtonsOf(style);
+        return buttons == forms::vbYesNo || buttons == forms::vbYesNoCancel ? forms::vbNo
+               : buttons == forms::vbOKOnly                                  ? forms::vbOK
+                                                                             : forms::vbCancel;
+    }
+    QString InputBox(const QString& prompt, const QString&, const QString&) override
+    {
+        asked_ << "input box: " + prompt;
+        return {};
+    }
+    forms::FileDialogResult ShowOpen(const forms::FileDialogRequest&) override
+    {
+        forms::FileDialogResult result;
+        result.cancelled = false;
+        result.fileName = open_;
+        result.fileTitle = QFileInfo(open_).fileName();
+        return result;
+    }
+    forms::FileDialogResult ShowSave(const forms::FileDialogRequest&) override { return {}; }
+    std::optional<QColor> ShowColor(const QColor&) override { return std::nullopt; }
+    std::optional<QFont> ShowFont(const QFont&) override { return std::nullopt; }
+
+private:
+    QString open_;
+    QStringList& asked_;
+};
+
+}  // namespace
+
+QString IntegrityOf(const QString& database)
+{
+    sqlite3* db = nullptr;
+    const QByteArray path = QFile::encodeName(database);
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        return "cannot open: " + why;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    QStringList rows;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK) {
+        int step;
+        while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+            rows << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        if (step != SQLITE_DONE)
+            rows << "integrity_check: " + QString::fromUtf8(sqlite3_errmsg(db));
+    } else
+        rows << "integrity_check: " + QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows.join("; ");
+}
+
+QString XmlProblemsOf(const QString& document)
+{
+    QProcess xmllint;
+    xmllint.setWorkingDirectory(QFileInfo(document).absolutePath());
+    xmllint.start(QStringLiteral("xmllint"), {"--noout", "--valid", document});
+    if (!xmllint.waitForFinished(8000)) {
+        xmllint.kill();
+        xmllint.waitForFinished();
+        return QStringLiteral("xmllint did not finish");
+    }
+    if (xmllint.exitStatus() == QProcess::NormalExit && xmllint.exitCode() == 0)
+        return {};
+    return QString::fromLocal8Bit(xmllint.readAllStandardError()).trimmed();
+}
+
+ProjectWatch::ProjectWatch(QString folder) : folder_(std::move(folder)) { Check(true); }
+
+QStringList ProjectWatch::CheckChanged() { return Check(true); }
+
+QStringList ProjectWatch::CheckAll() { return Check(false); }
+
+QStringList ProjectWatch::Check(bool onlyChanged)
+{
+    QStringList problems;
+    QDirIterator it(folder_, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        // the journal of a database being written is no document of its own
+        if (path.endsWith("-journal") || path.endsWith("-wal") || path.endsWith("-shm"))
+            continue;
+        const QPair<QDateTime, qint64> stamp{info.lastModified(), info.size()};
+        const bool changed = seen_.value(path) != stamp;
+        seen_[path] = stamp;
+        if (onlyChanged && !changed)
+            continue;
+        Heartbeat();
+        if (IsDatabase(path)) {
+            ++checked_;
+            const QString result = IntegrityOf(path);
+            if (result != "ok")
+                problems << path + ": " + result;
+        } else if (IsXml(path)) {
+            ++checked_;
+            const QString result = XmlProblemsOf(path);
+            if (!result.isEmpty())
+                problems << path + ": " + result;
+        }
+        Heartbeat();
+    }
+    return problems;
+}
+
+QStringList LoadEveryPage(const QString& database)
+{
+    QStringList asked;
+    std::unique_ptr<forms::Interaction> previous =
+        forms::SetInteraction(std::make_unique<RecordingInteraction>(database, asked));
+    forms::Instance<MainInfo>().FileOpen.Action().trigger();
+    QApplication::processEvents();
+    asked.clear();   // what closing the project the monkey left asked is no part of the load
+    if (gDBPath != database)
+        asked << "the site " + database + " did not open (open project: " + gDBPath + ")";
+    QStringList holes;
+    if (gConn)
+        for (db::Recordset rs = gConn->Execute("SELECT HOLE_CODE FROM GEO_HEADER ORDER BY HOLE_CODE"); !rs.EOF_();
+             rs.MoveNext())
+            holes << rs.Fields(0).ToString();
+    for (const QString& hole : holes) {
+        EnableHole(hole);
+        for (const QString& name : DataPageNames()) {
+            Heartbeat();
+            forms::Form* form = DataPageForm(name);
+            auto* page = dynamic_cast<DataPage*>(form);
+            if (!page)
+                continue;
+            const qsizetype before = asked.size();
+            try {
+                page->InitArray();
+                page->Setting();
+            } catch (const std::exception& e) {
+                asked << "error: " + QString::fromUtf8(e.what());
+            }
+            for (qsizetype i = before; i < asked.size(); ++i)
+                asked[i] = hole + " " + name + ": " + asked[i];
+            QApplication::processEvents();
+        }
+    }
+    HideDataForms();
+    forms::SetInteraction(std::move(previous));
+    return asked;
+}
+
+}  // namespace monkey

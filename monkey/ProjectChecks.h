@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// The checks the monkey makes on what the program wrote: every project database it saved passes
+// SQLite's integrity check, every XML document it wrote passes xmllint's DTD validation, and at the end
+// every data page's Setting loads the site's boreholes without an error or a message.
+namespace monkey {
+
+// "ok", or what PRAGMA integrity_check found wrong (or why the file could not be read).
+QString IntegrityOf(const QString& database);
+// Empty when `xmllint --noout --valid` accepts the file; its complaints otherwise.
+QString XmlProblemsOf(const QString& document);
+
+// Watches the files below a folder: after a change it checks each database and XML document that
+// changed. Databases are told apart by their first bytes, whatever their names; XML documents are the
+// .xml files that begin as XML.
+class ProjectWatch {
+public:
+    explicit ProjectWatch(QString folder);
+    // The problems of the files changed since the last call (empty when all are sound).
+    QStringList CheckChanged();
+    // The problems of every database and XML document below the folder.
+    QStringList CheckAll();
+    // How many saves (changed files) were checked.
+    int Checked() const { return checked_; }
+
+private:
+    QStringList Check(bool onlyChanged);
+    QString folder_;
+    QHash<QString, QPair<QDateTime, qint64>> seen_;
+    int checked_ = 0;
+};
+
+// Opens the project database as the user does (파일 → 열기) and runs every registered data page's
+// Setting for each of its boreholes. Gives the messages shown and errors met, one a line.
+QStringList LoadEveryPage(const QString& database);
+
+}  // namespace monkey

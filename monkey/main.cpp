@@ -1,0 +1,174 @@
+// The monkey: BorvaneEditer started as main() starts it, offscreen, on a copy of the site of the program
+// tests (two boreholes, rows in every page of the first), with the stand-in web map server in process,
+// and a seeded random stream of user input for the given time. Real message boxes and dialogs open and
+// the monkey answers them. It stops at the first crash, hang or failed check and prints the seed and the
+// last actions.
+//   monkey SECONDS SEED FOLDER     FOLDER: an empty folder for the program folder, home and project
+#include "ActionLog.h"
+#include "Monkey.h"
+#include "ProjectChecks.h"
+
+#include "app/foundation/DbConnection.h"
+#include "app/foundation/QtTranslations.h"
+#include "app/foundation/modGlobal.h"
+#include "app/shell/MainInfo.h"
+#include "app/shell/MainMDI.h"
+#include "outside/webmapserver/WebMapServer.h"
+#include "platform/db/Connection.h"
+#include "platform/forms/Event.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Interaction.h"
+#include "tests/app/program/ProgramWindows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// The build's program folder linked file by file into a folder of the run, so that the logs the program
+// writes stay there; Server.ini names the stand-in web map server of this process.
+QString MakeProgramFolder(const QString& built, const QString& folder, const std::string& serverUrl)
+{
+    QDir().mkpath(folder);
+    for (const QFileInfo& entry : QDir(built).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+        if (entry.fileName() != "Server.ini" && !QFile::link(entry.absoluteFilePath(), folder + "/" + entry.fileName()))
+            return "cannot link " + entry.absoluteFilePath();
+    QFile shipped(built + "/Server.ini");
+    if (!shipped.open(QIODevice::ReadOnly))
+        return "cannot read " + shipped.fileName();
+    QByteArrayList lines = shipped.readAll().split('\n');
+    for (QByteArray& line : lines)
+        if (line.startsWith("WebMapServer"))
+            line = "WebMapServer || " + QByteArray::fromStdString(serverUrl);
+    QFile ini(folder + "/Server.ini");
+    if (!ini.open(QIODevice::WriteOnly) || ini.write(lines.join('\n')) < 0)
+        return "cannot write " + ini.fileName();
+    return {};
+}
+
+// Answers the one open dialog of the start with the site, and leaves every other dialog to Qt.
+class OpenSite : public forms::QtInteraction {
+public:
+    explicit OpenSite(QString site) : site_(std::move(site)) {}
+    forms::FileDialogResult ShowOpen(const forms::FileDialogRequest&) override
+    {
+        return {false, site_, QFileInfo(site_).fileName()};
+    }
+
+private:
+    QString site_;
+};
+
+void Report(const QStringList& problems, const char* what)
+{
+    if (!problems.isEmpty())
+        monkey::Fail(std::string(what) + ":\n  " + problems.join("\n  ").toStdString());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: monkey SECONDS SEED FOLDER\n");
+        return 2;
+    }
+    const int seconds = std::atoi(argv[1]);
+    const std::uint64_t seed = std::strtoull(argv[2], nullptr, 10);
+    const QString run = QDir(QString::fromLocal8Bit(argv[3])).absolutePath();
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("PROJ_NETWORK", "OFF", 1);
+
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName(QStringLiteral("BorvaneEditer"));
+    InstallQtKoreanTexts();
+    monkey::StartActionLog(seed);
+
+    webmap::WebMapServerThread server;
+    if (server.Port() == 0)
+        monkey::Fail("the stand-in web map server could not listen");
+    const QString built = QString::fromLocal8Bit(qgetenv("BORVANE_PROGRAM_DIR"));
+    const QString programDir = run + "/program";
+    if (const QString problem = MakeProgramFolder(built, programDir, server.BaseUrl()); !problem.isEmpty())
+        monkey::Fail(problem.toStdString());
+    qputenv("BORVANE_PROGRAM_DIR", programDir.toLocal8Bit());
+    qputenv("HOME", (run + "/home").toLocal8Bit());
+    QDir().mkpath(run + "/home");
+    const QString work = run + "/home/ObrikWork";
+    const QString site = MakeSiteProject(programDir + "/Pelvorn.mdb", work);
+    if (site.isEmpty())
+        monkey::Fail("cannot make the site in " + work.toStdString());
+    // A project the program made holds the metadata DTD beside its database (파일 → 새 파일).
+    if (!QFile::copy(programDir + "/Sample.dtd", QFileInfo(site).absolutePath() + "/Sample.dtd"))
+        monkey::Fail("cannot copy Sample.dtd into the site");
+    {
+        db::Connection conn;
+        conn.Open(ProjectConnectionString(site));
+        FillSiteData(conn, QStringLiteral("P0142CB001"));
+        conn.Close();
+    }
+
+    // 종료 ends nothing here: the monkey goes on until its time is up.
+    MainMDI::EndProgram() = [] { monkey::LogAction("the program was told to end; it stays for the monkey"); };
+    MainMDI frame;
+    if (!frame.Start())
+        monkey::Fail("the program did not start");
+    frame.show();
+    forms::SetHandlerErrorSink([](const QString& source, const QString& description) {
+        monkey::Fail(("an error escaped the handler " + source + ": " + description).toStdString());
+    });
+    forms::SetInteraction(std::make_unique<OpenSite>(site));
+    forms::Instance<MainInfo>().FileOpen.Action().trigger();
+    forms::SetInteraction(nullptr);   // from here on every box and dialog is Qt's own, on screen
+    if (gDBPath != site)
+        monkey::Fail("the site did not open");
+
+    monkey::ProjectWatch watch(work);
+    monkey::Monkey monkey(seed, QFileInfo(site).absolutePath());
+    monkey::StartWatchdog(10);
+    std::fprintf(stderr, "monkey: seed %llu for %d s on %s\n", static_cast<unsigned long long>(seed), seconds,
+                 qPrintable(site));
+    monkey.Start(15, [&watch] {
+        if (forms::HandlerDepth() == 0)
+            Report(watch.CheckChanged(), "a saved file is damaged");
+    });
+
+    QElapsedTimer clock;
+    clock.start();
+    QTimer end;
+    int result = 1;
+    QObject::connect(&end, &QTimer::timeout, [&] {
+        if (clock.elapsed() < seconds * 1000LL)
+            return;
+        monkey.WindDown();
+        if (!monkey.Quiet() || forms::HandlerDepth() != 0) {
+            if (clock.elapsed() > (seconds + 60) * 1000LL)
+                monkey::Fail("the boxes and windows still open at the end did not close within 60 s");
+            return;
+        }
+        end.stop();
+        monkey::LogAction("time is up: the final checks");
+        Report(watch.CheckAll(), "a file is damaged at the end");
+        Report(monkey::LoadEveryPage(site), "a page does not load");
+        Report(watch.CheckAll(), "a file is damaged after the final load");
+        std::fprintf(stderr, "monkey: seed %llu: %llu actions in %lld s, %d saved files checked; all checks passed\n",
+                     static_cast<unsigned long long>(seed), static_cast<unsigned long long>(monkey.Actions()),
+                     static_cast<long long>(clock.elapsed() / 1000), watch.Checked());
+        result = 0;
+        QApplication::exit(0);
+    });
+    end.start(100);
+    app.exec();
+    if (result != 0)
+        monkey::Fail("the program's event loop ended before the time was up");
+    forms::UnloadAll();
+    return result;
+}
