@@ -85,6 +85,9 @@ TEST_F(HttpTest, FailuresOfTheTransfer)
         inet::Request request = RequestFor("/data.bin");
         request.maxBytes = c.maxBytes;
         request.timeouts.totalMs = c.totalMs;
+        // The stall must end by the deadline or the server's close, not by a low-speed limit that runs
+        // out at the same moment as the close.
+        request.timeouts.lowSpeedSeconds = 10;
         const auto started = std::chrono::steady_clock::now();
         const inet::Reply reply = inet::Get(request, {});
         const auto took = std::chrono::steady_clock::now() - started;
