@@ -23,6 +23,9 @@ constexpr std::size_t FileHeaderSize = 14;
 // Sides beyond this are refused before any size is computed.
 constexpr std::int64_t MaxSide = 1 << 20;
 constexpr std::uint32_t MaxBlockBytes = std::uint32_t{1} << 30;
+// A few bytes of run-length codes (an end of bitmap at once) stand for a picture of any size: unlike plain
+// rows, whose bytes must be there, such a picture is bounded by its pixels, as the GIF reader's are.
+constexpr std::uint64_t MaxRunLengthPixels = std::uint64_t{64} << 20;
 
 void Put32(std::uint8_t* p, std::uint32_t v)
 {
@@ -129,6 +132,8 @@ bool CDibitmap::TakeRunLength(const std::vector<std::uint8_t>& block, std::size_
             return false;
         coded = imageSize;
     }
+    if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > MaxRunLengthPixels)
+        return false;
     const std::uint64_t rowBytes = static_cast<std::uint64_t>(stride) * static_cast<std::uint64_t>(height);
     if (rowBytes > MaxBlockBytes)
         return false;

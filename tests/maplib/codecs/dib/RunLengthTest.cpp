@@ -278,4 +278,27 @@ TEST(RunLengthHeaders, WrongCombinationsLeaveTheHolderEmpty)
     }
 }
 
+// A few codes (an end of bitmap at once) stand for a picture of any size: a run-length picture is held to
+// 64 Mi pixels. A 142-byte file once asked for 2314 × 524292 pixels of 4 bits.
+TEST(RunLengthHeaders, APictureOver64MiPixelsIsRefused)
+{
+    struct Case {
+        int bitCount;
+        std::uint32_t width, height;
+        int read;
+    };
+    const Case cases[] = {{4, 2314, 524292, 0}, {8, 8193, 8192, 0}, {4, 8192, 8193, 0}, {8, 8192, 8192, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bitCount) + " bits, " + std::to_string(c.width) + " x " + std::to_string(c.height));
+        Bytes file = c.bitCount == 4 ? RunLengthFile(4, 4, 2, {4, 0x12, 0, 0, 4, 0x34, 0, 1})
+                                     : RunLengthFile(8, 4, 2, {4, 1, 0, 0, 4, 2, 0, 1});
+        Put32(file, 18, c.width);
+        Put32(file, 22, c.height);
+        std::istringstream in(std::string(file.begin(), file.end()));
+        CDibitmap holder;
+        EXPECT_EQ(holder.ReadFromFile(in), c.read);
+        EXPECT_EQ(holder.IsEmpty(), c.read == 0);
+    }
+}
+
 }  // namespace
