@@ -1,6 +1,7 @@
 #include "platform/forms/Bars.h"
 
 #include "platform/forms/Form.h"
+#include "platform/forms/Interaction.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <QAction>
@@ -109,7 +110,10 @@ ToolbarButton& Toolbar::AddButton(const QString& key, const QString& caption, in
     insertAction(before, action);
     button->action_ = action;
     ToolbarButton* raw = button.get();
-    QObject::connect(action, &QAction::triggered, this, [this, raw] { ButtonClick.Raise(*raw); });
+    QObject::connect(action, &QAction::triggered, this, [this, raw] {
+        if (!MessageBoxOnStack())
+            ButtonClick.Raise(*raw);
+    });
     buttons_.insert(buttons_.begin() + (index - 1), std::move(button));
     Renumber();
     raw->SetImage(image);

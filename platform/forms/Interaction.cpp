@@ -7,6 +7,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 
 namespace forms {
@@ -81,9 +82,28 @@ QString QtFilterOf(const QString& vbFilter)
     return out.join(QStringLiteral(";;"));
 }
 
+namespace {
+
+int& boxesOnStack()
+{
+    static int depth = 0;
+    return depth;
+}
+
+}  // namespace
+
+bool MessageBoxOnStack() { return boxesOnStack() > 0; }
+
 int QtInteraction::MsgBox(const QString& prompt, int style, const QString& title)
 {
-    QMessageBox box(QApplication::activeWindow());
+    struct OnStack {
+        OnStack() { ++boxesOnStack(); }
+        ~OnStack() { --boxesOnStack(); }
+    } onStack;
+    // On the heap, watched: should its parent window go while the box waits, the box goes with it
+    // instead of being freed off this stack.
+    QPointer<QMessageBox> owned(new QMessageBox(QApplication::activeWindow()));
+    QMessageBox& box = *owned;
     box.setWindowTitle(titleOrApp(title));
     box.setText(prompt);
     switch (IconOf(style)) {
@@ -115,6 +135,7 @@ int QtInteraction::MsgBox(const QString& prompt, int style, const QString& title
     if (def < buttons.size())
         box.setDefaultButton(buttons[def].qt);
     const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
+    delete owned.data();
     for (const auto& b : buttons)
         if (b.qt == answer)
             return b.vb;

@@ -67,6 +67,11 @@ Interaction& ui();
 // Installs a service and returns the one it replaces (nullptr for the built-in Qt service).
 std::unique_ptr<Interaction> SetInteraction(std::unique_ptr<Interaction> service);
 
+// True while a message box of the Qt service has not yet returned to the handler that showed it: after
+// its button is pressed, its loop may still run events that came in with the press. A toolbar or menu
+// command arriving then is dropped, since it could close the very window whose handler waits on the box.
+bool MessageBoxOnStack();
+
 // The program's title, the default caption of message and input boxes.
 QString AppTitle();
 

@@ -1,6 +1,7 @@
 #include "platform/forms/Menu.h"
 
 #include "platform/forms/Form.h"
+#include "platform/forms/Interaction.h"
 
 #include <QAction>
 #include <QMenu>
@@ -22,7 +23,10 @@ Menu::Menu(Menu& parent, const QString& name, const QString& caption) : name_(na
     action_ = container.addAction(caption);
     action_->setObjectName(name);
     action_->setSeparator(caption == QStringLiteral("-"));
-    QObject::connect(action_.data(), &QAction::triggered, action_.data(), [this] { Click.Raise(); });
+    QObject::connect(action_.data(), &QAction::triggered, action_.data(), [this] {
+        if (!MessageBoxOnStack())
+            Click.Raise();
+    });
 }
 
 Menu::~Menu()

@@ -11,6 +11,10 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
+#include <memory>
+#include <QTimer>
+#include <QPushButton>
+#include <QMessageBox>
 #include <optional>
 #include <stdexcept>
 
@@ -388,6 +392,63 @@ TEST_F(ControlEvents, KeysTypedIntoTheMonthViewOpenNoDateTextPopup)
 TEST_F(ControlEvents, TheDatePickersCalendarTakesNoTypedDate)
 {
     EXPECT_FALSE(f->DTPicker.calendarWidget()->isDateEditEnabled());
+}
+
+// The real Qt message box, answered from a timer while it waits in its own loop.
+class RealBox {
+public:
+    RealBox() : previous_(forms::SetInteraction(std::make_unique<forms::QtInteraction>())) {}
+    ~RealBox() { forms::SetInteraction(std::move(previous_)); }
+
+private:
+    std::unique_ptr<forms::Interaction> previous_;
+};
+
+// A box whose button was pressed may still run events that came in with the press before it returns to
+// the handler that showed it; a toolbar or menu command among them (a quick second click) is dropped, as
+// it could close the window whose handler waits on the box. Once the box has returned, they run again.
+TEST_F(ControlEvents, ACommandArrivingWhileAMessageBoxReturnsIsDropped)
+{
+    f->FileOpen.Click = [this] { f->log << QStringLiteral("FileOpen_Click"); };
+    RealBox real;
+    bool answered = false;
+    QTimer::singleShot(50, [this, &answered] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        box->button(QMessageBox::Ok)->click();
+        f->Toolbar.Buttons(3).Action().trigger();
+        f->FileOpen.Action().trigger();
+        answered = true;
+    });
+    EXPECT_TRUE(forms::MessageBoxOnStack() == false);
+    EXPECT_EQ(forms::MsgBox(QStringLiteral("시추 위치를 입력하세요!")), forms::vbOK);
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(f->log.isEmpty());
+    EXPECT_FALSE(forms::MessageBoxOnStack());
+    f->Toolbar.Buttons(3).Action().trigger();
+    f->FileOpen.Action().trigger();
+    EXPECT_EQ(f->log, QStringList({QStringLiteral("ButtonClick 3"), QStringLiteral("FileOpen_Click")}));
+}
+
+// The window a box belongs to may go while the box waits (closed by a command that got through): the
+// box goes with it and the handler gets the box's only answer, nothing freed twice.
+TEST_F(ControlEvents, AMessageBoxWhoseWindowGoesWhileItWaitsReturns)
+{
+    RealBox real;
+    auto* window = new QWidget;
+    window->show();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    bool gone = false;
+    QTimer::singleShot(50, [window, &gone] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->parentWidget(), window);
+        delete window;
+        gone = true;
+    });
+    EXPECT_EQ(forms::MsgBox(QStringLiteral("시추 위치를 입력하세요!")), forms::vbOK);
+    EXPECT_TRUE(gone);
 }
 
 TEST_F(ControlEvents, MenusAndToolbarButtonsRunTheirHandlers)
