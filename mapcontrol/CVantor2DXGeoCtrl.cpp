@@ -337,7 +337,7 @@ void CVantor2DXGeoCtrl::mouseReleaseEvent(QMouseEvent* event)
         if (event->button() == Qt::LeftButton)
             m_View.OnLButtonUp(this, flags, p);
         else if (event->button() == Qt::RightButton && m_HoleManager.GetMode() != CHoleManager::Insert)
-            m_View.OnRButtonDown(this, flags, p);  // a drag under way ends at the next move
+            m_View.OnRButtonUp(this, flags, p);
     });
 }
 

@@ -243,9 +243,14 @@ void CWebMapView::OnLButtonUp(gdi::HWND wnd, unsigned flags, POINT point)
 void CWebMapView::OnMouseMove(gdi::HWND wnd, unsigned flags, POINT point)
 {
     if (m_pPanTool->m_bDragging) {
-        m_pPanTool->OnMouseMove(wnd, flags, point);
-        if (!(flags & MK_RBUTTON))
-            m_pPanTool->OnButtonUp(wnd, flags, point);
+        if (flags & MK_RBUTTON) {
+            m_pPanTool->OnMouseMove(wnd, flags, point);
+            m_ptDragged = point;
+        } else {
+            // The button came up without its release reaching the window: the drag ends where it was
+            // last dragged to, not where the pointer went afterwards.
+            m_pPanTool->OnButtonUp(wnd, flags, m_ptDragged);
+        }
         return;
     }
     m_pTool->OnMouseMove(wnd, flags, point);
@@ -259,6 +264,19 @@ void CWebMapView::OnRButtonDown(gdi::HWND wnd, unsigned flags, POINT point)
     if (flags & MK_LBUTTON)
         return;
     m_pPanTool->OnButtonDown(wnd, flags, point);
+    m_ptDragged = point;
+}
+
+void CWebMapView::OnRButtonUp(gdi::HWND wnd, unsigned flags, POINT point)
+{
+    if (!m_pPanTool->m_bDragging)
+        return;
+    // A release away from the last move still counts: the picture is slid there first, so that a
+    // release beyond the dead zone pans although no move reported it.
+    m_pPanTool->OnMouseMove(wnd, flags | MK_RBUTTON, point);
+    m_pPanTool->OnButtonUp(wnd, flags, point);
+    m_dMouseX = m_ViewPort.ClientToWorld_X(point.x);
+    m_dMouseY = m_ViewPort.ClientToWorld_Y(point.y);
 }
 
 void CWebMapView::ZoomToArea(double x1, double x2, double y1, double y2)

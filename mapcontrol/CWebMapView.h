@@ -60,6 +60,9 @@ public:
     void OnLButtonUp(gdi::HWND wnd, unsigned flags, POINT point);
     void OnMouseMove(gdi::HWND wnd, unsigned flags, POINT point);
     void OnRButtonDown(gdi::HWND wnd, unsigned flags, POINT point);
+    // Ends a drag of the map with the right button where the button came up: the view is re-centred by
+    // the whole way from the press to that point and marked for a new picture.
+    void OnRButtonUp(gdi::HWND wnd, unsigned flags, POINT point);
     // Zooms to the rectangle (each pair ordered here) with a margin: units per pixel × 1.2.
     void ZoomToArea(double x1, double x2, double y1, double y2);
 
@@ -96,6 +99,7 @@ private:
     std::unique_ptr<CGeoTessalyTool> m_pTool;
     std::unique_ptr<CGeoPanningTool> m_pPanTool;
     std::unique_ptr<CGeoScrollTool> m_pScrollTool;
+    POINT m_ptDragged{};  // where the pointer was at the last step of a drag with the right button
     double m_dMouseX = 0;
     double m_dMouseY = 0;
     CTitleTip m_TitleTip;

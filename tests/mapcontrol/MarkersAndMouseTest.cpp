@@ -178,23 +178,84 @@ TEST_F(MarkerTest, MouseMovesReportThePositionButNotInInsertMode)
     EXPECT_EQ(reported[1], reported[0]);
 }
 
-TEST_F(MarkerTest, ARightDragPansAndTheFirstMoveAfterReleaseRequests)
+// A drag with the right button ends where the button comes up: the view moves by exactly the way from
+// the press to the release, whatever the pointer does afterwards, and the new picture is fetched and
+// drawn at once (no strip of background left where the picture was slid away). The control is of odd
+// height, as a real one often is; the first case is a drag a user made in the main window.
+TEST_F(MarkerTest, ARightDragEndsAtTheReleaseAndIsDrawnAtOnce)
+{
+    struct Case {
+        QPoint press, release, after;
+        bool moveBeforeRelease;
+    };
+    for (const Case k : {Case{{800, 450}, {600, 550}, {700, 500}, true}, Case{{300, 250}, {350, 250}, {350, 250}, true},
+                         Case{{300, 250}, {240, 310}, {100, 100}, false}, Case{{500, 300}, {513, 291}, {900, 600}, true}}) {
+        SCOPED_TRACE(QStringLiteral("%1,%2 → %3,%4").arg(k.press.x()).arg(k.press.y()).arg(k.release.x()).arg(k.release.y()).toStdString());
+        CVantor2DXGeoCtrl& c = WithHole();
+        c.resize(1001, 701);
+        c.OnMove(200000, 200100, 500000, 500100);
+        c.UpdateWindow();
+        const CGeoViewPort& port = c.View().ViewPort();
+        const POINT marker = ClientOf(c, 200050, 500050);
+        ASSERT_EQ(At(c, marker.x, marker.y), markers::HoleBlue);
+        const tagXPOINT_DBL before = port.GetViewCenter();
+        const double zoom = port.GetZoomValue();
+        const std::size_t sent = Targets().size();
+
+        Mouse(c, QEvent::MouseButtonPress, k.press, Qt::RightButton, Qt::RightButton);
+        if (k.moveBeforeRelease)
+            Mouse(c, QEvent::MouseMove, k.release, Qt::NoButton, Qt::RightButton);
+        Mouse(c, QEvent::MouseButtonRelease, k.release, Qt::RightButton, Qt::NoButton);
+        QApplication::processEvents();  // the repaint the release asked for
+        EXPECT_EQ(Targets().size(), sent + 1) << "the new extent is requested at the release";
+        EXPECT_FALSE(c.PaintPending());
+        EXPECT_EQ(CountColour(c.Surface(), qRgb(255, 250, 230), c.Surface().rect()), 0) << "a blank strip is left";
+
+        Mouse(c, QEvent::MouseMove, k.after, Qt::NoButton, Qt::NoButton);
+        QApplication::processEvents();
+        const QPoint shift = k.release - k.press;
+        const tagXPOINT_DBL after = port.GetViewCenter();
+        EXPECT_NEAR(after.x, before.x - shift.x() * zoom, 1e-6 * zoom);
+        EXPECT_NEAR(after.y, before.y + shift.y() * zoom, 1e-6 * zoom);
+        const POINT moved = ClientOf(c, 200050, 500050);
+        EXPECT_EQ(moved.x - marker.x, shift.x());
+        EXPECT_EQ(moved.y - marker.y, shift.y());
+        EXPECT_EQ(At(c, moved.x, moved.y), markers::HoleBlue);
+        EXPECT_EQ(Targets().size(), sent + 1) << "a move after the release changes nothing";
+    }
+}
+
+// A press and release on one spot (inside the dead zone) is no pan: the view stays and nothing is asked
+// of the server.
+TEST_F(MarkerTest, ARightClickWithoutADragLeavesTheView)
 {
     CVantor2DXGeoCtrl& c = WithHole();
-    const std::size_t sent = Targets().size();
     const tagXPOINT_DBL before = c.View().ViewPort().GetViewCenter();
-    const double zoom = c.View().ViewPort().GetZoomValue();
+    const std::size_t sent = Targets().size();
     Mouse(c, QEvent::MouseButtonPress, QPoint(300, 250), Qt::RightButton, Qt::RightButton);
-    Mouse(c, QEvent::MouseMove, QPoint(350, 250), Qt::NoButton, Qt::RightButton);
-    Mouse(c, QEvent::MouseButtonRelease, QPoint(350, 250), Qt::RightButton, Qt::NoButton);
-    c.UpdateWindow();
-    EXPECT_EQ(Targets().size(), sent);  // still dragging until the next move
-    Mouse(c, QEvent::MouseMove, QPoint(350, 250), Qt::NoButton, Qt::NoButton);
-    const tagXPOINT_DBL after = c.View().ViewPort().GetViewCenter();
-    EXPECT_NEAR(after.x, before.x - 50 * zoom, zoom);
-    EXPECT_NEAR(after.y, before.y, zoom);
-    c.UpdateWindow();
-    EXPECT_EQ(Targets().size(), sent + 1);
+    Mouse(c, QEvent::MouseButtonRelease, QPoint(302, 248), Qt::RightButton, Qt::NoButton);
+    QApplication::processEvents();
+    Mouse(c, QEvent::MouseMove, QPoint(400, 300), Qt::NoButton, Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(c.View().ViewPort().GetViewCenter().x, before.x);
+    EXPECT_EQ(c.View().ViewPort().GetViewCenter().y, before.y);
+    EXPECT_EQ(Targets().size(), sent);
+}
+
+// Should the release never reach the control, the drag ends at the first move without the button, at the
+// point it was last dragged to, not where the pointer has gone since.
+TEST_F(MarkerTest, ALostReleaseEndsTheDragWhereItWasLastDragged)
+{
+    CVantor2DXGeoCtrl& c = WithHole();
+    const CGeoViewPort& port = c.View().ViewPort();
+    const tagXPOINT_DBL before = port.GetViewCenter();
+    const double zoom = port.GetZoomValue();
+    Mouse(c, QEvent::MouseButtonPress, QPoint(300, 250), Qt::RightButton, Qt::RightButton);
+    Mouse(c, QEvent::MouseMove, QPoint(340, 230), Qt::NoButton, Qt::RightButton);
+    Mouse(c, QEvent::MouseMove, QPoint(100, 400), Qt::NoButton, Qt::NoButton);
+    EXPECT_NEAR(port.GetViewCenter().x, before.x - 40 * zoom, 1e-6 * zoom);
+    EXPECT_NEAR(port.GetViewCenter().y, before.y - 20 * zoom, 1e-6 * zoom);
+    EXPECT_FALSE(c.View().PanTool().m_bDragging);
 }
 
 TEST_F(MarkerTest, InitializeEmptiesTheHoleExtent)

@@ -20,11 +20,12 @@ void CGeoPanningTool::OnButtonDown(gdi::HWND wnd, unsigned, const POINT& p)
 
 void CGeoPanningTool::Recentre(int dx, int dy, int noHistory)
 {
-    const RECT client = m_pViewPort->GetDeviceRect();
-    const int width = client.right - client.left;
-    const int height = client.bottom - client.top;
-    const tagXPOINT_DBL centre = m_pViewPort->ClientToWorld_Point(POINT{width / 2 - dx, height / 2 - dy});
-    m_pViewPort->SetCenter(centre.x, centre.y, noHistory);
+    // The world point that was under the centre moves by exactly (dx, dy) pixels. Taking the world
+    // point of the client pixel (W / 2 − dx, H / 2 − dy) instead would shift an odd-sized view by
+    // another half pixel at every pan, and the markers by a pixel more than the drag.
+    const tagXPOINT_DBL centre = m_pViewPort->GetViewCenter();
+    const double zoom = m_pViewPort->GetZoomValue();
+    m_pViewPort->SetCenter(centre.x - dx * zoom, centre.y + dy * zoom, noHistory);
 }
 
 void CGeoPanningTool::OnMouseMove(gdi::HWND wnd, unsigned, const POINT& p)
