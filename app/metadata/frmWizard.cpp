@@ -45,7 +45,9 @@ QPixmap WizardPicture()
 frmWizard::frmWizard() : Form(QStringLiteral("frmWizard"))
 {
     SetCaption(QStringLiteral("마법사 시작"));
-    Move(0, 0, 6600, 3300);
+    // Only the size: the dialog opens centred on the window it belongs to.
+    SetWidth(6600);
+    SetHeight(3300);
     static const char* const texts[] = {"를 작성할 수 있도록 도와줍니다.", "마법사는 사용자가 보다 쉽고 빠르게 표준형식의 메타데이터",
                                         "이 마법사를 사용하기 위해서는 등록하고자 하는 지반정보", "데이터를 먼저 입력해야 합니다."};
     static const int tops[] = {600, 300, 1000, 1300};

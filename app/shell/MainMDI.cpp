@@ -7,6 +7,7 @@
 #include "app/shell/MetaWindow.h"
 #include "platform/settings/clsINIReader.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/OwnerWindow.h"
 #include "platform/forms/Interaction.h"
 #include "platform/vb/VbRuntime.h"
 
@@ -40,6 +41,9 @@ QString FrameCaption(int major, int minor, int revision)
 MainMDI::MainMDI()
 {
     theFrame = this;
+    // The program's windows of their own (data pages, calendar, colour composer, chart) stay above the
+    // frame: a click on the tree or the map must not bury a page with unsaved entries.
+    forms::SetOwnerWindow(this);
     setObjectName(QStringLiteral("MainMDI"));
     setWindowTitle(QStringLiteral("Borvane 입력시스템"));
     mdi_ = new QMdiArea(this);
@@ -75,6 +79,7 @@ MainMDI::~MainMDI()
     // frame's own parts, and their closing would still reach the frame's menu handling. A form that
     // Instance made ends with its window (its destructor takes it out of the loaded forms); any other
     // form is handed back to its owner.
+    forms::ReleaseOwnedForms(*this);
     disconnect(mdi_, nullptr, this, nullptr);
     for (QMdiSubWindow* sub : mdi_->subWindowList()) {
         disconnect(sub, nullptr, this, nullptr);

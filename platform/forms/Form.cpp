@@ -1,4 +1,5 @@
 #include "platform/forms/Form.h"
+#include "platform/forms/OwnerWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,6 +21,7 @@ namespace {
 struct Registry {
     std::vector<Form*> loaded;
     std::map<std::type_index, Form*> singles;
+    QPointer<QWidget> owner;
 };
 
 Registry& registry()
@@ -34,6 +36,29 @@ void forget(Form* form)
     r.loaded.erase(std::remove(r.loaded.begin(), r.loaded.end(), form), r.loaded.end());
     for (auto it = r.singles.begin(); it != r.singles.end();)
         it = it->second == form ? r.singles.erase(it) : std::next(it);
+}
+
+// Makes a form that has no parent yet a window of the owner window; it keeps its place on the screen.
+void TakeOwner(Form& form)
+{
+    QWidget* owner = registry().owner;
+    if (!owner || form.parentWidget() || owner == &form)
+        return;
+    const QPoint place = form.pos();
+    const bool placed = form.testAttribute(Qt::WA_Moved);
+    form.setParent(owner, form.windowFlags() | Qt::Window);
+    form.move(place);
+    form.setAttribute(Qt::WA_Moved, placed);
+}
+
+// Gives the outer window its size in twips (the frame included; a negative size keeps that side), where
+// it stands.
+void ResizeOuter(QWidget& outer, double width, double height)
+{
+    const QSize frame = outer.frameGeometry().size() - outer.size();
+    const int w = width < 0 ? outer.width() : std::max(0, ToPixels(width) - frame.width());
+    const int h = height < 0 ? outer.height() : std::max(0, ToPixels(height) - frame.height());
+    outer.resize(w, h);
 }
 
 }  // namespace
@@ -65,6 +90,7 @@ Form::Form(const QString& name) : name_(name)
     layout_->addWidget(client_);
     resize(ToPixels(4800), ToPixels(3600));  // VB's size of a new form, until the page sets its own
     registry().loaded.push_back(this);
+    TakeOwner(*this);
 }
 
 Form::~Form()
@@ -94,9 +120,25 @@ void Form::SetCaption(const QString& caption)
 
 void Form::Show(int modal)
 {
+    TakeOwner(*this);
     QWidget& outer = Outer();
+    // A window never placed opens centred on the window it belongs to (else on the active window); once
+    // shown, its frame is known and it is centred again with it.
+    const QWidget* centreOn = nullptr;
+    if (&outer == this && isWindow() && !testAttribute(Qt::WA_Moved) && !isVisible()) {
+        const QWidget* parent = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+        if (parent && parent != this && parent->isVisible()) {
+            centreOn = parent;
+            move(CentredOn(*parent, frameGeometry().size()));
+        }
+    }
+    const auto centreWithFrame = [this, centreOn] {
+        if (centreOn && pos() != CentredOn(*centreOn, frameGeometry().size()))
+            move(CentredOn(*centreOn, frameGeometry().size()));
+    };
     if (modal != vbModal) {
         outer.show();
+        centreWithFrame();
         if (&outer != this)
             show();
         outer.raise();
@@ -107,6 +149,7 @@ void Form::Show(int modal)
         return;  // already shown modally
     outer.setWindowModality(Qt::ApplicationModal);
     outer.show();
+    centreWithFrame();
     QPointer<Form> self(this);
     QEventLoop loop;
     modalLoop_ = &loop;
@@ -140,18 +183,14 @@ int Form::Width() const { return ToTwips(Outer().frameGeometry().width()); }
 int Form::Height() const { return ToTwips(Outer().frameGeometry().height()); }
 void Form::SetLeft(double twips) { Outer().move(ToPixels(twips), Outer().y()); }
 void Form::SetTop(double twips) { Outer().move(Outer().x(), ToPixels(twips)); }
-void Form::SetWidth(double twips) { Move(Left(), Top(), twips, Height()); }
-void Form::SetHeight(double twips) { Move(Left(), Top(), Width(), twips); }
+// Setting a size leaves the place as it is (a window never placed still opens centred).
+void Form::SetWidth(double twips) { ResizeOuter(Outer(), twips, -1); }
+void Form::SetHeight(double twips) { ResizeOuter(Outer(), -1, twips); }
 
 void Form::Move(double left, double top, double width, double height)
 {
-    QWidget& outer = Outer();
-    outer.move(ToPixels(left), ToPixels(top));
-    // Width and height are the outer size; the frame (when there is one) is taken off the inner size.
-    const QSize frame = outer.frameGeometry().size() - outer.size();
-    const int w = width < 0 ? outer.width() : std::max(0, ToPixels(width) - frame.width());
-    const int h = height < 0 ? outer.height() : std::max(0, ToPixels(height) - frame.height());
-    outer.resize(w, h);
+    Outer().move(ToPixels(left), ToPixels(top));
+    ResizeOuter(Outer(), width, height);
 }
 
 int Form::ScaleWidth() const { return ToTwips(client_->width()); }
@@ -251,6 +290,33 @@ void Form::closeEvent(QCloseEvent* event)
 }
 
 std::vector<Form*> Forms() { return registry().loaded; }
+
+void SetOwnerWindow(QWidget* owner) { registry().owner = owner; }
+
+QWidget* OwnerWindow() { return registry().owner; }
+
+void ReleaseOwnedForms(QWidget& owner)
+{
+    for (Form* form : registry().loaded)
+        if (form->parentWidget() == &owner && form->isWindow())
+            form->setParent(nullptr, form->windowFlags());
+    if (registry().owner == &owner)
+        registry().owner = nullptr;
+}
+
+QPoint CentredOn(const QWidget& parent, QSize frame)
+{
+    const QRect around = parent.frameGeometry();
+    QPoint place(around.x() + (around.width() - frame.width()) / 2, around.y() + (around.height() - frame.height()) / 2);
+    const QScreen* screen = parent.screen();
+    if (!screen)
+        return place;
+    // On the parent's screen, the top-left corner (title bar and close box) never off it.
+    const QRect available = screen->availableGeometry();
+    place.setX(std::max(available.left(), std::min(place.x(), available.right() + 1 - frame.width())));
+    place.setY(std::max(available.top(), std::min(place.y(), available.bottom() + 1 - frame.height())));
+    return place;
+}
 
 Form* FindSingle(const std::type_index& type)
 {

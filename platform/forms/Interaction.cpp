@@ -1,5 +1,7 @@
 #include "platform/forms/Interaction.h"
 
+#include "platform/forms/OwnerWindow.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -21,6 +23,16 @@ std::unique_ptr<Interaction>& installed()
 }
 
 QString titleOrApp(const QString& title) { return title.isEmpty() ? AppTitle() : title; }
+
+// The window a box or dialog belongs to and opens centred on: the active window, else (the program not
+// active, say after a long step) the owner of the program's windows when it is shown.
+QWidget* dialogParent()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    QWidget* owner = OwnerWindow();
+    return owner && owner->isVisible() ? owner : nullptr;
+}
 
 FileDialogResult resultOf(const QString& chosen)
 {
@@ -102,7 +114,7 @@ int QtInteraction::MsgBox(const QString& prompt, int style, const QString& title
     } onStack;
     // On the heap, watched: should its parent window go while the box waits, the box goes with it
     // instead of being freed off this stack.
-    QPointer<QMessageBox> owned(new QMessageBox(QApplication::activeWindow()));
+    QPointer<QMessageBox> owned(new QMessageBox(dialogParent()));
     QMessageBox& box = *owned;
     box.setWindowTitle(titleOrApp(title));
     box.setText(prompt);
@@ -149,20 +161,20 @@ int QtInteraction::MsgBox(const QString& prompt, int style, const QString& title
 QString QtInteraction::InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), titleOrApp(title), prompt,
+    const QString text = QInputDialog::getText(dialogParent(), titleOrApp(title), prompt,
                                                QLineEdit::Normal, defaultText, &ok);
     return ok ? text : QString();
 }
 
 FileDialogResult QtInteraction::ShowOpen(const FileDialogRequest& request)
 {
-    return resultOf(QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, startPath(request),
+    return resultOf(QFileDialog::getOpenFileName(dialogParent(), request.title, startPath(request),
                                                  QtFilterOf(request.filter)));
 }
 
 FileDialogResult QtInteraction::ShowSave(const FileDialogRequest& request)
 {
-    QFileDialog dialog(QApplication::activeWindow(), request.title, startPath(request), QtFilterOf(request.filter));
+    QFileDialog dialog(dialogParent(), request.title, startPath(request), QtFilterOf(request.filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     if (!request.defaultExt.isEmpty())
         dialog.setDefaultSuffix(request.defaultExt);
@@ -173,7 +185,7 @@ FileDialogResult QtInteraction::ShowSave(const FileDialogRequest& request)
 
 std::optional<QColor> QtInteraction::ShowColor(const QColor& initial)
 {
-    const QColor c = QColorDialog::getColor(initial, QApplication::activeWindow());
+    const QColor c = QColorDialog::getColor(initial, dialogParent());
     if (!c.isValid())
         return std::nullopt;
     return c;
@@ -182,7 +194,7 @@ std::optional<QColor> QtInteraction::ShowColor(const QColor& initial)
 std::optional<QFont> QtInteraction::ShowFont(const QFont& initial)
 {
     bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, initial, QApplication::activeWindow());
+    const QFont f = QFontDialog::getFont(&ok, initial, dialogParent());
     if (!ok)
         return std::nullopt;
     return f;

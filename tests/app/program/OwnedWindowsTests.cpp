@@ -1,0 +1,76 @@
+// The windows of their own (data pages, calendar, colour composer, chart, the other dialogs) belong to
+// the frame: a click on the tree or the map, which activates the frame, leaves them above it. The
+// wizard start dialog opens centred on the frame.
+#include "tests/app/program/ProgramFixture.h"
+#include "tests/app/program/ProgramWindows.h"
+
+#include "app/metadata/frmWizard.h"
+#include "app/shell/PageOrder.h"
+#include "platform/forms/OwnerWindow.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QWindow>
+
+namespace {
+
+class OwnedProgramWindows : public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        ASSERT_FALSE(site.isEmpty());
+        OpenSite();
+        ASSERT_TRUE(IsDBConnected());
+        EnableHole("P0142CB001");
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(OwnedProgramWindows, EveryWindowOfItsOwnStaysAboveTheFrame)
+{
+    QStringList opened;
+    for (const ProgramWindow& entry : ProgramWindows()) {
+        SCOPED_TRACE(entry.name.toStdString());
+        QWidget* window = entry.open();
+        ASSERT_NE(window, nullptr);
+        QApplication::processEvents();
+        // The frame and the windows inside it (main window, metadata editor) are not windows of their own.
+        if (window != &*frame && !qobject_cast<QMdiSubWindow*>(window) && !window->parentWidget()->inherits("QMdiSubWindow")) {
+            opened << entry.name;
+            EXPECT_TRUE(window->isWindow());
+            EXPECT_EQ(window->parentWidget(), &*frame);
+            ASSERT_NE(window->windowHandle(), nullptr);
+            EXPECT_EQ(window->windowHandle()->transientParent(), frame->windowHandle());
+            EXPECT_EQ(window->windowModality(), Qt::NonModal);
+            // A click on the frame: the window stays shown, owned, and the frame takes input.
+            QApplication::setActiveWindow(&*frame);
+            QApplication::processEvents();
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(window->parentWidget(), &*frame);
+            EXPECT_TRUE(frame->isEnabled());
+        }
+        if (entry.close)
+            entry.close();
+        QApplication::processEvents();
+    }
+    for (const char* name : {"frmHole", "frmLayerInfo", "Calendar", "ColorTable", "frmUSCS", "frmWizard"})
+        EXPECT_TRUE(opened.contains(name)) << name;
+}
+
+TEST_F(OwnedProgramWindows, TheWizardStartDialogOpensCentredOnTheFrame)
+{
+    frame->setGeometry(40, 30, 1000, 700);
+    Main().Wizard.Action().trigger();
+    QApplication::processEvents();
+    frmWizard* wizard = forms::IfLoaded<frmWizard>();
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_TRUE(wizard->Visible());
+    EXPECT_EQ(wizard->Outer().parentWidget(), &*frame);
+    EXPECT_LE((wizard->Outer().frameGeometry().center() - frame->frameGeometry().center()).manhattanLength(), 2);
+    EXPECT_EQ(wizard->Width(), 6600);
+    EXPECT_EQ(wizard->Height(), 3300);
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// Forms as windows of the program's frame: they stay above it, modeless; a window never placed opens
+// centred on its owner; message boxes open centred on the window they belong to.
+#include "TestForm.h"
+
+#include "platform/forms/OwnerWindow.h"
+
+#include "tests/support/RealMessageBoxes.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+using namespace forms;
+
+namespace {
+
+class frmPlain : public Form {
+public:
+    frmPlain() : Form("frmPlain") {}
+};
+
+class OwnedWindows : public FormsTest {
+protected:
+    void SetUp() override
+    {
+        frame = std::make_unique<QMainWindow>();
+        frame->setObjectName(QStringLiteral("frame"));
+        frame->setGeometry(120, 80, 700, 480);
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        SetOwnerWindow(frame.get());
+    }
+    void TearDown() override
+    {
+        FormsTest::TearDown();
+        if (frame)
+            ReleaseOwnedForms(*frame);
+        EXPECT_EQ(OwnerWindow(), nullptr);
+        frame.reset();
+    }
+    // The centre of a window's frame.
+    static QPoint Middle(const QWidget& w) { return w.frameGeometry().center(); }
+
+    std::unique_ptr<QMainWindow> frame;
+};
+
+TEST_F(OwnedWindows, APageShownModelessIsAWindowOfTheFrameAndStaysAboveIt)
+{
+    frmTest& page = Instance<frmTest>();
+    page.Show();
+    EXPECT_EQ(page.parentWidget(), frame.get());
+    EXPECT_TRUE(page.isWindow());
+    EXPECT_EQ(page.windowType(), Qt::Window);
+    EXPECT_EQ(page.windowModality(), Qt::NonModal);
+    ASSERT_NE(page.windowHandle(), nullptr);
+    EXPECT_EQ(page.windowHandle()->transientParent(), frame->windowHandle());
+    // Still one of the program's windows for whoever walks them (the monkey, the screenshots).
+    EXPECT_TRUE(QApplication::topLevelWidgets().contains(&page));
+
+    // A click on the frame (the tree, the map) makes the frame active: the page stays shown and owned,
+    // which keeps it above the frame.
+    QApplication::setActiveWindow(frame.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    EXPECT_TRUE(page.isVisible());
+    EXPECT_EQ(page.windowHandle()->transientParent(), frame->windowHandle());
+    // Modeless: the frame takes input while the page is open.
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(OwnedWindows, AFormMadeBeforeTheOwnerIsOwnedWhenShownAndKeepsItsPlace)
+{
+    SetOwnerWindow(nullptr);
+    frmPlain& page = Instance<frmPlain>();
+    page.Move(1500, 1200, 6000, 4500);
+    EXPECT_EQ(page.parentWidget(), nullptr);
+    SetOwnerWindow(frame.get());
+    page.Show();
+    EXPECT_EQ(page.parentWidget(), frame.get());
+    // Left and Top set by the form stand: no centring over them.
+    EXPECT_EQ(page.Left(), 1500);
+    EXPECT_EQ(page.Top(), 1200);
+}
+
+TEST_F(OwnedWindows, AWindowNeverPlacedOpensCentredOnItsOwner)
+{
+    // A size alone does not place it.
+    frmPlain& dialog = Instance<frmPlain>();
+    dialog.SetWidth(6600);
+    dialog.SetHeight(3300);
+    dialog.Show();
+    EXPECT_LE((Middle(dialog) - Middle(*frame)).manhattanLength(), 2);
+    // Moved by the user, hidden and shown again: it stays where it was put.
+    dialog.Outer().move(130, 90);
+    dialog.Hide();
+    dialog.Show();
+    EXPECT_EQ(dialog.Outer().pos(), QPoint(130, 90));
+}
+
+TEST_F(OwnedWindows, ACentredWindowKeepsItsTitleBarOnTheScreen)
+{
+    const QRect screen = frame->screen()->availableGeometry();
+    frame->move(screen.left() - 300, screen.top() - 200);
+    const QPoint place = CentredOn(*frame, QSize(900, 600));
+    EXPECT_GE(place.x(), screen.left());
+    EXPECT_GE(place.y(), screen.top());
+}
+
+TEST_F(OwnedWindows, ReleasedFormsOutliveTheOwner)
+{
+    frmTest& page = Instance<frmTest>();
+    page.Show();
+    QPointer<frmTest> watched(&page);
+    ReleaseOwnedForms(*frame);
+    EXPECT_EQ(page.parentWidget(), nullptr);
+    frame.reset();
+    ASSERT_TRUE(watched);
+    EXPECT_TRUE(page.IsLoaded());
+}
+
+// The real box, looked at while it is open: centred on the window it belongs to, which is the active
+// window, or the owner when no window of the program is active.
+TEST_F(OwnedWindows, AMessageBoxOpensCentredOnTheWindowItBelongsTo)
+{
+    frmTest& page = Instance<frmTest>();
+    page.Move(3000, 2250, 6000, 4500);
+    struct Case {
+        QWidget* active;
+        QWidget* expected;
+    };
+    for (const Case k : {Case{&page, &page}, Case{frame.get(), frame.get()}, Case{nullptr, frame.get()}}) {
+        SCOPED_TRACE(k.active ? k.active->objectName().toStdString() : std::string("no active window"));
+        if (k.active) {
+            ShowActive(page);
+            QApplication::setActiveWindow(k.active);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(k.active));
+        } else {
+            page.Hide();
+            QApplication::setActiveWindow(nullptr);
+            ASSERT_EQ(QApplication::activeWindow(), nullptr);
+        }
+        RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter, 60);
+        QPointer<QWidget> seenParent;
+        QRect seen;
+        QTimer::singleShot(20, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen = box->frameGeometry();
+                seenParent = box->parentWidget();
+            }
+        });
+        MsgBox(QStringLiteral("입력한 값을 확인하십시오.\r\n") + QString(30, u'가'), vbExclamation);
+        ASSERT_EQ(boxes.Texts().size(), 1);
+        ASSERT_TRUE(seen.isValid()) << "the box was not seen open";
+        EXPECT_EQ(seenParent, k.expected);
+        EXPECT_LE((seen.center() - Middle(*k.expected)).manhattanLength(), 2);
+    }
+}
+
+}  // namespace
