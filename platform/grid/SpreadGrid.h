@@ -234,6 +234,8 @@ public:
     // Called by the delegate for an editor that closes while its own event runs: the editor is hidden
     // now and deleted once that event is over.
     void RetireEditor(QWidget* editor);
+    // Opens the editor of a cell when the cell can be edited and no editor is open; true when one is.
+    bool OpenCellEditor(const QModelIndex& index);
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;

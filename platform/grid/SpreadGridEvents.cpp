@@ -81,7 +81,14 @@ void SpreadGrid::SetEditMode(bool on)
     if (currentIndex() != model()->index(pr, pc))
         setCurrentCell(pr, pc);
     if (state() != QAbstractItemView::EditingState)
-        edit(model()->index(pr, pc));
+        OpenCellEditor(model()->index(pr, pc));
+}
+
+// Asked for by code or by a click on a drop-down cell: a cell that cannot be edited (locked,
+// display-only) opens no editor and that is all; nothing is reported.
+bool SpreadGrid::OpenCellEditor(const QModelIndex& index)
+{
+    return edit(index, QAbstractItemView::AllEditTriggers, nullptr);
 }
 
 void SpreadGrid::CloseCellEditor()
@@ -166,7 +173,19 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
     editOriginal_.clear();
     if (hint == QAbstractItemDelegate::RevertModelCache && index.isValid())
         SetTextAt(index.row(), index.column(), original);
-    QTableWidget::closeEditor(editor, hint);
+    if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
+        // Tab moves to the next (Shift+Tab: the previous) cell and opens it for typing, unless it is
+        // locked or display-only: then it only becomes the active cell.
+        QTableWidget::closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+        const QModelIndex next =
+            moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
+        if (next.isValid()) {
+            setCurrentIndex(next);
+            OpenCellEditor(next);
+        }
+    } else {
+        QTableWidget::closeEditor(editor, hint);
+    }
     if (hint != QAbstractItemDelegate::RevertModelCache && index.isValid() &&
         TextAt(index.row(), index.column()) != original)
         RaiseAt("Change", Change, index.row(), index.column());
@@ -252,7 +271,7 @@ void SpreadGrid::mouseReleaseEvent(QMouseEvent* event)
             Raise("ButtonClicked", [&] { ButtonClicked(c, r, 0); });   // 0: the button is up again
     } else if (type == CellTypeComboBox && state() != QAbstractItemView::EditingState &&
                currentIndex() == index) {
-        edit(index);
+        OpenCellEditor(index);
     }
 }
 

@@ -916,3 +916,72 @@ TEST_F(SpreadGridTest, KeysReachACellOpenedByCodeWhenTheFocusComesBackToTheGrid)
         EXPECT_EQ(Named("Change").back(), (Event{"Change", 2, 2, QString::fromLatin1(typed)}));
     }
 }
+
+TEST_F(SpreadGridTest, ACellThatCannotBeEditedOpensNoEditorAndQtHasNothingToReport)
+{
+    // Column 2 is display-only, cell (3, 2) a locked drop-down list; the other cells are edited as usual.
+    grid->SetCol(2);
+    grid->SetRow(-1);
+    grid->SetCellType(grid::CellTypeStaticText);
+    grid->SetCol(3);
+    grid->SetRow(2);
+    grid->SetCellType(grid::CellTypeComboBox);
+    grid->SetTypeComboBoxList(QStringLiteral("가\t나"));
+    grid->SetLock(true);
+    grid->SetProtect(true);
+    grid->SetProcessTab(true);
+    // The pages open the active cell again after every change.
+    grid->Change = [this](long c, long r) {
+        events.push_back({"Change", c, r, grid->GetText(c, r)});
+        grid->SetEditMode(true);
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        long activeCol;
+    };
+    const Case cases[] = {
+        {"Tab from a typed cell into a display-only one",
+         [this] {
+             grid->SetActiveCell(1, 1);
+             Type("4");
+             Key(Qt::Key_Tab);
+         },
+         2},
+        {"Shift+Tab from a typed cell back into a display-only one",
+         [this] {
+             grid->SetActiveCell(3, 3);
+             Type("6");
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+         },
+         2},
+        {"edit mode asked for on a display-only cell",
+         [this] {
+             grid->SetActiveCell(2, 1);
+             grid->SetEditMode(true);
+         },
+         2},
+        {"a locked drop-down cell clicked twice",
+         [this] {
+             ClickCell(3, 2);
+             ClickCell(3, 2);
+         },
+         3},
+    };
+    QtLogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->SetEditMode(false);
+        grid->SetFocus();
+        QtLogCapture::AllLines().clear();
+        c.act();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QtLogCapture::AllLines().join(u'\n').toStdString(), "");   // Qt's "edit: editing failed"
+        EXPECT_EQ(grid->ActiveCol(), c.activeCol);
+        EXPECT_FALSE(grid->EditMode());
+    }
+    // Typing still works after all that: the typed cells kept their texts.
+    EXPECT_EQ(grid->GetText(1, 1), QStringLiteral("4"));
+    EXPECT_EQ(grid->GetText(3, 3), QStringLiteral("6"));
+}
