@@ -1,5 +1,7 @@
 #include "maplib/io/WholeFile.h"
+#include "maplib/io/ZeroedBytes.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -19,22 +21,27 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, 
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
         static_cast<std::uint64_t>(info.st_size) > maxBytes)
         return std::nullopt;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+    std::vector<std::uint8_t> bytes = io::ZeroedBytes(static_cast<std::size_t>(info.st_size));
     std::size_t done = 0;
     for (;;) {
-        // One byte past the size seen shows a file that grew beyond it.
-        if (done == bytes.size()) {
-            if (bytes.size() >= maxBytes)
-                break;
-            bytes.resize(bytes.size() + std::min<std::uint64_t>(maxBytes - bytes.size(), 65536));
-        }
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        // Reads past the size seen go through a small buffer first, so that the file of the size seen
+        // (the usual case) is read with no reallocation of its buffer.
+        const bool past = done == bytes.size();
+        if (past && bytes.size() >= maxBytes)
+            break;
+        std::uint8_t more[65536];
+        std::uint8_t* target = past ? more : bytes.data() + done;
+        const std::size_t room = past ? static_cast<std::size_t>(std::min<std::uint64_t>(maxBytes - bytes.size(), sizeof more))
+                                      : bytes.size() - done;
+        const ssize_t n = ::read(fd, target, room);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return std::nullopt;
         if (n == 0)
             break;
+        if (past)
+            bytes.insert(bytes.end(), more, more + n);
         done += static_cast<std::size_t>(n);
     }
     if (done == bytes.size() && done >= maxBytes) {

@@ -12,4 +12,9 @@ namespace io {
 // count zero bytes (std::bad_alloc as any vector when there is no room).
 std::vector<std::uint8_t> ZeroedBytes(std::size_t count);
 
+// Asks for huge pages for the whole huge pages inside the bytes from data on, before their first
+// write (nothing where the system has no such request). For a large vector of another type: reserve,
+// ask, then resize.
+void AskForHugePages(const void* data, std::size_t bytes);
+
 }  // namespace io

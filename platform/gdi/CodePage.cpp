@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <vector>
 
 namespace gdi {
 
@@ -18,6 +19,50 @@ std::string AsciiOnly(std::string_view text)
     return out;
 }
 
+bool IsAscii(std::string_view text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// The converters opened so far, one per pair of code sets, kept for the thread's life: opening one
+// costs far more than converting a field.
+class Converters {
+public:
+    Converters() = default;
+    Converters(const Converters&) = delete;
+    Converters& operator=(const Converters&) = delete;
+    ~Converters()
+    {
+        for (const Entry& entry : entries_)
+            if (entry.cd != Failed())
+                iconv_close(entry.cd);
+    }
+
+    // The converter from one code set to another, in its initial state; Failed() when there is none.
+    iconv_t Get(const char* to, const char* from)
+    {
+        for (const Entry& entry : entries_)
+            if (entry.to == to && entry.from == from) {
+                if (entry.cd != Failed())
+                    iconv(entry.cd, nullptr, nullptr, nullptr, nullptr);
+                return entry.cd;
+            }
+        entries_.push_back({to, from, iconv_open(to, from)});
+        return entries_.back().cd;
+    }
+    static iconv_t Failed() { return reinterpret_cast<iconv_t>(-1); }
+
+private:
+    struct Entry {
+        std::string to, from;
+        iconv_t cd;
+    };
+    std::vector<Entry> entries_;
+};
+
 }  // namespace
 
 std::string ConvertCodePage(std::string_view text, const char* to, const char* from)
@@ -25,8 +70,12 @@ std::string ConvertCodePage(std::string_view text, const char* to, const char* f
     std::string out;
     if (text.empty())
         return out;
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    // Both code sets agree on ASCII.
+    if (IsAscii(text))
+        return std::string(text);
+    thread_local Converters converters;
+    iconv_t cd = converters.Get(to, from);
+    if (cd == Converters::Failed())
         return AsciiOnly(text);
     std::string input(text);
     char* in = input.data();
@@ -53,7 +102,6 @@ std::string ConvertCodePage(std::string_view text, const char* to, const char* f
     std::size_t outLeft = buffer.size();
     if (iconv(cd, nullptr, nullptr, &outPtr, &outLeft) != static_cast<std::size_t>(-1))
         out.append(buffer.data(), buffer.size() - outLeft);
-    iconv_close(cd);
     return out;
 }
 

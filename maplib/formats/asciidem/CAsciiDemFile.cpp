@@ -4,6 +4,7 @@
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/core/GridPicture.h"
 #include "maplib/core/LegendBox.h"
+#include "maplib/io/ZeroedBytes.h"
 
 #include <algorithm>
 #include <charconv>
@@ -83,7 +84,7 @@ CAsciiDemFile::~CAsciiDemFile() = default;
 
 int CAsciiDemFile::Read(const char* path, int headerOnly)
 {
-    std::string text;
+    std::vector<std::uint8_t> text;
     bool read = false;
     if (path) {
         std::ifstream file(path, std::ios::binary);
@@ -92,12 +93,12 @@ int CAsciiDemFile::Read(const char* path, int headerOnly)
             const std::streamoff length = file.tellg();
             file.seekg(0);
             if (length >= 0) {
-                text.resize(static_cast<std::size_t>(length));
-                read = static_cast<bool>(file.read(text.data(), length));
+                text = io::ZeroedBytes(static_cast<std::size_t>(length));
+                read = static_cast<bool>(file.read(reinterpret_cast<char*>(text.data()), length));
             }
         }
     }
-    if (read && ReadText(text, headerOnly))
+    if (read && ReadText(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), headerOnly))
         return 1;
     ShowDiagnostic(std::string("파일 열기 에러:") + QString::fromLocal8Bit(path ? path : "").toStdString());
     return 0;
@@ -153,6 +154,8 @@ int CAsciiDemFile::ReadText(std::string_view text, int headerOnly)
     float minimum = 0, maximum = 0;
     const float noDataValue = static_cast<float>(noData);
     if (!headerOnly) {
+        heights.reserve(static_cast<std::size_t>(cells));
+        io::AskForHugePages(heights.data(), heights.capacity() * sizeof(float));
         heights.resize(static_cast<std::size_t>(cells));
         const auto width = static_cast<std::size_t>(*columns);
         const auto height = static_cast<std::size_t>(*rows);

@@ -21,6 +21,20 @@ void CopyName(char (&field)[DXF_NAME_SIZE], const std::string& value)
     field[length] = '\0';
 }
 
+// Keeps record as the next entry of a table while the table is below its capacity; the table grows
+// as it fills.
+template <typename Record>
+void Keep(std::vector<Record>& table, int& count, const Record& record)
+{
+    if (count >= DXF_TABLE_CAPACITY)
+        return;
+    if (static_cast<std::size_t>(count) < table.size())
+        table[static_cast<std::size_t>(count)] = record;
+    else
+        table.push_back(record);
+    ++count;
+}
+
 }  // namespace
 
 CDxf::CDxf()
@@ -53,19 +67,12 @@ void CDxf::GetTypeSymbolText(int, std::string& text)
 
 void CDxf::AllocTable()
 {
-    m_ltypes.assign(DXF_TABLE_CAPACITY, DXF_LTYPE{});
-    m_styles.assign(DXF_TABLE_CAPACITY, DXF_STYLE{});
-    m_blocks.assign(DXF_TABLE_CAPACITY, DXF_BLOCK{});
-    m_layers.assign(DXF_TABLE_CAPACITY, DXF_LAYER{});
-    // Allocated tables start zero-filled, as the records were in memory.
-    for (auto& record : m_ltypes)
-        record.penStyle = 0;
-    for (auto& record : m_layers)
-        record = DXF_LAYER{{}, 0, 0, 0};
-    for (auto& record : m_styles)
-        record = DXF_STYLE{{}, 0, 0, 0, 0};
-    for (auto& record : m_blocks)
-        record = DXF_BLOCK{{}, 0, 0, 0, 0, 0};
+    // The tables grow as they fill. Each starts with one zero-filled record, as the records were in
+    // memory before any was read: a lookup that finds nothing reads the first entry.
+    m_ltypes.assign(1, DXF_LTYPE{{}, 0});
+    m_styles.assign(1, DXF_STYLE{{}, 0, 0, 0, 0});
+    m_blocks.assign(1, DXF_BLOCK{{}, 0, 0, 0, 0, 0});
+    m_layers.assign(1, DXF_LAYER{{}, 0, 0, 0});
     m_nLtype = m_nLayer = m_nStyle = m_nBlock = 0;
 }
 
@@ -203,8 +210,7 @@ int CDxf::Find_Table(dxf::GroupReader& file)
                     record.penStyle = dashes == 1 ? 1 : dashes == 2 ? 3 : dashes == 3 ? 2 : 0;
                 }
                 if (named && record.penStyle != -1) {
-                    if (m_nLtype < DXF_TABLE_CAPACITY)
-                        m_ltypes[m_nLtype++] = record;
+                    Keep(m_ltypes, m_nLtype, record);
                     if (m_nLtype >= DXF_TABLE_CAPACITY)
                         Overflow("lcount overflow !", ltypeFull);
                     break;
@@ -244,8 +250,7 @@ int CDxf::Find_Table(dxf::GroupReader& file)
                     complete = named && record.penStyle != -1;
                 }
                 if (complete) {
-                    if (m_nLayer < DXF_TABLE_CAPACITY)
-                        m_layers[m_nLayer++] = record;
+                    Keep(m_layers, m_nLayer, record);
                     if (m_nLayer >= DXF_TABLE_CAPACITY)
                         Overflow("Layer count overflow !", layerFull);
                     break;
@@ -271,8 +276,7 @@ int CDxf::Find_Table(dxf::GroupReader& file)
                 }
                 if (named && record.fixedHeight != -1.0 && record.widthFactor != -1.0 &&
                     record.obliqueAngle != -1.0 && record.flags != -1) {
-                    if (m_nStyle < DXF_TABLE_CAPACITY)
-                        m_styles[m_nStyle++] = record;
+                    Keep(m_styles, m_nStyle, record);
                     if (m_nStyle >= DXF_TABLE_CAPACITY)
                         Overflow("STYLE count overflow !", styleFull);
                     break;
@@ -327,14 +331,16 @@ int CDxf::Find_Block(dxf::GroupReader& file)
         case 10: record.baseX = dxf::ToDouble(value); break;
         case 20: record.baseY = dxf::ToDouble(value); break;
         case 70: record.flags = dxf::ToInt(value); break;
-        case 3:
-            record.position = static_cast<std::int32_t>(std::min<std::size_t>(file.Tell(), INT32_MAX));
-            if (m_nBlock < DXF_TABLE_CAPACITY)
-                m_blocks[m_nBlock++] = record;
+        case 3: {
+            const dxf::GroupReader::Position at = file.Tell();
+            record.position = static_cast<std::int32_t>(std::min<std::size_t>(at.line, INT32_MAX));
+            record.offset = at.offset;
+            Keep(m_blocks, m_nBlock, record);
             if (m_nBlock >= DXF_TABLE_CAPACITY)
                 Overflow("Block count overflow !", full);
             inBlock = false;
             break;
+        }
         default: break;
         }
     }

@@ -300,8 +300,12 @@ int CDxfEntityReader::ReadLwPolyline(const DxfPlacement& at)
             return 0;
         if (group == 70 && (dxf::ToInt(value_) & 1))
             closed = true;
-        else if (group == 90)
+        else if (group == 90) {
             count = dxf::ToInt(value_);
+            // Room for the vertices announced, within what a few groups of text could make.
+            if (count > 0)
+                record->points.reserve(static_cast<std::size_t>(std::min(count, 256LL)));
+        }
         else if (group == 10)
             x = dxf::ToDouble(value_);
         else if (group == 20)
@@ -327,7 +331,7 @@ int CDxfEntityReader::ReadText(const DxfPlacement& at)
     // A fitted text's width is shared among the bytes of its text as the file holds it.
     std::size_t textBytes = 0;
     for (;;) {
-        const std::size_t noted = file_.Tell();
+        const dxf::GroupReader::Position noted = file_.Tell();
         const int group = file_.Next(value_);
         if (group < 0)
             return -1;
@@ -470,7 +474,7 @@ int CDxfEntityReader::ReadInsert()
     DxfPlacement at;
     long long columns = 1, rows = 1;
     const DXF_BLOCK* block = nullptr;
-    std::size_t noted = file_.Tell();
+    dxf::GroupReader::Position noted = file_.Tell();
     for (;;) {
         noted = file_.Tell();
         const int group = file_.Next(value_);
@@ -515,7 +519,7 @@ int CDxfEntityReader::ReadInsert()
         for (long long i = 0; i < columns; ++i) {
             at.stepX = static_cast<double>(i) * stepX;
             at.stepY = static_cast<double>(j) * stepY;
-            file_.Seek(static_cast<std::size_t>(block->position));
+            file_.Seek({static_cast<std::size_t>(block->offset), static_cast<std::size_t>(block->position)});
             for (bool done = false; !done;) {
                 const int group = file_.Next(value_);
                 if (group < 0)

@@ -1,9 +1,8 @@
 #include "maplib/formats/dxf/DxfGroupReader.h"
 
-#include "maplib/io/ByteView.h"
-
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace dxf {
@@ -28,28 +27,29 @@ bool IsLetter(char c)
 }  // namespace
 
 GroupReader::GroupReader(const std::uint8_t* data, std::size_t size)
+    : data_(reinterpret_cast<const char*>(data)), size_(data ? size : 0)
 {
-    io::ByteView view(data, size);
-    while (!view.AtEnd()) {
-        const std::size_t start = view.Position();
-        const std::uint8_t* begin = view.Data() + start;
-        std::size_t length = 0;
-        while (length < view.Remaining() && begin[length] != '\n')
-            ++length;
-        std::size_t taken = length < view.Remaining() ? length + 1 : length;
-        if (!view.Skip(taken))
-            break;
-        if (length > 0 && begin[length - 1] == '\r')
-            --length;
-        lines_.emplace_back(reinterpret_cast<const char*>(begin), length);
-    }
+}
+
+void GroupReader::Seek(Position at)
+{
+    next_ = at.offset < size_ ? at.offset : size_;
+    line_ = at.line;
 }
 
 bool GroupReader::ReadLine(std::string_view& line)
 {
-    if (next_ >= lines_.size())
+    if (next_ >= size_)
         return false;
-    line = lines_[next_++];
+    const char* begin = data_ + next_;
+    const std::size_t remaining = size_ - next_;
+    const void* newline = std::memchr(begin, '\n', remaining);
+    std::size_t length = newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - begin) : remaining;
+    next_ += newline ? length + 1 : length;
+    ++line_;
+    if (length > 0 && begin[length - 1] == '\r')
+        --length;
+    line = std::string_view(begin, length);
     return true;
 }
 

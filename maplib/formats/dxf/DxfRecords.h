@@ -38,6 +38,7 @@ struct DXF_BLOCK {
     std::int32_t flags = 0;
     double baseX = 0;
     double baseY = 0;
+    std::uint64_t offset = 0;  // byte offset of that group in the text file (not stored in a DXB)
 };
 
 enum DxfKind : std::int32_t {

@@ -3,6 +3,7 @@
 #include "maplib/io/Numbers.h"
 
 #include "maplib/io/ByteView.h"
+#include "maplib/io/ZeroedBytes.h"
 #include "platform/gdi/CodePage.h"
 
 #include <algorithm>
@@ -93,7 +94,7 @@ int CDBFFile::Open(const char* path)
     }
     // One read of the size the file system reports.
     const std::streamoff size = file.tellg();
-    auto image = std::make_shared<std::vector<std::uint8_t>>(size > 0 ? static_cast<std::size_t>(size) : 0);
+    auto image = std::make_shared<std::vector<std::uint8_t>>(io::ZeroedBytes(size > 0 ? static_cast<std::size_t>(size) : 0));
     file.seekg(0);
     if (size < 0 || (size > 0 && !file.read(reinterpret_cast<char*>(image->data()), size))) {
         Refuse(name, "PATH 2");

@@ -4,6 +4,7 @@
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/core/GeometryUtilities.h"
 #include "maplib/io/ByteView.h"
+#include "maplib/io/ZeroedBytes.h"
 
 #include <QString>
 
@@ -57,7 +58,7 @@ bool ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes)
     const std::streamoff size = file.tellg();
     if (size < 0)
         return false;
-    bytes.resize(static_cast<std::size_t>(size));
+    bytes = io::ZeroedBytes(static_cast<std::size_t>(size));
     file.seekg(0);
     return size == 0 || static_cast<bool>(file.read(reinterpret_cast<char*>(bytes.data()), size));
 }

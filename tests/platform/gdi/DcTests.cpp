@@ -289,6 +289,24 @@ TEST(CodePage, StatefulCodeSetsKeepTheirLastLetter)
         EXPECT_EQ(gdi::ConvertCodePage(text, "UTF-8", from), expected) << from;
 }
 
+// The converters are kept from one text to the next: what a text left behind (a cut sequence, a
+// letter held back) never reaches the next one.
+TEST(CodePage, EachTextStartsAfresh)
+{
+    const std::tuple<const char*, std::string, std::string> texts[] = {
+        {"CP949", "\xB1", "?"},  // a lead byte with nothing after it
+        {"CP949", "\xB1\xBC", "굴"},
+        {"CP1258", "a\xEC", "á"},
+        {"CP1258", "\xEC", "\xCC\x81"},  // a combining acute alone, not joined to the letter before
+        {"CP1258", "\xF5", "ơ"},
+        {"CP949", "plain ASCII", "plain ASCII"},
+        {"CP949", "\xB1\xBC\xB8\xB2", "굴림"},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const auto& [from, text, expected] : texts)
+            EXPECT_EQ(gdi::ConvertCodePage(text, "UTF-8", from), expected) << from << " round " << round;
+}
+
 }  // namespace
 
 // Font sizes and turns from file data may be any number: the height is held to 16384 pixels, the

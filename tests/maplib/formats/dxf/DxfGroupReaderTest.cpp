@@ -32,6 +32,29 @@ TEST(DxfGroupReader, CodesAndValues)
     }
 }
 
+// A position noted before a group leads back to that group and its line number, however far the
+// reader went on; a last line without a line feed is still a line.
+TEST(DxfGroupReader, NotedPositionsLeadBackToTheirGroup)
+{
+    const std::string text = "0\nSECTION\r\n10\n1.5\n20\n2.5\n0\nEOF";
+    dxf::GroupReader reader(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    std::string value;
+    ASSERT_EQ(reader.Next(value), 0);
+    EXPECT_EQ(reader.LineNumber(), 2u);
+    const dxf::GroupReader::Position noted = reader.Tell();
+    ASSERT_EQ(reader.Next(value), 10);
+    ASSERT_EQ(reader.Next(value), 20);
+    ASSERT_EQ(reader.Next(value), 0);
+    EXPECT_EQ(value, "EOF");
+    EXPECT_EQ(reader.LineNumber(), 8u);
+    EXPECT_EQ(reader.Next(value), -1);
+    reader.Seek(noted);
+    EXPECT_EQ(reader.LineNumber(), 2u);
+    ASSERT_EQ(reader.Next(value), 10);
+    EXPECT_EQ(value, "1.5");
+    EXPECT_EQ(reader.LineNumber(), 4u);
+}
+
 TEST(DxfGroupReader, NumbersInTheCLocale)
 {
     EXPECT_DOUBLE_EQ(dxf::ToDouble(" 1234.56"), 1234.56);
