@@ -9,6 +9,7 @@
 #include "app/shell/MainMDI.h"
 #include "app/shell/MetaWindow.h"
 #include "platform/vb/VbRuntime.h"
+#include "platform/xml/ErrorQuote.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -85,8 +86,9 @@ QString XmlPathOf(const QString& path)
 
 }  // namespace
 
-QString MetaParseErrorMessage(const QString& head, const xml::ParseError& error, const QString& tail)
+QString MetaParseErrorMessage(const QString& head, const xml::ParseError& whole, const QString& tail)
 {
+    const xml::ParseError error = xml::Quoted(whole);
     return head + kCrLf + QStringLiteral("에러 코드: ") + QString::number(error.errorCode) + kCrLf +
            QStringLiteral("원인: ") + error.reason + kCrLf + QStringLiteral("오류 문장: ") + error.srcText + kCrLf +
            QString::number(error.line) + QStringLiteral("줄, ") + QString::number(error.linepos) + tail;

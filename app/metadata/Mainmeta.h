@@ -115,5 +115,6 @@ private:
 };
 
 // A parse-error message: the head line, then CR LF separated "에러 코드: ", "원인: ", "오류 문장: " lines
-// and the line number, "줄, ", the position in the line and the tail.
+// and the line number, "줄, ", the position in the line and the tail. The reason and the line are
+// quoted in part around the error (xml::Quoted), so that a long line still gives a small box.
 QString MetaParseErrorMessage(const QString& head, const xml::ParseError& error, const QString& tail);
