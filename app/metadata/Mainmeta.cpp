@@ -368,10 +368,11 @@ void Mainmeta::CompressSetting()
         return;
     CloseConnection(gConn);
     Compress();
-    // The project comes back, not the template database; InitForm then keeps it.
-    if (!gDBPath.isEmpty())
-        ConnectDB(true);
-    InitForm();
+    // The project comes back (the template database, as the window's set-up takes it, when it cannot).
+    // The document just saved and archived stays shown, and with it the file File, Save writes: an empty
+    // template in its place would go over the project's metadata file at the next save.
+    if (gDBPath.isEmpty() || !ConnectDB(true))
+        ConnectDB(false);
 }
 
 bool Mainmeta::Compress()

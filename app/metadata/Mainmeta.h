@@ -60,7 +60,8 @@ public:
     // A new document filled with the sections' defaults.
     void Wizard(const QString& code);
     // Toolbar button 4 runs it after a successful save: asks, closes the project connection, packs the
-    // project folder (Compress), then reconnects the project and initialises the window again.
+    // project folder (Compress), then reconnects the project (the template database when it cannot).
+    // The saved document stays shown, so that the next File, Save writes it again, not an empty one.
     void CompressSetting();
     // Packs the folder of gDBPath into "<parent>/<database name>.zip"; a failure is told with its
     // reason, leaves no partial archive and keeps an older one; false then.
