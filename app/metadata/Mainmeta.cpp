@@ -9,6 +9,7 @@
 #include "app/shell/MainMDI.h"
 #include "app/shell/MetaWindow.h"
 #include "platform/vb/VbRuntime.h"
+#include "platform/xml/ErrorQuote.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -85,8 +86,9 @@ QString XmlPathOf(const QString& path)
 
 }  // namespace
 
-QString MetaParseErrorMessage(const QString& head, const xml::ParseError& error, const QString& tail)
+QString MetaParseErrorMessage(const QString& head, const xml::ParseError& whole, const QString& tail)
 {
+    const xml::ParseError error = xml::Quoted(whole);
     return head + kCrLf + QStringLiteral("에러 코드: ") + QString::number(error.errorCode) + kCrLf +
            QStringLiteral("원인: ") + error.reason + kCrLf + QStringLiteral("오류 문장: ") + error.srcText + kCrLf +
            QString::number(error.line) + QStringLiteral("줄, ") + QString::number(error.linepos) + tail;
@@ -366,10 +368,11 @@ void Mainmeta::CompressSetting()
         return;
     CloseConnection(gConn);
     Compress();
-    // The project comes back, not the template database; InitForm then keeps it.
-    if (!gDBPath.isEmpty())
-        ConnectDB(true);
-    InitForm();
+    // The project comes back (the template database, as the window's set-up takes it, when it cannot).
+    // The document just saved and archived stays shown, and with it the file File, Save writes: an empty
+    // template in its place would go over the project's metadata file at the next save.
+    if (gDBPath.isEmpty() || !ConnectDB(true))
+        ConnectDB(false);
 }
 
 bool Mainmeta::Compress()

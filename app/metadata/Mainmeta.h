@@ -60,7 +60,8 @@ public:
     // A new document filled with the sections' defaults.
     void Wizard(const QString& code);
     // Toolbar button 4 runs it after a successful save: asks, closes the project connection, packs the
-    // project folder (Compress), then reconnects the project and initialises the window again.
+    // project folder (Compress), then reconnects the project (the template database when it cannot).
+    // The saved document stays shown, so that the next File, Save writes it again, not an empty one.
     void CompressSetting();
     // Packs the folder of gDBPath into "<parent>/<database name>.zip"; a failure is told with its
     // reason, leaves no partial archive and keeps an older one; false then.
@@ -115,5 +116,6 @@ private:
 };
 
 // A parse-error message: the head line, then CR LF separated "에러 코드: ", "원인: ", "오류 문장: " lines
-// and the line number, "줄, ", the position in the line and the tail.
+// and the line number, "줄, ", the position in the line and the tail. The reason and the line are
+// quoted in part around the error (xml::Quoted), so that a long line still gives a small box.
 QString MetaParseErrorMessage(const QString& head, const xml::ParseError& error, const QString& tail);

@@ -86,10 +86,17 @@ QString QtFilterOf(const QString& vbFilter)
 {
     const QStringList parts = vbFilter.split(QLatin1Char('|'));
     QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& description = parts[i];
+        if (description.isEmpty())
+            break;  // the end of an MFC list ("...||")
+        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')).simplified();
+        // Qt reads the patterns from the filter's last parentheses, or, without any, the filter itself.
+        // A description that already ends with exactly these patterns, or that is only they, stands
+        // alone; any other gets them added.
+        const bool endsWithThem = description.endsWith(QStringLiteral("(%1)").arg(patterns));
+        const bool isThem = description == patterns && !description.contains(QLatin1Char('('));
+        out << (endsWithThem || isThem ? description : QStringLiteral("%1 (%2)").arg(description, patterns));
     }
     return out.join(QStringLiteral(";;"));
 }

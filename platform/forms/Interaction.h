@@ -90,7 +90,8 @@ public:
     std::optional<QFont> ShowFont(const QFont& initial) override;
 };
 
-// Turns a VB filter ("Access 파일 (*.mdb)|*.mdb|모든 파일|*.*") into Qt's form ("Access 파일 (*.mdb) (*.mdb);;...").
+// Turns a VB or MFC filter ("Access 파일 (*.mdb)|*.mdb|모든 파일|*.*", an MFC one ending with "||") into
+// Qt's form, each description shown once with its patterns ("Access 파일 (*.mdb);;모든 파일 (*.*)").
 QString QtFilterOf(const QString& vbFilter);
 
 }  // namespace forms

@@ -2,6 +2,7 @@
 
 #include "platform/fs/FileSystemObject.h"
 #include "platform/xml/DocState.h"
+#include "platform/xml/ErrorQuote.h"
 #include "platform/xml/TextCodec.h"
 
 #include <QFile>
@@ -414,7 +415,7 @@ void Document::Save(const QString& path) const
                             .arg(path)
                             .arg(error.line)
                             .arg(error.linepos)
-                            .arg(error.reason));
+                            .arg(Quoted(error).reason));
         }
     });
 }

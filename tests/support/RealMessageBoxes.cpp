@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
@@ -23,8 +25,32 @@ RealMessageBoxes::~RealMessageBoxes()
     forms::SetInteraction(std::move(previous_));
 }
 
+void RealMessageBoxes::AnswerFileDialogs(const QString& path) { filePath_ = path; }
+
 void RealMessageBoxes::Poll()
 {
+    if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+        if (!filePath_ || files == seen_ || !files->isVisible())
+            return;
+        seen_ = files;
+        fileFilters_.push_back(files->nameFilters());
+        QPointer<QFileDialog> target(files);
+        const QString path = *filePath_;
+        QTimer::singleShot(delayMs_, files, [target, path] {
+            if (!target)
+                return;
+            auto* name = target->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (path.isEmpty() || !name) {
+                QTest::keyClick(target, Qt::Key_Escape);
+                return;
+            }
+            // Set whole rather than typed: the field's completer would answer the keys with its own list.
+            name->setFocus();
+            name->setText(path);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        return;
+    }
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || box == seen_ || !box->isVisible())
         return;

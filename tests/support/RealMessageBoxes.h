@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTimer>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace forms {
 class Interaction;
@@ -30,12 +32,21 @@ public:
     const QStringList& Texts() const { return texts_; }
     void Clear() { texts_.clear(); }
 
+    // The real file dialogs too (the program's open and save dialogs) are answered, each with this path
+    // typed into its file name field and Enter; an empty path cancels them with Escape. Without this a
+    // file dialog is left alone.
+    void AnswerFileDialogs(const QString& path);
+    // The filters each file dialog answered so far showed (its filter list as the user sees it).
+    const std::vector<QStringList>& FileDialogFilters() const { return fileFilters_; }
+
 private:
     void Poll();
     Answer answer_;
     int delayMs_;
     QTimer timer_;
     QStringList texts_;
+    std::optional<QString> filePath_;
+    std::vector<QStringList> fileFilters_;
     QPointer<QObject> seen_;   // the box being answered (answered once)
     std::unique_ptr<forms::Interaction> previous_;
 };

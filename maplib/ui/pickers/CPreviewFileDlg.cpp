@@ -1,23 +1,9 @@
 #include "maplib/ui/pickers/CPreviewFileDlg.h"
 
 #include "maplib/ui/DialogTemplate.h"
+#include "platform/forms/Interaction.h"
 
 #include <QGridLayout>
-#include <QStringList>
-
-QString QtFilterOfPairs(const char* filter)
-{
-    const QStringList parts = QString::fromUtf8(filter ? filter : "").split(QLatin1Char('|'));
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].isEmpty())
-            break;
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
-    }
-    return filters.join(QStringLiteral(";;"));
-}
 
 CPreviewFileDlg::CPreviewFileDlg(bool open, const char* defaultExtension, const char* fileName, unsigned, const char* filter,
                                  QWidget* parent)
@@ -30,7 +16,7 @@ CPreviewFileDlg::CPreviewFileDlg(bool open, const char* defaultExtension, const 
         setDefaultSuffix(QString::fromUtf8(defaultExtension));
     if (fileName && *fileName)
         selectFile(QString::fromUtf8(fileName));
-    const QString filters = QtFilterOfPairs(filter);
+    const QString filters = forms::QtFilterOf(QString::fromUtf8(filter ? filter : ""));
     if (!filters.isEmpty())
         setNameFilter(filters);
     // Template 101: the preview pane to the right of the standard controls.

@@ -21,5 +21,3 @@ public:
     CDIBStatic* m_DIBStaticCtrl = nullptr;
 };
 
-// The filter of the class library ("text|pattern|...||") in Qt's form.
-QString QtFilterOfPairs(const char* filter);

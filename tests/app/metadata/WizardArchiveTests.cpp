@@ -6,7 +6,9 @@
 #include "app/metadata/frmWizard.h"
 #include "app/shell/MainInfo.h"
 #include "app/shell/MetaWindow.h"
+#include "platform/xml/ErrorQuote.h"
 #include "tests/app/foundation/TemplateCopy.h"
+#include "tests/support/RealMessageBoxes.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -161,6 +163,49 @@ TEST_F(WizardArchiveTest, AnExistingFileIsReopenedOnNoAndKeptOnYes)
     ASSERT_EQ((*ui)->Transcript().size(), 2u);
     EXPECT_TRUE((*ui)->Transcript()[1].text.startsWith("문서를 읽어오는 중 오류가 발생했습니다.\r\n에러 코드: "));
     EXPECT_EQ((*ui)->Transcript()[1].title, "오류");
+}
+
+// A file whose faulty line runs to millions of characters, opened by File, Open (the real file dialog
+// and box) and by the wizard start's reopen: the box quotes a short part of the line around the error,
+// and keeps its form. The whole line once kept the box laying itself out for minutes.
+TEST_F(WizardArchiveTest, ALongFaultyLineIsQuotedInPartByTheRealBox)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenProject());
+    QByteArray line = "<메타데이터표준명>";
+    for (int i = 0; i < 400000; ++i)
+        line += "가나다 abc ";  // 3.2 M characters that a label could wrap
+    line += "</메타데이터표준명><미정의요소>x</미정의요소>\n";
+    const QByteArray file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<!DOCTYPE MD_메타데이터 SYSTEM \"Sample.dtd\">\n"
+                            "<MD_메타데이터>\n" + line + "</MD_메타데이터>\n";
+    ASSERT_NO_FATAL_FAILURE(WriteFile(project + "/P.xml", file));
+    Editor();
+
+    enum class Path { Menu, Wizard };
+    for (const Path path : {Path::Menu, Path::Wizard}) {
+        SCOPED_TRACE(path == Path::Menu ? "파일, 열기" : "마법사, 아니오");
+        RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickNo);  // the error box has OK alone: Escape
+        boxes.AnswerFileDialogs(project + "/P.xml");
+        if (path == Path::Menu)
+            Editor().FileOpen.Action().trigger();
+        else
+            forms::Instance<frmWizard>().Command1.SetValue(true);
+        ASSERT_EQ(boxes.Texts().size(), path == Path::Menu ? 1 : 2) << boxes.Texts().join("\n").left(2000).toStdString();
+        const QStringList lines = boxes.Texts().back().split("\r\n");
+        ASSERT_EQ(lines.size(), 5) << lines.join("\n").left(2000).toStdString();
+        EXPECT_EQ(lines[0], "문서를 읽어오는 중 오류가 발생했습니다.");
+        EXPECT_TRUE(lines[2].startsWith("원인: ") && lines[2].contains("미정의요소")) << lines[2].toStdString();
+        const QString quoted = lines[3].mid(QStringLiteral("오류 문장: ").size());
+        EXPECT_TRUE(lines[3].startsWith("오류 문장: …")) << lines[3].toStdString();
+        EXPECT_LE(quoted.size(), xml::kQuotedLineChars + 2) << quoted.toStdString();
+        EXPECT_TRUE(quoted.contains("<미정의요소>")) << quoted.toStdString();
+        EXPECT_EQ(lines[4], QString::number(Editor().LoadError().line) + "줄, " +
+                                QString::number(Editor().LoadError().linepos) + ", 오류");
+        EXPECT_EQ(Editor().LoadError().line, 4);
+        if (path == Path::Menu)
+            EXPECT_EQ(boxes.FileDialogFilters(), std::vector<QStringList>{QStringList{"xml 파일 (*.xml)"}});
+        EXPECT_TRUE(RootChildren().isEmpty());
+    }
 }
 
 TEST_F(WizardArchiveTest, ArchiveOnYesPacksTheProjectFolderAndReconnectsTheProject)

@@ -82,4 +82,38 @@ TEST_F(WizardDocumentTest, TheWizardsDocumentIsSavedValidWithItsPresets)
     EXPECT_EQ(editor.Section(0).Control()->findChild<QLineEdit*>("txtMtdtStdVer")->text(), "제1판");
 }
 
+// Save and archive (toolbar button 4, answered Yes) leaves the saved document shown: File, Save then
+// writes it again instead of an empty template over the project's metadata file.
+TEST_F(WizardDocumentTest, AfterTheArchiveTheSavedDocumentStaysAndIsSavedAgain)
+{
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    forms::Instance<frmWizard>().Command1.SetValue(true);
+    Mainmeta& editor = forms::Instance<Mainmeta>();
+    gMetaDoc->DocumentElement().GetElementsByTagName("메타데이터표준버전").front().SetText("제2판");
+    (*ui)->AnswerMsgBox(forms::vbYes).AnswerMsgBox(forms::vbOK);
+    editor.Toolbar.ButtonClick.Raise(editor.Toolbar.Buttons(4));
+    ASSERT_EQ((*ui)->Messages(), std::vector<QString>({"기본정보가 입력되었습니다. 상세정보를 입력해주세요.",
+                                                        "파일 압축을 위하여 DB와의 연결을 종료합니다. 계속하시겠습니까?",
+                                                        "압축이 완료되었습니다. 지반정보를 웹으로 등록 하세요!"}));
+    QFile saved(project + "/P.xml");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray archived = saved.readAll();
+    saved.close();
+    ASSERT_TRUE(QFile::exists(dir.filePath("W/P.zip")));
+
+    EXPECT_EQ(First("메타데이터파일식별자", true), "P0142");
+    EXPECT_EQ(First("메타데이터표준버전", true), "제2판");
+    EXPECT_EQ(editor.MetaFilePath(), project + "/P.xml");
+    editor.FileSave.Action().trigger();
+    EXPECT_TRUE((*ui)->AllAnswered());
+    EXPECT_EQ((*ui)->Messages().size(), 3u);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), archived);
+    EXPECT_TRUE(archived.contains("P0142")) << archived.left(400).toStdString();
+    // The project is connected again for the entry windows.
+    ASSERT_TRUE(IsDBConnected());
+    EXPECT_EQ(gConn->FilePath(), project + "/P.mdb");
+    EXPECT_FALSE(gConn->ReadOnly());
+}
+
 }  // namespace

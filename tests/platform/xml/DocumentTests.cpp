@@ -2,6 +2,7 @@
 // literal text, serialised text and saving in the declared encoding.
 
 #include "platform/xml/Document.h"
+#include "platform/xml/ErrorQuote.h"
 
 #include "tests/support/EucKr.h"
 #include "tests/support/FileSizeLimit.h"
@@ -99,6 +100,64 @@ TEST_F(XmlDocumentTest, FailuresGiveCodeReasonLineAndTheLineText)
         EXPECT_EQ(error.line, c.line);
         EXPECT_GT(error.linepos, 0);
         EXPECT_EQ(error.srcText, c.srcText);
+    }
+}
+
+TEST(XmlParseErrorQuote, TheLineIsQuotedAroundThePositionAndTheReasonCut)
+{
+    const QString digits = QStringLiteral("0123456789").repeated(20);  // 200 characters
+    const QString pair = QString::fromUcs4(U"\U0001F600");             // one character, two UTF-16 units
+    struct Case {
+        const char* name;
+        QString line;
+        int linepos;
+        QString quoted;
+    };
+    const std::vector<Case> cases = {
+        {"a short line whole", QStringLiteral("  <가>x</나>"), 7, QStringLiteral("  <가>x</나>")},
+        {"a line of the width whole", digits.left(80), 80, digits.left(80)},
+        {"in the middle: half the width before", digits, 101, u'…' + digits.mid(60, 80) + u'…'},
+        {"at the start", digits, 1, digits.left(80) + u'…'},
+        {"no position", digits, 0, digits.left(80) + u'…'},
+        {"near the end: the last characters", digits, 190, u'…' + digits.right(80)},
+        {"past the end", digits, 5000, u'…' + digits.right(80)},
+        {"line breaks and tabs as spaces", QStringLiteral("a\tb\rc"), 1, QStringLiteral("a b c")},
+        {"a pair counts as one character", pair.repeated(100), 51, u'…' + pair.repeated(80) + u'…'},
+        {"a pair is never cut", digits.left(20) + pair + digits, 61, u'…' + pair + digits.left(79) + u'…'},
+        {"no line", QString(), 3, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        xml::ParseError error{76, QStringLiteral("이유"), c.line, 9, c.linepos};
+        const xml::ParseError quoted = xml::Quoted(error);
+        EXPECT_EQ(quoted.srcText, c.quoted);
+        EXPECT_EQ(quoted.errorCode, 76);
+        EXPECT_EQ(quoted.reason, QStringLiteral("이유"));
+        EXPECT_EQ(quoted.line, 9);
+        EXPECT_EQ(quoted.linepos, c.linepos);
+    }
+    const xml::ParseError longReason{1, QStringLiteral("가").repeated(1000), QString(), 1, 1};
+    EXPECT_EQ(xml::Quoted(longReason).reason, QStringLiteral("가").repeated(xml::kQuotedReasonChars) + u'…');
+}
+
+// libxml2 counts the position in characters: on a line of a million Korean characters the quote of a
+// real parse error holds the faulty tag.
+TEST_F(XmlDocumentTest, TheQuoteOfALongLineHoldsTheFault)
+{
+    const QString filler = QStringLiteral("가나다라 ").repeated(100000);
+    const std::vector<std::pair<QString, QString>> faults = {
+        {QStringLiteral("<가>x</나>"), QStringLiteral("</나>")},  // not well formed
+        {QStringLiteral("<다/>"), QStringLiteral("<다/>")},       // not declared
+    };
+    for (const auto& [fault, shown] : faults) {
+        SCOPED_TRACE(fault.toStdString());
+        EXPECT_FALSE(doc_.LoadXML(QStringLiteral("<!DOCTYPE 뿌리 SYSTEM \"Test.dtd\">\n<뿌리><가>") + filler +
+                                  QStringLiteral("</가>") + fault + QStringLiteral("<가>") + filler +
+                                  QStringLiteral("</가></뿌리>")));
+        const xml::ParseError quoted = xml::Quoted(doc_.ParseErrorInfo());
+        EXPECT_EQ(quoted.line, 2);
+        EXPECT_TRUE(quoted.srcText.contains(shown)) << quoted.srcText.toStdString();
+        EXPECT_EQ(quoted.srcText.size(), xml::kQuotedLineChars + 2);
     }
 }
 

@@ -32,8 +32,8 @@ protected:
     {
         ui::SetModalHook([path](QDialog& dialog) {
             auto& file = dynamic_cast<CPreviewFileDlg&>(dialog);
-            EXPECT_EQ(file.nameFilters(), (QStringList{QStringLiteral("Bitmap Files (*.bmp) (*.bmp)"),
-                                                       QStringLiteral("All Files (*.*) (*.*)")}));
+            EXPECT_EQ(file.nameFilters(),
+                      (QStringList{QStringLiteral("Bitmap Files (*.bmp)"), QStringLiteral("All Files (*.*)")}));
             if (path.isEmpty()) {
                 file.reject();
                 return static_cast<int>(QDialog::Rejected);
