@@ -156,12 +156,16 @@ public:
         }
         aside_.clear();
     }
-    void Restore()
+    // Gives the pictures their names back; the ones that cannot take it (the name taken meanwhile, a
+    // failed rename) stay under the temporary name, listed in what is returned.
+    QStringList Restore()
     {
+        QStringList left;
         for (const auto& [path, temp] : aside_)
-            if (!QFile::exists(path))
-                QFile::rename(temp, path);
+            if (QFile::exists(path) || !QFile::rename(temp, path))
+                left << temp;
         aside_.clear();
+        return left;
     }
 
 private:
@@ -174,20 +178,31 @@ const char* const kPictureFolders[] = {"/SOIL_CLASSIFICATION", "/SOIL_CBR", "/SO
 
 // Gives back their old names to the pictures that renamings already moved, latest first, when the
 // transaction around them failed and their rows name the old codes again. A name taken meanwhile
-// stays taken (the file keeps its new name); nothing here throws.
-void UndoPictureRenames(const std::vector<std::pair<QString, QString>>& renamings)
+// stays taken (the file keeps its new name); nothing here throws. Gives the pictures left under their
+// new names.
+QStringList UndoPictureRenames(const std::vector<std::pair<QString, QString>>& renamings)
 {
+    QStringList left;
     for (auto it = renamings.rbegin(); it != renamings.rend(); ++it) {
         const auto& [renamed, old] = *it;
         for (const char* folder : kPictureFolders) {
             const QDir dir(gImagePath + QString::fromLatin1(folder));
             for (const QString& name : dir.entryList({renamed + QStringLiteral("*")}, QDir::Files)) {
                 const QString back = old + name.mid(renamed.size());
-                if (!dir.exists(back))
-                    QFile::rename(dir.filePath(name), dir.filePath(back));
+                if (dir.exists(back) || !QFile::rename(dir.filePath(name), dir.filePath(back)))
+                    left << dir.filePath(name);
             }
         }
     }
+    return left;
+}
+
+// The failure's description with the pictures that kept a wrong name, so that the user can mend them.
+QString WithPicturesLeft(const QString& failure, const QStringList& left)
+{
+    if (left.isEmpty())
+        return failure;
+    return failure + QStringLiteral("\r\n그림 파일의 이름을 되돌리지 못했습니다: ") + left.join(QStringLiteral(", "));
 }
 
 // A sample takes a new number: its row (when stored) and its laboratory results and pictures; the
@@ -446,10 +461,8 @@ bool frmSampleInfo::SampleNumInsert(grid::SpreadGrid& grid, long& row, QString& 
         for (const auto& [i, code] : moved)
             SetCellText(grid, kCode, i, vb::Mid(code, 6));
     }, KeepDescription(&failure));
-    if (!done) {
-        UndoPictureRenames(renamings);
-        Fail(QStringLiteral("시료를 삽입할 수 없습니다."), failure);
-    }
+    if (!done)
+        Fail(QStringLiteral("시료를 삽입할 수 없습니다."), WithPicturesLeft(failure, UndoPictureRenames(renamings)));
     return done;
 }
 
@@ -489,10 +502,10 @@ bool frmSampleInfo::SampleNumDelete(grid::SpreadGrid& grid, long& row, QString& 
             SetCellText(grid, kCode, i, vb::Mid(code, 6));
     }, KeepDescription(&failure));
     if (!done) {
-        UndoPictureRenames(renamings);
+        QStringList left = UndoPictureRenames(renamings);
         if (aside)
-            aside->Restore();
-        Fail(QStringLiteral("시료를 삭제할 수 없습니다."), failure);
+            left << aside->Restore();
+        Fail(QStringLiteral("시료를 삭제할 수 없습니다."), WithPicturesLeft(failure, left));
     }
     return done;
 }
@@ -574,8 +587,7 @@ void frmSampleInfo::fpSpread_ComboSelChange(long Col, long Row)
     }, KeepDescription(&failure));
     if (!done) {
         // The pictures took the new code inside the unit; when its commit fails they take the old one back.
-        UndoPictureRenames(renamings);
-        Fail(QStringLiteral("시료종류를 변경할 수 없습니다."), failure);
+        Fail(QStringLiteral("시료종류를 변경할 수 없습니다."), WithPicturesLeft(failure, UndoPictureRenames(renamings)));
     }
 }
 

@@ -171,6 +171,8 @@ void MainMDI::ShowMenusOf(QMdiSubWindow* active)
 
 void MainMDI::closeEvent(QCloseEvent* event)
 {
+    if (forms::HoldCloseWhileWaiting(*this, event))
+        return;
     // Every child window is unloaded first; a child that refuses keeps the frame open.
     bool unloaded = true;
     forms::RunHandler([] { return QStringLiteral("MainMDI_MDIForm_Unload"); }, [&] {

@@ -2,6 +2,7 @@
 // header line at byte 16 (field names separated by '^'), each object's record the line that starts
 // at the object's ID. Records are read in the system's code page (CP949) and handed out in UTF-8.
 #include "maplib/core/CGeoOrrel.h"
+#include "maplib/io/WholeFile.h"
 
 #include "maplib/core/GeometryUtilities.h"
 #include "maplib/core/IntegerConversion.h"
@@ -33,12 +34,13 @@ std::string LineAt(const std::string& bytes, std::uint64_t offset)
                         (end == std::string::npos ? bytes.size() : end) - static_cast<std::size_t>(offset));
 }
 
+// The record file through the library's capped reader.
 bool ReadWhole(const std::string& path, std::string& bytes)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    const auto read = ReadWholeFile(path);
+    if (!read)
         return false;
-    bytes.assign((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    bytes.assign(read->begin(), read->end());
     return true;
 }
 

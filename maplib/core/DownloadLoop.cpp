@@ -1,9 +1,9 @@
 #include "maplib/core/DownloadLoop.h"
 
 #include "maplib/core/CDownLoadInternetFile.h"
-#include "maplib/io/AtomicFile.h"
+#include "platform/fs/AtomicFile.h"
 
-#include <QCoreApplication>
+#include "platform/forms/Form.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ DownloadResult Run(const DownloadRequest& request, const Store& store)
     // the first chunk sees no events before it).
     const auto pump = [&](bool afterChunk) {
         if (request.pumpEvents && (afterChunk || request.dialog))
-            QCoreApplication::processEvents();
+            forms::DoEvents();
         if (request.dialog) {
             request.dialog->Repaint();
             if (request.dialog->m_bCancel != 0)

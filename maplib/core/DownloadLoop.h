@@ -55,7 +55,7 @@ struct DownloadResult {
 
 // The answer in memory (body empty unless Done).
 DownloadResult DownloadToMemory(const DownloadRequest& request, std::vector<std::uint8_t>& body);
-// The answer into target, through temporary (empty: "<target>.part") beside it; only a Done
+// The answer into target, through temporary (empty: a fresh name) beside it; only a Done
 // answer reaches target, anything else leaves neither file changed nor the temporary behind.
 DownloadResult DownloadToFile(const DownloadRequest& request, const std::filesystem::path& target,
                               const std::filesystem::path& temporary = {});

@@ -3,24 +3,37 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::uint64_t maxBytes)
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::uint64_t maxBytes, WholeFileRefusal* why)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const auto refuse = [&](const std::string& reason, bool tooLarge = false) -> std::optional<std::vector<std::uint8_t>> {
+        if (why)
+            *why = {tooLarge, path + ": " + reason};
         return std::nullopt;
+    };
+    const auto tooLarge = [&] { return refuse("larger than " + std::to_string(maxBytes) + " bytes", true); };
+    // Opened without waiting, so that a FIFO (which would block an ordinary open until someone writes
+    // to it) is seen for what it is and refused like any other file that is no regular one.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return refuse(std::strerror(errno));
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
-        static_cast<std::uint64_t>(info.st_size) > maxBytes)
-        return std::nullopt;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)
+        return refuse("no regular file");
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes)
+        return tooLarge();
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return refuse(std::strerror(errno));
     std::vector<std::uint8_t> bytes = io::ZeroedBytes(static_cast<std::size_t>(info.st_size));
     std::size_t done = 0;
     for (;;) {
@@ -37,7 +50,7 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, 
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return std::nullopt;
+            return refuse(std::strerror(errno));
         if (n == 0)
             break;
         if (past)
@@ -52,7 +65,7 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, 
             n = ::read(fd, &extra, 1);
         } while (n < 0 && errno == EINTR);
         if (n != 0)
-            return std::nullopt;
+            return tooLarge();
     }
     bytes.resize(done);
     return bytes;

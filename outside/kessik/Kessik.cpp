@@ -1,10 +1,11 @@
 #include "outside/kessik/Kessik.h"
 
+#include "platform/fs/AtomicFile.h"
+
 #include <zip.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -138,11 +139,8 @@ int32_t ExtractEntry(zip_t* archive, zip_uint64_t index, const fsys::path& targe
     zip_file_t* entry = zip_fopen_index(archive, index, 0);
     if (!entry)
         return Fail("Cannot read the entry " + target.filename().string() + ": " + ZipReason(archive));
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        zip_fclose(entry);
-        return Fail("Cannot write " + target.string());
-    }
+    // The entry replaces a file of that name whole or not at all: a full disk leaves the old one.
+    io::AtomicFile out(target);
     std::vector<char> buffer(64 * 1024);
     for (;;) {
         const zip_int64_t got = zip_fread(entry, buffer.data(), buffer.size());
@@ -153,15 +151,11 @@ int32_t ExtractEntry(zip_t* archive, zip_uint64_t index, const fsys::path& targe
         }
         if (got == 0)
             break;
-        out.write(buffer.data(), static_cast<std::streamsize>(got));
-        if (!out) {
-            zip_fclose(entry);
-            return Fail("Cannot write " + target.string());
-        }
+        if (!out.Write(buffer.data(), static_cast<std::size_t>(got)))
+            break;
     }
     zip_fclose(entry);
-    out.close();
-    return out ? 1 : Fail("Cannot write " + target.string());
+    return out.Commit() ? 1 : Fail("Cannot write " + out.Error());
 }
 
 int32_t AddFileAlone(const char* path)

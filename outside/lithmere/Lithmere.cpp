@@ -1,5 +1,9 @@
 #include "outside/lithmere/Lithmere.h"
 
+#include "platform/fs/AtomicFile.h"
+
+#include <QBuffer>
+
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPaintEvent>
@@ -401,7 +405,14 @@ bool LithmereControl::SaveLog(const QString& path)
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
     const bool known = !suffix.isEmpty() && QImageWriter::supportedImageFormats().contains(suffix);
     const QImage image = RenderLog();
-    return known ? image.save(path, nullptr, 92) : image.save(path, "PNG");
+    // Encoded in memory first, then put in place whole: a full disk leaves the old picture.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!(known ? image.save(&buffer, suffix.constData(), 92) : image.save(&buffer, "PNG")))
+        return false;
+    return io::WriteFileAtomically(QFile::encodeName(path).toStdString(),
+                                   std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 void LithmereControl::paintEvent(QPaintEvent*)

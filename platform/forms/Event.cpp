@@ -46,7 +46,7 @@ HandlerErrorSink SetHandlerErrorSink(HandlerErrorSink s)
     return s;
 }
 
-int HandlerDepth() { return static_cast<int>(raising().size()); }
+int HandlerDepth() { return vb::DispatchDepth(); }
 
 bool IsRaising(const EventSource* raiser)
 {
@@ -57,6 +57,7 @@ bool IsRaising(const EventSource* raiser)
 void RunHandler(const std::function<QString()>& source, const std::function<void()>& body,
                 const EventSource* raiser) noexcept
 {
+    const vb::DispatchLevel dispatch;
     struct Level {
         explicit Level(const EventSource* r) { raising().push_back(r); }
         ~Level() { raising().pop_back(); }

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTimer>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -281,6 +282,8 @@ void Form::changeEvent(QEvent* event)
 void Form::closeEvent(QCloseEvent* event)
 {
     // Closing the window unloads the form, unless Form_Unload cancels.
+    if (HoldCloseWhileWaiting(Outer(), event))
+        return;
     event->ignore();
     bool unloaded = false;
     RunHandler([this] { return name_ + QStringLiteral("_Form_Unload"); },
@@ -353,8 +356,13 @@ bool Unload(Form& form)
     if (form.owned_) {
         QWidget* doomed = &form.Outer();
         // Inside a handler the form's own code may still be running: it goes once control returns to Qt.
+        // While a handler waits, even a later turn of its loop is too early: the form goes once every
+        // handler has returned.
         if (HandlerDepth() > 0)
-            doomed->deleteLater();
+            AfterHandlers([doomed = QPointer<QWidget>(doomed)] {
+                if (doomed)
+                    doomed->deleteLater();
+            });
         else
             delete doomed;
     }
@@ -407,6 +415,25 @@ int Screen::Height()
     return s ? ToTwips(s->geometry().height()) : 0;
 }
 
-void DoEvents() { QCoreApplication::processEvents(); }
+void DoEvents()
+{
+    HandlerWait wait;
+    QCoreApplication::processEvents();
+}
+
+bool HoldCloseWhileWaiting(QWidget& window, QCloseEvent* event)
+{
+    if (!HeldByWait())
+        return false;
+    event->ignore();
+    AfterHandlers([target = QPointer<QWidget>(&window)] {
+        if (target)
+            QTimer::singleShot(0, target, [target] {
+                if (target)
+                    target->close();
+            });
+    });
+    return true;
+}
 
 }  // namespace forms

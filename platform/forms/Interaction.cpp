@@ -1,6 +1,7 @@
 #include "platform/forms/Interaction.h"
 
 #include "platform/forms/OwnerWindow.h"
+#include "platform/forms/Event.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -119,6 +120,7 @@ int QtInteraction::MsgBox(const QString& prompt, int style, const QString& title
         OnStack() { ++boxesOnStack(); }
         ~OnStack() { --boxesOnStack(); }
     } onStack;
+    const HandlerWait wait;
     // On the heap, watched: should its parent window go while the box waits, the box goes with it
     // instead of being freed off this stack.
     QPointer<QMessageBox> owned(new QMessageBox(dialogParent()));
@@ -167,6 +169,7 @@ int QtInteraction::MsgBox(const QString& prompt, int style, const QString& title
 
 QString QtInteraction::InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
+    const HandlerWait wait;
     bool ok = false;
     const QString text = QInputDialog::getText(dialogParent(), titleOrApp(title), prompt,
                                                QLineEdit::Normal, defaultText, &ok);
@@ -175,12 +178,14 @@ QString QtInteraction::InputBox(const QString& prompt, const QString& title, con
 
 FileDialogResult QtInteraction::ShowOpen(const FileDialogRequest& request)
 {
+    const HandlerWait wait;
     return resultOf(QFileDialog::getOpenFileName(dialogParent(), request.title, startPath(request),
                                                  QtFilterOf(request.filter)));
 }
 
 FileDialogResult QtInteraction::ShowSave(const FileDialogRequest& request)
 {
+    const HandlerWait wait;
     QFileDialog dialog(dialogParent(), request.title, startPath(request), QtFilterOf(request.filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     if (!request.defaultExt.isEmpty())
@@ -192,6 +197,7 @@ FileDialogResult QtInteraction::ShowSave(const FileDialogRequest& request)
 
 std::optional<QColor> QtInteraction::ShowColor(const QColor& initial)
 {
+    const HandlerWait wait;
     const QColor c = QColorDialog::getColor(initial, dialogParent());
     if (!c.isValid())
         return std::nullopt;
@@ -200,6 +206,7 @@ std::optional<QColor> QtInteraction::ShowColor(const QColor& initial)
 
 std::optional<QFont> QtInteraction::ShowFont(const QFont& initial)
 {
+    const HandlerWait wait;
     bool ok = false;
     const QFont f = QFontDialog::getFont(&ok, initial, dialogParent());
     if (!ok)

@@ -141,29 +141,25 @@ QString FileSystemObject::FreeTempName(const QString& folder, const QString& nam
                         .arg(kTempNameTries));
 }
 
-StagedCopy::StagedCopy(const QString& source, const QString& target) : target(target)
+StagedCopy::StagedCopy(const QString& source, const QString& target)
+    : file(std::make_unique<io::AtomicFile>(native(target))), target(target)
 {
-    const FileSystemObject fso;
-    const QString folder = fso.GetParentFolderName(target);
-    staged = fso.BuildPath(folder, fso.FreeTempName(folder, fso.GetFileName(target)));
-    fso.CopyFile(source, staged, false);
+    if (!FileSystemObject().FileExists(source))
+        throw FileError(QStringLiteral("File not found '%1'").arg(source));
+    if (!file->CopyFrom(native(source)) || !file->Sync()) {
+        const QString reason = QString::fromStdString(file->Error());
+        file->Discard();
+        throw FileError(QStringLiteral("Cannot copy to '%1': %2").arg(target, reason));
+    }
+    staged = QString::fromStdU16String(file->TemporaryPath().u16string());
 }
 
-StagedCopy::~StagedCopy()
-{
-    if (placed)
-        return;
-    std::error_code ignored;
-    std::filesystem::remove(native(staged), ignored);
-}
+StagedCopy::~StagedCopy() = default;
 
 void StagedCopy::PutInPlace()
 {
-    std::error_code ec;
-    std::filesystem::rename(native(staged), native(target), ec);
-    if (ec)
-        fail(QStringLiteral("Cannot replace"), target, ec);
-    placed = true;
+    if (!file->Commit())
+        throw FileError(QStringLiteral("Cannot replace '%1': %2").arg(target, QString::fromStdString(file->Error())));
 }
 
 QStringList FileSystemObject::ReadAllLines(const QString& path) const

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/fs/AtomicFile.h"
+
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <stdexcept>
 
 namespace fs {
@@ -45,10 +48,11 @@ public:
     QStringList ReadAllLines(const QString& path) const;
 };
 
-// A copy of a file made beside its target under a free temporary name, that takes the target's place
-// in one rename (an existing target is replaced atomically). Until PutInPlace() the target is
-// untouched; a copy not put in place is removed when the object goes, so an operation that fails
-// anywhere between the two steps leaves no temporary file.
+// A copy of a file made beside its target (through io::AtomicFile: a fresh temporary name, synced to
+// the disk), that takes the target's place in one rename (an existing target is replaced atomically and
+// keeps its permissions). Until PutInPlace() the target is untouched; a copy not put in place is
+// removed when the object goes, so an operation that fails anywhere between the two steps leaves no
+// temporary file.
 class StagedCopy {
 public:
     // Copies source beside target; throws FileError, leaving no file, when the copy cannot be made.
@@ -59,13 +63,13 @@ public:
 
     // The temporary copy, for changes to make before it is put in place (permissions, say).
     const QString& Path() const { return staged; }
-    // Renames the copy onto the target. Throws FileError, the copy staying staged, when it cannot.
+    // Renames the copy onto the target. Throws FileError when it cannot; the copy is gone then.
     void PutInPlace();
 
 private:
+    std::unique_ptr<io::AtomicFile> file;
     QString staged;
     QString target;
-    bool placed = false;
 };
 
 }  // namespace fs

@@ -1,6 +1,7 @@
 // Editing and the grid's events: the user's keys and clicks, the cell editor, and handlers run so that
 // no exception reaches Qt.
 #include "platform/grid/SpreadGrid.h"
+#include "platform/vb/VbDispatch.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,10 @@ void SpreadGrid::SetHandlerErrorReporter(HandlerErrorReporter r)
 
 void SpreadGrid::Raise(const char* event, const std::function<void()>& call) const
 {
+    // A cell event that arrives while a handler waits in a box is held off, as every window event.
+    if (vb::HeldByWait())
+        return;
+    const vb::DispatchLevel dispatch;
     QString description;
     try {
         call();

@@ -1,6 +1,6 @@
 #include "platform/xml/Document.h"
 
-#include "platform/fs/FileSystemObject.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/xml/DocState.h"
 #include "platform/xml/ErrorQuote.h"
 #include "platform/xml/TextCodec.h"
@@ -324,57 +324,20 @@ QByteArray Serialise(xmlDocPtr doc, const char* encoding, int options)
     return bytes;
 }
 
-// Writes the bytes to a free temporary name beside `path`, has `check` read that file back, and only
-// then renames it onto `path`: the file is at every moment either what it was or the whole new text,
-// and a failure (of the writing or of the check, which throws) leaves no temporary file.
+// Writes the bytes through the atomic writer, has `check` read the synced temporary file back, and
+// only then puts it in place of `path`: the file is at every moment either what it was or the whole new
+// text, and a failure (of the writing or of the check, which throws) leaves no temporary file.
 void WriteInPlace(const QString& path, const QByteArray& bytes, const std::function<void(const QString&)>& check)
 {
-    const QFileInfo info(path);
-    QString temp;
-    try {
-        // The free name is a bare file name: it is made beside the target, not in the working folder.
-        const fs::FileSystemObject fso;
-        temp = fso.BuildPath(info.absolutePath(), fso.FreeTempName(info.absolutePath(), info.fileName()));
-    } catch (const fs::FileError& error) {
-        throw Error(QString::fromUtf8(error.what()));
-    }
-    const QByteArray tempName = QFile::encodeName(temp);
-    const auto fail = [&](int code) {
-        ::unlink(tempName.constData());
-        throw Error(QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, QString::fromLocal8Bit(std::strerror(code))));
+    io::AtomicFile file(std::filesystem::path(QFileInfo(path).absoluteFilePath().toStdU16String()));
+    const auto fail = [&] {
+        throw Error(QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, QString::fromStdString(file.Error())));
     };
-    const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);  // less the umask, as any new file
-    if (fd < 0)
-        throw Error(QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int code = n < 0 ? errno : EIO;
-            ::close(fd);
-            fail(code);
-        }
-        data += n;
-        left -= n;
-    }
-    if (::fsync(fd) != 0) {
-        const int code = errno;
-        ::close(fd);
-        fail(code);
-    }
-    if (::close(fd) != 0)
-        fail(errno);
-    try {
-        check(temp);
-    } catch (...) {
-        ::unlink(tempName.constData());
-        throw;
-    }
-    if (::rename(tempName.constData(), QFile::encodeName(path).constData()) != 0)
-        fail(errno);
+    if (!file.Write(bytes.constData(), static_cast<std::size_t>(bytes.size())) || !file.Sync())
+        fail();
+    check(QString::fromStdU16String(file.TemporaryPath().u16string()));  // throws; the file goes with `file`
+    if (!file.Commit())
+        fail();
 }
 
 }  // namespace

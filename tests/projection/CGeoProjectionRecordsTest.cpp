@@ -2,6 +2,7 @@
 #include "projection/CGeoProjection.h"
 
 #include "tests/projection/PointArrays.h"
+#include "tests/support/SkipWithoutTool.h"
 
 #include <gtest/gtest.h>
 #include <proj.h>
@@ -312,7 +313,7 @@ TEST(CGeoProjectionRecords, NumbersInTheTextIgnoreTheUsersLocale)
     try {
         std::locale::global(std::locale("de_DE.UTF-8"));
     } catch (const std::runtime_error&) {
-        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+        SKIP_WITHOUT_TOOL("de_DE.UTF-8 is not installed");
     }
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
 

@@ -1,6 +1,7 @@
 #include "maplib/codecs/dib/CDibitmap.h"
 #include "maplib/codecs/dib/PictureBlock.h"
 #include "maplib/codecs/dib/RunLengthRows.h"
+#include "maplib/codecs/Diagnostics.h"
 #include "maplib/io/WholeFile.h"
 
 #include "maplib/io/ByteView.h"
@@ -284,13 +285,24 @@ int CDibitmap::SetHbitmap(const gdi::Bitmap* bitmap, gdi::HDC, const void*)
     return Take(std::move(block), bitsOffset) ? 1 : 0;
 }
 
+namespace {
+
+void PutFileHeader(std::uint8_t (&header)[FileHeaderSize], std::size_t blockSize, std::size_t bitsOffset)
+{
+    header[0] = 'B';
+    header[1] = 'M';
+    Put32(header + 2, static_cast<std::uint32_t>(blockSize + FileHeaderSize));
+    Put32(header + 10, static_cast<std::uint32_t>(FileHeaderSize + bitsOffset));
+}
+
+}  // namespace
+
 int CDibitmap::AppendToFile(std::ostream& file) const
 {
     if (!block_)
         return 0;
-    std::uint8_t header[FileHeaderSize] = {'B', 'M'};
-    Put32(header + 2, static_cast<std::uint32_t>(block_->size() + FileHeaderSize));
-    Put32(header + 10, static_cast<std::uint32_t>(FileHeaderSize + bitsOffset_));
+    std::uint8_t header[FileHeaderSize] = {};
+    PutFileHeader(header, block_->size(), bitsOffset_);
     file.write(reinterpret_cast<const char*>(header), FileHeaderSize);
     file.write(reinterpret_cast<const char*>(block_->data()), static_cast<std::streamsize>(block_->size()));
     return file ? 1 : 0;
@@ -300,13 +312,14 @@ int CDibitmap::Save(const char* fileName) const
 {
     if (!block_ || !fileName)
         return 0;
-    std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
-    if (!file)
-        return 0;
-    if (!AppendToFile(file))
-        return 0;
-    file.close();
-    return file ? 1 : 0;
+    std::uint8_t header[FileHeaderSize] = {};
+    PutFileHeader(header, block_->size(), bitsOffset_);
+    // The picture replaces the file whole or not at all: a full disk leaves the old one and says so.
+    io::AtomicFile file(fileName);
+    if (file.Write(header, FileHeaderSize) && file.Write(block_->data(), block_->size()) && file.Commit())
+        return 1;
+    ShowDiagnostic("The bitmap was not saved: " + file.Error());
+    return 0;
 }
 
 int CDibitmap::Load(const char* fileName)

@@ -1,4 +1,5 @@
 #include "maplib/formats/asciidem/CAsciiDemFile.h"
+#include "maplib/io/WholeFile.h"
 #include "maplib/codecs/Diagnostics.h"
 
 #include "maplib/core/CGeoViewPort.h"
@@ -84,23 +85,13 @@ CAsciiDemFile::~CAsciiDemFile() = default;
 
 int CAsciiDemFile::Read(const char* path, int headerOnly)
 {
-    std::vector<std::uint8_t> text;
-    bool read = false;
-    if (path) {
-        std::ifstream file(path, std::ios::binary);
-        if (file) {
-            file.seekg(0, std::ios::end);
-            const std::streamoff length = file.tellg();
-            file.seekg(0);
-            if (length >= 0) {
-                text = io::ZeroedBytes(static_cast<std::size_t>(length));
-                read = static_cast<bool>(file.read(reinterpret_cast<char*>(text.data()), length));
-            }
-        }
-    }
-    if (read && ReadText(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), headerOnly))
+    WholeFileRefusal why;
+    const auto bytes = path ? ReadWholeFile(path, MaxWholeFileBytes, &why) : std::nullopt;
+    if (bytes && ReadText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), headerOnly))
         return 1;
-    ShowDiagnostic(std::string("파일 열기 에러:") + QString::fromLocal8Bit(path ? path : "").toStdString());
+    // A grid past the reader's cap says so after the reader's own words.
+    ShowDiagnostic(std::string("파일 열기 에러:") + QString::fromLocal8Bit(path ? path : "").toStdString() +
+                   (why.tooLarge ? "\n" + why.reason : std::string()));
     return 0;
 }
 

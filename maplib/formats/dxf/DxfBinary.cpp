@@ -5,7 +5,7 @@
 
 #include "maplib/core/IntegerConversion.h"
 #include "maplib/io/ByteView.h"
-#include "maplib/io/AtomicFile.h"
+#include "platform/fs/AtomicFile.h"
 #include "maplib/io/WholeFile.h"
 #include "platform/gdi/CodePage.h"
 

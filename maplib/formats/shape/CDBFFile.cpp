@@ -1,4 +1,5 @@
 #include "maplib/formats/shape/CDBFFile.h"
+#include "maplib/io/WholeFile.h"
 #include "maplib/codecs/Diagnostics.h"
 #include "maplib/io/Numbers.h"
 
@@ -15,6 +16,8 @@
 #include <iterator>
 
 namespace {
+
+constexpr std::uint64_t MaxCpgBytes = 256;
 
 constexpr std::size_t HeaderSize = 32;
 constexpr std::size_t DescriptorSize = 32;
@@ -53,9 +56,12 @@ bool CpgSaysUtf8(const std::filesystem::path& table)
         const auto& candidate = entry.path();
         if (Upper(candidate.stem().string()) != stem || Upper(candidate.extension().string()) != ".CPG")
             continue;
-        std::ifstream file(candidate, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        text = Upper(Trimmed(text.substr(0, 64)));
+        // A code page file is a word: one larger than a few hundred bytes names none.
+        const auto bytes = ReadWholeFile(candidate.string(), MaxCpgBytes);
+        if (!bytes)
+            return false;
+        std::string text(bytes->begin(), bytes->begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(bytes->size(), 64)));
+        text = Upper(Trimmed(text));
         return text == "UTF-8" || text == "UTF8" || text == "65001";
     }
     return false;  // CP949, EUC-KR or no .cpg: the system's code page
@@ -87,19 +93,17 @@ std::string BinaryInteger(const std::uint8_t* bytes)
 int CDBFFile::Open(const char* path)
 {
     const std::string name = path ? path : "";
-    std::ifstream file(name, std::ios::binary | std::ios::ate);
-    if (!path || !file || std::filesystem::is_directory(name)) {
-        Refuse(name, "PATH 1");
+    WholeFileRefusal why;
+    auto read = path ? ReadWholeFile(name, MaxWholeFileBytes, &why) : std::nullopt;
+    if (!read) {
+        // A table past the reader's cap says so; any other refusal keeps the reader's own words.
+        if (why.tooLarge)
+            ShowDiagnostic(name + " 파일을 오픈할 수 없습니다.(PATH 1)\n" + why.reason);
+        else
+            Refuse(name, "PATH 1");
         return 0;
     }
-    // One read of the size the file system reports.
-    const std::streamoff size = file.tellg();
-    auto image = std::make_shared<std::vector<std::uint8_t>>(io::ZeroedBytes(size > 0 ? static_cast<std::size_t>(size) : 0));
-    file.seekg(0);
-    if (size < 0 || (size > 0 && !file.read(reinterpret_cast<char*>(image->data()), size))) {
-        Refuse(name, "PATH 2");
-        return 0;
-    }
+    auto image = std::make_shared<std::vector<std::uint8_t>>(std::move(*read));
     io::ByteView view(image->data(), image->size());
     // The header, the descriptors it announces and every record must be in the file.
     const bool header = view.Size() >= HeaderSize && view.Skip(4);

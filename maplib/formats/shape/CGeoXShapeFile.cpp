@@ -4,7 +4,7 @@
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/core/GeometryUtilities.h"
 #include "maplib/io/ByteView.h"
-#include "maplib/io/ZeroedBytes.h"
+#include "maplib/io/WholeFile.h"
 
 #include <QString>
 
@@ -46,21 +46,17 @@ std::string FindIgnoringCase(const std::string& path)
     return path;
 }
 
-// The whole file in one read of the size the file system reports.
-bool ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes)
+// The whole file through the library's capped reader; a file past the cap adds the reason to the message.
+bool ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& tooLarge)
 {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
+    WholeFileRefusal why;
+    auto read = ReadWholeFile(path, MaxWholeFileBytes, &why);
+    if (!read) {
+        tooLarge = why.tooLarge ? "\n" + why.reason : std::string();
         return false;
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file)
-        return false;
-    const std::streamoff size = file.tellg();
-    if (size < 0)
-        return false;
-    bytes = io::ZeroedBytes(static_cast<std::size_t>(size));
-    file.seekg(0);
-    return size == 0 || static_cast<bool>(file.read(reinterpret_cast<char*>(bytes.data()), size));
+    }
+    bytes = std::move(*read);
+    return true;
 }
 
 double LittleDouble(const std::uint8_t* at)
@@ -104,8 +100,9 @@ int CGeoXShapeFile::Open(const char* path)
 
     // The index: its header, the entries it announces, all in the file.
     std::vector<std::uint8_t> index;
-    if (!ReadWhole(indexFile, index)) {
-        Message(".IDX 파일을 오픈할 수 없습니다.");
+    std::string tooLarge;
+    if (!ReadWhole(indexFile, index, tooLarge)) {
+        Message(".IDX 파일을 오픈할 수 없습니다." + tooLarge);
         return 0;
     }
     if (index.size() < HeaderSize) {
@@ -130,8 +127,8 @@ int CGeoXShapeFile::Open(const char* path)
 
     // The main file: its kind, then every record the index points at.
     auto image = std::make_shared<std::vector<std::uint8_t>>();
-    if (!ReadWhole(mainFile, *image)) {
-        Message(mainFile + " 파일을 오픈할 수 없습니다.");
+    if (!ReadWhole(mainFile, *image, tooLarge)) {
+        Message(mainFile + " 파일을 오픈할 수 없습니다." + tooLarge);
         return 0;
     }
     io::ByteView mainView(image->data(), image->size());

@@ -3,6 +3,7 @@
 #include "BoringLogFixture.h"
 #include "app/shell/BoringLogStrings.h"
 #include "tests/app/shell/RecordingLogControl.h"
+#include "tests/support/SkipWithoutTool.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -176,7 +177,7 @@ protected:
         BoringLogFixture::SetUp();
         const QString folder = QString::fromLocal8Bit(builtProgramDir);
         if (!QFileInfo::exists(folder + "/libLithmere.so"))
-            GTEST_SKIP() << "the Lithmere plug-in is not built in " << folder.toStdString();
+            SKIP_WITHOUT_TOOL("the Lithmere plug-in is not built in " << folder.toStdString());
         loaded = dispatch::LoadControl(folder, "Lithmere", &host);
         ASSERT_NE(loaded.widget, nullptr) << loaded.error.toStdString();
         for (const QString& n : {QString("CB001"), QString("CB002")}) {

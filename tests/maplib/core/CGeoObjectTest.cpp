@@ -3,6 +3,7 @@
 #include "maplib/core/CGeoObject.h"
 
 #include "tests/maplib/core/BoundChecks.h"
+#include "tests/support/SkipWithoutTool.h"
 
 #include <gtest/gtest.h>
 
@@ -269,7 +270,7 @@ TEST(CGeoObject, WritingToAFullDiskIsReported)
 {
     File full(std::fopen("/dev/full", "w"));
     if (!full)
-        GTEST_SKIP() << "no /dev/full";
+        SKIP_WITHOUT_TOOL("no /dev/full");
     std::setvbuf(full.get(), nullptr, _IONBF, 0);
     CGeoPolygon polygon;
     polygon.AddContour(Contour({{0, 0}, {1, 0}, {0, 1}}), 0);

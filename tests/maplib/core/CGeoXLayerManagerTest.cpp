@@ -1,6 +1,8 @@
 // The layer control file and its manager: reading in drawing order, saving with orders renumbered
 // and the symbol strip, names, bad files, and the style dialogs of each layer kind.
 #include "maplib/core/CGeoXLayerManager.h"
+#include "tests/support/LeftBeside.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include "maplib/ui/layerdialogs/GeAreaAttr.h"
 #include "maplib/ui/layerdialogs/GeBuildingAttr.h"
@@ -205,10 +207,14 @@ TEST_F(LayerManager, SavingUnopenedSaysSoAndAFailedSaveKeepsTheOldFile)
     const std::string original = Bytes({Record({4, 1, 3, "a"})}, 1);
     Write(path, original);
     ASSERT_EQ(manager.Open(path.c_str()), 224);
-    // The temporary file's place is taken by a folder: the save fails and the file stays whole.
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path + ".part")));
-    EXPECT_EQ(manager.Save(), 0);
+    // A full disk: the save fails and the file stays whole, with no temporary file beside it.
+    {
+        FileSizeLimit full(1);
+        ASSERT_TRUE(full.Active());
+        EXPECT_EQ(manager.Save(), 0);
+    }
     EXPECT_EQ(ReadAll(path), original);
+    EXPECT_TRUE(LeftBeside(path).empty());
 }
 
 // Answers every style dialog through the hook with one function, then restores the previous hook.

@@ -1,7 +1,7 @@
 // Whole files read (within a cap) and written in one step through the atomic writer, in a temporary folder.
 #include "maplib/io/WholeFile.h"
 
-#include "tests/support/FileSizeLimit.h"
+#include "tests/support/LeftBeside.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,9 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -29,7 +32,7 @@ TEST(WholeFile, WrittenBytesReadBackWhole)
     bytes[5] = 0x1A;  // no text-mode ending on the way
     bytes[6] = '\r';
     ASSERT_TRUE(WriteWholeFile(path, bytes));
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    EXPECT_TRUE(LeftBeside(path).empty());
     EXPECT_EQ(ReadWholeFile(path), bytes);
 
     ASSERT_TRUE(WriteWholeFile(path, {}));
@@ -49,21 +52,12 @@ TEST(WholeFile, WhatCannotBeReadGivesNothing)
     // A target in a missing folder is not written, and leaves no temporary file.
     const std::string nowhere = dir.filePath("no/such/file.bin").toStdString();
     EXPECT_FALSE(WriteWholeFile(nowhere, std::vector<std::uint8_t>{1, 2, 3}));
-    EXPECT_FALSE(std::filesystem::exists(nowhere + ".part"));
+
 }
 
 }  // namespace
 
 namespace {
-
-std::vector<std::string> Names(const std::filesystem::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(WholeFile, TheReaderRefusesAFileOverItsCap)
 {
@@ -82,62 +76,29 @@ TEST(WholeFile, TheReaderRefusesAFileOverItsCap)
     }
 }
 
-// A file the writer makes has the ordinary permissions (0666 less the umask), not a temporary
-// file's 0600, whether it was new or replaced one.
-TEST(AtomicFile, TheFileHonoursTheUmask)
+// A FIFO is refused at once (an ordinary open would wait for a writer for ever), and every refusal
+// says why: a missing file, a folder, a FIFO, a file past the cap (a sparse one, of no real size).
+TEST(WholeFile, RefusalsComeAtOnceWithTheirReason)
 {
     QTemporaryDir dir;
-    const std::string path = dir.filePath("out.bin").toStdString();
-    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{002}}) {
-        const mode_t old = ::umask(mask);
-        const bool written = io::WriteFileAtomically(path, std::string_view("abc"));
-        ::umask(old);
-        ASSERT_TRUE(written);
-        struct stat info {};
-        ASSERT_EQ(::stat(path.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+    const std::string fifo = dir.filePath("pipe.shp").toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string sparse = dir.filePath("huge.dbf").toStdString();
+    std::ofstream(sparse).close();
+    std::filesystem::resize_file(sparse, MaxWholeFileBytes + 1);
+    struct Case {
+        std::string path;
+        bool tooLarge;
+        std::string reason;
+    };
+    for (const Case& c : {Case{fifo, false, "no regular file"}, Case{dir.path().toStdString(), false, "no regular file"},
+                          Case{dir.filePath("missing").toStdString(), false, std::strerror(ENOENT)},
+                          Case{sparse, true, "larger than " + std::to_string(MaxWholeFileBytes) + " bytes"}}) {
+        WholeFileRefusal why;
+        EXPECT_FALSE(ReadWholeFile(c.path, MaxWholeFileBytes, &why).has_value()) << c.path;
+        EXPECT_EQ(why.tooLarge, c.tooLarge) << c.path;
+        EXPECT_EQ(why.reason, c.path + ": " + c.reason);
     }
-}
-
-// Every failure leaves the target as it was and no temporary file: a full disk, an abandoned write,
-// a stream that could not be flushed; a stale temporary file from an earlier run is replaced.
-TEST(AtomicFile, AFailureLeavesTheTargetAndNoTemporaryFile)
-{
-    QTemporaryDir dir;
-    const std::filesystem::path folder = dir.path().toStdString();
-    const std::filesystem::path target = folder / "map.bin";
-    ASSERT_TRUE(io::WriteFileAtomically(target, std::string_view("old")));
-    {
-        FileSizeLimit full(100);
-        ASSERT_TRUE(full.Active());
-        io::AtomicFile file(target);
-        ASSERT_TRUE(file.IsOpen());
-        EXPECT_FALSE(file.Write(std::string(1000, 'x')));
-        EXPECT_FALSE(file.Commit());
-    }
-    {
-        io::AtomicFile file(target, folder / "map.TMP");
-        ASSERT_TRUE(file.Write(std::string_view("half")));
-    }  // abandoned
-    {
-        FileSizeLimit full(100);
-        io::AtomicFile file(target);
-        std::FILE* stream = file.Stream();
-        ASSERT_NE(stream, nullptr);
-        std::fputs(std::string(1000, 'y').c_str(), stream);  // buffered: the failure shows at the flush
-        EXPECT_FALSE(file.Commit());
-    }
-    EXPECT_EQ(ReadWholeFile(target.string()), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
-    EXPECT_EQ(Names(folder), std::vector<std::string>{"map.bin"});
-
-    std::ofstream(folder / "map.bin.part") << "stale";
-    io::AtomicFile file(target);
-    std::FILE* stream = file.Stream();
-    ASSERT_NE(stream, nullptr);
-    std::fputs("new", stream);
-    EXPECT_TRUE(file.Commit());
-    EXPECT_EQ(ReadWholeFile(target.string()), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
-    EXPECT_EQ(Names(folder), std::vector<std::string>{"map.bin"});
 }
 
 }  // namespace

@@ -3,12 +3,16 @@
 // extraction that refuses entries leading outside its folder. Archives are listed by Python's zipfile.
 
 #include "outside/kessik/Kessik.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -167,6 +171,42 @@ TEST_F(KessikTest, ExtractRefusesEntriesLeadingOutsideItsFolder)
         EXPECT_FALSE(QFileInfo::exists(root + "/evil.txt")) << name;
         EXPECT_TRUE(QDir(root + "/out/inner").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty()) << name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every name in the folder, hidden ones too.
+QStringList Names(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A full disk while an entry is extracted over an older file leaves that file whole, no temporary file
+// beside it, and an error that names the file and the reason.
+TEST_F(KessikTest, AFullDiskDuringAnExtractionKeepsTheOlderFile)
+{
+    ASSERT_EQ(ArchiveNew(Path("W/P.zip")), 1) << ArchiveLastError();
+    ASSERT_EQ(AddFolder(Path("W/P")), 1) << ArchiveLastError();
+    ASSERT_EQ(ArchiveClose(), 1) << ArchiveLastError();
+    ASSERT_TRUE(QDir().mkpath(root + "/out/P"));
+    WriteFile(root + "/out/P/P.mdb", "old database");
+
+    ASSERT_EQ(ArchiveOpen(Path("W/P.zip")), 1) << ArchiveLastError();
+    int32_t extracted = -1;
+    {
+        FileSizeLimit full(1000);
+        ASSERT_TRUE(full.Active());
+        extracted = Extract(Path("out"));
+    }
+    const QString error = QString::fromUtf8(ArchiveLastError());
+    ArchiveClose();
+    EXPECT_EQ(extracted, 0);
+    EXPECT_NE(error.indexOf("P.mdb"), -1) << error.toStdString();
+    EXPECT_NE(error.indexOf(QString::fromLocal8Bit(std::strerror(EFBIG))), -1) << error.toStdString();
+    EXPECT_EQ(ReadFile(root + "/out/P/P.mdb"), "old database");
+    EXPECT_FALSE(Names(root + "/out/P").join(' ').contains("P.mdb.")) << Names(root + "/out/P").join(' ').toStdString();
 }
 
 }  // namespace

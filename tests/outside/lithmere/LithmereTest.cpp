@@ -5,8 +5,10 @@
 // which writes /tmp/shots/lithmere_log.png (the control's grab) and lithmere_log_saved.jpg.
 #include "outside/lithmere/Lithmere.h"
 #include "platform/dispatch/Dispatch.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -184,6 +186,32 @@ TEST(LithmereControl, SaveLogWritesAPicture)
     EXPECT_FALSE(QImage(dir.filePath("log.xyz"), "PNG").isNull());
     EXPECT_FALSE(d.Invoke(9, {dir.filePath("없는 폴더/log.jpg")}).toBool());
     EXPECT_FALSE(d.Invoke(9, {QString()}).toBool());
+}
+
+// A full disk while the log is saved over an older picture keeps the older one whole.
+TEST(LithmereControl, SaveLogOnAFullDiskKeepsTheOlderPicture)
+{
+    QTemporaryDir dir;
+    LithmereControl control;
+    dispatch::Dispatch d(&control);
+    Feed(d);
+    const QString jpg = dir.filePath("P0142CB001.jpg");
+    {
+        QFile old(jpg);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old picture");
+    }
+    bool saved = true;
+    {
+        FileSizeLimit full(2000);
+        ASSERT_TRUE(full.Active());
+        saved = d.Invoke(9, {jpg}).toBool();
+    }
+    EXPECT_FALSE(saved);
+    QFile kept(jpg);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old picture");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"P0142CB001.jpg"});
 }
 
 TEST(LithmereControl, BadStringsAreDrawnAsFarAsValidWithoutCrashing)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cstring>
 #include <gtest/gtest.h>
 
 // Qt texts in test failures as text, not as bytes.
@@ -110,20 +111,44 @@ TEST_F(FileSystemObjectTest, AStagedCopyTouchesTheTargetOnlyWhenPutInPlace)
 {
     Put("src", "new");
     Put("tgt", "old");
+    ASSERT_TRUE(QFile::setPermissions(Path("tgt"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     {
         fs::StagedCopy copy(Path("src"), Path("tgt"));
-        EXPECT_EQ(Listing(), (QStringList{".~0.tgt=new", "src=new", "tgt=old"}));
-        EXPECT_EQ(copy.Path(), Path(".~0.tgt"));
+        const QString staged = QFileInfo(copy.Path()).fileName();
+        EXPECT_EQ(QFileInfo(copy.Path()).path(), dir.path());  // beside the target
+        EXPECT_EQ(Listing(), (QStringList{staged + "=new", "src=new", "tgt=old"}));
     }
     EXPECT_EQ(Listing(), (QStringList{"src=new", "tgt=old"}));  // dropped without a trace
 
-    Put(".~0.tgt", "someone else's");
     {
         fs::StagedCopy copy(Path("src"), Path("tgt"));
-        EXPECT_EQ(copy.Path(), Path(".~1.tgt"));
         copy.PutInPlace();
     }
-    EXPECT_EQ(Listing(), (QStringList{".~0.tgt=someone else's", "src=new", "tgt=new"}));
+    EXPECT_EQ(Listing(), (QStringList{"src=new", "tgt=new"}));
+    // The copy keeps the permissions of the file it replaced.
+    const auto unixBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup |
+                          QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFile::permissions(Path("tgt")) & unixBits, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+}
+
+// A full disk while the copy is made leaves the target whole, no temporary file, and says why.
+TEST_F(FileSystemObjectTest, AStagedCopyOnAFullDiskLeavesTheTargetAndTellsWhy)
+{
+    Put("src", QByteArray(4096, 'n'));
+    Put("tgt", "old");
+    QString reason;
+    {
+        FileSizeLimit full(1000);
+        ASSERT_TRUE(full.Active());
+        try {
+            fso.ReplaceFileByCopy(Path("src"), Path("tgt"));
+        } catch (const fs::FileError& error) {
+            reason = QString::fromUtf8(error.what());
+        }
+    }
+    EXPECT_TRUE(reason.contains(Path("tgt"))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << reason.toStdString();
+    EXPECT_EQ(Listing(), (QStringList{"src=<4096 bytes>", "tgt=old"}));
 }
 
 TEST_F(FileSystemObjectTest, FreeTempNameSkipsEveryTakenNameAndGivesUp)
@@ -137,10 +162,6 @@ TEST_F(FileSystemObjectTest, FreeTempNameSkipsEveryTakenNameAndGivesUp)
     for (int i = 3; i < fs::FileSystemObject::kTempNameTries; ++i)
         Put(QStringLiteral(".~%1.a.jpg").arg(i), "");
     EXPECT_THROW(fso.FreeTempName(dir.path(), "a.jpg"), fs::FileError);
-    Put("a.jpg", "old");
-    Put("src", "new");
-    EXPECT_THROW(fso.ReplaceFileByCopy(Path("src"), Path("a.jpg")), fs::FileError);
-    EXPECT_EQ(fso.ReadAllLines(Path("a.jpg")), QStringList{"old"});
 }
 
 TEST_F(FileSystemObjectTest, ACopyThatFailsPartWayLeavesNoPartOfANewFile)

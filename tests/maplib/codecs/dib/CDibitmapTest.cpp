@@ -1,11 +1,16 @@
 // The bitmap holder: reading a bitmap file image with every size checked, the copies it gives and
 // takes, writing it back, and bad headers patched into one good file.
 #include "maplib/codecs/dib/CDibitmap.h"
+#include "maplib/codecs/Diagnostics.h"
+#include "tests/support/FileSizeLimit.h"
+
+#include <QDir>
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -140,7 +145,44 @@ TEST(CDibitmap, EmptyHoldersWriteNothing)
     std::stringstream saved;
     saved << file.rdbuf();
     EXPECT_EQ(saved.str(), GoodFile());
+    std::vector<std::string> told;
+    const DiagnosticSink previous = SetDiagnosticSink([&told](const std::string& text) { told.push_back(text); });
     EXPECT_EQ(holder.Save(dir.filePath("missing/x.bmp").toStdString().c_str()), 0);
+    SetDiagnosticSink(previous);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("missing/x.bmp"), std::string::npos) << told[0];
+}
+
+// A full disk while a picture is exported over an older one keeps the older file whole, leaves no
+// temporary file, and tells why.
+TEST(CDibitmap, AFullDiskKeepsTheOlderFileAndTellsWhy)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("view.bmp").toStdString();
+    std::ofstream(path, std::ios::binary) << "old picture";
+    gdi::Bitmap picture(200, 200);
+    picture.Image().fill(qRgb(10, 20, 30));
+    CDibitmap holder;
+    ASSERT_NE(holder.SetHbitmap(&picture, nullptr, nullptr), 0);
+
+    std::vector<std::string> told;
+    const DiagnosticSink previous = SetDiagnosticSink([&told](const std::string& text) { told.push_back(text); });
+    int saved = -1;
+    {
+        FileSizeLimit full(4096);
+        ASSERT_TRUE(full.Active());
+        saved = holder.Save(path.c_str());
+    }
+    SetDiagnosticSink(previous);
+    EXPECT_EQ(saved, 0);
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream kept;
+    kept << file.rdbuf();
+    EXPECT_EQ(kept.str(), "old picture");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"view.bmp"});
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(path), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find(std::strerror(EFBIG)), std::string::npos) << told[0];
 }
 
 }  // namespace

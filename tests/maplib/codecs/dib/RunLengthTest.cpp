@@ -7,6 +7,7 @@
 #include "maplib/codecs/dib/RunLengthRows.h"
 
 #include "tests/maplib/codecs/TestFolder.h"
+#include "tests/support/SkipWithoutTool.h"
 
 #include <gtest/gtest.h>
 
@@ -157,7 +158,7 @@ protected:
     {
         TestFolder::SetUp();
         if (!fs::exists(kConvert))
-            GTEST_SKIP() << "ImageMagick is not installed (scripts/install-deps)";
+            SKIP_WITHOUT_TOOL("ImageMagick is not installed (scripts/install-deps)");
     }
 };
 

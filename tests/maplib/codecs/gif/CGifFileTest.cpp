@@ -1,4 +1,5 @@
 #include "maplib/codecs/gif/CGifFile.h"
+#include "tests/support/LeftBeside.h"
 
 #include "GifStreams.h"
 #include "../TestFolder.h"
@@ -246,7 +247,7 @@ TEST_F(TempFolder, WriteThenReadGivesThePaletteColours)
         const std::string path = (folder_ / "out.gif").string();
         CGifFile gif;
         ASSERT_EQ(gif.GIFWrite(indices.data(), path, c.width, c.height, 0, red.data(), green.data(), blue.data()), 1);
-        EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+        EXPECT_TRUE(LeftBeside(path).empty());
 
         std::ifstream in(path, std::ios::binary);
         const std::vector<std::uint8_t> stream((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

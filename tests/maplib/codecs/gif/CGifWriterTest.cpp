@@ -1,6 +1,7 @@
 // The library's GIF encoder: the stream it writes byte by byte for a tiny picture, its colour cube,
 // the LZW coder through a full string table, and decoding of what it writes by Qt and by our reader.
 #include "maplib/codecs/gif/CGifFile.h"
+#include "tests/support/LeftBeside.h"
 #include "maplib/codecs/gif/CGifWriter.h"
 
 #include "tests/maplib/codecs/TestFolder.h"
@@ -211,7 +212,7 @@ TEST_F(CGifWriterTest, AFileAndMemoryGiveTheSameBytes)
     ASSERT_EQ(written, static_cast<int>(file.size()));
     memory.resize(static_cast<std::size_t>(written));
     EXPECT_EQ(memory, file);
-    EXPECT_FALSE(std::filesystem::exists(Path("p.gif.part")));
+    EXPECT_TRUE(LeftBeside(Path("p.gif")).empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // GIF files made by ImageMagick (its Debian program, by full path) read to the pixels it gives itself.
 #include "maplib/codecs/gif/CGifFile.h"
+#include "tests/support/SkipWithoutTool.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ int RunTool(const std::string& command)
 TEST(CGifFileImageMagick, PixelsEqualItsRgbOutput)
 {
     if (!std::filesystem::exists(kConvert))
-        GTEST_SKIP() << "ImageMagick is not installed (scripts/install-deps)";
+        SKIP_WITHOUT_TOOL("ImageMagick is not installed (scripts/install-deps)");
     const auto folder = std::filesystem::temp_directory_path() / ("gif-im-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
 

@@ -3,6 +3,7 @@
 #include "maplib/codecs/jpeg/JpegFile.h"
 
 #include "../TestFolder.h"
+#include "tests/support/SkipWithoutTool.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ protected:
     {
         TestFolder::SetUp();
         if (!std::filesystem::exists(kConvert))
-            GTEST_SKIP() << "ImageMagick is not installed (scripts/install-deps)";
+            SKIP_WITHOUT_TOOL("ImageMagick is not installed (scripts/install-deps)");
         // A 13 × 7 picture of soft gradients (odd sides, so rows are padded and chroma is cut).
         std::ofstream ppm(Path("in.ppm"), std::ios::binary);
         ppm << "P6\n" << kWidth << ' ' << kHeight << "\n255\n";

@@ -2,6 +2,7 @@
 // weigh the colours, and the failures (nothing to write, a file that cannot be opened, a library
 // error) leave nothing behind.
 #include "maplib/codecs/Diagnostics.h"
+#include "tests/support/LeftBeside.h"
 #include "maplib/codecs/jpeg/JpegFile.h"
 
 #include "../TestFolder.h"
@@ -52,7 +53,7 @@ TEST_F(JpegWriterTest, AColourPictureDecodesToItsPixels)
 {
     const Bytes rgb = Quarters();
     ASSERT_EQ(JpegFile::RGBToJpegFile(Path("q.jpg"), rgb.data(), 16, 8, 1, 95), 1);
-    EXPECT_FALSE(std::filesystem::exists(Path("q.jpg.part")));
+    EXPECT_TRUE(LeftBeside(Path("q.jpg")).empty());
     const QImage image(QString::fromStdString(Path("q.jpg")));
     ASSERT_EQ(image.size(), QSize(16, 8));
     EXPECT_TRUE(Near(image.pixel(2, 1), 255, 0, 0, 12));

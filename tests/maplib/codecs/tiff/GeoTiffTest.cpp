@@ -3,6 +3,7 @@
 #include "maplib/codecs/tiff/GeoTiff.h"
 
 #include "../TestFolder.h"
+#include "tests/support/SkipWithoutTool.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ protected:
     void SetUp() override
     {
         if (!std::filesystem::exists(kTranslate) || !std::filesystem::exists(kConvert))
-            GTEST_SKIP() << "GDAL or ImageMagick is not installed (scripts/install-deps)";
+            SKIP_WITHOUT_TOOL("GDAL or ImageMagick is not installed (scripts/install-deps)");
         TestFolder::SetUp();
     }
     static void Run(const std::string& command)

@@ -5,6 +5,7 @@
 #include "tests/maplib/formats/dxf/DxfText.h"
 
 #include "tests/maplib/ToolOutput.h"
+#include "tests/support/SkipWithoutTool.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,7 @@ TEST(DxfCodePage, AFittedTextSharesItsWidthAmongTheFilesBytes)
 TEST(DxfCodePage, OgrinfoReadsTheSameTexts)
 {
     if (!std::filesystem::exists("/usr/bin/ogrinfo"))
-        GTEST_SKIP() << "gdal-bin is not installed (scripts/install-deps)";
+        SKIP_WITHOUT_TOOL("gdal-bin is not installed (scripts/install-deps)");
     QTemporaryDir folder;
     const std::pair<const char*, const char*> cases[] = {{"ANSI_1252", "caf\xE9 na\xEFve"}, {"ANSI_1251", "\xCF\xF0\xE8"}};
     for (const auto& [codePage, bytes] : cases) {

@@ -1,6 +1,7 @@
 // The raster image layer: loading every format by its extension, the corners of GeoTIFFs written by
 // gdal_translate, drawing, saving, undo, and the exports checked by ImageMagick and Qt.
 #include "maplib/codecs/jpeg/JpegFile.h"
+#include "tests/support/LeftBeside.h"
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/formats/raster/CGeoXImage.h"
 
@@ -8,6 +9,7 @@
 #include "tests/maplib/codecs/TestFolder.h"
 #include "tests/maplib/core/DrawCanvas.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/SkipWithoutTool.h"
 
 #include <QImage>
 
@@ -126,7 +128,7 @@ TEST_F(CGeoXImageTest, JpegsLoadQuantisedOrGrey)
 TEST_F(CGeoXImageTest, TheExtensionDecidesNotTheFolder)
 {
     if (!Have("/usr/bin/gdal_translate"))
-        GTEST_SKIP() << "gdal-bin is not installed (scripts/install-deps)";
+        SKIP_WITHOUT_TOOL("gdal-bin is not installed (scripts/install-deps)");
     fs::create_directories(folder_ / "MAPS.BMP");
     WriteGrid(Path("grid.pgm"));
     const std::string tif = (folder_ / "MAPS.BMP" / "grid.TIFF").string();
@@ -143,7 +145,7 @@ TEST_F(CGeoXImageTest, TheExtensionDecidesNotTheFolder)
 TEST_F(CGeoXImageTest, GeoTiffCornersFromGdalTranslate)
 {
     if (!Have("/usr/bin/gdal_translate"))
-        GTEST_SKIP() << "gdal-bin is not installed (scripts/install-deps)";
+        SKIP_WITHOUT_TOOL("gdal-bin is not installed (scripts/install-deps)");
     WriteGrid(Path("grid.pgm"));
     struct Case {
         const char* ullr;
@@ -180,7 +182,7 @@ TEST_F(CGeoXImageTest, GeoTiffCornersFromGdalTranslate)
 TEST_F(CGeoXImageTest, AViewOverTheUpperHalfShowsTheUpperRows)
 {
     if (!Have("/usr/bin/gdal_translate"))
-        GTEST_SKIP() << "gdal-bin is not installed (scripts/install-deps)";
+        SKIP_WITHOUT_TOOL("gdal-bin is not installed (scripts/install-deps)");
     WriteGrid(Path("grid.pgm"));
     ASSERT_EQ(std::system(("/usr/bin/gdal_translate -q -a_ullr 200000 600000 200050 599960 " + Path("grid.pgm") + " " +
                            Path("g.tif") + " >/dev/null 2>&1")
@@ -256,7 +258,7 @@ TEST_F(CGeoXImageTest, SavesRoundTripThroughEveryFormat)
     ASSERT_EQ(layer.Load(Path("h.bmp").c_str()), 1);
     for (const char* name : {"o.bmp", "o.tif", "o.png", "o.jpg"}) {
         ASSERT_EQ(layer.Save(Path(name).c_str()), 1) << name;
-        EXPECT_FALSE(fs::exists(Path(std::string(name) + ".part"))) << name;
+        EXPECT_TRUE(LeftBeside(Path(name)).empty()) << name;
         CGeoXImage back;
         ASSERT_EQ(back.Load(Path(name).c_str()), 1) << name;
         EXPECT_TRUE(Near(back.ToImage().pixel(3, 0), qRgb(0, 0, 255), 40)) << name;

@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "maplib/io/WholeFile.h"
+
+#include <filesystem>
+
+#include <sys/stat.h>
+
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -205,6 +211,21 @@ TEST_F(DbfTable, TablesThatDoNotFitAreRefusedAndTheOldOneKept)
     EXPECT_EQ(scripted->Messages().back(), QString::fromStdString(missing) + QStringLiteral(" 파일을 오픈할 수 없습니다.(PATH 1)"));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(missing)));
     EXPECT_EQ(table.GetFileName(), dir.filePath("good.dbf").toStdString());
+
+    // A table past the reader's cap (sparse: no disk taken) and a FIFO (which would block an open) are
+    // refused at once; the cap is named.
+    const std::string huge = Write("huge.dbf", good);
+    std::filesystem::resize_file(huge, MaxWholeFileBytes + 1);
+    scripted->AnswerMsgBox(forms::vbOK);
+    EXPECT_EQ(table.Open(huge.c_str()), 0);
+    EXPECT_TRUE(scripted->Messages().back().startsWith(QString::fromStdString(huge) + QStringLiteral(" 파일을 오픈할 수 없습니다.(PATH 1)\n")));
+    EXPECT_TRUE(scripted->Messages().back().contains(QStringLiteral("larger than"))) << scripted->Messages().back().toStdString();
+    const std::string fifo = dir.filePath("pipe.dbf").toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    scripted->AnswerMsgBox(forms::vbOK);
+    EXPECT_EQ(table.Open(fifo.c_str()), 0);
+    EXPECT_EQ(scripted->Messages().back(), QString::fromStdString(fifo) + QStringLiteral(" 파일을 오픈할 수 없습니다.(PATH 1)"));
+    EXPECT_EQ(table.GetCount(), 1);
 }
 
 TEST_F(DbfTable, CopiesShareTheImageAndOutliveTheSource)
