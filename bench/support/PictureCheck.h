@@ -6,9 +6,25 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
-// The share of the pixels (0 to 1) at which two pictures differ; 1 when their sizes differ.
+// Whether the picture has the colour within one pixel of (x, y).
+inline bool ColourNear(const QImage& picture, int x, int y, QRgb colour)
+{
+    for (int v = std::max(0, y - 1); v <= std::min(picture.height() - 1, y + 1); ++v) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(v));
+        for (int u = std::max(0, x - 1); u <= std::min(picture.width() - 1, x + 1); ++u)
+            if ((row[u] & 0xFFFFFF) == colour)
+                return true;
+    }
+    return false;
+}
+
+// The share of the pixels (0 to 1) at which two pictures differ beyond where a line's pixels fall:
+// a pixel counts when neither picture has the other's colour of it within one pixel (two ways of
+// stepping along the same line agree, a line drawn in one only does not). 1 when the sizes differ.
 inline double DifferingShare(const QImage& ours, const QImage& reference)
 {
     if (ours.size() != reference.size() || ours.isNull())
@@ -19,8 +35,11 @@ inline double DifferingShare(const QImage& ours, const QImage& reference)
     for (int y = 0; y < a.height(); ++y) {
         const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
         const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            differing += qRgb(qRed(rowA[x]), qGreen(rowA[x]), qBlue(rowA[x])) != qRgb(qRed(rowB[x]), qGreen(rowB[x]), qBlue(rowB[x]));
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb pa = rowA[x] & 0xFFFFFF, pb = rowB[x] & 0xFFFFFF;
+            if (pa != pb && (!ColourNear(b, x, y, pa) || !ColourNear(a, x, y, pb)))
+                ++differing;
+        }
     }
     return static_cast<double>(differing) / (static_cast<double>(a.width()) * a.height());
 }
@@ -30,6 +49,13 @@ inline double DifferingShare(const QImage& ours, const QImage& reference)
 inline bool CheckPicture(benchmark::State& state, const QImage& ours, const QImage& reference, double bound = 0.026)
 {
     const double share = DifferingShare(ours, reference);
+    if (const char* keep = std::getenv("BENCH_KEEP_PICTURES")) {
+        // For a look at a failed check: both pictures as PNG under the folder named.
+        static int kept = 0;
+        ++kept;
+        ours.save(QString("%1/ours-%2.png").arg(keep).arg(kept));
+        reference.save(QString("%1/reference-%2.png").arg(keep).arg(kept));
+    }
     state.counters["differing %"] = share * 100;
     if (share <= bound) {
         state.counters["checked"] = 1;
