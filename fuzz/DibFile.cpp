@@ -2,6 +2,8 @@
 // write out and read back to the same bitmap.
 #include "maplib/codecs/dib/CDibitmap.h"
 
+#include "FuzzPictures.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     CDibitmap first;
-    if (first.ReadFromFile(in) != 1)
+    if (first.ReadFromFile(in, kFuzzMaxPixels) != 1)
         return 0;
     if (first.IsEmpty() || first.Width() <= 0 || first.Height() <= 0)
         std::abort();  // a bitmap read is a bitmap held

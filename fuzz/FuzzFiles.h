@@ -1,6 +1,8 @@
 // Files of the fuzz targets that write what they read: a name in the temporary folder that is the
-// process's own, and the bytes of a file.
+// process's own in the writing folder, and the bytes of a file.
 #pragma once
+
+#include "FuzzInput.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,7 +13,7 @@
 
 inline std::string FuzzTempName(const std::string& tag, const std::string& suffix)
 {
-    return std::filesystem::temp_directory_path().string() + "/fuzz-" + tag + "-" + std::to_string(getpid()) + suffix;
+    return FuzzWritingFolder() + "/fuzz-" + tag + "-" + std::to_string(getpid()) + suffix;
 }
 
 inline std::vector<char> FuzzFileBytes(const std::string& path)

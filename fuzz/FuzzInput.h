@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/mman.h>
@@ -32,14 +33,27 @@ private:
     int fd_;
 };
 
-// A folder of the run's own under /tmp, for readers that find files beside each other by name.
+// The folder the targets that write files write in: the memory-backed /dev/shm where there is one
+// (a flush to the disk per input would set the pace), else the temporary folder.
+inline const std::string& FuzzWritingFolder()
+{
+    static const std::string folder = [] {
+        std::error_code error;
+        if (std::filesystem::is_directory("/dev/shm", error) && access("/dev/shm", W_OK) == 0)
+            return std::string("/dev/shm");
+        return std::filesystem::temp_directory_path(error).string();
+    }();
+    return folder;
+}
+
+// A folder of the run's own in the writing folder, for readers that find files beside each other by name.
 inline const std::string& ScratchFolder()
 {
     static const std::string folder = [] {
-        char pattern[] = "/tmp/fuzz-input-XXXXXX";
-        if (!mkdtemp(pattern))
+        std::string pattern = FuzzWritingFolder() + "/fuzz-input-XXXXXX";
+        if (!mkdtemp(pattern.data()))
             std::abort();
-        return std::string(pattern);
+        return pattern;
     }();
     return folder;
 }

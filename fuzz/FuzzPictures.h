@@ -5,7 +5,12 @@
 #include "maplib/codecs/dib/PictureBlock.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+
+// The pixel limit the picture targets pass to the decoders: a header may declare any size, and a
+// picture beyond a quarter of a million pixels costs time without reaching other code.
+constexpr std::uint64_t kFuzzMaxPixels = std::uint64_t{1} << 18;
 
 inline void CheckWholePictureBlock(const PictureBlock& block)
 {

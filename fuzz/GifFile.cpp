@@ -2,9 +2,12 @@
 // through the writer and read back to the palette colours of the indices written.
 #include "maplib/codecs/gif/CGifFile.h"
 
+#include "FuzzPictures.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -14,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CGifFile reader;
     unsigned width = 0;
     unsigned height = 0;
-    const std::vector<std::uint8_t> picture = reader.GIFRead(std::span<const std::uint8_t>(data, size), &width, &height);
+    const std::vector<std::uint8_t> picture = reader.GIFRead(std::span<const std::uint8_t>(data, size), &width, &height, std::string(), kFuzzMaxPixels);
     if (picture.empty())
         return 0;
     if (width == 0 || height == 0 || picture.size() != std::size_t{width} * height * 3)

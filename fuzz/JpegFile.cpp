@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     // First byte: bit 0 quantises colour pictures to 128 colours; the rest is the file.
     const int colours = (data[0] & 1) ? 128 : 0;
-    const PictureBlock block = JpegFile::JpegToDIB(std::span<const std::uint8_t>(data + 1, size - 1), colours);
+    const PictureBlock block = JpegFile::JpegToDIB(std::span<const std::uint8_t>(data + 1, size - 1), colours, nullptr, kFuzzMaxPixels);
     if (block.empty())
         return 0;
     CheckWholePictureBlock(block);

@@ -2,6 +2,7 @@
 // 2 .jpg, 3 .tif, 4 .png), the rest is the file. A picture that loads must be whole (its rows inside
 // the block), have a size, draw, and save to every format of the layer in memory-backed files.
 #include "FuzzCanvas.h"
+#include "FuzzPictures.h"
 #include "maplib/formats/raster/CGeoXImage.h"
 
 #include <QGuiApplication>
@@ -19,16 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const char* const names[] = {"f.bmp", "f.gif", "f.jpg", "f.tif", "f.png"};
     const std::string name = names[data[0] % 5];
     CGeoXImage layer;
-    if (!layer.LoadFromMemory(std::span(data + 1, size - 1), name)) {
+    if (!layer.LoadFromMemory(std::span(data + 1, size - 1), name, kFuzzMaxPixels)) {
         if (!layer.IsDataNull())
             std::abort();  // a refused file leaves the new layer empty
         return 0;
     }
     if (layer.GetWidth() < 1 || layer.GetHeight() < 1 || layer.GetRealWidth() < 1)
         std::abort();
-    // Pictures beyond a few million pixels cost time without reaching other code.
-    if (static_cast<std::int64_t>(layer.GetWidth()) * layer.GetHeight() > (1 << 22))
-        return 0;
+    if (static_cast<std::uint64_t>(layer.GetWidth()) * static_cast<std::uint64_t>(layer.GetHeight()) > kFuzzMaxPixels)
+        std::abort();  // the decoders hold to the limit passed
     CImageRows rows(layer);
     if (rows.Count() != layer.GetHeight())
         std::abort();

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 1 << 20)
         return 0;
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
-    const PictureBlock block = GeoTiffToDIB(std::span<const std::uint8_t>(data, size), &minX, &minY, &maxX, &maxY);
+    const PictureBlock block = GeoTiffToDIB(std::span<const std::uint8_t>(data, size), &minX, &minY, &maxX, &maxY, nullptr, kFuzzMaxPixels);
     if (block.empty())
         return 0;
     CheckWholePictureBlock(block);

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 1 << 16)
         return 0;
     const MemoryFile file(data, size);
-    std::string pattern = (std::filesystem::temp_directory_path() / "kessik-fuzz-XXXXXX").string();
+    std::string pattern = FuzzWritingFolder() + "/kessik-fuzz-XXXXXX";
     if (!mkdtemp(pattern.data()))
         std::abort();
     const std::filesystem::path base(pattern);

@@ -1,6 +1,7 @@
 // A 4000 × 4000 grid of heights with decimals, written as an ENVI-style raw file and turned into an
 // ASCII grid by gdal_translate when the program starts; then read whole by CAsciiDemFile::Read and
-// by GDAL (open, read band 1 as 32-bit floats, close) once per iteration.
+// by GDAL (open, read band 1 as 32-bit floats, close) once per iteration. Our last reading is held
+// against GDAL's values cell by cell.
 #include "maplib/formats/asciidem/CAsciiDemFile.h"
 
 #include <QTemporaryDir>
@@ -8,8 +9,11 @@
 #include <benchmark/benchmark.h>
 #include <gdal.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,15 +45,56 @@ const std::string& GridPath()
     return path;
 }
 
+// GDAL's values of the band, northern row first; empty when GDAL cannot read the grid.
+std::vector<float> GdalBand(const std::string& path, std::vector<float> band)
+{
+    GDALDatasetH dataset = GDALOpen(path.c_str(), GA_ReadOnly);
+    if (!dataset)
+        return {};
+    const bool read = GDALRasterIO(GDALGetRasterBand(dataset, 1), GF_Read, 0, 0, Side, Side, band.data(), Side, Side,
+                                   GDT_Float32, 0, 0) == CE_None;
+    GDALClose(dataset);
+    return read ? band : std::vector<float>();
+}
+
+// Every cell of the last reading held against GDAL's value of it (the same float, or one a rounding
+// step away, as GDAL goes through a double); a difference ends the benchmark with an error.
+void CheckGrid(benchmark::State& state, const CAsciiDemFile& grid, const std::string& path)
+{
+    GDALAllRegister();
+    const std::vector<float> reference = GdalBand(path, std::vector<float>(std::size_t{Side} * Side));
+    if (reference.empty() || grid.GetColumns() != Side || grid.GetRows() != Side) {
+        state.SkipWithError("the grid's size differs from GDAL's");
+        return;
+    }
+    for (int row = 0; row < Side; ++row)
+        for (int column = 0; column < Side; ++column) {
+            const float theirs = reference[std::size_t(row) * Side + std::size_t(column)];
+            const float ours = grid.GetValue(column, Side - 1 - row);  // our row 0 is the southern one
+            if (std::fabs(ours - theirs) > 1e-6f * std::max(1.0f, std::fabs(theirs))) {
+                static std::string message;
+                message = "cell " + std::to_string(column) + "," + std::to_string(row) + " differs from GDAL's: " +
+                          std::to_string(ours) + " vs " + std::to_string(theirs);
+                state.SkipWithError(message.c_str());
+                return;
+            }
+        }
+    state.counters["checked"] = 1;
+}
+
 void CartavelRead(benchmark::State& state)
 {
     const std::string& path = GridPath();
+    std::unique_ptr<CAsciiDemFile> grid;
     for (auto _ : state) {
-        CAsciiDemFile grid;
-        if (!grid.Read(path.c_str(), 0))
+        grid = std::make_unique<CAsciiDemFile>();  // the one before goes here, as it would at the end of its scope
+        if (!grid->Read(path.c_str(), 0)) {
             state.SkipWithError("not read");
-        benchmark::DoNotOptimize(grid.GetValue(0, 0));
+            return;
+        }
+        benchmark::DoNotOptimize(grid->GetValue(0, 0));
     }
+    CheckGrid(state, *grid, path);
 }
 BENCHMARK(CartavelRead)->Unit(benchmark::kMillisecond);
 

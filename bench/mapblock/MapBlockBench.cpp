@@ -1,6 +1,8 @@
 // 100,000 line objects of 10 points each, fully in view: CGeoXBlock::DrawLayer into a view port's
 // back buffer, beside plain QPainter polylines of the same points on the same kind of picture. The
-// heap allocations made during one draw are reported per object count: they must not grow with it.
+// heap allocations made during one draw are reported per object count: they must not grow with it. The
+// last drawing is held against the plain one's pixels.
+#include "bench/support/PictureCheck.h"
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/core/CGeoXBlock.h"
 
@@ -89,27 +91,48 @@ void BlockDrawLayer(benchmark::State& state)
         return;
     }
     std::remove(path.c_str());
-    QImage window(Width, Height, QImage::Format_RGB32);
-    gdi::Dc windowDc(&window);
-    CGeoViewPort view;
-    const RECT client{0, 0, Width, Height};
-    view.SetWindowInfo(&client, 1);
-    view.SetLocation(Width / 200.0, Height / 200.0, 0.01, 1);
-    view.SetRedrawFlag();
-    view.DrawBegin(nullptr, &windowDc);
-    view.SetLineStyle(view.GetDrawDC(), LINE_ATTR{0, 1, RGB(0, 0, 255)});
-    XLAYER_CTRL layer;
-    layer.LayerID = 1;
-    block.DrawLayer(&view, &layer);  // the work buffers take their size once
+    QImage background;
+    QImage drawn;
     long during = 0;
-    for (auto _ : state) {
-        const long before = allocations.load();
-        block.DrawLayer(&view, &layer);
-        during = allocations.load() - before;
+    for (const bool timed : {false, true}) {
+        QImage window(Width, Height, QImage::Format_RGB32);
+        gdi::Dc windowDc(&window);
+        CGeoViewPort view;
+        const RECT client{0, 0, Width, Height};
+        view.SetWindowInfo(&client, 1);
+        view.SetLocation(Width / 200.0, Height / 200.0, 0.01, 1);
+        view.SetRedrawFlag();
+        view.DrawBegin(nullptr, &windowDc);
+        view.SetLineStyle(view.GetDrawDC(), LINE_ATTR{0, 1, RGB(0, 0, 255)});
+        if (!timed) {
+            // The view port's background, for the plain drawing to be held against.
+            view.Flush();
+            background = window.copy();
+            continue;
+        }
+        XLAYER_CTRL layer;
+        layer.LayerID = 1;
+        block.DrawLayer(&view, &layer);  // the work buffers take their size once
+        for (auto _ : state) {
+            const long before = allocations.load();
+            block.DrawLayer(&view, &layer);
+            during = allocations.load() - before;
+        }
+        view.Flush();
+        drawn = window.copy();
     }
-    view.Flush();
     state.counters["allocations"] = static_cast<double>(during);
     state.counters["points"] = static_cast<double>(objects) * PerObject;
+    // The last drawing held against plain QPainter polylines of the same points on the same background.
+    {
+        QPainter painter(&background);
+        QPen pen(QColor(0, 0, 255));
+        pen.setWidth(0);
+        painter.setPen(pen);
+        for (int n = 0; n < objects; ++n)
+            painter.drawPolyline(lines.qpoints.data() + static_cast<std::size_t>(n) * PerObject, PerObject);
+    }
+    CheckPicture(state, drawn, background);
 }
 BENCHMARK(BlockDrawLayer)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,8 @@
 // 1,000,000 vertices in 1,000 parts: the view port's drawPolyPolyline and drawPolyPolygon into the
 // back buffer, beside plain QPainter calls drawing the same (a polyline per part, and for polygons
-// the one joined polygon plus the outlines) on the same kind of picture.
+// the one joined polygon plus the outlines) on the same kind of picture. After the timed draws one
+// drawing of each pair is held against the other's pixels.
+#include "bench/support/PictureCheck.h"
 #include "maplib/core/CGeoViewPort.h"
 
 #include <QImage>
@@ -66,13 +68,56 @@ struct Cycle {
     gdi::Dc windowDc;
 };
 
+// The window picture after one draw cycle that draws what draw draws (nothing: the background).
+template <typename Draw>
+QImage DrawnOnce(Draw draw)
+{
+    Cycle cycle;
+    draw(cycle);
+    cycle.view->Flush();
+    return cycle.window.copy();
+}
+
+// Plain QPainter drawing on the view port's background picture.
+template <typename Draw>
+QImage PlainOnce(Draw draw)
+{
+    QImage image = DrawnOnce([](Cycle&) {});
+    {
+        QPainter painter(&image);
+        draw(painter);
+    }
+    return image;
+}
+
+void DrawLines(Cycle& cycle)
+{
+    const Data& data = Lines();
+    cycle.view->SetLineStyle(cycle.Dc(), LINE_ATTR{0, 1, RGB(0, 0, 255)});
+    cycle.view->drawPolyPolyline(cycle.Dc(), data.points.data(), data.counts.data(), Parts);
+}
+
+void PlainLines(QPainter& painter)
+{
+    const Data& data = Lines();
+    QPen pen(QColor(0, 0, 255));
+    pen.setWidth(0);
+    painter.setPen(pen);
+    for (int part = 0; part < Parts; ++part)
+        painter.drawPolyline(data.qpoints.data() + part * PerPart, PerPart);
+}
+
+// After the timed draws, one drawing of ours is held against the plain one's pixels.
 void ViewPortPolyPolyline(benchmark::State& state)
 {
     const Data& data = Lines();
-    Cycle cycle;
-    cycle.view->SetLineStyle(cycle.Dc(), LINE_ATTR{0, 1, RGB(0, 0, 255)});
-    for (auto _ : state)
-        cycle.view->drawPolyPolyline(cycle.Dc(), data.points.data(), data.counts.data(), Parts);
+    {
+        Cycle cycle;
+        cycle.view->SetLineStyle(cycle.Dc(), LINE_ATTR{0, 1, RGB(0, 0, 255)});
+        for (auto _ : state)
+            cycle.view->drawPolyPolyline(cycle.Dc(), data.points.data(), data.counts.data(), Parts);
+    }
+    CheckPicture(state, DrawnOnce(DrawLines), PlainOnce(PlainLines));
 }
 BENCHMARK(ViewPortPolyPolyline)->Unit(benchmark::kMillisecond);
 
@@ -90,14 +135,38 @@ void PlainPolylines(benchmark::State& state)
 }
 BENCHMARK(PlainPolylines)->Unit(benchmark::kMillisecond);
 
+void DrawAreas(Cycle& cycle)
+{
+    const Data& data = Lines();
+    cycle.view->SetAreaStyle(cycle.Dc(), AREA_ATTR{0, 1, RGB(0, 0, 0), 0, 0, RGB(200, 100, 0)});
+    cycle.view->drawPolyPolygon(cycle.Dc(), data.points.data(), data.counts.data(), Parts, Parts * PerPart);
+}
+
+void PlainAreas(QPainter& painter)
+{
+    const Data& data = Lines();
+    QPen pen(QColor(0, 0, 0));
+    pen.setWidth(0);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(200, 100, 0));
+    painter.drawPolygon(data.qpoints.data(), Parts * PerPart, Qt::OddEvenFill);
+    painter.setPen(pen);
+    for (int part = 0; part < Parts; ++part)
+        painter.drawPolyline(data.qpoints.data() + part * PerPart, PerPart - 1);
+}
+
+// After the timed draws, one drawing of ours is held against the plain one's pixels.
 void ViewPortPolyPolygon(benchmark::State& state)
 {
     const Data& data = Lines();
-    Cycle cycle;
-    cycle.view->SetAreaStyle(cycle.Dc(), AREA_ATTR{0, 1, RGB(0, 0, 0), 0, 0, RGB(200, 100, 0)});
-    const int total = Parts * PerPart;
-    for (auto _ : state)
-        cycle.view->drawPolyPolygon(cycle.Dc(), data.points.data(), data.counts.data(), Parts, total);
+    {
+        Cycle cycle;
+        cycle.view->SetAreaStyle(cycle.Dc(), AREA_ATTR{0, 1, RGB(0, 0, 0), 0, 0, RGB(200, 100, 0)});
+        const int total = Parts * PerPart;
+        for (auto _ : state)
+            cycle.view->drawPolyPolygon(cycle.Dc(), data.points.data(), data.counts.data(), Parts, total);
+    }
+    CheckPicture(state, DrawnOnce(DrawAreas), PlainOnce(PlainAreas));
 }
 BENCHMARK(ViewPortPolyPolygon)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 
 #include "maplib/formats/dxf/CDxf.h"
 
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -22,17 +23,33 @@ const std::string& DrawingPath()
     return path;
 }
 
+// The entities of the drawing and the points of its polylines.
+FeatureSums SumsOf(const CDxf& dxf)
+{
+    FeatureSums sums;
+    sums.features = dxf.m_entities.size();
+    for (const auto& entity : dxf.m_entities)
+        if (const auto* polyline = dynamic_cast<const DXF_POLYLINE*>(entity.get()))
+            for (const DxfPoint& p : polyline->points)
+                sums.Add(p.x, p.y);
+    return sums;
+}
+
+// The drawing of the last load is held against GDAL's features: their count, their points and the sum
+// of the coordinates.
 void BM_DxfCartavelLoad(benchmark::State& state)
 {
     const std::string& path = DrawingPath();
+    std::unique_ptr<CDxf> dxf;
     for (auto _ : state) {
-        CDxf dxf;
-        if (!dxf.Load(path.c_str())) {
+        dxf = std::make_unique<CDxf>();  // the one before goes here, as it would at the end of its scope
+        if (!dxf->Load(path.c_str())) {
             state.SkipWithError("the drawing did not load");
-            break;
+            return;
         }
-        state.counters["records"] = static_cast<double>(dxf.m_entities.size());
     }
+    state.counters["records"] = static_cast<double>(dxf->m_entities.size());
+    CheckSums(state, SumsOf(*dxf), GdalFeatureSums(path));
 }
 BENCHMARK(BM_DxfCartavelLoad)->Unit(benchmark::kMillisecond);
 

@@ -82,32 +82,51 @@ const std::string& ShapePath()
     return path;
 }
 
+// One reading: Open, then every record's polygon and every field value; sums, when given, take the
+// records and every vertex of their rings.
+bool CartavelReadAll(const std::string& path, std::size_t& points, FeatureSums* sums)
+{
+    CGeoXShapeFile layer;
+    if (layer.Open(path.c_str()) != 1)
+        return false;
+    std::string value;
+    CGeoPolygon polygon;
+    points = 0;
+    const long fields = layer.GetFieldCount();
+    for (layer.MoveFirst(); !layer.IsEOF(); layer.MoveNext()) {
+        layer.GetGeoPolygon(polygon, layer.GetCurrentElement());
+        for (const CGeoContour& ring : polygon.Contours) {
+            points += ring.Vertices.size();
+            if (sums)
+                for (const tagXPOINT_DBL& p : ring.Vertices)
+                    sums->Add(p.x, p.y);
+        }
+        if (sums)
+            ++sums->features;
+        for (long f = 0; f < fields; ++f) {
+            layer.GetFieldValue(static_cast<int>(f), value);
+            benchmark::DoNotOptimize(value.data());
+        }
+    }
+    return true;
+}
+
+// After the timed readings, one more is held against GDAL's: its records, points and coordinate sum.
 void BM_CartavelReadAll(benchmark::State& state)
 {
     const std::string& path = ShapePath();
     std::size_t points = 0;
     for (auto _ : state) {
-        CGeoXShapeFile layer;
-        if (layer.Open(path.c_str()) != 1) {
+        if (!CartavelReadAll(path, points, nullptr)) {
             state.SkipWithError("the layer did not open");
             return;
-        }
-        std::string value;
-        CGeoPolygon polygon;
-        points = 0;
-        const long fields = layer.GetFieldCount();
-        for (layer.MoveFirst(); !layer.IsEOF(); layer.MoveNext()) {
-            layer.GetGeoPolygon(polygon, layer.GetCurrentElement());
-            for (const CGeoContour& ring : polygon.Contours)
-                points += ring.Vertices.size();
-            for (long f = 0; f < fields; ++f) {
-                layer.GetFieldValue(static_cast<int>(f), value);
-                benchmark::DoNotOptimize(value.data());
-            }
         }
     }
     state.counters["points"] = static_cast<double>(points);
     state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+    FeatureSums sums;
+    CartavelReadAll(path, points, &sums);
+    CheckSums(state, sums, GdalFeatureSums(path));
 }
 BENCHMARK(BM_CartavelReadAll)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include <cstring>
@@ -151,7 +152,7 @@ bool CDibitmap::TakeRunLength(const std::vector<std::uint8_t>& block, std::size_
     return Take(std::move(plain), paletteEnd);
 }
 
-int CDibitmap::ReadFromFile(std::istream& file)
+int CDibitmap::ReadFromFile(std::istream& file, std::uint64_t maxPixels)
 {
     Clear();
     std::uint8_t header[FileHeaderSize];
@@ -181,6 +182,12 @@ int CDibitmap::ReadFromFile(std::istream& file)
     std::vector<std::uint8_t> block(fileSize - FileHeaderSize);
     if (!file.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(block.size())))
         return 0;
+    if (maxPixels != kNoPixelLimit) {
+        const auto width = DibWidth(block), height = DibHeight(block);
+        if (!width || !height ||
+            static_cast<std::uint64_t>(std::abs(std::int64_t{*width})) * static_cast<std::uint64_t>(std::abs(std::int64_t{*height})) > maxPixels)
+            return 0;
+    }
     return Take(std::move(block), bitsOffset - FileHeaderSize) ? 1 : 0;
 }
 

@@ -9,6 +9,7 @@
 // data a run-length code cannot be followed through leaves the holder empty.
 #pragma once
 
+#include "maplib/codecs/dib/PictureBlock.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Dc.h"
 
@@ -34,8 +35,9 @@ public:
     // Empties the holder, then reads a bitmap file image at the stream's position: the 14-byte file
     // header ("BM", a file size of at least 54, the pixel offset) and (file size − 14) bytes of
     // bitmap, left positioned after them. 1 on success; 0 when the header or the bitmap is wrong or
-    // a read comes short (the holder stays empty).
-    int ReadFromFile(std::istream& file);
+    // a read comes short (the holder stays empty), and when the bitmap has more than maxPixels pixels
+    // (refused before its pixels are allocated).
+    int ReadFromFile(std::istream& file, std::uint64_t maxPixels = kNoPixelLimit);
     // A new bitmap holding a copy of the held one (stride × height bytes of rows); null when empty.
     std::unique_ptr<gdi::Bitmap> GetHbitmap(gdi::HDC dc) const;
     // Replaces the held bitmap by a copy of bitmap at 1, 8 or 24 bits per pixel, chosen by its depth

@@ -12,6 +12,9 @@ using PictureBlock = std::vector<std::uint8_t>;
 
 // Pixel data above this is refused as a failed allocation.
 constexpr std::uint64_t kMaxPictureBytes = std::uint64_t{1} << 30;
+// A decoder given this as its pixel limit sets none beyond its own; a caller that knows how large a
+// picture it shows passes that instead, and a larger picture is refused before it is allocated.
+constexpr std::uint64_t kNoPixelLimit = UINT64_MAX;
 // The size of the 40-byte info header that starts a block.
 constexpr std::size_t kDibInfoHeaderSize = 40;
 

@@ -66,7 +66,8 @@ bool Allocate(PictureBlock* block, std::uint32_t width, std::uint32_t height, bo
     }
 }
 
-bool Decode(const std::uint8_t* data, std::size_t size, int colours, PictureBlock* block, char* message)
+bool Decode(const std::uint8_t* data, std::size_t size, int colours, std::uint64_t maxPixels, PictureBlock* block,
+            char* message)
 {
     jpeg_decompress_struct info;
     ErrorManager error;
@@ -92,7 +93,8 @@ bool Decode(const std::uint8_t* data, std::size_t size, int colours, PictureBloc
         info.desired_number_of_colors = colours > 256 ? 256 : colours;
     }
     jpeg_calc_output_dimensions(&info);
-    if (!Allocate(block, info.output_width, info.output_height, grey)) {
+    if (std::uint64_t{info.output_width} * info.output_height > maxPixels ||
+        !Allocate(block, info.output_width, info.output_height, grey)) {
         jpeg_destroy_decompress(&info);
         std::strcpy(message, "Picture too large");
         return false;
@@ -166,7 +168,8 @@ bool Compress(std::FILE* out, const std::uint8_t* rows, unsigned width, unsigned
 
 } // namespace
 
-PictureBlock JpegFile::JpegToDIB(std::span<const std::uint8_t> data, int colours, std::string* error)
+PictureBlock JpegFile::JpegToDIB(std::span<const std::uint8_t> data, int colours, std::string* error,
+                                 std::uint64_t maxPixels)
 {
     PictureBlock block;
     char message[JMSG_LENGTH_MAX] = {};
@@ -175,7 +178,7 @@ PictureBlock JpegFile::JpegToDIB(std::span<const std::uint8_t> data, int colours
             *error = "Empty JPEG file";
         return {};
     }
-    if (!Decode(data.data(), data.size(), colours, &block, message)) {
+    if (!Decode(data.data(), data.size(), colours, maxPixels, &block, message)) {
         if (error)
             *error = message;
         return {};

@@ -16,7 +16,9 @@
 
 class JpegFile {
 public:
-    static PictureBlock JpegToDIB(std::span<const std::uint8_t> data, int colours = 0, std::string* error = nullptr);
+    // A picture of more than maxPixels pixels is refused ("Picture too large") before it is decoded.
+    static PictureBlock JpegToDIB(std::span<const std::uint8_t> data, int colours = 0, std::string* error = nullptr,
+                                  std::uint64_t maxPixels = kNoPixelLimit);
     // Reads the whole file, then decodes it as JpegToDIB does.
     static PictureBlock JpegFileToDIB(const std::string& path, int colours = 0, std::string* error = nullptr);
 

@@ -73,7 +73,8 @@ std::uint8_t Sixteen(const std::uint8_t* p)
     return static_cast<std::uint8_t>(std::min(v >> 3, 255));
 }
 
-PictureBlock Convert(TIFF* tif, double* minX, double* minY, double* maxX, double* maxY, bool* georeferenced)
+PictureBlock Convert(TIFF* tif, double* minX, double* minY, double* maxX, double* maxY, bool* georeferenced,
+                     std::uint64_t maxPixels = kNoPixelLimit)
 {
     std::uint32_t width = 0, height = 0;
     std::uint16_t bits = 1, samples = 1, photometric = 0, planar = PLANARCONFIG_CONTIG;
@@ -84,7 +85,8 @@ PictureBlock Convert(TIFF* tif, double* minX, double* minY, double* maxX, double
     TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
     if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric))
         return {};
-    if (width == 0 || height == 0 || TIFFIsTiled(tif) || (samples > 1 && planar != PLANARCONFIG_CONTIG))
+    if (width == 0 || height == 0 || TIFFIsTiled(tif) || (samples > 1 && planar != PLANARCONFIG_CONTIG) ||
+        std::uint64_t{width} * height > maxPixels)
         return {};
 
     enum class Layout { Grey, Palette, Rgb } layout;
@@ -223,7 +225,7 @@ PictureBlock GeoTiffToDIB(const char* path, double* minX, double* minY, double* 
 }
 
 PictureBlock GeoTiffToDIB(std::span<const std::uint8_t> data, double* minX, double* minY, double* maxX, double* maxY,
-                          bool* georeferenced)
+                          bool* georeferenced, std::uint64_t maxPixels)
 {
     const Silence silence;
     MemoryImage image{data};
@@ -231,5 +233,5 @@ PictureBlock GeoTiffToDIB(std::span<const std::uint8_t> data, double* minX, doub
                                                           MemoryClose, MemorySize, MemoryMap, MemoryUnmap)};
     if (!tif)
         return {};
-    return Convert(tif.get(), minX, minY, maxX, maxY, georeferenced);
+    return Convert(tif.get(), minX, minY, maxX, maxY, georeferenced, maxPixels);
 }

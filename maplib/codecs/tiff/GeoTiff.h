@@ -14,6 +14,7 @@
 // georeferenced, when given, tells whether the corners came from the georeferencing.
 PictureBlock GeoTiffToDIB(const char* path, double* minX, double* minY, double* maxX, double* maxY,
                           bool* georeferenced = nullptr);
-// The same over a file image in memory (libtiff client I/O).
+// The same over a file image in memory (libtiff client I/O); a picture of more than maxPixels pixels
+// is refused before it is allocated.
 PictureBlock GeoTiffToDIB(std::span<const std::uint8_t> data, double* minX, double* minY, double* maxX, double* maxY,
-                          bool* georeferenced = nullptr);
+                          bool* georeferenced = nullptr, std::uint64_t maxPixels = kNoPixelLimit);

@@ -9,14 +9,20 @@ namespace dxf {
 
 namespace {
 
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
 std::string_view Trim(std::string_view text)
 {
-    constexpr std::string_view space = " \t\r\n\v\f";
-    const auto first = text.find_first_not_of(space);
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(space);
-    return text.substr(first, last - first + 1);
+    const char* first = text.data();
+    const char* last = first + text.size();
+    while (first < last && IsSpace(*first))
+        ++first;
+    while (last > first && IsSpace(last[-1]))
+        --last;
+    return std::string_view(first, static_cast<std::size_t>(last - first));
 }
 
 bool IsLetter(char c)
@@ -42,10 +48,18 @@ bool GroupReader::ReadLine(std::string_view& line)
     if (next_ >= size_)
         return false;
     const char* begin = data_ + next_;
-    const std::size_t remaining = size_ - next_;
-    const void* newline = std::memchr(begin, '\n', remaining);
-    std::size_t length = newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - begin) : remaining;
-    next_ += newline ? length + 1 : length;
+    const char* end = data_ + size_;
+    // Most lines of a drawing are a few bytes: they are looked through directly, longer ones by memchr.
+    const char* stop = begin;
+    const char* near = end - begin > 32 ? begin + 32 : end;
+    while (stop < near && *stop != '\n')
+        ++stop;
+    if (stop == near && stop < end) {
+        const void* found = std::memchr(stop, '\n', static_cast<std::size_t>(end - stop));
+        stop = found ? static_cast<const char*>(found) : end;
+    }
+    std::size_t length = static_cast<std::size_t>(stop - begin);
+    next_ += stop < end ? length + 1 : length;
     ++line_;
     if (length > 0 && begin[length - 1] == '\r')
         --length;
@@ -90,6 +104,17 @@ int ToInt(std::string_view text)
     text = Trim(text);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
+    // The usual code or flag, a few digits, read directly; anything else through from_chars.
+    {
+        const bool negative = !text.empty() && text.front() == '-';
+        std::size_t at = negative ? 1 : 0;
+        long long value = 0;
+        const std::size_t digitsFrom = at;
+        while (at < text.size() && at - digitsFrom < 9 && text[at] >= '0' && text[at] <= '9')
+            value = value * 10 + (text[at++] - '0');
+        if (at > digitsFrom && (at == text.size() || text[at] < '0' || text[at] > '9'))
+            return static_cast<int>(negative ? -value : value);
+    }
     long long value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec == std::errc::result_out_of_range)

@@ -269,21 +269,21 @@ int CGeoXImage::Load(const char* path)
     return LoadFromMemory(bytes, path);
 }
 
-int CGeoXImage::LoadFromMemory(std::span<const std::uint8_t> data, const std::string& name)
+int CGeoXImage::LoadFromMemory(std::span<const std::uint8_t> data, const std::string& name, std::uint64_t maxPixels)
 {
     const std::string extension = LowerExtension(name);
     CGeoXImage loaded;
     int result = 0;
     if (extension == ".bmp")
-        result = loaded.LoadBMP(data);
+        result = loaded.LoadBMP(data, maxPixels);
     else if (extension == ".tif" || extension == ".tiff")
-        result = loaded.LoadTIF(data);
+        result = loaded.LoadTIF(data, maxPixels);
     else if (extension == ".gif")
-        result = loaded.LoadGIF(data);
+        result = loaded.LoadGIF(data, maxPixels);
     else if (extension == ".jpg" || extension == ".jpeg")
-        result = loaded.LoadJPG(data);
+        result = loaded.LoadJPG(data, maxPixels);
     else if (extension == ".png")
-        result = loaded.LoadPNG(data);
+        result = loaded.LoadPNG(data, maxPixels);
     if (!result || loaded.m_Picture.empty())
         return 0;
 
@@ -311,13 +311,13 @@ int CGeoXImage::LoadFromMemory(std::span<const std::uint8_t> data, const std::st
     return result;
 }
 
-int CGeoXImage::LoadBMP(std::span<const std::uint8_t> data)
+int CGeoXImage::LoadBMP(std::span<const std::uint8_t> data, std::uint64_t maxPixels)
 {
     // The bitmap holder's checks, then the block made plain: a 40-byte header, the colour table and
     // the rows bottom row first right after it.
     std::istringstream stream(std::string(reinterpret_cast<const char*>(data.data()), data.size()));
     CDibitmap holder;
-    if (!holder.ReadFromFile(stream))
+    if (!holder.ReadFromFile(stream, maxPixels))
         return 0;
     const std::vector<std::uint8_t>& source = holder.Block();
     if (source.size() < kDibInfoHeaderSize)
@@ -344,10 +344,11 @@ int CGeoXImage::LoadBMP(std::span<const std::uint8_t> data)
     return 1;
 }
 
-int CGeoXImage::LoadGIF(std::span<const std::uint8_t> data)
+int CGeoXImage::LoadGIF(std::span<const std::uint8_t> data, std::uint64_t maxPixels)
 {
     unsigned width = 0, height = 0;
-    std::vector<std::uint8_t> pixels = CGifFile().GIFRead(data, &width, &height);
+    std::vector<std::uint8_t> pixels =
+        CGifFile().GIFRead(data, &width, &height, std::string(), std::min(maxPixels, CGifFile::kMaxPixels));
     if (pixels.empty())
         return 0;
     CGifFile::SwapRedBlue(pixels.data(), width, height);
@@ -359,10 +360,10 @@ int CGeoXImage::LoadGIF(std::span<const std::uint8_t> data)
     return 1;
 }
 
-int CGeoXImage::LoadJPG(std::span<const std::uint8_t> data)
+int CGeoXImage::LoadJPG(std::span<const std::uint8_t> data, std::uint64_t maxPixels)
 {
     // Grey files as 8 bits with the grey ramp, colour files quantised to 128 colours in 24 bits.
-    PictureBlock block = JpegFile::JpegToDIB(data, 128);
+    PictureBlock block = JpegFile::JpegToDIB(data, 128, nullptr, maxPixels);
     if (block.empty())
         return 0;
     m_Picture = std::move(block);
@@ -370,11 +371,11 @@ int CGeoXImage::LoadJPG(std::span<const std::uint8_t> data)
     return 1;
 }
 
-int CGeoXImage::LoadTIF(std::span<const std::uint8_t> data)
+int CGeoXImage::LoadTIF(std::span<const std::uint8_t> data, std::uint64_t maxPixels)
 {
     m_dMinX = m_dMinY = m_dMaxX = m_dMaxY = 0;
     bool georeferenced = false;
-    PictureBlock block = GeoTiffToDIB(data, &m_dMinX, &m_dMinY, &m_dMaxX, &m_dMaxY, &georeferenced);
+    PictureBlock block = GeoTiffToDIB(data, &m_dMinX, &m_dMinY, &m_dMaxX, &m_dMaxY, &georeferenced, maxPixels);
     if (block.empty())
         return 0;
     m_Picture = std::move(block);
@@ -383,7 +384,7 @@ int CGeoXImage::LoadTIF(std::span<const std::uint8_t> data)
     return 1;
 }
 
-int CGeoXImage::LoadPNG(std::span<const std::uint8_t> data)
+int CGeoXImage::LoadPNG(std::span<const std::uint8_t> data, std::uint64_t maxPixels)
 {
     PngInput input{data, 0};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFails, QuietPng);
@@ -400,6 +401,10 @@ int CGeoXImage::LoadPNG(std::span<const std::uint8_t> data)
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
+    if (std::uint64_t{width} * height > maxPixels) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return 0;
+    }
     // Every layout into 8-bit blue, green, red.
     png_set_expand(png);
     png_set_strip_16(png);

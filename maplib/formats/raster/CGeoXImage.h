@@ -72,8 +72,9 @@ public:
     int Load(const char* path);
     int Save(const char* path);
     // Loads a file image of the format its extension names (".bmp", ".gif", ...); the file-name is
-    // then name. The fuzz target and Load share it.
-    int LoadFromMemory(std::span<const std::uint8_t> data, const std::string& name);
+    // then name. The fuzz target and Load share it. A picture of more than maxPixels pixels is refused
+    // before it is decoded (without a limit, each decoder's own holds).
+    int LoadFromMemory(std::span<const std::uint8_t> data, const std::string& name, std::uint64_t maxPixels = kNoPixelLimit);
 
     double MinX() const { return m_dMinX; }
     double MinY() const { return m_dMinY; }
@@ -127,11 +128,11 @@ public:
     QImage ToImage() const;
 
 protected:
-    int LoadBMP(std::span<const std::uint8_t> data);
-    int LoadGIF(std::span<const std::uint8_t> data);
-    int LoadJPG(std::span<const std::uint8_t> data);
-    int LoadTIF(std::span<const std::uint8_t> data);
-    int LoadPNG(std::span<const std::uint8_t> data);
+    int LoadBMP(std::span<const std::uint8_t> data, std::uint64_t maxPixels);
+    int LoadGIF(std::span<const std::uint8_t> data, std::uint64_t maxPixels);
+    int LoadJPG(std::span<const std::uint8_t> data, std::uint64_t maxPixels);
+    int LoadTIF(std::span<const std::uint8_t> data, std::uint64_t maxPixels);
+    int LoadPNG(std::span<const std::uint8_t> data, std::uint64_t maxPixels);
     int SaveBMP(const char* path);
     int SaveGIF(const char* path);
     int SaveJPG(const char* path);

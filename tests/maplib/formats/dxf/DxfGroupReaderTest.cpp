@@ -65,6 +65,12 @@ TEST(DxfGroupReader, NumbersInTheCLocale)
     EXPECT_EQ(dxf::ToInt("-7"), -7);
     EXPECT_EQ(dxf::ToInt("12abc"), 12);
     EXPECT_EQ(dxf::ToInt("-99999999999"), -2147483647 - 1);
+    EXPECT_EQ(dxf::ToInt(" +42 \r"), 42);
+    EXPECT_EQ(dxf::ToInt("1234567890"), 1234567890);
+    EXPECT_EQ(dxf::ToInt("000000000012"), 12);
+    EXPECT_EQ(dxf::ToInt("-"), 0);
+    EXPECT_EQ(dxf::ToInt("-0"), 0);
+    EXPECT_EQ(dxf::ToInt("2147483648"), 2147483647);
 }
 
 }  // namespace

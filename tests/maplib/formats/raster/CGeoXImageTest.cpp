@@ -1,5 +1,6 @@
 // The raster image layer: loading every format by its extension, the corners of GeoTIFFs written by
 // gdal_translate, drawing, saving, undo, and the exports checked by ImageMagick and Qt.
+#include "maplib/codecs/gif/CGifFile.h"
 #include "maplib/codecs/jpeg/JpegFile.h"
 #include "tests/support/LeftBeside.h"
 #include "maplib/core/CGeoViewPort.h"
@@ -20,6 +21,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 #include <set>
 
 namespace {
@@ -272,6 +275,32 @@ TEST_F(CGeoXImageTest, SavesRoundTripThroughEveryFormat)
     }
     EXPECT_EQ(layer.Save(Path("o.xyz").c_str()), 0);
     EXPECT_EQ(layer.Save((folder_ / "no" / "o.bmp").string().c_str()), 0);
+}
+
+// A caller that knows how large a picture it shows passes that many pixels: a picture of 7 × 6 loads
+// within 42 and is refused within 41, in every format, before it is decoded.
+TEST_F(CGeoXImageTest, APixelLimitRefusesLargerPictures)
+{
+    ASSERT_TRUE(Halves(7, 6).save(QString::fromStdString(Path("h.bmp")), "BMP"));
+    ASSERT_EQ(layer.Load(Path("h.bmp").c_str()), 1);
+    std::vector<std::uint8_t> indices(42, 1);
+    std::vector<int> ramp(256, 0);
+    const std::vector<std::uint8_t> gif = CGifFile::Encode(indices.data(), 7, 6, 0, ramp.data(), ramp.data(), ramp.data());
+    for (const char* name : {"l.bmp", "l.tif", "l.png", "l.jpg", "l.gif"}) {
+        SCOPED_TRACE(name);
+        std::vector<std::uint8_t> bytes = gif;
+        if (std::string(name) != "l.gif") {
+            ASSERT_EQ(layer.Save(Path(name).c_str()), 1);
+            std::ifstream file(Path(name), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
+        CGeoXImage limited;
+        EXPECT_EQ(limited.LoadFromMemory(bytes, name, 41), 0);
+        EXPECT_TRUE(limited.IsDataNull());
+        ASSERT_EQ(limited.LoadFromMemory(bytes, name, 42), 1);
+        EXPECT_EQ(limited.GetWidth(), 7);
+        EXPECT_EQ(limited.GetHeight(), 6);
+    }
 }
 
 TEST_F(CGeoXImageTest, BrokenFilesLeaveTheLayerAsItWas)
