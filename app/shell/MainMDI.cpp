@@ -8,6 +8,7 @@
 #include "platform/settings/clsINIReader.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Interaction.h"
+#include "platform/forms/Waits.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <QApplication>

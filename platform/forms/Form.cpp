@@ -1,4 +1,5 @@
 #include "platform/forms/Form.h"
+#include "platform/forms/Waits.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "platform/forms/Interaction.h"
 
-#include "platform/forms/Event.h"
+#include "platform/forms/Waits.h"
 
 #include <QApplication>
 #include <QColorDialog>
