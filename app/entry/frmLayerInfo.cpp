@@ -2,7 +2,6 @@
 #include "app/entry/frmLayerInfo.h"
 
 #include "app/entry/EntryPages.h"
-#include "app/entry/frmSelectClass.h"
 #include "app/foundation/CodeLookups.h"
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
@@ -425,8 +424,11 @@ void frmLayerInfo::BackToSelection()
 {
     Hide();
     MakeHoleCurrent(PageHole());
-    frmSelectClass& selection = forms::Instance<frmSelectClass>();
-    selection.SettingSelectClass();
-    selection.Show();
-    selection.ChkStandard(0).SetFocus();
+    ShowDataPage(QStringLiteral("frmSelectClass"), QStringLiteral("ChkStandard"));
+}
+
+void frmLayerInfo::FocusFirstCell()
+{
+    fpSpread.SetFocus();
+    SetActiveCell(fpSpread, 1, 1);
 }

@@ -18,7 +18,7 @@
 // of that borehole's layers in one transaction, together with the total depth and, when the check's
 // question was answered Yes, the layer count: layers beyond a lowered count are removed, after the
 // check has asked about them, so that the table matches the grid. Depths must be numbers.
-class frmLayerInfo : public forms::Form, public DataPage {
+class frmLayerInfo : public forms::Form, public DataPage, public ArrivalFocusPage {
 public:
     frmLayerInfo();
 
@@ -55,6 +55,8 @@ public:
     void Setting() override { SettingLayerInfo(); }
     bool Check() override { return CheckLayerInfo(); }
     bool Save() override { return SaveLayerInfo(); }
+    // ArrivalFocusPage: the grid, at its first cell.
+    void FocusFirstCell() override;
 
 protected:
     void Form_Load() override;

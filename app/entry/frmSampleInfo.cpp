@@ -2,7 +2,6 @@
 #include "app/entry/frmSampleInfo.h"
 
 #include "app/entry/EntryPages.h"
-#include "app/entry/frmLayerInfo.h"
 #include "app/foundation/ButtonPictures.h"
 #include "app/foundation/CodeLookups.h"
 #include "app/foundation/DbConnection.h"
@@ -689,8 +688,6 @@ void frmSampleInfo::GoBack()
     }
     Hide();
     MakeHoleCurrent(PageHole());
-    frmLayerInfo& layers = forms::Instance<frmLayerInfo>();
-    layers.SettingLayerInfo();
-    layers.Show();
-    layers.fpSpread.SetFocus();
+    ShowDataPage(QStringLiteral("frmLayerInfo"), QString());
+    FocusDataPage(QStringLiteral("frmLayerInfo"));
 }

@@ -2,8 +2,6 @@
 #include "app/entry/frmSelectClass.h"
 
 #include "app/entry/EntryPages.h"
-#include "app/entry/frmHole.h"
-#include "app/entry/frmLayerInfo.h"
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/GridProcedures.h"
@@ -291,12 +289,9 @@ void frmSelectClass::cmdNext_Click()
         if (!CheckSelectClass() || !ConfirmRemoval() || !SaveSelectClass())
             return;
         MakeHoleCurrent(PageHole());
-        frmLayerInfo& layer = forms::Instance<frmLayerInfo>();
-        layer.SettingLayerInfo();
         Hide();
-        layer.Show();
-        layer.fpSpread.SetFocus();
-        SetActiveCell(layer.fpSpread, 1, 1);
+        ShowDataPage(QStringLiteral("frmLayerInfo"), QString());
+        FocusDataPage(QStringLiteral("frmLayerInfo"));
         LoadProjectTree(QStringLiteral("None"));
         ProjectTreeView().Nodes(HoleNumberOf(PageHole()) + QStringLiteral("Hole")).SetExpanded(true);
     });
@@ -320,8 +315,5 @@ void frmSelectClass::BackToHole()
 {
     Hide();
     MakeHoleCurrent(PageHole());
-    frmHole& hole = forms::Instance<frmHole>();
-    hole.SettingHole();
-    hole.Show();
-    hole.txtHoleNum.SetFocus();
+    ShowDataPage(QStringLiteral("frmHole"), QStringLiteral("txtHoleNum"));
 }

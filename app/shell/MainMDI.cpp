@@ -9,6 +9,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/OwnerWindow.h"
 #include "platform/forms/Interaction.h"
+#include "platform/forms/Waits.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <QApplication>

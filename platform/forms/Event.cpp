@@ -1,4 +1,5 @@
 #include "platform/forms/Event.h"
+#include "platform/forms/Waits.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <QtGlobal>
@@ -57,6 +58,10 @@ bool IsRaising(const EventSource* raiser)
 void RunHandler(const std::function<QString()>& source, const std::function<void()>& body,
                 const EventSource* raiser) noexcept
 {
+    // An event that arrives while a handler waits is held off (see Waits.h); the form's own hooks
+    // (load, resize, activation, unload) raise no control event and still run.
+    if (raiser && HeldByWait())
+        return;
     const vb::DispatchLevel dispatch;
     struct Level {
         explicit Level(const EventSource* r) { raising().push_back(r); }

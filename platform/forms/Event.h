@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/vb/VbDispatch.h"
-
 #include <QString>
 #include <functional>
 #include <type_traits>
@@ -31,13 +29,8 @@ HandlerErrorSink SetHandlerErrorSink(HandlerErrorSink sink);
 // `source` is only built when an error has to be reported; `raiser` is the object whose event runs.
 void RunHandler(const std::function<QString()>& source, const std::function<void()>& body,
                 const EventSource* raiser = nullptr) noexcept;
-// How many event handlers are running at the moment (0 outside any handler), the grid's too.
+// How many event handlers are running at the moment (0 outside any handler).
 int HandlerDepth();
-// While a handler waits (a message box, a dialog, DoEvents), what its loop takes in raises no event:
-// see vb::HandlerWait.
-using vb::AfterHandlers;
-using vb::HandlerWait;
-using vb::HeldByWait;
 // True while a handler of an event of `raiser` is running.
 bool IsRaising(const EventSource* raiser);
 
@@ -66,7 +59,7 @@ public:
     // Runs the connected handler (if any) as a dispatch.
     void Raise(Args... args) const noexcept
     {
-        if (!handler_ || HeldByWait())
+        if (!handler_)
             return;
         const Handler handler = handler_;  // the handler may replace itself while it runs
         RunHandler([this] { return SourceName(owner_, name_); },

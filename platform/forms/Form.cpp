@@ -1,5 +1,6 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/OwnerWindow.h"
+#include "platform/forms/Waits.h"
 
 #include <QApplication>
 #include <QCloseEvent>

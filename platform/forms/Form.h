@@ -12,7 +12,6 @@
 class QMenuBar;
 class QVBoxLayout;
 class QEventLoop;
-class QCloseEvent;
 
 // Forms: windows that hold controls, each (as the program uses them) a single instance created and
 // loaded on first use. A page derives from Form, declares its controls as members and connects their
@@ -184,12 +183,7 @@ public:
     static int TwipsPerPixelY() { return kTwipsPerPixel; }
 };
 
-// Lets pending window events be handled (VB's DoEvents). Called from a handler, it is a wait
-// (HandlerWait): the input it takes in runs no handler.
+// Lets pending window events be handled (VB's DoEvents).
 void DoEvents();
-
-// For a window's closeEvent: true, the event ignored, when the close arrives while a handler waits; the
-// window is closed again once every handler has returned (and may then still refuse).
-bool HoldCloseWhileWaiting(QWidget& window, QCloseEvent* event);
 
 }  // namespace forms

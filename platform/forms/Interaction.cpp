@@ -1,7 +1,7 @@
 #include "platform/forms/Interaction.h"
 
 #include "platform/forms/OwnerWindow.h"
-#include "platform/forms/Event.h"
+#include "platform/forms/Waits.h"
 
 #include <QApplication>
 #include <QColorDialog>

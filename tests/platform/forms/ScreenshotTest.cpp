@@ -2,8 +2,9 @@
 //
 // Produce it with:
 //   BORVANE_SCREENSHOT_DIR=/tmp/shots build/tests/forms_test --gtest_filter='Screenshot.*'
-// which writes /tmp/shots/forms_test_form.png (the folder is created when missing). Without the variable
-// the test only checks that the form can be grabbed.
+// which writes /tmp/shots/forms_test_form.png (the folder is created when missing). Either way the test
+// checks that every control is drawn inside the picture where it stands, with something on it (a
+// control left blank, off the form or painted over shows as one plain colour there).
 #include "TestForm.h"
 
 #include <QDir>
@@ -46,6 +47,21 @@ TEST_F(Screenshot, TestFormWithKoreanTexts)
     const QPixmap shot = f.grab();
     ASSERT_FALSE(shot.isNull());
     EXPECT_EQ(shot.width(), ToPixels(f.ScaleWidth()));
+    const QImage image = shot.toImage();
+    const auto inked = [&](QWidget& control) {
+        const QRect at(control.mapTo(&f, QPoint(0, 0)), control.size());
+        if (!image.rect().contains(at))
+            return false;
+        const QRgb first = image.pixel(at.topLeft() * image.devicePixelRatio());
+        for (int y = at.top(); y <= at.bottom(); ++y)
+            for (int x = at.left(); x <= at.right(); ++x)
+                if (image.pixel(QPoint(x, y) * image.devicePixelRatio()) != first)
+                    return true;
+        return false;
+    };
+    for (QWidget* control : std::initializer_list<QWidget*>{&f.txtSdate, &f.cmbType, &f.lbxCodes, &f.chkLab, &f.optTM,
+                                                            &f.txtNum(0), &f.StatusBar, &tree, &list})
+        EXPECT_TRUE(inked(*control)) << control->objectName().toStdString();
 
     const QString folder = qEnvironmentVariable("BORVANE_SCREENSHOT_DIR");
     if (!folder.isEmpty()) {
