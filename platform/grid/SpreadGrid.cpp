@@ -5,8 +5,10 @@
 #include "platform/grid/SpreadGridDelegate.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
@@ -154,7 +156,15 @@ void SpreadGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() - covered);
 }
 
-SpreadGrid::~SpreadGrid() = default;
+// The cell editors go while the grid is still whole: an editor that has the focus hands it on as it
+// goes, and the delegate's filter of that focus change asks the grid about its editing. Left to Qt,
+// they would go with the viewport, after this grid's own part is gone.
+SpreadGrid::~SpreadGrid()
+{
+    for (QWidget* editor : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (qobject_cast<QLineEdit*>(editor) || qobject_cast<QComboBox*>(editor))
+            delete editor;
+}
 
 // --- addressing ------------------------------------------------------------------------------------
 
