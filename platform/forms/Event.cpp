@@ -1,4 +1,5 @@
 #include "platform/forms/Event.h"
+#include "platform/forms/HandlerObserver.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <QtGlobal>
@@ -14,6 +15,12 @@ namespace {
 HandlerErrorSink& sink()
 {
     static HandlerErrorSink installed;
+    return installed;
+}
+
+HandlerObserver& observer()
+{
+    static HandlerObserver installed;
     return installed;
 }
 
@@ -46,6 +53,12 @@ HandlerErrorSink SetHandlerErrorSink(HandlerErrorSink s)
     return s;
 }
 
+HandlerObserver SetHandlerObserver(HandlerObserver o)
+{
+    std::swap(observer(), o);
+    return o;
+}
+
 int HandlerDepth() { return static_cast<int>(raising().size()); }
 
 bool IsRaising(const EventSource* raiser)
@@ -62,6 +75,8 @@ void RunHandler(const std::function<QString()>& source, const std::function<void
         ~Level() { raising().pop_back(); }
     } level(raiser);
     try {
+        if (const HandlerObserver& o = observer(); o && source)
+            o(source());
         body();
     } catch (...) {
         report(source, std::current_exception());

@@ -1,6 +1,7 @@
 // Editing and the grid's events: the user's keys and clicks, the cell editor, and handlers run so that
 // no exception reaches Qt.
 #include "platform/grid/SpreadGrid.h"
+#include "platform/grid/GridEventObserver.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <QCoreApplication>
@@ -29,7 +30,15 @@ SpreadGrid::HandlerErrorReporter& reporter()
     return r;
 }
 
+EventObserver& observer()
+{
+    static EventObserver o;
+    return o;
+}
+
 }  // namespace
+
+void SetEventObserver(EventObserver o) { observer() = std::move(o); }
 
 // --- raising events ----------------------------------------------------------------------------------
 
@@ -43,6 +52,8 @@ void SpreadGrid::Raise(const char* event, const std::function<void()>& call) con
 {
     QString description;
     try {
+        if (const EventObserver& o = observer())
+            o(*this, event);
         call();
         return;
     } catch (...) {
