@@ -280,7 +280,8 @@ QString Monkey::PendingTimer(bool remember)
     }
     for (QObject* o : objects) {
         const QByteArray cls = o->metaObject()->className();
-        if (cls == "QWidgetLineControl" || cls == "QWidgetTextControl" || o == &timer_)
+        if (cls.endsWith("LineControl") || cls.endsWith("TextControl") || cls.endsWith("TextEditControl") ||
+            o == &timer_)
             continue;
         for (const QAbstractEventDispatcher::TimerInfo& t : dispatcher->registeredTimers(o)) {
             if (t.interval > 1500 || knownTimers_.contains({o, t.timerId}))
@@ -680,15 +681,22 @@ void Monkey::ActOnWindow(QWidget* root)
     const QList<QWidget*> controls = Controls(root);
     if (controls.isEmpty())
         return;
+    // The map, until it has had something.
+    if (coverage_.Actions(QStringLiteral("map")) == 0 && Chance(30))
+        for (QWidget* w : controls)
+            if (KindOf(w) == Kind::Canvas && QByteArray(w->metaObject()->className()).contains("Vantor")) {
+                ActOnWidget(root, w);
+                return;
+            }
     // A data page's work is in its grid: the grid typed into least gets a large share.
-    if (DataPageNames().contains(name) && Chance(45)) {
+    if (DataPageNames().contains(name)) {
         grid::SpreadGrid* least = nullptr;
         for (QWidget* w : controls)
             if (auto* g = qobject_cast<grid::SpreadGrid*>(w);
                 g && (!least || coverage_.Typed("grid " + name + "." + g->objectName()) <
                                     coverage_.Typed("grid " + name + "." + least->objectName())))
                 least = g;
-        if (least) {
+        if (least && Chance(coverage_.Actions("grid " + name + "." + least->objectName()) == 0 ? 80 : 45)) {
             ActOnGrid(root, least);
             return;
         }
