@@ -2,11 +2,17 @@
 
 #include "ActionLog.h"
 
+#include "app/foundation/DataPages.h"
+#include "platform/forms/TreeView.h"
+#include "platform/grid/SpreadGrid.h"
+
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -112,6 +118,17 @@ QList<QWidget*> Controls(QWidget* root)
     return controls;
 }
 
+// True when the middle of the index's cell lies inside the view's viewport and nothing covers it (a
+// grid's frozen header rows and columns cover the cells scrolled beneath them).
+bool InView(QAbstractItemView* view, const QModelIndex& index)
+{
+    const QRect r = view->visualRect(index);
+    if (r.isEmpty() || !view->viewport()->rect().contains(r.center()))
+        return false;
+    QWidget* top = view->window()->childAt(view->viewport()->mapTo(view->window(), r.center()));
+    return top == view->viewport() || view->viewport()->isAncestorOf(top);
+}
+
 // The indexes a user sees in an item view (a tree's expanded nodes, a table's cells), at most `limit`.
 QList<QModelIndex> ShownIndexes(QAbstractItemView* view, int limit)
 {
@@ -124,7 +141,7 @@ QList<QModelIndex> ShownIndexes(QAbstractItemView* view, int limit)
     for (int r = 0; r < rows && indexes.size() < limit; ++r)
         for (int c = 0; c < columns && indexes.size() < limit; ++c) {
             const QModelIndex index = model->index(r, c, root);
-            if (!view->visualRect(index).isEmpty())
+            if (InView(view, index))
                 indexes << index;
         }
     // a tree's deeper nodes that are shown
@@ -134,7 +151,7 @@ QList<QModelIndex> ShownIndexes(QAbstractItemView* view, int limit)
             continue;
         for (int r = 0; r < model->rowCount(parent) && indexes.size() < limit; ++r) {
             const QModelIndex index = model->index(r, 0, parent);
-            if (!view->visualRect(index).isEmpty())
+            if (InView(view, index))
                 indexes << index;
         }
     }
@@ -164,9 +181,15 @@ QString Describe(const QWidget* w)
     return text;
 }
 
-Monkey::Monkey(std::uint64_t seed, QString projectFolder) : random_(seed), projectFolder_(std::move(projectFolder))
+Monkey::Monkey(std::uint64_t seed, QString projectFolder, QString workFolder, QString hostileFolder)
+    : random_(seed),
+      projectFolder_(std::move(projectFolder)),
+      workFolder_(std::move(workFolder)),
+      hostileFolder_(std::move(hostileFolder))
 {
     connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] { blocked_ = true; });
 }
 
 void Monkey::Start(int intervalMs, std::function<void()> afterAction)
@@ -193,7 +216,7 @@ void Monkey::Tick()
     Heartbeat();
     // Each action runs from a call of its own: one that waits in a modal box's loop leaves this timer
     // running, and the actions that follow answer the box.
-    if (queued_)
+    if (queued_ || (!windingDown_ && !Settled()))
         return;
     queued_ = true;
     QMetaObject::invokeMethod(
@@ -204,31 +227,166 @@ void Monkey::Tick()
                 CloseOne();
             else
                 Act();
+            blocked_ = false;
+            waits_ = 0;
         },
         Qt::QueuedConnection);
+}
+
+// The ticks the monkey waits at most for a timer to go (about 3 s), and for an action's own loop
+// that opened no box (a transfer, about 60 s).
+constexpr int kTimerWaits = 200;
+constexpr int kLoopWaits = 4000;
+
+bool Monkey::Settled()
+{
+    ++waits_;
+    // An action that waits in a loop which is no new box's or popup's (a transfer pumping events): the
+    // next action comes when it is over.
+    if (!actedUnder_.empty() && waits_ < kLoopWaits) {
+        QWidget* now = QApplication::activePopupWidget();
+        if (!now)
+            now = QApplication::activeModalWidget();
+        if (now == actedUnder_.back().data())
+            return false;
+    }
+    if (!blocked_)
+        return false;
+    if (waits_ < kTimerWaits) {
+        if (!PendingTimer().isEmpty())
+            return false;
+    } else {
+        // a timer that goes on and on (the map's, say) is one to live with
+        const QString timer = PendingTimer();
+        Log("waited long for " + timer);
+        knownTimers_.clear();
+        PendingTimer(true);
+    }
+    return true;
+}
+
+// The first short timer the program or Qt has pending (a delayed edit, a layout, a tip), as
+// "class(name) interval ms"; empty when there is none. The text controls' blinking cursors never stop
+// and are passed over, as are the timers that were running for a long wait already (`remember` adds
+// the ones pending now to them).
+QString Monkey::PendingTimer(bool remember)
+{
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    QObjectList objects = qApp->children();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        objects << w;
+        for (QObject* o : w->findChildren<QObject*>())
+            objects << o;
+    }
+    for (QObject* o : objects) {
+        const QByteArray cls = o->metaObject()->className();
+        if (cls.endsWith("LineControl") || cls.endsWith("TextControl") || cls.endsWith("TextEditControl") ||
+            o == &timer_)
+            continue;
+        for (const QAbstractEventDispatcher::TimerInfo& t : dispatcher->registeredTimers(o)) {
+            if (t.interval > 1500 || knownTimers_.contains({o, t.timerId}))
+                continue;
+            if (remember)
+                knownTimers_.insert({o, t.timerId});
+            else
+                return QStringLiteral("%1(%2) %3 ms").arg(QString::fromLatin1(cls), o->objectName()).arg(t.interval);
+        }
+    }
+    return {};
 }
 
 void Monkey::Act()
 {
     ++depth_;
     ++count_;
-    if (QWidget* popup = QApplication::activePopupWidget())
+    QWidget* const popup = QApplication::activePopupWidget();
+    QWidget* const modal = QApplication::activeModalWidget();
+    actedUnder_.emplace_back(popup ? popup : modal);
+    if (popup)
         ActOnPopup(popup);
-    else if (QWidget* modal = QApplication::activeModalWidget()) {
-        if (auto* box = qobject_cast<QMessageBox*>(modal))
+    else if (modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            coverage_.Acted(box, box, false);
             ActOnMessageBox(box);
-        else if (auto* files = qobject_cast<QFileDialog*>(modal))
+        } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            coverage_.Acted(files, files, false);
             ActOnFileDialog(files);
-        else
+        } else
             ActOnWindow(modal);
-    } else {
-        const QList<QWidget*> windows = VisibleWindows();
-        if (!windows.isEmpty())
-            ActOnWindow(windows[Pick(static_cast<int>(windows.size()))]);
-    }
+    } else if (QWidget* root = ChooseWindow(VisibleWindows()))
+        ActOnWindow(root);
+    actedUnder_.pop_back();
     --depth_;
     if (depth_ == 0 && afterAction_)
         afterAction_();
+}
+
+namespace {
+
+// How much a user does in a window: a window without controls gets nothing.
+int WindowWeight(QWidget* w)
+{
+    if (Controls(w).isEmpty())
+        return 0;
+    const QString name = Coverage::WindowName(w);
+    if (DataPageNames().contains(name))
+        return 10;
+    if (name == QStringLiteral("MainMDI"))
+        return 8;   // the main window and the metadata editor live in it
+    return 3;
+}
+
+}  // namespace
+
+int Monkey::StretchIn(QWidget* window)
+{
+    const QString name = Coverage::WindowName(window);
+    if (!DataPageNames().contains(name))
+        return 2 + Pick(6);
+    // while some page has had nothing the stretches are short; later a page not worked on much yet
+    // keeps the monkey longer
+    if (PagesUnreached())
+        return 6 + Pick(8);
+    return coverage_.Actions("page " + name) < 30 ? 12 + Pick(20) : 4 + Pick(16);
+}
+
+bool Monkey::PagesUnreached() const
+{
+    return std::any_of(DataPageNames().begin(), DataPageNames().end(),
+                       [this](const QString& page) { return coverage_.Actions("page " + page) == 0; });
+}
+
+QWidget* Monkey::ChooseWindow(const QList<QWidget*>& windows)
+{
+    if (stay_ && stretch_ > 0 && windows.contains(stay_.data())) {
+        --stretch_;
+        return stay_;
+    }
+    // While some data page has had nothing, the frame, whose tree opens them, comes up more often.
+    if (PagesUnreached() && Chance(55))
+        for (QWidget* w : windows)
+            if (Coverage::WindowName(w) == QStringLiteral("MainMDI")) {
+                stay_ = w;
+                stretch_ = 1 + Pick(3);
+                Log(QStringLiteral("stay in %1 for %2 actions").arg(Describe(w)).arg(stretch_ + 1));
+                return w;
+            }
+    QList<int> weights;
+    int total = 0;
+    for (QWidget* w : windows) {
+        weights << WindowWeight(w);
+        total += weights.back();
+    }
+    if (total == 0)
+        return nullptr;
+    int roll = Pick(total);
+    qsizetype i = 0;
+    while (roll >= weights[i])
+        roll -= weights[i++];
+    stay_ = windows[i];
+    stretch_ = StretchIn(windows[i]);
+    Log(QStringLiteral("stay in %1 for %2 actions").arg(Describe(windows[i])).arg(stretch_ + 1));
+    return stay_;
 }
 
 void Monkey::CloseOne()
@@ -256,8 +414,13 @@ void Monkey::CloseOne()
     }
 }
 
+namespace {
+bool ClosesProject(const QString& text);
+}
+
 void Monkey::ActOnPopup(QWidget* popup)
 {
+    coverage_.Acted(popup, popup, false);
     if (Chance(12)) {
         Log("Escape on the popup " + Describe(popup));
         Key(popup, Qt::Key_Escape);
@@ -273,6 +436,14 @@ void Monkey::ActOnPopup(QWidget* popup)
             return;
         }
         QAction* a = actions[Pick(static_cast<int>(actions.size()))];
+        if (PagesUnreached() && Chance(70))
+            for (QAction* item : actions)
+                if (item->objectName() == QStringLiteral("child(1)"))
+                    a = item;
+        if (ClosesProject(a->text()) && !Chance(10)) {
+            Key(popup, Qt::Key_Escape);
+            return;
+        }
         Log("menu item '" + Shorten(a->text()) + "' of " + Describe(menu));
         Click(menu, menu->actionGeometry(a).center());
         return;
@@ -289,7 +460,7 @@ void Monkey::ActOnPopup(QWidget* popup)
 void Monkey::ActOnMessageBox(QMessageBox* box)
 {
     // A user reads the box before answering.
-    if (Chance(30))
+    if (Chance(15))
         return;
     const QList<QAbstractButton*> buttons = box->buttons();
     QString key = box->text();
@@ -324,7 +495,25 @@ void Monkey::ActOnFileDialog(QFileDialog* dialog)
     const QRegularExpressionMatch inBrackets = QRegularExpression(QStringLiteral("\\(([^)]*)\\)")).match(dialog->selectedNameFilter());
     if (inBrackets.hasMatch())
         patterns = inBrackets.captured(1).split(' ', Qt::SkipEmptyParts);
-    const QString folder = FolderForFiles();
+    // A new project is named in the work folder where its dialog starts, by a plain name; otherwise a
+    // share of the answers are the hostile files.
+    const bool newProject = dialog->acceptMode() == QFileDialog::AcceptSave &&
+                            QDir(dialog->directory()).canonicalPath() == QDir(workFolder_).canonicalPath();
+    if (newProject && Chance(75)) {
+        static const QString names[] = {QStringLiteral("현장 %1"), QStringLiteral("site%1"),
+                                        QStringLiteral("새 시추 %1"), QStringLiteral("B-%1 조사")};
+        const QString name = workFolder_ + "/" + names[Pick(std::size(names))].arg(Pick(4));
+        Log("file dialog " + Describe(dialog) + ": new project " + QDir(workFolder_).relativeFilePath(name));
+        auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!nameBox)
+            return;
+        dialog->setDirectory(workFolder_);
+        nameBox->setFocus();
+        nameBox->setText(name);
+        Key(dialog, Qt::Key_Return);
+        return;
+    }
+    const QString folder = Chance(25) ? hostileFolder_ : FolderForFiles();
     QStringList files;
     for (const QFileInfo& f : QDir(folder).entryInfoList(patterns, QDir::Files, QDir::Name))
         files << f.absoluteFilePath();
@@ -354,24 +543,209 @@ void Monkey::ActOnFileDialog(QFileDialog* dialog)
         Log("the file dialog stays open with '" + nameBox->text() + "'");
 }
 
+namespace {
+
+// Which data page a node of the main window's tree opens, by the ending of its key.
+QString PageOfNode(const QString& key)
+{
+    static const std::pair<const char*, const char*> endings[] = {
+        {"Hole", "frmHole"},           {"Class", "frmSelectClass"},          {"Layer", "frmLayerInfo"},
+        {"Sample", "frmSampleInfo"},   {"Lab", "frmLabInfo"},                {"Meterial", "frmMeterial"},
+        {"Sandgrain", "frmClassification"}, {"Sandput", "frmCBR"},           {"Sandconsolidation", "frmConsolidation"},
+        {"Sandtriaxial", "frmTriaxialSand"}, {"Sanduniaxial", "frmUnConfinedComp"},
+        {"Rockuniaxial", "frmRockUniaxial"}, {"Rocktriaxial", "frmRockTriaxial"}, {"RockPointLoad", "frmLoadPoint"},
+        {"RockJointshear", "frmJointShear"}};
+    if (key == QStringLiteral("Project"))
+        return QStringLiteral("frmProject");
+    if (key == QStringLiteral("Topology"))
+        return QStringLiteral("frmTopo");
+    for (const auto& [ending, page] : endings)
+        if (key.endsWith(QLatin1String(ending)))
+            return QString::fromLatin1(page);
+    return {};
+}
+
+// The tree item of a node, found by the texts from the root down.
+QTreeWidgetItem* ItemOf(QTreeWidget* tree, const forms::Node& node)
+{
+    QTreeWidgetItem* item = nullptr;
+    for (const QString& text : node.FullPath().split('\\')) {
+        QTreeWidgetItem* found = nullptr;
+        const int n = item ? item->childCount() : tree->topLevelItemCount();
+        for (int i = 0; i < n && !found; ++i) {
+            QTreeWidgetItem* child = item ? item->child(i) : tree->topLevelItem(i);
+            if (child->text(0) == text)
+                found = child;
+        }
+        if (!found)
+            return nullptr;
+        item = found;
+    }
+    return item;
+}
+
+}  // namespace
+
+bool Monkey::OpenPage(QWidget* root)
+{
+    forms::TreeView* tree = nullptr;
+    for (auto* t : root->findChildren<QTreeWidget*>())
+        if (auto* view = dynamic_cast<forms::TreeView*>(t); view && t->objectName() == QStringLiteral("TreeView") &&
+                                                             t->isVisible() && t->isEnabled() && Uncovered(root, t))
+            tree = view;
+    if (!tree)
+        return false;
+    // The pages behind the nodes, the one that got the fewest actions first.
+    QHash<QString, std::vector<forms::Node>> nodes;
+    for (const forms::Node& node : tree->Nodes.All()) {
+        const QString page = PageOfNode(node.Key());
+        // (a key of fewer than five letters is a group's, which opens nothing)
+        if (!page.isEmpty() && node.Image() != 4 && node.Key().size() >= 5)
+            nodes[page].push_back(node);
+    }
+    if (nodes.isEmpty())
+        return false;
+    QStringList pages = nodes.keys();
+    std::sort(pages.begin(), pages.end());
+    auto actions = [&](const QString& page) { return coverage_.Actions("page " + page); };
+    std::stable_sort(pages.begin(), pages.end(), [&](const QString& a, const QString& b) { return actions(a) < actions(b); });
+    const QString page = Chance(70) ? pages.front() : pages[Pick(static_cast<int>(pages.size()))];
+    const std::vector<forms::Node>& some = nodes[page];
+    QTreeWidgetItem* item = ItemOf(tree, some[Pick(static_cast<int>(some.size()))]);
+    if (!item)
+        return false;
+    QPointer<QTreeWidget> guard(tree);
+    QWidget* const modal = QApplication::activeModalWidget();
+    auto interrupted = [&] {
+        return !guard || QApplication::activeModalWidget() != modal || QApplication::activePopupWidget();
+    };
+    coverage_.Acted(root, tree, false);
+    Log("open " + page + " from the tree of " + Describe(root));
+    // The closed nodes above it opened as a user does: click, then Right.
+    QList<QTreeWidgetItem*> above;
+    for (QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+        above.prepend(p);
+    for (QTreeWidgetItem* p : above) {
+        if (p->isExpanded())
+            continue;
+        tree->scrollToItem(p);
+        Log("click and Right on '" + p->text(0) + "' of " + Describe(tree));
+        Click(tree->viewport(), tree->visualItemRect(p).center());
+        if (interrupted())
+            return true;
+        Key(root, Qt::Key_Right);
+        if (interrupted())
+            return true;
+    }
+    tree->scrollToItem(item);
+    const QRect r = tree->visualItemRect(item);
+    if (r.isEmpty() || !tree->viewport()->rect().contains(r.center()))
+        return true;
+    Log("double click '" + item->text(0) + "' of " + Describe(tree));
+    Click(tree->viewport(), r.center(), Qt::LeftButton, true);
+    // the monkey goes on in the page that opened
+    if (!interrupted())
+        for (QWidget* w : VisibleWindows())
+            if (Coverage::WindowName(w) == page) {
+                stay_ = w;
+                stretch_ = StretchIn(w);
+                Log(QStringLiteral("stay in %1 for %2 actions").arg(Describe(w)).arg(stretch_));
+            }
+    return true;
+}
+
 void Monkey::ActOnWindow(QWidget* root)
 {
     if (root != QApplication::activeWindow())
         QApplication::setActiveWindow(root);
-    if (Chance(15)) {
-        static const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Escape, Qt::Key_Delete,
-                                       Qt::Key_Insert, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right,
-                                       Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Backspace,
-                                       Qt::Key_F2, Qt::Key_Space};
-        const Qt::Key k = keys[Pick(std::size(keys))];
-        Log("key " + KeyName(k) + " to " + Describe(QApplication::focusWidget()) + " in " + Describe(root));
-        Key(root, k);
+    const QString name = Coverage::WindowName(root);
+    if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) && Chance(PagesUnreached() ? 70 : 40)) {
+        if (OpenPage(root))
+            return;
+        // the metadata editor covers the tree: the menu that brings the main window back
+        for (QMenuBar* bar : root->findChildren<QMenuBar*>())
+            for (QAction* a : bar->actions())
+                if (a->menu() && bar->isVisible() && !bar->actionGeometry(a).isEmpty() && PagesUnreached() && Chance(50))
+                    for (QAction* item : a->menu()->actions())
+                        if (item->objectName() == QStringLiteral("child(1)") && item->isEnabled()) {
+                            coverage_.Acted(root, bar, false);
+                            Log("menu '" + a->text() + "' of " + Describe(root) + " for the main window");
+                            Click(bar, bar->actionGeometry(a).center());
+                            return;
+                        }
+    }
+    if (Chance(4)) {
+        ActOnFrame(root);
         return;
     }
     const QList<QWidget*> controls = Controls(root);
     if (controls.isEmpty())
         return;
+    // The map, until it has had something.
+    if (coverage_.Actions(QStringLiteral("map")) == 0 && Chance(30))
+        for (QWidget* w : controls)
+            if (KindOf(w) == Kind::Canvas && QByteArray(w->metaObject()->className()).contains("Vantor")) {
+                ActOnWidget(root, w);
+                return;
+            }
+    // A data page's work is in its grid: the grid typed into least gets a large share.
+    if (DataPageNames().contains(name)) {
+        grid::SpreadGrid* least = nullptr;
+        for (QWidget* w : controls)
+            if (auto* g = qobject_cast<grid::SpreadGrid*>(w);
+                g && (!least || coverage_.Typed("grid " + name + "." + g->objectName()) <
+                                    coverage_.Typed("grid " + name + "." + least->objectName())))
+                least = g;
+        if (least && Chance(coverage_.Actions("grid " + name + "." + least->objectName()) == 0 ? 80 : 45)) {
+            ActOnGrid(root, least);
+            return;
+        }
+    }
+    if (Chance(10)) {
+        static const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Escape, Qt::Key_Delete,
+                                       Qt::Key_Insert, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right,
+                                       Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Backspace,
+                                       Qt::Key_F2, Qt::Key_Space};
+        const Qt::Key k = keys[Pick(std::size(keys))];
+        const Qt::KeyboardModifiers mods = SomeModifiers();
+        Log("key " + QKeySequence(k | mods).toString() + " to " + Describe(QApplication::focusWidget()) + " in " +
+            Describe(root));
+        coverage_.Acted(root, QApplication::focusWidget(), false);
+        Key(root, k, mods);
+        return;
+    }
     ActOnWidget(root, PickControl(controls));
+}
+
+// What a user does to a window as a whole: a menu's mnemonic, a new size, the close box.
+void Monkey::ActOnFrame(QWidget* root)
+{
+    coverage_.Acted(root, root, false);
+    const int what = Pick(100);
+    if (what < 45) {
+        // Alt and the underlined letter of one of its menus
+        QStringList letters;
+        for (QMenuBar* bar : root->findChildren<QMenuBar*>())
+            for (QAction* a : bar->actions()) {
+                const qsizetype amp = a->text().indexOf('&');
+                if (amp >= 0 && amp + 1 < a->text().size() && a->text()[amp + 1].isLetterOrNumber())
+                    letters << a->text()[amp + 1].toUpper();
+            }
+        if (letters.isEmpty())
+            letters << "F";
+        const QString letter = letters[Pick(static_cast<int>(letters.size()))];
+        Log("key Alt+" + letter + " in " + Describe(root));
+        Key(root, static_cast<Qt::Key>(letter[0].unicode()), Qt::AltModifier);
+    } else if (what < 85 || root->isModal() || Coverage::WindowName(root) == QStringLiteral("MainMDI")) {
+        const QSize size(200 + Pick(1500), 150 + Pick(1000));
+        Log(QStringLiteral("resize %1 to %2x%3").arg(Describe(root)).arg(size.width()).arg(size.height()));
+        root->resize(size);
+    } else if (QWindow* window = root->windowHandle()) {
+        Log("close box of " + Describe(root));
+        // as the window system asks: the window's close event, spontaneous
+        QCloseEvent close;
+        QCoreApplication::sendEvent(window, &close);
+    }
 }
 
 QWidget* Monkey::PickControl(const QList<QWidget*>& controls)
@@ -401,8 +775,31 @@ QWidget* Monkey::PickControl(const QList<QWidget*>& controls)
     return controls[Pick(static_cast<int>(controls.size()))];
 }
 
+namespace {
+
+// The commands that close the project or leave it for a new one: a user seldom gives them.
+bool ClosesProject(const QString& text)
+{
+    return text.contains(QStringLiteral("프로젝트 닫기")) || text.contains(QStringLiteral("새 프로젝트"));
+}
+
+// A box that takes a count (boreholes, tests): the monkey types small numbers there, as a count of
+// hundreds is no slip a user makes often.
+bool IsCountBox(const QWidget* w)
+{
+    static const QRegularExpression names(QStringLiteral("^txt\\w*(Num|Count|Cnt)$"));
+    return names.match(w->objectName()).hasMatch();
+}
+
+}  // namespace
+
 void Monkey::ActOnWidget(QWidget* root, QWidget* target)
 {
+    if (auto* grid = qobject_cast<grid::SpreadGrid*>(target)) {
+        ActOnGrid(root, grid);
+        return;
+    }
+    coverage_.Acted(root, target, KindOf(target) == Kind::Text);
     QPointer<QWidget> guard(target);
     // A click that opened a box or a menu ends the action: the next actions answer it.
     QWidget* const modal = QApplication::activeModalWidget();
@@ -434,9 +831,13 @@ void Monkey::ActOnWidget(QWidget* root, QWidget* target)
         return;
     }
     case Kind::Button: {
+        if (ClosesProject(static_cast<QAbstractButton*>(target)->text() + target->toolTip()) && !Chance(10))
+            return;
         const bool twice = Chance(8);
-        Log(QString(twice ? "double click " : "click ") + Describe(target));
-        Click(target, r.center(), Qt::LeftButton, twice);
+        const Qt::KeyboardModifiers mods = SomeModifiers();
+        Log(QString(twice ? "double click " : "click ") + (mods ? QKeySequence(mods).toString() : QString()) +
+            Describe(target));
+        Click(target, r.center(), Qt::LeftButton, twice, mods);
         return;
     }
     case Kind::Combo: {
@@ -459,7 +860,7 @@ void Monkey::ActOnWidget(QWidget* root, QWidget* target)
             return;
         const int what = Pick(100);
         if (what < 60)
-            Type(root, RandomText());
+            Type(root, IsCountBox(target) ? CountText() : RandomText());
         else if (what < 72) {
             static const QString controls[] = {QStringLiteral("1\t2\r\n3"), QString(QChar(0)) + "0.5",
                                                QStringLiteral("\x01\x02\x1b\x7f"), QStringLiteral("가\r나\n다\t라"),
@@ -546,6 +947,150 @@ void Monkey::ActOnWidget(QWidget* root, QWidget* target)
     }
 }
 
+void Monkey::ActOnGrid(QWidget* root, QAbstractItemView* view)
+{
+    auto* grid = static_cast<grid::SpreadGrid*>(view);
+    QPointer<QAbstractItemView> guard(view);
+    QWidget* const modal = QApplication::activeModalWidget();
+    auto interrupted = [&] {
+        return !guard || QApplication::activeModalWidget() != modal || QApplication::activePopupWidget();
+    };
+    // The cells in view: the rows and columns the viewport shows, less those the header rows and
+    // columns cover.
+    QList<QModelIndex> cells;
+    QAbstractItemModel* model = view->model();
+    const QRect port = view->viewport()->rect();
+    const int top = grid->rowAt(port.top()), left = grid->columnAt(port.left());
+    int bottom = grid->rowAt(port.bottom()), right = grid->columnAt(port.right());
+    if (bottom < 0)
+        bottom = model->rowCount() - 1;
+    if (right < 0)
+        right = model->columnCount() - 1;
+    if (top >= 0 && left >= 0)
+        for (int r = top; r <= bottom; ++r)
+            for (int c = left; c <= right; ++c)
+                if (const QModelIndex index = model->index(r, c); InView(view, index))
+                    cells << index;
+    const int what = Pick(100);
+    if (cells.isEmpty() || what < 10) {
+        // scrolled as a user does, by the wheel or the scroll bars' pages
+        coverage_.Acted(root, view, false);
+        if (cells.isEmpty())
+            Log(QStringLiteral("no cell in view of %1 (rows %2-%3, columns %4-%5 of %6 x %7, data %8 x %9)")
+                    .arg(Describe(view)).arg(top).arg(bottom).arg(left).arg(right).arg(model->rowCount())
+                    .arg(model->columnCount()).arg(grid->MaxRows()).arg(grid->MaxCols()));
+        if (Chance(50)) {
+            const int delta = (Chance(60) ? -1 : 1) * 120 * (1 + Pick(3));
+            Log(QStringLiteral("wheel %1 on ").arg(delta) + Describe(view));
+            Wheel(view->viewport(), port.center(), delta);
+        } else {
+            QScrollBar* bar = Chance(50) ? view->verticalScrollBar() : view->horizontalScrollBar();
+            const int step = (Chance(65) ? 1 : -1) * bar->pageStep();
+            Log(QStringLiteral("scroll %1 by %2 on ").arg(bar == view->verticalScrollBar() ? "down" : "right").arg(step) +
+                Describe(view));
+            bar->setValue(bar->value() + step);
+        }
+        return;
+    }
+    const QModelIndex index = cells[Pick(static_cast<int>(cells.size()))];
+    const QPoint at = view->visualRect(index).center();
+    const QString where = QStringLiteral("(%1,%2) '%3' of ").arg(index.row()).arg(index.column())
+                              .arg(Shorten(index.data().toString(), 20)) + Describe(view);
+    if (what < 62) {
+        // type into a run of cells across the row or down the column
+        coverage_.Acted(root, view, true);
+        Log("click and type into " + where);
+        Click(view->viewport(), at);
+        const int run = 1 + Pick(4);
+        static const Qt::Key moves[] = {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Down, Qt::Key_Right, Qt::Key_Up,
+                                        Qt::Key_Left, Qt::Key_Escape};
+        for (int i = 0; i < run && !interrupted(); ++i) {
+            Type(root, GridText());
+            if (interrupted())
+                return;
+            const Qt::Key k = moves[Pick(std::size(moves))];
+            Log("key " + KeyName(k));
+            Key(root, k);
+        }
+        return;
+    }
+    coverage_.Acted(root, view, what < 82);
+    if (what < 70) {
+        Log("click and Delete on " + where);
+        Click(view->viewport(), at);
+        if (!interrupted())
+            Key(root, Chance(80) ? Qt::Key_Delete : Qt::Key_Backspace);
+    } else if (what < 76) {
+        Log("double click and type into " + where);
+        Click(view->viewport(), at, Qt::LeftButton, true);
+        if (!interrupted())
+            Type(root, GridText());
+        if (!interrupted())
+            Key(root, Chance(80) ? Qt::Key_Return : Qt::Key_Escape);
+    } else if (what < 82) {
+        Log("F2 and type into " + where);
+        Click(view->viewport(), at);
+        if (!interrupted())
+            Key(root, Qt::Key_F2);
+        if (!interrupted())
+            Type(root, GridText());
+        if (!interrupted())
+            Key(root, Chance(70) ? Qt::Key_Tab : Qt::Key_Escape);
+    } else if (what < 88) {
+        const Qt::KeyboardModifiers mods = Chance(50) ? Qt::ShiftModifier : Qt::ControlModifier;
+        Log("click " + QKeySequence(mods).toString() + where);
+        Click(view->viewport(), at, Qt::LeftButton, false, mods);
+    } else if (what < 92) {
+        Log("right click " + where);
+        Click(view->viewport(), at, Qt::RightButton);
+    } else {
+        static const Qt::Key keys[] = {Qt::Key_Insert, Qt::Key_Delete, Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown,
+                                       Qt::Key_PageUp, Qt::Key_Space, Qt::Key_Tab, Qt::Key_Backtab};
+        const Qt::Key k = keys[Pick(std::size(keys))];
+        const Qt::KeyboardModifiers mods = SomeModifiers();
+        Log("click and key " + QKeySequence(k | mods).toString() + " on " + where);
+        Click(view->viewport(), at);
+        if (!interrupted())
+            Key(root, k, mods);
+    }
+}
+
+// What a user types into a grid cell: mostly numbers, also words, Korean, long text and nothing.
+QString Monkey::GridText()
+{
+    switch (Pick(12)) {
+    case 0: case 1: case 2: return QString::number(Pick(50)) + (Chance(50) ? "." + QString::number(Pick(100)) : QString());
+    case 3: return QString::number(Pick(3000));
+    case 4: return QStringLiteral("-") + QString::number(Pick(20));
+    case 5: return QStringList{"abc", "X", "NaN", "1e308", "0x1F", "1,5", "1.2.3", "--"}[Pick(8)];
+    case 6: return QStringList{"풍화토", "점토", "암갈색 실트", "모래 섞인 자갈", "ㄱ"}[Pick(5)];
+    case 7: return QStringList{"CH", "ML", "SM", "SP", "GW", "Y", "N"}[Pick(7)];
+    case 8: return Chance(50) ? QStringLiteral(" ") : QStringLiteral("0");
+    case 9: return QString(30 + Pick(10), QChar(u'9'));
+    default: return RandomText().left(60);
+    }
+}
+
+// A count: small, now and then no number at all.
+QString Monkey::CountText()
+{
+    if (Chance(10))
+        return QStringList{"", "-1", "x", "1.5"}[Pick(4)];
+    return QString::number(Pick(6));
+}
+
+Qt::KeyboardModifiers Monkey::SomeModifiers()
+{
+    const int what = Pick(100);
+    if (what < 8)
+        return Qt::ShiftModifier;
+    if (what < 11)
+        return Qt::AltModifier;
+    if (what < 13)
+        return Qt::ControlModifier;
+    return Qt::NoModifier;
+}
+
 QString Monkey::RandomText()
 {
     switch (Pick(10)) {
@@ -569,26 +1114,26 @@ QString Monkey::RandomText()
     }
 }
 
-void Monkey::Click(QWidget* w, QPoint at, Qt::MouseButton button, bool twice)
+void Monkey::Click(QWidget* w, QPoint at, Qt::MouseButton button, bool twice, Qt::KeyboardModifiers mods)
 {
     QPointer<QWidget> guard(w);
     QPointer<QWindow> window = w->window()->windowHandle();
     if (!window)
         return;
     const QPoint p = w->mapTo(w->window(), at);
-    QTest::mousePress(window, button, Qt::NoModifier, p);
+    QTest::mousePress(window, button, mods, p);
     if (!window)
         return;
-    QTest::mouseRelease(window, button, Qt::NoModifier, p);
+    QTest::mouseRelease(window, button, mods, p);
     if (!twice || !guard || !guard->isVisible())
         return;
     // The second click of a double click, as Qt delivers it to the widget.
     const QPointF global = guard->mapToGlobal(QPointF(at));
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), global, button, button, Qt::NoModifier);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), global, button, button, mods);
     QApplication::sendEvent(guard, &dbl);
     if (!guard)
         return;
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, button, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, button, Qt::NoButton, mods);
     QApplication::sendEvent(guard, &release);
 }
 
@@ -617,7 +1162,9 @@ void Monkey::Key(QWidget* root, Qt::Key key, Qt::KeyboardModifiers mods)
     QPointer<QWindow> window = root->window()->windowHandle();
     if (!window)
         return;
-    const QString text = mods & Qt::ControlModifier ? QString() : KeyText(key);
+    QString text = mods & Qt::ControlModifier ? QString() : KeyText(key);
+    if (text.isEmpty() && !(mods & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
+        text = QChar(mods & Qt::ShiftModifier ? key : key + 32);
     qt_handleKeyEvent(window, QEvent::KeyPress, key, mods, text);
     if (window)
         qt_handleKeyEvent(window, QEvent::KeyRelease, key, mods, text);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Coverage.h"
+
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -8,7 +11,9 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <vector>
 
+class QAbstractItemView;
 class QFileDialog;
 class QMessageBox;
 class QWidget;
@@ -18,11 +23,19 @@ namespace monkey {
 // A seeded stream of user input into the program's windows. A timer on the GUI thread starts every
 // action from a queued call of its own, so that an action which opens a modal box (and waits in the
 // box's loop) leaves the timer running: the next actions then act on the box. While a popup or a
-// modal window is open the actions go to it; otherwise to one of the visible windows. The same seed
-// gives the same stream of choices.
+// modal window is open the actions go to it; otherwise to one of the visible windows, chosen by what a
+// user can do in it, and kept for a stretch of actions (longer in a data page). The main window's tree
+// opens the data pages, the one that got the fewest actions first.
+//
+// The same seed gives the same stream of actions: before each choice the monkey waits until the
+// program is idle, that is the event loop has run out of posted events since the last action, no
+// short timer of the program or of Qt is pending, and no action waits in a loop that is not a new
+// box's (a transfer pumping events, say).
 class Monkey : public QObject {
 public:
-    Monkey(std::uint64_t seed, QString projectFolder);
+    // `projectFolder`: where the file dialogs look; `workFolder`: where new projects go;
+    // `hostileFolder`: files no program should take whole (a share of the file dialogs' answers).
+    Monkey(std::uint64_t seed, QString projectFolder, QString workFolder, QString hostileFolder);
 
     // Starts acting every `intervalMs`; `afterAction` runs after each outermost action.
     void Start(int intervalMs, std::function<void()> afterAction);
@@ -35,10 +48,20 @@ public:
     bool Acting() const { return depth_ > 0; }
     // True when no popup and no modal window is open and no action is running.
     bool Quiet() const;
+    // What the run reached so far.
+    Coverage& Reached() { return coverage_; }
 
 private:
     void Tick();
+    bool Settled();
+    QString PendingTimer(bool remember = false);
     void Act();
+    QWidget* ChooseWindow(const QList<QWidget*>& windows);
+    bool OpenPage(QWidget* root);
+    bool PagesUnreached() const;
+    int StretchIn(QWidget* window);
+    void ActOnGrid(QWidget* root, QAbstractItemView* grid);
+    void ActOnFrame(QWidget* root);
     void ActOnPopup(QWidget* popup);
     void ActOnMessageBox(QMessageBox* box);
     void ActOnFileDialog(QFileDialog* dialog);
@@ -47,13 +70,17 @@ private:
     QWidget* PickControl(const QList<QWidget*>& controls);
     void CloseOne();
 
-    void Click(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton, bool twice = false);
+    void Click(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton, bool twice = false,
+               Qt::KeyboardModifiers mods = Qt::NoModifier);
+    Qt::KeyboardModifiers SomeModifiers();
     void Drag(QWidget* w, QPoint from, QPoint to, Qt::MouseButton button);
     void Wheel(QWidget* w, QPoint at, int delta);
     void Key(QWidget* root, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
     void Type(QWidget* root, const QString& text);
     void Paste(QWidget* root, const QString& text);
     QString RandomText();
+    QString GridText();
+    QString CountText();
     QString FolderForFiles() const;
 
     int Pick(int n);   // 0 .. n-1
@@ -62,6 +89,15 @@ private:
 
     std::mt19937_64 random_;
     QString projectFolder_;
+    QString workFolder_;
+    QString hostileFolder_;
+    Coverage coverage_;
+    QPointer<QWidget> stay_;        // the window of the stretch that runs
+    int stretch_ = 0;               // actions left in it
+    bool blocked_ = false;          // the event loop ran out of posted events since the last action
+    int waits_ = 0;                 // ticks waited for the program to settle
+    QSet<QPair<QObject*, int>> knownTimers_;   // timers that run on and on: no action waits for them
+    std::vector<QPointer<QWidget>> actedUnder_;   // the modal window (or popup) each running action began under
     QTimer timer_;
     std::function<void()> afterAction_;
     std::uint64_t count_ = 0;

@@ -17,6 +17,9 @@
 #include "platform/db/Connection.h"
 #include "platform/forms/Event.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/HandlerObserver.h"
+#include "platform/grid/GridEventObserver.h"
+#include "platform/grid/SpreadGrid.h"
 #include "platform/forms/Interaction.h"
 #include "tests/app/program/ProgramWindows.h"
 
@@ -26,7 +29,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <array>
 #include <clocale>
+#include <sqlite3.h>
 #include <cstdio>
 #include <cstdlib>
 
@@ -65,6 +70,79 @@ public:
 private:
     QString site_;
 };
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+std::uint32_t Crc32(const QByteArray& bytes)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= static_cast<std::uint8_t>(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray BigEndian(std::uint32_t v)
+{
+    const char bytes[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    return QByteArray(bytes, 4);
+}
+
+// Files no program should take whole, for a share of the file dialogs' answers: databases that are
+// cut short, not SQLite or of another schema, XML that is broken, empty, has a line of a million
+// characters or names an external entity, pictures that are none, are empty or claim 60,000 x 60,000
+// pixels; names with Korean and spaces.
+QString MakeHostileFiles(const QString& folder, const QString& site)
+{
+    QDir().mkpath(folder);
+    QFile siteFile(site);
+    if (!siteFile.open(QIODevice::ReadOnly))
+        return "cannot read " + site;
+    const QByteArray whole = siteFile.readAll();
+    QByteArray longLine = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<metadata><idinfo><citation>";
+    longLine += QByteArray(1000000, 'x') + "<unclosed></citation></idinfo></metadata>\n";
+    QByteArray ihdr = "IHDR" + BigEndian(60000) + BigEndian(60000) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + BigEndian(13) + ihdr + BigEndian(Crc32(ihdr));
+    QByteArray bmp = "BM" + QByteArray(8, '\0') + QByteArray("\x36\0\0\0\x28\0\0\0", 8);
+    for (std::uint32_t v : {60000u, 60000u}) {
+        const char bytes[] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+        bmp += QByteArray(bytes, 4);
+    }
+    bmp += QByteArray("\x01\0\x18\0", 4) + QByteArray(24, '\0');
+    const std::pair<const char*, QByteArray> files[] = {
+        {"잘린 현장.mdb", whole.left(whole.size() / 3)},
+        {"데이터베이스 아님.mdb", "Standard Jet DB? no, only text\n"},
+        {"빈 파일.mdb", ""},
+        {"깨진 문서.xml", "<?xml version=\"1.0\"?>\n<metadata><idinfo></metadata>\n"},
+        {"빈 문서.xml", ""},
+        {"긴 줄 문서.xml", longLine},
+        {"외부 엔티티.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE metadata [<!ENTITY e SYSTEM \"file:///etc/hostname\">]>\n"
+                           "<metadata><idinfo>&e;</idinfo></metadata>\n"},
+        {"그림 아님.jpg", "GIF89a? no, a text that claims to be a picture\n"},
+        {"그림 아님.bmp", "BM but nothing more"},
+        {"빈 그림.png", ""},
+        {"빈 그림.jpg", ""},
+        {"거대한 그림.png", png},
+        {"거대한 그림.bmp", bmp},
+    };
+    for (const auto& [name, bytes] : files)
+        if (!WriteFile(folder + "/" + QString::fromUtf8(name), bytes))
+            return "cannot write " + folder + "/" + QString::fromUtf8(name);
+    // a database of another schema
+    sqlite3* other = nullptr;
+    const QByteArray otherPath = (folder + QStringLiteral("/다른 스키마.mdb")).toUtf8();
+    const bool made = sqlite3_open(otherPath.constData(), &other) == SQLITE_OK &&
+                      sqlite3_exec(other, "CREATE TABLE GEO_HEADER (x TEXT); CREATE TABLE notes (a, b);"
+                                          "INSERT INTO notes VALUES (1, 'x');", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(other);
+    return made ? QString() : "cannot make " + QString::fromUtf8(otherPath);
+}
 
 void Report(const QStringList& problems, const char* what)
 {
@@ -131,9 +209,18 @@ int main(int argc, char** argv)
     if (gDBPath != site)
         monkey::Fail("the site did not open");
 
+    const QString hostile = run + "/hostile files";
+    if (const QString problem = MakeHostileFiles(hostile, site); !problem.isEmpty())
+        monkey::Fail(problem.toStdString());
+
     monkey::ProjectWatch watch(work);
-    monkey::Monkey monkey(seed, QFileInfo(site).absolutePath());
-    monkey::StartWatchdog(10);
+    monkey::Monkey monkey(seed, QFileInfo(site).absolutePath(), work, hostile);
+    forms::SetHandlerObserver([&monkey](const QString& name) { monkey.Reached().HandlerRan(name); });
+    grid::SetEventObserver([&monkey](const grid::SpreadGrid& g, const char* event) {
+        monkey.Reached().HandlerRan(g.objectName() + "_" + QString::fromLatin1(event));
+    });
+    // The sanitizers slow the program down several times: a handler may take seconds, never half a minute.
+    monkey::StartWatchdog(30);
     std::fprintf(stderr, "monkey: seed %llu for %d s on %s\n", static_cast<unsigned long long>(seed), seconds,
                  qPrintable(site));
     monkey.Start(15, [&watch] {
@@ -156,9 +243,13 @@ int main(int argc, char** argv)
         }
         end.stop();
         monkey::LogAction("time is up: the final checks");
+        forms::SetHandlerObserver(nullptr);
+        grid::SetEventObserver(nullptr);
         Report(watch.CheckAll(), "a file is damaged at the end");
         Report(monkey::LoadEveryPage(site), "a page does not load");
         Report(watch.CheckAll(), "a file is damaged after the final load");
+        std::fprintf(stderr, "monkey: what the run reached\n%s", qPrintable(monkey.Reached().Table()));
+        Report(monkey.Reached().Missing(), "the run did not reach");
         std::fprintf(stderr, "monkey: seed %llu: %llu actions in %lld s, %d saved files checked; all checks passed\n",
                      static_cast<unsigned long long>(seed), static_cast<unsigned long long>(monkey.Actions()),
                      static_cast<long long>(clock.elapsed() / 1000), watch.Checked());

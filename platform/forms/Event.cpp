@@ -1,5 +1,6 @@
 #include "platform/forms/Event.h"
 #include "platform/forms/Waits.h"
+#include "platform/forms/HandlerObserver.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <QtGlobal>
@@ -15,6 +16,12 @@ namespace {
 HandlerErrorSink& sink()
 {
     static HandlerErrorSink installed;
+    return installed;
+}
+
+HandlerObserver& observer()
+{
+    static HandlerObserver installed;
     return installed;
 }
 
@@ -47,6 +54,12 @@ HandlerErrorSink SetHandlerErrorSink(HandlerErrorSink s)
     return s;
 }
 
+HandlerObserver SetHandlerObserver(HandlerObserver o)
+{
+    std::swap(observer(), o);
+    return o;
+}
+
 int HandlerDepth() { return vb::DispatchDepth(); }
 
 bool IsRaising(const EventSource* raiser)
@@ -68,6 +81,8 @@ void RunHandler(const std::function<QString()>& source, const std::function<void
         ~Level() { raising().pop_back(); }
     } level(raiser);
     try {
+        if (const HandlerObserver& o = observer(); o && source)
+            o(source());
         body();
     } catch (...) {
         report(source, std::current_exception());

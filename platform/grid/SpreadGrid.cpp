@@ -5,8 +5,10 @@
 #include "platform/grid/SpreadGridDelegate.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
@@ -154,7 +156,19 @@ void SpreadGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() - covered);
 }
 
-SpreadGrid::~SpreadGrid() = default;
+// The cell editors (the open one and those retired under their own keystroke) go while the grid is
+// still whole: an editor that has the focus hands it on as it goes, and the delegate's filter of that
+// focus change asks the grid about its editing. Left to Qt, they would go with the grid's child
+// widgets, after this grid's own part is gone.
+SpreadGrid::~SpreadGrid()
+{
+    std::vector<QPointer<QWidget>> editors;
+    for (QWidget* w : findChildren<QWidget*>())
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w))
+            editors.emplace_back(w);
+    for (const QPointer<QWidget>& editor : editors)
+        delete editor.data();
+}
 
 // --- addressing ------------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 // no exception reaches Qt.
 #include "platform/grid/SpreadGrid.h"
 #include "platform/vb/VbDispatch.h"
+#include "platform/grid/GridEventObserver.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <QCoreApplication>
@@ -30,7 +31,15 @@ SpreadGrid::HandlerErrorReporter& reporter()
     return r;
 }
 
+EventObserver& observer()
+{
+    static EventObserver o;
+    return o;
+}
+
 }  // namespace
+
+void SetEventObserver(EventObserver o) { observer() = std::move(o); }
 
 // --- raising events ----------------------------------------------------------------------------------
 
@@ -48,6 +57,8 @@ void SpreadGrid::Raise(const char* event, const std::function<void()>& call) con
     const vb::DispatchLevel dispatch;
     QString description;
     try {
+        if (const EventObserver& o = observer())
+            o(*this, event);
         call();
         return;
     } catch (...) {

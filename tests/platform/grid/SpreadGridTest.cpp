@@ -850,6 +850,40 @@ TEST_F(SpreadGridTest, AMessageBoxShownWhileTypingLeavesTheEditorAliveAndTheTypi
     }
 }
 
+// A page closed while one of its cells is typed into: the cell editor, which holds the focus, goes
+// while the grid is still a grid (its filters of the editor's last focus change ask the grid about
+// its editing), not with the grid's viewport after the grid's own part is gone.
+TEST_F(SpreadGridTest, TheCellEditorGoesWhileTheGridIsWholeWhenTheGridIsDeletedDuringTyping)
+{
+    for (const bool list : {false, true}) {
+        SCOPED_TRACE(list ? "drop-down list cell" : "text cell");
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        auto* g = new SpreadGrid(page);
+        layout->addWidget(g);
+        g->SetMaxCols(2);
+        g->SetMaxRows(2);
+        if (list) {
+            g->SetCol(1);
+            g->SetRow(1);
+            g->SetCellType(grid::CellTypeComboBox);
+            g->SetTypeComboBoxList(QStringLiteral("A\tB"));
+        }
+        page->show();
+        QApplication::setActiveWindow(page);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page));
+        g->SetActiveCell(1, 1);
+        g->SetEditMode(true);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_NE(editor, g);
+        bool gridWholeWhenEditorWent = false;
+        QObject::connect(editor, &QObject::destroyed, [&] { gridWholeWhenEditorWent = qobject_cast<SpreadGrid*>(g) != nullptr; });
+        delete page;
+        EXPECT_TRUE(gridWholeWhenEditorWent);
+    }
+}
+
 TEST_F(SpreadGridTest, AMessageBoxShownWhenTheCellIsLeftOrAListItemIsPicked)
 {
     grid->SetCol(3);
