@@ -3,6 +3,7 @@
 #include "mapcontrol/CWebMapView.h"
 #include "mapcontrol/MarkerImages.h"
 
+#include <QSet>
 #include <QString>
 
 #include <cmath>
@@ -10,11 +11,11 @@
 
 namespace {
 
-// Ids compared as the hosts's hole codes: letters in any case (Korean text as it stands).
-bool SameIdAnyCase(const std::string& a, const std::string& b)
-{
-    return QString::fromUtf8(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0;
-}
+// Ids compared as the host's hole codes: letters in any case (Korean text as it stands). Ids that
+// are the same so have the same key.
+QString AnyCaseKey(const std::string& id) { return QString::fromUtf8(id).toCaseFolded(); }
+
+bool SameIdAnyCase(const std::string& a, const std::string& b) { return AnyCaseKey(a) == AnyCaseKey(b); }
 
 // Draws a marker picture with its centre on the point.
 void DrawCentred(gdi::Dc& dc, std::int64_t x, std::int64_t y, markers::Image which)
@@ -77,18 +78,24 @@ void CHoleManager::RemoveFirst(const std::string& id)
     }
 }
 
-int CHoleManager::RemoveHole(const std::string& id)
+int CHoleManager::RemoveHole(const std::string& id) { return RemoveHoles({id}); }
+
+int CHoleManager::RemoveHoles(const std::vector<std::string>& ids)
 {
-    if (id.empty())
-        return 0;  // no hole is called so
+    QSet<QString> gone;
+    for (const std::string& id : ids)
+        if (!id.empty())  // no hole is called so
+            gone.insert(AnyCaseKey(id));
+    if (gone.isEmpty())
+        return 0;
     const auto before = m_Items.size();
-    std::erase_if(m_Items, [&id](const std::unique_ptr<CHoleItem>& item) { return SameIdAnyCase(item->m_strID, id); });
-    if (SameIdAnyCase(m_InsertItem.m_strID, id)) {
+    std::erase_if(m_Items, [&gone](const std::unique_ptr<CHoleItem>& item) { return gone.contains(AnyCaseKey(item->m_strID)); });
+    if (gone.contains(AnyCaseKey(m_InsertItem.m_strID))) {
         m_nMode = Normal;
         m_InsertItem = CHoleItem();
         m_bPicked = false;
     }
-    if (SameIdAnyCase(m_strSelected, id))
+    if (gone.contains(AnyCaseKey(m_strSelected)))
         m_strSelected.clear();
     return static_cast<int>(before - m_Items.size());
 }

@@ -35,6 +35,8 @@ public:
     // leaves insert mode and empties the insert marker, and when it is the selected hole, the selection
     // goes. Returns the number of markers removed.
     int RemoveHole(const std::string& id);
+    // RemoveHole for many ids at once, in one pass over the markers. Returns the number of markers removed.
+    int RemoveHoles(const std::vector<std::string>& ids);
     // Removes every marker, leaves insert mode and empties the insert marker; the selected id stays.
     void Clear();
     void SelectHole(const std::string& id) { m_strSelected = id; }

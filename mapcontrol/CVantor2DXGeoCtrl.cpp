@@ -194,9 +194,15 @@ void CVantor2DXGeoCtrl::ZoomToHoleExtent()
     OnMove(m_HoleExtent.minx, m_HoleExtent.maxx, m_HoleExtent.miny, m_HoleExtent.maxy);
 }
 
-int CVantor2DXGeoCtrl::RemoveHole(const QString& id)
+int CVantor2DXGeoCtrl::RemoveHole(const QString& id) { return RemoveHoles({id}); }
+
+int CVantor2DXGeoCtrl::RemoveHoles(const QStringList& ids)
 {
-    const int removed = m_HoleManager.RemoveHole(id.toStdString());
+    std::vector<std::string> held;
+    held.reserve(static_cast<std::size_t>(ids.size()));
+    for (const QString& id : ids)
+        held.push_back(id.toStdString());
+    const int removed = m_HoleManager.RemoveHoles(held);
     if (removed == 0)
         return 0;
     m_HoleExtent.Init();

@@ -15,6 +15,7 @@
 #include "maplib/ui/tools/CSurfaceHost.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <memory>
@@ -37,6 +38,7 @@ class CVantor2DXGeoCtrl : public CSurfaceHost {
     Q_CLASSINFO("DispId.12", "SelectHole")
     Q_CLASSINFO("DispId.13", "ZoomToHoleExtent")
     Q_CLASSINFO("DispId.14", "RemoveHole")
+    Q_CLASSINFO("DispId.15", "RemoveHoles")
     Q_CLASSINFO("DispId.-552", "AboutBox")
     Q_PROPERTY(QString WebGISURL READ GetWebGISURL WRITE SetWebGISURL)
 
@@ -69,6 +71,8 @@ public:
     // Takes the markers of a hole that left the project off the map (letter case ignored); the hole
     // extent becomes that of the markers left. Returns the number of markers removed.
     Q_INVOKABLE int RemoveHole(const QString& id);
+    // RemoveHole for many ids in one call: the extent is made anew and the window invalidated once.
+    Q_INVOKABLE int RemoveHoles(const QStringList& ids);
     Q_INVOKABLE void AboutBox();
 
     // ---- properties: loaded from a bag of stored values ("HostUrl", "MinX", "MinY", "MaxX", "MaxY",

@@ -8,11 +8,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
 
-const QString kPictureTag = QStringLiteral("[Err]Project -> DeleteHole ");
+const QString kPictureTag = QStringLiteral("[Err]Project -> DeleteGarbageHole ");
 
 // The hole code a picture name begins with, upper-cased; empty when the name begins with none.
 QString PictureHole(const QString& fileName)
@@ -87,25 +88,71 @@ std::vector<HoleRemoval::KeyedTable> HoleRemoval::HoleTables(db::Connection& con
     return keyed;
 }
 
-template <class Match>
-void HoleRemoval::Remove(const QString& condition, const std::vector<db::Value>& params, Match matches)
+namespace {
+
+// The boreholes of one limit: the seven-character prefix of its codes and the code of the last
+// borehole that stays, both upper case.
+struct Bound {
+    QString prefix;
+    QString last;
+    bool Holds(const QString& hole) const { return hole.left(7) == prefix && hole > last; }
+};
+
+std::vector<Bound> BoundsOf(const std::vector<HoleRemoval::Above>& limits)
 {
-    for (const KeyedTable& t : HoleTables(conn_)) {
+    std::vector<Bound> bounds;
+    for (const HoleRemoval::Above& limit : limits) {
+        const QString prefix = (kProjectCode + limit.holeType).toUpper();
+        if (prefix.size() != 7 || !IsHoleCodeForm(prefix + QStringLiteral("000")) || limit.count < 0 ||
+            limit.count > kMaxHolesOfType)
+            throw std::invalid_argument(QStringLiteral("no hole type %1 with a count of %2")
+                                            .arg(limit.holeType)
+                                            .arg(limit.count)
+                                            .toStdString());
+        bounds.push_back({prefix, MakeHoleCode(limit.holeType, limit.count).toUpper()});
+    }
+    return bounds;
+}
+
+}  // namespace
+
+void HoleRemoval::DeleteGarbageHoles(const std::vector<Above>& limits, const Progress& progress)
+{
+    const std::vector<Bound> bounds = BoundsOf(limits);
+    if (bounds.empty())
+        return;
+    // One condition for every limit: "({} > ? and substr({}, 1, 7) = ?) or ...", "{}" the hole code
+    // expression of the table, letter case ignored.
+    QStringList terms;
+    std::vector<db::Value> params;
+    for (const Bound& bound : bounds) {
+        terms << QStringLiteral("({} > ? collate nocase and substr({}, 1, 7) = ? collate nocase)");
+        params.emplace_back(bound.last);
+        params.emplace_back(bound.prefix);
+    }
+    const QString condition = terms.join(QStringLiteral(" or "));
+
+    const std::vector<KeyedTable> tables = HoleTables(conn_);
+    const int steps = static_cast<int>(tables.size()) + 1;
+    int done = 0;
+    for (const KeyedTable& t : tables) {
         QString where = condition;
         where.replace(QStringLiteral("{}"), t.holeExpression);
-        db::Recordset holes = conn_.Execute(QStringLiteral("select distinct ") + t.holeExpression + QStringLiteral(" from ") +
-                                                t.table + QStringLiteral(" where ") + where,
+        db::Recordset holes = conn_.Execute(QStringLiteral("delete from ") + t.table + QStringLiteral(" where ") + where +
+                                                QStringLiteral(" returning ") + t.holeExpression,
                                             params);
         for (; !holes.EOF_(); holes.MoveNext())
             NoteRemoved(holes.Fields(0).ToString());
-        conn_.Execute(QStringLiteral("delete from ") + t.table + QStringLiteral(" where ") + where, params);
+        if (progress)
+            progress(++done, steps);
     }
+
     const fs::FileSystemObject& fso = gFSO;
     for (const QString& folder : PictureFolders()) {
         const QDir dir(folder);
         for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
             const QString hole = PictureHole(name);
-            if (hole.isEmpty() || !matches(hole))
+            if (hole.isEmpty() || std::none_of(bounds.begin(), bounds.end(), [&](const Bound& b) { return b.Holds(hole); }))
                 continue;
             const QString original = dir.filePath(name);
             const QString temporary = dir.filePath(fso.FreeTempName(folder, name));
@@ -113,26 +160,8 @@ void HoleRemoval::Remove(const QString& condition, const std::vector<db::Value>&
             pictures_.push_back({original, temporary});
         }
     }
-}
-
-void HoleRemoval::DeleteHole(const QString& holeCode)
-{
-    if (!IsHoleCodeForm(holeCode))
-        throw std::invalid_argument(QStringLiteral("%1 is no hole code").arg(holeCode).toStdString());
-    const QString code = holeCode.toUpper();
-    NoteRemoved(code);  // a borehole may be on the map before any of its rows is stored
-    Remove(QStringLiteral("{} = ? collate nocase"), {code}, [&code](const QString& hole) { return hole == code; });
-}
-
-void HoleRemoval::DeleteGarbageHole(const QString& holeType, int count)
-{
-    const QString prefix = (kProjectCode + holeType).toUpper();
-    if (prefix.size() != 7 || !IsHoleCodeForm(prefix + QStringLiteral("000")) || count < 0 || count > kMaxHolesOfType)
-        throw std::invalid_argument(
-            QStringLiteral("no hole type %1 with a count of %2").arg(holeType).arg(count).toStdString());
-    const QString last = MakeHoleCode(holeType, count).toUpper();
-    Remove(QStringLiteral("{} > ? collate nocase and substr({}, 1, 7) = ? collate nocase"), {last, prefix},
-           [&](const QString& hole) { return hole.left(7) == prefix && hole > last; });
+    if (progress)
+        progress(++done, steps);
 }
 
 void HoleRemoval::NoteRemoved(const QString& holeCode)

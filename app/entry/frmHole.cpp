@@ -326,7 +326,7 @@ void frmHole::SettingHole()
         EnableHole(gHoleCode);
         strPicPath = gImagePath + QStringLiteral("/HOLE");
         if ((gHoleCode.isEmpty() || gHoleCode == kProjectCode) && !gHoleNums.isEmpty())
-            gHoleCode = gHoleNums.first();
+            SetCurrentHoleFromHeader(gHoleNums.first());
         LoadPageHole();
         if (!LoadHole())
             TakeOver(before);
@@ -372,13 +372,13 @@ bool frmHole::LoadHole()
     if (rs.RecordCount() < 1) {
         InitHole();
         txtHoleNum.SetText(QString());
-        gHoleName.clear();
+        SetCurrentHole(hole, QString());
         return false;
     }
 
     txtHoleCode.SetText(vb::Mid(TextOf(rs, "HOLE_CODE"), 6));
     txtHoleNum.SetText(TextOf(rs, "HOLE_NAME"));
-    gHoleName = txtHoleNum.Text();
+    SetCurrentHole(hole, txtHoleNum.Text());
 
     QString large, middle, rest;
     GetDistrictCodes(TextOf(rs, "HOLE_ADMINISTRATIVE_DISTRICT"), large, middle, rest);

@@ -143,7 +143,8 @@ bool frmHole::SaveHoleData()
                       QStringLiteral("오류"));
         return false;
     }
-    gHoleName = txtHoleNum.Text();
+    if (PageHole() == gHoleCode)  // the saved borehole is the current one: its new name with it
+        SetCurrentHole(PageHole(), txtHoleNum.Text());
     return true;
 }
 

@@ -5,8 +5,11 @@
 
 #include <QString>
 #include <array>
+#include <functional>
+#include <memory>
 
 class HoleRemoval;
+class QProgressDialog;
 
 // The project page "프로젝트 정보": the one project row of GEO_PROJECT_INFO (name, classes, status,
 // facility type and extent, companies, period, start and end position, purpose, remarks) and the
@@ -156,12 +159,18 @@ private:
     int CountOf(int type);
 
     // The save: asks about every count below the stored one but that of `consentedType` (Cancel puts
-    // the stored count back), then in one transaction removes the boreholes of `consentedType` from
-    // number `firstRemoved` up to its stored count, sweeps every type above its new count and writes
-    // the row. A failure is told to the user and changes nothing; false then.
-    bool StoreProject(int consentedType, int firstRemoved = 0);
+    // the stored count back), then in one transaction removes the boreholes of every type above its
+    // new count and writes the row; the removed boreholes then leave the map in one call. A removal
+    // of more than kProgressFrom boreholes shows its progress. A failure is told to the user and
+    // changes nothing; false then.
+    bool StoreProject(int consentedType);
+    // From how many boreholes a removal shows its progress.
+    static constexpr int kProgressFrom = 50;
+    // The progress of a removal of `holes` boreholes: shown at once over the frame, modal, with no
+    // cancel (the removal is one transaction).
+    std::unique_ptr<QProgressDialog> RemovalProgress(int holes);
     // The sweep and the row, inside StoreProject's transaction.
-    void WriteProject(HoleRemoval& removal, const std::array<int, 7>& counts);
+    void WriteProject(HoleRemoval& removal, const std::array<int, 7>& counts, const std::function<void(int, int)>& progress);
     void OpenCalendar(const QString& box, const forms::CommandButton& button);
     void Layout();
 

@@ -70,7 +70,7 @@ void frmProject::CountBox_Commit(int type)
             box.SetText(QString::number(stored));
             return;
         }
-        if (!StoreProject(type, count + 1)) {
+        if (!StoreProject(type)) {
             box.SetText(QString::number(stored));  // nothing was removed
             return;
         }

@@ -10,6 +10,11 @@
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/MainInfo.h"
+#include "app/shell/MainMDI.h"
+
+#include <QProgressDialog>
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -198,7 +203,7 @@ bool frmProject::CheckPojectInfo()
 
 bool frmProject::SaveProjectInfo() { return StoreProject(-1); }
 
-bool frmProject::StoreProject(int consentedType, int firstRemoved)
+bool frmProject::StoreProject(int consentedType)
 {
     // Counts below the stored ones are removals: each needs the user's consent first.
     std::array<int, 7> counts{};
@@ -212,6 +217,18 @@ bool frmProject::StoreProject(int consentedType, int firstRemoved)
             counts[static_cast<std::size_t>(type)] = stored;
         }
     }
+    int leaving = 0;
+    for (std::size_t t = 0; t < HoleTypes().size(); ++t)
+        leaving += std::max(0, storedCounts_[t] - counts[t]);
+    std::unique_ptr<QProgressDialog> shown;
+    if (leaving > kProgressFrom)
+        shown = RemovalProgress(leaving);
+    const auto progress = [&shown](int done, int total) {
+        if (!shown)
+            return;
+        shown->setMaximum(total + 1);  // the last step: the map
+        shown->setValue(done);
+    };
 
     QString failure;
     QStringList removed;
@@ -219,17 +236,13 @@ bool frmProject::StoreProject(int consentedType, int firstRemoved)
         db::Connection& conn = ProjectConnection();
         db::Transaction work(conn);
         HoleRemoval removal(conn);
-        if (consentedType >= 0) {
-            const QString& type = HoleTypes()[static_cast<std::size_t>(consentedType)].type;
-            for (int n = firstRemoved; n <= storedCounts_[static_cast<std::size_t>(consentedType)]; ++n)
-                removal.DeleteHole(MakeHoleCode(type, n));
-        }
-        WriteProject(removal, counts);
+        WriteProject(removal, counts, progress);
         work.Commit();
         removal.Finish();
         removed = removal.RemovedHoles();
     }, KeepDescription(&failure));
     if (!saved) {
+        shown.reset();
         forms::MsgBox(QStringLiteral("프로젝트 정보를 저장할 수 없습니다.\r\n") + failure, forms::vbCritical,
                       QStringLiteral("오류"));
         return false;
@@ -238,16 +251,37 @@ bool frmProject::StoreProject(int consentedType, int firstRemoved)
     // no stored row yet (placed on the map from the borehole page without a save).
     for (std::size_t t = 0; t < HoleTypes().size(); ++t)
         for (int n = counts[t] + 1; n <= storedCounts_[t]; ++n)
-            if (const QString code = MakeHoleCode(HoleTypes()[t].type, n).toUpper(); !removed.contains(code))
-                removed << code;
+            removed << MakeHoleCode(HoleTypes()[t].type, n).toUpper();
+    removed.removeDuplicates();
     storedCounts_ = counts;
     gProjectName = txtPName.Text();
     if (MainInfo* main = forms::IfLoaded<MainInfo>(); main && !removed.isEmpty())
         main->RemoveHolesFromMap(removed);
+    if (shown)
+        shown->setValue(shown->maximum());
     return true;
 }
 
-void frmProject::WriteProject(HoleRemoval& removal, const std::array<int, 7>& counts)
+std::unique_ptr<QProgressDialog> frmProject::RemovalProgress(int holes)
+{
+    // Modal, so that nothing else runs against the project while the removal waits for a repaint.
+    QWidget* frame = MainMDI::Frame();
+    auto dialog = std::make_unique<QProgressDialog>(frame ? frame : static_cast<QWidget*>(this));
+    dialog->setObjectName(QStringLiteral("RemovalProgress"));
+    dialog->setWindowTitle(forms::AppTitle());
+    dialog->setLabelText(QStringLiteral("시추공 %1개를 삭제하고 있습니다.").arg(holes));
+    dialog->setCancelButton(nullptr);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setMinimumDuration(0);
+    dialog->setAutoReset(false);
+    dialog->setRange(0, 1);
+    dialog->show();
+    dialog->setValue(0);
+    return dialog;
+}
+
+void frmProject::WriteProject(HoleRemoval& removal, const std::array<int, 7>& counts,
+                              const std::function<void(int, int)>& progress)
 {
     const QString large = cboClassL.Text(), small = cboClassS.Text();
     const QString classCode = Chosen(cboClassL) && Chosen(cboClassS) ? GetClassCodes(large, small) : QString();
@@ -259,8 +293,10 @@ void frmProject::WriteProject(HoleRemoval& removal, const std::array<int, 7>& co
     const QString rangeText = txtRange.Text().isEmpty() ? QStringLiteral("0") : txtRange.Text();
     const double range = vb::CDbl(rangeText);
 
+    std::vector<HoleRemoval::Above> limits;
     for (std::size_t t = 0; t < HoleTypes().size(); ++t)
-        removal.DeleteGarbageHole(HoleTypes()[t].type, counts[t]);
+        limits.push_back({HoleTypes()[t].type, counts[t]});
+    removal.DeleteGarbageHoles(limits, progress);
 
     auto spot = [this](int i, const QString& rest) {
         if (!Chosen(cbLdistrict(i)) || !Chosen(cbMdistrict(i)))

@@ -1,5 +1,6 @@
 #include "app/foundation/DataPages.h"
 
+#include "app/foundation/HoleNumbering.h"
 #include "app/foundation/modGlobal.h"
 
 #include <QHash>
@@ -95,5 +96,5 @@ QString PageHoleOf(const forms::Form& page)
 void MakeHoleCurrent(const QString& holeCode)
 {
     if (!holeCode.isEmpty())
-        gHoleCode = holeCode;
+        SetCurrentHoleFromHeader(holeCode);
 }

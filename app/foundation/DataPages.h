@@ -69,8 +69,8 @@ private:
 QString PageHoleOf(const forms::Form& page);
 
 // Before a page's Next or Previous opens another page, the borehole the page shows becomes the current
-// one again (gHoleCode), so that the page that opens loads that borehole. An empty code leaves the
-// current hole as it is.
+// one again, its code and its name (SetCurrentHoleFromHeader), so that the page that opens loads and
+// shows that borehole. An empty code leaves the current hole as it is.
 void MakeHoleCurrent(const QString& holeCode);
 
 // The seventeen data pages in the order HideDataForms treats them.

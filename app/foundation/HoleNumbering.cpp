@@ -94,6 +94,20 @@ bool CreateHoleNum(QString* failure)
 
         gHoleNums = holes;
         if (!gHoleNums.isEmpty())
-            gHoleCode = gHoleNums.first();
+            SetCurrentHoleFromHeader(gHoleNums.first());
     }, KeepDescription(failure));
+}
+
+void SetCurrentHoleFromHeader(const QString& holeCode)
+{
+    QString name;
+    if (IsDBConnected()) {
+        HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]modCommon -> SetCurrentHoleFromHeader "), [&] {
+            const db::Recordset rs = ProjectConnection().Execute(
+                QStringLiteral("select HOLE_NAME from GEO_HEADER where HOLE_CODE = ?"), holeCode);
+            if (rs.RecordCount() >= 1)
+                name = rs.Fields(0).ToString();  // a Null name reads as empty
+        });
+    }
+    SetCurrentHole(holeCode, name);
 }

@@ -54,3 +54,9 @@ bool IsFieldTestCodeForm(const QString& code);
 // Returns false after such a failure, with its description in `failure` when one is given; true when
 // the list was rebuilt or the table has no row.
 bool CreateHoleNum(QString* failure = nullptr);
+
+// Makes the borehole current (SetCurrentHole) with the HOLE_NAME of its GEO_HEADER row: empty when it
+// has no row, its name is Null or no project is open. A name that cannot be read is logged
+// (" [Err]modCommon -> SetCurrentHoleFromHeader " to "ErrMainInfo.txt" when gLogFormErrors is on) and
+// leaves the name empty: the code and the name shown never belong to two boreholes.
+void SetCurrentHoleFromHeader(const QString& holeCode);

@@ -83,7 +83,7 @@ void HideDataForms()
 void UnloadDataForms()
 {
     gProjectName.clear();
-    gHoleCode.clear();
+    SetCurrentHole(QString(), QString());  // no current borehole: no name either
     gSampleCode.clear();
     gHoleNums.clear();
     gSampleCodes.clear();

@@ -36,8 +36,9 @@ bool CreateProject(const QString& target);
 
 // Hides every loaded data page, in the order of DataPageNames().
 void HideDataForms();
-// Empties gProjectName, gHoleCode, gSampleCode, gHoleNums and gSampleCodes and unloads the project,
-// topography, borehole, test-selection, layer, sample, field-test and material pages.
+// Empties gProjectName, the current borehole (code and name), gSampleCode, gHoleNums and gSampleCodes
+// and unloads the project, topography, borehole, test-selection, layer, sample, field-test and
+// material pages.
 void UnloadDataForms();
 
 // Moves a window to the centre of the screen, offset by dx and dy twips; its size stays.

@@ -4,8 +4,13 @@
 std::unique_ptr<db::Connection> gConn;
 QString gDBPath;
 QString gProjectName;
-QString gHoleCode;
-QString gHoleName;
+namespace {
+CurrentHole currentHole;
+}  // namespace
+const QString& gHoleCode = currentHole.code;
+const QString& gHoleName = currentHole.name;
+
+void SetCurrentHole(const QString& code, const QString& name) { currentHole = {code, name}; }
 QString gSampleCode;
 QString gImagePath;
 const fs::FileSystemObject gFSO{};

@@ -23,10 +23,17 @@ extern std::unique_ptr<db::Connection> gConn;
 extern QString gDBPath;
 // PROJECT_NAME of the open project.
 extern QString gProjectName;
-// HOLE_CODE of the current borehole; empty, or the bare project code, means none.
-extern QString gHoleCode;
-// HOLE_NAME of the current borehole.
-extern QString gHoleName;
+// The current borehole as one record: its HOLE_CODE (empty, or the bare project code, means none) and
+// its HOLE_NAME. Only SetCurrentHole writes it, code and name together, so that no page shows one
+// borehole's code with another's name; gHoleCode and gHoleName read it. SetCurrentHoleFromHeader
+// (HoleNumbering) makes a borehole current with the name its header row holds.
+struct CurrentHole {
+    QString code;
+    QString name;
+};
+extern const QString& gHoleCode;
+extern const QString& gHoleName;
+void SetCurrentHole(const QString& code, const QString& name);
 // Current sample or test code of the laboratory pages.
 extern QString gSampleCode;
 // Picture folder of the project: the database's folder followed by "/Image".

@@ -56,7 +56,7 @@ bool SaveJusangdo(dispatch::Dispatch& control, const QStringList& holeNumbers, Q
         for (const QString& number : holeNumbers) {
             if (number.isEmpty())  // the unused entry 0 of a list counted from 1
                 continue;
-            gHoleCode = kProjectCode + number;
+            SetCurrentHoleFromHeader(kProjectCode + number);
             const QString path = BoringLogPicturePath(gHoleCode);  // refused before anything is fed
             FeedBorehole(control);
             const QVariant saved = control.Invoke(9, {path});

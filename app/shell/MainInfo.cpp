@@ -280,13 +280,15 @@ void MainInfo::TreeView_Click()
         const QString key = selected.Key();
         if (key.size() <= 4 || !key.endsWith(QStringLiteral("Hole")))
             return;
-        gHoleCode = (kProjectCode + key).left(10);
-        db::Recordset rs =
-            ProjectConnection().Execute(QStringLiteral("select * from geo_header where HOLE_CODE = ?"), gHoleCode);
-        if (rs.RecordCount() < 1)
+        // The hole and its name become current together: a hole without a header row has no name yet.
+        const QString code = (kProjectCode + key).left(10);
+        db::Recordset rs = ProjectConnection().Execute(QStringLiteral("select * from geo_header where HOLE_CODE = ?"), code);
+        if (rs.RecordCount() < 1) {
+            SetCurrentHole(code, QString());
             return;
-        gHoleName = rs.Fields(QStringLiteral("HOLE_NAME")).ToString();  // a Null name reads as empty
-        MapInvoke(12, {HoleNumberOf(gHoleCode)});                        // SelectHole
+        }
+        SetCurrentHole(code, rs.Fields(QStringLiteral("HOLE_NAME")).ToString());  // a Null name reads as empty
+        MapInvoke(12, {HoleNumberOf(gHoleCode)});                                 // SelectHole
     });
 }
 
@@ -349,7 +351,7 @@ void MainInfo::TreeView_DblClick()
         if (!page)
             return;  // no page behind the node: the current borehole stays
         if (forHole)
-            gHoleCode = (kProjectCode + key).left(10);
+            SetCurrentHoleFromHeader((kProjectCode + key).left(10));
         page->Setting();
         form->Show();
     });

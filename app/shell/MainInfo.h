@@ -11,7 +11,8 @@
 class MainInfo;
 
 // Dispatch numbers of the map control's members that the program calls.
-enum MapDispId : int { kMapControlHole = 8, kMapInitialize = 9, kMapAddHole = 10, kMapOnMove = 11, kMapRemoveHole = 14 };
+enum MapDispId : int { kMapControlHole = 8, kMapInitialize = 9, kMapAddHole = 10, kMapOnMove = 11, kMapRemoveHole = 14,
+                         kMapRemoveHoles = 15 };
 
 // Receives the map control's events (signals with by-reference arguments) for the main window.
 class MainInfoMapEvents : public QObject {
@@ -141,8 +142,9 @@ public:
     void Vantor2DXGeo_GetInsertPos(double x, double y);
     // Takes the markers of boreholes removed from the project (hole codes) off the map and their
     // numbers out of the hole list. A marker carries the hole number (MoveProject, the borehole page)
-    // or the whole code (RefreshMap, a picked position): both go. A map control that cannot remove a
-    // marker is logged; the removal of the boreholes stands.
+    // or the whole code (RefreshMap, a picked position): both go, all in one call to the map control
+    // (RemoveHoles). A map control that cannot remove the markers is logged; the removal of the
+    // boreholes stands.
     void RemoveHolesFromMap(const QStringList& holeCodes);
     // Hole numbers of the last MoveProject that found boreholes, from index 1 (index 0 stays empty),
     // less the boreholes removed since; empty while none was made since the last project was closed.

@@ -11,6 +11,7 @@
 #include "platform/vb/VbRuntime.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <stdexcept>
 
@@ -43,16 +44,21 @@ void MainInfo::RefreshMap()
 
 void MainInfo::RemoveHolesFromMap(const QStringList& holeCodes)
 {
+    // A marker carries the hole code or the hole number: both go, for every hole in one call.
+    QStringList ids;
+    QSet<QString> numbers;
     for (const QString& code : holeCodes) {
-        const QString number = HoleNumberOf(code);
-        if (!number.isEmpty())
-            holeList_.removeAll(number);
-        HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> RemoveHolesFromMap "), [&] {
-            MapInvoke(kMapRemoveHole, {code});
-            if (!number.isEmpty())
-                MapInvoke(kMapRemoveHole, {number});
-        });
+        ids << code;
+        if (const QString number = HoleNumberOf(code); !number.isEmpty()) {
+            ids << number;
+            numbers.insert(number);
+        }
     }
+    holeList_.removeIf([&numbers](const QString& number) { return numbers.contains(number); });
+    if (ids.isEmpty())
+        return;
+    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> RemoveHolesFromMap "),
+                  [&] { MapInvoke(kMapRemoveHoles, {QVariant(ids)}); });
 }
 
 bool MainInfo::MoveProject(QString* failure)

@@ -152,7 +152,7 @@ void OfferNextBorehole(const QString& holeCode)
                       QStringLiteral("정보"));
         return;
     }
-    gHoleCode = gHoleNums.at(at + 1);
+    SetCurrentHoleFromHeader(gHoleNums.at(at + 1));
     forms::Form* holeForm = DataPageForm(QStringLiteral("frmHole"));
     if (auto* hole = dynamic_cast<DataPage*>(holeForm)) {
         hole->Setting();

@@ -326,6 +326,31 @@ TEST_F(MarkerTest, RemoveHoleTakesEveryMarkerOfTheIdOffAndNarrowsTheExtent)
     EXPECT_EQ(c.View().ViewPort().GetViewCenter().x, centre.x);
 }
 
+TEST_F(MarkerTest, RemoveHolesTakesTheMarkersOfEveryIdOffInOneCall)
+{
+    CVantor2DXGeoCtrl& c = WithHole();
+    for (int n = 2; n <= 600; ++n)
+        c.AddHole(200000 + n, 500000 + n, QStringLiteral("CB%1").arg(n, 3, 10, QLatin1Char('0')));
+    c.AddHole(200090, 500010, "SB001");
+    c.SelectHole("CB300");
+    c.ControlHole(1, "cb400");
+    QStringList ids{"", "CB999"};  // an empty id and one without a marker change nothing
+    for (int n = 2; n <= 600; ++n)
+        ids << QStringLiteral("p0142cb%1").arg(n, 3, 10, QLatin1Char('0')) << QStringLiteral("cb%1").arg(n, 3, 10, QLatin1Char('0'));
+    ids << kHole;
+    EXPECT_EQ(c.RemoveHoles(ids), 600);
+    ASSERT_EQ(c.Holes().Items().size(), 1u);
+    EXPECT_EQ(c.Holes().Items()[0]->m_strID, "SB001");
+    // The selection and the hole under control went with their holes; the extent is that of the one left.
+    EXPECT_TRUE(c.Holes().SelectedID().empty());
+    EXPECT_EQ(c.Holes().GetMode(), 0);
+    EXPECT_TRUE(c.Holes().InsertItem().m_strID.empty());
+    EXPECT_EQ(c.HoleExtent().minx, 200090);
+    EXPECT_EQ(c.HoleExtent().maxy, 500010);
+    EXPECT_EQ(c.RemoveHoles({}), 0);
+    EXPECT_EQ(c.RemoveHoles({"CB002"}), 0);
+}
+
 TEST_F(MarkerTest, RemovingTheHoleUnderControlEndsInsertMode)
 {
     CVantor2DXGeoCtrl& c = WithHole();

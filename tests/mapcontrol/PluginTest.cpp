@@ -17,7 +17,8 @@ TEST_F(MapControlTest, ThePluginMakesTheControlWithItsDispatchTable)
     const std::vector<std::pair<int, QString>> table{
         {1, "WebGISURL"},   {2, "OnZoomIn"},       {3, "OnZoomOut"},      {4, "OnZoomFit"},     {5, "GetMousePos"},
         {6, "AddLayerCtrl"}, {7, "SetLayerVisible"}, {8, "ControlHole"},    {9, "Initialize"},    {10, "AddHole"},
-        {11, "OnMove"},     {12, "SelectHole"},    {13, "ZoomToHoleExtent"}, {14, "RemoveHole"}, {-552, "AboutBox"}, {15, ""},
+        {11, "OnMove"},     {12, "SelectHole"},    {13, "ZoomToHoleExtent"}, {14, "RemoveHole"}, {15, "RemoveHoles"},
+        {-552, "AboutBox"}, {16, ""},
     };
     for (const auto& [id, name] : table)
         EXPECT_EQ(loaded.dispatch.NameOf(id), name) << id;
@@ -34,6 +35,9 @@ TEST_F(MapControlTest, ThePluginMakesTheControlWithItsDispatchTable)
     map.Invoke(7, {4, 0});
     map.Invoke(13);
     EXPECT_EQ(map.Invoke(14, {QString("P0142CB001")}).toInt(), 1);
+    map.Invoke(10, {200060.0, 500060.0, QString("CB002")});
+    map.Invoke(10, {200070.0, 500070.0, QString("CB003")});
+    EXPECT_EQ(map.Invoke(15, {QVariant(QStringList{"P0142CB002", "CB002", "P0142CB003", "CB003"})}).toInt(), 2);
     map.Invoke(2);
     map.Invoke(3);
     map.Invoke(4);

@@ -1,6 +1,9 @@
 #include "tests/app/entry/EntryFixture.h"
 
 #include <QDir>
+#include <QProgressDialog>
+
+#include <algorithm>
 
 namespace {
 
@@ -99,10 +102,20 @@ protected:
     QStringList MarkersRemoved() const
     {
         QStringList removed;
-        for (const QString& call : map->calls)
+        for (const QString& call : map->calls) {
             if (call.startsWith("RemoveHole "))
                 removed << call.mid(11);
+            else if (call.startsWith("RemoveHoles "))
+                removed << call.mid(12).split(' ');
+        }
         return removed;
+    }
+
+    // How many calls the map got to take markers off.
+    int MapRemovalCalls() const
+    {
+        return static_cast<int>(std::count_if(map->calls.begin(), map->calls.end(),
+                                              [](const QString& call) { return call.startsWith("RemoveHole"); }));
     }
 
     const QStringList all{"P0142CB001", "P0142CB002", "P0142CB003", "P0142CB004", "P0142CB005", "P0142SB001"};
@@ -140,6 +153,7 @@ TEST_F(HoleCounts, LoweringWithOkRemovesExactlyTheBoreholesAboveEverywhere)
     EXPECT_FALSE(ProjectTreeView().Nodes.Exists("CB004Hole"));
     // Their markers leave the map at once, by code and by number (the two ids a marker may carry).
     EXPECT_EQ(MarkersRemoved(), QStringList({"P0142CB004", "CB004", "P0142CB005", "CB005"}));
+    EXPECT_EQ(MapRemovalCalls(), 1);
     // Leaving the box afterwards asks nothing more.
     page.txtPName.SetFocus();
     EXPECT_EQ((*ui)->Transcript().size(), 1u);
@@ -307,4 +321,107 @@ TEST_F(HoleCounts, TheSaveSweepsBoreholesAboveTheCount)
     EXPECT_TRUE((*ui)->Transcript().empty());
     ExpectHoles(all);
     EXPECT_EQ(MarkersRemoved(), QStringList({"P0142TB003", "TB003"}));
+}
+
+namespace {
+
+// Records every progress dialog shown while it lives: its modality, its window and the values it
+// showed.
+class ProgressWatch : public QObject {
+public:
+    struct Shown {
+        Qt::WindowModality modality;
+        QWidget* parent;
+        QString label;
+    };
+    ProgressWatch() { qApp->installEventFilter(this); }
+    ~ProgressWatch() override { qApp->removeEventFilter(this); }
+    std::vector<Shown> shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<QProgressDialog*>(watched))
+                shown.push_back({dialog->windowModality(), dialog->parentWidget(), dialog->labelText()});
+        return false;
+    }
+};
+
+// Progress dialogs still on screen.
+int VisibleProgressDialogs()
+{
+    int visible = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<QProgressDialog*>(widget) && widget->isVisible())
+            ++visible;
+    return visible;
+}
+
+}  // namespace
+
+TEST_F(HoleCounts, ALongRemovalShowsItsProgressAndGoesInOneMapCall)
+{
+    struct Case {
+        const char* what;
+        int from;           // the stored CB count (the fixture's rows stop at 5; the rest get rows here)
+        const char* to;
+        bool failing;       // a table refuses the delete of the last borehole
+        bool progress;      // a progress dialog is shown
+    };
+    const Case cases[] = {
+        {"a few boreholes go at once", 5, "3", false, false},
+        {"sixty boreholes show their progress", 60, "0", false, true},
+        {"a failure keeps every row and is told after the progress", 60, "0", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        QStringList before = all;
+        for (int n = 6; n <= c.from; ++n) {
+            const QString code = MakeHoleCode("CB", n);
+            for (const HoleRow& row : kHoleRows)
+                Exec(QString::fromLatin1(row.insert), {code});
+            before.insert(before.size() - 1, code);
+        }
+        Exec("update GEO_PROJECT_INFO set HOLE_CB_NUM = ?", {c.from});
+        ASSERT_TRUE(CreateHoleNum());
+        if (c.failing)
+            FailOn("GEO_TRIAXIAL_CU", "delete", "substr(old.TRI_CODE, 1, 10) = '" + MakeHoleCode("CB", c.from) + "'");
+        frmProject& page = ActivePage();
+        page.SettingProject();
+        map->calls.clear();
+        ProgressWatch watch;
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        if (c.failing)
+            (*ui)->AnswerMsgBox(forms::vbOK);
+        TypeCount(page, c.to);
+
+        ASSERT_EQ(watch.shown.size(), c.progress ? 1u : 0u);
+        if (c.progress) {
+            EXPECT_EQ(watch.shown[0].modality, Qt::ApplicationModal);
+            EXPECT_EQ(watch.shown[0].label, QStringLiteral("시추공 %1개를 삭제하고 있습니다.").arg(c.from));
+        }
+        EXPECT_EQ(VisibleProgressDialogs(), 0);
+        QStringList kept;
+        for (int n = 1; n <= QString::fromLatin1(c.to).toInt(); ++n)
+            kept << MakeHoleCode("CB", n);
+        kept << "P0142SB001";
+        if (c.failing) {
+            ASSERT_EQ((*ui)->Transcript().size(), 2u);
+            EXPECT_TRUE((*ui)->Transcript()[1].text.startsWith("프로젝트 정보를 저장할 수 없습니다."));
+            for (const HoleRow& row : kHoleRows)
+                EXPECT_EQ(HolesIn(row.table), before) << row.table;
+            EXPECT_EQ(page.StoredCount(0), c.from);
+            EXPECT_EQ(MapRemovalCalls(), 0);
+        } else {
+            EXPECT_EQ((*ui)->Transcript().size(), 1u);
+            for (const HoleRow& row : kHoleRows)
+                EXPECT_EQ(HolesIn(row.table), kept) << row.table;
+            // Every marker in one call: code and number of each borehole above the count.
+            EXPECT_EQ(MapRemovalCalls(), 1);
+            EXPECT_EQ(MarkersRemoved().size(), 2 * (c.from - QString::fromLatin1(c.to).toInt()));
+        }
+    }
 }

@@ -78,10 +78,10 @@ TEST_F(HoleMap, PickingOnTheMapNeedsABoreholeAndASystem)
         if (QString(c.holeCode).size() < 10) {
             const QStringList holes = gHoleNums;
             gHoleNums.clear();
-            gHoleCode = c.holeCode;
+            SetCurrentHoleFromHeader(c.holeCode);
             page.SettingHole();
             gHoleNums = holes;
-            gHoleCode = "P0142CB001";
+            SetCurrentHoleFromHeader("P0142CB001");
             map->calls.clear();
         }
         if (!c.withSystem)

@@ -48,7 +48,7 @@ protected:
     // Loads a borehole as the tree does.
     static frmHole& Load(const QString& code)
     {
-        gHoleCode = code;
+        SetCurrentHoleFromHeader(code);
         frmHole& page = Hole();
         page.SettingHole();
         return page;

@@ -167,7 +167,7 @@ TEST_F(HolePage, NoCurrentBoreholeLoadsTheFirstOne)
     Exec(kStoredCB001);
     for (const char* none : {"", "P0142"}) {
         SCOPED_TRACE(none);
-        gHoleCode = none;
+        SetCurrentHoleFromHeader(none);
         frmHole& page = Hole();
         page.SettingHole();
         EXPECT_EQ(gHoleCode, "P0142CB001");
@@ -179,7 +179,7 @@ TEST_F(HolePage, AProjectWithoutBoreholesGivesAnEmptyPage)
 {
     Exec("update GEO_PROJECT_INFO set HOLE_CB_NUM = 0, HOLE_TESTPITT_NUM = 0, HOLE_ORGERBORING_NUM = 0");
     gHoleNums.clear();
-    gHoleCode.clear();
+    SetCurrentHole(QString(), QString());
     frmHole& page = Hole();
     EXPECT_EQ(page.txtHoleCode.Text(), "");
     EXPECT_EQ(page.cbCoordinate.Text(), "중부원점");

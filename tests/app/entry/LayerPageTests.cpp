@@ -63,8 +63,7 @@ protected:
         StoredProject({2, 0, 0, 0, 0, 1});  // CB001, CB002, TP001
         LoadProjectTree("None");
         gProjectName = "Site";
-        gHoleCode = "P0142CB001";
-        gHoleName = "BH-1";
+        SetCurrentHole("P0142CB001", "BH-1");
         RegisterDataPage<FakeLabInfo>(QStringLiteral("frmLabInfo"));
     }
 
@@ -261,7 +260,7 @@ TEST_F(LayerPage, LayerCodesFollowTheHoleCode)
     Header("7", 3, "P0142TP001");
     Header("20", 2);
     StoredLayer(1, 0, 20);  // CB001 keeps its layer
-    gHoleCode = "P0142TP001";
+    SetCurrentHoleFromHeader("P0142TP001");
     frmLayerInfo& page = Load();
     EXPECT_EQ(page.txtHoleCode.Text(), "TP001");
     Fill(page, {{"0", "1", "매립토층", "SM", "갈색", "매립"},

@@ -21,7 +21,7 @@ public:
 
 const char* const kRockFakes[] = {"frmRockUniaxial", "frmLoadPoint", "frmJointShear"};
 
-// CB001 with three samples stored out of their number order, the second of the kind "CR", one with
+// CB001 ("BH-1") with three samples stored out of their number order, the second of the kind "CR", one with
 // its properties; a test selection without laboratory tests. Three rock pages are stand-ins; the rock
 // triaxial page is taken out of the registry, as a page not built.
 class MaterialPage : public EntryProject {
@@ -32,8 +32,8 @@ protected:
         StoredProject({2});
         LoadProjectTree("None");
         gProjectName = "Site";
-        gHoleCode = "P0142CB001";
-        gHoleName = "BH-1";
+        Exec("insert into GEO_HEADER (PROJECT_CODE, HOLE_CODE, HOLE_NAME) values ('P0142', 'P0142CB001', 'BH-1')");
+        SetCurrentHole("P0142CB001", "BH-1");
         gSampleCode.clear();
         Sample("P0142CB001SS03", 5.5);
         Sample("P0142CB001UD01", 1.5);
@@ -139,7 +139,7 @@ TEST_F(MaterialPage, LoadsTheSamplesInTheOrderOfTheirNumbers)
 
 TEST_F(MaterialPage, AHoleWithoutSamplesShowsTheHeaderOnly)
 {
-    gHoleCode = "P0142CB002";
+    SetCurrentHoleFromHeader("P0142CB002");
     frmMeterial& page = Load();
     EXPECT_EQ(page.fpSpread().MaxRows(), 0);
     EXPECT_EQ(GetCellText(page.fpSpread(), 1, 0), "시료종류");
@@ -155,7 +155,7 @@ TEST_F(MaterialPage, TheCurrentSampleBelongsToTheLoadedHole)
     Load();
     EXPECT_EQ(gSampleCode, "P0142CB001UD01");  // a sample of this hole stays
     Sample("P0142CB002UD01", 2);
-    gHoleCode = "P0142CB002";
+    SetCurrentHoleFromHeader("P0142CB002");
     Load();
     EXPECT_EQ(gSampleCode, "P0142CB002UD01");  // the other hole's sample is dropped
 }
@@ -387,7 +387,7 @@ TEST_F(MaterialPage, ASaveAfterAnotherBoreholeWasChosenWritesTheSamplesShown)
     Sample("P0142CB002UD01", 2);
     const QStringList other = Rows("select * from GEO_SAMPLE_INFO where SAMPLE_CODE = 'P0142CB002UD01'");
     // A click on another borehole of the tree makes it the current one while the page still shows CB001.
-    gHoleCode = "P0142CB002";
+    SetCurrentHoleFromHeader("P0142CB002");
     FillRow(page, 1);
     ASSERT_TRUE(page.SaveMeterial());
     EXPECT_EQ(Rows("select * from GEO_SAMPLE_INFO where SAMPLE_CODE = 'P0142CB002UD01'"), other);

@@ -34,7 +34,7 @@ protected:
     // Opens a page on A as the tree's double click does, then a single click makes B current.
     static forms::Form& OpenOnAThenClickB(const QString& name)
     {
-        gHoleCode = "P0142CB001";
+        SetCurrentHoleFromHeader("P0142CB001");
         forms::Form& form = *DataPageForm(name);
         dynamic_cast<DataPage&>(form).Setting();
         form.Show();
@@ -123,4 +123,64 @@ TEST_F(PageHoleNavigation, NextAndPreviousWorkOnTheBoreholeThePageShows)
         EXPECT_EQ(Rows("select HOLE_CODE from GEO_SAMPLE_INFO"), QStringList{"P0142CB002"});
     }
     EXPECT_EQ(LogText(), "");
+}
+
+namespace {
+
+// The borehole name a page shows in its header.
+QString NameShown(forms::Form& page)
+{
+    for (const char* box : {"txtHoleNum", "txtHoleName"})
+        if (auto* name = dynamic_cast<forms::TextBox*>(page.FindControl(QString::fromLatin1(box))))
+            return name->Text();
+    ADD_FAILURE() << "no name box";
+    return {};
+}
+
+}  // namespace
+
+// A borehole without a header row has no name yet: moving to it by the tree or by Next never shows the
+// name of the borehole that was current before, and the current code and name stay one borehole's.
+TEST_F(PageHoleNavigation, MovingToABoreholeShowsItsOwnNameOrNone)
+{
+    Exec("delete from GEO_HEADER where HOLE_CODE = 'P0142CB001'");
+    forms::TreeView& tree = ProjectTreeView();
+    MainInfo& main = forms::Instance<MainInfo>();
+
+    // The tree: a single click on A after B, then its double click opening A's layers.
+    SetCurrentHoleFromHeader("P0142CB002");
+    EXPECT_EQ(gHoleName, "CB002");
+    tree.SetSelectedItem(tree.Nodes("CB001Hole"));
+    main.TreeViewClick();
+    EXPECT_EQ(gHoleCode, "P0142CB001");
+    EXPECT_EQ(gHoleName, "");
+    SetCurrentHoleFromHeader("P0142CB002");
+    tree.SetSelectedItem(tree.Nodes("CB001Layer"));
+    main.TreeView_DblClick();
+    EXPECT_EQ(Visible(), QStringList{"frmLayerInfo"});
+    EXPECT_EQ(NameShown(*LoadedDataPage("frmLayerInfo")), "");
+
+    // Next and Previous of a page on A after a click on B.
+    struct Move {
+        const char* page;
+        const char* button;
+        const char* opens;
+    };
+    const Move moves[] = {
+        {"frmLayerInfo", "cmdPrev", "frmSelectClass"},
+        {"frmMeterial", "cmdNext", "frmCBR"},
+        {"frmCBR", "cmdPrev", "frmMeterial"},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(std::string(m.page) + " " + m.button);
+        (*ui)->Clear();
+        HideDataForms();
+        forms::Form& form = OpenOnAThenClickB(m.page);
+        EXPECT_EQ(gHoleName, "CB002");
+        Press(form, m.button);
+        ASSERT_EQ(Visible(), QStringList{m.opens});
+        EXPECT_EQ(gHoleCode, "P0142CB001");
+        EXPECT_EQ(gHoleName, "");
+        EXPECT_EQ(NameShown(*LoadedDataPage(m.opens)), "");
+    }
 }

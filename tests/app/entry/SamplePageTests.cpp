@@ -21,8 +21,7 @@ protected:
         StoredProject({2});
         LoadProjectTree("None");
         gProjectName = "Site";
-        gHoleCode = "P0142CB001";
-        gHoleName = "BH-1";
+        SetCurrentHole("P0142CB001", "BH-1");
         const char* const codes[] = {"P0142CB001UD01", "P0142CB001UD02", "P0142CB001SS03"};
         for (int i = 0; i < 3; ++i) {
             const QString code = QString::fromLatin1(codes[i]);
@@ -300,7 +299,7 @@ TEST_F(SamplePage, AFailedInsertChangesNothing)
 
 TEST_F(SamplePage, AHoleWithoutSamplesAsksOnNextAndYesStays)
 {
-    gHoleCode = "P0142CB002";
+    SetCurrentHoleFromHeader("P0142CB002");
     frmSampleInfo& page = Load();
     EXPECT_EQ(page.fpSpread.MaxRows(), 0);
     EXPECT_EQ(page.txtNum.Text(), "0");
@@ -343,7 +342,7 @@ TEST_F(SamplePage, ASaveAfterAnotherBoreholeWasChosenWritesTheBoreholeShown)
     Exec("insert into GEO_SITETEST (HOLE_CODE, SAMPLE_NUM) values ('P0142CB002', 5)");
     frmSampleInfo& page = Load();
     // A click on another borehole of the tree makes it the current one while the page still shows CB001.
-    gHoleCode = "P0142CB002";
+    SetCurrentHoleFromHeader("P0142CB002");
     SetCellText(page.fpSpread, 4, 1, "0.5");
     ASSERT_TRUE(page.SaveSAMPLE());
     EXPECT_EQ(Rows("select distinct HOLE_CODE from GEO_SAMPLE_INFO"), QStringList{"P0142CB001"});

@@ -28,8 +28,7 @@ protected:
              "('P0142', 'P0142CB001', 'BH-1', 20, 2)");
         LoadProjectTree("None");
         gProjectName = "Site";
-        gHoleCode = "P0142CB001";
-        gHoleName = "BH-1";
+        SetCurrentHole("P0142CB001", "BH-1");
     }
 
     static frmSelectClass& Load()
@@ -330,7 +329,7 @@ TEST_F(SelectClassPage, NextAfterAnotherBoreholeWasChosenSavesTheBoreholeShown)
     const QStringList other = Rows("select * from GEO_SELECTCLASS_INFO where HOLE_CODE = 'P0142CB002'");
     frmSelectClass& page = Load();
     // A click on another borehole of the tree makes it the current one while the page still shows CB001.
-    gHoleCode = "P0142CB002";
+    SetCurrentHoleFromHeader("P0142CB002");
     page.Box(kCbr).SetValue(0);
     (*ui)->AnswerMsgBox(forms::vbYes);
     page.cmdNext.SetValue(true);

@@ -32,7 +32,7 @@ TEST_F(TopoPage, ControlsCaptionsAndTabOrder)
 TEST_F(TopoPage, LoadingShowsTheRowAndMakesTheFirstHoleCurrent)
 {
     StoredProject({0, 0, 0, 0, 2});
-    gHoleCode = "P0142BH002";
+    SetCurrentHoleFromHeader("P0142BH002");
     Exec("insert into GEO_TOPO_GEOLOGY values ('P0142', '구릉지', '화강암', null)");
     frmTopo& page = Topo();
     EXPECT_EQ(page.txtTopography.Text(), "구릉지");
@@ -44,7 +44,7 @@ TEST_F(TopoPage, LoadingShowsTheRowAndMakesTheFirstHoleCurrent)
 TEST_F(TopoPage, WithoutARowTheBoxesAndTheCurrentHoleStay)
 {
     StoredProject({0, 0, 0, 0, 2});
-    gHoleCode = "P0142BH002";
+    SetCurrentHoleFromHeader("P0142BH002");
     frmTopo& page = Topo();
     Fill(page, "typed", "text", "kept");
     page.SettingTopo();

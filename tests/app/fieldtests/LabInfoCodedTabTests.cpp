@@ -32,7 +32,7 @@ protected:
 
 TEST_F(LabInfoCodedTabs, APickedPictureIsCopiedUnderTheTestCode)
 {
-    gHoleCode = "P0142BH001";
+    SetCurrentHoleFromHeader("P0142BH001");
     frmLabInfo& page = OpenAt(4);
     page.txtNum(4).SetText("3");
     EXPECT_EQ(GetCellText(page.fpSpread(4), 1, 3), "BH001W03");
@@ -259,7 +259,7 @@ TEST_F(LabInfoCodedTabs, LeavingTheReadingsWithTextThatIsNoNumberSavesNothing)
 
 TEST_F(LabInfoCodedTabs, PressuremeterRowsTypedAfterTheTabKeyAreStoredUnderTheirCodes)
 {
-    gHoleCode = "P0142CB002";
+    SetCurrentHoleFromHeader("P0142CB002");
     Select("P0142CB002", {"FIELD_PRESSUREMETER"});
     frmLabInfo& page = OpenAt(6);
     forms::TextBox& box = page.txtNum(6);

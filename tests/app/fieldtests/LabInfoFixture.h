@@ -23,8 +23,7 @@ protected:
         for (const char* hole : {"P0142CB001", "P0142CB002"})
             Exec("insert into GEO_HEADER (PROJECT_CODE, HOLE_CODE, HOLE_NAME) values ('P0142', ?, 'BH-1')", {hole});
         gProjectName = "Site";
-        gHoleCode = "P0142CB001";
-        gHoleName = "BH-1";
+        SetCurrentHole("P0142CB001", "BH-1");
         Exec("insert into GEO_SITETEST (HOLE_CODE, TCRRQD_NUM, SPT_NUM, SLICKENSIDE_NUM, DSF_NUM, PRESSURE_NUM, "
              "LEAK_NUM, JEAHA_NUM, Q_NUM, RMR_NUM, SAMPLE_NUM) values ('P0142CB001', 0, 2, 0, 0, 0, 0, 0, 0, 0, 7)");
         Exec("insert into GEO_SPT (HOLE_CODE, DEPTH_SPT, SPT_N, SPT_DEPTH) values ('P0142CB001', 1.5, 12, 30)");

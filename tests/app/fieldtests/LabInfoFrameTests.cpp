@@ -43,7 +43,7 @@ TEST_F(LabInfoPage, AHoleWithoutCountsRowShowsItsStoredRows)
 {
     Exec("insert into GEO_SPT (HOLE_CODE, DEPTH_SPT, SPT_N, SPT_DEPTH) values ('P0142CB002', 4.5, 1000, 15)");
     Exec("insert into GEO_SPT (HOLE_CODE, DEPTH_SPT, SPT_N, SPT_DEPTH) values ('P0142CB002', 2, 7, 30)");
-    gHoleCode = "P0142CB002";
+    SetCurrentHoleFromHeader("P0142CB002");
     frmLabInfo& page = Open();
     EXPECT_EQ(page.txtHoleCode.Text(), "CB002");
     EXPECT_EQ(page.txtNum(0).Text(), "2");
@@ -69,7 +69,7 @@ TEST_F(LabInfoPage, EachOpeningStartsTheHoleAfresh)
     frmLabInfo& page = Open();
     page.txtNum(9).SetText("3");
     SetCellText(page.fpSpread(9), 2, 1, "5");
-    gHoleCode = "P0142CB002";
+    SetCurrentHoleFromHeader("P0142CB002");
     Open();
     EXPECT_EQ(page.fpSpread(9).MaxRows(), 0);
     EXPECT_EQ(GetCellText(page.fpSpread(9), 2, 1), "");
@@ -312,7 +312,7 @@ TEST_F(LabInfoPage, SavesKeepOneCountsRowWithTheSampleCount)
               QStringList({"P0142CB001|0|3|0|0|0|0|0|0|0|7"}));
     EXPECT_EQ(Spt(), QStringList({"1.5|12|30", "3|20|30", "4.5|1000|15"}));
     // A hole without counts row gets one.
-    gHoleCode = "P0142CB002";
+    SetCurrentHoleFromHeader("P0142CB002");
     Open();
     EXPECT_TRUE(page.SaveLabInfo(100));
     EXPECT_EQ(Rows("select HOLE_CODE, SPT_NUM, SAMPLE_NUM from GEO_SITETEST where HOLE_CODE = 'P0142CB002'"),

@@ -110,7 +110,7 @@ TEST_F(LabInfoPage, ListTabsStoreTheirRows)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        gHoleCode = c.hole;
+        SetCurrentHoleFromHeader(c.hole);
         frmLabInfo& page = Open();
         (*ui)->Clear();
         page.txtNum(c.tab).SetText(QString::number(c.rows.size()));

@@ -38,7 +38,7 @@ protected:
     {
         gConn.reset();
         gDBPath.clear();
-        gHoleCode.clear();
+        SetCurrentHole(QString(), QString());
         gHoleNums.clear();
         gLogFormErrors = false;
         gLogModuleErrors = false;

@@ -53,7 +53,7 @@ protected:
     static void setOldList()
     {
         gHoleNums = QStringList{"P0142CB001", "P0142CB002"};
-        gHoleCode = "P0142CB002";
+        SetCurrentHoleFromHeader("P0142CB002");
     }
 };
 

@@ -61,18 +61,17 @@ TEST_F(HousekeepingTest, UnloadDataFormsClearsTheSessionAndUnloadsTheProjectPage
     forms::Instance<FakePage<0>>().Show();
     forms::Instance<FakePage<2>>();
     gProjectName = "p";
-    gHoleCode = "P0142CB001";
+    SetCurrentHole("P0142CB001", "A-1");
     gSampleCode = "P0142CB001SS01";
     gHoleNums = {"P0142CB001", "P0142CB002"};
     gSampleCodes = {"P0142CB001SS01"};
-    gHoleName = "A-1";
     UnloadDataForms();
     EXPECT_EQ(gProjectName, "");
     EXPECT_EQ(gHoleCode, "");
     EXPECT_EQ(gSampleCode, "");
     EXPECT_TRUE(gHoleNums.isEmpty());
     EXPECT_TRUE(gSampleCodes.isEmpty());
-    EXPECT_EQ(gHoleName, "A-1");
+    EXPECT_EQ(gHoleName, "");  // the current borehole goes whole, its name with its code
     EXPECT_EQ(gDBPath, projectFolder + "/Site.mdb");
     EXPECT_EQ(forms::IfLoaded<FakePage<0>>(), nullptr);
     EXPECT_EQ(forms::IfLoaded<FakePage<1>>(), nullptr);  // never loaded: not loaded by the unload

@@ -152,7 +152,7 @@ protected:
         HousekeepingProject::SetUp();
         if (HasFatalFailure())
             return;
-        gHoleCode = kHole;
+        SetCurrentHoleFromHeader(kHole);
         Exec("insert into GEO_SITETEST (HOLE_CODE, PRESSURE_NUM, LEAK_NUM, JEAHA_NUM) values (?, 4, 4, 4)", {kHole});
         Exec("insert into GEO_SITETEST (HOLE_CODE, PRESSURE_NUM, LEAK_NUM, JEAHA_NUM) values (?, 7, 7, 7)", {kNeighbour});
     }
@@ -389,7 +389,7 @@ TEST_F(SiteTestRenumberingTest, BadInputIsRefusedBeforeAnythingChanges)
             EXPECT_THROW(DeleteSiteTest(gHoleCode, c.grid, t.tab, c.pos, c.count), std::invalid_argument) << c.what;
         EXPECT_EQ(State(t), before) << c.what;
     }
-    gHoleCode.clear();
+    SetCurrentHole(QString(), QString());
     EXPECT_THROW(RenumberSiteTest(gHoleCode, Grid(t, 4), t.tab, 1, "4"), std::invalid_argument);
     EXPECT_EQ(State(t), before);
 }

@@ -20,8 +20,7 @@ protected:
         StoredProject({0, 0, 0, 0, 2});
         LoadProjectTree("None");
         gProjectName = "Site";
-        gHoleCode = "P0142BH001";
-        gHoleName = "BH-1";
+        SetCurrentHole("P0142BH001", "BH-1");
         gSampleCode.clear();
         for (const char* hole : {"P0142BH001", "P0142BH002"})
             Exec("insert into GEO_SELECTCLASS_INFO (HOLE_CODE, SAND_CLASSIFICATION, SAND_CBR, SAND_CONSOLIDATION, "

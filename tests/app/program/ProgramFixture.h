@@ -95,10 +95,10 @@ protected:
         gConn.reset();
         gDBPath.clear();
         gImagePath.clear();
-        gHoleCode.clear();
+        SetCurrentHole(QString(), QString());
         gHoleNums.clear();
         gProjectName.clear();
-        gHoleName.clear();
+        SetCurrentHole(QString(), QString());
     }
 
     static MainInfo& Main() { return forms::Instance<MainInfo>(); }

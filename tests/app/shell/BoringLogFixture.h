@@ -32,7 +32,7 @@ protected:
     {
         gConn.reset();
         gDBPath.clear();
-        gHoleCode.clear();
+        SetCurrentHole(QString(), QString());
         gHoleNums.clear();
         gLogFormErrors = false;
         qputenv("BORVANE_PROGRAM_DIR", builtProgramDir);

@@ -12,7 +12,7 @@ protected:
     void SetUp() override
     {
         BoringLogFixture::SetUp();
-        gHoleCode = kHole;
+        SetCurrentHoleFromHeader(kHole);
     }
 };
 
@@ -103,7 +103,7 @@ TEST_F(BoringLogStrings, UnknownOrNoCurrentHoleGivesEmptyHeader)
 {
     AddHole(kHole, "BH-1");
     for (const char* code : {"P0142CB009", "", "P0142"}) {
-        gHoleCode = QString::fromLatin1(code);
+        SetCurrentHoleFromHeader(QString::fromLatin1(code));
         EXPECT_EQ(GetHoleHeaderData(), "") << code;
     }
 }
@@ -130,7 +130,7 @@ TEST_F(BoringLogStrings, NullValuesReadAsEmptyFields)
 
 TEST_F(BoringLogStrings, HoleCodeWithQuoteIsOnlyAValue)
 {
-    gHoleCode = QStringLiteral("P0142' or '1'='1");
+    SetCurrentHoleFromHeader(QStringLiteral("P0142' or '1'='1"));
     AddSpt(kHole, 1.5, 12);
     long count = 5;
     EXPECT_EQ(GetSptData(count), "");

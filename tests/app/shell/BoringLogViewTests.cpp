@@ -26,7 +26,7 @@ TEST_F(BoringLogView, SetSichuJusangDoFeedsTheStringsInOrderAndDraws)
     AddSample(kHole, "P0142CB001S01", 1, 1.5, "UD");
     AddSpt(kHole, 1.5, 12);
     AddRqd(kHole, 2, 3, 90, 45);
-    gHoleCode = kHole;
+    SetCurrentHoleFromHeader(kHole);
 
     RecordingLogControl control;
     dispatch::Dispatch dispatch(&control);
@@ -44,7 +44,7 @@ TEST_F(BoringLogView, SetSichuJusangDoFeedsTheStringsInOrderAndDraws)
 TEST_F(BoringLogView, HoleWithoutDataGetsCountZeroAndEmptyStrings)
 {
     AddHole(kHole, "BH-1");
-    gHoleCode = kHole;
+    SetCurrentHoleFromHeader(kHole);
     RecordingLogControl control;
     dispatch::Dispatch dispatch(&control);
     SetSichuJusangDo(dispatch);
@@ -69,7 +69,7 @@ TEST_F(BoringLogView, NoProjectIsLoggedAndNothingIsCalled)
 TEST_F(BoringLogView, ControlWithoutTheMembersIsLoggedAfterTheCallsMade)
 {
     AddHole(kHole, "BH-1");
-    gHoleCode = kHole;
+    SetCurrentHoleFromHeader(kHole);
     gLogFormErrors = true;
     QObject bare;
     dispatch::Dispatch dispatch(&bare);
@@ -103,7 +103,7 @@ TEST_F(BoringLogView, SaveJusangdoSavesEveryHoleInOrderIntoTheProjectFolder)
 
 TEST_F(BoringLogView, SaveJusangdoWithoutHoleListDoesNothing)
 {
-    gHoleCode = kHole;
+    SetCurrentHoleFromHeader(kHole);
     RecordingLogControl control;
     dispatch::Dispatch dispatch(&control);
     SaveJusangdo(dispatch, {});
@@ -198,7 +198,7 @@ protected:
 
 TEST_F(BoringLogWithControl, DrawsTheCurrentBorehole)
 {
-    gHoleCode = "P0142CB001";
+    SetCurrentHoleFromHeader("P0142CB001");
     host.resize(600, 800);
     loaded.widget->resize(600, 800);
     SetSichuJusangDo(loaded.dispatch);

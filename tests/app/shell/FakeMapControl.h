@@ -17,6 +17,7 @@ class FakeMapControl : public QWidget {
     Q_CLASSINFO("DispId.11", "OnMove")
     Q_CLASSINFO("DispId.12", "SelectHole")
     Q_CLASSINFO("DispId.14", "RemoveHole")
+    Q_CLASSINFO("DispId.15", "RemoveHoles")
 
 public:
     QStringList calls;
@@ -40,6 +41,11 @@ public:
     Q_INVOKABLE int RemoveHole(const QString& id)
     {
         calls << "RemoveHole " + id;
+        return 0;
+    }
+    Q_INVOKABLE int RemoveHoles(const QStringList& ids)
+    {
+        calls << "RemoveHoles " + ids.join(' ');
         return 0;
     }
 

@@ -152,7 +152,7 @@ TEST_F(MainWindowTest, BoringLogFromMenuAndToolbarFeedsTheControlAndShowsIt)
     auto control = std::make_unique<RecordingLogControl>();
     RecordingLogControl* log = control.get();
     main.SetBoringLogControl(std::move(control));
-    gHoleCode = "P0142CB001";
+    SetCurrentHoleFromHeader("P0142CB001");
     (*ui)->Clear();
     main.SichuJusangDo.Action().trigger();
     main.Toolbar.ButtonClick.Raise(main.Toolbar.Buttons(10));
@@ -173,7 +173,7 @@ TEST_F(MainWindowTest, BoringLogThatCannotBeDrawnIsToldAndNotShown)
     auto control = std::make_unique<QWidget>();
     QWidget* bare = control.get();
     Main().SetBoringLogControl(std::move(control));
-    gHoleCode = "P0142CB001";
+    SetCurrentHoleFromHeader("P0142CB001");
     (*ui)->AnswerMsgBox(forms::vbOK);
     Main().SichuJusangDo.Action().trigger();
     ASSERT_EQ((*ui)->Transcript().size(), 1u);
@@ -231,7 +231,7 @@ TEST_F(MainWindowTest, SaveJusangdoBeforeAnyHoleListDoesNothing)
     // No project with boreholes was put on the map, and the program folder has no boring-log plug-in:
     // nothing is loaded, fed or logged, and the current borehole stays.
     ASSERT_TRUE(Main().HoleList().isEmpty());
-    gHoleCode = "P0142CB002";
+    SetCurrentHoleFromHeader("P0142CB002");
     Main().SaveJusangdo();
     EXPECT_TRUE(FormLog().isEmpty()) << FormLog().join('\n').toStdString();
     EXPECT_EQ(gHoleCode, "P0142CB002");
@@ -348,7 +348,7 @@ TEST_F(MainWindowTest, ZoomCommandsWithoutAMapControlSayTheMapIsNotThere)
 TEST_F(MainWindowTest, SingleClickChoosesTheCurrentBorehole)
 {
     Node("CB002Hole").SetBackColor(forms::vbRed);
-    gHoleCode = "P0142CB002";
+    SetCurrentHoleFromHeader("P0142CB002");
     Click("CB001Hole");
     EXPECT_EQ(gHoleCode, "P0142CB001");
     EXPECT_EQ(gHoleName, "A-1");
@@ -368,7 +368,7 @@ TEST_F(MainWindowTest, SingleClickChoosesTheCurrentBorehole)
     EXPECT_EQ(map->calls.back(), "SelectHole CB002");
 
     // A current code without a node is passed over.
-    gHoleCode = "Project";
+    SetCurrentHoleFromHeader("Project");
     Click("CB001Hole");
     EXPECT_EQ(gHoleCode, "P0142CB001");
 
@@ -411,7 +411,7 @@ TEST_F(MainWindowTest, DoubleClickOpensThePageBehindTheNode)
         SCOPED_TRACE(c.key.toStdString());
         HideDataForms();
         FakePages::Page("frmTopo").Show();
-        gHoleCode = "P0142CB002";
+        SetCurrentHoleFromHeader("P0142CB002");
         Journal().clear();
         DoubleClick(c.key);
         QStringList asked;

@@ -23,7 +23,7 @@ protected:
         Exec("UPDATE GEO_SELECTCLASS_INFO SET STAN_DSF = 1 WHERE HOLE_CODE = 'P0142CB001'");
         Selection("P0142CB002", 0, {});
         LoadProjectTree("None");
-        gHoleCode = "P0142CB001";
+        SetCurrentHoleFromHeader("P0142CB001");
         gLogFormErrors = true;
         FakePageBase::Journal().clear();
     }
@@ -112,7 +112,7 @@ TEST_F(PageOrderTest, EndOfHoleAsksAndMovesToTheNextBorehole)
 
 TEST_F(PageOrderTest, AtTheLastBoreholeTheUserIsTold)
 {
-    gHoleCode = "P0142CB003";
+    SetCurrentHoleFromHeader("P0142CB003");
     Exec("INSERT INTO GEO_SELECTCLASS_INFO (HOLE_CODE, LAB_CHECK) VALUES ('P0142CB003', 0)");
     // The current hole's node is found by its whole bare text, and by its first five characters once
     // the tree shows its name.
@@ -140,7 +140,7 @@ TEST_F(PageOrderTest, AtTheLastBoreholeTheUserIsTold)
 
 TEST_F(PageOrderTest, AHoleWithoutSelectionWalksNowhere)
 {
-    gHoleCode = "P0142CB003";
+    SetCurrentHoleFromHeader("P0142CB003");
     forms::Form& material = FakePages::Open("frmMeterial");
     GoNextTestForm(material, 1);
     GoPrevTestForm(material, 5);
@@ -174,7 +174,7 @@ TEST_F(PageOrderTest, MovesFollowThePageNotATreeClickMadeSince)
     };
     for (const Move& m : moves) {
         SCOPED_TRACE(std::string(m.from) + (m.next ? " next" : " previous"));
-        gHoleCode = "P0142CB001";
+        SetCurrentHoleFromHeader("P0142CB001");
         forms::Form& page = FakePages::Open(m.from);
         clickTree("CB002Hole");
         ASSERT_EQ(gHoleCode, "P0142CB002");
@@ -190,7 +190,7 @@ TEST_F(PageOrderTest, MovesFollowThePageNotATreeClickMadeSince)
     }
 
     // The end of the order asks about the page's borehole and goes on with the one after it.
-    gHoleCode = "P0142CB001";
+    SetCurrentHoleFromHeader("P0142CB001");
     forms::Form& last = FakePages::Open("frmRockTriaxial");
     clickTree("CB003Hole");
     (*ui)->AnswerMsgBox(forms::vbYes);

@@ -18,7 +18,7 @@ protected:
         HousekeepingProject::SetUp();
         ui.emplace();
         gProjectName.clear();
-        gHoleName.clear();
+        SetCurrentHole(QString(), QString());
         gSampleCode.clear();
     }
 
@@ -26,7 +26,7 @@ protected:
     {
         forms::UnloadAll();
         gProjectName.clear();
-        gHoleName.clear();
+        SetCurrentHole(QString(), QString());
         gSampleCode.clear();
         ui.reset();
         HousekeepingProject::TearDown();

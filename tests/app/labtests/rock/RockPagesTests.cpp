@@ -221,11 +221,11 @@ TEST_F(RockPages, ATestSavedAfterAnotherBoreholeWasChosenBelongsToItsSamplesBore
         for (long r = 1; r <= page.fpSpread.MaxRows(); ++r)
             SetCellText(page.fpSpread, 1, r, QString::number(r + 0.5));
         // A click on another borehole of the tree makes it the current one while the page still shows BH001.
-        gHoleCode = "P0142BH002";
+        SetCurrentHoleFromHeader("P0142BH002");
         ASSERT_TRUE(page.Save());
         EXPECT_EQ(Rows(QString("select HOLE_CODE, %1 from %2").arg(p.codeColumn, p.table)),
                   QStringList{"P0142BH001|" + Code(p, 1)});
-        gHoleCode = "P0142BH001";
+        SetCurrentHoleFromHeader("P0142BH001");
     });
 }
 

@@ -92,7 +92,7 @@ TEST_F(CBRPage, WithoutTheSelectionThereIsNoColumnAndSaveWritesNothing)
 TEST_F(CBRPage, ANewSampleIsInsertedWithZeroesAndUpdatedOnTheNextSave)
 {
     Select({"SAND_CBR"});
-    gHoleCode = "P0142BH001";
+    SetCurrentHoleFromHeader("P0142BH001");
     Exec("delete from GEO_SAMPLE_INFO where SAMPLE_CODE <> 'P0142BH001UD01'");
     frmCBR& page = Open<frmCBR>();
     SetCellText(page.fpSpread, 1, 2, "12.5");
@@ -254,7 +254,7 @@ TEST_F(CBRPage, PicturesNeedAChosenColumnAndCancelChangesNothing)
         (*ui)->Clear();
         // A click, then another borehole: the click does not carry over.
         page.fpSpread.Click(1, 2);
-        gHoleCode = "P0142BH002";
+        SetCurrentHoleFromHeader("P0142BH002");
         page.SettingCBR();
     }
     page.fpSpread.Click(1, 2);

@@ -191,7 +191,7 @@ TEST_F(ConsolidationPage, AHoleWithoutConsolidationSamplesShowsNothingOfAnother)
     ASSERT_EQ(GetCellText(page.fpSpread(0), 1, 1), "1");
     for (const char* hole : {"P0142BH002", "P0142BH001"}) {
         SCOPED_TRACE(hole);
-        gHoleCode = hole;
+        SetCurrentHoleFromHeader(hole);
         if (QString(hole) == "P0142BH001")
             Exec("update GEO_SELECTCLASS_INFO set SAND_CONSOLIDATION = 0");
         page.InitArray();

@@ -419,7 +419,7 @@ TEST_F(TriaxialPage, AHoleWithoutTriaxialSamplesShowsNothingOfThePreviousOne)
     StoredUD01();
     frmTriaxialSand& page = Open<frmTriaxialSand>();
     ASSERT_EQ(page.fpSpread(1).MaxCols(), 2);
-    gHoleCode = "P0142BH002";
+    SetCurrentHoleFromHeader("P0142BH002");
     page.InitArray();
     page.SettingTriaxialSand();
     EXPECT_EQ(page.cmbSampleNum.ListCount(), 0);
