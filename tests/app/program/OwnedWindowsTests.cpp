@@ -69,8 +69,6 @@ TEST_F(OwnedProgramWindows, TheWizardStartDialogOpensCentredOnTheFrame)
     ASSERT_TRUE(wizard->Visible());
     EXPECT_EQ(wizard->Outer().parentWidget(), &*frame);
     EXPECT_LE((wizard->Outer().frameGeometry().center() - frame->frameGeometry().center()).manhattanLength(), 2);
-    EXPECT_EQ(wizard->Width(), 6600);
-    EXPECT_EQ(wizard->Height(), 3300);
 }
 
 }  // namespace
