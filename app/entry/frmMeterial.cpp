@@ -265,13 +265,13 @@ void frmMeterial::cmdNext_Click()
         const std::optional<LabSelection> selection = LabTestSelection(saved);
         if (!CheckMeterial() || !SaveMeterial())
             return;
-        GoNextTestForm(*this, 1);
-        // The marks belong to the borehole whose material was saved, also when the page order has
-        // moved on to the next borehole.
+        // The tree shows what was saved at once, before the page order moves on (and, when no test
+        // follows, asks about the next borehole).
         HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [&saved] {
             SetMeterialNodeState(saved);
             RefreshLabTestNodes(vb::Mid(saved, 6));
         });
+        GoNextTestForm(*this, 1);
         FocusNextTestPage(selection, 1);
     });
 }

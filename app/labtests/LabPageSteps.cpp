@@ -83,10 +83,11 @@ void GoToNextLabPage(forms::Form& form, DataPage& page, int pageNumber, const QS
         const std::optional<LabSelection> selection = LabTestSelection(saved);
         if (!page.Check() || !page.Save())
             return;
+        // The tree shows what was saved at once, before the order moves on (and, after the last test,
+        // asks about the next borehole).
+        HandledErrLog(ErrLog::Form, logTag, [&saved] { RefreshLabTestNodes(vb::Mid(saved, 6)); });
         const int next = pageNumber + 1;
         GoNextTestForm(form, static_cast<std::int16_t>(next));
-        // The marks belong to the borehole just saved, also when the order has moved to the next one.
-        HandledErrLog(ErrLog::Form, logTag, [&saved] { RefreshLabTestNodes(vb::Mid(saved, 6)); });
         FocusNextTestPage(selection, next);
     });
 }

@@ -8,6 +8,7 @@
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/NotBuilt.h"
+#include "app/shell/LabTestNodes.h"
 #include "app/shell/PageOrder.h"
 #include "app/shell/BoringLogView.h"
 #include "app/shell/MainMDI.h"
@@ -258,6 +259,12 @@ void MainInfo::File_Save()
             // The first page that fails its check (or its save) ends the save.
             if (!page->Check() || !page->Save())
                 return;
+            // The tree shows the saved tests at once; its marks are a view, so a failure there is
+            // only logged.
+            if (const QString hole = page->PageHole(); !hole.isEmpty()) {
+                HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> File_Save "),
+                              [&hole] { RefreshLabTestNodes(HoleNumberOf(hole)); });
+            }
         }
     }, [](const QString& description) {
         forms::MsgBox(QStringLiteral("데이터를 저장할 수 없습니다.\r\n") + description, forms::vbCritical,
@@ -267,13 +274,27 @@ void MainInfo::File_Save()
 
 void MainInfo::TreeViewClick() { TreeView_Click(); }
 
+void MainInfo::MarkSelectedHoleNode()
+{
+    forms::Node selected = TreeView.SelectedItem();
+    if (!markedHoleNode_.isEmpty() && TreeView.Nodes.Exists(markedHoleNode_))
+        TreeView.Nodes(markedHoleNode_).SetBackColor(forms::vbWhite);
+    selected.SetBackColor(forms::vbRed);
+    markedHoleNode_ = selected.Key();
+}
+
 void MainInfo::TreeView_Click()
 {
     HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> TreeView_Click "), [this] {
         // The previous current hole's node loses its mark; a current code without a node is passed over.
+        // The current code may have moved on before the click (the page order's next borehole, a
+        // double click): the node that carries the mark loses it too.
         const QString previous = HoleNumberOf(gHoleCode.trimmed()) + QStringLiteral("Hole");
         if (TreeView.Nodes.Exists(previous))
             TreeView.Nodes(previous).SetBackColor(forms::vbWhite);
+        if (!markedHoleNode_.isEmpty() && TreeView.Nodes.Exists(markedHoleNode_))
+            TreeView.Nodes(markedHoleNode_).SetBackColor(forms::vbWhite);
+        markedHoleNode_.clear();
         const forms::Node selected = TreeView.SelectedItem();
         if (!selected)
             return;
@@ -368,7 +389,7 @@ void MainInfo::HighlightHoleNode(const QString& holeNumber)
         return;
     TreeView.SetSelectedItem(TreeView.Nodes(holeNumber + QStringLiteral("Hole")));
     TreeView_Click();
-    TreeView.SelectedItem().SetBackColor(forms::vbRed);
+    MarkSelectedHoleNode();
 }
 
 // --- The boring-log view and the small windows ---

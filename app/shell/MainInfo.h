@@ -87,6 +87,9 @@ public:
     void MapCommand(int dispId);
     // The tree's single-click handling for the node selected now (EnableHole calls it).
     void TreeViewClick();
+    // Marks the selected node red as the current borehole's; the node marked before loses its mark,
+    // whichever borehole is current meanwhile.
+    void MarkSelectedHoleNode();
     // The tree's double click: opens the data page behind the selected node (its Setting, then Show)
     // after hiding every data page.
     void TreeView_DblClick();
@@ -192,4 +195,6 @@ private:
     bool firstResize_ = false;
     QStringList holeList_;
     QString projectCode_;
+    // The key of the node marked red as the current borehole's (empty: none).
+    QString markedHoleNode_;
 };

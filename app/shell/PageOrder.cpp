@@ -198,7 +198,8 @@ void EnableHole(const QString& holeCode)
             return;
         forms::TreeView& tree = ProjectTreeView();
         tree.SetSelectedItem(tree.Nodes(HoleNumberOf(holeCode) + QStringLiteral("Hole")));
-        forms::Instance<MainInfo>().TreeViewClick();
-        tree.SelectedItem().SetBackColor(forms::vbRed);
+        MainInfo& main = forms::Instance<MainInfo>();
+        main.TreeViewClick();
+        main.MarkSelectedHoleNode();
     });
 }

@@ -47,6 +47,10 @@ void setGroup(const QString& tag, const QString& holeNumber, QLatin1StringView g
         forms::TreeView& tree = ProjectTreeView();
         forms::Node groupNode = tree.Nodes(NodeKey(holeNumber, group).Text());
         groupNode.SetExpanded(true);
+        // A borehole without its header or its test selection shows its groups without test nodes:
+        // there is nothing to mark yet.
+        if (!groupNode.Child())
+            return;
         // The test nodes stand below their group node, next to one another: they are found there
         // rather than each by its key in the whole tree. A node not found there is looked up by its
         // key, as anywhere else.

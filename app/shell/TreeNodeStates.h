@@ -16,8 +16,9 @@ void SetSampleNodeState(const QString& holeCode);
 void SetMeterialNodeState(const QString& holeCode);
 
 // The group setters take the hole number (CB001) and one state per test node: 1, 2 or 4 becomes the
-// node's picture, any other value leaves it. The group node is expanded first. Any failure (a missing
-// node) ends the setter without a message, logged (" [Err]modControlInfo -> SetSandNodeStates " or
+// node's picture, any other value leaves it. The group node is expanded first. A group without test
+// nodes (the short branch of a borehole that lacks its header or test selection) is left as it is.
+// Any other failure (a missing node) ends the setter without a message, logged (" [Err]modControlInfo -> SetSandNodeStates " or
 // "... SetRockNodeStates " to "Borvane_log.txt" when gLogModuleErrors is on); what was set stays.
 // Note the argument order: triaxial before unconfined.
 void SetSandNodeStates(const QString& holeNumber, int grain, int compaction, int consolidation, int triaxial,

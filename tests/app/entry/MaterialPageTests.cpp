@@ -298,11 +298,20 @@ TEST_F(MaterialPage, NextWithoutALaboratoryTestAsksAboutTheNextBorehole)
         TearDown();
         SetUp();
         Select(flags);
+        // With its header stored the borehole shows its whole branch; the saved material is marked
+        // while the question is open.
+        Exec("insert into GEO_HEADER (PROJECT_CODE, HOLE_CODE, HOLE_NAME) values ('P0142', 'P0142CB001', 'BH-1')");
+        LoadProjectTree("None");
         frmMeterial& page = Load();
         for (long r = 1; r <= 3; ++r)
             FillRow(page, r);
-        (*ui)->AnswerMsgBox(forms::vbNo);
+        int markWhileAsked = 0;
+        (*ui)->AnswerMsgBox(forms::vbNo).Then([&markWhileAsked](const ScriptedInteraction::Entry&) {
+            markWhileAsked = ProjectTreeView().Nodes("CB001Meterial").Image();
+        });
         page.cmdNext.SetValue(true);
+        EXPECT_EQ(markWhileAsked, 1);
+        EXPECT_EQ(LogText(), "");
         ASSERT_EQ((*ui)->Transcript().size(), 1u);
         EXPECT_EQ((*ui)->Transcript()[0].text, "CB001 의 시험 데이터 입력을 마쳣습니다.\r\n다음 시추공 데이터를 입력하시겠습니까?");
         EXPECT_TRUE(FakeLabPage::Journal().isEmpty());

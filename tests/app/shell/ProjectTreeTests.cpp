@@ -143,9 +143,13 @@ TEST_F(ProjectTreeTest, EmptyFlagsAndOneSidedHoles)
     EXPECT_NO_THROW(LoadProjectTree("None"));
     EXPECT_TRUE(ErrLogText(kFormLogFile).isEmpty()) << ErrLogText(kFormLogFile).toStdString();
     EXPECT_TRUE(ErrLogText(kModuleLogFile).isEmpty()) << ErrLogText(kModuleLogFile).toStdString();
-    // With the one-sided hole too (its short branch has no test nodes to mark: that is logged).
+    // With the one-sided hole too: its short branch has no test nodes to mark, which is no error (the
+    // test-selection page can be saved for a borehole whose header is not stored yet).
     Selection("P0142SB001", 1, {1});
     EXPECT_NO_THROW(LoadProjectTree("None"));
+    EXPECT_NO_THROW(RefreshLabTestNodes("SB001"));
+    EXPECT_TRUE(ErrLogText(kModuleLogFile).isEmpty()) << ErrLogText(kModuleLogFile).toStdString();
+    EXPECT_TRUE(Node("SB001Sand").Expanded());
 
     const QStringList branch{"Class", "Layer", "Lab", "Sample", "Meterial", "Sand", "Rock"};
     struct Case {

@@ -660,3 +660,75 @@ TEST_F(TriaxialSpecimens, ACountAppliedAfterAClickAddsAColumnWithItsPicturePair)
     EXPECT_EQ(Pictures(page), QStringList({"a1.jpg", "a2.jpg", "b1.jpg", "b2.jpg", "0", "0"}));
     EXPECT_EQ(Headers(page.fpSpread(1), kTestCodeRow).last(), "BH001UD01CU03");
 }
+
+// The tree follows the page order: the saved test shows its data mark while the borehole's end is
+// asked about, and the borehole the order moves on to takes the red mark from the one it leaves.
+namespace {
+
+// Both boreholes with their headers: the tree shows their whole branches; both logs on.
+class TriaxialPageInTree : public TriaxialPage {
+protected:
+    void SetUp() override
+    {
+        TriaxialPage::SetUp();
+        gLogModuleErrors = true;
+        for (const char* hole : {"P0142BH001", "P0142BH002"})
+            Exec("insert into GEO_HEADER (PROJECT_CODE, HOLE_CODE, HOLE_NAME, HOLE_LAYER_NUM) values ('P0142', ?, ?, 0)",
+                 {QString::fromLatin1(hole), QString::fromLatin1(hole).right(3)});
+        LoadProjectTree("None");
+    }
+};
+
+}  // namespace
+
+TEST_F(TriaxialPageInTree, TheMainWindowsSaveMarksTheTreeAtOnce)
+{
+    forms::TreeView& tree = ProjectTreeView();
+    frmTriaxialSand& page = Open<frmTriaxialSand>();
+    EXPECT_EQ(tree.Nodes("BH001Sandtriaxial").Image(), 2);
+    page.CheckType(0).SetValue(1);
+    SetCellText(page.fpSpread(0), 1, 5, "33");
+    forms::Instance<MainInfo>().FileSave.Action().trigger();
+    EXPECT_TRUE((*ui)->Transcript().empty());
+    EXPECT_EQ(Types(), QStringList{"P0142BH001UD01CU|CU|0|0|0|33|0"});
+    EXPECT_EQ(tree.Nodes("BH001Sandtriaxial").Image(), 1);
+    EXPECT_EQ(LogText(), "");
+    EXPECT_EQ(ErrLogText(kModuleLogFile), "");
+}
+
+TEST_F(TriaxialPageInTree, TheTreeMarksTheSavedTestAtOnceAndOnlyTheCurrentBoreholeIsRed)
+{
+    forms::TreeView& tree = ProjectTreeView();
+
+    frmTriaxialSand& page = Open<frmTriaxialSand>();
+    EXPECT_EQ(tree.Nodes("BH001Sandtriaxial").Image(), 2);
+    EXPECT_EQ(tree.Nodes("BH001Hole").BackColor(), forms::vbRed);
+    page.CheckType(0).SetValue(1);
+    SetCellText(page.fpSpread(0), 1, 5, "33");
+    int markWhileAsked = 0;
+    (*ui)->AnswerMsgBox(forms::vbYes).Then([&](const ScriptedInteraction::Entry& question) {
+        EXPECT_EQ(question.text, "BH001 의 시험 데이터 입력을 마쳣습니다.\r\n다음 시추공 데이터를 입력하시겠습니까?");
+        markWhileAsked = tree.Nodes("BH001Sandtriaxial").Image();
+    });
+    page.cmdNext.SetValue(true);
+    EXPECT_TRUE((*ui)->AllAnswered());
+    EXPECT_EQ(markWhileAsked, 1);
+    EXPECT_EQ(tree.Nodes("BH001Sandtriaxial").Image(), 1);
+
+    // The borehole page of the next borehole is current and red; the one left has its normal background.
+    forms::Form* hole = LoadedDataPage("frmHole");
+    ASSERT_TRUE(hole);
+    EXPECT_TRUE(hole->Visible());
+    EXPECT_EQ(gHoleCode, "P0142BH002");
+    EXPECT_EQ(tree.Nodes("BH002Hole").BackColor(), forms::vbRed);
+    EXPECT_NE(tree.Nodes("BH001Hole").BackColor(), forms::vbRed);
+
+    // A double click on the first borehole's page node: that borehole takes the mark back.
+    tree.SetSelectedItem(tree.Nodes("BH001Class"));
+    tree.DblClick.Raise();
+    EXPECT_EQ(gHoleCode, "P0142BH001");
+    EXPECT_EQ(tree.Nodes("BH001Hole").BackColor(), forms::vbRed);
+    EXPECT_NE(tree.Nodes("BH002Hole").BackColor(), forms::vbRed);
+    EXPECT_EQ(LogText(), "");
+    EXPECT_EQ(ErrLogText(kModuleLogFile), "");
+}
