@@ -1,5 +1,7 @@
 #include "maplib/io/WholeFile.h"
 
+#include "platform/fs/AtomicFile.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -62,4 +64,9 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, 
     }
     bytes.resize(done);
     return bytes;
+}
+
+bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes)
+{
+    return !path.empty() && io::WriteFileAtomically(path, bytes);
 }
