@@ -3,6 +3,7 @@
 #include "maplib/codecs/dib/CDibitmap.h"
 #include "maplib/io/ByteView.h"
 #include "maplib/io/WholeFile.h"
+#include "platform/fs/AtomicFile.h"
 #include "maplib/core/LayerStyleEditor.h"
 #include "platform/forms/Interaction.h"
 #include "platform/gdi/CodePage.h"

@@ -1,6 +1,8 @@
 #include "maplib/io/WholeFile.h"
 #include "maplib/io/ZeroedBytes.h"
 
+#include "platform/fs/AtomicFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -69,4 +71,9 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, 
     }
     bytes.resize(done);
     return bytes;
+}
+
+bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes)
+{
+    return !path.empty() && io::WriteFileAtomically(path, bytes);
 }

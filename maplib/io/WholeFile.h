@@ -6,8 +6,6 @@
 // temporary file behind.
 #pragma once
 
-#include "platform/fs/AtomicFile.h"
-
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -29,7 +27,4 @@ struct WholeFileRefusal {
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::uint64_t maxBytes = MaxWholeFileBytes,
                                                        WholeFileRefusal* why = nullptr);
 
-inline bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes)
-{
-    return !path.empty() && io::WriteFileAtomically(path, bytes);
-}
+bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);

@@ -3,6 +3,7 @@
 #include "maplib/codecs/dib/RunLengthRows.h"
 #include "maplib/codecs/Diagnostics.h"
 #include "maplib/io/WholeFile.h"
+#include "platform/fs/AtomicFile.h"
 
 #include "maplib/io/ByteView.h"
 

@@ -1,6 +1,7 @@
 #include "maplib/codecs/jpeg/JpegFile.h"
 #include "maplib/codecs/Diagnostics.h"
 #include "maplib/io/WholeFile.h"
+#include "platform/fs/AtomicFile.h"
 
 
 #include <cstdio>

@@ -3,6 +3,7 @@
 
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/io/WholeFile.h"
+#include "platform/fs/AtomicFile.h"
 
 #include <algorithm>
 #include <fstream>

@@ -8,6 +8,7 @@
 #include "maplib/core/GeometryUtilities.h"
 #include "maplib/core/LegendBox.h"
 #include "maplib/io/WholeFile.h"
+#include "platform/fs/AtomicFile.h"
 
 #include <QPainter>
 
