@@ -346,7 +346,7 @@ int Monkey::StretchIn(QWidget* window)
     // while some page has had nothing the stretches are short; later a page not worked on much yet
     // keeps the monkey longer
     if (PagesUnreached())
-        return 6 + Pick(8);
+        return 4 + Pick(6);
     return coverage_.Actions("page " + name) < 30 ? 12 + Pick(20) : 4 + Pick(16);
 }
 
@@ -363,7 +363,7 @@ QWidget* Monkey::ChooseWindow(const QList<QWidget*>& windows)
         return stay_;
     }
     // While some data page has had nothing, the frame, whose tree opens them, comes up more often.
-    if (PagesUnreached() && Chance(55))
+    if (PagesUnreached() && Chance(70))
         for (QWidget* w : windows)
             if (Coverage::WindowName(w) == QStringLiteral("MainMDI")) {
                 stay_ = w;
@@ -616,8 +616,12 @@ bool Monkey::OpenPage(QWidget* root)
         return false;
     QPointer<QTreeWidget> guard(tree);
     QWidget* const modal = QApplication::activeModalWidget();
+    // An action that opened a box ends there, whether or not the box is still open: the actions
+    // that answered it came between.
+    const std::uint64_t started = count_;
     auto interrupted = [&] {
-        return !guard || QApplication::activeModalWidget() != modal || QApplication::activePopupWidget();
+        return !guard || count_ != started || QApplication::activeModalWidget() != modal ||
+               QApplication::activePopupWidget();
     };
     coverage_.Acted(root, tree, false);
     Log("open " + page + " from the tree of " + Describe(root));
@@ -803,8 +807,12 @@ void Monkey::ActOnWidget(QWidget* root, QWidget* target)
     QPointer<QWidget> guard(target);
     // A click that opened a box or a menu ends the action: the next actions answer it.
     QWidget* const modal = QApplication::activeModalWidget();
+    // An action that opened a box ends there, whether or not the box is still open: the actions
+    // that answered it came between.
+    const std::uint64_t started = count_;
     auto interrupted = [&] {
-        return !guard || QApplication::activeModalWidget() != modal || QApplication::activePopupWidget();
+        return !guard || count_ != started || QApplication::activeModalWidget() != modal ||
+               QApplication::activePopupWidget();
     };
     const QRect r = target->rect();
     auto randomPoint = [&] { return QPoint(Pick(r.width()), Pick(r.height())); };
@@ -952,8 +960,12 @@ void Monkey::ActOnGrid(QWidget* root, QAbstractItemView* view)
     auto* grid = static_cast<grid::SpreadGrid*>(view);
     QPointer<QAbstractItemView> guard(view);
     QWidget* const modal = QApplication::activeModalWidget();
+    // An action that opened a box ends there, whether or not the box is still open: the actions
+    // that answered it came between.
+    const std::uint64_t started = count_;
     auto interrupted = [&] {
-        return !guard || QApplication::activeModalWidget() != modal || QApplication::activePopupWidget();
+        return !guard || count_ != started || QApplication::activeModalWidget() != modal ||
+               QApplication::activePopupWidget();
     };
     // The cells in view: the rows and columns the viewport shows, less those the header rows and
     // columns cover.
@@ -1183,8 +1195,10 @@ void Monkey::Type(QWidget* root, const QString& text)
         return;
     }
     QWidget* const modal = QApplication::activeModalWidget();
+    const std::uint64_t started = count_;
     for (const QChar c : text) {
-        if (!window || QApplication::activeModalWidget() != modal || QApplication::activePopupWidget())
+        if (!window || count_ != started || QApplication::activeModalWidget() != modal ||
+            QApplication::activePopupWidget())
             return;   // a box opened on the way: the next actions answer it
         const int key = c.unicode() < 128 && c.isLetterOrNumber() ? c.toUpper().unicode() : Qt::Key_unknown;
         qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, QString(c));

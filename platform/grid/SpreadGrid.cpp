@@ -5,6 +5,7 @@
 #include "platform/grid/SpreadGridDelegate.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -162,12 +163,20 @@ void SpreadGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
 // widgets, after this grid's own part is gone.
 SpreadGrid::~SpreadGrid()
 {
-    std::vector<QPointer<QWidget>> editors;
-    for (QWidget* w : findChildren<QWidget*>())
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w))
-            editors.emplace_back(w);
-    for (const QPointer<QWidget>& editor : editors)
-        delete editor.data();
+    // The focus leaves first (the editing ends as when the user leaves the grid), so that no editor
+    // going hands it to the grid, which could open another.
+    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+        focus->clearFocus();
+    for (int round = 0; round < 3; ++round) {
+        std::vector<QPointer<QWidget>> editors;
+        for (QWidget* w : findChildren<QWidget*>())
+            if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w))
+                editors.emplace_back(w);
+        if (editors.empty())
+            break;
+        for (const QPointer<QWidget>& editor : editors)
+            delete editor.data();
+    }
 }
 
 // --- addressing ------------------------------------------------------------------------------------
