@@ -5,6 +5,7 @@
 
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
+#include "app/foundation/HoleNumbering.h"
 #include "app/foundation/NotBuilt.h"
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/shell/MetaWindow.h"
