@@ -152,7 +152,7 @@ protected:
         HousekeepingProject::SetUp();
         if (HasFatalFailure())
             return;
-        SetCurrentHoleFromHeader(kHole);
+        SetCurrentHole(kHole, QString());
         Exec("insert into GEO_SITETEST (HOLE_CODE, PRESSURE_NUM, LEAK_NUM, JEAHA_NUM) values (?, 4, 4, 4)", {kHole});
         Exec("insert into GEO_SITETEST (HOLE_CODE, PRESSURE_NUM, LEAK_NUM, JEAHA_NUM) values (?, 7, 7, 7)", {kNeighbour});
     }

@@ -9,8 +9,9 @@
 #include <QFile>
 #include <QImage>
 
-// What the soil and rock page tests share: a project of two BH holes, BH001 (current, "BH-1") and
-// BH002, each with a test selection of nothing, and a folder for picked pictures outside the project.
+// What the soil and rock page tests share: a project of two BH holes, BH001 (current, "BH-1", with a
+// header) and BH002 (no header yet), each with a test selection of nothing, and a folder for picked
+// pictures outside the project.
 // Each fixture registers its own stand-ins after this SetUp; TearDown puts the real pages back.
 class LabProject : public EntryProject {
 protected:
@@ -20,6 +21,7 @@ protected:
         StoredProject({0, 0, 0, 0, 2});
         LoadProjectTree("None");
         gProjectName = "Site";
+        Exec("insert into GEO_HEADER (PROJECT_CODE, HOLE_CODE, HOLE_NAME) values ('P0142', 'P0142BH001', 'BH-1')");
         SetCurrentHole("P0142BH001", "BH-1");
         gSampleCode.clear();
         for (const char* hole : {"P0142BH001", "P0142BH002"})

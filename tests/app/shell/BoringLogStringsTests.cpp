@@ -1,5 +1,7 @@
 #include "app/shell/BoringLogStrings.h"
 
+#include "app/foundation/HoleNumbering.h"
+
 #include "BoringLogFixture.h"
 #include "platform/vb/VbRuntime.h"
 

@@ -2,6 +2,7 @@
 
 #include "BoringLogFixture.h"
 #include "app/shell/BoringLogStrings.h"
+#include "app/foundation/HoleNumbering.h"
 #include "tests/app/shell/RecordingLogControl.h"
 #include "tests/support/SkipWithoutTool.h"
 

@@ -5,6 +5,7 @@
 
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
+#include "app/foundation/HoleNumbering.h"
 #include "app/foundation/NotBuilt.h"
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/shell/MetaWindow.h"
@@ -372,12 +373,13 @@ TEST_F(MainWindowTest, SingleClickChoosesTheCurrentBorehole)
     Click("CB001Hole");
     EXPECT_EQ(gHoleCode, "P0142CB001");
 
-    // A hole without a header row: current, but name and map selection stay.
+    // A hole without a header row: current with no name (never the name of the hole before); the
+    // map selection stays.
     Exec("DELETE FROM GEO_HEADER WHERE HOLE_CODE = 'P0142CB002'");
     map->calls.clear();
     Click("CB002Hole");
     EXPECT_EQ(gHoleCode, "P0142CB002");
-    EXPECT_EQ(gHoleName, "A-1");
+    EXPECT_EQ(gHoleName, "");
     EXPECT_TRUE(map->calls.isEmpty());
     EXPECT_TRUE(FormLog().isEmpty());
 }
