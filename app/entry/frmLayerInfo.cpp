@@ -17,6 +17,7 @@
 #include "platform/vb/VbRuntime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -159,6 +160,11 @@ void frmLayerInfo::FitColumns()
     AutoFitColWidths(fpSpread, 1.2);
     // The button column has no text of its own: wide enough for its "..." buttons.
     fpSpread.SetColWidth(kColorButton, std::max(fpSpread.ColWidth(kColorButton), 4.0));
+    // The colour column, empty in a new grid, is wide enough for the longest colour the colour
+    // composer makes (an adjective, two colour words and "색").
+    const int colourPx = fpSpread.fontMetrics().horizontalAdvance(QStringLiteral("암갈황색")) + 12;
+    fpSpread.SetColWidth(kColor, std::max(fpSpread.ColWidth(kColor), std::ceil(colourPx / fpSpread.WidthUnit())));
+    FitCellWidths(fpSpread);
 }
 
 void frmLayerInfo::SettingLayerInfo()
@@ -191,8 +197,8 @@ void frmLayerInfo::SettingLayerInfo()
         FitColumns();
         SetActiveCell(fpSpread, 1, 1);
     });
-    // Headers may come with the data (sample numbers, test names): widths fitted once it is shown.
-    FitHeaderWidths(*this);
+    // Headers and values come with the data (sample numbers, test names, codes): widths fitted once it is shown.
+    FitTextWidths(*this);
 }
 
 QStringList frmLayerInfo::LayersBeyondCount() const

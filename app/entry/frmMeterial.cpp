@@ -121,8 +121,8 @@ void frmMeterial::SettingMeterial()
         SetCbUSCS();
         SetGrid();
     });
-    // Headers may come with the data (sample numbers, test names): widths fitted once it is shown.
-    FitHeaderWidths(*this);
+    // Headers and values come with the data (sample numbers, test names, codes): widths fitted once it is shown.
+    FitTextWidths(*this);
 }
 
 void frmMeterial::SetCbUSCS()

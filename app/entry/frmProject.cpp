@@ -131,12 +131,15 @@ void frmProject::Layout()
         forms::Frame& frame = test ? fraTest : fraHole;
         forms::Label& label = lblCount.Load(type, *this, frame);
         label.SetCaption(HoleTypes()[static_cast<std::size_t>(type)].label);
-        label.Move(left, 240, test ? 1100 : 800, 450);   // two lines: "절토부" over "(CB)"
+        // Two lines, "절토부" over "(CB)", "교량" over "(BB)": narrow enough that every type wraps alike,
+        // centred on the height of its box, with room after the "개" of the type before it.
+        label.Move(left, 210, test ? 1100 : 700, 450);
         label.setWordWrap(true);
-        CountBox(type).Move(left + (test ? 1120 : 820), 270, 360, 315);
+        label.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        CountBox(type).Move(left + (test ? 1120 : 720), 270, 360, 315);
         forms::Label& unit = lblCountUnit.Load(type, *this, frame);
         unit.SetCaption(QStringLiteral("개"));
-        unit.Move(left + (test ? 1500 : 1200), 300, 240, 255);
+        unit.Move(left + (test ? 1500 : 1100), 300, 240, 255);
     }
     fraTotal.Move(120, 4740, 10920, 480);
     lblTotal.SetCaption(QStringLiteral("총 시추공수"));

@@ -347,8 +347,8 @@ void frmSampleInfo::SettingSampleInfo()
         SetActiveCell(fpSpread, kShape, 1);
         fpSpread.SetEditMode(true);
     });
-    // Headers may come with the data (sample numbers, test names): widths fitted once it is shown.
-    FitHeaderWidths(*this);
+    // Headers and values come with the data (sample numbers, test names, codes): widths fitted once it is shown.
+    FitTextWidths(*this);
 }
 
 bool frmSampleInfo::CheckSAMPLE()

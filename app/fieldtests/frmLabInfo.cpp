@@ -217,7 +217,9 @@ void frmLabInfo::SetButtonPosition(long tab)
     }
     cmdPrev.SetTop(top);
     cmdNext.SetTop(top);
-    SetHeight(cmdPrev.Top() + cmdPrev.Height() + 450);
+    // The 450 twips below the buttons are room inside the window (as the window first opens), whatever
+    // the title bar and borders of the window manager take: a tab change never eats into it.
+    SetHeight(cmdPrev.Top() + cmdPrev.Height() + 450 + (Height() - ScaleHeight()));
 }
 
 void frmLabInfo::InitArray()
@@ -325,8 +327,8 @@ void frmLabInfo::SettingLabInfo()
         [&](const QString& description) { failed << description; });
     if (loadFailed_)
         Fail(QStringLiteral("현장시험 자료를 읽을 수 없습니다. 저장하려면 시추공을 다시 여십시오."), failed.join(QStringLiteral(", ")));
-    // Headers may come with the data (sample numbers, test names): widths fitted once it is shown.
-    FitHeaderWidths(*this);
+    // Headers and values come with the data (sample numbers, test names, codes): widths fitted once it is shown.
+    FitTextWidths(*this);
 }
 
 bool frmLabInfo::CheckLabInfo()

@@ -5,6 +5,7 @@
 #include "platform/vb/VbRuntime.h"
 
 #include <QFontMetrics>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 
@@ -119,17 +120,28 @@ void AutoFitColWidths(SpreadGrid& grid, double factor)
         grid.SetColWidth(i, grid.MaxTextColWidth(i) * factor);
 }
 
+namespace {
+
+// Room either side of a cell's text, a little more than the grid's own cell margin.
+constexpr int kMarginPx = 6;
+
+int WidestLine(const QFontMetrics& fm, const QString& text)
+{
+    int widest = 0;
+    for (const QString& line : text.split(u'\n'))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest;
+}
+
+}  // namespace
+
 void FitHeaderWidths(SpreadGrid& grid)
 {
-    // Room either side of a header text, a little more than the grid's own cell margin.
-    constexpr int kMarginPx = 6;
     const QFontMetrics fm = grid.fontMetrics();
     const double unit = grid.WidthUnit();
     const QAbstractItemModel& model = *grid.model();
     auto needed = [&](int pr, int pc) {
-        int widest = 0;
-        for (const QString& line : grid.GetText(grid.LogicalCol(pc), grid.LogicalRow(pr)).split(u'\n'))
-            widest = std::max(widest, fm.horizontalAdvance(line));
+        const int widest = WidestLine(fm, grid.GetText(grid.LogicalCol(pc), grid.LogicalRow(pr)));
         return widest == 0 ? 0 : widest + 2 * kMarginPx;
     };
     auto widen = [&](int pc, int px) { grid.SetColWidth(grid.LogicalCol(pc), std::ceil(px / unit)); };
@@ -158,6 +170,47 @@ void FitHeaderWidths(QWidget& page)
 {
     for (SpreadGrid* grid : page.findChildren<SpreadGrid*>())
         FitHeaderWidths(*grid);
+}
+
+void FitCellWidths(SpreadGrid& grid)
+{
+    const QFontMetrics fm = grid.fontMetrics();
+    const int arrow = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+    const QAbstractItemModel& model = *grid.model();
+    for (int pc = 0; pc < model.columnCount(); ++pc) {
+        if (grid.isColumnHidden(pc))
+            continue;
+        int px = 0;
+        bool listed = false;   // a column of list cells: its list is the same on every row
+        for (int pr = 0; pr < model.rowCount(); ++pr) {
+            if (grid.isRowHidden(pr) || grid.IsHeaderCell(pr, pc) || grid.columnSpan(pr, pc) != 1)
+                continue;
+            const grid::CellFormat format = grid.EffectiveFormat(pr, pc);
+            const int type = format.type.value_or(grid::CellTypeEdit);
+            if (type == grid::CellTypeButton)
+                continue;   // its button text is fitted by the grid's own widths
+            int widest = WidestLine(fm, grid.GetText(grid.LogicalCol(pc), grid.LogicalRow(pr)));
+            if (type == grid::CellTypeComboBox) {
+                if (!listed && format.items)
+                    for (const QString& item : *format.items)
+                        widest = std::max(widest, fm.horizontalAdvance(item));
+                listed = true;
+                widest += arrow;
+            }
+            if (widest > 0)
+                px = std::max(px, widest + 2 * kMarginPx);
+        }
+        if (px > grid.columnWidth(pc))
+            grid.SetColWidth(grid.LogicalCol(pc), std::ceil(px / grid.WidthUnit()));
+    }
+}
+
+void FitTextWidths(QWidget& page)
+{
+    for (SpreadGrid* grid : page.findChildren<SpreadGrid*>()) {
+        FitHeaderWidths(*grid);
+        FitCellWidths(*grid);
+    }
 }
 
 void AutoFitRowHeights(SpreadGrid& grid, double factor)

@@ -56,6 +56,12 @@ void AutoFitColWidths(grid::SpreadGrid& grid, double factor);
 void FitHeaderWidths(grid::SpreadGrid& grid);
 // The same for every grid on a page.
 void FitHeaderWidths(QWidget& page);
+// Widens each shown data column of the grid to the widest text of its data cells (codes, names,
+// descriptions as stored or typed) and, for a drop-down list cell, to its widest list entry with the
+// list's arrow beside it. Never narrows a column.
+void FitCellWidths(grid::SpreadGrid& grid);
+// FitHeaderWidths and FitCellWidths for every grid on a page: no header and no value shown cut.
+void FitTextWidths(QWidget& page);
 // For each row 1 to the row count (read once): height = needed height x factor.
 void AutoFitRowHeights(grid::SpreadGrid& grid, double factor);
 

@@ -70,12 +70,31 @@ MainMDI::MainMDI()
     connect(child1_, &QAction::triggered, this, [this] { child_Click(1); });
     connect(child2_, &QAction::triggered, this, [this] { child_Click(2); });
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) { ShowMenusOf(sub); });
+    // The pages and dialogs of the program stay inside the frame's client area while it is shown.
+    forms::SetWindowArea([this] { return PageArea(); });
+}
+
+QRect MainMDI::PageArea() const
+{
+    if (!isVisible() || isMinimized())
+        return {};
+    QRect area(mdi_->mapToGlobal(QPoint(0, 0)), mdi_->size());
+    // The main window's status bar along the bottom stays in sight.
+    if (MainInfo* main = forms::IfLoaded<MainInfo>(); main && main->Visible()) {
+        const QWidget& bar = main->StatusBar.Widget();
+        const int top = bar.mapToGlobal(QPoint(0, 0)).y();
+        if (bar.isVisible() && top > area.top() && top <= area.bottom())
+            area.setBottom(top - 1);
+    }
+    return area;
 }
 
 MainMDI::~MainMDI()
 {
-    if (theFrame == this)
+    if (theFrame == this) {
         theFrame = nullptr;
+        forms::SetWindowArea({});
+    }
     // Child windows still loaded go now, while the frame is whole: Qt would delete them only after the
     // frame's own parts, and their closing would still reach the frame's menu handling. A form that
     // Instance made ends with its window (its destructor takes it out of the loaded forms); any other

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -39,6 +40,9 @@ public:
     // Hosts a form as a child window of the frame.
     void AddChild(forms::Form& form);
     QMdiArea& MdiArea() const { return *mdi_; }
+    // The frame's client area on the screen (global pixels), inside which the pages and dialogs are
+    // kept; empty while the frame is hidden or minimised.
+    QRect PageArea() const;
 
     // How the program ends ("종료" and the end of the unload handler); tests replace it.
     static std::function<void()>& EndProgram();

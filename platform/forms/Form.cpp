@@ -12,6 +12,9 @@
 #include <QPointer>
 #include <QTimer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
@@ -53,16 +56,6 @@ void TakeOwner(Form& form)
     form.setAttribute(Qt::WA_Moved, placed);
 }
 
-// Gives the outer window its size in twips (the frame included; a negative size keeps that side), where
-// it stands.
-void ResizeOuter(QWidget& outer, double width, double height)
-{
-    const QSize frame = outer.frameGeometry().size() - outer.size();
-    const int w = width < 0 ? outer.width() : std::max(0, ToPixels(width) - frame.width());
-    const int h = height < 0 ? outer.height() : std::max(0, ToPixels(height) - frame.height());
-    outer.resize(w, h);
-}
-
 }  // namespace
 
 // The area below the menu bar that holds the controls.
@@ -88,8 +81,16 @@ Form::Form(const QString& name) : name_(name)
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
+    // The client area fills the window; it scrolls only while the window area holds the form smaller
+    // than it asked to be.
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("ClientScroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setWidgetResizable(true);
     client_ = new ClientArea(*this);
-    layout_->addWidget(client_);
+    scroll_->setWidget(client_);
+    layout_->addWidget(scroll_);
     resize(ToPixels(4800), ToPixels(3600));  // VB's size of a new form, until the page sets its own
     registry().loaded.push_back(this);
     TakeOwner(*this);
@@ -112,18 +113,32 @@ QWidget& Form::Outer() const
     return const_cast<Form&>(*this);
 }
 
-QString Form::Caption() const { return Outer().windowTitle(); }
+namespace {
+
+// An empty caption shows no title: the window system would put the program's name in an empty title,
+// so the window's title is a blank instead.
+const QString kNoTitle = QStringLiteral(" ");
+
+}  // namespace
+
+QString Form::Caption() const
+{
+    const QString title = Outer().windowTitle();
+    return title == kNoTitle ? QString() : title;
+}
 
 void Form::SetCaption(const QString& caption)
 {
-    setWindowTitle(caption);
-    Outer().setWindowTitle(caption);
+    const QString title = caption.isEmpty() ? kNoTitle : caption;
+    setWindowTitle(title);
+    Outer().setWindowTitle(title);
 }
 
 void Form::Show(int modal)
 {
     TakeOwner(*this);
     QWidget& outer = Outer();
+    KeepInArea();
     // A window never placed opens centred on the window it belongs to (else on the active window); once
     // shown, its frame is known and it is centred again with it.
     const QWidget* centreOn = nullptr;
@@ -181,18 +196,96 @@ void Form::SetVisible(bool visible) { visible ? Show() : Hide(); }
 
 int Form::Left() const { return ToTwips(Outer().x()); }
 int Form::Top() const { return ToTwips(Outer().y()); }
-int Form::Width() const { return ToTwips(Outer().frameGeometry().width()); }
-int Form::Height() const { return ToTwips(Outer().frameGeometry().height()); }
+int Form::Width() const { return ToTwips(WantedOuterSize().width()); }
+int Form::Height() const { return ToTwips(WantedOuterSize().height()); }
 void Form::SetLeft(double twips) { Outer().move(ToPixels(twips), Outer().y()); }
 void Form::SetTop(double twips) { Outer().move(Outer().x(), ToPixels(twips)); }
-// Setting a size leaves the place as it is (a window never placed still opens centred).
-void Form::SetWidth(double twips) { ResizeOuter(Outer(), twips, -1); }
-void Form::SetHeight(double twips) { ResizeOuter(Outer(), -1, twips); }
+void Form::SetWidth(double twips) { ResizeOuter(twips, -1); }
+void Form::SetHeight(double twips) { ResizeOuter(-1, twips); }
 
 void Form::Move(double left, double top, double width, double height)
 {
     Outer().move(ToPixels(left), ToPixels(top));
-    ResizeOuter(Outer(), width, height);
+    ResizeOuter(width, height);
+}
+
+// Gives the outer window its size in twips (the frame included; a negative size keeps that side) where it
+// stands: setting a size leaves the place as it is (a window never placed still opens centred).
+void Form::ResizeOuter(double width, double height)
+{
+    QWidget& outer = Outer();
+    // Width and height are the outer size; the frame (when there is one) is taken off the inner size.
+    const QSize frame = outer.frameGeometry().size() - outer.size();
+    const QSize inner = wanted_.isEmpty() || &outer != this ? outer.size() : wanted_;
+    const int w = width < 0 ? inner.width() : std::max(0, ToPixels(width) - frame.width());
+    const int h = height < 0 ? inner.height() : std::max(0, ToPixels(height) - frame.height());
+    if (&outer == this && !wanted_.isEmpty()) {
+        wanted_ = QSize();
+        client_->setMinimumSize(0, 0);
+    }
+    outer.resize(w, h);
+    KeepInArea();
+}
+
+QSize Form::WantedOuterSize() const
+{
+    const QWidget& outer = Outer();
+    if (wanted_.isEmpty() || &outer != this)
+        return outer.frameGeometry().size();
+    return wanted_ + (outer.frameGeometry().size() - outer.size());
+}
+
+namespace {
+
+std::function<QRect()>& windowArea()
+{
+    static std::function<QRect()> area;
+    return area;
+}
+
+}  // namespace
+
+void SetWindowArea(std::function<QRect()> area) { windowArea() = std::move(area); }
+
+QRect WindowArea() { return windowArea() ? windowArea()() : QRect(); }
+
+void Form::KeepInArea()
+{
+    if (&Outer() != this || !isWindow())
+        return;   // an MDI child lives inside its frame
+    const QRect area = WindowArea();
+    if (area.isEmpty())
+        return;
+    // The window manager's frame, once the window has one; a usual title bar and borders before.
+    QSize frame = frameGeometry().size() - size();
+    if (frame.isEmpty() && !testAttribute(Qt::WA_WState_Created))
+        frame = QSize(8, 32);
+    const QSize wanted = wanted_.isEmpty() ? size() : wanted_;
+    const QSize room = area.size() - frame;
+    QSize inner = wanted;
+    if (wanted.width() > room.width() || wanted.height() > room.height()) {
+        // Too large for the area: the client keeps its size and scrolls; a scroll bar's breadth is
+        // added where the area has room for it, so that only the direction that does not fit scrolls.
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        const QSize extras(0, menuBar_ ? menuBar_->sizeHint().height() : 0);
+        if (wanted.height() > room.height())
+            inner.rwidth() += bar;
+        if (wanted.width() > room.width())
+            inner.rheight() += bar;
+        inner = inner.boundedTo(room);
+        wanted_ = wanted;
+        client_->setMinimumSize(wanted - extras);
+    } else if (!wanted_.isEmpty()) {
+        wanted_ = QSize();
+        client_->setMinimumSize(0, 0);
+    }
+    if (inner != size())
+        resize(inner);
+    const QSize outerSize = inner + frame;
+    const int x = std::clamp(frameGeometry().x(), area.left(), std::max(area.left(), area.right() + 1 - outerSize.width()));
+    const int y = std::clamp(frameGeometry().y(), area.top(), std::max(area.top(), area.bottom() + 1 - outerSize.height()));
+    if (x != frameGeometry().x() || y != frameGeometry().y())
+        move(x, y);
 }
 
 int Form::ScaleWidth() const { return ToTwips(client_->width()); }

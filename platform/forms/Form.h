@@ -3,13 +3,16 @@
 #include "platform/forms/Control.h"
 
 #include <QString>
+#include <QRect>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
 
 class QMenuBar;
+class QScrollArea;
 class QVBoxLayout;
 class QEventLoop;
 
@@ -62,6 +65,9 @@ public:
     void SetWidth(double twips);
     void SetHeight(double twips);
     void Move(double left, double top, double width = -1, double height = -1);
+    // A top-level form is kept inside the window area (SetWindowArea) whenever it is moved, sized or
+    // shown: placed inside it and, when its size does not fit, made as large as the area allows with
+    // its controls scrolling inside. Width and Height then still give the size the form asked for.
     // Inner size (the area controls are placed on) in twips.
     int ScaleWidth() const;
     int ScaleHeight() const;
@@ -104,10 +110,17 @@ private:
     friend // Takes the form over: from here on its life ends with Unload (or the end of the program).
 Form& AdoptSingle(const std::type_index& type, std::unique_ptr<Form> form);
     void ClientResized();
+    // The size the form asked for (outer, in pixels) and its placing inside the window area.
+    QSize WantedOuterSize() const;
+    void KeepInArea();
+    void ResizeOuter(double width, double height);
 
     QString name_;
     QVBoxLayout* layout_;
     ClientArea* client_;
+    QScrollArea* scroll_;
+    // The inner size the form asked for while the window area holds it smaller (empty otherwise).
+    QSize wanted_;
     QMenuBar* menuBar_ = nullptr;
     std::vector<QWidget*> topBars_;
     std::vector<QWidget*> bottomBars_;
@@ -173,6 +186,11 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 };
+
+// Where top-level forms are kept, in global pixels (the frame's client area); an empty rectangle, or
+// none set, leaves them anywhere. The provider is asked each time a form is moved, sized or shown.
+void SetWindowArea(std::function<QRect()> area);
+QRect WindowArea();
 
 // The screen, in twips.
 class Screen {

@@ -8,9 +8,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSpacerItem>
 #include <QStringList>
 
 namespace forms {
@@ -104,6 +107,20 @@ QString QtFilterOf(const QString& vbFilter)
 
 namespace {
 
+// A short message makes a narrow box, whose title bar would cut the title ("B…er"): the box is made at
+// least as wide as the title needs beside the title bar's icon and close button.
+void KeepTitleWhole(QMessageBox& box)
+{
+    constexpr int kIconAndMargins = 40;
+    constexpr int kCloseButton = 28;
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int needed = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kIconAndMargins + kCloseButton;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
 int& boxesOnStack()
 {
     static int depth = 0;
@@ -155,6 +172,7 @@ int QtInteraction::MsgBox(const QString& prompt, int style, const QString& title
     const std::size_t def = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
     if (def < buttons.size())
         box.setDefaultButton(buttons[def].qt);
+    KeepTitleWhole(box);
     const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
     delete owned.data();
     for (const auto& b : buttons)

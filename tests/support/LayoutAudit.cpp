@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScrollBar>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +29,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QTabBar>
+#include <QTableView>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -247,8 +250,10 @@ private:
             CheckButton(*button);
         else if (const auto* label = qobject_cast<const QLabel*>(&w))
             CheckLabel(*label);
-        else if (const auto* grid = qobject_cast<const grid::SpreadGrid*>(&w))
+        else if (const auto* grid = qobject_cast<const grid::SpreadGrid*>(&w)) {
             CheckGrid(*grid);
+            CheckScrollEnd(*grid);
+        }
         else if (const auto* calendar = qobject_cast<const QCalendarWidget*>(&w))
             CheckCalendar(*calendar);
         else if (const auto* edit = qobject_cast<const QLineEdit*>(&w))
@@ -342,16 +347,19 @@ private:
                 QStringLiteral("\"%1\" needs %2 px").arg(text).arg(needed));
     }
 
+    // Every shown cell holds its text whole: a header cell its caption, a data cell the value a user
+    // typed (a code, a name, a description); a drop-down list cell keeps room for its arrow.
     void CheckGrid(const grid::SpreadGrid& grid)
     {
         const QAbstractItemModel* model = grid.model();
         const int margin = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+        const int arrow = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
         const QFontMetrics fm(grid.font());
         for (int pr = 0; pr < model->rowCount(); ++pr) {
             if (grid.isRowHidden(pr))
                 continue;
             for (int pc = 0; pc < model->columnCount(); ++pc) {
-                if (grid.isColumnHidden(pc) || !grid.IsHeaderCell(pr, pc))
+                if (grid.isColumnHidden(pc))
                     continue;
                 const int span = grid.columnSpan(pr, pc);
                 if (span < 1)
@@ -364,16 +372,48 @@ private:
                 for (int c = pc; c < pc + span && c < model->columnCount(); ++c)
                     if (!grid.isColumnHidden(c))
                         width += grid.columnWidth(c);
+                const bool header = grid.IsHeaderCell(pr, pc);
                 int needed = 0;
                 for (const QString& line : text.split(u'\n'))
                     needed = std::max(needed, fm.horizontalAdvance(line));
                 needed += margin;
+                if (!header && grid.EffectiveFormat(pr, pc).type.value_or(grid::CellTypeEdit) == grid::CellTypeComboBox)
+                    needed += arrow;
                 if (needed > width)
-                    Add(Kind::HeaderCut, grid, QStringLiteral("cell (%1, %2)").arg(col).arg(row),
+                    Add(header ? Kind::HeaderCut : Kind::CellCut, grid, QStringLiteral("cell (%1, %2)").arg(col).arg(row),
                         QRect(grid.columnViewportPosition(pc), grid.rowViewportPosition(pr), width, grid.rowHeight(pr)),
                         QStringLiteral("\"%1\" needs %2 px, column %3 px").arg(text).arg(needed).arg(width));
             }
         }
+    }
+
+    // Scrolled to the end, a grid shows its last column whole, in its data and in the header rows that
+    // stay in place above them (a view of their own that follows the grid's scroll bar).
+    void CheckScrollEnd(const grid::SpreadGrid& grid)
+    {
+        int last = -1;
+        for (int pc = grid.model()->columnCount() - 1; pc >= 0 && last < 0; --pc)
+            if (!grid.isColumnHidden(pc) && grid.columnWidth(pc) > 0)
+                last = pc;
+        if (last < 0)
+            return;
+        std::vector<const QTableView*> views{&grid};
+        for (const QTableView* frozen : grid.findChildren<const QTableView*>(QString(), Qt::FindDirectChildrenOnly))
+            if (frozen->isVisible() && frozen->width() >= grid.viewport()->width())
+                views.push_back(frozen);   // the header rows, across the grid
+        QScrollBar* bar = grid.horizontalScrollBar();
+        const int kept = bar->value();
+        bar->setValue(bar->maximum());
+        for (const QTableView* view : views) {
+            const int right = view->columnViewportPosition(last) + view->columnWidth(last);
+            const int width = view->viewport()->width();
+            if (right > width)
+                Add(Kind::ScrollShort, grid, view == &grid ? QStringLiteral("data rows") : QStringLiteral("header rows"),
+                    QRect(right - view->columnWidth(last), 0, view->columnWidth(last), 0),
+                    QStringLiteral("scrolled to the end (%1 of %2), column %3 ends at %4 px of a %5 px view")
+                        .arg(bar->value()).arg(bar->maximum()).arg(grid.LogicalCol(last)).arg(right).arg(width));
+        }
+        bar->setValue(kept);
     }
 
     void CheckCalendar(const QCalendarWidget& calendar)
@@ -402,6 +442,10 @@ QString KindName(Kind kind)
     case Kind::HeaderCut: return QStringLiteral("grid header text cut");
     case Kind::TextCut: return QStringLiteral("text cut");
     case Kind::CalendarCut: return QStringLiteral("calendar cut");
+    case Kind::CellCut: return QStringLiteral("grid cell text cut");
+    case Kind::ScrollShort: return QStringLiteral("grid does not scroll to its last column");
+    case Kind::TitleCut: return QStringLiteral("window title cut");
+    case Kind::OutsideArea: return QStringLiteral("window outside its area");
     }
     return {};
 }
@@ -429,9 +473,48 @@ std::vector<Violation> Audit(const QWidget& window, const QString& name)
     QString title = name;
     if (title.isEmpty())
         title = window.objectName().isEmpty() ? window.windowTitle() : window.objectName();
+    std::vector<Violation> found;
+    if (window.isWindow()) {
+        // The title bar: the window manager cuts a title longer than its room.
+        const QString shown = ShownTitle(window);
+        QFont font = QGuiApplication::font();
+        font.setBold(true);
+        const int needed = QFontMetrics(font).horizontalAdvance(shown);
+        if (const int room = TitleRoom(window); needed > room)
+            found.push_back({Kind::TitleCut, title, NameOf(window), QString::fromLatin1(window.metaObject()->className()),
+                             window.frameGeometry(), QStringLiteral("title room"), QRect(0, 0, room, 0),
+                             QStringLiteral("\"%1\" needs %2 px").arg(shown).arg(needed)});
+    }
     Auditor auditor(title);
     auditor.Walk(window);
-    return std::move(auditor.result);
+    found.insert(found.end(), auditor.result.begin(), auditor.result.end());
+    return found;
+}
+
+QString ShownTitle(const QWidget& window)
+{
+    const QString own = window.windowTitle();
+    return own.isEmpty() ? QGuiApplication::applicationDisplayName() : own;
+}
+
+int TitleRoom(const QWidget& window)
+{
+    // A title bar's icon and margins, then a button of about a title bar's height each.
+    constexpr int kIconAndMargins = 40;
+    constexpr int kButton = 28;
+    const Qt::WindowFlags flags = window.windowFlags();
+    const bool dialog = window.windowType() == Qt::Dialog ||
+                        ((flags & Qt::CustomizeWindowHint) && !(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    return window.frameGeometry().width() - kIconAndMargins - (dialog ? 1 : 3) * kButton;
+}
+
+std::vector<Violation> AuditPlace(const QWidget& window, const QRect& area, const QString& name)
+{
+    const QString title = name.isEmpty() ? NameOf(window) : name;
+    if (area.contains(window.frameGeometry()))
+        return {};
+    return {{Kind::OutsideArea, title, NameOf(window), QString::fromLatin1(window.metaObject()->className()),
+             window.frameGeometry(), QStringLiteral("area"), area, QString()}};
 }
 
 }  // namespace layout_audit

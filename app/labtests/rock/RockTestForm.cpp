@@ -232,8 +232,8 @@ void RockTestForm::Setting()
         }
         ShowLoadedPictures();
     });
-    // Headers may come with the data (sample numbers, test names): widths fitted once it is shown.
-    FitHeaderWidths(*this);
+    // Headers and values come with the data (sample numbers, test names, codes): widths fitted once it is shown.
+    FitTextWidths(*this);
 }
 
 void RockTestForm::LoadColumn(long c, const db::Recordset& rs)

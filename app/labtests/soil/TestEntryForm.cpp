@@ -150,8 +150,8 @@ void TestEntryForm::Setting()
         }
         ShowFirstColumnPictures();
     });
-    // Headers may come with the data (sample numbers, test names): widths fitted once it is shown.
-    FitHeaderWidths(*this);
+    // Headers and values come with the data (sample numbers, test names, codes): widths fitted once it is shown.
+    FitTextWidths(*this);
 }
 
 void TestEntryForm::LoadColumn(long c, const db::Recordset& rs)

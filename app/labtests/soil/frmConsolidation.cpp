@@ -232,6 +232,18 @@ void frmConsolidation::SetGrid(long)
         WriteLabels();
         AutoFitRowHeights(summary, 1.0);
         AutoFitRowHeights(steps, 1.0);
+        // The label column's design width is narrower than its longest labels: widened to them again
+        // after every layout, so that a new count never cuts them.
+        FitHeaderWidths(summary);
+        FitHeaderWidths(steps);
+        if (keepTab_ && SSTab.Tab() == 1) {
+            // A new step count is typed on the step tab: the user stays there, on its first cell.
+            if (count > 0) {
+                SetActiveCell(steps, 1, 1);
+                steps.SetEditMode(true);
+            }
+            return;
+        }
         SSTab.SetTab(0);
         SetActiveCell(summary, 1, 1);
         summary.SetEditMode(true);
@@ -303,8 +315,8 @@ void frmConsolidation::SettingConsolidation()
                 SetCellText(fpSpread(1), c, r, FieldText(steps, kSteps[r - 1].column));
         }
     });
-    // Headers may come with the data (sample numbers, test names): widths fitted once it is shown.
-    FitHeaderWidths(*this);
+    // Headers and values come with the data (sample numbers, test names, codes): widths fitted once it is shown.
+    FitTextWidths(*this);
 }
 
 void frmConsolidation::cmbSampleNum_Click()
@@ -537,14 +549,18 @@ void frmConsolidation::txtTestNum_LostFocus()
 void frmConsolidation::ApplyTestCount()
 {
     const long count = TestCountOf(txtTestNum.Text());
-    if (!mTestNumClicked) {
-        SetGrid(count);
-    } else {
-        mTestNum = static_cast<int>(count);
-        mSelCol = fpSpread(1).MaxCols();
-        mSelRow = fpSpread(1).MaxRows();
-        SetGrid(0);
-    }
+    // A count typed by the user re-lays the grids out without taking the page off the step tab; the
+    // count set while a sample loads still shows the first tab.
+    WithFlag(keepTab_, [&] {
+        if (!mTestNumClicked) {
+            SetGrid(count);
+        } else {
+            mTestNum = static_cast<int>(count);
+            mSelCol = fpSpread(1).MaxCols();
+            mSelRow = fpSpread(1).MaxRows();
+            SetGrid(0);
+        }
+    });
     mTestNumClicked = false;
 }
 

@@ -84,4 +84,6 @@ private:
     bool mLoading = false;
     // While InitConsolidation chooses the first sample: the switch neither checks nor saves.
     bool initialising_ = false;
+    // While a count the user gave is applied: SetGrid keeps the step tab shown.
+    bool keepTab_ = false;
 };

@@ -379,8 +379,8 @@ void frmTriaxialSand::SettingTriaxialSand()
         LoadSpecimens(1, sample);
         LoadSpecimens(2, sample);
     });
-    // Headers may come with the data (sample numbers, test names): widths fitted once it is shown.
-    FitHeaderWidths(*this);
+    // Headers and values come with the data (sample numbers, test names, codes): widths fitted once it is shown.
+    FitTextWidths(*this);
 }
 
 void frmTriaxialSand::LoadSpecimens(int Index, const QString& sample)

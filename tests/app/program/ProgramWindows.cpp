@@ -35,23 +35,24 @@ db::Value FixtureValue(const QString& table, const QString& column, const QStrin
         return hole;
     if (c == "PROJECT_CODE")
         return hole.left(5);
+    // the codes, names and descriptions of the lengths users give them
     if (c == "SAMPLE_CODE")
-        return hole + QStringLiteral("S%1").arg(n, 2, 10, QChar('0'));
+        return hole + QStringList{"UD-12", "SPT-3", "NX-10"}.value(n - 1);
     // a field test's code: the hole code, the letter of its tab and its row number
     if (c == "WP_CODE" || c == "FIELDPER_CODE" || c == "FIELDPRES_CODE")
         return hole + (c == "WP_CODE" ? "W" : c == "FIELDPER_CODE" ? "E" : "D") + QStringLiteral("%1").arg(n, 2, 10, QChar('0'));
     if (c == "LAYER_CODE")
         return hole + QStringLiteral("L%1").arg(n, 2, 10, QChar('0'));
     if (c == "SAMPLE_NUMBER")
-        return QStringLiteral("S%1").arg(n, 2, 10, QChar('0'));
+        return QStringList{"UD-12", "SPT-3", "NX-10"}.value(n - 1);
     if (c == "LAYER_SOIL_COLOR")
         return QStringList{"암갈색", "황갈색", "회색"}.value(n - 1);
     if (c == "LAYER_SCIENCE_NAME")
-        return QStringList{"매립토", "풍화토", "풍화암"}.value(n - 1);
-    if (c == "LAYER_ENG_NAME")
-        return QString::number(n);
+        return QStringList{"SM", "ML", "GW"}.value(n - 1);
+    if (c == "LAYER_ENG_NAME")   // 매립토층, 풍화토층, 풍화암층: the longest names of the list
+        return QStringList{"10", "5", "4"}.value(n - 1);
     if (c == "LAYER_DESC")
-        return QStringLiteral("자갈 섞인 실트질 모래, 습윤, 느슨함");
+        return QStringLiteral("갈색 자갈 섞인 실트질 모래, 습윤, 느슨함, 자갈 최대 5㎝");
     if (c == "TRI_TYPEOFTEST")
         return QStringLiteral("CU");
     if (c == "SAMPLE_SHAPE")
