@@ -1,7 +1,10 @@
 #include "tests/app/entry/EntryFixture.h"
 #include "tests/support/LayoutAudit.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
+#include <cstdlib>
 #include <functional>
 
 TEST(ProjectPageRegistration, JoinsThePageRegistry) { EXPECT_TRUE(IsDataPageRegistered("frmProject")); }
@@ -304,4 +307,28 @@ TEST_F(ProjectPage, FileSaveChecksAndSavesTheVisiblePage)
     (*ui)->AnswerMsgBox(forms::vbOK);
     forms::Instance<MainInfo>().File_Save();
     EXPECT_EQ((*ui)->Messages(), std::vector<QString>{"구역연장을 입력하세요!"});
+}
+
+// Each count's label is wrapped alike ("교량" over "(BB)" as "절토부" over "(CB)"), its text centred on the
+// height of its box, and a gap of a few pixels lies between the "개" of one count and the label of the next.
+TEST_F(ProjectPage, TheCountLabelsLineUpWithTheirBoxesApartFromTheUnitBefore)
+{
+    frmProject& page = Page();
+    page.Show();
+    QApplication::processEvents();
+    for (int type = 0; type < 7; ++type) {
+        SCOPED_TRACE(type);
+        forms::Label& label = page.lblCount(type);
+        const QFontMetrics fm(label.font());
+        const QRect text = fm.boundingRect(label.contentsRect(), int(label.alignment()) | Qt::TextWordWrap, label.text());
+        const QRect drawn = text.translated(label.pos());
+        const QRect box = page.CountBox(type).geometry();
+        EXPECT_LE(std::abs(drawn.center().y() - box.center().y()), 2) << label.text().toStdString();
+        EXPECT_GT(text.height(), fm.height()) << "two lines: " << label.text().toStdString();
+        if (type == 0 || type == 5)
+            continue;   // the first of its frame
+        const forms::Label& unit = page.lblCountUnit(type - 1);
+        const int unitRight = unit.x() + fm.horizontalAdvance(unit.text());
+        EXPECT_GE(drawn.left() - unitRight, 4) << label.text().toStdString();
+    }
 }

@@ -464,3 +464,24 @@ TEST_F(LabInfoPage, TheSamplePagePreviousOpensThePageAtTheFirstSelectedTest)
     EXPECT_EQ(Cells(page->fpSpread(0)), QStringList({"1.5|12|30", "3|20|30"}));
     EXPECT_FALSE(page->SSTab.TabEnabled(0));
 }
+
+// Shown in a window with a frame, the page keeps its inner size when the user moves from tab to tab:
+// the room below 이전 and 다음 is the window's own, whatever the title bar and borders take.
+TEST_F(LabInfoPage, ATabChangeKeepsTheWindowsInnerSizeAndTheRoomBelowTheButtons)
+{
+    frmLabInfo& page = Open();
+    page.Show();
+    QApplication::processEvents();
+    ASSERT_GT(page.Outer().frameGeometry().height(), page.Outer().height()) << "the window has a frame";
+    const QSize inner = page.Outer().size();
+    for (int tab : {1, 3, 0, 7}) {
+        SCOPED_TRACE(tab);
+        page.SSTab.SetTab(tab);
+        QApplication::processEvents();
+        EXPECT_EQ(page.Outer().size(), inner);
+        EXPECT_EQ(page.ScaleHeight() - (page.cmdPrev.Top() + page.cmdPrev.Height()), 450);
+    }
+    page.SSTab.SetTab(4);
+    EXPECT_EQ(page.ScaleHeight() - (page.cmdPrev.Top() + page.cmdPrev.Height()), 450);
+    EXPECT_TRUE(Messages().empty());
+}

@@ -137,11 +137,24 @@ TEST_F(MetaLayoutTest, EverySectionAndTabOfTheEditorIsLaidOutWhole)
 {
     Mainmeta* editor = OpenFilledEditor();
     ASSERT_NE(editor, nullptr);
-    // The quantitative result's tab asks whether the conformance result the wizard made goes: it stays.
-    (*ui)->AnswerMsgBox(forms::vbCancel);
+    // At each size of the frame a user gives it: a small screen, a window of its own, maximised on a
+    // full-HD screen.
+    QStringList report;
     QStringList states;
-    const QStringList report = AuditEveryTab(editor->Outer(), QStringLiteral("Mainmeta"), &states);
-    EXPECT_TRUE((*ui)->AllAnswered());
+    for (const QSize outer : {QSize(1024, 768), QSize(1380, 840), QSize(1920, 1080)}) {
+        const QSize margins = frame->frameGeometry().size() - frame->size();
+        frame->move(0, 0);
+        frame->resize(outer - margins);
+        QApplication::processEvents();
+        const QString size = QStringLiteral("@%1x%2").arg(outer.width()).arg(outer.height());
+        // The quantitative result's tab asks whether the conformance result the wizard made goes: it stays.
+        (*ui)->AnswerMsgBox(forms::vbCancel);
+        states.clear();
+        for (const QString& line : AuditEveryTab(editor->Outer(), QStringLiteral("Mainmeta"), &states))
+            report << line + size;
+        EXPECT_TRUE((*ui)->AllAnswered());
+        (*ui)->Clear();
+    }
     EXPECT_TRUE(report.isEmpty()) << report.size() << " layout faults:\n" << report.join('\n').toStdString();
 
     // Each section, each tab of the identification (with the extent's two) and of the quality report

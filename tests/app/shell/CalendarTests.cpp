@@ -2,6 +2,7 @@
 
 #include "DialogScreenshot.h"
 
+#include "tests/support/LayoutAudit.h"
 #include "tests/support/ScriptedInteraction.h"
 
 #include <QCoreApplication>
@@ -51,6 +52,11 @@ TEST_F(CalendarTest, OpensOnToday)
     EXPECT_EQ(c.Caption(), "");
     c.Show();
     DialogScreenshot(c, "Calendar");
+    // The window has no title text: its title bar shows nothing rather than the program's name, which
+    // the narrow window would cut ("Bor… ter").
+    EXPECT_TRUE(c.windowTitle().trimmed().isEmpty());
+    for (const layout_audit::Violation& v : layout_audit::Audit(c))
+        EXPECT_NE(v.kind, layout_audit::Kind::TitleCut) << layout_audit::Describe(v).toStdString();
 }
 
 TEST_F(CalendarTest, DateTextHasTwoDigitMonthAndDay)

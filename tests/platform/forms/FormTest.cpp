@@ -6,6 +6,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -200,4 +202,54 @@ TEST_F(FormLifecycle, AFormCanBeAnMdiChild)
     EXPECT_EQ(f.Caption(), QStringLiteral("시추공 정보"));
     EXPECT_TRUE(Unload(f));
     EXPECT_TRUE(area->subWindowList().isEmpty());
+}
+
+// A window area (the frame's client area) holds the top-level forms: a form placed partly outside it
+// comes inside; one larger than the area is made as large as the area allows and its controls scroll,
+// while Width, Height and ScaleHeight still give the size the form asked for.
+TEST_F(FormLifecycle, AWindowAreaHoldsTheFormsAndATallFormScrollsInside)
+{
+    const QRect area(100, 80, 700, 500);
+    SetWindowArea([area] { return area; });
+    struct Restore {
+        ~Restore() { SetWindowArea({}); }
+    } restore;
+    frmTest& f = Instance<frmTest>();
+    ShowActive(f);
+    struct Case {
+        const char* name;
+        int left, top, width, height;   // twips
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"fits where it is", 3000, 3000, 6000, 4500, false},
+        {"fits, placed past the right and bottom", 9000, 7500, 6000, 4500, false},
+        {"fits, placed above and left", 0, 0, 6000, 4500, false},
+        {"taller than the area", 1500, 1500, 6000, 10515, true},
+        {"wider and taller", 1500, 1500, 12000, 9000, true},
+        {"fits again", 1500, 1500, 6000, 4500, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.Move(c.left, c.top, c.width, c.height);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(area.contains(f.frameGeometry())) << f.frameGeometry().x() << "," << f.frameGeometry().y() << " "
+                                                      << f.frameGeometry().width() << "x" << f.frameGeometry().height();
+        EXPECT_EQ(f.Width(), c.width);
+        EXPECT_EQ(f.Height(), c.height);
+        auto* scroll = f.findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_EQ(scroll->verticalScrollBar()->isVisible() || scroll->horizontalScrollBar()->isVisible(), c.scrolls);
+        if (c.scrolls) {
+            // The controls keep the room they asked for: the client area is the asked size less the frame.
+            const QSize frame = f.frameGeometry().size() - f.size();
+            EXPECT_EQ(f.ScaleHeight(), c.height - ToTwips(frame.height() + f.MenuBar().sizeHint().height()));
+        }
+    }
+    // Growing a tall form from the size it asked for (as a page does on a tab change) keeps counting
+    // from that size.
+    f.Move(1500, 1500, 6000, 10515);
+    f.SetHeight(f.Height() - 4605);
+    EXPECT_EQ(f.Height(), 10515 - 4605);
+    EXPECT_TRUE(area.contains(f.frameGeometry()));
 }

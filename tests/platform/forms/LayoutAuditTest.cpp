@@ -6,6 +6,7 @@
 #include "platform/grid/SpreadGrid.h"
 
 #include <QCalendarWidget>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QTest>
@@ -134,7 +135,27 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"GridColumnOfNoWidth", [](frmTidy& p) { p.fpSpread.SetColWidth(2, 0); }, Kind::HeaderCut, "fpSpread"},
         FaultCase{"GridColumnNarrowerThanItsHeader",
                   [](frmTidy& p) { p.fpSpread.SetText(1, 0, QStringLiteral("시료 채취 심도 (m) 상단")); },
-                  Kind::HeaderCut, "fpSpread"}),
+                  Kind::HeaderCut, "fpSpread"},
+        FaultCase{"GridCodeLongerThanItsColumn",
+                  [](frmTidy& p) { p.fpSpread.SetText(1, 2, QStringLiteral("CB001UD-12")); }, Kind::CellCut, "fpSpread"},
+        FaultCase{"GridLayerNameLongerThanItsColumn",
+                  [](frmTidy& p) { p.fpSpread.SetText(2, 1, QStringLiteral("매립층(자갈 섞인 모래)")); }, Kind::CellCut,
+                  "fpSpread"},
+        FaultCase{"ListCellWhoseArrowCoversItsText",
+                  [](frmTidy& p) {
+                      p.fpSpread.SetText(2, 3, QStringLiteral("매립토층"));
+                      p.fpSpread.SetColWidth(2, p.fpSpread.fontMetrics().horizontalAdvance(QStringLiteral("매립토층")) / p.fpSpread.WidthUnit() + 2);
+                      p.fpSpread.SetCol(2);
+                      p.fpSpread.SetRow(3);
+                      p.fpSpread.SetCellType(grid::CellTypeComboBox);
+                  },
+                  Kind::CellCut, "fpSpread"},
+        FaultCase{"TitleWiderThanTheTitleBar",
+                  [](frmTidy& p) {
+                      p.setWindowTitle(QStringLiteral("시추공 기본정보 및 좌표 입력 (BorvaneEditer)"));
+                      p.resize(200, 300);
+                  },
+                  Kind::TitleCut, "frmTidy"}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 TEST(LayoutAudit, ContainerHoldingASmallerSiblingIsNoOverlap)
@@ -215,3 +236,31 @@ TEST(LayoutAudit, CalendarNarrowerThanItsWeekIsCut)
 }
 
 }  // namespace
+
+// A window with no title of its own shows the program's name, which a narrow window cuts.
+TEST(LayoutAudit, AnEmptyTitleIsMeasuredAsTheProgramsName)
+{
+    frmTidy page;
+    page.fpSpread.setObjectName("fpSpread");
+    page.resize(130, 300);
+    page.fpSpread.setGeometry(8, 134, 110, 150);
+    page.txtName.setGeometry(8, 8, 110, 20);
+    EXPECT_EQ(layout_audit::ShownTitle(page), QGuiApplication::applicationDisplayName());
+    page.setWindowTitle(QStringLiteral(" "));
+    bool titleCut = false;
+    for (const auto& v : AuditShown(page))
+        titleCut = titleCut || v.kind == Kind::TitleCut;
+    EXPECT_FALSE(titleCut);
+}
+
+TEST(LayoutAudit, AWindowOutsideItsAreaIsFound)
+{
+    frmTidy page;
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const QRect around = page.frameGeometry().adjusted(-10, -10, 10, 10);
+    EXPECT_TRUE(layout_audit::AuditPlace(page, around).empty());
+    const auto found = layout_audit::AuditPlace(page, around.adjusted(0, 0, 0, -20), "frmTidy");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].kind, Kind::OutsideArea);
+}

@@ -4,6 +4,10 @@
 
 #include "app/labtests/soil/frmConsolidation.h"
 
+#include <QApplication>
+#include <QTest>
+#include <algorithm>
+
 namespace {
 
 const char* const kSummaryColumns =
@@ -253,14 +257,17 @@ TEST_F(ConsolidationPage, TheTwoCountPathsAndTheColumnButtons)
     frmConsolidation& page = ActivePage<frmConsolidation>();
     page.InitArray();
     page.SettingConsolidation();
-    // Reached with the keyboard: every accepted change lays the grids out at once, on tab 0.
+    // Reached with the keyboard: every accepted change lays the grids out at once; the user stays on
+    // the step tab, its first cell active.
     page.SSTab.SetTab(1);
     page.txtTestNum.SetFocus();
     QTest::keyClick(&page.txtTestNum, Qt::Key_3);
     EXPECT_EQ(page.txtTestNum.Text(), "3");
     EXPECT_EQ(page.fpSpread(1).MaxCols(), 3);
     EXPECT_EQ(GetCellText(page.fpSpread(1), 3, 0), "3");
-    EXPECT_EQ(page.SSTab.Tab(), 0);
+    EXPECT_EQ(page.SSTab.Tab(), 1);
+    EXPECT_EQ(page.fpSpread(1).ActiveCol(), 1);
+    EXPECT_EQ(page.fpSpread(1).ActiveRow(), 1);
 
     // After a click the count waits for Enter or leaving the box.
     page.SSTab.SetTab(1);
@@ -271,7 +278,7 @@ TEST_F(ConsolidationPage, TheTwoCountPathsAndTheColumnButtons)
     page.txtTestNum.LostFocus.Raise();
     EXPECT_EQ(page.fpSpread(1).MaxCols(), 4);
     EXPECT_EQ(page.TestNum(), 4);
-    EXPECT_EQ(page.SSTab.Tab(), 0);
+    EXPECT_EQ(page.SSTab.Tab(), 1);
     page.txtTestNum.Click.Raise();
     page.txtTestNum.SetText("3");
     int enter = vb::keys::vbKeyReturn;
@@ -426,4 +433,36 @@ TEST_F(ConsolidationPage, ALetterRefusedByTheRealBoxIsEmptiedAndTheNextTypedValu
     EXPECT_EQ(boxes.Texts().size(), 1);
     ASSERT_TRUE(page.Save());
     EXPECT_EQ(Summary("P0142BH001UD01"), QStringList{"P0142BH001UD01|0|0|22" + QString("|0").repeated(8) + "|~|~"});
+}
+
+// A count typed and left with Tab, as a user gives it: the page stays on the step tab, and the label
+// columns of both grids keep the width their longest labels need.
+TEST_F(ConsolidationPage, ACountLeftWithTabKeepsTheTabAndTheLabelsWhole)
+{
+    frmConsolidation& page = Open<frmConsolidation>();
+    page.Outer().show();
+    QApplication::setActiveWindow(&page.Outer());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page.Outer()));
+    page.SSTab.SetTab(1);
+    QApplication::processEvents();
+    const auto labelRoom = [](grid::SpreadGrid& grid) {
+        int widest = 0;
+        for (long r = 1; r <= grid.MaxRows(); ++r)
+            widest = std::max(widest, grid.fontMetrics().horizontalAdvance(GetCellText(grid, 0, r)));
+        return grid.columnWidth(grid.PhysicalCol(0)) - widest;
+    };
+    for (const char* count : {"2", "5", "1"}) {
+        SCOPED_TRACE(count);
+        page.txtTestNum.SetFocus();
+        QApplication::processEvents();
+        QTest::keyClick(&page.txtTestNum, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&page.txtTestNum, count);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(page.SSTab.Tab(), 1);
+        EXPECT_EQ(page.fpSpread(1).MaxCols(), QString(count).toLong());
+        EXPECT_GT(labelRoom(page.fpSpread(0)), 0) << "초기함수율, 건조단위중량 cut";
+        EXPECT_GT(labelRoom(page.fpSpread(1)), 0) << "변화된 시료높이 cut";
+    }
+    EXPECT_TRUE((*ui)->Transcript().empty());
 }
