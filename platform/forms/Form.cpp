@@ -284,8 +284,12 @@ void Form::KeepInArea()
     const QSize outerSize = inner + frame;
     const int x = std::clamp(frameGeometry().x(), area.left(), std::max(area.left(), area.right() + 1 - outerSize.width()));
     const int y = std::clamp(frameGeometry().y(), area.top(), std::max(area.top(), area.bottom() + 1 - outerSize.height()));
-    if (x != frameGeometry().x() || y != frameGeometry().y())
+    if (x != frameGeometry().x() || y != frameGeometry().y()) {
+        // Kept inside the area is not placed: a window never placed still opens centred on its owner.
+        const bool placed = testAttribute(Qt::WA_Moved);
         move(x, y);
+        setAttribute(Qt::WA_Moved, placed);
+    }
 }
 
 int Form::ScaleWidth() const { return ToTwips(client_->width()); }

@@ -300,7 +300,7 @@ TEST_F(MaterialPage, NextWithoutALaboratoryTestAsksAboutTheNextBorehole)
         Select(flags);
         // With its header stored the borehole shows its whole branch; the saved material is marked
         // while the question is open.
-        Exec("insert into GEO_HEADER (PROJECT_CODE, HOLE_CODE, HOLE_NAME) values ('P0142', 'P0142CB001', 'BH-1')");
+        Exec("insert or ignore into GEO_HEADER (PROJECT_CODE, HOLE_CODE, HOLE_NAME) values ('P0142', 'P0142CB001', 'BH-1')");
         LoadProjectTree("None");
         frmMeterial& page = Load();
         for (long r = 1; r <= 3; ++r)

@@ -673,7 +673,7 @@ protected:
         TriaxialPage::SetUp();
         gLogModuleErrors = true;
         for (const char* hole : {"P0142BH001", "P0142BH002"})
-            Exec("insert into GEO_HEADER (PROJECT_CODE, HOLE_CODE, HOLE_NAME, HOLE_LAYER_NUM) values ('P0142', ?, ?, 0)",
+            Exec("insert or ignore into GEO_HEADER (PROJECT_CODE, HOLE_CODE, HOLE_NAME, HOLE_LAYER_NUM) values ('P0142', ?, ?, 0)",
                  {QString::fromLatin1(hole), QString::fromLatin1(hole).right(3)});
         LoadProjectTree("None");
     }
