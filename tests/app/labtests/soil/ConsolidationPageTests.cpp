@@ -298,6 +298,7 @@ TEST_F(ConsolidationPage, TheTwoCountPathsAndTheColumnButtons)
     EXPECT_EQ(GetCellText(page.fpSpread(1), 4, 0), "4");
 
     // Delete with nothing clicked since the tab switch does nothing; after a click it removes that column.
+    page.SSTab.SetTab(0);  // a real switch: the count kept the step tab
     page.SSTab.SetTab(1);
     page.cmDelete.SetValue(true);
     EXPECT_EQ(page.fpSpread(1).MaxCols(), 4);
@@ -307,11 +308,13 @@ TEST_F(ConsolidationPage, TheTwoCountPathsAndTheColumnButtons)
     EXPECT_EQ(GetCellText(page.fpSpread(1), 1, 1), "20");
 
     // Insert with nothing clicked puts the column first; at 99 columns it does nothing.
+    page.SSTab.SetTab(0);  // a real switch: the count kept the step tab
     page.SSTab.SetTab(1);
     page.cmInsert.SetValue(true);
     EXPECT_EQ(GetCellText(page.fpSpread(1), 1, 1), "");
     EXPECT_EQ(GetCellText(page.fpSpread(1), 2, 1), "20");
     page.txtTestNum.SetText("99");
+    page.SSTab.SetTab(0);  // a real switch: the count kept the step tab
     page.SSTab.SetTab(1);
     page.cmInsert.SetValue(true);
     EXPECT_EQ(page.fpSpread(1).MaxCols(), 99);
