@@ -219,7 +219,8 @@ void frmLabInfo::SetButtonPosition(long tab)
     cmdNext.SetTop(top);
     // The 450 twips below the buttons are room inside the window (as the window first opens), whatever
     // the title bar and borders of the window manager take: a tab change never eats into it.
-    SetHeight(cmdPrev.Top() + cmdPrev.Height() + 450 + (Height() - ScaleHeight()));
+    const QWidget& outer = Outer();
+    SetHeight(cmdPrev.Top() + cmdPrev.Height() + 450 + forms::ToTwips(outer.frameGeometry().height() - outer.height()));
 }
 
 void frmLabInfo::InitArray()

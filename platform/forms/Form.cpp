@@ -147,11 +147,14 @@ void Form::Show(int modal)
         if (parent && parent != this && parent->isVisible()) {
             centreOn = parent;
             move(CentredOn(*parent, frameGeometry().size()));
+            KeepInArea();
         }
     }
     const auto centreWithFrame = [this, centreOn] {
-        if (centreOn && pos() != CentredOn(*centreOn, frameGeometry().size()))
+        if (centreOn && pos() != CentredOn(*centreOn, frameGeometry().size())) {
             move(CentredOn(*centreOn, frameGeometry().size()));
+            KeepInArea();
+        }
     };
     if (modal != vbModal) {
         outer.show();

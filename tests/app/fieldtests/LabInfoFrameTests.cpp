@@ -423,12 +423,14 @@ TEST_F(LabInfoPage, PreviousSavesAndShowsTheLayerPage)
 TEST_F(LabInfoPage, TheWindowMakesRoomForThePicturesOnTheirTabs)
 {
     frmLabInfo& page = Open();
+    // The heights are the room inside the window; the window manager's frame comes on top.
+    const int frame = forms::ToTwips(page.Outer().frameGeometry().height() - page.Outer().height());
     page.SSTab.SetTab(4);
-    EXPECT_NEAR(page.Height(), 11135, 15);
+    EXPECT_NEAR(page.Height(), 11135 + frame, 15);
     EXPECT_TRUE(page.Frame2.Visible());
     EXPECT_EQ(page.Label_Img.Caption(), "현장수압시험결과 그래프를 입력하세요.");
     page.SSTab.SetTab(0);
-    EXPECT_NEAR(page.Height(), 8490, 15);
+    EXPECT_NEAR(page.Height(), 8490 + frame, 15);
     EXPECT_FALSE(page.Frame2.Visible());
     EXPECT_TRUE(Messages().empty());
 }
