@@ -1,6 +1,7 @@
 // ClickObject of a tiled vector map whose one block holds a layer of 100,000 areas (a grid of
 // 316 × 317 squares of 10 integer units): the hit test walks every record of the layer, tests the
-// bounds, the rings of the areas under the point, and highlights the winner.
+// bounds, the rings of the areas under the point, and highlights the winner. After the timed clicks
+// one more must hit the square that holds the point.
 #include "maplib/core/CGeoOrrel.h"
 
 #include "tests/maplib/core/OrrelMap.h"
@@ -41,6 +42,12 @@ void BM_ClickObject(benchmark::State& state)
         benchmark::DoNotOptimize(map.ClickObject(v.canvas.dc.get(), &v.view, id, p, &out));
         benchmark::DoNotOptimize(out);
     }
+    // The hit is the one square holding the point: the grid's own arithmetic names it.
+    std::uint32_t id = 0xFFFFFFFF, hit = 0xFFFFFFFF;
+    const auto expected = static_cast<std::uint32_t>((p.y / 10) * Columns + p.x / 10);
+    if (map.ClickObject(v.canvas.dc.get(), &v.view, id, p, &hit) != 1 || hit != expected)
+        state.SkipWithError("the click did not hit the square under the point");
+    state.counters["hit"] = hit;
     state.counters["areas"] = Areas;
 }
 BENCHMARK(BM_ClickObject)->Unit(benchmark::kMillisecond);

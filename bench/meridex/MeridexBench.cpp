@@ -1,10 +1,14 @@
 // A million points in one call: Meridex's chains beside the same conversion as one PROJ pipeline.
+// After the timed rounds each Meridex chain's outputs are held against the pipeline's, point by
+// point, to 1 mm (on the ground: 1e-8 degree for geodetic outputs).
 #include "projection/CGeoProjection.h"
 
 #include <benchmark/benchmark.h>
 #include <proj.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -62,6 +66,36 @@ struct Pipeline {
     }
 };
 
+const std::string kTmToTm = std::string("+proj=pipeline +step +inv ") + kBessel127 +
+                           " +step +proj=cart +ellps=bessel"
+                           " +step +proj=molobadekas +x=-145.907 +y=505.034 +z=685.756 +rx=-1.162 +ry=2.347 +rz=1.592"
+                           " +s=6.342 +px=-3159521.31 +py=4068151.32 +pz=3748113.85 +convention=coordinate_frame"
+                           " +step +inv +proj=cart +ellps=GRS80"
+                           " +step +proj=tmerc +ellps=GRS80 +lon_0=127 +lat_0=38 +x_0=200000 +y_0=500000";
+const std::string kLocalToGeodetic =
+    std::string("+proj=pipeline +step +inv ") + kBessel127 + " +step +proj=unitconvert +xy_in=rad +xy_out=deg";
+
+// PROJ's outputs of the pipeline for the points (easting in, and out, first), held against Meridex's
+// (northing or latitude in north, easting or longitude in east): the largest difference is a counter,
+// and one beyond the tolerance fails the run.
+void CheckAgainstProj(benchmark::State& state, const std::string& pipeline, const std::vector<double>& north,
+                      const std::vector<double>& east, double tolerance)
+{
+    const Pipeline p(pipeline);
+    Work w;
+    Refill(w);
+    proj_trans_generic(p.pj, PJ_FWD, w.y.data(), sizeof(double), kPoints, w.x.data(), sizeof(double), kPoints,
+                       w.z.data(), sizeof(double), kPoints, nullptr, 0, 0);
+    double largest = 0;
+    for (long i = 0; i < kPoints; ++i) {
+        const double d = std::max(std::fabs(north[i] - w.x[i]), std::fabs(east[i] - w.y[i]));
+        largest = std::isnan(d) ? HUGE_VAL : std::max(largest, d);
+    }
+    state.counters["largest difference"] = largest;
+    if (!(largest <= tolerance))
+        state.SkipWithError("Meridex's outputs differ from PROJ's beyond the tolerance");
+}
+
 void BM_Meridex_BesselTM127_to_GRS80TM127(benchmark::State& state)
 {
     const CGeoProjection g;
@@ -72,16 +106,12 @@ void BM_Meridex_BesselTM127_to_GRS80TM127(benchmark::State& state)
         benchmark::DoNotOptimize(w.xo.data());
     }
     state.SetItemsProcessed(state.iterations() * kPoints);
+    CheckAgainstProj(state, kTmToTm, w.xo, w.yo, 0.001);
 }
 
 void BM_PROJ_BesselTM127_to_GRS80TM127(benchmark::State& state)
 {
-    const Pipeline p(std::string("+proj=pipeline +step +inv ") + kBessel127 +
-                     " +step +proj=cart +ellps=bessel"
-                     " +step +proj=molobadekas +x=-145.907 +y=505.034 +z=685.756 +rx=-1.162 +ry=2.347 +rz=1.592"
-                     " +s=6.342 +px=-3159521.31 +py=4068151.32 +pz=3748113.85 +convention=coordinate_frame"
-                     " +step +inv +proj=cart +ellps=GRS80"
-                     " +step +proj=tmerc +ellps=GRS80 +lon_0=127 +lat_0=38 +x_0=200000 +y_0=500000");
+    const Pipeline p(kTmToTm);
     Work w;
     for (auto _ : state) {
         Refill(w);
@@ -103,12 +133,12 @@ void BM_Meridex_LocalToGeodetic(benchmark::State& state)
         benchmark::DoNotOptimize(w.xo.data());
     }
     state.SetItemsProcessed(state.iterations() * kPoints);
+    CheckAgainstProj(state, kLocalToGeodetic, w.xo, w.yo, 1e-8);
 }
 
 void BM_PROJ_LocalToGeodetic(benchmark::State& state)
 {
-    const Pipeline p(std::string("+proj=pipeline +step +inv ") + kBessel127 +
-                     " +step +proj=unitconvert +xy_in=rad +xy_out=deg");
+    const Pipeline p(kLocalToGeodetic);
     Work w;
     Refill(w);
     for (auto _ : state) {
