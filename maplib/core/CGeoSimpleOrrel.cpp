@@ -87,7 +87,7 @@ COLORREF RandomColour()
 
 }  // namespace
 
-CGeoSimpleOrrel::CGeoSimpleOrrel() : m_Classes(MaxLegendClasses) { m_nKind = MAPFILE_SIMPLEORREL; }
+CGeoSimpleOrrel::CGeoSimpleOrrel() { m_nKind = MAPFILE_SIMPLEORREL; }
 
 CGeoSimpleOrrel::~CGeoSimpleOrrel() = default;
 
@@ -339,7 +339,7 @@ bool CGeoSimpleOrrel::ClassOf(int element, int* legendClass) const
 void CGeoSimpleOrrel::SelectStyle(gdi::HDC dc, int legendClass)
 {
     if (legendClass >= 0) {
-        const SORREL_LEGEND& legend = m_Classes[static_cast<std::size_t>(legendClass)];
+        const SORREL_LEGEND& legend = m_Classes.Get(static_cast<std::size_t>(legendClass));
         dc->SelectObject(PenOf(legend.Pen));
         dc->SelectObject(BrushOf(legend.Brush));
     } else {
@@ -550,7 +550,7 @@ void CGeoSimpleOrrel::GetTypeSymbolText(int index, std::string& text)
 {
     text.clear();
     if (!m_LegendIndex.empty() && index >= 0 && index < m_nClassCount)
-        text = m_Classes[static_cast<std::size_t>(index)].Text;
+        text = m_Classes.Get(static_cast<std::size_t>(index)).Text;
 }
 
 void CGeoSimpleOrrel::DrawTypeSymbol(gdi::HDC dc, const RECT* rect, int index)
@@ -558,8 +558,8 @@ void CGeoSimpleOrrel::DrawTypeSymbol(gdi::HDC dc, const RECT* rect, int index)
     if (!dc || !rect || m_Image.empty())
         return;
     const bool ofClass = !m_LegendIndex.empty() && index >= 0 && index < m_nClassCount;
-    const LOGPEN& pen = ofClass ? m_Classes[static_cast<std::size_t>(index)].Pen : m_DefaultPen;
-    const LOGBRUSH& brush = ofClass ? m_Classes[static_cast<std::size_t>(index)].Brush : m_DefaultBrush;
+    const LOGPEN& pen = ofClass ? m_Classes.Get(static_cast<std::size_t>(index)).Pen : m_DefaultPen;
+    const LOGBRUSH& brush = ofClass ? m_Classes.Get(static_cast<std::size_t>(index)).Brush : m_DefaultBrush;
     gdi::HPEN oldPen = dc->SelectObject(PenOf(pen));
     gdi::HBRUSH oldBrush = dc->SelectObject(BrushOf(brush));
     const std::int32_t w = rect->right - rect->left;

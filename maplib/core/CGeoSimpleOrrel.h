@@ -10,6 +10,7 @@
 #pragma once
 
 #include "maplib/core/CGeoMapFile.h"
+#include "maplib/core/LegendTable.h"
 #include "platform/gdi/Dc.h"
 
 #include <cstdint>
@@ -96,7 +97,7 @@ public:
     int SetLegendClassCount(int count);
     int SetLegendClass(int index, const SORREL_LEGEND& legend);
     int GetLegendClassCount() const { return m_nClassCount; }
-    const SORREL_LEGEND& GetLegendClass(int index) const { return m_Classes.at(static_cast<std::size_t>(index)); }
+    const SORREL_LEGEND& GetLegendClass(int index) const { return m_Classes.Get(static_cast<std::size_t>(index)); }
     // Drops the legend index array and draws new default colours.
     void SetDefaultDrawStyle();
     const LOGPEN& DefaultPen() const { return m_DefaultPen; }
@@ -135,6 +136,6 @@ private:
     std::vector<std::size_t> m_Elements;  // offsets into the image
     std::vector<std::int16_t> m_LegendIndex;
     int m_nCount = 0;
-    std::vector<SORREL_LEGEND> m_Classes;
+    LegendTable<SORREL_LEGEND> m_Classes{MaxLegendClasses};
     int m_nClassCount = 0;
 };

@@ -87,8 +87,8 @@ int CGeoXShapeFile::LegendOf(int index) const
 
 void CGeoXShapeFile::SelectStyle(gdi::HDC dc, int legend)
 {
-    const LOGPEN& pen = legend >= 0 ? m_Pens[static_cast<std::size_t>(legend)] : m_DefaultPen;
-    const LOGBRUSH& brush = legend >= 0 ? m_Brushes[static_cast<std::size_t>(legend)] : m_DefaultBrush;
+    const LOGPEN& pen = legend >= 0 ? m_Pens.Get(static_cast<std::size_t>(legend)) : m_DefaultPen;
+    const LOGBRUSH& brush = legend >= 0 ? m_Brushes.Get(static_cast<std::size_t>(legend)) : m_DefaultBrush;
     dc->SelectObject(gdi::CreatePenIndirect(pen));
     dc->SelectObject(gdi::CreateBrushIndirect(brush));
 }
@@ -101,7 +101,7 @@ void CGeoXShapeFile::GetTypeSymbolText(int index, std::string& text)
 {
     text.clear();
     if (m_pLegendIndex && index >= 0 && index < LegendSize)
-        text = m_LegendTexts[static_cast<std::size_t>(index)];
+        text = m_LegendTexts.Get(static_cast<std::size_t>(index));
 }
 
 void CGeoXShapeFile::DrawTypeSymbol(gdi::HDC dc, const RECT* rect, int index)
@@ -109,9 +109,9 @@ void CGeoXShapeFile::DrawTypeSymbol(gdi::HDC dc, const RECT* rect, int index)
     if (!dc || !rect)
         return;
     const bool fromTable = m_pLegendIndex && index >= 0 && index < LegendSize;
-    gdi::HPEN oldPen = dc->SelectObject(gdi::CreatePenIndirect(fromTable ? m_Pens[static_cast<std::size_t>(index)] : m_DefaultPen));
+    gdi::HPEN oldPen = dc->SelectObject(gdi::CreatePenIndirect(fromTable ? m_Pens.Get(static_cast<std::size_t>(index)) : m_DefaultPen));
     gdi::HBRUSH oldBrush =
-        dc->SelectObject(gdi::CreateBrushIndirect(fromTable ? m_Brushes[static_cast<std::size_t>(index)] : m_DefaultBrush));
+        dc->SelectObject(gdi::CreateBrushIndirect(fromTable ? m_Brushes.Get(static_cast<std::size_t>(index)) : m_DefaultBrush));
     const RECT& r = *rect;
     switch (ShapeGroup(GetFileShapeType())) {
     case SHPT_POINT:

@@ -79,7 +79,6 @@ CGeoContour PartOf(const ShapeElem& elem, std::int32_t part)
 }  // namespace
 
 CGeoXShapeFile::CGeoXShapeFile()
-    : m_Pens(LegendSize), m_Brushes(LegendSize), m_LegendTexts(LegendSize)
 {
     m_nKind = MAPFILE_SHAPE;
 }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "maplib/core/CGeoMapFile.h"
+#include "maplib/core/LegendTable.h"
 #include "maplib/core/CGeoObject.h"
 #include "maplib/formats/shape/CDBFFile.h"
 #include "maplib/formats/shape/ShapeElem.h"
@@ -116,11 +117,12 @@ public:
 
     LOGPEN m_DefaultPen;
     LOGBRUSH m_DefaultBrush;
-    // Filled by the layer's user: legend index i selects entry i of each table.
+    // Filled by the layer's user: legend index i selects entry i of each table (LegendSize entries,
+    // held as they are written).
     int m_nLegendCount = 0;
-    std::vector<LOGPEN> m_Pens;
-    std::vector<LOGBRUSH> m_Brushes;
-    std::vector<std::string> m_LegendTexts;
+    LegendTable<LOGPEN> m_Pens{LegendSize};
+    LegendTable<LOGBRUSH> m_Brushes{LegendSize};
+    LegendTable<std::string> m_LegendTexts{LegendSize};
 
 private:
     struct Entry {
