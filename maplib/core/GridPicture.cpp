@@ -46,8 +46,14 @@ void DrawGridPicture(CGeoViewPort* view, const QImage& picture, double minX, dou
         return;
     // Picture rows count from the top: grid row r is picture row h − 1 − r.
     const QRect source(static_cast<int>(c0), static_cast<int>(h - r1), static_cast<int>(c1 - c0), static_cast<int>(r1 - r0));
+    const QRect target(left, top, right - left, bottom - top);
+    if (!picture.hasAlphaChannel()) {
+        // An opaque picture covers what lies under it in any mode.
+        painter->drawImage(target, picture, source);
+        return;
+    }
     const QPainter::CompositionMode previous = painter->compositionMode();
     painter->setCompositionMode(QPainter::CompositionMode_Source);
-    painter->drawImage(QRect(left, top, right - left, bottom - top), picture, source);
+    painter->drawImage(target, picture, source);
     painter->setCompositionMode(previous);
 }

@@ -286,8 +286,11 @@ void Dc::SelectClipRect(const RECT* rect)
         clip_ = *rect;
     if (!painter_.isActive())
         return;
-    if (rect)
-        painter_.setClipRect(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
+    const QRect area = rect ? QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top) : QRect();
+    // A clip that holds the whole picture clips nothing the picture's own edges do not, and a painter
+    // without one fills its spans directly.
+    if (rect && !area.contains(QRect(0, 0, device_->width(), device_->height())))
+        painter_.setClipRect(area);
     else
         painter_.setClipping(false);
 }
@@ -354,6 +357,29 @@ bool Dc::ThinSolidPen() const
            (log.lopnStyle == PS_SOLID || log.lopnStyle > PS_NULL);
 }
 
+namespace {
+
+// a × b ÷ d rounded half away from zero, in whole numbers. The differences of 32-bit coordinates
+// are below 2³² in size; while they stay below 2³⁰ the work fits in 64 bits, beyond it takes 128.
+std::int64_t RoundedQuotient(std::int64_t a, std::int64_t b, std::int64_t d)
+{
+    if (d < 0) {
+        a = -a;
+        d = -d;
+    }
+    constexpr std::int64_t Small = std::int64_t{1} << 30;
+    if (a > -Small && a < Small && b > -Small && b < Small && d < Small) {
+        const std::int64_t product = a * b;
+        const std::int64_t rounded = ((product < 0 ? -product : product) * 2 + d) / (2 * d);
+        return product < 0 ? -rounded : rounded;
+    }
+    const __int128 product = static_cast<__int128>(a) * b;
+    const auto rounded = static_cast<std::int64_t>(((product < 0 ? -product : product) * 2 + d) / (2 * static_cast<__int128>(d)));
+    return product < 0 ? -rounded : rounded;
+}
+
+}  // namespace
+
 void Dc::AddSegment(POINT from, POINT to)
 {
     if (from == to) {
@@ -369,10 +395,10 @@ void Dc::AddSegment(POINT from, POINT to)
     std::int64_t lastY = 0;
     if ((dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy)) {
         lastX = to.x - (dx > 0 ? 1 : -1);
-        lastY = from.y + std::llround(static_cast<double>(dy) * static_cast<double>(lastX - from.x) / static_cast<double>(dx));
+        lastY = from.y + RoundedQuotient(dy, lastX - from.x, dx);
     } else {
         lastY = to.y - (dy > 0 ? 1 : -1);
-        lastX = from.x + std::llround(static_cast<double>(dx) * static_cast<double>(lastY - from.y) / static_cast<double>(dy));
+        lastX = from.x + RoundedQuotient(dx, lastY - from.y, dy);
     }
     const QPoint start(from.x, from.y);
     const QPoint end(static_cast<int>(lastX), static_cast<int>(lastY));
@@ -436,6 +462,18 @@ void Dc::Polyline(const POINT* points, int count)
     if (pen_->Log().lopnStyle == PS_NULL)
         return;
     if (ThinSolidPen()) {
+        if (count > 2 && rop_ != R2_NOT && rop_ != R2_XORPEN && rop_ != R2_NOTXORPEN) {
+            // Where drawing a pixel twice changes nothing, every segment but the last is drawn whole:
+            // its end pixel, which the old platform left out, is the next segment's first anyway.
+            // Only the last one stops short of its end; it goes first, and the rest follow in its pen.
+            AddSegment(points[count - 2], points[count - 1]);
+            FlushSegments();
+            scratch_.resize(static_cast<std::size_t>(count - 1));
+            for (int k = 0; k + 1 < count; ++k)
+                scratch_[static_cast<std::size_t>(k)] = QPoint(points[k].x, points[k].y);
+            painter_.drawPolyline(scratch_.data(), count - 1);
+            return;
+        }
         for (int k = 0; k + 1 < count; ++k)
             AddSegment(points[k], points[k + 1]);
         FlushSegments();
