@@ -64,7 +64,9 @@ int CGeoXLayerManager::Open(const char* path)
     if (!view.AtEnd()) {
         std::istringstream rest(std::string(reinterpret_cast<const char*>(view.Data() + view.Position()), view.Remaining()));
         CDibitmap strip;
-        if (strip.ReadFromFile(rest)) {
+        // The strip holds the list's 32 × 32 icons side by side: 16,384 of them at most.
+        constexpr std::uint64_t MaxStripPixels = std::uint64_t{32} * 32 * 16384;
+        if (strip.ReadFromFile(rest, MaxStripPixels)) {
             if (const auto bitmap = strip.GetHbitmap(nullptr))
                 m_ImageList.Add(*bitmap, RGB(255, 255, 255));
         }

@@ -330,7 +330,7 @@ int CDibitmap::Save(const char* fileName) const
     return 0;
 }
 
-int CDibitmap::Load(const char* fileName)
+int CDibitmap::Load(const char* fileName, std::uint64_t maxPixels)
 {
     Clear();
     if (!fileName)
@@ -338,7 +338,7 @@ int CDibitmap::Load(const char* fileName)
     std::ifstream file(fileName, std::ios::binary);
     if (!file)
         return 0;
-    return ReadFromFile(file);
+    return ReadFromFile(file, maxPixels);
 }
 
 void CDibitmap::FitRectangle(int pictureWidth, int pictureHeight, int& x, int& y, int& width, int& height,

@@ -50,8 +50,8 @@ public:
     // Writes the held bitmap as a .bmp file; 0 when nothing is held or the file cannot be written.
     int Save(const char* fileName) const;
     // Empties the holder, then reads a whole .bmp file as ReadFromFile does. 1 on success, 0 (holder
-    // empty) when the file cannot be opened or its image is wrong.
-    int Load(const char* fileName);
+    // empty) when the file cannot be opened, its image is wrong or it has more than maxPixels pixels.
+    int Load(const char* fileName, std::uint64_t maxPixels = kNoPixelLimit);
     // Empties the holder; copies that share the block keep it.
     void Delete() { Clear(); }
     // Non-zero while a bitmap is held.

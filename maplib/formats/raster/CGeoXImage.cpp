@@ -267,7 +267,7 @@ int CGeoXImage::Load(const char* path)
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
     if (!file.read(reinterpret_cast<char*>(bytes.data()), length))
         return 0;
-    return LoadFromMemory(bytes, path);
+    return LoadFromMemory(bytes, path, kMaxLayerPixels);
 }
 
 int CGeoXImage::LoadFromMemory(std::span<const std::uint8_t> data, const std::string& name, std::uint64_t maxPixels)

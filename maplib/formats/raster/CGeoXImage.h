@@ -69,6 +69,9 @@ public:
     gdi::Bitmap* GetBitmap() const { return m_Bitmap.get(); }
     void DeleteObjects() { m_Bitmap.reset(); }
 
+    // The most pixels a picture the layer loads from a file may have (11,585² or so: a map backdrop
+    // of 8192² loads, a header that claims more is refused before anything is decoded).
+    static constexpr std::uint64_t kMaxLayerPixels = std::uint64_t{1} << 27;
     int Load(const char* path);
     int Save(const char* path);
     // Loads a file image of the format its extension names (".bmp", ".gif", ...); the file-name is

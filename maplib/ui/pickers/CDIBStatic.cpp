@@ -10,7 +10,7 @@ CDIBStatic::CDIBStatic(QWidget* parent) : QFrame(parent)
 
 bool CDIBStatic::LoadDib(const char* path)
 {
-    const bool loaded = m_DIB.Load(path) != 0;
+    const bool loaded = m_DIB.Load(path, kMaxPreviewPixels) != 0;
     DoRealizePalette();
     UpdateDib();
     return loaded;

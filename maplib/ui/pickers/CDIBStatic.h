@@ -10,7 +10,10 @@
 class CDIBStatic : public QFrame {
 public:
     explicit CDIBStatic(QWidget* parent = nullptr);
-    // Loads the file and repaints; false (the cross shown) when it is no bitmap.
+    // The most pixels a previewed bitmap may have (4096²): the pane shows it shrunk to a few hundred
+    // pixels, so a file claiming more shows the cross instead of being decoded.
+    static constexpr std::uint64_t kMaxPreviewPixels = std::uint64_t{4096} * 4096;
+    // Loads the file and repaints; false (the cross shown) when it is no bitmap or a larger one.
     bool LoadDib(const char* path);
     void UpdateDib();
     void RemoveDib();

@@ -77,7 +77,9 @@ void CSymbolListDlg::OnAdd()
     if (file.DoModal() != ui::IDOK)
         return;
     CDibitmap dib;
-    if (dib.Load(file.GetPathName().toUtf8().constData()) == 0) {
+    // A symbol is an icon of the 32 × 32 list: a bitmap of more than 1024² pixels is none.
+    constexpr std::uint64_t MaxSymbolPixels = std::uint64_t{1024} * 1024;
+    if (dib.Load(file.GetPathName().toUtf8().constData(), MaxSymbolPixels) == 0) {
         forms::MsgBox(QStringLiteral("비트맵 파일을 읽을 수 없습니다.\n") + file.GetPathName(), forms::vbOKOnly);
         return;
     }

@@ -303,6 +303,27 @@ TEST_F(CGeoXImageTest, APixelLimitRefusesLargerPictures)
     }
 }
 
+// A JPEG of 8 × 8 pixels whose frame header claims 64,002 × 4,100 (262 million pixels, more than a
+// layer shows): the layer refuses it from its header instead of decoding a picture of 787 MB.
+TEST_F(CGeoXImageTest, AFileClaimingMorePixelsThanALayerHoldsIsRefused)
+{
+    ASSERT_TRUE(Halves(7, 6).save(QString::fromStdString(Path("h.bmp")), "BMP"));
+    ASSERT_EQ(layer.Load(Path("h.bmp").c_str()), 1);
+    ASSERT_TRUE(Halves(8, 8).save(QString::fromStdString(Path("small.jpg")), "JPG"));
+    std::ifstream in(Path("small.jpg"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t frame = bytes.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    // Marker (2), length (2), precision (1), then the height and the width, big-endian.
+    const unsigned char claim[4] = {4100 >> 8, 4100 & 0xFF, 64002 >> 8, 64002 & 0xFF};
+    bytes.replace(frame + 5, 4, reinterpret_cast<const char*>(claim), 4);
+    std::ofstream(Path("claims.jpg"), std::ios::binary) << bytes;
+    EXPECT_GT(std::uint64_t{64002} * 4100, CGeoXImage::kMaxLayerPixels);
+    EXPECT_EQ(layer.Load(Path("claims.jpg").c_str()), 0);
+    EXPECT_EQ(layer.GetWidth(), 7);
+    EXPECT_EQ(layer.GetFileName(), Path("h.bmp"));
+}
+
 TEST_F(CGeoXImageTest, BrokenFilesLeaveTheLayerAsItWas)
 {
     ASSERT_TRUE(Halves(7, 6).save(QString::fromStdString(Path("h.bmp")), "BMP"));

@@ -90,6 +90,29 @@ TEST_F(SymbolListTest, ACancelledOrUnreadableChoiceAddsNothing)
     EXPECT_TRUE(script->Messages().front().startsWith(QStringLiteral("비트맵 파일을 읽을 수 없습니다.")));
 }
 
+// A symbol larger than 1024² pixels is refused as unreadable, before its pixels are decoded.
+TEST_F(SymbolListTest, ABitmapLargerThanASymbolIsRefused)
+{
+    auto script = ScriptedInteraction::Install();
+    QImage large(1025, 1024, QImage::Format_Mono);
+    large.fill(0);
+    const QString path = dir.filePath(QStringLiteral("large.bmp"));
+    ASSERT_TRUE(large.save(path, "BMP"));
+    AnswerFile(path);
+    script->AnswerMsgBox(forms::vbOK);
+    dlg.OnAdd();
+    EXPECT_EQ(dlg.m_ImageList.GetImageCount(), 0);
+    ASSERT_EQ(script->Messages().size(), 1u);
+    EXPECT_TRUE(script->Messages().front().startsWith(QStringLiteral("비트맵 파일을 읽을 수 없습니다.")));
+
+    QImage largest(1024, 1024, QImage::Format_Mono);
+    largest.fill(0);
+    ASSERT_TRUE(largest.save(path, "BMP"));
+    AnswerFile(path);
+    dlg.OnAdd();
+    EXPECT_EQ(dlg.m_ImageList.GetImageCount(), 32);  // 1024 pixels wide: 32 images of the list
+}
+
 TEST_F(SymbolListTest, RemovingThreeRenumbersTheRest)
 {
     for (int i = 0; i < 5; ++i) {
@@ -154,6 +177,21 @@ TEST_F(PreviewTest, PicturesAreCentredUnscaledOrFitted)
         EXPECT_EQ(shown.pixel(c.expected.center()), qRgb(0, 255, 0));
         EXPECT_EQ(shown.pixel(c.expected.left() - 1 > 0 ? c.expected.left() - 1 : 1, c.expected.center().y()),
                   c.expected.left() > 1 ? qRgb(255, 255, 255) : qRgb(0, 255, 0));
+    }
+}
+
+// The pane shows a picture shrunk to its size: a bitmap of more than 4096² pixels shows the cross
+// and is not decoded.
+TEST_F(PreviewTest, ABitmapLargerThanThePreviewTakesShowsTheCross)
+{
+    const QString path = dir.filePath(QStringLiteral("large.bmp"));
+    for (const QSize size : {QSize(4097, 4096), QSize(4096, 4096)}) {
+        QImage picture(size, QImage::Format_Mono);
+        picture.fill(1);
+        ASSERT_TRUE(picture.save(path, "BMP"));
+        const bool fits = size.width() <= 4096;
+        EXPECT_EQ(pane.LoadDib(path.toUtf8().constData()), fits) << size.width();
+        EXPECT_EQ(pane.IsValidDib(), fits) << size.width();
     }
 }
 
