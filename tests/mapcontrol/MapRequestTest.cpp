@@ -6,7 +6,6 @@
 #include "tests/support/AddressSpaceLimit.h"
 #include "tests/support/TestHttpServer.h"
 
-#include <QElapsedTimer>
 
 #include <array>
 
@@ -126,7 +125,8 @@ TEST_F(MapControlTest, RepliesUnder2000BytesAreHeldButNotDrawn)
     }
 }
 
-TEST_F(MapControlTest, FailedRequestsShowTheRedNoticeWithinTheTimeouts)
+// Each failure, also a stall or a trickle cut off by the short timeouts the fixture sets, ends in the red notice.
+TEST_F(MapControlTest, FailedRequestsShowTheRedNotice)
 {
     TestHttpServer scripted(dir.path().toStdString());
     struct Case {
