@@ -140,6 +140,7 @@ int CDBFFile::Open(const char* path)
     m_lRecordCount = static_cast<long>(count);
     m_Encoding = CpgSaysUtf8(name) ? Encoding::Utf8 : Encoding::Cp949;
     m_WarnedFields.clear();
+    m_bReportedUnreadable = false;
     m_nCurrent = -1;
     Move(0);
     return 1;
@@ -167,8 +168,11 @@ void CDBFFile::Move(int index)
         return;
     m_Record.resize(m_nRecordLength);
     if (!m_File.ReadAt(*offset, m_Record.data(), m_nRecordLength)) {
-        ShowDiagnostic(m_strFileName + ": record " + std::to_string(index) + " at offset " + std::to_string(*offset) +
-                       " cannot be read (the file is shorter than its header says)");
+        // Said once per opening: a walk over the table would say it for every record past the cut.
+        if (!m_bReportedUnreadable)
+            ShowDiagnostic(m_strFileName + ": record " + std::to_string(index) + " at offset " + std::to_string(*offset) +
+                           " cannot be read (the file is shorter than its header says)");
+        m_bReportedUnreadable = true;
         return;
     }
     m_nCurrent = index;

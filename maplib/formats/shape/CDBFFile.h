@@ -7,8 +7,8 @@
 // deletion flag ('*' = deleted). Open checks the header, descriptors, fields and records against
 // the file's size: a table that does not fit is refused with "<path> 파일을 오픈할 수 없습니다.(PATH 2)"
 // and the object keeps the table it had. A record that can no longer be read (the file shrank after
-// opening) leaves no current record and says so with the file, the record and its offset. Copies share
-// the open file and the descriptors; each has its own current record.
+// opening) leaves no current record and says so, once per opening, with the file, the record and its
+// offset. Copies share the open file and the descriptors; each has its own current record.
 //
 // Text values come out in UTF-8, converted from the encoding the .cpg beside the table names
 // (UTF-8, CP949, EUC-KR), else from CP949. Deleted records keep their numbers but read empty.
@@ -82,5 +82,6 @@ private:
     long m_lRecordCount = 0;
     Encoding m_Encoding = Encoding::Cp949;
     std::set<int> m_WarnedFields;  // fields whose unsupported type was already reported
+    bool m_bReportedUnreadable = false;  // a record the file no longer holds was reported
     std::string m_strFileName;
 };

@@ -275,6 +275,11 @@ TEST_F(DbfTable, RecordsAreReadAsNeededAndACutRecordIsReportedWithItsPlace)
     EXPECT_NE(message.find(path), std::string::npos) << message;
     EXPECT_NE(message.find("record " + std::to_string(records - 1)), std::string::npos) << message;
     EXPECT_NE(message.find("offset " + std::to_string(lastAt)), std::string::npos) << message;
+    // Said once: another visit to the cut record asks nothing more of the user.
+    const std::size_t said = scripted->Messages().size();
+    table.Move(records - 1);
+    EXPECT_EQ(table.GetCurrentRecordIndex(), -1);
+    EXPECT_EQ(scripted->Messages().size(), said);
     table.Move(3);
     EXPECT_EQ(Value(table, 0), "3");
     EXPECT_FALSE(table.IsDeleted(records - 1));
