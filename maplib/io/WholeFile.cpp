@@ -1,4 +1,5 @@
 #include "maplib/io/WholeFile.h"
+#include "maplib/io/RecordFile.h"
 #include "maplib/io/ZeroedBytes.h"
 
 #include "platform/fs/AtomicFile.h"
@@ -7,8 +8,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::uint64_t maxBytes, WholeFileRefusal* why)
@@ -19,24 +18,15 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, 
         return std::nullopt;
     };
     const auto tooLarge = [&] { return refuse("larger than " + std::to_string(maxBytes) + " bytes", true); };
-    // Opened without waiting, so that a FIFO (which would block an ordinary open until someone writes
-    // to it) is seen for what it is and refused like any other file that is no regular one.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    std::uint64_t size = 0;
+    const int fd = io::OpenRegularFile(path, maxBytes, why, size);
     if (fd < 0)
-        return refuse(std::strerror(errno));
+        return std::nullopt;
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)
-        return refuse("no regular file");
-    if (static_cast<std::uint64_t>(info.st_size) > maxBytes)
-        return tooLarge();
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return refuse(std::strerror(errno));
-    std::vector<std::uint8_t> bytes = io::ZeroedBytes(static_cast<std::size_t>(info.st_size));
+    std::vector<std::uint8_t> bytes = io::ZeroedBytes(static_cast<std::size_t>(size));
     std::size_t done = 0;
     for (;;) {
         // Reads past the size seen go through a small buffer first, so that the file of the size seen

@@ -4,6 +4,7 @@
 #include "outside/webmapserver/HttpRequestHead.h"
 #include "outside/webmapserver/MapRequest.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTcpSocket>
 #include <QThread>
@@ -241,6 +242,7 @@ WebMapServerThread::WebMapServerThread(quint16 port, ServerLimits limits)
         });
         const bool ok = server.Start(port);
         loop_ = &loop;
+        server_ = &server;
         listening.set_value(ok ? server.serverPort() : 0);
         if (ok)
             loop.exec();
@@ -262,6 +264,28 @@ std::vector<std::string> WebMapServerThread::Targets() const
 {
     std::lock_guard lock(mutex_);
     return targets_;
+}
+
+int WebMapServerThread::OpenConnections() const
+{
+    if (port_ == 0)
+        return -1;
+    int open = -1;
+    QMetaObject::invokeMethod(server_, [this, &open] { open = server_->OpenConnections(); }, Qt::BlockingQueuedConnection);
+    return open;
+}
+
+bool WebMapServerThread::WaitForOpenConnections(int count, int timeoutMs) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (OpenConnections() == count)
+            return true;
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(2);
+    }
 }
 
 }  // namespace webmap

@@ -101,10 +101,15 @@ public:
     std::string BaseUrl() const;
     // The request targets answered so far, in arrival order.
     std::vector<std::string> Targets() const;
+    // The connections the server holds open now, asked on its own thread; −1 when it is not running.
+    int OpenConnections() const;
+    // Waits until the server holds count connections open; false when it does not within timeoutMs.
+    bool WaitForOpenConnections(int count, int timeoutMs) const;
 
 private:
     std::unique_ptr<QThread> thread_;
     QEventLoop* loop_ = nullptr;
+    WebMapServer* server_ = nullptr;
     int port_ = 0;
     mutable std::mutex mutex_;
     std::vector<std::string> targets_;

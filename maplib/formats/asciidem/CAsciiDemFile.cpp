@@ -1,5 +1,5 @@
 #include "maplib/formats/asciidem/CAsciiDemFile.h"
-#include "maplib/io/WholeFile.h"
+#include "maplib/io/RecordFile.h"
 #include "maplib/codecs/Diagnostics.h"
 
 #include "maplib/core/CGeoViewPort.h"
@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -18,50 +19,6 @@
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
-// Whitespace-separated tokens of the text.
-class Tokens {
-public:
-    explicit Tokens(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
-
-    std::string_view Next()
-    {
-        while (p_ < end_ && IsSpace(*p_))
-            ++p_;
-        const char* start = p_;
-        while (p_ < end_ && !IsSpace(*p_))
-            ++p_;
-        return std::string_view(start, static_cast<std::size_t>(p_ - start));
-    }
-    std::string_view Peek()
-    {
-        const char* keep = p_;
-        const std::string_view token = Next();
-        p_ = keep;
-        return token;
-    }
-    std::size_t Left() const { return static_cast<std::size_t>(end_ - p_); }
-
-    // The next token as a number: true when it is one whole.
-    template <typename Number>
-    bool Read(Number& value)
-    {
-        while (p_ < end_ && IsSpace(*p_))
-            ++p_;
-        const char* start = p_;
-        if (start < end_ && *start == '+')
-            ++start;
-        const auto [stop, error] = std::from_chars(start, end_, value);
-        if (error != std::errc() || stop == start || (stop < end_ && !IsSpace(*stop)))
-            return false;
-        p_ = stop;
-        return true;
-    }
-
-private:
-    const char* p_;
-    const char* end_;
-};
 
 std::string Lower(std::string_view text)
 {
@@ -79,6 +36,106 @@ std::string Fixed2(double value)
 
 }  // namespace
 
+// Whitespace-separated tokens of a text given whole, or of a file read a piece at a time: a token cut
+// by the end of a piece is completed from the next one, so that a grid of any size is read row by
+// row within one piece's memory (besides its heights).
+class AsciiGridTokens {
+public:
+    explicit AsciiGridTokens(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+    explicit AsciiGridTokens(const io::RecordFile& file) : file_(&file) { p_ = end_ = piece_.data(); }
+
+    // The next token, not taken; valid until the next call.
+    std::string_view Peek()
+    {
+        SkipSpace();
+        std::size_t n = 0;
+        for (;;) {
+            while (p_ + n < end_ && !IsSpace(p_[n]))
+                ++n;
+            if (p_ + n < end_ || !More())
+                break;
+        }
+        return std::string_view(p_, n);
+    }
+    std::string_view Next()
+    {
+        const std::string_view token = Peek();
+        p_ += token.size();
+        return token;
+    }
+    // The characters not yet taken.
+    std::uint64_t Left() const
+    {
+        return static_cast<std::uint64_t>(end_ - p_) + (file_ ? file_->Size() - fileAt_ : 0);
+    }
+
+    // The next token as a number: true when it is one whole.
+    template <typename Number>
+    bool Read(Number& value)
+    {
+        SkipSpace();
+        for (;;) {
+            const char* start = p_;
+            if (start < end_ && *start == '+')
+                ++start;
+            const auto [stop, error] = std::from_chars(start, end_, value);
+            // A number that reaches the end of the piece may go on in the next one.
+            if (stop == end_ && More())
+                continue;
+            if (error != std::errc() || stop == start || (stop < end_ && !IsSpace(*stop)))
+                return false;
+            p_ = stop;
+            return true;
+        }
+    }
+
+private:
+    static constexpr std::size_t PieceBytes = std::size_t{1} << 20;
+
+    void SkipSpace()
+    {
+        for (;;) {
+            while (p_ < end_ && IsSpace(*p_))
+                ++p_;
+            if (p_ < end_ || !More())
+                return;
+        }
+    }
+    // Reads the next piece of the file after what is left of this one; false at the end of the file
+    // (or when the file gives no more: it shrank since it was opened).
+    bool More()
+    {
+        if (!file_ || fileAt_ >= file_->Size())
+            return false;
+        const auto keep = static_cast<std::size_t>(end_ - p_);
+        // A token longer than a piece is neither a keyword nor a number.
+        if (keep >= PieceBytes)
+            return false;
+        const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(PieceBytes, file_->Size() - fileAt_));
+        // What is left of this piece moves to the front; the next piece follows it.
+        if (keep > 0)
+            std::memmove(piece_.data(), p_, keep);
+        piece_.resize(keep + length);
+        if (!file_->ReadAt(fileAt_, piece_.data() + keep, length)) {
+            fileAt_ = file_->Size();
+            piece_.resize(keep);
+            p_ = piece_.data();
+            end_ = p_ + keep;
+            return false;
+        }
+        fileAt_ += length;
+        p_ = piece_.data();
+        end_ = p_ + piece_.size();
+        return true;
+    }
+
+    const io::RecordFile* file_ = nullptr;
+    std::uint64_t fileAt_ = 0;
+    std::vector<char> piece_;
+    const char* p_ = nullptr;
+    const char* end_ = nullptr;
+};
+
 CAsciiDemFile::CAsciiDemFile() { m_nKind = MAPFILE_ASCIIDEM; }
 
 CAsciiDemFile::~CAsciiDemFile() = default;
@@ -86,9 +143,12 @@ CAsciiDemFile::~CAsciiDemFile() = default;
 int CAsciiDemFile::Read(const char* path, int headerOnly)
 {
     WholeFileRefusal why;
-    const auto bytes = path ? ReadWholeFile(path, MaxWholeFileBytes, &why) : std::nullopt;
-    if (bytes && ReadText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), headerOnly))
-        return 1;
+    const auto file = path ? io::RecordFile::Open(path, MaxWholeFileBytes, &why) : std::nullopt;
+    if (file) {
+        AsciiGridTokens tokens(*file);
+        if (ReadTokens(tokens, headerOnly))
+            return 1;
+    }
     // A grid past the reader's cap says so after the reader's own words.
     ShowDiagnostic(std::string("파일 열기 에러:") + QString::fromLocal8Bit(path ? path : "").toStdString() +
                    (why.tooLarge ? "\n" + why.reason : std::string()));
@@ -97,7 +157,12 @@ int CAsciiDemFile::Read(const char* path, int headerOnly)
 
 int CAsciiDemFile::ReadText(std::string_view text, int headerOnly)
 {
-    Tokens tokens(text);
+    AsciiGridTokens tokens(text);
+    return ReadTokens(tokens, headerOnly);
+}
+
+int CAsciiDemFile::ReadTokens(AsciiGridTokens& tokens, int headerOnly)
+{
     std::optional<long long> columns, rows;
     std::optional<double> x, y, cell;
     bool xCentre = false, yCentre = false;

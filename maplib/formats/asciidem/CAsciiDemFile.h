@@ -6,7 +6,8 @@
 //
 // A file that cannot be read, whose header is not understood, that is short of values or holds a
 // value that is not a number is refused with "파일 열기 에러:%s" and the object is left as it was.
-// Numbers are read in the C locale.
+// Numbers are read in the C locale. The file is read a piece at a time, its rows as they come: only
+// its heights are kept.
 #pragma once
 
 #include "maplib/core/CGeoMapFile.h"
@@ -18,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+class AsciiGridTokens;
 class CGeoViewPort;
 
 class CAsciiDemFile : public CGeoMapFile {
@@ -67,6 +69,9 @@ public:
     const QImage& Picture() const { return m_Picture; }
 
 private:
+    // The header and, unless headerOnly, the heights from tokens: 1 read, 0 refused (object unchanged).
+    int ReadTokens(AsciiGridTokens& tokens, int headerOnly);
+
     CGeoBound m_Bound;
     int m_nColumns = 0;
     int m_nRows = 0;

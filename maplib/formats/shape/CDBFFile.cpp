@@ -94,8 +94,8 @@ int CDBFFile::Open(const char* path)
 {
     const std::string name = path ? path : "";
     WholeFileRefusal why;
-    auto read = path ? ReadWholeFile(name, MaxWholeFileBytes, &why) : std::nullopt;
-    if (!read) {
+    auto file = path ? io::RecordFile::Open(name, MaxWholeFileBytes, &why) : std::nullopt;
+    if (!file) {
         // A table past the reader's cap says so; any other refusal keeps the reader's own words.
         if (why.tooLarge)
             ShowDiagnostic(name + " 파일을 오픈할 수 없습니다.(PATH 1)\n" + why.reason);
@@ -103,13 +103,14 @@ int CDBFFile::Open(const char* path)
             Refuse(name, "PATH 1");
         return 0;
     }
-    auto image = std::make_shared<std::vector<std::uint8_t>>(std::move(*read));
-    io::ByteView view(image->data(), image->size());
     // The header, the descriptors it announces and every record must be in the file.
-    const bool header = view.Size() >= HeaderSize && view.Skip(4);
-    const std::uint32_t count = header ? view.Get<std::uint32_t>().value_or(0) : 0;
-    const int headerLength = header ? view.Get<std::int16_t>().value_or(0) : 0;
-    const int recordLength = header ? view.Get<std::int16_t>().value_or(0) : 0;
+    std::uint8_t head[HeaderSize];
+    const bool header = file->ReadAt(0, head, HeaderSize);
+    io::ByteView view(head, header ? HeaderSize : 0);
+    view.Skip(4);
+    const std::uint32_t count = view.Get<std::uint32_t>().value_or(0);
+    const int headerLength = view.Get<std::int16_t>().value_or(0);
+    const int recordLength = view.Get<std::int16_t>().value_or(0);
     if (!header || headerLength < static_cast<int>(HeaderSize) || recordLength < 1 ||
         count > static_cast<std::uint32_t>(INT32_MAX)) {
         Refuse(name, "PATH 2");
@@ -120,18 +121,18 @@ int CDBFFile::Open(const char* path)
     const std::size_t length = static_cast<std::size_t>(recordLength);
     auto fields = std::make_shared<std::vector<DBFFieldInfo>>(fieldCount);
     std::size_t offset = 1;
-    bool fits = view.Seek(HeaderSize) && view.Read(fields->data(), fieldCount * DescriptorSize) && view.Skip(1);
+    bool fits = file->Holds(0, firstRecord) && file->ReadAt(HeaderSize, fields->data(), fieldCount * DescriptorSize);
     for (std::size_t i = 0; fits && i < fieldCount; ++i) {
         (*fields)[i].Offset = static_cast<std::uint32_t>(offset);
         offset += (*fields)[i].Length;
         fits = offset <= length;
     }
-    if (!fits || count > view.Remaining() / length) {
+    if (!fits || count > (file->Size() - firstRecord) / length) {
         Refuse(name, "PATH 2");
         return 0;
     }
     m_strFileName = name;
-    m_pImage = std::move(image);
+    m_File = std::move(*file);
     m_pFields = std::move(fields);
     m_nFirstRecord = firstRecord;
     m_nRecordLength = length;
@@ -139,26 +140,53 @@ int CDBFFile::Open(const char* path)
     m_lRecordCount = static_cast<long>(count);
     m_Encoding = CpgSaysUtf8(name) ? Encoding::Utf8 : Encoding::Cp949;
     m_WarnedFields.clear();
+    m_bReportedUnreadable = false;
+    m_nCurrent = -1;
     Move(0);
     return 1;
 }
 
-const std::uint8_t* CDBFFile::Record(int index) const
+std::optional<std::uint64_t> CDBFFile::RecordOffset(int index) const
 {
-    if (!m_pImage || index < 0 || index >= m_lRecordCount)
-        return nullptr;
-    return m_pImage->data() + m_nFirstRecord + m_nRecordLength * static_cast<std::size_t>(index);
+    if (!m_File.IsOpen() || index < 0 || index >= m_lRecordCount)
+        return std::nullopt;
+    return m_nFirstRecord + std::uint64_t{m_nRecordLength} * static_cast<std::uint64_t>(index);
+}
+
+const std::uint8_t* CDBFFile::Current() const
+{
+    return m_nCurrent >= 0 ? m_Record.data() : nullptr;
 }
 
 void CDBFFile::Move(int index)
 {
-    m_nCurrent = Record(index) ? index : -1;
+    const auto offset = RecordOffset(index);
+    if (offset && index == m_nCurrent)
+        return;
+    m_nCurrent = -1;
+    if (!offset)
+        return;
+    m_Record.resize(m_nRecordLength);
+    if (!m_File.ReadAt(*offset, m_Record.data(), m_nRecordLength)) {
+        // Said once per opening: a walk over the table would say it for every record past the cut.
+        if (!m_bReportedUnreadable)
+            ShowDiagnostic(m_strFileName + ": record " + std::to_string(index) + " at offset " + std::to_string(*offset) +
+                           " cannot be read (the file is shorter than its header says)");
+        m_bReportedUnreadable = true;
+        return;
+    }
+    m_nCurrent = index;
 }
 
 bool CDBFFile::IsDeleted(int index) const
 {
-    const std::uint8_t* record = Record(index);
-    return record && record[0] == '*';
+    const auto offset = RecordOffset(index);
+    if (!offset)
+        return false;
+    if (index == m_nCurrent)
+        return m_Record[0] == '*';
+    std::uint8_t flag = 0;
+    return m_File.ReadAt(*offset, &flag, 1) && flag == '*';
 }
 
 const DBFFieldInfo* CDBFFile::GetFieldInfo(int field) const
@@ -202,7 +230,7 @@ long CDBFFile::GetFieldPosition(const char* name) const
 
 const void* CDBFFile::GetValuePtr(int field) const
 {
-    const std::uint8_t* record = Record(m_nCurrent);
+    const std::uint8_t* record = Current();
     const DBFFieldInfo* info = GetFieldInfo(field);
     if (!record || !info)
         return nullptr;
@@ -211,7 +239,7 @@ const void* CDBFFile::GetValuePtr(int field) const
 
 void CDBFFile::GetFieldValue(int field, std::string& value)
 {
-    if (!Record(m_nCurrent) || IsDeleted(m_nCurrent)) {
+    if (!Current() || IsDeleted(m_nCurrent)) {
         value.clear();
         return;
     }

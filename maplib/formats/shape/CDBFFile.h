@@ -1,19 +1,24 @@
-// A dBASE table (.DBF) read whole into memory: its field descriptors and the fields of one current
-// record as text. It never writes.
+// A dBASE table (.DBF) read by records: its header and field descriptors at opening, then the record
+// made current (and the deletion flag asked for) from the file as needed. It never writes.
 //
 // The file: a 32-byte header (record count at 4, header length at 8, record length at 10), then
 // n = (header length − 32) / 32 field descriptors of 32 bytes; record 0 starts one byte past the
 // descriptors (where a dBASE III table has its 0x0D terminator). Each record starts with its
 // deletion flag ('*' = deleted). Open checks the header, descriptors, fields and records against
-// the bytes present: a table that does not fit is refused with "<path> 파일을 오픈할 수 없습니다.(PATH 2)"
-// and the object keeps the table it had. Copies share the read-only image and descriptors.
+// the file's size: a table that does not fit is refused with "<path> 파일을 오픈할 수 없습니다.(PATH 2)"
+// and the object keeps the table it had. A record that can no longer be read (the file shrank after
+// opening) leaves no current record and says so, once per opening, with the file, the record and its
+// offset. Copies share the open file and the descriptors; each has its own current record.
 //
 // Text values come out in UTF-8, converted from the encoding the .cpg beside the table names
 // (UTF-8, CP949, EUC-KR), else from CP949. Deleted records keep their numbers but read empty.
 #pragma once
 
+#include "maplib/io/RecordFile.h"
+
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,9 +67,13 @@ public:
 
 private:
     enum class Encoding { Cp949, Utf8 };
-    const std::uint8_t* Record(int index) const;
+    // Where record index starts in the file; nothing outside the table.
+    std::optional<std::uint64_t> RecordOffset(int index) const;
+    // The current record's bytes; null without one.
+    const std::uint8_t* Current() const;
 
-    std::shared_ptr<const std::vector<std::uint8_t>> m_pImage;
+    io::RecordFile m_File;
+    std::vector<std::uint8_t> m_Record;  // the current record
     std::shared_ptr<const std::vector<DBFFieldInfo>> m_pFields;
     std::size_t m_nFirstRecord = 0;
     std::size_t m_nRecordLength = 0;
@@ -73,5 +82,6 @@ private:
     long m_lRecordCount = 0;
     Encoding m_Encoding = Encoding::Cp949;
     std::set<int> m_WarnedFields;  // fields whose unsupported type was already reported
+    bool m_bReportedUnreadable = false;  // a record the file no longer holds was reported
     std::string m_strFileName;
 };

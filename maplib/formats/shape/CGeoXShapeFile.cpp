@@ -4,6 +4,7 @@
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/core/GeometryUtilities.h"
 #include "maplib/io/ByteView.h"
+#include "maplib/io/RecordFile.h"
 #include "maplib/io/WholeFile.h"
 
 #include <QString>
@@ -97,35 +98,39 @@ int CGeoXShapeFile::Open(const char* path)
     const std::string tableFile = FindIgnoringCase(base + ".DBF");
     const std::string indexFile = FindIgnoringCase(base + ".SHX");
 
-    // The index: its header, the entries it announces, all in the file.
-    std::vector<std::uint8_t> index;
-    std::string tooLarge;
-    if (!ReadWhole(indexFile, index, tooLarge)) {
-        Message(".IDX 파일을 오픈할 수 없습니다." + tooLarge);
+    // The index: its header, then the entries it announces, each within the file.
+    WholeFileRefusal why;
+    const auto index = io::RecordFile::Open(indexFile, MaxWholeFileBytes, &why);
+    if (!index) {
+        Message(".IDX 파일을 오픈할 수 없습니다." + (why.tooLarge ? "\n" + why.reason : std::string()));
         return 0;
     }
-    if (index.size() < HeaderSize) {
+    std::array<std::uint8_t, HeaderSize> indexHeader{};
+    if (!index->ReadAt(0, indexHeader.data(), HeaderSize)) {
         Message(mainFile + ".IDX 파일을 오픈할 수 없습니다.(PATH 2)");
         return 0;
     }
-    io::ByteView indexView(index.data(), index.size());
+    io::ByteView indexView(indexHeader.data(), indexHeader.size());
     indexView.Seek(24);
     const std::int64_t words = indexView.Get<std::int32_t>(io::ByteOrder::Big).value_or(-1);
     const std::int64_t recordBytes = words * 2 - static_cast<std::int64_t>(HeaderSize);
-    if (words < 0 || recordBytes < 0 || static_cast<std::uint64_t>(HeaderSize + recordBytes / 8 * 8) > index.size()) {
+    const auto count = static_cast<std::size_t>(std::max<std::int64_t>(recordBytes, 0) / 8);
+    std::vector<std::uint8_t> raw;
+    if (words < 0 || recordBytes < 0 || !index->Holds(HeaderSize, std::uint64_t{count} * 8) ||
+        (raw.resize(count * 8), !index->ReadAt(HeaderSize, raw.data(), raw.size()))) {
         Message(indexFile + " 파일을 오픈할 수 없습니다.(PATH 2)");
         return 0;
     }
-    const auto count = static_cast<std::size_t>(recordBytes / 8);
     auto entries = std::make_shared<std::vector<Entry>>(count);
-    indexView.Seek(HeaderSize);
+    io::ByteView entryView(raw.data(), raw.size());
     for (Entry& entry : *entries) {
-        entry.offset = indexView.Get<std::uint32_t>(io::ByteOrder::Big).value_or(0);
-        entry.length = indexView.Get<std::uint32_t>(io::ByteOrder::Big).value_or(0);
+        entry.offset = entryView.Get<std::uint32_t>(io::ByteOrder::Big).value_or(0);
+        entry.length = entryView.Get<std::uint32_t>(io::ByteOrder::Big).value_or(0);
     }
 
     // The main file: its kind, then every record the index points at.
     auto image = std::make_shared<std::vector<std::uint8_t>>();
+    std::string tooLarge;
     if (!ReadWhole(mainFile, *image, tooLarge)) {
         Message(mainFile + " 파일을 오픈할 수 없습니다." + tooLarge);
         return 0;
@@ -149,7 +154,7 @@ int CGeoXShapeFile::Open(const char* path)
     CDBFFile table;
     table.Open(tableFile.c_str());
 
-    std::copy(index.begin(), index.begin() + HeaderSize, m_IndexHeader.begin());
+    m_IndexHeader = indexHeader;
     m_strMainFile = mainFile;
     m_strTableFile = tableFile;
     m_strIndexFile = indexFile;

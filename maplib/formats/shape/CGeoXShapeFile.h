@@ -1,5 +1,6 @@
-// An ESRI shapefile layer: the main file (.shp), its index (.shx) and attribute table (.dbf) read
-// whole into memory, the records walked in index order, their attributes served (also from up to
+// An ESRI shapefile layer: the main file (.shp) read whole into memory (SetPoints edits its records in
+// place), the index (.shx) read by its header and the entries it announces, the attribute table (.dbf)
+// read by records as they are needed; the records walked in index order, their attributes served (also from up to
 // ten related dBASE tables joined by a key field), records converted into map objects, and the layer
 // drawn through a view port with a default style or per-record legend styles.
 //

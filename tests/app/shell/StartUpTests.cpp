@@ -95,8 +95,9 @@ TEST_F(StartUpTest, StartsTheFrameWithTheMainWindowMaximised)
     auto* sub = qobject_cast<QMdiSubWindow*>(&main->Outer());
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(sub->mdiArea(), &Frame().MdiArea());
-    QTest::qWait(10);
-    EXPECT_EQ(sub->size(), Frame().MdiArea().viewport()->size());
+    // The maximized window takes the area's size once the area has laid it out; the deadline only
+    // guards a window that never does.
+    QTRY_COMPARE_WITH_TIMEOUT(sub->size(), Frame().MdiArea().viewport()->size(), 10000);
     EXPECT_EQ(MetaWindowIfLoaded(), nullptr);
     // The active main window's menus take the place of the frame's.
     EXPECT_EQ(MenuBarCaptions(), QStringList({"파일", "입력", "도구", "지도제어", "도움말"}));
@@ -251,10 +252,9 @@ TEST_F(StartUpTest, ScreenshotOfTheStartedFrame)
     Frame().resize(1100, 750);
     ASSERT_TRUE(Frame().Start());
     Frame().show();
-    QTest::qWait(20);
     MainInfo& main = forms::Instance<MainInfo>();
     EXPECT_EQ(main.WindowState(), forms::vbMaximized);
-    EXPECT_EQ(main.Outer().size(), Frame().MdiArea().viewport()->size());
+    QTRY_COMPARE_WITH_TIMEOUT(main.Outer().size(), Frame().MdiArea().viewport()->size(), 10000);
     const QPixmap shot = Frame().grab();
     ASSERT_FALSE(shot.isNull());
     const QString folder = qEnvironmentVariable("BORVANE_SCREENSHOT_DIR");

@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -206,24 +211,33 @@ TEST_F(InternetLoadTest, TheTemporaryFileComesFirst)
 {
     server.SetMode(TestHttpServer::Mode::Slow);
     server.SetStallMs(150);  // well within the low-speed limit and the deadline
-    std::atomic<bool> done{false};
-    std::atomic<bool> sawTemporary{false};
-    std::atomic<bool> sawBlockEarly{false};
-    std::thread watcher([&] {
-        while (!done) {
-            if (fs::exists(local / "a_3.TXB"))
-                sawTemporary = true;
-            if (!sawTemporary && fs::exists(local / "a_3.XIB"))
-                sawBlockEarly = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    });
+    // The folder's own events say in which order the names appeared: each file created or moved in.
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, local.c_str(), IN_CREATE | IN_MOVED_TO), 0);
     const int result = block.InternetLoad((local / "a_3.XIB").string(), server.BaseUrl() + "/maps");
-    done = true;
-    watcher.join();
+    std::vector<std::string> appeared;
+    alignas(inotify_event) char events[8192];
+    // Everything the load did is queued by now; the deadline only guards a queue that stays empty.
+    while (std::find(appeared.begin(), appeared.end(), "a_3.XIB") == appeared.end()) {
+        pollfd ready{watch, POLLIN, 0};
+        if (::poll(&ready, 1, 10000) <= 0)
+            break;
+        const ssize_t n = ::read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            if (event->len > 0)
+                appeared.emplace_back(event->name);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watch);
     EXPECT_EQ(result, 1);
-    EXPECT_TRUE(sawTemporary);
-    EXPECT_FALSE(sawBlockEarly);
+    const auto temporary = std::find(appeared.begin(), appeared.end(), "a_3.TXB");
+    const auto finished = std::find(appeared.begin(), appeared.end(), "a_3.XIB");
+    ASSERT_NE(temporary, appeared.end()) << ::testing::PrintToString(appeared);
+    ASSERT_NE(finished, appeared.end()) << ::testing::PrintToString(appeared);
+    EXPECT_LT(temporary - appeared.begin(), finished - appeared.begin()) << ::testing::PrintToString(appeared);
     EXPECT_EQ(block.IsOpen(), 1);
     EXPECT_FALSE(fs::exists(local / "a_3.TXB"));
 }

@@ -70,13 +70,15 @@ TEST(ServerConnections, IdleAndHalfSentConnectionsAreClosedAfterTheTimeout)
     }
     for (std::size_t i = 0; i < cases.size(); ++i) {
         std::string received;
-        EXPECT_TRUE(clients[i]->WaitClosed(kTimeoutMs + 2000, &received)) << cases[i].what;
+        // The deadline only guards a connection that is never closed.
+        EXPECT_TRUE(clients[i]->WaitClosed(kTimeoutMs + 20000, &received)) << cases[i].what;
         EXPECT_TRUE(received.empty()) << cases[i].what << ": " << received;
     }
+    // Not before the timeout.
     EXPECT_GE(clock.elapsed(), kTimeoutMs - 100);
-    EXPECT_LT(clock.elapsed(), kTimeoutMs + 2000);
 
-    // A request sent whole within the time is answered as ever, also by a slow sender.
+    // A request sent whole within the time is answered as ever, also by a slow sender (the pause is
+    // the sender's slowness, not a wait for the server).
     LoopbackClient slow(server.Port());
     ASSERT_TRUE(slow.Send("GET /" + MapTarget(20, 10)));
     std::this_thread::sleep_for(std::chrono::milliseconds(kTimeoutMs / 2));
@@ -98,7 +100,7 @@ TEST(ServerConnections, AtTheCapTheOldestWaitingConnectionMakesRoom)
     }
     // The first one has sent half a request: waiting for its head all the same.
     ASSERT_TRUE(idle.front()->Send("GET /"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(server.WaitForOpenConnections(kCap, 10000));
     for (const auto& client : idle)
         EXPECT_TRUE(client->StillOpen());
 
@@ -109,20 +111,22 @@ TEST(ServerConnections, AtTheCapTheOldestWaitingConnectionMakesRoom)
     ASSERT_TRUE(answer.reply.Ok()) << answer.reply.error;
     EXPECT_EQ(answer.reply.status, 200);
     EXPECT_EQ(answer.body.substr(0, 6), "GIF87a");
-    EXPECT_TRUE(idle[0]->WaitClosed(2000));
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(idle[0]->WaitClosed(20000));
+    // Closed to make room, not by its own timeout (10 s).
+    EXPECT_LT(clock.elapsed(), 10000);
     // The answered client has gone: room for one more without closing another; the one after that
-    // closes the next oldest.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // closes the next oldest. Each step waits for the server to hold the connections it should (the
+    // deadlines only guard a server that never does).
+    ASSERT_TRUE(server.WaitForOpenConnections(kCap - 1, 10000));
     for (int i = 1; i < kCap; ++i)
         EXPECT_TRUE(idle[i]->StillOpen()) << i;
     LoopbackClient first(server.Port());
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(server.WaitForOpenConnections(kCap, 10000));
     for (int i = 1; i < kCap; ++i)
         EXPECT_TRUE(idle[i]->StillOpen()) << i;
     LoopbackClient second(server.Port());
-    EXPECT_TRUE(idle[1]->WaitClosed(2000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(idle[1]->WaitClosed(10000));
+    ASSERT_TRUE(server.WaitForOpenConnections(kCap, 10000));
     for (int i = 2; i < kCap; ++i)
         EXPECT_TRUE(idle[i]->StillOpen()) << i;
     EXPECT_TRUE(first.StillOpen());

@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QImage>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -86,6 +88,10 @@ TEST(SpreadGridScreenshot, LayerFormWithKoreanHeaders)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     Save(form, "spreadgrid.png");
+    // The header row as drawn at the top of the grid (its last line left out: the grid line under it),
+    // and the first data row under it.
+    const QRect viewport = g->viewport()->geometry();
+    const QImage before = g->grab().toImage();
 
     // More rows than the form shows, scrolled to the last: the header row stays on top.
     g->SetMaxRows(40);
@@ -94,4 +100,12 @@ TEST(SpreadGridScreenshot, LayerFormWithKoreanHeaders)
     g->SetActiveCell(1, 40);
     QCoreApplication::processEvents();
     Save(form, "spreadgrid-scrolled.png");
+    ASSERT_GT(g->verticalScrollBar()->value(), 0);
+    const QImage after = g->grab().toImage();
+    ASSERT_EQ(after.size(), before.size());
+    // Compared as wide as the viewport is now that a scroll bar takes its right edge.
+    const QRect headerBand(viewport.left(), viewport.top(), g->viewport()->width(), g->rowHeight(0) - 1);
+    const QRect firstRowBand = headerBand.translated(0, g->rowHeight(0));
+    EXPECT_EQ(after.copy(headerBand), before.copy(headerBand)) << "the header row scrolled away";
+    EXPECT_NE(after.copy(firstRowBand), before.copy(firstRowBand)) << "the data rows did not scroll";
 }

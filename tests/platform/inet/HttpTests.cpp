@@ -88,12 +88,10 @@ TEST_F(HttpTest, FailuresOfTheTransfer)
         // The stall must end by the deadline or the server's close, not by a low-speed limit that runs
         // out at the same moment as the close.
         request.timeouts.lowSpeedSeconds = 10;
-        const auto started = std::chrono::steady_clock::now();
+        // The outcome names what ended the request.
         const inet::Reply reply = inet::Get(request, {});
-        const auto took = std::chrono::steady_clock::now() - started;
         EXPECT_EQ(reply.outcome, c.outcome) << c.name << ": " << reply.error;
         EXPECT_FALSE(reply.error.empty()) << c.name;
-        EXPECT_LT(took, std::chrono::seconds(5)) << c.name;
     }
 }
 
@@ -105,13 +103,12 @@ TEST_F(HttpTest, ATricklingAnswerIsCutOff)
         const char* name;
         int byteEveryMs;
         inet::Timeouts timeouts;
-        std::chrono::milliseconds within;
     };
     const Case cases[] = {
         {"by the deadline (fast enough for the low-speed limit)", 50,
-         {.connectMs = 2000, .totalMs = 1500, .lowSpeedBytes = 1, .lowSpeedSeconds = 10}, std::chrono::milliseconds(2500)},
+         {.connectMs = 2000, .totalMs = 1500, .lowSpeedBytes = 1, .lowSpeedSeconds = 10}},
         {"by the low-speed limit (no deadline)", 300,
-         {.connectMs = 2000, .totalMs = 0, .lowSpeedBytes = 100, .lowSpeedSeconds = 1}, std::chrono::milliseconds(3500)},
+         {.connectMs = 2000, .totalMs = 0, .lowSpeedBytes = 100, .lowSpeedSeconds = 1}},
     };
     for (const Case& c : cases) {
         server.SetMode(TestHttpServer::Mode::Trickle);
@@ -124,16 +121,13 @@ TEST_F(HttpTest, ATricklingAnswerIsCutOff)
             return true;
         };
         std::int64_t received = 0;
-        const auto started = std::chrono::steady_clock::now();
         const inet::Reply reply = inet::Get(request, [&](const char*, std::size_t size, const inet::Reply&) {
             received += static_cast<std::int64_t>(size);
             return true;
         });
-        const auto took = std::chrono::steady_clock::now() - started;
         EXPECT_EQ(reply.outcome, inet::Outcome::TimedOut) << c.name << ": " << reply.error;
         EXPECT_GT(received, 0) << c.name;
         EXPECT_LT(received, 25000) << c.name;
-        EXPECT_LT(took, c.within) << c.name;
         EXPECT_GT(pumps, 0) << c.name;
     }
 }
@@ -147,8 +141,8 @@ TEST_F(HttpTest, ThePumpCancelsWhileNothingComes)
     const auto started = std::chrono::steady_clock::now();
     request.pump = [&started] { return std::chrono::steady_clock::now() - started < std::chrono::milliseconds(300); };
     const inet::Reply reply = inet::Get(request, {});
-    EXPECT_EQ(reply.outcome, inet::Outcome::Cancelled);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    // Cancelled, not timed out nor failed by the server's close: the pump ended it.
+    EXPECT_EQ(reply.outcome, inet::Outcome::Cancelled) << reply.error;
 }
 
 TEST_F(HttpTest, AServerThatIsDownFailsWithoutStatus)

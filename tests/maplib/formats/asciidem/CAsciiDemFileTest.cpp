@@ -2,6 +2,7 @@
 // (gdalinfo -stats, gdallocationinfo), the header forms, the refusals, the classes and the legend.
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/formats/asciidem/CAsciiDemFile.h"
+#include "maplib/io/WholeFile.h"
 
 #include "tests/maplib/ToolOutput.h"
 #include "tests/maplib/codecs/TestFolder.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -258,6 +260,71 @@ TEST_F(CAsciiDemFileTest, TheClassPictureIsDrawnOverItsCells)
     EXPECT_EQ(canvas.At(15, 45), RGB(grey30, grey30, grey30));  // cell (0, 0), height 30
     EXPECT_EQ(canvas.At(5, 30), RGB(255, 0, 0));                // west of the grid
     EXPECT_EQ(canvas.At(65, 30), RGB(255, 0, 0));               // east of it
+}
+
+}  // namespace
+
+namespace {
+
+// A grid of several megabytes is read from the file a piece at a time: numbers cut by the end of a
+// piece are completed from the next, so the file reads exactly as the same text given whole; a token
+// longer than any piece, a grid cut short and a file past the reader's cap are refused with the
+// usual message (the cap named), the grid kept.
+TEST_F(CAsciiDemFileTest, ALargeGridReadInPiecesReadsAsTheWholeText)
+{
+    const int columns = 900, rows = 500;
+    std::string body;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c)
+            body += std::to_string((r * 7919 + c * 104729) % 100000 - 50000) + "." + std::to_string(c % 10) + (c + 1 < columns ? " " : "\n");
+    }
+    // Padding the header moves the first piece's end into the middle of a number.
+    const std::size_t piece = std::size_t{1} << 20;
+    std::string text;
+    for (int pad = 0;; ++pad) {
+        text = "ncols " + std::to_string(columns) + "\nnrows " + std::to_string(rows) + "\nxllcorner 0\nyllcorner 0\ncellsize 1" +
+               std::string(static_cast<std::size_t>(pad), ' ') + "\n" + body;
+        ASSERT_LT(pad, 40);
+        const auto digit = [&](std::size_t at) { return std::isdigit(static_cast<unsigned char>(text[at])) != 0; };
+        if (digit(piece - 2) && digit(piece - 1) && digit(piece) && digit(piece + 1))
+            break;
+    }
+    ASSERT_GT(text.size(), 3 * piece);
+    CAsciiDemFile whole;
+    ASSERT_EQ(whole.ReadText(text, 0), 1);
+    ASSERT_EQ(dem.Read(Write("large.asc", text).c_str(), 0), 1);
+    ASSERT_EQ(dem.GetColumns(), columns);
+    ASSERT_EQ(dem.GetRows(), rows);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            ASSERT_EQ(dem.GetValue(c, r), whole.GetValue(c, r)) << c << " " << r;
+    EXPECT_FLOAT_EQ(dem.GetMinimum(), whole.GetMinimum());
+    EXPECT_FLOAT_EQ(dem.GetMaximum(), whole.GetMaximum());
+
+    const std::string header = "ncols 2\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\n";
+    struct Case {
+        const char* what;
+        std::string path;
+        bool cap;
+    };
+    const std::string overCap = Write("huge.asc", header + "1 2\n");
+    fs::resize_file(overCap, MaxWholeFileBytes + 1);
+    const Case cases[] = {
+        {"a token longer than a piece", Write("long.asc", header + "1 " + std::string(piece + 10, '7') + "\n"), false},
+        {"a grid cut short", Write("cut.asc", text.substr(0, text.size() - 20)), false},
+        {"past the cap", overCap, true},
+    };
+    auto script = ScriptedInteraction::Install();
+    for (const Case& c : cases) {
+        script->AnswerMsgBox();
+        EXPECT_EQ(dem.Read(c.path.c_str(), 0), 0) << c.what;
+        ASSERT_FALSE(script->Transcript().empty());
+        const QString message = script->Transcript().back().text;
+        EXPECT_TRUE(message.startsWith(QString::fromStdString("파일 열기 에러:" + c.path))) << c.what;
+        EXPECT_EQ(message.contains(QStringLiteral("larger than")), c.cap) << message.toStdString();
+        EXPECT_EQ(dem.GetColumns(), columns) << c.what;
+    }
+    EXPECT_TRUE(script->AllAnswered());
 }
 
 }  // namespace

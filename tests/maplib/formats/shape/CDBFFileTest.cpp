@@ -241,3 +241,48 @@ TEST_F(DbfTable, CopiesShareTheImageAndOutliveTheSource)
 }
 
 }  // namespace
+
+namespace {
+
+// A table larger than the reader keeps in memory at once: records are read from the file as they are
+// made current, and a record the file no longer holds (it was cut after opening) is reported with the
+// file, the record and its offset, leaving no current record; the records still there read on.
+TEST_F(DbfTable, RecordsAreReadAsNeededAndACutRecordIsReportedWithItsPlace)
+{
+    const int records = 12000;
+    std::vector<std::string> rows;
+    for (int i = 0; i < records; ++i)
+        rows.push_back(" " + std::to_string(i));
+    const std::string bytes = Table({{"NAME", 'C', 200}}, rows);
+    const std::string path = Write("long.dbf", bytes);
+    auto scripted = ScriptedInteraction::Install();
+    CDBFFile table;
+    ASSERT_EQ(table.Open(path.c_str()), 1);
+    ASSERT_EQ(table.GetCount(), records);
+    // Cut the file in the middle of its last record.
+    const std::size_t first = 32 + 32 + 1;
+    const std::size_t lastAt = first + 201u * (records - 1);
+    std::filesystem::resize_file(path, lastAt + 100);
+
+    table.Move(records - 2);
+    EXPECT_EQ(Value(table, 0), std::to_string(records - 2));
+    scripted->AnswerMsgBox(forms::vbOK);
+    table.Move(records - 1);
+    EXPECT_EQ(table.GetCurrentRecordIndex(), -1);
+    EXPECT_EQ(Value(table, 0), "");
+    ASSERT_FALSE(scripted->Messages().empty());
+    const std::string message = scripted->Messages().back().toStdString();
+    EXPECT_NE(message.find(path), std::string::npos) << message;
+    EXPECT_NE(message.find("record " + std::to_string(records - 1)), std::string::npos) << message;
+    EXPECT_NE(message.find("offset " + std::to_string(lastAt)), std::string::npos) << message;
+    // Said once: another visit to the cut record asks nothing more of the user.
+    const std::size_t said = scripted->Messages().size();
+    table.Move(records - 1);
+    EXPECT_EQ(table.GetCurrentRecordIndex(), -1);
+    EXPECT_EQ(scripted->Messages().size(), said);
+    table.Move(3);
+    EXPECT_EQ(Value(table, 0), "3");
+    EXPECT_FALSE(table.IsDeleted(records - 1));
+}
+
+}  // namespace

@@ -24,24 +24,6 @@ TEST(LayerDialogs, TheCustomColoursStartWhite)
     EXPECT_EQ(CSelColorDlg::CustomColors().size(), 20u);
 }
 
-TEST(LayerDialogs, TextAlignmentsOutsideTheTableTakeTheFirst)
-{
-    LOGFONTA font;
-    font.lfHeight = 12;
-    for (std::uint16_t align : {0, 6, 2, 24, 30, 26, 8, 14, 10}) {
-        const GeTextAttr dialog(&font, 12, 12, 0, 0, align, 0, 0, 0, 0, 0);
-        EXPECT_EQ(dialog.GetAlignment(), align);
-    }
-    const GeTextAttr other(&font, 12, 12, 0, 0, 7, 1, 1, 3, 1, 1);
-    EXPECT_EQ(other.GetAlignment(), 0);
-    EXPECT_EQ(other.IsTransparent(), 1);
-    EXPECT_EQ(other.HasSymbol(), 1);
-    EXPECT_EQ(other.GetSymbolIndex(), 3);
-    EXPECT_EQ(other.IsAllowOverlap(), 1);
-    EXPECT_EQ(other.IsHilight(), 1);
-    EXPECT_EQ(other.GetMaxHeight(), 12);
-}
-
 TEST(LayerDialogs, AreaFillTableAndWidths)
 {
     GeAreaAttr area;

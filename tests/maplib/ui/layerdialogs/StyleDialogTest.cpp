@@ -159,6 +159,51 @@ TEST_F(StyleDialogTest, TheTextDialogShowsPointsAlignmentAndBackground)
     }
 }
 
+// The text dialog shows the alignment and switches it was given (an alignment outside the table as
+// the first), the user turns every switch over and presses another alignment, and the dialog gives
+// back what the user chose.
+TEST_F(StyleDialogTest, TheTextDialogGivesBackTheSwitchesAndAlignmentTheUserChose)
+{
+    struct Case {
+        std::uint16_t given;
+        int shown;    // the alignment button pressed when the dialog opens
+        int pressed;  // the one the user presses
+        std::uint16_t chosen;
+    };
+    const Case cases[] = {{0, 1015, 1023, 10}, {6, 1016, 1015, 0}, {2, 1017, 1018, 24}, {24, 1018, 1022, 14},
+                          {30, 1019, 1020, 26}, {26, 1020, 1021, 8}, {8, 1021, 1019, 30}, {14, 1022, 1017, 2},
+                          {10, 1023, 1016, 6},  {7, 1015, 1023, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        const LOGFONTA font = Font(-16);
+        // Given transparent, with symbol 3, overlapping allowed and highlighted.
+        GeTextAttr text(&font, -16, -16, RGB(1, 1, 1), RGB(2, 2, 2), c.given, 1, 1, 3, 1, 1);
+        Steps([&c](QDialog& dialog) {
+            EXPECT_TRUE(Item<QAbstractButton>(dialog, c.shown)->isChecked());
+            EXPECT_FALSE(Item<QCheckBox>(dialog, 1006)->isChecked());
+            EXPECT_TRUE(Item<QCheckBox>(dialog, 1003)->isChecked());
+            EXPECT_TRUE(Item<QCheckBox>(dialog, 1002)->isChecked());
+            EXPECT_TRUE(Item<QCheckBox>(dialog, 1001)->isChecked());
+            EXPECT_EQ(Item<QLineEdit>(dialog, 1007)->text(), QStringLiteral("3"));
+            for (int id : {1006, 1003, 1002, 1001})
+                Item<QCheckBox>(dialog, id)->click();
+            Item<QAbstractButton>(dialog, c.pressed)->click();
+            EXPECT_FALSE(Item<QAbstractButton>(dialog, c.shown)->isChecked() && c.shown != c.pressed);
+            return Click(dialog, 1);
+        });
+        EXPECT_EQ(text.DoModal(), CLayerStyleDialog::IDOK);
+        EXPECT_EQ(text.GetAlignment(), c.chosen);
+        EXPECT_EQ(text.IsTransparent(), 0);
+        EXPECT_EQ(text.IsHilight(), 0);
+        EXPECT_EQ(text.IsAllowOverlap(), 0);
+        EXPECT_EQ(text.HasSymbol(), 0);
+        EXPECT_EQ(text.GetSymbolIndex(), 3);
+        EXPECT_EQ(text.GetMaxHeight(), -16);
+        EXPECT_EQ(text.GetTextColor(), RGB(1, 1, 1));
+        EXPECT_EQ(text.GetBackgroundColor(), RGB(2, 2, 2));
+    }
+}
+
 TEST_F(StyleDialogTest, TheFontButtonSetsBothSizes)
 {
     const LOGFONTA font = Font(-16);

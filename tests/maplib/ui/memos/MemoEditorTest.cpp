@@ -2,6 +2,7 @@
 #include "MemoFixture.h"
 
 #include <QCursor>
+#include <QElapsedTimer>
 
 namespace {
 
@@ -125,12 +126,15 @@ TEST_F(MemoEditorTest, TheTipShowsAfter800MillisecondsOnATitleOrBody)
     for (const Case& c : cases) {
         tool.m_TitleTip.hide();
         QCursor::setPos(window.mapToGlobal(c.at));
+        QElapsedTimer since;
+        since.start();
         Move(c.at.x(), c.at.y(), Qt::NoButton);
         EXPECT_TRUE(window.TimerRunning(CGeoTessalyTool::TipTimer));
-        QTest::qWait(300);
         EXPECT_FALSE(tool.m_TitleTip.isVisible());
-        QTest::qWait(700);
-        EXPECT_TRUE(tool.m_TitleTip.isVisible());
+        // The tip comes with the timer, never before its delay (a coarse timer may fire 5 % early);
+        // the deadline only guards a tip that never comes.
+        QTRY_VERIFY_WITH_TIMEOUT(tool.m_TitleTip.isVisible(), 20000);
+        EXPECT_GE(since.elapsed(), 760);
         EXPECT_EQ(tool.m_TitleTip.Text(), QString::fromStdString(c.text));
     }
     tool.m_TitleTip.hide();

@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""scripts/check-includes over small trees written here: a tree that keeps every rule passes, and a
+breach of each rule, added to that tree, is reported on its own line with its file, line and rule."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPT = None
+
+# Includes every rule allows: (source, include as written).
+CLEAN = [
+    ("app/foundation/DataPages.cpp", '"app/foundation/DataPages.h"'),
+    ("app/foundation/DataPages.cpp", "<QString>"),
+    ("app/shell/frmMain.cpp", '"app/foundation/DataPages.h"'),
+    ("app/shell/frmMain.cpp", '"platform/dispatch/Dispatch.h"'),
+    ("app/entry/frmHole.cpp", '"app/shell/ProjectTree.h"'),
+    ("app/entry/frmHole.cpp", '"app/foundation/DataPages.h"'),
+    ("app/entry/frmHole.cpp", '"app/entry/frmHole.h"'),
+    ("app/entry/frmHoleMap.cpp", '"app/entry/frmHole.h"'),
+    ("app/labtests/soil/frmSoilTest.cpp", '"app/labtests/LabPageSteps.h"'),
+    ("app/labtests/rock/frmRockTest.cpp", '"app/labtests/LabPageSteps.h"'),
+    ("app/metadata/identification/frmIdent.cpp", '"app/metadata/MetaEditor.h"'),
+    ("maplib/io/WholeFile.cpp", '"maplib/io/ByteView.h"'),
+    ("maplib/io/WholeFile.cpp", "<vector>"),
+    ("maplib/codecs/gif/Gif.cpp", '"maplib/io/ByteView.h"'),
+    ("maplib/core/CGeoViewPort.cpp", '"maplib/codecs/dib/CDibitmap.h"'),
+    ("maplib/core/CGeoViewPort.cpp", "<QImage>"),
+    ("maplib/formats/shape/CGeoXShapeFile.cpp", '"maplib/core/CGeoViewPort.h"'),
+    ("maplib/formats/shape/CGeoXShapeFile.cpp", '"maplib/formats/shape/CDBFFile.h"'),
+    ("maplib/ui/memos/Memo.cpp", '"maplib/formats/shape/CGeoXShapeFile.h"'),
+    ("platform/grid/SpreadGrid.cpp", '"platform/vb/KeyCodes.h"'),
+    ("platform/forms/Form.cpp", '"platform/vb/KeyCodes.h"'),
+    ("mapcontrol/Vantor.cpp", '"maplib/core/CGeoViewPort.h"'),
+    ("outside/kessik/Kessik.cpp", '"platform/fs/AtomicFile.h"'),
+]
+
+# One breach of each rule: (source, include as written, the rule's words in the report).
+BREACHES = [
+    ("platform/fs/Files.cpp", '"app/foundation/ErrorLog.h"', "a library includes from app/"),
+    ("outside/kessik/Kessik.cpp", '"app/foundation/ErrorLog.h"', "a library includes from app/"),
+    ("projection/Meridex.cpp", '"app/shell/frmMain.h"', "a library includes from app/"),
+    ("maplib/core/CGeoMap.cpp", '"app/foundation/modGlobal.h"', "a library includes from app/"),
+    ("mapcontrol/Vantor.cpp", '"app/entry/frmHole.h"', "a library includes from app/"),
+    ("app/shell/frmMap.cpp", '"mapcontrol/Vantor.h"', "app/ includes the map control"),
+    ("app/foundation/PageOrder.cpp", '"app/shell/ProjectTree.h"', "the foundation includes a layer above it"),
+    ("app/foundation/PageOrder.cpp", '"app/labtests/soil/frmSoilTest.h"', "the foundation includes a layer above it"),
+    ("app/shell/frmMain.cpp", '"app/metadata/MetaEditor.h"', "the shell includes a page folder"),
+    ("app/entry/frmHole.cpp", '"app/fieldtests/frmSpt.h"', "a page folder includes another page folder"),
+    ("app/labtests/soil/frmSoilTest.cpp", '"app/labtests/rock/frmRockTest.h"', "a page folder includes another page folder"),
+    ("app/entry/frmLayerInfo.cpp", '"app/entry/frmSelectClass.h"', "a page includes another page's header"),
+    ("app/entry/frmSelectClass.h", '"app/entry/frmLayerInfo.h"', "a page includes another page's header"),
+    ("maplib/io/WholeFile.cpp", '"maplib/codecs/Diagnostics.h"', "a maplib layer includes a layer above it"),
+    ("maplib/codecs/gif/Gif.cpp", '"maplib/core/CGeoViewPort.h"', "a maplib layer includes a layer above it"),
+    ("maplib/core/CGeoMap.cpp", '"maplib/formats/shape/CGeoXShapeFile.h"', "a maplib layer includes a layer above it"),
+    ("maplib/formats/dxf/CDxf.cpp", '"maplib/ui/memos/Memo.h"', "a maplib layer includes a layer above it"),
+    ("maplib/io/WholeFile.cpp", "<QFile>", "maplib/io includes Qt"),
+    ("maplib/formats/dxf/CDxf.cpp", '"maplib/formats/shape/CDBFFile.h"', "a map format includes another format"),
+    ("platform/grid/SpreadGrid.cpp", '"platform/forms/Form.h"', "platform/grid includes platform/forms"),
+]
+
+
+def write_tree(root, includes):
+    """Writes each source with its includes, in the order given, one a line after a comment line."""
+    by_file = {}
+    for source, included in includes:
+        by_file.setdefault(source, []).append(included)
+    for source, lines in by_file.items():
+        path = os.path.join(root, source)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as out:
+            out.write("// a source of the test tree\n")
+            for included in lines:
+                out.write(f"#include {included}\n")
+
+
+def check(root):
+    run = subprocess.run([sys.executable, SCRIPT, root], capture_output=True, text=True, timeout=120)
+    return run.returncode, [line for line in run.stdout.splitlines() if line]
+
+
+class CheckIncludesTest(unittest.TestCase):
+    def test_a_tree_that_keeps_every_rule_passes(self):
+        with tempfile.TemporaryDirectory() as root:
+            write_tree(root, CLEAN)
+            code, report = check(root)
+            self.assertEqual(report, [])
+            self.assertEqual(code, 0)
+
+    def test_each_breach_is_reported_with_its_place_and_rule(self):
+        for source, included, rule in BREACHES:
+            with self.subTest(source=source, included=included):
+                with tempfile.TemporaryDirectory() as root:
+                    write_tree(root, CLEAN + [(source, included)])
+                    code, report = check(root)
+                    self.assertEqual(code, 1)
+                    bare = included.strip('"<>')
+                    # The breach is the last include of its file: the line after the clean ones.
+                    line = 1 + sum(1 for s, _ in CLEAN if s == source) + 1
+                    self.assertEqual(len(report), 1, report)
+                    self.assertTrue(report[0].startswith(f"{source}:{line}: {rule}"), report[0])
+                    self.assertTrue(report[0].endswith(f": {bare}"), report[0])
+
+    def test_every_breach_of_one_tree_is_reported(self):
+        with tempfile.TemporaryDirectory() as root:
+            write_tree(root, CLEAN + [(s, i) for s, i, _ in BREACHES])
+            code, report = check(root)
+            self.assertEqual(code, 1)
+            self.assertEqual(len(report), len(BREACHES), "\n".join(report))
+            for source, included, rule in BREACHES:
+                bare = included.strip('"<>')
+                self.assertTrue(any(r.startswith(source + ":") and rule in r and r.endswith(": " + bare) for r in report),
+                                f"{source} → {included} not reported as: {rule}")
+
+    def test_a_missing_tree_is_an_error_not_a_pass(self):
+        with tempfile.TemporaryDirectory() as root:
+            code, _ = check(os.path.join(root, "absent"))
+            self.assertNotEqual(code, 0)
+
+
+if __name__ == "__main__":
+    SCRIPT = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "../../scripts/check-includes")
+    unittest.main()
