@@ -22,7 +22,7 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' ||
 // Whitespace-separated tokens of the text.
 class Tokens {
 public:
-    explicit Tokens(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+    explicit Tokens(std::string_view text) : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
 
     std::string_view Next()
     {
@@ -41,6 +41,14 @@ public:
         return token;
     }
     std::size_t Left() const { return static_cast<std::size_t>(end_ - p_); }
+    // The offset of the next token (or of the end).
+    std::size_t Offset() const
+    {
+        const char* p = p_;
+        while (p < end_ && IsSpace(*p))
+            ++p;
+        return static_cast<std::size_t>(p - begin_);
+    }
 
     // The next token as a number: true when it is one whole.
     template <typename Number>
@@ -59,6 +67,7 @@ public:
     }
 
 private:
+    const char* begin_;
     const char* p_;
     const char* end_;
 };
@@ -87,17 +96,29 @@ int CAsciiDemFile::Read(const char* path, int headerOnly)
 {
     WholeFileRefusal why;
     const auto bytes = path ? ReadWholeFile(path, MaxWholeFileBytes, &why) : std::nullopt;
-    if (bytes && ReadText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), headerOnly))
+    std::size_t stoppedAt = 0;
+    if (bytes && ReadText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), headerOnly, &stoppedAt))
         return 1;
     // A grid past the reader's cap says so after the reader's own words.
-    ShowDiagnostic(std::string("파일 열기 에러:") + QString::fromLocal8Bit(path ? path : "").toStdString() +
-                   (why.tooLarge ? "\n" + why.reason : std::string()));
+    const std::string file = QString::fromLocal8Bit(path ? path : "").toStdString();
+    ShowDiagnosticAt(file, DiagnosticUnit::Offset, bytes ? static_cast<std::int64_t>(stoppedAt) : -1,
+                     "파일 열기 에러:" + file + (why.tooLarge ? "\n" + why.reason : std::string()));
     return 0;
 }
 
-int CAsciiDemFile::ReadText(std::string_view text, int headerOnly)
+int CAsciiDemFile::ReadText(std::string_view text, int headerOnly, std::size_t* stoppedAt)
 {
     Tokens tokens(text);
+    // Where the reading stopped, whichever way it ends.
+    struct StopMark {
+        const Tokens& tokens;
+        std::size_t* at;
+        ~StopMark()
+        {
+            if (at)
+                *at = tokens.Offset();
+        }
+    } mark{tokens, stoppedAt};
     std::optional<long long> columns, rows;
     std::optional<double> x, y, cell;
     bool xCentre = false, yCentre = false;

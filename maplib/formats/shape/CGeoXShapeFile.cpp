@@ -20,7 +20,12 @@ namespace {
 constexpr std::size_t HeaderSize = 100;
 constexpr std::uint32_t FileCode = 9994;
 
-void Message(const std::string& text) { ShowDiagnostic(text); }
+// A refusal of the file being opened, pointing at the byte where it stops making sense (none: the
+// file as a whole).
+void Message(const std::string& file, const std::string& text, std::int64_t offset = -1)
+{
+    ShowDiagnosticAt(file, DiagnosticUnit::Offset, offset, text);
+}
 
 std::string Upper(std::string text)
 {
@@ -102,11 +107,11 @@ int CGeoXShapeFile::Open(const char* path)
     std::vector<std::uint8_t> index;
     std::string tooLarge;
     if (!ReadWhole(indexFile, index, tooLarge)) {
-        Message(".IDX 파일을 오픈할 수 없습니다." + tooLarge);
+        Message(indexFile, ".IDX 파일을 오픈할 수 없습니다." + tooLarge);
         return 0;
     }
     if (index.size() < HeaderSize) {
-        Message(mainFile + ".IDX 파일을 오픈할 수 없습니다.(PATH 2)");
+        Message(indexFile, mainFile + ".IDX 파일을 오픈할 수 없습니다.(PATH 2)", static_cast<std::int64_t>(index.size()));
         return 0;
     }
     io::ByteView indexView(index.data(), index.size());
@@ -114,7 +119,7 @@ int CGeoXShapeFile::Open(const char* path)
     const std::int64_t words = indexView.Get<std::int32_t>(io::ByteOrder::Big).value_or(-1);
     const std::int64_t recordBytes = words * 2 - static_cast<std::int64_t>(HeaderSize);
     if (words < 0 || recordBytes < 0 || static_cast<std::uint64_t>(HeaderSize + recordBytes / 8 * 8) > index.size()) {
-        Message(indexFile + " 파일을 오픈할 수 없습니다.(PATH 2)");
+        Message(indexFile, indexFile + " 파일을 오픈할 수 없습니다.(PATH 2)", 24);
         return 0;
     }
     const auto count = static_cast<std::size_t>(recordBytes / 8);
@@ -128,7 +133,7 @@ int CGeoXShapeFile::Open(const char* path)
     // The main file: its kind, then every record the index points at.
     auto image = std::make_shared<std::vector<std::uint8_t>>();
     if (!ReadWhole(mainFile, *image, tooLarge)) {
-        Message(mainFile + " 파일을 오픈할 수 없습니다." + tooLarge);
+        Message(mainFile, mainFile + " 파일을 오픈할 수 없습니다." + tooLarge);
         return 0;
     }
     io::ByteView mainView(image->data(), image->size());
@@ -136,13 +141,16 @@ int CGeoXShapeFile::Open(const char* path)
     if (image->size() >= 4 && code != FileCode)
         return 0;
     bool fits = image->size() >= HeaderSize;
+    std::int64_t badAt = fits ? -1 : 0;  // the record the index points at that is not in the file
     for (std::size_t i = 0; fits && i < count; ++i) {
         const std::uint64_t at = 2 * std::uint64_t{(*entries)[i].offset};
         fits = at >= HeaderSize && at < image->size() &&
                ShapeElem::CheckRecord(image->data() + at, image->size() - static_cast<std::size_t>(at));
+        if (!fits)
+            badAt = static_cast<std::int64_t>(at);
     }
     if (!fits) {
-        Message(mainFile + " 파일을 오픈할 수 없습니다.(PATH 2)");
+        Message(mainFile, mainFile + " 파일을 오픈할 수 없습니다.(PATH 2)", badAt);
         return 0;
     }
 
