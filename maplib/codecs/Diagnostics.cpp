@@ -95,7 +95,7 @@ void ReportDiagnostic(Diagnostic diagnostic)
 
 void ShowDiagnostic(const std::string& text)
 {
-    ReportDiagnostic(Diagnostic{.level = DiagnosticLevel::Message, .text = text});
+    ShowDiagnosticAt({}, DiagnosticUnit::None, -1, text, DiagnosticLevel::Message);
 }
 
 void ShowDiagnosticAt(const std::string& file, DiagnosticUnit unit, std::int64_t position, const std::string& text,
@@ -107,7 +107,7 @@ void ShowDiagnosticAt(const std::string& file, DiagnosticUnit unit, std::int64_t
 
 void LogDiagnosticReason(const std::string& text)
 {
-    ReportDiagnostic(Diagnostic{.level = DiagnosticLevel::Reason, .text = text});
+    ShowDiagnosticAt({}, DiagnosticUnit::None, -1, text, DiagnosticLevel::Reason);
 }
 
 DiagnosticScope::DiagnosticScope(std::string file) : file_(std::move(file)), outer_(innermost) { innermost = this; }
