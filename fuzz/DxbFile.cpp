@@ -3,6 +3,7 @@
 #include "maplib/formats/dxf/CDxf.h"
 
 #include "FuzzFiles.h"
+#include "FuzzDiagnostics.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    QuietDiagnostics();
     if (size > (1 << 16))
         return 0;
     CDxf dxf;

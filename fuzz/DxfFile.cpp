@@ -1,6 +1,7 @@
 // A DXF drawing (text groups): header, tables, blocks and entities. A drawing that loads must hold
 // only records of the known kinds, layer indexes inside its layer table, and the tables' counts in range.
 #include "maplib/formats/dxf/CDxf.h"
+#include "FuzzDiagnostics.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    QuietDiagnostics();
     if (size > 1 << 16)
         return 0;
     CDxf dxf;

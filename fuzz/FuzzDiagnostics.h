@@ -9,7 +9,7 @@
 inline void QuietDiagnostics()
 {
     static const bool quiet = [] {
-        SetDiagnosticSink([](const std::string&) {});
+        SetDiagnosticSink([](const Diagnostic&) {});
         return true;
     }();
     (void)quiet;

@@ -3,6 +3,7 @@
 #include "maplib/codecs/gif/CGifFile.h"
 
 #include "FuzzPictures.h"
+#include "FuzzDiagnostics.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    QuietDiagnostics();
     if (size > 1 << 20)
         return 0;
     CGifFile reader;

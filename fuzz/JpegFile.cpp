@@ -3,6 +3,7 @@
 #include "maplib/codecs/jpeg/JpegFile.h"
 
 #include "FuzzPictures.h"
+#include "FuzzDiagnostics.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,11 +11,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    QuietDiagnostics();
     if (size < 1 || size > 1 << 20)
         return 0;
     // First byte: bit 0 quantises colour pictures to 128 colours; the rest is the file.
     const int colours = (data[0] & 1) ? 128 : 0;
-    const PictureBlock block = JpegFile::JpegToDIB(std::span<const std::uint8_t>(data + 1, size - 1), colours, nullptr, kFuzzMaxPixels);
+    const PictureBlock block = JpegFile::JpegToDIB(std::span<const std::uint8_t>(data + 1, size - 1), colours, kFuzzMaxPixels);
     if (block.empty())
         return 0;
     CheckWholePictureBlock(block);

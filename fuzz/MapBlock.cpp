@@ -4,6 +4,7 @@
 #include "FuzzCanvas.h"
 #include "FuzzInput.h"
 #include "maplib/core/CGeoXBlock.h"
+#include "FuzzDiagnostics.h"
 
 #include <QGuiApplication>
 
@@ -49,6 +50,7 @@ void DrawAll(CGeoXBlock& block, const tagXBOUND& bound, double zoom)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    QuietDiagnostics();
     if (size > 1 << 16)
         return 0;
     EnsureApplication();

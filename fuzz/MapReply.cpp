@@ -3,6 +3,7 @@
 // What is accepted begins with "GIF8" under a 2xx status; what decodes is a whole picture of the size
 // asked for (here the size of the GIF's screen, held within 2048 × 2048), and nothing larger.
 #include "mapcontrol/CWebMapView.h"
+#include "FuzzDiagnostics.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -12,6 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    QuietDiagnostics();
     if (size < 1 || size > 1 << 20)
         return 0;
     static const long statuses[] = {200, 204, 404, 500};

@@ -4,6 +4,7 @@
 #include "FuzzCanvas.h"
 #include "FuzzPictures.h"
 #include "maplib/formats/raster/CGeoXImage.h"
+#include "FuzzDiagnostics.h"
 
 #include <QGuiApplication>
 
@@ -15,6 +16,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    QuietDiagnostics();
     if (size < 1 || size > (1 << 16))
         return 0;
     static const char* const names[] = {"f.bmp", "f.gif", "f.jpg", "f.tif", "f.png"};

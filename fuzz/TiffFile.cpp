@@ -3,6 +3,7 @@
 #include "maplib/codecs/tiff/GeoTiff.h"
 
 #include "FuzzPictures.h"
+#include "FuzzDiagnostics.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    QuietDiagnostics();
     if (size > 1 << 20)
         return 0;
     double minX = 0, minY = 0, maxX = 0, maxY = 0;

@@ -1,6 +1,7 @@
 #include "mapcontrol/CVantor2DXGeoCtrl.h"
 
 #include "mapcontrol/MarkerImages.h"
+#include "maplib/ui/CDownloadProgressDlg.h"
 #include "platform/settings/Settings.h"
 
 #include <QApplication>
@@ -48,6 +49,8 @@ CVantor2DXGeoCtrl::CVantor2DXGeoCtrl(QWidget* parent, const QVariantMap* bag) : 
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_strWebGISURL = HostUrl() + QStringLiteral("Server/Borvane/");
     DoPropExchange(bag);
+    // The map files the control's layers download show their progress in the control's dialog.
+    InstallDownloadProgressDialog();
     // What the window's creation does.
     m_View.TitleTip().Create(this);
     m_HoleManager.SetView(&m_View);

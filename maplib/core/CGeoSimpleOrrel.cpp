@@ -1,6 +1,6 @@
 #include "maplib/core/CGeoSimpleOrrel.h"
 
-#include "maplib/core/CDownLoadInternetFile.h"
+#include "maplib/core/DownloadProgressView.h"
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/core/DownloadLoop.h"
 #include "maplib/core/GeometryUtilities.h"
@@ -20,8 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int ProgressTimer = 72;
-constexpr std::int64_t UnknownTotal = 99999999;
 constexpr std::size_t LineHead = 32;  // size, attribute word, extent, points, parts
 
 std::uint32_t U32(const std::uint8_t* at)
@@ -164,36 +162,32 @@ int CGeoSimpleOrrel::InternetLoad(const std::string& path, const std::string& se
     if (!inet::IsHttpUrl(url))
         return 0;
 
-    CDownloadProgressDlg dialog;
-    dialog.Create();
-    dialog.m_bCancel = 0;
-    dialog.SetFileName(name);
-    dialog.SetRange(0, UnknownTotal);
-    dialog.StartTimer(ProgressTimer);
+    const std::unique_ptr<DownloadProgressView> view = OpenDownloadProgressView();
+    DownloadProgressView* const shown = view.get();
+    if (shown)
+        shown->SetFileName(name);
+    std::int64_t total = 0;
     std::vector<std::uint8_t> head;
     DownloadRequest request{.url = url, .agent = "XSM", .maxBytes = MaxFileBytes};
-    request.dialog = &dialog;
-    request.pumpEvents = true;
-    request.onChunk = [&](std::span<const char> chunk, const inet::Reply& progress) {
+    request.onChunk = [&](std::span<const char> chunk, const inet::Reply&) {
         // The header's file size (at offset 24) is the total once 40 bytes are in.
         if (head.size() < 40) {
             const std::size_t take = std::min(chunk.size(), 40 - head.size());
             head.insert(head.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(take));
             if (head.size() >= 40) {
-                dialog.m_nTotal = U32(head.data() + 24);
-                dialog.SetRange(0, dialog.m_nTotal);
+                total = U32(head.data() + 24);
+                if (shown)
+                    shown->SetTotal(total);
             }
         }
-        dialog.SetProgressText(progress.bytes);
-        dialog.SetPos(progress.bytes);
         return true;
     };
+    request.progress = ProgressOn(shown);
     const DownloadResult result = DownloadToFile(request, path, path + ".TXM");
-    dialog.StopTimer();
-    dialog.SetPos(dialog.m_nTotal);
-    const int loaded = result.Ok() ? Load(path) : 0;
-    dialog.DestroyWindow();
-    return loaded;
+    ReportDownloadFailure(request, result);
+    if (shown)
+        shown->SetBytes(total);
+    return result.Ok() ? Load(path) : 0;
 }
 
 void CGeoSimpleOrrel::Close()

@@ -14,11 +14,11 @@ namespace {
 
 // Reports a style request for a layer the table does not hold. The message waits until the paint
 // that raised it is over: a modal box inside a paint would paint again.
-void ReportLayerStyleError()
+void ReportLayerStyleError(int layer, const std::string& table)
 {
-    auto show = [] {
+    auto show = [layer, table] {
         try {
-            ShowDiagnostic("Error...!!!!!!");
+            ShowDiagnosticAt(table, DiagnosticUnit::Layer, layer, "Error...!!!!!!");
         } catch (...) {
             // Nothing can be done about a failed message box at this point.
         }
@@ -312,7 +312,7 @@ void CGeoViewPort::SetLayerStyle(gdi::HDC dc, int layer)
     if (dc)
         dc->SetROP2(R2_COPYPEN);
     if (!record)
-        ReportLayerStyleError();
+        ReportLayerStyleError(layer, m_pLayerControls ? m_pLayerControls->m_strPath : std::string());
     else if ((record->Flags & XLAYER_TRANSPARENT) && dc)
         dc->SetROP2(R2_MASKPEN);
     gdi::SendMessage(m_hWnd, WM_GEO_LAYERSTYLE, layer, m_lStyleParam);

@@ -1,6 +1,7 @@
 #include "maplib/core/CGeoXBlock.h"
+#include "maplib/codecs/Diagnostics.h"
 
-#include "maplib/core/CDownLoadInternetFile.h"
+#include "maplib/core/DownloadProgressView.h"
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/core/DownloadLoop.h"
 #include "maplib/io/WholeFile.h"
@@ -105,33 +106,55 @@ std::uint32_t FixedObjectSize(int kind)
     }
 }
 
-bool CheckBlockImage(const std::uint8_t* image, std::size_t size)
+namespace {
+
+// Why an image is refused and where; empty why when it is whole.
+struct BlockFault {
+    const char* why = nullptr;
+    std::uint64_t at = 0;
+};
+
+BlockFault FindBlockFault(const std::uint8_t* image, std::size_t size)
 {
-    if (!image || size < sizeof(XIB_HDR) || UInt32At(image, 0) != size)
-        return false;
+    if (!image || size < sizeof(XIB_HDR))
+        return {"shorter than the block header", 0};
+    if (UInt32At(image, 0) != size)
+        return {"the header's file size is not the file's", 0};
     const std::int64_t layers = Int32At(image, 28);
     if (layers < 0 || sizeof(XIB_HDR) + static_cast<std::uint64_t>(layers) * sizeof(CGeoXLayerInfo) > size)
-        return false;
+        return {"a layer count past the file", 28};
     for (std::int64_t i = 0; i < layers; ++i) {
         const std::size_t at = sizeof(XIB_HDR) + static_cast<std::size_t>(i) * sizeof(CGeoXLayerInfo);
         const int kind = image[at + 24];
         const std::int64_t objects = Int32At(image, at + 25);
         std::uint64_t offset = UInt32At(image, at + 33);
         if (objects < 0 || offset > size)
-            return false;
+            return {"a layer's objects outside the file", at};
         const std::uint32_t fixed = FixedObjectSize(kind);
         for (std::int64_t k = 0; k < objects; ++k) {
             if (offset + sizeof(XOBJ_HEAD) > size)
-                return false;
+                return {"an object cut off by the end of the file", offset};
             const std::uint64_t recordSize = UInt32At(image, static_cast<std::size_t>(offset));
             if (recordSize < fixed || offset + recordSize > size)
-                return false;
+                return {"an object size out of range", offset};
             if (!CheckObject(kind, image + offset, recordSize))
-                return false;
+                return {"an object's counts past its record", offset};
             offset += recordSize;
         }
     }
-    return true;
+    return {};
+}
+
+}  // namespace
+
+bool CheckBlockImage(const std::uint8_t* image, std::size_t size) { return FindBlockFault(image, size).why == nullptr; }
+
+bool CheckBlockImageTelling(const std::uint8_t* image, std::size_t size)
+{
+    const BlockFault fault = FindBlockFault(image, size);
+    if (fault.why)
+        ShowDiagnosticAt({}, DiagnosticUnit::Offset, static_cast<std::int64_t>(fault.at), fault.why, DiagnosticLevel::Reason);
+    return fault.why == nullptr;
 }
 
 // ---- the loaded image
@@ -192,30 +215,43 @@ int CGeoXBlock::UnLoad()
 
 int CGeoXBlock::Load(int mapped)
 {
+    const DiagnosticScope scope(m_strPath);
     if (mapped != 0) {
         UnLoad();
         auto image = std::make_shared<Image>();
         image->file = open(m_strPath.c_str(), O_RDONLY | O_CLOEXEC);
         struct stat info {};
-        if (image->file < 0 || fstat(image->file, &info) != 0 || info.st_size < static_cast<off_t>(sizeof(XIB_HDR)) ||
-            static_cast<std::uint64_t>(info.st_size) > std::numeric_limits<std::uint32_t>::max())
+        if (image->file < 0 || fstat(image->file, &info) != 0) {
+            LogDiagnosticReason("cannot be opened");
             return 0;
+        }
+        if (info.st_size < static_cast<off_t>(sizeof(XIB_HDR)) ||
+            static_cast<std::uint64_t>(info.st_size) > std::numeric_limits<std::uint32_t>::max()) {
+            LogDiagnosticReason(info.st_size < static_cast<off_t>(sizeof(XIB_HDR)) ? "shorter than the block header"
+                                                                                  : "larger than a block can be");
+            return 0;
+        }
         image->viewSize = static_cast<std::size_t>(info.st_size);
         void* view = mmap(nullptr, image->viewSize, PROT_READ, MAP_PRIVATE, image->file, 0);
-        if (view == MAP_FAILED)
+        if (view == MAP_FAILED) {
+            LogDiagnosticReason("cannot be mapped");
             return 0;
+        }
         image->view = view;
-        if (!CheckBlockImage(image->Data(), image->viewSize))
+        if (!CheckBlockImageTelling(image->Data(), image->viewSize))
             return 0;
         Attach(std::move(image));
         return 1;
     }
-    auto whole = ReadWholeFile(m_strPath);
-    if (!whole)
+    WholeFileRefusal why;
+    auto whole = ReadWholeFile(m_strPath, MaxWholeFileBytes, &why);
+    if (!whole) {
+        LogDiagnosticReason(why.reason.empty() ? std::string("cannot be read") : why.reason);
         return 0;
+    }
     UnLoad();
     std::vector<std::uint8_t> bytes = std::move(*whole);
-    if (!CheckBlockImage(bytes.data(), bytes.size()))
+    if (!CheckBlockImageTelling(bytes.data(), bytes.size()))
         return 0;
     auto image = std::make_shared<Image>();
     image->bytes = std::move(bytes);
@@ -228,19 +264,26 @@ int CGeoXBlock::Load(const std::string& path, int mapped)
 {
     if (mapped != 0)
         return Load(mapped);
+    const DiagnosticScope scope(path);
     std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file)
+    if (!file) {
+        LogDiagnosticReason("cannot be opened");
         return 0;
+    }
     UnLoad();
     const std::streamoff length = file.tellg();
-    if (length < 0 || static_cast<std::uint64_t>(length) != m_nFileSize)
+    if (length < 0 || static_cast<std::uint64_t>(length) != m_nFileSize) {
+        LogDiagnosticReason("not the size the map says (" + std::to_string(m_nFileSize) + " bytes)");
         return 0;
+    }
     auto image = std::make_shared<Image>();
     image->bytes.resize(static_cast<std::size_t>(length));
     file.seekg(0);
-    if (!file.read(reinterpret_cast<char*>(image->bytes.data()), length))
+    if (!file.read(reinterpret_cast<char*>(image->bytes.data()), length)) {
+        ShowDiagnosticAt({}, DiagnosticUnit::Offset, file.gcount(), "cannot be read", DiagnosticLevel::Reason);
         return 0;
-    if (!CheckBlockImage(image->bytes.data(), image->bytes.size()))
+    }
+    if (!CheckBlockImageTelling(image->bytes.data(), image->bytes.size()))
         return 0;
     Attach(std::move(image));
     return 1;
@@ -284,24 +327,21 @@ int CGeoXBlock::InternetLoad(const std::string& localPath, const std::string& ba
         return 0;
     const std::string target = base + ".XIB";
 
-    CDownloadProgressDlg dialog;
-    dialog.Create();
-    dialog.SetFileName(name + ".XIB");
-    dialog.SetRange(0, static_cast<std::int64_t>(m_nFileSize));
-    dialog.Repaint();
     const auto size = static_cast<std::int64_t>(m_nFileSize);
+    const std::unique_ptr<DownloadProgressView> view = OpenDownloadProgressView();
+    DownloadProgressView* const shown = view.get();
+    if (shown) {
+        shown->SetFileName(name + ".XIB");
+        shown->SetTotal(size);
+    }
     DownloadRequest request{.url = url, .agent = "XBLOCK", .maxBytes = size, .expectedBytes = size};
-    request.dialog = &dialog;
-    request.pumpEvents = true;
-    request.onChunk = [&dialog](std::span<const char>, const inet::Reply& progress) {
-        dialog.SetPos(progress.bytes);
-        return true;
-    };
+    request.progress = ProgressOn(shown);
     // The answer goes to the ".TXB" and is renamed over the ".XIB" only when whole: never a moment
     // without a whole file, and the old block untouched by a refused answer.
     const DownloadResult result = DownloadToFile(request, target, base + ".TXB");
-    dialog.SetPos(m_nFileSize);
-    dialog.DestroyWindow();
+    ReportDownloadFailure(request, result);
+    if (shown)
+        shown->SetBytes(size);
 
     // A failed transfer gives 0; an answer that came whole but is not the block gives 1 (the
     // block stays not loaded).

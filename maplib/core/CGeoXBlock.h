@@ -24,10 +24,11 @@ public:
 
     int IsOpen() const { return m_pData != nullptr ? 1 : 0; }
     // Loads the file named by m_strPath. Mapped: 1 when the file was mapped and its image is sound
-    // (no file is created); read: the number of bytes read, 0 on failure.
+    // (no file is created); read: the number of bytes read, 0 on failure. A refused file gives the
+    // reason, with the offset of what disagrees, to the diagnostics (a Reason).
     int Load(int mapped);
-    // Loads path when it holds exactly m_nFileSize bytes and a sound image (1), else 0. Mapped: as
-    // Load(mapped) on m_strPath.
+    // Loads path when it holds exactly m_nFileSize bytes and a sound image (1), else 0 (reported as
+    // Load(mapped) does). Mapped: as Load(mapped) on m_strPath.
     int Load(const std::string& path, int mapped);
     // Fetches the block from the map file server at baseUrl into localPath (".TXB" first, renamed
     // over the ".XIB" only when the whole answer came) and loads it; 1 unless the request could not

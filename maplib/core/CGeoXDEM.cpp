@@ -181,6 +181,7 @@ int CGeoXDEM::InternetLoadBlock(int column, int row)
     };
     const DownloadResult result =
         DownloadToFile(request, target, target.substr(0, target.size() - 4) + ".TBD");
+    ReportDownloadFailure(request, result);
     if (!result.Ok())
         return 0;
     return LoadBlock(column, row);

@@ -5,7 +5,7 @@
 #include "maplib/io/WholeFile.h"
 #include "platform/fs/AtomicFile.h"
 #include "maplib/core/LayerStyleEditor.h"
-#include "platform/forms/Interaction.h"
+#include "maplib/codecs/Diagnostics.h"
 #include "platform/gdi/CodePage.h"
 
 #include <cstdio>
@@ -87,7 +87,7 @@ void CGeoXLayerManager::Sort()
 int CGeoXLayerManager::Save()
 {
     if (!m_bOpen) {
-        forms::MsgBox(QStringLiteral("오픈되지 않았습니다."), forms::vbOKOnly);
+        ShowDiagnosticAt(m_strPath, DiagnosticUnit::None, -1, "오픈되지 않았습니다.");
         return 0;
     }
     for (std::size_t i = 0; i < m_pLayers.size(); ++i)

@@ -1,9 +1,7 @@
 #include "maplib/core/DownloadLoop.h"
 
-#include "maplib/core/CDownLoadInternetFile.h"
+#include "maplib/codecs/Diagnostics.h"
 #include "platform/fs/AtomicFile.h"
-
-#include "platform/forms/Form.h"
 
 namespace {
 
@@ -17,16 +15,12 @@ DownloadResult Run(const DownloadRequest& request, const Store& store)
     bool refused = false;
     bool notWritten = false;
     bool cancelled = false;
-    // After a chunk, and while nothing comes once a dialog is up (a caller that opens its dialog at
-    // the first chunk sees no events before it).
+    DownloadTick tick;
+    // After a chunk, and while nothing comes.
     const auto pump = [&](bool afterChunk) {
-        if (request.pumpEvents && (afterChunk || request.dialog))
-            forms::DoEvents();
-        if (request.dialog) {
-            request.dialog->Repaint();
-            if (request.dialog->m_bCancel != 0)
-                cancelled = true;
-        }
+        tick.chunk = afterChunk;
+        if (request.progress && !request.progress(tick))
+            cancelled = true;
         return !cancelled;
     };
     inet::Request get{request.url, request.agent, request.timeouts, request.maxBytes, [&pump] { return pump(false); }};
@@ -49,6 +43,8 @@ DownloadResult Run(const DownloadRequest& request, const Store& store)
             refused = true;
             return false;
         }
+        tick.bytes = progress.bytes;
+        tick.contentLength = progress.contentLength;
         return pump(true);
     });
     const inet::Reply& reply = result.reply;
@@ -93,6 +89,14 @@ std::string DownloadResult::Reason() const
     default:
         return reply.error.empty() ? std::string("no answer") : reply.error;
     }
+}
+
+void ReportDownloadFailure(const DownloadRequest& request, const DownloadResult& result)
+{
+    if (result.Ok() || result.end == DownloadEnd::Cancelled)
+        return;
+    ShowDiagnosticAt(request.url, DiagnosticUnit::None, -1, "the download failed: " + result.Reason(),
+                     DiagnosticLevel::Reason);
 }
 
 DownloadResult DownloadToMemory(const DownloadRequest& request, std::vector<std::uint8_t>& body)

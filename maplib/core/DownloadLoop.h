@@ -1,10 +1,11 @@
 // The one download loop of the library: every loader (the simple map, the map block, the elevation
 // blocks, the general downloads) and the map control's web map request fetch through it. It holds
 // each transfer to libcurl's limits (a connect timeout, a deadline for the whole request, a low-speed
-// limit), to the byte cap the caller gives and, where asked, to an exact length; it keeps a progress
-// dialog painted and honours its cancel button; and a download into a file goes through a temporary
-// file beside the target (io::AtomicFile), so that a refused answer leaves no file behind and the
-// target as it was. Runs on the calling (user-interface) thread.
+// limit), to the byte cap the caller gives and, where asked, to an exact length; it tells the caller's
+// progress callback how far it is (the caller shows it, pumps its events and may cancel: the loop
+// itself holds no window); and a download into a file goes through a temporary file beside the
+// target (io::AtomicFile), so that a refused answer leaves no file behind and the target as it was.
+// Runs on the calling (user-interface) thread.
 #pragma once
 
 #include "platform/inet/Http.h"
@@ -16,8 +17,6 @@
 #include <string>
 #include <vector>
 
-class CDownloadProgressDlg;
-
 enum class DownloadEnd {
     Done,       // the whole answer, status 200, within every limit
     Failed,     // no answer or a broken transfer (the server down, a connection lost)
@@ -25,9 +24,20 @@ enum class DownloadEnd {
     TooLarge,   // more bytes than the cap (announced or sent)
     BadStatus,  // a status other than 200 (the transfer ends at its first byte)
     Refused,    // the caller's check refused a chunk, or the whole answer is not the length expected
-    Cancelled,  // the dialog's cancel button
+    Cancelled,  // the progress callback said stop
     NotWritten, // the file could not be created, written, flushed or renamed
 };
+
+// How far a transfer is: after every chunk stored (chunk true) and, about once a second, while
+// nothing comes (chunk false).
+struct DownloadTick {
+    std::int64_t bytes = 0;          // body bytes so far
+    std::int64_t contentLength = -1; // as the answer announced it; -1 when not (yet) known
+    bool chunk = false;
+};
+
+// Returns false to cancel the transfer.
+using DownloadProgress = std::function<bool(const DownloadTick& tick)>;
 
 struct DownloadRequest {
     std::string url;
@@ -35,14 +45,11 @@ struct DownloadRequest {
     std::int64_t maxBytes = 0;            // the cap: a longer answer is refused whole
     std::int64_t expectedBytes = -1;      // the exact length the whole answer must have; -1 any
     inet::Timeouts timeouts = inet::DefaultTimeouts();
-    // Painted after every chunk and about once a second while nothing comes; its m_bCancel ends the
-    // transfer. The caller shows it and sets its texts (none are changed here).
-    CDownloadProgressDlg* dialog = nullptr;
-    // Pump the application's events after every chunk and, while a dialog is given, about once a
-    // second while nothing comes (the loaders that show a dialog).
-    bool pumpEvents = false;
     // Sees every chunk after it was stored, with the bytes so far; false refuses the answer.
     std::function<bool(std::span<const char> chunk, const inet::Reply& progress)> onChunk{};
+    // Told after every chunk (after onChunk) and about once a second while nothing comes; false
+    // cancels. May be empty.
+    DownloadProgress progress{};
 };
 
 struct DownloadResult {
@@ -52,6 +59,10 @@ struct DownloadResult {
     // A line for the log: what ended the transfer.
     std::string Reason() const;
 };
+
+// Hands the reason a transfer failed to the diagnostics (a Reason about the URL); nothing for one that
+// succeeded or that the user cancelled.
+void ReportDownloadFailure(const DownloadRequest& request, const DownloadResult& result);
 
 // The answer in memory (body empty unless Done).
 DownloadResult DownloadToMemory(const DownloadRequest& request, std::vector<std::uint8_t>& body);

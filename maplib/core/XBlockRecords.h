@@ -208,3 +208,5 @@ std::uint32_t FixedObjectSize(int kind);
 // lengths all inside the image and agreeing with each other. True when the image can be drawn and
 // queried without reading outside it.
 bool CheckBlockImage(const std::uint8_t* image, std::size_t size);
+// The same, telling the diagnostics (a Reason) why and at which offset an image is refused.
+bool CheckBlockImageTelling(const std::uint8_t* image, std::size_t size);

@@ -157,17 +157,23 @@ int CDibitmap::ReadFromFile(std::istream& file, std::uint64_t maxPixels)
 {
     Clear();
     std::uint8_t header[FileHeaderSize];
-    if (!file.read(reinterpret_cast<char*>(header), FileHeaderSize))
+    const auto refuse = [](const char* why, std::int64_t offset) {
+        ShowDiagnosticAt({}, DiagnosticUnit::Offset, offset, why, DiagnosticLevel::Reason);
         return 0;
+    };
+    if (!file.read(reinterpret_cast<char*>(header), FileHeaderSize))
+        return refuse("no bitmap file header", 0);
     io::ByteView view(header, FileHeaderSize);
     std::uint16_t type = 0;
     std::uint32_t fileSize = 0, bitsOffset = 0;
     if (!view.ReadValue(type) || !view.ReadValue(fileSize) || !view.Skip(4) || !view.ReadValue(bitsOffset))
-        return 0;
-    if (type != 0x4D42 || fileSize < FileHeaderSize + kDibInfoHeaderSize)
-        return 0;
+        return refuse("no bitmap file header", 0);
+    if (type != 0x4D42)
+        return refuse("not a bitmap (no \"BM\")", 0);
+    if (fileSize < FileHeaderSize + kDibInfoHeaderSize)
+        return refuse("a file size shorter than the headers", 2);
     if (bitsOffset < FileHeaderSize + kDibInfoHeaderSize || bitsOffset > fileSize)
-        return 0;
+        return refuse("the pixels' offset outside the file", 10);
     // The stream says how much it still holds before anything is allocated.
     const std::streampos start = file.tellg();
     if (start >= 0) {
@@ -175,21 +181,24 @@ int CDibitmap::ReadFromFile(std::istream& file, std::uint64_t maxPixels)
         const std::streampos end = file.tellg();
         file.seekg(start);
         if (end < start || static_cast<std::uint64_t>(end - start) < fileSize - FileHeaderSize)
-            return 0;
+            return refuse("the file is shorter than its header says", end >= start ? std::int64_t{end} : -1);
     }
     // A picture above 1 GiB is refused as a failed allocation.
     if (fileSize - FileHeaderSize > MaxBlockBytes)
-        return 0;
+        return refuse("the picture is too large", 2);
     std::vector<std::uint8_t> block(fileSize - FileHeaderSize);
     if (!file.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(block.size())))
-        return 0;
+        return refuse("the file is shorter than its header says",
+                      static_cast<std::int64_t>(FileHeaderSize) + static_cast<std::int64_t>(file.gcount()));
     if (maxPixels != kNoPixelLimit) {
         const auto width = DibWidth(block), height = DibHeight(block);
         if (!width || !height ||
             static_cast<std::uint64_t>(std::abs(std::int64_t{*width})) * static_cast<std::uint64_t>(std::abs(std::int64_t{*height})) > maxPixels)
-            return 0;
+            return refuse("the picture is too large", FileHeaderSize + 4);
     }
-    return Take(std::move(block), bitsOffset - FileHeaderSize) ? 1 : 0;
+    if (!Take(std::move(block), bitsOffset - FileHeaderSize))
+        return refuse("an information header or rows this reader does not take", FileHeaderSize);
+    return 1;
 }
 
 QImage CDibitmap::ToImage() const
@@ -335,9 +344,12 @@ int CDibitmap::Load(const char* fileName, std::uint64_t maxPixels)
     Clear();
     if (!fileName)
         return 0;
+    const DiagnosticScope scope(fileName);
     std::ifstream file(fileName, std::ios::binary);
-    if (!file)
+    if (!file) {
+        LogDiagnosticReason("cannot be opened");
         return 0;
+    }
     return ReadFromFile(file, maxPixels);
 }
 

@@ -36,7 +36,8 @@ public:
     // header ("BM", a file size of at least 54, the pixel offset) and (file size − 14) bytes of
     // bitmap, left positioned after them. 1 on success; 0 when the header or the bitmap is wrong or
     // a read comes short (the holder stays empty), and when the bitmap has more than maxPixels pixels
-    // (refused before its pixels are allocated).
+    // (refused before its pixels are allocated). A refusal gives its reason and the offset it stops at
+    // to the diagnostics (a Reason).
     int ReadFromFile(std::istream& file, std::uint64_t maxPixels = kNoPixelLimit);
     // A new bitmap holding a copy of the held one (stride × height bytes of rows); null when empty.
     std::unique_ptr<gdi::Bitmap> GetHbitmap(gdi::HDC dc) const;

@@ -1,4 +1,5 @@
 #include "maplib/codecs/gif/CGifFile.h"
+#include "maplib/codecs/Diagnostics.h"
 
 #include "maplib/io/ByteView.h"
 #include "maplib/io/WholeFile.h"
@@ -399,17 +400,20 @@ void PutWord(std::vector<std::uint8_t>& out, unsigned value)
 
 } // namespace
 
+std::vector<std::uint8_t> CGifFile::Refuse(const std::string& text, const std::string& name, std::int64_t offset)
+{
+    m_strError = text;
+    ShowDiagnosticAt(name, DiagnosticUnit::Offset, offset, text, DiagnosticLevel::Reason);
+    return {};
+}
+
 std::vector<std::uint8_t> CGifFile::GIFRead(const std::string& path, unsigned* width, unsigned* height)
 {
-    if (path.empty()) {
-        m_strError = "No Name Given";
-        return {};
-    }
+    if (path.empty())
+        return Refuse("No Name Given", path, -1);
     const auto data = ReadWholeFile(path);
-    if (!data) {
-        m_strError = "Cant open GIF :\n" + path;
-        return {};
-    }
+    if (!data)
+        return Refuse("Cant open GIF :\n" + path, path, -1);
     return GIFRead(std::span<const std::uint8_t>(*data), width, height, path);
 }
 
@@ -417,28 +421,25 @@ std::vector<std::uint8_t> CGifFile::GIFRead(std::span<const std::uint8_t> data, 
                                             const std::string& name, std::uint64_t maxPixels)
 {
     io::ByteView in(data);
+    // The reason goes to the diagnostics with the offset the reading stopped at.
+    const auto fail = [&](const std::string& text) { return Refuse(text, name, static_cast<std::int64_t>(in.Position())); };
     std::array<std::uint8_t, 6> magic{};
     if (!in.Read(magic.data(), magic.size())) {
-        m_strError = "Error reading GIF Magic #\n" + name;
-        return {};
+        return fail("Error reading GIF Magic #\n" + name);
     }
     if (!std::equal(magic.begin(), magic.begin() + 3, "GIF")) {
-        m_strError = "Error, " + name + " is not a valid .GIF file";
-        return {};
+        return fail("Error, " + name + " is not a valid .GIF file");
     }
     if (!std::equal(magic.begin() + 3, magic.end(), "87a") && !std::equal(magic.begin() + 3, magic.end(), "89a")) {
-        m_strError = "Error, Bad GIF Version number";
-        return {};
+        return fail("Error, Bad GIF Version number");
     }
     std::array<std::uint8_t, 7> screen{};
     if (!in.Read(screen.data(), screen.size())) {
-        m_strError = "Error, failed to GIF read screen descriptor.\nGiving up";
-        return {};
+        return fail("Error, failed to GIF read screen descriptor.\nGiving up");
     }
     ColourTable globalTable{};  // a file without a table paints black
     if ((screen[4] & 0x80) && !ReadColourTable(in, screen[4], globalTable)) {
-        m_strError = "Error reading GIF colormap";
-        return {};
+        return fail("Error reading GIF colormap");
     }
     if (screen[6] != 0 && screen[6] != 49)
         m_strError = "Non-square pixels in GIF image.\nIgnoring that fact...";
@@ -446,13 +447,11 @@ std::vector<std::uint8_t> CGifFile::GIFRead(std::span<const std::uint8_t> data, 
     for (;;) {
         const auto marker = in.U8();
         if (!marker) {
-            m_strError = "Unexpected EOF in GIF.\nGiving up";
-            return {};
+            return fail("Unexpected EOF in GIF.\nGiving up");
         }
         if (*marker == '!') {
             if (!in.U8()) {
-                m_strError = "Error on extension read.\nGiving up";
-                return {};
+                return fail("Error on extension read.\nGiving up");
             }
             for (;;) {
                 const auto length = in.U8();
@@ -470,36 +469,30 @@ std::vector<std::uint8_t> CGifFile::GIFRead(std::span<const std::uint8_t> data, 
 
         std::array<std::uint8_t, 9> descriptor{};
         if (!in.Read(descriptor.data(), descriptor.size())) {
-            m_strError = "Error on dimension read\nGiving up";
-            return {};
+            return fail("Error on dimension read\nGiving up");
         }
         const unsigned w = descriptor[4] | (descriptor[5] << 8);
         const unsigned h = descriptor[6] | (descriptor[7] << 8);
         const int flags = descriptor[8];
         if (w == 0 || h == 0) {
-            m_strError = "Error on dimension read\nGiving up";
-            return {};
+            return fail("Error on dimension read\nGiving up");
         }
         if (std::uint64_t{w} * h > std::min(maxPixels, kMaxPixels)) {
-            m_strError = "Out of Memory in GIFRead";
-            return {};
+            return fail("Out of Memory in GIFRead");
         }
         const bool local = (flags & 0x80) != 0;
         ColourTable localTable{};
         if (local && !ReadColourTable(in, flags, localTable)) {
-            m_strError = "Error reading GIF colormap\nGiving up";
-            return {};
+            return fail("Error reading GIF colormap\nGiving up");
         }
         const ColourTable& table = local ? localTable : globalTable;
         const auto codeSize = in.U8();
         if (!codeSize) {
-            m_strError = local ? "Error reading GIF file\nLocalColorMap\nGiving up"
-                               : "Error reading GIF file\nGIFScreen Colormap\nGiving up";
-            return {};
+            return fail(local ? "Error reading GIF file\nLocalColorMap\nGiving up"
+                               : "Error reading GIF file\nGIFScreen Colormap\nGiving up");
         }
         if (*codeSize > 11) {
-            m_strError = "Error on dimension read\nGiving up";
-            return {};
+            return fail("Error on dimension read\nGiving up");
         }
         std::vector<std::uint8_t> picture = io::ZeroedBytes(std::size_t{w} * h * 3);
 

@@ -20,7 +20,8 @@ public:
     const std::string& ErrorText() const { return m_strError; }
 
     // The first image of the file: width × height pixels, top row first, 3 bytes each (red, green,
-    // blue), rows packed. Empty on failure (error text set); width and height are stored on success.
+    // blue), rows packed. Empty on failure (error text set, and given to the diagnostics as a Reason
+    // with the file and the offset the reading stopped at); width and height are stored on success.
     std::vector<std::uint8_t> GIFRead(const std::string& path, unsigned* width, unsigned* height);
     // The same over a GIF stream in memory (the map control's replies); name stands for the path in
     // the error texts. An image of more than maxPixels pixels is refused ("Out of Memory in GIFRead")
@@ -46,5 +47,8 @@ public:
     static constexpr std::uint64_t kMaxPixels = std::uint64_t{64} << 20;
 
 private:
+    // Sets the error text, reports it about name at offset (negative: the file as a whole), and
+    // gives the empty picture.
+    std::vector<std::uint8_t> Refuse(const std::string& text, const std::string& name, std::int64_t offset);
     std::string m_strError = "No Error";
 };

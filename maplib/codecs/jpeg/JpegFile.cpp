@@ -22,12 +22,25 @@ struct ErrorManager {
     jpeg_error_mgr manager;
     std::jmp_buf recovery;
     char message[JMSG_LENGTH_MAX];
+    std::size_t size = 0;  // the stream's length
+    std::size_t at = 0;    // how far the library had read when the message came
 };
+
+// Marks how far into the stream the library had read.
+void MarkPosition(j_common_ptr info, ErrorManager* error)
+{
+    if (!info->is_decompressor)
+        return;
+    const auto* source = reinterpret_cast<j_decompress_ptr>(info)->src;
+    if (source && source->bytes_in_buffer <= error->size)
+        error->at = error->size - source->bytes_in_buffer;
+}
 
 [[noreturn]] void JpegErrorExit(j_common_ptr info)
 {
     auto* error = reinterpret_cast<ErrorManager*>(info->err);
     (*info->err->format_message)(info, error->message);
+    MarkPosition(info, error);
     std::longjmp(error->recovery, 1);
 }
 
@@ -39,8 +52,10 @@ void KeepWarning(j_common_ptr info, int level)
 {
     auto* error = reinterpret_cast<ErrorManager*>(info->err);
     if (level < 0) {
-        if (error->message[0] == '\0')
+        if (error->message[0] == '\0') {
             (*info->err->format_message)(info, error->message);
+            MarkPosition(info, error);
+        }
         ++info->err->num_warnings;
     }
 }
@@ -68,11 +83,12 @@ bool Allocate(PictureBlock* block, std::uint32_t width, std::uint32_t height, bo
 }
 
 bool Decode(const std::uint8_t* data, std::size_t size, int colours, std::uint64_t maxPixels, PictureBlock* block,
-            char* message)
+            char* message, std::size_t* at)
 {
     jpeg_decompress_struct info;
     ErrorManager error;
     error.message[0] = '\0';
+    error.size = size;
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = JpegErrorExit;
     error.manager.output_message = Quiet;
@@ -80,6 +96,7 @@ bool Decode(const std::uint8_t* data, std::size_t size, int colours, std::uint64
     if (setjmp(error.recovery)) {
         jpeg_destroy_decompress(&info);
         std::memcpy(message, error.message, JMSG_LENGTH_MAX);
+        *at = error.at;
         return false;
     }
     jpeg_create_decompress(&info);
@@ -96,6 +113,8 @@ bool Decode(const std::uint8_t* data, std::size_t size, int colours, std::uint64
     jpeg_calc_output_dimensions(&info);
     if (std::uint64_t{info.output_width} * info.output_height > maxPixels ||
         !Allocate(block, info.output_width, info.output_height, grey)) {
+        MarkPosition(reinterpret_cast<j_common_ptr>(&info), &error);
+        *at = error.at;
         jpeg_destroy_decompress(&info);
         std::strcpy(message, "Picture too large");
         return false;
@@ -131,6 +150,7 @@ bool Decode(const std::uint8_t* data, std::size_t size, int colours, std::uint64
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     std::memcpy(message, error.message, JMSG_LENGTH_MAX);
+    *at = error.at;
     return true;
 }
 
@@ -169,35 +189,33 @@ bool Compress(std::FILE* out, const std::uint8_t* rows, unsigned width, unsigned
 
 } // namespace
 
-PictureBlock JpegFile::JpegToDIB(std::span<const std::uint8_t> data, int colours, std::string* error,
-                                 std::uint64_t maxPixels)
+PictureBlock JpegFile::JpegToDIB(std::span<const std::uint8_t> data, int colours, std::uint64_t maxPixels)
 {
     PictureBlock block;
     char message[JMSG_LENGTH_MAX] = {};
+    std::size_t at = 0;
     if (data.empty()) {
-        if (error)
-            *error = "Empty JPEG file";
+        LogDiagnosticReason("Empty JPEG file");
         return {};
     }
-    if (!Decode(data.data(), data.size(), colours, maxPixels, &block, message)) {
-        if (error)
-            *error = message;
+    const bool decoded = Decode(data.data(), data.size(), colours, maxPixels, &block, message, &at);
+    // A refusal, or the warning of a stream the library decoded all the same.
+    if (message[0] != '\0')
+        ShowDiagnosticAt({}, DiagnosticUnit::Offset, static_cast<std::int64_t>(at), message, DiagnosticLevel::Reason);
+    if (!decoded)
         return {};
-    }
-    if (error)
-        *error = message;
     return block;
 }
 
-PictureBlock JpegFile::JpegFileToDIB(const std::string& path, int colours, std::string* error)
+PictureBlock JpegFile::JpegFileToDIB(const std::string& path, int colours)
 {
+    const DiagnosticScope scope(path);
     const auto bytes = ReadWholeFile(path);
     if (!bytes) {
-        if (error)
-            *error = "Can't open " + path;
+        LogDiagnosticReason("Can't open " + path);
         return {};
     }
-    return JpegToDIB(*bytes, colours, error);
+    return JpegToDIB(*bytes, colours);
 }
 
 int JpegFile::RGBToJpegFile(const std::string& fileName, const std::uint8_t* data, unsigned width, unsigned height,

@@ -1,20 +1,35 @@
 #include "maplib/codecs/tiff/GeoTiff.h"
+#include "maplib/codecs/Diagnostics.h"
 
 #include <geotiff/geotiffio.h>
 #include <geotiff/xtiffio.h>
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
-// libtiff warns and errs on stderr by default; the result already says what failed.
+// libtiff warns and errs on stderr by default; its first error of a read is kept for the refusal.
 void Quiet(const char*, const char*, va_list) {}
 
+thread_local std::string libraryError;
+
+void KeepError(const char*, const char* format, va_list arguments)
+{
+    if (!libraryError.empty() || !format)
+        return;
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    libraryError = text;
+}
+
 struct Silence {
-    Silence() : error(TIFFSetErrorHandler(Quiet)), warning(TIFFSetWarningHandler(Quiet)) {}
+    Silence() : error(TIFFSetErrorHandler(KeepError)), warning(TIFFSetWarningHandler(Quiet)) { libraryError.clear(); }
     ~Silence()
     {
         TIFFSetErrorHandler(error);
@@ -73,21 +88,35 @@ std::uint8_t Sixteen(const std::uint8_t* p)
     return static_cast<std::uint8_t>(std::min(v >> 3, 255));
 }
 
+// Gives the reason a picture is refused to the diagnostics, with libtiff's own error when it gave one,
+// pointing at the offset given or else at the image's directory.
+PictureBlock Refuse(TIFF* tif, const std::string& why, std::int64_t offset = -1)
+{
+    if (offset < 0 && tif)
+        offset = static_cast<std::int64_t>(TIFFCurrentDirOffset(tif));
+    ShowDiagnosticAt({}, DiagnosticUnit::Offset, offset, libraryError.empty() ? why : why + ": " + libraryError,
+                     DiagnosticLevel::Reason);
+    return {};
+}
+
 PictureBlock Convert(TIFF* tif, double* minX, double* minY, double* maxX, double* maxY, bool* georeferenced,
                      std::uint64_t maxPixels = kNoPixelLimit)
 {
     std::uint32_t width = 0, height = 0;
     std::uint16_t bits = 1, samples = 1, photometric = 0, planar = PLANARCONFIG_CONTIG;
     if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height))
-        return {};
+        return Refuse(tif, "no image width or length");
     TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
     TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
     if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric))
-        return {};
+        return Refuse(tif, "no photometric interpretation");
     if (width == 0 || height == 0 || TIFFIsTiled(tif) || (samples > 1 && planar != PLANARCONFIG_CONTIG) ||
         std::uint64_t{width} * height > maxPixels)
-        return {};
+        return Refuse(tif, width == 0 || height == 0 ? "an empty image"
+                           : TIFFIsTiled(tif)        ? "a tiled image"
+                           : std::uint64_t{width} * height > maxPixels ? "the picture is too large"
+                                                                       : "separate sample planes");
 
     enum class Layout { Grey, Palette, Rgb } layout;
     if ((photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK) && samples == 1 &&
@@ -98,14 +127,15 @@ PictureBlock Convert(TIFF* tif, double* minX, double* minY, double* maxX, double
     else if (photometric == PHOTOMETRIC_RGB && samples == 3 && (bits == 8 || bits == 16))
         layout = Layout::Rgb;
     else
-        return {};
+        return Refuse(tif, "an unsupported sample layout (photometric " + std::to_string(photometric) + ", " +
+                               std::to_string(samples) + " samples of " + std::to_string(bits) + " bits)");
 
     const std::uint16_t depth = layout == Layout::Rgb ? 24 : layout == Layout::Palette ? bits : 8;
     if (std::uint64_t{width} * height * (depth / 8 + 1) > kMaxPictureBytes)
-        return {};
+        return Refuse(tif, "the picture is too large");
     PictureBlock block = CreateDibBlock(width, height, depth);
     if (block.empty())
-        return {};
+        return Refuse(tif, "no memory for the picture");
 
     // Corners: the raster's top-left and bottom-right through the georeferencing, if any.
     double x0 = 0, y0 = 0, x1 = width, y1 = height;
@@ -123,7 +153,7 @@ PictureBlock Convert(TIFF* tif, double* minX, double* minY, double* maxX, double
     } else if (layout == Layout::Palette) {
         std::uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
         if (!TIFFGetField(tif, TIFFTAG_COLORMAP, &red, &green, &blue) || !red || !green || !blue)
-            return {};
+            return Refuse(tif, "a palette image without a colour map");
         const int count = 1 << bits;
         const bool wide = CheckColorMap(count, red, green, blue) == 16;
         auto component = [wide](std::uint16_t v) {
@@ -139,13 +169,13 @@ PictureBlock Convert(TIFF* tif, double* minX, double* minY, double* maxX, double
     const tmsize_t scanline = TIFFScanlineSize(tif);
     const std::size_t needed = (std::size_t{width} * bits * samples + 7) / 8;
     if (scanline <= 0 || static_cast<std::size_t>(scanline) < needed)
-        return {};
+        return Refuse(tif, "a scan line shorter than the image width");
     std::uint32_t rowsPerStrip = 0;
     TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
     rowsPerStrip = std::clamp<std::uint32_t>(rowsPerStrip, 1, height);
     const tmsize_t stripSize = TIFFStripSize(tif);
     if (stripSize <= 0 || static_cast<std::uint64_t>(stripSize) > kMaxPictureBytes)
-        return {};
+        return Refuse(tif, "a strip size out of range");
     std::vector<std::uint8_t> strip(static_cast<std::size_t>(stripSize));
 
     const std::size_t stride = (std::size_t{width} * depth + 31) / 32 * 4;
@@ -156,10 +186,12 @@ PictureBlock Convert(TIFF* tif, double* minX, double* minY, double* maxX, double
         const std::uint32_t count = std::min(rowsPerStrip, height - first);
         const std::uint64_t wanted = std::uint64_t{count} * static_cast<std::uint64_t>(scanline);
         if (wanted > strip.size())
-            return {};
+            return Refuse(tif, "more rows in a strip than its size holds");
         std::fill(strip.begin(), strip.end(), 0);
-        if (TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, first, 0), strip.data(), static_cast<tmsize_t>(wanted)) < 0)
-            return {};
+        const std::uint32_t stripIndex = TIFFComputeStrip(tif, first, 0);
+        if (TIFFReadEncodedStrip(tif, stripIndex, strip.data(), static_cast<tmsize_t>(wanted)) < 0)
+            return Refuse(tif, "strip " + std::to_string(stripIndex) + " cannot be read",
+                          static_cast<std::int64_t>(TIFFGetStrileOffset(tif, stripIndex)));
         for (std::uint32_t r = 0; r < count; ++r) {
             const std::uint8_t* source = strip.data() + std::size_t{r} * static_cast<std::size_t>(scanline);
             std::uint8_t* target = rows + std::size_t{height - 1 - (first + r)} * stride;
@@ -217,10 +249,11 @@ PictureBlock GeoTiffToDIB(const char* path, double* minX, double* minY, double* 
 {
     if (!path)
         return {};
+    const DiagnosticScope scope(path);
     const Silence silence;
     std::unique_ptr<TIFF, TiffCloser> tif{XTIFFOpen(path, "r")};
     if (!tif)
-        return {};
+        return Refuse(nullptr, "not a TIFF file, or it cannot be opened");
     return Convert(tif.get(), minX, minY, maxX, maxY, georeferenced);
 }
 
@@ -232,6 +265,6 @@ PictureBlock GeoTiffToDIB(std::span<const std::uint8_t> data, double* minX, doub
     std::unique_ptr<TIFF, TiffCloser> tif{XTIFFClientOpen("memory", "rm", &image, MemoryRead, MemoryWrite, MemorySeek,
                                                           MemoryClose, MemorySize, MemoryMap, MemoryUnmap)};
     if (!tif)
-        return {};
+        return Refuse(nullptr, "not a TIFF file");
     return Convert(tif.get(), minX, minY, maxX, maxY, georeferenced, maxPixels);
 }

@@ -41,7 +41,7 @@ std::string Fixed2(double value)
 // row within one piece's memory (besides its heights).
 class AsciiGridTokens {
 public:
-    explicit AsciiGridTokens(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+    explicit AsciiGridTokens(std::string_view text) : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
     explicit AsciiGridTokens(const io::RecordFile& file) : file_(&file) { p_ = end_ = piece_.data(); }
 
     // The next token, not taken; valid until the next call.
@@ -67,6 +67,17 @@ public:
     std::uint64_t Left() const
     {
         return static_cast<std::uint64_t>(end_ - p_) + (file_ ? file_->Size() - fileAt_ : 0);
+    }
+
+    // The offset of the next token (or of the end) in the text or the file.
+    std::uint64_t Offset() const
+    {
+        const char* q = p_;
+        while (q < end_ && IsSpace(*q))
+            ++q;
+        if (file_)
+            return fileAt_ - static_cast<std::uint64_t>(end_ - q);
+        return static_cast<std::uint64_t>(q - begin_);
     }
 
     // The next token as a number: true when it is one whole.
@@ -132,6 +143,7 @@ private:
     const io::RecordFile* file_ = nullptr;
     std::uint64_t fileAt_ = 0;
     std::vector<char> piece_;
+    const char* begin_ = nullptr;
     const char* p_ = nullptr;
     const char* end_ = nullptr;
 };
@@ -144,25 +156,41 @@ int CAsciiDemFile::Read(const char* path, int headerOnly)
 {
     WholeFileRefusal why;
     const auto file = path ? io::RecordFile::Open(path, MaxWholeFileBytes, &why) : std::nullopt;
+    std::uint64_t stoppedAt = 0;
     if (file) {
         AsciiGridTokens tokens(*file);
-        if (ReadTokens(tokens, headerOnly))
+        if (ReadTokens(tokens, headerOnly, &stoppedAt))
             return 1;
     }
     // A grid past the reader's cap says so after the reader's own words.
-    ShowDiagnostic(std::string("파일 열기 에러:") + QString::fromLocal8Bit(path ? path : "").toStdString() +
-                   (why.tooLarge ? "\n" + why.reason : std::string()));
+    const std::string fileName = QString::fromLocal8Bit(path ? path : "").toStdString();
+    ShowDiagnosticAt(fileName, DiagnosticUnit::Offset, file ? static_cast<std::int64_t>(stoppedAt) : -1,
+                     "파일 열기 에러:" + fileName + (why.tooLarge ? "\n" + why.reason : std::string()));
     return 0;
 }
 
-int CAsciiDemFile::ReadText(std::string_view text, int headerOnly)
+int CAsciiDemFile::ReadText(std::string_view text, int headerOnly, std::size_t* stoppedAt)
 {
     AsciiGridTokens tokens(text);
-    return ReadTokens(tokens, headerOnly);
+    std::uint64_t at = 0;
+    const int read = ReadTokens(tokens, headerOnly, &at);
+    if (stoppedAt)
+        *stoppedAt = static_cast<std::size_t>(at);
+    return read;
 }
 
-int CAsciiDemFile::ReadTokens(AsciiGridTokens& tokens, int headerOnly)
+int CAsciiDemFile::ReadTokens(AsciiGridTokens& tokens, int headerOnly, std::uint64_t* stoppedAt)
 {
+    // Where the reading stopped, whichever way it ends.
+    struct StopMark {
+        const AsciiGridTokens& tokens;
+        std::uint64_t* at;
+        ~StopMark()
+        {
+            if (at)
+                *at = tokens.Offset();
+        }
+    } mark{tokens, stoppedAt};
     std::optional<long long> columns, rows;
     std::optional<double> x, y, cell;
     bool xCentre = false, yCentre = false;

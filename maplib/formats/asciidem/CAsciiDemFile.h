@@ -33,10 +33,12 @@ public:
     CAsciiDemFile(const CAsciiDemFile&) = default;
     CAsciiDemFile& operator=(const CAsciiDemFile&) = default;
 
-    // 1 when read; 0 after the message "파일 열기 에러:<path>".
+    // 1 when read; 0 after the message "파일 열기 에러:<path>" (pointing at the byte where the text
+    // stopped making sense, when it was read).
     int Read(const char* path, int headerOnly);
-    // The same over the file's text, without a message: 1 read, 0 refused (object unchanged).
-    int ReadText(std::string_view text, int headerOnly);
+    // The same over the file's text, without a message: 1 read, 0 refused (object unchanged), and
+    // the offset of the token it stopped at in *stoppedAt.
+    int ReadText(std::string_view text, int headerOnly, std::size_t* stoppedAt = nullptr);
 
     void SetValue(int column, int row, float height);
     // The height of a cell; the no-data value outside the grid or without heights.
@@ -70,7 +72,7 @@ public:
 
 private:
     // The header and, unless headerOnly, the heights from tokens: 1 read, 0 refused (object unchanged).
-    int ReadTokens(AsciiGridTokens& tokens, int headerOnly);
+    int ReadTokens(AsciiGridTokens& tokens, int headerOnly, std::uint64_t* stoppedAt);
 
     CGeoBound m_Bound;
     int m_nColumns = 0;

@@ -87,9 +87,21 @@ public:
     void Draw(CGeoViewPort* vp);
     void MakeClipPolygon();
     // Set by the drawing of a shared cell instance whose definition is missing.
-    void NoteUndefinedSharedCell() { m_bUndefinedSharedCell = true; }
+    // (element: the instance's offset in the design; the first one is named in the message).
+    void NoteUndefinedSharedCell(std::size_t element)
+    {
+        if (!m_bUndefinedSharedCell)
+            m_nUndefinedAt = element;
+        m_bUndefinedSharedCell = true;
+    }
     // Set by an origin shift whose latitude series did not converge.
-    void NoteShiftFailure() { m_bShiftFailed = true; }
+    // (element: the element's offset in the design; the first one is named in the message).
+    void NoteShiftFailure(std::size_t element)
+    {
+        if (!m_bShiftFailed)
+            m_nShiftFailedAt = element;
+        m_bShiftFailed = true;
+    }
 
     // ---- public state, set by callers
     std::string m_strPathName;
@@ -126,6 +138,8 @@ private:
     bool m_bUndefinedSharedCell = false;
     bool m_bUndefinedShown = false;
     bool m_bShiftFailed = false;
+    std::size_t m_nUndefinedAt = 0;    // the first instance without a definition in the last pass
+    std::size_t m_nShiftFailedAt = 0;  // the first element whose shift did not converge
 
     friend class DgnFileAccess;
 };

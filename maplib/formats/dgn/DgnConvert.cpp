@@ -81,13 +81,13 @@ void Range(Elem_union& e)
 }
 
 // One point in metres through the shift; a series that did not converge is noted on the design.
-void ShiftMetres(double& x, double& y, CDgnFile* file)
+void ShiftMetres(double& x, double& y, CDgnFile* file, std::size_t element)
 {
     CTMProjection projection;
     double outX = 0, outY = 0;
     projection.Move129to127(x, y, &outX, &outY);
     if (projection.NotConverged() && file)
-        file->NoteShiftFailure();
+        file->NoteShiftFailure(element);
     x = outX;
     y = outY;
 }
@@ -97,7 +97,7 @@ void ShiftLongs(Elem_union& e, std::size_t xOffset, std::size_t yOffset, CDgnFil
     if (!e.Has(xOffset, 4) || !e.Has(yOffset, 4))
         return;
     double x = e.Long(xOffset) / DGN_UNITS_PER_WORLD, y = e.Long(yOffset) / DGN_UNITS_PER_WORLD;
-    ShiftMetres(x, y, file);
+    ShiftMetres(x, y, file, e.Offset());
     e.SetLong(xOffset, cartavel::TruncateToInt32(x * DGN_UNITS_PER_WORLD));
     e.SetLong(yOffset, cartavel::TruncateToInt32(y * DGN_UNITS_PER_WORLD));
 }
@@ -107,7 +107,7 @@ void ShiftDoubles(Elem_union& e, std::size_t xOffset, std::size_t yOffset, CDgnF
     if (!e.Has(xOffset, 8) || !e.Has(yOffset, 8))
         return;
     double x = e.Double(xOffset) / DGN_UNITS_PER_WORLD, y = e.Double(yOffset) / DGN_UNITS_PER_WORLD;
-    ShiftMetres(x, y, file);
+    ShiftMetres(x, y, file, e.Offset());
     e.SetDouble(xOffset, x * DGN_UNITS_PER_WORLD);
     e.SetDouble(yOffset, y * DGN_UNITS_PER_WORLD);
 }
@@ -350,7 +350,7 @@ void CDgnFile::Move129to127()
     m_bPCForm = true;
     InitBound();
     if (m_bShiftFailed)
-        ShowDiagnostic("에러");
+        ShowDiagnosticAt(m_strPathName, DiagnosticUnit::Offset, static_cast<std::int64_t>(m_nShiftFailedAt), "에러");
 }
 
 void Move129to127_Double(double* x, double* y)

@@ -99,7 +99,7 @@ void DrawElement(const Elem_union& e, gdi::Dc* dc, CGeoViewPort* vp, CDgnFile* f
             if (definition)
                 definition.DrawSharedCellDef(dc, vp, file, e);
             else
-                file->NoteUndefinedSharedCell();
+                file->NoteUndefinedSharedCell(e.Offset());
         }
         break;
     default: break;
@@ -420,7 +420,8 @@ void CDgnFile::Draw(CGeoViewPort* vp)
     }
     if (m_bUndefinedSharedCell && !m_bUndefinedShown) {
         m_bUndefinedShown = true;
-        ShowDiagnostic("Non defined shared cell");
+        ShowDiagnosticAt(m_strPathName, DiagnosticUnit::Offset, static_cast<std::int64_t>(m_nUndefinedAt),
+                         "Non defined shared cell");
     }
 }
 

@@ -64,7 +64,7 @@ int ListPoints(const View& view, tagXPOINT_DBL* points, int capacity)
 {
     std::vector<tagXPOINT_DBL> list;
     view.AppendPoints(list);
-    return CopyPoints(list, points, capacity);
+    return CopyPoints(list, points, capacity, view.Offset());
 }
 
 }  // namespace
@@ -173,7 +173,7 @@ int LineT<T3D>::GetPointsInSharedCell(tagXPOINT_DBL* points, int capacity, const
     const IPoint2D end = ins.Place(Long(EndX), Long(EndY));
     const std::vector<tagXPOINT_DBL> list{{start.x * DGN_TO_WORLD, start.y * DGN_TO_WORLD},
                                           {end.x * DGN_TO_WORLD, end.y * DGN_TO_WORLD}};
-    return CopyPoints(list, points, capacity);
+    return CopyPoints(list, points, capacity, Offset());
 }
 
 template <bool T3D>
@@ -209,7 +209,7 @@ int PointsOf(const Elem_union& e, tagXPOINT_DBL* points, int capacity)
         const std::vector<tagXPOINT_DBL> list{
             {line.Long(line.StartX) * DGN_TO_WORLD, line.Long(line.StartY) * DGN_TO_WORLD},
             {line.Long(line.EndX) * DGN_TO_WORLD, line.Long(line.EndY) * DGN_TO_WORLD}};
-        return CopyPoints(list, points, capacity);
+        return CopyPoints(list, points, capacity, e.Offset());
     }
     case 4:
     case 6: return Line_StringT<T3D>(e).GetPoints(points, capacity);

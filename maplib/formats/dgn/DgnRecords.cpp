@@ -334,12 +334,12 @@ IPoint2D Shared_Cell_Ins::Place(std::int32_t x, std::int32_t y) const
     return placed;
 }
 
-int CopyPoints(const std::vector<tagXPOINT_DBL>& list, tagXPOINT_DBL* points, int capacity)
+int CopyPoints(const std::vector<tagXPOINT_DBL>& list, tagXPOINT_DBL* points, int capacity, std::size_t element)
 {
     const std::size_t room = capacity > 0 ? static_cast<std::size_t>(capacity) : 0;
     const std::size_t count = std::min(room, list.size());
     std::copy_n(list.begin(), count, points);
     if (list.size() > room)
-        ShowDiagnostic(DGN_POINTS_OVERFLOW);
+        ShowDiagnosticAt({}, DiagnosticUnit::Offset, static_cast<std::int64_t>(element), DGN_POINTS_OVERFLOW);
     return static_cast<int>(count);
 }

@@ -327,8 +327,9 @@ std::string Radix50Decode(std::uint16_t word);
 constexpr const char* DGN_POINTS_OVERFLOW = "Points stack Overflow..!";
 
 // Copies list into the caller's array of capacity points: at most capacity points are written and,
-// when list holds more, "Points stack Overflow..!" shows once. Returns the number written.
-int CopyPoints(const std::vector<tagXPOINT_DBL>& list, tagXPOINT_DBL* points, int capacity);
+// when list holds more, "Points stack Overflow..!" shows once, pointing at the element at offset
+// element of the design. Returns the number written.
+int CopyPoints(const std::vector<tagXPOINT_DBL>& list, tagXPOINT_DBL* points, int capacity, std::size_t element);
 
 // Buffers (DgnOutline.cpp): the 36-gon around a point and the rectangle along a segment.
 void MakeCircleContour(double r, double cx, double cy, CGeoContour* out);

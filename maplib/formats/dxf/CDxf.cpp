@@ -92,13 +92,13 @@ void CDxf::DeleteContents()
     m_entities.clear();
 }
 
-void CDxf::Overflow(const char* message, bool& shown)
+void CDxf::Overflow(const char* message, bool& shown, const dxf::GroupReader& file)
 {
     if (shown)
         return;
     shown = true;
-    m_messages.emplace_back(message);
-    ShowDiagnostic(QString::fromLatin1(message).toStdString());
+    ShowDiagnosticAt({}, DiagnosticUnit::Line, static_cast<std::int64_t>(file.LineNumber()),
+                     QString::fromLatin1(message).toStdString());
 }
 
 int CDxf::Find_Entry(dxf::GroupReader& file, int code, const char* text)
@@ -212,7 +212,7 @@ int CDxf::Find_Table(dxf::GroupReader& file)
                 if (named && record.penStyle != -1) {
                     Keep(m_ltypes, m_nLtype, record);
                     if (m_nLtype >= DXF_TABLE_CAPACITY)
-                        Overflow("lcount overflow !", ltypeFull);
+                        Overflow("lcount overflow !", ltypeFull, file);
                     break;
                 }
             }
@@ -252,7 +252,7 @@ int CDxf::Find_Table(dxf::GroupReader& file)
                 if (complete) {
                     Keep(m_layers, m_nLayer, record);
                     if (m_nLayer >= DXF_TABLE_CAPACITY)
-                        Overflow("Layer count overflow !", layerFull);
+                        Overflow("Layer count overflow !", layerFull, file);
                     break;
                 }
             }
@@ -278,7 +278,7 @@ int CDxf::Find_Table(dxf::GroupReader& file)
                     record.obliqueAngle != -1.0 && record.flags != -1) {
                     Keep(m_styles, m_nStyle, record);
                     if (m_nStyle >= DXF_TABLE_CAPACITY)
-                        Overflow("STYLE count overflow !", styleFull);
+                        Overflow("STYLE count overflow !", styleFull, file);
                     break;
                 }
             }
@@ -337,7 +337,7 @@ int CDxf::Find_Block(dxf::GroupReader& file)
             record.offset = at.offset;
             Keep(m_blocks, m_nBlock, record);
             if (m_nBlock >= DXF_TABLE_CAPACITY)
-                Overflow("Block count overflow !", full);
+                Overflow("Block count overflow !", full, file);
             inBlock = false;
             break;
         }
@@ -384,9 +384,10 @@ io::FileIdentity CDxf::Identify(const std::uint8_t* data, std::size_t size)
 
 int CDxf::Load(const char* path)
 {
-    const auto bytes = ReadWholeFile(path);
+    const DiagnosticScope scope(path ? path : "");
+    const auto bytes = path ? ReadWholeFile(path) : std::nullopt;
     if (!bytes) {
-        m_lastError = std::string(path) + ": cannot be opened";
+        LogDiagnosticReason("cannot be opened");
         return 0;
     }
     return LoadBytes(bytes->data(), bytes->size());
@@ -403,7 +404,8 @@ int CDxf::LoadBytes(const std::uint8_t* data, std::size_t size)
     std::copy(std::begin(m_factor), std::end(m_factor), std::begin(next.m_factor));
     dxf::GroupReader file(data, size);
     const auto fail = [&](const char* what) {
-        m_lastError = "line " + std::to_string(file.LineNumber()) + ": " + what;
+        ShowDiagnosticAt({}, DiagnosticUnit::Line, static_cast<std::int64_t>(file.LineNumber()), what,
+                         DiagnosticLevel::Reason);
         return 0;
     };
     if (!next.Find_Header(file, next.m_minX, next.m_minY, next.m_maxX, next.m_maxY))
@@ -418,7 +420,6 @@ int CDxf::LoadBytes(const std::uint8_t* data, std::size_t size)
     CDxfEntityReader reader(next, file);
     if (!reader.ReadEntities())
         return fail("an entity or block cut off by the end of the file");
-    m_lastError.clear();
     m_minX = next.m_minX;
     m_minY = next.m_minY;
     m_maxX = next.m_maxX;
@@ -433,7 +434,6 @@ int CDxf::LoadBytes(const std::uint8_t* data, std::size_t size)
     m_nBlock = next.m_nBlock;
     m_entities = std::move(next.m_entities);
     m_codePage = next.m_codePage;
-    m_messages = std::move(next.m_messages);
     m_bound.minx = m_minX;
     m_bound.miny = m_minY;
     m_bound.maxx = m_maxX;

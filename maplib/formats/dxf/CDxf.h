@@ -39,7 +39,9 @@ public:
     // lies outside 0-2000 (ReadByte fails), Unsure otherwise.
     static io::FileIdentity IdentifyBinary(const std::uint8_t* data, std::size_t size);
 
-    // Reads a DXF file; 1 when its ENTITIES section was read, 0 otherwise (the drawing is then as it was).
+    // Reads a DXF file; 1 when its ENTITIES section was read, 0 otherwise (the drawing is then as it
+    // was, and the reason, with the file and the line, goes to the diagnostics as a Reason). A full
+    // table shows its message once per table and load, with the line it was found at.
     int Load(const char* path);
     // The same over a file image in memory.
     int LoadBytes(const std::uint8_t* data, std::size_t size);
@@ -69,10 +71,6 @@ public:
     int Find_Table(dxf::GroupReader& file);
     int Find_Block(dxf::GroupReader& file);
 
-    // Why the last Load failed ("line N: what"), empty after a load that succeeded.
-    const std::string& LastError() const { return m_lastError; }
-    // The messages shown so far by full tables (once per table per load).
-    const std::vector<std::string>& Messages() const { return m_messages; }
 
     double m_minX = 0, m_minY = 0, m_maxX = 0, m_maxY = 0;
     double m_factor[5] = {1.0, 1.0, 1.0, 1.0, 1.0};
@@ -87,9 +85,7 @@ public:
 
 private:
     friend class CDxfEntityReader;
-    void Overflow(const char* message, bool& shown);
+    void Overflow(const char* message, bool& shown, const dxf::GroupReader& file);
     int m_nWidth = 0;
     int m_nHeight = 0;
-    std::vector<std::string> m_messages;
-    std::string m_lastError;
 };

@@ -1,4 +1,5 @@
 #include "maplib/formats/raster/CGeoXImage.h"
+#include "maplib/codecs/Diagnostics.h"
 
 #include "maplib/codecs/dib/CDibitmap.h"
 #include "maplib/codecs/gif/CGifFile.h"
@@ -67,6 +68,7 @@ void PaletteArrays(const CPalette& palette, int* red, int* green, int* blue)
 struct PngInput {
     std::span<const std::uint8_t> data;
     std::size_t at = 0;
+    std::string error;  // libpng's message when it gave up
 };
 
 void ReadPng(png_structp png, png_bytep out, png_size_t count)
@@ -81,7 +83,12 @@ void ReadPng(png_structp png, png_bytep out, png_size_t count)
 void QuietPng(png_structp, png_const_charp) {}
 
 
-[[noreturn]] void PngFails(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void PngFails(png_structp png, png_const_charp message)
+{
+    if (auto* input = static_cast<PngInput*>(png_get_error_ptr(png)); input && message)
+        input->error = message;
+    png_longjmp(png, 1);
+}
 
 // 8-bit RGB rows into a PNG stream on out; false when libpng fails. Only plain locals live here.
 bool WritePng(std::FILE* out, png_bytep* rows, png_uint_32 width, png_uint_32 height)
@@ -256,22 +263,30 @@ int CGeoXImage::Load(const char* path)
 {
     if (!path)
         return 0;
+    const DiagnosticScope scope(path);
     std::ifstream file(path, std::ios::binary);
-    if (!file)
+    if (!file) {
+        LogDiagnosticReason("cannot be opened");
         return 0;
+    }
     file.seekg(0, std::ios::end);
     const std::streamoff length = file.tellg();
-    if (length < 0 || static_cast<std::uint64_t>(length) > kMaxPictureBytes)
+    if (length < 0 || static_cast<std::uint64_t>(length) > kMaxPictureBytes) {
+        LogDiagnosticReason(length < 0 ? "cannot be read" : "the picture file is too large");
         return 0;
+    }
     file.seekg(0);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), length))
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), length)) {
+        ShowDiagnosticAt({}, DiagnosticUnit::Offset, file.gcount(), "cannot be read", DiagnosticLevel::Reason);
         return 0;
+    }
     return LoadFromMemory(bytes, path, kMaxLayerPixels);
 }
 
 int CGeoXImage::LoadFromMemory(std::span<const std::uint8_t> data, const std::string& name, std::uint64_t maxPixels)
 {
+    const DiagnosticScope scope(name);
     const std::string extension = LowerExtension(name);
     CGeoXImage loaded;
     int result = 0;
@@ -285,6 +300,8 @@ int CGeoXImage::LoadFromMemory(std::span<const std::uint8_t> data, const std::st
         result = loaded.LoadJPG(data, maxPixels);
     else if (extension == ".png")
         result = loaded.LoadPNG(data, maxPixels);
+    else
+        LogDiagnosticReason("not a picture kind this layer reads (\"" + extension + "\")");
     if (!result || loaded.m_Picture.empty())
         return 0;
 
@@ -364,7 +381,7 @@ int CGeoXImage::LoadGIF(std::span<const std::uint8_t> data, std::uint64_t maxPix
 int CGeoXImage::LoadJPG(std::span<const std::uint8_t> data, std::uint64_t maxPixels)
 {
     // Grey files as 8 bits with the grey ramp, colour files quantised to 128 colours in 24 bits.
-    PictureBlock block = JpegFile::JpegToDIB(data, 128, nullptr, maxPixels);
+    PictureBlock block = JpegFile::JpegToDIB(data, 128, maxPixels);
     if (block.empty())
         return 0;
     m_Picture = std::move(block);
@@ -387,15 +404,19 @@ int CGeoXImage::LoadTIF(std::span<const std::uint8_t> data, std::uint64_t maxPix
 
 int CGeoXImage::LoadPNG(std::span<const std::uint8_t> data, std::uint64_t maxPixels)
 {
-    PngInput input{data, 0};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFails, QuietPng);
-    if (!png)
+    PngInput input{data, 0, {}};
+    const auto refuse = [&input](const std::string& why) {
+        ShowDiagnosticAt({}, DiagnosticUnit::Offset, static_cast<std::int64_t>(input.at), why, DiagnosticLevel::Reason);
         return 0;
+    };
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &input, PngFails, QuietPng);
+    if (!png)
+        return refuse("no memory for the PNG reader");
     png_infop info = png_create_info_struct(png);
     std::vector<png_bytep> rowPointers;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-        return 0;
+        return refuse(input.error.empty() ? std::string("no memory for the PNG reader") : input.error);
     }
     png_set_read_fn(png, &input, ReadPng);
     png_set_user_limits(png, 65535, 65535);
@@ -404,7 +425,7 @@ int CGeoXImage::LoadPNG(std::span<const std::uint8_t> data, std::uint64_t maxPix
     const png_uint_32 height = png_get_image_height(png, info);
     if (std::uint64_t{width} * height > maxPixels) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return 0;
+        return refuse("the picture is too large");
     }
     // Every layout into 8-bit blue, green, red.
     png_set_expand(png);
@@ -417,7 +438,7 @@ int CGeoXImage::LoadPNG(std::span<const std::uint8_t> data, std::uint64_t maxPix
     if (png_get_rowbytes(png, info) != std::size_t{width} * 3 ||
         !Create(static_cast<int>(width), static_cast<int>(height), 24)) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return 0;
+        return refuse("no memory for the picture");
     }
     {
         CImageRows rows(*this);

@@ -76,7 +76,8 @@ public:
     int Save(const char* path);
     // Loads a file image of the format its extension names (".bmp", ".gif", ...); the file-name is
     // then name. The fuzz target and Load share it. A picture of more than maxPixels pixels is refused
-    // before it is decoded (without a limit, each decoder's own holds).
+    // before it is decoded (without a limit, each decoder's own holds). A refused picture gives the
+    // reason, naming name and the offset the decoder stopped at, to the diagnostics (a Reason).
     int LoadFromMemory(std::span<const std::uint8_t> data, const std::string& name, std::uint64_t maxPixels = kNoPixelLimit);
 
     double MinX() const { return m_dMinX; }

@@ -22,9 +22,10 @@ constexpr std::uint64_t MaxCpgBytes = 256;
 constexpr std::size_t HeaderSize = 32;
 constexpr std::size_t DescriptorSize = 32;
 
-void Refuse(const std::string& path, const char* which)
+// The refusal of a table, pointing at the byte where it stops making sense (none: the file as a whole).
+void Refuse(const std::string& path, const char* which, std::int64_t offset = -1, const std::string& more = {})
 {
-    ShowDiagnostic(path + " 파일을 오픈할 수 없습니다.(" + which + ")");
+    ShowDiagnosticAt(path, DiagnosticUnit::Offset, offset, path + " 파일을 오픈할 수 없습니다.(" + which + ")" + more);
 }
 
 std::string Trimmed(std::string text)
@@ -98,7 +99,7 @@ int CDBFFile::Open(const char* path)
     if (!file) {
         // A table past the reader's cap says so; any other refusal keeps the reader's own words.
         if (why.tooLarge)
-            ShowDiagnostic(name + " 파일을 오픈할 수 없습니다.(PATH 1)\n" + why.reason);
+            Refuse(name, "PATH 1", -1, "\n" + why.reason);
         else
             Refuse(name, "PATH 1");
         return 0;
@@ -113,7 +114,7 @@ int CDBFFile::Open(const char* path)
     const int recordLength = view.Get<std::int16_t>().value_or(0);
     if (!header || headerLength < static_cast<int>(HeaderSize) || recordLength < 1 ||
         count > static_cast<std::uint32_t>(INT32_MAX)) {
-        Refuse(name, "PATH 2");
+        Refuse(name, "PATH 2", !header ? 0 : headerLength < static_cast<int>(HeaderSize) ? 8 : recordLength < 1 ? 10 : 4);
         return 0;
     }
     const std::size_t fieldCount = (static_cast<std::size_t>(headerLength) - HeaderSize) / DescriptorSize;
@@ -128,7 +129,9 @@ int CDBFFile::Open(const char* path)
         fits = offset <= length;
     }
     if (!fits || count > (file->Size() - firstRecord) / length) {
-        Refuse(name, "PATH 2");
+        // The descriptors cut off or wider than a record, or records missing at the end.
+        Refuse(name, "PATH 2", static_cast<std::int64_t>(fits ? firstRecord + length * ((file->Size() - firstRecord) / length)
+                                                              : HeaderSize));
         return 0;
     }
     m_strFileName = name;
@@ -289,7 +292,7 @@ void CDBFFile::GetFieldValue(int field, std::string& value)
         break;
     default:
         if (const char* message = UnsupportedMessage(info->Type); message && m_WarnedFields.insert(field).second)
-            ShowDiagnostic(message);
+            ShowDiagnosticAt(m_strFileName, DiagnosticUnit::Record, m_nCurrent, message);
         break;
     }
 }

@@ -21,7 +21,12 @@ namespace {
 constexpr std::size_t HeaderSize = 100;
 constexpr std::uint32_t FileCode = 9994;
 
-void Message(const std::string& text) { ShowDiagnostic(text); }
+// A refusal of the file being opened, pointing at the byte where it stops making sense (none: the
+// file as a whole).
+void Message(const std::string& file, const std::string& text, std::int64_t offset = -1)
+{
+    ShowDiagnosticAt(file, DiagnosticUnit::Offset, offset, text);
+}
 
 std::string Upper(std::string text)
 {
@@ -102,12 +107,12 @@ int CGeoXShapeFile::Open(const char* path)
     WholeFileRefusal why;
     const auto index = io::RecordFile::Open(indexFile, MaxWholeFileBytes, &why);
     if (!index) {
-        Message(".IDX 파일을 오픈할 수 없습니다." + (why.tooLarge ? "\n" + why.reason : std::string()));
+        Message(indexFile, ".IDX 파일을 오픈할 수 없습니다." + (why.tooLarge ? "\n" + why.reason : std::string()));
         return 0;
     }
     std::array<std::uint8_t, HeaderSize> indexHeader{};
     if (!index->ReadAt(0, indexHeader.data(), HeaderSize)) {
-        Message(mainFile + ".IDX 파일을 오픈할 수 없습니다.(PATH 2)");
+        Message(indexFile, mainFile + ".IDX 파일을 오픈할 수 없습니다.(PATH 2)", static_cast<std::int64_t>(index->Size()));
         return 0;
     }
     io::ByteView indexView(indexHeader.data(), indexHeader.size());
@@ -118,7 +123,7 @@ int CGeoXShapeFile::Open(const char* path)
     std::vector<std::uint8_t> raw;
     if (words < 0 || recordBytes < 0 || !index->Holds(HeaderSize, std::uint64_t{count} * 8) ||
         (raw.resize(count * 8), !index->ReadAt(HeaderSize, raw.data(), raw.size()))) {
-        Message(indexFile + " 파일을 오픈할 수 없습니다.(PATH 2)");
+        Message(indexFile, indexFile + " 파일을 오픈할 수 없습니다.(PATH 2)", 24);
         return 0;
     }
     auto entries = std::make_shared<std::vector<Entry>>(count);
@@ -132,7 +137,7 @@ int CGeoXShapeFile::Open(const char* path)
     auto image = std::make_shared<std::vector<std::uint8_t>>();
     std::string tooLarge;
     if (!ReadWhole(mainFile, *image, tooLarge)) {
-        Message(mainFile + " 파일을 오픈할 수 없습니다." + tooLarge);
+        Message(mainFile, mainFile + " 파일을 오픈할 수 없습니다." + tooLarge);
         return 0;
     }
     io::ByteView mainView(image->data(), image->size());
@@ -140,13 +145,16 @@ int CGeoXShapeFile::Open(const char* path)
     if (image->size() >= 4 && code != FileCode)
         return 0;
     bool fits = image->size() >= HeaderSize;
+    std::int64_t badAt = fits ? -1 : 0;  // the record the index points at that is not in the file
     for (std::size_t i = 0; fits && i < count; ++i) {
         const std::uint64_t at = 2 * std::uint64_t{(*entries)[i].offset};
         fits = at >= HeaderSize && at < image->size() &&
                ShapeElem::CheckRecord(image->data() + at, image->size() - static_cast<std::size_t>(at));
+        if (!fits)
+            badAt = static_cast<std::int64_t>(at);
     }
     if (!fits) {
-        Message(mainFile + " 파일을 오픈할 수 없습니다.(PATH 2)");
+        Message(mainFile, mainFile + " 파일을 오픈할 수 없습니다.(PATH 2)", badAt);
         return 0;
     }
 

@@ -25,7 +25,12 @@ std::int32_t Little32(const std::uint8_t* at)
     return value;
 }
 
-void Message(const char* text) { ShowDiagnostic(text); }
+// A message about the record at data: it points at the record's number (big-endian, at 0).
+void Message(const std::uint8_t* data, const char* text)
+{
+    const std::int64_t number = data ? std::int64_t{data[0]} << 24 | data[1] << 16 | data[2] << 8 | data[3] : -1;
+    ShowDiagnosticAt({}, DiagnosticUnit::Record, number, text);
+}
 
 double SegmentLength(const tagXPOINT_DBL& a, const tagXPOINT_DBL& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
@@ -330,7 +335,7 @@ int ShapeElem::GetPoints(tagXPOINT_DBL* points, int max) const
     const int copied = count > max ? std::max(max, 0) : count;
     CopyPoints(0, copied, points);
     if (count > max) {
-        Message("최대 포인트 수가 부족합니다. in ShapeElem::GetPoints");
+        Message(m_pData, "최대 포인트 수가 부족합니다. in ShapeElem::GetPoints");
         return copied;
     }
     return count;
@@ -342,14 +347,14 @@ int ShapeElem::SetPoints(const tagXPOINT_DBL* points, int count)
     if (GetShapeType() == SHPT_NULL) {
         if (count < 1)
             return 1;
-        Message("NullShapeRecord에는 포인트를 입력할 수 없습니다. in ShapeElem::SetPoints");
+        Message(m_pData, "NullShapeRecord에는 포인트를 입력할 수 없습니다. in ShapeElem::SetPoints");
         return 0;
     }
     if (group == SHPT_NULL)
         return 0;
     if (group == SHPT_POINT) {
         if (count > 1) {
-            Message("포인트 수가 일치하지 않습니다. in ShapeElem::SetPoints");
+            Message(m_pData, "포인트 수가 일치하지 않습니다. in ShapeElem::SetPoints");
             return 0;
         }
         if (count == 1 && points) {
@@ -359,7 +364,7 @@ int ShapeElem::SetPoints(const tagXPOINT_DBL* points, int count)
         return 1;
     }
     if (count != GetPointCount() || (count > 0 && !points)) {
-        Message("포인트 수가 일치하지 않습니다. in ShapeElem::SetPoints");
+        Message(m_pData, "포인트 수가 일치하지 않습니다. in ShapeElem::SetPoints");
         return 0;
     }
     double box[4] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),

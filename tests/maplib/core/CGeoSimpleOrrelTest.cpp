@@ -1,6 +1,7 @@
 // The simple map: its file checks, record cursor and attribute fields, legend and default style,
 // drawing, pick test and download.
-#include "maplib/core/CDownLoadInternetFile.h"
+#include "maplib/ui/CDownloadProgressDlg.h"
+#include "tests/maplib/DiagnosticCapture.h"
 #include "maplib/core/CGeoSimpleOrrel.h"
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/core/MapRandom.h"
@@ -437,8 +438,16 @@ protected:
         fs::create_directories(Served() / "maps");
         const Bytes file = TwoLines();
         std::ofstream(Served() / "maps" / "city.sm", std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        // The map control's progress dialog, as the program shows it.
+        previousViews = SetDownloadProgressViews({});
+        InstallDownloadProgressDialog();
     }
-    void TearDown() override { inet::SetDefaultTimeouts({}); }
+    void TearDown() override
+    {
+        inet::SetDefaultTimeouts({});
+        SetDownloadProgressViews(previousViews);
+    }
+    DownloadProgressViews previousViews;
     fs::path Local() const { return fs::path(folder.path().toStdString()) / "local"; }
     fs::path Served() const { return fs::path(folder.path().toStdString()) / "served"; }
     std::string Path() const { return (Local() / "city.sm").string(); }

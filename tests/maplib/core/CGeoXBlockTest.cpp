@@ -1,6 +1,7 @@
 // Map blocks: loading read and mapped, the checks of the image, copies, layer lookup, and the
 // download of a missing block from a map file server.
 #include "maplib/core/CGeoXBlock.h"
+#include "tests/maplib/DiagnosticCapture.h"
 #include "maplib/core/CGeoViewPort.h"
 #include "platform/inet/Http.h"
 
@@ -116,23 +117,24 @@ TEST_F(BlockTest, BadCountsSizesAndOffsetsAreRefused)
         std::size_t offset;
         std::int64_t value;
         int bytes;
+        std::int64_t refusedAt;  // the offset the refusal names (-1: not checked)
     };
     const Patch patches[] = {
-        {"file size one less", 0, static_cast<std::int64_t>(good.size()) - 1, 4},
-        {"layer count past the end", 28, 1000, 4},
-        {"negative layer count", 28, -1, 4},
-        {"data offset past the end", layer0 + 33, static_cast<std::int64_t>(good.size()) + 1, 4},
-        {"more objects than there are", layer0 + 25, 3, 4},
-        {"negative object count", layer0 + 25, -5, 4},
-        {"object size zero", objects0, 0, 4},
-        {"object size under the line record", objects0, 31, 4},
-        {"object size past the end", objects0, 100000, 4},
-        {"point count larger than the record", objects0 + 24, 1000, 4},
-        {"negative part count", objects0 + 28, -1, 4},
-        {"part count larger than the record", objects0 + 28, 0x40000000, 4},
-        {"parts that do not add up to the points", objects0 + 32, 2, 4},
-        {"text longer than its record", text + 16, 200, 1},
-        {"unknown kind with a tiny object", layer0 + 24, 77, 1},
+        {"file size one less", 0, static_cast<std::int64_t>(good.size()) - 1, 4, static_cast<std::int64_t>(0)},
+        {"layer count past the end", 28, 1000, 4, static_cast<std::int64_t>(28)},
+        {"negative layer count", 28, -1, 4, static_cast<std::int64_t>(28)},
+        {"data offset past the end", layer0 + 33, static_cast<std::int64_t>(good.size()) + 1, 4, static_cast<std::int64_t>(layer0)},
+        {"more objects than there are", layer0 + 25, 3, 4, static_cast<std::int64_t>(-1)},
+        {"negative object count", layer0 + 25, -5, 4, static_cast<std::int64_t>(layer0)},
+        {"object size zero", objects0, 0, 4, static_cast<std::int64_t>(objects0)},
+        {"object size under the line record", objects0, 31, 4, static_cast<std::int64_t>(objects0)},
+        {"object size past the end", objects0, 100000, 4, static_cast<std::int64_t>(objects0)},
+        {"point count larger than the record", objects0 + 24, 1000, 4, static_cast<std::int64_t>(objects0)},
+        {"negative part count", objects0 + 28, -1, 4, static_cast<std::int64_t>(objects0)},
+        {"part count larger than the record", objects0 + 28, 0x40000000, 4, static_cast<std::int64_t>(objects0)},
+        {"parts that do not add up to the points", objects0 + 32, 2, 4, static_cast<std::int64_t>(objects0)},
+        {"text longer than its record", text + 16, 200, 1, static_cast<std::int64_t>(-1)},
+        {"unknown kind with a tiny object", layer0 + 24, 77, 1, static_cast<std::int64_t>(-1)},
     };
     for (const Patch& patch : patches) {
         Bytes bad = good;
@@ -143,8 +145,19 @@ TEST_F(BlockTest, BadCountsSizesAndOffsetsAreRefused)
         CGeoXBlock block;
         block.m_strPath = Path("bad.XIB").string();
         block.m_nFileSize = static_cast<std::uint32_t>(bad.size());
+        DiagnosticCapture told;
         EXPECT_EQ(block.Load(block.m_strPath, 0), expectRefused ? 0 : 1) << patch.name;
         EXPECT_EQ(block.Load(1), expectRefused ? 0 : 1) << patch.name;
+        // Each refusal says why, naming the block file and the offset of what disagrees.
+        ASSERT_EQ(told.records.size(), expectRefused ? 2u : 0u) << patch.name;
+        for (const Diagnostic& why : told.records) {
+            EXPECT_EQ(why.level, DiagnosticLevel::Reason) << patch.name;
+            EXPECT_EQ(why.file, block.m_strPath) << patch.name;
+            EXPECT_EQ(why.unit, DiagnosticUnit::Offset) << patch.name;
+            EXPECT_LT(why.position, static_cast<std::int64_t>(bad.size())) << patch.name;
+            if (patch.refusedAt >= 0)
+                EXPECT_EQ(why.position, patch.refusedAt) << patch.name << ": " << why.Line();
+        }
     }
     EXPECT_TRUE(CheckBlockImage(good.data(), good.size()));
     for (std::size_t cut = 0; cut < good.size(); cut += 7)

@@ -6,6 +6,7 @@
 #include "maplib/core/CGeoXBlock.h"
 #include "maplib/core/CGeoXDEM.h"
 #include "maplib/core/DownloadLoop.h"
+#include "maplib/ui/CDownloadProgressDlg.h"
 #include "platform/inet/Http.h"
 
 #include "tests/support/ScriptedInteraction.h"
@@ -192,8 +193,8 @@ TEST_F(DownloadLoopTest, EveryLoaderCutsATricklingServerOffAtTheDeadline)
     EXPECT_TRUE(script->Transcript().empty());
 }
 
-// While nothing comes the loop keeps the application's events going (a progress dialog paints, its
-// cancel button works), and a cancel ends the transfer at once.
+// While nothing comes the loop keeps telling its progress callback, so that the host's progress
+// dialog paints and its cancel works, and a cancel ends the transfer at once.
 TEST_F(DownloadLoopTest, EventsArePumpedWhileTheServerStalls)
 {
     server.SetMode(TestHttpServer::Mode::Stall);
@@ -210,8 +211,8 @@ TEST_F(DownloadLoopTest, EventsArePumpedWhileTheServerStalls)
     ticker.start(100);
     DownloadRequest request = Request();
     request.timeouts = timeouts;
-    request.dialog = &dialog;
-    request.pumpEvents = true;
+    DownloadProgressView* const view = &dialog;
+    request.progress = ProgressOn(view);
     const auto started = Clock::now();
     const DownloadResult result = DownloadToFile(request, Local() / "file.bin");
     EXPECT_EQ(result.end, DownloadEnd::Cancelled);
@@ -219,6 +220,36 @@ TEST_F(DownloadLoopTest, EventsArePumpedWhileTheServerStalls)
     EXPECT_LT(Clock::now() - started, std::chrono::seconds(3));
     EXPECT_TRUE(LocalFiles().empty());
     dialog.DestroyWindow();
+}
+
+// The transport tells its progress through the callback alone: every chunk with the bytes so far and
+// the announced length, in order up to the whole answer; false from it cancels.
+TEST_F(DownloadLoopTest, ProgressGoesThroughTheCallback)
+{
+    std::vector<DownloadTick> ticks;
+    DownloadRequest request = Request();
+    request.progress = [&ticks](const DownloadTick& tick) {
+        ticks.push_back(tick);
+        return true;
+    };
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(DownloadToMemory(request, bytes).Ok());
+    std::vector<DownloadTick> chunks;
+    for (const DownloadTick& tick : ticks)
+        if (tick.chunk)
+            chunks.push_back(tick);
+    ASSERT_FALSE(chunks.empty());
+    for (std::size_t i = 1; i < chunks.size(); ++i)
+        EXPECT_GT(chunks[i].bytes, chunks[i - 1].bytes) << i;
+    EXPECT_EQ(chunks.back().bytes, static_cast<std::int64_t>(body.size()));
+    EXPECT_EQ(chunks.back().contentLength, static_cast<std::int64_t>(body.size()));
+
+    int told = 0;
+    request.progress = [&told](const DownloadTick& tick) { return !(tick.chunk && ++told == 1); };
+    const DownloadResult cancelled = DownloadToFile(request, Local() / "file.bin");
+    EXPECT_EQ(cancelled.end, DownloadEnd::Cancelled);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(LocalFiles().empty());
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
-// The general downloads into a file and into memory, and their progress dialog.
+// The general downloads into a file and into memory, shown in the progress dialog the map control
+// installs.
 #include "maplib/core/CDownLoadInternetFile.h"
+#include "maplib/ui/CDownloadProgressDlg.h"
+#include "tests/maplib/DiagnosticCapture.h"
 #include "platform/inet/Http.h"
 
 #include "tests/support/ScriptedInteraction.h"
@@ -37,6 +40,8 @@ protected:
             body[i] = static_cast<char>(i * 7);
         std::ofstream(Served() / "maps" / "city.xmp", std::ios::binary) << body;
         fs::create_directories(Temp());
+        previousViews = SetDownloadProgressViews({});
+        InstallDownloadProgressDialog();
         previousTemp = qgetenv("TMPDIR");
         qputenv("TMPDIR", QByteArray::fromStdString(Temp().string()));
     }
@@ -47,6 +52,7 @@ protected:
         else
             qputenv("TMPDIR", previousTemp);
         inet::SetDefaultTimeouts({});
+        SetDownloadProgressViews(previousViews);
     }
     fs::path Root() const { return folder.path().toStdString(); }
     fs::path Served() const { return Root() / "served"; }
@@ -57,6 +63,7 @@ protected:
 
     QTemporaryDir folder;
     QByteArray previousTemp;
+    DownloadProgressViews previousViews;
     std::string body;
     TestHttpServer server{(fs::path(folder.path().toStdString()) / "served").string()};
 };
@@ -106,7 +113,8 @@ TEST_F(DownloadTest, NotFoundTellsTheUserAndEmptiesTheTarget)
     script->AnswerMsgBox();
     EXPECT_EQ(CDownLoadInternetFile::DownLoadFile(Url("/maps/none.xmp"), &target, 0, 0), 0);
     EXPECT_TRUE(target.empty());
-    EXPECT_EQ(script->Messages(), std::vector<QString>{"File Not Found(Url Missing)."});
+    // The URL asked for is named beside the message.
+    EXPECT_EQ(script->Messages(), std::vector<QString>{QString::fromStdString("File Not Found(Url Missing).\n(" + Url("/maps/none.xmp") + ")")});
     EXPECT_EQ(ReadAll(Root() / "kept.xmp"), "old");
     EXPECT_EQ(FilesIn(Root()), 3);  // served, temp, kept.xmp
 }
@@ -190,45 +198,32 @@ TEST_F(DownloadTest, IntoMemory)
     EXPECT_TRUE(script->Transcript().empty());
     script->AnswerMsgBox();
     EXPECT_EQ(CDownLoadInternetFile::DownLoadFile(Url("/maps/none"), buffer.data(), 60000, 0), 0);
-    EXPECT_EQ(script->Messages(), std::vector<QString>{"File Not Found(Url Missing)."});
+    EXPECT_EQ(script->Messages(), std::vector<QString>{QString::fromStdString("File Not Found(Url Missing).\n(" + Url("/maps/none") + ")")});
 }
 
-QString TextOf(const CDownloadProgressDlg& dialog, int id) { return static_cast<QLabel*>(dialog.Control(id))->text(); }
-
-TEST(DownloadProgressDlg, TemplateTexts)
+// Why a download failed reaches the host, about the URL asked for: a status other than 200 is shown
+// (the message it always had) with its status in the log; a transfer past its cap is logged.
+TEST_F(DownloadTest, AFailingDownloadsErrorReachesTheHost)
 {
-    CDownloadProgressDlg dialog;
-    dialog.Create();
-    EXPECT_EQ(TextOf(dialog, CDownloadProgressDlg::IDC_FILENAME), "AAA.XIB");
-    EXPECT_EQ(TextOf(dialog, CDownloadProgressDlg::IDC_ELAPSED), "00:00 ");
-    EXPECT_EQ(TextOf(dialog, CDownloadProgressDlg::IDC_BYTES), "( 0 MB 중 0 MB 복사)");
-    EXPECT_TRUE(dialog.Control(CDownloadProgressDlg::IDC_PROGRESS)->isVisible());
-    EXPECT_TRUE(dialog.Control(CDownloadProgressDlg::IDC_FILENAME)->isVisible());
-    for (const int hidden : {CDownloadProgressDlg::IDC_CANCEL_DOWNLOAD, CDownloadProgressDlg::IDC_ELAPSED, CDownloadProgressDlg::IDC_BYTES})
-        EXPECT_FALSE(dialog.Control(hidden)->isVisible()) << hidden;
-    EXPECT_EQ(dialog.m_bCancel, 0);
-    dialog.DestroyWindow();
-}
-
-TEST(DownloadProgressDlg, BytesCopiedInMegabytes)
-{
-    CDownloadProgressDlg dialog;
-    dialog.m_nTotal = 3 * 1048576;
-    dialog.SetProgressText(3 * 1048576 / 2);
-    EXPECT_EQ(TextOf(dialog, CDownloadProgressDlg::IDC_BYTES), "(3.0MB 중 1.5MB 복사)");
-}
-
-TEST(DownloadProgressDlg, ElapsedTimeTicks)
-{
-    CDownloadProgressDlg dialog;
-    dialog.StartTimer(72);
-    dialog.OnTimer(72);
-    EXPECT_EQ(TextOf(dialog, CDownloadProgressDlg::IDC_ELAPSED), "00:01");
-    dialog.OnTimer(5);  // another timer: no tick
-    for (int tick = 1; tick < 75; ++tick)
-        dialog.OnTimer(72);
-    EXPECT_EQ(TextOf(dialog, CDownloadProgressDlg::IDC_ELAPSED), "01:15");
-    dialog.StopTimer();
+    std::vector<std::uint8_t> buffer(60000, 0);
+    std::string target = (Root() / "none.xmp").string();
+    {
+        DiagnosticCapture told;
+        EXPECT_EQ(CDownLoadInternetFile::DownLoadFile(Url("/maps/none.xmp"), &target, 0, 0), 0);
+        ASSERT_EQ(told.records.size(), 2u);
+        EXPECT_EQ(told.records[0].level, DiagnosticLevel::Reason);
+        EXPECT_EQ(told.records[0].file, Url("/maps/none.xmp"));
+        EXPECT_EQ(told.records[0].text, "the download failed: HTTP status 404");
+        EXPECT_EQ(told.records[1].level, DiagnosticLevel::Message);
+        EXPECT_EQ(told.records[1].file, Url("/maps/none.xmp"));
+        EXPECT_EQ(told.records[1].text, "File Not Found(Url Missing).");
+    }
+    DiagnosticCapture told;
+    EXPECT_EQ(CDownLoadInternetFile::DownLoadFile(Url("/maps/city.xmp"), buffer.data(), 40000, 0), 0);
+    ASSERT_EQ(told.records.size(), 1u);
+    EXPECT_EQ(told.records[0].level, DiagnosticLevel::Reason);
+    EXPECT_EQ(told.records[0].file, Url("/maps/city.xmp"));
+    EXPECT_EQ(told.records[0].text.rfind("the download failed: ", 0), 0u) << told.records[0].text;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "maplib/core/CGeoXBlock.h"
 #include "maplib/core/CGeoXLayerManager.h"
 #include "maplib/formats/dxf/CDxf.h"
+#include "tests/maplib/DiagnosticCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +27,19 @@ TEST(FolderAsFile, EveryReaderRefusesIt)
         std::function<bool()> refused;
     };
     const Case cases[] = {
-        {"CDxf::Load", [&] { CDxf dxf; return dxf.Load(folder.c_str()) == 0 && !dxf.LastError().empty(); }},
+        {"CDxf::Load", [&] {
+             DiagnosticCapture told;
+             CDxf dxf;
+             return dxf.Load(folder.c_str()) == 0 && told.records.size() == 1 && told.records[0].file == folder;
+         }},
         {"CDxf::Read", [&] { CDxf dxf; return dxf.Read(folder.c_str()) == 0; }},
         {"CGeoSimpleOrrel::Load", [&] { CGeoSimpleOrrel map; return map.Load(folder) == 0 && !map.IsLoaded(); }},
         {"CGeoXLayerManager::Open", [&] { CGeoXLayerManager layers; return layers.Open(folder.c_str()) == 0; }},
         {"CGeoXBlock::Load", [&] { CGeoXBlock block; return block.Load(folder, 0) == 0 && !block.IsOpen(); }},
         {"CGeoOrrel::Open", [&] { CGeoOrrel map; return map.Open(folder, "") == 0; }},
         {"JpegFile::JpegFileToDIB", [&] {
-             std::string error;
-             return JpegFile::JpegFileToDIB(folder, 0, &error).empty() && error == "Can't open " + folder;
+             DiagnosticCapture told;
+             return JpegFile::JpegFileToDIB(folder, 0).empty() && told.Texts() == std::vector<std::string>{"Can't open " + folder};
          }},
     };
     for (const Case& c : cases) {

@@ -261,7 +261,8 @@ TEST(ViewPortDraw, ALayerOutOfRangeIsReportedAfterThePaint)
     view->Flush();
     scripted->AnswerMsgBox(forms::vbOK);
     QCoreApplication::processEvents();
-    EXPECT_EQ(scripted->Messages(), (std::vector<QString>{QStringLiteral("Error...!!!!!!")}));
+    // The layer asked for is named.
+    EXPECT_EQ(scripted->Messages(), (std::vector<QString>{QStringLiteral("Error...!!!!!!\n(layer 3)")}));
 }
 
 TEST(ViewPortDraw, CustomStyleNeedsAWindow)

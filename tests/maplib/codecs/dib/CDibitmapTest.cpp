@@ -146,7 +146,7 @@ TEST(CDibitmap, EmptyHoldersWriteNothing)
     saved << file.rdbuf();
     EXPECT_EQ(saved.str(), GoodFile());
     std::vector<std::string> told;
-    const DiagnosticSink previous = SetDiagnosticSink([&told](const std::string& text) { told.push_back(text); });
+    const DiagnosticSink previous = SetDiagnosticSink([&told](const Diagnostic& d) { told.push_back(d.Line()); });
     EXPECT_EQ(holder.Save(dir.filePath("missing/x.bmp").toStdString().c_str()), 0);
     SetDiagnosticSink(previous);
     ASSERT_EQ(told.size(), 1u);
@@ -166,7 +166,7 @@ TEST(CDibitmap, AFullDiskKeepsTheOlderFileAndTellsWhy)
     ASSERT_NE(holder.SetHbitmap(&picture, nullptr, nullptr), 0);
 
     std::vector<std::string> told;
-    const DiagnosticSink previous = SetDiagnosticSink([&told](const std::string& text) { told.push_back(text); });
+    const DiagnosticSink previous = SetDiagnosticSink([&told](const Diagnostic& d) { told.push_back(d.Line()); });
     int saved = -1;
     {
         FileSizeLimit full(4096);

@@ -2,6 +2,7 @@
 #include "tests/support/LeftBeside.h"
 
 #include "GifStreams.h"
+#include "tests/maplib/DiagnosticCapture.h"
 #include "../TestFolder.h"
 #include "tests/support/AddressSpaceLimit.h"
 
@@ -176,8 +177,18 @@ TEST(CGifFile, FailuresGiveTheirTexts)
             file.resize(c.cut);
         CGifFile gif;
         unsigned w = 77;
+        DiagnosticCapture told;
         EXPECT_TRUE(Read(gif, file, &w).empty()) << c.what;
         EXPECT_EQ(gif.ErrorText(), c.text) << c.what;
+        // The same text reaches the diagnostics, naming the stream and how far it was read.
+        ASSERT_EQ(told.records.size(), 1u) << c.what;
+        EXPECT_EQ(told.records[0].level, DiagnosticLevel::Reason) << c.what;
+        EXPECT_EQ(told.records[0].text, c.text) << c.what;
+        EXPECT_EQ(told.records[0].file, "in.gif") << c.what;
+        EXPECT_EQ(told.records[0].unit, DiagnosticUnit::Offset) << c.what;
+        EXPECT_LE(told.records[0].position, static_cast<std::int64_t>(file.size())) << c.what;
+        if (std::string(c.what) == "not a gif" || std::string(c.what) == "short descriptor")
+            EXPECT_EQ(told.records[0].position, std::string(c.what) == "not a gif" ? 6 : static_cast<std::int64_t>(globalEnd + 1)) << c.what;
     }
 }
 
@@ -209,8 +220,12 @@ TEST(CGifFile, PathsAndTheirTexts)
     unsigned h = 0;
     EXPECT_TRUE(gif.GIFRead(std::string(), &w, &h).empty());
     EXPECT_EQ(gif.ErrorText(), "No Name Given");
+    DiagnosticCapture told;
     EXPECT_TRUE(gif.GIFRead("/nonexistent/none.gif", &w, &h).empty());
     EXPECT_EQ(gif.ErrorText(), "Cant open GIF :\n/nonexistent/none.gif");
+    ASSERT_EQ(told.records.size(), 1u);
+    EXPECT_EQ(told.records[0].file, "/nonexistent/none.gif");
+    EXPECT_EQ(told.records[0].unit, DiagnosticUnit::None);
 }
 
 std::vector<int> Ramp(int scale)

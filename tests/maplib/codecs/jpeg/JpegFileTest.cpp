@@ -4,6 +4,7 @@
 
 #include "../TestFolder.h"
 #include "tests/support/SkipWithoutTool.h"
+#include "tests/maplib/DiagnosticCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -69,10 +70,10 @@ TEST_F(JpegFileTest, ColourPixelsMatchImageMagickWithinTolerance)
         SCOPED_TRACE(c.name);
         const auto expected = Make(c.name, c.options, false);
         ASSERT_EQ(expected.size(), static_cast<std::size_t>(kWidth * kHeight * 3));
-        std::string error = "stale";
-        const PictureBlock block = JpegFile::JpegToDIB(Slurp(Path(std::string(c.name) + ".jpg")), 0, &error);
-        ASSERT_FALSE(block.empty()) << error;
-        EXPECT_EQ(error, "");
+        DiagnosticCapture told;
+        const PictureBlock block = JpegFile::JpegToDIB(Slurp(Path(std::string(c.name) + ".jpg")), 0);
+        ASSERT_FALSE(block.empty()) << ::testing::PrintToString(told.Texts());
+        EXPECT_TRUE(told.records.empty());
         EXPECT_EQ(Le32(block, 0), 40u);
         EXPECT_EQ(Le32(block, 4), static_cast<std::uint32_t>(kWidth));
         EXPECT_EQ(Le32(block, 8), static_cast<std::uint32_t>(kHeight));
@@ -146,13 +147,36 @@ TEST_F(JpegFileTest, BrokenStreamsGiveAnEmptyBlockAndTheLibrarysMessage)
         {"cut in the header", {good.begin(), good.begin() + 100}},
     };
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_TRUE(JpegFile::JpegToDIB(c.data, 0, &error).empty()) << c.name;
-        EXPECT_NE(error, "") << c.name;
+        DiagnosticCapture told;
+        EXPECT_TRUE(JpegFile::JpegToDIB(c.data, 0).empty()) << c.name;
+        ASSERT_EQ(told.records.size(), 1u) << c.name;
+        EXPECT_NE(told.records[0].text, "") << c.name;
+        EXPECT_EQ(told.records[0].level, DiagnosticLevel::Reason) << c.name;
     }
-    std::string error;
-    EXPECT_TRUE(JpegFile::JpegFileToDIB(Path("missing.jpg"), 0, &error).empty());
-    EXPECT_EQ(error, "Can't open " + Path("missing.jpg"));
+    DiagnosticCapture told;
+    EXPECT_TRUE(JpegFile::JpegFileToDIB(Path("missing.jpg"), 0).empty());
+    ASSERT_EQ(told.records.size(), 1u);
+    EXPECT_EQ(told.records[0].text, "Can't open " + Path("missing.jpg"));
+    EXPECT_EQ(told.records[0].file, Path("missing.jpg"));
+}
+
+// A file the library refuses is named, with the offset it had read to: a stream cut in its header
+// stops at its end.
+TEST_F(JpegFileTest, ARefusedFileNamesItselfAndTheOffset)
+{
+    Make("whole", "-quality 90", false);
+    const std::vector<std::uint8_t> good = Slurp(Path("whole.jpg"));
+    ASSERT_GT(good.size(), 200u);
+    {
+        std::ofstream out(Path("header-cut.jpg"), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(good.data()), 100);
+    }
+    DiagnosticCapture told;
+    EXPECT_TRUE(JpegFile::JpegFileToDIB(Path("header-cut.jpg"), 0).empty());
+    ASSERT_EQ(told.records.size(), 1u);
+    EXPECT_EQ(told.records[0].file, Path("header-cut.jpg"));
+    EXPECT_EQ(told.records[0].unit, DiagnosticUnit::Offset);
+    EXPECT_EQ(told.records[0].position, 100);
 }
 
 TEST_F(JpegFileTest, StreamCutInItsImageDataDecodesWithAWarning)
@@ -161,11 +185,16 @@ TEST_F(JpegFileTest, StreamCutInItsImageDataDecodesWithAWarning)
     std::vector<std::uint8_t> data = Slurp(Path("cut.jpg"));
     ASSERT_GT(data.size(), 20u);
     data.resize(data.size() - 20);
-    std::string error;
-    const PictureBlock block = JpegFile::JpegToDIB(data, 0, &error);
+    DiagnosticCapture told;
+    const PictureBlock block = JpegFile::JpegToDIB(data, 0);
     ASSERT_FALSE(block.empty());
     EXPECT_EQ(Le32(block, 4), static_cast<std::uint32_t>(kWidth));
-    EXPECT_NE(error, "");
+    ASSERT_EQ(told.records.size(), 1u);
+    EXPECT_NE(told.records[0].text, "");
+    EXPECT_EQ(told.records[0].unit, DiagnosticUnit::Offset);
+    // How far the library had read when the stream ran out: into its last bytes.
+    EXPECT_GT(told.records[0].position, static_cast<std::int64_t>(data.size()) / 2);
+    EXPECT_LE(told.records[0].position, static_cast<std::int64_t>(data.size()));
 }
 
 TEST_F(JpegFileTest, PictureAboveOneGibibyteIsRefusedBeforeAllocation)
@@ -181,9 +210,9 @@ TEST_F(JpegFileTest, PictureAboveOneGibibyteIsRefusedBeforeAllocation)
             break;
         }
     ASSERT_TRUE(patched);
-    std::string error;
-    EXPECT_TRUE(JpegFile::JpegToDIB(data, 0, &error).empty());
-    EXPECT_EQ(error, "Picture too large");
+    DiagnosticCapture told;
+    EXPECT_TRUE(JpegFile::JpegToDIB(data, 0).empty());
+    EXPECT_EQ(told.Texts(), std::vector<std::string>{"Picture too large"});
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST_F(JpegWriterTest, AFailureTellsTheHostsDiagnosticSink)
     const Bytes rgb = Quarters();
     const std::string missing = (folder_ / "no" / "b.jpg").string();
     std::vector<std::string> told;
-    const DiagnosticSink previous = SetDiagnosticSink([&told](const std::string& text) { told.push_back(text); });
+    const DiagnosticSink previous = SetDiagnosticSink([&told](const Diagnostic& d) { told.push_back(d.Line()); });
     EXPECT_EQ(JpegFile::RGBToJpegFile(missing, rgb.data(), 16, 8, 0, 75), 0);
     SetDiagnosticSink(previous);
     EXPECT_EQ(told, std::vector<std::string>{"JpegFile :\nCan't open " + missing + "\n"});

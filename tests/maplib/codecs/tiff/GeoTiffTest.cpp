@@ -4,6 +4,7 @@
 
 #include "../TestFolder.h"
 #include "tests/support/SkipWithoutTool.h"
+#include "tests/maplib/DiagnosticCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -173,9 +174,22 @@ TEST_F(GeoTiff, UnsupportedAndBrokenFilesGiveNothing)
     Run(std::string(kConvert) + " -size 5x4 xc:red -alpha set " + Path("rgba.tif"));
     Run(std::string(kTranslate) + " -of GTiff " + pgm + " " + Path("good.tif"));
     double m = 0;
+    DiagnosticCapture told;
     EXPECT_TRUE(GeoTiffToDIB(Path("tiled.tif").c_str(), &m, &m, &m, &m).empty());
     EXPECT_TRUE(GeoTiffToDIB(Path("rgba.tif").c_str(), &m, &m, &m, &m).empty());
     EXPECT_TRUE(GeoTiffToDIB(Path("missing.tif").c_str(), &m, &m, &m, &m).empty());
+    // Each file says why, naming itself, and where the image's directory is.
+    ASSERT_EQ(told.records.size(), 3u);
+    const std::string names[] = {Path("tiled.tif"), Path("rgba.tif"), Path("missing.tif")};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(told.records[i].level, DiagnosticLevel::Reason) << i;
+        EXPECT_EQ(told.records[i].file, names[i]) << i;
+    }
+    EXPECT_EQ(told.records[0].text, "a tiled image");
+    EXPECT_EQ(told.records[0].unit, DiagnosticUnit::Offset);
+    EXPECT_GT(told.records[0].position, 0);
+    EXPECT_EQ(told.records[1].text.rfind("an unsupported sample layout", 0), 0u) << told.records[1].text;
+    EXPECT_EQ(told.records[2].unit, DiagnosticUnit::None);
     EXPECT_TRUE(GeoTiffToDIB(static_cast<const char*>(nullptr), &m, &m, &m, &m).empty());
     std::vector<std::uint8_t> file = Slurp(Path("good.tif"));
     ASSERT_GT(file.size(), 64u);

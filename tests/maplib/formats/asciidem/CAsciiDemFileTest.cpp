@@ -122,17 +122,18 @@ TEST_F(CAsciiDemFileTest, BadFilesAreRefusedAndChangeNothing)
     struct Case {
         const char* what;
         std::string text;
+        const char* stop;  // where the reading stops (empty: at the end)
     };
     const Case cases[] = {
-        {"one value short", header + "1 2 3 4 5\n1 2 3 4 5\n1 2 3 4 5\n1 2 3 4\n"},
-        {"a value that is not a number", header + "1 2 3 4 5\n1 2 x 4 5\n1 2 3 4 5\n1 2 3 4 5\n"},
-        {"a number with a tail", header + "1 2 3 4 5\n1 2 3,5 4 5\n1 2 3 4 5\n1 2 3 4 5\n"},
-        {"no cell size", "ncols 1\nnrows 1\nxllcorner 0\nyllcorner 0\n7\n"},
-        {"a cell size of 0", "ncols 1\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 0\n7\n"},
-        {"no columns", "ncols 0\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\n"},
-        {"an unknown keyword", "ncols 1\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\ndx 1\n7\n"},
-        {"a huge grid in a small file", "ncols 100000\nnrows 100000\nxllcorner 0\nyllcorner 0\ncellsize 1\n7\n"},
-        {"an empty file", ""},
+        {"one value short", header + "1 2 3 4 5\n1 2 3 4 5\n1 2 3 4 5\n1 2 3 4\n", ""},
+        {"a value that is not a number", header + "1 2 3 4 5\n1 2 x 4 5\n1 2 3 4 5\n1 2 3 4 5\n", "x 4"},
+        {"a number with a tail", header + "1 2 3 4 5\n1 2 3,5 4 5\n1 2 3 4 5\n1 2 3 4 5\n", "3,5"},
+        {"no cell size", "ncols 1\nnrows 1\nxllcorner 0\nyllcorner 0\n7\n", "7\n"},
+        {"a cell size of 0", "ncols 1\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 0\n7\n", "7\n"},
+        {"no columns", "ncols 0\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\n", ""},
+        {"an unknown keyword", "ncols 1\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\ndx 1\n7\n", "7\n"},
+        {"a huge grid in a small file", "ncols 100000\nnrows 100000\nxllcorner 0\nyllcorner 0\ncellsize 1\n7\n", "7\n"},
+        {"an empty file", "", ""},
     };
     auto script = ScriptedInteraction::Install();
     for (const Case& c : cases) {
@@ -140,7 +141,10 @@ TEST_F(CAsciiDemFileTest, BadFilesAreRefusedAndChangeNothing)
         script->AnswerMsgBox();
         EXPECT_EQ(dem.Read(path.c_str(), 0), 0) << c.what;
         ASSERT_FALSE(script->Transcript().empty());
-        EXPECT_EQ(script->Transcript().back().text, QString::fromStdString("파일 열기 에러:" + path)) << c.what;
+        // The message names the byte the grid stopped making sense at.
+        const std::size_t stop = *c.stop ? c.text.find(c.stop) : c.text.size();
+        EXPECT_EQ(script->Transcript().back().text,
+                  QString::fromStdString("파일 열기 에러:" + path + "\n(offset " + std::to_string(stop) + ")")) << c.what;
         EXPECT_EQ(dem.GetColumns(), 5) << c.what;
         EXPECT_FLOAT_EQ(dem.GetValue(0, 0), 30) << c.what;
         EXPECT_DOUBLE_EQ(dem.GetBound().minx, 1000) << c.what;

@@ -185,11 +185,15 @@ private:
 struct DgnMessageCapture {
     DgnMessageCapture()
     {
-        previous = SetDiagnosticSink([this](const std::string& text) { messages.push_back(text); });
+        previous = SetDiagnosticSink([this](const Diagnostic& d) {
+            messages.push_back(d.text);
+            records.push_back(d);
+        });
     }
     ~DgnMessageCapture() { SetDiagnosticSink(previous); }
     DgnMessageCapture(const DgnMessageCapture&) = delete;
     DgnMessageCapture& operator=(const DgnMessageCapture&) = delete;
     std::vector<std::string> messages;
+    std::vector<Diagnostic> records;
     DiagnosticSink previous;
 };

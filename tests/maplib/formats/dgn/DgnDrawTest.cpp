@@ -75,10 +75,17 @@ TEST(DgnDraw, UndefinedSharedCellShowsOncePerDesign)
     design.Add(DgnBuilder::Line(10000, 50000, 190000, 50000).Symbology(0, 0, 3));
     CDgnFile file;
     ASSERT_GT(Load(file, design), 0);
+    file.m_strPathName = "design.dgn";
+    std::int64_t first = -1;  // the first instance: the one the message points at
+    for (Elem_union e = file.GetFirst(); e && first < 0; e = e.GetNext())
+        if (e.GetType() == 35)
+            first = static_cast<std::int64_t>(e.Offset());
     DesignView view;
     EXPECT_GT(view.Draw(file), 0);  // the rest of the design is still drawn
     view.Draw(file);
     EXPECT_EQ(capture.messages, (std::vector<std::string>{"Non defined shared cell"}));
+    ASSERT_EQ(capture.records.size(), 1u);
+    EXPECT_EQ(capture.records[0].Line(), "Non defined shared cell\n(design.dgn, offset " + std::to_string(first) + ")");
     ASSERT_GT(Load(file, design), 0);
     view.Draw(file);
     EXPECT_EQ(capture.messages.size(), 2u);

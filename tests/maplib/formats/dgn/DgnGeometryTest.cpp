@@ -60,6 +60,9 @@ TEST(DgnPoints, CapacityWarnsOnceAndWritesNothingPast)
     EXPECT_EQ(points[10].x, -7);
     ASSERT_EQ(capture.messages.size(), 1u);
     EXPECT_EQ(capture.messages[0], "Points stack Overflow..!");
+    // It points at the element whose points did not fit.
+    EXPECT_EQ(capture.records[0].unit, DiagnosticUnit::Offset);
+    EXPECT_EQ(capture.records[0].position, static_cast<std::int64_t>(string.e.Offset()));
 }
 
 TEST(DgnPoints, ComplexChainConcatenatesComponents)

@@ -2,6 +2,12 @@
 #include "tests/maplib/formats/dxf/DxfText.h"
 
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/maplib/DiagnosticCapture.h"
+
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -42,11 +48,39 @@ TEST(CDxf, MissingSectionsAndCutOffFilesFailWithoutLosingTheDrawing)
         "",
     };
     for (const auto& text : cases) {
+        DiagnosticCapture told;
         EXPECT_EQ(Load(dxf, text), 0) << text.size();
         EXPECT_EQ(dxf.m_entities.size(), 1u);
         EXPECT_EQ(dxf.m_nLayer, 2);
-        EXPECT_EQ(dxf.LastError().rfind("line ", 0), 0u) << dxf.LastError();
+        // Why, and the line it stopped at, for the log; nothing shown.
+        ASSERT_EQ(told.records.size(), 1u) << text.size();
+        EXPECT_EQ(told.records[0].level, DiagnosticLevel::Reason);
+        EXPECT_EQ(told.records[0].unit, DiagnosticUnit::Line);
+        EXPECT_GE(told.records[0].position, 0);
+        EXPECT_FALSE(told.records[0].text.empty());
     }
+}
+
+// A file that is refused names itself and the line the reading stopped at; one that cannot be
+// opened names itself.
+TEST(CDxf, ARefusedFileIsNamedWithItsLine)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("cut.dxf").toStdString();
+    const std::string text = kHeader + kTables + kBlocks + Groups({{0, "SECTION"}, {2, "ENTITIES"}, {0, "POLYLINE"}, {66, "1"}});
+    std::ofstream(path, std::ios::binary) << text;
+    const auto lines = static_cast<std::int64_t>(std::count(text.begin(), text.end(), '\n'));
+    DiagnosticCapture told;
+    CDxf dxf;
+    EXPECT_EQ(dxf.Load(path.c_str()), 0);
+    EXPECT_EQ(dxf.Load(dir.filePath("missing.dxf").toStdString().c_str()), 0);
+    ASSERT_EQ(told.records.size(), 2u);
+    EXPECT_EQ(told.records[0].file, path);
+    EXPECT_EQ(told.records[0].unit, DiagnosticUnit::Line);
+    EXPECT_EQ(told.records[0].position, lines);
+    EXPECT_EQ(told.records[0].Line(), told.records[0].text + "\n(" + path + ", line " + std::to_string(lines) + ")");
+    EXPECT_EQ(told.records[1].file, dir.filePath("missing.dxf").toStdString());
+    EXPECT_EQ(told.records[1].level, DiagnosticLevel::Reason);
 }
 
 TEST(CDxf, OutOfStepCodeLineAndCLocaleNumbers)
@@ -157,14 +191,23 @@ TEST(CDxf, AFullLayerTableTellsOnceAndStoresNoMore)
     for (int i = 0; i < 2005; ++i)
         layers += Groups({{0, "LAYER"}, {2, "L" + std::to_string(i)}, {6, "CONT"}, {62, "1"}});
     layers += Groups({{0, "ENDTAB"}, {0, "ENDSEC"}});
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("layers.dxf").toStdString();
+    const std::string text = kHeader + layers + kBlocks + Groups({{0, "SECTION"}, {2, "ENTITIES"}, {0, "EOF"}});
+    std::ofstream(path, std::ios::binary) << text;
+    // The line of the 2000th layer's colour value (its name, the line type, the colour code after it),
+    // where its record is complete and the table full.
+    const std::string full = "\nL1999\n";
+    const auto name = static_cast<std::int64_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(text.find(full)) + 2, '\n')) + 1;
+    const std::int64_t line = name + 4;
     auto scripted = ScriptedInteraction::Install();
     scripted->AnswerMsgBox(forms::vbOK);
     CDxf dxf;
-    const std::string text = kHeader + layers + kBlocks + Groups({{0, "SECTION"}, {2, "ENTITIES"}, {0, "EOF"}});
-    ASSERT_EQ(Load(dxf, text), 1);
+    ASSERT_EQ(dxf.Load(path.c_str()), 1);
     EXPECT_EQ(dxf.m_nLayer, 2000);
     EXPECT_STREQ(dxf.m_layers[1999].name, "L1999");
-    EXPECT_EQ(scripted->Messages(), (std::vector<QString>{QStringLiteral("Layer count overflow !")}));
+    EXPECT_EQ(scripted->Messages(),
+              (std::vector<QString>{QString::fromStdString("Layer count overflow !\n(" + path + ", line " + std::to_string(line) + ")")}));
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST(DxfGdal, LinesAndPointsWrittenByOgr2Ogr)
     const QString path = dir.path() + "/sample.dxf";
     RunTool("ogr2ogr", {"-f", "DXF", path, source});
     CDxf dxf;
-    ASSERT_EQ(dxf.Load(path.toLocal8Bit().constData()), 1) << dxf.LastError();
+    ASSERT_EQ(dxf.Load(path.toLocal8Bit().constData()), 1);
     ExpectSameGeometries(RecordGeometries(dxf), OgrInfoGeometries(path), false);
     EXPECT_EQ(dxf.m_entities[0]->kind, DXF_KIND_POLYLINE);
     EXPECT_EQ(dxf.m_entities[2]->kind, DXF_KIND_POINT);
@@ -113,7 +113,7 @@ TEST(DxfGdal, InsertOfABlockInColumnsAndRows)
     // 0.5, rotation 90, 2 columns and 3 rows spaced 30 and 40.
     const QString path = QString(BORVANE_DXF_DATA) + "/insert-block-2x3.dxf";
     CDxf dxf;
-    ASSERT_EQ(dxf.Load(path.toLocal8Bit().constData()), 1) << dxf.LastError();
+    ASSERT_EQ(dxf.Load(path.toLocal8Bit().constData()), 1);
     const auto theirs = OgrInfoGeometries(path);
     ASSERT_EQ(theirs.size(), 6u);
     ExpectSameGeometries(RecordGeometries(dxf), theirs, true);

@@ -6,6 +6,7 @@
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/formats/raster/CGeoXImage.h"
 
+#include "tests/maplib/DiagnosticCapture.h"
 #include "tests/maplib/ToolOutput.h"
 #include "tests/maplib/codecs/TestFolder.h"
 #include "tests/maplib/core/DrawCanvas.h"
@@ -74,6 +75,43 @@ TEST_F(CGeoXImageTest, ANewLayerIsEmpty)
     EXPECT_EQ(layer.Undo(), 0);
     EXPECT_EQ(layer.GetTypeSymbolNumber(), 1);
     EXPECT_EQ(layer.GetBitmap(), nullptr);
+}
+
+// A picture the layer refuses says why, naming its file and the offset the reading stopped at, for
+// every kind it reads; the layer stays as it was.
+TEST_F(CGeoXImageTest, ARefusedPictureNamesItsFileAndOffset)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(qRgb(10, 200, 30));
+    const std::vector<std::uint8_t> indices(40 * 30, 1);
+    const std::vector<int> palette(256, 128);
+    const std::vector<std::uint8_t> gif = CGifFile::Encode(indices.data(), 40, 30, 0, palette.data(), palette.data(), palette.data());
+    for (const char* kind : {"png", "bmp", "gif", "jpg"}) {
+        std::string bytes(gif.begin(), gif.end());
+        if (std::string(kind) != "gif") {
+            const std::string whole = Path(std::string("whole.") + kind);
+            ASSERT_TRUE(image.save(QString::fromStdString(whole), kind == std::string("jpg") ? "JPEG" : nullptr)) << kind;
+            std::ifstream in(whole, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        ASSERT_GT(bytes.size(), 40u) << kind;
+        const std::string cut = Path(std::string("cut.") + kind);
+        std::ofstream(cut, std::ios::binary) << bytes.substr(0, 30);
+        DiagnosticCapture told;
+        EXPECT_EQ(layer.Load(cut.c_str()), 0) << kind;
+        ASSERT_FALSE(told.records.empty()) << kind;
+        const Diagnostic& why = told.records.back();
+        EXPECT_EQ(why.level, DiagnosticLevel::Reason) << kind;
+        EXPECT_EQ(why.file, cut) << kind;
+        EXPECT_FALSE(why.text.empty()) << kind;
+        EXPECT_EQ(why.unit, DiagnosticUnit::Offset) << kind << ": " << why.Line();
+        EXPECT_LE(why.position, 30) << kind;
+        EXPECT_EQ(layer.IsDataNull(), 1) << kind;
+    }
+    DiagnosticCapture told;
+    std::ofstream(Path("picture.xyz")) << "xyz";
+    EXPECT_EQ(layer.Load(Path("picture.xyz").c_str()), 0);
+    EXPECT_EQ(told.Texts(), std::vector<std::string>{"not a picture kind this layer reads (\".xyz\")"});
 }
 
 TEST_F(CGeoXImageTest, APngLoadsItsPixels)

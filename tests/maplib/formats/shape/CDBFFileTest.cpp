@@ -173,13 +173,16 @@ TEST_F(DbfTable, UnsupportedTypesSayItOncePerField)
     auto scripted = ScriptedInteraction::Install();
     scripted->AnswerMsgBox(forms::vbOK).AnswerMsgBox(forms::vbOK);
     CDBFFile table;
-    ASSERT_EQ(table.Open(Write("m.dbf", Table({{"M", 'M', 10}, {"B", 'B', 10}}, {" 0000000001000000000"})).c_str()), 1);
+    const std::string path = Write("m.dbf", Table({{"M", 'M', 10}, {"B", 'B', 10}}, {" 0000000001000000000"}));
+    ASSERT_EQ(table.Open(path.c_str()), 1);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Value(table, 0), "ERROR");
         EXPECT_EQ(Value(table, 1), "ERROR");
     }
-    EXPECT_EQ(scripted->Messages(), (std::vector<QString>{QStringLiteral("Memo field is not supported..!"),
-                                                          QStringLiteral("Binary field is not supported..!")}));
+    // Each names the table and the record it was read from.
+    const QString where = QString::fromStdString("\n(" + path + ", record 0)");
+    EXPECT_EQ(scripted->Messages(), (std::vector<QString>{QStringLiteral("Memo field is not supported..!") + where,
+                                                          QStringLiteral("Binary field is not supported..!") + where}));
 }
 
 TEST_F(DbfTable, TablesThatDoNotFitAreRefusedAndTheOldOneKept)
@@ -193,6 +196,9 @@ TEST_F(DbfTable, TablesThatDoNotFitAreRefusedAndTheOldOneKept)
     std::string negativeRecord = good;
     Put16(negativeRecord, 10, -4);
     const std::vector<std::string> bad = {good.substr(0, 20), shortRecords, fieldsPastRecord, hugeHeader, negativeRecord};
+    // The offset each is refused at: the header, the end of the whole records, the descriptors, the
+    // descriptors, the record length.
+    const std::vector<std::size_t> refusedAt = {0, 69, 32, 32, 10};
 
     auto scripted = ScriptedInteraction::Install();
     CDBFFile table;
@@ -201,7 +207,8 @@ TEST_F(DbfTable, TablesThatDoNotFitAreRefusedAndTheOldOneKept)
         scripted->AnswerMsgBox(forms::vbOK);
         const std::string path = Write("bad.dbf", bad[i]);
         EXPECT_EQ(table.Open(path.c_str()), 0) << i;
-        EXPECT_EQ(scripted->Messages().back(), QString::fromStdString(path) + QStringLiteral(" 파일을 오픈할 수 없습니다.(PATH 2)"));
+        EXPECT_EQ(scripted->Messages().back(), QString::fromStdString(path) + QStringLiteral(" 파일을 오픈할 수 없습니다.(PATH 2)") +
+                                                   QString::fromStdString("\n(offset " + std::to_string(refusedAt[i]) + ")"));
         EXPECT_EQ(table.GetCount(), 1);
         EXPECT_EQ(Value(table, 0), "abc");
     }

@@ -265,13 +265,20 @@ TEST_F(ShapeOpen, FilesThatDoNotFitAreRefusedAndTheLayerKept)
     indexLength[26] = 0x10;  // the index claims more entries than it holds
     const std::string bad = folder.Path("bad.shp");
     const std::string mainRefused = bad + " 파일을 오픈할 수 없습니다.(PATH 2)";
+    // The main file's refusal points at the record the index entry leads to.
+    const auto recordAt = [](const std::string& index, int entry) {
+        const auto* p = reinterpret_cast<const unsigned char*>(index.data()) + 100 + 8 * entry;
+        return "\n(offset " + std::to_string(2 * (std::uint64_t{p[0]} << 24 | p[1] << 16 | p[2] << 8 | p[3])) + ")";
+    };
     const std::vector<Case> cases = {
-        {"cut in the records", good.substr(0, good.size() - 30), goodIndex, mainRefused},
-        {"points past the record", partPast, goodIndex, mainRefused},
-        {"part start past the points", startPast, goodIndex, mainRefused},
-        {"entry past the main file", good, entryPast, mainRefused},
-        {"index shorter than it claims", good, indexLength, folder.Path("bad.shx") + " 파일을 오픈할 수 없습니다.(PATH 2)"},
-        {"index header cut", good, goodIndex.substr(0, 60), bad + ".IDX 파일을 오픈할 수 없습니다.(PATH 2)"},
+        {"cut in the records", good.substr(0, good.size() - 30), goodIndex, mainRefused + recordAt(goodIndex, 2)},
+        {"points past the record", partPast, goodIndex, mainRefused + recordAt(goodIndex, 0)},
+        {"part start past the points", startPast, goodIndex, mainRefused + recordAt(goodIndex, 0)},
+        {"entry past the main file", good, entryPast, mainRefused + recordAt(entryPast, 1)},
+        {"index shorter than it claims", good, indexLength,
+         folder.Path("bad.shx") + " 파일을 오픈할 수 없습니다.(PATH 2)\n(offset 24)"},
+        {"index header cut", good, goodIndex.substr(0, 60),
+         bad + ".IDX 파일을 오픈할 수 없습니다.(PATH 2)\n(" + folder.Path("bad.shx") + ", offset 60)"},
     };
     auto scripted = ScriptedInteraction::Install();
     CGeoXShapeFile layer;
@@ -291,7 +298,9 @@ TEST_F(ShapeOpen, FilesThatDoNotFitAreRefusedAndTheLayerKept)
     }
     scripted->AnswerMsgBox();
     EXPECT_EQ(layer.Open(folder.Path("missing.shp").c_str()), 0);
-    EXPECT_EQ(scripted->Messages().back(), QStringLiteral(".IDX 파일을 오픈할 수 없습니다."));
+    // The index that is not there is named.
+    EXPECT_TRUE(scripted->Messages().back().startsWith(QStringLiteral(".IDX 파일을 오픈할 수 없습니다.\n(")));
+    EXPECT_TRUE(scripted->Messages().back().contains(QStringLiteral("missing"))) << scripted->Messages().back().toStdString();
 }
 
 TEST_F(ShapeOpen, WithoutATableTheLayerOpensWithNoFields)
@@ -356,7 +365,8 @@ TEST_F(ShapeOpen, RecordGeometryOperations)
     tagXPOINT_DBL points[5];
     scripted->AnswerMsgBox();
     EXPECT_EQ(five->GetPoints(points, 2), 2);
-    EXPECT_EQ(scripted->Messages().back(), QStringLiteral("최대 포인트 수가 부족합니다. in ShapeElem::GetPoints"));
+    // The record is named by its number.
+    EXPECT_EQ(scripted->Messages().back(), QStringLiteral("최대 포인트 수가 부족합니다. in ShapeElem::GetPoints\n(record 2)"));
     EXPECT_DOUBLE_EQ(points[1].y, -5);
     EXPECT_EQ(five->GetPoints(points, 5), 5);
     const tagXPOINT_DBL moved[5] = {{-10, -10}, {-20, -11}, {-12, -30}, {-11, -12}, {-15, -15}};
@@ -367,7 +377,7 @@ TEST_F(ShapeOpen, RecordGeometryOperations)
     EXPECT_DOUBLE_EQ(five->MinY(), -30);
     scripted->AnswerMsgBox();
     EXPECT_EQ(five->SetPoints(moved, 4), 0);
-    EXPECT_EQ(scripted->Messages().back(), QStringLiteral("포인트 수가 일치하지 않습니다. in ShapeElem::SetPoints"));
+    EXPECT_EQ(scripted->Messages().back(), QStringLiteral("포인트 수가 일치하지 않습니다. in ShapeElem::SetPoints\n(record 2)"));
     EXPECT_DOUBLE_EQ(five->GetPoint(0).x, -10);
 }
 
@@ -404,7 +414,7 @@ TEST(ShapeRecords, NullAndPointRecordsRefuseOtherPointCounts)
     const tagXPOINT_DBL two[2] = {{5, 6}, {7, 8}};
     scripted->AnswerMsgBox();
     EXPECT_EQ(point->SetPoints(two, 2), 0);
-    EXPECT_EQ(scripted->Messages().back(), QStringLiteral("포인트 수가 일치하지 않습니다. in ShapeElem::SetPoints"));
+    EXPECT_EQ(scripted->Messages().back(), QStringLiteral("포인트 수가 일치하지 않습니다. in ShapeElem::SetPoints\n(record 1)"));
     EXPECT_EQ(point->SetPoints(two, 1), 1);
     EXPECT_DOUBLE_EQ(point->MinX(), 5);
     tagXPOINT_DBL out[1] = {{9, 9}};
@@ -420,7 +430,7 @@ TEST(ShapeRecords, NullAndPointRecordsRefuseOtherPointCounts)
     EXPECT_EQ(null->SetPoints(two, 0), 1);
     scripted->AnswerMsgBox();
     EXPECT_EQ(null->SetPoints(two, 1), 0);
-    EXPECT_EQ(scripted->Messages().back(), QStringLiteral("NullShapeRecord에는 포인트를 입력할 수 없습니다. in ShapeElem::SetPoints"));
+    EXPECT_EQ(scripted->Messages().back(), QStringLiteral("NullShapeRecord에는 포인트를 입력할 수 없습니다. in ShapeElem::SetPoints\n(record 2)"));
     double x = 1, y = 1, angle = 1;
     null->TextPos(&x, &y, &angle);
     EXPECT_EQ(x + y + angle, 0);
