@@ -416,6 +416,7 @@ void Monkey::CloseOne()
 
 namespace {
 bool ClosesProject(const QString& text);
+bool IsCountBox(const QWidget* w);
 }
 
 void Monkey::ActOnPopup(QWidget* popup)
@@ -700,6 +701,30 @@ void Monkey::ActOnWindow(QWidget* root)
                 g && (!least || coverage_.Typed("grid " + name + "." + g->objectName()) <
                                     coverage_.Typed("grid " + name + "." + least->objectName())))
                 least = g;
+        // The grid in view takes no input (its tab's test is not one the borehole has): a user turns to
+        // a tab whose grid does.
+        const auto grids = root->findChildren<grid::SpreadGrid*>();
+        if (!least && std::any_of(grids.begin(), grids.end(), [](const QWidget* g) { return g->isVisible(); }) &&
+            Chance(60))
+            for (QWidget* w : controls)
+                if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+                    QList<int> open;
+                    for (int i = 0; i < tabs->count(); ++i)
+                        if (i != tabs->currentIndex() && tabs->isTabEnabled(i) && !tabs->tabRect(i).isEmpty())
+                            open << i;
+                    if (open.isEmpty())
+                        continue;
+                    const int i = open[Pick(static_cast<int>(open.size()))];
+                    coverage_.Acted(root, tabs, false);
+                    Log(QStringLiteral("the grid in view takes no input: tab %1 '%2' of %3").arg(i).arg(tabs->tabText(i),
+                                                                                                      Describe(tabs)));
+                    Click(tabs, tabs->tabRect(i).center());
+                    return;
+                }
+        // A grid without data rows or columns takes no typing: the user first gives the page its counts
+        // or adds a row.
+        if (least && (least->MaxRows() < 1 || least->MaxCols() < 1) && Chance(70) && PrepareGrid(root, least, controls))
+            return;
         if (least && Chance(coverage_.Actions("grid " + name + "." + least->objectName()) == 0 ? 80 : 45)) {
             ActOnGrid(root, least);
             return;
@@ -719,6 +744,87 @@ void Monkey::ActOnWindow(QWidget* root)
         return;
     }
     ActOnWidget(root, PickControl(controls));
+}
+
+namespace {
+
+// The value a count box holds, 0 when it holds none.
+double CountIn(const QLineEdit* box)
+{
+    bool ok = false;
+    const double value = box->text().trimmed().toDouble(&ok);
+    return ok ? value : 0;
+}
+
+bool IsInsertButton(const QWidget* w)
+{
+    const auto* button = qobject_cast<const QAbstractButton*>(w);
+    return button && (w->objectName().contains(QLatin1String("Insert"), Qt::CaseInsensitive) ||
+                      button->text().contains(QStringLiteral("추가")) || button->text().contains(QStringLiteral("삽입")));
+}
+
+}  // namespace
+
+// What a user does to a page whose grid has no rows or no columns yet: the first count box without a
+// count (top to bottom, left to right) gets a small count confirmed with Enter; a sample list with
+// nothing picked gets its first entry; else a button that adds a row or a column is clicked.
+bool Monkey::PrepareGrid(QWidget* root, grid::SpreadGrid* grid, const QList<QWidget*>& controls)
+{
+    QList<QWidget*> counts, lists, inserts;
+    for (QWidget* w : controls) {
+        if (auto* box = qobject_cast<QLineEdit*>(w); box && IsCountBox(w) && !box->isReadOnly() && CountIn(box) < 1)
+            counts << w;
+        else if (auto* list = qobject_cast<QComboBox*>(w); list && list->currentIndex() < 0 && list->count() > 0 &&
+                                                            list->objectName().startsWith(QLatin1String("cmb")))
+            lists << w;
+        else if (IsInsertButton(w))
+            inserts << w;
+    }
+    auto byPlace = [root](QWidget* a, QWidget* b) {
+        const QPoint pa = a->mapTo(root, QPoint()), pb = b->mapTo(root, QPoint());
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    };
+    std::stable_sort(counts.begin(), counts.end(), byPlace);
+    std::stable_sort(lists.begin(), lists.end(), byPlace);
+    const QString name = Coverage::WindowName(root);
+    QPointer<QWidget> target;
+    if (!counts.isEmpty())
+        target = counts.front();
+    else if (!lists.isEmpty())
+        target = lists.front();
+    else if (!inserts.isEmpty())
+        target = inserts[Pick(static_cast<int>(inserts.size()))];
+    else
+        return false;
+    // (counted as the grid's: it is done for the grid)
+    coverage_.Acted(root, grid, false);
+    QWidget* const modal = QApplication::activeModalWidget();
+    const std::uint64_t started = count_;
+    auto interrupted = [&] {
+        return !target || count_ != started || QApplication::activeModalWidget() != modal ||
+               QApplication::activePopupWidget();
+    };
+    Log(QStringLiteral("grid %1 of %2 has %3 rows and %4 columns: ").arg(grid->objectName(), name).arg(grid->MaxRows())
+            .arg(grid->MaxCols()) + "give it some with " + Describe(target));
+    if (qobject_cast<QLineEdit*>(target.data())) {
+        Click(target, target->rect().center());
+        if (interrupted())
+            return true;
+        Key(root, Qt::Key_A, Qt::ControlModifier);
+        if (interrupted())
+            return true;
+        Type(root, QString::number(1 + Pick(4)));
+        if (interrupted())
+            return true;
+        Log("key Return");
+        Key(root, Qt::Key_Return);
+    } else if (qobject_cast<QComboBox*>(target.data())) {
+        target->setFocus(Qt::TabFocusReason);
+        Log("key Down");
+        Key(root, Qt::Key_Down);
+    } else
+        Click(target, target->rect().center());
+    return true;
 }
 
 // What a user does to a window as a whole: a menu's mnemonic, a new size, the close box.
