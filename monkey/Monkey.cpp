@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -612,7 +614,10 @@ bool Monkey::OpenPage(QWidget* root)
     std::stable_sort(pages.begin(), pages.end(), [&](const QString& a, const QString& b) { return actions(a) < actions(b); });
     const QString page = Chance(70) ? pages.front() : pages[Pick(static_cast<int>(pages.size()))];
     const std::vector<forms::Node>& some = nodes[page];
-    QTreeWidgetItem* item = ItemOf(tree, some[Pick(static_cast<int>(some.size()))]);
+    // Until the page's grid was typed into, mostly the first borehole's node: the site's data (the tests
+    // chosen, the rows) is there.
+    const bool first = coverage_.Typed("grid " + page + ".fpSpread") == 0 && Chance(70);
+    QTreeWidgetItem* item = ItemOf(tree, some[first ? 0 : Pick(static_cast<int>(some.size()))]);
     if (!item)
         return false;
     QPointer<QTreeWidget> guard(tree);
@@ -667,6 +672,16 @@ void Monkey::ActOnWindow(QWidget* root)
     if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) && Chance(PagesUnreached() ? 70 : 40)) {
         if (OpenPage(root))
             return;
+        // a page of the frame covers the tree: its close box, as a user clears the way
+        if (PagesUnreached() && Chance(50))
+            for (QMdiArea* area : root->findChildren<QMdiArea*>())
+                if (QMdiSubWindow* sub = area->activeSubWindow(); sub && sub->widget() &&
+                                                                   DataPageNames().contains(sub->widget()->objectName())) {
+                    coverage_.Acted(root, sub->widget(), false);
+                    Log("close box of the page " + Describe(sub->widget()) + " over the tree");
+                    sub->close();
+                    return;
+                }
         // the metadata editor covers the tree: the menu that brings the main window back
         for (QMenuBar* bar : root->findChildren<QMenuBar*>())
             for (QAction* a : bar->actions())
