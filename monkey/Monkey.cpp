@@ -443,7 +443,12 @@ void Monkey::ActOnPopup(QWidget* popup)
             for (QAction* item : actions)
                 if (item->objectName() == QStringLiteral("child(1)"))
                     a = item;
-        if (ClosesProject(a->text()) && !Chance(10)) {
+        // (the main window's 새 파일 makes a new project in place of the open one)
+        bool mainWindows = false;
+        for (QWidget* p = menu; p && !mainWindows; p = p->parentWidget())
+            mainWindows = p->objectName() == QStringLiteral("MainInfo");
+        const bool leaves = ClosesProject(a->text()) || (mainWindows && a->text().contains(QStringLiteral("새 파일")));
+        if (leaves && (PagesUnreached() || !Chance(10))) {
             Key(popup, Qt::Key_Escape);
             return;
         }
@@ -674,14 +679,19 @@ void Monkey::ActOnWindow(QWidget* root)
             return;
         // a page of the frame covers the tree: its close box, as a user clears the way
         if (PagesUnreached() && Chance(50))
-            for (QMdiArea* area : root->findChildren<QMdiArea*>())
-                if (QMdiSubWindow* sub = area->activeSubWindow(); sub && sub->widget() &&
-                                                                   DataPageNames().contains(sub->widget()->objectName())) {
-                    coverage_.Acted(root, sub->widget(), false);
-                    Log("close box of the page " + Describe(sub->widget()) + " over the tree");
-                    sub->close();
-                    return;
-                }
+            for (auto* tree : root->findChildren<QTreeWidget*>(QStringLiteral("TreeView"))) {
+                QWidget* over = tree->isVisible() ? root->childAt(tree->mapTo(root, tree->rect().center())) : nullptr;
+                while (over && !qobject_cast<QMdiSubWindow*>(over))
+                    over = over->parentWidget();
+                auto* sub = static_cast<QMdiSubWindow*>(over);
+                if (!sub || !sub->widget() || sub->widget()->isAncestorOf(tree) ||
+                    !DataPageNames().contains(sub->widget()->objectName()))
+                    continue;
+                coverage_.Acted(root, sub->widget(), false);
+                Log("close box of the page " + Describe(sub->widget()) + " over the tree");
+                sub->close();
+                return;
+            }
         // the metadata editor covers the tree: the menu that brings the main window back
         for (QMenuBar* bar : root->findChildren<QMenuBar*>())
             for (QAction* a : bar->actions())
@@ -960,7 +970,8 @@ void Monkey::ActOnWidget(QWidget* root, QWidget* target)
         return;
     }
     case Kind::Button: {
-        if (ClosesProject(static_cast<QAbstractButton*>(target)->text() + target->toolTip()) && !Chance(10))
+        if (ClosesProject(static_cast<QAbstractButton*>(target)->text() + target->toolTip()) &&
+            (PagesUnreached() || !Chance(10)))
             return;
         const bool twice = Chance(8);
         const Qt::KeyboardModifiers mods = SomeModifiers();
@@ -987,7 +998,9 @@ void Monkey::ActOnWidget(QWidget* root, QWidget* target)
         Click(target, randomPoint());
         if (interrupted())
             return;
-        const int what = Pick(100);
+        // While some data page has had nothing, a count is never lowered to none: the boreholes the
+        // pages belong to stay.
+        const int what = IsCountBox(target) && PagesUnreached() ? 0 : Pick(100);
         if (what < 60)
             Type(root, IsCountBox(target) ? CountText() : RandomText());
         else if (what < 72) {
@@ -1207,6 +1220,8 @@ QString Monkey::GridText()
 // A count: small, now and then no number at all.
 QString Monkey::CountText()
 {
+    if (PagesUnreached())
+        return QString::number(1 + Pick(5));
     if (Chance(10))
         return QStringList{"", "-1", "x", "1.5"}[Pick(4)];
     return QString::number(Pick(6));
