@@ -32,7 +32,7 @@ QStringList PagesWithGrids()
 {
     QStringList pages;
     for (const QString& name : DataPageNames())
-        for (QWidget* w : QApplication::topLevelWidgets())
+        for (QWidget* w : QApplication::allWidgets())
             if (w->objectName() == name && !w->findChildren<grid::SpreadGrid*>().isEmpty() && !pages.contains(name))
                 pages << name;
     return pages;

@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -416,6 +418,7 @@ void Monkey::CloseOne()
 
 namespace {
 bool ClosesProject(const QString& text);
+bool IsCountBox(const QWidget* w);
 }
 
 void Monkey::ActOnPopup(QWidget* popup)
@@ -440,7 +443,12 @@ void Monkey::ActOnPopup(QWidget* popup)
             for (QAction* item : actions)
                 if (item->objectName() == QStringLiteral("child(1)"))
                     a = item;
-        if (ClosesProject(a->text()) && !Chance(10)) {
+        // (the main window's 새 파일 makes a new project in place of the open one)
+        bool mainWindows = false;
+        for (QWidget* p = menu; p && !mainWindows; p = p->parentWidget())
+            mainWindows = p->objectName() == QStringLiteral("MainInfo");
+        const bool leaves = ClosesProject(a->text()) || (mainWindows && a->text().contains(QStringLiteral("새 파일")));
+        if (leaves && (PagesUnreached() || !Chance(10))) {
             Key(popup, Qt::Key_Escape);
             return;
         }
@@ -611,7 +619,10 @@ bool Monkey::OpenPage(QWidget* root)
     std::stable_sort(pages.begin(), pages.end(), [&](const QString& a, const QString& b) { return actions(a) < actions(b); });
     const QString page = Chance(70) ? pages.front() : pages[Pick(static_cast<int>(pages.size()))];
     const std::vector<forms::Node>& some = nodes[page];
-    QTreeWidgetItem* item = ItemOf(tree, some[Pick(static_cast<int>(some.size()))]);
+    // Until the page's grid was typed into, mostly the first borehole's node: the site's data (the tests
+    // chosen, the rows) is there.
+    const bool first = coverage_.Typed("grid " + page + ".fpSpread") == 0 && Chance(70);
+    QTreeWidgetItem* item = ItemOf(tree, some[first ? 0 : Pick(static_cast<int>(some.size()))]);
     if (!item)
         return false;
     QPointer<QTreeWidget> guard(tree);
@@ -666,6 +677,21 @@ void Monkey::ActOnWindow(QWidget* root)
     if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) && Chance(PagesUnreached() ? 70 : 40)) {
         if (OpenPage(root))
             return;
+        // a page of the frame covers the tree: its close box, as a user clears the way
+        if (PagesUnreached() && Chance(50))
+            for (auto* tree : root->findChildren<QTreeWidget*>(QStringLiteral("TreeView"))) {
+                QWidget* over = tree->isVisible() ? root->childAt(tree->mapTo(root, tree->rect().center())) : nullptr;
+                while (over && !qobject_cast<QMdiSubWindow*>(over))
+                    over = over->parentWidget();
+                auto* sub = static_cast<QMdiSubWindow*>(over);
+                if (!sub || !sub->widget() || sub->widget()->isAncestorOf(tree) ||
+                    !DataPageNames().contains(sub->widget()->objectName()))
+                    continue;
+                coverage_.Acted(root, sub->widget(), false);
+                Log("close box of the page " + Describe(sub->widget()) + " over the tree");
+                sub->close();
+                return;
+            }
         // the metadata editor covers the tree: the menu that brings the main window back
         for (QMenuBar* bar : root->findChildren<QMenuBar*>())
             for (QAction* a : bar->actions())
@@ -700,6 +726,30 @@ void Monkey::ActOnWindow(QWidget* root)
                 g && (!least || coverage_.Typed("grid " + name + "." + g->objectName()) <
                                     coverage_.Typed("grid " + name + "." + least->objectName())))
                 least = g;
+        // The grid in view takes no input (its tab's test is not one the borehole has): a user turns to
+        // a tab whose grid does.
+        const auto grids = root->findChildren<grid::SpreadGrid*>();
+        if (!least && std::any_of(grids.begin(), grids.end(), [](const QWidget* g) { return g->isVisible(); }) &&
+            Chance(60))
+            for (QWidget* w : controls)
+                if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+                    QList<int> open;
+                    for (int i = 0; i < tabs->count(); ++i)
+                        if (i != tabs->currentIndex() && tabs->isTabEnabled(i) && !tabs->tabRect(i).isEmpty())
+                            open << i;
+                    if (open.isEmpty())
+                        continue;
+                    const int i = open[Pick(static_cast<int>(open.size()))];
+                    coverage_.Acted(root, tabs, false);
+                    Log(QStringLiteral("the grid in view takes no input: tab %1 '%2' of %3").arg(i).arg(tabs->tabText(i),
+                                                                                                      Describe(tabs)));
+                    Click(tabs, tabs->tabRect(i).center());
+                    return;
+                }
+        // A grid without data rows or columns takes no typing: the user first gives the page its counts
+        // or adds a row.
+        if (least && (least->MaxRows() < 1 || least->MaxCols() < 1) && Chance(70) && PrepareGrid(root, least, controls))
+            return;
         if (least && Chance(coverage_.Actions("grid " + name + "." + least->objectName()) == 0 ? 80 : 45)) {
             ActOnGrid(root, least);
             return;
@@ -719,6 +769,87 @@ void Monkey::ActOnWindow(QWidget* root)
         return;
     }
     ActOnWidget(root, PickControl(controls));
+}
+
+namespace {
+
+// The value a count box holds, 0 when it holds none.
+double CountIn(const QLineEdit* box)
+{
+    bool ok = false;
+    const double value = box->text().trimmed().toDouble(&ok);
+    return ok ? value : 0;
+}
+
+bool IsInsertButton(const QWidget* w)
+{
+    const auto* button = qobject_cast<const QAbstractButton*>(w);
+    return button && (w->objectName().contains(QLatin1String("Insert"), Qt::CaseInsensitive) ||
+                      button->text().contains(QStringLiteral("추가")) || button->text().contains(QStringLiteral("삽입")));
+}
+
+}  // namespace
+
+// What a user does to a page whose grid has no rows or no columns yet: the first count box without a
+// count (top to bottom, left to right) gets a small count confirmed with Enter; a sample list with
+// nothing picked gets its first entry; else a button that adds a row or a column is clicked.
+bool Monkey::PrepareGrid(QWidget* root, grid::SpreadGrid* grid, const QList<QWidget*>& controls)
+{
+    QList<QWidget*> counts, lists, inserts;
+    for (QWidget* w : controls) {
+        if (auto* box = qobject_cast<QLineEdit*>(w); box && IsCountBox(w) && !box->isReadOnly() && CountIn(box) < 1)
+            counts << w;
+        else if (auto* list = qobject_cast<QComboBox*>(w); list && list->currentIndex() < 0 && list->count() > 0 &&
+                                                            list->objectName().startsWith(QLatin1String("cmb")))
+            lists << w;
+        else if (IsInsertButton(w))
+            inserts << w;
+    }
+    auto byPlace = [root](QWidget* a, QWidget* b) {
+        const QPoint pa = a->mapTo(root, QPoint()), pb = b->mapTo(root, QPoint());
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    };
+    std::stable_sort(counts.begin(), counts.end(), byPlace);
+    std::stable_sort(lists.begin(), lists.end(), byPlace);
+    const QString name = Coverage::WindowName(root);
+    QPointer<QWidget> target;
+    if (!counts.isEmpty())
+        target = counts.front();
+    else if (!lists.isEmpty())
+        target = lists.front();
+    else if (!inserts.isEmpty())
+        target = inserts[Pick(static_cast<int>(inserts.size()))];
+    else
+        return false;
+    // (counted as the grid's: it is done for the grid)
+    coverage_.Acted(root, grid, false);
+    QWidget* const modal = QApplication::activeModalWidget();
+    const std::uint64_t started = count_;
+    auto interrupted = [&] {
+        return !target || count_ != started || QApplication::activeModalWidget() != modal ||
+               QApplication::activePopupWidget();
+    };
+    Log(QStringLiteral("grid %1 of %2 has %3 rows and %4 columns: ").arg(grid->objectName(), name).arg(grid->MaxRows())
+            .arg(grid->MaxCols()) + "give it some with " + Describe(target));
+    if (qobject_cast<QLineEdit*>(target.data())) {
+        Click(target, target->rect().center());
+        if (interrupted())
+            return true;
+        Key(root, Qt::Key_A, Qt::ControlModifier);
+        if (interrupted())
+            return true;
+        Type(root, QString::number(1 + Pick(4)));
+        if (interrupted())
+            return true;
+        Log("key Return");
+        Key(root, Qt::Key_Return);
+    } else if (qobject_cast<QComboBox*>(target.data())) {
+        target->setFocus(Qt::TabFocusReason);
+        Log("key Down");
+        Key(root, Qt::Key_Down);
+    } else
+        Click(target, target->rect().center());
+    return true;
 }
 
 // What a user does to a window as a whole: a menu's mnemonic, a new size, the close box.
@@ -839,7 +970,8 @@ void Monkey::ActOnWidget(QWidget* root, QWidget* target)
         return;
     }
     case Kind::Button: {
-        if (ClosesProject(static_cast<QAbstractButton*>(target)->text() + target->toolTip()) && !Chance(10))
+        if (ClosesProject(static_cast<QAbstractButton*>(target)->text() + target->toolTip()) &&
+            (PagesUnreached() || !Chance(10)))
             return;
         const bool twice = Chance(8);
         const Qt::KeyboardModifiers mods = SomeModifiers();
@@ -866,7 +998,9 @@ void Monkey::ActOnWidget(QWidget* root, QWidget* target)
         Click(target, randomPoint());
         if (interrupted())
             return;
-        const int what = Pick(100);
+        // While some data page has had nothing, a count is never lowered to none: the boreholes the
+        // pages belong to stay.
+        const int what = IsCountBox(target) && PagesUnreached() ? 0 : Pick(100);
         if (what < 60)
             Type(root, IsCountBox(target) ? CountText() : RandomText());
         else if (what < 72) {
@@ -1086,6 +1220,8 @@ QString Monkey::GridText()
 // A count: small, now and then no number at all.
 QString Monkey::CountText()
 {
+    if (PagesUnreached())
+        return QString::number(1 + Pick(5));
     if (Chance(10))
         return QStringList{"", "-1", "x", "1.5"}[Pick(4)];
     return QString::number(Pick(6));

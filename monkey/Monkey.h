@@ -17,6 +17,9 @@ class QAbstractItemView;
 class QFileDialog;
 class QMessageBox;
 class QWidget;
+namespace grid {
+class SpreadGrid;
+}
 
 namespace monkey {
 
@@ -41,6 +44,8 @@ public:
     void Start(int intervalMs, std::function<void()> afterAction);
     // No new input; the boxes and menus still open are closed by Escape or Cancel, one a tick.
     void WindDown();
+    // No more actions at all (the program's end takes over).
+    void Stop() { timer_.stop(); }
 
     // How many actions were sent.
     std::uint64_t Actions() const { return count_; }
@@ -61,6 +66,7 @@ private:
     bool PagesUnreached() const;
     int StretchIn(QWidget* window);
     void ActOnGrid(QWidget* root, QAbstractItemView* grid);
+    bool PrepareGrid(QWidget* root, grid::SpreadGrid* grid, const QList<QWidget*>& controls);
     void ActOnFrame(QWidget* root);
     void ActOnPopup(QWidget* popup);
     void ActOnMessageBox(QMessageBox* box);

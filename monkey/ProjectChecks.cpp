@@ -29,7 +29,16 @@ QByteArray FirstBytes(const QString& path, int size)
     return file.read(size);
 }
 
-bool IsDatabase(const QString& path) { return FirstBytes(path, 16).startsWith("SQLite format 3"); }
+// A picture the user picked is copied as it is, whatever it holds (a database picked in a picture
+// dialog among them): the program's databases are the files that are no pictures by name.
+bool IsDatabase(const QString& path)
+{
+    static const QStringList pictures{".jpg", ".jpeg", ".bmp", ".png", ".gif", ".tif", ".tiff"};
+    for (const QString& suffix : pictures)
+        if (path.endsWith(suffix, Qt::CaseInsensitive))
+            return false;
+    return FirstBytes(path, 16).startsWith("SQLite format 3");
+}
 
 // The metadata documents are the .xml files; a file the user picked as a picture is copied as it is,
 // whatever it holds.
@@ -101,6 +110,74 @@ QString IntegrityOf(const QString& database)
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return rows.join("; ");
+}
+
+SavedRows RowsOf(const QString& folder)
+{
+    SavedRows saved;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!IsDatabase(path))
+            continue;
+        Heartbeat();
+        QMap<QString, int>& rows = saved[path];
+        sqlite3* db = nullptr;
+        const QByteArray name = QFile::encodeName(path);
+        if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            rows[QStringLiteral("(cannot open: %1)").arg(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString())] = 1;
+            sqlite3_close(db);
+            continue;
+        }
+        sqlite3_busy_timeout(db, 2000);
+        QStringList tables;
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &statement,
+                               nullptr) == SQLITE_OK)
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+        for (const QString& table : tables) {
+            QString quoted = table;
+            const QByteArray sql = ("SELECT * FROM \"" + quoted.replace('"', "\"\"") + "\"").toUtf8();
+            if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK) {
+                rows[table + ": (cannot read: " + QString::fromUtf8(sqlite3_errmsg(db)) + ")"] += 1;
+                continue;
+            }
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                QStringList values{table};
+                for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+                    if (sqlite3_column_type(statement, c) == SQLITE_NULL) {
+                        values << QStringLiteral("NULL");
+                        continue;
+                    }
+                    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, c));
+                    const QByteArray value(bytes, sqlite3_column_bytes(statement, c));
+                    values << (sqlite3_column_type(statement, c) == SQLITE_BLOB ? value.toHex() : QString::fromUtf8(value));
+                }
+                ++rows[values.join(u'|')];
+            }
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+    }
+    return saved;
+}
+
+QStringList RowsLost(const SavedRows& before, const SavedRows& after)
+{
+    QStringList lost;
+    for (auto db = before.begin(); db != before.end(); ++db) {
+        if (!after.contains(db.key())) {
+            lost << db.key() + ": the database is gone";
+            continue;
+        }
+        const QMap<QString, int>& now = after[db.key()];
+        for (auto row = db->begin(); row != db->end(); ++row)
+            if (now.value(row.key()) < row.value())
+                lost << db.key() + ": " + (row.key().size() > 200 ? row.key().left(200) + "…" : row.key());
+    }
+    return lost;
 }
 
 QString XmlProblemsOf(const QString& document)

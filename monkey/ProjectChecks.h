@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,13 @@ namespace monkey {
 QString IntegrityOf(const QString& database);
 // Empty when `xmllint --noout --valid` accepts the file; its complaints otherwise.
 QString XmlProblemsOf(const QString& document);
+
+// The rows of every project database below a folder, by database path, each row as
+// "TABLE|value|value..." with how many times it occurs.
+using SavedRows = QHash<QString, QMap<QString, int>>;
+SavedRows RowsOf(const QString& folder);
+// The rows `before` held that `after` no longer holds (a database gone, a row lost or changed).
+QStringList RowsLost(const SavedRows& before, const SavedRows& after);
 
 // Watches the files below a folder: after a change it checks each database and XML document that
 // changed. Databases are told apart by their first bytes, whatever their names; XML documents are the

@@ -28,8 +28,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <array>
+#include <memory>
 #include <clocale>
 #include <sqlite3.h>
 #include <cstdio>
@@ -144,6 +151,22 @@ QString MakeHostileFiles(const QString& folder, const QString& site)
     return made ? QString() : "cannot make " + QString::fromUtf8(otherPath);
 }
 
+// 파일 → 종료 as a user gives it: the menu opened by a click on its title (the exit timer then picks the
+// item in the menu that opened).
+bool ExitByMenu(MainMDI& frame)
+{
+    QMenuBar* bar = frame.menuBar();
+    for (QAction* a : bar->actions())
+        if (a->menu() && a->isVisible())
+            for (QAction* item : a->menu()->actions())
+                if (item->text().remove('&') == QStringLiteral("종료")) {
+                    monkey::LogAction(("exit: menu '" + a->text() + "'").toStdString());
+                    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(a).center());
+                    return true;
+                }
+    return false;
+}
+
 void Report(const QStringList& problems, const char* what)
 {
     if (!problems.isEmpty())
@@ -161,6 +184,11 @@ int main(int argc, char** argv)
     const int seconds = std::atoi(argv[1]);
     const std::uint64_t seed = std::strtoull(argv[2], nullptr, 10);
     const QString run = QDir(QString::fromLocal8Bit(argv[3])).absolutePath();
+    // A folder another run still uses (its program folder, project, log) is no place for this one.
+    if (QFileInfo::exists(run + "/program") || QFileInfo::exists(run + "/home")) {
+        std::fprintf(stderr, "monkey: the folder %s holds another run's program folder or home\n", argv[3]);
+        return 2;
+    }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("PROJ_NETWORK", "OFF", 1);
 
@@ -196,10 +224,10 @@ int main(int argc, char** argv)
 
     // 종료 ends nothing here: the monkey goes on until its time is up.
     MainMDI::EndProgram() = [] { monkey::LogAction("the program was told to end; it stays for the monkey"); };
-    MainMDI frame;
-    if (!frame.Start())
+    auto frame = std::make_unique<MainMDI>();
+    if (!frame->Start())
         monkey::Fail("the program did not start");
-    frame.show();
+    frame->show();
     forms::SetHandlerErrorSink([](const QString& source, const QString& description) {
         monkey::Fail(("an error escaped the handler " + source + ": " + description).toStdString());
     });
@@ -231,7 +259,12 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     QTimer end;
-    int result = 1;
+    QTimer exitTimer;
+    QElapsedTimer exitStarted, exitStep;
+    int exitTries = 0;
+    bool ended = false;
+    QPointer<QMessageBox> answeredBox;
+    monkey::SavedRows saved;
     QObject::connect(&end, &QTimer::timeout, [&] {
         if (clock.elapsed() < seconds * 1000LL)
             return;
@@ -250,16 +283,86 @@ int main(int argc, char** argv)
         Report(watch.CheckAll(), "a file is damaged after the final load");
         std::fprintf(stderr, "monkey: what the run reached\n%s", qPrintable(monkey.Reached().Table()));
         Report(monkey.Reached().Missing(), "the run did not reach");
-        std::fprintf(stderr, "monkey: seed %llu: %llu actions in %lld s, %d saved files checked; all checks passed\n",
+        std::fprintf(stderr, "monkey: seed %llu: %llu actions in %lld s, %d saved files checked\n",
                      static_cast<unsigned long long>(seed), static_cast<unsigned long long>(monkey.Actions()),
                      static_cast<long long>(clock.elapsed() / 1000), watch.Checked());
-        result = 0;
-        QApplication::exit(0);
+        // Then the program's end as a user gives it, after which nothing saved may be lost.
+        saved = monkey::RowsOf(work);
+        monkey.Stop();
+        MainMDI::EndProgram() = [&ended] {
+            monkey::LogAction("the program ends");
+            ended = true;
+            QApplication::exit(0);
+        };
+        exitStarted.start();
+        exitTimer.start(100);
+    });
+    QObject::connect(&exitTimer, &QTimer::timeout, [&] {
+        monkey::Heartbeat();
+        if (exitStarted.elapsed() > 60000)
+            monkey::Fail("the program did not end within 60 s of its exit path");
+        if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) {
+            if (!exitStep.isValid())
+                exitStep.start();
+            return;
+        }
+        if (exitStep.isValid() && exitStep.elapsed() < 300)
+            return;
+        if (forms::HandlerDepth() != 0 || ended)
+            return;
+        exitStep.start();
+        ++exitTries;
+        // the close box and the menu's 종료 in turn (every second seed begins with the menu), the menu
+        // when the close box keeps being refused
+        // (the metadata editor's menus, shown in the frame's bar while it is active, have no 종료)
+        const bool byMenu = (exitTries + static_cast<int>(seed % 2)) % 2 == 0 || exitTries >= 6;
+        if (!byMenu || !ExitByMenu(*frame)) {
+            monkey::LogAction("exit: the close box of the frame");
+            QCloseEvent close;
+            QCoreApplication::sendEvent(frame->windowHandle(), &close);
+        }
+    });
+    // The boxes the exit path asks are answered as a user who leaves: no to saving, yes otherwise.
+    QObject::connect(&exitTimer, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : menu->actions())
+                if (a->text().remove('&') == QStringLiteral("종료") && a->isEnabled()) {
+                    monkey::LogAction("exit: menu item 종료");
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                    return;
+                }
+            QTest::keyClick(menu, Qt::Key_Escape);
+            return;
+        }
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || answeredBox == box || exitStep.elapsed() < 200)
+            return;
+        answeredBox = box;
+        QAbstractButton* answer = box->defaultButton() ? static_cast<QAbstractButton*>(box->defaultButton())
+                                  : box->buttons().isEmpty() ? nullptr : box->buttons().constFirst();
+        const bool save = box->text().contains(QStringLiteral("저장"));
+        for (QAbstractButton* b : box->buttons())
+            if (save ? b->text().contains(QStringLiteral("아니")) : (b->text().contains(QStringLiteral("예")) ||
+                                                                     box->buttonRole(b) == QMessageBox::AcceptRole))
+                answer = b;
+        monkey::LogAction(("exit: box '" + box->text().left(60) + "': " + (answer ? answer->text() : QStringLiteral("Escape")))
+                              .toStdString());
+        if (answer)
+            QTest::mouseClick(answer, Qt::LeftButton);
+        else
+            QTest::keyClick(box, Qt::Key_Escape);
     });
     end.start(100);
     app.exec();
-    if (result != 0)
-        monkey::Fail("the program's event loop ended before the time was up");
+    if (!ended)
+        monkey::Fail("the program's event loop ended before its exit path");
+    // As the program's main returns: the frame goes with everything it holds.
+    frame.reset();
+    Report(monkey::RowsLost(saved, monkey::RowsOf(work)), "rows saved before the program's end are lost after it");
+    Report(watch.CheckAll(), "a file is damaged after the program's end");
     forms::UnloadAll();
-    return result;
+    std::fprintf(stderr, "monkey: seed %llu: the program ended by its exit path in %lld ms; nothing saved was lost; "
+                         "all checks passed\n",
+                 static_cast<unsigned long long>(seed), static_cast<long long>(exitStarted.elapsed()));
+    return 0;
 }

@@ -6,7 +6,12 @@
 #include "app/foundation/GridProcedures.h"
 #include "app/foundation/modGlobal.h"
 
+#include <QChildEvent>
+#include <QCloseEvent>
 #include <QFile>
+#include <QPointer>
+#include <QWindow>
+#include <memory>
 
 namespace {
 
@@ -404,5 +409,68 @@ TEST_F(SamplePage, AStoredPictureNameThatIsNoPlainNameNeverBlocksTheDeletion)
         EXPECT_TRUE(QFile::exists(gImagePath + "/SOIL_CLASSIFICATION/sub/x.jpg"));
         EXPECT_TRUE(LogText().contains(" [Err]Sample-> SampleNumDelete ")) << LogText().toStdString();
         EXPECT_TRUE(LogText().contains(stored)) << LogText().toStdString();
+    }
+}
+
+namespace {
+
+// Counts the cell editors of a grid that go after the grid's own part is gone (their last focus change
+// then reaches the grid's item delegate, which asks a grid that is no longer one).
+class LateEditors : public QObject {
+public:
+    explicit LateEditors(grid::SpreadGrid& grid) : grid_(&grid) { qApp->installEventFilter(this); }
+    ~LateEditors() override { qApp->removeEventFilter(this); }
+    int Count() const { return *late_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ChildAdded || !grid_ || !watched->isWidgetType())
+            return false;
+        auto* parent = static_cast<QWidget*>(watched);
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (!child->isWidgetType() || !(parent == grid_ || grid_->isAncestorOf(parent)))
+            return false;
+        grid::SpreadGrid* grid = grid_;
+        auto late = late_;
+        QObject::connect(child, &QObject::destroyed, [grid, late] {
+            if (!qobject_cast<grid::SpreadGrid*>(grid))
+                ++*late;
+        });
+        return false;
+    }
+
+private:
+    QPointer<grid::SpreadGrid> grid_;
+    std::shared_ptr<int> late_ = std::make_shared<int>(0);
+};
+
+}  // namespace
+
+// The page closed by its close box right after the real box about a letter typed into a depth was
+// answered, the cell still open: every cell editor goes while the grid is whole.
+TEST_F(SamplePage, ThePageClosedRightAfterTheBoxAboutALetterTakesItsCellEditorsWhileTheGridIsWhole)
+{
+    for (const bool keyAfterBox : {false, true}) {
+        SCOPED_TRACE(keyAfterBox ? "Left pressed after the box" : "closed at once");
+        frmSampleInfo& page = ActivePage<frmSampleInfo>();
+        page.SettingSampleInfo();
+        grid::SpreadGrid& grid = page.fpSpread;
+        LateEditors late(grid);
+        RealMessageBoxes boxes;
+        OpenCellForTyping(grid, 4, 1);
+        PressKey(grid, Qt::Key_A, Qt::ControlModifier);
+        TypeKeys(grid, "x");
+        ASSERT_EQ(boxes.Texts(), QStringList{"숫자를 입력하세요"});
+        if (keyAfterBox)
+            PressKey(grid, Qt::Key_Left);
+        QPointer<QWidget> window = page.window();
+        QCloseEvent close;
+        QCoreApplication::sendEvent(window->windowHandle(), &close);
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(late.Count(), 0);
     }
 }

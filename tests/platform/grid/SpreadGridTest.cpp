@@ -4,13 +4,16 @@
 #include "tests/support/RealMessageBoxes.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QComboBox>
+#include <QPointer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -881,6 +884,118 @@ TEST_F(SpreadGridTest, TheCellEditorGoesWhileTheGridIsWholeWhenTheGridIsDeletedD
         QObject::connect(editor, &QObject::destroyed, [&] { gridWholeWhenEditorWent = qobject_cast<SpreadGrid*>(g) != nullptr; });
         delete page;
         EXPECT_TRUE(gridWholeWhenEditorWent);
+    }
+}
+
+namespace {
+
+// Watches the cell editors a grid opens (children added anywhere beneath it) and counts those that
+// went after the grid's own part was gone: their last focus change then reaches the grid's item
+// delegate, which asks a grid that is no longer one.
+class EditorWatch : public QObject {
+public:
+    explicit EditorWatch(SpreadGrid* grid) : grid_(grid) { qApp->installEventFilter(this); }
+    ~EditorWatch() override { qApp->removeEventFilter(this); }
+    int Opened() const { return opened_; }
+    int WentLate() const { return *wentLate_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ChildAdded || !grid_ || !watched->isWidgetType())
+            return false;
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        auto* parent = static_cast<QWidget*>(watched);
+        if (!child->isWidgetType() || !(parent == grid_ || grid_->isAncestorOf(parent)))
+            return false;
+        ++opened_;
+        SpreadGrid* grid = grid_;
+        auto wentLate = wentLate_;
+        QObject::connect(child, &QObject::destroyed, [grid, wentLate] {
+            if (!qobject_cast<SpreadGrid*>(grid))
+                ++*wentLate;
+        });
+        return false;
+    }
+
+private:
+    QPointer<SpreadGrid> grid_;
+    int opened_ = 0;
+    std::shared_ptr<int> wentLate_ = std::make_shared<int>(0);
+};
+
+}  // namespace
+
+// A page that goes right after the box a handler showed under the typing in a cell was answered, with
+// the cell still open. The page's handler of the cell's change opens the cell again (as the sample page
+// does), so that the editor going hands its focus on, the editing ends and another editor opens while
+// the grid is being deleted. A page's grid is one of its members: it goes before the page's window,
+// which is still shown then when the program ends with the page open; a page closed by the user is
+// hidden first. Every editor goes while the grid is still whole.
+TEST(SpreadGridPageTest, AGridDeletedAfterABoxAnsweredUnderTheTypingTakesEveryCellEditorWhileItIsWhole)
+{
+    struct Case {
+        const char* what;
+        RealMessageBoxes::Answer answer;
+        bool otherControl;   // a text box after the grid on the page
+        bool keyAfterBox;    // Left pressed in the cell once the box is gone
+        bool closePage;      // the page closed (hidden, then deleted) rather than its grid deleted while shown
+    };
+    const Case cases[] = {
+        {"answered with Enter, grid alone, grid deleted", RealMessageBoxes::Answer::Enter, false, true, false},
+        {"answered by a click, grid alone, grid deleted", RealMessageBoxes::Answer::ClickOk, false, false, false},
+        {"answered with Enter, a text box after the grid, grid deleted", RealMessageBoxes::Answer::Enter, true, true, false},
+        {"answered by a click, a text box after the grid, grid deleted", RealMessageBoxes::Answer::ClickOk, true, false, false},
+        {"answered with Enter, grid alone, page closed", RealMessageBoxes::Answer::Enter, false, true, true},
+        {"answered by a click, a text box after the grid, page closed", RealMessageBoxes::Answer::ClickOk, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPointer<QWidget> page = new QWidget;
+        page->setObjectName(QStringLiteral("frmSampleInfo"));
+        page->setAttribute(Qt::WA_DeleteOnClose);
+        auto* layout = new QVBoxLayout(page);
+        QPointer<SpreadGrid> g = new SpreadGrid(page);
+        g->setObjectName(QStringLiteral("fpSpread"));
+        layout->addWidget(g);
+        if (c.otherControl)
+            layout->addWidget(new QLineEdit(page));
+        g->SetMaxCols(5);
+        g->SetMaxRows(2);
+        RealMessageBoxes boxes(c.answer);
+        SpreadGrid* raw = g;
+        g->EditChange = [raw](long col, long row) {
+            const QString text = raw->GetText(col, row);
+            if (!text.isEmpty() && !vb::IsNumeric(text))
+                forms::MsgBox(QStringLiteral("숫자를 입력하세요"), forms::vbOKOnly + forms::vbInformation);
+        };
+        g->Change = [raw](long, long) { raw->SetEditMode(true); };
+        page->resize(640, 300);
+        page->show();
+        QApplication::setActiveWindow(page);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page));
+        EditorWatch watch(g);
+        g->SetActiveCell(4, 1);
+        g->setFocus();
+        g->SetEditMode(true);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QStringLiteral("ㄱ"), Qt::NoModifier);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(boxes.Texts(), QStringList{QStringLiteral("숫자를 입력하세요")});
+        ASSERT_TRUE(g->EditMode());
+        if (c.keyAfterBox && QApplication::focusWidget())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        if (c.closePage)
+            page->close();   // the close box; the page goes once control is back in the loop
+        else
+            delete g.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(g.isNull());
+        EXPECT_GE(watch.Opened(), 1);
+        EXPECT_EQ(watch.WentLate(), 0);
+        delete page.data();
     }
 }
 
