@@ -6,6 +6,7 @@
 
 #include "app/metadata/frmWizard.h"
 #include "app/shell/PageOrder.h"
+#include "app/shell/ProjectTree.h"
 #include "platform/forms/OwnerWindow.h"
 
 #include <QApplication>
@@ -57,6 +58,32 @@ TEST_F(OwnedProgramWindows, EveryWindowOfItsOwnStaysAboveTheFrame)
     }
     for (const char* name : {"frmHole", "frmLayerInfo", "Calendar", "ColorTable", "frmUSCS", "frmWizard"})
         EXPECT_TRUE(opened.contains(name)) << name;
+}
+
+// The boring log, the plug-in's control in a window of its own, belongs to the frame as the pages do.
+TEST_F(OwnedProgramWindows, TheBoringLogStaysAboveTheFrame)
+{
+    ProjectTreeView().SetSelectedItem(ProjectTreeView().Nodes("CB001Hole"));
+    ProjectTreeView().Click.Raise();
+    Main().SichuJusangDo.Action().trigger();
+    QApplication::processEvents();
+    QWidget* log = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == "시추주상도" && w->isVisible())
+            log = w;
+    ASSERT_NE(log, nullptr) << "the boring log was not shown";
+    EXPECT_TRUE((*ui)->Transcript().empty());
+    EXPECT_TRUE(log->isWindow());
+    EXPECT_EQ(log->parentWidget(), &*frame);
+    ASSERT_NE(log->windowHandle(), nullptr);
+    EXPECT_EQ(log->windowHandle()->transientParent(), frame->windowHandle());
+    EXPECT_EQ(log->windowModality(), Qt::NonModal);
+    // A click on the frame: the log stays shown and owned, the frame takes input.
+    QApplication::setActiveWindow(&*frame);
+    QApplication::processEvents();
+    EXPECT_TRUE(log->isVisible());
+    EXPECT_EQ(log->parentWidget(), &*frame);
+    EXPECT_TRUE(frame->isEnabled());
 }
 
 TEST_F(OwnedProgramWindows, TheWizardStartDialogOpensCentredOnTheFrame)
