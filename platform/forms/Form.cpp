@@ -147,13 +147,13 @@ void Form::Show(int modal)
         const QWidget* parent = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
         if (parent && parent != this && parent->isVisible()) {
             centreOn = parent;
-            move(CentredOn(*parent, frameGeometry().size()));
+            move(CentredOn(*parent, size() + FrameExtent()));
             KeepInArea();
         }
     }
     const auto centreWithFrame = [this, centreOn] {
-        if (centreOn && pos() != CentredOn(*centreOn, frameGeometry().size())) {
-            move(CentredOn(*centreOn, frameGeometry().size()));
+        if (centreOn && pos() != CentredOn(*centreOn, size() + FrameExtent())) {
+            move(CentredOn(*centreOn, size() + FrameExtent()));
             KeepInArea();
         }
     };
@@ -253,6 +253,32 @@ void SetWindowArea(std::function<QRect()> area) { windowArea() = std::move(area)
 
 QRect WindowArea() { return windowArea() ? windowArea()() : QRect(); }
 
+QSize Form::FrameExtent() const
+{
+    if (const QSize own = frameGeometry().size() - size(); !own.isEmpty())
+        return own;
+    // Shown a moment ago, a window of a real window system has no frame yet: the manager adds it later.
+    const QWidget* parent = parentWidget() ? parentWidget()->window() : nullptr;
+    if (parent && parent->isVisible())
+        if (const QSize theirs = parent->frameGeometry().size() - parent->size(); !theirs.isEmpty())
+            return theirs;
+    if (!testAttribute(Qt::WA_WState_Created))
+        return QSize(8, 32);
+    return {};
+}
+
+// Once the window manager has put its frame around the window, the window is kept inside the area
+// with it: a frame known only after the window was placed would carry it past the area's edges.
+void Form::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (&Outer() != this || !isWindow() || !isVisible())
+        return;
+    const QSize frame = frameGeometry().size() - size();
+    if (!frame.isEmpty() && frame != keptWithFrame_)
+        KeepInArea();
+}
+
 void Form::KeepInArea()
 {
     if (&Outer() != this || !isWindow())
@@ -260,10 +286,8 @@ void Form::KeepInArea()
     const QRect area = WindowArea();
     if (area.isEmpty())
         return;
-    // The window manager's frame, once the window has one; a usual title bar and borders before.
-    QSize frame = frameGeometry().size() - size();
-    if (frame.isEmpty() && !testAttribute(Qt::WA_WState_Created))
-        frame = QSize(8, 32);
+    const QSize frame = FrameExtent();
+    keptWithFrame_ = frameGeometry().size() - size();
     const QSize wanted = wanted_.isEmpty() ? size() : wanted_;
     const QSize room = area.size() - frame;
     QSize inner = wanted;
