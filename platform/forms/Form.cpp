@@ -57,6 +57,22 @@ void TakeOwner(QWidget& window)
     window.setAttribute(Qt::WA_Moved, placed);
 }
 
+// The window manager's frame around a window: its own once known, else that of the window it belongs
+// to (the same manager draws both), else a usual title bar and borders. Shown a moment ago, a window of
+// a real window system has no frame yet: the manager adds it later.
+QSize FrameExtent(const QWidget& window)
+{
+    if (const QSize own = window.frameGeometry().size() - window.size(); !own.isEmpty())
+        return own;
+    const QWidget* parent = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    if (parent && parent->isVisible())
+        if (const QSize theirs = parent->frameGeometry().size() - parent->size(); !theirs.isEmpty())
+            return theirs;
+    if (!window.testAttribute(Qt::WA_WState_Created))
+        return QSize(8, 32);
+    return {};
+}
+
 }  // namespace
 
 // The area below the menu bar that holds the controls.
@@ -147,13 +163,13 @@ void Form::Show(int modal)
         const QWidget* parent = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
         if (parent && parent != this && parent->isVisible()) {
             centreOn = parent;
-            move(CentredOn(*parent, size() + FrameExtent()));
+            move(CentredOn(*parent, size() + FrameExtent(*this)));
             KeepInArea();
         }
     }
     const auto centreWithFrame = [this, centreOn] {
-        if (centreOn && pos() != CentredOn(*centreOn, size() + FrameExtent())) {
-            move(CentredOn(*centreOn, size() + FrameExtent()));
+        if (centreOn && pos() != CentredOn(*centreOn, size() + FrameExtent(*this))) {
+            move(CentredOn(*centreOn, size() + FrameExtent(*this)));
             KeepInArea();
         }
     };
@@ -253,32 +269,6 @@ void SetWindowArea(std::function<QRect()> area) { windowArea() = std::move(area)
 
 QRect WindowArea() { return windowArea() ? windowArea()() : QRect(); }
 
-QSize Form::FrameExtent() const
-{
-    if (const QSize own = frameGeometry().size() - size(); !own.isEmpty())
-        return own;
-    // Shown a moment ago, a window of a real window system has no frame yet: the manager adds it later.
-    const QWidget* parent = parentWidget() ? parentWidget()->window() : nullptr;
-    if (parent && parent->isVisible())
-        if (const QSize theirs = parent->frameGeometry().size() - parent->size(); !theirs.isEmpty())
-            return theirs;
-    if (!testAttribute(Qt::WA_WState_Created))
-        return QSize(8, 32);
-    return {};
-}
-
-// Once the window manager has put its frame around the window, the window is kept inside the area
-// with it: a frame known only after the window was placed would carry it past the area's edges.
-void Form::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    if (&Outer() != this || !isWindow() || !isVisible())
-        return;
-    const QSize frame = frameGeometry().size() - size();
-    if (!frame.isEmpty() && frame != keptWithFrame_)
-        KeepInArea();
-}
-
 void Form::KeepInArea()
 {
     if (&Outer() != this || !isWindow())
@@ -286,8 +276,7 @@ void Form::KeepInArea()
     const QRect area = WindowArea();
     if (area.isEmpty())
         return;
-    const QSize frame = FrameExtent();
-    keptWithFrame_ = frameGeometry().size() - size();
+    const QSize frame = FrameExtent(*this);
     const QSize wanted = wanted_.isEmpty() ? size() : wanted_;
     const QSize room = area.size() - frame;
     QSize inner = wanted;

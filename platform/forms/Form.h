@@ -102,7 +102,6 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
 private:
     class ClientArea;
@@ -114,9 +113,6 @@ Form& AdoptSingle(const std::type_index& type, std::unique_ptr<Form> form);
     // The size the form asked for (outer, in pixels) and its placing inside the window area.
     QSize WantedOuterSize() const;
     void KeepInArea();
-    // The window manager's frame around the window: its own once known, else that of the window it
-    // belongs to (the same manager draws both), else a usual title bar and borders.
-    QSize FrameExtent() const;
     void ResizeOuter(double width, double height);
 
     QString name_;
@@ -125,7 +121,6 @@ Form& AdoptSingle(const std::type_index& type, std::unique_ptr<Form> form);
     QScrollArea* scroll_;
     // The inner size the form asked for while the window area holds it smaller (empty otherwise).
     QSize wanted_;
-    QSize keptWithFrame_;  // the frame the window was last kept inside the area with
     QMenuBar* menuBar_ = nullptr;
     std::vector<QWidget*> topBars_;
     std::vector<QWidget*> bottomBars_;

@@ -27,6 +27,22 @@ protected:
         EnableHole("P0142CB001");
         QApplication::processEvents();
     }
+
+    // A window of the frame's: above it and modeless; a click on the frame leaves it shown and owned,
+    // and the frame takes input.
+    void ExpectOwnedByTheFrame(QWidget& window)
+    {
+        EXPECT_TRUE(window.isWindow());
+        EXPECT_EQ(window.parentWidget(), &*frame);
+        ASSERT_NE(window.windowHandle(), nullptr);
+        EXPECT_EQ(window.windowHandle()->transientParent(), frame->windowHandle());
+        EXPECT_EQ(window.windowModality(), Qt::NonModal);
+        QApplication::setActiveWindow(&*frame);
+        QApplication::processEvents();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.parentWidget(), &*frame);
+        EXPECT_TRUE(frame->isEnabled());
+    }
 };
 
 TEST_F(OwnedProgramWindows, EveryWindowOfItsOwnStaysAboveTheFrame)
@@ -40,17 +56,7 @@ TEST_F(OwnedProgramWindows, EveryWindowOfItsOwnStaysAboveTheFrame)
         // The frame and the windows inside it (main window, metadata editor) are not windows of their own.
         if (window != &*frame && !qobject_cast<QMdiSubWindow*>(window) && !window->parentWidget()->inherits("QMdiSubWindow")) {
             opened << entry.name;
-            EXPECT_TRUE(window->isWindow());
-            EXPECT_EQ(window->parentWidget(), &*frame);
-            ASSERT_NE(window->windowHandle(), nullptr);
-            EXPECT_EQ(window->windowHandle()->transientParent(), frame->windowHandle());
-            EXPECT_EQ(window->windowModality(), Qt::NonModal);
-            // A click on the frame: the window stays shown, owned, and the frame takes input.
-            QApplication::setActiveWindow(&*frame);
-            QApplication::processEvents();
-            EXPECT_TRUE(window->isVisible());
-            EXPECT_EQ(window->parentWidget(), &*frame);
-            EXPECT_TRUE(frame->isEnabled());
+            ExpectOwnedByTheFrame(*window);
         }
         if (entry.close)
             entry.close();
@@ -73,17 +79,7 @@ TEST_F(OwnedProgramWindows, TheBoringLogStaysAboveTheFrame)
             log = w;
     ASSERT_NE(log, nullptr) << "the boring log was not shown";
     EXPECT_TRUE((*ui)->Transcript().empty());
-    EXPECT_TRUE(log->isWindow());
-    EXPECT_EQ(log->parentWidget(), &*frame);
-    ASSERT_NE(log->windowHandle(), nullptr);
-    EXPECT_EQ(log->windowHandle()->transientParent(), frame->windowHandle());
-    EXPECT_EQ(log->windowModality(), Qt::NonModal);
-    // A click on the frame: the log stays shown and owned, the frame takes input.
-    QApplication::setActiveWindow(&*frame);
-    QApplication::processEvents();
-    EXPECT_TRUE(log->isVisible());
-    EXPECT_EQ(log->parentWidget(), &*frame);
-    EXPECT_TRUE(frame->isEnabled());
+    ExpectOwnedByTheFrame(*log);
 }
 
 TEST_F(OwnedProgramWindows, TheWizardStartDialogOpensCentredOnTheFrame)
