@@ -12,6 +12,7 @@
 #include "app/shell/PageOrder.h"
 #include "app/shell/BoringLogView.h"
 #include "app/shell/MainMDI.h"
+#include "platform/forms/OwnerWindow.h"
 #include "app/shell/MetaWindow.h"
 #include "app/shell/ProjectTree.h"
 #include "app/shell/ShellIcons.h"
@@ -442,8 +443,8 @@ void MainInfo::SetSichuJusangDo()
         TellBoringLogFailure(QStringLiteral("시추주상도를 그릴 수 없습니다."), failure, forms::vbCritical);
         return;
     }
-    boringLog_->show();
-    boringLog_->raise();
+    // A window of the frame's, as the data pages: it stays above the frame, modeless.
+    forms::ShowOwnedWindow(*boringLog_);
 }
 
 void MainInfo::SaveJusangdo()

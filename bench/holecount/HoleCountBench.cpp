@@ -10,6 +10,7 @@
 #include "app/foundation/modGlobal.h"
 #include "app/shell/MainInfo.h"
 #include "app/shell/ProjectTree.h"
+#include "bench/support/ProgramBenchStart.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Interaction.h"
 
@@ -19,8 +20,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <clocale>
-#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
@@ -166,11 +165,7 @@ BENCHMARK(BM_LowerCountTo0)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    // The program folder of the build: the template database and the map control lie there.
-    setenv("BORVANE_PROGRAM_DIR", BORVANE_BENCH_PROGRAM_DIR, 0);
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
+    ProgramBenchStart start(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -7,6 +7,7 @@
 #include "app/foundation/modGlobal.h"
 #include "app/shell/MainInfo.h"
 #include "app/shell/ProjectTree.h"
+#include "bench/support/ProgramBenchStart.h"
 #include "platform/db/Connection.h"
 
 #include <QApplication>
@@ -17,9 +18,7 @@
 #include <unistd.h>
 
 #include <array>
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -310,11 +309,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    // The program folder of the build: the template database lies there.
-    setenv("BORVANE_PROGRAM_DIR", BORVANE_BENCH_PROGRAM_DIR, 0);
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
+    ProgramBenchStart start(argc, argv);
     // By default each benchmark runs five times, the runs of all of them shuffled, so that a machine
     // that slows down for a while weighs on every figure alike; flags given on the command line come
     // after these and win.

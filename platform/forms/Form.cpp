@@ -27,6 +27,7 @@ struct Registry {
     std::vector<Form*> loaded;
     std::map<std::type_index, Form*> singles;
     QPointer<QWidget> owner;
+    std::vector<QPointer<QWidget>> heldElsewhere;  // owned windows that are no forms
 };
 
 Registry& registry()
@@ -43,17 +44,33 @@ void forget(Form* form)
         it = it->second == form ? r.singles.erase(it) : std::next(it);
 }
 
-// Makes a form that has no parent yet a window of the owner window; it keeps its place on the screen.
-void TakeOwner(Form& form)
+// Makes a window that has no parent yet a window of the owner window; it keeps its place on the screen.
+void TakeOwner(QWidget& window)
 {
     QWidget* owner = registry().owner;
-    if (!owner || form.parentWidget() || owner == &form)
+    if (!owner || window.parentWidget() || owner == &window)
         return;
-    const QPoint place = form.pos();
-    const bool placed = form.testAttribute(Qt::WA_Moved);
-    form.setParent(owner, form.windowFlags() | Qt::Window);
-    form.move(place);
-    form.setAttribute(Qt::WA_Moved, placed);
+    const QPoint place = window.pos();
+    const bool placed = window.testAttribute(Qt::WA_Moved);
+    window.setParent(owner, window.windowFlags() | Qt::Window);
+    window.move(place);
+    window.setAttribute(Qt::WA_Moved, placed);
+}
+
+// The window manager's frame around a window: its own once known, else that of the window it belongs
+// to (the same manager draws both), else a usual title bar and borders. Shown a moment ago, a window of
+// a real window system has no frame yet: the manager adds it later.
+QSize FrameExtent(const QWidget& window)
+{
+    if (const QSize own = window.frameGeometry().size() - window.size(); !own.isEmpty())
+        return own;
+    const QWidget* parent = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    if (parent && parent->isVisible())
+        if (const QSize theirs = parent->frameGeometry().size() - parent->size(); !theirs.isEmpty())
+            return theirs;
+    if (!window.testAttribute(Qt::WA_WState_Created))
+        return QSize(8, 32);
+    return {};
 }
 
 }  // namespace
@@ -146,13 +163,13 @@ void Form::Show(int modal)
         const QWidget* parent = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
         if (parent && parent != this && parent->isVisible()) {
             centreOn = parent;
-            move(CentredOn(*parent, frameGeometry().size()));
+            move(CentredOn(*parent, size() + FrameExtent(*this)));
             KeepInArea();
         }
     }
     const auto centreWithFrame = [this, centreOn] {
-        if (centreOn && pos() != CentredOn(*centreOn, frameGeometry().size())) {
-            move(CentredOn(*centreOn, frameGeometry().size()));
+        if (centreOn && pos() != CentredOn(*centreOn, size() + FrameExtent(*this))) {
+            move(CentredOn(*centreOn, size() + FrameExtent(*this)));
             KeepInArea();
         }
     };
@@ -259,10 +276,7 @@ void Form::KeepInArea()
     const QRect area = WindowArea();
     if (area.isEmpty())
         return;
-    // The window manager's frame, once the window has one; a usual title bar and borders before.
-    QSize frame = frameGeometry().size() - size();
-    if (frame.isEmpty() && !testAttribute(Qt::WA_WState_Created))
-        frame = QSize(8, 32);
+    const QSize frame = FrameExtent(*this);
     const QSize wanted = wanted_.isEmpty() ? size() : wanted_;
     const QSize room = area.size() - frame;
     QSize inner = wanted;
@@ -399,11 +413,39 @@ void SetOwnerWindow(QWidget* owner) { registry().owner = owner; }
 
 QWidget* OwnerWindow() { return registry().owner; }
 
+void ShowOwnedWindow(QWidget& window)
+{
+    TakeOwner(window);
+    QPointer<QWidget> held(&window);
+    auto& elsewhere = registry().heldElsewhere;
+    elsewhere.erase(std::remove(elsewhere.begin(), elsewhere.end(), nullptr), elsewhere.end());
+    if (std::find(elsewhere.begin(), elsewhere.end(), held) == elsewhere.end())
+        elsewhere.push_back(held);
+    // Never placed: centred on its owner, again once the frame the window system gives it is known.
+    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    const bool centre = owner && owner->isVisible() && !window.testAttribute(Qt::WA_Moved) && !window.isVisible();
+    const auto centreOnOwner = [&] {
+        const QPoint place = CentredOn(*owner, window.frameGeometry().size());
+        if (window.pos() != place)
+            window.move(place);
+    };
+    if (centre)
+        centreOnOwner();
+    window.show();
+    if (centre)
+        centreOnOwner();
+    window.raise();
+    window.activateWindow();
+}
+
 void ReleaseOwnedForms(QWidget& owner)
 {
     for (Form* form : registry().loaded)
         if (form->parentWidget() == &owner && form->isWindow())
             form->setParent(nullptr, form->windowFlags());
+    for (const QPointer<QWidget>& window : registry().heldElsewhere)
+        if (window && window->parentWidget() == &owner && window->isWindow())
+            window->setParent(nullptr, window->windowFlags());
     if (registry().owner == &owner)
         registry().owner = nullptr;
 }

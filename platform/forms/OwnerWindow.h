@@ -15,8 +15,14 @@ namespace forms {
 void SetOwnerWindow(QWidget* owner);
 QWidget* OwnerWindow();
 
-// Hands the forms the owner holds as windows back to no parent, before the owner goes, so that the
-// owner's end does not end forms whose life ends elsewhere; clears the owner when it is this one.
+// Shows a window that is no form (a control in a window of its own) as a window of the owner, as a form
+// is shown: above the owner, modeless, opened centred on it when never placed, raised. Its life stays
+// with whoever holds it: ReleaseOwnedForms hands it back to no parent too.
+void ShowOwnedWindow(QWidget& window);
+
+// Hands the forms the owner holds as windows (and the windows ShowOwnedWindow showed) back to no parent,
+// before the owner goes, so that the owner's end does not end windows whose life ends elsewhere; clears
+// the owner when it is this one.
 void ReleaseOwnedForms(QWidget& owner);
 
 // Where a window of that frame size opens centred on the parent window's frame, kept on the parent's

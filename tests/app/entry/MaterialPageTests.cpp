@@ -9,7 +9,11 @@
 #include "app/foundation/GridProcedures.h"
 #include "app/foundation/modGlobal.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -434,3 +438,70 @@ TEST_F(MaterialPage, APercentageOver100IsToldByTheRealBoxClearedAndTheNextValueI
     ASSERT_TRUE(page.SaveMeterial());
     EXPECT_EQ(Rows("select SAMPLE_WC from GEO_SAMPLE_INFO where SAMPLE_CODE = 'P0142CB001UD01'"), QStringList{"15"});
 }
+
+namespace {
+
+// Scrolled to the end with the scroll bar, the grid shows its last column whole: in the header row that
+// stays in place above the data, and in the data; the bar stands at its end. Columns widened just before
+// (the widths fitted to what was loaded) count as well.
+TEST_F(MaterialPage, ScrolledToTheEndTheLastHeaderIsWholeAndTheBarAtItsEnd)
+{
+    frmMeterial& page = Load();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page.Outer()));
+    grid::SpreadGrid& grid = page.fpSpread();
+    // Narrower than its columns, as at a small frame size.
+    page.Outer().resize(480, page.Outer().height());
+    QApplication::processEvents();
+    QScrollBar* bar = grid.horizontalScrollBar();
+    const int last = grid.model()->columnCount() - 1;
+    const QModelIndex header = grid.model()->index(0, last);
+    ASSERT_EQ(grid.model()->data(header).toString(), "단위중량(γ, kg/㎤)");
+    const auto check = [&] {
+        ASSERT_GT(bar->maximum(), 0) << "the grid does not scroll";
+        EXPECT_EQ(bar->value(), bar->maximum());
+        std::vector<const QTableView*> views{&grid};
+        for (const QTableView* frozen : grid.findChildren<const QTableView*>(QString(), Qt::FindDirectChildrenOnly))
+            if (frozen->isVisible() && frozen->width() >= grid.viewport()->width())
+                views.push_back(frozen);
+        ASSERT_EQ(views.size(), 2u) << "no header rows above the data";
+        for (const QTableView* view : views) {
+            SCOPED_TRACE(view == &grid ? "data rows" : "header rows");
+            const QRect cell = view->visualRect(header);
+            EXPECT_TRUE(view->viewport()->rect().contains(cell))
+                << cell.x() << "+" << cell.width() << " in " << view->viewport()->width();
+        }
+    };
+    {
+        SCOPED_TRACE("dragged to the end");
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        QApplication::processEvents();
+        check();
+    }
+    {
+        SCOPED_TRACE("loaded again while at the end");
+        page.SettingMeterial();
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        QApplication::processEvents();
+        check();
+    }
+    {
+        SCOPED_TRACE("so many samples that the grid scrolls down too");
+        for (int i = 4; i <= 40; ++i)
+            Sample(QString("P0142CB001SS%1").arg(i, 2, 10, QChar('0')), i);
+        page.SettingMeterial();
+        QApplication::processEvents();
+        ASSERT_TRUE(grid.verticalScrollBar()->isVisible());
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        QApplication::processEvents();
+        check();
+    }
+    {
+        SCOPED_TRACE("a column widened, then dragged to the end");
+        grid.SetColWidth(last, grid.ColWidth(last) * 2);
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        QApplication::processEvents();
+        check();
+    }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include "app/metadata/frmWizard.h"
 #include "app/shell/PageOrder.h"
+#include "app/shell/ProjectTree.h"
 #include "platform/forms/OwnerWindow.h"
 
 #include <QApplication>
@@ -26,6 +27,22 @@ protected:
         EnableHole("P0142CB001");
         QApplication::processEvents();
     }
+
+    // A window of the frame's: above it and modeless; a click on the frame leaves it shown and owned,
+    // and the frame takes input.
+    void ExpectOwnedByTheFrame(QWidget& window)
+    {
+        EXPECT_TRUE(window.isWindow());
+        EXPECT_EQ(window.parentWidget(), &*frame);
+        ASSERT_NE(window.windowHandle(), nullptr);
+        EXPECT_EQ(window.windowHandle()->transientParent(), frame->windowHandle());
+        EXPECT_EQ(window.windowModality(), Qt::NonModal);
+        QApplication::setActiveWindow(&*frame);
+        QApplication::processEvents();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.parentWidget(), &*frame);
+        EXPECT_TRUE(frame->isEnabled());
+    }
 };
 
 TEST_F(OwnedProgramWindows, EveryWindowOfItsOwnStaysAboveTheFrame)
@@ -39,17 +56,7 @@ TEST_F(OwnedProgramWindows, EveryWindowOfItsOwnStaysAboveTheFrame)
         // The frame and the windows inside it (main window, metadata editor) are not windows of their own.
         if (window != &*frame && !qobject_cast<QMdiSubWindow*>(window) && !window->parentWidget()->inherits("QMdiSubWindow")) {
             opened << entry.name;
-            EXPECT_TRUE(window->isWindow());
-            EXPECT_EQ(window->parentWidget(), &*frame);
-            ASSERT_NE(window->windowHandle(), nullptr);
-            EXPECT_EQ(window->windowHandle()->transientParent(), frame->windowHandle());
-            EXPECT_EQ(window->windowModality(), Qt::NonModal);
-            // A click on the frame: the window stays shown, owned, and the frame takes input.
-            QApplication::setActiveWindow(&*frame);
-            QApplication::processEvents();
-            EXPECT_TRUE(window->isVisible());
-            EXPECT_EQ(window->parentWidget(), &*frame);
-            EXPECT_TRUE(frame->isEnabled());
+            ExpectOwnedByTheFrame(*window);
         }
         if (entry.close)
             entry.close();
@@ -57,6 +64,22 @@ TEST_F(OwnedProgramWindows, EveryWindowOfItsOwnStaysAboveTheFrame)
     }
     for (const char* name : {"frmHole", "frmLayerInfo", "Calendar", "ColorTable", "frmUSCS", "frmWizard"})
         EXPECT_TRUE(opened.contains(name)) << name;
+}
+
+// The boring log, the plug-in's control in a window of its own, belongs to the frame as the pages do.
+TEST_F(OwnedProgramWindows, TheBoringLogStaysAboveTheFrame)
+{
+    ProjectTreeView().SetSelectedItem(ProjectTreeView().Nodes("CB001Hole"));
+    ProjectTreeView().Click.Raise();
+    Main().SichuJusangDo.Action().trigger();
+    QApplication::processEvents();
+    QWidget* log = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == "시추주상도" && w->isVisible())
+            log = w;
+    ASSERT_NE(log, nullptr) << "the boring log was not shown";
+    EXPECT_TRUE((*ui)->Transcript().empty());
+    ExpectOwnedByTheFrame(*log);
 }
 
 TEST_F(OwnedProgramWindows, TheWizardStartDialogOpensCentredOnTheFrame)

@@ -123,6 +123,41 @@ TEST_F(OwnedWindows, ReleasedFormsOutliveTheOwner)
     EXPECT_TRUE(page.IsLoaded());
 }
 
+// A control shown in a window of its own (the boring log) is owned as a form is, and its life stays with
+// whoever holds it.
+TEST_F(OwnedWindows, AWindowThatIsNoFormIsShownOwnedCentredAndOutlivesTheOwner)
+{
+    auto control = std::make_unique<QWidget>();
+    control->resize(320, 400);
+    ShowOwnedWindow(*control);
+    EXPECT_TRUE(control->isVisible());
+    EXPECT_TRUE(control->isWindow());
+    EXPECT_EQ(control->parentWidget(), frame.get());
+    EXPECT_EQ(control->windowModality(), Qt::NonModal);
+    ASSERT_NE(control->windowHandle(), nullptr);
+    EXPECT_EQ(control->windowHandle()->transientParent(), frame->windowHandle());
+    EXPECT_LE((Middle(*control) - Middle(*frame)).manhattanLength(), 2);
+
+    // The frame made active: the window stays shown above it.
+    QApplication::setActiveWindow(frame.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    EXPECT_TRUE(control->isVisible());
+
+    // Put elsewhere by the user and shown again: it stays there.
+    control->hide();
+    control->move(150, 100);
+    ShowOwnedWindow(*control);
+    EXPECT_EQ(control->pos(), QPoint(150, 100));
+
+    QPointer<QWidget> watched(control.get());
+    ReleaseOwnedForms(*frame);
+    EXPECT_EQ(control->parentWidget(), nullptr);
+    frame.reset();
+    EXPECT_TRUE(watched);
+    control.reset();
+    EXPECT_FALSE(watched);
+}
+
 // The real box, looked at while it is open: centred on the window it belongs to, which is the active
 // window, or the owner when no window of the program is active.
 TEST_F(OwnedWindows, AMessageBoxOpensCentredOnTheWindowItBelongsTo)
