@@ -59,6 +59,7 @@ void frmHole::cmdPic_Click(int Index)
             return;
         // The copy is written beside the target and renamed into place: the stored photo is at every
         // moment either the old one or the whole new one.
+        RequirePictureFile(picked);
         gFSO.ReplaceFileByCopy(picked, target);
         if (!gUseGraphImages) {
             txtPic(Index).SetText(name);

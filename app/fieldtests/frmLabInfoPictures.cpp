@@ -100,6 +100,7 @@ void frmLabInfo::cmdPicture_Click()
         // The stored copy itself picked again: nothing changes.
         if (pickedInfo.canonicalFilePath() == QFileInfo(target).canonicalFilePath())
             return;
+        RequirePictureFile(picked);
         txtImageName.SetText(QString());
         Picture_Load(QString());
         fso.ReplaceFileByCopy(picked, target);

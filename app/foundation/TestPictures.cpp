@@ -6,6 +6,8 @@
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <QImageReader>
+
 #include <stdexcept>
 
 QString MakeImageName(short kind, const QString& base, const QString& n, const QString& k, const QString& ext)
@@ -23,6 +25,13 @@ bool IsPlainPictureName(const QString& name)
 {
     return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(u'\\')
         && !name.contains(QChar(0));
+}
+
+void RequirePictureFile(const QString& path)
+{
+    QImageReader reader(path);
+    if (!reader.canRead() || !reader.size().isValid() || reader.size().isEmpty())
+        throw fs::FileError(QStringLiteral("'%1' is no picture").arg(path));
 }
 
 bool IsUsableStoredPictureName(const QString& name, ErrLog which, const QString& tag)

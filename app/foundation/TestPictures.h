@@ -22,6 +22,10 @@ QString MakeImageName(short kind, const QString& base, const QString& n, const Q
 // not "." or "..").
 bool IsPlainPictureName(const QString& name);
 
+// Throws fs::FileError unless path is a file whose content reads as a picture: a picked file is checked
+// before it replaces a stored photo, so that a stored picture is never replaced by something else.
+void RequirePictureFile(const QString& path);
+
 enum class ErrLog;
 // IsPlainPictureName for a picture name read from the database, where a caller builds a path from it:
 // a name that fails is passed over and logged (tag and the name, to the log of `which` when its switch

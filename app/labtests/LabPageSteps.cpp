@@ -52,6 +52,7 @@ bool StoreLabPictureCopy(const QString& folder, const QString& picked, const QSt
     const QFileInfo from(picked), to(target);
     if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath())
         return false;
+    RequirePictureFile(picked);
     gFSO.ReplaceFileByCopy(picked, target);
     return true;
 }

@@ -280,6 +280,40 @@ TEST_F(HolePhotos, AFailedCopyIsToldAndKeepsTheStoredPhoto)
     EXPECT_EQ(page.strPicLocal[1], site);
 }
 
+TEST_F(HolePhotos, AFileThatIsNoPictureIsToldAndKeepsTheStoredPhoto)
+{
+    frmHole& page = StoredHole();
+    Pick(page, 0, site);
+    // What a slip in the file dialog picks: an empty file, a project database named as a photo, text.
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } notPictures[] = {
+        {"empty.jpg", QByteArray()},
+        {"project.jpg", QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\1')},
+        {"notes.jpg", QByteArray("시추 메모\r\n")},
+    };
+    for (const auto& file : notPictures) {
+        SCOPED_TRACE(file.name);
+        const QString path = sources.filePath(file.name);
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file.bytes);
+        out.close();
+        const std::size_t before = (*ui)->Messages().size();
+        (*ui)->AnswerOpen(path).AnswerMsgBox();
+        page.cmdPic(0).SetValue(true);
+        const auto messages = (*ui)->Messages();
+        ASSERT_EQ(messages.size(), before + 1);
+        EXPECT_TRUE(messages.back().startsWith("사진을 복사할 수 없습니다.\r\n"));
+        EXPECT_TRUE(messages.back().contains("is no picture"));
+        EXPECT_EQ(HoleFolder(), QStringList{"P0142CB001_I1.jpg"});
+        EXPECT_EQ(Bytes(Stored("P0142CB001_I1.jpg")), Bytes(site));
+        EXPECT_EQ(page.strPicLocal[1], site);
+        EXPECT_EQ(page.txtPic(0).Text(), site);
+    }
+}
+
 TEST_F(HolePhotos, WithoutGraphImagesTheBoxHoldsTheStoredName)
 {
     frmHole& page = StoredHole();
