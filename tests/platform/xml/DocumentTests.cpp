@@ -243,7 +243,7 @@ TEST_F(XmlDocumentTest, TextIsLiteralAndReplacesChildren)
     EXPECT_EQ(inner.NodeName(), QStringLiteral("b"));  // a replaced child stays usable
     EXPECT_TRUE(doc_.Xml().contains(QStringLiteral("<가>A &amp; B &lt;C&gt;</가>")));
     ga.SetText(QString());
-    EXPECT_FALSE(ga.HasChildElements());
+    EXPECT_FALSE(ga.HasChildNodes());
 }
 
 TEST_F(XmlDocumentTest, TreeEditing)
