@@ -1,5 +1,6 @@
 // A DGN design (file form): load, conversion (or the origin shift), the cursor over every top-level
-// element, outlines, point lists, distances and small buffers. Plain C++: messages go nowhere.
+// element, outlines, point lists, distances and (when the first byte asks) small buffers. Plain C++:
+// messages go nowhere.
 // Whatever a point list returns stays within the capacity given; an outline holds no empty contour
 // that did not come from a top-level element.
 #include "maplib/formats/dgn/CDgnFile.h"
@@ -35,6 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.m_bSelectByCenter = (data[0] & 4) != 0;
     file.m_ClipBound = {-1e6, -1e6, 1e6, 1e6};
     int visited = 0;
+    // A buffer unites a circle and a rectangle per vertex: a millisecond or more each under the
+    // sanitizers, against some microseconds for the rest of an element. Inputs whose first byte asks
+    // for them buffer the first few elements with points (and those without); the others explore the
+    // reader at its own pace.
+    const bool buffering = (data[0] & 8) != 0;
+    int buffers = 2;
     tagXPOINT_DBL points[64];
     for (file.MoveFirst(); !file.IsEOF() && visited < 2000; file.MoveNext(), ++visited) {
         CGeoPolyline outline;
@@ -47,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             e.GetDistance3D(nullptr, 0, 0);
         else
             e.GetDistance2D(nullptr, 0, 0);
-        if (n <= 16 && visited < 50) {
+        if (buffering && n <= 16 && visited < 50 && (n == 0 || buffers-- > 0)) {
             CGeoPolygon buffer;
             if (file.IsData3D())
                 e.MakeBuffer3D(1.0, buffer, nullptr);

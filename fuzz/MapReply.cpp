@@ -1,7 +1,8 @@
 // The map control's check of a web map reply and the decoding of an accepted one into the picture it
 // draws. First byte: the HTTP status (its value modulo 4: 200, 204, 404, 500); the rest is the body.
 // What is accepted begins with "GIF8" under a 2xx status; what decodes is a whole picture of the size
-// asked for (here the size of the GIF's screen, held within 2048 × 2048), and nothing larger.
+// asked for (here the size of the GIF's screen, held within 512 × 512: a larger screen is asked for at
+// that size and refused before its pixels), and nothing larger.
 #include "mapcontrol/CWebMapView.h"
 #include "FuzzDiagnostics.h"
 
@@ -28,8 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto word = [&body](std::size_t at) {
         return at + 1 < body.size() ? static_cast<unsigned char>(body[at]) | static_cast<unsigned char>(body[at + 1]) << 8 : 1;
     };
-    const int width = std::min(word(6), 2048);
-    const int height = std::min(word(8), 2048);
+    // The picture a map view asks for is its window's size; a screen of millions of pixels would make
+    // every input spend its time filling them.
+    const int width = std::min(word(6), 512);
+    const int height = std::min(word(8), 512);
     const QImage picture = CWebMapView::LoadPictureFromMemory(body.data(), body.size(), width, height);
     if (!picture.isNull() && (picture.width() != width || picture.height() != height || picture.format() != QImage::Format_RGB888))
         std::abort();

@@ -13,6 +13,7 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -204,17 +205,25 @@ bool Document::Load(const QString& path)
     const auto tooLarge = [&] {
         return fail(QStringLiteral("The file \"%1\" is larger than %2 bytes.").arg(path).arg(kMaxFileBytes));
     };
-    if (!file.open(QIODevice::ReadOnly))
+    // Unbuffered: the pieces read are large, a buffer of the device's own would only copy them.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return unreadable();
     if (file.size() > kMaxFileBytes)
         return tooLarge();
-    // Read in pieces up to the limit: one read of the limit's size would take a buffer that large.
+    // Read in pieces up to the limit: one read of the limit's size would take a buffer that large. The
+    // pieces go straight into the text, which has room for the whole file when its size is known.
+    constexpr qint64 kPiece = 1 << 16;
+    const qint64 known = file.isSequential() ? 0 : file.size();
     QByteArray bytes;
+    bytes.reserve(known + 1);  // one byte more to see the end
     while (bytes.size() <= kMaxFileBytes) {
-        const QByteArray piece = file.read(1 << 16);
-        if (piece.isEmpty())
+        const qsizetype had = bytes.size();
+        const qint64 want = known > 0 && had <= known ? known - had + 1 : kPiece;
+        bytes.resize(had + want);
+        const qint64 got = file.read(bytes.data() + had, want);
+        bytes.resize(had + std::max<qint64>(got, 0));
+        if (got <= 0)
             break;
-        bytes += piece;
     }
     if (file.error() != QFileDevice::NoError)
         return unreadable();

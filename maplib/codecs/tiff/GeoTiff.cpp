@@ -46,6 +46,18 @@ struct GtifCloser {
     void operator()(GTIF* gtif) const { GTIFFree(gtif); }
 };
 
+// Whether the file carries any of the tags that place the raster in the world.
+bool HasGeoreferencing(TIFF* tif)
+{
+    for (const ttag_t tag : {TIFFTAG_GEOTIEPOINTS, TIFFTAG_GEOPIXELSCALE, TIFFTAG_GEOTRANSMATRIX}) {
+        std::uint32_t count = 0;  // libtiff stores 16 bits of it for these tags
+        void* values = nullptr;
+        if (TIFFGetField(tif, tag, &count, &values) == 1)
+            return true;
+    }
+    return false;
+}
+
 // A file image in memory for libtiff's client I/O: reads only.
 struct MemoryImage {
     std::span<const std::uint8_t> data;
@@ -140,7 +152,10 @@ PictureBlock Convert(TIFF* tif, double* minX, double* minY, double* maxX, double
     // Corners: the raster's top-left and bottom-right through the georeferencing, if any.
     double x0 = 0, y0 = 0, x1 = width, y1 = height;
     bool found = false;
-    if (std::unique_ptr<GTIF, GtifCloser> gtif{GTIFNew(tif)}) {
+    if (!HasGeoreferencing(tif)) {
+        // No tie point, pixel scale or transformation: the pixel grid is all there is, and the key
+        // table libgeotiff would build (256 KB) is not worth making.
+    } else if (std::unique_ptr<GTIF, GtifCloser> gtif{GTIFNew(tif)}) {
         found = GTIFImageToPCS(gtif.get(), &x0, &y0) != 0;
         found = GTIFImageToPCS(gtif.get(), &x1, &y1) != 0 && found;
     }

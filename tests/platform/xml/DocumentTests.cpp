@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <iconv.h>
+#include <unistd.h>
 
 namespace {
 
@@ -197,6 +198,36 @@ TEST_F(XmlDocumentTest, MissingAndOversizedFilesAreParseErrors)
     EXPECT_FALSE(doc_.Load(dir_.filePath(QStringLiteral("none.xml"))));
     EXPECT_NE(doc_.ParseErrorInfo().errorCode, 0);
     EXPECT_TRUE(doc_.ParseErrorInfo().reason.contains(QStringLiteral("none.xml")));
+}
+
+// A file is read whole whatever its size against the reading pieces, from a file of known size and
+// from a pipe, whose size is known only at its end.
+TEST_F(XmlDocumentTest, FilesOfEverySizeAndPipesReadWhole)
+{
+    const auto documentOf = [](int items) {
+        QByteArray text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<뿌리>";
+        for (int i = 0; i < items; ++i)
+            text += "<가>" + QByteArray::number(i) + "</가>";
+        return text + "</뿌리>\n";
+    };
+    for (const int items : {0, 1, 4000, 12000}) {  // up to some 180 KB: several pieces of 64 KB
+        const QByteArray text = documentOf(items);
+        ASSERT_TRUE(doc_.Load(WriteFile(dir_, QStringLiteral("size.xml"), text))) << items;
+        const auto children = doc_.DocumentElement().ChildElements();
+        EXPECT_EQ(children.size(), static_cast<std::size_t>(items));
+        if (items > 0)
+            EXPECT_EQ(children.back().Text(), QString::number(items - 1));
+    }
+    const QByteArray text = documentOf(2000);  // some 30 KB: the pipe holds it without a reader
+    ASSERT_LT(text.size(), 60000);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], text.constData(), static_cast<std::size_t>(text.size())), text.size());
+    close(ends[1]);
+    const bool loaded = doc_.Load(QStringLiteral("/proc/self/fd/%1").arg(ends[0]));
+    close(ends[0]);
+    ASSERT_TRUE(loaded) << doc_.ParseErrorInfo().reason.toStdString();
+    EXPECT_EQ(doc_.DocumentElement().ChildElements().size(), 2000u);
 }
 
 TEST_F(XmlDocumentTest, TextIsLiteralAndReplacesChildren)
