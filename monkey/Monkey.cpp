@@ -37,6 +37,29 @@
 namespace monkey {
 namespace {
 
+// Tells whether an action has ended while it goes on: its window went, another action came between
+// (one that answered a box it opened), or a box or a menu opened or closed since it began. A box the
+// action opened ends it whether or not the box is still open.
+class ActionEnd {
+public:
+    ActionEnd(QObject* target, const std::uint64_t& count)
+        : target_(target), count_(count), started_(count), modal_(QApplication::activeModalWidget())
+    {
+    }
+    bool operator()() const
+    {
+        return !target_ || count_ != started_ || QApplication::activeModalWidget() != modal_ ||
+               QApplication::activePopupWidget();
+    }
+
+private:
+    QPointer<QObject> target_;
+    const std::uint64_t& count_;
+    std::uint64_t started_;
+    QWidget* modal_;
+};
+
+
 enum class Kind { Other, Button, Tabs, Text, Combo, Items, MenuBar, Canvas };
 
 Kind KindOf(const QWidget* w)
@@ -626,14 +649,7 @@ bool Monkey::OpenPage(QWidget* root)
     if (!item)
         return false;
     QPointer<QTreeWidget> guard(tree);
-    QWidget* const modal = QApplication::activeModalWidget();
-    // An action that opened a box ends there, whether or not the box is still open: the actions
-    // that answered it came between.
-    const std::uint64_t started = count_;
-    auto interrupted = [&] {
-        return !guard || count_ != started || QApplication::activeModalWidget() != modal ||
-               QApplication::activePopupWidget();
-    };
+    const ActionEnd interrupted(guard, count_);
     coverage_.Acted(root, tree, false);
     Log("open " + page + " from the tree of " + Describe(root));
     // The closed nodes above it opened as a user does: click, then Right.
@@ -823,12 +839,7 @@ bool Monkey::PrepareGrid(QWidget* root, grid::SpreadGrid* grid, const QList<QWid
         return false;
     // (counted as the grid's: it is done for the grid)
     coverage_.Acted(root, grid, false);
-    QWidget* const modal = QApplication::activeModalWidget();
-    const std::uint64_t started = count_;
-    auto interrupted = [&] {
-        return !target || count_ != started || QApplication::activeModalWidget() != modal ||
-               QApplication::activePopupWidget();
-    };
+    const ActionEnd interrupted(target, count_);
     Log(QStringLiteral("grid %1 of %2 has %3 rows and %4 columns: ").arg(grid->objectName(), name).arg(grid->MaxRows())
             .arg(grid->MaxCols()) + "give it some with " + Describe(target));
     if (qobject_cast<QLineEdit*>(target.data())) {
@@ -937,14 +948,7 @@ void Monkey::ActOnWidget(QWidget* root, QWidget* target)
     coverage_.Acted(root, target, KindOf(target) == Kind::Text);
     QPointer<QWidget> guard(target);
     // A click that opened a box or a menu ends the action: the next actions answer it.
-    QWidget* const modal = QApplication::activeModalWidget();
-    // An action that opened a box ends there, whether or not the box is still open: the actions
-    // that answered it came between.
-    const std::uint64_t started = count_;
-    auto interrupted = [&] {
-        return !guard || count_ != started || QApplication::activeModalWidget() != modal ||
-               QApplication::activePopupWidget();
-    };
+    const ActionEnd interrupted(guard, count_);
     const QRect r = target->rect();
     auto randomPoint = [&] { return QPoint(Pick(r.width()), Pick(r.height())); };
     switch (KindOf(target)) {
@@ -1093,14 +1097,7 @@ void Monkey::ActOnGrid(QWidget* root, QAbstractItemView* view)
 {
     auto* grid = static_cast<grid::SpreadGrid*>(view);
     QPointer<QAbstractItemView> guard(view);
-    QWidget* const modal = QApplication::activeModalWidget();
-    // An action that opened a box ends there, whether or not the box is still open: the actions
-    // that answered it came between.
-    const std::uint64_t started = count_;
-    auto interrupted = [&] {
-        return !guard || count_ != started || QApplication::activeModalWidget() != modal ||
-               QApplication::activePopupWidget();
-    };
+    const ActionEnd interrupted(guard, count_);
     // The cells in view: the rows and columns the viewport shows, less those the header rows and
     // columns cover.
     QList<QModelIndex> cells;
