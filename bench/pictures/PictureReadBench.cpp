@@ -9,6 +9,7 @@
 #include <gdal.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -85,63 +86,57 @@ const std::string& TiffPath()
     return path;
 }
 
-// GDAL's reading of the GIF: its indices through the band's colour table into red, green and blue
-// bytes of every pixel, top row first, rows packed (as GIFRead gives them); empty when GDAL cannot read
-// the file.
-std::vector<std::uint8_t> GdalGifRgb(const std::string& path, int* width, int* height)
+// A picture as GDAL reads it: 3 bytes a pixel, top row first, rows packed.
+struct GdalPicture {
+    std::vector<std::uint8_t> pixels;  // empty when GDAL cannot read the file
+    int width = 0, height = 0;
+};
+
+// GDAL's reading of the file: with one band, its indices through the band's colour table into red,
+// green and blue (as GIFRead gives them); with three, the bands named in the order given, interleaved.
+GdalPicture GdalPixels(const std::string& path, std::array<int, 3> bands, int bandCount)
 {
+    GdalPicture picture;
     GDALDatasetH dataset = GDALOpen(path.c_str(), GA_ReadOnly);
-    if (!dataset)
-        return {};
-    const int w = GDALGetRasterXSize(dataset), h = GDALGetRasterYSize(dataset);
-    GDALRasterBandH band = GDALGetRasterBand(dataset, 1);
-    GDALColorTableH table = GDALGetRasterColorTable(band);
-    std::vector<std::uint8_t> indices(static_cast<std::size_t>(w) * h);
-    if (!table || GDALRasterIO(band, GF_Read, 0, 0, w, h, indices.data(), w, h, GDT_Byte, 0, 0) != CE_None) {
-        GDALClose(dataset);
-        return {};
+    if (!dataset || GDALGetRasterCount(dataset) != bandCount) {
+        if (dataset)
+            GDALClose(dataset);
+        return picture;
     }
-    std::uint8_t rgb[256][3] = {};
-    for (int i = 0; i < std::min(256, GDALGetColorEntryCount(table)); ++i) {
-        const GDALColorEntry* entry = GDALGetColorEntry(table, i);
-        rgb[i][0] = static_cast<std::uint8_t>(entry->c1);
-        rgb[i][1] = static_cast<std::uint8_t>(entry->c2);
-        rgb[i][2] = static_cast<std::uint8_t>(entry->c3);
+    const int w = GDALGetRasterXSize(dataset), h = GDALGetRasterYSize(dataset);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 3);
+    bool read = false;
+    if (bandCount == 3) {
+        read = GDALDatasetRasterIO(dataset, GF_Read, 0, 0, w, h, pixels.data(), w, h, GDT_Byte, 3, bands.data(), 3,
+                                   3 * w, 1) == CE_None;
+    } else if (GDALRasterBandH band = GDALGetRasterBand(dataset, 1); GDALColorTableH table = GDALGetRasterColorTable(band)) {
+        std::vector<std::uint8_t> indices(static_cast<std::size_t>(w) * h);
+        read = GDALRasterIO(band, GF_Read, 0, 0, w, h, indices.data(), w, h, GDT_Byte, 0, 0) == CE_None;
+        std::uint8_t rgb[256][3] = {};
+        for (int i = 0; i < std::min(256, GDALGetColorEntryCount(table)); ++i) {
+            const GDALColorEntry* entry = GDALGetColorEntry(table, i);
+            rgb[i][0] = static_cast<std::uint8_t>(entry->c1);
+            rgb[i][1] = static_cast<std::uint8_t>(entry->c2);
+            rgb[i][2] = static_cast<std::uint8_t>(entry->c3);
+        }
+        std::uint8_t* out = pixels.data();
+        for (const std::uint8_t index : indices) {
+            out[0] = rgb[index][0];
+            out[1] = rgb[index][1];
+            out[2] = rgb[index][2];
+            out += 3;
+        }
     }
     GDALClose(dataset);
-    std::vector<std::uint8_t> picture(indices.size() * 3);
-    std::uint8_t* out = picture.data();
-    for (const std::uint8_t index : indices) {
-        out[0] = rgb[index][0];
-        out[1] = rgb[index][1];
-        out[2] = rgb[index][2];
-        out += 3;
-    }
-    *width = w;
-    *height = h;
+    if (read)
+        picture = {std::move(pixels), w, h};
     return picture;
 }
 
-// GDAL's reading of the GeoTIFF: blue, green and red bytes of every pixel (as a picture block holds
-// them), top row first, rows packed; empty when GDAL cannot read the file.
-std::vector<std::uint8_t> GdalTiffBgr(const std::string& path, int* width, int* height)
-{
-    GDALDatasetH dataset = GDALOpen(path.c_str(), GA_ReadOnly);
-    if (!dataset)
-        return {};
-    const int w = GDALGetRasterXSize(dataset), h = GDALGetRasterYSize(dataset);
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 3);
-    int bands[] = {3, 2, 1};
-    const bool read = GDALGetRasterCount(dataset) == 3 &&
-                      GDALDatasetRasterIO(dataset, GF_Read, 0, 0, w, h, pixels.data(), w, h, GDT_Byte, 3, bands, 3,
-                                          3 * static_cast<GSpacing>(w), 1) == CE_None;
-    GDALClose(dataset);
-    if (!read)
-        return {};
-    *width = w;
-    *height = h;
-    return pixels;
-}
+// The GIF's colours, red, green and blue.
+GdalPicture GdalGifRgb(const std::string& path) { return GdalPixels(path, {1, 0, 0}, 1); }
+// The GeoTIFF's blue, green and red bytes, as a picture block holds them.
+GdalPicture GdalTiffBgr(const std::string& path) { return GdalPixels(path, {3, 2, 1}, 3); }
 
 // The pixel at which two pictures of width × height, 3 bytes a pixel, first differ, top row first:
 // ourRow(y) gives our row y from the top, reference holds the reference's rows packed. Empty when they
@@ -165,21 +160,20 @@ std::optional<std::pair<int, int>> FirstDifference(int width, int height, OurRow
 // Ends the benchmark with an error when the reading is not GDAL's picture, every pixel alike: the
 // sizes first, then the first pixel that differs. The counter "checked" says it held.
 template <typename OurRow>
-void CheckPixels(benchmark::State& state, int width, int height, OurRow ourRow, int referenceWidth,
-                 int referenceHeight, const std::vector<std::uint8_t>& reference)
+void CheckPixels(benchmark::State& state, int width, int height, OurRow ourRow, const GdalPicture& reference)
 {
     static std::string message;
-    if (reference.empty()) {
+    if (reference.pixels.empty()) {
         state.SkipWithError("GDAL could not read the file to check against");
         return;
     }
-    if (width != referenceWidth || height != referenceHeight) {
+    if (width != reference.width || height != reference.height) {
         message = "the picture is " + std::to_string(width) + " x " + std::to_string(height) + ", GDAL's " +
-                  std::to_string(referenceWidth) + " x " + std::to_string(referenceHeight);
+                  std::to_string(reference.width) + " x " + std::to_string(reference.height);
         state.SkipWithError(message.c_str());
         return;
     }
-    if (const auto at = FirstDifference(width, height, ourRow, reference)) {
+    if (const auto at = FirstDifference(width, height, ourRow, reference.pixels)) {
         message = "the picture differs from GDAL's at pixel (" + std::to_string(at->first) + ", " +
                   std::to_string(at->second) + ")";
         state.SkipWithError(message.c_str());
@@ -206,12 +200,9 @@ void GifCartavel(benchmark::State& state)
         }
     }
     GDALAllRegister();
-    int referenceWidth = 0, referenceHeight = 0;
-    const std::vector<std::uint8_t> reference = GdalGifRgb(path, &referenceWidth, &referenceHeight);
     CheckPixels(
         state, static_cast<int>(w), static_cast<int>(h),
-        [&](int y) { return picture.data() + std::size_t{3} * w * static_cast<std::size_t>(y); }, referenceWidth,
-        referenceHeight, reference);
+        [&](int y) { return picture.data() + std::size_t{3} * w * static_cast<std::size_t>(y); }, GdalGifRgb(path));
 }
 BENCHMARK(GifCartavel)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -220,10 +211,9 @@ void GifGdal(benchmark::State& state)
     const std::string& path = GifPath();
     GDALAllRegister();
     for (auto _ : state) {
-        int w = 0, h = 0;
-        const std::vector<std::uint8_t> picture = GdalGifRgb(path, &w, &h);
-        benchmark::DoNotOptimize(picture.data());
-        if (w != 4096 || h != 4096) {
+        const GdalPicture picture = GdalGifRgb(path);
+        benchmark::DoNotOptimize(picture.pixels.data());
+        if (picture.width != 4096 || picture.height != 4096) {
             state.SkipWithError("GDAL gave no 4096 x 4096 picture");
             break;
         }
@@ -255,11 +245,9 @@ void GeoTiffCartavel(benchmark::State& state)
         return;
     }
     GDALAllRegister();
-    int referenceWidth = 0, referenceHeight = 0;
-    const std::vector<std::uint8_t> reference = GdalTiffBgr(path, &referenceWidth, &referenceHeight);
     CheckPixels(
         state, w, h, [&](int y) { return block.data() + offset + stride * static_cast<std::size_t>(h - 1 - y); },
-        referenceWidth, referenceHeight, reference);
+        GdalTiffBgr(path));
 }
 BENCHMARK(GeoTiffCartavel)->Unit(benchmark::kMillisecond);
 
@@ -268,10 +256,9 @@ void GeoTiffGdal(benchmark::State& state)
     const std::string& path = TiffPath();
     GDALAllRegister();
     for (auto _ : state) {
-        int w = 0, h = 0;
-        const std::vector<std::uint8_t> pixels = GdalTiffBgr(path, &w, &h);
-        benchmark::DoNotOptimize(pixels.data());
-        if (pixels.empty()) {
+        const GdalPicture picture = GdalTiffBgr(path);
+        benchmark::DoNotOptimize(picture.pixels.data());
+        if (picture.pixels.empty()) {
             state.SkipWithError("GDAL could not read the GeoTIFF");
             break;
         }
