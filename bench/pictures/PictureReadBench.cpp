@@ -206,19 +206,21 @@ void GifCartavel(benchmark::State& state)
 }
 BENCHMARK(GifCartavel)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void GifGdal(benchmark::State& state)
+// GDAL reading the file at every iteration; a reading that fails ends the benchmark with an error.
+void GdalReads(benchmark::State& state, const std::string& path, GdalPicture (*read)(const std::string&))
 {
-    const std::string& path = GifPath();
     GDALAllRegister();
     for (auto _ : state) {
-        const GdalPicture picture = GdalGifRgb(path);
+        const GdalPicture picture = read(path);
         benchmark::DoNotOptimize(picture.pixels.data());
-        if (picture.width != 4096 || picture.height != 4096) {
-            state.SkipWithError("GDAL gave no 4096 x 4096 picture");
+        if (picture.pixels.empty()) {
+            state.SkipWithError("GDAL could not read the file");
             break;
         }
     }
 }
+
+void GifGdal(benchmark::State& state) { GdalReads(state, GifPath(), &GdalGifRgb); }
 BENCHMARK(GifGdal)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The last picture block read is held against GDAL's reading, every pixel: a 24-bit block holds its
@@ -251,19 +253,7 @@ void GeoTiffCartavel(benchmark::State& state)
 }
 BENCHMARK(GeoTiffCartavel)->Unit(benchmark::kMillisecond);
 
-void GeoTiffGdal(benchmark::State& state)
-{
-    const std::string& path = TiffPath();
-    GDALAllRegister();
-    for (auto _ : state) {
-        const GdalPicture picture = GdalTiffBgr(path);
-        benchmark::DoNotOptimize(picture.pixels.data());
-        if (picture.pixels.empty()) {
-            state.SkipWithError("GDAL could not read the GeoTIFF");
-            break;
-        }
-    }
-}
+void GeoTiffGdal(benchmark::State& state) { GdalReads(state, TiffPath(), &GdalTiffBgr); }
 BENCHMARK(GeoTiffGdal)->Unit(benchmark::kMillisecond);
 
 } // namespace
