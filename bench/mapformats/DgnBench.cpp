@@ -1,5 +1,12 @@
 // A DGN design of 200,000 line strings of 5 vertices each: CDgnFile's Read, IntergraphToPC, InitBound
 // and GetPolylineObject of every element beside GDAL reading every feature with its geometry.
+//
+// The outlines of the last reading are held against GDAL's features: their count, their points and the
+// sum of the coordinates. GDAL makes a feature of each graphic element (the design's header elements
+// make none) and of each component of a cell or a complex chain, where the cursor here visits a cell or
+// a chain as one element holding its components: the two count alike only where no element has
+// components. The design holds line strings only, so one element is one feature, its vertices in
+// master units on both sides (1000 design units a metre, origin 0).
 #include "bench/support/GdalReference.h"
 #include "maplib/formats/dgn/CDgnFile.h"
 
@@ -24,29 +31,28 @@ const std::string& DesignPath()
 void BM_DgnCartavelReadConvertOutline(benchmark::State& state)
 {
     const std::string& path = DesignPath();
+    FeatureSums sums;
     for (auto _ : state) {
         CDgnFile file;
         if (!file.Read(path.c_str())) {
             state.SkipWithError("CDgnFile could not read the design");
-            break;
+            return;
         }
         file.IntergraphToPC();
         file.InitBound();
-        std::size_t points = 0, elements = 0;
+        sums = {};
         CGeoPolyline outline;
         for (file.MoveFirst(); !file.IsEOF(); file.MoveNext()) {
             file.GetPolylineObject(outline, nullptr);
             for (const CGeoContour& contour : outline.Contours)
-                points += contour.Vertices.size();
-            ++elements;
+                for (const tagXPOINT_DBL& p : contour.Vertices)
+                    sums.Add(p.x, p.y);
+            ++sums.features;
         }
-        benchmark::DoNotOptimize(points);
-        state.counters["records"] = static_cast<double>(elements);
-        if (elements < 200000 || points < 5 * 200000) {
-            state.SkipWithError("the design read lacks line strings");
-            break;
-        }
+        benchmark::DoNotOptimize(sums);
     }
+    state.counters["records"] = static_cast<double>(sums.features);
+    CheckSums(state, sums, GdalFeatureSums(path));
 }
 BENCHMARK(BM_DgnCartavelReadConvertOutline)->Unit(benchmark::kMillisecond);
 

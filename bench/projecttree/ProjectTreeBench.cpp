@@ -113,6 +113,51 @@ void OpenProject(const GeneratedProject& project)
         throw std::runtime_error("the hole list could not be built");
 }
 
+// The nodes the tree of the project holds, counted with plain SQL on its database: the project's node
+// and its three (project, topography, holes), then for every hole the list numbers from the project's
+// hole counts its node and either its whole branch of 16 (where the hole has a header and a test
+// selection) or the three first nodes.
+std::size_t ExpectedNodes(const GeneratedProject& project)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(project.path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw std::runtime_error("the project could not be opened");
+    }
+    auto single = [db](const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        long long value = -1;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+            value = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        if (value < 0)
+            throw std::runtime_error(std::string("no count from ") + sql);
+        return static_cast<std::size_t>(value);
+    };
+    const std::size_t holes = single(
+        "select HOLE_CB_NUM + HOLE_SB_NUM + HOLE_BB_NUM + HOLE_TB_NUM + HOLE_BH_NUM + HOLE_TESTPITT_NUM + "
+        "HOLE_ORGERBORING_NUM from GEO_PROJECT_INFO");
+    const std::size_t branches = single(
+        "select count(distinct A.HOLE_CODE) from GEO_HEADER A join GEO_SELECTCLASS_INFO B on B.HOLE_CODE = A.HOLE_CODE");
+    sqlite3_close(db);
+    return 4 + holes * 4 + branches * 13;
+}
+
+// Ends the benchmark with an error unless the tree holds the nodes the raw statements count; the
+// counters "nodes" and "checked" tell the reading.
+void CheckNodeCount(benchmark::State& state, const GeneratedProject& project, std::size_t nodes)
+{
+    const std::size_t expected = ExpectedNodes(project);
+    state.counters["nodes"] = static_cast<double>(nodes);
+    if (nodes != expected) {
+        static std::string message;
+        message = "the tree holds " + std::to_string(nodes) + " nodes, the database " + std::to_string(expected);
+        state.SkipWithError(message.c_str());
+        return;
+    }
+    state.counters["checked"] = 1;
+}
+
 void BM_LoadProjectTree(benchmark::State& state)
 {
     const GeneratedProject& project = Project(static_cast<int>(state.range(0)));
@@ -128,8 +173,7 @@ void BM_LoadProjectTree(benchmark::State& state)
         LoadProjectTree(QStringLiteral("None"));
         QApplication::processEvents();
     }
-    if (ProjectTreeView().Nodes.Count() < project.holeCodes.size() * 17)
-        state.SkipWithError("the tree is missing nodes");
+    CheckNodeCount(state, project, static_cast<std::size_t>(ProjectTreeView().Nodes.Count()));
     state.counters["holes"] = static_cast<double>(project.holeCodes.size());
     ClearProjectTree();
     forms::UnloadAll();
