@@ -44,6 +44,20 @@ void forget(Form* form)
         it = it->second == form ? r.singles.erase(it) : std::next(it);
 }
 
+// The flags of a window that belongs to the owner: a dialog-type window, the kind X11 window systems are
+// told stays above the window it belongs to (a plain window with a parent is placed as any other and goes
+// behind the owner once that is clicked), with the title bar of a plain window (minimise, maximise,
+// close) unless its own title bar buttons were chosen.
+Qt::WindowFlags OwnedWindowFlags(Qt::WindowFlags flags)
+{
+    constexpr Qt::WindowFlags titleBar = Qt::CustomizeWindowHint | Qt::FramelessWindowHint | Qt::WindowTitleHint |
+                                         Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                                         Qt::WindowCloseButtonHint;
+    if (!(flags & titleBar))
+        flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    return (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
+}
+
 // Makes a window that has no parent yet a window of the owner window; it keeps its place on the screen.
 void TakeOwner(QWidget& window)
 {
@@ -52,7 +66,7 @@ void TakeOwner(QWidget& window)
         return;
     const QPoint place = window.pos();
     const bool placed = window.testAttribute(Qt::WA_Moved);
-    window.setParent(owner, window.windowFlags() | Qt::Window);
+    window.setParent(owner, OwnedWindowFlags(window.windowFlags()));
     window.move(place);
     window.setAttribute(Qt::WA_Moved, placed);
 }

@@ -503,8 +503,10 @@ int TitleRoom(const QWidget& window)
     constexpr int kIconAndMargins = 40;
     constexpr int kButton = 28;
     const Qt::WindowFlags flags = window.windowFlags();
-    const bool dialog = window.windowType() == Qt::Dialog ||
-                        ((flags & Qt::CustomizeWindowHint) && !(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    // The buttons its flags ask for; without any, those of its type (a dialog: close only).
+    const bool chosen = flags & (Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    const bool dialog = chosen ? !(flags & Qt::WindowMinMaxButtonsHint) : window.windowType() == Qt::Dialog;
     return window.frameGeometry().width() - kIconAndMargins - (dialog ? 1 : 3) * kButton;
 }
 
