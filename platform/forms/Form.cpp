@@ -46,16 +46,18 @@ void forget(Form* form)
 
 // The flags of a window that belongs to the owner: a dialog-type window, the kind X11 window systems are
 // told stays above the window it belongs to (a plain window with a parent is placed as any other and goes
-// behind the owner once that is clicked), with the title bar of a plain window (minimise, maximise,
-// close) unless its own title bar buttons were chosen.
+// behind the owner once that is clicked), with a maximise and a close button unless its own title bar
+// was chosen (customised or frameless). No minimise button: such a window is minimised with its owner,
+// and a window manager minimises the owner with it (the whole program then leaves the screen).
 Qt::WindowFlags OwnedWindowFlags(Qt::WindowFlags flags)
 {
-    constexpr Qt::WindowFlags titleBar = Qt::CustomizeWindowHint | Qt::FramelessWindowHint | Qt::WindowTitleHint |
-                                         Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                                         Qt::WindowCloseButtonHint;
-    if (!(flags & titleBar))
-        flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
-    return (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
+    flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
+    if (flags & (Qt::CustomizeWindowHint | Qt::FramelessWindowHint))
+        return flags;
+    constexpr Qt::WindowFlags buttons = Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
+                                        Qt::WindowFullscreenButtonHint | Qt::WindowContextHelpButtonHint;
+    return (flags & ~buttons) | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
 }
 
 // Makes a window that has no parent yet a window of the owner window; it keeps its place on the screen.

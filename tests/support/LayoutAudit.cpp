@@ -506,8 +506,9 @@ int TitleRoom(const QWidget& window)
     // The buttons its flags ask for; without any, those of its type (a dialog: close only).
     const bool chosen = flags & (Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    const bool dialog = chosen ? !(flags & Qt::WindowMinMaxButtonsHint) : window.windowType() == Qt::Dialog;
-    return window.frameGeometry().width() - kIconAndMargins - (dialog ? 1 : 3) * kButton;
+    const int buttons = !chosen ? (window.windowType() == Qt::Dialog ? 1 : 3)
+                                : 1 + flags.testFlag(Qt::WindowMinimizeButtonHint) + flags.testFlag(Qt::WindowMaximizeButtonHint);
+    return window.frameGeometry().width() - kIconAndMargins - buttons * kButton;
 }
 
 std::vector<Violation> AuditPlace(const QWidget& window, const QRect& area, const QString& name)

@@ -45,14 +45,15 @@ protected:
     }
     // An X11 window manager keeps a window above the one it belongs to only when the window says so
     // (WM_TRANSIENT_FOR), which Qt writes for dialog-type windows only: a plain window with a parent goes
-    // behind the frame at the first click on the tree or the map. The title bar stays that of a plain
-    // window (minimise, maximise, close).
+    // behind the frame at the first click on the tree or the map. Its title bar keeps a maximise and a
+    // close button; no minimise button, which would take the frame, and the whole program, off the screen.
     static void ExpectAboveTheOwnerUnderX11(const QWidget& window)
     {
         EXPECT_EQ(window.windowType(), Qt::Dialog);
         const Qt::WindowFlags flags = window.windowFlags();
-        EXPECT_TRUE(flags.testFlags(Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint))
+        EXPECT_TRUE(flags.testFlags(Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint))
             << flags.toInt();
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     }
     // The centre of a window's frame.
     static QPoint Middle(const QWidget& w) { return w.frameGeometry().center(); }
