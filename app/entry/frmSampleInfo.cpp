@@ -308,6 +308,7 @@ void frmSampleInfo::SetSampleGrid(long& n)
     const char* const headers[] = {"번호", "시료코드", "시료종류", "샘플링 방법", "심도_FROM(m)", "심도_TO(m)"};
     for (long column = 0; column <= kColumns; ++column)
         SetCellText(fpSpread, column, 0, QString::fromUtf8(headers[column]));
+    FitTextWidths(fpSpread);
 }
 
 void frmSampleInfo::ClearSampleGrid()

@@ -205,12 +205,16 @@ void FitCellWidths(SpreadGrid& grid)
     }
 }
 
+void FitTextWidths(SpreadGrid& grid)
+{
+    FitHeaderWidths(grid);
+    FitCellWidths(grid);
+}
+
 void FitTextWidths(QWidget& page)
 {
-    for (SpreadGrid* grid : page.findChildren<SpreadGrid*>()) {
-        FitHeaderWidths(*grid);
-        FitCellWidths(*grid);
-    }
+    for (SpreadGrid* grid : page.findChildren<SpreadGrid*>())
+        FitTextWidths(*grid);
 }
 
 void AutoFitRowHeights(SpreadGrid& grid, double factor)

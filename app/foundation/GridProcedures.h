@@ -60,7 +60,10 @@ void FitHeaderWidths(QWidget& page);
 // descriptions as stored or typed) and, for a drop-down list cell, to its widest list entry with the
 // list's arrow beside it. Never narrows a column.
 void FitCellWidths(grid::SpreadGrid& grid);
-// FitHeaderWidths and FitCellWidths for every grid on a page: no header and no value shown cut.
+// FitHeaderWidths and FitCellWidths: no header and no value of the grid shown cut. The pages run it
+// whenever they lay a grid out anew (a count typed resets its columns to their first widths).
+void FitTextWidths(grid::SpreadGrid& grid);
+// The same for every grid on a page.
 void FitTextWidths(QWidget& page);
 // For each row 1 to the row count (read once): height = needed height x factor.
 void AutoFitRowHeights(grid::SpreadGrid& grid, double factor);

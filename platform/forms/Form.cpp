@@ -44,6 +44,22 @@ void forget(Form* form)
         it = it->second == form ? r.singles.erase(it) : std::next(it);
 }
 
+// The flags of a window that belongs to the owner: a dialog-type window, the kind X11 window systems are
+// told stays above the window it belongs to (a plain window with a parent is placed as any other and goes
+// behind the owner once that is clicked), with a maximise and a close button unless its own title bar
+// was chosen (customised or frameless). No minimise button: such a window is minimised with its owner,
+// and a window manager minimises the owner with it (the whole program then leaves the screen).
+Qt::WindowFlags OwnedWindowFlags(Qt::WindowFlags flags)
+{
+    flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
+    if (flags & (Qt::CustomizeWindowHint | Qt::FramelessWindowHint))
+        return flags;
+    constexpr Qt::WindowFlags buttons = Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
+                                        Qt::WindowFullscreenButtonHint | Qt::WindowContextHelpButtonHint;
+    return (flags & ~buttons) | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+}
+
 // Makes a window that has no parent yet a window of the owner window; it keeps its place on the screen.
 void TakeOwner(QWidget& window)
 {
@@ -52,7 +68,7 @@ void TakeOwner(QWidget& window)
         return;
     const QPoint place = window.pos();
     const bool placed = window.testAttribute(Qt::WA_Moved);
-    window.setParent(owner, window.windowFlags() | Qt::Window);
+    window.setParent(owner, OwnedWindowFlags(window.windowFlags()));
     window.move(place);
     window.setAttribute(Qt::WA_Moved, placed);
 }

@@ -503,9 +503,12 @@ int TitleRoom(const QWidget& window)
     constexpr int kIconAndMargins = 40;
     constexpr int kButton = 28;
     const Qt::WindowFlags flags = window.windowFlags();
-    const bool dialog = window.windowType() == Qt::Dialog ||
-                        ((flags & Qt::CustomizeWindowHint) && !(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-    return window.frameGeometry().width() - kIconAndMargins - (dialog ? 1 : 3) * kButton;
+    // The buttons its flags ask for; without any, those of its type (a dialog: close only).
+    const bool chosen = flags & (Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    const int buttons = !chosen ? (window.windowType() == Qt::Dialog ? 1 : 3)
+                                : 1 + flags.testFlag(Qt::WindowMinimizeButtonHint) + flags.testFlag(Qt::WindowMaximizeButtonHint);
+    return window.frameGeometry().width() - kIconAndMargins - buttons * kButton;
 }
 
 std::vector<Violation> AuditPlace(const QWidget& window, const QRect& area, const QString& name)

@@ -304,6 +304,7 @@ void RockTestForm::SetGrid(long count)
         if (page_.fitRows)
             AutoFitRowHeights(fpSpread, 1.0);
         ColumnsChanged(n);
+        FitTextWidths(fpSpread);
     });
 }
 

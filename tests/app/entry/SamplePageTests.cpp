@@ -1,6 +1,7 @@
 #include "tests/app/entry/EntryFixture.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/RealMessageBoxes.h"
+#include "tests/support/LayoutAudit.h"
 
 #include "app/entry/frmSampleInfo.h"
 #include "app/foundation/GridProcedures.h"
@@ -325,6 +326,31 @@ TEST_F(SamplePage, TheCountBoxSetsTheRowsAndWritesNothing)
     QTest::keyClick(&page.txtNum, Qt::Key_Return);
     EXPECT_EQ(Codes(page), QStringList({"CB001UD01", "CB001UD02"}));
     EXPECT_EQ(Samples().size(), 3);
+}
+
+// A borehole without samples, the count box clicked, typed and left with Tab as a user gives it: the grid laid out
+// for the count shows its headers and its list entries whole ("심도_FR…", "스플릿스…" were cut).
+TEST_F(SamplePage, ATypedCountShowsTheHeadersAndTheListEntriesWhole)
+{
+    SetCurrentHoleFromHeader("P0142CB002");
+    frmSampleInfo& page = Load();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    QTest::mouseClick(&page.txtNum, Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::keyClick(&page.txtNum, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&page.txtNum, "3");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(page.fpSpread.MaxRows(), 3);
+    int widestMethod = 0;
+    for (const QString& item : page.fpSpread.EffectiveFormat(page.fpSpread.PhysicalRow(1), page.fpSpread.PhysicalCol(3)).items.value_or(QStringList()))
+        widestMethod = std::max(widestMethod, page.fpSpread.fontMetrics().horizontalAdvance(item));
+    EXPECT_GT(widestMethod, 0) << "the sampling methods are listed";
+    for (const layout_audit::Violation& v : layout_audit::Audit(page))
+        EXPECT_TRUE(v.kind != layout_audit::Kind::HeaderCut && v.kind != layout_audit::Kind::CellCut)
+            << layout_audit::Describe(v).toStdString();
+    EXPECT_GT(page.fpSpread.columnWidth(page.fpSpread.PhysicalCol(3)), widestMethod) << "샘플링 방법";
 }
 
 TEST_F(SamplePage, DeleteAsksFirstAndNoKeepsEverything)

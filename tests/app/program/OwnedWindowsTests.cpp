@@ -37,6 +37,8 @@ protected:
         ASSERT_NE(window.windowHandle(), nullptr);
         EXPECT_EQ(window.windowHandle()->transientParent(), frame->windowHandle());
         EXPECT_EQ(window.windowModality(), Qt::NonModal);
+        // The kind of window an X11 window manager keeps above the frame (WM_TRANSIENT_FOR).
+        EXPECT_EQ(window.windowType(), Qt::Dialog);
         QApplication::setActiveWindow(&*frame);
         QApplication::processEvents();
         EXPECT_TRUE(window.isVisible());

@@ -43,6 +43,18 @@ protected:
         EXPECT_EQ(OwnerWindow(), nullptr);
         frame.reset();
     }
+    // An X11 window manager keeps a window above the one it belongs to only when the window says so
+    // (WM_TRANSIENT_FOR), which Qt writes for dialog-type windows only: a plain window with a parent goes
+    // behind the frame at the first click on the tree or the map. Its title bar keeps a maximise and a
+    // close button; no minimise button, which would take the frame, and the whole program, off the screen.
+    static void ExpectAboveTheOwnerUnderX11(const QWidget& window)
+    {
+        EXPECT_EQ(window.windowType(), Qt::Dialog);
+        const Qt::WindowFlags flags = window.windowFlags();
+        EXPECT_TRUE(flags.testFlags(Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint))
+            << flags.toInt();
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    }
     // The centre of a window's frame.
     static QPoint Middle(const QWidget& w) { return w.frameGeometry().center(); }
 
@@ -55,7 +67,7 @@ TEST_F(OwnedWindows, APageShownModelessIsAWindowOfTheFrameAndStaysAboveIt)
     page.Show();
     EXPECT_EQ(page.parentWidget(), frame.get());
     EXPECT_TRUE(page.isWindow());
-    EXPECT_EQ(page.windowType(), Qt::Window);
+    ExpectAboveTheOwnerUnderX11(page);
     EXPECT_EQ(page.windowModality(), Qt::NonModal);
     ASSERT_NE(page.windowHandle(), nullptr);
     EXPECT_EQ(page.windowHandle()->transientParent(), frame->windowHandle());
@@ -134,6 +146,7 @@ TEST_F(OwnedWindows, AWindowThatIsNoFormIsShownOwnedCentredAndOutlivesTheOwner)
     EXPECT_TRUE(control->isWindow());
     EXPECT_EQ(control->parentWidget(), frame.get());
     EXPECT_EQ(control->windowModality(), Qt::NonModal);
+    ExpectAboveTheOwnerUnderX11(*control);
     ASSERT_NE(control->windowHandle(), nullptr);
     EXPECT_EQ(control->windowHandle()->transientParent(), frame->windowHandle());
     EXPECT_LE((Middle(*control) - Middle(*frame)).manhattanLength(), 2);

@@ -6,6 +6,8 @@
 #include "app/labtests/rock/frmJointShear.h"
 #include "app/labtests/rock/frmLoadPoint.h"
 #include "app/labtests/rock/frmRockTriaxial.h"
+#include "app/labtests/rock/frmRockUniaxial.h"
+#include "tests/support/LayoutAudit.h"
 
 #include <functional>
 
@@ -491,6 +493,36 @@ TEST_F(RockPages, ATypedTestCountHandsTheGridTheFocusByThePageRule)
             EXPECT_EQ(page.fpSpread.MaxCols(), QString(count).toLong());
         }
     });
+}
+
+// A count typed and left with Tab, as a user gives it, lays the grid out anew: the labels and the
+// headers keep the width they need on every rock page, the uniaxial page too ("P파속도(Vp, m/…",
+// "Young's Modu…" had gone back to the label column's first width).
+TEST_F(RockPages, ATypedTestCountKeepsTheLabelsAndHeadersWhole)
+{
+    std::vector<std::pair<QString, std::function<RockTestForm&()>>> pages;
+    for (const PageCase& p : Pages())
+        pages.emplace_back(p.name, p.open);
+    pages.emplace_back("frmRockUniaxial", [] () -> RockTestForm& { return Open<frmRockUniaxial>(); });
+    for (const auto& [name, open] : pages) {
+        SCOPED_TRACE(name.toStdString());
+        RockTestForm& page = open();
+        QApplication::setActiveWindow(&page);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        for (const auto& [box, count] : {std::pair{&page.txtSampleNum, "1"}, {&page.txtTestNum, "2"}}) {
+            box->setFocus();
+            QApplication::processEvents();
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, count);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(page.fpSpread.MaxCols(), 2);
+        for (const layout_audit::Violation& v : layout_audit::Audit(page))
+            EXPECT_TRUE(v.kind != layout_audit::Kind::HeaderCut && v.kind != layout_audit::Kind::CellCut)
+                << layout_audit::Describe(v).toStdString();
+        forms::Unload(page);
+    }
 }
 
 // The stand-ins leave the registry as the program had it, for the tests that follow in the same run.
