@@ -191,9 +191,13 @@ int CDibitmap::ReadFromFile(std::istream& file, std::uint64_t maxPixels)
         return refuse("the file is shorter than its header says",
                       static_cast<std::int64_t>(FileHeaderSize) + static_cast<std::int64_t>(file.gcount()));
     if (maxPixels != kNoPixelLimit) {
-        const auto width = DibWidth(block), height = DibHeight(block);
-        if (!width || !height ||
-            static_cast<std::uint64_t>(std::abs(std::int64_t{*width})) * static_cast<std::uint64_t>(std::abs(std::int64_t{*height})) > maxPixels)
+        // The sides as Take reads them: every information header of 40 bytes or more (the longer
+        // versions too) starts with 32-bit sides; shorter headers are not taken at all.
+        io::ByteView sides(block.data(), block.size());
+        std::uint32_t headerSize = 0;
+        std::int32_t width = 0, height = 0;
+        if (!sides.ReadValue(headerSize) || !sides.ReadValue(width) || !sides.ReadValue(height) ||
+            static_cast<std::uint64_t>(std::abs(std::int64_t{width})) * static_cast<std::uint64_t>(std::abs(std::int64_t{height})) > maxPixels)
             return refuse("the picture is too large", FileHeaderSize + 4);
     }
     if (!Take(std::move(block), bitsOffset - FileHeaderSize))

@@ -302,4 +302,28 @@ TEST(RunLengthHeaders, APictureOver64MiPixelsIsRefused)
     }
 }
 
+// The caller's pixel limit holds whatever the information header's length: the longer headers (64, 108 and
+// 124 bytes) start with the same 32-bit sides. A 151-byte file with a 43-byte header once had its sides read
+// as 16-bit ones (0 rows), passed a limit of 2^18 pixels and expanded into 1034 × 17426.
+TEST(RunLengthHeaders, ThePixelLimitHoldsForEveryInformationHeaderLength)
+{
+    for (const std::uint32_t headerSize : {40u, 43u, 64u, 108u, 124u}) {
+        SCOPED_TRACE("header of " + std::to_string(headerSize) + " bytes");
+        Bytes file = RunLengthFile(8, 4, 2, {4, 1, 0, 0, 4, 2, 0, 1});
+        file.insert(file.begin() + 54, headerSize - 40, 0);
+        Put32(file, 2, static_cast<std::uint32_t>(file.size()));
+        Put32(file, 10, Get32(file, 10) + headerSize - 40);
+        Put32(file, 14, headerSize);
+        Put32(file, 18, 1024);
+        Put32(file, 22, 1024);
+        const std::string bytes(file.begin(), file.end());
+        std::istringstream limited(bytes), unlimited(bytes);
+        CDibitmap holder;
+        EXPECT_EQ(holder.ReadFromFile(limited, std::uint64_t{1} << 18), 0);
+        EXPECT_TRUE(holder.IsEmpty());
+        EXPECT_EQ(holder.ReadFromFile(unlimited), 1);  // the same file without a limit is a whole picture
+        EXPECT_EQ(holder.Width(), 1024);
+    }
+}
+
 }  // namespace
