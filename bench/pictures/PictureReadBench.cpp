@@ -1,6 +1,7 @@
 // GIFRead of a 4096 × 4096 GIF against GDAL reading it (target: at most 1.0×), and GeoTiffToDIB of an
-// 8192 × 8192 RGB GeoTIFF against GDALDatasetRasterIO (target: within 1.5×). The files are written
-// into the temporary folder at start: the GIF by CGifFile's writer, the GeoTIFF through GDAL.
+// 8192 × 8192 RGB GeoTIFF against GDALDatasetRasterIO (target: at most 1.0×; the picture is held
+// against GDAL's pixels). The files are written into the temporary folder at start: the GIF by
+// CGifFile's writer, the GeoTIFF through GDAL.
 #include "maplib/codecs/gif/CGifFile.h"
 #include "maplib/codecs/tiff/GeoTiff.h"
 
@@ -8,6 +9,7 @@
 #include <gdal.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -143,16 +145,60 @@ void GifGdal(benchmark::State& state)
 }
 BENCHMARK(GifGdal)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// GDAL's reading of the GeoTIFF: blue, green and red bytes of every pixel as the picture block holds
+// them, rows top down; empty when GDAL cannot read the file.
+std::vector<std::uint8_t> GdalBgr(const std::string& path, int& width, int& height)
+{
+    GDALDatasetH dataset = GDALOpen(path.c_str(), GA_ReadOnly);
+    if (!dataset)
+        return {};
+    width = GDALGetRasterXSize(dataset);
+    height = GDALGetRasterYSize(dataset);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 3);
+    int bands[] = {3, 2, 1};
+    const CPLErr read = GDALDatasetRasterIO(dataset, GF_Read, 0, 0, width, height, pixels.data(), width, height, GDT_Byte,
+                                            3, bands, 3, 3 * width, 1);
+    GDALClose(dataset);
+    if (read != CE_None)
+        pixels.clear();
+    return pixels;
+}
+
+// The rows of the picture block (bottom row first, padded to 4 bytes) against GDAL's pixels.
+bool SamePixels(const PictureBlock& block, const std::vector<std::uint8_t>& reference, int width, int height)
+{
+    const auto offset = DibBitsOffset(block);
+    if (!offset || DibWidth(block) != width || DibHeight(block) != height || reference.empty())
+        return false;
+    const std::size_t row = std::size_t(width) * 3;
+    const std::size_t stride = DibStride(width, 24);
+    if (block.size() < *offset + stride * static_cast<std::size_t>(height))
+        return false;
+    for (int y = 0; y < height; ++y)
+        if (std::memcmp(block.data() + *offset + stride * static_cast<std::size_t>(height - 1 - y),
+                        reference.data() + row * static_cast<std::size_t>(y), row) != 0)
+            return false;
+    return true;
+}
+
+// After the timed reads, the picture is held against GDAL's pixels of the same file.
 void GeoTiffCartavel(benchmark::State& state)
 {
     const std::string& path = TiffPath();
+    double minX, minY, maxX, maxY;
     for (auto _ : state) {
-        double minX, minY, maxX, maxY;
         PictureBlock block = GeoTiffToDIB(path.c_str(), &minX, &minY, &maxX, &maxY);
         if (block.empty())
             state.SkipWithError("GeoTiffToDIB gave nothing");
         benchmark::DoNotOptimize(block.data());
     }
+    int width = 0, height = 0;
+    const std::vector<std::uint8_t> reference = GdalBgr(path, width, height);
+    if (!SamePixels(GeoTiffToDIB(path.c_str(), &minX, &minY, &maxX, &maxY), reference, width, height)) {
+        state.SkipWithError("GeoTiffToDIB's pixels differ from GDAL's");
+        return;
+    }
+    state.counters["checked"] = 1;
 }
 BENCHMARK(GeoTiffCartavel)->Unit(benchmark::kMillisecond);
 
@@ -161,14 +207,11 @@ void GeoTiffGdal(benchmark::State& state)
     const std::string& path = TiffPath();
     GDALAllRegister();
     for (auto _ : state) {
-        GDALDatasetH dataset = GDALOpen(path.c_str(), GA_ReadOnly);
-        const int w = GDALGetRasterXSize(dataset), h = GDALGetRasterYSize(dataset);
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 3);
-        int bands[] = {3, 2, 1};  // blue, green, red as the picture block holds them
-        if (GDALDatasetRasterIO(dataset, GF_Read, 0, 0, w, h, pixels.data(), w, h, GDT_Byte, 3, bands, 3, 3 * w, 1) != CE_None)
+        int width = 0, height = 0;
+        const std::vector<std::uint8_t> pixels = GdalBgr(path, width, height);
+        if (pixels.empty())
             state.SkipWithError("GDAL could not read the GeoTIFF");
         benchmark::DoNotOptimize(pixels.data());
-        GDALClose(dataset);
     }
 }
 BENCHMARK(GeoTiffGdal)->Unit(benchmark::kMillisecond);
