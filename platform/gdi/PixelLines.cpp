@@ -97,8 +97,9 @@ void PixelLines::Line(POINT from, POINT to)
     std::int64_t rest = 0;
     const std::int64_t span = 2 * D;
     if (first <= 1) {
+        // −2D ≤ start < 4D: its quotient by 2D without a division.
         const std::int64_t start = 2 * first * e + c;
-        j = start >= 0 ? start / span : -((-start + span - 1) / span);
+        j = start < 0 ? -1 : start >= span ? 1 : 0;
         rest = start - j * span;
     } else {
         const Wide start = Wide{2} * first * e + c;
