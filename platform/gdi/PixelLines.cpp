@@ -91,51 +91,38 @@ void PixelLines::Line(POINT from, POINT to)
         first = static_cast<std::int64_t>(low);
         last = static_cast<std::int64_t>(high);
     }
-    // The minor coordinate and remainder of the first step: 2·first·e + c needs 128 bits only when a
-    // clip moved the first step far along the line.
+    // Step i moves the minor coordinate ⌊(2·i·g + k) ÷ 2D⌋ away from b toward the line's other end,
+    // g = |e|: k = e as above while it grows, k = 2D − 2 while it falls (⌊i·e ÷ D⌋ = −⌈i·g ÷ D⌉).
+    // The first step's place needs 128 bits only when a clip moved it far along the line.
+    const std::int64_t g = e < 0 ? -e : e;
+    const std::int64_t k = e < 0 ? 2 * D - 2 : c;
+    const std::int64_t span = 2 * D;
     std::int64_t j = 0;
     std::int64_t rest = 0;
-    const std::int64_t span = 2 * D;
     if (first <= 1) {
-        // −2D ≤ start < 4D: its quotient by 2D without a division.
-        const std::int64_t start = 2 * first * e + c;
-        j = start < 0 ? -1 : start >= span ? 1 : 0;
+        const std::int64_t start = 2 * first * g + k;  // below 4D: its quotient without a division
+        j = start >= span ? 1 : 0;
         rest = start - j * span;
     } else {
-        const Wide start = Wide{2} * first * e + c;
-        j = static_cast<std::int64_t>(FloorDiv(start, Wide{span}));
+        const Wide start = Wide{2} * first * g + k;
+        j = static_cast<std::int64_t>(start / span);
         rest = static_cast<std::int64_t>(start - Wide{j} * span);
     }
     const std::int64_t major = a + first;
-    const std::int64_t minor = b + j;
+    const std::int64_t minor = e < 0 ? b - j : b + j;
     std::int64_t at = xMajor ? minor * stride_ + major : major * stride_ + minor;
     const std::int64_t majorStep = xMajor ? 1 : stride_;
-    const std::int64_t minorStep = xMajor ? stride_ : 1;
-    const std::int64_t rise = 2 * e;
-    std::int64_t n = last - first;
-    if (e >= 0) {
-        for (;; --n) {
-            bits_[at] = pixel_;
-            if (n == 0)
-                break;
-            at += majorStep;
-            rest += rise;
-            if (rest >= span) {
-                rest -= span;
-                at += minorStep;
-            }
-        }
-    } else {
-        for (;; --n) {
-            bits_[at] = pixel_;
-            if (n == 0)
-                break;
-            at += majorStep;
-            rest += rise;
-            if (rest < 0) {
-                rest += span;
-                at -= minorStep;
-            }
+    const std::int64_t minorStep = (xMajor ? stride_ : 1) * (e < 0 ? -1 : 1);
+    const std::int64_t rise = 2 * g;
+    for (std::int64_t n = last - first;; --n) {
+        bits_[at] = pixel_;
+        if (n == 0)
+            break;
+        at += majorStep;
+        rest += rise;
+        if (rest >= span) {
+            rest -= span;
+            at += minorStep;
         }
     }
 }
