@@ -1,5 +1,5 @@
 // GIFRead of a 4096 × 4096 GIF against GDAL reading it (target: at most 1.0×), and GeoTiffToDIB of an
-// 8192 × 8192 RGB GeoTIFF against GDALDatasetRasterIO (target: within 1.5×). The files are written
+// 8192 × 8192 RGB GeoTIFF against GDALDatasetRasterIO (target: at most 1.0×). The files are written
 // into the temporary folder at start: the GIF by CGifFile's writer, the GeoTIFF through GDAL. Each of
 // our readings is held against GDAL's, every pixel.
 #include "maplib/codecs/gif/CGifFile.h"

@@ -289,10 +289,13 @@ void Dc::SelectClipRect(const RECT* rect)
     const QRect area = rect ? QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top) : QRect();
     // A clip that holds the whole picture clips nothing the picture's own edges do not, and a painter
     // without one fills its spans directly.
-    if (rect && !area.contains(QRect(0, 0, device_->width(), device_->height())))
+    if (rect && !area.contains(QRect(0, 0, device_->width(), device_->height()))) {
         painter_.setClipRect(area);
-    else
+        painterClip_ = area;
+    } else {
         painter_.setClipping(false);
+        painterClip_ = QRect();
+    }
 }
 
 void Dc::ApplyPen()
@@ -355,6 +358,23 @@ bool Dc::ThinSolidPen() const
     const LOGPEN& log = pen_->Log();
     return log.lopnWidth.x <= 1 && log.lopnStyle != PS_NULL &&
            (log.lopnStyle == PS_SOLID || log.lopnStyle > PS_NULL);
+}
+
+std::optional<PixelLines> Dc::DirectLines()
+{
+    if (!image_ || !painter_.isActive() || ModeOf(rop_) != QPainter::CompositionMode_SourceOver ||
+        painter_.compositionMode() != QPainter::CompositionMode_SourceOver || !PixelLines::Fits(*image_) ||
+        painter_.testRenderHint(QPainter::Antialiasing) ||
+        painter_.viewTransformEnabled() || (painter_.worldMatrixEnabled() && !painter_.worldTransform().isIdentity()))
+        return std::nullopt;
+    QRect clip(0, 0, image_->width(), image_->height());
+    if (painter_.hasClipping()) {
+        // Only the DC's own rectangle: a clip set on the painter by a caller keeps the painter's path.
+        if (painterClip_.isNull() || painter_.clipBoundingRect() != QRectF(painterClip_))
+            return std::nullopt;
+        clip = painterClip_;
+    }
+    return PixelLines(*image_, clip, pen_->Log().lopnColor);
 }
 
 namespace {
@@ -432,6 +452,10 @@ void Dc::FlushSegments()
 void Dc::DrawSegment(POINT from, POINT to)
 {
     if (ThinSolidPen()) {
+        if (auto lines = DirectLines()) {
+            lines->Line(from, to);
+            return;
+        }
         AddSegment(from, to);
         FlushSegments();
         return;
@@ -462,6 +486,10 @@ void Dc::Polyline(const POINT* points, int count)
     if (pen_->Log().lopnStyle == PS_NULL)
         return;
     if (ThinSolidPen()) {
+        if (auto lines = DirectLines()) {
+            lines->Polyline(points, count);
+            return;
+        }
         if (count > 2 && rop_ != R2_NOT && rop_ != R2_XORPEN && rop_ != R2_NOTXORPEN) {
             // Where drawing a pixel twice changes nothing, every segment but the last is drawn whole:
             // its end pixel, which the old platform left out, is the next segment's first anyway.

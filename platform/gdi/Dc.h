@@ -15,6 +15,7 @@
 
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/PixelLines.h"
 
 #include <QEvent>
 #include <QFont>
@@ -186,6 +187,9 @@ private:
     // One-pixel solid pens draw through the segment lists, with the end-pixel rule of the old
     // platform; the lists keep their storage from call to call.
     bool ThinSolidPen() const;
+    // The lines of the thin solid pen set straight into the picture: while the DC draws in copy mode
+    // on a 32-bit image through its own clip, without a transform. Nothing otherwise.
+    std::optional<PixelLines> DirectLines();
     void AddSegment(POINT from, POINT to);
     void FlushSegments();
 
@@ -205,6 +209,7 @@ private:
     POINT current_{};
     bool clipped_ = false;
     RECT clip_{};
+    QRect painterClip_;  // the clip given to the painter; null while it clips nothing
     std::vector<QLine> lines_;
     std::vector<QPoint> dots_;
     QPen segmentPen_;  // the one-pixel pen of the batched segments, made again only for a new colour

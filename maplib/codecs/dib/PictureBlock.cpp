@@ -1,6 +1,7 @@
 #include "maplib/codecs/dib/PictureBlock.h"
 
 #include "maplib/io/ByteView.h"
+#include "maplib/io/ZeroedBytes.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ PictureBlock CreateDibBlock(std::uint32_t width, std::uint32_t height, std::uint
     if (rows > kMaxPictureBytes)
         return {};
     const std::size_t colours = bitCount <= 8 ? (std::size_t{1} << bitCount) : 0;
-    PictureBlock block(kInfoHeader + 4 * colours + static_cast<std::size_t>(rows), 0);
+    PictureBlock block = io::ZeroedBytes(kInfoHeader + 4 * colours + static_cast<std::size_t>(rows));
     // Image size without row padding, as the picture layer has always written it.
     PutDibInfoHeader(block.data(), width, height, bitCount,
                      static_cast<std::uint32_t>(std::uint64_t{bitCount} * width * height / 8), 0);

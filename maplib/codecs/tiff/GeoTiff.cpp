@@ -202,11 +202,13 @@ PictureBlock Convert(TIFF* tif, double* minX, double* minY, double* maxX, double
         const std::uint64_t wanted = std::uint64_t{count} * static_cast<std::uint64_t>(scanline);
         if (wanted > strip.size())
             return Refuse(tif, "more rows in a strip than its size holds");
-        std::fill(strip.begin(), strip.end(), 0);
         const std::uint32_t stripIndex = TIFFComputeStrip(tif, first, 0);
-        if (TIFFReadEncodedStrip(tif, stripIndex, strip.data(), static_cast<tmsize_t>(wanted)) < 0)
+        const tmsize_t got = TIFFReadEncodedStrip(tif, stripIndex, strip.data(), static_cast<tmsize_t>(wanted));
+        if (got < 0)
             return Refuse(tif, "strip " + std::to_string(stripIndex) + " cannot be read",
                           static_cast<std::int64_t>(TIFFGetStrileOffset(tif, stripIndex)));
+        // Rows the strip did not hold read as zero.
+        std::fill(strip.begin() + std::min<std::size_t>(static_cast<std::size_t>(got), strip.size()), strip.end(), 0);
         for (std::uint32_t r = 0; r < count; ++r) {
             const std::uint8_t* source = strip.data() + std::size_t{r} * static_cast<std::size_t>(scanline);
             std::uint8_t* target = rows + std::size_t{height - 1 - (first + r)} * stride;
@@ -266,7 +268,9 @@ PictureBlock GeoTiffToDIB(const char* path, double* minX, double* minY, double* 
         return {};
     const DiagnosticScope scope(path);
     const Silence silence;
-    std::unique_ptr<TIFF, TiffCloser> tif{XTIFFOpen(path, "r")};
+    // Read, not mapped: libtiff then reads an uncompressed strip straight into the strip buffer,
+    // where a mapping would have every page of the file fault in and be copied once more.
+    std::unique_ptr<TIFF, TiffCloser> tif{XTIFFOpen(path, "rm")};
     if (!tif)
         return Refuse(nullptr, "not a TIFF file, or it cannot be opened");
     return Convert(tif.get(), minX, minY, maxX, maxY, georeferenced);
