@@ -64,6 +64,10 @@ private:
     QWidget* ChooseWindow(const QList<QWidget*>& windows);
     bool OpenPage(QWidget* root);
     bool PagesUnreached() const;
+    int MeanPageActions() const;
+    bool PageBehind(const QString& page) const;
+    bool PagesBehind() const;
+    int WindowWeight(QWidget* w) const;
     int StretchIn(QWidget* window);
     void ActOnGrid(QWidget* root, QAbstractItemView* grid);
     bool PrepareGrid(QWidget* root, grid::SpreadGrid* grid, const QList<QWidget*>& controls);
