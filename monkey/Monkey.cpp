@@ -355,7 +355,9 @@ int Monkey::WindowWeight(QWidget* w) const
         return 0;
     const QString name = Coverage::WindowName(w);
     if (DataPageNames().contains(name)) {
-        if (PagesUnreached() || PageBehind(name))
+        if (PagesUnreached())
+            return 10;
+        if (PageBehind(name))
             return 12;
         return coverage_.Actions("page " + name) <= MeanPageActions() ? 6 : 1;
     }
@@ -661,6 +663,10 @@ bool Monkey::OpenPage(QWidget* root)
         if (!page.isEmpty() && node.Image() != 4 && node.Key().size() >= 5)
             nodes[page].push_back(node);
     }
+    // a project without boreholes (counts lowered to none, a new project) offers the project's pages only
+    holesGone_ = std::all_of(nodes.keyBegin(), nodes.keyEnd(), [](const QString& page) {
+        return page == QStringLiteral("frmProject") || page == QStringLiteral("frmTopo");
+    });
     if (nodes.isEmpty())
         return false;
     QStringList pages = nodes.keys();
@@ -717,6 +723,18 @@ void Monkey::ActOnWindow(QWidget* root)
     if (root != QApplication::activeWindow())
         QApplication::setActiveWindow(root);
     const QString name = Coverage::WindowName(root);
+    // A project without boreholes has no data pages: while pages lag behind, the user opens the site's
+    // project again (its file dialog offers the site's file first).
+    if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) && holesGone_ && PagesBehind() &&
+        Chance(30))
+        for (auto* button : root->findChildren<QAbstractButton*>())
+            if (button->text() == QStringLiteral("프로젝트 열기") && button->isVisible() && button->isEnabled() &&
+                Uncovered(root, button)) {
+                coverage_.Acted(root, button, false);
+                Log("the project has no boreholes: " + Describe(button));
+                Click(button, button->rect().center());
+                return;
+            }
     if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) &&
         Chance(PagesUnreached() ? 70 : PagesBehind() ? 55 : 40)) {
         if (OpenPage(root))
@@ -1032,7 +1050,7 @@ void Monkey::ActOnWidget(QWidget* root, QWidget* target)
             return;
         // While some data page has had nothing, a count is never lowered to none: the boreholes the
         // pages belong to stay.
-        const int what = IsCountBox(target) && PagesUnreached() ? 0 : Pick(100);
+        const int what = IsCountBox(target) && (PagesUnreached() || holesGone_) ? 0 : Pick(100);
         if (what < 60)
             Type(root, IsCountBox(target) ? CountText() : RandomText());
         else if (what < 72) {
@@ -1245,7 +1263,7 @@ QString Monkey::GridText()
 // A count: small, now and then no number at all.
 QString Monkey::CountText()
 {
-    if (PagesUnreached())
+    if (PagesUnreached() || holesGone_)
         return QString::number(1 + Pick(5));
     if (Chance(10))
         return QStringList{"", "-1", "x", "1.5"}[Pick(4)];
