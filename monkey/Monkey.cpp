@@ -346,33 +346,38 @@ void Monkey::Act()
         afterAction_();
 }
 
-namespace {
-
-// How much a user does in a window: a window without controls gets nothing.
-int WindowWeight(QWidget* w)
+// How much a user does in a window: a window without controls gets nothing. Once every data page has
+// had something, the pages that had least keep most of the actions and a page worked on more than most
+// gives way to the frame, whose tree opens the others.
+int Monkey::WindowWeight(QWidget* w) const
 {
     if (Controls(w).isEmpty())
         return 0;
     const QString name = Coverage::WindowName(w);
-    if (DataPageNames().contains(name))
-        return 10;
+    if (DataPageNames().contains(name)) {
+        if (PagesUnreached())
+            return 10;
+        if (PageBehind(name))
+            return 12;
+        return coverage_.Actions("page " + name) <= MeanPageActions() ? 6 : 1;
+    }
     if (name == QStringLiteral("MainMDI"))
         return 8;   // the main window and the metadata editor live in it
     return 3;
 }
-
-}  // namespace
 
 int Monkey::StretchIn(QWidget* window)
 {
     const QString name = Coverage::WindowName(window);
     if (!DataPageNames().contains(name))
         return 2 + Pick(6);
-    // while some page has had nothing the stretches are short; later a page not worked on much yet
-    // keeps the monkey longer
+    // while some page has had nothing the stretches are short; later a page behind the others keeps
+    // the monkey longer, one ahead of most lets it go soon
     if (PagesUnreached())
         return 4 + Pick(6);
-    return coverage_.Actions("page " + name) < 30 ? 12 + Pick(20) : 4 + Pick(16);
+    if (PageBehind(name))
+        return 12 + Pick(20);
+    return coverage_.Actions("page " + name) <= MeanPageActions() ? 4 + Pick(12) : 2 + Pick(4);
 }
 
 bool Monkey::PagesUnreached() const
@@ -381,14 +386,38 @@ bool Monkey::PagesUnreached() const
                        [this](const QString& page) { return coverage_.Actions("page " + page) == 0; });
 }
 
+int Monkey::MeanPageActions() const
+{
+    int total = 0;
+    for (const QString& page : DataPageNames())
+        total += coverage_.Actions("page " + page);
+    return total / static_cast<int>(DataPageNames().size());
+}
+
+bool Monkey::PageBehind(const QString& page) const
+{
+    const int actions = coverage_.Actions("page " + page);
+    return actions == 0 || actions * 2 < MeanPageActions();
+}
+
+bool Monkey::PagesBehind() const
+{
+    return std::any_of(DataPageNames().begin(), DataPageNames().end(),
+                       [this](const QString& page) { return PageBehind(page); });
+}
+
 QWidget* Monkey::ChooseWindow(const QList<QWidget*>& windows)
 {
     if (stay_ && stretch_ > 0 && windows.contains(stay_.data())) {
         --stretch_;
         return stay_;
     }
-    // While some data page has had nothing, the frame, whose tree opens them, comes up more often.
-    if (PagesUnreached() && Chance(70))
+    // While some data page has had nothing, or lags behind the others and is not open, the frame, whose
+    // tree opens them, comes up more often.
+    const bool behindOpen = std::any_of(windows.begin(), windows.end(), [this](QWidget* w) {
+        return DataPageNames().contains(Coverage::WindowName(w)) && PageBehind(Coverage::WindowName(w));
+    });
+    if ((PagesUnreached() || (PagesBehind() && !behindOpen)) && Chance(PagesUnreached() ? 70 : 50))
         for (QWidget* w : windows)
             if (Coverage::WindowName(w) == QStringLiteral("MainMDI")) {
                 stay_ = w;
@@ -462,7 +491,7 @@ void Monkey::ActOnPopup(QWidget* popup)
             return;
         }
         QAction* a = actions[Pick(static_cast<int>(actions.size()))];
-        if (PagesUnreached() && Chance(70))
+        if (PagesBehind() && Chance(PagesUnreached() ? 70 : 40))
             for (QAction* item : actions)
                 if (item->objectName() == QStringLiteral("child(1)"))
                     a = item;
@@ -634,6 +663,10 @@ bool Monkey::OpenPage(QWidget* root)
         if (!page.isEmpty() && node.Image() != 4 && node.Key().size() >= 5)
             nodes[page].push_back(node);
     }
+    // a project without boreholes (counts lowered to none, a new project) offers the project's pages only
+    holesGone_ = std::all_of(nodes.keyBegin(), nodes.keyEnd(), [](const QString& page) {
+        return page == QStringLiteral("frmProject") || page == QStringLiteral("frmTopo");
+    });
     if (nodes.isEmpty())
         return false;
     QStringList pages = nodes.keys();
@@ -690,11 +723,24 @@ void Monkey::ActOnWindow(QWidget* root)
     if (root != QApplication::activeWindow())
         QApplication::setActiveWindow(root);
     const QString name = Coverage::WindowName(root);
-    if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) && Chance(PagesUnreached() ? 70 : 40)) {
+    // A project without boreholes has no data pages: while pages lag behind, the user opens the site's
+    // project again (its file dialog offers the site's file first).
+    if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) && holesGone_ && PagesBehind() &&
+        Chance(30))
+        for (auto* button : root->findChildren<QAbstractButton*>())
+            if (button->text() == QStringLiteral("프로젝트 열기") && button->isVisible() && button->isEnabled() &&
+                Uncovered(root, button)) {
+                coverage_.Acted(root, button, false);
+                Log("the project has no boreholes: " + Describe(button));
+                Click(button, button->rect().center());
+                return;
+            }
+    if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) &&
+        Chance(PagesUnreached() ? 70 : PagesBehind() ? 55 : 40)) {
         if (OpenPage(root))
             return;
         // a page of the frame covers the tree: its close box, as a user clears the way
-        if (PagesUnreached() && Chance(50))
+        if (PagesBehind() && Chance(50))
             for (auto* tree : root->findChildren<QTreeWidget*>(QStringLiteral("TreeView"))) {
                 QWidget* over = tree->isVisible() ? root->childAt(tree->mapTo(root, tree->rect().center())) : nullptr;
                 while (over && !qobject_cast<QMdiSubWindow*>(over))
@@ -711,7 +757,7 @@ void Monkey::ActOnWindow(QWidget* root)
         // the metadata editor covers the tree: the menu that brings the main window back
         for (QMenuBar* bar : root->findChildren<QMenuBar*>())
             for (QAction* a : bar->actions())
-                if (a->menu() && bar->isVisible() && !bar->actionGeometry(a).isEmpty() && PagesUnreached() && Chance(50))
+                if (a->menu() && bar->isVisible() && !bar->actionGeometry(a).isEmpty() && PagesBehind() && Chance(50))
                     for (QAction* item : a->menu()->actions())
                         if (item->objectName() == QStringLiteral("child(1)") && item->isEnabled()) {
                             coverage_.Acted(root, bar, false);
@@ -1004,7 +1050,7 @@ void Monkey::ActOnWidget(QWidget* root, QWidget* target)
             return;
         // While some data page has had nothing, a count is never lowered to none: the boreholes the
         // pages belong to stay.
-        const int what = IsCountBox(target) && PagesUnreached() ? 0 : Pick(100);
+        const int what = IsCountBox(target) && (PagesUnreached() || holesGone_) ? 0 : Pick(100);
         if (what < 60)
             Type(root, IsCountBox(target) ? CountText() : RandomText());
         else if (what < 72) {
@@ -1217,7 +1263,7 @@ QString Monkey::GridText()
 // A count: small, now and then no number at all.
 QString Monkey::CountText()
 {
-    if (PagesUnreached())
+    if (PagesUnreached() || holesGone_)
         return QString::number(1 + Pick(5));
     if (Chance(10))
         return QStringList{"", "-1", "x", "1.5"}[Pick(4)];

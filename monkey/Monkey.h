@@ -64,6 +64,10 @@ private:
     QWidget* ChooseWindow(const QList<QWidget*>& windows);
     bool OpenPage(QWidget* root);
     bool PagesUnreached() const;
+    int MeanPageActions() const;
+    bool PageBehind(const QString& page) const;
+    bool PagesBehind() const;
+    int WindowWeight(QWidget* w) const;
     int StretchIn(QWidget* window);
     void ActOnGrid(QWidget* root, QAbstractItemView* grid);
     bool PrepareGrid(QWidget* root, grid::SpreadGrid* grid, const QList<QWidget*>& controls);
@@ -100,6 +104,7 @@ private:
     Coverage coverage_;
     QPointer<QWidget> stay_;        // the window of the stretch that runs
     int stretch_ = 0;               // actions left in it
+    bool holesGone_ = false;        // the main window's tree offered no borehole's page when last used
     bool blocked_ = false;          // the event loop ran out of posted events since the last action
     int waits_ = 0;                 // ticks waited for the program to settle
     QSet<QPair<QObject*, int>> knownTimers_;   // timers that run on and on: no action waits for them

@@ -163,8 +163,11 @@ void SpreadGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
 // widgets, after this grid's own part is gone.
 SpreadGrid::~SpreadGrid()
 {
-    // The focus leaves first (the editing ends as when the user leaves the grid), so that no editor
-    // going hands it to the grid, which could open another.
+    // The page hears nothing of the grid's going: the grid is usually one of its members, and those
+    // declared after it are gone already. (What was typed is in the cells since each keystroke.)
+    going_ = true;
+    // The focus leaves first (the editing ends as when the user leaves the grid, while each editor
+    // still is one and hands over its text), so that no editor going hands it to the grid.
     if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
         focus->clearFocus();
     for (int round = 0; round < 3; ++round) {

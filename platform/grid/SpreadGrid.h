@@ -322,6 +322,7 @@ private:
     QPersistentModelIndex pressIndex_;
     bool loadingEditor_ = false;
     int editorEventDepth_ = 0;
+    bool going_ = false;   // the grid is being deleted: its page hears no more events
     std::vector<QPointer<QWidget>> retiredEditors_;
     QTableView* frozenTop_ = nullptr;      // the header rows, scrolled sideways with the table
     QTableView* frozenLeft_ = nullptr;     // the header columns, scrolled up and down with it

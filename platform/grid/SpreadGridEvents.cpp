@@ -51,8 +51,9 @@ void SpreadGrid::SetHandlerErrorReporter(HandlerErrorReporter r)
 
 void SpreadGrid::Raise(const char* event, const std::function<void()>& call) const
 {
-    // A cell event that arrives while a handler waits in a box is held off, as every window event.
-    if (vb::HeldByWait())
+    // A cell event that arrives while a handler waits in a box is held off, as every window event; a
+    // grid on its way out (its page may be half gone) raises none.
+    if (vb::HeldByWait() || going_)
         return;
     const vb::DispatchLevel dispatch;
     QString description;

@@ -999,6 +999,59 @@ TEST(SpreadGridPageTest, AGridDeletedAfterABoxAnsweredUnderTheTypingTakesEveryCe
     }
 }
 
+// A letter typed into a cell that holds a depth: the page's box about it is answered and the focus is back
+// in the cell's editor when the grid goes while shown. Were the editor that holds the focus left to go
+// in part first, it would hand over no text: the cell emptied, the page's Change handler would open the
+// cell again in a grid on its way out, and that editor would go after the grid's own part. Every editor
+// goes while the grid is whole, and the page, which may be half gone, hears nothing of it.
+TEST(SpreadGridPageTest, AGridDeletedWithTheFocusBackInTheEditorOfAFilledCellAfterABoxTakesEveryEditorWhileWhole)
+{
+    for (const RealMessageBoxes::Answer answer : {RealMessageBoxes::Answer::Enter, RealMessageBoxes::Answer::ClickOk}) {
+        SCOPED_TRACE(answer == RealMessageBoxes::Answer::Enter ? "answered with Enter" : "answered by a click");
+        QWidget page;
+        auto* layout = new QVBoxLayout(&page);
+        QPointer<SpreadGrid> g = new SpreadGrid(&page);
+        layout->addWidget(g);
+        layout->addWidget(new QLineEdit(&page));
+        g->SetMaxCols(5);
+        g->SetMaxRows(2);
+        RealMessageBoxes boxes(answer);
+        SpreadGrid* raw = g;
+        QStringList changes;
+        g->EditChange = [raw](long col, long row) {
+            const QString text = raw->GetText(col, row);
+            if (!text.isEmpty() && !vb::IsNumeric(text))
+                forms::MsgBox(QStringLiteral("숫자를 입력하세요"), forms::vbOKOnly + forms::vbInformation);
+        };
+        g->Change = [raw, &changes](long col, long row) {
+            changes << raw->GetText(col, row);
+            raw->SetEditMode(true);
+        };
+        page.resize(640, 300);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        EditorWatch watch(g);
+        g->SetText(4, 1, QStringLiteral("1.5"));
+        g->SetActiveCell(4, 1);
+        g->setFocus();
+        g->SetEditMode(true);
+        QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QStringLiteral("ㄱ"), Qt::NoModifier);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(boxes.Texts(), QStringList{QStringLiteral("숫자를 입력하세요")});
+        ASSERT_TRUE(editor);
+        ASSERT_EQ(QApplication::focusWidget(), editor.data());
+        ASSERT_TRUE(changes.isEmpty());
+        delete g.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(watch.WentLate(), 0);
+        EXPECT_EQ(changes, QStringList());
+    }
+}
+
 TEST_F(SpreadGridTest, AMessageBoxShownWhenTheCellIsLeftOrAListItemIsPicked)
 {
     grid->SetCol(3);
