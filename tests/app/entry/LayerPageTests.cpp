@@ -1,5 +1,6 @@
 #include "tests/app/entry/EntryFixture.h"
 #include "tests/support/UserKeys.h"
+#include "tests/support/LayoutAudit.h"
 #include "tests/support/RealMessageBoxes.h"
 
 #include "app/entry/frmLayerInfo.h"
@@ -505,6 +506,15 @@ TEST_F(LayerPage, TheColourButtonFillsTheColourCellOfItsRow)
     composer->cmdInput.SetValue(true);
     EXPECT_EQ(GetCellText(page.fpSpread, 5, 2), "담황색");
     EXPECT_EQ(GetCellText(page.fpSpread, 5, 1), "");
+
+    // The longest colour the composer makes shows whole in the colour column of a new grid.
+    page.fpSpread.ButtonClicked(6, 1, 0);
+    composer->txtLayerColor.SetText("암갈황색");
+    composer->cmdInput.SetValue(true);
+    EXPECT_EQ(GetCellText(page.fpSpread, 5, 1), "암갈황색");
+    QApplication::processEvents();
+    for (const layout_audit::Violation& v : layout_audit::Audit(page.Outer(), QStringLiteral("frmLayerInfo")))
+        EXPECT_NE(v.kind, layout_audit::Kind::CellCut) << layout_audit::Describe(v).toStdString();
 }
 
 TEST_F(LayerPage, TheDescriptionIsEditedInItsBox)

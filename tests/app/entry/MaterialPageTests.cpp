@@ -306,9 +306,13 @@ TEST_F(MaterialPage, NextWithoutALaboratoryTestAsksAboutTheNextBorehole)
         // while the question is open.
         Exec("insert or ignore into GEO_HEADER (PROJECT_CODE, HOLE_CODE, HOLE_NAME) values ('P0142', 'P0142CB001', 'BH-1')");
         LoadProjectTree("None");
+        // The tree marks the material of a borehole with samples already; that mark is taken off, so
+        // that only this save can put it back.
+        ProjectTreeView().Nodes("CB001Meterial").SetImage(2);
         frmMeterial& page = Load();
         for (long r = 1; r <= 3; ++r)
             FillRow(page, r);
+        ASSERT_EQ(ProjectTreeView().Nodes("CB001Meterial").Image(), 2);
         int markWhileAsked = 0;
         (*ui)->AnswerMsgBox(forms::vbNo).Then([&markWhileAsked](const ScriptedInteraction::Entry&) {
             markWhileAsked = ProjectTreeView().Nodes("CB001Meterial").Image();

@@ -13,7 +13,19 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QApplication>
+#include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
+#include <QTimer>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -165,46 +177,104 @@ TEST_F(WizardArchiveTest, AnExistingFileIsReopenedOnNoAndKeptOnYes)
     EXPECT_EQ((*ui)->Transcript()[1].title, "오류");
 }
 
-// A file whose faulty line runs to millions of characters, opened by File, Open (the real file dialog
-// and box) and by the wizard start's reopen: the box quotes a short part of the line around the error,
-// and keeps its form. The whole line once kept the box laying itself out for minutes.
+// Ends the test program with a message when a step is still running after its time: a box that lays
+// out a huge text never comes back to the event loop, so no timer of the test could report it.
+class Watchdog {
+public:
+    Watchdog(std::chrono::seconds limit, std::string what)
+        : thread_([this, limit, what = std::move(what)] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (!ended_.wait_for(lock, limit, [this] { return done_; })) {
+                  std::fprintf(stderr, "%s: still running after %lld s\n", what.c_str(), static_cast<long long>(limit.count()));
+                  std::fflush(stderr);
+                  std::_Exit(1);
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        ended_.notify_all();
+        thread_.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+// A file whose faulty line runs to thousands and to millions of characters, opened by File, Open (the
+// real file dialog and box) and by the wizard start's reopen: the box quotes a short part of the line
+// around the error, keeps its form and lies on the screen. The whole line once gave a box far taller
+// than the screen, its OK button out of reach, and a line of millions kept it laying itself out for
+// minutes.
 TEST_F(WizardArchiveTest, ALongFaultyLineIsQuotedInPartByTheRealBox)
 {
     ASSERT_NO_FATAL_FAILURE(OpenProject());
-    QByteArray line = "<메타데이터표준명>";
-    for (int i = 0; i < 400000; ++i)
-        line += "가나다 abc ";  // 3.2 M characters that a label could wrap
-    line += "</메타데이터표준명><미정의요소>x</미정의요소>\n";
-    const QByteArray file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                            "<!DOCTYPE MD_메타데이터 SYSTEM \"Sample.dtd\">\n"
-                            "<MD_메타데이터>\n" + line + "</MD_메타데이터>\n";
-    ASSERT_NO_FATAL_FAILURE(WriteFile(project + "/P.xml", file));
     Editor();
+    for (const int words : {2000, 400000}) {   // 16 thousand and 3.2 M characters that a label could wrap
+        SCOPED_TRACE(words);
+        QByteArray line = "<메타데이터표준명>";
+        for (int i = 0; i < words; ++i)
+            line += "가나다 abc ";
+        line += "</메타데이터표준명><미정의요소>x</미정의요소>\n";
+        const QByteArray file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<!DOCTYPE MD_메타데이터 SYSTEM \"Sample.dtd\">\n"
+                                "<MD_메타데이터>\n" + line + "</MD_메타데이터>\n";
+        ASSERT_NO_FATAL_FAILURE(WriteFile(project + "/P.xml", file));
 
-    enum class Path { Menu, Wizard };
-    for (const Path path : {Path::Menu, Path::Wizard}) {
-        SCOPED_TRACE(path == Path::Menu ? "파일, 열기" : "마법사, 아니오");
-        RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickNo);  // the error box has OK alone: Escape
-        boxes.AnswerFileDialogs(project + "/P.xml");
-        if (path == Path::Menu)
-            Editor().FileOpen.Action().trigger();
-        else
-            forms::Instance<frmWizard>().Command1.SetValue(true);
-        ASSERT_EQ(boxes.Texts().size(), path == Path::Menu ? 1 : 2) << boxes.Texts().join("\n").left(2000).toStdString();
-        const QStringList lines = boxes.Texts().back().split("\r\n");
-        ASSERT_EQ(lines.size(), 5) << lines.join("\n").left(2000).toStdString();
-        EXPECT_EQ(lines[0], "문서를 읽어오는 중 오류가 발생했습니다.");
-        EXPECT_TRUE(lines[2].startsWith("원인: ") && lines[2].contains("미정의요소")) << lines[2].toStdString();
-        const QString quoted = lines[3].mid(QStringLiteral("오류 문장: ").size());
-        EXPECT_TRUE(lines[3].startsWith("오류 문장: …")) << lines[3].toStdString();
-        EXPECT_LE(quoted.size(), xml::kQuotedLineChars + 2) << quoted.toStdString();
-        EXPECT_TRUE(quoted.contains("<미정의요소>")) << quoted.toStdString();
-        EXPECT_EQ(lines[4], QString::number(Editor().LoadError().line) + "줄, " +
-                                QString::number(Editor().LoadError().linepos) + ", 오류");
-        EXPECT_EQ(Editor().LoadError().line, 4);
-        if (path == Path::Menu)
-            EXPECT_EQ(boxes.FileDialogFilters(), std::vector<QStringList>{QStringList{"xml 파일 (*.xml)"}});
-        EXPECT_TRUE(RootChildren().isEmpty());
+        enum class Path { Menu, Wizard };
+        for (const Path path : {Path::Menu, Path::Wizard}) {
+            SCOPED_TRACE(path == Path::Menu ? "파일, 열기" : "마법사, 아니오");
+            RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickNo);  // the error box has OK alone: Escape
+            boxes.AnswerFileDialogs(project + "/P.xml");
+            // Where each box lies while it is open, and the screen it is on.
+            std::vector<std::pair<QRect, QRect>> placed;
+            QTimer look;
+            look.setInterval(5);
+            QObject::connect(&look, &QTimer::timeout, [&placed] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (box && box->isVisible() && box->screen() &&
+                    (placed.empty() || placed.back().first != box->frameGeometry()))
+                    placed.emplace_back(box->frameGeometry(), box->screen()->availableGeometry());
+            });
+            look.start();
+            {
+                Watchdog dog(std::chrono::seconds(60), "the parse-error box of a long line");
+                if (path == Path::Menu)
+                    Editor().FileOpen.Action().trigger();
+                else
+                    forms::Instance<frmWizard>().Command1.SetValue(true);
+            }
+            look.stop();
+            ASSERT_EQ(boxes.Texts().size(), path == Path::Menu ? 1 : 2) << boxes.Texts().join("\n").left(2000).toStdString();
+            ASSERT_FALSE(placed.empty()) << "the box was not seen open";
+            EXPECT_TRUE(placed.back().second.contains(placed.back().first))
+                << "box " << placed.back().first.width() << "x" << placed.back().first.height() << " on a screen of "
+                << placed.back().second.width() << "x" << placed.back().second.height();
+            const QStringList lines = boxes.Texts().back().split("\r\n");
+            ASSERT_EQ(lines.size(), 5) << lines.join("\n").left(2000).toStdString();
+            EXPECT_EQ(lines[0], "문서를 읽어오는 중 오류가 발생했습니다.");
+            EXPECT_TRUE(lines[2].startsWith("원인: ") && lines[2].contains("미정의요소")) << lines[2].toStdString();
+            const QString quoted = lines[3].mid(QStringLiteral("오류 문장: ").size());
+            EXPECT_TRUE(lines[3].startsWith("오류 문장: …")) << lines[3].left(200).toStdString();
+            EXPECT_LE(quoted.size(), xml::kQuotedLineChars + 2) << quoted.left(200).toStdString();
+            EXPECT_TRUE(quoted.contains("<미정의요소>")) << quoted.left(200).toStdString();
+            EXPECT_EQ(lines[4], QString::number(Editor().LoadError().line) + "줄, " +
+                                    QString::number(Editor().LoadError().linepos) + ", 오류");
+            EXPECT_EQ(Editor().LoadError().line, 4);
+            if (path == Path::Menu)
+                EXPECT_EQ(boxes.FileDialogFilters(), std::vector<QStringList>{QStringList{"xml 파일 (*.xml)"}});
+            EXPECT_TRUE(RootChildren().isEmpty());
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "app/metadata/modControlMeta.h"
 #include "app/shell/MainMDI.h"
 #include "tests/app/foundation/TemplateCopy.h"
+#include "tests/support/RealMessageBoxes.h"
 #include "tests/support/ScriptedInteraction.h"
 
 #include <QDate>
@@ -83,37 +84,58 @@ TEST_F(WizardDocumentTest, TheWizardsDocumentIsSavedValidWithItsPresets)
 }
 
 // Save and archive (toolbar button 4, answered Yes) leaves the saved document shown: File, Save then
-// writes it again instead of an empty template over the project's metadata file.
+// writes it again instead of an empty template over the project's metadata file. The question and the
+// report of the archive are answered as scripted, and as the real boxes a user answers.
 TEST_F(WizardDocumentTest, AfterTheArchiveTheSavedDocumentStaysAndIsSavedAgain)
 {
-    (*ui)->AnswerMsgBox(forms::vbOK);
-    forms::Instance<frmWizard>().Command1.SetValue(true);
-    Mainmeta& editor = forms::Instance<Mainmeta>();
-    gMetaDoc->DocumentElement().GetElementsByTagName("메타데이터표준버전").front().SetText("제2판");
-    (*ui)->AnswerMsgBox(forms::vbYes).AnswerMsgBox(forms::vbOK);
-    editor.Toolbar.ButtonClick.Raise(editor.Toolbar.Buttons(4));
-    ASSERT_EQ((*ui)->Messages(), std::vector<QString>({"기본정보가 입력되었습니다. 상세정보를 입력해주세요.",
-                                                        "파일 압축을 위하여 DB와의 연결을 종료합니다. 계속하시겠습니까?",
-                                                        "압축이 완료되었습니다. 지반정보를 웹으로 등록 하세요!"}));
-    QFile saved(project + "/P.xml");
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    const QByteArray archived = saved.readAll();
-    saved.close();
-    ASSERT_TRUE(QFile::exists(dir.filePath("W/P.zip")));
+    const QStringList archiveBoxes{"파일 압축을 위하여 DB와의 연결을 종료합니다. 계속하시겠습니까?",
+                                   "압축이 완료되었습니다. 지반정보를 웹으로 등록 하세요!"};
+    for (const bool realBoxes : {false, true}) {
+        SCOPED_TRACE(realBoxes ? "the real boxes" : "scripted answers");
+        if (realBoxes) {   // the project made anew
+            TearDown();
+            ASSERT_TRUE(QDir(dir.filePath("W")).removeRecursively());
+            SetUp();
+        }
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        forms::Instance<frmWizard>().Command1.SetValue(true);
+        Mainmeta& editor = forms::Instance<Mainmeta>();
+        gMetaDoc->DocumentElement().GetElementsByTagName("메타데이터표준버전").front().SetText("제2판");
+        std::optional<RealMessageBoxes> boxes;
+        if (realBoxes)
+            boxes.emplace(RealMessageBoxes::Answer::ClickYes);  // Yes to the question; the report has OK alone
+        else
+            (*ui)->AnswerMsgBox(forms::vbYes).AnswerMsgBox(forms::vbOK);
+        editor.Toolbar.ButtonClick.Raise(editor.Toolbar.Buttons(4));
+        const auto asked = [&] {
+            QStringList texts = boxes ? boxes->Texts() : QStringList();
+            const std::vector<QString> scripted = (*ui)->Messages();
+            for (std::size_t i = 1; i < scripted.size(); ++i)
+                texts << scripted[i];
+            return texts;
+        };
+        ASSERT_EQ((*ui)->Messages().front(), "기본정보가 입력되었습니다. 상세정보를 입력해주세요.");
+        ASSERT_EQ(asked(), archiveBoxes);
+        QFile saved(project + "/P.xml");
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QByteArray archived = saved.readAll();
+        saved.close();
+        ASSERT_TRUE(QFile::exists(dir.filePath("W/P.zip")));
 
-    EXPECT_EQ(First("메타데이터파일식별자", true), "P0142");
-    EXPECT_EQ(First("메타데이터표준버전", true), "제2판");
-    EXPECT_EQ(editor.MetaFilePath(), project + "/P.xml");
-    editor.FileSave.Action().trigger();
-    EXPECT_TRUE((*ui)->AllAnswered());
-    EXPECT_EQ((*ui)->Messages().size(), 3u);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saved.readAll(), archived);
-    EXPECT_TRUE(archived.contains("P0142")) << archived.left(400).toStdString();
-    // The project is connected again for the entry windows.
-    ASSERT_TRUE(IsDBConnected());
-    EXPECT_EQ(gConn->FilePath(), project + "/P.mdb");
-    EXPECT_FALSE(gConn->ReadOnly());
+        EXPECT_EQ(First("메타데이터파일식별자", true), "P0142");
+        EXPECT_EQ(First("메타데이터표준버전", true), "제2판");
+        EXPECT_EQ(editor.MetaFilePath(), project + "/P.xml");
+        editor.FileSave.Action().trigger();
+        EXPECT_TRUE((*ui)->AllAnswered());
+        EXPECT_EQ(asked(), archiveBoxes) << "File, Save asked nothing";
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), archived);
+        EXPECT_TRUE(archived.contains("P0142")) << archived.left(400).toStdString();
+        // The project is connected again for the entry windows.
+        ASSERT_TRUE(IsDBConnected());
+        EXPECT_EQ(gConn->FilePath(), project + "/P.mdb");
+        EXPECT_FALSE(gConn->ReadOnly());
+    }
 }
 
 }  // namespace

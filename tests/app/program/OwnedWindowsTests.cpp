@@ -56,7 +56,7 @@ TEST_F(OwnedProgramWindows, EveryWindowOfItsOwnStaysAboveTheFrame)
         ASSERT_NE(window, nullptr);
         QApplication::processEvents();
         // The frame and the windows inside it (main window, metadata editor) are not windows of their own.
-        if (window != &*frame && !qobject_cast<QMdiSubWindow*>(window) && !window->parentWidget()->inherits("QMdiSubWindow")) {
+        if (window != &*frame && !qobject_cast<QMdiSubWindow*>(window) && !(window->parentWidget() && window->parentWidget()->inherits("QMdiSubWindow"))) {
             opened << entry.name;
             ExpectOwnedByTheFrame(*window);
         }

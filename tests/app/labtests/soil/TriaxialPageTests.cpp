@@ -2,6 +2,12 @@
 
 #include "app/labtests/soil/frmClassification.h"
 #include "app/labtests/soil/frmTriaxialSand.h"
+#include "tests/support/RealMessageBoxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <optional>
 
 namespace {
 
@@ -698,37 +704,64 @@ TEST_F(TriaxialPageInTree, TheMainWindowsSaveMarksTheTreeAtOnce)
 
 TEST_F(TriaxialPageInTree, TheTreeMarksTheSavedTestAtOnceAndOnlyTheCurrentBoreholeIsRed)
 {
-    forms::TreeView& tree = ProjectTreeView();
+    // The question about the next borehole answered as scripted, then as the real box a user answers:
+    // the mark is looked at while the box is open.
+    for (const bool realBox : {false, true}) {
+        SCOPED_TRACE(realBox ? "the real box" : "a scripted answer");
+        TearDown();
+        SetUp();
+        forms::TreeView& tree = ProjectTreeView();
 
-    frmTriaxialSand& page = Open<frmTriaxialSand>();
-    EXPECT_EQ(tree.Nodes("BH001Sandtriaxial").Image(), 2);
-    EXPECT_EQ(tree.Nodes("BH001Hole").BackColor(), forms::vbRed);
-    page.CheckType(0).SetValue(1);
-    SetCellText(page.fpSpread(0), 1, 5, "33");
-    int markWhileAsked = 0;
-    (*ui)->AnswerMsgBox(forms::vbYes).Then([&](const ScriptedInteraction::Entry& question) {
-        EXPECT_EQ(question.text, "BH001 의 시험 데이터 입력을 마쳣습니다.\r\n다음 시추공 데이터를 입력하시겠습니까?");
-        markWhileAsked = tree.Nodes("BH001Sandtriaxial").Image();
-    });
-    page.cmdNext.SetValue(true);
-    EXPECT_TRUE((*ui)->AllAnswered());
-    EXPECT_EQ(markWhileAsked, 1);
-    EXPECT_EQ(tree.Nodes("BH001Sandtriaxial").Image(), 1);
+        frmTriaxialSand& page = Open<frmTriaxialSand>();
+        EXPECT_EQ(tree.Nodes("BH001Sandtriaxial").Image(), 2);
+        EXPECT_EQ(tree.Nodes("BH001Hole").BackColor(), forms::vbRed);
+        page.CheckType(0).SetValue(1);
+        SetCellText(page.fpSpread(0), 1, 5, "33");
+        int markWhileAsked = 0;
+        QString asked;
+        std::optional<RealMessageBoxes> boxes;
+        QTimer look;
+        if (realBox) {
+            boxes.emplace(RealMessageBoxes::Answer::ClickYes);
+            look.setInterval(5);
+            QObject::connect(&look, &QTimer::timeout, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (box && box->isVisible() && asked.isEmpty()) {
+                    asked = box->text();
+                    markWhileAsked = tree.Nodes("BH001Sandtriaxial").Image();
+                }
+            });
+            look.start();
+        } else {
+            (*ui)->AnswerMsgBox(forms::vbYes).Then([&](const ScriptedInteraction::Entry& question) {
+                asked = question.text;
+                markWhileAsked = tree.Nodes("BH001Sandtriaxial").Image();
+            });
+        }
+        page.cmdNext.SetValue(true);
+        look.stop();
+        EXPECT_TRUE((*ui)->AllAnswered());
+        EXPECT_EQ(asked, "BH001 의 시험 데이터 입력을 마쳣습니다.\r\n다음 시추공 데이터를 입력하시겠습니까?");
+        if (boxes)
+            EXPECT_EQ(boxes->Texts(), QStringList{asked});
+        EXPECT_EQ(markWhileAsked, 1);
+        EXPECT_EQ(tree.Nodes("BH001Sandtriaxial").Image(), 1);
 
-    // The borehole page of the next borehole is current and red; the one left has its normal background.
-    forms::Form* hole = LoadedDataPage("frmHole");
-    ASSERT_TRUE(hole);
-    EXPECT_TRUE(hole->Visible());
-    EXPECT_EQ(gHoleCode, "P0142BH002");
-    EXPECT_EQ(tree.Nodes("BH002Hole").BackColor(), forms::vbRed);
-    EXPECT_NE(tree.Nodes("BH001Hole").BackColor(), forms::vbRed);
+        // The borehole page of the next borehole is current and red; the one left has its normal background.
+        forms::Form* hole = LoadedDataPage("frmHole");
+        ASSERT_TRUE(hole);
+        EXPECT_TRUE(hole->Visible());
+        EXPECT_EQ(gHoleCode, "P0142BH002");
+        EXPECT_EQ(tree.Nodes("BH002Hole").BackColor(), forms::vbRed);
+        EXPECT_NE(tree.Nodes("BH001Hole").BackColor(), forms::vbRed);
 
-    // A double click on the first borehole's page node: that borehole takes the mark back.
-    tree.SetSelectedItem(tree.Nodes("BH001Class"));
-    tree.DblClick.Raise();
-    EXPECT_EQ(gHoleCode, "P0142BH001");
-    EXPECT_EQ(tree.Nodes("BH001Hole").BackColor(), forms::vbRed);
-    EXPECT_NE(tree.Nodes("BH002Hole").BackColor(), forms::vbRed);
-    EXPECT_EQ(LogText(), "");
-    EXPECT_EQ(ErrLogText(kModuleLogFile), "");
+        // A double click on the first borehole's page node: that borehole takes the mark back.
+        tree.SetSelectedItem(tree.Nodes("BH001Class"));
+        tree.DblClick.Raise();
+        EXPECT_EQ(gHoleCode, "P0142BH001");
+        EXPECT_EQ(tree.Nodes("BH001Hole").BackColor(), forms::vbRed);
+        EXPECT_NE(tree.Nodes("BH002Hole").BackColor(), forms::vbRed);
+        EXPECT_EQ(LogText(), "");
+        EXPECT_EQ(ErrLogText(kModuleLogFile), "");
+    }
 }
