@@ -387,13 +387,13 @@ void frmLayerInfo::fpSpread_ButtonClicked(long Col, long Row)
     // The colour cell of the button's own row, whatever cell was clicked last.
     ColorTable& composer = forms::Instance<ColorTable>();
     composer.InitLayerColor(GetCellText(fpSpread, kColor, Row), kColor, Row);
-    composer.Show();
+    composer.Show(forms::vbModeless, *this);
 }
 
 void frmLayerInfo::cmd_USCS_Click()
 {
     frmUSCS& chart = forms::Instance<frmUSCS>();
-    chart.Show();
+    chart.Show(forms::vbModeless, *this);
     chart.activateWindow();
     chart.setFocus();
 }

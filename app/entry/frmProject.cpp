@@ -312,7 +312,7 @@ void frmProject::OpenCalendar(const QString& box, const forms::CommandButton& bu
     Calendar& calendar = forms::Instance<Calendar>();
     calendar.AKindDate(QStringLiteral("frmProject"), box);
     calendar.Move(Left() + button.Left(), Top() + button.Top());
-    calendar.Show();
+    calendar.Show(forms::vbModeless, *this);
 }
 
 void frmProject::cmdStartDate_Click() { OpenCalendar(QStringLiteral("txtSdate"), cmdStartDate); }

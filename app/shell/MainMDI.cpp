@@ -171,6 +171,16 @@ void MainMDI::AddChild(forms::Form& form)
     sub->setWindowIcon(QIcon(none));
     sub->hide();
     connect(sub, &QObject::destroyed, this, [this] { ShowMenusOf(mdi_->activeSubWindow()); });
+    // A child maximised as it was made never had a normal size (the few pixels it was made with): the
+    // restore button would shrink it to a scrap. Restored so small, it takes the frame's area instead.
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this, sub](Qt::WindowStates was, Qt::WindowStates now) {
+        if (!(was & Qt::WindowMaximized) || (now & (Qt::WindowMaximized | Qt::WindowMinimized)))
+            return;
+        const QSize area = mdi_->viewport()->size();
+        const QSize least = sub->minimumSizeHint().expandedTo(area / 2);
+        if (sub->width() < least.width() || sub->height() < least.height())
+            sub->setGeometry(QRect(QPoint(0, 0), area));
+    });
 }
 
 void MainMDI::ShowMenusOf(QMdiSubWindow* active)

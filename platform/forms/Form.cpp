@@ -132,6 +132,17 @@ Form::Form(const QString& name) : name_(name)
 Form::~Form()
 {
     forget(this);
+    // The forms this one owns (shown with it as their owner form) outlive it: back to the frame.
+    for (Form* form : registry().loaded)
+        if (form->parentWidget() == this && form->isWindow()) {
+            const bool shown = form->isVisible();
+            const QPoint place = form->pos();
+            QWidget* frame = registry().owner;
+            form->setParent(frame, frame ? OwnedWindowFlags(form->windowFlags()) : form->windowFlags());
+            form->move(place);
+            if (shown)
+                form->show();
+        }
     if (modalLoop_)
         modalLoop_->quit();
     ReleaseChildControls(this);
@@ -165,6 +176,19 @@ void Form::SetCaption(const QString& caption)
     const QString title = caption.isEmpty() ? kNoTitle : caption;
     setWindowTitle(title);
     Outer().setWindowTitle(title);
+}
+
+void Form::Show(int modal, Form& ownerForm)
+{
+    QWidget* owner = ownerForm.Outer().window();
+    if (owner != this && &Outer() == this && isWindow() && parentWidget() != owner) {
+        const QPoint place = pos();
+        const bool placed = testAttribute(Qt::WA_Moved);
+        setParent(owner, OwnedWindowFlags(windowFlags()));
+        move(place);
+        setAttribute(Qt::WA_Moved, placed);
+    }
+    Show(modal);
 }
 
 void Form::Show(int modal)

@@ -49,6 +49,10 @@ public:
 
     // Shows the form; vbModal does not return until the form is hidden or unloaded.
     void Show(int modal = vbModeless);
+    // Shows the form as a window of `ownerForm` (VB's OwnerForm): it stays above that window, not only
+    // above the frame, and stays modeless when shown modeless. When the owner goes, the form goes back
+    // to the frame.
+    void Show(int modal, Form& ownerForm);
     void Hide();
     bool Visible() const;
     void SetVisible(bool visible);

@@ -29,14 +29,51 @@ TextBox::TextBox(ControlHost& host, const QString& name, QWidget* container)
     setPalette(p);
     QObject::connect(this, &QLineEdit::textChanged, this, [this] {
         dataChanged_ = true;
+        // Text set by the program shows from its start, as a VB box shows it (QLineEdit would put the
+        // cursor at the end and scroll a long name to its end); an editable box the user is typing in
+        // keeps its cursor. Before Change, so that a handler that places the cursor has the last word.
+        if (settingText_ && (isReadOnly() || !hasFocus()))
+            setCursorPosition(0);
+        UpdateTextTip();
         Change.Raise();
     });
 }
 
 void TextBox::SetText(const QString& text)
 {
-    if (text != this->text())
+    if (text == this->text())
+        return;
+    const bool wasSetting = settingText_;
+    settingText_ = true;
+    try {
         setText(text);  // textChanged runs Change before setText returns
+    } catch (...) {
+        settingText_ = wasSetting;
+        throw;
+    }
+    settingText_ = wasSetting;
+}
+
+void TextBox::SetLocked(bool locked)
+{
+    setReadOnly(locked);
+    UpdateTextTip();
+}
+
+void TextBox::UpdateTextTip()
+{
+    const bool ours = toolTip().isEmpty() || toolTip() == textTip_;
+    if (!ours)
+        return;
+    textTip_ = isReadOnly() || !isEnabled() ? text() : QString();
+    setToolTip(textTip_);
+}
+
+void TextBox::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        UpdateTextTip();
 }
 
 int TextBox::SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }

@@ -34,7 +34,7 @@ public:
     bool DataChanged() const { return dataChanged_; }
     void SetDataChanged(bool changed) { dataChanged_ = changed; }
     bool Locked() const { return isReadOnly(); }
-    void SetLocked(bool locked) { setReadOnly(locked); }
+    void SetLocked(bool locked);
     QString PasswordChar() const;
     void SetPasswordChar(const QString& c);
     int Alignment() const;
@@ -46,9 +46,16 @@ public:
 
 protected:
     bool FilterEvent(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // A box the user cannot type in (locked or disabled) carries its whole text as its tool tip, for
+    // the names longer than the box; a tip set by the program stays.
+    void UpdateTextTip();
+
     bool dataChanged_ = false;
+    bool settingText_ = false;  // SetText is filling the box
+    QString textTip_;           // the tool tip UpdateTextTip last put there
 };
 
 // A text box of several lines (MultiLine = True), with the same events. Text gives back exactly what

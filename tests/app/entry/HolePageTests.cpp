@@ -594,6 +594,11 @@ TEST_F(HolePage, TheDateButtonsFillTheirBoxesThroughTheCalendar)
         Calendar* calendar = forms::IfLoaded<Calendar>();
         ASSERT_NE(calendar, nullptr);
         ASSERT_TRUE(calendar->Visible());
+        // Owned by the page: a click on the page does not put it behind the page.
+        EXPECT_EQ(calendar->parentWidget(), forms::IfLoaded<frmHole>());
+        EXPECT_TRUE(calendar->isWindow());
+        EXPECT_EQ(calendar->windowType(), Qt::Dialog);
+        EXPECT_EQ(calendar->windowModality(), Qt::NonModal);
         calendar->MonthView1.SetValue(day);
         calendar->MonthView1.DateDblClick.Raise(day);
     };

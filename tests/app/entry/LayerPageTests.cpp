@@ -499,6 +499,11 @@ TEST_F(LayerPage, TheColourButtonFillsTheColourCellOfItsRow)
     ColorTable* composer = forms::IfLoaded<ColorTable>();
     ASSERT_NE(composer, nullptr);
     EXPECT_TRUE(composer->Visible());
+    // Owned by the page (stays above it), modeless.
+    EXPECT_EQ(composer->parentWidget(), &page);
+    EXPECT_TRUE(composer->isWindow());
+    EXPECT_EQ(composer->windowType(), Qt::Dialog);
+    EXPECT_EQ(composer->windowModality(), Qt::NonModal);
     EXPECT_EQ(composer->TargetCol(), 5);
     EXPECT_EQ(composer->TargetRow(), 2);
     EXPECT_EQ(composer->txtLayerColor.Text(), "암갈색");

@@ -487,3 +487,26 @@ TEST_F(LabInfoPage, ATabChangeKeepsTheWindowsInnerSizeAndTheRoomBelowTheButtons)
     EXPECT_EQ(page.ScaleHeight() - (page.cmdPrev.Top() + page.cmdPrev.Height()), 450);
     EXPECT_TRUE(Messages().empty());
 }
+
+// The header boxes keep their widths: a name longer than its box shows its start, and the whole name is
+// the box's tool tip.
+TEST_F(LabInfoPage, LongNamesShowTheirStartAndTheWholeNameAsTip)
+{
+    const QString project = "○○ 고속국도 제14호선 함양~울산간 건설공사 (제3공구) 실시설계";
+    const QString hole = "CB-1 (교량 A1 교대부)";
+    gProjectName = project;
+    Exec("update GEO_HEADER set HOLE_NAME = ? where HOLE_CODE = 'P0142CB001'", {hole});
+    SetCurrentHole("P0142CB001", hole);
+    frmLabInfo& page = Open();
+    for (forms::TextBox* box : {&page.txtPName, &page.txtHoleName}) {
+        SCOPED_TRACE(box->Text().toStdString());
+        ASSERT_GT(box->fontMetrics().horizontalAdvance(box->Text()), box->width());  // the case: longer than the box
+        EXPECT_EQ(box->cursorPosition(), 0);
+        EXPECT_EQ(box->toolTip(), box->Text());
+    }
+    EXPECT_EQ(page.txtHoleName.Text(), hole);
+    // A second hole's name fills the open page afresh from its start.
+    page.txtHoleName.SetText("CB-2 (교량 A2 교대부 우측 날개벽)");
+    EXPECT_EQ(page.txtHoleName.cursorPosition(), 0);
+    EXPECT_EQ(page.txtHoleName.toolTip(), "CB-2 (교량 A2 교대부 우측 날개벽)");
+}

@@ -56,6 +56,15 @@ protected:
         return *frame;
     }
 
+    // The frame shown at 1000×700 and started with a Server.ini naming the web map server.
+    void StartShown()
+    {
+        ASSERT_NO_FATAL_FAILURE(WriteIni("# 설정\nWebMapServer || http://127.0.0.1:8088/\n"));
+        Frame().resize(1000, 700);
+        Frame().show();
+        ASSERT_TRUE(Frame().Start());
+    }
+
     // The captions of the frame's menu bar as it shows now.
     QStringList MenuBarCaptions()
     {
@@ -73,10 +82,7 @@ protected:
 TEST_F(StartUpTest, StartsTheFrameWithTheMainWindowMaximised)
 {
     auto ui = ScriptedInteraction::Install();
-    ASSERT_NO_FATAL_FAILURE(WriteIni("# 설정\nWebMapServer || http://127.0.0.1:8088/\n"));
-    Frame().resize(1000, 700);
-    Frame().show();
-    ASSERT_TRUE(Frame().Start());
+    ASSERT_NO_FATAL_FAILURE(StartShown());
 
     EXPECT_TRUE(gLogFormErrors);
     EXPECT_TRUE(gLogModuleErrors);
@@ -111,6 +117,31 @@ TEST_F(StartUpTest, StartsTheFrameWithTheMainWindowMaximised)
     gIniReader.reset();
     Frame().MDIForm_Load();
     EXPECT_TRUE(QFile::exists(home + "/ObrikWork/keep.txt"));
+}
+
+// The restore button of the maximised main window gives it the frame's area, not the few pixels it was
+// made with.
+TEST_F(StartUpTest, TheMainWindowRestoredFromMaximisedShowsWhole)
+{
+    auto ui = ScriptedInteraction::Install();
+    ASSERT_NO_FATAL_FAILURE(StartShown());
+    MainInfo* main = forms::IfLoaded<MainInfo>();
+    ASSERT_NE(main, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(&main->Outer());
+    ASSERT_NE(sub, nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(sub->size(), Frame().MdiArea().viewport()->size(), 10000);
+    sub->showNormal();
+    EXPECT_EQ(main->WindowState(), forms::vbNormal);
+    const QSize area = Frame().MdiArea().viewport()->size();
+    EXPECT_GE(sub->width(), sub->minimumSizeHint().width());
+    EXPECT_GE(sub->height(), sub->minimumSizeHint().height());
+    EXPECT_GE(sub->width(), area.width() / 2) << sub->width();
+    EXPECT_GE(sub->height(), area.height() / 2) << sub->height();
+    EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(sub->geometry()));
+    // Maximised again, it fills the area as before.
+    sub->showMaximized();
+    QTRY_COMPARE_WITH_TIMEOUT(sub->size(), Frame().MdiArea().viewport()->size(), 10000);
+    EXPECT_TRUE(ui->Transcript().empty());
 }
 
 TEST_F(StartUpTest, ChildMenuSwitchesBetweenTheTwoWindows)

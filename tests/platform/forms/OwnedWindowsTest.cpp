@@ -135,6 +135,39 @@ TEST_F(OwnedWindows, ReleasedFormsOutliveTheOwner)
     EXPECT_TRUE(page.IsLoaded());
 }
 
+// A window opened from a page (the calendar, the colour composer) is shown with the page as its owner
+// form: it stays above the page, not only above the frame, so a click on the page does not put it behind;
+// modeless still. When the page goes, the window goes back to the frame, shown.
+TEST_F(OwnedWindows, AFormShownWithAnOwnerFormStaysAboveThatFormAndOutlivesIt)
+{
+    frmTest& page = Instance<frmTest>();
+    page.Show();
+    frmPlain& calendar = Instance<frmPlain>();
+    calendar.Show(vbModeless, page);
+    EXPECT_EQ(calendar.parentWidget(), &page);
+    EXPECT_TRUE(calendar.isWindow());
+    ExpectAboveTheOwnerUnderX11(calendar);
+    EXPECT_EQ(calendar.windowModality(), Qt::NonModal);
+    ASSERT_NE(calendar.windowHandle(), nullptr);
+    EXPECT_EQ(calendar.windowHandle()->transientParent(), page.windowHandle());
+    EXPECT_TRUE(calendar.isVisible());
+
+    // The page is clicked: the calendar stays shown and owned by it.
+    QApplication::setActiveWindow(&page);
+    EXPECT_EQ(calendar.parentWidget(), &page);
+    EXPECT_TRUE(calendar.isVisible());
+
+    // The page is unloaded (and destroyed): the calendar lives on as a window of the frame.
+    QPointer<frmPlain> watched(&calendar);
+    EXPECT_TRUE(Unload(page));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(watched);
+    EXPECT_EQ(calendar.parentWidget(), frame.get());
+    ExpectAboveTheOwnerUnderX11(calendar);
+    EXPECT_TRUE(calendar.isVisible());
+    EXPECT_TRUE(calendar.IsLoaded());
+}
+
 // A control shown in a window of its own (the boring log) is owned as a form is, and its life stays with
 // whoever holds it.
 TEST_F(OwnedWindows, AWindowThatIsNoFormIsShownOwnedCentredAndOutlivesTheOwner)
