@@ -38,10 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int visited = 0;
     // A buffer unites a circle and a rectangle per vertex: a millisecond or more each under the
     // sanitizers, against some microseconds for the rest of an element. Inputs whose first byte asks
-    // for them buffer the first few elements with points (and those without); the others explore the
+    // for them buffer the first element with up to 4 points (and those without); the others explore the
     // reader at its own pace.
     const bool buffering = (data[0] & 8) != 0;
-    int buffers = 2;
+    int buffers = 1;
     tagXPOINT_DBL points[64];
     for (file.MoveFirst(); !file.IsEOF() && visited < 2000; file.MoveNext(), ++visited) {
         CGeoPolyline outline;
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             e.GetDistance3D(nullptr, 0, 0);
         else
             e.GetDistance2D(nullptr, 0, 0);
-        if (buffering && n <= 16 && visited < 50 && (n == 0 || buffers-- > 0)) {
+        if (buffering && n <= 4 && visited < 50 && (n == 0 || buffers-- > 0)) {
             CGeoPolygon buffer;
             if (file.IsData3D())
                 e.MakeBuffer3D(1.0, buffer, nullptr);

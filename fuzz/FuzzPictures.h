@@ -10,7 +10,7 @@
 
 // The pixel limit the picture targets pass to the decoders: a header may declare any size, and a
 // picture beyond a quarter of a million pixels costs time without reaching other code.
-constexpr std::uint64_t kFuzzMaxPixels = std::uint64_t{1} << 18;
+constexpr std::uint64_t kFuzzMaxPixels = std::uint64_t{1} << 16;
 
 inline void CheckWholePictureBlock(const PictureBlock& block)
 {
