@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (answer == 200 &&
             (request.width < 1 || request.width > webmap::MaxPictureSide || request.height < 1 ||
              request.height > webmap::MaxPictureSide || !(request.zoom > 0) || !std::isfinite(request.zoom) ||
-             !std::isfinite(request.x) || !std::isfinite(request.y)))
+             !std::isfinite(request.x) || !std::isfinite(request.y) || webmap::CheckMapRequest(request) != 200))
             std::abort();
     }
     if (status != webmap::HeadStatus::Complete)

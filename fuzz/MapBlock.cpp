@@ -6,7 +6,7 @@
 #include "maplib/core/CGeoXBlock.h"
 #include "FuzzDiagnostics.h"
 
-#include <QGuiApplication>
+#include "FuzzApplication.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,20 +14,6 @@
 #include <memory>
 
 namespace {
-
-// Text drawing needs a GUI application. It lives until the process ends and is never destroyed:
-// Qt cannot take it down from the exit handlers.
-void EnsureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_map_block";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* const application = new QGuiApplication(argc, argv);
-    (void)application;
-}
 
 void DrawAll(CGeoXBlock& block, const tagXBOUND& bound, double zoom)
 {

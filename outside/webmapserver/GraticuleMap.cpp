@@ -57,9 +57,11 @@ QImage GraticulePicture(const MapRequest& request)
     const auto columnOf = [&](double wx) { return (wx - left) / zoom; };
     const auto rowOf = [&](double wy) { return (top - wy) / zoom; };
 
-    if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) || !std::isfinite(bottom) ||
-        !std::isfinite(step))
-        return image;  // a view beyond the range of numbers: the background alone
+    // A view the request check refuses (its pixels beyond the int range, or beyond the range of
+    // numbers): the background alone. Within it every line lies inside the picture and every grid
+    // line's number is an int.
+    if (CheckMapRequest(request) != 200 || !std::isfinite(step))
+        return image;
 
     // The world values of the lines at multiples of spacing from low to high: at most one line every
     // 16 pixels, also where the numbers are too coarse to tell neighbouring lines apart.

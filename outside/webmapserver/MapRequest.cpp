@@ -62,11 +62,24 @@ int ParseMapRequest(std::string_view target, MapRequest& request)
     if (!ReadWhole(fields[1], read.width) || !ReadWhole(fields[2], read.height) || !ReadWhole(fields[3], read.x) ||
         !ReadWhole(fields[4], read.y) || !ReadWhole(fields[5], read.zoom))
         return 400;
-    if (read.width < 1 || read.width > MaxPictureSide || read.height < 1 || read.height > MaxPictureSide)
-        return 400;
-    if (!std::isfinite(read.x) || !std::isfinite(read.y) || !std::isfinite(read.zoom) || read.zoom <= 0)
+    if (CheckMapRequest(read) != 200)
         return 400;
     request = read;
+    return 200;
+}
+
+int CheckMapRequest(const MapRequest& request)
+{
+    if (request.width < 1 || request.width > MaxPictureSide || request.height < 1 || request.height > MaxPictureSide)
+        return 400;
+    if (!std::isfinite(request.x) || !std::isfinite(request.y) || !std::isfinite(request.zoom) || !(request.zoom > 0))
+        return 400;
+    // The edges of the view in pixels from the world's origin; a quotient past the range of doubles is
+    // infinite and refused as well.
+    const double across = std::fabs(request.x) / request.zoom + request.width / 2.0;
+    const double down = std::fabs(request.y) / request.zoom + request.height / 2.0;
+    if (!(across <= MaxPictureCoordinate) || !(down <= MaxPictureCoordinate))
+        return 400;
     return 200;
 }
 

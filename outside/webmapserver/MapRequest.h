@@ -19,8 +19,18 @@ struct MapRequest {
 };
 
 // The HTTP status the request gets: 200 with request filled; 400 for the map path with a size outside
-// 1 … MaxPictureSide, a number that does not read whole (C notation), or a zoom that is not a positive
-// finite number; 404 for every other target.
+// 1 … MaxPictureSide, a number that does not read whole (C notation), or values CheckMapRequest refuses;
+// 404 for every other target.
 int ParseMapRequest(std::string_view target, MapRequest& request);
+
+// The largest picture coordinate (a world value over the zoom: the pixel at which the painting puts it,
+// counted from the world's origin) a view may reach: the int range, so that every pixel position the
+// painting computes, and the line numbers of its grid, convert to int.
+constexpr double MaxPictureCoordinate = 2147483647.0;
+
+// 200 for request values the picture can be painted from: a size within 1 … MaxPictureSide, finite
+// numbers, a positive zoom, and a view whose edges lie within MaxPictureCoordinate pixels of the world's
+// origin; 400 otherwise.
+int CheckMapRequest(const MapRequest& request);
 
 }  // namespace webmap

@@ -97,7 +97,10 @@ void WebMapServer::Accept()
         auto* timer = new QTimer(socket);
         timer->setSingleShot(true);
         timer->start(limits_.requestTimeoutMs);
-        connections_.emplace(id, Connection{socket, timer, Stage::Head, QByteArray()});
+        // The head is read without taking it from the socket, and the socket reads no further than a
+        // head may reach (one byte more tells a head too large).
+        socket->setReadBufferSize(static_cast<qint64>(MaxRequestHead) + 1);
+        connections_.emplace(id, Connection{socket, timer, Stage::Head});
         connect(timer, &QTimer::timeout, this, [this, id] { Close(id); });
         connect(socket, &QTcpSocket::disconnected, this, [this, id] { Close(id); });
         connect(socket, &QTcpSocket::readyRead, this, [this, id] { Read(id); });
@@ -158,14 +161,13 @@ void WebMapServer::Read(std::uint64_t id)
     if (found == connections_.end())
         return;
     Connection& connection = found->second;
-    if (connection.stage != Stage::Head) {
-        connection.socket->readAll();
+    if (connection.stage != Stage::Head)
         return;
-    }
-    connection.received += connection.socket->readAll();
+    const QByteArray received = connection.socket->peek(connection.socket->bytesAvailable());
     RequestHead head;
-    const HeadStatus status =
-        ParseRequestHead(std::string_view(connection.received.constData(), connection.received.size()), head);
+    const HeadStatus status = ParseRequestHead(std::string_view(received.constData(), received.size()), head);
+    if (status != HeadStatus::Incomplete)
+        StopReading(connection.socket);
     switch (status) {
     case HeadStatus::Incomplete:
         return;
@@ -197,7 +199,6 @@ void WebMapServer::Paint(std::uint64_t id, const MapRequest& request)
 {
     Connection& connection = connections_.at(id);
     connection.stage = Stage::Painting;
-    connection.received.clear();
     connection.timer->stop();
     // Small pictures go first when the painters are busy.
     const int priority = std::int64_t{request.width} * request.height <= 1024 * 1024 ? 1 : 0;
@@ -216,6 +217,14 @@ void WebMapServer::Paint(std::uint64_t id, const MapRequest& request)
         priority);
 }
 
+void WebMapServer::StopReading(QTcpSocket* socket)
+{
+    // A read buffer held full stops the socket reading: the end of the client's sending is never seen,
+    // so that a client that closed its sending half after its request (as it may) keeps its connection
+    // until the answer is written. A client that goes altogether is seen when the answer is written.
+    socket->setReadBufferSize(std::max<qint64>(socket->bytesAvailable(), 1));
+}
+
 void WebMapServer::Send(std::uint64_t id, const std::string& answer)
 {
     const auto found = connections_.find(id);
@@ -223,7 +232,6 @@ void WebMapServer::Send(std::uint64_t id, const std::string& answer)
         return;  // the client went while its picture was painted
     Connection& connection = found->second;
     connection.stage = Stage::Sending;
-    connection.received.clear();
     connection.timer->start(limits_.requestTimeoutMs);
     connection.socket->write(answer.data(), static_cast<qint64>(answer.size()));
     connection.socket->disconnectFromHost();

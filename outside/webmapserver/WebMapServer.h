@@ -1,7 +1,8 @@
 // The stand-in web map server: HTTP on 127.0.0.1 only. GET …server/Nimbrel.dll?NormalMap2&W&H&X&Y&Z&…
 // is answered 200 with an image/gif of W × H pixels (GraticuleMap); a bad size or number gets 400,
 // every other target 404, another method 405, a head that is no HTTP request 400 and a head of more
-// than 8 KB 431. Each answer closes its connection.
+// than 8 KB 431. Each answer closes its connection. Nothing after the head is read: a client that
+// closes its sending half once its request is sent gets its answer all the same.
 //
 // It stays up for every client: a request head must arrive whole within the request timeout (an idle
 // or half-sent connection is closed then), an answer the client stops reading is dropped after the same
@@ -65,7 +66,6 @@ private:
         QTcpSocket* socket = nullptr;  // a child of the server
         QTimer* timer = nullptr;       // a child of the socket
         Stage stage = Stage::Head;
-        QByteArray received;
     };
 
     void Accept();
@@ -74,6 +74,7 @@ private:
     void Paint(std::uint64_t id, const MapRequest& request);
     void Send(std::uint64_t id, const std::string& answer);
     void Close(std::uint64_t id);
+    static void StopReading(QTcpSocket* socket);
     bool CloseOldestWaiting();
     void ResumeAccepting();
 

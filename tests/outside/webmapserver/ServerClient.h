@@ -91,6 +91,9 @@ public:
         }
     }
 
+    // Closes the sending half (the server sees the end of the request stream), keeping the reading one.
+    bool CloseSending() const { return fd_ >= 0 && ::shutdown(fd_, SHUT_WR) == 0; }
+
     // True while the server holds the connection open (nothing to read, no end of stream).
     bool StillOpen() const
     {

@@ -100,6 +100,73 @@ TEST(WebMapServer, RefusesBadSizesOtherPathsAndMethods)
     EXPECT_EQ(server.BaseUrl().rfind("http://127.0.0.1:", 0), 0u);
 }
 
+TEST(WebMapServer, RefusesViewsWhosePicturePositionsLeaveTheIntRange)
+{
+    // The centre over the zoom, plus half the side, is the farthest pixel from the world's origin.
+    struct Case {
+        std::string fields;
+        int status;
+    };
+    const std::vector<Case> cases{
+        {"512&512&1e308&-1e308&1e-300", 400},  // a label's position past the int range ended the server
+        {"512&512&0&0&1e-300", 200},
+        {"2&2&2147483646&0&1", 200},
+        {"2&2&2147483647&0&1", 400},
+        {"2&2&0&-2147483646&1", 200},
+        {"2&4&0&-2147483646&1", 400},
+        {"64&64&1e20&1e20&1e-6", 400},
+        {"64&64&0&0&4.9e-324", 200},
+    };
+    for (const Case& c : cases) {
+        webmap::MapRequest request;
+        EXPECT_EQ(webmap::ParseMapRequest("/server/Nimbrel.dll?NormalMap2&" + c.fields + kTail, request), c.status)
+            << c.fields;
+    }
+
+    // The server answers the request that ended it with 400 and goes on answering.
+    webmap::WebMapServerThread server;
+    ASSERT_NE(server.Port(), 0);
+    const FetchedAnswer refused = Fetch(server.BaseUrl() + "server/Nimbrel.dll?NormalMap2&512&512&1e308&-1e308&1e-300" + kTail);
+    ASSERT_TRUE(refused.reply.Ok()) << refused.reply.error;
+    EXPECT_EQ(refused.reply.status, 400);
+    const FetchedAnswer next = Fetch(server.BaseUrl() + "server/Nimbrel.dll?NormalMap2&20&10&0&0&1" + kTail);
+    ASSERT_TRUE(next.reply.Ok()) << next.reply.error;
+    EXPECT_EQ(next.reply.status, 200);
+}
+
+TEST(WebMapServer, AnswersAClientThatClosedItsSendingAfterTheRequest)
+{
+    webmap::WebMapServerThread server;
+    ASSERT_NE(server.Port(), 0);
+    struct Case {
+        std::string request;
+        std::string status;
+    };
+    const std::vector<Case> cases{
+        {"GET /server/Nimbrel.dll?NormalMap2&300&200&0&0&1" + kTail + " HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 200"},
+        {"GET /index.html HTTP/1.0\r\n\r\n", "HTTP/1.1 404"},
+    };
+    for (const Case& c : cases) {
+        LoopbackClient client(server.Port());
+        ASSERT_TRUE(client.Connected());
+        ASSERT_TRUE(client.Send(c.request));
+        ASSERT_TRUE(client.CloseSending());
+        std::string received;
+        EXPECT_TRUE(client.WaitClosed(10000, &received)) << c.request;
+        EXPECT_EQ(received.substr(0, 12), c.status) << c.request;
+        if (c.status == "HTTP/1.1 200") {
+            EXPECT_NE(received.find("\r\n\r\nGIF87a"), std::string::npos);
+        }
+    }
+    // A head cut short by the end of the client's sending gets nothing and frees its connection.
+    LoopbackClient cut(server.Port());
+    ASSERT_TRUE(cut.Send("GET /server/Nimbrel.dll?NormalMap2&3"));
+    ASSERT_TRUE(cut.CloseSending());
+    std::string received;
+    EXPECT_TRUE(cut.WaitClosed(10000, &received));
+    EXPECT_EQ(received, "");
+}
+
 TEST(WebMapServer, APortInUseIsReported)
 {
     webmap::WebMapServerThread first;
