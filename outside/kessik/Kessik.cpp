@@ -4,7 +4,11 @@
 
 #include <zip.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <set>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -20,6 +24,7 @@ struct State {
     std::string path;
     bool created = false;
     std::string lastError;
+    uint64_t extractLimit = DefaultExtractLimit;
 };
 
 State& state()
@@ -126,7 +131,27 @@ bool Inside(const fsys::path& base, const fsys::path& target)
     return baseEnd == base.end();
 }
 
-int32_t ExtractEntry(zip_t* archive, zip_uint64_t index, const fsys::path& target, bool folder)
+// The file type an entry's attributes give (S_IFREG, S_IFDIR, S_IFLNK, …), 0 when they give none (an
+// archive made elsewhere than on Unix says nothing of links).
+mode_t EntryType(zip_t* archive, zip_uint64_t index)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) < 0 || system != ZIP_OPSYS_UNIX)
+        return 0;
+    return static_cast<mode_t>(attributes >> 16) & S_IFMT;
+}
+
+// The nearest folder at or above path that exists (for the free space of a folder still to be made).
+fsys::path ExistingAncestor(fsys::path path)
+{
+    std::error_code ec;
+    while (!fsys::exists(path, ec) && path.has_relative_path())
+        path = path.parent_path();
+    return path;
+}
+
+int32_t ExtractEntry(zip_t* archive, zip_uint64_t index, const fsys::path& target, bool folder, zip_uint64_t size)
 {
     std::error_code ec;
     if (folder) {
@@ -142,8 +167,16 @@ int32_t ExtractEntry(zip_t* archive, zip_uint64_t index, const fsys::path& targe
     // The entry replaces a file of that name whole or not at all: a full disk leaves the old one.
     io::AtomicFile out(target);
     std::vector<char> buffer(64 * 1024);
+    zip_uint64_t written = 0;
     for (;;) {
         const zip_int64_t got = zip_fread(entry, buffer.data(), buffer.size());
+        if (got > 0 && static_cast<zip_uint64_t>(got) > size - written) {
+            // More than the directory said, which the limit was held to.
+            zip_fclose(entry);
+            return Fail("The entry " + target.filename().string() + " unpacks to more than its stated size.");
+        }
+        if (got > 0)
+            written += static_cast<zip_uint64_t>(got);
         if (got < 0) {
             const std::string reason = zip_file_strerror(entry);
             zip_fclose(entry);
@@ -276,10 +309,11 @@ int32_t ExtractAll(const char* folder)
     if (!folder || !*folder)
         return Fail("No folder was given.");
     std::error_code ec;
-    fsys::create_directories(folder, ec);
     const fsys::path base = fsys::weakly_canonical(folder, ec);
     if (ec)
         return Fail(std::string("Cannot use the folder ") + folder + ": " + ec.message());
+    if (fsys::exists(base, ec) && !fsys::is_directory(base, ec))
+        return Fail(std::string("Cannot use the folder ") + folder + ": it is a file; nothing was extracted.");
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count < 0)
         return Fail("Cannot read the archive: " + ZipReason(archive));
@@ -287,8 +321,15 @@ int32_t ExtractAll(const char* folder)
         zip_uint64_t index;
         fsys::path target;
         bool folder;
+        zip_uint64_t size;
     };
     std::vector<Planned> plan;
+    std::set<fsys::path> files;    // the targets of file entries
+    std::set<fsys::path> folders;  // every folder the entries need, their own and their parents
+    zip_uint64_t total = 0;
+    const auto refuse = [](const std::string& name, const std::string& why) {
+        return Fail("The entry \"" + name + "\" " + why + "; nothing was extracted.");
+    };
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* raw = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
         if (!raw)
@@ -296,13 +337,57 @@ int32_t ExtractAll(const char* folder)
         const std::string name = raw;
         if (!SafeEntryName(name))
             return Fail("The entry \"" + name + "\" leads outside the folder; nothing was extracted.");
-        const fsys::path target = fsys::weakly_canonical(base / fsys::path(name), ec);
+        fsys::path target = fsys::weakly_canonical(base / fsys::path(name), ec);
+        if (!target.has_filename())
+            target = target.parent_path();  // a folder's name ends in a slash
         if (ec || !Inside(base, target))
             return Fail("The entry \"" + name + "\" leads outside the folder; nothing was extracted.");
-        plan.push_back({static_cast<zip_uint64_t>(i), target, name.back() == '/'});
+        const bool isFolder = name.back() == '/';
+        const mode_t type = EntryType(archive, static_cast<zip_uint64_t>(i));
+        if (type == S_IFLNK)
+            return refuse(name, "is a symbolic link");
+        if (type != 0 && type != S_IFREG && type != S_IFDIR)
+            return refuse(name, "is no file or folder");
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE))
+            return Fail("Cannot read the archive: " + ZipReason(archive));
+        const zip_uint64_t size = isFolder ? 0 : stat.size;
+        if (size > UINT64_MAX - total)
+            return refuse(name, "takes the extraction past any size");
+        total += size;
+        (isFolder ? folders : files).insert(target);
+        for (fsys::path above = target.parent_path(); above != base && Inside(base, above); above = above.parent_path())
+            folders.insert(above);
+        plan.push_back({static_cast<zip_uint64_t>(i), target, isFolder, size});
     }
+    // A file where a folder is needed (an entry "a" and an entry "a/b", or a file "a" already in the
+    // folder) would fail part-way: refused before anything is written.
+    for (const fsys::path& needed : folders) {
+        const std::string name = needed.lexically_relative(base).generic_string();
+        if (files.count(needed))
+            return refuse(name, "is both a file and a folder");
+        if (fsys::exists(fsys::symlink_status(needed, ec)) && !fsys::is_directory(needed, ec))
+            return refuse(name + "/", "needs a folder where the file " + needed.string() + " stands");
+    }
+    for (const fsys::path& file : files)
+        if (fsys::is_directory(file, ec))
+            return refuse(file.lexically_relative(base).generic_string(), "is a file where the folder " + file.string() + " stands");
+    const uint64_t limit = state().extractLimit;
+    if (total > limit)
+        return Fail("The archive unpacks to " + std::to_string(total) + " bytes, more than the extraction limit of " +
+                    std::to_string(limit) + " bytes; nothing was extracted.");
+    const fsys::space_info space = fsys::space(ExistingAncestor(base), ec);
+    if (ec)
+        return Fail("Cannot tell the free space of " + base.string() + ": " + ec.message() + "; nothing was extracted.");
+    if (total > space.available)
+        return Fail("The archive unpacks to " + std::to_string(total) + " bytes, more than the " +
+                    std::to_string(space.available) + " bytes free for " + base.string() + "; nothing was extracted.");
+    fsys::create_directories(base, ec);
+    if (ec)
+        return Fail("Cannot make the folder " + base.string() + ": " + ec.message());
     for (const Planned& entry : plan)
-        if (!ExtractEntry(archive, entry.index, entry.target, entry.folder))
+        if (!ExtractEntry(archive, entry.index, entry.target, entry.folder, entry.size))
             return 0;
     return Succeed();
 }
@@ -321,6 +406,12 @@ int32_t Extract(const char* folder) noexcept
     }
     DiscardCurrent();
     return 0;
+}
+
+int32_t SetExtractLimit(uint64_t bytes) noexcept
+{
+    state().extractLimit = bytes == 0 ? DefaultExtractLimit : bytes;
+    return Succeed();
 }
 
 int32_t ArchiveClose() noexcept

@@ -30,15 +30,25 @@ KESSIK_API int32_t AddFile(const char* path) noexcept;
 // Adds the folder and everything below it, named relative to the folder's parent ("P/", "P/P.mdb",
 // "P/Image/"), with UTF-8 names; symbolic links are left out.
 KESSIK_API int32_t AddFolder(const char* path) noexcept;
-// Writes every entry of the current archive below the folder (created when missing). An entry whose
-// name is absolute or climbs out of the folder refuses the whole extraction before anything is written.
-// A failure discards the current archive.
+// Writes every entry of the current archive below the folder (created when missing). The whole
+// extraction is refused before anything is written (the folder included) when an entry's name is
+// absolute or climbs out of the folder, an entry is a symbolic link or another special file, an entry
+// would stand where another entry or an existing file needs a folder (or the other way round), or the
+// entries unpack to more than the extraction limit or than the folder's disk has free. A failure
+// discards the current archive.
 KESSIK_API int32_t Extract(const char* folder) noexcept;
+// The most bytes one extraction may unpack, all entries together (0: the default, DefaultExtractLimit).
+// Stays for every later extraction. Always succeeds.
+KESSIK_API int32_t SetExtractLimit(uint64_t bytes) noexcept;
 // Writes and closes the current archive; a failure discards it.
 KESSIK_API int32_t ArchiveClose() noexcept;
 // The reason of the last failure (UTF-8), empty after a success.
 KESSIK_API const char* ArchiveLastError() noexcept;
 }
+
+// The extraction limit until SetExtractLimit says otherwise: 512 MiB, well above a project folder's
+// database and photos, far below what a small archive of repeated bytes unpacks to.
+inline constexpr uint64_t DefaultExtractLimit = uint64_t{512} << 20;
 
 namespace KessikNames {
 inline constexpr const char* kLibrary = "Kessik";
@@ -47,6 +57,7 @@ inline constexpr const char* ArchiveOpen = "ArchiveOpen";
 inline constexpr const char* AddFile = "AddFile";
 inline constexpr const char* AddFolder = "AddFolder";
 inline constexpr const char* Extract = "Extract";
+inline constexpr const char* SetExtractLimit = "SetExtractLimit";
 inline constexpr const char* ArchiveClose = "ArchiveClose";
 inline constexpr const char* ArchiveLastError = "ArchiveLastError";
 }  // namespace KessikNames

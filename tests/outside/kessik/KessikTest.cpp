@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -53,6 +54,47 @@ void ZipWithEntry(const QString& archive, const QString& name)
                              archive, name});
     ASSERT_TRUE(python.waitForFinished(20000));
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+}
+
+// Every name in the folder, hidden ones too.
+QStringList Names(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Runs a Python script with the arguments; the test fails on a non-zero exit.
+void Python(const QString& script, const QStringList& arguments)
+{
+    QProcess python;
+    python.start("python3", QStringList{"-c", script} + arguments);
+    ASSERT_TRUE(python.waitForFinished(120000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+}
+
+// A zip of the entries, written by Python: "name" a file of a few bytes, "name/" a folder, "name -> to"
+// a symbolic link (Unix attributes) to "to", "name =N" a file of N zero bytes (deflated).
+void ZipWithEntries(const QString& archive, const QStringList& entries)
+{
+    Python("import sys, zipfile\n"
+           "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED, compresslevel=1) as z:\n"
+           "    for e in sys.argv[2:]:\n"
+           "        if ' -> ' in e:\n"
+           "            name, to = e.split(' -> ')\n"
+           "            i = zipfile.ZipInfo(name)\n"
+           "            i.create_system = 3\n"
+           "            i.external_attr = 0o120777 << 16\n"
+           "            z.writestr(i, to)\n"
+           "        elif ' =' in e:\n"
+           "            name, size = e.split(' =')\n"
+           "            with z.open(name, 'w', force_zip64=True) as f:\n"
+           "                chunk = bytes(1 << 20)\n"
+           "                left = int(size)\n"
+           "                while left > 0:\n"
+           "                    f.write(chunk[:min(left, len(chunk))])\n"
+           "                    left -= len(chunk)\n"
+           "        else:\n"
+           "            z.writestr(e, b'' if e.endswith('/') else b'bytes')\n",
+           QStringList{archive} + entries);
 }
 
 class KessikTest : public ::testing::Test {
@@ -173,15 +215,102 @@ TEST_F(KessikTest, ExtractRefusesEntriesLeadingOutsideItsFolder)
     }
 }
 
+// Every refusal of an extraction comes before anything is written: the folder is not even made.
+TEST_F(KessikTest, ExtractRefusesLinksAndClashesBeforeWritingAnything)
+{
+    ASSERT_TRUE(QDir().mkpath(root + "/busy"));
+    WriteFile(root + "/busy/a", "a file of the folder");
+    struct Case {
+        const char* what;
+        QStringList entries;
+        QString folder;
+        const char* reason;
+    };
+    const std::vector<Case> cases{
+        {"a link, then an entry beneath it", {"first.txt", "link -> /etc", "link/passwd"}, "out", "symbolic link"},
+        {"a link alone", {"first.txt", "link -> first.txt"}, "out", "symbolic link"},
+        {"a file, then a folder of that name", {"a", "a/b"}, "out", "both a file and a folder"},
+        {"a folder entry and a file of its name", {"a/", "a"}, "out", "both a file and a folder"},
+        {"an entry beneath a file already there", {"first.txt", "a/b"}, "busy", "needs a folder"},
+    };
+    for (const Case& c : cases) {
+        const QString archive = root + "/clash.zip";
+        QFile::remove(archive);
+        ASSERT_NO_FATAL_FAILURE(ZipWithEntries(archive, c.entries));
+        ASSERT_EQ(ArchiveOpen(archive.toUtf8()), 1) << c.what << ArchiveLastError();
+        EXPECT_EQ(Extract(Path(c.folder)), 0) << c.what;
+        const QString error = QString::fromUtf8(ArchiveLastError());
+        EXPECT_TRUE(error.contains(c.reason) && error.contains("nothing was extracted")) << c.what << ": " << error.toStdString();
+        ArchiveClose();
+        if (c.folder == "out") {
+            EXPECT_FALSE(QFileInfo::exists(root + "/out")) << c.what;
+        }
+        EXPECT_EQ(Names(root + "/busy"), QStringList{"a"}) << c.what;
+        EXPECT_EQ(ReadFile(root + "/busy/a"), "a file of the folder") << c.what;
+    }
+}
+
+// An archive that unpacks to more than the limit, or than the disk has free, is refused before a byte
+// is written: a small archive of repeated bytes cannot fill the disk.
+TEST_F(KessikTest, ExtractRefusesMoreThanTheLimitOrTheFreeSpace)
+{
+    const QString bomb = root + "/bomb.zip";
+    ASSERT_NO_FATAL_FAILURE(ZipWithEntries(bomb, {"small.txt", "zeros.bin =" + QString::number(DefaultExtractLimit + 1)}));
+    EXPECT_LT(QFileInfo(bomb).size(), 4 << 20);
+    ASSERT_EQ(ArchiveOpen(bomb.toUtf8()), 1) << ArchiveLastError();
+    EXPECT_EQ(Extract(Path("out")), 0);
+    EXPECT_NE(QString::fromUtf8(ArchiveLastError()).indexOf("more than the extraction limit of 536870912 bytes"), -1)
+        << ArchiveLastError();
+    ArchiveClose();
+    EXPECT_FALSE(QFileInfo::exists(root + "/out"));
+
+    // The limit is a setting: a lower one refuses a smaller archive, one as large lets it through.
+    const QString small = root + "/small.zip";
+    ASSERT_NO_FATAL_FAILURE(ZipWithEntries(small, {"one.bin =1000", "two.bin =1000"}));
+    ASSERT_EQ(SetExtractLimit(1999), 1);
+    ASSERT_EQ(ArchiveOpen(small.toUtf8()), 1) << ArchiveLastError();
+    EXPECT_EQ(Extract(Path("out")), 0);
+    EXPECT_NE(QString::fromUtf8(ArchiveLastError()).indexOf("2000 bytes, more than the extraction limit of 1999"), -1)
+        << ArchiveLastError();
+    ArchiveClose();
+    EXPECT_FALSE(QFileInfo::exists(root + "/out"));
+    ASSERT_EQ(SetExtractLimit(2000), 1);
+    ASSERT_EQ(ArchiveOpen(small.toUtf8()), 1) << ArchiveLastError();
+    EXPECT_EQ(Extract(Path("out")), 1) << ArchiveLastError();
+    ArchiveClose();
+    EXPECT_EQ(QFileInfo(root + "/out/two.bin").size(), 1000);
+
+    // Entries that say they unpack to more than the disk holds free (each 3.75 GiB of one byte deflated).
+    ASSERT_EQ(SetExtractLimit(UINT64_MAX), 1);
+    const QStorageInfo disk(root);
+    const qint64 entries = disk.bytesAvailable() / 0xF0000000LL + 2;
+    const QString large = root + "/large.zip";
+    ASSERT_NO_FATAL_FAILURE(Python(
+        "import struct, sys, zlib\n"
+        "data = zlib.compressobj(9, zlib.DEFLATED, -15)\n"
+        "packed = data.compress(b'x') + data.flush()\n"
+        "crc, size = zlib.crc32(b'x'), 0xF0000000\n"
+        "local, central = b'', b''\n"
+        "for i in range(int(sys.argv[2])):\n"
+        "    name = b'part%d.bin' % i\n"
+        "    offset = len(local)\n"
+        "    local += struct.pack('<IHHHHHIIIHH', 0x04034b50, 20, 0, 8, 0, 0x21, crc, len(packed), size, len(name), 0) + name + packed\n"
+        "    central += struct.pack('<IHHHHHHIIIHHHHHII', 0x02014b50, 20, 20, 0, 8, 0, 0x21, crc, len(packed), size, len(name), 0, 0, 0, 0, 0, offset) + name\n"
+        "end = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, int(sys.argv[2]), int(sys.argv[2]), len(central), len(local), 0)\n"
+        "open(sys.argv[1], 'wb').write(local + central + end)\n",
+        {large, QString::number(entries)}));
+    ASSERT_EQ(ArchiveOpen(large.toUtf8()), 1) << ArchiveLastError();
+    EXPECT_EQ(Extract(Path("huge")), 0);
+    EXPECT_NE(QString::fromUtf8(ArchiveLastError()).indexOf("bytes free for"), -1) << ArchiveLastError();
+    ArchiveClose();
+    EXPECT_FALSE(QFileInfo::exists(root + "/huge"));
+    SetExtractLimit(0);
+}
+
 }  // namespace
 
 namespace {
 
-// Every name in the folder, hidden ones too.
-QStringList Names(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 // A full disk while an entry is extracted over an older file leaves that file whole, no temporary file
 // beside it, and an error that names the file and the reason.
