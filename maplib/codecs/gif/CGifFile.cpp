@@ -411,9 +411,10 @@ std::vector<std::uint8_t> CGifFile::GIFRead(const std::string& path, unsigned* w
 {
     if (path.empty())
         return Refuse("No Name Given", path, -1);
-    const auto data = ReadWholeFile(path);
+    WholeFileRefusal why;
+    const auto data = ReadWholeFile(path, MaxWholeFileBytes, &why);
     if (!data)
-        return Refuse("Cant open GIF :\n" + path, path, -1);
+        return Refuse("Cant open GIF :\n" + path + (why.reason.empty() ? std::string() : "\n" + why.reason), path, -1);
     return GIFRead(std::span<const std::uint8_t>(*data), width, height, path);
 }
 
@@ -477,8 +478,9 @@ std::vector<std::uint8_t> CGifFile::GIFRead(std::span<const std::uint8_t> data, 
         if (w == 0 || h == 0) {
             return fail("Error on dimension read\nGiving up");
         }
-        if (std::uint64_t{w} * h > std::min(maxPixels, kMaxPixels)) {
-            return fail("Out of Memory in GIFRead");
+        if (const std::uint64_t limit = std::min(maxPixels, kMaxPixels); std::uint64_t{w} * h > limit) {
+            return fail("Out of Memory in GIFRead\n" + std::to_string(w) + " × " + std::to_string(h) +
+                        " pixels, over the pixel limit of " + std::to_string(limit));
         }
         const bool local = (flags & 0x80) != 0;
         ColourTable localTable{};

@@ -162,10 +162,11 @@ int CAsciiDemFile::Read(const char* path, int headerOnly)
         if (ReadTokens(tokens, headerOnly, &stoppedAt))
             return 1;
     }
-    // A grid past the reader's cap says so after the reader's own words.
+    // A grid that cannot be opened says why (past the cap, no regular file, the system's reason) on a
+    // line of its own after the reader's own words.
     const std::string fileName = QString::fromLocal8Bit(path ? path : "").toStdString();
     ShowDiagnosticAt(fileName, DiagnosticUnit::Offset, file ? static_cast<std::int64_t>(stoppedAt) : -1,
-                     "파일 열기 에러:" + fileName + (why.tooLarge ? "\n" + why.reason : std::string()));
+                     "파일 열기 에러:" + fileName + (why.reason.empty() ? std::string() : "\n" + why.reason));
     return 0;
 }
 

@@ -97,11 +97,9 @@ int CDBFFile::Open(const char* path)
     WholeFileRefusal why;
     auto file = path ? io::RecordFile::Open(name, MaxWholeFileBytes, &why) : std::nullopt;
     if (!file) {
-        // A table past the reader's cap says so; any other refusal keeps the reader's own words.
-        if (why.tooLarge)
-            Refuse(name, "PATH 1", -1, "\n" + why.reason);
-        else
-            Refuse(name, "PATH 1");
+        // The reader's own words, then why on a line of its own (past the cap, no regular file, the
+        // system's reason).
+        Refuse(name, "PATH 1", -1, why.reason.empty() ? std::string() : "\n" + why.reason);
         return 0;
     }
     // The header, the descriptors it announces and every record must be in the file.

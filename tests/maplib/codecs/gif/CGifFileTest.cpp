@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -163,7 +166,8 @@ TEST(CGifFile, FailuresGiveTheirTexts)
         {"short descriptor", false, globalEnd + 6, 0, {}, "Error on dimension read\nGiving up"},
         {"width 0", false, 0, globalEnd + 5, {0, 0}, "Error on dimension read\nGiving up"},
         {"height 0", false, 0, globalEnd + 7, {0, 0}, "Error on dimension read\nGiving up"},
-        {"above 64 Mpixels", false, 0, globalEnd + 5, {0xFF, 0xFF, 0xFF, 0xFF}, "Out of Memory in GIFRead"},
+        {"above 64 Mpixels", false, 0, globalEnd + 5, {0xFF, 0xFF, 0xFF, 0xFF},
+         "Out of Memory in GIFRead\n65535 × 65535 pixels, over the pixel limit of 67108864"},
         {"code size 12", false, 0, descriptorEnd, {12}, "Error on dimension read\nGiving up"},
         {"code size missing, global", false, descriptorEnd, 0, {}, "Error reading GIF file\nGIFScreen Colormap\nGiving up"},
         {"short local table", true, descriptorEnd + 4, 0, {}, "Error reading GIF colormap\nGiving up"},
@@ -220,12 +224,29 @@ TEST(CGifFile, PathsAndTheirTexts)
     unsigned h = 0;
     EXPECT_TRUE(gif.GIFRead(std::string(), &w, &h).empty());
     EXPECT_EQ(gif.ErrorText(), "No Name Given");
-    DiagnosticCapture told;
-    EXPECT_TRUE(gif.GIFRead("/nonexistent/none.gif", &w, &h).empty());
-    EXPECT_EQ(gif.ErrorText(), "Cant open GIF :\n/nonexistent/none.gif");
-    ASSERT_EQ(told.records.size(), 1u);
-    EXPECT_EQ(told.records[0].file, "/nonexistent/none.gif");
-    EXPECT_EQ(told.records[0].unit, DiagnosticUnit::None);
+    // A file that cannot be read keeps the reader's words and says why on a line of its own.
+    const std::string fifo = std::filesystem::temp_directory_path() / ("gif-fifo-" + std::to_string(::getpid()));
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const std::vector<Case> cases{
+        {"/nonexistent/none.gif", "/nonexistent/none.gif: No such file or directory"},
+        {fifo, fifo + ": no regular file"},
+        {"/dev/zero", "/dev/zero: no regular file"},
+    };
+    for (const Case& c : cases) {
+        DiagnosticCapture told;
+        EXPECT_TRUE(gif.GIFRead(c.path, &w, &h).empty());
+        EXPECT_EQ(gif.ErrorText(), "Cant open GIF :\n" + c.path + "\n" + c.reason);
+        ASSERT_EQ(told.records.size(), 1u);
+        EXPECT_EQ(told.records[0].level, DiagnosticLevel::Reason);
+        EXPECT_EQ(told.records[0].text, gif.ErrorText());
+        EXPECT_EQ(told.records[0].file, c.path);
+        EXPECT_EQ(told.records[0].unit, DiagnosticUnit::None);
+    }
+    std::filesystem::remove(fifo);
 }
 
 std::vector<int> Ramp(int scale)
@@ -364,7 +385,8 @@ TEST(CGifFileDeathTest, APictureOverTheCallersLimitIsRefusedBeforeItsPixelsAreAl
             unsigned width = 0;
             unsigned height = 0;
             const auto refused = limited.GIFRead(std::span<const std::uint8_t>(gif), &width, &height, "reply", 800 * 600);
-            if (!refused.empty() || limited.ErrorText() != "Out of Memory in GIFRead")
+            if (!refused.empty() || limited.ErrorText().rfind("Out of Memory in GIFRead\n", 0) != 0 ||
+                limited.ErrorText().find("over the pixel limit of 480000") == std::string::npos)
                 std::_Exit(1);
             try {
                 CGifFile unlimited;

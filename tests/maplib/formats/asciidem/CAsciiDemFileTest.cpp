@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -309,14 +311,20 @@ TEST_F(CAsciiDemFileTest, ALargeGridReadInPiecesReadsAsTheWholeText)
     struct Case {
         const char* what;
         std::string path;
-        bool cap;
+        std::string reason;  // the line after the reader's words; empty: a grid that opened
     };
     const std::string overCap = Write("huge.asc", header + "1 2\n");
     fs::resize_file(overCap, MaxWholeFileBytes + 1);
+    const std::string fifo = Write("pipe.asc", "");
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const Case cases[] = {
-        {"a token longer than a piece", Write("long.asc", header + "1 " + std::string(piece + 10, '7') + "\n"), false},
-        {"a grid cut short", Write("cut.asc", text.substr(0, text.size() - 20)), false},
-        {"past the cap", overCap, true},
+        {"a token longer than a piece", Write("long.asc", header + "1 " + std::string(piece + 10, '7') + "\n"), ""},
+        {"a grid cut short", Write("cut.asc", text.substr(0, text.size() - 20)), ""},
+        {"past the cap", overCap, overCap + ": larger than " + std::to_string(MaxWholeFileBytes) + " bytes"},
+        {"a FIFO", fifo, fifo + ": no regular file"},
+        {"a device", "/dev/zero", "/dev/zero: no regular file"},
+        {"missing", overCap + ".none", overCap + ".none: No such file or directory"},
     };
     auto script = ScriptedInteraction::Install();
     for (const Case& c : cases) {
@@ -324,8 +332,11 @@ TEST_F(CAsciiDemFileTest, ALargeGridReadInPiecesReadsAsTheWholeText)
         EXPECT_EQ(dem.Read(c.path.c_str(), 0), 0) << c.what;
         ASSERT_FALSE(script->Transcript().empty());
         const QString message = script->Transcript().back().text;
-        EXPECT_TRUE(message.startsWith(QString::fromStdString("파일 열기 에러:" + c.path))) << c.what;
-        EXPECT_EQ(message.contains(QStringLiteral("larger than")), c.cap) << message.toStdString();
+        if (c.reason.empty()) {
+            EXPECT_TRUE(message.startsWith(QString::fromStdString("파일 열기 에러:" + c.path + "\n(offset "))) << c.what;
+        } else {
+            EXPECT_EQ(message, QString::fromStdString("파일 열기 에러:" + c.path + "\n" + c.reason)) << c.what;
+        }
         EXPECT_EQ(dem.GetColumns(), columns) << c.what;
     }
     EXPECT_TRUE(script->AllAnswered());

@@ -212,27 +212,33 @@ TEST_F(DbfTable, TablesThatDoNotFitAreRefusedAndTheOldOneKept)
         EXPECT_EQ(table.GetCount(), 1);
         EXPECT_EQ(Value(table, 0), "abc");
     }
-    scripted->AnswerMsgBox(forms::vbOK);
+    // A table that cannot be opened keeps the reader's words and says why on a line of its own: a
+    // missing file, one past the reader's cap (sparse: no disk taken), a FIFO (which would block an
+    // open) and a device are refused at once, the table read before kept.
     const std::string missing = dir.filePath("missing.dbf").toStdString();
-    EXPECT_EQ(table.Open(missing.c_str()), 0);
-    EXPECT_EQ(scripted->Messages().back(), QString::fromStdString(missing) + QStringLiteral(" 파일을 오픈할 수 없습니다.(PATH 1)"));
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(missing)));
-    EXPECT_EQ(table.GetFileName(), dir.filePath("good.dbf").toStdString());
-
-    // A table past the reader's cap (sparse: no disk taken) and a FIFO (which would block an open) are
-    // refused at once; the cap is named.
     const std::string huge = Write("huge.dbf", good);
     std::filesystem::resize_file(huge, MaxWholeFileBytes + 1);
-    scripted->AnswerMsgBox(forms::vbOK);
-    EXPECT_EQ(table.Open(huge.c_str()), 0);
-    EXPECT_TRUE(scripted->Messages().back().startsWith(QString::fromStdString(huge) + QStringLiteral(" 파일을 오픈할 수 없습니다.(PATH 1)\n")));
-    EXPECT_TRUE(scripted->Messages().back().contains(QStringLiteral("larger than"))) << scripted->Messages().back().toStdString();
     const std::string fifo = dir.filePath("pipe.dbf").toStdString();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    scripted->AnswerMsgBox(forms::vbOK);
-    EXPECT_EQ(table.Open(fifo.c_str()), 0);
-    EXPECT_EQ(scripted->Messages().back(), QString::fromStdString(fifo) + QStringLiteral(" 파일을 오픈할 수 없습니다.(PATH 1)"));
-    EXPECT_EQ(table.GetCount(), 1);
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const std::vector<Case> cases{
+        {missing, "No such file or directory"},
+        {huge, "larger than " + std::to_string(MaxWholeFileBytes) + " bytes"},
+        {fifo, "no regular file"},
+        {"/dev/zero", "no regular file"},
+    };
+    for (const Case& c : cases) {
+        scripted->AnswerMsgBox(forms::vbOK);
+        EXPECT_EQ(table.Open(c.path.c_str()), 0) << c.path;
+        EXPECT_EQ(scripted->Messages().back(), QString::fromStdString(c.path + " 파일을 오픈할 수 없습니다.(PATH 1)\n" +
+                                                                       c.path + ": " + c.reason));
+        EXPECT_EQ(table.GetCount(), 1) << c.path;
+        EXPECT_EQ(table.GetFileName(), dir.filePath("good.dbf").toStdString()) << c.path;
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(missing)));
 }
 
 TEST_F(DbfTable, CopiesShareTheImageAndOutliveTheSource)
