@@ -3,10 +3,10 @@
 #include "app/foundation/SystemPaths.h"
 #include "app/shell/MainMDI.h"
 #include "platform/forms/Interaction.h"
+#include "platform/fs/CappedFile.h"
 #include "platform/forms/ListView.h"
 #include "platform/vb/VbRuntime.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 #include <set>
@@ -74,14 +74,12 @@ QString CodeFolder() { return ProgramFolder() + QStringLiteral("/code"); }
 
 CodeList LoadCodeFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw CodeFileError(QStringLiteral("The code file \"%1\" cannot be read: %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw CodeFileError(QStringLiteral("The code file \"%1\" cannot be read: %2").arg(path, file.errorString()));
+    QString why;
+    const std::optional<QByteArray> bytes = fs::ReadCappedFile(path, fs::MaxTextFileBytes, &why);
+    if (!bytes)
+        throw CodeFileError(QStringLiteral("The code file \"%1\" cannot be read: %2").arg(path, why));
     QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(bytes);
+    const QString text = decoder.decode(*bytes);
     if (decoder.hasError())
         throw CodeFileError(QStringLiteral("The code file \"%1\" is not UTF-8 text.").arg(path));
 

@@ -1,10 +1,10 @@
 #include "app/shell/frmTip.h"
 
 #include "app/foundation/SystemPaths.h"
+#include "platform/fs/CappedFile.h"
 #include "platform/settings/Settings.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <chrono>
@@ -132,11 +132,10 @@ bool frmTip::LoadTips(const QString& sFile)
     const QFileInfo info(sFile);
     if (!info.isFile() || info.isHidden())
         return false;
-    QFile file(sFile);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = fs::ReadCappedFile(sFile);
+    if (!bytes)
         return false;
-    tips_ = SplitLines(QString::fromUtf8(file.readAll()));
-    file.close();
+    tips_ = SplitLines(QString::fromUtf8(*bytes));
     ShowRandomTip();
     return true;
 }

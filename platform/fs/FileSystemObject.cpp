@@ -1,7 +1,7 @@
 #include "platform/fs/FileSystemObject.h"
+#include "platform/fs/CappedFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <filesystem>
 #include <system_error>
@@ -164,10 +164,11 @@ void StagedCopy::PutInPlace()
 
 QStringList FileSystemObject::ReadAllLines(const QString& path) const
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Cannot read '%1': %2").arg(path, f.errorString()));
-    QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    QString why;
+    const std::optional<QByteArray> bytes = ReadCappedFile(path, MaxTextFileBytes, &why);
+    if (!bytes)
+        throw FileError(QStringLiteral("Cannot read '%1': %2").arg(path, why));
+    QStringList lines = QString::fromUtf8(*bytes).split(u'\n');
     for (QString& l : lines)
         if (l.endsWith(u'\r'))
             l.chop(1);

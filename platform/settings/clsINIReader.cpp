@@ -1,21 +1,20 @@
 #include "platform/settings/clsINIReader.h"
 
+#include "platform/fs/CappedFile.h"
 #include "platform/vb/VbRuntime.h"
 
-#include <QFile>
 #include <QStringList>
 
 void clsINIReader::setINIFileName(const QString& path)
 {
     fileName_ = path;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw IniError(QStringLiteral("'%1': %2").arg(path, file.errorString()));
+    QString why;
+    const std::optional<QByteArray> bytes = fs::ReadCappedFile(path, fs::MaxTextFileBytes, &why);
+    if (!bytes)
+        throw IniError(QStringLiteral("'%1': %2").arg(path, why));
     QStringList lines;
-    while (!file.atEnd())
-        lines << QString::fromUtf8(file.readLine()).remove(u'\n').remove(u'\r');
-    if (file.error() != QFileDevice::NoError)
-        throw IniError(QStringLiteral("'%1': %2").arg(path, file.errorString()));
+    for (const QByteArray& line : bytes->split('\n'))
+        lines << QString::fromUtf8(line).remove(u'\r');
     ReadLines(lines);
 }
 

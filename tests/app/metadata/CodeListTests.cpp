@@ -6,6 +6,8 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/ListView.h"
 #include "platform/vb/VbRuntime.h"
+#include "platform/fs/CappedFile.h"
+#include "tests/support/UnreadableFiles.h"
 #include "tests/support/ScriptedInteraction.h"
 
 #include <QDir>
@@ -86,6 +88,16 @@ TEST(CodeFileTest, FailuresAreCodeFileErrors)
         EXPECT_THROW(LoadCodeFile(path), CodeFileError);
     }
     EXPECT_THROW(LoadCodeFile(dir.filePath(QStringLiteral("none.code"))), CodeFileError);
+    // What cannot be read whole is refused at once with its reason.
+    for (const UnreadableFile& f : MakeUnreadableFiles(dir.path(), fs::MaxTextFileBytes)) {
+        try {
+            LoadCodeFile(f.path);
+            ADD_FAILURE() << f.what << ": read";
+        } catch (const CodeFileError& error) {
+            EXPECT_EQ(QString::fromStdString(error.what()), "The code file \"" + f.path + "\" cannot be read: " + f.reason)
+                << f.what;
+        }
+    }
 }
 
 class CodeListTest : public MetaDocFixture {};

@@ -3,6 +3,7 @@
 #include "app/shell/frmUSCS.h"
 
 #include "DialogScreenshot.h"
+#include "platform/fs/CappedFile.h"
 #include "platform/settings/Settings.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -183,6 +186,16 @@ TEST_F(TipWindow, MissingFileShowsTheMessageAndNoEarlierTip)
     const QString message = tip.lblTipText.Caption();
     tip.cmdNextTip.SetValue(true);  // no tip of an earlier opening comes back
     EXPECT_EQ(tip.lblTipText.Caption(), message);
+}
+
+TEST_F(TipWindow, ATipFilePastTheCapIsNotReadAndShowsTheMessage)
+{
+    WriteTips("팁\r\n");
+    std::filesystem::resize_file((programDir + "/TIPOFDAY.TXT").toStdString(), fs::MaxTextFileBytes + 1);
+    ASSERT_TRUE(frmTip::Open());
+    frmTip& tip = *forms::IfLoaded<frmTip>();
+    EXPECT_TRUE(tip.Tips().isEmpty());
+    EXPECT_TRUE(tip.lblTipText.Caption().startsWith("TIPOFDAY.TXT 파일을 찾지 못했습니까?")) << tip.Tips().size();
 }
 
 TEST_F(TipWindow, EachOpeningReadsTheFileAfresh)

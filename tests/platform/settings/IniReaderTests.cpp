@@ -1,4 +1,6 @@
 #include "platform/settings/clsINIReader.h"
+#include "platform/fs/CappedFile.h"
+#include "tests/support/UnreadableFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -50,6 +52,21 @@ TEST(IniReader, ReadsAFileAndReportsAMissingOne)
 
     clsINIReader missing;
     EXPECT_THROW(missing.setINIFileName(dir.filePath("none.ini")), IniError);
+}
+
+TEST(IniReader, RefusesAFileItCannotReadWholeWithItsReason)
+{
+    QTemporaryDir dir;
+    for (const UnreadableFile& f : MakeUnreadableFiles(dir.path(), fs::MaxTextFileBytes)) {
+        clsINIReader reader;
+        try {
+            reader.setINIFileName(f.path);
+            ADD_FAILURE() << f.what << ": read";
+        } catch (const IniError& error) {
+            EXPECT_EQ(QString::fromStdString(error.what()), "'" + f.path + "': " + f.reason) << f.what;
+        }
+        EXPECT_EQ(reader.Count(), 0) << f.what;
+    }
 }
 
 }  // namespace
