@@ -119,4 +119,3 @@ BENCHMARK(GdalRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

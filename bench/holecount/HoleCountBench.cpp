@@ -10,6 +10,7 @@
 #include "app/foundation/modGlobal.h"
 #include "app/shell/MainInfo.h"
 #include "app/shell/ProjectTree.h"
+#include "bench/support/BenchRun.h"
 #include "bench/support/ProgramBenchStart.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Interaction.h"
@@ -169,7 +170,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksCounted();
 }

@@ -1,7 +1,8 @@
 // 1,000,000 vertices in 1,000 parts: the view port's drawPolyPolyline and drawPolyPolygon into the
 // back buffer, beside plain QPainter calls drawing the same (a polyline per part, and for polygons
 // the one joined polygon plus the outlines) on the same kind of picture. After the timed draws one
-// drawing of each pair is held against the other's pixels.
+// drawing of each pair is held against the other's pixels, and every part against the other's at its
+// vertices.
 #include "bench/support/PictureCheck.h"
 #include "maplib/core/CGeoViewPort.h"
 
@@ -117,7 +118,10 @@ void ViewPortPolyPolyline(benchmark::State& state)
         for (auto _ : state)
             cycle.view->drawPolyPolyline(cycle.Dc(), data.points.data(), data.counts.data(), Parts);
     }
-    CheckPicture(state, DrawnOnce(DrawLines), PlainOnce(PlainLines));
+    const QImage ours = DrawnOnce(DrawLines);
+    const QImage plain = PlainOnce(PlainLines);
+    if (CheckPicture(state, ours, plain))
+        CheckParts(state, ours, data.qpoints, PerPart, PerPart, qRgb(0, 0, 255));
 }
 BENCHMARK(ViewPortPolyPolyline)->Unit(benchmark::kMillisecond);
 
@@ -166,7 +170,11 @@ void ViewPortPolyPolygon(benchmark::State& state)
         for (auto _ : state)
             cycle.view->drawPolyPolygon(cycle.Dc(), data.points.data(), data.counts.data(), Parts, total);
     }
-    CheckPicture(state, DrawnOnce(DrawAreas), PlainOnce(PlainAreas));
+    const QImage ours = DrawnOnce(DrawAreas);
+    const QImage plain = PlainOnce(PlainAreas);
+    // The outlines are drawn over every fill, each part's but its closing side.
+    if (CheckPicture(state, ours, plain))
+        CheckParts(state, ours, data.qpoints, PerPart, PerPart - 1, qRgb(0, 0, 0));
 }
 BENCHMARK(ViewPortPolyPolygon)->Unit(benchmark::kMillisecond);
 

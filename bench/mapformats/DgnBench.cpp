@@ -44,10 +44,10 @@ void BM_DgnCartavelReadConvertOutline(benchmark::State& state)
         CGeoPolyline outline;
         for (file.MoveFirst(); !file.IsEOF(); file.MoveNext()) {
             file.GetPolylineObject(outline, nullptr);
+            sums.BeginFeature();
             for (const CGeoContour& contour : outline.Contours)
                 for (const tagXPOINT_DBL& p : contour.Vertices)
                     sums.Add(p.x, p.y);
-            ++sums.features;
         }
         benchmark::DoNotOptimize(sums);
     }

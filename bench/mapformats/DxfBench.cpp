@@ -27,11 +27,12 @@ const std::string& DrawingPath()
 FeatureSums SumsOf(const CDxf& dxf)
 {
     FeatureSums sums;
-    sums.features = dxf.m_entities.size();
-    for (const auto& entity : dxf.m_entities)
+    for (const auto& entity : dxf.m_entities) {
+        sums.BeginFeature();
         if (const auto* polyline = dynamic_cast<const DXF_POLYLINE*>(entity.get()))
             for (const DxfPoint& p : polyline->points)
                 sums.Add(p.x, p.y);
+    }
     return sums;
 }
 

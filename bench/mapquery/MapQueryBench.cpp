@@ -54,4 +54,3 @@ BENCHMARK(BM_ClickObject)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -160,4 +160,3 @@ BENCHMARK(BM_PROJ_BesselTM127_to_GRS80TM127)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Meridex_LocalToGeodetic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PROJ_LocalToGeodetic)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();

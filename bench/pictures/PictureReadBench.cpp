@@ -2,6 +2,7 @@
 // 8192 × 8192 RGB GeoTIFF against GDALDatasetRasterIO (target: at most 1.0×). The files are written
 // into the temporary folder at start: the GIF by CGifFile's writer, the GeoTIFF through GDAL. Each of
 // our readings is held against GDAL's, every pixel.
+#include "bench/support/BenchRun.h"
 #include "maplib/codecs/gif/CGifFile.h"
 #include "maplib/codecs/tiff/GeoTiff.h"
 
@@ -261,7 +262,7 @@ BENCHMARK(GeoTiffGdal)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = RunBenchmarksCounted();
     std::filesystem::remove_all(Folder());
-    return 0;
+    return status;
 }

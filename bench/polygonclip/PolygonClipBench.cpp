@@ -199,4 +199,3 @@ SIDE_BY_SIDE(2);
 SIDE_BY_SIDE(3);
 BENCHMARK(PolygonToTristripOurs)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();

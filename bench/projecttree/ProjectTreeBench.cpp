@@ -7,6 +7,7 @@
 #include "app/foundation/modGlobal.h"
 #include "app/shell/MainInfo.h"
 #include "app/shell/ProjectTree.h"
+#include "bench/support/BenchRun.h"
 #include "bench/support/ProgramBenchStart.h"
 #include "platform/db/Connection.h"
 
@@ -314,13 +315,13 @@ BENCHMARK(BM_RawStatements)->Arg(100)->Arg(999)->Unit(benchmark::kMillisecond);
 // The console report, followed by the growth figures of the run: the 6,993-hole load against the
 // 700-hole load, and against the raw statements on the same project. With repetitions the medians are
 // compared.
-class GrowthReporter : public benchmark::ConsoleReporter {
+class GrowthReporter : public FailureCountingReporter {
 public:
     // In colour on a terminal only, as the library's own report.
-    GrowthReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+    GrowthReporter() : FailureCountingReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& reports) override
     {
-        ConsoleReporter::ReportRuns(reports);
+        FailureCountingReporter::ReportRuns(reports);
         for (const Run& run : reports) {
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (median || run.run_type == Run::RT_Iteration)
@@ -329,7 +330,7 @@ public:
     }
     void Finalize() override
     {
-        ConsoleReporter::Finalize();
+        FailureCountingReporter::Finalize();
         auto ratio = [this](const char* over, const char* under) -> std::string {
             const auto a = times_.find(over);
             const auto b = times_.find(under);
@@ -368,7 +369,5 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
     GrowthReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksCounted(reporter);
 }

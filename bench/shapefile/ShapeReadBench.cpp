@@ -4,6 +4,7 @@
 // feature's geometry and every field as a string (target: within 1.0× of GDAL). The file is written
 // by ogr2ogr from a CSV of WKT into the temporary folder when the benchmark starts.
 #include "bench/support/GdalReference.h"
+#include "bench/support/BenchRun.h"
 #include "maplib/formats/shape/CGeoXShapeFile.h"
 
 #include <benchmark/benchmark.h>
@@ -82,8 +83,16 @@ const std::string& ShapePath()
     return path;
 }
 
+// A field value as the sums take it: numbers "%.6f", dates and text as they stand.
+std::string Canonical(char type, const std::string& value)
+{
+    if (type == 'N' || type == 'F')
+        return CanonicalNumber(std::strtod(value.c_str(), nullptr));
+    return value;
+}
+
 // One reading: Open, then every record's polygon and every field value; sums, when given, take the
-// records and every vertex of their rings.
+// records, every vertex of their rings and every value.
 bool CartavelReadAll(const std::string& path, std::size_t& points, FeatureSums* sums)
 {
     CGeoXShapeFile layer;
@@ -95,23 +104,26 @@ bool CartavelReadAll(const std::string& path, std::size_t& points, FeatureSums* 
     const long fields = layer.GetFieldCount();
     for (layer.MoveFirst(); !layer.IsEOF(); layer.MoveNext()) {
         layer.GetGeoPolygon(polygon, layer.GetCurrentElement());
+        if (sums)
+            sums->BeginFeature();
         for (const CGeoContour& ring : polygon.Contours) {
             points += ring.Vertices.size();
             if (sums)
                 for (const tagXPOINT_DBL& p : ring.Vertices)
                     sums->Add(p.x, p.y);
         }
-        if (sums)
-            ++sums->features;
         for (long f = 0; f < fields; ++f) {
             layer.GetFieldValue(static_cast<int>(f), value);
             benchmark::DoNotOptimize(value.data());
+            if (sums)
+                sums->AddValue(static_cast<std::size_t>(f), Canonical(layer.GetFieldType(static_cast<int>(f)), value));
         }
     }
     return true;
 }
 
-// After the timed readings, one more is held against GDAL's: its records, points and coordinate sum.
+// After the timed readings, one more is held against GDAL's: its records, points, coordinate sum and
+// attribute values.
 void BM_CartavelReadAll(benchmark::State& state)
 {
     const std::string& path = ShapePath();
@@ -126,7 +138,7 @@ void BM_CartavelReadAll(benchmark::State& state)
     state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
     FeatureSums sums;
     CartavelReadAll(path, points, &sums);
-    CheckSums(state, sums, GdalFeatureSums(path));
+    CheckSums(state, sums, GdalFeatureSums(path, true));
 }
 BENCHMARK(BM_CartavelReadAll)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -151,9 +163,8 @@ BENCHMARK(BM_GdalReadAll)->Unit(benchmark::kMillisecond)->Iterations(5);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = RunBenchmarksCounted();
     std::error_code error;
     std::filesystem::remove_all(Folder(), error);
-    return 0;
+    return status;
 }

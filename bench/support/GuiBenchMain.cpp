@@ -1,5 +1,7 @@
 // The main() of the benchmarks that draw: a GUI application on the offscreen platform (unless
-// QT_QPA_PLATFORM names another) around Google Benchmark's run.
+// QT_QPA_PLATFORM names another) around Google Benchmark's run; a failed check ends it with status 1.
+#include "bench/support/BenchRun.h"
+
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
@@ -11,7 +13,5 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksCounted();
 }
