@@ -585,6 +585,7 @@ int CDxf::LoadGroups(dxf::GroupReader& file, bool binary)
     m_nLayer = next.m_nLayer;
     m_nStyle = next.m_nStyle;
     m_nBlock = next.m_nBlock;
+    next.m_entities.shrink_to_fit();
     m_entities = std::move(next.m_entities);
     m_points = std::move(next.m_points);
     m_codePage = next.m_codePage;

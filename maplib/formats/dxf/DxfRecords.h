@@ -91,12 +91,13 @@ struct DxfPoint {
     bool operator==(const DxfPoint&) const = default;
 };
 
-// The points of one polyline, held by the drawing's DxfPointStore: a pointer and a count, so that a
-// polyline costs little beside its points.
-class DxfPoints {
+// The points of one polyline, held by the drawing's DxfPointStore: a count and a pointer, packed into
+// 12 bytes so that they fill the head's last 4 bytes and a polyline record takes 40 bytes beside its
+// points.
+class [[gnu::packed]] DxfPoints {
 public:
     DxfPoints() = default;
-    DxfPoints(const DxfPoint* first, std::uint32_t count) : first_(first), count_(count) {}
+    DxfPoints(const DxfPoint* first, std::uint32_t count) : count_(count), first_(first) {}
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
     const DxfPoint* data() const { return first_; }
@@ -107,8 +108,8 @@ public:
     const DxfPoint& back() const { return first_[count_ - 1]; }
 
 private:
-    const DxfPoint* first_ = nullptr;
     std::uint32_t count_ = 0;
+    const DxfPoint* first_ = nullptr;
 };
 
 // The points of a drawing's polylines, in blocks of 64 Ki points that never move, so the polylines
@@ -134,6 +135,7 @@ struct DXF_POLYLINE : DXF_DRAWN {
     DXF_POLYLINE() : DXF_DRAWN(DXF_KIND_POLYLINE) {}
     DxfPoints points;
 };
+static_assert(sizeof(DXF_POLYLINE) <= 40, "a polyline record's head and its points' count and pointer");
 
 struct DXF_ARC : DXF_DRAWN {
     DXF_ARC() : DXF_DRAWN(DXF_KIND_ARC) {}
