@@ -2,12 +2,14 @@
 #include "maplib/codecs/Diagnostics.h"
 
 #include "maplib/formats/dxf/DxfEntityReader.h"
-#include "maplib/io/WholeFile.h"
+#include "maplib/io/RecordFile.h"
 
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <iterator>
 #include <string_view>
 
@@ -90,6 +92,7 @@ void CDxf::DeleteContents()
     m_bound.Init();
     DeleteTable();
     m_entities.clear();
+    m_points.Clear();
 }
 
 void CDxf::Overflow(const char* message, bool& shown, const dxf::GroupReader& file)
@@ -128,6 +131,12 @@ int CDxf::Find_Header(dxf::GroupReader& file, double& minX, double& minY, double
 {
     if (!Find_Entry(file, 0, "SECTION") || !Find_Entry(file, 2, "HEADER"))
         return 0;
+    return ReadHeader(file, minX, minY, maxX, maxY);
+}
+
+int CDxf::ReadHeader(dxf::GroupReader& file, double& minX, double& minY, double& maxX, double& maxY)
+{
+    m_extentsRead = 0;
     std::string value;
     for (;;) {
         const int group = file.Next(value);
@@ -147,6 +156,7 @@ int CDxf::Find_Header(dxf::GroupReader& file, double& minX, double& minY, double
             const double y = dxf::ToDouble(value);
             (isMin ? minX : maxX) = x;
             (isMin ? minY : maxY) = y;
+            m_extentsRead |= isMin ? 1 : 2;
         }
         else if (group == 9 && value == "$DWGCODEPAGE") {
             if (file.Next(value) == 3)
@@ -160,6 +170,12 @@ int CDxf::Find_Table(dxf::GroupReader& file)
     m_nLtype = m_nLayer = m_nStyle = 0;
     if (!Find_Entry(file, 0, "SECTION") || !Find_Entry(file, 2, "TABLES"))
         return 0;
+    return ReadTables(file);
+}
+
+int CDxf::ReadTables(dxf::GroupReader& file)
+{
+    m_nLtype = m_nLayer = m_nStyle = 0;
     enum class Kind { None, Ltype, Layer, Style } kind = Kind::None;
     bool open = false;
     bool ltypeFull = false, layerFull = false, styleFull = false;
@@ -293,6 +309,12 @@ int CDxf::Find_Block(dxf::GroupReader& file)
     m_nBlock = 0;
     if (!Find_Entry(file, 0, "SECTION") || !Find_Entry(file, 2, "BLOCKS"))
         return 0;
+    return ReadBlocks(file);
+}
+
+int CDxf::ReadBlocks(dxf::GroupReader& file)
+{
+    m_nBlock = 0;
     bool inBlock = false;
     bool full = false;
     DXF_BLOCK record;
@@ -382,19 +404,125 @@ io::FileIdentity CDxf::Identify(const std::uint8_t* data, std::size_t size)
     return io::FileIdentity::Unsure;
 }
 
+void CDxf::EntityExtents(double& minX, double& minY, double& maxX, double& maxY) const
+{
+    double box[4] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    const auto add = [&](double x, double y) {
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return;
+        box[0] = std::min(box[0], x);
+        box[1] = std::min(box[1], y);
+        box[2] = std::max(box[2], x);
+        box[3] = std::max(box[3], y);
+    };
+    const auto circle = [&](double x, double y, double r) {
+        add(x - std::fabs(r), y - std::fabs(r));
+        add(x + std::fabs(r), y + std::fabs(r));
+    };
+    for (const auto& entity : m_entities) {
+        switch (entity->kind) {
+        case DXF_KIND_POINT: {
+            const auto& r = static_cast<const DXF_POINT&>(*entity);
+            add(r.x, r.y);
+            break;
+        }
+        case DXF_KIND_CIRCLE: {
+            const auto& r = static_cast<const DXF_CIRCLE&>(*entity);
+            circle(r.x, r.y, r.radius);
+            break;
+        }
+        case DXF_KIND_ARC: {
+            // The end points and each quarter point of the circle the arc passes.
+            const auto& r = static_cast<const DXF_ARC&>(*entity);
+            constexpr double degree = 0.017453292519943295;
+            const double start = std::fmod(std::fmod(r.startAngle, 360.0) + 360.0, 360.0);
+            double sweep = std::fmod(std::fmod(r.endAngle - r.startAngle, 360.0) + 360.0, 360.0);
+            if (!std::isfinite(sweep) || sweep == 0)
+                sweep = 360;
+            add(r.x + r.radius * std::cos(start * degree), r.y + r.radius * std::sin(start * degree));
+            add(r.x + r.radius * std::cos((start + sweep) * degree), r.y + r.radius * std::sin((start + sweep) * degree));
+            for (int quarter = 0; quarter < 8; ++quarter) {
+                const double angle = 90.0 * quarter;
+                if (angle > start && angle < start + sweep)
+                    add(r.x + r.radius * std::cos(angle * degree), r.y + r.radius * std::sin(angle * degree));
+            }
+            break;
+        }
+        case DXF_KIND_LINE: {
+            const auto& r = static_cast<const DXF_LINE&>(*entity);
+            add(r.x1, r.y1);
+            add(r.x2, r.y2);
+            break;
+        }
+        case DXF_KIND_POLYLINE:
+            for (const DxfPoint& p : static_cast<const DXF_POLYLINE&>(*entity).points)
+                add(p.x, p.y);
+            break;
+        case DXF_KIND_TEXT: {
+            const auto& r = static_cast<const DXF_TEXT&>(*entity);
+            add(r.x, r.y);
+            break;
+        }
+        case DXF_KIND_SOLID:
+            for (const POINT& p : static_cast<const DXF_SOLID&>(*entity).corners)
+                add(p.x, p.y);
+            break;
+        default: break;
+        }
+    }
+    const bool any = box[0] <= box[2];
+    minX = any ? box[0] : 0;
+    minY = any ? box[1] : 0;
+    maxX = any ? box[2] : 0;
+    maxY = any ? box[3] : 0;
+}
+
+bool CDxf::IsBinaryDxf(const std::uint8_t* data, std::size_t size)
+{
+    return data && size >= BinarySentinel.size() && std::memcmp(data, BinarySentinel.data(), BinarySentinel.size()) == 0;
+}
+
 int CDxf::Load(const char* path)
 {
+    // The file is read through a window as its groups are read: a drawing is never copied whole.
     const DiagnosticScope scope(path ? path : "");
-    const auto bytes = path ? ReadWholeFile(path) : std::nullopt;
-    if (!bytes) {
+    auto file = path ? io::RecordFile::Open(path) : std::nullopt;
+    if (!file) {
         LogDiagnosticReason("cannot be opened");
         return 0;
     }
-    return LoadBytes(bytes->data(), bytes->size());
+    std::array<std::uint8_t, BinarySentinel.size()> head{};
+    const bool headRead = file->ReadAt(0, head.data(), head.size());
+    dxf::GroupReader groups(std::move(*file));
+    return LoadGroups(groups, headRead && IsBinaryDxf(head.data(), head.size()));
 }
 
 int CDxf::LoadBytes(const std::uint8_t* data, std::size_t size)
 {
+    dxf::GroupReader groups(data, size);
+    return LoadGroups(groups, IsBinaryDxf(data, size));
+}
+
+void CDxf::SkipSection(dxf::GroupReader& file)
+{
+    std::string value;
+    for (;;) {
+        const int group = file.Next(value);
+        if (group < 0 || (group == 0 && (value == "ENDSEC" || value == "EOF")))
+            return;
+    }
+}
+
+int CDxf::LoadGroups(dxf::GroupReader& file, bool binary)
+{
+    const auto fail = [&](const char* what) {
+        ShowDiagnosticAt({}, DiagnosticUnit::Line, static_cast<std::int64_t>(file.LineNumber()), what,
+                         DiagnosticLevel::Reason);
+        return 0;
+    };
+    if (binary)
+        return fail("a binary DXF file: only DXF text files are read");
     // Read into a fresh drawing and take it over only when the whole file was read.
     CDxf next;
     next.m_minX = m_minX;
@@ -402,24 +530,49 @@ int CDxf::LoadBytes(const std::uint8_t* data, std::size_t size)
     next.m_maxX = m_maxX;
     next.m_maxY = m_maxY;
     std::copy(std::begin(m_factor), std::end(m_factor), std::begin(next.m_factor));
-    dxf::GroupReader file(data, size);
-    const auto fail = [&](const char* what) {
-        ShowDiagnosticAt({}, DiagnosticUnit::Line, static_cast<std::int64_t>(file.LineNumber()), what,
-                         DiagnosticLevel::Reason);
-        return 0;
-    };
-    if (!next.Find_Header(file, next.m_minX, next.m_minY, next.m_maxX, next.m_maxY))
-        return fail("no complete HEADER section");
     next.AllocTable();
-    if (!next.Find_Table(file))
-        return fail("no complete TABLES section");
-    if (!next.Find_Block(file))
-        return fail("no complete BLOCKS section");
-    if (!next.Find_Entry(file, 0, "SECTION") || !next.Find_Entry(file, 2, "ENTITIES"))
+    // The sections in the order the file gives them. HEADER, TABLES and BLOCKS may be missing (an R12
+    // drawing may hold only its ENTITIES): a missing one reads as empty. A section begun and cut off by
+    // the end of the file fails the load, as does a file without ENTITIES.
+    bool entities = false;
+    std::string value;
+    while (!entities) {
+        int group = file.Next(value);
+        if (group < 0 || (group == 0 && value == "EOF"))
+            break;
+        if (group != 0 || value != "SECTION")
+            continue;
+        group = file.Next(value);
+        if (group < 0)
+            break;
+        if (group != 2)
+            continue;
+        if (value == "HEADER") {
+            if (!next.ReadHeader(file, next.m_minX, next.m_minY, next.m_maxX, next.m_maxY))
+                return fail("no complete HEADER section");
+        }
+        else if (value == "TABLES") {
+            if (!next.ReadTables(file))
+                return fail("no complete TABLES section");
+        }
+        else if (value == "BLOCKS") {
+            if (!next.ReadBlocks(file))
+                return fail("no complete BLOCKS section");
+        }
+        else if (value == "ENTITIES") {
+            CDxfEntityReader reader(next, file);
+            if (!reader.ReadEntities())
+                return fail("an entity or block cut off by the end of the file");
+            entities = true;
+        }
+        else
+            SkipSection(file);
+    }
+    if (!entities)
         return fail("no ENTITIES section");
-    CDxfEntityReader reader(next, file);
-    if (!reader.ReadEntities())
-        return fail("an entity or block cut off by the end of the file");
+    // A drawing whose header gives no extents takes those of its entities.
+    if (next.m_extentsRead != 3)
+        next.EntityExtents(next.m_minX, next.m_minY, next.m_maxX, next.m_maxY);
     m_minX = next.m_minX;
     m_minY = next.m_minY;
     m_maxX = next.m_maxX;
@@ -432,7 +585,9 @@ int CDxf::LoadBytes(const std::uint8_t* data, std::size_t size)
     m_nLayer = next.m_nLayer;
     m_nStyle = next.m_nStyle;
     m_nBlock = next.m_nBlock;
+    next.m_entities.shrink_to_fit();
     m_entities = std::move(next.m_entities);
+    m_points = std::move(next.m_points);
     m_codePage = next.m_codePage;
     m_bound.minx = m_minX;
     m_bound.miny = m_minY;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <utility>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CGeoViewPort;
@@ -41,7 +42,11 @@ public:
 
     // Reads a DXF file; 1 when its ENTITIES section was read, 0 otherwise (the drawing is then as it
     // was, and the reason, with the file and the line, goes to the diagnostics as a Reason). A full
-    // table shows its message once per table and load, with the line it was found at.
+    // table shows its message once per table and load, with the line it was found at. The HEADER,
+    // TABLES and BLOCKS sections may be missing and read as empty; a drawing whose header gives no
+    // $EXTMIN and $EXTMAX takes its extents from its entities. A binary DXF file (its sentinel
+    // "AutoCAD Binary DXF" CR LF SUB NUL first) is refused with a reason saying so. The file is read
+    // through a window, never copied whole.
     int Load(const char* path);
     // The same over a file image in memory.
     int LoadBytes(const std::uint8_t* data, std::size_t size);
@@ -70,6 +75,16 @@ public:
     int Find_Header(dxf::GroupReader& file, double& minX, double& minY, double& maxX, double& maxY);
     int Find_Table(dxf::GroupReader& file);
     int Find_Block(dxf::GroupReader& file);
+    // The bodies of those sections, from the group after the section's name to its ENDSEC: 1 when
+    // read to ENDSEC, 0 when the file ended first.
+    int ReadHeader(dxf::GroupReader& file, double& minX, double& minY, double& maxX, double& maxY);
+    int ReadTables(dxf::GroupReader& file);
+    int ReadBlocks(dxf::GroupReader& file);
+    // The box of the entities (zeros for none); an arc counts the part of its circle it passes.
+    void EntityExtents(double& minX, double& minY, double& maxX, double& maxY) const;
+    // The sentinel a binary DXF file starts with.
+    static constexpr std::string_view BinarySentinel{"AutoCAD Binary DXF\r\n\x1a\0", 22};
+    static bool IsBinaryDxf(const std::uint8_t* data, std::size_t size);
 
 
     double m_minX = 0, m_minY = 0, m_maxX = 0, m_maxY = 0;
@@ -81,11 +96,16 @@ public:
     int m_nLtype = 0, m_nLayer = 0, m_nStyle = 0, m_nBlock = 0;
     CGeoBound m_bound;
     std::vector<std::unique_ptr<DXF_ENTITY>> m_entities;
+    // The points of the polylines among the entities.
+    DxfPointStore m_points;
     std::string m_codePage = "ANSI_949";
 
 private:
     friend class CDxfEntityReader;
     void Overflow(const char* message, bool& shown, const dxf::GroupReader& file);
+    int LoadGroups(dxf::GroupReader& file, bool binary);
+    static void SkipSection(dxf::GroupReader& file);
+    int m_extentsRead = 0;  // bit 0: $EXTMIN read by the header, bit 1: $EXTMAX
     int m_nWidth = 0;
     int m_nHeight = 0;
 };

@@ -286,11 +286,12 @@ int CDxf::ReadByte(const std::uint8_t* data, std::size_t length)
             const std::int32_t n = in.Get<std::int32_t>();
             if (!in.ok || n < 0 || static_cast<std::size_t>(n) > in.view.Remaining() / 8)
                 return 0;
-            r->points.resize(static_cast<std::size_t>(n));
-            for (DxfPoint& p : r->points) {
+            std::vector<DxfPoint> points(static_cast<std::size_t>(n));
+            for (DxfPoint& p : points) {
                 p.x = in.Coded();
                 p.y = in.Coded();
             }
+            r->points = next.m_points.Keep(points);
             record = std::move(r);
             break;
         }
@@ -362,6 +363,7 @@ int CDxf::ReadByte(const std::uint8_t* data, std::size_t length)
     m_maxY = next.m_maxY;
     std::copy(std::begin(next.m_factor), std::end(next.m_factor), std::begin(m_factor));
     m_entities = std::move(next.m_entities);
+    m_points = std::move(next.m_points);
     m_bound.minx = m_minX;
     m_bound.miny = m_minY;
     m_bound.maxx = m_maxX;

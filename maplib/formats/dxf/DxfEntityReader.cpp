@@ -235,6 +235,7 @@ int CDxfEntityReader::ReadSolid(const DxfPlacement& at)
 int CDxfEntityReader::ReadPolyline(const DxfPlacement& at)
 {
     auto record = std::make_unique<DXF_POLYLINE>();
+    points_.clear();
     bool closed = false;
     bool haveFirst = false;
     DxfPoint first;
@@ -271,7 +272,7 @@ int CDxfEntityReader::ReadPolyline(const DxfPlacement& at)
                 first = p;
                 haveFirst = true;
             }
-            record->points.push_back(p);
+            points_.push_back(p);
             if (value_ == "SEQEND")
                 break;
         }
@@ -279,7 +280,8 @@ int CDxfEntityReader::ReadPolyline(const DxfPlacement& at)
             Head(*record, group, value_, false);
     }
     if (closed && haveFirst)
-        record->points.push_back(first);
+        points_.push_back(first);
+    record->points = dxf_.m_points.Keep(points_);
     dxf_.m_entities.push_back(std::move(record));
     return 1;
 }
@@ -287,11 +289,12 @@ int CDxfEntityReader::ReadPolyline(const DxfPlacement& at)
 int CDxfEntityReader::ReadLwPolyline(const DxfPlacement& at)
 {
     auto record = std::make_unique<DXF_POLYLINE>();
+    points_.clear();
     bool closed = false;
     long long count = -1;
     double x = 0;
     for (;;) {
-        if (count >= 0 && static_cast<long long>(record->points.size()) >= count)
+        if (count >= 0 && static_cast<long long>(points_.size()) >= count)
             break;
         const int group = file_.Next(value_);
         if (group < 0)
@@ -304,19 +307,20 @@ int CDxfEntityReader::ReadLwPolyline(const DxfPlacement& at)
             count = dxf::ToInt(value_);
             // Room for the vertices announced, within what a few groups of text could make.
             if (count > 0)
-                record->points.reserve(static_cast<std::size_t>(std::min(count, 256LL)));
+                points_.reserve(static_cast<std::size_t>(std::min(count, 256LL)));
         }
         else if (group == 10)
             x = dxf::ToDouble(value_);
         else if (group == 20)
-            record->points.push_back(at.Place(x, dxf::ToDouble(value_)));
+            points_.push_back(at.Place(x, dxf::ToDouble(value_)));
         else if (group == 8 || group == 6 || group == 62)
             Head(*record, group, value_, false);
         if (value_ == "SEQEND")
             break;
     }
-    if (closed && record->points.size() > 2)
-        record->points.push_back(record->points.front());
+    if (closed && points_.size() > 2)
+        points_.push_back(points_.front());
+    record->points = dxf_.m_points.Keep(points_);
     dxf_.m_entities.push_back(std::move(record));
     return 1;
 }

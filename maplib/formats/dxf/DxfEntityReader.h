@@ -7,6 +7,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 // Where a block's entities land: p -> insertion + R(rotation) (S (p - base) + (column step, row step)).
 struct DxfPlacement {
@@ -53,4 +54,5 @@ private:
     dxf::GroupReader& file_;
     std::string value_;
     std::string textCharset_;
+    std::vector<DxfPoint> points_;  // the points of the polyline being read
 };

@@ -1,9 +1,11 @@
 #include "maplib/formats/dxf/DxfGroupReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace dxf {
 
@@ -33,30 +35,65 @@ bool IsLetter(char c)
 }  // namespace
 
 GroupReader::GroupReader(const std::uint8_t* data, std::size_t size)
-    : data_(reinterpret_cast<const char*>(data)), size_(data ? size : 0)
+    : data_(reinterpret_cast<const char*>(data)), size_(data ? size : 0), total_(size_)
+{
+}
+
+GroupReader::GroupReader(io::RecordFile file)
+    : file_(std::move(file)), total_(static_cast<std::size_t>(file_.Size()))
 {
 }
 
 void GroupReader::Seek(Position at)
 {
-    next_ = at.offset < size_ ? at.offset : size_;
+    next_ = at.offset < total_ ? at.offset : total_;
     line_ = at.line;
+}
+
+bool GroupReader::Fill(std::size_t offset, std::size_t count)
+{
+    count = std::min(count, total_ - offset);
+    window_.resize(count);
+    if (!file_.ReadAt(offset, window_.data(), count)) {
+        total_ = offset;  // the file gives no more: its groups end here
+        window_.clear();
+        count = 0;
+    }
+    data_ = window_.data();
+    base_ = offset;
+    size_ = count;
+    return count > 0;
 }
 
 bool GroupReader::ReadLine(std::string_view& line)
 {
-    if (next_ >= size_)
+    // The window the groups are read through: a line that passes its end is read again from its start,
+    // in a window twice as wide when the line is wider than half of it.
+    constexpr std::size_t WindowBytes = std::size_t{1} << 20;
+    if (next_ >= total_)
         return false;
-    const char* begin = data_ + next_;
-    const char* end = data_ + size_;
-    // Most lines of a drawing are a few bytes: they are looked through directly, longer ones by memchr.
-    const char* stop = begin;
-    const char* near = end - begin > 32 ? begin + 32 : end;
-    while (stop < near && *stop != '\n')
-        ++stop;
-    if (stop == near && stop < end) {
-        const void* found = std::memchr(stop, '\n', static_cast<std::size_t>(end - stop));
-        stop = found ? static_cast<const char*>(found) : end;
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    const char* stop = nullptr;
+    for (;;) {
+        if (file_.IsOpen() && (next_ < base_ || next_ >= base_ + size_) && !Fill(next_, WindowBytes))
+            return false;
+        begin = data_ + (next_ - base_);
+        end = data_ + size_;
+        // Most lines of a drawing are a few bytes: they are looked through directly, longer ones by memchr.
+        stop = begin;
+        const char* near = end - begin > 32 ? begin + 32 : end;
+        while (stop < near && *stop != '\n')
+            ++stop;
+        if (stop == near && stop < end) {
+            const void* found = std::memchr(stop, '\n', static_cast<std::size_t>(end - stop));
+            stop = found ? static_cast<const char*>(found) : end;
+        }
+        if (stop < end || base_ + size_ >= total_)
+            break;
+        const auto seen = static_cast<std::size_t>(end - begin);
+        if (!Fill(next_, std::max(WindowBytes, 2 * seen)))
+            return false;
     }
     std::size_t length = static_cast<std::size_t>(stop - begin);
     next_ += stop < end ? length + 1 : length;

@@ -4,7 +4,10 @@
 
 #include "platform/gdi/Gdi.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -88,10 +91,51 @@ struct DxfPoint {
     bool operator==(const DxfPoint&) const = default;
 };
 
+// The points of one polyline, held by the drawing's DxfPointStore: a count and a pointer, packed into
+// 12 bytes so that they fill the head's last 4 bytes and a polyline record takes 40 bytes beside its
+// points.
+class [[gnu::packed]] DxfPoints {
+public:
+    DxfPoints() = default;
+    DxfPoints(const DxfPoint* first, std::uint32_t count) : count_(count), first_(first) {}
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const DxfPoint* data() const { return first_; }
+    const DxfPoint* begin() const { return first_; }
+    const DxfPoint* end() const { return first_ + count_; }
+    const DxfPoint& operator[](std::size_t i) const { return first_[i]; }
+    const DxfPoint& front() const { return first_[0]; }
+    const DxfPoint& back() const { return first_[count_ - 1]; }
+
+private:
+    std::uint32_t count_ = 0;
+    const DxfPoint* first_ = nullptr;
+};
+
+// The points of a drawing's polylines, in blocks of 64 Ki points that never move, so the polylines
+// pointing into them stay valid as the store grows and when it is moved to another drawing.
+class DxfPointStore {
+public:
+    DxfPointStore() = default;
+    DxfPointStore(DxfPointStore&& other) noexcept;
+    DxfPointStore& operator=(DxfPointStore&& other) noexcept;
+
+    // A copy of points kept in the store; nothing for more than 2^32 − 1 points. A polyline of more
+    // than an eighth of a block gets a block of its own.
+    DxfPoints Keep(std::span<const DxfPoint> points);
+    void Clear();
+
+private:
+    std::vector<std::unique_ptr<DxfPoint[]>> blocks_;
+    DxfPoint* filling_ = nullptr;  // the block of 64 Ki points being filled
+    std::size_t used_ = 0;         // its points in use
+};
+
 struct DXF_POLYLINE : DXF_DRAWN {
     DXF_POLYLINE() : DXF_DRAWN(DXF_KIND_POLYLINE) {}
-    std::vector<DxfPoint> points;
+    DxfPoints points;
 };
+static_assert(sizeof(DXF_POLYLINE) <= 40, "a polyline record's head and its points' count and pointer");
 
 struct DXF_ARC : DXF_DRAWN {
     DXF_ARC() : DXF_DRAWN(DXF_KIND_ARC) {}

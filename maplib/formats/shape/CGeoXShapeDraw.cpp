@@ -141,7 +141,7 @@ void CGeoXShapeFile::DrawTypeSymbol(gdi::HDC dc, const RECT* rect, int index)
 void CGeoXShapeFile::Draw(CGeoViewPort* view)
 {
     gdi::HDC dc = view ? view->GetDrawDC() : nullptr;
-    if (!dc || !m_pImage)
+    if (!dc || !m_pRecords)
         return;
     gdi::HPEN oldPen = dc->SelectObject(gdi::CreatePenIndirect(m_DefaultPen));
     gdi::HBRUSH oldBrush = dc->SelectObject(gdi::CreateBrushIndirect(m_DefaultBrush));

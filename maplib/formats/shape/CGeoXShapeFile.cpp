@@ -52,19 +52,6 @@ std::string FindIgnoringCase(const std::string& path)
     return path;
 }
 
-// The whole file through the library's capped reader; a file past the cap adds the reason to the message.
-bool ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& tooLarge)
-{
-    WholeFileRefusal why;
-    auto read = ReadWholeFile(path, MaxWholeFileBytes, &why);
-    if (!read) {
-        tooLarge = why.tooLarge ? "\n" + why.reason : std::string();
-        return false;
-    }
-    bytes = std::move(*read);
-    return true;
-}
-
 double LittleDouble(const std::uint8_t* at)
 {
     double value;
@@ -133,23 +120,23 @@ int CGeoXShapeFile::Open(const char* path)
         entry.length = entryView.Get<std::uint32_t>(io::ByteOrder::Big).value_or(0);
     }
 
-    // The main file: its kind, then every record the index points at.
-    auto image = std::make_shared<std::vector<std::uint8_t>>();
-    std::string tooLarge;
-    if (!ReadWhole(mainFile, *image, tooLarge)) {
-        Message(mainFile, mainFile + " 파일을 오픈할 수 없습니다." + tooLarge);
+    // The main file, read by records: its kind, then every record the index points at.
+    auto main = io::RecordFile::Open(mainFile, MaxWholeFileBytes, &why);
+    if (!main) {
+        Message(mainFile, mainFile + " 파일을 오픈할 수 없습니다." + (why.tooLarge ? "\n" + why.reason : std::string()));
         return 0;
     }
-    io::ByteView mainView(image->data(), image->size());
-    const std::uint32_t code = mainView.Get<std::uint32_t>(io::ByteOrder::Big).value_or(0);
-    if (image->size() >= 4 && code != FileCode)
+    std::array<std::uint8_t, 4> code{};
+    if (main->ReadAt(0, code.data(), code.size()) && io::ByteView(code.data(), code.size()).Get<std::uint32_t>(io::ByteOrder::Big) != FileCode)
         return 0;
-    bool fits = image->size() >= HeaderSize;
+    std::array<std::uint8_t, HeaderSize> mainHeader{};
+    const auto records = std::make_shared<ShapeRecordSource>(std::move(*main));
+    bool fits = records->ReadAt(0, mainHeader.data(), HeaderSize);
     std::int64_t badAt = fits ? -1 : 0;  // the record the index points at that is not in the file
+    std::vector<std::uint8_t> record;
     for (std::size_t i = 0; fits && i < count; ++i) {
         const std::uint64_t at = 2 * std::uint64_t{(*entries)[i].offset};
-        fits = at >= HeaderSize && at < image->size() &&
-               ShapeElem::CheckRecord(image->data() + at, image->size() - static_cast<std::size_t>(at));
+        fits = at >= HeaderSize && records->Read(at, record);
         if (!fits)
             badAt = static_cast<std::int64_t>(at);
     }
@@ -167,7 +154,8 @@ int CGeoXShapeFile::Open(const char* path)
     m_strTableFile = tableFile;
     m_strIndexFile = indexFile;
     m_pEntries = std::move(entries);
-    m_pImage = std::move(image);
+    m_MainHeader = mainHeader;
+    m_pRecords = records;
     m_lRecordCount = static_cast<long>(count);
     m_Table = std::move(table);
     SetDefaultDrawStyle();
@@ -177,10 +165,17 @@ int CGeoXShapeFile::Open(const char* path)
 
 ShapeElem CGeoXShapeFile::GetElement(int index) const
 {
-    if (!m_pImage || !m_pEntries || index < 0 || static_cast<std::size_t>(index) >= m_pEntries->size())
+    if (!m_pRecords || !m_pEntries || index < 0 || static_cast<std::size_t>(index) >= m_pEntries->size())
         return {};
-    const std::size_t at = 2 * std::size_t{(*m_pEntries)[static_cast<std::size_t>(index)].offset};
-    return ShapeElem(m_pImage->data() + at, m_pImage->size() - at);
+    const ShapeElem elem =
+        ShapeRecordSource::Element(m_pRecords, 2 * std::uint64_t{(*m_pEntries)[static_cast<std::size_t>(index)].offset});
+    // A record checked at opening that cannot be read again (the file changed since) reads as a null
+    // shape, so that every record of the layer keeps its view.
+    if (!elem.IsValid()) {
+        static const std::uint8_t nullRecord[12] = {};
+        return ShapeElem(std::make_shared<std::vector<std::uint8_t>>(std::begin(nullRecord), std::end(nullRecord)), nullptr, 0);
+    }
+    return elem;
 }
 
 void CGeoXShapeFile::Move(int index)
@@ -196,17 +191,17 @@ void CGeoXShapeFile::Move(int index)
 
 std::int32_t CGeoXShapeFile::GetFileShapeType() const
 {
-    if (!m_pImage || m_pImage->size() < HeaderSize)
+    if (!m_pRecords)
         return SHPT_NULL;
     std::int32_t type;
-    std::memcpy(&type, m_pImage->data() + 32, sizeof type);
+    std::memcpy(&type, m_MainHeader.data() + 32, sizeof type);
     return type;
 }
 
-double CGeoXShapeFile::MinX() const { return m_pImage ? LittleDouble(m_pImage->data() + 36) : 0; }
-double CGeoXShapeFile::MinY() const { return m_pImage ? LittleDouble(m_pImage->data() + 44) : 0; }
-double CGeoXShapeFile::MaxX() const { return m_pImage ? LittleDouble(m_pImage->data() + 52) : 0; }
-double CGeoXShapeFile::MaxY() const { return m_pImage ? LittleDouble(m_pImage->data() + 60) : 0; }
+double CGeoXShapeFile::MinX() const { return m_pRecords ? LittleDouble(m_MainHeader.data() + 36) : 0; }
+double CGeoXShapeFile::MinY() const { return m_pRecords ? LittleDouble(m_MainHeader.data() + 44) : 0; }
+double CGeoXShapeFile::MaxX() const { return m_pRecords ? LittleDouble(m_MainHeader.data() + 52) : 0; }
+double CGeoXShapeFile::MaxY() const { return m_pRecords ? LittleDouble(m_MainHeader.data() + 60) : 0; }
 
 tagBOUND CGeoXShapeFile::GetBound() { return {MinX(), MinY(), MaxX(), MaxY()}; }
 

@@ -1,8 +1,9 @@
-// An ESRI shapefile layer: the main file (.shp) read whole into memory (SetPoints edits its records in
-// place), the index (.shx) read by its header and the entries it announces, the attribute table (.dbf)
-// read by records as they are needed; the records walked in index order, their attributes served (also from up to
-// ten related dBASE tables joined by a key field), records converted into map objects, and the layer
-// drawn through a view port with a default style or per-record legend styles.
+// An ESRI shapefile layer: the main file (.shp) read by records through a window of it (memory stays
+// flat in the file's size), the index (.shx) read by its header and the entries it announces, the
+// attribute table (.dbf) read by records as they are needed; the records walked in index order, their
+// attributes served (also from up to ten related dBASE tables joined by a key field), records
+// converted into map objects, and the layer drawn through a view port with a default style or
+// per-record legend styles.
 //
 // Open checks everything it will read: the index entries against the index file, every record's
 // parts and points against the main file. A layer that does not fit is refused with
@@ -11,7 +12,9 @@
 // opens with no fields. Deleted records (dBASE flag '*') keep their numbers but are not drawn, hit or
 // joined, and their values read empty.
 //
-// Copies share the images read from the files (a SetPoints edit shows in every copy).
+// SetPoints edits a record in memory: the layer's record source keeps the edited record and serves it
+// in place of the file's from then on. Copies share the open files and the source, so an edit shows
+// in every copy's records read after it (a copy's current record shows it from its next Move).
 #pragma once
 
 #include "maplib/core/CGeoMapFile.h"
@@ -152,7 +155,8 @@ private:
     template <typename DrawOne>
     void DrawAll(CGeoViewPort* view, DrawOne drawOne);
 
-    std::shared_ptr<std::vector<std::uint8_t>> m_pImage;
+    std::shared_ptr<ShapeRecordSource> m_pRecords;
+    std::array<std::uint8_t, 100> m_MainHeader{};
     std::array<std::uint8_t, 100> m_IndexHeader{};
     std::string m_strMainFile;
     std::string m_strTableFile;

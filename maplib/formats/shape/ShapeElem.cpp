@@ -91,6 +91,86 @@ bool ShapeElem::CheckRecord(const std::uint8_t* record, std::size_t available)
     }
 }
 
+std::uint64_t ShapeElem::NeededBytes(const std::uint8_t* head, std::size_t length)
+{
+    if (!head || length < 12)
+        return 0;
+    const std::int32_t type = Little32(head + 8);
+    switch (ShapeGroup(type)) {
+    case SHPT_POINT:
+        return 28;
+    case SHPT_MULTIPOINT: {
+        if (length < 48 || Little32(head + 44) < 0)
+            return 0;
+        return 48 + 16 * static_cast<std::uint64_t>(Little32(head + 44));
+    }
+    case SHPT_ARC:
+    case SHPT_POLYGON: {
+        if (length < 52)
+            return 0;
+        const std::int32_t parts = Little32(head + 44);
+        const std::int32_t points = Little32(head + 48);
+        if (parts < 0 || points < 0)
+            return 0;
+        const std::uint64_t perPart = type == SHPT_MULTIPATCH ? 8 : 4;
+        return 52 + perPart * static_cast<std::uint64_t>(parts) + 16 * static_cast<std::uint64_t>(points);
+    }
+    default:
+        return 12;
+    }
+}
+
+ShapeElem::ShapeElem(std::shared_ptr<std::vector<std::uint8_t>> bytes, std::shared_ptr<ShapeRecordSource> source,
+                     std::uint64_t offset)
+    : m_pBytes(std::move(bytes)), m_pSource(std::move(source)), m_nOffset(offset)
+{
+    if (m_pBytes && CheckRecord(m_pBytes->data(), m_pBytes->size())) {
+        m_pData = m_pBytes->data();
+        m_nAvailable = m_pBytes->size();
+    }
+    else
+        m_pBytes.reset();
+}
+
+bool ShapeRecordSource::Read(std::uint64_t offset, std::vector<std::uint8_t>& bytes) const
+{
+    const auto edited = m_Edited.find(offset);
+    if (edited != m_Edited.end()) {
+        bytes = *edited->second;
+        return true;
+    }
+    std::uint8_t head[52];
+    if (offset >= m_File.Size())
+        return false;
+    const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof head, m_File.Size() - offset));
+    if (!m_File.ReadAt(offset, head, length))
+        return false;
+    const std::uint64_t needed = ShapeElem::NeededBytes(head, length);
+    if (needed == 0 || !m_File.Holds(offset, needed))
+        return false;
+    bytes.resize(static_cast<std::size_t>(needed));
+    return m_File.ReadAt(offset, bytes.data(), bytes.size()) && ShapeElem::CheckRecord(bytes.data(), bytes.size());
+}
+
+ShapeElem ShapeRecordSource::Element(const std::shared_ptr<ShapeRecordSource>& source, std::uint64_t offset)
+{
+    if (!source)
+        return {};
+    const auto edited = source->m_Edited.find(offset);
+    if (edited != source->m_Edited.end())
+        return ShapeElem(edited->second, source, offset);
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>();
+    if (!source->Read(offset, *bytes))
+        return {};
+    return ShapeElem(std::move(bytes), source, offset);
+}
+
+void ShapeRecordSource::KeepEdited(std::uint64_t offset, std::shared_ptr<std::vector<std::uint8_t>> bytes)
+{
+    if (bytes)
+        m_Edited[offset] = std::move(bytes);
+}
+
 double ShapeElem::DoubleAt(std::size_t offset) const
 {
     double value;
@@ -360,6 +440,8 @@ int ShapeElem::SetPoints(const tagXPOINT_DBL* points, int count)
         if (count == 1 && points) {
             std::memcpy(m_pData + 12, &points[0].x, 8);
             std::memcpy(m_pData + 20, &points[0].y, 8);
+            if (m_pSource)
+                m_pSource->KeepEdited(m_nOffset, m_pBytes);
         }
         return 1;
     }
@@ -379,15 +461,15 @@ int ShapeElem::SetPoints(const tagXPOINT_DBL* points, int count)
         box[3] = std::max(box[3], points[i].y);
     }
     std::memcpy(m_pData + 12, box, sizeof box);
+    if (m_pSource)
+        m_pSource->KeepEdited(m_nOffset, m_pBytes);
     return 1;
 }
 
 ShapeElem ShapeElem::GetNext() const
 {
-    if (!m_pData || m_nAvailable < 8)
+    if (!m_pData || !m_pSource)
         return {};
     const std::uint64_t step = 8 + 2 * static_cast<std::uint64_t>(BigEndian32(m_pData + 4));
-    if (step >= m_nAvailable || !CheckRecord(m_pData + step, m_nAvailable - static_cast<std::size_t>(step)))
-        return {};
-    return ShapeElem(m_pData + step, m_nAvailable - static_cast<std::size_t>(step));
+    return ShapeRecordSource::Element(m_pSource, m_nOffset + step);
 }

@@ -39,7 +39,8 @@ TEST(CDxf, MissingSectionsAndCutOffFilesFailWithoutLosingTheDrawing)
     CDxf dxf;
     ASSERT_EQ(Load(dxf, Drawing(Groups({{0, "POINT"}, {10, "1"}, {20, "2"}}))), 1);
     const std::string cases[] = {
-        kHeader + kTables + Groups({{0, "SECTION"}, {2, "ENTITIES"}, {0, "EOF"}}),
+        kHeader + kTables + kBlocks,
+        kHeader + Groups({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}}),
         Drawing("").substr(0, 40),
         kHeader + kTables + kBlocks + Groups({{0, "SECTION"}, {2, "ENTITIES"}, {0, "POINT"}, {10, "1"}}),
         kHeader + kTables + kBlocks + Groups({{0, "SECTION"}, {2, "ENTITIES"}, {0, "POLYLINE"}, {66, "1"}}),
@@ -59,6 +60,101 @@ TEST(CDxf, MissingSectionsAndCutOffFilesFailWithoutLosingTheDrawing)
         EXPECT_GE(told.records[0].position, 0);
         EXPECT_FALSE(told.records[0].text.empty());
     }
+}
+
+// HEADER, TABLES and BLOCKS are optional: a drawing without them loads, its extents those of its
+// entities when the header gives none; a drawing with them keeps its header's extents.
+TEST(CDxf, MissingOptionalSectionsReadAsEmpty)
+{
+    const std::string entities = Groups({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "ROAD"}, {10, "-3"},
+                                         {20, "4"}, {11, "10"}, {21, "6"}, {0, "CIRCLE"}, {10, "20"}, {20, "0"},
+                                         {40, "2.5"}, {0, "ARC"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, "180"},
+                                         {51, "270"}, {0, "INSERT"}, {2, "B1"}, {10, "0"}, {20, "0"},
+                                         {0, "ENDSEC"}, {0, "EOF"}});
+    const std::string noExtents = Groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"}});
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t records;  // the INSERT adds a line when the block is there
+        tagBOUND bound;
+    };
+    const tagBOUND fromEntities{-3, -2.5, 22.5, 6};
+    const tagBOUND fromHeader{1.5, 2, 100, 200.25};
+    const Case cases[] = {
+        {"entities only", entities, 3, fromEntities},
+        {"no header", kTables + kBlocks + entities, 4, {-3, -2.5, 22.5, 6}},
+        {"no extents", noExtents + kTables + kBlocks + entities, 4, fromEntities},
+        {"no tables", kHeader + kBlocks + entities, 4, fromHeader},
+        {"no blocks", kHeader + kTables + entities, 3, fromHeader},
+        {"every section", kHeader + kTables + kBlocks + entities, 4, fromHeader},
+        {"another section first", Groups({{0, "SECTION"}, {2, "CLASSES"}, {0, "CLASS"}, {1, "X"}, {0, "ENDSEC"}}) + kHeader +
+                                      kTables + kBlocks + entities, 4, fromHeader},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDxf dxf;
+        DiagnosticCapture told;
+        ASSERT_EQ(Load(dxf, c.text), 1);
+        EXPECT_TRUE(told.records.empty());
+        EXPECT_EQ(dxf.m_entities.size(), c.records);
+        const tagBOUND b = dxf.GetBound();
+        EXPECT_DOUBLE_EQ(b.minx, c.bound.minx);
+        EXPECT_DOUBLE_EQ(b.miny, c.bound.miny);
+        EXPECT_DOUBLE_EQ(b.maxx, c.bound.maxx);
+        EXPECT_DOUBLE_EQ(b.maxy, c.bound.maxy);
+    }
+}
+
+// A binary DXF file is refused with a reason that says so, from a file or from memory, and the
+// drawing stays as it was.
+TEST(CDxf, BinaryDxfIsRefusedWithItsReason)
+{
+    const std::string path = std::string(BORVANE_DXF_DATA) + "/binary.dxf";
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 22u);
+    CDxf dxf;
+    ASSERT_EQ(Load(dxf, Drawing(Groups({{0, "POINT"}, {10, "1"}, {20, "2"}}))), 1);
+    DiagnosticCapture told;
+    EXPECT_EQ(dxf.Load(path.c_str()), 0);
+    EXPECT_EQ(Load(dxf, bytes), 0);
+    ASSERT_EQ(told.records.size(), 2u);
+    for (const auto& record : told.records) {
+        EXPECT_EQ(record.level, DiagnosticLevel::Reason);
+        EXPECT_NE(record.text.find("binary DXF"), std::string::npos) << record.text;
+    }
+    EXPECT_EQ(dxf.m_entities.size(), 1u);
+}
+
+// Read from a file, the groups come through a window of it: lines that cross the window's edge and a
+// line wider than the window give the same drawing as the image in memory.
+TEST(CDxf, AFileReadThroughItsWindowLoadsAsItsImage)
+{
+    std::string entities;
+    for (int i = 0; i < 40000; ++i)
+        entities += Groups({{0, "LWPOLYLINE"}, {90, "2"}, {10, std::to_string(i)}, {20, std::to_string(i * 0.5)},
+                            {10, std::to_string(i + 1)}, {20, "-1.25"}});
+    entities += Groups({{0, "TEXT"}, {10, "1"}, {20, "2"}, {1, std::string(3 << 20, 'x')}});
+    entities += Groups({{0, "POINT"}, {10, "7"}, {20, "8"}});
+    const std::string text = Drawing(entities);
+    ASSERT_GT(text.size(), std::size_t{4} << 20);
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("big.dxf").toStdString();
+    std::ofstream(path, std::ios::binary) << text;
+    CDxf fromFile, fromImage;
+    ASSERT_EQ(fromFile.Load(path.c_str()), 1);
+    ASSERT_EQ(Load(fromImage, text), 1);
+    ASSERT_EQ(fromFile.m_entities.size(), 40002u);
+    ASSERT_EQ(fromImage.m_entities.size(), fromFile.m_entities.size());
+    for (std::size_t i = 0; i < 40000; i += 997) {
+        const auto& a = At<DXF_POLYLINE>(fromFile, i).points;
+        const auto& b = At<DXF_POLYLINE>(fromImage, i).points;
+        ASSERT_EQ(a.size(), 2u);
+        ASSERT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end())) << i;
+        EXPECT_EQ(a[0], (DxfPoint{static_cast<double>(i), i * 0.5}));
+    }
+    EXPECT_EQ(At<DXF_TEXT>(fromFile, 40000).text.size(), std::size_t{3} << 20);
+    EXPECT_EQ(At<DXF_POINT>(fromFile, 40001).x, 7);
 }
 
 // A file that is refused names itself and the line the reading stopped at; one that cannot be

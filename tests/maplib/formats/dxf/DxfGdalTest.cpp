@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -52,7 +53,7 @@ std::vector<std::vector<DxfPoint>> RecordGeometries(const CDxf& dxf)
         else if (const auto* line = dynamic_cast<const DXF_LINE*>(entity.get()))
             geometries.push_back({{line->x1, line->y1}, {line->x2, line->y2}});
         else if (const auto* polyline = dynamic_cast<const DXF_POLYLINE*>(entity.get()))
-            geometries.push_back(polyline->points);
+            geometries.emplace_back(polyline->points.begin(), polyline->points.end());
     }
     return geometries;
 }
@@ -117,6 +118,38 @@ TEST(DxfGdal, InsertOfABlockInColumnsAndRows)
     const auto theirs = OgrInfoGeometries(path);
     ASSERT_EQ(theirs.size(), 6u);
     ExpectSameGeometries(RecordGeometries(dxf), theirs, true);
+}
+
+// Drawings as CAD programs write them without one of the optional sections (an R12 file of ENTITIES
+// only; no HEADER; a HEADER without $EXTMIN/$EXTMAX; no TABLES, in CR LF; no BLOCKS): each loads
+// with the entities GDAL reads from it, kind by kind. Each kind lies on a layer of its own, so GDAL's
+// count per layer is its count per kind.
+TEST(DxfGdal, DrawingsWithoutOptionalSectionsLoadTheEntitiesGdalReads)
+{
+    const std::map<QString, std::int32_t> kindOfLayer = {
+        {"LINES", DXF_KIND_LINE},   {"LWPOLYLINES", DXF_KIND_POLYLINE}, {"POLYLINES", DXF_KIND_POLYLINE},
+        {"CIRCLES", DXF_KIND_CIRCLE}, {"ARCS", DXF_KIND_ARC},          {"TEXTS", DXF_KIND_TEXT},
+        {"POINTS", DXF_KIND_POINT}};
+    for (const char* name : {"entities-only-r12", "no-header", "no-extents", "no-tables", "no-blocks"}) {
+        SCOPED_TRACE(name);
+        const QString path = QString(BORVANE_DXF_DATA) + "/" + name + ".dxf";
+        std::map<std::int32_t, int> theirs;
+        const QString listed = RunTool("ogrinfo", {"-q", "-dialect", "SQLite", "-sql",
+                                                   "SELECT Layer, COUNT(*) AS n FROM entities GROUP BY Layer", path});
+        const QRegularExpression row(R"(Layer \(String\) = (\S+)\s+n \(Integer\) = (\d+))");
+        for (auto match = row.globalMatch(listed); match.hasNext();) {
+            const auto found = match.next();
+            ASSERT_TRUE(kindOfLayer.count(found.captured(1))) << found.captured(1).toStdString();
+            theirs[kindOfLayer.at(found.captured(1))] += found.captured(2).toInt();
+        }
+        ASSERT_FALSE(theirs.empty());
+        CDxf dxf;
+        ASSERT_EQ(dxf.Load(path.toLocal8Bit().constData()), 1);
+        std::map<std::int32_t, int> ours;
+        for (const auto& entity : dxf.m_entities)
+            ++ours[entity->kind];
+        EXPECT_EQ(ours, theirs);
+    }
 }
 
 }  // namespace

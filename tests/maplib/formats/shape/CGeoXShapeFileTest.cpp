@@ -334,6 +334,34 @@ TEST_F(ShapeOpen, CopiesShareTheImagesAndWalkOnTheirOwn)
     EXPECT_EQ(b, "가나다라");
 }
 
+// The main file is read by records: a SetPoints edit is held by the layer's record source, so it stays
+// when the layer moves away and back, shows in a copy's next Move and in GetNext, and never reaches the
+// file (a layer opened afresh reads the file's points).
+TEST_F(ShapeOpen, AnEditStaysInMemoryForTheLayerAndItsCopies)
+{
+    Folder lines;
+    const std::string path = lines.Shapefile("e", Lines, Types);
+    CGeoXShapeFile layer;
+    ASSERT_EQ(layer.Open(path.c_str()), 1);
+    CGeoXShapeFile copy(layer);
+    ShapeElem* first = layer.GetCurrentElement();
+    ASSERT_EQ(first->GetPointCount(), 3);
+    const tagXPOINT_DBL moved[3] = {{-1, -2}, {-3, -4}, {-5, -6}};
+    ASSERT_EQ(first->SetPoints(moved, 3), 1);
+    layer.MoveNext();
+    layer.MoveFirst();
+    EXPECT_DOUBLE_EQ(layer.GetCurrentElement()->GetPoint(2).y, -6);
+    EXPECT_DOUBLE_EQ(layer.GetCurrentElement()->MinX(), -5);
+    copy.Move(1);
+    copy.Move(0);
+    EXPECT_DOUBLE_EQ(copy.GetCurrentElement()->GetPoint(1).x, -3);
+    // The record after the edited one is the file's; the one before it leads to the edit.
+    EXPECT_DOUBLE_EQ(layer.GetElement(0).GetNext().GetPoint(0).x, layer.GetElement(1).GetPoint(0).x);
+    CGeoXShapeFile afresh;
+    ASSERT_EQ(afresh.Open(path.c_str()), 1);
+    EXPECT_DOUBLE_EQ(afresh.GetCurrentElement()->GetPoint(2).y, 10);
+}
+
 // ---- records
 
 TEST_F(ShapeOpen, RecordGeometryOperations)
@@ -725,6 +753,29 @@ TEST(ShapeHit, PointInObjectTestsTheGeometry)
     EXPECT_EQ(lines.PointInObject(&v.view, 4, 5.2), 0);
     EXPECT_EQ(lines.PointInObject(&v.view, 10.1, 5.2), 1);
     EXPECT_EQ(lines.PointInObject(&v.view, 4, 5.5), -1);
+}
+
+// Records are read from the file as they are needed: a main file cut short after the layer was
+// opened gives null shapes for the records it lost, never a read past its end.
+TEST(ShapeOpened, ARecordLostFromTheFileAfterOpeningReadsAsANullShape)
+{
+    // A first record wider than the file's window, so that what follows is read from the file again.
+    std::string line = "\"LINESTRING (";
+    for (int i = 0; i < 140000; ++i)
+        line += std::to_string(i) + " " + std::to_string(i % 7) + (i + 1 < 140000 ? "," : ")\",a,1,1,2020-01-01\n");
+    Folder lines;
+    const std::string path = lines.Shapefile("t", Head + line + "\"LINESTRING (0 0,10 0)\",b,1,1,2020-01-01\n", Types);
+    CGeoXShapeFile layer;
+    ASSERT_EQ(layer.Open(path.c_str()), 1);
+    ASSERT_EQ(layer.GetCount(), 2);
+    std::filesystem::resize_file(path, 1000);
+    layer.Move(1);
+    ASSERT_NE(layer.GetCurrentElement(), nullptr);
+    EXPECT_EQ(layer.GetCurrentElement()->GetShapeType(), SHPT_NULL);
+    EXPECT_EQ(layer.GetElement(0).GetPointCount(), 0);
+    ShapeView v;
+    layer.Draw(&v.view);
+    EXPECT_EQ(layer.PointInObject(&v.view, 5, 0), -1);
 }
 
 }  // namespace
