@@ -542,7 +542,7 @@ void frmHole::cmdNext_Click()
     HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this] {
         if (!CheckHoleData() || !SaveHoleData())
             return;
-        SetHoleNodeState(PageHole());
+        SetHoleNodeState(ProjectTreeView(), PageHole());
         if (!txtHoleNum.Text().isEmpty()) {
             forms::TreeView& tree = ProjectTreeView();
             const QString number = vb::Mid(PageHole(), 6);
@@ -572,7 +572,7 @@ void frmHole::cmdPrev_Click()
         if (CheckHoleData()) {
             if (!SaveHoleData())
                 return;  // told; the page stays
-            SetHoleNodeState(PageHole());
+            SetHoleNodeState(ProjectTreeView(), PageHole());
             BackToTopo();
             return;
         }

@@ -12,6 +12,7 @@
 #include "app/foundation/modGlobal.h"
 #include "app/shell/ColorTable.h"
 #include "app/shell/PageOrder.h"
+#include "app/shell/ProjectTree.h"
 #include "app/shell/TreeNodeStates.h"
 #include "app/shell/frmUSCS.h"
 #include "platform/vb/VbRuntime.h"
@@ -407,7 +408,7 @@ void frmLayerInfo::cmdNext_Click()
             OpenFieldTestPage(*this);
         else
             OpenPageWithGrid(*this, QStringLiteral("frmSampleInfo"));
-        SetLayerNodeState(PageHole());
+        SetLayerNodeState(ProjectTreeView(), PageHole());
     });
 }
 
@@ -418,7 +419,7 @@ void frmLayerInfo::cmdPrev_Click()
             if (!SaveLayerInfo())
                 return;  // told; the page stays
             // A tree without the borehole's node is logged; the way back stays open.
-            HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [this] { SetLayerNodeState(PageHole()); });
+            HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [this] { SetLayerNodeState(ProjectTreeView(), PageHole()); });
         } else if (!LeaveUnsaved()) {
             return;
         }

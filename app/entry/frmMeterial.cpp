@@ -11,6 +11,7 @@
 #include "app/foundation/modGlobal.h"
 #include "app/shell/LabTestNodes.h"
 #include "app/shell/PageOrder.h"
+#include "app/shell/ProjectTree.h"
 #include "app/shell/TreeNodeStates.h"
 #include "platform/vb/VbRuntime.h"
 
@@ -268,8 +269,8 @@ void frmMeterial::cmdNext_Click()
         // The tree shows what was saved at once, before the page order moves on (and, when no test
         // follows, asks about the next borehole).
         HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [&saved] {
-            SetMeterialNodeState(saved);
-            RefreshLabTestNodes(vb::Mid(saved, 6));
+            SetMeterialNodeState(ProjectTreeView(), saved);
+            RefreshLabTestNodes(ProjectTreeView(), vb::Mid(saved, 6));
         });
         GoNextTestForm(*this, 1);
         FocusNextTestPage(selection, 1);
@@ -283,8 +284,8 @@ void frmMeterial::cmdPrev_Click()
             if (!SaveMeterial())
                 return;  // told; the page stays
             HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [this] {
-                SetMeterialNodeState(PageHole());
-                RefreshLabTestNodes(vb::Mid(PageHole(), 6));
+                SetMeterialNodeState(ProjectTreeView(), PageHole());
+                RefreshLabTestNodes(ProjectTreeView(), vb::Mid(PageHole(), 6));
             });
         } else if (!LeaveUnsaved()) {
             return;

@@ -15,6 +15,7 @@
 #include "app/foundation/TextInputChecks.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/PageOrder.h"
+#include "app/shell/ProjectTree.h"
 #include "app/shell/TreeNodeStates.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
@@ -658,7 +659,7 @@ void frmSampleInfo::cmdNext_Click()
     HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this] {
         if (!CheckSAMPLE() || !SaveSAMPLE())
             return;
-        HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this] { SetSampleNodeState(PageHole()); });
+        HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this] { SetSampleNodeState(ProjectTreeView(), PageHole()); });
         if (CountRows(ProjectConnection(), QStringLiteral("GEO_SAMPLE_INFO where HOLE_CODE = ?"), {PageHole()}) < 1
             && forms::MsgBox(QStringLiteral("입력된 시료채취정보가 없습니다.\r\n입력하시겠습니까?."), forms::vbYesNo,
                              QStringLiteral("정보")) == forms::vbYes)
@@ -673,7 +674,7 @@ void frmSampleInfo::cmdPrev_Click()
         if (CheckSAMPLE()) {
             if (!SaveSAMPLE())
                 return;  // told; the page stays
-            HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [this] { SetSampleNodeState(PageHole()); });
+            HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [this] { SetSampleNodeState(ProjectTreeView(), PageHole()); });
         } else if (!LeaveUnsaved()) {
             return;
         }

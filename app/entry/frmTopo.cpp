@@ -6,6 +6,7 @@
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/ProjectHousekeeping.h"
+#include "app/shell/ProjectTree.h"
 #include "app/shell/TreeNodeStates.h"
 
 namespace {
@@ -105,7 +106,7 @@ void frmTopo::cmdNext_Click()
             return;
         Hide();
         ShowDataPage(QStringLiteral("frmHole"), QStringLiteral("txtHoleNum"));
-        SetTopologyNodeState();
+        SetTopologyNodeState(ProjectTreeView());
     });
 }
 

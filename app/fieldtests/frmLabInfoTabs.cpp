@@ -6,6 +6,7 @@
 #include "app/foundation/GridProcedures.h"
 #include "app/foundation/TextInputChecks.h"
 #include "app/foundation/modGlobal.h"
+#include "app/shell/ProjectTree.h"
 #include "app/shell/TreeNodeStates.h"
 #include "platform/vb/VbRuntime.h"
 
@@ -151,7 +152,7 @@ void frmLabInfo::cmdPrev_Click()
         if (CheckLabInfo() && SubRowsPass()) {
             if (!SubDataSave() || !SaveLabInfo(100))
                 return;
-            HandledErrLog(ErrLog::Form, LabInfoTag("cmdPrev_Click"), [this] { SetLabNodeState(PageHole()); });
+            HandledErrLog(ErrLog::Form, LabInfoTag("cmdPrev_Click"), [this] { SetLabNodeState(ProjectTreeView(), PageHole()); });
         } else if (forms::MsgBox(QStringLiteral("데이터 입력이 완료되지 않았습니다. 이전 창으로 이동하면 데이터가 "
                                                 "삭제됩니다.\r\n저장하지않고 진행하겠습니까?"),
                                  forms::vbYesNo, QStringLiteral("정보"))
@@ -170,7 +171,7 @@ void frmLabInfo::cmdNext_Click()
         if (!SubDataSave() || !SaveLabInfo(100))
             return;
         if (GoToPage(QStringLiteral("frmSampleInfo"), false))
-            SetLabNodeState(PageHole());
+            SetLabNodeState(ProjectTreeView(), PageHole());
     });
 }
 

@@ -6,6 +6,7 @@
 #include "app/foundation/modGlobal.h"
 #include "app/shell/LabTestNodes.h"
 #include "app/shell/PageOrder.h"
+#include "app/shell/ProjectTree.h"
 #include "platform/forms/Interaction.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
@@ -86,7 +87,7 @@ void GoToNextLabPage(forms::Form& form, DataPage& page, int pageNumber, const QS
             return;
         // The tree shows what was saved at once, before the order moves on (and, after the last test,
         // asks about the next borehole).
-        HandledErrLog(ErrLog::Form, logTag, [&saved] { RefreshLabTestNodes(vb::Mid(saved, 6)); });
+        HandledErrLog(ErrLog::Form, logTag, [&saved] { RefreshLabTestNodes(ProjectTreeView(), vb::Mid(saved, 6)); });
         const int next = pageNumber + 1;
         GoNextTestForm(form, static_cast<std::int16_t>(next));
         FocusNextTestPage(selection, next);
@@ -100,7 +101,7 @@ void GoToPreviousLabPage(forms::Form& form, DataPage& page, int previousNumber, 
         if (page.Check()) {
             if (!page.Save())
                 return;  // told; the page stays
-            HandledErrLog(ErrLog::Form, logTag, [&page] { RefreshLabTestNodes(vb::Mid(page.PageHole(), 6)); });
+            HandledErrLog(ErrLog::Form, logTag, [&page] { RefreshLabTestNodes(ProjectTreeView(), vb::Mid(page.PageHole(), 6)); });
         } else if (forms::MsgBox(QStringLiteral("데이터 입력이 완료되지 않았습니다. 이전 창으로 이동하면 데이터가 삭제됩니다.\r\n"
                                                 "저장하지않고 진행하겠습니까?"),
                                  forms::vbYesNo, QStringLiteral("정보")) != forms::vbYes) {

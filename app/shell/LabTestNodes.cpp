@@ -3,7 +3,6 @@
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/modGlobal.h"
-#include "app/shell/ProjectTree.h"
 #include "app/shell/TreeNodeStates.h"
 #include "platform/vb/VbRuntime.h"
 
@@ -40,7 +39,7 @@ const std::array<LabTest, 9> kLabTests{{
 
 }  // namespace
 
-void RefreshLabTestNodes(const QString& holeNumber)
+void RefreshLabTestNodes(forms::TreeView& tree, const QString& holeNumber)
 {
     const QString holeCode = kProjectCode + holeNumber;
     db::Connection& conn = ProjectConnection();  // db::Error when no project is connected
@@ -58,6 +57,6 @@ void RefreshLabTestNodes(const QString& holeNumber)
         else
             states[i] = 4;
     }
-    SetSandNodeStates(holeNumber, states[0], states[1], states[2], states[3], states[4]);
-    SetRockNodeStates(holeNumber, states[5], states[6], states[7], states[8]);
+    SetSandNodeStates(tree, holeNumber, states[0], states[1], states[2], states[3], states[4]);
+    SetRockNodeStates(tree, holeNumber, states[5], states[6], states[7], states[8]);
 }

@@ -9,7 +9,6 @@
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/NotBuilt.h"
 #include "app/shell/LabTestNodes.h"
-#include "app/shell/PageOrder.h"
 #include "app/shell/BoringLogView.h"
 #include "app/shell/MainMDI.h"
 #include "platform/forms/OwnerWindow.h"
@@ -21,6 +20,18 @@
 
 #include <QCoreApplication>
 #include <QFrame>
+
+namespace {
+
+// The frame reaches the main window through this registration.
+const bool registeredWithTheFrame = [] {
+    RegisterMainWindow({[]() -> forms::Form& { return forms::Instance<MainInfo>(); },
+                        []() -> forms::Form* { return forms::IfLoaded<MainInfo>(); },
+                        [](forms::Form& main) -> const QWidget& { return static_cast<MainInfo&>(main).StatusBar.Widget(); }});
+    return true;
+}();
+
+}  // namespace
 
 void MainInfoMapEvents::GetCurrentPos(double& x, double& y)
 {
@@ -264,7 +275,7 @@ void MainInfo::File_Save()
             // only logged.
             if (const QString hole = page->PageHole(); !hole.isEmpty()) {
                 HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> File_Save "),
-                              [&hole] { RefreshLabTestNodes(HoleNumberOf(hole)); });
+                              [&hole] { RefreshLabTestNodes(ProjectTreeView(), HoleNumberOf(hole)); });
             }
         }
     }, [](const QString& description) {
@@ -272,6 +283,8 @@ void MainInfo::File_Save()
                       QStringLiteral("오류"));
     });
 }
+
+forms::TreeView& ProjectTreeView() { return forms::Instance<MainInfo>().TreeView; }
 
 void MainInfo::TreeViewClick() { TreeView_Click(); }
 

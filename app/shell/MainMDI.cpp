@@ -3,7 +3,6 @@
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/modGlobal.h"
-#include "app/shell/MainInfo.h"
 #include "app/shell/MetaWindow.h"
 #include "platform/settings/clsINIReader.h"
 #include "platform/forms/Form.h"
@@ -19,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <stdexcept>
 
 namespace {
 
@@ -29,7 +29,28 @@ forms::Form* FormOf(QMdiSubWindow* sub)
     return sub ? dynamic_cast<forms::Form*>(sub->widget()) : nullptr;
 }
 
+MainWindowAccess& mainWindowAccess()
+{
+    static MainWindowAccess access;
+    return access;
+}
+
+// The main window, created and loaded on first use.
+forms::Form& mainWindow()
+{
+    if (!mainWindowAccess().instance)
+        throw std::runtime_error("The main window is not part of this program.");
+    return mainWindowAccess().instance();
+}
+
+forms::Form* mainWindowIfLoaded()
+{
+    return mainWindowAccess().ifLoaded ? mainWindowAccess().ifLoaded() : nullptr;
+}
+
 }  // namespace
+
+void RegisterMainWindow(MainWindowAccess access) { mainWindowAccess() = std::move(access); }
 
 QString FrameCaption(int major, int minor, int revision)
 {
@@ -80,8 +101,8 @@ QRect MainMDI::PageArea() const
         return {};
     QRect area(mdi_->mapToGlobal(QPoint(0, 0)), mdi_->size());
     // The main window's status bar along the bottom stays in sight.
-    if (MainInfo* main = forms::IfLoaded<MainInfo>(); main && main->Visible()) {
-        const QWidget& bar = main->StatusBar.Widget();
+    if (forms::Form* main = mainWindowIfLoaded(); main && main->Visible()) {
+        const QWidget& bar = mainWindowAccess().statusBar(*main);
         const int top = bar.mapToGlobal(QPoint(0, 0)).y();
         if (bar.isVisible() && top > area.top() && top <= area.bottom())
             area.setBottom(top - 1);
@@ -130,7 +151,7 @@ void MainMDI::MDIForm_Load()
         reader->setINIFileName(ProgramFolder() + QStringLiteral("/Server.ini"));
         gIniReader = std::move(reader);  // held only once the whole file was read
     }
-    forms::Instance<MainInfo>().Show();
+    mainWindow().Show();
 }
 
 bool MainMDI::Start()
@@ -147,9 +168,9 @@ void MainMDI::child_Click(int Index)
     forms::RunHandler([] { return QStringLiteral("MainMDI_child_Click"); }, [Index] {
         if (Index == 1) {
             MetaWindow().Hide();
-            forms::Instance<MainInfo>().Show();
+            mainWindow().Show();
         } else if (Index == 2) {
-            forms::Instance<MainInfo>().Hide();
+            mainWindow().Hide();
             MetaWindow().Show();
         }
     });
@@ -206,7 +227,8 @@ void MainMDI::closeEvent(QCloseEvent* event)
     // Every child window is unloaded first; a child that refuses keeps the frame open.
     bool unloaded = true;
     forms::RunHandler([] { return QStringLiteral("MainMDI_MDIForm_Unload"); }, [&] {
-        if (!forms::Unload<MainInfo>() || !UnloadMetaWindow())
+        forms::Form* main = mainWindowIfLoaded();
+        if ((main && !forms::Unload(*main)) || !UnloadMetaWindow())
             unloaded = false;
     });
     if (!unloaded) {

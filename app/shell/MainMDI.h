@@ -66,6 +66,18 @@ private:
     QAction* child2_ = nullptr;
 };
 
+// The main window (MainInfo) as the frame reaches it. The main window installs it from its own file, so
+// that the frame includes nothing of the main window (the metadata window is reached the same way,
+// MetaWindow.h): `instance` creates and loads the window on first use, `ifLoaded` gives it only while it
+// is loaded, `statusBar` is its status bar, which the page area keeps in sight.
+struct MainWindowAccess {
+    std::function<forms::Form&()> instance;
+    std::function<forms::Form*()> ifLoaded;
+    std::function<const QWidget&(forms::Form&)> statusBar;
+};
+// Installs the main window's access (replacing an earlier one).
+void RegisterMainWindow(MainWindowAccess access);
+
 // "Borvane 입력시스템 (ver major.minor)" or, with a revision, "(ver major.minor.revision)"; minor and
 // revision as the number format "#" writes them (0 gives nothing).
 QString FrameCaption(int major, int minor, int revision);

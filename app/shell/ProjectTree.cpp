@@ -6,7 +6,6 @@
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/LabTestNodes.h"
-#include "app/shell/MainInfo.h"
 #include "app/shell/TreeNodeStates.h"
 #include "platform/vb/VbRuntime.h"
 
@@ -41,13 +40,14 @@ void addFirstNodes(const forms::Node& hole, const QString& no)
 }
 
 // Runs `mark` once for every row of `sql` (bound to each hole of the selection rows).
-void markFromSelection(db::Recordset& selection, const QString& sql, void (*mark)(const QString&))
+void markFromSelection(forms::TreeView& tree, db::Recordset& selection, const QString& sql,
+                       void (*mark)(forms::TreeView&, const QString&))
 {
     db::Connection& conn = ProjectConnection();
     for (selection.MoveFirst(); !selection.EOF_(); selection.MoveNext()) {
         db::Recordset rows = conn.Execute(sql, selection.Fields(QStringLiteral("HOLE_CODE")).ToString());
         for (; !rows.EOF_(); rows.MoveNext())
-            mark(rows.Fields(QStringLiteral("HOLE_CODE")).ToString());
+            mark(tree, rows.Fields(QStringLiteral("HOLE_CODE")).ToString());
     }
 }
 
@@ -71,8 +71,6 @@ void addHoleBranches(forms::TreeView& tree)
 }
 
 }  // namespace
-
-forms::TreeView& ProjectTreeView() { return forms::Instance<MainInfo>().TreeView; }
 
 QString DatabaseFileName(const QString& path)
 {
@@ -157,6 +155,7 @@ void LoadProjectTree(const QString& hole)
     // Every statement of the load reads one state of the file, locked once.
     const db::ReadUnit reading(conn);
     const bool whole = hole == QStringLiteral("None");
+    forms::TreeView& tree = ProjectTreeView();
     if (whole) {
         InitProjectTree(DatabaseFileName(gDBPath));
         db::Recordset project = conn.Execute(QStringLiteral("select * from geo_project_info"));
@@ -171,9 +170,9 @@ void LoadProjectTree(const QString& hole)
         db::Recordset topo =
             conn.Execute(QStringLiteral("select * from GEO_TOPO_GEOLOGY where project_code =?"), kProjectCode);
         if (topo.RecordCount() >= 1)
-            SetTopologyNodeState();
+            SetTopologyNodeState(tree);
     } else {
-        SetClassNodeState(hole);
+        SetClassNodeState(tree, hole);
     }
 
     // Headers.
@@ -183,7 +182,7 @@ void LoadProjectTree(const QString& hole)
     if (headers.RecordCount() < 1)
         return;
     for (; !headers.EOF_(); headers.MoveNext())
-        SetHoleNodeState(headers.Fields(QStringLiteral("HOLE_CODE")).ToString());
+        SetHoleNodeState(tree, headers.Fields(QStringLiteral("HOLE_CODE")).ToString());
 
     // Test selection; without any row the steps that depend on it are skipped and the rest still runs.
     auto selectionRows = [&] {
@@ -192,15 +191,15 @@ void LoadProjectTree(const QString& hole)
     };
     db::Recordset selection = selectionRows();
     for (; !selection.EOF_(); selection.MoveNext())
-        SetClassNodeState(selection.Fields(QStringLiteral("HOLE_CODE")).ToString());
+        SetClassNodeState(tree, selection.Fields(QStringLiteral("HOLE_CODE")).ToString());
 
     // Layers.
     selection = selectionRows();
-    markFromSelection(selection, QStringLiteral("select HOLE_CODE from GEO_LAYER_INFO where HOLE_CODE = ?"),
+    markFromSelection(tree, selection, QStringLiteral("select HOLE_CODE from GEO_LAYER_INFO where HOLE_CODE = ?"),
                       &SetLayerNodeState);
     // Samples.
     selection = selectionRows();
-    markFromSelection(selection, QStringLiteral("select HOLE_CODE from GEO_SAMPLE_INFO where HOLE_CODE = ?"),
+    markFromSelection(tree, selection, QStringLiteral("select HOLE_CODE from GEO_SAMPLE_INFO where HOLE_CODE = ?"),
                       &SetSampleNodeState);
     // Field tests, for the holes whose field tests are checked.
     db::Recordset lab =
@@ -212,15 +211,15 @@ void LoadProjectTree(const QString& hole)
         db::Recordset tests = conn.Execute(QStringLiteral("select HOLE_CODE from GEO_SITETEST where HOLE_CODE = ?"),
                                            lab.Fields(QStringLiteral("HOLE_CODE")).ToString());
         for (; !tests.EOF_(); tests.MoveNext())
-            SetLabNodeState(tests.Fields(QStringLiteral("HOLE_CODE")).ToString());
+            SetLabNodeState(tree, tests.Fields(QStringLiteral("HOLE_CODE")).ToString());
     }
     // Material: marked exactly where samples are.
     selection = selectionRows();
-    markFromSelection(selection, QStringLiteral("select HOLE_CODE from GEO_SAMPLE_INFO where HOLE_CODE = ?"),
+    markFromSelection(tree, selection, QStringLiteral("select HOLE_CODE from GEO_SAMPLE_INFO where HOLE_CODE = ?"),
                       &SetMeterialNodeState);
     // Test nodes.
     for (const QString& code : gHoleNums) {
         if (whole || code == hole)
-            RefreshLabTestNodes(HoleNumberOf(code));
+            RefreshLabTestNodes(tree, HoleNumberOf(code));
     }
 }

@@ -12,7 +12,8 @@
 //   no&"Sanduniaxial", no&"Sandtriaxial", and no&"Rock" (3) with no&"Rockuniaxial", no&"Rocktriaxial",
 //   no&"RockPointLoad", no&"RockJointshear".
 
-// The main window's tree view (the main window is created on first use).
+// The main window's tree view (the main window is created on first use). The main window, which holds
+// the tree, gives it (MainInfo.cpp): the tree's procedures include nothing of the main window.
 forms::TreeView& ProjectTreeView();
 
 // The four builders below end at once on any failure, keeping the nodes added up to then; the failure

@@ -1,7 +1,7 @@
 #include "app/shell/TreeNodeStates.h"
 
 #include "app/foundation/ErrorLog.h"
-#include "app/shell/ProjectTree.h"
+#include "platform/forms/TreeView.h"
 
 #include <QVarLengthArray>
 #include <array>
@@ -32,19 +32,18 @@ QStringView numberOf(const QString& holeCode)
     return holeCode.size() > 5 ? QStringView(holeCode).sliced(5) : QStringView();
 }
 
-void markHoleNode(const QString& holeCode, QLatin1StringView word)
+void markHoleNode(forms::TreeView& tree, const QString& holeCode, QLatin1StringView word)
 {
-    forms::Node node = ProjectTreeView().Nodes(NodeKey(numberOf(holeCode), word).Text());
+    forms::Node node = tree.Nodes(NodeKey(numberOf(holeCode), word).Text());
     node.SetImage(1);
     node.SetExpanded(false);
 }
 
 // A missing node stops the setter (logged under its tag); what was set stays.
-void setGroup(const QString& tag, const QString& holeNumber, QLatin1StringView group,
+void setGroup(forms::TreeView& tree, const QString& tag, const QString& holeNumber, QLatin1StringView group,
               std::initializer_list<std::pair<QLatin1StringView, int>> states) noexcept
 {
     HandledErrLog(ErrLog::Module, tag, [&] {
-        forms::TreeView& tree = ProjectTreeView();
         forms::Node groupNode = tree.Nodes(NodeKey(holeNumber, group).Text());
         groupNode.SetExpanded(true);
         // A borehole without its header or its test selection shows its groups without test nodes:
@@ -83,19 +82,19 @@ void setGroup(const QString& tag, const QString& holeNumber, QLatin1StringView g
 
 }  // namespace
 
-void SetTopologyNodeState() { ProjectTreeView().Nodes(QStringLiteral("Topology")).SetImage(1); }
-void SetHoleNodeState(const QString& holeCode) { markHoleNode(holeCode, QLatin1StringView("Hole")); }
-void SetClassNodeState(const QString& holeCode) { markHoleNode(holeCode, QLatin1StringView("Class")); }
-void SetLayerNodeState(const QString& holeCode) { markHoleNode(holeCode, QLatin1StringView("Layer")); }
-void SetLabNodeState(const QString& holeCode) { markHoleNode(holeCode, QLatin1StringView("Lab")); }
-void SetSampleNodeState(const QString& holeCode) { markHoleNode(holeCode, QLatin1StringView("Sample")); }
-void SetMeterialNodeState(const QString& holeCode) { markHoleNode(holeCode, QLatin1StringView("Meterial")); }
+void SetTopologyNodeState(forms::TreeView& tree) { tree.Nodes(QStringLiteral("Topology")).SetImage(1); }
+void SetHoleNodeState(forms::TreeView& tree, const QString& holeCode) { markHoleNode(tree, holeCode, QLatin1StringView("Hole")); }
+void SetClassNodeState(forms::TreeView& tree, const QString& holeCode) { markHoleNode(tree, holeCode, QLatin1StringView("Class")); }
+void SetLayerNodeState(forms::TreeView& tree, const QString& holeCode) { markHoleNode(tree, holeCode, QLatin1StringView("Layer")); }
+void SetLabNodeState(forms::TreeView& tree, const QString& holeCode) { markHoleNode(tree, holeCode, QLatin1StringView("Lab")); }
+void SetSampleNodeState(forms::TreeView& tree, const QString& holeCode) { markHoleNode(tree, holeCode, QLatin1StringView("Sample")); }
+void SetMeterialNodeState(forms::TreeView& tree, const QString& holeCode) { markHoleNode(tree, holeCode, QLatin1StringView("Meterial")); }
 
-void SetSandNodeStates(const QString& holeNumber, int grain, int compaction, int consolidation, int triaxial,
-                       int unconfined)
+void SetSandNodeStates(forms::TreeView& tree, const QString& holeNumber, int grain, int compaction, int consolidation,
+                       int triaxial, int unconfined)
 {
     static const QString tag = QStringLiteral(" [Err]modControlInfo -> SetSandNodeStates ");
-    setGroup(tag, holeNumber, QLatin1StringView("Sand"),
+    setGroup(tree, tag, holeNumber, QLatin1StringView("Sand"),
              {{QLatin1StringView("Sandgrain"), grain},
               {QLatin1StringView("Sandput"), compaction},
               {QLatin1StringView("Sandconsolidation"), consolidation},
@@ -103,10 +102,11 @@ void SetSandNodeStates(const QString& holeNumber, int grain, int compaction, int
               {QLatin1StringView("Sanduniaxial"), unconfined}});
 }
 
-void SetRockNodeStates(const QString& holeNumber, int uniaxial, int triaxial, int pointLoad, int jointShear)
+void SetRockNodeStates(forms::TreeView& tree, const QString& holeNumber, int uniaxial, int triaxial, int pointLoad,
+                       int jointShear)
 {
     static const QString tag = QStringLiteral(" [Err]modControlInfo -> SetRockNodeStates ");
-    setGroup(tag, holeNumber, QLatin1StringView("Rock"),
+    setGroup(tree, tag, holeNumber, QLatin1StringView("Rock"),
              {{QLatin1StringView("Rockuniaxial"), uniaxial},
               {QLatin1StringView("Rocktriaxial"), triaxial},
               {QLatin1StringView("RockPointLoad"), pointLoad},

@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace lithmere {
 
@@ -121,30 +122,69 @@ QColor LayerFillColor(const QString& colorText)
     return c;
 }
 
-void PaintBoringLog(QPainter& p, const QRect& area, const LogData& d)
+namespace {
+
+// Where the parts of a log go, worked out once from the area and the data and shared by every part.
+struct LogGeometry {
+    QRectF page;              // the area within its margin
+    double unit = 0;          // row height of the header table
+    QRectF title;
+    double tableTop = 0;      // the header table's first row
+    std::vector<Column> cols; // the body's seven columns
+    double headTop = 0, headHeight = 0;
+    double top = 0, bottom = 0;  // the body below the column headings
+    double step = 0;          // between two marks of the depth scale
+    double deepest = 0;       // the depth at the body's bottom
+    // The body is tall enough to be drawn.
+    bool BodyFits() const { return bottom - top >= 20; }
+    double yOf(double depth) const { return top + std::clamp(depth, 0.0, deepest) / deepest * (bottom - top); }
+};
+
+// The geometry of the log in `area`; nothing when the area is too small for any of it.
+std::optional<LogGeometry> LayOut(const QRect& area, const LogData& d)
 {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-    p.fillRect(area, Qt::white);
-    p.setClipRect(area);
-
+    LogGeometry g;
     const double margin = std::max(8.0, area.width() * 0.02);
-    const QRectF page = QRectF(area).adjusted(margin, margin, -margin, -margin);
-    if (page.width() < 60 || page.height() < 120) {
-        p.restore();
-        return;
+    g.page = QRectF(area).adjusted(margin, margin, -margin, -margin);
+    if (g.page.width() < 60 || g.page.height() < 120)
+        return std::nullopt;
+    g.unit = std::clamp(g.page.height() / 60.0, 9.0, 22.0);
+    g.title = QRectF(g.page.left(), g.page.top(), g.page.width(), g.unit * 1.8);
+    g.tableTop = g.title.bottom() + g.unit * 0.3;
+    // Four rows of the header table and half a row's space below it.
+    double y = g.tableTop;
+    for (int row = 0; row < 4; ++row)
+        y += g.unit;
+    y += g.unit * 0.5;
+
+    static const double kShares[] = {0.07, 0.07, 0.08, 0.33, 0.12, 0.17, 0.16};
+    static const char* const kHeadings[] = {"표고\n(m)", "심도\n(m)", "주상도", "지층 설명", "시료", "SPT N (회)", "TCR / RQD (%)"};
+    double left = g.page.left();
+    for (int i = 0; i < 7; ++i) {
+        const double right = left + g.page.width() * kShares[i];
+        g.cols.push_back({left, right, QString::fromUtf8(kHeadings[i])});
+        left = right;
     }
-    const double unit = std::clamp(page.height() / 60.0, 9.0, 22.0);  // row height of the header table
+    g.headTop = y;
+    g.headHeight = g.unit * 2.2;
+    g.top = g.headTop + g.headHeight;
+    g.bottom = g.page.bottom() - g.unit * 0.6;
+    const double deepest = DeepestOf(d);
+    g.step = ScaleStep(deepest);
+    g.deepest = std::ceil(deepest / g.step) * g.step;
+    return g;
+}
 
-    // Title.
+void PaintTitle(QPainter& p, const LogGeometry& g)
+{
     p.setPen(Qt::black);
-    p.setFont(LogFont(int(unit * 1.1), true));
-    const QRectF titleRect(page.left(), page.top(), page.width(), unit * 1.8);
-    p.drawText(titleRect, Qt::AlignCenter, QStringLiteral("시 추 주 상 도  (BORING LOG)"));
+    p.setFont(LogFont(int(g.unit * 1.1), true));
+    p.drawText(g.title, Qt::AlignCenter, QStringLiteral("시 추 주 상 도  (BORING LOG)"));
+}
 
-    // Header table: four rows of three label/value cells.
-    const HoleHeader& h = d.header;
+// The header table: four rows of three label/value cells.
+void PaintHeader(QPainter& p, const LogGeometry& g, const HoleHeader& h)
+{
     auto opt = [](bool has, double v, const QString& suffix) { return has ? Num(v) + suffix : QString(); };
     const QString coords = (h.tmX.isEmpty() && h.tmY.isEmpty()) ? QString()
                                                                 : QStringLiteral("X %1  Y %2").arg(h.tmX, h.tmY);
@@ -160,71 +200,60 @@ void PaintBoringLog(QPainter& p, const QRect& area, const LogData& d)
          {QStringLiteral("시추자/감독"),
           h.inspectedBy.isEmpty() ? h.boringBy : h.boringBy + QStringLiteral(" / ") + h.inspectedBy}},
     };
-    double y = titleRect.bottom() + unit * 0.3;
-    const double cellWidth = page.width() / 3;
+    double y = g.tableTop;
+    const double cellWidth = g.page.width() / 3;
     for (const auto& row : cells) {
         for (int c = 0; c < 3; ++c)
-            Cell(p, QRectF(page.left() + c * cellWidth, y, cellWidth, unit), row[c][0], row[c][1]);
-        y += unit;
+            Cell(p, QRectF(g.page.left() + c * cellWidth, y, cellWidth, g.unit), row[c][0], row[c][1]);
+        y += g.unit;
     }
-    y += unit * 0.5;
+}
 
-    // Body columns.
-    static const double kShares[] = {0.07, 0.07, 0.08, 0.33, 0.12, 0.17, 0.16};
-    static const char* const kHeadings[] = {"표고\n(m)", "심도\n(m)", "주상도", "지층 설명", "시료", "SPT N (회)", "TCR / RQD (%)"};
-    std::vector<Column> cols;
-    double left = page.left();
-    for (int i = 0; i < 7; ++i) {
-        const double right = left + page.width() * kShares[i];
-        cols.push_back({left, right, QString::fromUtf8(kHeadings[i])});
-        left = right;
-    }
-    const double headTop = y;
-    const double headHeight = unit * 2.2;
-    const double top = headTop + headHeight;
-    const double bottom = page.bottom() - unit * 0.6;
-    if (bottom - top < 20) {
-        p.restore();
-        return;
-    }
-
-    const double step = ScaleStep(DeepestOf(d));
-    const double deepest = std::ceil(DeepestOf(d) / step) * step;
-    auto yOf = [&](double depth) { return top + std::clamp(depth, 0.0, deepest) / deepest * (bottom - top); };
-
-    p.setFont(LogFont(int(unit * 0.55), true));
+// The column headings and the body's column frames.
+void PaintColumns(QPainter& p, const LogGeometry& g)
+{
+    p.setFont(LogFont(int(g.unit * 0.55), true));
     p.setPen(QPen(Qt::black, 1));
-    for (const Column& c : cols) {
-        const QRectF head(c.left, headTop, c.width(), headHeight);
+    for (const Column& c : g.cols) {
+        const QRectF head(c.left, g.headTop, c.width(), g.headHeight);
         p.setBrush(QColor(235, 235, 235));
         p.drawRect(head);
         p.drawText(head, Qt::AlignCenter | Qt::TextWordWrap, c.heading);
         p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(c.left, top, c.width(), bottom - top));
+        p.drawRect(QRectF(c.left, g.top, c.width(), g.bottom - g.top));
     }
+}
 
-    // Depth and elevation scale.
-    p.setFont(LogFont(int(unit * 0.5)));
-    const long marks = std::lround(deepest / step);
+// The depth and elevation scale.
+void PaintScale(QPainter& p, const LogGeometry& g, const HoleHeader& h)
+{
+    const std::vector<Column>& cols = g.cols;
+    p.setFont(LogFont(int(g.unit * 0.5)));
+    const long marks = std::lround(g.deepest / g.step);
     for (long mark = 0; mark <= marks; ++mark) {
-        const double depth = mark * step;
-        const double yy = yOf(depth);
+        const double depth = mark * g.step;
+        const double yy = g.yOf(depth);
         p.setPen(QPen(QColor(200, 200, 200), 1, Qt::DotLine));
-        p.drawLine(QPointF(cols[2].left, yy), QPointF(page.right(), yy));
+        p.drawLine(QPointF(cols[2].left, yy), QPointF(g.page.right(), yy));
         p.setPen(QPen(Qt::black, 1));
         p.drawLine(QPointF(cols[1].right - 5, yy), QPointF(cols[1].right, yy));
         // Labels stay inside the body: the first below its mark, the others centred on it.
-        const double labelTop = std::max(top, yy - unit / 2);
-        const QRectF label(cols[1].left, labelTop, cols[1].width() - 7, unit);
+        const double labelTop = std::max(g.top, yy - g.unit / 2);
+        const QRectF label(cols[1].left, labelTop, cols[1].width() - 7, g.unit);
         p.drawText(label, Qt::AlignRight | Qt::AlignVCenter, Num(depth));
         if (h.hasElevation)
-            p.drawText(QRectF(cols[0].left, labelTop, cols[0].width() - 4, unit),
+            p.drawText(QRectF(cols[0].left, labelTop, cols[0].width() - 4, g.unit),
                        Qt::AlignRight | Qt::AlignVCenter, Num(std::round((h.elevation - depth) * 100) / 100));
     }
+}
 
-    // Layers: the colour column and the description.
-    for (const Layer& l : d.layers) {
-        const QRectF column(cols[2].left, yOf(l.from), cols[2].width(), std::max(1.0, yOf(l.to) - yOf(l.from)));
+// The layers: the colour column and the description.
+void PaintLayers(QPainter& p, const LogGeometry& g, const std::vector<Layer>& layers)
+{
+    const std::vector<Column>& cols = g.cols;
+    const double unit = g.unit;
+    for (const Layer& l : layers) {
+        const QRectF column(cols[2].left, g.yOf(l.from), cols[2].width(), std::max(1.0, g.yOf(l.to) - g.yOf(l.from)));
         p.setPen(QPen(Qt::black, 1));
         p.setBrush(LayerFillColor(l.color));
         p.drawRect(column);
@@ -252,29 +281,37 @@ void PaintBoringLog(QPainter& p, const QRect& area, const LogData& d)
                    Qt::TextWordWrap, rest);
         p.restore();
     }
+}
 
-    // Groundwater level: a triangle on the colour column.
-    if (h.hasWaterLevel) {
-        const double yy = yOf(h.waterLevel);
-        const double cx = cols[2].left + cols[2].width() / 2;
-        const double s = unit * 0.35;
-        QPainterPath tri;
-        tri.moveTo(cx - s, yy - s * 1.4);
-        tri.lineTo(cx + s, yy - s * 1.4);
-        tri.lineTo(cx, yy);
-        tri.closeSubpath();
-        p.setPen(QPen(QColor(20, 60, 200), 1.5));
-        p.setBrush(Qt::white);
-        p.drawPath(tri);
-        p.drawLine(QPointF(cx - s * 1.4, yy), QPointF(cx + s * 1.4, yy));
-    }
+// The groundwater level: a triangle on the colour column.
+void PaintWater(QPainter& p, const LogGeometry& g, const HoleHeader& h)
+{
+    if (!h.hasWaterLevel)
+        return;
+    const double yy = g.yOf(h.waterLevel);
+    const double cx = g.cols[2].left + g.cols[2].width() / 2;
+    const double s = g.unit * 0.35;
+    QPainterPath tri;
+    tri.moveTo(cx - s, yy - s * 1.4);
+    tri.lineTo(cx + s, yy - s * 1.4);
+    tri.lineTo(cx, yy);
+    tri.closeSubpath();
+    p.setPen(QPen(QColor(20, 60, 200), 1.5));
+    p.setBrush(Qt::white);
+    p.drawPath(tri);
+    p.drawLine(QPointF(cx - s * 1.4, yy), QPointF(cx + s * 1.4, yy));
+}
 
-    // Samples: a mark over their depth and the code beside it.
+// The samples: a mark over their depth and the code beside it.
+void PaintSamples(QPainter& p, const LogGeometry& g, const std::vector<Sample>& samples)
+{
+    const Column& column = g.cols[4];
+    const double unit = g.unit;
     p.setFont(LogFont(int(unit * 0.45)));
-    for (const Sample& s : d.samples) {
-        const double y0 = yOf(s.from);
-        const double y1 = std::max(yOf(s.to), y0 + 3);
-        const QRectF mark(cols[4].left + 4, y0, unit * 0.6, y1 - y0);
+    for (const Sample& s : samples) {
+        const double y0 = g.yOf(s.from);
+        const double y1 = std::max(g.yOf(s.to), y0 + 3);
+        const QRectF mark(column.left + 4, y0, unit * 0.6, y1 - y0);
         p.setPen(QPen(Qt::black, 1));
         p.setBrush(s.shape.isEmpty() ? QBrush(Qt::black) : QBrush(QColor(90, 90, 90), Qt::Dense4Pattern));
         p.drawRect(mark);
@@ -282,45 +319,55 @@ void PaintBoringLog(QPainter& p, const QRect& area, const LogData& d)
         QString label = s.code;
         if (label.size() > 10)
             label = label.right(6);  // the sample's own part of a long code
-        p.drawText(QRectF(mark.right() + 3, y0 - unit * 0.3, cols[4].right - mark.right() - 4, unit * 0.6 + (y1 - y0)),
+        p.drawText(QRectF(mark.right() + 3, y0 - unit * 0.3, column.right - mark.right() - 4, unit * 0.6 + (y1 - y0)),
                    Qt::AlignLeft | Qt::AlignTop, s.shape.isEmpty() ? label : label + QLatin1Char(' ') + s.shape);
     }
+}
 
-    // SPT N: the scale 0 to 50 across the column, a point and its value at every test depth.
-    const double nLeft = cols[5].left + 6, nRight = cols[5].right - 6;
+// SPT N: the scale 0 to 50 across the column, a point and its value at every test depth.
+void PaintSpt(QPainter& p, const LogGeometry& g, const std::vector<Spt>& spt)
+{
+    const Column& column = g.cols[5];
+    const double unit = g.unit;
+    const double nLeft = column.left + 6, nRight = column.right - 6;
     auto xOfN = [&](double n) { return nLeft + std::clamp(n, 0.0, 50.0) / 50.0 * (nRight - nLeft); };
     p.setFont(LogFont(int(unit * 0.42)));
     for (int n = 0; n <= 50; n += 10) {
         const double xx = xOfN(n);
         p.setPen(QPen(QColor(215, 215, 215), 1));
-        p.drawLine(QPointF(xx, top), QPointF(xx, bottom));
+        p.drawLine(QPointF(xx, g.top), QPointF(xx, g.bottom));
         p.setPen(QColor(120, 120, 120));
-        p.drawText(QRectF(xx - 12, top + 1, 24, unit * 0.5), Qt::AlignCenter, QString::number(n));
+        p.drawText(QRectF(xx - 12, g.top + 1, 24, unit * 0.5), Qt::AlignCenter, QString::number(n));
     }
     QPolygonF curve;
-    for (const Spt& s : d.spt)
-        curve << QPointF(xOfN(s.n), yOf(s.depth));
+    for (const Spt& s : spt)
+        curve << QPointF(xOfN(s.n), g.yOf(s.depth));
     p.setPen(QPen(QColor(200, 40, 40), 1.5));
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(curve);
     p.setFont(LogFont(int(unit * 0.5), true));
-    for (const Spt& s : d.spt) {
-        const QPointF pt(xOfN(s.n), yOf(s.depth));
+    for (const Spt& s : spt) {
+        const QPointF pt(xOfN(s.n), g.yOf(s.depth));
         p.setPen(QPen(QColor(200, 40, 40), 1));
         p.setBrush(QColor(200, 40, 40));
         p.drawEllipse(pt, 2.5, 2.5);
         p.setPen(Qt::black);
-        const bool roomRight = pt.x() + 40 < cols[5].right;
+        const bool roomRight = pt.x() + 40 < column.right;
         const QRectF label = roomRight ? QRectF(pt.x() + 4, pt.y() - unit * 0.35, 40, unit * 0.7)
                                        : QRectF(pt.x() - 44, pt.y() - unit * 0.35, 40, unit * 0.7);
         p.drawText(label, (roomRight ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, Num(s.n));
     }
+}
 
-    // TCR and RQD: bars from the run's top (the previous run's bottom) to its bottom. The strings give
-    // only the bottoms: the first run is taken as long as the second (1 m when it is the only one).
-    std::vector<Rqd> runs = d.rqd;
+// TCR and RQD: bars from the run's top (the previous run's bottom) to its bottom. The strings give
+// only the bottoms: the first run is taken as long as the second (1 m when it is the only one).
+void PaintRqd(QPainter& p, const LogGeometry& g, const std::vector<Rqd>& rqd)
+{
+    const Column& column = g.cols[6];
+    const double unit = g.unit;
+    std::vector<Rqd> runs = rqd;
     std::stable_sort(runs.begin(), runs.end(), [](const Rqd& a, const Rqd& b) { return a.depthTo < b.depthTo; });
-    const double rLeft = cols[6].left + 3, rWidth = cols[6].width() - 6;
+    const double rLeft = column.left + 3, rWidth = column.width() - 6;
     double from = 0;
     if (!runs.empty()) {
         const double length = runs.size() > 1 ? runs[1].depthTo - runs[0].depthTo : 1.0;
@@ -328,7 +375,7 @@ void PaintBoringLog(QPainter& p, const QRect& area, const LogData& d)
     }
     p.setFont(LogFont(int(unit * 0.42)));
     for (const Rqd& r : runs) {
-        const double y0 = yOf(from), y1 = yOf(r.depthTo);
+        const double y0 = g.yOf(from), y1 = g.yOf(r.depthTo);
         from = r.depthTo;
         if (y1 - y0 < 1)
             continue;
@@ -339,10 +386,35 @@ void PaintBoringLog(QPainter& p, const QRect& area, const LogData& d)
         p.setBrush(QColor(40, 80, 160));
         p.drawRect(QRectF(rLeft, y0 + 1 + h1 * 0.35, rWidth * std::clamp(r.rqd, 0.0, 100.0) / 100, (h1 - 2) * 0.4));
         p.setPen(QPen(Qt::black, 0.5));
-        p.drawLine(QPointF(cols[6].left, y1), QPointF(cols[6].right, y1));
+        p.drawLine(QPointF(column.left, y1), QPointF(column.right, y1));
         if (h1 >= unit * 0.5)
             p.drawText(QRectF(rLeft, y0, rWidth, h1), Qt::AlignRight | Qt::AlignVCenter,
                        Num(r.tcr) + QStringLiteral(" / ") + Num(r.rqd));
+    }
+}
+
+}  // namespace
+
+void PaintBoringLog(QPainter& p, const QRect& area, const LogData& d)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.fillRect(area, Qt::white);
+    p.setClipRect(area);
+    // Each part sets the pen, brush and font it draws with.
+    if (const std::optional<LogGeometry> g = LayOut(area, d)) {
+        PaintTitle(p, *g);
+        PaintHeader(p, *g, d.header);
+        if (g->BodyFits()) {
+            PaintColumns(p, *g);
+            PaintScale(p, *g, d.header);
+            PaintLayers(p, *g, d.layers);
+            PaintWater(p, *g, d.header);
+            PaintSamples(p, *g, d.samples);
+            PaintSpt(p, *g, d.spt);
+            PaintRqd(p, *g, d.rqd);
+        }
     }
     p.restore();
 }

@@ -60,17 +60,25 @@ Qt::WindowFlags OwnedWindowFlags(Qt::WindowFlags flags)
            Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
 }
 
+// Gives a window a new owner window (with OwnedWindowFlags; none when `owner` is null) while it keeps
+// its place: its position on the screen and whether it was ever placed (a window never placed still
+// opens centred on its owner).
+void GiveOwner(QWidget& window, QWidget* owner)
+{
+    const QPoint place = window.pos();
+    const bool placed = window.testAttribute(Qt::WA_Moved);
+    window.setParent(owner, owner ? OwnedWindowFlags(window.windowFlags()) : window.windowFlags());
+    window.move(place);
+    window.setAttribute(Qt::WA_Moved, placed);
+}
+
 // Makes a window that has no parent yet a window of the owner window; it keeps its place on the screen.
 void TakeOwner(QWidget& window)
 {
     QWidget* owner = registry().owner;
     if (!owner || window.parentWidget() || owner == &window)
         return;
-    const QPoint place = window.pos();
-    const bool placed = window.testAttribute(Qt::WA_Moved);
-    window.setParent(owner, OwnedWindowFlags(window.windowFlags()));
-    window.move(place);
-    window.setAttribute(Qt::WA_Moved, placed);
+    GiveOwner(window, owner);
 }
 
 // The window manager's frame around a window: its own once known, else that of the window it belongs
@@ -136,10 +144,7 @@ Form::~Form()
     for (Form* form : registry().loaded)
         if (form->parentWidget() == this && form->isWindow()) {
             const bool shown = form->isVisible();
-            const QPoint place = form->pos();
-            QWidget* frame = registry().owner;
-            form->setParent(frame, frame ? OwnedWindowFlags(form->windowFlags()) : form->windowFlags());
-            form->move(place);
+            GiveOwner(*form, registry().owner);
             if (shown)
                 form->show();
         }
@@ -181,13 +186,8 @@ void Form::SetCaption(const QString& caption)
 void Form::Show(int modal, Form& ownerForm)
 {
     QWidget* owner = ownerForm.Outer().window();
-    if (owner != this && &Outer() == this && isWindow() && parentWidget() != owner) {
-        const QPoint place = pos();
-        const bool placed = testAttribute(Qt::WA_Moved);
-        setParent(owner, OwnedWindowFlags(windowFlags()));
-        move(place);
-        setAttribute(Qt::WA_Moved, placed);
-    }
+    if (owner != this && &Outer() == this && isWindow() && parentWidget() != owner)
+        GiveOwner(*this, owner);
     Show(modal);
 }
 

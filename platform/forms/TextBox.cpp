@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -43,15 +44,8 @@ void TextBox::SetText(const QString& text)
 {
     if (text == this->text())
         return;
-    const bool wasSetting = settingText_;
-    settingText_ = true;
-    try {
-        setText(text);  // textChanged runs Change before setText returns
-    } catch (...) {
-        settingText_ = wasSetting;
-        throw;
-    }
-    settingText_ = wasSetting;
+    const QScopedValueRollback setting(settingText_, true);
+    setText(text);  // textChanged runs Change before setText returns
 }
 
 void TextBox::SetLocked(bool locked)

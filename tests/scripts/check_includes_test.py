@@ -34,6 +34,15 @@ CLEAN = [
     ("platform/forms/Form.cpp", '"platform/vb/KeyCodes.h"'),
     ("mapcontrol/Vantor.cpp", '"maplib/core/CGeoViewPort.h"'),
     ("outside/kessik/Kessik.cpp", '"platform/fs/AtomicFile.h"'),
+    # One module including another that does not include it back; a split file including its own header.
+    ("app/shell/MainMDI.h", "<QMainWindow>"),
+    ("app/shell/MainMDI.cpp", '"app/shell/MainMDI.h"'),
+    ("app/shell/MainMDI.cpp", '"app/shell/MainInfo.h"'),
+    ("app/shell/MainInfo.h", '"app/shell/PageOrder.h"'),
+    ("app/shell/MainInfo.cpp", '"app/shell/MainInfo.h"'),
+    ("app/shell/MainInfoMap.cpp", '"app/shell/MainInfo.h"'),
+    ("app/shell/PageOrder.h", "<QString>"),
+    ("app/shell/PageOrder.cpp", '"app/shell/PageOrder.h"'),
 ]
 
 # One breach of each rule: (source, include as written, the rule's words in the report).
@@ -58,6 +67,27 @@ BREACHES = [
     ("maplib/io/WholeFile.cpp", "<QFile>", "maplib/io includes Qt"),
     ("maplib/formats/dxf/CDxf.cpp", '"maplib/formats/shape/CDBFFile.h"', "a map format includes another format"),
     ("platform/grid/SpreadGrid.cpp", '"platform/forms/Form.h"', "platform/grid includes platform/forms"),
+]
+
+# Planted loops of two app/ modules, each added to the clean tree: (includes, the source and include the
+# loop is reported at, the module that includes it back).
+LOOPS = [
+    # Each module's source includes the other's header.
+    ([("app/shell/ProjectTree.h", "<QString>"), ("app/shell/ProjectTree.cpp", '"app/shell/MainInfo.h"'),
+      ("app/shell/MainInfo.cpp", '"app/shell/ProjectTree.h"')],
+     ("app/shell/MainInfo.cpp", '"app/shell/ProjectTree.h"'), "app/shell/ProjectTree.cpp"),
+    # A header includes the other's header, whose source includes it back.
+    ([("app/shell/TreeNodeStates.h", '"app/shell/MainMDI.h"'),
+      ("app/shell/MainMDI.cpp", '"app/shell/TreeNodeStates.h"')],
+     ("app/shell/MainMDI.cpp", '"app/shell/TreeNodeStates.h"'), "app/shell/TreeNodeStates.h"),
+    # A split file of a module (MainInfoMap.cpp of MainInfo) counts as that module.
+    ([("app/shell/ProjectTree.h", "<QString>"), ("app/shell/ProjectTree.cpp", '"app/shell/MainInfo.h"'),
+      ("app/shell/MainInfoMap.cpp", '"app/shell/ProjectTree.h"')],
+     ("app/shell/MainInfoMap.cpp", '"app/shell/ProjectTree.h"'), "app/shell/ProjectTree.cpp"),
+    # A loop of two page files of one folder.
+    ([("app/entry/EntryPages.h", "<QString>"), ("app/entry/EntryPages.cpp", '"app/entry/DistrictLookups.h"'),
+      ("app/entry/DistrictLookups.h", "<QString>"), ("app/entry/DistrictLookups.cpp", '"app/entry/EntryPages.h"')],
+     ("app/entry/DistrictLookups.cpp", '"app/entry/EntryPages.h"'), "app/entry/EntryPages.cpp"),
 ]
 
 
@@ -112,6 +142,19 @@ class CheckIncludesTest(unittest.TestCase):
                 bare = included.strip('"<>')
                 self.assertTrue(any(r.startswith(source + ":") and rule in r and r.endswith(": " + bare) for r in report),
                                 f"{source} → {included} not reported as: {rule}")
+
+    def test_two_modules_that_include_each_other_are_reported_once(self):
+        for includes, (source, included), back in LOOPS:
+            with self.subTest(source=source, included=included):
+                with tempfile.TemporaryDirectory() as root:
+                    write_tree(root, CLEAN + includes)
+                    code, report = check(root)
+                    self.assertEqual(code, 1)
+                    self.assertEqual(len(report), 1, report)
+                    line = 1 + [i for s, i in CLEAN + includes if s == source].index(included) + 1
+                    self.assertTrue(report[0].startswith(f"{source}:{line}: two modules include each other ({back}:"),
+                                    report[0])
+                    self.assertTrue(report[0].endswith(": " + included.strip('"')), report[0])
 
     def test_a_missing_tree_is_an_error_not_a_pass(self):
         with tempfile.TemporaryDirectory() as root:

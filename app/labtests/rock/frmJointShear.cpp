@@ -5,6 +5,7 @@
 #include "app/foundation/modGlobal.h"
 #include "app/shell/LabTestNodes.h"
 #include "app/shell/PageOrder.h"
+#include "app/shell/ProjectTree.h"
 #include "platform/vb/VbRuntime.h"
 
 namespace {
@@ -56,7 +57,7 @@ void frmJointShear::cmdNext_Click()
         if (!CheckJointShear() || !SaveJointShear())
             return;
         // The tree's marks are a view: a failure there is logged and the borehole still ends.
-        HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdNext_Click")), [this] { RefreshLabTestNodes(vb::Mid(PageHole(), 6)); });
+        HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdNext_Click")), [this] { RefreshLabTestNodes(ProjectTreeView(), vb::Mid(PageHole(), 6)); });
         Hide();
         OfferNextBorehole(PageHole());
     });

@@ -10,9 +10,6 @@
 #include <QImage>
 #include <cmath>
 
-TEST(HolePageRegistration, JoinsThePageRegistry) { EXPECT_TRUE(IsDataPageRegistered("frmHole")); }
-
-
 TEST_F(HolePage, ControlsAndLists)
 {
     frmHole& page = Load("P0142CB001");

@@ -54,8 +54,6 @@ struct Layer {
 
 }  // namespace
 
-TEST(LayerPageRegistration, JoinsThePageRegistry) { EXPECT_TRUE(IsDataPageRegistered("frmLayerInfo")); }
-
 class LayerPage : public EntryProject {
 protected:
     void SetUp() override

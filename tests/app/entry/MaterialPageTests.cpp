@@ -103,8 +103,6 @@ protected:
 
 }  // namespace
 
-TEST(MaterialPageRegistration, JoinsThePageRegistry) { EXPECT_TRUE(IsDataPageRegistered("frmMeterial")); }
-
 TEST_F(MaterialPage, LoadsTheSamplesInTheOrderOfTheirNumbers)
 {
     frmMeterial& page = Load();

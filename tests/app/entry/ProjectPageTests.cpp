@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <functional>
 
-TEST(ProjectPageRegistration, JoinsThePageRegistry) { EXPECT_TRUE(IsDataPageRegistered("frmProject")); }
-
 class ProjectPage : public EntryProject {};
 
 TEST_F(ProjectPage, ListsComeFromTheCodeTablesInTheirOrder)

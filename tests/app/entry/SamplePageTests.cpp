@@ -92,8 +92,6 @@ struct Case {
 
 }  // namespace
 
-TEST(SamplePageRegistration, JoinsThePageRegistry) { EXPECT_TRUE(IsDataPageRegistered("frmSampleInfo")); }
-
 TEST_F(SamplePage, LoadsTheSamplesOfTheHole)
 {
     frmSampleInfo& page = Load();

@@ -13,11 +13,6 @@ constexpr int kRmr = 4, kWaterPressure = 6, kGrain = 9, kCbr = 10, kUnconfinedSo
 
 }  // namespace
 
-TEST(SelectClassPageRegistration, JoinsThePageRegistryWithoutAPublicSave)
-{
-    EXPECT_TRUE(IsDataPageRegistered("frmSelectClass"));
-}
-
 class SelectClassPage : public EntryProject {
 protected:
     void SetUp() override

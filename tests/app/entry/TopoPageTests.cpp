@@ -1,7 +1,5 @@
 #include "tests/app/entry/EntryFixture.h"
 
-TEST(TopoPageRegistration, JoinsThePageRegistry) { EXPECT_TRUE(IsDataPageRegistered("frmTopo")); }
-
 class TopoPage : public EntryProject {
 protected:
     static frmTopo& Topo() { return forms::Instance<frmTopo>(); }

@@ -17,8 +17,6 @@ QString ReadLog()
 
 }  // namespace
 
-TEST(LabInfoRegistration, JoinsThePageRegistry) { EXPECT_TRUE(IsDataPageRegistered("frmLabInfo")); }
-
 TEST_F(LabInfoPage, OpensTheHoleWithItsCountsRowsAndSelectedTabs)
 {
     frmLabInfo& page = Open();

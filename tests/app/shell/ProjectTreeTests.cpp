@@ -147,7 +147,7 @@ TEST_F(ProjectTreeTest, EmptyFlagsAndOneSidedHoles)
     // test-selection page can be saved for a borehole whose header is not stored yet).
     Selection("P0142SB001", 1, {1});
     EXPECT_NO_THROW(LoadProjectTree("None"));
-    EXPECT_NO_THROW(RefreshLabTestNodes("SB001"));
+    EXPECT_NO_THROW(RefreshLabTestNodes(Tree(), "SB001"));
     EXPECT_TRUE(ErrLogText(kModuleLogFile).isEmpty()) << ErrLogText(kModuleLogFile).toStdString();
     EXPECT_TRUE(Node("SB001Sand").Expanded());
 
@@ -244,21 +244,21 @@ TEST_F(ProjectTreeTest, HoleSettersMarkAndCollapseOrFail)
     InitProjectTree("Site.mdb");
     RefreshHoleNodes();
     Node("CB001Hole").SetExpanded(true);
-    SetHoleNodeState("P0142CB001");
+    SetHoleNodeState(Tree(), "P0142CB001");
     EXPECT_EQ(Picture("CB001Hole"), 1);
     EXPECT_FALSE(Node("CB001Hole").Expanded());
-    const std::vector<std::pair<void (*)(const QString&), QString>> setters{
+    const std::vector<std::pair<void (*)(forms::TreeView&, const QString&), QString>> setters{
         {&SetClassNodeState, "CB001Class"},   {&SetLayerNodeState, "CB001Layer"},
         {&SetLabNodeState, "CB001Lab"},       {&SetSampleNodeState, "CB001Sample"},
         {&SetMeterialNodeState, "CB001Meterial"},
     };
     for (const auto& [setter, key] : setters) {
         EXPECT_EQ(Picture(key), 2) << key.toStdString();
-        setter("P0142CB001");
+        setter(Tree(), "P0142CB001");
         EXPECT_EQ(Picture(key), 1) << key.toStdString();
-        EXPECT_THROW(setter("P0142CB009"), vb::VbError) << key.toStdString();
+        EXPECT_THROW(setter(Tree(), "P0142CB009"), vb::VbError) << key.toStdString();
     }
-    SetTopologyNodeState();
+    SetTopologyNodeState(Tree());
     EXPECT_EQ(Picture("Topology"), 1);
 }
 
@@ -268,22 +268,22 @@ TEST_F(ProjectTreeTest, GroupSettersTakeOnlyKnownStates)
     Header("P0142CB001", "A");
     Selection("P0142CB001", 1, {1, 1, 1, 1, 1, 1, 1, 1, 1});
     LoadProjectTree("None");
-    SetSandNodeStates("CB001", 1, 2, 4, 0, 3);
+    SetSandNodeStates(Tree(), "CB001", 1, 2, 4, 0, 3);
     EXPECT_EQ(Picture("CB001Sandgrain"), 1);
     EXPECT_EQ(Picture("CB001Sandput"), 2);
     EXPECT_EQ(Picture("CB001Sandconsolidation"), 4);
     EXPECT_EQ(Picture("CB001Sandtriaxial"), 2);
     EXPECT_EQ(Picture("CB001Sanduniaxial"), 2);
-    SetSandNodeStates("CB001", 0, 0, 0, 0, 1);  // the fifth argument is the unconfined test
+    SetSandNodeStates(Tree(), "CB001", 0, 0, 0, 0, 1);  // the fifth argument is the unconfined test
     EXPECT_EQ(Picture("CB001Sanduniaxial"), 1);
     EXPECT_EQ(Picture("CB001Sandtriaxial"), 2);
-    SetRockNodeStates("CB001", 4, 1, 2, 4);
+    SetRockNodeStates(Tree(), "CB001", 4, 1, 2, 4);
     EXPECT_EQ(Picture("CB001Rockuniaxial"), 4);
     EXPECT_EQ(Picture("CB001Rocktriaxial"), 1);
     EXPECT_EQ(Picture("CB001RockPointLoad"), 2);
     EXPECT_EQ(Picture("CB001RockJointshear"), 4);
     // A missing hole ends quietly.
-    EXPECT_NO_THROW(SetRockNodeStates("CB009", 1, 1, 1, 1));
+    EXPECT_NO_THROW(SetRockNodeStates(Tree(), "CB009", 1, 1, 1, 1));
 }
 
 TEST_F(ProjectTreeTest, GroupSettersFindTestNodesWhereverTheyStandAndStopAtAMissingOne)
@@ -298,7 +298,7 @@ TEST_F(ProjectTreeTest, GroupSettersFindTestNodesWhereverTheyStandAndStopAtAMiss
     Tree().Nodes.Add("Hole", forms::tvwChild, "CB001Sandput", "다짐시험", 2);
     // A missing one stops the setter: the nodes before it are set, those after it are not.
     Tree().Nodes.Remove("CB001Sandtriaxial");
-    SetSandNodeStates("CB001", 1, 1, 1, 1, 1);
+    SetSandNodeStates(Tree(), "CB001", 1, 1, 1, 1, 1);
     EXPECT_EQ(Picture("CB001Sandgrain"), 1);
     EXPECT_EQ(Picture("CB001Sandput"), 1);
     EXPECT_EQ(Picture("CB001Sandconsolidation"), 1);
@@ -315,18 +315,18 @@ TEST_F(ProjectTreeTest, LabTestNodeRefreshFollowsSelectionAndRows)
     LoadProjectTree("None");
     EXPECT_EQ(Picture("CB001Sandput"), 1);
     Exec("DELETE FROM GEO_CBR_COMPAC");
-    RefreshLabTestNodes("CB001");
+    RefreshLabTestNodes(Tree(), "CB001");
     EXPECT_EQ(Picture("CB001Sandput"), 2);
     Exec("INSERT INTO GEO_CBR_COMPAC (SAMPLE_CODE) VALUES ('P0142CB001SS01')");
     Exec("INSERT INTO GEO_ROCK_TRIAXIAL (HOLE_CODE, TEST_ORDER) VALUES ('P0142CB001', 1)");
     Exec("UPDATE GEO_SELECTCLASS_INFO SET SAND_CBR = 0");
-    RefreshLabTestNodes("CB001");
+    RefreshLabTestNodes(Tree(), "CB001");
     EXPECT_EQ(Picture("CB001Sandput"), 4);
     EXPECT_EQ(Picture("CB001Rocktriaxial"), 1);
     // Without a selection row nothing changes.
     Exec("DELETE FROM GEO_SELECTCLASS_INFO");
     Node("CB001Sandput").SetImage(2);
-    RefreshLabTestNodes("CB001");
+    RefreshLabTestNodes(Tree(), "CB001");
     EXPECT_EQ(Picture("CB001Sandput"), 2);
 }
 
@@ -340,7 +340,7 @@ TEST_F(ProjectTreeTest, BuildersAndGroupSettersLogWhatStopsThem)
     EXPECT_FALSE(RefreshHoleNodes());  // no "Project" node to mark
     EXPECT_EQ(Tree().Nodes.Count(), 0);
     EXPECT_TRUE(InitProjectTree("Site.mdb"));
-    SetRockNodeStates("CB009", 1, 1, 1, 1);  // no such hole
+    SetRockNodeStates(Tree(), "CB009", 1, 1, 1, 1);  // no such hole
     gConn.reset();
     EXPECT_FALSE(BuildHoleNodes("CB001"));
 
@@ -358,7 +358,7 @@ TEST_F(ProjectTreeTest, TreeLoadNeedsAConnection)
     LoadProjectTree("None");
     gConn.reset();
     EXPECT_THROW(LoadProjectTree("None"), db::Error);
-    EXPECT_THROW(RefreshLabTestNodes("CB001"), db::Error);  // a page's button handler logs it
+    EXPECT_THROW(RefreshLabTestNodes(Tree(), "CB001"), db::Error);  // a page's button handler logs it
     EXPECT_EQ(Picture("CB001Sandput"), 1);
 }
 

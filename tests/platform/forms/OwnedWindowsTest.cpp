@@ -168,6 +168,28 @@ TEST_F(OwnedWindows, AFormShownWithAnOwnerFormStaysAboveThatFormAndOutlivesIt)
     EXPECT_TRUE(calendar.IsLoaded());
 }
 
+// A window never placed keeps that when it goes back to the frame: shown again, it opens centred on the
+// frame, not wherever it stood while its page was hidden.
+TEST_F(OwnedWindows, AWindowNeverPlacedGoesBackToTheFrameStillUnplaced)
+{
+    frmTest& page = Instance<frmTest>();  // loaded, not shown: nothing to centre on
+    frmPlain& calendar = Instance<frmPlain>();
+    calendar.SetWidth(3000);
+    calendar.SetHeight(2000);
+    calendar.Show(vbModeless, page);
+    ASSERT_EQ(calendar.parentWidget(), &page);
+    const QPoint where = calendar.pos();
+    calendar.Hide();
+
+    EXPECT_TRUE(Unload(page));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(calendar.parentWidget(), frame.get());
+    EXPECT_EQ(calendar.pos(), where);
+    calendar.Show();
+    EXPECT_LE((Middle(calendar) - Middle(*frame)).manhattanLength(), 2)
+        << calendar.frameGeometry().x() << "," << calendar.frameGeometry().y();
+}
+
 // A control shown in a window of its own (the boring log) is owned as a form is, and its life stays with
 // whoever holds it.
 TEST_F(OwnedWindows, AWindowThatIsNoFormIsShownOwnedCentredAndOutlivesTheOwner)

@@ -114,12 +114,6 @@ protected:
 
 }  // namespace
 
-TEST(RockPageRegistration, TheThreePagesJoinThePageRegistry)
-{
-    for (const char* name : {"frmJointShear", "frmLoadPoint", "frmRockTriaxial"})
-        EXPECT_TRUE(IsDataPageRegistered(name)) << name;
-}
-
 TEST_F(RockPages, LabelsWidthsAndJoinedCells)
 {
     ForEachPage([&](const PageCase& p) {

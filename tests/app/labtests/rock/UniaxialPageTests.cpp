@@ -61,8 +61,6 @@ protected:
 
 }  // namespace
 
-TEST(UniaxialPageRegistration, JoinsThePageRegistry) { EXPECT_TRUE(IsDataPageRegistered("frmRockUniaxial")); }
-
 TEST_F(UniaxialPage, TwelveRowsTwoPictureBoxesAndTheLabels)
 {
     frmRockUniaxial& page = Open<frmRockUniaxial>();

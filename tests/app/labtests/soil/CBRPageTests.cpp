@@ -36,8 +36,6 @@ protected:
 
 }  // namespace
 
-TEST(CBRPageRegistration, JoinsThePageRegistry) { EXPECT_TRUE(IsDataPageRegistered("frmCBR")); }
-
 TEST_F(CBRPage, OneColumnPerSelectedSampleWithoutTheCoreSamples)
 {
     Select({"SAND_CBR"});

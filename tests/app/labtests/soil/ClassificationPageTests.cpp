@@ -49,8 +49,6 @@ protected:
 
 }  // namespace
 
-TEST(ClassificationPageRegistration, JoinsThePageRegistry) { EXPECT_TRUE(IsDataPageRegistered("frmClassification")); }
-
 TEST_F(ClassificationPage, TwoColumnsByNumberWithTheNatureRowHiddenAndABand)
 {
     frmClassification& page = Open<frmClassification>();

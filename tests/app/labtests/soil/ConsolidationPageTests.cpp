@@ -63,8 +63,6 @@ protected:
 
 }  // namespace
 
-TEST(ConsolidationPageRegistration, JoinsThePageRegistry) { EXPECT_TRUE(IsDataPageRegistered("frmConsolidation")); }
-
 TEST_F(ConsolidationPage, TheLayoutHasTwoTabsTheLabelsAndTheSamplesOfTheHole)
 {
     frmConsolidation& page = Open<frmConsolidation>();

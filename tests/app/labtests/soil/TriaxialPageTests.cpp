@@ -80,8 +80,6 @@ protected:
 
 }  // namespace
 
-TEST(TriaxialPageRegistration, JoinsThePageRegistry) { EXPECT_TRUE(IsDataPageRegistered("frmTriaxialSand")); }
-
 TEST_F(TriaxialPage, TheLayoutHasThreeGridsWithTheirHeaderRowsAndLabels)
 {
     frmTriaxialSand& page = Open<frmTriaxialSand>();

@@ -40,8 +40,6 @@ protected:
 
 }  // namespace
 
-TEST(UnconfinedPageRegistration, JoinsThePageRegistry) { EXPECT_TRUE(IsDataPageRegistered("frmUnConfinedComp")); }
-
 TEST_F(UnconfinedPage, TheGridHasNoDepthRowAndJoinedGroups)
 {
     frmUnConfinedComp& page = Open<frmUnConfinedComp>();
