@@ -539,7 +539,7 @@ void frmHole::txtLayerNum_Change()
 
 void frmHole::cmdNext_Click()
 {
-    HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this] {
+    RunPageCommand(*this, Tag("cmdNext_Click"), kNextFailed, [this] {
         if (!CheckHoleData() || !SaveHoleData())
             return;
         SetHoleNodeState(ProjectTreeView(), PageHole());
@@ -568,7 +568,7 @@ void frmHole::cmdNext_Click()
 
 void frmHole::cmdPrev_Click()
 {
-    HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [this] {
+    RunPageCommand(*this, Tag("cmdPrev_Click"), kPreviousFailed, [this] {
         if (CheckHoleData()) {
             if (!SaveHoleData())
                 return;  // told; the page stays

@@ -401,7 +401,7 @@ void frmLayerInfo::cmd_USCS_Click()
 
 void frmLayerInfo::cmdNext_Click()
 {
-    HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this] {
+    RunPageCommand(*this, Tag("cmdNext_Click"), kNextFailed, [this] {
         if (!CheckLayerInfo() || !SaveLayerInfo())
             return;
         if (HasSiteTests(PageHole()))
@@ -414,7 +414,7 @@ void frmLayerInfo::cmdNext_Click()
 
 void frmLayerInfo::cmdPrev_Click()
 {
-    HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [this] {
+    RunPageCommand(*this, Tag("cmdPrev_Click"), kPreviousFailed, [this] {
         if (CheckLayerInfo()) {
             if (!SaveLayerInfo())
                 return;  // told; the page stays

@@ -261,7 +261,7 @@ bool frmMeterial::SaveMeterial()
 
 void frmMeterial::cmdNext_Click()
 {
-    HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this] {
+    RunPageCommand(*this, Tag("cmdNext_Click"), kNextFailed, [this] {
         const QString saved = PageHole();
         const std::optional<LabSelection> selection = LabTestSelection(saved);
         if (!CheckMeterial() || !SaveMeterial())
@@ -279,7 +279,7 @@ void frmMeterial::cmdNext_Click()
 
 void frmMeterial::cmdPrev_Click()
 {
-    HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [this] {
+    RunPageCommand(*this, Tag("cmdPrev_Click"), kPreviousFailed, [this] {
         if (CheckMeterial()) {
             if (!SaveMeterial())
                 return;  // told; the page stays

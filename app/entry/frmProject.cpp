@@ -321,7 +321,7 @@ void frmProject::cmdEndDate_Click() { OpenCalendar(QStringLiteral("txtEdate"), c
 
 void frmProject::cmdNext_Click()
 {
-    HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this] {
+    RunPageCommand(*this, Tag("cmdNext_Click"), kNextFailed, [this] {
         if (!CheckPojectInfo())
             return;
         if (!SaveProjectInfo())

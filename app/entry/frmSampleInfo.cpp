@@ -656,7 +656,7 @@ void frmSampleInfo::txtNumModify()
 
 void frmSampleInfo::cmdNext_Click()
 {
-    HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this] {
+    RunPageCommand(*this, Tag("cmdNext_Click"), kNextFailed, [this] {
         if (!CheckSAMPLE() || !SaveSAMPLE())
             return;
         HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this] { SetSampleNodeState(ProjectTreeView(), PageHole()); });
@@ -670,7 +670,7 @@ void frmSampleInfo::cmdNext_Click()
 
 void frmSampleInfo::cmdPrev_Click()
 {
-    HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [this] {
+    RunPageCommand(*this, Tag("cmdPrev_Click"), kPreviousFailed, [this] {
         if (CheckSAMPLE()) {
             if (!SaveSAMPLE())
                 return;  // told; the page stays

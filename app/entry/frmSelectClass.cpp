@@ -285,7 +285,7 @@ bool frmSelectClass::SaveSelectClass()
 
 void frmSelectClass::cmdNext_Click()
 {
-    HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this] {
+    RunPageCommand(*this, Tag("cmdNext_Click"), kNextFailed, [this] {
         if (!CheckSelectClass() || !ConfirmRemoval() || !SaveSelectClass())
             return;
         MakeHoleCurrent(PageHole());
@@ -299,7 +299,7 @@ void frmSelectClass::cmdNext_Click()
 
 void frmSelectClass::cmdPrev_Click()
 {
-    HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [this] {
+    RunPageCommand(*this, Tag("cmdPrev_Click"), kPreviousFailed, [this] {
         if (CheckSelectClassPrev()) {
             if (!ConfirmRemoval() || !SaveSelectClass())
                 return;  // the page stays

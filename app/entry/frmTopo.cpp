@@ -101,7 +101,7 @@ bool frmTopo::SaveTopoGeography()
 
 void frmTopo::cmdNext_Click()
 {
-    HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this] {
+    RunPageCommand(*this, Tag("cmdNext_Click"), kNextFailed, [this] {
         if (!CheckTopoGeography() || !SaveTopoGeography())
             return;
         Hide();
@@ -112,7 +112,7 @@ void frmTopo::cmdNext_Click()
 
 void frmTopo::cmdPrev_Click()
 {
-    HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [this] {
+    RunPageCommand(*this, Tag("cmdPrev_Click"), kPreviousFailed, [this] {
         if (CheckTopoGeography()) {
             if (SaveTopoGeography())
                 BackToProject();

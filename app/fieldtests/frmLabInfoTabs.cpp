@@ -148,7 +148,7 @@ void frmLabInfo::ApplyTestNum(int Index)
 
 void frmLabInfo::cmdPrev_Click()
 {
-    HandledErrLog(ErrLog::Form, LabInfoTag("cmdPrev_Click"), [this] {
+    RunPageCommand(*this, LabInfoTag("cmdPrev_Click"), kPreviousFailed, [this] {
         if (CheckLabInfo() && SubRowsPass()) {
             if (!SubDataSave() || !SaveLabInfo(100))
                 return;
@@ -165,7 +165,7 @@ void frmLabInfo::cmdPrev_Click()
 
 void frmLabInfo::cmdNext_Click()
 {
-    HandledErrLog(ErrLog::Form, LabInfoTag("cmdNext_Click"), [this] {
+    RunPageCommand(*this, LabInfoTag("cmdNext_Click"), kNextFailed, [this] {
         if (!CheckLabInfo())
             return;
         if (!SubDataSave() || !SaveLabInfo(100))

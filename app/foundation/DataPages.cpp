@@ -1,9 +1,13 @@
 #include "app/foundation/DataPages.h"
 
+#include "app/foundation/DbConnection.h"
+#include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/modGlobal.h"
+#include "platform/forms/Interaction.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace {
 
@@ -97,4 +101,23 @@ void MakeHoleCurrent(const QString& holeCode)
 {
     if (!holeCode.isEmpty())
         SetCurrentHoleFromHeader(holeCode);
+}
+
+bool RunPageCommand(forms::Form& page, const QString& tag, const QString& what, const std::function<void()>& body)
+{
+    // The read-only connection is the metadata window's view of the template while no project is open.
+    if (!IsDBConnected() || gConn->ReadOnly()) {
+        forms::MsgBox(kNoProjectMessage, forms::vbOKOnly);
+        return false;
+    }
+    return HandledErrLog(ErrLog::Form, tag, body, [&page, &what](const QString& description) {
+        const QStringList& names = DataPageNames();
+        const bool pageShown = std::any_of(names.begin(), names.end(), [](const QString& name) {
+            const forms::Form* shown = LoadedDataPage(name);
+            return shown && shown->Visible();
+        });
+        if (!pageShown)
+            page.Show();
+        forms::MsgBox(what + QStringLiteral("\r\n") + description, forms::vbCritical, QStringLiteral("오류"));
+    });
 }

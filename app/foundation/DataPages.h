@@ -141,3 +141,17 @@ public:
 // Runs FocusFirstCell of the page of that name when it is loaded and offers it; true when it did.
 // A page not built yet (not registered) or not loaded is passed over.
 bool FocusDataPage(const QString& name);
+
+// What a page's navigation buttons tell when they cannot go on.
+inline const QString kNoProjectMessage = QStringLiteral("열려진 파일이 없습니다");
+inline const QString kNextFailed = QStringLiteral("다음 창으로 이동할 수 없습니다.");
+inline const QString kPreviousFailed = QStringLiteral("이전 창으로 이동할 수 없습니다.");
+inline const QString kFinishFailed = QStringLiteral("시추공의 입력을 마칠 수 없습니다.");
+
+// The handler of a page's navigation button (다음, 이전, 마침), run under the page's log tag `tag`.
+// With no project connected it only says so ("열려진 파일이 없습니다", as the main window's commands
+// do). A failure that escapes `body` (the page's own check and save have told theirs already) is
+// logged and told in a box titled "오류": `what`, then the reason; when the failure has left no data
+// page shown, `page` is shown again, so the user is never left without the page he was on. Returns
+// true when `body` ran to its end.
+bool RunPageCommand(forms::Form& page, const QString& tag, const QString& what, const std::function<void()>& body);

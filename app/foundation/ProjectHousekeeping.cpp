@@ -91,6 +91,9 @@ void UnloadDataForms()
         if (forms::Form* page = LoadedDataPage(name))
             forms::Unload(*page);
     }
+    // The laboratory test pages keep their instances, but none of them stays on screen with the
+    // names and the borehole of a project that is gone (nor lets its buttons work on it).
+    HideDataForms();
 }
 
 void CenterForm(forms::Form& form, long dx, long dy)

@@ -38,7 +38,7 @@ bool CreateProject(const QString& target);
 void HideDataForms();
 // Empties gProjectName, the current borehole (code and name), gSampleCode, gHoleNums and gSampleCodes
 // and unloads the project, topography, borehole, test-selection, layer, sample, field-test and
-// material pages.
+// material pages; the nine laboratory test pages keep their instances and are hidden.
 void UnloadDataForms();
 
 // Moves a window to the centre of the screen, offset by dx and dy twips; its size stays.

@@ -80,7 +80,7 @@ StoredPicture ShowStoredLabPicture(forms::Image& image, forms::Label& prompt, co
 
 void GoToNextLabPage(forms::Form& form, DataPage& page, int pageNumber, const QString& logTag)
 {
-    HandledErrLog(ErrLog::Form, logTag, [&] {
+    RunPageCommand(form, logTag, kNextFailed, [&] {
         const QString saved = page.PageHole();
         const std::optional<LabSelection> selection = LabTestSelection(saved);
         if (!page.Check() || !page.Save())
@@ -96,7 +96,7 @@ void GoToNextLabPage(forms::Form& form, DataPage& page, int pageNumber, const QS
 
 void GoToPreviousLabPage(forms::Form& form, DataPage& page, int previousNumber, const QString& logTag)
 {
-    HandledErrLog(ErrLog::Form, logTag, [&] {
+    RunPageCommand(form, logTag, kPreviousFailed, [&] {
         const std::optional<LabSelection> selection = LabTestSelection(page.PageHole());
         if (page.Check()) {
             if (!page.Save())

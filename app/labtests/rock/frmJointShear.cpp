@@ -53,7 +53,7 @@ const std::vector<RockTestForm::RowLabel>& frmJointShear::Labels() const
 // "마침": the borehole's tests are entered; the page order's end offers the next borehole.
 void frmJointShear::cmdNext_Click()
 {
-    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdNext_Click")), [this] {
+    RunPageCommand(*this, LogTag(QStringLiteral("cmdNext_Click")), kFinishFailed, [this] {
         if (!CheckJointShear() || !SaveJointShear())
             return;
         // The tree's marks are a view: a failure there is logged and the borehole still ends.

@@ -59,7 +59,7 @@ TEST_F(HousekeepingTest, UnloadDataFormsClearsTheSessionAndUnloadsTheProjectPage
     RegisterDataPage<FakePage<1>>("frmMeterial");
     RegisterDataPage<FakePage<2>>("frmCBR");  // a laboratory test page keeps its instance
     forms::Instance<FakePage<0>>().Show();
-    forms::Instance<FakePage<2>>();
+    forms::Instance<FakePage<2>>().Show();
     gProjectName = "p";
     SetCurrentHole("P0142CB001", "A-1");
     gSampleCode = "P0142CB001SS01";
@@ -75,7 +75,8 @@ TEST_F(HousekeepingTest, UnloadDataFormsClearsTheSessionAndUnloadsTheProjectPage
     EXPECT_EQ(gDBPath, projectFolder + "/Site.mdb");
     EXPECT_EQ(forms::IfLoaded<FakePage<0>>(), nullptr);
     EXPECT_EQ(forms::IfLoaded<FakePage<1>>(), nullptr);  // never loaded: not loaded by the unload
-    EXPECT_NE(forms::IfLoaded<FakePage<2>>(), nullptr);
+    ASSERT_NE(forms::IfLoaded<FakePage<2>>(), nullptr);
+    EXPECT_FALSE(forms::IfLoaded<FakePage<2>>()->Visible());  // but not on screen for a project that is gone
     EXPECT_NO_THROW(UnloadDataForms());  // with nothing to do
 }
 

@@ -26,10 +26,7 @@ protected:
     {
         ProgramFixture::SetUp();
         ASSERT_FALSE(site.isEmpty());
-        db::Connection conn;
-        conn.Open(ProjectConnectionString(site));
-        FillSiteData(conn, "P0142CB001");
-        conn.Close();
+        FillSite();
         OpenSite();
         ASSERT_TRUE(IsDBConnected());
         EnableHole("P0142CB001");

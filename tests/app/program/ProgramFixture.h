@@ -4,7 +4,9 @@
 #include "tests/support/ScriptedInteraction.h"
 
 #include "app/foundation/DbConnection.h"
+#include "app/foundation/ErrorLog.h"
 #include "app/foundation/modGlobal.h"
+#include "app/shell/PageOrder.h"
 #include "app/metadata/modControlMeta.h"
 #include "app/shell/MainInfo.h"
 #include "app/shell/MainMDI.h"
@@ -12,6 +14,7 @@
 #include "platform/db/Connection.h"
 #include "platform/forms/Event.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -110,6 +113,41 @@ protected:
     {
         (*ui)->AnswerOpen(site);
         Main().FileOpen.Action().trigger();
+        (*ui)->Clear();
+    }
+
+    // The lines of the program's two error logs.
+    static QStringList Logged()
+    {
+        QStringList lines;
+        for (const QString& name : {kFormLogFile, kModuleLogFile}) {
+            QFile log(ErrLogPath(name));
+            if (log.open(QIODevice::ReadOnly))
+                lines << QString::fromUtf8(log.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        }
+        return lines;
+    }
+
+    // Rows for every page of the site's first borehole (FillSiteData), written before it is opened.
+    void FillSite()
+    {
+        db::Connection conn;
+        conn.Open(ProjectConnectionString(site));
+        FillSiteData(conn, "P0142CB001");
+        conn.Close();
+    }
+
+    // The site opened afresh through the main window, with `page` shown on its first borehole.
+    void ShowPageOnSite(const ProgramWindow& page)
+    {
+        Main().CloseProject();
+        OpenSite();
+        ASSERT_TRUE(IsDBConnected());
+        EnableHole("P0142CB001");
+        QWidget* window = page.open();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isVisible()) << page.name.toStdString() << " is not shown";
+        QApplication::processEvents();
         (*ui)->Clear();
     }
 

@@ -244,6 +244,15 @@ std::vector<ProgramWindow> ProgramWindows()
     return windows;
 }
 
+std::vector<ProgramWindow> DataPageWindows()
+{
+    std::vector<ProgramWindow> pages;
+    for (ProgramWindow& window : ProgramWindows())
+        if (DataPageNames().contains(window.name))
+            pages.push_back(std::move(window));
+    return pages;
+}
+
 void ForEachTabState(QWidget& window, const std::function<void(const QString& state)>& visit)
 {
     visit(QString());

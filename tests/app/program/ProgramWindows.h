@@ -21,6 +21,9 @@ struct ProgramWindow {
 // The windows in the order a user meets them. The project must be open and its first borehole
 // P0142CB001 must exist.
 std::vector<ProgramWindow> ProgramWindows();
+// The seventeen data pages among them (named by their form names), each opened as the tree or the
+// page order opens it.
+std::vector<ProgramWindow> DataPageWindows();
 
 // The site of the program tests: the folder <work>/Site with its picture folder and the project database
 // Site.mdb, copied from the template database, holding the project P0142 with the two boreholes

@@ -163,18 +163,6 @@ protected:
         }
     }
 
-    // The lines of the two error logs.
-    static QStringList Logged()
-    {
-        QStringList lines;
-        for (const QString& name : {kFormLogFile, kModuleLogFile}) {
-            QFile log(ErrLogPath(name));
-            if (log.open(QIODevice::ReadOnly))
-                lines << QString::fromUtf8(log.readAll()).split("\r\n", Qt::SkipEmptyParts);
-        }
-        return lines;
-    }
-
     // The texts of the menu items of a menu bar, as "menu/item".
     static QStringList ItemNames(QMenuBar& bar)
     {
