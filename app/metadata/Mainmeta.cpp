@@ -8,6 +8,7 @@
 #include "app/shell/MainInfo.h"
 #include "app/shell/MainMDI.h"
 #include "app/shell/MetaWindow.h"
+#include "platform/forms/WaitCursor.h"
 #include "platform/vb/VbRuntime.h"
 #include "platform/xml/ErrorQuote.h"
 
@@ -240,7 +241,8 @@ void Mainmeta::RefreshMetaUI()
 bool Mainmeta::XMLFileToMetaUI(const QString& path)
 {
     // A separate document: a file that does not load leaves gMetaDoc, and the sections showing it, as
-    // they were.
+    // they were. Reading, validating and showing a large file takes seconds.
+    const forms::WaitCursor busy;
     std::unique_ptr<xml::Document> loaded = NewMetaDocument();
     loaded->SetValidateOnParse(true);
     if (!loaded->Load(path)) {
@@ -321,6 +323,7 @@ bool Mainmeta::SaveMetaXML()
     }
     // A copy of the text validates against the DTD its document type names; a document that fails is
     // still saved once the user has read why.
+    const forms::WaitCursor busy;
     if (!gCheckDoc)
         gCheckDoc = NewMetaDocument();
     gCheckDoc->SetValidateOnParse(true);
@@ -348,6 +351,7 @@ void Mainmeta::Wizard(const QString& code)
 {
     ProjectCode = code.left(5);
     WizardCode = code;
+    const forms::WaitCursor busy;
     SectionCommand([this] {
         NewDocument();
         // The quality section's defaults go in before the identification's.
@@ -383,6 +387,7 @@ bool Mainmeta::Compress()
                       forms::vbInformation, QStringLiteral("정보"));
         return false;
     }
+    const forms::WaitCursor busy;
     const QString folder = gDBPath.left(slash);
     const QString fileName = gDBPath.mid(slash + 1);
     const qsizetype dot = fileName.lastIndexOf(u'.');

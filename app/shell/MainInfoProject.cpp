@@ -10,7 +10,9 @@
 #include "app/foundation/modGlobal.h"
 #include "app/shell/ProjectTree.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -49,6 +51,20 @@ void ShowingStep(const QString& what, Step&& step)
 }
 
 const QString kFilter = QStringLiteral("*.mdb|*.mdb");
+// Lengths in bytes (a Hangul syllable is three). The longest file name the file systems take, and of
+// it the longest database name: the copy of the template is written beside its place first, under
+// ".<name>.<six letters>~", nine bytes longer. The longest database path SQLite opens with its journal
+// "<path>-journal" beside it (its paths hold 512 bytes with the terminating zero).
+constexpr int kMaxFileNameBytes = 255;
+constexpr int kMaxDatabaseNameBytes = kMaxFileNameBytes - 9;
+constexpr int kMaxDatabasePathBytes = 511 - 8;
+
+// The longest project name (without ".mdb") a project "<work>/<name>/<name>.mdb" can have.
+int MaxProjectNameBytes(const QString& work)
+{
+    const int room = (kMaxDatabasePathBytes - static_cast<int>(QFile::encodeName(work).size()) - 6) / 2;
+    return std::max(0, std::min(kMaxDatabaseNameBytes - 4, room));
+}
 
 QString AskPath(bool save, const QString& initDir)
 {
@@ -129,9 +145,24 @@ void MainInfo::NewProject()
 {
     const QString work = WorkFolder();
     const QString chosen = AskPath(true, work);
+    // A name of a dot and more (".lead") would make a hidden folder; ".mdb" alone is no name at all.
+    const QString fileName = chosen.mid(LastPathSeparator(chosen) + 1);
+    if (fileName.startsWith(u'.') && fileName.compare(QStringLiteral(".mdb"), Qt::CaseInsensitive) != 0) {
+        forms::MsgBox(QStringLiteral("프로젝트 이름은 \".\"으로 시작할 수 없습니다."), forms::vbInformation, QStringLiteral("정보"));
+        return;
+    }
     const std::optional<ProjectFolder> project = ProjectFolder::ForNewProject(chosen);
     if (!project) {
         forms::MsgBox(QStringLiteral("프로젝트 파일 이름을 입력하세요."), forms::vbInformation, QStringLiteral("정보"));
+        return;
+    }
+    // The folder and the database file each take one file name.
+    if (QFile::encodeName(project->databaseName).size() > kMaxDatabaseNameBytes ||
+        QFile::encodeName(QFileInfo(project->folder).fileName()).size() > kMaxFileNameBytes ||
+        QFile::encodeName(project->Database()).size() > kMaxDatabasePathBytes) {
+        const int limit = MaxProjectNameBytes(work);
+        forms::MsgBox(QStringLiteral("프로젝트 이름이 너무 깁니다.\r\n이름은 %1바이트(한글 %2자)까지 쓸 수 있습니다.").arg(limit).arg(limit / 3),
+                      forms::vbInformation, QStringLiteral("정보"));
         return;
     }
     // The project folder is made directly inside the work folder: the name is one plain folder name

@@ -1,20 +1,27 @@
 #include "platform/forms/Interaction.h"
 
 #include "platform/forms/OwnerWindow.h"
+#include "platform/forms/WaitCursor.h"
 #include "platform/forms/Waits.h"
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QSpacerItem>
 #include <QStringList>
+
+#include <unistd.h>
 
 namespace forms {
 
@@ -138,6 +145,7 @@ int QtInteraction::MsgBox(const QString& prompt, int style, const QString& title
         ~OnStack() { --boxesOnStack(); }
     } onStack;
     const HandlerWait wait;
+    const NormalCursor pointer;
     // On the heap, watched: should its parent window go while the box waits, the box goes with it
     // instead of being freed off this stack.
     QPointer<QMessageBox> owned(new QMessageBox(dialogParent()));
@@ -188,6 +196,7 @@ int QtInteraction::MsgBox(const QString& prompt, int style, const QString& title
 QString QtInteraction::InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
     const HandlerWait wait;
+    const NormalCursor pointer;
     bool ok = false;
     const QString text = QInputDialog::getText(dialogParent(), titleOrApp(title), prompt,
                                                QLineEdit::Normal, defaultText, &ok);
@@ -197,25 +206,127 @@ QString QtInteraction::InputBox(const QString& prompt, const QString& title, con
 FileDialogResult QtInteraction::ShowOpen(const FileDialogRequest& request)
 {
     const HandlerWait wait;
+    const NormalCursor pointer;
     return resultOf(QFileDialog::getOpenFileName(dialogParent(), request.title, startPath(request),
                                                  QtFilterOf(request.filter)));
 }
 
+namespace {
+
+// The longest file name, in bytes, the folder takes (255 where the system does not say).
+long NameMaxOf(const QString& folder)
+{
+    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return limit > 0 ? limit : 255;
+}
+
+// Qt's save dialog as the program wants it. Qt reads a name field holding a '"' as a list of quoted
+// names and keeps the quoted part (`q"uo'te` gave `uo'te`); here the name is taken as typed. Qt also
+// greys out the save button, without a word, for a name longer than the folder takes; here the button
+// stays and pressing it says the limit, the dialog staying open for a shorter name.
+class SaveDialog : public QFileDialog {
+public:
+    SaveDialog(QWidget* parent, const QString& caption, const QString& start, const QString& filter)
+        : QFileDialog(parent, caption, start, filter)
+    {
+        setAcceptMode(QFileDialog::AcceptSave);
+        nameEdit_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        saveButton_ = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+        // After Qt's own handler of the field, which sets the button first.
+        if (nameEdit_ && saveButton_)
+            connect(nameEdit_, &QLineEdit::textChanged, this, [this] {
+                if (TooLong(TypedPath()))
+                    saveButton_->setEnabled(true);
+            });
+    }
+
+    // The file chosen: the name as typed when this dialog took it, else Qt's choice.
+    QString Chosen() const
+    {
+        if (!typedChoice_.isEmpty())
+            return typedChoice_;
+        const QStringList files = selectedFiles();
+        return files.isEmpty() ? QString() : files.front();
+    }
+
+    void accept() override
+    {
+        const QString path = TypedPath();
+        if (path.isEmpty()) {
+            QFileDialog::accept();
+            return;
+        }
+        if (TooLong(path)) {
+            const long limit = NameMaxOf(QFileInfo(path).path());
+            MsgBox(QStringLiteral("파일 이름이 너무 깁니다.\r\n이름은 %1바이트(한글 %2자)까지 쓸 수 있습니다.").arg(limit).arg(limit / 3),
+                   vbInformation, QStringLiteral("정보"));
+            return;
+        }
+        if (!nameEdit_->text().contains(u'"')) {
+            QFileDialog::accept();
+            return;
+        }
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            setDirectory(path);
+            nameEdit_->clear();
+            return;
+        }
+        if (info.exists() && !testOption(QFileDialog::DontConfirmOverwrite) &&
+            QMessageBox::warning(this, windowTitle(),
+                                 QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+            return;
+        typedChoice_ = path;
+        QDialog::accept();
+    }
+
+private:
+    // The path the name field names: a relative name in the dialog's folder, the default suffix added
+    // to a name without one, as Qt does; empty when the field is empty or not there.
+    QString TypedPath() const
+    {
+        const QString typed = nameEdit_ ? nameEdit_->text() : QString();
+        if (typed.isEmpty())
+            return QString();
+        QString path = QFileInfo(typed).isAbsolute() ? typed : directory().absolutePath() + u'/' + typed;
+        if (!defaultSuffix().isEmpty() && !QFileInfo(path).fileName().contains(u'.'))
+            path += u'.' + defaultSuffix();
+        return path;
+    }
+
+    static bool TooLong(const QString& path)
+    {
+        if (path.isEmpty())
+            return false;
+        const QFileInfo info(path);
+        return QFile::encodeName(info.fileName()).size() > NameMaxOf(info.path());
+    }
+
+    QLineEdit* nameEdit_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QString typedChoice_;
+};
+
+}  // namespace
+
 FileDialogResult QtInteraction::ShowSave(const FileDialogRequest& request)
 {
     const HandlerWait wait;
-    QFileDialog dialog(dialogParent(), request.title, startPath(request), QtFilterOf(request.filter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const NormalCursor pointer;
+    SaveDialog dialog(dialogParent(), request.title, startPath(request), QtFilterOf(request.filter));
     if (!request.defaultExt.isEmpty())
         dialog.setDefaultSuffix(request.defaultExt);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted)
         return {};
-    return resultOf(dialog.selectedFiles().front());
+    return resultOf(dialog.Chosen());
 }
 
 std::optional<QColor> QtInteraction::ShowColor(const QColor& initial)
 {
     const HandlerWait wait;
+    const NormalCursor pointer;
     const QColor c = QColorDialog::getColor(initial, dialogParent());
     if (!c.isValid())
         return std::nullopt;
@@ -225,6 +336,7 @@ std::optional<QColor> QtInteraction::ShowColor(const QColor& initial)
 std::optional<QFont> QtInteraction::ShowFont(const QFont& initial)
 {
     const HandlerWait wait;
+    const NormalCursor pointer;
     bool ok = false;
     const QFont f = QFontDialog::getFont(&ok, initial, dialogParent());
     if (!ok)

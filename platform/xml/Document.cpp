@@ -229,12 +229,21 @@ bool Document::Load(const QString& path)
         return unreadable();
     if (bytes.size() > kMaxFileBytes)
         return tooLarge();
+    if (bytes.isEmpty()) {
+        parseError_ = ParseError{XML_ERR_DOCUMENT_EMPTY, QStringLiteral("The file \"%1\" is empty.").arg(path), QString(), 0, 0};
+        return false;
+    }
     return Parse(bytes, false);
 }
 
 bool Document::Parse(const QByteArray& bytes, bool fromText)
 {
     const detail::Declaration declaration = detail::ScanDeclaration(bytes);
+    // libxml2 makes no parser for nothing at all: that is an empty document, not a lack of memory.
+    if (bytes.isEmpty()) {
+        parseError_ = ParseError{XML_ERR_DOCUMENT_EMPTY, QStringLiteral("The document is empty."), QString(), 0, 0};
+        return false;
+    }
     ErrorCollector errors(trustedDtds_);
     xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(bytes.constData(), static_cast<int>(bytes.size()));
     if (!ctxt) {

@@ -27,7 +27,9 @@ struct ParseError {
 // expansion stay in force. Text nodes that hold only white space are dropped.
 //
 // A parse that fails keeps the previous content and fills ParseErrorInfo(); a parse that succeeds
-// replaces the content (handles to the old content become outdated) and clears it.
+// replaces the content (handles to the old content become outdated) and clears it. An empty file or
+// text fails with libxml2's code for an empty document (XML_ERR_DOCUMENT_EMPTY) and a reason that says
+// it is empty.
 class Document {
 public:
     Document();

@@ -487,13 +487,19 @@ void UctrlIDInfo::UserControl_Init()
     InitIDInfoControls();
     searchDispatch_.Invoke(QStringLiteral("UserControl_Init"));
     SSTabIdInfo_Click();
+    EnableRecordControls();
 }
 
 void UctrlIDInfo::UserControl_Show()
 {
     InitIDInfoControls();
     SSTabIdInfo_Click();
+    EnableRecordControls();
 }
+
+// Every writer of the record does nothing while there is no current record, so its controls take no
+// input then: text typed there would be shown but never reach the document.
+void UctrlIDInfo::EnableRecordControls() { SSTabIdInfo.SetEnabled(gIDInfoIdx >= 1); }
 
 // Once: a second set-up would list every code and column again.
 void UctrlIDInfo::InitIDInfoControls()
@@ -583,6 +589,7 @@ void UctrlIDInfo::XMLIDToMetaUI(bool reset)
         gIDInfoIdx = std::min<short>(1, count);
         gIDInfoCnt = count;
     }
+    EnableRecordControls();
     if (gIDInfoIdx >= 1 && gIDInfoIdx <= count) {
         IDInfoToMetaUI(records[static_cast<size_t>(gIDInfoIdx - 1)]);
         return;
@@ -600,6 +607,7 @@ void UctrlIDInfo::cmdAdd_Click()
         return;
     gIDInfoCnt = static_cast<short>(std::max<short>(gIDInfoCnt, 0) + 1);
     gIDInfoIdx = gIDInfoCnt;
+    EnableRecordControls();
     ClearControls();
     ClearSearchPanel();
     txtPos.SetText(QString::number(gIDInfoIdx));

@@ -347,6 +347,8 @@ private:
     void WireCode(forms::ComboBox& combo, std::vector<QString> path, std::vector<QString> groups, const QString& codeName,
                   short listNo);
     void InitIDInfoControls();
+    // The record's tabs take input only while there is a current record (gIDInfoIdx of 1 or more).
+    void EnableRecordControls();
     void SetComboCodeTags();
     void SetListViewHeaders();
     void InitMetaUIControls();

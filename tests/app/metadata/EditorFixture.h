@@ -41,6 +41,7 @@ protected:
         MainMDI::EndProgram() = savedEnd;
         RecordingSection::Journal().clear();
         RecordingSection::FailOn().clear();
+        RecordingSection::OnCall() = nullptr;
         gConn.reset();
         gDBPath.clear();
         gMetaDoc.reset();

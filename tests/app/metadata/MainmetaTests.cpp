@@ -9,6 +9,7 @@
 #include "app/shell/MetaWindow.h"
 #include "tests/app/foundation/TemplateCopy.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
@@ -330,6 +331,17 @@ TEST_F(MainmetaTest, AFileThatFailsValidationIsReportedAndTheDocumentStays)
     ASSERT_EQ((*ui)->Messages().size(), 1u);
     EXPECT_TRUE((*ui)->Messages()[0].startsWith("문서를 읽어오는 중 오류가 발생했습니다.\r\n에러 코드: "));
     EXPECT_EQ(RootChildren(), QStringList({"메타데이터표준명"}));
+
+    // An empty file is said to be empty (libxml2's code of an empty document), not a parser that could
+    // not be made for want of memory.
+    (*ui)->Clear();
+    const QString empty = dir.filePath("empty.xml");
+    ASSERT_NO_FATAL_FAILURE(WriteFile(empty, QByteArray()));
+    (*ui)->AnswerOpen(empty).AnswerMsgBox(forms::vbOK);
+    editor.FileOpen.Action().trigger();
+    EXPECT_EQ((*ui)->Messages(), std::vector<QString>({"문서를 읽어오는 중 오류가 발생했습니다.\r\n에러 코드: 4\r\n원인: The file \"" +
+                                                       empty + "\" is empty.\r\n오류 문장: \r\n0줄, 0, 오류"}));
+    EXPECT_EQ(RootChildren(), QStringList({"메타데이터표준명"}));
 }
 
 TEST_F(MainmetaTest, FileNewLeavesTheBareRoot)
@@ -429,6 +441,59 @@ TEST_F(MainmetaSaveTest, ADocumentFailingValidationIsReportedThenSaved)
     EXPECT_TRUE(ReadFile(folder + "/P.xml").contains("<\xb9\xcc\xc1\xa4\xc0\xc7\xbf\xe4\xbc\xd2/>"));  // <미정의요소/>
     // The copy never loaded: it holds no document element to empty.
     EXPECT_TRUE(gCheckDoc->DocumentElement().IsNull());
+}
+
+// Opening, saving, packing and the wizard can take seconds on a large document or folder: the wait
+// cursor is up while they work (seen from the sections they call and the boxes they show) and gone
+// when they end.
+TEST_F(MainmetaSaveTest, LongCommandsShowTheWaitCursorWhileTheyWork)
+{
+    Mainmeta& editor = Editor();
+    const QString file = dir.filePath("open.xml");
+    ASSERT_NO_FATAL_FAILURE(WriteFile(file, MetaFile("<메타데이터표준명>열기</메타데이터표준명>\n")));
+    std::vector<int> shapes;
+    const auto look = [&shapes] {
+        shapes.push_back(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1);
+    };
+    RecordingSection::OnCall() = [&look](const QString&) { look(); };
+    struct Case {
+        const char* name;
+        std::function<void()> command;
+    };
+    const std::vector<Case> cases{
+        {"open", [&] {
+             (*ui)->AnswerOpen(file);
+             editor.FileOpen.Action().trigger();
+         }},
+        {"the wizard's reopen", [&] { EXPECT_TRUE(editor.XMLFileToMetaUI(file)); }},
+        {"save", [&] {
+             gMetaDoc->DocumentElement().AppendChild(gMetaDoc->CreateElement("미정의요소"));
+             (*ui)->AnswerMsgBox(forms::vbOK).Then([&look](const ScriptedInteraction::Entry&) { look(); });
+             editor.FileSave.Action().trigger();
+         }},
+        {"save and pack", [&] {
+             (*ui)->AnswerMsgBox(forms::vbOK)
+                 .AnswerMsgBox(forms::vbYes)
+                 .AnswerMsgBox(forms::vbOK)
+                 .Then([&look](const ScriptedInteraction::Entry&) { look(); });
+             editor.Toolbar.ButtonClick.Raise(editor.Toolbar.Buttons(4));
+             EXPECT_EQ((*ui)->Transcript().back().text, "압축이 완료되었습니다. 지반정보를 웹으로 등록 하세요!");
+         }},
+        {"wizard", [&] {
+             (*ui)->AnswerMsgBox(forms::vbOK);
+             editor.Wizard("P0142");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shapes.clear();
+        (*ui)->Clear();
+        c.command();
+        EXPECT_TRUE((*ui)->AllAnswered());
+        ASSERT_FALSE(shapes.empty());
+        EXPECT_EQ(std::count(shapes.begin(), shapes.end(), Qt::WaitCursor), static_cast<long>(shapes.size()));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
 }
 
 TEST_F(MainmetaSaveTest, AFileThatCannotBeWrittenIsReportedAndKept)

@@ -6,6 +6,7 @@
 #include "app/metadata/UctrlMetaSection.h"
 
 #include <QStringList>
+#include <functional>
 #include <stdexcept>
 
 class RecordingSection : public forms::UserControl {
@@ -28,6 +29,12 @@ public:
         static QString failing;
         return failing;
     }
+    // Runs with each call as it is recorded (e.g. to look at the screen in the middle of a command).
+    static std::function<void(const QString&)>& OnCall()
+    {
+        static std::function<void(const QString&)> hook;
+        return hook;
+    }
 
     Q_INVOKABLE void UserControl_Init() { Record("UserControl_Init"); }
     Q_INVOKABLE void ClearControls() { Record("ClearControls"); }
@@ -44,6 +51,8 @@ private:
     {
         const QString call = Name() + u'.' + member;
         Journal() << call;
+        if (OnCall())
+            OnCall()(call);
         if (call == FailOn())
             throw std::runtime_error("the section failed in " + call.toStdString());
     }

@@ -192,6 +192,63 @@ TEST_F(UctrlIDInfoTest, OnANewDocumentAddMakesRecordOneWithItsFirstField)
     EXPECT_EQ(FirstTextBelow(Record(0), "제목"), "첫 제목");
 }
 
+// Every writer of the record does nothing while there is no record, so the record's fields take no
+// typing then: typed text used to stay on the screen while the document (and File, Save) had none of
+// it. "+" makes record 1 and the fields take typing; deleting the last record stops them again.
+TEST_F(UctrlIDInfoTest, WithoutARecordTheFieldsTakeNoTypingUntilAddMakesOne)
+{
+    section->ClearControls();
+    section->XMLIDToMetaUI();
+    ASSERT_EQ(gIDInfoIdx, 0);
+    host->Show();
+    QApplication::setActiveWindow(host.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    UctrlIDInfo& s = *section;
+    struct Field {
+        int tab;
+        forms::TextBox* box;
+        QString element;
+    };
+    const std::vector<Field> fields{{0, &s.txtTitle, "제목"},
+                                    {0, &s.txtAbstract, "요약설명"},
+                                    {0, &s.CTTRT.txtOrgName, "책임기관명"},
+                                    {1, &s.IIRT.txtCity, "도시"}};
+    const auto typeInto = [&s](const Field& f, const QString& text) {
+        s.SSTabIdInfo.SetTab(f.tab);
+        f.box->SetFocus();
+        QTest::keyClicks(f.box, text);
+        s.txtPos.SetFocus();  // leaving the field writes it
+    };
+    const QString before = gMetaDoc->Xml();
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.box->Name().toStdString());
+        typeInto(f, "typed");
+        EXPECT_EQ(f.box->Text(), "");
+        EXPECT_EQ(gMetaDoc->Xml(), before);
+    }
+
+    s.cmdAdd.click();
+    ASSERT_EQ(gIDInfoIdx, 1);
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.box->Name().toStdString());
+        typeInto(f, "typed");
+        EXPECT_EQ(f.box->Text(), "typed");
+        EXPECT_EQ(FirstTextBelow(Record(0), f.element), "typed");
+    }
+
+    s.cmdDelete.click();
+    ASSERT_EQ(gIDInfoIdx, 0);
+    const QString emptied = gMetaDoc->Xml();
+    typeInto(fields[0], "again");
+    EXPECT_EQ(s.txtTitle.Text(), "");
+    EXPECT_EQ(gMetaDoc->Xml(), emptied);
+
+    // A document with records takes typing at once.
+    Open(kThreeRecords);
+    typeInto(fields[0], "X");
+    EXPECT_EQ(FirstTextBelow(Record(0), "제목"), "X");
+}
+
 TEST_F(UctrlIDInfoTest, TheCityOfThePointOfContactIsWrittenAndPrunedOnRecordTwo)
 {
     Open(kThreeRecords);
@@ -373,6 +430,7 @@ TEST_F(UctrlIDInfoTest, ClearingEmptiesTheFieldsAndKeepsListsColumnsOptionsAndDa
 
 TEST_F(UctrlIDInfoTest, TenBoxesSelectTheirTextOnFocus)
 {
+    section->cmdAdd.click();  // the fields take the focus once there is a record
     host->Show();
     QApplication::setActiveWindow(host.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));

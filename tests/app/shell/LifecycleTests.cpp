@@ -2,6 +2,7 @@
 
 #include "app/foundation/DataPages.h"
 #include "app/foundation/DbConnection.h"
+#include "tests/support/RealMessageBoxes.h"
 
 #include <QDirIterator>
 
@@ -117,6 +118,74 @@ TEST_F(LifecycleTest, NewRefusesTheTemplatesNameAndKeepsTheOpenProject)
     ASSERT_TRUE(IsDBConnected());
     EXPECT_EQ(gConn->FilePath(), site);
     EXPECT_FALSE(QFile::exists(work + "/Pelvorn"));
+}
+
+// Names the new-project dialog gives that make no project: each refused with its reason, the open
+// project kept and nothing made below the home folder.
+TEST_F(LifecycleTest, NewRefusesAHiddenEmptyOrTooLongNameSayingWhy)
+{
+    const QString site = MakeProject("Site");
+    Open(site);
+    ASSERT_TRUE(IsDBConnected());
+    const QStringList before = TreeBelow(home);
+    // The longest name: its database "<work>/<name>/<name>.mdb" and the journal beside it within
+    // SQLite's 512 bytes of path, the database name within 246 bytes (its copy is made beside it
+    // under a name nine bytes longer).
+    const int limit = std::min(242, (503 - static_cast<int>(work.toUtf8().size()) - 6) / 2);
+    ASSERT_GT(limit, 100);
+    const QString tooLong = QString("프로젝트 이름이 너무 깁니다.\r\n이름은 %1바이트(한글 %2자)까지 쓸 수 있습니다.").arg(limit).arg(limit / 3);
+    struct Case {
+        QString name;     // as typed in the work folder
+        QString message;
+    };
+    const std::vector<Case> cases{
+        {".lead", "프로젝트 이름은 \".\"으로 시작할 수 없습니다."},
+        {".lead.mdb", "프로젝트 이름은 \".\"으로 시작할 수 없습니다."},
+        {".mdb", "프로젝트 파일 이름을 입력하세요."},
+        {QString(limit + 1, u'a'), tooLong},
+        {QString(limit / 3 + 1, u'가'), tooLong},
+        {QString(limit + 1, u'a') + ".mdb", tooLong},
+        {QString(300, u'a'), tooLong},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.left(20).toStdString());
+        (*ui)->AnswerSave(work + "/" + c.name).AnswerMsgBox(forms::vbOK);
+        Main().File_New();
+        ASSERT_EQ((*ui)->Transcript().back().kind, ScriptedInteraction::Kind::MsgBox);
+        const Entry& box = (*ui)->Transcript().back();
+        EXPECT_EQ(box.text, c.message);
+        EXPECT_EQ(box.title, "정보");
+        EXPECT_EQ(box.icon(), forms::vbInformation);
+        EXPECT_EQ(TreeBelow(home), before);
+        EXPECT_EQ(gDBPath, site);
+        ASSERT_TRUE(IsDBConnected());
+        EXPECT_EQ(gConn->FilePath(), site);
+    }
+    EXPECT_TRUE(ErrLogEntries(kModuleLogFile).isEmpty());
+
+    // The longest names that fit are projects.
+    for (const QString& name : {QString(limit, u'a'), QString(limit / 3, u'가')}) {
+        (*ui)->AnswerSave(work + "/" + name);
+        Main().File_New();
+        EXPECT_EQ(gDBPath, work + "/" + name + "/" + name + ".mdb");
+        EXPECT_TRUE(IsDBConnected());
+    }
+}
+
+// A name with quotes is a project of that name: Qt's own save dialog read `q"uo'te` as a list of
+// quoted names and made the project `uo'te`.
+TEST_F(LifecycleTest, NewKeepsANameWithQuotesAsTypedInTheRealDialog)
+{
+    ui.reset();
+    RealMessageBoxes boxes;
+    boxes.AnswerFileDialogs(work + "/q\"uo'te");
+    Main().File_New();
+    EXPECT_EQ(gDBPath, work + "/q\"uo'te/q\"uo'te.mdb");
+    EXPECT_TRUE(QFile::exists(work + "/q\"uo'te/q\"uo'te.mdb"));
+    EXPECT_FALSE(QFileInfo::exists(work + "/uo'te"));
+    ASSERT_TRUE(IsDBConnected());
+    EXPECT_EQ(gConn->FilePath(), work + "/q\"uo'te/q\"uo'te.mdb");
+    EXPECT_EQ(boxes.Texts(), QStringList());
 }
 
 TEST_F(LifecycleTest, NewOverAnExistingProjectAsksFirst)

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <iconv.h>
 #include <unistd.h>
 
@@ -198,6 +200,36 @@ TEST_F(XmlDocumentTest, MissingAndOversizedFilesAreParseErrors)
     EXPECT_FALSE(doc_.Load(dir_.filePath(QStringLiteral("none.xml"))));
     EXPECT_NE(doc_.ParseErrorInfo().errorCode, 0);
     EXPECT_TRUE(doc_.ParseErrorInfo().reason.contains(QStringLiteral("none.xml")));
+}
+
+// Nothing to parse is an empty document (libxml2's code 4), said so, never the code of a lack of
+// memory; the previous content stays.
+TEST_F(XmlDocumentTest, AnEmptyFileOrTextIsReportedAsEmpty)
+{
+    constexpr int kDocumentEmpty = 4;
+    const QString empty = WriteFile(dir_, QStringLiteral("empty.xml"), QByteArray());
+    const QString blank = WriteFile(dir_, QStringLiteral("blank.xml"), QByteArray(" \r\n"));
+    struct Case {
+        const char* name;
+        std::function<bool(xml::Document&)> load;
+        QString reason;  // the reason holds it
+    };
+    const std::vector<Case> cases{
+        {"empty file", [&](xml::Document& d) { return d.Load(empty); }, QStringLiteral("The file \"%1\" is empty.").arg(empty)},
+        {"empty text", [](xml::Document& d) { return d.LoadXML(QString()); }, QStringLiteral("The document is empty.")},
+        // White space only: libxml2's own code and message for it.
+        {"blank file", [&](xml::Document& d) { return d.Load(blank); }, QStringLiteral("Start tag expected")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(doc_.LoadXML(QStringLiteral("<뿌리><가>x</가></뿌리>")));
+        EXPECT_FALSE(c.load(doc_));
+        const xml::ParseError& error = doc_.ParseErrorInfo();
+        EXPECT_EQ(error.errorCode, kDocumentEmpty);
+        EXPECT_TRUE(error.reason.contains(c.reason, Qt::CaseInsensitive)) << error.reason.toStdString();
+        EXPECT_EQ(error.srcText, QString());
+        EXPECT_EQ(doc_.DocumentElement().Text(), QStringLiteral("x"));
+    }
 }
 
 // A file is read whole whatever its size against the reading pieces, from a file of known size and
