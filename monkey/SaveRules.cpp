@@ -1,0 +1,32 @@
+#include "SaveRules.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace monkey {
+namespace {
+
+bool Number(const QString& text, double& value)
+{
+    bool ok = false;
+    value = text.trimmed().toDouble(&ok);
+    return ok;
+}
+
+}  // namespace
+
+bool SavedAsTheSystemDoes(const SaveChange& c)
+{
+    // Texts are stored trimmed.
+    if (c.shown.trimmed() == c.stored)
+        return true;
+    // Numbers are stored as numbers and shown as VB formats them: "1.50" reads "1.5", ".5" reads "0.5".
+    double a = 0, b = 0;
+    if (Number(c.shown, a) && Number(c.stored, b) && std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(a)))
+        return true;
+    return false;
+}
+
+bool DoublesAllowed(const QString&) { return false; }
+
+}  // namespace monkey
