@@ -17,6 +17,10 @@ bool Number(const QString& text, double& value)
 
 bool SavedAsTheSystemDoes(const SaveChange& c)
 {
+    // A laboratory page's picture-name boxes show the picture its list keeps for the slot (given by the
+    // picture dialog); text typed into the box is no picture and is not what the save keeps.
+    if (c.control.contains(QLatin1String("txtImageName")))
+        return true;
     // Texts are stored trimmed.
     if (c.shown.trimmed() == c.stored)
         return true;

@@ -21,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <cstdio>
 #include <map>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -40,6 +41,8 @@ struct WriteLog {
     std::vector<Write> committed;                      // written and committed during the action
     bool inAction = false;
     bool rolledBack = false;
+    bool looked = false;                               // the first write of the action was seen
+    int takenDown = 0;
     std::optional<PageValues> shown;                   // the saving page as it was at the first write
 };
 
@@ -49,16 +52,17 @@ WriteLog& Log()
     return log;
 }
 
-// The data page the user works in: the frame's current page.
+// The data page the user works in: the one that holds the focus, else the frame's current page.
 QWidget* CurrentPage()
 {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (DataPageNames().contains(w->objectName()) && w->isVisible())
+            return w;
     MainMDI* frame = MainMDI::Frame();
-    if (!frame)
-        return nullptr;
-    QMdiSubWindow* sub = frame->MdiArea().currentSubWindow();
-    if (!sub || !sub->widget() || !sub->isVisible())
-        return nullptr;
-    return DataPageNames().contains(sub->widget()->objectName()) ? sub->widget() : nullptr;
+    QMdiSubWindow* sub = frame ? frame->MdiArea().currentSubWindow() : nullptr;
+    if (sub && sub->widget() && sub->isVisible() && DataPageNames().contains(sub->widget()->objectName()))
+        return sub->widget();
+    return nullptr;
 }
 
 void OnUpdate(void* arg, int, const char*, const char* table, sqlite3_int64)
@@ -69,9 +73,22 @@ void OnUpdate(void* arg, int, const char*, const char* table, sqlite3_int64)
         return;
     // The first row an action writes: the page that saves is still as the user left it (its save reads
     // its controls, then writes).
-    if (log.pending.empty() && log.committed.empty() && !log.shown)
-        if (QWidget* page = CurrentPage())
+    if (!log.looked) {
+        log.looked = true;
+        if (qEnvironmentVariableIsSet("MONKEY_DEBUG_WRITES")) {
+            MainMDI* frame = MainMDI::Frame();
+            QMdiSubWindow* sub = frame ? frame->MdiArea().currentSubWindow() : nullptr;
+            std::fprintf(stderr, "first write to %s: focus %s, current %s\n", table,
+                         QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "-",
+                         sub && sub->widget() ? qPrintable(sub->widget()->objectName()) : "-");
+        }
+        if (QWidget* page = CurrentPage()) {
             log.shown = TakeDown(page);
+            ++log.takenDown;
+            LogAction(("check: " + log.shown->page + " taken down at the first write, to " + QString::fromUtf8(table))
+                          .toStdString());
+        }
+    }
     const char* file = sqlite3_db_filename(db, "main");
     log.pending[db].push_back({QString::fromUtf8(file ? file : ""), QString::fromUtf8(table).toUpper()});
 }
@@ -195,6 +212,8 @@ PageValues TakeDown(QWidget* page)
     return taken;
 }
 
+int ValueChecks::PagesTakenDown() const { return Log().takenDown; }
+
 void WatchWrites() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(HookConnection)); }
 
 ValueChecks::ValueChecks(QString folder) : folder_(std::move(folder))
@@ -208,7 +227,10 @@ void ValueChecks::BeforeAction()
 {
     WriteLog& log = Log();
     log.committed.clear();
+    // a transaction never outlasts an action: what a connection closed without ending is gone
+    log.pending.clear();
     log.rolledBack = false;
+    log.looked = false;
     log.shown.reset();
     log.inAction = true;
 }
@@ -228,7 +250,7 @@ QStringList ValueChecks::AfterAction()
 QStringList ValueChecks::CompareReloaded()
 {
     WriteLog& log = Log();
-    if (!log.shown || log.committed.empty() || !log.pending.empty())
+    if (!log.shown || log.committed.empty() || log.rolledBack)
         return {};
     const PageValues shown = *log.shown;
     // a save that wrote a table of no data page (a tree state, say) is no page's save

@@ -52,6 +52,8 @@ public:
     int SavesCompared() const { return savesCompared_; }
     long ValuesCompared() const { return valuesCompared_; }
     int ChangesChecked() const { return changesChecked_; }
+    // How many times a page was taken down at an action's first write.
+    int PagesTakenDown() const;
 
 private:
     QStringList CompareReloaded();

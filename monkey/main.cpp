@@ -294,10 +294,10 @@ int main(int argc, char** argv)
         Report(watch.CheckAll(), "a file is damaged after the final load");
         std::fprintf(stderr, "monkey: what the run reached\n%s", qPrintable(monkey.Reached().Table()));
         Report(monkey.Reached().Missing(), "the run did not reach");
-        std::fprintf(stderr, "monkey: seed %llu: %llu actions in %lld s, %d saved files checked, %d saves compared "
+        std::fprintf(stderr, "monkey: seed %llu: %llu actions in %lld s, %d saved files checked, %d pages taken down at a save, %d saves compared "
                              "with their page loaded again (%ld values), %d changes of the databases checked row by row\n",
                      static_cast<unsigned long long>(seed), static_cast<unsigned long long>(monkey.Actions()),
-                     static_cast<long long>(clock.elapsed() / 1000), watch.Checked(), values.SavesCompared(),
+                     static_cast<long long>(clock.elapsed() / 1000), watch.Checked(), values.PagesTakenDown(), values.SavesCompared(),
                      values.ValuesCompared(), values.ChangesChecked());
         // Then the program's end as a user gives it, after which nothing saved may be lost.
         saved = monkey::RowsOf(work);
