@@ -21,6 +21,11 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
     // picture dialog); text typed into the box is no picture and is not what the save keeps.
     if (c.control.contains(QLatin1String("txtImageName")))
         return true;
+    // A laboratory test's result cell left empty is stored as 0 (its column is a number) and reads 0.
+    static const QStringList entryPages{"frmProject", "frmTopo", "frmHole", "frmSelectClass", "frmLayerInfo",
+                                        "frmSampleInfo", "frmMeterial", "frmLabInfo"};
+    if (!entryPages.contains(c.page) && c.control.contains('[') && c.shown.trimmed().isEmpty() && c.stored == "0")
+        return true;
     // Texts are stored trimmed.
     if (c.shown.trimmed() == c.stored)
         return true;

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <cstdio>
@@ -65,6 +66,23 @@ QWidget* CurrentPage()
     return nullptr;
 }
 
+// True when the write comes from a command that saves the page as a whole: its 다음, 이전, 저장 or
+// 마침 button, or a question about saving answered (closing the page, the program's end). A write of
+// one column the page makes on its own (a picture deleted, a count changed) saves nothing else.
+bool SaveCommand()
+{
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        return box->text().contains(QStringLiteral("저장"));
+    auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    if (!button)
+        return false;
+    const QString text = button->text().remove('&');
+    for (const char* save : {"다음", "이전", "저장", "마침"})
+        if (text.contains(QString::fromUtf8(save)))
+            return true;
+    return false;
+}
+
 void OnUpdate(void* arg, int, const char*, const char* table, sqlite3_int64)
 {
     auto* db = static_cast<sqlite3*>(arg);
@@ -82,7 +100,7 @@ void OnUpdate(void* arg, int, const char*, const char* table, sqlite3_int64)
                          QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "-",
                          sub && sub->widget() ? qPrintable(sub->widget()->objectName()) : "-");
         }
-        if (QWidget* page = CurrentPage()) {
+        if (QWidget* page = SaveCommand() ? CurrentPage() : nullptr) {
             log.shown = TakeDown(page);
             ++log.takenDown;
             LogAction(("check: " + log.shown->page + " taken down at the first write, to " + QString::fromUtf8(table))
