@@ -50,42 +50,33 @@ bool IsXml(const QString& path)
     return head.startsWith("<?xml") || head.startsWith("<!DOCTYPE");
 }
 
-// Answers whatever the final load asks without a window, and keeps each question: a page that loads
-// cleanly asks nothing.
-class RecordingInteraction : public forms::QtInteraction {
-public:
-    RecordingInteraction(QString open, QStringList& asked) : open_(std::move(open)), asked_(asked) {}
-    int MsgBox(const QString& prompt, int style, const QString&) override
-    {
-        asked_ << "message: " + prompt;
-        const int buttons = forms::ButtonsOf(style);
-        return buttons == forms::vbYesNo || buttons == forms::vbYesNoCancel ? forms::vbNo
-               : buttons == forms::vbOKOnly                                  ? forms::vbOK
-                                                                             : forms::vbCancel;
-    }
-    QString InputBox(const QString& prompt, const QString&, const QString&) override
-    {
-        asked_ << "input box: " + prompt;
-        return {};
-    }
-    forms::FileDialogResult ShowOpen(const forms::FileDialogRequest&) override
-    {
-        forms::FileDialogResult result;
-        result.cancelled = false;
-        result.fileName = open_;
-        result.fileTitle = QFileInfo(open_).fileName();
-        return result;
-    }
-    forms::FileDialogResult ShowSave(const forms::FileDialogRequest&) override { return {}; }
-    std::optional<QColor> ShowColor(const QColor&) override { return std::nullopt; }
-    std::optional<QFont> ShowFont(const QFont&) override { return std::nullopt; }
-
-private:
-    QString open_;
-    QStringList& asked_;
-};
-
 }  // namespace
+
+RecordingInteraction::RecordingInteraction(QString open, QStringList& asked) : open_(std::move(open)), asked_(asked) {}
+
+int RecordingInteraction::MsgBox(const QString& prompt, int style, const QString&)
+{
+    asked_ << "message: " + prompt;
+    const int buttons = forms::ButtonsOf(style);
+    return buttons == forms::vbYesNo || buttons == forms::vbYesNoCancel ? forms::vbNo
+           : buttons == forms::vbOKOnly                                  ? forms::vbOK
+                                                                         : forms::vbCancel;
+}
+
+QString RecordingInteraction::InputBox(const QString& prompt, const QString&, const QString&)
+{
+    asked_ << "input box: " + prompt;
+    return {};
+}
+
+forms::FileDialogResult RecordingInteraction::ShowOpen(const forms::FileDialogRequest&)
+{
+    forms::FileDialogResult result;
+    result.cancelled = false;
+    result.fileName = open_;
+    result.fileTitle = QFileInfo(open_).fileName();
+    return result;
+}
 
 QString IntegrityOf(const QString& database)
 {

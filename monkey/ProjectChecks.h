@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/forms/Interaction.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QMap>
@@ -41,6 +43,23 @@ private:
     QString folder_;
     QHash<QString, QPair<QDateTime, qint64>> seen_;
     int checked_ = 0;
+};
+
+// Answers whatever a load asks without a window, and keeps each question: a page that loads cleanly
+// asks nothing. An open dialog is answered with `open`.
+class RecordingInteraction : public forms::QtInteraction {
+public:
+    RecordingInteraction(QString open, QStringList& asked);
+    int MsgBox(const QString& prompt, int style, const QString&) override;
+    QString InputBox(const QString& prompt, const QString&, const QString&) override;
+    forms::FileDialogResult ShowOpen(const forms::FileDialogRequest&) override;
+    forms::FileDialogResult ShowSave(const forms::FileDialogRequest&) override { return {}; }
+    std::optional<QColor> ShowColor(const QColor&) override { return std::nullopt; }
+    std::optional<QFont> ShowFont(const QFont&) override { return std::nullopt; }
+
+private:
+    QString open_;
+    QStringList& asked_;
 };
 
 // Opens the project database as the user does (파일 → 열기) and runs every registered data page's

@@ -7,6 +7,7 @@
 #include "ActionLog.h"
 #include "Monkey.h"
 #include "ProjectChecks.h"
+#include "ValueChecks.h"
 
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/QtTranslations.h"
@@ -192,6 +193,8 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("PROJ_NETWORK", "OFF", 1);
 
+    // every connection the program opens tells the monkey what it writes
+    monkey::WatchWrites();
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("BorvaneEditer"));
@@ -242,6 +245,8 @@ int main(int argc, char** argv)
         monkey::Fail(problem.toStdString());
 
     monkey::ProjectWatch watch(work);
+    monkey::ValueChecks values(work);
+    values.BeforeAction();
     monkey::Monkey monkey(seed, QFileInfo(site).absolutePath(), work, hostile);
     forms::SetHandlerObserver([&monkey](const QString& name) { monkey.Reached().HandlerRan(name); });
     grid::SetEventObserver([&monkey](const grid::SpreadGrid& g, const char* event) {
@@ -251,9 +256,14 @@ int main(int argc, char** argv)
     monkey::StartWatchdog(30);
     std::fprintf(stderr, "monkey: seed %llu for %d s on %s\n", static_cast<unsigned long long>(seed), seconds,
                  qPrintable(site));
-    monkey.Start(15, [&watch] {
-        if (forms::HandlerDepth() == 0)
-            Report(watch.CheckChanged(), "a saved file is damaged");
+    monkey.Start(15, [&watch, &values] {
+        if (forms::HandlerDepth() != 0)
+            return;
+        Report(watch.CheckChanged(), "a saved file is damaged");
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+            return;   // checked once the window is closed
+        Report(values.AfterAction(), "a saved value is lost");
+        values.BeforeAction();
     });
 
     QElapsedTimer clock;
@@ -278,14 +288,17 @@ int main(int argc, char** argv)
         monkey::LogAction("time is up: the final checks");
         forms::SetHandlerObserver(nullptr);
         grid::SetEventObserver(nullptr);
+        Report(values.AfterAction(), "a saved value is lost");
         Report(watch.CheckAll(), "a file is damaged at the end");
         Report(monkey::LoadEveryPage(site), "a page does not load");
         Report(watch.CheckAll(), "a file is damaged after the final load");
         std::fprintf(stderr, "monkey: what the run reached\n%s", qPrintable(monkey.Reached().Table()));
         Report(monkey.Reached().Missing(), "the run did not reach");
-        std::fprintf(stderr, "monkey: seed %llu: %llu actions in %lld s, %d saved files checked\n",
+        std::fprintf(stderr, "monkey: seed %llu: %llu actions in %lld s, %d saved files checked, %d pages taken down at a save, %d saves compared "
+                             "with their page loaded again (%ld values), %d changes of the databases checked row by row\n",
                      static_cast<unsigned long long>(seed), static_cast<unsigned long long>(monkey.Actions()),
-                     static_cast<long long>(clock.elapsed() / 1000), watch.Checked());
+                     static_cast<long long>(clock.elapsed() / 1000), watch.Checked(), values.PagesTakenDown(), values.SavesCompared(),
+                     values.ValuesCompared(), values.ChangesChecked());
         // Then the program's end as a user gives it, after which nothing saved may be lost.
         saved = monkey::RowsOf(work);
         monkey.Stop();

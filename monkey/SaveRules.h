@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ValueChecks.h"
+
+#include <QString>
+
+// The changes the system makes to a page's values when it saves them: a value that reads otherwise
+// when the page is loaded again is lost, unless one of these rules says the save makes it so.
+namespace monkey {
+
+struct SaveChange {
+    QString page;      // "frmLayerInfo"
+    QString control;   // "txtHoleNum", "fpSpread[3,2]"
+    QString caption;   // a grid cell's column header
+    QString shown;     // what the page showed at its save
+    QString stored;    // what it reads loaded again
+    const PageValues& before;
+    const PageValues& after;
+};
+
+// True when the difference is one the system makes on save.
+bool SavedAsTheSystemDoes(const SaveChange& change);
+
+// True for a table whose rows may stand twice alike.
+bool DoublesAllowed(const QString& table);
+
+}  // namespace monkey

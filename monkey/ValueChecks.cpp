@@ -1,0 +1,400 @@
+#include "ValueChecks.h"
+
+#include "ActionLog.h"
+#include "SaveRules.h"
+
+#include "app/foundation/DataPages.h"
+#include "app/foundation/modGlobal.h"
+#include "app/shell/MainMDI.h"
+#include "app/shell/PageOrder.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Interaction.h"
+#include "platform/grid/SpreadGrid.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <cstdio>
+#include <map>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <vector>
+
+namespace monkey {
+namespace {
+
+// A row a connection wrote: its database file and table.
+struct Write {
+    QString file;
+    QString table;
+};
+
+struct WriteLog {
+    std::map<sqlite3*, std::vector<Write>> pending;   // written in a transaction not yet ended
+    std::vector<Write> committed;                      // written and committed during the action
+    bool inAction = false;
+    bool rolledBack = false;
+    bool looked = false;                               // the first write of the action was seen
+    int takenDown = 0;
+    std::optional<PageValues> shown;                   // the saving page as it was at the first write
+};
+
+WriteLog& Log()
+{
+    static WriteLog log;
+    return log;
+}
+
+// The data page the user works in: the one that holds the focus, else the frame's current page.
+QWidget* CurrentPage()
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (DataPageNames().contains(w->objectName()) && w->isVisible())
+            return w;
+    MainMDI* frame = MainMDI::Frame();
+    QMdiSubWindow* sub = frame ? frame->MdiArea().currentSubWindow() : nullptr;
+    if (sub && sub->widget() && sub->isVisible() && DataPageNames().contains(sub->widget()->objectName()))
+        return sub->widget();
+    return nullptr;
+}
+
+// True when the write comes from a command that saves the page as a whole: its 다음, 이전, 저장 or
+// 마침 button, or a question about saving answered (closing the page, the program's end). A write of
+// one column the page makes on its own (a picture deleted, a count changed) saves nothing else.
+bool SaveCommand()
+{
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        return box->text().contains(QStringLiteral("저장"));
+    auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    if (!button)
+        return false;
+    const QString text = button->text().remove('&');
+    for (const char* save : {"다음", "이전", "저장", "마침"})
+        if (text.contains(QString::fromUtf8(save)))
+            return true;
+    return false;
+}
+
+void OnUpdate(void* arg, int, const char*, const char* table, sqlite3_int64)
+{
+    auto* db = static_cast<sqlite3*>(arg);
+    WriteLog& log = Log();
+    if (!log.inAction)
+        return;
+    // The first row an action writes: the page that saves is still as the user left it (its save reads
+    // its controls, then writes).
+    if (!log.looked) {
+        log.looked = true;
+        if (qEnvironmentVariableIsSet("MONKEY_DEBUG_WRITES")) {
+            MainMDI* frame = MainMDI::Frame();
+            QMdiSubWindow* sub = frame ? frame->MdiArea().currentSubWindow() : nullptr;
+            std::fprintf(stderr, "first write to %s: focus %s, current %s\n", table,
+                         QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "-",
+                         sub && sub->widget() ? qPrintable(sub->widget()->objectName()) : "-");
+        }
+        if (QWidget* page = SaveCommand() ? CurrentPage() : nullptr) {
+            log.shown = TakeDown(page);
+            ++log.takenDown;
+            LogAction(("check: " + log.shown->page + " taken down at the first write, to " + QString::fromUtf8(table))
+                          .toStdString());
+        }
+    }
+    const char* file = sqlite3_db_filename(db, "main");
+    log.pending[db].push_back({QString::fromUtf8(file ? file : ""), QString::fromUtf8(table).toUpper()});
+}
+
+int OnCommit(void* arg)
+{
+    WriteLog& log = Log();
+    auto it = log.pending.find(static_cast<sqlite3*>(arg));
+    if (it != log.pending.end()) {
+        log.committed.insert(log.committed.end(), it->second.begin(), it->second.end());
+        log.pending.erase(it);
+    }
+    return 0;
+}
+
+void OnRollback(void* arg)
+{
+    WriteLog& log = Log();
+    if (log.pending.erase(static_cast<sqlite3*>(arg)) > 0)
+        log.rolledBack = true;
+}
+
+int HookConnection(sqlite3* db, const char**, const sqlite3_api_routines*)
+{
+    sqlite3_update_hook(db, OnUpdate, db);
+    sqlite3_commit_hook(db, OnCommit, db);
+    sqlite3_rollback_hook(db, OnRollback, db);
+    return SQLITE_OK;
+}
+
+// The name of a control within its page; controls of one name (none, or arrays) counted on.
+QString NameOf(QWidget* page, QWidget* w, QMap<QString, int>& used)
+{
+    QStringList path;
+    for (QWidget* p = w; p && p != page; p = p->parentWidget())
+        if (!p->objectName().isEmpty() && !p->objectName().startsWith("qt_"))
+            path.prepend(p->objectName());
+    QString name = path.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : path.join('.');
+    const int n = used[name]++;
+    return n == 0 ? name : name + "#" + QString::number(n + 1);
+}
+
+bool InsideGridOrBox(QWidget* page, QWidget* w)
+{
+    for (QWidget* p = w->parentWidget(); p && p != page; p = p->parentWidget())
+        if (qobject_cast<grid::SpreadGrid*>(p) || qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p))
+            return true;
+    return false;
+}
+
+QString Short(QString text)
+{
+    text.replace('\n', "\\n").replace('\r', "\\r");
+    return text.size() > 60 ? text.left(60) + "…(" + QString::number(text.size()) + ")" : text;
+}
+
+qulonglong InodeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? static_cast<qulonglong>(st.st_ino) : 0;
+}
+
+// The hole codes a database holds, for telling which borehole a row belongs to.
+QStringList HoleCodes(const QMap<QString, int>& rows)
+{
+    QStringList codes;
+    for (auto it = rows.begin(); it != rows.end(); ++it)
+        if (it.key().startsWith(QLatin1String("GEO_HEADER|"))) {
+            const QStringList values = it.key().split('|');
+            for (const QString& v : values.mid(1))
+                if (v.size() == 10 && v.at(0).isLetter() && v.right(3).toInt() > 0) {
+                    codes << v;
+                    break;
+                }
+        }
+    return codes;
+}
+
+// The boreholes a row mentions: its values that begin with a hole code.
+QSet<QString> HolesOf(const QString& row, const QStringList& codes)
+{
+    QSet<QString> holes;
+    for (const QString& v : row.split('|').mid(1))
+        for (const QString& code : codes)
+            if (v.startsWith(code, Qt::CaseInsensitive))
+                holes.insert(code);
+    return holes;
+}
+
+}  // namespace
+
+PageValues TakeDown(QWidget* page)
+{
+    PageValues taken;
+    taken.page = page->objectName();
+    if (forms::Form* form = LoadedDataPage(taken.page))
+        taken.hole = PageHoleOf(*form);
+    QMap<QString, int> used;
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (InsideGridOrBox(page, w))
+            continue;
+        if (auto* grid = qobject_cast<grid::SpreadGrid*>(w)) {
+            const QString name = NameOf(page, w, used);
+            for (long r = 1; r <= grid->MaxRows(); ++r)
+                for (long c = 1; c <= grid->MaxCols(); ++c) {
+                    const QString key = QStringLiteral("%1[%2,%3]").arg(name).arg(r).arg(c);
+                    taken.values[key] = grid->GetText(c, r);
+                    taken.captions[key] = grid->GetText(c, 0).simplified();
+                }
+        } else if (auto* box = qobject_cast<QLineEdit*>(w))
+            taken.values[NameOf(page, w, used)] = box->text();
+        else if (auto* list = qobject_cast<QComboBox*>(w))
+            taken.values[NameOf(page, w, used)] = list->currentText();
+        else if (auto* text = qobject_cast<QTextEdit*>(w))
+            taken.values[NameOf(page, w, used)] = text->toPlainText();
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+            taken.values[NameOf(page, w, used)] = plain->toPlainText();
+        else if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->isCheckable())
+            taken.values[NameOf(page, w, used)] = button->isChecked() ? "checked" : "unchecked";
+    }
+    return taken;
+}
+
+int ValueChecks::PagesTakenDown() const { return Log().takenDown; }
+
+void WatchWrites() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(HookConnection)); }
+
+ValueChecks::ValueChecks(QString folder) : folder_(std::move(folder))
+{
+    rows_ = RowsOf(folder_);
+    for (auto it = rows_.begin(); it != rows_.end(); ++it)
+        inodes_[it.key()] = InodeOf(it.key());
+}
+
+void ValueChecks::BeforeAction()
+{
+    WriteLog& log = Log();
+    log.committed.clear();
+    // a transaction never outlasts an action: what a connection closed without ending is gone
+    log.pending.clear();
+    log.rolledBack = false;
+    log.looked = false;
+    log.shown.reset();
+    log.inAction = true;
+}
+
+QStringList ValueChecks::AfterAction()
+{
+    WriteLog& log = Log();
+    log.inAction = false;
+    QStringList failures = CheckRows();
+    failures += CompareReloaded();
+    log.committed.clear();
+    log.shown.reset();
+    return failures;
+}
+
+// The page that saved, loaded again as the tree opens it, against what it showed at its save.
+QStringList ValueChecks::CompareReloaded()
+{
+    WriteLog& log = Log();
+    if (!log.shown || log.committed.empty() || log.rolledBack)
+        return {};
+    const PageValues shown = *log.shown;
+    // a save that wrote a table of no data page (a tree state, say) is no page's save
+    forms::Form* form = LoadedDataPage(shown.page);
+    auto* page = dynamic_cast<DataPage*>(form);
+    if (!page || !gConn || gConn->State() != db::adStateOpen)
+        return {};
+    // a borehole that is gone (the save removed it) has no page to open again
+    if (!shown.hole.isEmpty() &&
+        gConn->Execute("SELECT COUNT(*) FROM GEO_HEADER WHERE HOLE_CODE = ?", shown.hole).Fields(0).ToDouble() == 0)
+        return {};
+    LogAction(("check: " + shown.page + " of " + shown.hole + " loaded again after its save").toStdString());
+    const QString before = gHoleCode;
+    QStringList asked;
+    std::unique_ptr<forms::Interaction> previous =
+        forms::SetInteraction(std::make_unique<RecordingInteraction>(QString(), asked));
+    if (!shown.hole.isEmpty() && shown.hole != gHoleCode)
+        MakeHoleCurrent(shown.hole);
+    try {
+        page->InitArray();
+        page->Setting();
+    } catch (const std::exception& e) {
+        asked << "error: " + QString::fromUtf8(e.what());
+    }
+    const PageValues stored = TakeDown(dynamic_cast<QWidget*>(form));
+    if (!before.isEmpty() && before != gHoleCode) {
+        MakeHoleCurrent(before);
+        EnableHole(before);
+    }
+    forms::SetInteraction(std::move(previous));
+    ++savesCompared_;
+    QStringList failures;
+    for (const QString& q : asked)
+        LogAction(("check: loading " + shown.page + " again asked: " + q).toStdString());
+    QStringList keys = shown.values.keys();
+    for (const QString& k : stored.values.keys())
+        if (!shown.values.contains(k))
+            keys << k;
+    for (const QString& key : keys) {
+        ++valuesCompared_;
+        const QString a = shown.values.value(key), b = stored.values.value(key);
+        if (a == b)
+            continue;
+        const QString caption = shown.captions.value(key, stored.captions.value(key));
+        const SaveChange change{shown.page, key, caption, a, b, shown, stored};
+        if (SavedAsTheSystemDoes(change))
+            continue;
+        failures << QStringLiteral("%1 of borehole %2: %3%4 showed '%5' at its save, reads '%6' loaded again")
+                        .arg(shown.page, shown.hole.isEmpty() ? QStringLiteral("-") : shown.hole, key,
+                             caption.isEmpty() ? QString() : " (" + caption + ")", Short(a), Short(b));
+    }
+    return failures;
+}
+
+// The rows every database holds now against those it held after the last action: what changed must
+// be the work of this action's writes.
+QStringList ValueChecks::CheckRows()
+{
+    WriteLog& log = Log();
+    QMap<QString, QSet<QString>> written;   // file -> tables written
+    for (const Write& w : log.committed)
+        written[QFileInfo(w.file).canonicalFilePath()].insert(w.table);
+    if (log.committed.empty() && !log.rolledBack) {
+        // nothing was written through SQLite: the files may still have come or gone (a new project,
+        // a copy); they are looked at when a write comes
+        bool sameFiles = true;
+        for (auto it = rows_.begin(); it != rows_.end() && sameFiles; ++it)
+            sameFiles = QFileInfo::exists(it.key());
+        if (sameFiles)
+            return {};
+    }
+    ++changesChecked_;
+    const SavedRows now = RowsOf(folder_);
+    QStringList failures;
+    const QString savedPage = log.shown ? log.shown->page : QString();
+    const QString savedHole = log.shown ? log.shown->hole : QString();
+    for (auto db = now.begin(); db != now.end(); ++db) {
+        const QString file = db.key();
+        const qulonglong inode = InodeOf(file);
+        // a database that is new, or a file made anew in its place (a new project, a copy), starts here
+        if (!rows_.contains(file) || inodes_.value(file) != inode)
+            continue;
+        const QMap<QString, int>& then = rows_[file];
+        const QSet<QString> tables = written.value(QFileInfo(file).canonicalFilePath());
+        const QStringList codes = HoleCodes(then) + HoleCodes(*db);
+        auto judge = [&](const QString& row, const QString& what) {
+            const QString table = row.section('|', 0, 0);
+            const QString shown = row.size() > 200 ? row.left(200) + "…" : row;
+            if (!tables.contains(table.toUpper())) {
+                failures << QStringLiteral("%1: a row %2 with no write to %3 in the action: %4")
+                                .arg(file, what, table, shown);
+                return;
+            }
+            if (!savedHole.isEmpty()) {
+                const QSet<QString> holes = HolesOf(row, codes);
+                for (const QString& hole : holes)
+                    if (hole.compare(savedHole, Qt::CaseInsensitive) != 0 && !holes.contains(savedHole)) {
+                        failures << QStringLiteral("%1: the save of %2 for borehole %3 %4 a row of borehole %5: %6")
+                                        .arg(file, savedPage, savedHole, what, hole, shown);
+                        return;
+                    }
+            }
+        };
+        for (auto row = then.begin(); row != then.end(); ++row) {
+            const int count = db->value(row.key());
+            if (count < row.value())
+                judge(row.key(), "vanished");
+        }
+        for (auto row = db->begin(); row != db->end(); ++row) {
+            const int count = then.value(row.key());
+            if (row.value() > count) {
+                if (count >= 1)
+                    judge(row.key(), "doubled");
+                else
+                    judge(row.key(), "came");
+                if (count >= 1 && !DoublesAllowed(row.key().section('|', 0, 0)))
+                    failures << QStringLiteral("%1: a row now stands %2 times (%3 before): %4")
+                                    .arg(file).arg(row.value()).arg(count).arg(row.key().left(200));
+            }
+        }
+    }
+    rows_ = now;
+    inodes_.clear();
+    for (auto it = rows_.begin(); it != rows_.end(); ++it)
+        inodes_[it.key()] = InodeOf(it.key());
+    return failures;
+}
+
+}  // namespace monkey
