@@ -505,6 +505,10 @@ void Monkey::ActOnPopup(QWidget* popup)
             for (QAction* item : actions)
                 if (item->objectName() == QStringLiteral("child(1)"))
                     a = item;
+        if (!PagesBehind() && Chance(50) && MetadataUnreached())
+            for (QAction* item : actions)
+                if (item->objectName() == QStringLiteral("child(2)"))
+                    a = item;
         // (the main window's 새 파일 makes a new project in place of the open one)
         bool mainWindows = false;
         for (QWidget* p = menu; p && !mainWindows; p = p->parentWidget())
@@ -781,6 +785,9 @@ void Monkey::ActOnWindow(QWidget* root)
                             return;
                         }
     }
+    if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) && !PagesBehind() && Chance(15) &&
+        OpenMetadataEditor(root))
+        return;
     if (Chance(4)) {
         ActOnFrame(root);
         return;
@@ -1457,6 +1464,34 @@ bool Monkey::HoldBack(const QString& text)
     if (PagesUnreached())
         return true;
     return !text.contains(QStringLiteral("프로젝트 닫기")) && !Chance(10);
+}
+
+// The metadata editor or one of its enabled sections has had no action yet.
+bool Monkey::MetadataUnreached() const
+{
+    if (coverage_.Actions(QStringLiteral("window Mainmeta")) == 0)
+        return true;
+    const QStringList missing = coverage_.Missing(false);
+    return std::any_of(missing.begin(), missing.end(),
+                       [](const QString& m) { return m.startsWith(QLatin1String("the metadata editor")); });
+}
+
+// The menu of the frame that shows the metadata editor, while it or a section of it had nothing.
+bool Monkey::OpenMetadataEditor(QWidget* root)
+{
+    if (!MetadataUnreached())
+        return false;
+    for (QMenuBar* bar : root->findChildren<QMenuBar*>())
+        for (QAction* a : bar->actions())
+            if (a->menu() && bar->isVisible() && !bar->actionGeometry(a).isEmpty())
+                for (QAction* item : a->menu()->actions())
+                    if (item->objectName() == QStringLiteral("child(2)") && item->isEnabled()) {
+                        coverage_.Acted(root, bar, false);
+                        Log("menu '" + a->text() + "' of " + Describe(root) + " for the metadata editor");
+                        Click(bar, bar->actionGeometry(a).center());
+                        return true;
+                    }
+    return false;
 }
 
 void Monkey::CheckLoops()

@@ -109,6 +109,8 @@ private:
     bool RestoreMinimised();
     void CheckLoops();
     bool HoldBack(const QString& text);
+    bool MetadataUnreached() const;
+    bool OpenMetadataEditor(QWidget* root);
 
     int Pick(int n);   // 0 .. n-1
     bool Chance(int percent);
