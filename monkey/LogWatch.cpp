@@ -60,6 +60,8 @@ const Known kExpected[] = {
      "a database of another schema was opened (the hostile 다른 스키마.mdb): its hole list cannot be read"},
     {"Qt", R"(^This plugin does not support (propagateSizeHints\(\)|raise\(\)|grabbing the (mouse|keyboard))$)",
      "the offscreen platform the monkey runs on has no window system to raise windows, grab input or hint sizes"},
+    {"Qt", R"(^Mouse event at #, # occurs outside target window \(#\)\.$)",
+     "the monkey's own input: a press, move or release of an action whose window shrank or moved meanwhile"},
     // found by the monkey, to be mended
     {"Qt", R"(^QAbstractItemView::(commitData|closeEditor) called with an editor that does not belong to this view$)",
      "a grid's cell editor is committed or closed by another view", true},
