@@ -4,6 +4,7 @@
 #include "platform/grid/SpreadGrid.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QFileDialog>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -12,6 +13,9 @@
 
 namespace monkey {
 namespace {
+
+// Actions from this time on count for the pages' late shares.
+constexpr qint64 kLateMs = 10 * 60 * 1000;
 
 // The map control: the program's drawn widget of the map library.
 bool IsMap(const QWidget* w)
@@ -27,17 +31,6 @@ QString Named(const QWidget* w)
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
 }
 
-// The data pages that hold a grid, from the pages that were opened.
-QStringList PagesWithGrids()
-{
-    QStringList pages;
-    for (const QString& name : DataPageNames())
-        for (QWidget* w : QApplication::allWidgets())
-            if (w->objectName() == name && !w->findChildren<grid::SpreadGrid*>().isEmpty() && !pages.contains(name))
-                pages << name;
-    return pages;
-}
-
 }  // namespace
 
 QString Coverage::WindowName(const QWidget* root)
@@ -49,25 +42,113 @@ QString Coverage::WindowName(const QWidget* root)
     return Named(root);
 }
 
+namespace {
+
+// Where a widget lies in `top`, for an order that stays when tabs turn (a tab control raises its current
+// page, which moves it to the end of the children): the indexes of the tabs it lies on, then its place.
+QList<int> Place(const QWidget* w, const QWidget* top)
+{
+    QList<int> place;
+    const QPoint at = w->mapTo(top, QPoint(0, 0));
+    for (; w && w != top; w = w->parentWidget())
+        if (auto* tabs = w->parentWidget() ? qobject_cast<const QTabWidget*>(w->parentWidget()->parentWidget()) : nullptr)
+            place.prepend(tabs->indexOf(const_cast<QWidget*>(w)));
+    return place << at.y() << at.x();
+}
+
+}  // namespace
+
+QString Coverage::GridKey(const QString& window, const grid::SpreadGrid* g)
+{
+    QString key = "grid " + window + "." + Named(g);
+    // the window's grids of the same name, in the order of their tabs and places
+    const QWidget* top = g;
+    while (top->parentWidget() && !top->isWindow() && !qobject_cast<QMdiSubWindow*>(top->parentWidget()) &&
+           Named(top) != window)
+        top = top->parentWidget();
+    const QList<int> mine = Place(g, top);
+    int before = 0, same = 0;
+    for (const grid::SpreadGrid* other : top->findChildren<grid::SpreadGrid*>())
+        if (Named(other) == Named(g)) {
+            ++same;
+            if (other != g && Place(other, top) < mine)
+                ++before;
+        }
+    return same > 1 ? key + "#" + QString::number(before) : key;
+}
+
+QString Coverage::TabKey(const QString& window, const QTabWidget* tabs, int i)
+{
+    return QStringLiteral("tab %1.%2 %3 '%4'").arg(window, Named(tabs)).arg(i).arg(tabs->tabText(i));
+}
+
+namespace {
+
+// True when the widget shows inside `top` but for the tab it lies on being another than the current one.
+bool ShownWithItsTab(const QWidget* w, const QWidget* top)
+{
+    for (; w && w != top; w = w->parentWidget()) {
+        const bool tabPage = w->parentWidget() && qobject_cast<const QTabWidget*>(w->parentWidget()->parentWidget());
+        if (w->isHidden() && !tabPage)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QStringList Coverage::TabKeys(const QString& window, const QWidget* top)
+{
+    QStringList keys;
+    for (const QTabWidget* tabs : top->findChildren<QTabWidget*>())
+        if (ShownWithItsTab(tabs, top))
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabEnabled(i) && tabs->isTabVisible(i))
+                    keys << TabKey(window, tabs, i);
+    return keys;
+}
+
+void Coverage::Register(const QString& window, const QWidget* top)
+{
+    QSet<QString>& seen = seen_[window];
+    for (const QString& key : TabKeys(window, top))
+        seen.insert(key);
+    for (const grid::SpreadGrid* g : top->findChildren<grid::SpreadGrid*>())
+        if (g->isEnabled() && ShownWithItsTab(g, top)) {
+            // a grid on a tab that is turned off is not shown
+            bool tabOn = true;
+            for (const QWidget* w = g; w && w != top && tabOn; w = w->parentWidget())
+                if (auto* tabs = w->parentWidget() ? qobject_cast<const QTabWidget*>(w->parentWidget()->parentWidget())
+                                                   : nullptr) {
+                    const int i = tabs->indexOf(const_cast<QWidget*>(w));
+                    tabOn = i < 0 || (tabs->isTabEnabled(i) && tabs->isTabVisible(i));
+                }
+            if (tabOn)
+                seen.insert(GridKey(window, g));
+        }
+}
+
 void Coverage::Acted(QWidget* root, QWidget* target, bool typed)
 {
     current_.clear();
     QString window = WindowName(root);
+    QWidget* top = root;
     // a child window of the frame goes by its own name
     for (QWidget* w = target; w && w != root; w = w->parentWidget())
-        if (qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+        if (qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
             window = Named(w);
+            top = w;
+        }
     const bool page = DataPageNames().contains(window);
+    if (page)
+        Register(window, top);
     current_ << (page ? "page " : "window ") + window;
     for (QWidget* w = target; w && w != root; w = w->parentWidget()) {
         if (auto* g = qobject_cast<grid::SpreadGrid*>(w))
-            current_ << "grid " + window + "." + Named(g);
+            current_ << GridKey(window, g);
         if (auto* tabs = qobject_cast<QTabWidget*>(w); tabs && tabs->currentWidget())
             if (tabs->currentWidget()->isAncestorOf(target) || tabs->currentWidget() == target)
-                current_ << QStringLiteral("tab %1.%2 %3 '%4'")
-                                .arg(window, Named(tabs))
-                                .arg(tabs->currentIndex())
-                                .arg(tabs->tabText(tabs->currentIndex()));
+                current_ << TabKey(window, tabs, tabs->currentIndex());
     }
     if (target && IsMap(target))
         current_ << QStringLiteral("map");
@@ -76,6 +157,10 @@ void Coverage::Acted(QWidget* root, QWidget* target, bool typed)
         ++a.actions;
         if (typed)
             ++a.typed;
+    }
+    if (clock_.elapsed() >= kLateMs) {
+        ++lateTotal_;
+        ++late_[window];
     }
 }
 
@@ -90,32 +175,106 @@ void Coverage::HandlerRan(const QString& name)
 
 QString Coverage::Table() const
 {
+    auto line = [](const QString& name, int indent, const Area& a) {
+        return QStringLiteral("%1 %2 %3 %4 %5\n")
+            .arg(QString(indent, ' ') + name.left(64 - indent), -64)
+            .arg(a.actions, 8)
+            .arg(a.typed, 7)
+            .arg(a.handlerRuns, 9)
+            .arg(a.handlers.size(), 9);
+    };
     QString table = QStringLiteral("%1 %2 %3 %4 %5\n")
-                        .arg(QStringLiteral("area"), -64)
+                        .arg(QStringLiteral("window / tab / grid"), -64)
                         .arg(QStringLiteral("actions"), 8)
                         .arg(QStringLiteral("typed"), 7)
                         .arg(QStringLiteral("handlers"), 9)
                         .arg(QStringLiteral("distinct"), 9);
+    // every window, with the tabs and grids it showed (reached or not) beneath it
+    QMap<QString, QSet<QString>> parts = seen_;
+    QStringList rest;
+    for (auto it = areas_.begin(); it != areas_.end(); ++it) {
+        const QString& key = it.key();
+        if (key.startsWith(QLatin1String("tab ")) || key.startsWith(QLatin1String("grid "))) {
+            const QString window = key.section(' ', 1).section('.', 0, 0);
+            parts[window].insert(key);
+        } else if (!key.startsWith(QLatin1String("page ")) && !key.startsWith(QLatin1String("window ")))
+            rest << key;
+    }
+    QStringList windows;
     for (auto it = areas_.begin(); it != areas_.end(); ++it)
-        table += QStringLiteral("%1 %2 %3 %4 %5\n")
-                     .arg(it.key().left(64), -64)
-                     .arg(it->actions, 8)
-                     .arg(it->typed, 7)
-                     .arg(it->handlerRuns, 9)
-                     .arg(it->handlers.size(), 9);
+        if (it.key().startsWith(QLatin1String("page ")) || it.key().startsWith(QLatin1String("window ")))
+            windows << it.key();
+    for (const QString& window : parts.keys())
+        if (!windows.contains("page " + window) && !windows.contains("window " + window))
+            windows << (DataPageNames().contains(window) ? "page " : "window ") + window;
+    std::sort(windows.begin(), windows.end());
+    for (const QString& window : windows) {
+        table += line(window, 0, areas_.value(window));
+        const QString name = window.section(' ', 1);
+        QStringList keys = parts.value(name).values();
+        // tabs first, then grids, each in their order
+        QCollator numbers;
+        numbers.setNumericMode(true);
+        std::sort(keys.begin(), keys.end(), [&](const QString& a, const QString& b) {
+            const bool ta = a.startsWith(QLatin1String("tab ")), tb = b.startsWith(QLatin1String("tab "));
+            if (ta != tb)
+                return ta;
+            return numbers.compare(a, b) < 0;
+        });
+        for (const QString& key : keys) {
+            // "tab frmLabInfo.SSTab 3 'DSF'" shows as "tab SSTab 3 'DSF'"
+            const QString shown = key.section(' ', 0, 0) + " " + key.section(' ', 1).section('.', 1);
+            table += line(shown, 2, areas_.value(key));
+        }
+    }
+    for (const QString& key : rest)
+        table += line(key, 0, areas_.value(key));
     return table;
 }
 
-QStringList Coverage::Missing() const
+QString Coverage::LateShares() const
+{
+    if (lateTotal_ == 0)
+        return {};
+    QString text;
+    for (const QString& page : DataPageNames())
+        text += QStringLiteral("  %1 %2 %\n").arg(page, -20).arg(100.0 * late_.value(page) / lateTotal_, 6, 'f', 2);
+    return QStringLiteral("of %1 actions since minute %2:\n").arg(lateTotal_).arg(kLateMs / 60000) + text;
+}
+
+QStringList Coverage::LatePagesBelow() const
+{
+    QStringList below;
+    if (clock_.elapsed() < kLateMs + 5 * 60 * 1000)
+        return below;
+    for (const QString& page : DataPageNames())
+        if (late_.value(page) * 100 < lateTotal_)
+            below << QStringLiteral("%1 had %2 of the %3 actions since minute %4")
+                         .arg(page)
+                         .arg(late_.value(page))
+                         .arg(lateTotal_)
+                         .arg(kLateMs / 60000);
+    return below;
+}
+
+int Coverage::Unreached(const QString& window) const
+{
+    const QSet<QString> seen = seen_.value(window);
+    return static_cast<int>(std::count_if(seen.begin(), seen.end(), [this](const QString& key) { return Actions(key) == 0; }));
+}
+
+QStringList Coverage::Missing(bool areas) const
 {
     QStringList missing;
     for (const QString& page : DataPageNames())
         if (Actions("page " + page) == 0)
             missing << "the data page " + page;
-    for (const QString& page : PagesWithGrids()) {
-        const QString prefix = "grid " + page + ".";
-        if (std::none_of(areas_.keyBegin(), areas_.keyEnd(), [&](const QString& key) { return key.startsWith(prefix); }))
-            missing << "a grid of " + page;
+    for (auto it = seen_.begin(); it != seen_.end() && areas; ++it) {
+        QStringList keys = it->values();
+        std::sort(keys.begin(), keys.end());
+        for (const QString& key : keys)
+            if (Actions(key) == 0)
+                missing << "the " + key;
     }
     // The metadata editor's sections: every enabled tab of its tab control.
     for (QWidget* w : QApplication::allWidgets()) {

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+class QTabWidget;
 class QWidget;
+namespace grid {
+class SpreadGrid;
+}
 
 // What a run reached: the actions each window, tab and grid got (and how many of them typed text), the
 // handlers that ran while the monkey acted there, the map and the file dialogs. The table is printed at
@@ -14,6 +19,8 @@ namespace monkey {
 
 class Coverage {
 public:
+    Coverage() { clock_.start(); }
+
     // The action the monkey starts now acts on `target` in the window `root`; `typed` when it types.
     void Acted(QWidget* root, QWidget* target, bool typed);
     // The handler of that name starts (counted for the areas of the action that runs).
@@ -21,18 +28,37 @@ public:
 
     // The name a window goes by in the table: its form name, else its class.
     static QString WindowName(const QWidget* root);
-    // The areas' keys: "page frmHole", "tab frmLabInfo.SSTab1 3", "grid frmHole.fpSpread", "map",
-    // "file dialog".
+    // The areas' keys: "page frmHole", "tab frmLabInfo.SSTab 3 'DSF'", "grid frmHole.fpSpread", "map",
+    // "window file dialog". Grids of one window that share a name (frmLabInfo's eleven fpSpread) are
+    // told apart by their place among them: "grid frmLabInfo.fpSpread#4".
     int Actions(const QString& key) const { return areas_.value(key).actions; }
     int Typed(const QString& key) const { return areas_.value(key).typed; }
 
-    // The table, one area a line.
+    // The key of a grid of the window named `window`.
+    static QString GridKey(const QString& window, const grid::SpreadGrid* g);
+    // The key of the tab `i` of a tab control of the window named `window`.
+    static QString TabKey(const QString& window, const QTabWidget* tabs, int i);
+    // The tabs (their keys) a window has: the enabled tabs of its tab controls.
+    static QStringList TabKeys(const QString& window, const QWidget* top);
+
+    // How many of the tabs and grids the data page showed got no action yet.
+    int Unreached(const QString& window) const;
+
+    // The table: per window its actions, under it its tabs and grids (an area the run saw but never
+    // acted on shows 0), then the map and the rest.
     QString Table() const;
-    // The areas a run must reach that got no action: every data page and the grid of each page that has
-    // one, every enabled section of the metadata editor, the map and a file dialog. (Whether a grid was
-    // typed into the table shows: a grid without data cells, as a test page without tests has, takes
-    // no typing.)
-    QStringList Missing() const;
+    // The share of the actions since minute 10 that each data page got, one page a line (empty while
+    // the run is younger).
+    QString LateShares() const;
+    // The data pages below 1 % of the actions since minute 10, once that stretch has lasted 5 minutes.
+    QStringList LatePagesBelow() const;
+    // The areas a run must reach that got no action: every data page, every enabled tab and every grid
+    // a data page showed (a grid counts as shown when only its tab is not the current one), every enabled
+    // section of the metadata editor, the map and a file dialog. (Whether a grid was typed into the table
+    // shows: a grid without data cells, as a test page without tests has, takes no typing.)
+    // `areas`: the tabs and grids count too (a run of a minute cannot turn to all of frmLabInfo's nine
+    // tabs, whose checks each want a whole row before the page lets the user go on).
+    QStringList Missing(bool areas = true) const;
 
 private:
     struct Area {
@@ -41,8 +67,14 @@ private:
         int handlerRuns = 0;
         QSet<QString> handlers;
     };
+    void Register(const QString& window, const QWidget* top);
+
     QMap<QString, Area> areas_;
     QStringList current_;   // the areas of the action that runs
+    QMap<QString, QSet<QString>> seen_;   // per data page, the tabs and grids it showed
+    QElapsedTimer clock_;
+    QMap<QString, int> late_;   // per window, the actions since minute 10
+    int lateTotal_ = 0;
 };
 
 }  // namespace monkey

@@ -3,6 +3,7 @@
 #include "ActionLog.h"
 
 #include "app/foundation/DataPages.h"
+#include "platform/forms/Event.h"
 #include "platform/forms/TreeView.h"
 #include "platform/grid/SpreadGrid.h"
 
@@ -27,6 +28,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
@@ -239,6 +242,7 @@ void Monkey::Log(const QString& text) { LogAction(text.toStdString()); }
 void Monkey::Tick()
 {
     Heartbeat();
+    CheckLoops();
     // Each action runs from a call of its own: one that waits in a modal box's loop leaves this timer
     // running, and the actions that follow answer the box.
     if (queued_ || (!windingDown_ && !Settled()))
@@ -327,6 +331,7 @@ void Monkey::Act()
     QWidget* const popup = QApplication::activePopupWidget();
     QWidget* const modal = QApplication::activeModalWidget();
     actedUnder_.emplace_back(popup ? popup : modal);
+    actedSince_.emplace_back().start();
     if (popup)
         ActOnPopup(popup);
     else if (modal) {
@@ -338,9 +343,12 @@ void Monkey::Act()
             ActOnFileDialog(files);
         } else
             ActOnWindow(modal);
-    } else if (QWidget* root = ChooseWindow(VisibleWindows()))
+    } else if (RestoreMinimised())
+        ;
+    else if (QWidget* root = ChooseWindow(VisibleWindows()))
         ActOnWindow(root);
     actedUnder_.pop_back();
+    actedSince_.pop_back();
     --depth_;
     if (depth_ == 0 && afterAction_)
         afterAction_();
@@ -372,12 +380,14 @@ int Monkey::StretchIn(QWidget* window)
     if (!DataPageNames().contains(name))
         return 2 + Pick(6);
     // while some page has had nothing the stretches are short; later a page behind the others keeps
-    // the monkey longer, one ahead of most lets it go soon
+    // the monkey longer, one ahead of most lets it go soon; a page with tabs or grids not yet acted on
+    // keeps it a little longer
+    const int unreached = 2 * std::min(coverage_.Unreached(name), 8);
     if (PagesUnreached())
-        return 4 + Pick(6);
+        return 4 + Pick(6) + unreached;
     if (PageBehind(name))
-        return 12 + Pick(20);
-    return coverage_.Actions("page " + name) <= MeanPageActions() ? 4 + Pick(12) : 2 + Pick(4);
+        return 12 + Pick(20) + unreached;
+    return (coverage_.Actions("page " + name) <= MeanPageActions() ? 4 + Pick(12) : 2 + Pick(4)) + unreached;
 }
 
 bool Monkey::PagesUnreached() const
@@ -495,12 +505,16 @@ void Monkey::ActOnPopup(QWidget* popup)
             for (QAction* item : actions)
                 if (item->objectName() == QStringLiteral("child(1)"))
                     a = item;
+        if (!PagesBehind() && Chance(50) && MetadataUnreached())
+            for (QAction* item : actions)
+                if (item->objectName() == QStringLiteral("child(2)"))
+                    a = item;
         // (the main window's 새 파일 makes a new project in place of the open one)
         bool mainWindows = false;
         for (QWidget* p = menu; p && !mainWindows; p = p->parentWidget())
             mainWindows = p->objectName() == QStringLiteral("MainInfo");
         const bool leaves = ClosesProject(a->text()) || (mainWindows && a->text().contains(QStringLiteral("새 파일")));
-        if (leaves && (PagesUnreached() || !Chance(10))) {
+        if (leaves && HoldBack(a->text())) {
             Key(popup, Qt::Key_Escape);
             return;
         }
@@ -673,7 +687,10 @@ bool Monkey::OpenPage(QWidget* root)
     std::sort(pages.begin(), pages.end());
     auto actions = [&](const QString& page) { return coverage_.Actions("page " + page); };
     std::stable_sort(pages.begin(), pages.end(), [&](const QString& a, const QString& b) { return actions(a) < actions(b); });
-    const QString page = Chance(70) ? pages.front() : pages[Pick(static_cast<int>(pages.size()))];
+    const QString page = holesGone_ && nodes.contains(QStringLiteral("frmProject")) && Chance(80)
+                             ? QStringLiteral("frmProject")
+                         : Chance(70) ? pages.front()
+                                      : pages[Pick(static_cast<int>(pages.size()))];
     const std::vector<forms::Node>& some = nodes[page];
     // Until the page's grid was typed into, mostly the first borehole's node: the site's data (the tests
     // chosen, the rows) is there.
@@ -723,6 +740,8 @@ void Monkey::ActOnWindow(QWidget* root)
     if (root != QApplication::activeWindow())
         QApplication::setActiveWindow(root);
     const QString name = Coverage::WindowName(root);
+    if (RestoreBoreholes(root))
+        return;
     // A project without boreholes has no data pages: while pages lag behind, the user opens the site's
     // project again (its file dialog offers the site's file first).
     if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) && holesGone_ && PagesBehind() &&
@@ -766,13 +785,34 @@ void Monkey::ActOnWindow(QWidget* root)
                             return;
                         }
     }
+    if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) && !PagesBehind() && Chance(15) &&
+        OpenMetadataEditor(root))
+        return;
     if (Chance(4)) {
         ActOnFrame(root);
+        return;
+    }
+    if (Chance(2) && ActOnWindowButtons(root))
+        return;
+    if (Chance(3)) {
+        FunctionKey(root);
         return;
     }
     const QList<QWidget*> controls = Controls(root);
     if (controls.isEmpty())
         return;
+    if (Chance(3)) {
+        QList<QWidget*> drawn;
+        for (QWidget* w : controls)
+            if (KindOf(w) == Kind::Canvas)
+                drawn << w;
+        if (!drawn.isEmpty()) {
+            QWidget* target = drawn[Pick(static_cast<int>(drawn.size()))];
+            coverage_.Acted(root, target, false);
+            Hover(target);
+            return;
+        }
+    }
     // The map, until it has had something.
     if (coverage_.Actions(QStringLiteral("map")) == 0 && Chance(30))
         for (QWidget* w : controls)
@@ -782,11 +822,12 @@ void Monkey::ActOnWindow(QWidget* root)
             }
     // A data page's work is in its grid: the grid typed into least gets a large share.
     if (DataPageNames().contains(name)) {
+        if (TurnToLaggingTab(root, name))
+            return;
         grid::SpreadGrid* least = nullptr;
         for (QWidget* w : controls)
             if (auto* g = qobject_cast<grid::SpreadGrid*>(w);
-                g && (!least || coverage_.Typed("grid " + name + "." + g->objectName()) <
-                                    coverage_.Typed("grid " + name + "." + least->objectName())))
+                g && (!least || coverage_.Typed(Coverage::GridKey(name, g)) < coverage_.Typed(Coverage::GridKey(name, least))))
                 least = g;
         // The grid in view takes no input (its tab's test is not one the borehole has): a user turns to
         // a tab whose grid does.
@@ -812,7 +853,7 @@ void Monkey::ActOnWindow(QWidget* root)
         // or adds a row.
         if (least && (least->MaxRows() < 1 || least->MaxCols() < 1) && Chance(70) && PrepareGrid(root, least, controls))
             return;
-        if (least && Chance(coverage_.Actions("grid " + name + "." + least->objectName()) == 0 ? 80 : 45)) {
+        if (least && Chance(coverage_.Actions(Coverage::GridKey(name, least)) == 0 ? 80 : 45)) {
             ActOnGrid(root, least);
             return;
         }
@@ -969,7 +1010,7 @@ QWidget* Monkey::PickControl(const QList<QWidget*>& controls)
 
 namespace {
 
-// The commands that close the project or leave it for a new one: a user seldom gives them.
+// The commands that close the project or leave it for a new one.
 bool ClosesProject(const QString& text)
 {
     return text.contains(QStringLiteral("프로젝트 닫기")) || text.contains(QStringLiteral("새 프로젝트"));
@@ -1021,7 +1062,7 @@ void Monkey::ActOnWidget(QWidget* root, QWidget* target)
     }
     case Kind::Button: {
         if (ClosesProject(static_cast<QAbstractButton*>(target)->text() + target->toolTip()) &&
-            (PagesUnreached() || !Chance(10)))
+            HoldBack(static_cast<QAbstractButton*>(target)->text() + target->toolTip()))
             return;
         const bool twice = Chance(8);
         const Qt::KeyboardModifiers mods = SomeModifiers();
@@ -1160,6 +1201,10 @@ void Monkey::ActOnGrid(QWidget* root, QAbstractItemView* view)
             for (int c = left; c <= right; ++c)
                 if (const QModelIndex index = model->index(r, c); InView(view, index))
                     cells << index;
+    if (!cells.isEmpty() && Chance(14)) {
+        ActOnGridMore(root, grid, cells);
+        return;
+    }
     const int what = Pick(100);
     if (cells.isEmpty() || what < 10) {
         // scrolled as a user does, by the wheel or the scroll bars' pages
@@ -1174,10 +1219,14 @@ void Monkey::ActOnGrid(QWidget* root, QAbstractItemView* view)
             Wheel(view->viewport(), port.center(), delta);
         } else {
             QScrollBar* bar = Chance(50) ? view->verticalScrollBar() : view->horizontalScrollBar();
-            const int step = (Chance(65) ? 1 : -1) * bar->pageStep();
-            Log(QStringLiteral("scroll %1 by %2 on ").arg(bar == view->verticalScrollBar() ? "down" : "right").arg(step) +
-                Describe(view));
-            bar->setValue(bar->value() + step);
+            if (bar->isVisible() && Chance(70))
+                ClickScrollBar(bar);
+            else {
+                const int step = (Chance(65) ? 1 : -1) * bar->pageStep();
+                Log(QStringLiteral("scroll %1 by %2 on ").arg(bar == view->verticalScrollBar() ? "down" : "right").arg(step) +
+                    Describe(view));
+                bar->setValue(bar->value() + step);
+            }
         }
         return;
     }
@@ -1395,6 +1444,398 @@ void Monkey::Paste(QWidget* root, const QString& text)
     Log("paste '" + shown + "' into " + Describe(QApplication::focusWidget()));
     QGuiApplication::clipboard()->setText(text);
     Key(root, Qt::Key_V, Qt::ControlModifier);
+}
+
+// ---- The inputs beyond clicks and typing, the turn to tabs that lag, the way back to boreholes, the
+// watch over loops that never end.
+
+namespace {
+
+// How long an action may run a loop of its own (one that processes events but opened no box), and a
+// handler outside any action may run with no box open, before the run fails as hung.
+constexpr qint64 kLoopLimitMs = 30000;
+
+}  // namespace
+
+// 프로젝트 닫기 comes as often as any command once every data page had something; a new project (which
+// leaves the site for an empty one) seldom.
+bool Monkey::HoldBack(const QString& text)
+{
+    if (PagesUnreached())
+        return true;
+    return !text.contains(QStringLiteral("프로젝트 닫기")) && !Chance(10);
+}
+
+// The metadata editor or one of its enabled sections has had no action yet.
+bool Monkey::MetadataUnreached() const
+{
+    if (coverage_.Actions(QStringLiteral("window Mainmeta")) == 0)
+        return true;
+    const QStringList missing = coverage_.Missing(false);
+    return std::any_of(missing.begin(), missing.end(),
+                       [](const QString& m) { return m.startsWith(QLatin1String("the metadata editor")); });
+}
+
+// The menu of the frame that shows the metadata editor, while it or a section of it had nothing.
+bool Monkey::OpenMetadataEditor(QWidget* root)
+{
+    if (!MetadataUnreached())
+        return false;
+    for (QMenuBar* bar : root->findChildren<QMenuBar*>())
+        for (QAction* a : bar->actions())
+            if (a->menu() && bar->isVisible() && !bar->actionGeometry(a).isEmpty())
+                for (QAction* item : a->menu()->actions())
+                    if (item->objectName() == QStringLiteral("child(2)") && item->isEnabled()) {
+                        coverage_.Acted(root, bar, false);
+                        Log("menu '" + a->text() + "' of " + Describe(root) + " for the metadata editor");
+                        Click(bar, bar->actionGeometry(a).center());
+                        return true;
+                    }
+    return false;
+}
+
+void Monkey::CheckLoops()
+{
+    QWidget* now = QApplication::activePopupWidget();
+    if (!now)
+        now = QApplication::activeModalWidget();
+    // The innermost action still runs and no box or menu opened since it began: it waits in a loop of
+    // its own, which a transfer may do for seconds, never for half a minute.
+    if (!actedSince_.empty() && actedSince_.size() == actedUnder_.size() && now == actedUnder_.back().data() &&
+        actedSince_.back().elapsed() > kLoopLimitMs)
+        Fail(QStringLiteral("hang: the action begun %1 s ago processes events in a loop that does not end (its stack "
+                            "is below)")
+                 .arg(actedSince_.back().elapsed() / 1000)
+                 .toStdString());
+    // A handler the program started on its own (a timer's) that runs with no box open.
+    if (depth_ == 0 && forms::HandlerDepth() > 0 && !now) {
+        if (!handlerLoop_.isValid())
+            handlerLoop_.start();
+        else if (handlerLoop_.elapsed() > kLoopLimitMs)
+            Fail(QStringLiteral("hang: a handler of the program has run %1 s outside any action, processing events "
+                                "in a loop that does not end (its stack is below)")
+                     .arg(handlerLoop_.elapsed() / 1000)
+                     .toStdString());
+    } else
+        handlerLoop_.invalidate();
+}
+
+// A tab of a data page that got far fewer actions than the one shown: the user turns to it.
+bool Monkey::TurnToLaggingTab(QWidget* root, const QString& page)
+{
+    for (QTabWidget* tabs : root->findChildren<QTabWidget*>()) {
+        QTabBar* bar = tabs->tabBar();
+        if (!tabs->isVisible() || !bar->isVisible() || !bar->isEnabled() || !Uncovered(root, bar))
+            continue;
+        int least = -1;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabEnabled(i) && tabs->isTabVisible(i) && !bar->tabRect(i).isEmpty() &&
+                (least < 0 || coverage_.Actions(Coverage::TabKey(page, tabs, i)) <
+                                  coverage_.Actions(Coverage::TabKey(page, tabs, least))))
+                least = i;
+        if (least < 0 || least == tabs->currentIndex())
+            continue;
+        const int few = coverage_.Actions(Coverage::TabKey(page, tabs, least));
+        const int shown = coverage_.Actions(Coverage::TabKey(page, tabs, tabs->currentIndex()));
+        // a tab never acted in is turned to once the one shown had a few actions
+        if ((few == 0 ? shown < 2 : few * 3 + 10 >= shown) || !Chance(few == 0 ? 60 : 30))
+            continue;
+        coverage_.Acted(root, bar, false);
+        QPointer<QTabBar> guard(bar);
+        const ActionEnd interrupted(guard, count_);
+        // The page kept its tab last time (the tab shown failed its check and the page made the cell at
+        // fault the active one): the user types a number there first.
+        if (turnPage_ == page && turnTab_ == least && tabs->currentWidget())
+            for (auto* g : tabs->currentWidget()->findChildren<grid::SpreadGrid*>())
+                if (g->isVisible() && g->isEnabled() && g->currentIndex().isValid() && InView(g, g->currentIndex())) {
+                    const int row = g->currentIndex().row();
+                    Log(QStringLiteral("the tab stayed: a number into the cell (%1,%2) of ")
+                            .arg(row)
+                            .arg(g->currentIndex().column()) +
+                        Describe(g));
+                    Click(g->viewport(), g->visualRect(g->currentIndex()).center());
+                    if (!interrupted())
+                        Type(root, QString::number(1 + 3 * row + Pick(2)));
+                    if (!interrupted())
+                        Key(root, Qt::Key_Return);
+                    if (interrupted())
+                        return true;
+                    break;
+                }
+        turnPage_ = page;
+        turnTab_ = least;
+        Log(QStringLiteral("the tab with fewest actions: tab %1 '%2' of %3").arg(least).arg(tabs->tabText(least),
+                                                                                        Describe(bar)));
+        Click(bar, bar->tabRect(least).center());
+        return true;
+    }
+    return false;
+}
+
+// A block of cells as a spreadsheet copies it: rows of tab-separated values.
+QString Monkey::GridBlock()
+{
+    const int rows = 1 + Pick(3), columns = 1 + Pick(3);
+    const QString lineEnd = Chance(50) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    QStringList lines;
+    for (int r = 0; r < rows; ++r) {
+        QStringList cells;
+        for (int c = 0; c < columns; ++c)
+            cells << GridText();
+        lines << cells.join('\t');
+    }
+    return lines.join(lineEnd) + (Chance(30) ? lineEnd : QString());
+}
+
+// The clipboard's keys on a cell, a pasted block, a range dragged over with the mouse, a function key.
+void Monkey::ActOnGridMore(QWidget* root, grid::SpreadGrid* grid, const QList<QModelIndex>& cells)
+{
+    QAbstractItemView* view = grid;
+    QPointer<QAbstractItemView> guard(view);
+    const ActionEnd interrupted(guard, count_);
+    const QModelIndex index = cells[Pick(static_cast<int>(cells.size()))];
+    const QPoint at = view->visualRect(index).center();
+    const QString where = QStringLiteral("(%1,%2) '%3' of ").arg(index.row()).arg(index.column())
+                              .arg(Shorten(index.data().toString(), 20)) + Describe(view);
+    static const Qt::Key clipboardKeys[] = {Qt::Key_C, Qt::Key_X, Qt::Key_V, Qt::Key_Z};
+    const int what = Pick(100);
+    if (what < 30) {
+        const Qt::Key k = clipboardKeys[Pick(std::size(clipboardKeys))];
+        coverage_.Acted(root, view, k != Qt::Key_C);
+        Log("click and " + QKeySequence(k | Qt::ControlModifier).toString() + " on " + where);
+        Click(view->viewport(), at);
+        if (!interrupted())
+            Key(root, k, Qt::ControlModifier);
+    } else if (what < 55) {
+        coverage_.Acted(root, view, true);
+        Log("click on " + where + " and paste");
+        Click(view->viewport(), at);
+        if (!interrupted())
+            Paste(root, GridBlock());
+    } else if (what < 88) {
+        const QModelIndex other = cells[Pick(static_cast<int>(cells.size()))];
+        coverage_.Acted(root, view, false);
+        Log(QStringLiteral("drag from %1 to (%2,%3)").arg(where).arg(other.row()).arg(other.column()));
+        Drag(view->viewport(), at, view->visualRect(other).center(), Qt::LeftButton);
+        if (interrupted() || Chance(30))
+            return;
+        const Qt::Key k = Chance(30) ? Qt::Key_Delete : clipboardKeys[Pick(std::size(clipboardKeys))];
+        const Qt::KeyboardModifiers mods = k == Qt::Key_Delete ? Qt::NoModifier : Qt::ControlModifier;
+        Log("key " + QKeySequence(k | mods).toString() + " on the range");
+        Key(root, k, mods);
+    } else {
+        coverage_.Acted(root, view, false);
+        Log("click on " + where);
+        Click(view->viewport(), at);
+        if (!interrupted())
+            FunctionKey(root);
+    }
+}
+
+// A click on a scroll bar's arrow or page area, or its handle dragged, as a user scrolls with the mouse.
+void Monkey::ClickScrollBar(QScrollBar* bar)
+{
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.subControls = QStyle::SC_All;
+    opt.activeSubControls = QStyle::SC_None;
+    opt.orientation = bar->orientation();
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    opt.upsideDown = bar->invertedAppearance();
+    if (bar->orientation() == Qt::Horizontal)
+        opt.state |= QStyle::State_Horizontal;
+    static const std::pair<QStyle::SubControl, const char*> parts[] = {
+        {QStyle::SC_ScrollBarAddLine, "arrow forward"}, {QStyle::SC_ScrollBarSubLine, "arrow back"},
+        {QStyle::SC_ScrollBarAddPage, "page forward"},  {QStyle::SC_ScrollBarSubPage, "page back"},
+        {QStyle::SC_ScrollBarSlider, "handle"}};
+    const auto& [part, name] = parts[Pick(std::size(parts))];
+    const QRect r = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
+    if (r.isEmpty() || !bar->rect().contains(r.center())) {
+        Log(QStringLiteral("no %1 on the scroll bar of ").arg(QString::fromLatin1(name)) + Describe(bar->parentWidget()));
+        return;
+    }
+    if (part == QStyle::SC_ScrollBarSlider) {
+        const QPoint to = bar->orientation() == Qt::Horizontal ? QPoint(Pick(bar->width()), r.center().y())
+                                                                : QPoint(r.center().x(), Pick(bar->height()));
+        Log(QStringLiteral("drag the handle of the scroll bar of %1 to (%2,%3)")
+                .arg(Describe(bar->parentWidget()))
+                .arg(to.x())
+                .arg(to.y()));
+        Drag(bar, r.center(), to, Qt::LeftButton);
+        return;
+    }
+    Log(QStringLiteral("click the %1 of the %2 scroll bar of ")
+            .arg(QString::fromLatin1(name), bar->orientation() == Qt::Horizontal ? "horizontal" : "vertical") +
+        Describe(bar->parentWidget()));
+    Click(bar, r.center());
+}
+
+void Monkey::FunctionKey(QWidget* root)
+{
+    const auto k = static_cast<Qt::Key>(Qt::Key_F1 + Pick(12));
+    const Qt::KeyboardModifiers mods = SomeModifiers();
+    coverage_.Acted(root, QApplication::focusWidget(), false);
+    Log("key " + QKeySequence(k | mods).toString() + " to " + Describe(QApplication::focusWidget()) + " in " +
+        Describe(root));
+    Key(root, k, mods);
+}
+
+// The buttons of windows a window system or the frame draws: the frame minimised, maximised and
+// restored; a child window of the frame by the buttons of its title bar, or, maximised, by those the
+// frame's menu bar shows for it. A minimised child window is brought back first.
+bool Monkey::ActOnWindowButtons(QWidget* root)
+{
+    QList<QMdiSubWindow*> subs;
+    for (QMdiSubWindow* sub : root->findChildren<QMdiSubWindow*>())
+        if (sub->isVisible() && Uncovered(root, sub))
+            subs << sub;
+    QMdiSubWindow* minimised = nullptr;
+    for (QMdiSubWindow* sub : subs)
+        if (sub->isMinimized())
+            minimised = sub;
+    if (!minimised && Coverage::WindowName(root) == QStringLiteral("MainMDI") && Chance(subs.isEmpty() ? 100 : 25)) {
+        coverage_.Acted(root, root, false);
+        const int what = Pick(3);
+        Log(QString(what == 0 ? "minimise " : what == 1 ? "maximise " : "restore ") + Describe(root) +
+            " by the window system's button");
+        if (what == 0)
+            root->showMinimized();
+        else if (what == 1)
+            root->showMaximized();
+        else
+            root->showNormal();
+        return true;
+    }
+    if (subs.isEmpty())
+        return false;
+    QMdiSubWindow* sub = minimised ? minimised : subs[Pick(static_cast<int>(subs.size()))];
+    coverage_.Acted(root, sub->widget() ? sub->widget() : sub, false);
+    if (sub->isMaximized()) {
+        // the child's buttons in the frame's menu bar
+        QWidget* controls = nullptr;
+        for (QWidget* w : root->findChildren<QWidget*>())
+            if (QByteArray(w->metaObject()->className()) == "QMdi::ControllerWidget" && w->isVisible())
+                controls = w;
+        if (!controls)
+            return false;
+        QStyleOptionComplex opt;
+        opt.initFrom(controls);
+        opt.subControls = QStyle::SC_MdiNormalButton;
+        if (sub->windowFlags() & Qt::WindowMinimizeButtonHint)
+            opt.subControls |= QStyle::SC_MdiMinButton;
+        if (sub->windowFlags() & Qt::WindowCloseButtonHint)
+            opt.subControls |= QStyle::SC_MdiCloseButton;
+        static const std::pair<QStyle::SubControl, const char*> buttons[] = {
+            {QStyle::SC_MdiMinButton, "minimise"}, {QStyle::SC_MdiNormalButton, "restore"}};
+        const auto& [button, name] = buttons[Pick(std::size(buttons))];
+        if (!(opt.subControls & button))
+            return false;
+        const QRect r = controls->style()->subControlRect(QStyle::CC_MdiControls, &opt, button, controls);
+        if (r.isEmpty())
+            return false;
+        Log(QStringLiteral("the %1 button in the menu bar for ").arg(QString::fromLatin1(name)) + Describe(sub));
+        Click(controls, r.center());
+        return true;
+    }
+    QStyleOptionTitleBar opt;
+    opt.initFrom(sub);
+    opt.subControls = QStyle::SC_All;
+    opt.titleBarFlags = sub->windowFlags();
+    opt.titleBarState = sub->windowState();
+    opt.text = sub->windowTitle();
+    if (sub == sub->mdiArea()->activeSubWindow())
+        opt.state |= QStyle::State_Active;
+    const int border = sub->isMinimized() ? 0 : sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+    opt.rect = QRect(border, border, sub->width() - 2 * border,
+                     sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
+    QList<std::pair<QStyle::SubControl, const char*>> buttons;
+    if (sub->isMinimized())
+        buttons = {{QStyle::SC_TitleBarNormalButton, "restore"}, {QStyle::SC_TitleBarMaxButton, "maximise"}};
+    else
+        buttons = {{QStyle::SC_TitleBarMinButton, "minimise"}, {QStyle::SC_TitleBarMaxButton, "maximise"}};
+    const auto& [button, name] = buttons[Pick(static_cast<int>(buttons.size()))];
+    const QRect r = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, button, sub);
+    if (r.isEmpty() || !sub->rect().contains(r.center()))
+        return false;
+    Log(QStringLiteral("the %1 button of the title bar of ").arg(QString::fromLatin1(name)) + Describe(sub));
+    Click(sub, r.center());
+    return true;
+}
+
+// The mouse moved over a drawn control with no button down (the map shows the position in the
+// status bar).
+void Monkey::Hover(QWidget* target)
+{
+    QPointer<QWindow> window = target->window()->windowHandle();
+    if (!window)
+        return;
+    const QPoint from(Pick(target->width()), Pick(target->height())), to(Pick(target->width()), Pick(target->height()));
+    Log(QStringLiteral("move (%1,%2)-(%3,%4) over ").arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y()) +
+        Describe(target));
+    for (int step = 0; step <= 4 && window && target->isVisible(); ++step)
+        QTest::mouseMove(window, target->mapTo(target->window(), from + (to - from) * step / 4));
+}
+
+// A project whose boreholes are gone gets them back on its project page: a borehole count of at least
+// one, then 다음, which saves the page.
+bool Monkey::RestoreBoreholes(QWidget* root)
+{
+    if (!holesGone_ || Coverage::WindowName(root) != QStringLiteral("frmProject") || !Chance(60))
+        return false;
+    QList<QLineEdit*> counts;
+    double total = 0;
+    for (auto* box : root->findChildren<QLineEdit*>())
+        if (IsCountBox(box) && box->objectName() != QStringLiteral("txtTotalNum") && box->isVisible() &&
+            box->isEnabled() && !box->isReadOnly() && Uncovered(root, box)) {
+            counts << box;
+            total += std::max(0.0, CountIn(box));
+        }
+    QPointer<QWidget> target;
+    if (total < 1 && !counts.isEmpty())
+        target = counts[Pick(static_cast<int>(counts.size()))];
+    else
+        for (auto* button : root->findChildren<QAbstractButton*>())
+            if (button->text() == QStringLiteral("다음") && button->isVisible() && button->isEnabled() &&
+                Uncovered(root, button))
+                target = button;
+    if (!target)
+        return false;
+    coverage_.Acted(root, target, total < 1);
+    const ActionEnd interrupted(target, count_);
+    if (total >= 1) {
+        Log("the project has no boreholes: its counts are given, " + Describe(target));
+        Click(target, target->rect().center());
+        return true;
+    }
+    Log("the project has no boreholes: a count into " + Describe(target));
+    Click(target, target->rect().center());
+    if (!interrupted())
+        Key(root, Qt::Key_A, Qt::ControlModifier);
+    if (!interrupted())
+        Type(root, QString::number(1 + Pick(3)));
+    if (!interrupted())
+        Key(root, Qt::Key_Tab);
+    return true;
+}
+
+// The frame minimised: now and then the user brings it back (always when no window is left to act on).
+bool Monkey::RestoreMinimised()
+{
+    QWidget* frame = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isMinimized() && Coverage::WindowName(w) == QStringLiteral("MainMDI"))
+            frame = w;
+    if (!frame || (!VisibleWindows().isEmpty() && !Chance(30)))
+        return false;
+    coverage_.Acted(frame, frame, false);
+    Log("restore the minimised " + Describe(frame));
+    frame->showNormal();
+    return true;
 }
 
 }  // namespace monkey

@@ -2,6 +2,7 @@
 
 #include "Coverage.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QObject>
@@ -16,6 +17,8 @@
 class QAbstractItemView;
 class QFileDialog;
 class QMessageBox;
+class QModelIndex;
+class QScrollBar;
 class QWidget;
 namespace grid {
 class SpreadGrid;
@@ -90,8 +93,24 @@ private:
     void Paste(QWidget* root, const QString& text);
     QString RandomText();
     QString GridText();
+    QString GridBlock();
     QString CountText();
     QString FolderForFiles() const;
+
+    // The inputs beyond clicks and typing, the turn to tabs that lag, the way back to boreholes and the
+    // watch over loops that never end (the later part of Monkey.cpp).
+    bool TurnToLaggingTab(QWidget* root, const QString& page);
+    void ActOnGridMore(QWidget* root, grid::SpreadGrid* grid, const QList<QModelIndex>& cells);
+    void ClickScrollBar(QScrollBar* bar);
+    void FunctionKey(QWidget* root);
+    bool ActOnWindowButtons(QWidget* root);
+    void Hover(QWidget* target);
+    bool RestoreBoreholes(QWidget* root);
+    bool RestoreMinimised();
+    void CheckLoops();
+    bool HoldBack(const QString& text);
+    bool MetadataUnreached() const;
+    bool OpenMetadataEditor(QWidget* root);
 
     int Pick(int n);   // 0 .. n-1
     bool Chance(int percent);
@@ -109,6 +128,10 @@ private:
     int waits_ = 0;                 // ticks waited for the program to settle
     QSet<QPair<QObject*, int>> knownTimers_;   // timers that run on and on: no action waits for them
     std::vector<QPointer<QWidget>> actedUnder_;   // the modal window (or popup) each running action began under
+    std::vector<QElapsedTimer> actedSince_;       // and when it began
+    QString turnPage_;                            // the page and tab the last turn to a lagging tab aimed at
+    int turnTab_ = -1;
+    QElapsedTimer handlerLoop_;                   // since when a handler outside any action runs with no box open
     QTimer timer_;
     std::function<void()> afterAction_;
     std::uint64_t count_ = 0;

@@ -5,6 +5,7 @@
 // last actions.
 //   monkey SECONDS SEED FOLDER     FOLDER: an empty folder for the program folder, home and project
 #include "ActionLog.h"
+#include "LogWatch.h"
 #include "Monkey.h"
 #include "ProjectChecks.h"
 #include "ValueChecks.h"
@@ -211,6 +212,8 @@ int main(int argc, char** argv)
     qputenv("BORVANE_PROGRAM_DIR", programDir.toLocal8Bit());
     qputenv("HOME", (run + "/home").toLocal8Bit());
     QDir().mkpath(run + "/home");
+    // the lines the program logs from its start on
+    monkey::LogWatch logs;
     const QString work = run + "/home/ObrikWork";
     const QString site = MakeSiteProject(programDir + "/Pelvorn.mdb", work);
     if (site.isEmpty())
@@ -293,7 +296,18 @@ int main(int argc, char** argv)
         Report(monkey::LoadEveryPage(site), "a page does not load");
         Report(watch.CheckAll(), "a file is damaged after the final load");
         std::fprintf(stderr, "monkey: what the run reached\n%s", qPrintable(monkey.Reached().Table()));
-        Report(monkey.Reached().Missing(), "the run did not reach");
+        if (const QString shares = monkey.Reached().LateShares(); !shares.isEmpty())
+            std::fprintf(stderr, "monkey: the data pages' shares %s", qPrintable(shares));
+        std::fprintf(stderr, "monkey: what the program logged\n%s", qPrintable(logs.Summary()));
+        // Every tab and grid is checked in runs of 10 minutes or more; a shorter run names those it missed.
+        const bool areas = seconds >= 600;
+        if (!areas)
+            if (const QStringList missed = monkey.Reached().Missing(true); !missed.isEmpty())
+                std::fprintf(stderr, "monkey: not reached (checked in runs of 10 minutes or more):\n  %s\n",
+                             qPrintable(missed.join("\n  ")));
+        Report(monkey.Reached().Missing(areas), "the run did not reach");
+        Report(monkey.Reached().LatePagesBelow(), "a data page fell below 1 % of the actions");
+        Report(logs.Unexpected(), "the program logged lines no input of the run explains");
         std::fprintf(stderr, "monkey: seed %llu: %llu actions in %lld s, %d saved files checked, %d pages taken down at a save, %d saves compared "
                              "with their page loaded again (%ld values), %d changes of the databases checked row by row\n",
                      static_cast<unsigned long long>(seed), static_cast<unsigned long long>(monkey.Actions()),
@@ -374,6 +388,10 @@ int main(int argc, char** argv)
     Report(monkey::RowsLost(saved, monkey::RowsOf(work)), "rows saved before the program's end are lost after it");
     Report(watch.CheckAll(), "a file is damaged after the program's end");
     forms::UnloadAll();
+    if (const QStringList unexpected = logs.Unexpected(); !unexpected.isEmpty()) {
+        std::fprintf(stderr, "monkey: what the program logged, its end included\n%s", qPrintable(logs.Summary()));
+        Report(unexpected, "the program logged lines no input of the run explains");
+    }
     std::fprintf(stderr, "monkey: seed %llu: the program ended by its exit path in %lld ms; nothing saved was lost; "
                          "all checks passed\n",
                  static_cast<unsigned long long>(seed), static_cast<long long>(exitStarted.elapsed()));

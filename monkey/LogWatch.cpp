@@ -1,0 +1,156 @@
+#include "LogWatch.h"
+
+#include "app/foundation/ErrorLog.h"
+
+#include <QFile>
+#include <QMap>
+#include <QMutex>
+#include <QRegularExpression>
+#include <utility>
+
+namespace monkey {
+namespace {
+
+QMutex qtMutex;
+QStringList qtLines;
+QtMessageHandler previousHandler = nullptr;
+
+void CollectQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg) {
+        QMutexLocker lock(&qtMutex);
+        qtLines << text;
+    }
+    if (previousHandler)
+        previousHandler(type, context, text);
+}
+
+qint64 SizeOf(const QString& fileName) { return QFile(ErrLogPath(fileName)).size(); }
+
+QStringList LinesFrom(const QString& fileName, qint64 start)
+{
+    QFile f(ErrLogPath(fileName));
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(start))
+        return {};
+    QStringList lines;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (!line.trimmed().isEmpty())
+            lines << QString::fromUtf8(line).trimmed();
+    return lines;
+}
+
+// The lines the program writes by design for the input the monkey sends, with the reason.
+struct Known {
+    const char* source;
+    const char* pattern;   // on the folded line
+    const char* reason;
+    bool fault = false;    // a fault of the program found by the monkey and not mended yet: reported, not failed
+};
+
+const Known kExpected[] = {
+    {"ErrMainInfo.txt", R"(^\[Err\]MainInfo -> File_(Open|New) )",
+     "a cancelled or failed file dialog of 파일 → 열기 / 새 파일 ends its handler with this line"},
+    {"ErrMainInfo.txt", R"(^\[Err\] CompareDepthPoint\(심도 최대/최소/크기 비교\) .*(Type mismatch|형식이 일치하지 않습니다))",
+     "a depth cell holds a text that is not a number: the comparison ends in its handler"},
+    {"ErrMainInfo.txt", R"(^\[Err\] CheckPercentValue .*(Type mismatch|형식이 일치하지 않습니다))",
+     "a percent cell holds a text that is not a number or nothing before its point"},
+    {"ErrMainInfo.txt", R"(^\[Err\] CompareTwoData.*(Type mismatch|형식이 일치하지 않습니다))",
+     "a TCR or RQD cell holds a text that is not a number"},
+    {"Borvane_log.txt", R"(^\[Err\]modControlInfo -> CreateHoleNum .*no such table: GEO_PROJECT_INFO)",
+     "a database of another schema was opened (the hostile 다른 스키마.mdb): its hole list cannot be read"},
+    {"Qt", R"(^This plugin does not support (propagateSizeHints\(\)|raise\(\)|grabbing the (mouse|keyboard))$)",
+     "the offscreen platform the monkey runs on has no window system to raise windows, grab input or hint sizes"},
+    {"Qt", R"(^Mouse event at #, # occurs outside target window \(#\)\.$)",
+     "the monkey's own input: a press, move or release of an action whose window shrank or moved meanwhile"},
+    // found by the monkey, to be mended
+    {"Qt", R"(^QAbstractItemView::(commitData|closeEditor) called with an editor that does not belong to this view$)",
+     "a grid's cell editor is committed or closed by another view", true},
+    {"ErrMainInfo.txt", R"(^\[Err\]Sample-> (SampleNumDelete|fpSpread_ComboSelChange) not a sample code: )",
+     "a sample code typed by hand (as 'UD-#') is taken as the old code of a renumbering", true},
+    {"ErrMainInfo.txt", R"(^\[Err\]\w+-> cmdPicture_Click '…' is no picture$)",
+     "a file that is no picture chosen as a test's graph: logged only, to be checked that the user is told", true},
+    {"ErrMainInfo.txt", R"(^\[Err\]Layer-> SaveLayerInfo # 번 심도의 값이 숫자가 아닙니다: )",
+     "a layer save with a depth that is no number: logged, to be checked that the user is told", true},
+};
+
+}  // namespace
+
+LogWatch::LogWatch()
+    : formStart_(SizeOf(kFormLogFile)), moduleStart_(SizeOf(kModuleLogFile))
+{
+    previousHandler = qInstallMessageHandler(CollectQtMessage);
+}
+
+LogWatch::~LogWatch() { qInstallMessageHandler(previousHandler); }
+
+QString LogWatch::Fold(const QString& line)
+{
+    static const QRegularExpression stamp(QStringLiteral(R"(^\*\* \d{4}-\d\d-\d\d \d\d:\d\d:\d\d\s+)"));
+    static const QRegularExpression quoted(QStringLiteral(R"('[^']*')"));
+    static const QRegularExpression withDigits(QStringLiteral(R"([\w.+-]*\d[\w.+-]*)"));
+    QString text = line;
+    text.remove(stamp);
+    text.replace(quoted, QStringLiteral("'…'"));
+    text.replace(withDigits, QStringLiteral("#"));
+    return text.trimmed();
+}
+
+QString LogWatch::Expected(const QString& source, const QString& folded)
+{
+    for (const Known& known : kExpected)
+        if (source == QLatin1String(known.source) &&
+            QRegularExpression(QString::fromUtf8(known.pattern)).match(folded).hasMatch())
+            return (known.fault ? QStringLiteral("OPEN FAULT, not mended yet: ") : QStringLiteral("expected: ")) +
+                   QString::fromUtf8(known.reason);
+    return {};
+}
+
+QList<LogWatch::Group> LogWatch::Groups() const
+{
+    QList<std::pair<QString, QStringList>> sources{{kFormLogFile, LinesFrom(kFormLogFile, formStart_)},
+                                                   {kModuleLogFile, LinesFrom(kModuleLogFile, moduleStart_)}};
+    {
+        QMutexLocker lock(&qtMutex);
+        sources.append({QStringLiteral("Qt"), qtLines});
+    }
+    QList<Group> groups;
+    QMap<QString, qsizetype> index;
+    for (const auto& [source, lines] : sources)
+        for (const QString& line : lines) {
+            const QString folded = Fold(line);
+            const QString key = source + "|" + folded;
+            if (!index.contains(key)) {
+                index.insert(key, groups.size());
+                groups.append({source, folded, line, 0});
+            }
+            ++groups[index.value(key)].count;
+        }
+    return groups;
+}
+
+QString LogWatch::Summary() const
+{
+    const QList<Group> groups = Groups();
+    if (groups.isEmpty())
+        return QStringLiteral("  (no new line in ErrMainInfo.txt or Borvane_log.txt, no warning of Qt)\n");
+    QString text;
+    for (const Group& g : groups) {
+        const QString reason = Expected(g.source, g.folded);
+        text += QStringLiteral("  %1 x %2: %3\n      %4\n      first: %5\n")
+                    .arg(g.count, 5)
+                    .arg(g.source, g.folded.left(300), reason.isEmpty() ? QStringLiteral("UNEXPECTED") : reason,
+                         g.first.left(300));
+    }
+    return text;
+}
+
+QStringList LogWatch::Unexpected() const
+{
+    QStringList unexpected;
+    for (const Group& g : Groups())
+        if (Expected(g.source, g.folded).isEmpty())
+            unexpected << QStringLiteral("%1 (%2 times): %3").arg(g.source).arg(g.count).arg(g.folded.left(300));
+    return unexpected;
+}
+
+}  // namespace monkey
