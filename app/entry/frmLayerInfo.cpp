@@ -407,7 +407,8 @@ void frmLayerInfo::cmdNext_Click()
             OpenFieldTestPage(*this);
         else
             OpenPageWithGrid(*this, QStringLiteral("frmSampleInfo"));
-        SetLayerNodeState(PageHole());
+        // The tree's mark is a view: a tree without the borehole's node is logged, the move is made.
+        HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this] { SetLayerNodeState(PageHole()); });
     });
 }
 
