@@ -408,7 +408,8 @@ void frmLayerInfo::cmdNext_Click()
             OpenFieldTestPage(*this);
         else
             OpenPageWithGrid(*this, QStringLiteral("frmSampleInfo"));
-        SetLayerNodeState(ProjectTreeView(), PageHole());
+        // The tree's mark is a view: a tree without the borehole's node is logged, the move is made.
+        HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this] { SetLayerNodeState(ProjectTreeView(), PageHole()); });
     });
 }
 

@@ -170,8 +170,9 @@ void frmLabInfo::cmdNext_Click()
             return;
         if (!SubDataSave() || !SaveLabInfo(100))
             return;
+        // The tree's mark is a view: a failure there is logged, the move is made.
         if (GoToPage(QStringLiteral("frmSampleInfo"), false))
-            SetLabNodeState(ProjectTreeView(), PageHole());
+            HandledErrLog(ErrLog::Form, LabInfoTag("cmdNext_Click"), [this] { SetLabNodeState(ProjectTreeView(), PageHole()); });
     });
 }
 
