@@ -311,8 +311,7 @@ void frmProject::OpenCalendar(const QString& box, const forms::CommandButton& bu
 {
     Calendar& calendar = forms::Instance<Calendar>();
     calendar.AKindDate(QStringLiteral("frmProject"), box);
-    calendar.Move(Left() + button.Left(), Top() + button.Top());
-    calendar.Show(forms::vbModeless, *this);
+    calendar.ShowBeside(button, *this);
 }
 
 void frmProject::cmdStartDate_Click() { OpenCalendar(QStringLiteral("txtSdate"), cmdStartDate); }
