@@ -521,8 +521,7 @@ void frmHole::OpenCalendar(const QString& box, const forms::CommandButton& butto
                   [&] {
                       Calendar& calendar = forms::Instance<Calendar>();
                       calendar.AKindDate(QStringLiteral("frmHole"), box);
-                      calendar.Move(SSTab1.Left() + button.Left() + Left(), SSTab1.Top() + button.Top() + Top());
-                      calendar.Show(forms::vbModeless, *this);
+                      calendar.ShowBeside(button, *this);
                   });
 }
 

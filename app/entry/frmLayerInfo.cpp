@@ -54,6 +54,16 @@ double Thickness(double from, double to)
     return QString::number(static_cast<double>(thickness), 'g', 7).toDouble();
 }
 
+// Two depths are the same when they are the same number: "25.0" typed is the 25 the header holds. A
+// text that is no number matches only itself.
+bool SameDepth(const QString& a, const QString& b)
+{
+    if (!vb::IsNumeric(a) || !vb::IsNumeric(b))
+        return vb::Trim(a) == vb::Trim(b);
+    const double x = vb::CDbl(a), y = vb::CDbl(b);
+    return std::abs(x - y) <= 1e-9 * std::max({1.0, std::abs(x), std::abs(y)});
+}
+
 void ListColumn(grid::SpreadGrid& grid, long column, const char* const* items, std::size_t count)
 {
     grid.SetCol(column);
@@ -81,6 +91,8 @@ frmLayerInfo::frmLayerInfo() : Form(QStringLiteral("frmLayerInfo")), fpSpread(Cl
     row(lblPName, "프로젝트 명 :", txtPName, 120, 120);
     row(lblHoleNum, "시추공 명 :", txtHoleNum, 120, 540);
     row(lblHoleCode, "시추공 코드 :", txtHoleCode, 5760, 540);
+    // The project's name, often a long one, has the whole row up to the hole code's right edge.
+    txtPName.Move(1500, 120, 9540, 315);
     fpSpread.setObjectName(QStringLiteral("fpSpread"));
     fpSpread.setGeometry(forms::ToPixels(120), forms::ToPixels(1020), forms::ToPixels(11160), forms::ToPixels(4920));
     lblDesc.SetCaption(QStringLiteral("현장기술"));
@@ -244,7 +256,7 @@ bool frmLayerInfo::CheckLayerInfo()
                 return void(refuse(" 번 심도(From)를 입력 하세요!"));
             if (vb::Trim(cell(kTo, r)).isEmpty())
                 return void(refuse(" 번 심도(To)를 입력 하세요!"));
-            if (r == nLayer_ && storedDepth != cell(kTo, r)) {
+            if (r == nLayer_ && !SameDepth(storedDepth, cell(kTo, r))) {
                 if (forms::MsgBox(QStringLiteral("시추공의 총심도와 지층의 최종심도가 일치하지 않습니다. 시추공 총심도를 "
                                                  "변경하시겠습니까?"),
                                   forms::vbYesNo, QStringLiteral("알림")) != forms::vbYes)
@@ -323,7 +335,7 @@ bool frmLayerInfo::SaveLayerInfo()
                 conn.Execute(QStringLiteral("update geo_header set HOLE_TOTAL_DEPTH = ?, HOLE_LAYER_NUM = ? "
                                             "where HOLE_CODE = ?"),
                              {last.to, nLayer_, code});
-            else if (last.toText != totalDepth_)
+            else if (!SameDepth(last.toText, totalDepth_))
                 conn.Execute(QStringLiteral("update geo_header set HOLE_TOTAL_DEPTH = ? where HOLE_CODE = ?"),
                              {last.to, code});
         }

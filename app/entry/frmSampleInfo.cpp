@@ -234,6 +234,8 @@ frmSampleInfo::frmSampleInfo() : Form(QStringLiteral("frmSampleInfo")), fpSpread
     row(Label1, "프로젝트 명 :", txtPName, 240, 300);
     row(Label10, "시추공 코드 :", txtHoleCode, 240, 780);
     row(Label9, "시추공 명 :", txtHoleName, 4800, 780);
+    // The project's name, often a long one, has the whole row up to the hole name's right edge.
+    txtPName.Move(1620, 300, 7460, 315);
     Frame4.SetCaption(QStringLiteral("시료채취 입력"));
     Frame4.Move(120, 1440, 9360, 5580);
     Label2.SetCaption(QStringLiteral("시료채취 수 : "));

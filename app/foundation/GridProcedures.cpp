@@ -5,7 +5,6 @@
 #include "platform/vb/VbRuntime.h"
 
 #include <QFontMetrics>
-#include <QStyle>
 #include <algorithm>
 #include <cmath>
 
@@ -174,8 +173,6 @@ void FitHeaderWidths(QWidget& page)
 
 void FitCellWidths(SpreadGrid& grid)
 {
-    const QFontMetrics fm = grid.fontMetrics();
-    const int arrow = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
     const QAbstractItemModel& model = *grid.model();
     for (int pc = 0; pc < model.columnCount(); ++pc) {
         if (grid.isColumnHidden(pc))
@@ -189,16 +186,11 @@ void FitCellWidths(SpreadGrid& grid)
             const int type = format.type.value_or(grid::CellTypeEdit);
             if (type == grid::CellTypeButton)
                 continue;   // its button text is fitted by the grid's own widths
-            int widest = WidestLine(fm, grid.GetText(grid.LogicalCol(pc), grid.LogicalRow(pr)));
-            if (type == grid::CellTypeComboBox) {
-                if (!listed && format.items)
-                    for (const QString& item : *format.items)
-                        widest = std::max(widest, fm.horizontalAdvance(item));
-                listed = true;
-                widest += arrow;
-            }
-            if (widest > 0)
-                px = std::max(px, widest + 2 * kMarginPx);
+            px = std::max(px, grid.CellTextWidth(grid.GetText(grid.LogicalCol(pc), grid.LogicalRow(pr)), type));
+            if (type == grid::CellTypeComboBox && !listed && format.items)
+                for (const QString& item : *format.items)
+                    px = std::max(px, grid.CellTextWidth(item, type));
+            listed = listed || type == grid::CellTypeComboBox;
         }
         if (px > grid.columnWidth(pc))
             grid.SetColWidth(grid.LogicalCol(pc), std::ceil(px / grid.WidthUnit()));

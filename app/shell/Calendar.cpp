@@ -1,6 +1,8 @@
 #include "app/shell/Calendar.h"
 
 #include <QDate>
+#include <QGuiApplication>
+#include <QScreen>
 #include <algorithm>
 
 QString Calendar::sForm;
@@ -42,6 +44,32 @@ void Calendar::AKindDate(const QString& form, const QString& date)
 {
     sForm = form;
     sDate = date;
+}
+
+void Calendar::ShowBeside(const QWidget& button, forms::Form& page)
+{
+    const QRect anchor(button.mapToGlobal(QPoint(0, 0)), button.size());
+    const QScreen* screen = button.screen() ? button.screen() : QGuiApplication::primaryScreen();
+    QRect area = screen ? screen->availableGeometry() : QRect();
+    // Inside the frame's area too, where the windows of the program are kept.
+    if (const QRect kept = area.intersected(forms::WindowArea()); !kept.isEmpty())
+        area = kept;
+    // The window's outer size: its own frame once it has one, else its page's.
+    QSize frame = frameGeometry().size() - size();
+    if (frame.isEmpty()) {
+        const QWidget& owner = *page.Outer().window();
+        frame = owner.frameGeometry().size() - owner.size();
+    }
+    const QSize outer = size() + frame;
+    QPoint place(anchor.left(), anchor.bottom() + 1);
+    if (!area.isEmpty()) {
+        if (place.y() + outer.height() > area.bottom() + 1 && anchor.top() - outer.height() >= area.top())
+            place.setY(anchor.top() - outer.height());
+        place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
+        place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
+    }
+    move(place);
+    Show(forms::vbModeless, page);
 }
 
 QString Calendar::DateText(int year, int month, int day)

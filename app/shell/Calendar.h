@@ -9,10 +9,11 @@
 // the box. A date that puts the end before the start is refused with a message and removed again.
 // Every pick or cancel unloads the window.
 //
-// The calling page names itself and its box with AKindDate, places the window and shows it:
+// The calling page names itself and its box with AKindDate and shows the window beside the button
+// that opened it:
 //     Calendar& c = forms::Instance<Calendar>();
 //     c.AKindDate("frmHole", "txtSdate");
-//     c.Move(...); c.Show();
+//     c.ShowBeside(cmdSdate, *this);
 // The box is found at the moment of the pick among the loaded forms: the form named sForm
 // ("frmProject" or "frmHole") and its TextBox named sDate ("txtSdate" or "txtEdate"); any other pair,
 // or a page that is not loaded, selects no box.
@@ -22,6 +23,9 @@ public:
 
     // Stores the page and box names; they outlive the window and hold until the next call.
     void AKindDate(const QString& sForm, const QString& sDate);
+    // Shows the window modeless, owned by `page`, next to `button`: below it, or above it when the
+    // screen has no room below, and wholly inside the screen's available area.
+    void ShowBeside(const QWidget& button, forms::Form& page);
 
     forms::MonthView MonthView1{*this, QStringLiteral("MonthView1")};
     forms::CommandButton DateClose{*this, QStringLiteral("DateClose")};

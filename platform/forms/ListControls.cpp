@@ -20,6 +20,10 @@ namespace {
 ComboBox::ComboBox(ControlHost& host, const QString& name, QWidget* container, int style)
     : QComboBox(nullptr), Control(*this, host, name, container), style_(style)
 {
+    // The list drops below the box and shows maxVisibleItems entries, scrolling the rest, in every style
+    // (Fusion, for one, would open a drop-down list as a popup around the current entry, as long as the
+    // screen allows).
+    setStyleSheet(QStringLiteral("combobox-popup: 0;"));
     if (style != vbComboDropdownList) {
         setEditable(true);
         setInsertPolicy(QComboBox::NoInsert);

@@ -21,6 +21,9 @@ namespace grid {
 namespace {
 
 constexpr int kTextMarginPx = 4;   // each side of a cell's text
+// Room either side of a data cell's text when its column is fitted to it, a little more than the
+// cell's own margin.
+constexpr int kFitMarginPx = 6;
 
 }  // namespace
 
@@ -344,8 +347,34 @@ void SpreadGrid::SetTextAt(int pr, int pc, const QString& text)
     if (!it && text.isEmpty())
         return;
     it = EnsureItem(pr, pc);
-    if (it->text() != text)
-        it->setText(text);
+    if (it->text() == text)
+        return;
+    it->setText(text);
+    WidenToText(pr, pc, text);
+}
+
+int SpreadGrid::CellTextWidth(const QString& text, int type) const
+{
+    const QFontMetrics fm = fontMetrics();
+    int widest = 0;
+    for (const QString& line : text.split(u'\n'))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    if (widest == 0)
+        return 0;
+    const int arrow = type == CellTypeComboBox ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) : 0;
+    return widest + arrow + 2 * kFitMarginPx;
+}
+
+void SpreadGrid::WidenToText(int pr, int pc, const QString& text)
+{
+    if (going_ || text.isEmpty() || IsHeaderCell(pr, pc) || isColumnHidden(pc) || isRowHidden(pr) ||
+        columnSpan(pr, pc) != 1)
+        return;
+    const int type = EffectiveFormat(pr, pc).type.value_or(CellTypeEdit);
+    if (type == CellTypeButton)
+        return;   // shows its button's caption, not its text
+    if (const int px = CellTextWidth(text, type); px > columnWidth(pc))
+        horizontalHeader()->resizeSection(pc, px);
 }
 
 // Code writing the cell being edited updates the editor. Its text becomes the text the editing began

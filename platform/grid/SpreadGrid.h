@@ -27,6 +27,10 @@
 // (alignment, back colour, spans) apply to them. The header rows and columns stay in view while the
 // data cells scroll.
 //
+// Widths. A shown data column is widened, never narrowed, when a cell's text (typed or written by code)
+// grows wider than the column: what a user types is seen whole while it is typed, as when it is loaded
+// again. Header cells and joined cells are the pages' to fit.
+//
 // Events. A page sets the std::function members below, e.g.
 //     fpSpread->Change = [this](long Col, long Row) { fpSpread_Change(Col, Row); };
 // They run synchronously. An exception from a handler never reaches Qt: it is caught where the event
@@ -150,6 +154,9 @@ public:
     double RowHeight(long row) const;
     void SetRowHeight(long row, double height);
     double MaxTextColWidth(long col) const;   // the width the column's widest text needs
+    // Pixels a data cell of the given kind needs to show `text` whole: its widest line with room
+    // either side and, in a drop-down list cell, the list's arrow beside it; 0 for an empty text.
+    int CellTextWidth(const QString& text, int type) const;
     double MaxTextRowHeight(long row) const;  // the height the row's tallest text needs
 
     // --- cell settings (apply to what Col/Row or the block address; getters read the cell Col, Row) --
@@ -290,6 +297,8 @@ private:
     QTableWidgetItem* EnsureItem(int pr, int pc);
     QString TextAt(int pr, int pc) const;
     void SetTextAt(int pr, int pc, const QString& text);
+    // Widens the column of a shown single data cell whose text is wider than the column.
+    void WidenToText(int pr, int pc, const QString& text);
     // Code writing a cell: the cell's editor, when it is open, shows the new text (see the .cpp).
     void WriteCellByCode(int pr, int pc, const QString& text);
     bool IsProtectedCell(int pr, int pc) const;   // locked or display-only data cell

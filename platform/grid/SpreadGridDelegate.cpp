@@ -97,6 +97,9 @@ QWidget* SpreadDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
         combo->setEditable(false);
         combo->addItems(f.items.value_or(QStringList()));
         combo->setMaxVisibleItems(std::max(1, f.maxDrop.value_or(7)));
+        // The list drops below the cell and shows that many entries, scrolling the rest, in every style
+        // (Fusion, for one, would open a popup around the current entry as long as the screen allows).
+        combo->setStyleSheet(QStringLiteral("combobox-popup: 0;"));
         if (f.listWidth)
             combo->view()->setMinimumWidth(*f.listWidth);
         QObject::connect(combo, &QComboBox::activated, grid_,

@@ -277,7 +277,7 @@ TEST_F(LayerPage, ALastBottomThatDiffersFromTheTotalDepthAsks)
     Header("20", 2);
     frmLayerInfo& page = Load();
     Fill(page, kTwo);
-    SetCellText(page.fpSpread, 2, 2, "20.0");
+    SetCellText(page.fpSpread, 2, 2, "20.5");
     (*ui)->AnswerMsgBox(forms::vbNo);
     page.cmdNext.SetValue(true);
     ASSERT_EQ((*ui)->Transcript().size(), 1u);
@@ -295,6 +295,48 @@ TEST_F(LayerPage, ALastBottomThatDiffersFromTheTotalDepthAsks)
     EXPECT_EQ(HeaderRow(), QStringList{"25|2"});
     EXPECT_EQ(Layers().size(), 2);
     EXPECT_FALSE(page.Visible());
+}
+
+// The bottom and the total depth are compared as numbers: 25.0 typed is the borehole's 25, and once a
+// Yes has made the typed bottom the total depth the next check asks no more.
+TEST_F(LayerPage, TheLastBottomAndTheTotalDepthAreComparedAsNumbers)
+{
+    struct Case {
+        const char* total;   // as the borehole page stored it
+        const char* bottom;  // as typed into the last row
+        bool asks;
+    };
+    const Case cases[] = {
+        {"25", "25.0", false}, {"25.0", "25", false}, {"20", "20.000", false}, {"12.25", "12.250", false},
+        {"20", " 20", false},  {"20", "20.5", true},  {"20", "2", true},         {"20", "200", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.total) + " / " + c.bottom);
+        Exec("delete from GEO_HEADER");
+        Header(c.total, 2);
+        frmLayerInfo& page = Load();
+        Fill(page, kTwo);
+        SetCellText(page.fpSpread, 2, 2, c.bottom);
+        (*ui)->Clear();
+        (*ui)->AnswerMsgBox(forms::vbNo);
+        EXPECT_EQ(page.CheckLayerInfo(), !c.asks);
+        EXPECT_EQ((*ui)->Messages().size(), c.asks ? 1u : 0u);
+        (*ui)->Clear();
+    }
+
+    // 25.0 typed on a 20 m borehole: Yes makes it 25, and the save and the next check agree with it.
+    Exec("delete from GEO_HEADER");
+    Header("20", 2);
+    frmLayerInfo& page = Load();
+    Fill(page, kTwo);
+    SetCellText(page.fpSpread, 2, 2, "25.0");
+    (*ui)->AnswerMsgBox(forms::vbYes);
+    EXPECT_TRUE(page.CheckLayerInfo());
+    EXPECT_TRUE(page.SaveLayerInfo());
+    EXPECT_EQ(HeaderRow(), QStringList{"25|2"});
+    (*ui)->Clear();
+    EXPECT_TRUE(page.CheckLayerInfo());
+    EXPECT_TRUE((*ui)->Transcript().empty());
 }
 
 TEST_F(LayerPage, AYesToTheDepthQuestionWritesNothingWhenALaterCheckFails)

@@ -9,12 +9,21 @@
 #include "tests/app/program/ProgramFixture.h"
 #include "tests/app/program/ProgramWindows.h"
 #include "tests/support/LayoutAudit.h"
+#include "tests/support/UserKeys.h"
 
+#include "app/entry/frmLayerInfo.h"
+#include "app/entry/frmProject.h"
+#include "app/entry/frmSampleInfo.h"
+#include "app/foundation/GridProcedures.h"
+#include "app/foundation/ProjectHousekeeping.h"
 #include "app/shell/MainMDI.h"
 #include "app/shell/PageOrder.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <set>
 
@@ -100,6 +109,129 @@ TEST_F(ProgramLayout, EveryWindowIsLaidOutWhole)
             EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
             escaped.clear();
         }
+    }
+    EXPECT_TRUE(report.isEmpty()) << report.size() << " layout faults:\n" << report.join('\n').toStdString();
+}
+
+// The long texts users give in a first entry: a field description, a sample's way of sampling, a
+// project's name.
+const QString kLongDescription = QStringLiteral("회갈색 실트질 모래, 습윤, 보통 조밀, 자갈 섞임, 최대 5㎝");
+
+// Shows a page as the user works on it: its window active, so that the keys go where the focus is.
+template <class Page>
+Page& ActivePage(const QString& name)
+{
+    ShowDataPage(name, QString());
+    QApplication::processEvents();
+    auto* page = dynamic_cast<Page*>(LoadedDataPage(name));
+    EXPECT_NE(page, nullptr) << name.toStdString();
+    QApplication::setActiveWindow(&page->Outer());
+    QApplication::processEvents();
+    return *page;
+}
+
+// Types any text, Korean too, into the widget that has the focus, one key event a character.
+void TypeText(const QString& text)
+{
+    for (const QChar ch : text) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+// Picks the longest entry of a drop-down list cell as a user does, with the arrow keys in its editor.
+void PickLongestEntry(grid::SpreadGrid& grid, long col, long row)
+{
+    OpenCellForTyping(grid, col, row);
+    auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(combo, nullptr);
+    int longest = 0;
+    for (int i = 1; i < combo->count(); ++i)
+        if (combo->itemText(i).size() > combo->itemText(longest).size())
+            longest = i;
+    for (int i = combo->currentIndex(); i < longest; ++i)
+        QTest::keyClick(combo, Qt::Key_Down);
+    PressKey(grid, Qt::Key_Return);
+}
+
+// A first entry: the second borehole, with nothing stored yet, filled in as a new user does it. Each page
+// is audited while a cell is being typed into, after long texts went into its new rows, with its
+// longest list entries chosen and its counts at their largest.
+TEST_F(ProgramLayout, AFirstEntryIsLaidOutWholeWhileItIsTyped)
+{
+    {
+        db::Connection conn;
+        conn.Open(ProjectConnectionString(site));
+        conn.Execute("UPDATE GEO_HEADER SET HOLE_LAYER_NUM = 3, HOLE_TOTAL_DEPTH = 25 WHERE HOLE_CODE = 'P0142CB002'");
+        conn.Close();
+    }
+    EnableHole("P0142CB002");
+    QStringList report;
+    auto audit = [&](QWidget& window, const QString& name) {
+        QApplication::processEvents();
+        SavePicture(window, name);
+        std::vector<layout_audit::Violation> found = layout_audit::Audit(window, name);
+        const auto placed = layout_audit::AuditPlace(window, frame->PageArea(), name);
+        found.insert(found.end(), placed.begin(), placed.end());
+        for (const layout_audit::Violation& v : found)
+            report << layout_audit::Describe(v);
+    };
+    for (const FrameSize& size : {kFrameSizes[0], kFrameSizes[2]}) {
+        SCOPED_TRACE(size.name);
+        PlaceFrame(*frame, size.size);
+        const QString suffix = QStringLiteral("-typed@") + QString::fromLatin1(size.name);
+        (*ui)->Clear();
+
+        // The project page: the largest count of every kind of borehole and test.
+        frmProject& project = ActivePage<frmProject>(QStringLiteral("frmProject"));
+        for (int type = 0; type < 7; ++type) {
+            project.CountBox(type).SetFocus();
+            TypeKeys(project, QStringLiteral("999"));
+        }
+        audit(project.Outer(), QStringLiteral("frmProject") + suffix);
+        HideDataForms();
+
+        // The layer page: depths typed, the longest names chosen, a colour composed and a long
+        // description typed into its box; the next row's bottom being typed.
+        frmLayerInfo& layers = ActivePage<frmLayerInfo>(QStringLiteral("frmLayerInfo"));
+        grid::SpreadGrid& grid = layers.fpSpread;
+        OpenCellForTyping(grid, 1, 1);
+        TypeKeys(grid, QStringLiteral("0"));
+        PressKey(grid, Qt::Key_Return);
+        OpenCellForTyping(grid, 2, 1);
+        TypeKeys(grid, QStringLiteral("12.5"));
+        PressKey(grid, Qt::Key_Return);
+        PickLongestEntry(grid, 3, 1);
+        PickLongestEntry(grid, 4, 1);
+        SetCellText(grid, 5, 1, QStringLiteral("암갈황색"));   // as the colour composer writes it
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(7, 1).center());
+        TypeText(kLongDescription);
+        OpenCellForTyping(grid, 2, 2);
+        TypeKeys(grid, QStringLiteral("25.0"));
+        audit(layers.Outer(), QStringLiteral("frmLayerInfo") + suffix);
+        PressKey(grid, Qt::Key_Escape);
+        HideDataForms();
+
+        // The sample page: a count typed, the kind and the longest way of sampling chosen, the next
+        // depth being typed.
+        frmSampleInfo& samples = ActivePage<frmSampleInfo>(QStringLiteral("frmSampleInfo"));
+        samples.txtNum.SetFocus();
+        TypeKeys(samples, QStringLiteral("3"));
+        PressKey(samples, Qt::Key_Return);
+        PickLongestEntry(samples.fpSpread, 2, 1);
+        PickLongestEntry(samples.fpSpread, 3, 1);
+        OpenCellForTyping(samples.fpSpread, 4, 1);
+        TypeKeys(samples.fpSpread, QStringLiteral("12.5"));
+        audit(samples.Outer(), QStringLiteral("frmSampleInfo") + suffix);
+        PressKey(samples.fpSpread, Qt::Key_Escape);
+        HideDataForms();
+        EXPECT_TRUE((*ui)->Transcript().empty()) << (*ui)->Messages().size() << " messages";
+        EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+        escaped.clear();
     }
     EXPECT_TRUE(report.isEmpty()) << report.size() << " layout faults:\n" << report.join('\n').toStdString();
 }

@@ -122,7 +122,7 @@ QString MakeSiteProject(const QString& templateDb, const QString& work)
     conn.Open(ProjectConnectionString(path));
     conn.Execute(
         "INSERT INTO GEO_PROJECT_INFO (PROJECT_CODE, PROJECT_NAME, HOLE_CB_NUM, HOLE_SB_NUM, HOLE_BB_NUM, "
-        "HOLE_TB_NUM, HOLE_BH_NUM, HOLE_TESTPITT_NUM, HOLE_ORGERBORING_NUM) VALUES ('P0142', '현장', 2, 0, 0, 0, 0, 0, 0)");
+        "HOLE_TB_NUM, HOLE_BH_NUM, HOLE_TESTPITT_NUM, HOLE_ORGERBORING_NUM) VALUES ('P0142', '서해선 복선전철 제3공구 교량기초 지반조사', 2, 0, 0, 0, 0, 0, 0)");
     for (const char* hole : {"P0142CB001", "P0142CB002"}) {
         conn.Execute("INSERT INTO GEO_HEADER (PROJECT_CODE, HOLE_CODE, HOLE_NAME, HOLE_LOCATION_TM_X, "
                      "HOLE_LOCATION_TM_Y) VALUES ('P0142', ?, ?, 200000, 450000)",

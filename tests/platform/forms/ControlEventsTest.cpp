@@ -192,6 +192,34 @@ TEST_F(ControlEvents, ComboClickRunsWhenTheUserChoosesAnEntry)
     EXPECT_EQ(f->log, QStringList({QStringLiteral("cmbType_Click 0 시추공")}));
 }
 
+// A drop-down list shows its visible-entry count and scrolls the rest, also in a style that would open
+// it as a popup around the current entry as tall as the screen allows (Fusion); editable or not.
+TEST_F(ControlEvents, AListShowsItsVisibleEntryCountInEveryStyle)
+{
+    const QString previous = QApplication::style()->name();
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    ShowActive(*f);
+    for (ComboBox* c : {&f->cmbType, &f->cmbCode}) {
+        SCOPED_TRACE(c->objectName().toStdString());
+        c->Clear();
+        for (int i = 1; i <= 22; ++i)
+            c->AddItem(QStringLiteral("항목 %1").arg(i));
+        c->setMaxVisibleItems(7);
+        c->SetListIndex(11);
+        c->showPopup();
+        QApplication::processEvents();
+        QAbstractItemView* view = c->view();
+        ASSERT_TRUE(view->isVisible());
+        int whole = 0;
+        for (int row = 0; row < c->count(); ++row)
+            if (view->viewport()->rect().contains(view->visualRect(view->model()->index(row, 0))))
+                ++whole;
+        EXPECT_EQ(whole, 7);
+        c->hidePopup();
+    }
+    QApplication::setStyle(previous);
+}
+
 TEST_F(ControlEvents, DropDownListRefusesOtherTextAndChecksIndexes)
 {
     EXPECT_EQ(VbErrorNumber([&] { f->cmbType.SetText(QStringLiteral("없는 항목")); }), 383);

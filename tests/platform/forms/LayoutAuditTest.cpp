@@ -137,10 +137,18 @@ INSTANTIATE_TEST_SUITE_P(
                   [](frmTidy& p) { p.fpSpread.SetText(1, 0, QStringLiteral("시료 채취 심도 (m) 상단")); },
                   Kind::HeaderCut, "fpSpread"},
         FaultCase{"GridCodeLongerThanItsColumn",
-                  [](frmTidy& p) { p.fpSpread.SetText(1, 2, QStringLiteral("CB001UD-12")); }, Kind::CellCut, "fpSpread"},
+                  // the grid widens a column to what is written into it: cut by a width set afterwards
+                  [](frmTidy& p) {
+                      p.fpSpread.SetText(1, 2, QStringLiteral("CB001UD-12"));
+                      p.fpSpread.SetColWidth(1, 4);
+                  },
+                  Kind::CellCut, "fpSpread"},
         FaultCase{"GridLayerNameLongerThanItsColumn",
-                  [](frmTidy& p) { p.fpSpread.SetText(2, 1, QStringLiteral("매립층(자갈 섞인 모래)")); }, Kind::CellCut,
-                  "fpSpread"},
+                  [](frmTidy& p) {
+                      p.fpSpread.SetText(2, 1, QStringLiteral("매립층(자갈 섞인 모래)"));
+                      p.fpSpread.SetColWidth(2, 6);
+                  },
+                  Kind::CellCut, "fpSpread"},
         FaultCase{"ListCellWhoseArrowCoversItsText",
                   [](frmTidy& p) {
                       p.fpSpread.SetText(2, 3, QStringLiteral("매립토층"));

@@ -5,11 +5,13 @@
 
 #include <QApplication>
 #include <QChildEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QPointer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -1186,4 +1188,88 @@ TEST_F(SpreadGridTest, ACellThatCannotBeEditedOpensNoEditorAndQtHasNothingToRepo
     // Typing still works after all that: the typed cells kept their texts.
     EXPECT_EQ(grid->GetText(1, 1), QStringLiteral("4"));
     EXPECT_EQ(grid->GetText(3, 3), QStringLiteral("6"));
+}
+
+// A column grows with the text typed into it, and with text code writes into it, so that a value is
+// seen whole while it is entered, not only when it is loaded again; it never narrows, and header, joined
+// and hidden cells leave it alone.
+TEST_F(SpreadGridTest, AColumnWidensWhenItsTextGrowsWiderThanIt)
+{
+    grid->SetColWidth(-1, 6);
+    const int narrow = grid->columnWidth(grid->PhysicalCol(2));
+    const QFontMetrics fm = grid->fontMetrics();
+    auto shownWhole = [&](long col, long row) {
+        return grid->columnWidth(grid->PhysicalCol(col)) >= fm.horizontalAdvance(grid->GetText(col, row)) + 6;
+    };
+
+    // typed: wider at each key that needs it
+    grid->SetActiveCell(2, 1);
+    Type("BB001UD-12 (grey)");
+    EXPECT_TRUE(shownWhole(2, 1)) << grid->columnWidth(grid->PhysicalCol(2));
+    Key(Qt::Key_Return);
+    EXPECT_TRUE(shownWhole(2, 1));
+    const int typed = grid->columnWidth(grid->PhysicalCol(2));
+    EXPECT_GT(typed, narrow);
+
+    // written by code (a description box, a code made from a choice)
+    grid->SetText(1, 3, QStringLiteral("회갈색 실트질 모래, 습윤, 보통 조밀, 자갈 섞임"));
+    EXPECT_TRUE(shownWhole(1, 3));
+
+    // a shorter text keeps the width
+    grid->SetText(2, 1, QStringLiteral("A"));
+    EXPECT_EQ(grid->columnWidth(grid->PhysicalCol(2)), typed);
+
+    // a drop-down list cell keeps room for its arrow
+    grid->SetCol(3);
+    grid->SetRow(-1);
+    grid->SetCellType(grid::CellTypeComboBox);
+    grid->SetTypeComboBoxList(QStringLiteral("얇은관 샘플러(Thin wall tube)\tSPT"));
+    grid->SetText(3, 2, QStringLiteral("얇은관 샘플러(Thin wall tube)"));
+    const int arrow = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    EXPECT_GE(grid->columnWidth(grid->PhysicalCol(3)), fm.horizontalAdvance(grid->GetText(3, 2)) + arrow + 6);
+
+    // header cells, joined cells and hidden columns are not the grid's to widen
+    grid->SetColWidth(-1, 6);
+    grid->SetText(1, 0, QStringLiteral("아주 긴 머리글 텍스트입니다"));
+    grid->AddCellSpan(1, 4, 2, 1);
+    grid->SetText(1, 4, QStringLiteral("두 칸에 걸친 아주 긴 텍스트"));
+    grid->SetCol(2);
+    grid->SetColHidden(true);
+    grid->SetText(2, 2, QStringLiteral("숨은 열의 아주 긴 텍스트"));
+    grid->SetCol(2);
+    grid->SetColHidden(false);
+    for (long col = 1; col <= 2; ++col)
+        EXPECT_EQ(grid->columnWidth(grid->PhysicalCol(col)), narrow) << col;
+}
+
+// A list cell shows the entries its MaxDrop asks for, scrolling the rest, also in a style whose
+// drop-down lists open as popups around the current entry (Fusion).
+TEST_F(SpreadGridTest, ADropDownListShowsItsMaxDropEntriesInEveryStyle)
+{
+    const QString previous = QApplication::style()->name();
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    grid->SetMaxRows(2);
+    grid->SetCol(2);
+    grid->SetRow(-1);
+    grid->SetCellType(grid::CellTypeComboBox);
+    for (const char* code : {"ET", "XR", "HR", "MR", "SR", "WR", "RS", "PT", "OL", "OH", "CL", "CH", "ML", "MH", "SC",
+                             "SM", "SP", "SW", "GC", "GM", "GP", "GW"})
+        grid->SetTypeComboBoxString(QString::fromLatin1(code));
+    grid->SetTypeComboBoxMaxDrop(7);
+    ClickCell(2, 1);
+    auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* view = combo->view();
+    ASSERT_TRUE(view->isVisible());
+    int whole = 0;
+    for (int row = 0; row < combo->count(); ++row)
+        if (view->viewport()->rect().contains(view->visualRect(view->model()->index(row, 0))))
+            ++whole;
+    EXPECT_EQ(whole, 7);
+    // below the cell, not over it
+    EXPECT_GE(view->window()->geometry().top(), grid->viewport()->mapToGlobal(grid->CellRect(2, 1).topLeft()).y());
+    combo->hidePopup();
+    QApplication::setStyle(previous);
 }
