@@ -21,6 +21,11 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
     // picture dialog); text typed into the box is no picture and is not what the save keeps.
     if (c.control.contains(QLatin1String("txtImageName")))
         return true;
+    // A laboratory page opens on its first sample: the sample list shows the first sample, and the
+    // sample and test counts read what the stored rows hold (a count is the rows', not the box's).
+    static const QStringList opened{"cmbSampleNum", "txtSampleNum", "txtTestNum"};
+    if (!c.control.contains('[') && opened.contains(c.control.section('.', -1)))
+        return true;
     // A laboratory test's result cell left empty is stored as 0 (its column is a number) and reads 0.
     static const QStringList entryPages{"frmProject", "frmTopo", "frmHole", "frmSelectClass", "frmLayerInfo",
                                         "frmSampleInfo", "frmMeterial", "frmLabInfo"};
