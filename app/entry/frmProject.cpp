@@ -133,14 +133,14 @@ void frmProject::Layout()
         label.SetCaption(HoleTypes()[static_cast<std::size_t>(type)].label);
         // Two lines, "절토부" over "(CB)", "교량" over "(BB)": narrow enough that every type wraps alike,
         // centred on the height of its box, with room after the "개" of the type before it.
-        label.Move(left, 210, test ? 1060 : 680, 450);
+        label.Move(left, 210, test ? 1030 : 680, 450);
         label.setWordWrap(true);
         label.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         // Wide enough for the largest count, 999.
-        CountBox(type).Move(left + (test ? 1080 : 700), 270, 450, 315);
+        CountBox(type).Move(left + (test ? 1050 : 700), 270, 450, 315);
         forms::Label& unit = lblCountUnit.Load(type, *this, frame);
         unit.SetCaption(QStringLiteral("개"));
-        unit.Move(left + (test ? 1545 : 1165), 300, test ? 195 : 240, 255);
+        unit.Move(left + (test ? 1515 : 1165), 300, test ? 195 : 240, 255);
     }
     fraTotal.Move(120, 4740, 10920, 480);
     lblTotal.SetCaption(QStringLiteral("총 시추공수"));

@@ -132,7 +132,11 @@ void BlockDrawLayer(benchmark::State& state)
         for (int n = 0; n < objects; ++n)
             painter.drawPolyline(lines.qpoints.data() + static_cast<std::size_t>(n) * PerObject, PerObject);
     }
-    CheckPicture(state, drawn, background);
+    // The two ways of rounding a point to its pixel differ at a share of the pixels that grows with the
+    // lines drawn (0.12 % for 10,000 lines, 0.69 % for 100,000 on this picture): the bound is half as
+    // much again. With 10,000 lines 500 left out break it; 100,000 lines fill the picture so that the
+    // share says little there (5,000 left out give 0.86 %), so the smaller drawing is the one that tells.
+    CheckPicture(state, drawn, background, 0.001 + 0.01 * objects / 100000.0);
 }
 BENCHMARK(BlockDrawLayer)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -27,6 +28,12 @@
 #include <vector>
 
 namespace {
+
+std::string Text(sqlite3_stmt* stmt, int col)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))) : std::string();
+}
 
 // A generated project database in a folder of its own.
 struct GeneratedProject {
@@ -144,15 +151,103 @@ std::size_t ExpectedNodes(const GeneratedProject& project)
     return 4 + holes * 4 + branches * 13;
 }
 
-// Ends the benchmark with an error unless the tree holds the nodes the raw statements count; the
-// counters "nodes" and "checked" tell the reading.
-void CheckNodeCount(benchmark::State& state, const GeneratedProject& project, std::size_t nodes)
+// The tree as text, a line a node: its depth, key and label, children in their order.
+void DumpNode(const forms::Node& node, int depth, std::string& out)
 {
+    out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + node.Key().toStdString() + " " +
+           node.Text().toStdString() + "\n";
+    for (forms::Node child = node.Child(); !child.IsNothing(); child = child.Next())
+        DumpNode(child, depth + 1, out);
+}
+
+// The tree the project must give, as DumpNode writes it: the labels of the holes read with plain SQL
+// (the hole's number, with its name in brackets where it has one), every hole with its whole branch
+// (each has a header and a test selection), the holes in the order of the hole list.
+std::string ExpectedTree(const GeneratedProject& project)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(project.path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw std::runtime_error("the project could not be opened");
+    }
+    std::map<std::string, std::string> labels;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "select HOLE_CODE, HOLE_NAME from GEO_HEADER", -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            const std::string code = Text(stmt, 0);
+            const std::string no = code.substr(5);
+            labels[code] = sqlite3_column_type(stmt, 1) == SQLITE_NULL ? no : no + " (" + Text(stmt, 1) + ")";
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+
+    const QString file = QFileInfo(project.path).fileName();
+    std::string out = "projectName " + file.toStdString() + "\n  Project 프로젝트 정보\n  Topology 지형지질 정보\n  Hole 시추공 정보\n";
+    for (const QString& code : project.holeCodes) {
+        const std::string no = code.mid(5).toStdString();
+        const auto label = labels.find(code.toStdString());
+        out += "    " + no + "Hole " + (label == labels.end() ? std::string("(no header)") : label->second) + "\n";
+        const char* const first[][2] = {{"Class", "시험항목정보"},     {"Layer", "지층 정보"},
+                                        {"Lab", "기본현장시험정보"},   {"Sample", "시료채취정보"},
+                                        {"Meterial", "기본물성시험정보"}};
+        for (const auto& node : first)
+            out += "      " + no + node[0] + " " + node[1] + "\n";
+        out += "      " + no + "Sand 토사시험\n";
+        const char* const sand[][2] = {{"Sandgrain", "입도시험"},
+                                       {"Sandput", "다짐시험"},
+                                       {"Sandconsolidation", "압밀시험"},
+                                       {"Sanduniaxial", "일축압축시험"},
+                                       {"Sandtriaxial", "삼축압축시험"}};
+        for (const auto& node : sand)
+            out += "        " + no + node[0] + " " + node[1] + "\n";
+        out += "      " + no + "Rock 암석시험\n";
+        const char* const rock[][2] = {{"Rockuniaxial", "일축압축시험"},
+                                       {"Rocktriaxial", "삼축압축시험"},
+                                       {"RockPointLoad", "점하중시험"},
+                                       {"RockJointshear", "절리면전단시험"}};
+        for (const auto& node : rock)
+            out += "        " + no + node[0] + " " + node[1] + "\n";
+    }
+    return out;
+}
+
+// The first line where two dumps differ, with its number, for the error message.
+std::string FirstDifference(const std::string& got, const std::string& expected)
+{
+    std::size_t line = 1, a = 0, b = 0;
+    for (;;) {
+        const std::size_t ea = got.find('\n', a), eb = expected.find('\n', b);
+        const std::string la = ea == std::string::npos ? got.substr(a) : got.substr(a, ea - a);
+        const std::string lb = eb == std::string::npos ? expected.substr(b) : expected.substr(b, eb - b);
+        if (la != lb)
+            return "line " + std::to_string(line) + ": the tree has '" + la + "', the database gives '" + lb + "'";
+        if (ea == std::string::npos || eb == std::string::npos)
+            return "the dumps differ in length";
+        a = ea + 1;
+        b = eb + 1;
+        ++line;
+    }
+}
+
+// Ends the benchmark with an error unless the tree holds the nodes the raw statements count, with the
+// labels and in the places the database gives; the counters "nodes" and "checked" tell the reading.
+void CheckTree(benchmark::State& state, const GeneratedProject& project, forms::TreeView& tree)
+{
+    static std::string message;
+    const std::size_t nodes = static_cast<std::size_t>(tree.Nodes.Count());
     const std::size_t expected = ExpectedNodes(project);
     state.counters["nodes"] = static_cast<double>(nodes);
     if (nodes != expected) {
-        static std::string message;
         message = "the tree holds " + std::to_string(nodes) + " nodes, the database " + std::to_string(expected);
+        state.SkipWithError(message.c_str());
+        return;
+    }
+    std::string dump;
+    DumpNode(tree.Nodes(QStringLiteral("projectName")), 0, dump);
+    const std::string want = ExpectedTree(project);
+    if (dump != want) {
+        message = "the tree's labels or structure differ from the database: " + FirstDifference(dump, want);
         state.SkipWithError(message.c_str());
         return;
     }
@@ -174,7 +269,7 @@ void BM_LoadProjectTree(benchmark::State& state)
         LoadProjectTree(QStringLiteral("None"));
         QApplication::processEvents();
     }
-    CheckNodeCount(state, project, static_cast<std::size_t>(ProjectTreeView().Nodes.Count()));
+    CheckTree(state, project, ProjectTreeView());
     state.counters["holes"] = static_cast<double>(project.holeCodes.size());
     ClearProjectTree();
     forms::UnloadAll();
@@ -230,11 +325,6 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-std::string Text(sqlite3_stmt* stmt, int col)
-{
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))) : std::string();
-}
 
 void BM_RawStatements(benchmark::State& state)
 {

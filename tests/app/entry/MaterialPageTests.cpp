@@ -126,6 +126,8 @@ TEST_F(MaterialPage, LoadsTheSamplesInTheOrderOfTheirNumbers)
     EXPECT_GE(grid.ColWidth(grid::SpreadHeader + 1), 10);
     EXPECT_GE(grid.ColWidth(3), 15);
     EXPECT_GE(grid.ColWidth(8), 15);
+    for (long column = 1; column <= grid.MaxCols(); ++column)
+        EXPECT_GE(grid.ColWidth(column), grid.MaxTextColWidth(column)) << "column " << column << " cuts its header";
     grid.SetCol(3);
     grid.SetRow(2);
     EXPECT_EQ(grid.CellType(), grid::CellTypeComboBox);
