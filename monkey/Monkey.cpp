@@ -1889,8 +1889,9 @@ bool IsNumber(const QString& text, double* value = nullptr)
 // nothing picked an entry; then 저장 or 다음. What the rows already hold stays.
 bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls)
 {
-    grid::SpreadGrid* grid = nullptr;
-    QList<QWidget*> boxes, saves;
+    QPointer<grid::SpreadGrid> grid;
+    // (a box typed into may take others with it: a page sets up its boxes anew)
+    QList<QPointer<QWidget>> boxes, saves;
     for (QWidget* w : controls) {
         if (auto* g = qobject_cast<grid::SpreadGrid*>(w); g && g->MaxRows() > 0 && g->MaxCols() > 0 &&
                                                            (!grid || Chance(50)))
@@ -1909,7 +1910,9 @@ bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls)
     Log("fill the rows and boxes of " + name + " and save");
     QPointer<QWidget> guard(root);
     const ActionEnd interrupted(guard, count_);
-    for (QWidget* w : boxes) {
+    for (const QPointer<QWidget>& w : boxes) {
+        if (!w || !w->isVisible())
+            continue;
         coverage_.Acted(root, w, true);
         if (auto* box = qobject_cast<QLineEdit*>(w)) {
             Log("click " + Describe(box));
@@ -1930,7 +1933,7 @@ bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls)
         const long rows = std::min<long>(grid->MaxRows(), 12);
         static const QString words[] = {QStringLiteral("갈색 실트질 모래"), QStringLiteral("회색 점토"),
                                         QStringLiteral("자갈 섞인 모래"), QStringLiteral("풍화암")};
-        for (long c = 1; c <= grid->MaxCols(); ++c) {
+        for (long c = 1; grid && c <= grid->MaxCols(); ++c) {
             const int pc = grid->PhysicalCol(c);
             const QString header = ColumnHeader(grid, pc);
             const bool depth = header.contains(QStringLiteral("심도")) || header.contains(QStringLiteral("깊이")) ||
@@ -1940,7 +1943,7 @@ bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls)
             static const QRegularExpression words_(QStringLiteral("명|기술|색|비고|설명|이름|구분|내용|분류"));
             const bool text = !depth && words_.match(header).hasMatch();
             double above = -1;
-            for (long r = 1; r <= rows; ++r) {
+            for (long r = 1; grid && r <= rows; ++r) {
                 const int pr = grid->PhysicalRow(r);
                 if (pr < 0 || pc < 0 || !grid->IsEditableCell(pr, pc))
                     continue;
@@ -1979,6 +1982,8 @@ bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls)
     if (interrupted())
         return true;
     QWidget* save = saves[Pick(static_cast<int>(saves.size()))];
+    if (!save || !save->isVisible())
+        return true;
     coverage_.Acted(root, save, false);
     Log("click " + Describe(save) + " after filling the page");
     Click(save, save->rect().center());
