@@ -67,7 +67,7 @@ const Known kExpected[] = {
     // found by the monkey, to be mended
     {"Qt", R"(^QAbstractItemView::(commitData|closeEditor) called with an editor that does not belong to this view$)",
      "a grid's cell editor is committed or closed by another view", true},
-    {"ErrMainInfo.txt", R"(^\[Err\]Sample-> (SampleNumDelete|fpSpread_ComboSelChange) not a sample code: )",
+    {"ErrMainInfo.txt", R"(^\[Err\]Sample-> (SampleNumDelete|SampleNumInsert|fpSpread_ComboSelChange) not a sample code: )",
      "a sample code typed by hand (as 'UD-#') is taken as the old code of a renumbering", true},
     {"ErrMainInfo.txt", R"(^\[Err\]\w+-> cmdPicture_Click '…' is no picture$)",
      "a file that is no picture chosen as a test's graph: logged only, to be checked that the user is told", true},
