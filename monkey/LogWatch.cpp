@@ -62,10 +62,12 @@ const Known kExpected[] = {
      "the offscreen platform the monkey runs on has no window system to raise windows, grab input or hint sizes"},
     {"Qt", R"(^Mouse event at #, # occurs outside target window \(#\)\.$)",
      "the monkey's own input: a press, move or release of an action whose window shrank or moved meanwhile"},
+    {"ErrMainInfo.txt", R"(^\[Err\]Sample-> SampleNumInsert 시료채취 수가 숫자가 아닙니다: )",
+     "a sample inserted while the sample count box holds no number: the insert is refused with a box, the reason logged"},
     // found by the monkey, to be mended
     {"Qt", R"(^QAbstractItemView::(commitData|closeEditor) called with an editor that does not belong to this view$)",
      "a grid's cell editor is committed or closed by another view", true},
-    {"ErrMainInfo.txt", R"(^\[Err\]Sample-> (SampleNumDelete|fpSpread_ComboSelChange) not a sample code: )",
+    {"ErrMainInfo.txt", R"(^\[Err\]Sample-> (SampleNumDelete|SampleNumInsert|fpSpread_ComboSelChange) not a sample code: )",
      "a sample code typed by hand (as 'UD-#') is taken as the old code of a renumbering", true},
     {"ErrMainInfo.txt", R"(^\[Err\]\w+-> cmdPicture_Click '…' is no picture$)",
      "a file that is no picture chosen as a test's graph: logged only, to be checked that the user is told", true},

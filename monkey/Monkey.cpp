@@ -422,6 +422,15 @@ QWidget* Monkey::ChooseWindow(const QList<QWidget*>& windows)
         --stretch_;
         return stay_;
     }
+    // A closed project: the main window, where it is opened again.
+    for (QWidget* w : windows)
+        if ((Coverage::WindowName(w) == QStringLiteral("MainInfo") || Coverage::WindowName(w) == QStringLiteral("MainMDI")) &&
+            ProjectClosed(w) && Chance(90)) {
+            stay_ = w;
+            stretch_ = 0;
+            Log("the project is closed: " + Describe(w));
+            return w;
+        }
     // While some data page has had nothing, or lags behind the others and is not open, the frame, whose
     // tree opens them, comes up more often.
     const bool behindOpen = std::any_of(windows.begin(), windows.end(), [this](QWidget* w) {
@@ -556,6 +565,23 @@ QString Monkey::FolderForFiles() const { return projectFolder_; }
 
 void Monkey::ActOnFileDialog(QFileDialog* dialog)
 {
+    // the project opened again after it was closed: the site's file, as the dialog lists it
+    if (std::exchange(reopening_, false) && dialog->acceptMode() == QFileDialog::AcceptOpen && Chance(90)) {
+        const QRegularExpressionMatch filter =
+            QRegularExpression(QStringLiteral("\\(([^)]*)\\)")).match(dialog->selectedNameFilter());
+        const QFileInfoList files = QDir(FolderForFiles()).entryInfoList(
+            filter.hasMatch() ? filter.captured(1).split(' ', Qt::SkipEmptyParts) : QStringList(), QDir::Files, QDir::Name);
+        auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!files.isEmpty() && nameBox) {
+            const QString name = files[Pick(static_cast<int>(files.size()))].absoluteFilePath();
+            Log("file dialog " + Describe(dialog) + ": the project again, " + QDir(FolderForFiles()).relativeFilePath(name));
+            dialog->setDirectory(FolderForFiles());
+            nameBox->setFocus();
+            nameBox->setText(name);
+            Key(dialog, Qt::Key_Return);
+            return;
+        }
+    }
     if (Chance(20))
         return;
     if (Chance(30)) {
@@ -743,17 +769,9 @@ void Monkey::ActOnWindow(QWidget* root)
     if (RestoreBoreholes(root))
         return;
     // A project without boreholes has no data pages: while pages lag behind, the user opens the site's
-    // project again (its file dialog offers the site's file first).
-    if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) && holesGone_ && PagesBehind() &&
-        Chance(30))
-        for (auto* button : root->findChildren<QAbstractButton*>())
-            if (button->text() == QStringLiteral("프로젝트 열기") && button->isVisible() && button->isEnabled() &&
-                Uncovered(root, button)) {
-                coverage_.Acted(root, button, false);
-                Log("the project has no boreholes: " + Describe(button));
-                Click(button, button->rect().center());
-                return;
-            }
+    // project again (its file dialog offers the site's file first); a closed project mostly at once.
+    if (ReopenProject(root))
+        return;
     if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) &&
         Chance(PagesUnreached() ? 70 : PagesBehind() ? 55 : 40)) {
         if (OpenPage(root))
@@ -822,6 +840,8 @@ void Monkey::ActOnWindow(QWidget* root)
             }
     // A data page's work is in its grid: the grid typed into least gets a large share.
     if (DataPageNames().contains(name)) {
+        if (Chance(6) && FillPage(root, controls))
+            return;
         if (TurnToLaggingTab(root, name))
             return;
         grid::SpreadGrid* least = nullptr;
@@ -1836,6 +1856,207 @@ bool Monkey::RestoreMinimised()
     Log("restore the minimised " + Describe(frame));
     frame->showNormal();
     return true;
+}
+
+}  // namespace monkey
+
+namespace monkey {
+namespace {
+
+// The column's header text, all header rows joined.
+QString ColumnHeader(grid::SpreadGrid* grid, int physicalCol)
+{
+    QString text;
+    for (int r = 0; r < grid->ColHeaderRows(); ++r)
+        text += grid->model()->index(r, physicalCol).data().toString() + ' ';
+    return text;
+}
+
+bool IsNumber(const QString& text, double* value = nullptr)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (value)
+        *value = v;
+    return ok;
+}
+
+}  // namespace
+
+// A user who fills in a page before saving it: each shown row of the grid in view gets what its check
+// takes where it holds nothing or something the check refuses (numbers in number cells, depths that grow
+// down the rows, an entry of each drop-down list), the page's empty boxes a number and its lists with
+// nothing picked an entry; then 저장 or 다음. What the rows already hold stays.
+bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls)
+{
+    QPointer<grid::SpreadGrid> grid;
+    // (a box typed into may take others with it: a page sets up its boxes anew)
+    QList<QPointer<QWidget>> boxes, saves;
+    for (QWidget* w : controls) {
+        if (auto* g = qobject_cast<grid::SpreadGrid*>(w); g && g->MaxRows() > 0 && g->MaxCols() > 0 &&
+                                                           (!grid || Chance(50)))
+            grid = g;
+        else if (auto* box = qobject_cast<QLineEdit*>(w); box && !box->isReadOnly() && box->text().trimmed().isEmpty())
+            boxes << w;
+        else if (auto* list = qobject_cast<QComboBox*>(w); list && list->currentIndex() < 0 && list->count() > 0)
+            boxes << w;
+        else if (auto* button = qobject_cast<QAbstractButton*>(w);
+                 button && (button->text() == QStringLiteral("저장") || button->text() == QStringLiteral("다음")))
+            saves << w;
+    }
+    if (saves.isEmpty())
+        return false;
+    const QString name = Coverage::WindowName(root);
+    Log("fill the rows and boxes of " + name + " and save");
+    QPointer<QWidget> guard(root);
+    const ActionEnd interrupted(guard, count_);
+    for (const QPointer<QWidget>& w : boxes) {
+        if (!w || !w->isVisible())
+            continue;
+        coverage_.Acted(root, w, true);
+        if (auto* box = qobject_cast<QLineEdit*>(w)) {
+            Log("click " + Describe(box));
+            Click(box, box->rect().center());
+            if (interrupted())
+                return true;
+            Type(root, QString::number(1 + Pick(9)));
+        } else {
+            w->setFocus(Qt::TabFocusReason);
+            Log("key Down on " + Describe(w));
+            Key(root, Qt::Key_Down);
+        }
+        if (interrupted())
+            return true;
+    }
+    if (grid) {
+        coverage_.Acted(root, grid, true);
+        const long rows = std::min<long>(grid->MaxRows(), 12);
+        static const QString words[] = {QStringLiteral("갈색 실트질 모래"), QStringLiteral("회색 점토"),
+                                        QStringLiteral("자갈 섞인 모래"), QStringLiteral("풍화암")};
+        for (long c = 1; grid && c <= grid->MaxCols(); ++c) {
+            const int pc = grid->PhysicalCol(c);
+            const QString header = ColumnHeader(grid, pc);
+            const bool depth = header.contains(QStringLiteral("심도")) || header.contains(QStringLiteral("깊이")) ||
+                               header.contains(QStringLiteral("(m)"));
+            const bool from = header.contains(QStringLiteral("FROM"), Qt::CaseInsensitive) ||
+                              header.contains(QStringLiteral("시작"));
+            static const QRegularExpression words_(QStringLiteral("명|기술|색|비고|설명|이름|구분|내용|분류"));
+            const bool text = !depth && words_.match(header).hasMatch();
+            double above = -1;
+            for (long r = 1; grid && r <= rows; ++r) {
+                const int pr = grid->PhysicalRow(r);
+                if (pr < 0 || pc < 0 || !grid->IsEditableCell(pr, pc))
+                    continue;
+                const grid::CellFormat format = grid->EffectiveFormat(pr, pc);
+                const QString now = grid->GetText(c, r);
+                double value = 0;
+                QString want;
+                if (format.type.value_or(grid::CellTypeEdit) == grid::CellTypeComboBox) {
+                    const QStringList items = format.items.value_or(QStringList());
+                    if (items.isEmpty() || items.contains(now))
+                        continue;
+                    want = QString::number(Pick(static_cast<int>(std::min<qsizetype>(items.size(), 6))));
+                } else if (depth) {
+                    const double step = 1.5;
+                    const double mine = (from ? r - 1 : r) * step;
+                    if (IsNumber(now, &value) && value > above) {
+                        above = value;
+                        continue;
+                    }
+                    above = mine;
+                    want = QString::number(mine, 'f', 1);
+                } else if (text) {
+                    if (!now.trimmed().isEmpty() && !now.contains('\''))
+                        continue;
+                    want = words[Pick(std::size(words))];
+                } else {
+                    if (IsNumber(now))
+                        continue;
+                    want = QString::number(1 + Pick(40)) + "." + QString::number(Pick(10));
+                }
+                if (!FillCell(root, grid, c, r, want) || interrupted())
+                    return true;
+            }
+        }
+    }
+    if (interrupted())
+        return true;
+    QWidget* save = saves[Pick(static_cast<int>(saves.size()))];
+    if (!save || !save->isVisible())
+        return true;
+    coverage_.Acted(root, save, false);
+    Log("click " + Describe(save) + " after filling the page");
+    Click(save, save->rect().center());
+    return true;
+}
+
+// One cell as a user fills it: a click, then for a drop-down list a double click and Down to the entry
+// (`text` holds its place in the list), else F2, select all, the text and Enter.
+bool Monkey::FillCell(QWidget* root, grid::SpreadGrid* grid, long col, long row, const QString& text)
+{
+    const QModelIndex index = grid->model()->index(grid->PhysicalRow(row), grid->PhysicalCol(col));
+    static_cast<QAbstractItemView*>(grid)->scrollTo(index);
+    const QRect rect = grid->visualRect(index);
+    if (!InView(grid, index) || rect.isEmpty())
+        return false;
+    QPointer<QWidget> guard(grid);
+    const ActionEnd interrupted(guard, count_);
+    const bool list = grid->EffectiveFormat(index.row(), index.column()).type.value_or(grid::CellTypeEdit) ==
+                      grid::CellTypeComboBox;
+    Log(QStringLiteral("fill (%1,%2) of %3 with %4").arg(row).arg(col).arg(Describe(grid),
+                                                                            list ? "entry " + text : "'" + text + "'"));
+    Click(grid->viewport(), rect.center(), Qt::LeftButton, list);
+    if (interrupted())
+        return false;
+    if (list) {
+        if (!qobject_cast<QComboBox*>(QApplication::focusWidget()))
+            return true;
+        for (int i = 0; i <= text.toInt() && !interrupted(); ++i)
+            Key(root, Qt::Key_Down);
+    } else {
+        Key(root, Qt::Key_F2);
+        if (interrupted())
+            return false;
+        Key(root, Qt::Key_A, Qt::ControlModifier);
+        if (interrupted())
+            return false;
+        Type(root, text);
+    }
+    if (interrupted())
+        return false;
+    Key(root, Qt::Key_Return);
+    return !interrupted();
+}
+
+// The project was closed: the main window's tree is shown and holds nothing.
+bool Monkey::ProjectClosed(QWidget* root) const
+{
+    for (auto* t : root->findChildren<QTreeWidget*>(QStringLiteral("TreeView")))
+        if (auto* view = dynamic_cast<forms::TreeView*>(t); view && t->isVisible())
+            return view->Nodes.All().empty();
+    return false;
+}
+
+// Once the project is closed a user soon opens the site's project again: 프로젝트 열기, and the file
+// dialog that follows is answered with the project's file.
+bool Monkey::ReopenProject(QWidget* root)
+{
+    const QString name = Coverage::WindowName(root);
+    if (name != QStringLiteral("MainInfo") && name != QStringLiteral("MainMDI"))
+        return false;
+    const bool closed = ProjectClosed(root);
+    if (!(closed ? Chance(90) : holesGone_ && PagesBehind() && Chance(30)))
+        return false;
+    for (auto* button : root->findChildren<QAbstractButton*>())
+        if (button->text() == QStringLiteral("프로젝트 열기") && button->isVisible() && button->isEnabled() &&
+            Uncovered(root, button)) {
+            coverage_.Acted(root, button, false);
+            Log(QString(closed ? "the project is closed: " : "the project has no boreholes: ") + Describe(button));
+            reopening_ = true;
+            Click(button, button->rect().center());
+            return true;
+        }
+    return false;
 }
 
 }  // namespace monkey

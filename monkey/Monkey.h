@@ -111,6 +111,11 @@ private:
     bool HoldBack(const QString& text);
     bool MetadataUnreached() const;
     bool OpenMetadataEditor(QWidget* root);
+    // Rows and boxes filled with what the page's check takes, then its save (the end of Monkey.cpp).
+    bool FillPage(QWidget* root, const QList<QWidget*>& controls);
+    bool FillCell(QWidget* root, grid::SpreadGrid* grid, long col, long row, const QString& text);
+    bool ProjectClosed(QWidget* root) const;
+    bool ReopenProject(QWidget* root);
 
     int Pick(int n);   // 0 .. n-1
     bool Chance(int percent);
@@ -124,6 +129,7 @@ private:
     QPointer<QWidget> stay_;        // the window of the stretch that runs
     int stretch_ = 0;               // actions left in it
     bool holesGone_ = false;        // the main window's tree offered no borehole's page when last used
+    bool reopening_ = false;        // the file dialog that comes next opens the site's project again
     bool blocked_ = false;          // the event loop ran out of posted events since the last action
     int waits_ = 0;                 // ticks waited for the program to settle
     QSet<QPair<QObject*, int>> knownTimers_;   // timers that run on and on: no action waits for them
