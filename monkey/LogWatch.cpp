@@ -65,6 +65,8 @@ const Known kExpected[] = {
     {"ErrMainInfo.txt", R"(^\[Err\]Sample-> SampleNumInsert 시료채취 수가 숫자가 아닙니다: )",
      "a sample inserted while the sample count box holds no number: the insert is refused with a box, the reason logged"},
     // found by the monkey, to be mended
+    {"ErrMainInfo.txt", R"(^\[Err\]MainInfo -> SetSichuJusangDo No project database is connected$)",
+     "the map's hole markers are set up while no project is open (after a close)", true},
     {"Qt", R"(^QAbstractItemView::(commitData|closeEditor) called with an editor that does not belong to this view$)",
      "a grid's cell editor is committed or closed by another view", true},
     {"ErrMainInfo.txt", R"(^\[Err\]Sample-> (SampleNumDelete|SampleNumInsert|fpSpread_ComboSelChange) not a sample code: )",
