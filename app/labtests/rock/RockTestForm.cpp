@@ -11,6 +11,7 @@
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/TestPictures.h"
 #include "app/foundation/TextInputChecks.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/labtests/LabPageSteps.h"
 #include "app/shell/LabTestNodes.h"
@@ -31,12 +32,6 @@ namespace {
 constexpr long kGroupColumn = grid::SpreadHeader + 1;
 constexpr long kLabelColumn = grid::SpreadHeader + 2;
 const QString kNone = QStringLiteral("0");
-
-QString FieldText(const db::Recordset& rs, const QString& column)
-{
-    const db::Value& value = rs.Fields(column);
-    return value.IsNull() ? QString() : value.ToString();
-}
 
 // Counts the nesting of a procedure for as long as it runs.
 class Nesting {
@@ -137,13 +132,6 @@ QString RockTestForm::ProcedureName(const char* verb) const
 
 QString RockTestForm::ComboCode() const { return kProjectCode + cmbSampleNum.Text(); }
 
-void RockTestForm::Inform(const QString& message) const { InformLabUser(message); }
-
-void RockTestForm::TellFailure(const QString& what, const QString& description) const
-{
-    TellLabFailure(what, description);
-}
-
 long RockTestForm::BoxNumber(const forms::TextBox& box)
 {
     const std::optional<double> n = CellNumber(box.Text());
@@ -209,7 +197,7 @@ void RockTestForm::Setting()
                                                table + QStringLiteral(" where HOLE_CODE = ?"),
                                            PageHole());
         for (; !codes.EOF_(); codes.MoveNext()) {
-            const QString code = FieldText(codes, QStringLiteral("code"));
+            const QString code = TextOf(codes, QStringLiteral("code"));
             const QString digits = code.mid(prefix.size());
             if (code.startsWith(prefix) && digits.size() == 2 && digits[0].isDigit() && digits[1].isDigit())
                 count = std::max<long>(count, digits.toLong());
@@ -238,9 +226,9 @@ void RockTestForm::Setting()
 
 void RockTestForm::LoadColumn(long c, const db::Recordset& rs)
 {
-    SetCellText(fpSpread, c, 0, FieldText(rs, QStringLiteral("TEST_ORDER")));
+    SetCellText(fpSpread, c, 0, TextOf(rs, QStringLiteral("TEST_ORDER")));
     for (const RowField& f : Fields())
-        SetCellText(fpSpread, c, f.row, FieldText(rs, QString::fromLatin1(f.column)));
+        SetCellText(fpSpread, c, f.row, TextOf(rs, QString::fromLatin1(f.column)));
 }
 
 void RockTestForm::LoadPictures(long, const db::Recordset& rs)

@@ -196,8 +196,6 @@ protected:
     // Deletes the stored tests of the code and writes the columns other than `skip` as tests 1 to n in
     // one transaction; the description of a failure goes to `failure`.
     void RewriteCode(const QString& code, long skip);
-    void Inform(const QString& message) const;
-    void TellFailure(const QString& what, const QString& description) const;
     // Whole number of a count box (0 when empty or no number).
     static long BoxNumber(const forms::TextBox& box);
 

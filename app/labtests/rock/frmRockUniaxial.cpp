@@ -7,6 +7,7 @@
 #include "app/foundation/GridProcedures.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/TestPictures.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"

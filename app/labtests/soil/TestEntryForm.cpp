@@ -9,6 +9,7 @@
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/TestPictures.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/labtests/LabPageSteps.h"
 #include "app/shell/LabTestNodes.h"
@@ -29,11 +30,7 @@ constexpr long kDepthBackColor = 0xFFE4B5;
 constexpr long kGroupColumn = grid::SpreadHeader + 1;
 constexpr long kQuantityColumn = grid::SpreadHeader + 2;
 
-QString FieldText(const db::Recordset& rs, const QString& column)
-{
-    const db::Value& value = rs.Fields(column);
-    return value.IsNull() ? QString() : vb::Trim(value.ToString());
-}
+QString FieldText(const db::Recordset& rs, const QString& column) { return vb::Trim(TextOf(rs, column)); }
 
 }  // namespace
 
@@ -86,10 +83,6 @@ TestEntryForm::TestEntryForm(const SoilPageParameters& page)
 }
 
 QString TestEntryForm::LogTag(const QString& procedure) const { return LabLogTag(page_.logTag, procedure); }
-
-void TestEntryForm::InformUser(const QString& message) { InformLabUser(message); }
-
-void TestEntryForm::TellFailure(const QString& what, const QString& description) { TellLabFailure(what, description); }
 
 QString TestEntryForm::ImageColumn(int k) const
 {
@@ -231,7 +224,7 @@ void TestEntryForm::SetGrid()
 
 void TestEntryForm::FinishLayout() { AutoFitRowHeights(fpSpread, 1.0); }
 
-void TestEntryForm::NoColumnForDelete() { InformLabUser(QStringLiteral("샘플 컬럼을 선택하세요!")); }
+void TestEntryForm::NoColumnForDelete() { Inform(QStringLiteral("샘플 컬럼을 선택하세요!")); }
 
 bool TestEntryForm::Check()
 {
@@ -247,7 +240,7 @@ bool TestEntryForm::Check()
                 if (text.isEmpty() || CellNumber(text))
                     continue;
                 SetActiveCell(fpSpread, c, r);
-                InformLabUser(QStringLiteral("숫자를 입력하세요"));
+                Inform(QStringLiteral("숫자를 입력하세요"));
                 return;
             }
         }
@@ -449,7 +442,7 @@ void TestEntryForm::cmdPicture_Click(int Index)
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPicture_Click")), [&] {
         if (mSelCol < 1 || mSelRow < 0 || mSelCol > fpSpread.MaxCols())
-            return InformLabUser(QStringLiteral("샘플 컬럼을 선택하세요!"));
+            return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
         const QString picked = AskPictureFile();
         if (picked.isEmpty())
             return;  // cancelled

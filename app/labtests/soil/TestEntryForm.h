@@ -138,9 +138,6 @@ protected:
     QString SampleKey(long c);
     // " [Err]<tag>-> <procedure> "
     QString LogTag(const QString& procedure) const;
-    // The pages' information box (title "정보") and the report of a command that failed (title "오류").
-    static void InformUser(const QString& message);
-    static void TellFailure(const QString& what, const QString& description);
     // A column name and the value a statement gives it.
     using ColumnValue = std::pair<QString, db::Value>;
     // The number a value cell is stored as: an empty or blank-only cell is 0; a text that is no number

@@ -9,6 +9,7 @@
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/foundation/TestPictures.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/labtests/soil/SoilTestCounts.h"
 #include "app/shell/PageOrder.h"
@@ -69,11 +70,7 @@ const Quantity kSteps[kStepRows] = {
     {"CONSOL_RP", "1차압밀비"},
 };
 
-QString FieldText(const db::Recordset& rs, const char* column)
-{
-    const db::Value& value = rs.Fields(QString::fromLatin1(column));
-    return value.IsNull() ? QString() : vb::Trim(value.ToString());
-}
+QString FieldText(const db::Recordset& rs, const char* column) { return vb::Trim(TextOf(rs, column)); }
 
 }  // namespace
 
@@ -353,7 +350,7 @@ bool frmConsolidation::CheckConsolidation()
                     continue;
                 SSTab.SetTab(Index);
                 SetActiveCell(grid, c, r);
-                InformUser(QStringLiteral("숫자를 입력하세요"));
+                Inform(QStringLiteral("숫자를 입력하세요"));
                 return false;
             }
         }
@@ -419,7 +416,7 @@ void frmConsolidation::cmdPicture_Click()
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPicture_Click")), [&] {
         if (cmbSampleNum.Text().isEmpty())
-            return InformUser(QStringLiteral("샘플 컬럼을 선택하세요!"));
+            return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
         const QString picked = AskPictureFile();
         if (picked.isEmpty())
             return;  // cancelled
@@ -443,7 +440,7 @@ void frmConsolidation::cmdPic_Delete_Click()
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPic_Delete_Click")), [&] {
         if (mSelCol < 1 || mSelRow < 0)
-            return InformUser(QStringLiteral("샘플 컬럼을 선택하세요!"));
+            return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
         const QString remembered = mGraphImage;
         const QString sample = ListedSample();
         db::Connection& conn = ProjectConnection();
@@ -497,7 +494,7 @@ void frmConsolidation::fpSpread_Change(int Index, long Col, long Row)
     if (text.isEmpty())
         return;
     if (!CellNumber(text)) {
-        InformUser(QStringLiteral("숫자를 입력하세요"));
+        Inform(QStringLiteral("숫자를 입력하세요"));
         SetCellText(grid, Col, Row, QString());
         return;
     }

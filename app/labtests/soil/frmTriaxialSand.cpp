@@ -9,6 +9,7 @@
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/foundation/TestPictures.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/labtests/soil/SoilTestCounts.h"
 #include "app/shell/PageOrder.h"
@@ -86,12 +87,6 @@ const Specimens kSpecimens[3] = {
 };
 
 long RowsOf(int Index) { return Index == 0 ? 6 : static_cast<long>(kSpecimens[Index].rows->size()); }
-
-QString FieldText(const db::Recordset& rs, const QString& column)
-{
-    const db::Value& value = rs.Fields(column);
-    return value.IsNull() ? QString() : value.ToString();
-}
 
 // A stored picture name or path as the arrays keep it: null is "0", anything else as stored.
 QString PictureField(const db::Recordset& rs, const QString& column)
@@ -365,11 +360,11 @@ void frmTriaxialSand::SettingTriaxialSand()
             SetSpreadSize(fpSpread(0), std::max<long>(n, mTestNum[0]), 6);
             for (long k = 1; !summary.EOF_(); summary.MoveNext(), ++k) {
                 if (!summary.Fields(QStringLiteral("TRI_TYPEOFSAMPLE")).IsNull()) {
-                    SetCellText(fpSpread(0), k, 0, vb::Mid(FieldText(summary, QStringLiteral("TRI_CODE")), 6));
+                    SetCellText(fpSpread(0), k, 0, vb::Mid(TextOf(summary, QStringLiteral("TRI_CODE")), 6));
                     for (long r = 1; r <= 6; ++r)
-                        SetCellText(fpSpread(0), k, r, FieldText(summary, QString::fromLatin1(kSummaryColumns[r - 1])));
+                        SetCellText(fpSpread(0), k, r, TextOf(summary, QString::fromLatin1(kSummaryColumns[r - 1])));
                 }
-                const QString type = FieldText(summary, QStringLiteral("TRI_TYPEOFTEST"));
+                const QString type = TextOf(summary, QStringLiteral("TRI_TYPEOFTEST"));
                 if (type == QStringLiteral("CU"))
                     CheckType(0).SetValue(1);
                 else if (type == QStringLiteral("UU"))
@@ -399,14 +394,14 @@ void frmTriaxialSand::LoadSpecimens(int Index, const QString& sample)
     QStringList& images = GraphImages(Index);
     QStringList& locals = GraphLocals(Index);
     for (long k = 1; !rs.EOF_(); rs.MoveNext(), ++k) {
-        SetCellText(grid, k, 0, vb::Mid(FieldText(rs, QStringLiteral("TRI_CODE")), 6));
+        SetCellText(grid, k, 0, vb::Mid(TextOf(rs, QStringLiteral("TRI_CODE")), 6));
         const db::Value& number = rs.Fields(order);
         if (number.IsNull())
             throw std::invalid_argument(QStringLiteral("시험순서가 없는 시편이 있습니다.").toStdString());
         SetCellText(grid, k, kOrderRow, QString::number(static_cast<long>(number.ToDouble())));
-        SetCellText(grid, k, kTestCodeRow, vb::Mid(FieldText(rs, QString::fromLatin1(s.code)), 6));
+        SetCellText(grid, k, kTestCodeRow, vb::Mid(TextOf(rs, QString::fromLatin1(s.code)), 6));
         for (long r = 1; r <= RowsOf(Index); ++r)
-            SetCellText(grid, k, r, FieldText(rs, QString::fromLatin1((*s.rows)[static_cast<std::size_t>(r - 1)].column)));
+            SetCellText(grid, k, r, TextOf(rs, QString::fromLatin1((*s.rows)[static_cast<std::size_t>(r - 1)].column)));
         const int e = static_cast<int>(2 * k);
         images[e - 1] = PictureField(rs, QStringLiteral("GRAPH_IMAGE1"));
         images[e] = PictureField(rs, QStringLiteral("GRAPH_IMAGE2"));
@@ -602,7 +597,7 @@ bool frmTriaxialSand::CheckTriaxialSand()
         const auto fail = [this](int Index, long c, long r, const QString& message) {
             WithFlag(showingCell_, [&] { SSTab.SetTab(Index); });
             SetActiveCell(fpSpread(Index), c, r);
-            InformUser(message);
+            Inform(message);
         };
         grid::SpreadGrid& summary = fpSpread(0);
         const long columns = summary.MaxCols();
@@ -884,7 +879,7 @@ void frmTriaxialSand::cmdPicture_Click(int Index)
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPicture_Click")), [&] {
         // Only a clicked specimen column records a picture.
         if (mSelIndex < 1 || mSelCol < 1 || mSelRow < 0 || mSelCol > fpSpread(static_cast<int>(mSelIndex)).MaxCols())
-            return InformUser(QStringLiteral("샘플 컬럼을 선택하세요!"));
+            return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
         const QString picked = AskPictureFile();
         if (picked.isEmpty())
             return;  // cancelled
@@ -909,7 +904,7 @@ void frmTriaxialSand::cmbPic_Delete_Click(int Index)
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmbPic_Delete_Click")), [&] {
         if (mSelIndex < 1 || mSelCol < 1 || mSelRow < 0 || mSelCol > fpSpread(static_cast<int>(mSelIndex)).MaxCols())
-            return InformUser(QStringLiteral("샘플 컬럼을 선택하세요!"));
+            return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
         const int grid = static_cast<int>(mSelIndex);
         const Specimens& s = kSpecimens[grid];
         FitPictureArrays(grid);
