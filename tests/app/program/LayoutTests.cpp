@@ -36,10 +36,7 @@ protected:
         ProgramFixture::SetUp();
         ASSERT_FALSE(site.isEmpty());
         FillSite();
-        OpenSite();
-        ASSERT_TRUE(IsDBConnected());
-        EnableHole("P0142CB001");
-        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
     }
 
     static void SavePicture(QWidget& window, const QString& name)
