@@ -1,8 +1,8 @@
 #pragma once
 
 // The boxes every page shows alike, each written once: a notice, a command that failed, the question
-// before data is deleted, and the question of leaving a page that does not check. All go through the Interaction service, whose box
-// belongs to the window the user is working in.
+// before data is deleted, and the question of leaving a page that does not check. All go through the
+// Interaction service, whose box belongs to the window the user is working in.
 
 #include <QString>
 
