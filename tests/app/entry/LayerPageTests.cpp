@@ -112,6 +112,17 @@ protected:
         }
     }
 
+    // The active page of a borehole of two layers as typing begins: the first layer's top given, its
+    // bottom (the second one's top) empty, the total depth 20 as the last bottom.
+    static frmLayerInfo& TwoLayersToType(const char* top)
+    {
+        Header("20", 2);
+        frmLayerInfo& page = ActivePage<frmLayerInfo>();
+        page.SettingLayerInfo();
+        Fill(page, {{top, "", "잔적토층", "SM", "암갈색", "실트질 모래"}, {"", "20", "경암층", "HR", "회색", "경암"}});
+        return page;
+    }
+
     static QStringList Layers()
     {
         return Rows("select LAYER_CODE, HOLE_CODE, LAYER_DEPTH_FROM, LAYER_DEPTH_TO, LAYER_THICKNESS, LAYER_ENG_NAME, "
@@ -603,10 +614,7 @@ TEST_F(LayerPage, EnterEndsTheEditingAtOnceWhenMoreKeysFollowInTheSameBatch)
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        Header("20", 2);
-        frmLayerInfo& page = ActivePage<frmLayerInfo>();
-        page.SettingLayerInfo();
-        Fill(page, {{"0", "", "잔적토층", "SM", "암갈색", "실트질 모래"}, {"", "20", "경암층", "HR", "회색", "경암"}});
+        frmLayerInfo& page = TwoLayersToType("0");
         grid::SpreadGrid& grid = page.fpSpread;
         OpenCellForTyping(grid, 2, 1);
         TypeKeys(grid, "5");
@@ -628,10 +636,7 @@ TEST_F(LayerPage, EnterEndsTheEditingAtOnceWhenMoreKeysFollowInTheSameBatch)
 // there, and the typing goes on once the box is closed.
 TEST_F(LayerPage, ADepthRefusedOnEnterIsToldByTheRealBoxAndTheNextDepthIsKept)
 {
-    Header("20", 2);
-    frmLayerInfo& page = ActivePage<frmLayerInfo>();
-    page.SettingLayerInfo();
-    Fill(page, {{"10", "", "잔적토층", "SM", "암갈색", "실트질 모래"}, {"", "20", "경암층", "HR", "회색", "경암"}});
+    frmLayerInfo& page = TwoLayersToType("10");
     grid::SpreadGrid& grid = page.fpSpread;
     RealMessageBoxes boxes;
     OpenCellForTyping(grid, 2, 1);
@@ -667,10 +672,7 @@ TEST(LayerPageCleanup, LeavesTheRealFieldTestPageRegistered)
 // With the program's real message box, shown in the middle of the key press that typed the letter.
 TEST_F(LayerPage, ALetterTypedIntoADepthIsToldByTheRealBoxAndTheCorrectedDepthIsSaved)
 {
-    Header("20", 2);
-    frmLayerInfo& page = ActivePage<frmLayerInfo>();
-    page.SettingLayerInfo();
-    Fill(page, {{"0", "", "잔적토층", "SM", "암갈색", "실트질 모래"}, {"", "20", "경암층", "HR", "회색", "경암"}});
+    frmLayerInfo& page = TwoLayersToType("0");
     grid::SpreadGrid& grid = page.fpSpread;
     RealMessageBoxes boxes;
     OpenCellForTyping(grid, 2, 1);
