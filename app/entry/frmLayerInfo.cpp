@@ -236,7 +236,8 @@ QStringList frmLayerInfo::LayersBeyondCount() const
 bool frmLayerInfo::CheckLayerInfo()
 {
     bool result = false;
-    HandledErrLog(ErrLog::Form, Tag("SaveLayerInfo"), [this, &result] {
+    QString failure;
+    const bool checked = HandledErrLog(ErrLog::Form, Tag("SaveLayerInfo"), [this, &result] {
         changeHeader_ = false;
         if (vb::Trim(txtHoleCode.Text()).isEmpty()) {
             Inform(QStringLiteral("시추공을 선택 하세요!"));
@@ -285,7 +286,12 @@ bool frmLayerInfo::CheckLayerInfo()
                          .arg(beyond.join(QStringLiteral(", ")))))
             return;
         result = true;
-    });
+    }, KeepDescription(&failure));
+    // A check that could not read the borehole (a database locked by another program, for one) stops the
+    // command as a refused check does, and says why.
+    if (!checked)
+        forms::MsgBox(QStringLiteral("지층 정보를 확인할 수 없습니다.\r\n") + failure, forms::vbCritical,
+                      QStringLiteral("오류"));
     if (!result)
         changeHeader_ = false;
     return result;
