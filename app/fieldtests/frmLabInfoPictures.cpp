@@ -112,7 +112,7 @@ void frmLabInfo::cmdPicture_Click()
         Picture_Load(name);
     }, KeepDescription(&failure));
     if (!done)
-        Fail(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);
+        TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);
 }
 
 void frmLabInfo::cmdPic_Delete_Click()
@@ -155,7 +155,7 @@ void frmLabInfo::cmdPic_Delete_Click()
             fso.DeleteFile(path);
     }, KeepDescription(&failure));
     if (!done)
-        Fail(QStringLiteral("그림을 삭제할 수 없습니다."), failure);
+        TellFailure(QStringLiteral("그림을 삭제할 수 없습니다."), failure);
 }
 
 void frmLabInfo::fpSpread_Click(int Index, long Col, long Row)
