@@ -1053,150 +1053,161 @@ void Monkey::ActOnWidget(QWidget* root, QWidget* target)
         return;
     }
     coverage_.Acted(root, target, KindOf(target) == Kind::Text);
-    QPointer<QWidget> guard(target);
-    // A click that opened a box or a menu ends the action: the next actions answer it.
-    const ActionEnd interrupted(guard, count_);
-    const QRect r = target->rect();
-    auto randomPoint = [&] { return QPoint(Pick(r.width()), Pick(r.height())); };
     switch (KindOf(target)) {
-    case Kind::MenuBar: {
-        auto* bar = static_cast<QMenuBar*>(target);
-        QList<QAction*> actions;
-        for (QAction* a : bar->actions())
-            if (a->isVisible() && a->isEnabled() && !bar->actionGeometry(a).isEmpty())
-                actions << a;
-        if (actions.isEmpty())
-            return;
-        QAction* a = actions[Pick(static_cast<int>(actions.size()))];
-        Log("menu '" + a->text() + "' of " + Describe(root));
-        Click(bar, bar->actionGeometry(a).center());
-        return;
-    }
-    case Kind::Tabs: {
-        auto* tabs = static_cast<QTabBar*>(target);
-        const int i = Pick(tabs->count());
-        Log(QStringLiteral("tab %1 '%2' of %3").arg(i).arg(tabs->tabText(i), Describe(tabs)));
-        if (!tabs->tabRect(i).isEmpty())
-            Click(tabs, tabs->tabRect(i).center());
-        return;
-    }
-    case Kind::Button: {
-        if (ClosesProject(static_cast<QAbstractButton*>(target)->text() + target->toolTip()) &&
-            HoldBack(static_cast<QAbstractButton*>(target)->text() + target->toolTip()))
-            return;
-        const bool twice = Chance(8);
-        const Qt::KeyboardModifiers mods = SomeModifiers();
-        Log(QString(twice ? "double click " : "click ") + (mods ? QKeySequence(mods).toString() : QString()) +
-            Describe(target));
-        Click(target, r.center(), Qt::LeftButton, twice, mods);
-        return;
-    }
-    case Kind::Combo: {
-        if (Chance(25)) {
-            const int delta = Chance(50) ? 120 : -120;
-            Log(QStringLiteral("wheel %1 on ").arg(delta) + Describe(target));
-            Wheel(target, r.center(), delta);
-            return;
-        }
-        Log("click " + Describe(target));
-        Click(target, r.center());
-        if (!interrupted() && static_cast<QComboBox*>(target)->isEditable() && Chance(50))
-            Type(root, RandomText());
-        return;
-    }
-    case Kind::Text: {
-        Log("click " + Describe(target));
-        Click(target, randomPoint());
-        if (interrupted())
-            return;
-        // While some data page has had nothing, a count is never lowered to none: the boreholes the
-        // pages belong to stay.
-        const int what = IsCountBox(target) && (PagesUnreached() || holesGone_) ? 0 : Pick(100);
-        if (what < 60)
-            Type(root, IsCountBox(target) ? CountText() : RandomText());
-        else if (what < 72) {
-            static const QString controls[] = {QStringLiteral("1\t2\r\n3"), QString(QChar(0)) + "0.5",
-                                               QStringLiteral("\x01\x02\x1b\x7f"), QStringLiteral("가\r나\n다\t라"),
-                                               QStringLiteral("'; DROP TABLE GEO_HEADER; --")};
-            Paste(root, controls[Pick(std::size(controls))]);
-        } else if (what < 82) {
-            Log("select all and Delete");
-            Key(root, Qt::Key_A, Qt::ControlModifier);
-            Key(root, Qt::Key_Delete);
-        } else {
-            static const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Escape, Qt::Key_Delete, Qt::Key_Backspace,
-                                           Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Insert};
-            const Qt::Key k = keys[Pick(std::size(keys))];
-            Log("key " + KeyName(k));
-            Key(root, k);
-        }
-        return;
-    }
-    case Kind::Items: {
-        auto* view = static_cast<QAbstractItemView*>(target);
-        const QList<QModelIndex> indexes = ShownIndexes(view, 400);
-        if (indexes.isEmpty()) {
-            Log("click " + Describe(view));
-            Click(view->viewport(), QPoint(Pick(view->viewport()->width()), Pick(view->viewport()->height())));
-            return;
-        }
-        const QModelIndex index = indexes[Pick(static_cast<int>(indexes.size()))];
-        const QPoint at = view->visualRect(index).center();
-        const QString where = QStringLiteral("(%1,%2) '%3' of ").arg(index.row()).arg(index.column())
-                                  .arg(Shorten(index.data().toString(), 20)) + Describe(view);
-        const int what = Pick(100);
-        if (what < 55) {
-            Log("click " + where);
-            Click(view->viewport(), at);
-        } else if (what < 72) {
-            Log("double click " + where);
-            Click(view->viewport(), at, Qt::LeftButton, true);
-        } else if (what < 77) {
-            Log("right click " + where);
-            Click(view->viewport(), at, Qt::RightButton);
-        } else if (what < 92) {
-            Log("click and type into " + where);
-            Click(view->viewport(), at);
-            if (!interrupted())
-                Type(root, RandomText());
-        } else {
-            static const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Escape, Qt::Key_Delete, Qt::Key_Insert,
-                                           Qt::Key_Up, Qt::Key_Down, Qt::Key_F2, Qt::Key_Space};
-            const Qt::Key k = keys[Pick(std::size(keys))];
-            Log("click and key " + KeyName(k) + " on " + where);
-            Click(view->viewport(), at);
-            if (!interrupted())
-                Key(root, k);
-        }
-        return;
-    }
-    case Kind::Canvas: {
-        const int what = Pick(100);
-        const QPoint from = randomPoint();
-        if (what < 30) {
-            Log(QStringLiteral("click (%1,%2) on ").arg(from.x()).arg(from.y()) + Describe(target));
-            Click(target, from);
-        } else if (what < 40) {
-            Log(QStringLiteral("right click (%1,%2) on ").arg(from.x()).arg(from.y()) + Describe(target));
-            Click(target, from, Qt::RightButton);
-        } else if (what < 50) {
-            Log(QStringLiteral("double click (%1,%2) on ").arg(from.x()).arg(from.y()) + Describe(target));
-            Click(target, from, Qt::LeftButton, true);
-        } else if (what < 80) {
-            const QPoint to = randomPoint();
-            const Qt::MouseButton button = Chance(50) ? Qt::LeftButton : Qt::RightButton;
-            Log(QStringLiteral("%1 drag (%2,%3)-(%4,%5) on ")
-                    .arg(button == Qt::LeftButton ? "left" : "right")
-                    .arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y()) + Describe(target));
-            Drag(target, from, to, button);
-        } else {
-            const int delta = (Chance(50) ? 1 : -1) * 120 * (1 + Pick(3));
-            Log(QStringLiteral("wheel %1 at (%2,%3) on ").arg(delta).arg(from.x()).arg(from.y()) + Describe(target));
-            Wheel(target, from, delta);
-        }
-        return;
-    }
+    case Kind::MenuBar: ActOnMenuBar(root, static_cast<QMenuBar*>(target)); return;
+    case Kind::Tabs: ActOnTabs(static_cast<QTabBar*>(target)); return;
+    case Kind::Button: ActOnButton(static_cast<QAbstractButton*>(target)); return;
+    case Kind::Combo: ActOnCombo(root, static_cast<QComboBox*>(target)); return;
+    case Kind::Text: ActOnText(root, target); return;
+    case Kind::Items: ActOnItems(root, static_cast<QAbstractItemView*>(target)); return;
+    case Kind::Canvas: ActOnCanvas(target); return;
     case Kind::Other: return;
+    }
+}
+
+void Monkey::ActOnMenuBar(QWidget* root, QMenuBar* bar)
+{
+    QList<QAction*> actions;
+    for (QAction* a : bar->actions())
+        if (a->isVisible() && a->isEnabled() && !bar->actionGeometry(a).isEmpty())
+            actions << a;
+    if (actions.isEmpty())
+        return;
+    QAction* a = actions[Pick(static_cast<int>(actions.size()))];
+    Log("menu '" + a->text() + "' of " + Describe(root));
+    Click(bar, bar->actionGeometry(a).center());
+}
+
+void Monkey::ActOnTabs(QTabBar* tabs)
+{
+    const int i = Pick(tabs->count());
+    Log(QStringLiteral("tab %1 '%2' of %3").arg(i).arg(tabs->tabText(i), Describe(tabs)));
+    if (!tabs->tabRect(i).isEmpty())
+        Click(tabs, tabs->tabRect(i).center());
+}
+
+void Monkey::ActOnButton(QAbstractButton* button)
+{
+    if (ClosesProject(button->text() + button->toolTip()) && HoldBack(button->text() + button->toolTip()))
+        return;
+    const bool twice = Chance(8);
+    const Qt::KeyboardModifiers mods = SomeModifiers();
+    Log(QString(twice ? "double click " : "click ") + (mods ? QKeySequence(mods).toString() : QString()) +
+        Describe(button));
+    Click(button, button->rect().center(), Qt::LeftButton, twice, mods);
+}
+
+void Monkey::ActOnCombo(QWidget* root, QComboBox* combo)
+{
+    // A click that opened a box or a menu ends the action: the next actions answer it.
+    const ActionEnd interrupted(combo, count_);
+    if (Chance(25)) {
+        const int delta = Chance(50) ? 120 : -120;
+        Log(QStringLiteral("wheel %1 on ").arg(delta) + Describe(combo));
+        Wheel(combo, combo->rect().center(), delta);
+        return;
+    }
+    Log("click " + Describe(combo));
+    Click(combo, combo->rect().center());
+    if (!interrupted() && combo->isEditable() && Chance(50))
+        Type(root, RandomText());
+}
+
+void Monkey::ActOnText(QWidget* root, QWidget* box)
+{
+    const ActionEnd interrupted(box, count_);
+    Log("click " + Describe(box));
+    Click(box, QPoint(Pick(box->width()), Pick(box->height())));
+    if (interrupted())
+        return;
+    // While some data page has had nothing, a count is never lowered to none: the boreholes the
+    // pages belong to stay.
+    const int what = IsCountBox(box) && (PagesUnreached() || holesGone_) ? 0 : Pick(100);
+    if (what < 60)
+        Type(root, IsCountBox(box) ? CountText() : RandomText());
+    else if (what < 72) {
+        static const QString controls[] = {QStringLiteral("1\t2\r\n3"), QString(QChar(0)) + "0.5",
+                                           QStringLiteral("\x01\x02\x1b\x7f"), QStringLiteral("가\r나\n다\t라"),
+                                           QStringLiteral("'; DROP TABLE GEO_HEADER; --")};
+        Paste(root, controls[Pick(std::size(controls))]);
+    } else if (what < 82) {
+        Log("select all and Delete");
+        Key(root, Qt::Key_A, Qt::ControlModifier);
+        Key(root, Qt::Key_Delete);
+    } else {
+        static const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Escape, Qt::Key_Delete, Qt::Key_Backspace,
+                                       Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Insert};
+        const Qt::Key k = keys[Pick(std::size(keys))];
+        Log("key " + KeyName(k));
+        Key(root, k);
+    }
+}
+
+void Monkey::ActOnItems(QWidget* root, QAbstractItemView* view)
+{
+    const ActionEnd interrupted(view, count_);
+    const QList<QModelIndex> indexes = ShownIndexes(view, 400);
+    if (indexes.isEmpty()) {
+        Log("click " + Describe(view));
+        Click(view->viewport(), QPoint(Pick(view->viewport()->width()), Pick(view->viewport()->height())));
+        return;
+    }
+    const QModelIndex index = indexes[Pick(static_cast<int>(indexes.size()))];
+    const QPoint at = view->visualRect(index).center();
+    const QString where = QStringLiteral("(%1,%2) '%3' of ").arg(index.row()).arg(index.column())
+                              .arg(Shorten(index.data().toString(), 20)) + Describe(view);
+    const int what = Pick(100);
+    if (what < 55) {
+        Log("click " + where);
+        Click(view->viewport(), at);
+    } else if (what < 72) {
+        Log("double click " + where);
+        Click(view->viewport(), at, Qt::LeftButton, true);
+    } else if (what < 77) {
+        Log("right click " + where);
+        Click(view->viewport(), at, Qt::RightButton);
+    } else if (what < 92) {
+        Log("click and type into " + where);
+        Click(view->viewport(), at);
+        if (!interrupted())
+            Type(root, RandomText());
+    } else {
+        static const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Escape, Qt::Key_Delete, Qt::Key_Insert,
+                                       Qt::Key_Up, Qt::Key_Down, Qt::Key_F2, Qt::Key_Space};
+        const Qt::Key k = keys[Pick(std::size(keys))];
+        Log("click and key " + KeyName(k) + " on " + where);
+        Click(view->viewport(), at);
+        if (!interrupted())
+            Key(root, k);
+    }
+}
+
+// The drawn controls (the map): clicks, drags and the wheel at random points.
+void Monkey::ActOnCanvas(QWidget* target)
+{
+    auto randomPoint = [&] { return QPoint(Pick(target->width()), Pick(target->height())); };
+    const int what = Pick(100);
+    const QPoint from = randomPoint();
+    if (what < 30) {
+        Log(QStringLiteral("click (%1,%2) on ").arg(from.x()).arg(from.y()) + Describe(target));
+        Click(target, from);
+    } else if (what < 40) {
+        Log(QStringLiteral("right click (%1,%2) on ").arg(from.x()).arg(from.y()) + Describe(target));
+        Click(target, from, Qt::RightButton);
+    } else if (what < 50) {
+        Log(QStringLiteral("double click (%1,%2) on ").arg(from.x()).arg(from.y()) + Describe(target));
+        Click(target, from, Qt::LeftButton, true);
+    } else if (what < 80) {
+        const QPoint to = randomPoint();
+        const Qt::MouseButton button = Chance(50) ? Qt::LeftButton : Qt::RightButton;
+        Log(QStringLiteral("%1 drag (%2,%3)-(%4,%5) on ")
+                .arg(button == Qt::LeftButton ? "left" : "right")
+                .arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y()) + Describe(target));
+        Drag(target, from, to, button);
+    } else {
+        const int delta = (Chance(50) ? 1 : -1) * 120 * (1 + Pick(3));
+        Log(QStringLiteral("wheel %1 at (%2,%3) on ").arg(delta).arg(from.x()).arg(from.y()) + Describe(target));
+        Wheel(target, from, delta);
     }
 }
 

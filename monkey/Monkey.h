@@ -14,11 +14,15 @@
 #include <random>
 #include <vector>
 
+class QAbstractButton;
 class QAbstractItemView;
+class QComboBox;
 class QFileDialog;
+class QMenuBar;
 class QMessageBox;
 class QModelIndex;
 class QScrollBar;
+class QTabBar;
 class QWidget;
 namespace grid {
 class SpreadGrid;
@@ -80,6 +84,13 @@ private:
     void ActOnFileDialog(QFileDialog* dialog);
     void ActOnWindow(QWidget* root);
     void ActOnWidget(QWidget* root, QWidget* target);
+    void ActOnMenuBar(QWidget* root, QMenuBar* bar);
+    void ActOnTabs(QTabBar* tabs);
+    void ActOnButton(QAbstractButton* button);
+    void ActOnCombo(QWidget* root, QComboBox* combo);
+    void ActOnText(QWidget* root, QWidget* box);
+    void ActOnItems(QWidget* root, QAbstractItemView* view);
+    void ActOnCanvas(QWidget* target);
     QWidget* PickControl(const QList<QWidget*>& controls);
     void CloseOne();
 
