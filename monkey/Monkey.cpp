@@ -3,6 +3,7 @@
 #include "ActionLog.h"
 
 #include "app/foundation/DataPages.h"
+#include "app/foundation/modGlobal.h"
 #include "platform/forms/Event.h"
 #include "platform/forms/TreeView.h"
 #include "platform/grid/SpreadGrid.h"
@@ -12,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -26,6 +28,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
@@ -1494,7 +1497,8 @@ bool Monkey::HoldBack(const QString& text)
 {
     if (PagesUnreached())
         return true;
-    return !text.contains(QStringLiteral("프로젝트 닫기")) && !Chance(10);
+    // the project stays open most of the time: its pages are where the work is
+    return !Chance(text.contains(QStringLiteral("프로젝트 닫기")) ? 25 : 10);
 }
 
 // The metadata editor or one of its enabled sections has had no action yet.
@@ -1574,25 +1578,12 @@ bool Monkey::TurnToLaggingTab(QWidget* root, const QString& page)
         coverage_.Acted(root, bar, false);
         QPointer<QTabBar> guard(bar);
         const ActionEnd interrupted(guard, count_);
-        // The page kept its tab last time (the tab shown failed its check and the page made the cell at
-        // fault the active one): the user types a number there first.
-        if (turnPage_ == page && turnTab_ == least && tabs->currentWidget())
-            for (auto* g : tabs->currentWidget()->findChildren<grid::SpreadGrid*>())
-                if (g->isVisible() && g->isEnabled() && g->currentIndex().isValid() && InView(g, g->currentIndex())) {
-                    const int row = g->currentIndex().row();
-                    Log(QStringLiteral("the tab stayed: a number into the cell (%1,%2) of ")
-                            .arg(row)
-                            .arg(g->currentIndex().column()) +
-                        Describe(g));
-                    Click(g->viewport(), g->visualRect(g->currentIndex()).center());
-                    if (!interrupted())
-                        Type(root, QString::number(1 + 3 * row + Pick(2)));
-                    if (!interrupted())
-                        Key(root, Qt::Key_Return);
-                    if (interrupted())
-                        return true;
-                    break;
-                }
+        // The page kept its tab last time (a check failed and the page showed the tab at fault, or sent
+        // the user back to a tab that must choose the test first): the user mends the tab shown first.
+        if (turnPage_ == page && turnTab_ == least && tabs->currentWidget()) {
+            if (MendShownTab(root, tabs->currentWidget(), interrupted))
+                return true;
+        }
         turnPage_ = page;
         turnTab_ = least;
         Log(QStringLiteral("the tab with fewest actions: tab %1 '%2' of %3").arg(least).arg(tabs->tabText(least),
@@ -1601,6 +1592,43 @@ bool Monkey::TurnToLaggingTab(QWidget* root, const QString& page)
         return true;
     }
     return false;
+}
+
+// The tab shown kept the page from turning to another: a test type not ticked yet (a tab of that type
+// refuses to open) is ticked, and that ends the action; else the tab's count box, when empty, gets a
+// count and its grid is filled as its check wants. True when the action ended on the way (a box opened).
+bool Monkey::MendShownTab(QWidget* root, QWidget* shown, const std::function<bool()>& interrupted)
+{
+    for (auto* check : shown->findChildren<QCheckBox*>())
+        if (check->isVisible() && check->isEnabled() && !check->isChecked() && Uncovered(root, check)) {
+            coverage_.Acted(root, check, false);
+            Log("the tab stayed: tick " + Describe(check));
+            QStyleOptionButton option;
+            option.initFrom(check);
+            Click(check, check->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, check).center());
+            return true;
+        }
+    for (auto* box : root->findChildren<QLineEdit*>())
+        if (IsCountBox(box) && box->isVisible() && box->isEnabled() && !box->isReadOnly() &&
+            box->text().trimmed().isEmpty() && Uncovered(root, box)) {
+            coverage_.Acted(root, box, true);
+            Log("the tab stayed: a count into " + Describe(box));
+            Click(box, box->rect().center());
+            if (!interrupted())
+                Type(root, QString::number(1 + Pick(3)));
+            if (!interrupted())
+                Key(root, Qt::Key_Return);
+            if (interrupted())
+                return true;
+        }
+    for (auto* g : shown->findChildren<grid::SpreadGrid*>())
+        if (g->isVisible() && g->isEnabled() && g->MaxRows() > 0 && g->MaxCols() > 0 && Uncovered(root, g)) {
+            Log("the tab stayed: fill its grid " + Describe(g));
+            if (!FillGrid(root, g) || interrupted())
+                return true;
+            break;
+        }
+    return interrupted();
 }
 
 // A block of cells as a spreadsheet copies it: rows of tab-separated values.
@@ -1883,6 +1911,14 @@ QString ColumnHeader(grid::SpreadGrid* grid, int physicalCol)
     return text;
 }
 
+// The cell scrolled into view, and where it stands; an empty rectangle when it stays out of view.
+QRect CellInView(grid::SpreadGrid* grid, const QModelIndex& index)
+{
+    static_cast<QAbstractItemView*>(grid)->scrollTo(index);
+    const QRect rect = grid->visualRect(index);
+    return InView(grid, index) ? rect : QRect();
+}
+
 bool IsNumber(const QString& text, double* value = nullptr)
 {
     bool ok = false;
@@ -1939,57 +1975,8 @@ bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls)
         if (interrupted())
             return true;
     }
-    if (grid) {
-        coverage_.Acted(root, grid, true);
-        const long rows = std::min<long>(grid->MaxRows(), 12);
-        static const QString words[] = {QStringLiteral("갈색 실트질 모래"), QStringLiteral("회색 점토"),
-                                        QStringLiteral("자갈 섞인 모래"), QStringLiteral("풍화암")};
-        for (long c = 1; grid && c <= grid->MaxCols(); ++c) {
-            const int pc = grid->PhysicalCol(c);
-            const QString header = ColumnHeader(grid, pc);
-            const bool depth = header.contains(QStringLiteral("심도")) || header.contains(QStringLiteral("깊이")) ||
-                               header.contains(QStringLiteral("(m)"));
-            const bool from = header.contains(QStringLiteral("FROM"), Qt::CaseInsensitive) ||
-                              header.contains(QStringLiteral("시작"));
-            static const QRegularExpression words_(QStringLiteral("명|기술|색|비고|설명|이름|구분|내용|분류"));
-            const bool text = !depth && words_.match(header).hasMatch();
-            double above = -1;
-            for (long r = 1; grid && r <= rows; ++r) {
-                const int pr = grid->PhysicalRow(r);
-                if (pr < 0 || pc < 0 || !grid->IsEditableCell(pr, pc))
-                    continue;
-                const grid::CellFormat format = grid->EffectiveFormat(pr, pc);
-                const QString now = grid->GetText(c, r);
-                double value = 0;
-                QString want;
-                if (format.type.value_or(grid::CellTypeEdit) == grid::CellTypeComboBox) {
-                    const QStringList items = format.items.value_or(QStringList());
-                    if (items.isEmpty() || items.contains(now))
-                        continue;
-                    want = QString::number(Pick(static_cast<int>(std::min<qsizetype>(items.size(), 6))));
-                } else if (depth) {
-                    const double step = 1.5;
-                    const double mine = (from ? r - 1 : r) * step;
-                    if (IsNumber(now, &value) && value > above) {
-                        above = value;
-                        continue;
-                    }
-                    above = mine;
-                    want = QString::number(mine, 'f', 1);
-                } else if (text) {
-                    if (!now.trimmed().isEmpty() && !now.contains('\''))
-                        continue;
-                    want = words[Pick(std::size(words))];
-                } else {
-                    if (IsNumber(now))
-                        continue;
-                    want = QString::number(1 + Pick(40)) + "." + QString::number(Pick(10));
-                }
-                if (!FillCell(root, grid, c, r, want) || interrupted())
-                    return true;
-            }
-        }
-    }
+    if (grid && !FillGrid(root, grid))
+        return true;
     if (interrupted())
         return true;
     QWidget* save = saves[Pick(static_cast<int>(saves.size()))];
@@ -2001,14 +1988,148 @@ bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls)
     return true;
 }
 
+// Each shown row of the grid (the first 12) gets what its check takes where it holds nothing or
+// something the check refuses; false when the fill was cut short (a box opened, the grid went).
+bool Monkey::FillGrid(QWidget* root, grid::SpreadGrid* gridShown)
+{
+    QPointer<grid::SpreadGrid> grid(gridShown);
+    QPointer<QWidget> guard(root);
+    const ActionEnd interrupted(guard, count_);
+    coverage_.Acted(root, grid, true);
+    const long rows = std::min<long>(grid->MaxRows(), 12);
+    static const QString words[] = {QStringLiteral("갈색 실트질 모래"), QStringLiteral("회색 점토"),
+                                    QStringLiteral("자갈 섞인 모래"), QStringLiteral("풍화암")};
+    for (long c = 1; grid && c <= grid->MaxCols(); ++c) {
+        const int pc = grid->PhysicalCol(c);
+        const QString header = ColumnHeader(grid, pc);
+        const bool depth = header.contains(QStringLiteral("심도")) || header.contains(QStringLiteral("깊이")) ||
+                           header.contains(QStringLiteral("(m)"));
+        const bool from = header.contains(QStringLiteral("FROM"), Qt::CaseInsensitive) ||
+                          header.contains(QStringLiteral("시작"));
+        static const QRegularExpression words_(QStringLiteral("명|기술|색|비고|설명|이름|구분|내용|분류"));
+        const bool text = !depth && words_.match(header).hasMatch();
+        double above = -1;
+        for (long r = 1; grid && r <= rows; ++r) {
+            const int pr = grid->PhysicalRow(r);
+            if (pr < 0 || pc < 0 || !grid->IsEditableCell(pr, pc))
+                continue;
+            const grid::CellFormat format = grid->EffectiveFormat(pr, pc);
+            const QString now = grid->GetText(c, r);
+            const int type = format.type.value_or(grid::CellTypeEdit);
+            // a button is pressed for the cell it fills (below)
+            if (type == grid::CellTypeButton)
+                continue;
+            // a text the user cannot type into the cell: given as the page offers, where it is wanted
+            if (type == grid::CellTypeStaticText) {
+                if (!text || (!now.trimmed().isEmpty() && !now.contains('\'')))
+                    continue;
+                if (!FillStaticCell(root, grid, c, r, words[Pick(std::size(words))]) || interrupted())
+                    return false;
+                continue;
+            }
+            double value = 0;
+            QString want;
+            if (type == grid::CellTypeComboBox) {
+                const QStringList items = format.items.value_or(QStringList());
+                if (items.isEmpty() || items.contains(now))
+                    continue;
+                want = QString::number(Pick(static_cast<int>(std::min<qsizetype>(items.size(), 6))));
+            } else if (depth) {
+                const double step = 1.5;
+                const double mine = (from ? r - 1 : r) * step;
+                if (IsNumber(now, &value) && value > above) {
+                    above = value;
+                    continue;
+                }
+                above = mine;
+                want = QString::number(mine, 'f', 1);
+            } else if (text) {
+                if (!now.trimmed().isEmpty() && !now.contains('\''))
+                    continue;
+                want = words[Pick(std::size(words))];
+            } else {
+                if (IsNumber(now))
+                    continue;
+                want = QString::number(1 + Pick(40)) + "." + QString::number(Pick(10));
+            }
+            if (!FillCell(root, grid, c, r, want) || interrupted())
+                return false;
+        }
+    }
+    return !interrupted();
+}
+
+// A cell a user cannot type into, filled as its page offers: the button beside it opens a window that
+// composes the value (a layer's colour: one of its choices, then 입력), or a click on the cell hands it
+// to a box of the page (a layer's description: the text typed there goes back to the cell when the box
+// loses the focus). False when the fill was cut short.
+bool Monkey::FillStaticCell(QWidget* root, grid::SpreadGrid* grid, long col, long row, const QString& text)
+{
+    const int pr = grid->PhysicalRow(row);
+    const int beside = col < grid->MaxCols() ? grid->PhysicalCol(col + 1) : -1;
+    const bool byButton = beside >= 0 && grid->EffectiveFormat(pr, beside).type.value_or(grid::CellTypeEdit) ==
+                                             grid::CellTypeButton;
+    const QModelIndex index = grid->model()->index(pr, byButton ? beside : grid->PhysicalCol(col));
+    const QRect rect = CellInView(grid, index);
+    if (rect.isEmpty())
+        return false;
+    QPointer<QWidget> guard(grid);
+    const ActionEnd interrupted(guard, count_);
+    Log(QStringLiteral("fill (%1,%2) of %3 by %4")
+            .arg(row)
+            .arg(col)
+            .arg(Describe(grid), byButton ? QStringLiteral("the button beside it") : QStringLiteral("its box")));
+    Click(grid->viewport(), rect.center());
+    if (interrupted())
+        return false;
+    if (!byButton) {
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!box || !root->isAncestorOf(box) || grid->isAncestorOf(box) || box->isReadOnly())
+            return true;
+        coverage_.Acted(root, box, true);
+        Log("the cell's text into " + Describe(box) + ", then Tab");
+        Key(root, Qt::Key_A, Qt::ControlModifier);
+        if (!interrupted())
+            Type(root, text);
+        if (!interrupted())
+            Key(root, Qt::Key_Tab);
+        return !interrupted();
+    }
+    // the window the button opened: its 입력 and the choices beside it
+    for (QWidget* w : QApplication::allWidgets()) {
+        auto* enter = qobject_cast<QAbstractButton*>(w);
+        if (!enter || enter->text().remove('&') != QStringLiteral("입력") || !enter->isVisible() ||
+            !enter->isEnabled() || root->isAncestorOf(enter))
+            continue;
+        QList<QRadioButton*> choices;
+        for (QWidget* form = enter->parentWidget(); form && choices.isEmpty(); form = form->parentWidget())
+            for (auto* choice : form->findChildren<QRadioButton*>())
+                if (choice->isVisible() && choice->isEnabled())
+                    choices << choice;
+        if (choices.isEmpty())
+            continue;
+        QRadioButton* choice = choices[Pick(static_cast<int>(choices.size()))];
+        QPointer<QAbstractButton> enterGuard(enter);
+        coverage_.Acted(choice->window(), choice, false);
+        Log("choose " + Describe(choice) + ", then " + Describe(enter));
+        QStyleOptionButton option;
+        option.initFrom(choice);
+        Click(choice, choice->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, choice).center());
+        if (interrupted() || !enterGuard)
+            return false;
+        Click(enter, enter->rect().center());
+        return !interrupted();
+    }
+    return true;
+}
+
 // One cell as a user fills it: a click, then for a drop-down list a double click and Down to the entry
 // (`text` holds its place in the list), else F2, select all, the text and Enter.
 bool Monkey::FillCell(QWidget* root, grid::SpreadGrid* grid, long col, long row, const QString& text)
 {
     const QModelIndex index = grid->model()->index(grid->PhysicalRow(row), grid->PhysicalCol(col));
-    static_cast<QAbstractItemView*>(grid)->scrollTo(index);
-    const QRect rect = grid->visualRect(index);
-    if (!InView(grid, index) || rect.isEmpty())
+    const QRect rect = CellInView(grid, index);
+    if (rect.isEmpty())
         return false;
     QPointer<QWidget> guard(grid);
     const ActionEnd interrupted(guard, count_);
@@ -2044,7 +2165,7 @@ bool Monkey::ProjectClosed(QWidget* root) const
 {
     for (auto* t : root->findChildren<QTreeWidget*>(QStringLiteral("TreeView")))
         if (auto* view = dynamic_cast<forms::TreeView*>(t); view && t->isVisible())
-            return view->Nodes.All().empty();
+            return view->Nodes.All().empty() || !gConn || gConn->State() != db::adStateOpen;
     return false;
 }
 
@@ -2056,7 +2177,7 @@ bool Monkey::ReopenProject(QWidget* root)
     if (name != QStringLiteral("MainInfo") && name != QStringLiteral("MainMDI"))
         return false;
     const bool closed = ProjectClosed(root);
-    if (!(closed ? Chance(90) : holesGone_ && PagesBehind() && Chance(30)))
+    if (!(closed ? Chance(90) : holesGone_ && PagesBehind() && Chance(60)))
         return false;
     for (auto* button : root->findChildren<QAbstractButton*>())
         if (button->text() == QStringLiteral("프로젝트 열기") && button->isVisible() && button->isEnabled() &&

@@ -111,6 +111,7 @@ private:
     // The inputs beyond clicks and typing, the turn to tabs that lag, the way back to boreholes and the
     // watch over loops that never end (the later part of Monkey.cpp).
     bool TurnToLaggingTab(QWidget* root, const QString& page);
+    bool MendShownTab(QWidget* root, QWidget* shown, const std::function<bool()>& interrupted);
     void ActOnGridMore(QWidget* root, grid::SpreadGrid* grid, const QList<QModelIndex>& cells);
     void ClickScrollBar(QScrollBar* bar);
     void FunctionKey(QWidget* root);
@@ -124,7 +125,9 @@ private:
     bool OpenMetadataEditor(QWidget* root);
     // Rows and boxes filled with what the page's check takes, then its save (the end of Monkey.cpp).
     bool FillPage(QWidget* root, const QList<QWidget*>& controls);
+    bool FillGrid(QWidget* root, grid::SpreadGrid* grid);
     bool FillCell(QWidget* root, grid::SpreadGrid* grid, long col, long row, const QString& text);
+    bool FillStaticCell(QWidget* root, grid::SpreadGrid* grid, long col, long row, const QString& text);
     bool ProjectClosed(QWidget* root) const;
     bool ReopenProject(QWidget* root);
 
