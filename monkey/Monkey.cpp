@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -158,6 +159,17 @@ bool InView(QAbstractItemView* view, const QModelIndex& index)
         return false;
     QWidget* top = view->window()->childAt(view->viewport()->mapTo(view->window(), r.center()));
     return top == view->viewport() || view->viewport()->isAncestorOf(top);
+}
+
+// Where a click ticks a check box or picks a radio button: on its box or caption, not on the empty rest
+// of the widget.
+QPoint TickPoint(QWidget* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const QStyle::SubElement element =
+        qobject_cast<QRadioButton*>(button) ? QStyle::SE_RadioButtonClickRect : QStyle::SE_CheckBoxClickRect;
+    return button->style()->subElementRect(element, &option, button).center();
 }
 
 // The indexes a user sees in an item view (a tree's expanded nodes, a table's cells), at most `limit`.
@@ -1350,7 +1362,9 @@ QString Monkey::CountText()
         return QString::number(1 + Pick(5));
     if (Chance(10))
         return QStringList{"", "-1", "x", "1.5"}[Pick(4)];
-    return QString::number(Pick(6));
+    // a count lowered to none now and then: the boreholes or tests it counts go with their rows, and the
+    // pages behind them have nothing until they are given back
+    return QString::number(Chance(4) ? 0 : 1 + Pick(5));
 }
 
 Qt::KeyboardModifiers Monkey::SomeModifiers()
@@ -1603,9 +1617,7 @@ bool Monkey::MendShownTab(QWidget* root, QWidget* shown, const std::function<boo
         if (check->isVisible() && check->isEnabled() && !check->isChecked() && Uncovered(root, check)) {
             coverage_.Acted(root, check, false);
             Log("the tab stayed: tick " + Describe(check));
-            QStyleOptionButton option;
-            option.initFrom(check);
-            Click(check, check->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, check).center());
+            Click(check, TickPoint(check));
             return true;
         }
     for (auto* box : root->findChildren<QLineEdit*>())
@@ -1841,10 +1853,10 @@ void Monkey::Hover(QWidget* target)
 }
 
 // A project whose boreholes are gone gets them back on its project page: a borehole count of at least
-// one, then 다음, which saves the page.
+// one where every count is none, then 다음, which saves the page, in one go.
 bool Monkey::RestoreBoreholes(QWidget* root)
 {
-    if (!holesGone_ || Coverage::WindowName(root) != QStringLiteral("frmProject") || !Chance(60))
+    if (!holesGone_ || Coverage::WindowName(root) != QStringLiteral("frmProject") || !Chance(80))
         return false;
     QList<QLineEdit*> counts;
     double total = 0;
@@ -1854,31 +1866,31 @@ bool Monkey::RestoreBoreholes(QWidget* root)
             counts << box;
             total += std::max(0.0, CountIn(box));
         }
-    QPointer<QWidget> target;
-    if (total < 1 && !counts.isEmpty())
-        target = counts[Pick(static_cast<int>(counts.size()))];
-    else
-        for (auto* button : root->findChildren<QAbstractButton*>())
-            if (button->text() == QStringLiteral("다음") && button->isVisible() && button->isEnabled() &&
-                Uncovered(root, button))
-                target = button;
-    if (!target)
+    QPointer<QWidget> next;
+    for (auto* button : root->findChildren<QAbstractButton*>())
+        if (button->text() == QStringLiteral("다음") && button->isVisible() && button->isEnabled() &&
+            Uncovered(root, button))
+            next = button;
+    if (!next || (total < 1 && counts.isEmpty()))
         return false;
-    coverage_.Acted(root, target, total < 1);
-    const ActionEnd interrupted(target, count_);
-    if (total >= 1) {
-        Log("the project has no boreholes: its counts are given, " + Describe(target));
-        Click(target, target->rect().center());
-        return true;
+    const ActionEnd interrupted(root, count_);
+    if (total < 1) {
+        QLineEdit* box = counts[Pick(static_cast<int>(counts.size()))];
+        coverage_.Acted(root, box, true);
+        Log("the project has no boreholes: a count into " + Describe(box));
+        Click(box, box->rect().center());
+        if (!interrupted())
+            Key(root, Qt::Key_A, Qt::ControlModifier);
+        if (!interrupted())
+            Type(root, QString::number(1 + Pick(3)));
+        if (!interrupted())
+            Key(root, Qt::Key_Tab);
+        if (interrupted() || !next)
+            return true;
     }
-    Log("the project has no boreholes: a count into " + Describe(target));
-    Click(target, target->rect().center());
-    if (!interrupted())
-        Key(root, Qt::Key_A, Qt::ControlModifier);
-    if (!interrupted())
-        Type(root, QString::number(1 + Pick(3)));
-    if (!interrupted())
-        Key(root, Qt::Key_Tab);
+    coverage_.Acted(root, next, false);
+    Log("the project has no boreholes: its counts are given, " + Describe(next));
+    Click(next, next->rect().center());
     return true;
 }
 
@@ -1938,7 +1950,7 @@ bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls)
 {
     QPointer<grid::SpreadGrid> grid;
     // (a box typed into may take others with it: a page sets up its boxes anew)
-    QList<QPointer<QWidget>> boxes, saves;
+    QList<QPointer<QWidget>> boxes, ticks, saves;
     for (QWidget* w : controls) {
         if (auto* g = qobject_cast<grid::SpreadGrid*>(w); g && g->MaxRows() > 0 && g->MaxCols() > 0 &&
                                                            (!grid || Chance(50)))
@@ -1947,6 +1959,8 @@ bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls)
             boxes << w;
         else if (auto* list = qobject_cast<QComboBox*>(w); list && list->currentIndex() < 0 && list->count() > 0)
             boxes << w;
+        else if (auto* check = qobject_cast<QCheckBox*>(w); check && !check->isChecked())
+            ticks << w;
         else if (auto* button = qobject_cast<QAbstractButton*>(w);
                  button && (button->text() == QStringLiteral("저장") || button->text() == QStringLiteral("다음")))
             saves << w;
@@ -1972,6 +1986,17 @@ bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls)
             Log("key Down on " + Describe(w));
             Key(root, Qt::Key_Down);
         }
+        if (interrupted())
+            return true;
+    }
+    // about half the choices not made yet are made (the tests a borehole has: the tree then offers their
+    // pages)
+    for (const QPointer<QWidget>& w : ticks) {
+        if (!w || !w->isVisible() || !Chance(50))
+            continue;
+        coverage_.Acted(root, w, false);
+        Log("tick " + Describe(w));
+        Click(w, TickPoint(w));
         if (interrupted())
             return true;
     }
@@ -2112,9 +2137,7 @@ bool Monkey::FillStaticCell(QWidget* root, grid::SpreadGrid* grid, long col, lon
         QPointer<QAbstractButton> enterGuard(enter);
         coverage_.Acted(choice->window(), choice, false);
         Log("choose " + Describe(choice) + ", then " + Describe(enter));
-        QStyleOptionButton option;
-        option.initFrom(choice);
-        Click(choice, choice->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, choice).center());
+        Click(choice, TickPoint(choice));
         if (interrupted() || !enterGuard)
             return false;
         Click(enter, enter->rect().center());
@@ -2177,7 +2200,11 @@ bool Monkey::ReopenProject(QWidget* root)
     if (name != QStringLiteral("MainInfo") && name != QStringLiteral("MainMDI"))
         return false;
     const bool closed = ProjectClosed(root);
-    if (!(closed ? Chance(90) : holesGone_ && PagesBehind() && Chance(60)))
+    // (the site's project itself without boreholes gets them back on its project page instead: opened
+    // again it has none either)
+    const bool elsewhere = QFileInfo(QFileInfo(gDBPath).absolutePath()).canonicalFilePath() !=
+                           QFileInfo(projectFolder_).canonicalFilePath();
+    if (!(closed ? Chance(90) : holesGone_ && elsewhere && PagesBehind() && Chance(60)))
         return false;
     for (auto* button : root->findChildren<QAbstractButton*>())
         if (button->text() == QStringLiteral("프로젝트 열기") && button->isVisible() && button->isEnabled() &&
