@@ -1931,13 +1931,20 @@ QRect CellInView(grid::SpreadGrid* grid, const QModelIndex& index)
     return InView(grid, index) ? rect : QRect();
 }
 
+// A text a check takes: not empty, without the quote some pages refuse, of a length a description has.
+bool TextTaken(const QString& text)
+{
+    return !text.trimmed().isEmpty() && !text.contains('\'') && text.size() <= 60;
+}
+
+// A number a check takes: a number of at most six characters (the field test page's shortest columns).
 bool IsNumber(const QString& text, double* value = nullptr)
 {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
     if (value)
         *value = v;
-    return ok;
+    return ok && text.trimmed().size() <= 6;
 }
 
 }  // namespace
@@ -2046,7 +2053,7 @@ bool Monkey::FillGrid(QWidget* root, grid::SpreadGrid* gridShown)
                 continue;
             // a text the user cannot type into the cell: given as the page offers, where it is wanted
             if (type == grid::CellTypeStaticText) {
-                if (!text || (!now.trimmed().isEmpty() && !now.contains('\'')))
+                if (!text || TextTaken(now))
                     continue;
                 if (!FillStaticCell(root, grid, c, r, words[Pick(std::size(words))]) || interrupted())
                     return false;
@@ -2069,7 +2076,7 @@ bool Monkey::FillGrid(QWidget* root, grid::SpreadGrid* gridShown)
                 above = mine;
                 want = QString::number(mine, 'f', 1);
             } else if (text) {
-                if (!now.trimmed().isEmpty() && !now.contains('\''))
+                if (TextTaken(now))
                     continue;
                 want = words[Pick(std::size(words))];
             } else {
