@@ -419,10 +419,16 @@ int Monkey::MeanPageActions() const
     return total / static_cast<int>(DataPageNames().size());
 }
 
+// A page is behind when it had less than half the mean of the pages, or, once the run has gone on a
+// while, when it had less than 1.5 % of the last actions (a page that had its share early is not left
+// alone for the rest of a long run).
 bool Monkey::PageBehind(const QString& page) const
 {
     const int actions = coverage_.Actions("page " + page);
-    return actions == 0 || actions * 2 < MeanPageActions();
+    if (actions == 0 || actions * 2 < MeanPageActions())
+        return true;
+    return coverage_.RecentTotal() >= static_cast<int>(Coverage::kRecent) &&
+           coverage_.Recent(page) * 1000 < coverage_.RecentTotal() * 15;
 }
 
 bool Monkey::PagesBehind() const
@@ -726,7 +732,10 @@ bool Monkey::OpenPage(QWidget* root)
         return false;
     QStringList pages = nodes.keys();
     std::sort(pages.begin(), pages.end());
-    auto actions = [&](const QString& page) { return coverage_.Actions("page " + page); };
+    // (those behind in the last actions first, then by all their actions)
+    auto actions = [&](const QString& page) {
+        return std::pair(PageBehind(page) ? coverage_.Recent(page) : coverage_.RecentTotal(), coverage_.Actions("page " + page));
+    };
     std::stable_sort(pages.begin(), pages.end(), [&](const QString& a, const QString& b) { return actions(a) < actions(b); });
     const QString page = holesGone_ && nodes.contains(QStringLiteral("frmProject")) && Chance(80)
                              ? QStringLiteral("frmProject")
