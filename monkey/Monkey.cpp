@@ -1619,7 +1619,7 @@ bool Monkey::TurnToLaggingTab(QWidget* root, const QString& page)
 
 // The tab shown kept the page from turning to another: a test type not ticked yet (a tab of that type
 // refuses to open) is ticked, and that ends the action; else the tab's count box, when empty, gets a
-// count and its grid is filled as its check wants. True when the action ended on the way (a box opened).
+// count and its grids are filled as its check wants. True when the action ended on the way (a box opened).
 bool Monkey::MendShownTab(QWidget* root, QWidget* shown, const std::function<bool()>& interrupted)
 {
     for (auto* check : shown->findChildren<QCheckBox*>())
@@ -1642,13 +1642,19 @@ bool Monkey::MendShownTab(QWidget* root, QWidget* shown, const std::function<boo
             if (interrupted())
                 return true;
         }
+    // every grid of the tab: the check may have failed on the second grid a tab shows (the field test
+    // page's steps and readings)
+    QList<QPointer<grid::SpreadGrid>> grids;
     for (auto* g : shown->findChildren<grid::SpreadGrid*>())
-        if (g->isVisible() && g->isEnabled() && g->MaxRows() > 0 && g->MaxCols() > 0 && Uncovered(root, g)) {
-            Log("the tab stayed: fill its grid " + Describe(g));
-            if (!FillGrid(root, g) || interrupted())
-                return true;
-            break;
-        }
+        if (g->isVisible() && g->isEnabled() && g->MaxRows() > 0 && g->MaxCols() > 0 && Uncovered(root, g))
+            grids << g;
+    for (const QPointer<grid::SpreadGrid>& g : grids) {
+        if (!g || !g->isVisible())
+            continue;
+        Log("the tab stayed: fill its grid " + Describe(g));
+        if (!FillGrid(root, g) || interrupted())
+            return true;
+    }
     return interrupted();
 }
 
