@@ -816,16 +816,8 @@ void Monkey::ActOnWindow(QWidget* root)
                 return;
             }
         // the metadata editor covers the tree: the menu that brings the main window back
-        for (QMenuBar* bar : root->findChildren<QMenuBar*>())
-            for (QAction* a : bar->actions())
-                if (a->menu() && bar->isVisible() && !bar->actionGeometry(a).isEmpty() && PagesBehind() && Chance(50))
-                    for (QAction* item : a->menu()->actions())
-                        if (item->objectName() == QStringLiteral("child(1)") && item->isEnabled()) {
-                            coverage_.Acted(root, bar, false);
-                            Log("menu '" + a->text() + "' of " + Describe(root) + " for the main window");
-                            Click(bar, bar->actionGeometry(a).center());
-                            return;
-                        }
+        if (PagesBehind() && ShowMainWindow(root, 50))
+            return;
     }
     if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) && !PagesBehind() && Chance(15) &&
         OpenMetadataEditor(root))
@@ -2205,12 +2197,30 @@ bool Monkey::FillCell(QWidget* root, grid::SpreadGrid* grid, long col, long row,
     return !interrupted();
 }
 
-// The project was closed: the main window's tree is shown and holds nothing.
+// The project was closed: the main window's tree is shown and holds nothing, or no project database is
+// connected (also while the metadata editor hides the tree).
 bool Monkey::ProjectClosed(QWidget* root) const
 {
     for (auto* t : root->findChildren<QTreeWidget*>(QStringLiteral("TreeView")))
-        if (auto* view = dynamic_cast<forms::TreeView*>(t); view && t->isVisible())
-            return view->Nodes.All().empty() || !gConn || gConn->State() != db::adStateOpen;
+        if (auto* view = dynamic_cast<forms::TreeView*>(t))
+            return (t->isVisible() && view->Nodes.All().empty()) || !gConn || gConn->State() != db::adStateOpen;
+    return false;
+}
+
+// The frame's menu that holds the item bringing the main window back (over the metadata editor), each
+// menu of the bar with the chance given.
+bool Monkey::ShowMainWindow(QWidget* root, int percent)
+{
+    for (QMenuBar* bar : root->findChildren<QMenuBar*>())
+        for (QAction* a : bar->actions())
+            if (a->menu() && bar->isVisible() && !bar->actionGeometry(a).isEmpty() && Chance(percent))
+                for (QAction* item : a->menu()->actions())
+                    if (item->objectName() == QStringLiteral("child(1)") && item->isEnabled()) {
+                        coverage_.Acted(root, bar, false);
+                        Log("menu '" + a->text() + "' of " + Describe(root) + " for the main window");
+                        Click(bar, bar->actionGeometry(a).center());
+                        return true;
+                    }
     return false;
 }
 
@@ -2237,7 +2247,8 @@ bool Monkey::ReopenProject(QWidget* root)
             Click(button, button->rect().center());
             return true;
         }
-    return false;
+    // the metadata editor in front of the main window: first the main window
+    return closed && ShowMainWindow(root, 100);
 }
 
 }  // namespace monkey

@@ -130,6 +130,7 @@ private:
     bool FillStaticCell(QWidget* root, grid::SpreadGrid* grid, long col, long row, const QString& text);
     bool ProjectClosed(QWidget* root) const;
     bool ReopenProject(QWidget* root);
+    bool ShowMainWindow(QWidget* root, int percent);
 
     int Pick(int n);   // 0 .. n-1
     bool Chance(int percent);
