@@ -816,7 +816,7 @@ void Monkey::ActOnWindow(QWidget* root)
                 return;
             }
         // the metadata editor covers the tree: the menu that brings the main window back
-        if (PagesBehind() && ShowMainWindow(root, 50))
+        if (PagesBehind() && ShowFrameWindow(root, QStringLiteral("child(1)"), "the main window", 50))
             return;
     }
     if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) && !PagesBehind() && Chance(15) &&
@@ -1529,19 +1529,7 @@ bool Monkey::MetadataUnreached() const
 // The menu of the frame that shows the metadata editor, while it or a section of it had nothing.
 bool Monkey::OpenMetadataEditor(QWidget* root)
 {
-    if (!MetadataUnreached())
-        return false;
-    for (QMenuBar* bar : root->findChildren<QMenuBar*>())
-        for (QAction* a : bar->actions())
-            if (a->menu() && bar->isVisible() && !bar->actionGeometry(a).isEmpty())
-                for (QAction* item : a->menu()->actions())
-                    if (item->objectName() == QStringLiteral("child(2)") && item->isEnabled()) {
-                        coverage_.Acted(root, bar, false);
-                        Log("menu '" + a->text() + "' of " + Describe(root) + " for the metadata editor");
-                        Click(bar, bar->actionGeometry(a).center());
-                        return true;
-                    }
-    return false;
+    return MetadataUnreached() && ShowFrameWindow(root, QStringLiteral("child(2)"), "the metadata editor", 100);
 }
 
 void Monkey::CheckLoops()
@@ -2207,17 +2195,17 @@ bool Monkey::ProjectClosed(QWidget* root) const
     return false;
 }
 
-// The frame's menu that holds the item bringing the main window back (over the metadata editor), each
-// menu of the bar with the chance given.
-bool Monkey::ShowMainWindow(QWidget* root, int percent)
+// The frame's menu that holds the item (`child`: "child(1)" the main window, "child(2)" the metadata
+// editor) showing that window in the frame; each menu of the bar taken with the chance given.
+bool Monkey::ShowFrameWindow(QWidget* root, const QString& child, const char* what, int percent)
 {
     for (QMenuBar* bar : root->findChildren<QMenuBar*>())
         for (QAction* a : bar->actions())
-            if (a->menu() && bar->isVisible() && !bar->actionGeometry(a).isEmpty() && Chance(percent))
+            if (a->menu() && bar->isVisible() && !bar->actionGeometry(a).isEmpty() && (percent >= 100 || Chance(percent)))
                 for (QAction* item : a->menu()->actions())
-                    if (item->objectName() == QStringLiteral("child(1)") && item->isEnabled()) {
+                    if (item->objectName() == child && item->isEnabled()) {
                         coverage_.Acted(root, bar, false);
-                        Log("menu '" + a->text() + "' of " + Describe(root) + " for the main window");
+                        Log("menu '" + a->text() + "' of " + Describe(root) + " for " + what);
                         Click(bar, bar->actionGeometry(a).center());
                         return true;
                     }
@@ -2248,7 +2236,7 @@ bool Monkey::ReopenProject(QWidget* root)
             return true;
         }
     // the metadata editor in front of the main window: first the main window
-    return closed && ShowMainWindow(root, 100);
+    return closed && ShowFrameWindow(root, QStringLiteral("child(1)"), "the main window", 100);
 }
 
 }  // namespace monkey

@@ -130,7 +130,7 @@ private:
     bool FillStaticCell(QWidget* root, grid::SpreadGrid* grid, long col, long row, const QString& text);
     bool ProjectClosed(QWidget* root) const;
     bool ReopenProject(QWidget* root);
-    bool ShowMainWindow(QWidget* root, int percent);
+    bool ShowFrameWindow(QWidget* root, const QString& child, const char* what, int percent);
 
     int Pick(int n);   // 0 .. n-1
     bool Chance(int percent);
