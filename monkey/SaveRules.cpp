@@ -13,6 +13,28 @@ bool Number(const QString& text, double& value)
     return ok;
 }
 
+// The grid part of a cell's key: "ClientScroll.SSTab.fpSpread#3" of "ClientScroll.SSTab.fpSpread#3[2,1]".
+QString GridOf(const QString& key) { return key.left(key.indexOf('[')); }
+
+// The field test page's water-pressure steps and permeability readings grids (their first column is
+// "코드" or "시간간격(sec)") show the rows of the test picked in their tab's test list, whose first
+// column is "시험코드".
+bool SubGridCell(const SaveChange& c)
+{
+    if (c.page != QLatin1String("frmLabInfo") || !c.control.contains('['))
+        return false;
+    const QString first = c.before.captions.value(GridOf(c.control) + QStringLiteral("[1,1]"));
+    return first == QStringLiteral("코드") || first == QStringLiteral("시간간격(sec)");
+}
+
+bool AnotherTestPicked(const PageValues& page)
+{
+    for (auto it = page.activeRows.cbegin(); it != page.activeRows.cend(); ++it)
+        if (it.value() > 1 && page.captions.value(it.key() + QStringLiteral("[1,1]")) == QStringLiteral("시험코드"))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 bool SavedAsTheSystemDoes(const SaveChange& c)
@@ -25,6 +47,10 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
     // sample and test counts read what the stored rows hold (a count is the rows', not the box's).
     static const QStringList opened{"cmbSampleNum", "txtSampleNum", "txtTestNum"};
     if (!c.control.contains('[') && opened.contains(c.control.section('.', -1)))
+        return true;
+    // The field test page opens on the first test of each tab: its steps and readings grids show the first
+    // test's rows, not those of the test picked at the save (they are compared when the first was picked).
+    if (SubGridCell(c) && AnotherTestPicked(c.before))
         return true;
     // A laboratory test's result cell left empty is stored as 0 (its column is a number) and reads 0.
     static const QStringList entryPages{"frmProject", "frmTopo", "frmHole", "frmSelectClass", "frmLayerInfo",

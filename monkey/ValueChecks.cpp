@@ -210,6 +210,7 @@ PageValues TakeDown(QWidget* page)
             continue;
         if (auto* grid = qobject_cast<grid::SpreadGrid*>(w)) {
             const QString name = NameOf(page, w, used);
+            taken.activeRows[name] = grid->ActiveRow();
             for (long r = 1; r <= grid->MaxRows(); ++r)
                 for (long c = 1; c <= grid->MaxCols(); ++c) {
                     const QString key = QStringLiteral("%1[%2,%3]").arg(name).arg(r).arg(c);

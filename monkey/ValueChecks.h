@@ -30,6 +30,7 @@ struct PageValues {
     QString hole;
     QMap<QString, QString> values;
     QMap<QString, QString> captions;   // key -> column header of a grid cell
+    QMap<QString, long> activeRows;    // grid name -> its active row (not compared)
 };
 
 PageValues TakeDown(QWidget* page);
