@@ -79,6 +79,9 @@ const Known kExpected[] = {
     {"ErrMainInfo.txt", R"(^\[Err\]Layer-> SetGrid the borehole has no header row$)",
      "the layer page opened for a borehole that has no header row (no layer count): the grid has no rows, the "
      "reason logged by design"},
+    {"ErrMainInfo.txt", R"(^\[Err\]modCommon -> EnableHole Element not found$)",
+     "a page set up for a borehole that has no node in the tree (its branch went with a lowered hole count while "
+     "the page stayed): the tree cannot mark it, the page works on, the failure logged"},
     {"Borvane_log.txt", R"(^\[Err\]modControlInfo -> Set(Sand|Rock)NodeStates Element not found$)",
      "the tree's test marks refreshed after a save for a borehole that has no node in the tree (its branch went "
      "with a lowered hole count): the saved data stands, the marks are a view, the failure logged"},

@@ -67,6 +67,12 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
     return false;
 }
 
-bool DoublesAllowed(const QString&) { return false; }
+// The consolidation steps and the permeability readings are rows without a number of their own (read
+// back in the order written): steps or readings alike, e.g. cells left empty and stored as 0, are rows
+// alike.
+bool DoublesAllowed(const QString& table)
+{
+    return table == QLatin1String("GEO_CONSOLIDATION") || table == QLatin1String("GEO_FIELDPER_SUB");
+}
 
 }  // namespace monkey
