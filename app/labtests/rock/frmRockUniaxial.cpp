@@ -222,9 +222,9 @@ void frmRockUniaxial::cmdPicture_Click(int Index)
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPicture_Click")), [&] {
         if (SelectedCol < 1 || SelectedRow < 0 || SelectedCol > fpSpread.MaxCols())
-            return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
+            return InformUser(QStringLiteral("샘플 컬럼을 선택하세요!"));
         if (cmbSampleNum.Text().isEmpty())
-            return Inform(QStringLiteral("시료번호를 선택하세요!"));
+            return InformUser(QStringLiteral("시료번호를 선택하세요!"));
         const QString name = MakeImageName(3, ComboCode(), vb::Trim(GetCellText(fpSpread, SelectedCol, 0)),
                                            QString::number(Index + 1), QStringLiteral(".jpg"));
         const QString picked = CopyPickedPicture(name);
@@ -246,7 +246,7 @@ void frmRockUniaxial::PicDelete_Click(int Index)
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPic_Delete_Click")), [&] {
         if (SelectedCol < 1 || SelectedRow < 0 || SelectedCol > fpSpread.MaxCols())
-            return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
+            return InformUser(QStringLiteral("샘플 컬럼을 선택하세요!"));
         ColumnsChanged(fpSpread.MaxCols());
         const int e = static_cast<int>(Entry(SelectedCol, Index + 1));
         const QString remembered = PictureNames[e];

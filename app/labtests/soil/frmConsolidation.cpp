@@ -264,7 +264,7 @@ void frmConsolidation::SettingConsolidation()
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SettingConsolidation")), [this] {
         EnableHole(LoadPageHole());
-        mImageFolder = gImagePath + QStringLiteral("/SOIL_CONSOLIDATION");
+        PictureFolder = gImagePath + QStringLiteral("/SOIL_CONSOLIDATION");
         txtPName.SetText(gProjectName);
         txtHoleNum.SetText(gHoleName);
         ClearSpreadText(fpSpread(0));
@@ -442,7 +442,7 @@ void frmConsolidation::cmdPic_Delete_Click()
 {
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPic_Delete_Click")), [&] {
-        if (mSelCol < 1 || mSelRow < 0)
+        if (SelectedCol < 1 || SelectedRow < 0)
             return InformUser(QStringLiteral("샘플 컬럼을 선택하세요!"));
         const QString remembered = mGraphImage;
         const QString sample = ListedSample();
@@ -458,7 +458,7 @@ void frmConsolidation::cmdPic_Delete_Click()
         InitArray();
         txtImageName(0).SetText(QString());
         Picture_Load(QString());
-        const QString path = mImageFolder + QLatin1Char('/') + remembered;
+        const QString path = PictureFolder + QLatin1Char('/') + remembered;
         if (IsPlainPictureName(remembered) && remembered != QStringLiteral("0") && gFSO.FileExists(path))
             gFSO.DeleteFile(path);
     }, KeepDescription(&failure));
@@ -485,8 +485,8 @@ void frmConsolidation::txtImageName_Change()
 void frmConsolidation::fpSpread_Click(int Index, long Col, long Row)
 {
     mIndex = Index;
-    mSelCol = Col;
-    mSelRow = Row;
+    SelectedCol = Col;
+    SelectedRow = Row;
     fpSpread(Index).SetEditMode(true);
 }
 
@@ -556,8 +556,8 @@ void frmConsolidation::ApplyTestCount()
             SetGrid(count);
         } else {
             mTestNum = static_cast<int>(count);
-            mSelCol = fpSpread(1).MaxCols();
-            mSelRow = fpSpread(1).MaxRows();
+            SelectedCol = fpSpread(1).MaxCols();
+            SelectedRow = fpSpread(1).MaxRows();
             SetGrid(0);
         }
     });
@@ -567,14 +567,14 @@ void frmConsolidation::ApplyTestCount()
 void frmConsolidation::cmInsert_Click()
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmInsert_Click")), [this] {
-        if (!mTestNumClicked && mSelCol == 0 && mSelRow == 0)
+        if (!mTestNumClicked && SelectedCol == 0 && SelectedRow == 0)
             mIndex = SSTab.Tab();
         if (SSTab.Tab() != mIndex || mIndex != 1)
             return;
         grid::SpreadGrid& grid = fpSpread(1);
         if (grid.MaxCols() >= kMaxTestCount)
             return;  // a count keeps two digits
-        InsertSpreadCol(grid, mSelCol);
+        InsertSpreadCol(grid, SelectedCol);
         txtTestNum.SetText(QString::number(grid.MaxCols()));
     });
 }
@@ -582,12 +582,12 @@ void frmConsolidation::cmInsert_Click()
 void frmConsolidation::cmDelete_Click()
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmDelete_Click")), [this] {
-        if (SSTab.Tab() != mIndex || mIndex != 1 || mSelCol < 1 || TestCountOf(txtTestNum.Text()) < 1)
+        if (SSTab.Tab() != mIndex || mIndex != 1 || SelectedCol < 1 || TestCountOf(txtTestNum.Text()) < 1)
             return;
         grid::SpreadGrid& grid = fpSpread(1);
-        if (mSelCol > grid.MaxCols())
+        if (SelectedCol > grid.MaxCols())
             return;
-        DeleteSpreadCol(grid, mSelCol);
+        DeleteSpreadCol(grid, SelectedCol);
         txtTestNum.SetText(QString::number(grid.MaxCols()));
     });
 }
@@ -596,8 +596,8 @@ void frmConsolidation::SSTab_Click(int)
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SSTab_Click")), [this] {
         ArrangeButtons(SSTab.Tab());
-        mSelCol = 0;
-        mSelRow = 0;
+        SelectedCol = 0;
+        SelectedRow = 0;
         if (SSTab.Tab() == 0) {
             SetActiveCell(fpSpread(0), 1, 1);
             fpSpread(0).SetEditMode(true);
