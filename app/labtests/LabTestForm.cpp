@@ -233,10 +233,16 @@ void LabTestForm::Picture_Load(int Index, const QString& name)
     });
 }
 
+void LabTestForm::ShowPicture(int Index, const QString& name, const QString& source)
+{
+    const bool none = name.isEmpty() || name == QStringLiteral("0");
+    txtImageName(Index).SetText(none ? QString() : source);
+    Picture_Load(Index, none ? QString() : name);
+}
+
 void LabTestForm::ForgetPicture(int Index, const QString& name)
 {
-    txtImageName(Index).SetText(QString());
-    Picture_Load(Index, QString());
+    ShowPicture(Index, QString(), QString());
     const QString path = PictureFolder + QLatin1Char('/') + name;
     // "0" marks no picture: it never names a stored file.
     if (IsPlainPictureName(name) && name != QStringLiteral("0") && gFSO.FileExists(path))

@@ -148,6 +148,9 @@ protected:
     // file name shows the prompt (and empties the name box where the page says so); a name with no
     // file there shows the prompt and empties the name box.
     void Picture_Load(int Index, const QString& name);
+    // Box `Index` shows the stored picture `name` with the path it was picked from in its name box; for
+    // no name or "0" the name box is emptied and the prompt shown.
+    void ShowPicture(int Index, const QString& name, const QString& source);
     // Box `Index` shows no picture, and the stored file `name` of PictureFolder is deleted when there is
     // one.
     void ForgetPicture(int Index, const QString& name);

@@ -12,17 +12,11 @@
 #include "app/foundation/TestPictures.h"
 #include "app/foundation/TextInputChecks.h"
 #include "app/foundation/modGlobal.h"
-#include "app/labtests/LabPageSteps.h"
-#include "app/shell/LabTestNodes.h"
 #include "app/shell/PageOrder.h"
-#include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -208,8 +202,7 @@ void RockTestForm::ShowLoadedPictures()
 {
     if (PictureName == kNone)
         return;
-    txtImageName(0).SetText(PictureSource);
-    Picture_Load(0, PictureName);
+    ShowPicture(0, PictureName, PictureSource);
 }
 
 // --- grid layout ------------------------------------------------------------------------------------
@@ -288,10 +281,8 @@ void RockTestForm::cmbSampleNum_Click()
         }
         gSampleCode = ComboCode();
         CurrentCode = gSampleCode;
-        for (int i = 0; i < page_.pictures; ++i) {
-            txtImageName(i).SetText(QString());
-            Picture_Load(i, QString());
-        }
+        for (int i = 0; i < page_.pictures; ++i)
+            ShowPicture(i, QString(), QString());
         ClearPictures();
         Setting();
     });
@@ -503,16 +494,7 @@ void RockTestForm::fpSpread_Click(long Col, long Row)
     });
 }
 
-void RockTestForm::ShowColumnPictures(long)
-{
-    if (PictureName == kNone) {
-        txtImageName(0).SetText(QString());
-        Picture_Load(0, QString());
-        return;
-    }
-    txtImageName(0).SetText(PictureSource);
-    Picture_Load(0, PictureName);
-}
+void RockTestForm::ShowColumnPictures(long) { ShowPicture(0, PictureName, PictureSource); }
 
 // --- pictures ---------------------------------------------------------------------------------------
 
@@ -539,8 +521,7 @@ void RockTestForm::cmdPicture_Click(int)
             return;
         PictureName = name;
         PictureSource = picked;
-        txtImageName(0).SetText(PictureSource);
-        Picture_Load(0, PictureName);
+        ShowPicture(0, PictureName, PictureSource);
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);

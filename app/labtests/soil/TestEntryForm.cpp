@@ -10,17 +10,10 @@
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/TestPictures.h"
 #include "app/foundation/modGlobal.h"
-#include "app/labtests/LabPageSteps.h"
-#include "app/shell/LabTestNodes.h"
 #include "app/shell/PageOrder.h"
-#include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
-#include <QFileInfo>
-
-#include <memory>
 #include <optional>
-#include <stdexcept>
 
 namespace {
 
@@ -107,10 +100,9 @@ void TestEntryForm::ShowFirstColumnPictures()
         return;
     for (int i = 0; i < page_.pictures; ++i) {
         const int slot = Slot(1, i);
-        if (PictureNames.value(slot) == QStringLiteral("0"))
-            continue;
-        txtImageName(i).SetText(PictureSources.value(slot));
-        Picture_Load(i, PictureNames.value(slot));
+        // A picture whose slot is "0" leaves its boxes as they are.
+        if (PictureNames.value(slot) != QStringLiteral("0"))
+            ShowPicture(i, PictureNames.value(slot), PictureSources.value(slot));
     }
 }
 
@@ -254,14 +246,8 @@ void TestEntryForm::fpSpread_Click(long Col, long Row)
 // Picture `Index` of the store's slot; a slot outside the store or holding "0" shows the empty picture.
 void TestEntryForm::ShowSlot(int Index, long slot)
 {
-    const QString image = slot >= 0 && slot < PictureNames.size() ? PictureNames[static_cast<int>(slot)] : QString();
-    if (image.isEmpty() || image == QStringLiteral("0")) {
-        txtImageName(Index).SetText(QString());
-        Picture_Load(Index, QString());
-        return;
-    }
-    txtImageName(Index).SetText(PictureSources.value(static_cast<int>(slot)));
-    Picture_Load(Index, image);
+    const bool inStore = slot >= 0 && slot < PictureNames.size();
+    ShowPicture(Index, inStore ? PictureNames[static_cast<int>(slot)] : QString(), PictureSources.value(static_cast<int>(slot)));
 }
 
 void TestEntryForm::cmdPicture_Click(int Index)
@@ -284,8 +270,7 @@ void TestEntryForm::cmdPicture_Click(int Index)
             PictureSources << QString();
         PictureNames[slot] = name;
         PictureSources[slot] = picked;
-        txtImageName(Index).SetText(picked);
-        Picture_Load(Index, name);
+        ShowPicture(Index, name, picked);
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);

@@ -284,6 +284,21 @@ TEST_F(CBRPage, AStoredNameThatIsNoPlainPictureNameShowsTheEmptySlot)
     EXPECT_TRUE(LogText().isEmpty());
 }
 
+// "0" marks a slot without a picture; a file that happens to be called "0" in the picture folder is
+// no picture of the page and stays.
+TEST_F(CBRPage, DeletingAPictureTheSlotDoesNotHoldDeletesNoFile)
+{
+    Select({"SAND_CBR"});
+    StoredRow("P0142BH001UD01", 1);
+    PutPicture("SOIL_CBR", "0", "not a picture of the page");
+    frmCBR& page = Open<frmCBR>();
+    ASSERT_EQ(page.PictureNames.value(2), "0");
+    page.fpSpread.Click(1, 2);
+    page.cmdPic_Delete(1).SetValue(true);
+    EXPECT_TRUE(QFile::exists(gImagePath + "/SOIL_CBR/0"));
+    EXPECT_TRUE((*ui)->Transcript().empty());
+}
+
 TEST_F(CBRPage, NextAndPreviousReachTheSelectedPagesWithTheirFocus)
 {
     const std::vector<Move> cases = {
