@@ -162,6 +162,12 @@ void Coverage::Acted(QWidget* root, QWidget* target, bool typed)
         ++lateTotal_;
         ++late_[window];
     }
+    recentOrder_.push_back(window);
+    ++recent_[window];
+    if (recentOrder_.size() > kRecent) {
+        --recent_[recentOrder_.front()];
+        recentOrder_.pop_front();
+    }
 }
 
 void Coverage::HandlerRan(const QString& name)

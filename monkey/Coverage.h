@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <deque>
 
 class QTabWidget;
 class QWidget;
@@ -41,6 +43,12 @@ public:
     // The tabs (their keys) a window has: the enabled tabs of its tab controls.
     static QStringList TabKeys(const QString& window, const QWidget* top);
 
+    // The actions the window got among the last `kRecent` actions, and how many those are (fewer at
+    // the start).
+    static constexpr std::size_t kRecent = 600;
+    int Recent(const QString& window) const { return recent_.value(window); }
+    int RecentTotal() const { return static_cast<int>(recentOrder_.size()); }
+
     // How many of the tabs and grids the data page showed got no action yet.
     int Unreached(const QString& window) const;
 
@@ -75,6 +83,8 @@ private:
     QElapsedTimer clock_;
     QMap<QString, int> late_;   // per window, the actions since minute 10
     int lateTotal_ = 0;
+    std::deque<QString> recentOrder_;   // the windows of the last actions, oldest first
+    QHash<QString, int> recent_;        // and their counts
 };
 
 }  // namespace monkey

@@ -64,17 +64,27 @@ const Known kExpected[] = {
      "the monkey's own input: a press, move or release of an action whose window shrank or moved meanwhile"},
     {"ErrMainInfo.txt", R"(^\[Err\]Sample-> SampleNumInsert 시료채취 수가 숫자가 아닙니다: )",
      "a sample inserted while the sample count box holds no number: the insert is refused with a box, the reason logged"},
-    // found by the monkey, to be mended
     {"ErrMainInfo.txt", R"(^\[Err\]MainInfo -> SetSichuJusangDo No project database is connected$)",
-     "the map's hole markers are set up while no project is open (after a close)", true},
-    {"Qt", R"(^QAbstractItemView::(commitData|closeEditor) called with an editor that does not belong to this view$)",
-     "a grid's cell editor is committed or closed by another view", true},
+     "시추주상도 (menu item or toolbar button) asked for while no project is open: the boring log's first data "
+     "procedure fails on the closed connection; the user is told with a box, the failure logged by design"},
     {"ErrMainInfo.txt", R"(^\[Err\]Sample-> (SampleNumDelete|SampleNumInsert|fpSpread_ComboSelChange) not a sample code: )",
-     "a sample code typed by hand (as 'UD-#') is taken as the old code of a renumbering", true},
-    {"ErrMainInfo.txt", R"(^\[Err\]\w+-> cmdPicture_Click '…' is no picture$)",
-     "a file that is no picture chosen as a test's graph: logged only, to be checked that the user is told", true},
+     "an insert, delete or kind change that would renumber a sample named by hand (as 'SPT-#' of a project made "
+     "elsewhere): refused with a box naming the code, nothing changes, the reason logged"},
+    {"ErrMainInfo.txt", R"(^\[Err\]\w+-> (cmdPicture_Click|cmdPic_Click) '…' is no picture$)",
+     "a file that is no picture chosen as a test's graph or a borehole photo: refused with a box, the stored "
+     "picture kept, the reason logged"},
     {"ErrMainInfo.txt", R"(^\[Err\]Layer-> SaveLayerInfo # 번 심도의 값이 숫자가 아닙니다: )",
-     "a layer save with a depth that is no number: logged, to be checked that the user is told", true},
+     "a layer save with a depth that is no number: refused with a box naming the row, the page stays, the reason "
+     "logged"},
+    {"ErrMainInfo.txt", R"(^\[Err\]Layer-> SetGrid the borehole has no header row$)",
+     "the layer page opened for a borehole that has no header row (no layer count): the grid has no rows, the "
+     "reason logged by design"},
+    {"Borvane_log.txt", R"(^\[Err\]modControlInfo -> Set(Sand|Rock)NodeStates Element not found$)",
+     "the tree's test marks refreshed after a save for a borehole that has no node in the tree (its branch went "
+     "with a lowered hole count): the saved data stands, the marks are a view, the failure logged"},
+    {"Qt", R"(^#: the map request \S+ failed: Operation too slow\. Less than # bytes/sec transferred the last # seconds$)",
+     "the stand-in web map server, slowed by the sanitizers and the machine's load, answered slower than the map "
+     "control's low-speed limit: the map shows \"웹 서버에 연결할 수 없습니다.\", the failure logged"},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "ActionLog.h"
 
 #include "app/foundation/DataPages.h"
+#include "app/foundation/modGlobal.h"
 #include "platform/forms/Event.h"
 #include "platform/forms/TreeView.h"
 #include "platform/grid/SpreadGrid.h"
@@ -12,12 +13,14 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -26,6 +29,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
@@ -155,6 +159,17 @@ bool InView(QAbstractItemView* view, const QModelIndex& index)
         return false;
     QWidget* top = view->window()->childAt(view->viewport()->mapTo(view->window(), r.center()));
     return top == view->viewport() || view->viewport()->isAncestorOf(top);
+}
+
+// Where a click ticks a check box or picks a radio button: on its box or caption, not on the empty rest
+// of the widget.
+QPoint TickPoint(QWidget* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const QStyle::SubElement element =
+        qobject_cast<QRadioButton*>(button) ? QStyle::SE_RadioButtonClickRect : QStyle::SE_CheckBoxClickRect;
+    return button->style()->subElementRect(element, &option, button).center();
 }
 
 // The indexes a user sees in an item view (a tree's expanded nodes, a table's cells), at most `limit`.
@@ -404,10 +419,16 @@ int Monkey::MeanPageActions() const
     return total / static_cast<int>(DataPageNames().size());
 }
 
+// A page is behind when it had less than half the mean of the pages, or, once the run has gone on a
+// while, when it had less than 1.5 % of the last actions (a page that had its share early is not left
+// alone for the rest of a long run).
 bool Monkey::PageBehind(const QString& page) const
 {
     const int actions = coverage_.Actions("page " + page);
-    return actions == 0 || actions * 2 < MeanPageActions();
+    if (actions == 0 || actions * 2 < MeanPageActions())
+        return true;
+    return coverage_.RecentTotal() >= static_cast<int>(Coverage::kRecent) &&
+           coverage_.Recent(page) * 1000 < coverage_.RecentTotal() * 15;
 }
 
 bool Monkey::PagesBehind() const
@@ -711,7 +732,10 @@ bool Monkey::OpenPage(QWidget* root)
         return false;
     QStringList pages = nodes.keys();
     std::sort(pages.begin(), pages.end());
-    auto actions = [&](const QString& page) { return coverage_.Actions("page " + page); };
+    // (those behind in the last actions first, then by all their actions)
+    auto actions = [&](const QString& page) {
+        return std::pair(PageBehind(page) ? coverage_.Recent(page) : coverage_.RecentTotal(), coverage_.Actions("page " + page));
+    };
     std::stable_sort(pages.begin(), pages.end(), [&](const QString& a, const QString& b) { return actions(a) < actions(b); });
     const QString page = holesGone_ && nodes.contains(QStringLiteral("frmProject")) && Chance(80)
                              ? QStringLiteral("frmProject")
@@ -792,16 +816,8 @@ void Monkey::ActOnWindow(QWidget* root)
                 return;
             }
         // the metadata editor covers the tree: the menu that brings the main window back
-        for (QMenuBar* bar : root->findChildren<QMenuBar*>())
-            for (QAction* a : bar->actions())
-                if (a->menu() && bar->isVisible() && !bar->actionGeometry(a).isEmpty() && PagesBehind() && Chance(50))
-                    for (QAction* item : a->menu()->actions())
-                        if (item->objectName() == QStringLiteral("child(1)") && item->isEnabled()) {
-                            coverage_.Acted(root, bar, false);
-                            Log("menu '" + a->text() + "' of " + Describe(root) + " for the main window");
-                            Click(bar, bar->actionGeometry(a).center());
-                            return;
-                        }
+        if (PagesBehind() && ShowFrameWindow(root, QStringLiteral("child(1)"), "the main window", 50))
+            return;
     }
     if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) && !PagesBehind() && Chance(15) &&
         OpenMetadataEditor(root))
@@ -1053,150 +1069,161 @@ void Monkey::ActOnWidget(QWidget* root, QWidget* target)
         return;
     }
     coverage_.Acted(root, target, KindOf(target) == Kind::Text);
-    QPointer<QWidget> guard(target);
-    // A click that opened a box or a menu ends the action: the next actions answer it.
-    const ActionEnd interrupted(guard, count_);
-    const QRect r = target->rect();
-    auto randomPoint = [&] { return QPoint(Pick(r.width()), Pick(r.height())); };
     switch (KindOf(target)) {
-    case Kind::MenuBar: {
-        auto* bar = static_cast<QMenuBar*>(target);
-        QList<QAction*> actions;
-        for (QAction* a : bar->actions())
-            if (a->isVisible() && a->isEnabled() && !bar->actionGeometry(a).isEmpty())
-                actions << a;
-        if (actions.isEmpty())
-            return;
-        QAction* a = actions[Pick(static_cast<int>(actions.size()))];
-        Log("menu '" + a->text() + "' of " + Describe(root));
-        Click(bar, bar->actionGeometry(a).center());
-        return;
-    }
-    case Kind::Tabs: {
-        auto* tabs = static_cast<QTabBar*>(target);
-        const int i = Pick(tabs->count());
-        Log(QStringLiteral("tab %1 '%2' of %3").arg(i).arg(tabs->tabText(i), Describe(tabs)));
-        if (!tabs->tabRect(i).isEmpty())
-            Click(tabs, tabs->tabRect(i).center());
-        return;
-    }
-    case Kind::Button: {
-        if (ClosesProject(static_cast<QAbstractButton*>(target)->text() + target->toolTip()) &&
-            HoldBack(static_cast<QAbstractButton*>(target)->text() + target->toolTip()))
-            return;
-        const bool twice = Chance(8);
-        const Qt::KeyboardModifiers mods = SomeModifiers();
-        Log(QString(twice ? "double click " : "click ") + (mods ? QKeySequence(mods).toString() : QString()) +
-            Describe(target));
-        Click(target, r.center(), Qt::LeftButton, twice, mods);
-        return;
-    }
-    case Kind::Combo: {
-        if (Chance(25)) {
-            const int delta = Chance(50) ? 120 : -120;
-            Log(QStringLiteral("wheel %1 on ").arg(delta) + Describe(target));
-            Wheel(target, r.center(), delta);
-            return;
-        }
-        Log("click " + Describe(target));
-        Click(target, r.center());
-        if (!interrupted() && static_cast<QComboBox*>(target)->isEditable() && Chance(50))
-            Type(root, RandomText());
-        return;
-    }
-    case Kind::Text: {
-        Log("click " + Describe(target));
-        Click(target, randomPoint());
-        if (interrupted())
-            return;
-        // While some data page has had nothing, a count is never lowered to none: the boreholes the
-        // pages belong to stay.
-        const int what = IsCountBox(target) && (PagesUnreached() || holesGone_) ? 0 : Pick(100);
-        if (what < 60)
-            Type(root, IsCountBox(target) ? CountText() : RandomText());
-        else if (what < 72) {
-            static const QString controls[] = {QStringLiteral("1\t2\r\n3"), QString(QChar(0)) + "0.5",
-                                               QStringLiteral("\x01\x02\x1b\x7f"), QStringLiteral("가\r나\n다\t라"),
-                                               QStringLiteral("'; DROP TABLE GEO_HEADER; --")};
-            Paste(root, controls[Pick(std::size(controls))]);
-        } else if (what < 82) {
-            Log("select all and Delete");
-            Key(root, Qt::Key_A, Qt::ControlModifier);
-            Key(root, Qt::Key_Delete);
-        } else {
-            static const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Escape, Qt::Key_Delete, Qt::Key_Backspace,
-                                           Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Insert};
-            const Qt::Key k = keys[Pick(std::size(keys))];
-            Log("key " + KeyName(k));
-            Key(root, k);
-        }
-        return;
-    }
-    case Kind::Items: {
-        auto* view = static_cast<QAbstractItemView*>(target);
-        const QList<QModelIndex> indexes = ShownIndexes(view, 400);
-        if (indexes.isEmpty()) {
-            Log("click " + Describe(view));
-            Click(view->viewport(), QPoint(Pick(view->viewport()->width()), Pick(view->viewport()->height())));
-            return;
-        }
-        const QModelIndex index = indexes[Pick(static_cast<int>(indexes.size()))];
-        const QPoint at = view->visualRect(index).center();
-        const QString where = QStringLiteral("(%1,%2) '%3' of ").arg(index.row()).arg(index.column())
-                                  .arg(Shorten(index.data().toString(), 20)) + Describe(view);
-        const int what = Pick(100);
-        if (what < 55) {
-            Log("click " + where);
-            Click(view->viewport(), at);
-        } else if (what < 72) {
-            Log("double click " + where);
-            Click(view->viewport(), at, Qt::LeftButton, true);
-        } else if (what < 77) {
-            Log("right click " + where);
-            Click(view->viewport(), at, Qt::RightButton);
-        } else if (what < 92) {
-            Log("click and type into " + where);
-            Click(view->viewport(), at);
-            if (!interrupted())
-                Type(root, RandomText());
-        } else {
-            static const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Escape, Qt::Key_Delete, Qt::Key_Insert,
-                                           Qt::Key_Up, Qt::Key_Down, Qt::Key_F2, Qt::Key_Space};
-            const Qt::Key k = keys[Pick(std::size(keys))];
-            Log("click and key " + KeyName(k) + " on " + where);
-            Click(view->viewport(), at);
-            if (!interrupted())
-                Key(root, k);
-        }
-        return;
-    }
-    case Kind::Canvas: {
-        const int what = Pick(100);
-        const QPoint from = randomPoint();
-        if (what < 30) {
-            Log(QStringLiteral("click (%1,%2) on ").arg(from.x()).arg(from.y()) + Describe(target));
-            Click(target, from);
-        } else if (what < 40) {
-            Log(QStringLiteral("right click (%1,%2) on ").arg(from.x()).arg(from.y()) + Describe(target));
-            Click(target, from, Qt::RightButton);
-        } else if (what < 50) {
-            Log(QStringLiteral("double click (%1,%2) on ").arg(from.x()).arg(from.y()) + Describe(target));
-            Click(target, from, Qt::LeftButton, true);
-        } else if (what < 80) {
-            const QPoint to = randomPoint();
-            const Qt::MouseButton button = Chance(50) ? Qt::LeftButton : Qt::RightButton;
-            Log(QStringLiteral("%1 drag (%2,%3)-(%4,%5) on ")
-                    .arg(button == Qt::LeftButton ? "left" : "right")
-                    .arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y()) + Describe(target));
-            Drag(target, from, to, button);
-        } else {
-            const int delta = (Chance(50) ? 1 : -1) * 120 * (1 + Pick(3));
-            Log(QStringLiteral("wheel %1 at (%2,%3) on ").arg(delta).arg(from.x()).arg(from.y()) + Describe(target));
-            Wheel(target, from, delta);
-        }
-        return;
-    }
+    case Kind::MenuBar: ActOnMenuBar(root, static_cast<QMenuBar*>(target)); return;
+    case Kind::Tabs: ActOnTabs(static_cast<QTabBar*>(target)); return;
+    case Kind::Button: ActOnButton(static_cast<QAbstractButton*>(target)); return;
+    case Kind::Combo: ActOnCombo(root, static_cast<QComboBox*>(target)); return;
+    case Kind::Text: ActOnText(root, target); return;
+    case Kind::Items: ActOnItems(root, static_cast<QAbstractItemView*>(target)); return;
+    case Kind::Canvas: ActOnCanvas(target); return;
     case Kind::Other: return;
+    }
+}
+
+void Monkey::ActOnMenuBar(QWidget* root, QMenuBar* bar)
+{
+    QList<QAction*> actions;
+    for (QAction* a : bar->actions())
+        if (a->isVisible() && a->isEnabled() && !bar->actionGeometry(a).isEmpty())
+            actions << a;
+    if (actions.isEmpty())
+        return;
+    QAction* a = actions[Pick(static_cast<int>(actions.size()))];
+    Log("menu '" + a->text() + "' of " + Describe(root));
+    Click(bar, bar->actionGeometry(a).center());
+}
+
+void Monkey::ActOnTabs(QTabBar* tabs)
+{
+    const int i = Pick(tabs->count());
+    Log(QStringLiteral("tab %1 '%2' of %3").arg(i).arg(tabs->tabText(i), Describe(tabs)));
+    if (!tabs->tabRect(i).isEmpty())
+        Click(tabs, tabs->tabRect(i).center());
+}
+
+void Monkey::ActOnButton(QAbstractButton* button)
+{
+    if (ClosesProject(button->text() + button->toolTip()) && HoldBack(button->text() + button->toolTip()))
+        return;
+    const bool twice = Chance(8);
+    const Qt::KeyboardModifiers mods = SomeModifiers();
+    Log(QString(twice ? "double click " : "click ") + (mods ? QKeySequence(mods).toString() : QString()) +
+        Describe(button));
+    Click(button, button->rect().center(), Qt::LeftButton, twice, mods);
+}
+
+void Monkey::ActOnCombo(QWidget* root, QComboBox* combo)
+{
+    // A click that opened a box or a menu ends the action: the next actions answer it.
+    const ActionEnd interrupted(combo, count_);
+    if (Chance(25)) {
+        const int delta = Chance(50) ? 120 : -120;
+        Log(QStringLiteral("wheel %1 on ").arg(delta) + Describe(combo));
+        Wheel(combo, combo->rect().center(), delta);
+        return;
+    }
+    Log("click " + Describe(combo));
+    Click(combo, combo->rect().center());
+    if (!interrupted() && combo->isEditable() && Chance(50))
+        Type(root, RandomText());
+}
+
+void Monkey::ActOnText(QWidget* root, QWidget* box)
+{
+    const ActionEnd interrupted(box, count_);
+    Log("click " + Describe(box));
+    Click(box, QPoint(Pick(box->width()), Pick(box->height())));
+    if (interrupted())
+        return;
+    // While some data page has had nothing, a count is never lowered to none: the boreholes the
+    // pages belong to stay.
+    const int what = IsCountBox(box) && (PagesUnreached() || holesGone_) ? 0 : Pick(100);
+    if (what < 60)
+        Type(root, IsCountBox(box) ? CountText() : RandomText());
+    else if (what < 72) {
+        static const QString controls[] = {QStringLiteral("1\t2\r\n3"), QString(QChar(0)) + "0.5",
+                                           QStringLiteral("\x01\x02\x1b\x7f"), QStringLiteral("가\r나\n다\t라"),
+                                           QStringLiteral("'; DROP TABLE GEO_HEADER; --")};
+        Paste(root, controls[Pick(std::size(controls))]);
+    } else if (what < 82) {
+        Log("select all and Delete");
+        Key(root, Qt::Key_A, Qt::ControlModifier);
+        Key(root, Qt::Key_Delete);
+    } else {
+        static const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Escape, Qt::Key_Delete, Qt::Key_Backspace,
+                                       Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Insert};
+        const Qt::Key k = keys[Pick(std::size(keys))];
+        Log("key " + KeyName(k));
+        Key(root, k);
+    }
+}
+
+void Monkey::ActOnItems(QWidget* root, QAbstractItemView* view)
+{
+    const ActionEnd interrupted(view, count_);
+    const QList<QModelIndex> indexes = ShownIndexes(view, 400);
+    if (indexes.isEmpty()) {
+        Log("click " + Describe(view));
+        Click(view->viewport(), QPoint(Pick(view->viewport()->width()), Pick(view->viewport()->height())));
+        return;
+    }
+    const QModelIndex index = indexes[Pick(static_cast<int>(indexes.size()))];
+    const QPoint at = view->visualRect(index).center();
+    const QString where = QStringLiteral("(%1,%2) '%3' of ").arg(index.row()).arg(index.column())
+                              .arg(Shorten(index.data().toString(), 20)) + Describe(view);
+    const int what = Pick(100);
+    if (what < 55) {
+        Log("click " + where);
+        Click(view->viewport(), at);
+    } else if (what < 72) {
+        Log("double click " + where);
+        Click(view->viewport(), at, Qt::LeftButton, true);
+    } else if (what < 77) {
+        Log("right click " + where);
+        Click(view->viewport(), at, Qt::RightButton);
+    } else if (what < 92) {
+        Log("click and type into " + where);
+        Click(view->viewport(), at);
+        if (!interrupted())
+            Type(root, RandomText());
+    } else {
+        static const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Escape, Qt::Key_Delete, Qt::Key_Insert,
+                                       Qt::Key_Up, Qt::Key_Down, Qt::Key_F2, Qt::Key_Space};
+        const Qt::Key k = keys[Pick(std::size(keys))];
+        Log("click and key " + KeyName(k) + " on " + where);
+        Click(view->viewport(), at);
+        if (!interrupted())
+            Key(root, k);
+    }
+}
+
+// The drawn controls (the map): clicks, drags and the wheel at random points.
+void Monkey::ActOnCanvas(QWidget* target)
+{
+    auto randomPoint = [&] { return QPoint(Pick(target->width()), Pick(target->height())); };
+    const int what = Pick(100);
+    const QPoint from = randomPoint();
+    if (what < 30) {
+        Log(QStringLiteral("click (%1,%2) on ").arg(from.x()).arg(from.y()) + Describe(target));
+        Click(target, from);
+    } else if (what < 40) {
+        Log(QStringLiteral("right click (%1,%2) on ").arg(from.x()).arg(from.y()) + Describe(target));
+        Click(target, from, Qt::RightButton);
+    } else if (what < 50) {
+        Log(QStringLiteral("double click (%1,%2) on ").arg(from.x()).arg(from.y()) + Describe(target));
+        Click(target, from, Qt::LeftButton, true);
+    } else if (what < 80) {
+        const QPoint to = randomPoint();
+        const Qt::MouseButton button = Chance(50) ? Qt::LeftButton : Qt::RightButton;
+        Log(QStringLiteral("%1 drag (%2,%3)-(%4,%5) on ")
+                .arg(button == Qt::LeftButton ? "left" : "right")
+                .arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y()) + Describe(target));
+        Drag(target, from, to, button);
+    } else {
+        const int delta = (Chance(50) ? 1 : -1) * 120 * (1 + Pick(3));
+        Log(QStringLiteral("wheel %1 at (%2,%3) on ").arg(delta).arg(from.x()).arg(from.y()) + Describe(target));
+        Wheel(target, from, delta);
     }
 }
 
@@ -1336,7 +1363,9 @@ QString Monkey::CountText()
         return QString::number(1 + Pick(5));
     if (Chance(10))
         return QStringList{"", "-1", "x", "1.5"}[Pick(4)];
-    return QString::number(Pick(6));
+    // a count lowered to none now and then: the boreholes or tests it counts go with their rows, and the
+    // pages behind them have nothing until they are given back
+    return QString::number(Chance(4) ? 0 : 1 + Pick(5));
 }
 
 Qt::KeyboardModifiers Monkey::SomeModifiers()
@@ -1483,7 +1512,8 @@ bool Monkey::HoldBack(const QString& text)
 {
     if (PagesUnreached())
         return true;
-    return !text.contains(QStringLiteral("프로젝트 닫기")) && !Chance(10);
+    // the project stays open most of the time: its pages are where the work is
+    return !Chance(text.contains(QStringLiteral("프로젝트 닫기")) ? 25 : 10);
 }
 
 // The metadata editor or one of its enabled sections has had no action yet.
@@ -1499,19 +1529,7 @@ bool Monkey::MetadataUnreached() const
 // The menu of the frame that shows the metadata editor, while it or a section of it had nothing.
 bool Monkey::OpenMetadataEditor(QWidget* root)
 {
-    if (!MetadataUnreached())
-        return false;
-    for (QMenuBar* bar : root->findChildren<QMenuBar*>())
-        for (QAction* a : bar->actions())
-            if (a->menu() && bar->isVisible() && !bar->actionGeometry(a).isEmpty())
-                for (QAction* item : a->menu()->actions())
-                    if (item->objectName() == QStringLiteral("child(2)") && item->isEnabled()) {
-                        coverage_.Acted(root, bar, false);
-                        Log("menu '" + a->text() + "' of " + Describe(root) + " for the metadata editor");
-                        Click(bar, bar->actionGeometry(a).center());
-                        return true;
-                    }
-    return false;
+    return MetadataUnreached() && ShowFrameWindow(root, QStringLiteral("child(2)"), "the metadata editor", 100);
 }
 
 void Monkey::CheckLoops()
@@ -1563,25 +1581,12 @@ bool Monkey::TurnToLaggingTab(QWidget* root, const QString& page)
         coverage_.Acted(root, bar, false);
         QPointer<QTabBar> guard(bar);
         const ActionEnd interrupted(guard, count_);
-        // The page kept its tab last time (the tab shown failed its check and the page made the cell at
-        // fault the active one): the user types a number there first.
-        if (turnPage_ == page && turnTab_ == least && tabs->currentWidget())
-            for (auto* g : tabs->currentWidget()->findChildren<grid::SpreadGrid*>())
-                if (g->isVisible() && g->isEnabled() && g->currentIndex().isValid() && InView(g, g->currentIndex())) {
-                    const int row = g->currentIndex().row();
-                    Log(QStringLiteral("the tab stayed: a number into the cell (%1,%2) of ")
-                            .arg(row)
-                            .arg(g->currentIndex().column()) +
-                        Describe(g));
-                    Click(g->viewport(), g->visualRect(g->currentIndex()).center());
-                    if (!interrupted())
-                        Type(root, QString::number(1 + 3 * row + Pick(2)));
-                    if (!interrupted())
-                        Key(root, Qt::Key_Return);
-                    if (interrupted())
-                        return true;
-                    break;
-                }
+        // The page kept its tab last time (a check failed and the page showed the tab at fault, or sent
+        // the user back to a tab that must choose the test first): the user mends the tab shown first.
+        if (turnPage_ == page && turnTab_ == least && tabs->currentWidget()) {
+            if (MendShownTab(root, tabs->currentWidget(), interrupted))
+                return true;
+        }
         turnPage_ = page;
         turnTab_ = least;
         Log(QStringLiteral("the tab with fewest actions: tab %1 '%2' of %3").arg(least).arg(tabs->tabText(least),
@@ -1590,6 +1595,47 @@ bool Monkey::TurnToLaggingTab(QWidget* root, const QString& page)
         return true;
     }
     return false;
+}
+
+// The tab shown kept the page from turning to another: a test type not ticked yet (a tab of that type
+// refuses to open) is ticked, and that ends the action; else the tab's count box, when empty, gets a
+// count and its grids are filled as its check wants. True when the action ended on the way (a box opened).
+bool Monkey::MendShownTab(QWidget* root, QWidget* shown, const std::function<bool()>& interrupted)
+{
+    for (auto* check : shown->findChildren<QCheckBox*>())
+        if (check->isVisible() && check->isEnabled() && !check->isChecked() && Uncovered(root, check)) {
+            coverage_.Acted(root, check, false);
+            Log("the tab stayed: tick " + Describe(check));
+            Click(check, TickPoint(check));
+            return true;
+        }
+    for (auto* box : root->findChildren<QLineEdit*>())
+        if (IsCountBox(box) && box->isVisible() && box->isEnabled() && !box->isReadOnly() &&
+            box->text().trimmed().isEmpty() && Uncovered(root, box)) {
+            coverage_.Acted(root, box, true);
+            Log("the tab stayed: a count into " + Describe(box));
+            Click(box, box->rect().center());
+            if (!interrupted())
+                Type(root, QString::number(1 + Pick(3)));
+            if (!interrupted())
+                Key(root, Qt::Key_Return);
+            if (interrupted())
+                return true;
+        }
+    // every grid of the tab: the check may have failed on the second grid a tab shows (the field test
+    // page's steps and readings)
+    QList<QPointer<grid::SpreadGrid>> grids;
+    for (auto* g : shown->findChildren<grid::SpreadGrid*>())
+        if (g->isVisible() && g->isEnabled() && g->MaxRows() > 0 && g->MaxCols() > 0 && Uncovered(root, g))
+            grids << g;
+    for (const QPointer<grid::SpreadGrid>& g : grids) {
+        if (!g || !g->isVisible())
+            continue;
+        Log("the tab stayed: fill its grid " + Describe(g));
+        if (!FillGrid(root, g) || interrupted())
+            return true;
+    }
+    return interrupted();
 }
 
 // A block of cells as a spreadsheet copies it: rows of tab-separated values.
@@ -1802,10 +1848,10 @@ void Monkey::Hover(QWidget* target)
 }
 
 // A project whose boreholes are gone gets them back on its project page: a borehole count of at least
-// one, then 다음, which saves the page.
+// one where every count is none, then 다음, which saves the page, in one go.
 bool Monkey::RestoreBoreholes(QWidget* root)
 {
-    if (!holesGone_ || Coverage::WindowName(root) != QStringLiteral("frmProject") || !Chance(60))
+    if (!holesGone_ || Coverage::WindowName(root) != QStringLiteral("frmProject") || !Chance(80))
         return false;
     QList<QLineEdit*> counts;
     double total = 0;
@@ -1815,31 +1861,31 @@ bool Monkey::RestoreBoreholes(QWidget* root)
             counts << box;
             total += std::max(0.0, CountIn(box));
         }
-    QPointer<QWidget> target;
-    if (total < 1 && !counts.isEmpty())
-        target = counts[Pick(static_cast<int>(counts.size()))];
-    else
-        for (auto* button : root->findChildren<QAbstractButton*>())
-            if (button->text() == QStringLiteral("다음") && button->isVisible() && button->isEnabled() &&
-                Uncovered(root, button))
-                target = button;
-    if (!target)
+    QPointer<QWidget> next;
+    for (auto* button : root->findChildren<QAbstractButton*>())
+        if (button->text() == QStringLiteral("다음") && button->isVisible() && button->isEnabled() &&
+            Uncovered(root, button))
+            next = button;
+    if (!next || (total < 1 && counts.isEmpty()))
         return false;
-    coverage_.Acted(root, target, total < 1);
-    const ActionEnd interrupted(target, count_);
-    if (total >= 1) {
-        Log("the project has no boreholes: its counts are given, " + Describe(target));
-        Click(target, target->rect().center());
-        return true;
+    const ActionEnd interrupted(root, count_);
+    if (total < 1) {
+        QLineEdit* box = counts[Pick(static_cast<int>(counts.size()))];
+        coverage_.Acted(root, box, true);
+        Log("the project has no boreholes: a count into " + Describe(box));
+        Click(box, box->rect().center());
+        if (!interrupted())
+            Key(root, Qt::Key_A, Qt::ControlModifier);
+        if (!interrupted())
+            Type(root, QString::number(1 + Pick(3)));
+        if (!interrupted())
+            Key(root, Qt::Key_Tab);
+        if (interrupted() || !next)
+            return true;
     }
-    Log("the project has no boreholes: a count into " + Describe(target));
-    Click(target, target->rect().center());
-    if (!interrupted())
-        Key(root, Qt::Key_A, Qt::ControlModifier);
-    if (!interrupted())
-        Type(root, QString::number(1 + Pick(3)));
-    if (!interrupted())
-        Key(root, Qt::Key_Tab);
+    coverage_.Acted(root, next, false);
+    Log("the project has no boreholes: its counts are given, " + Describe(next));
+    Click(next, next->rect().center());
     return true;
 }
 
@@ -1872,13 +1918,28 @@ QString ColumnHeader(grid::SpreadGrid* grid, int physicalCol)
     return text;
 }
 
+// The cell scrolled into view, and where it stands; an empty rectangle when it stays out of view.
+QRect CellInView(grid::SpreadGrid* grid, const QModelIndex& index)
+{
+    static_cast<QAbstractItemView*>(grid)->scrollTo(index);
+    const QRect rect = grid->visualRect(index);
+    return InView(grid, index) ? rect : QRect();
+}
+
+// A text a check takes: not empty, without the quote some pages refuse, of a length a description has.
+bool TextTaken(const QString& text)
+{
+    return !text.trimmed().isEmpty() && !text.contains('\'') && text.size() <= 60;
+}
+
+// A number a check takes: a number of at most six characters (the field test page's shortest columns).
 bool IsNumber(const QString& text, double* value = nullptr)
 {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
     if (value)
         *value = v;
-    return ok;
+    return ok && text.trimmed().size() <= 6;
 }
 
 }  // namespace
@@ -1891,7 +1952,7 @@ bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls)
 {
     QPointer<grid::SpreadGrid> grid;
     // (a box typed into may take others with it: a page sets up its boxes anew)
-    QList<QPointer<QWidget>> boxes, saves;
+    QList<QPointer<QWidget>> boxes, ticks, saves;
     for (QWidget* w : controls) {
         if (auto* g = qobject_cast<grid::SpreadGrid*>(w); g && g->MaxRows() > 0 && g->MaxCols() > 0 &&
                                                            (!grid || Chance(50)))
@@ -1900,6 +1961,8 @@ bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls)
             boxes << w;
         else if (auto* list = qobject_cast<QComboBox*>(w); list && list->currentIndex() < 0 && list->count() > 0)
             boxes << w;
+        else if (auto* check = qobject_cast<QCheckBox*>(w); check && !check->isChecked())
+            ticks << w;
         else if (auto* button = qobject_cast<QAbstractButton*>(w);
                  button && (button->text() == QStringLiteral("저장") || button->text() == QStringLiteral("다음")))
             saves << w;
@@ -1928,57 +1991,19 @@ bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls)
         if (interrupted())
             return true;
     }
-    if (grid) {
-        coverage_.Acted(root, grid, true);
-        const long rows = std::min<long>(grid->MaxRows(), 12);
-        static const QString words[] = {QStringLiteral("갈색 실트질 모래"), QStringLiteral("회색 점토"),
-                                        QStringLiteral("자갈 섞인 모래"), QStringLiteral("풍화암")};
-        for (long c = 1; grid && c <= grid->MaxCols(); ++c) {
-            const int pc = grid->PhysicalCol(c);
-            const QString header = ColumnHeader(grid, pc);
-            const bool depth = header.contains(QStringLiteral("심도")) || header.contains(QStringLiteral("깊이")) ||
-                               header.contains(QStringLiteral("(m)"));
-            const bool from = header.contains(QStringLiteral("FROM"), Qt::CaseInsensitive) ||
-                              header.contains(QStringLiteral("시작"));
-            static const QRegularExpression words_(QStringLiteral("명|기술|색|비고|설명|이름|구분|내용|분류"));
-            const bool text = !depth && words_.match(header).hasMatch();
-            double above = -1;
-            for (long r = 1; grid && r <= rows; ++r) {
-                const int pr = grid->PhysicalRow(r);
-                if (pr < 0 || pc < 0 || !grid->IsEditableCell(pr, pc))
-                    continue;
-                const grid::CellFormat format = grid->EffectiveFormat(pr, pc);
-                const QString now = grid->GetText(c, r);
-                double value = 0;
-                QString want;
-                if (format.type.value_or(grid::CellTypeEdit) == grid::CellTypeComboBox) {
-                    const QStringList items = format.items.value_or(QStringList());
-                    if (items.isEmpty() || items.contains(now))
-                        continue;
-                    want = QString::number(Pick(static_cast<int>(std::min<qsizetype>(items.size(), 6))));
-                } else if (depth) {
-                    const double step = 1.5;
-                    const double mine = (from ? r - 1 : r) * step;
-                    if (IsNumber(now, &value) && value > above) {
-                        above = value;
-                        continue;
-                    }
-                    above = mine;
-                    want = QString::number(mine, 'f', 1);
-                } else if (text) {
-                    if (!now.trimmed().isEmpty() && !now.contains('\''))
-                        continue;
-                    want = words[Pick(std::size(words))];
-                } else {
-                    if (IsNumber(now))
-                        continue;
-                    want = QString::number(1 + Pick(40)) + "." + QString::number(Pick(10));
-                }
-                if (!FillCell(root, grid, c, r, want) || interrupted())
-                    return true;
-            }
-        }
+    // about half the choices not made yet are made (the tests a borehole has: the tree then offers their
+    // pages)
+    for (const QPointer<QWidget>& w : ticks) {
+        if (!w || !w->isVisible() || !Chance(50))
+            continue;
+        coverage_.Acted(root, w, false);
+        Log("tick " + Describe(w));
+        Click(w, TickPoint(w));
+        if (interrupted())
+            return true;
     }
+    if (grid && !FillGrid(root, grid))
+        return true;
     if (interrupted())
         return true;
     QWidget* save = saves[Pick(static_cast<int>(saves.size()))];
@@ -1990,14 +2015,146 @@ bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls)
     return true;
 }
 
+// Each shown row of the grid (the first 12) gets what its check takes where it holds nothing or
+// something the check refuses; false when the fill was cut short (a box opened, the grid went).
+bool Monkey::FillGrid(QWidget* root, grid::SpreadGrid* gridShown)
+{
+    QPointer<grid::SpreadGrid> grid(gridShown);
+    QPointer<QWidget> guard(root);
+    const ActionEnd interrupted(guard, count_);
+    coverage_.Acted(root, grid, true);
+    const long rows = std::min<long>(grid->MaxRows(), 12);
+    static const QString words[] = {QStringLiteral("갈색 실트질 모래"), QStringLiteral("회색 점토"),
+                                    QStringLiteral("자갈 섞인 모래"), QStringLiteral("풍화암")};
+    for (long c = 1; grid && c <= grid->MaxCols(); ++c) {
+        const int pc = grid->PhysicalCol(c);
+        const QString header = ColumnHeader(grid, pc);
+        const bool depth = header.contains(QStringLiteral("심도")) || header.contains(QStringLiteral("깊이")) ||
+                           header.contains(QStringLiteral("(m)"));
+        const bool from = header.contains(QStringLiteral("FROM"), Qt::CaseInsensitive) ||
+                          header.contains(QStringLiteral("시작"));
+        static const QRegularExpression words_(QStringLiteral("명|기술|색|비고|설명|이름|구분|내용|분류"));
+        const bool text = !depth && words_.match(header).hasMatch();
+        double above = -1;
+        for (long r = 1; grid && r <= rows; ++r) {
+            const int pr = grid->PhysicalRow(r);
+            if (pr < 0 || pc < 0 || !grid->IsEditableCell(pr, pc))
+                continue;
+            const grid::CellFormat format = grid->EffectiveFormat(pr, pc);
+            const QString now = grid->GetText(c, r);
+            const int type = format.type.value_or(grid::CellTypeEdit);
+            // a button is pressed for the cell it fills (below)
+            if (type == grid::CellTypeButton)
+                continue;
+            // a text the user cannot type into the cell: given as the page offers, where it is wanted
+            if (type == grid::CellTypeStaticText) {
+                if (!text || TextTaken(now))
+                    continue;
+                if (!FillStaticCell(root, grid, c, r, words[Pick(std::size(words))]) || interrupted())
+                    return false;
+                continue;
+            }
+            double value = 0;
+            QString want;
+            if (type == grid::CellTypeComboBox) {
+                const QStringList items = format.items.value_or(QStringList());
+                if (items.isEmpty() || items.contains(now))
+                    continue;
+                want = QString::number(Pick(static_cast<int>(std::min<qsizetype>(items.size(), 6))));
+            } else if (depth) {
+                const double step = 1.5;
+                const double mine = (from ? r - 1 : r) * step;
+                if (IsNumber(now, &value) && value > above) {
+                    above = value;
+                    continue;
+                }
+                above = mine;
+                want = QString::number(mine, 'f', 1);
+            } else if (text) {
+                if (TextTaken(now))
+                    continue;
+                want = words[Pick(std::size(words))];
+            } else {
+                if (IsNumber(now))
+                    continue;
+                want = QString::number(1 + Pick(40)) + "." + QString::number(Pick(10));
+            }
+            if (!FillCell(root, grid, c, r, want) || interrupted())
+                return false;
+        }
+    }
+    return !interrupted();
+}
+
+// A cell a user cannot type into, filled as its page offers: the button beside it opens a window that
+// composes the value (a layer's colour: one of its choices, then 입력), or a click on the cell hands it
+// to a box of the page (a layer's description: the text typed there goes back to the cell when the box
+// loses the focus). False when the fill was cut short.
+bool Monkey::FillStaticCell(QWidget* root, grid::SpreadGrid* grid, long col, long row, const QString& text)
+{
+    const int pr = grid->PhysicalRow(row);
+    const int beside = col < grid->MaxCols() ? grid->PhysicalCol(col + 1) : -1;
+    const bool byButton = beside >= 0 && grid->EffectiveFormat(pr, beside).type.value_or(grid::CellTypeEdit) ==
+                                             grid::CellTypeButton;
+    const QModelIndex index = grid->model()->index(pr, byButton ? beside : grid->PhysicalCol(col));
+    const QRect rect = CellInView(grid, index);
+    if (rect.isEmpty())
+        return false;
+    QPointer<QWidget> guard(grid);
+    const ActionEnd interrupted(guard, count_);
+    Log(QStringLiteral("fill (%1,%2) of %3 by %4")
+            .arg(row)
+            .arg(col)
+            .arg(Describe(grid), byButton ? QStringLiteral("the button beside it") : QStringLiteral("its box")));
+    Click(grid->viewport(), rect.center());
+    if (interrupted())
+        return false;
+    if (!byButton) {
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!box || !root->isAncestorOf(box) || grid->isAncestorOf(box) || box->isReadOnly())
+            return true;
+        coverage_.Acted(root, box, true);
+        Log("the cell's text into " + Describe(box) + ", then Tab");
+        Key(root, Qt::Key_A, Qt::ControlModifier);
+        if (!interrupted())
+            Type(root, text);
+        if (!interrupted())
+            Key(root, Qt::Key_Tab);
+        return !interrupted();
+    }
+    // the window the button opened: its 입력 and the choices beside it
+    for (QWidget* w : QApplication::allWidgets()) {
+        auto* enter = qobject_cast<QAbstractButton*>(w);
+        if (!enter || enter->text().remove('&') != QStringLiteral("입력") || !enter->isVisible() ||
+            !enter->isEnabled() || root->isAncestorOf(enter))
+            continue;
+        QList<QRadioButton*> choices;
+        for (QWidget* form = enter->parentWidget(); form && choices.isEmpty(); form = form->parentWidget())
+            for (auto* choice : form->findChildren<QRadioButton*>())
+                if (choice->isVisible() && choice->isEnabled())
+                    choices << choice;
+        if (choices.isEmpty())
+            continue;
+        QRadioButton* choice = choices[Pick(static_cast<int>(choices.size()))];
+        QPointer<QAbstractButton> enterGuard(enter);
+        coverage_.Acted(choice->window(), choice, false);
+        Log("choose " + Describe(choice) + ", then " + Describe(enter));
+        Click(choice, TickPoint(choice));
+        if (interrupted() || !enterGuard)
+            return false;
+        Click(enter, enter->rect().center());
+        return !interrupted();
+    }
+    return true;
+}
+
 // One cell as a user fills it: a click, then for a drop-down list a double click and Down to the entry
 // (`text` holds its place in the list), else F2, select all, the text and Enter.
 bool Monkey::FillCell(QWidget* root, grid::SpreadGrid* grid, long col, long row, const QString& text)
 {
     const QModelIndex index = grid->model()->index(grid->PhysicalRow(row), grid->PhysicalCol(col));
-    static_cast<QAbstractItemView*>(grid)->scrollTo(index);
-    const QRect rect = grid->visualRect(index);
-    if (!InView(grid, index) || rect.isEmpty())
+    const QRect rect = CellInView(grid, index);
+    if (rect.isEmpty())
         return false;
     QPointer<QWidget> guard(grid);
     const ActionEnd interrupted(guard, count_);
@@ -2028,12 +2185,30 @@ bool Monkey::FillCell(QWidget* root, grid::SpreadGrid* grid, long col, long row,
     return !interrupted();
 }
 
-// The project was closed: the main window's tree is shown and holds nothing.
+// The project was closed: the main window's tree is shown and holds nothing, or no project database is
+// connected (also while the metadata editor hides the tree).
 bool Monkey::ProjectClosed(QWidget* root) const
 {
     for (auto* t : root->findChildren<QTreeWidget*>(QStringLiteral("TreeView")))
-        if (auto* view = dynamic_cast<forms::TreeView*>(t); view && t->isVisible())
-            return view->Nodes.All().empty();
+        if (auto* view = dynamic_cast<forms::TreeView*>(t))
+            return (t->isVisible() && view->Nodes.All().empty()) || !gConn || gConn->State() != db::adStateOpen;
+    return false;
+}
+
+// The frame's menu that holds the item (`child`: "child(1)" the main window, "child(2)" the metadata
+// editor) showing that window in the frame; each menu of the bar taken with the chance given.
+bool Monkey::ShowFrameWindow(QWidget* root, const QString& child, const char* what, int percent)
+{
+    for (QMenuBar* bar : root->findChildren<QMenuBar*>())
+        for (QAction* a : bar->actions())
+            if (a->menu() && bar->isVisible() && !bar->actionGeometry(a).isEmpty() && (percent >= 100 || Chance(percent)))
+                for (QAction* item : a->menu()->actions())
+                    if (item->objectName() == child && item->isEnabled()) {
+                        coverage_.Acted(root, bar, false);
+                        Log("menu '" + a->text() + "' of " + Describe(root) + " for " + what);
+                        Click(bar, bar->actionGeometry(a).center());
+                        return true;
+                    }
     return false;
 }
 
@@ -2045,7 +2220,11 @@ bool Monkey::ReopenProject(QWidget* root)
     if (name != QStringLiteral("MainInfo") && name != QStringLiteral("MainMDI"))
         return false;
     const bool closed = ProjectClosed(root);
-    if (!(closed ? Chance(90) : holesGone_ && PagesBehind() && Chance(30)))
+    // (the site's project itself without boreholes gets them back on its project page instead: opened
+    // again it has none either)
+    const bool elsewhere = QFileInfo(QFileInfo(gDBPath).absolutePath()).canonicalFilePath() !=
+                           QFileInfo(projectFolder_).canonicalFilePath();
+    if (!(closed ? Chance(90) : holesGone_ && elsewhere && PagesBehind() && Chance(60)))
         return false;
     for (auto* button : root->findChildren<QAbstractButton*>())
         if (button->text() == QStringLiteral("프로젝트 열기") && button->isVisible() && button->isEnabled() &&
@@ -2056,7 +2235,8 @@ bool Monkey::ReopenProject(QWidget* root)
             Click(button, button->rect().center());
             return true;
         }
-    return false;
+    // the metadata editor in front of the main window: first the main window
+    return closed && ShowFrameWindow(root, QStringLiteral("child(1)"), "the main window", 100);
 }
 
 }  // namespace monkey

@@ -14,11 +14,15 @@
 #include <random>
 #include <vector>
 
+class QAbstractButton;
 class QAbstractItemView;
+class QComboBox;
 class QFileDialog;
+class QMenuBar;
 class QMessageBox;
 class QModelIndex;
 class QScrollBar;
+class QTabBar;
 class QWidget;
 namespace grid {
 class SpreadGrid;
@@ -80,6 +84,13 @@ private:
     void ActOnFileDialog(QFileDialog* dialog);
     void ActOnWindow(QWidget* root);
     void ActOnWidget(QWidget* root, QWidget* target);
+    void ActOnMenuBar(QWidget* root, QMenuBar* bar);
+    void ActOnTabs(QTabBar* tabs);
+    void ActOnButton(QAbstractButton* button);
+    void ActOnCombo(QWidget* root, QComboBox* combo);
+    void ActOnText(QWidget* root, QWidget* box);
+    void ActOnItems(QWidget* root, QAbstractItemView* view);
+    void ActOnCanvas(QWidget* target);
     QWidget* PickControl(const QList<QWidget*>& controls);
     void CloseOne();
 
@@ -100,6 +111,7 @@ private:
     // The inputs beyond clicks and typing, the turn to tabs that lag, the way back to boreholes and the
     // watch over loops that never end (the later part of Monkey.cpp).
     bool TurnToLaggingTab(QWidget* root, const QString& page);
+    bool MendShownTab(QWidget* root, QWidget* shown, const std::function<bool()>& interrupted);
     void ActOnGridMore(QWidget* root, grid::SpreadGrid* grid, const QList<QModelIndex>& cells);
     void ClickScrollBar(QScrollBar* bar);
     void FunctionKey(QWidget* root);
@@ -113,9 +125,12 @@ private:
     bool OpenMetadataEditor(QWidget* root);
     // Rows and boxes filled with what the page's check takes, then its save (the end of Monkey.cpp).
     bool FillPage(QWidget* root, const QList<QWidget*>& controls);
+    bool FillGrid(QWidget* root, grid::SpreadGrid* grid);
     bool FillCell(QWidget* root, grid::SpreadGrid* grid, long col, long row, const QString& text);
+    bool FillStaticCell(QWidget* root, grid::SpreadGrid* grid, long col, long row, const QString& text);
     bool ProjectClosed(QWidget* root) const;
     bool ReopenProject(QWidget* root);
+    bool ShowFrameWindow(QWidget* root, const QString& child, const char* what, int percent);
 
     int Pick(int n);   // 0 .. n-1
     bool Chance(int percent);

@@ -362,8 +362,17 @@ QStringList ValueChecks::CheckRows()
                                 .arg(file, what, table, shown);
                 return;
             }
+            const QSet<QString> holes = HolesOf(row, codes);
+            // a row belongs to one borehole: a row written that names two (its hole code one, the
+            // code of its layer or sample another) is a value stored under the wrong borehole
+            if (what != QLatin1String("vanished") && holes.size() > 1) {
+                QStringList names(holes.begin(), holes.end());
+                names.sort();
+                failures << QStringLiteral("%1: a row %2 that names the boreholes %3: %4")
+                                .arg(file, what, names.join(QStringLiteral(" and ")), shown);
+                return;
+            }
             if (!savedHole.isEmpty()) {
-                const QSet<QString> holes = HolesOf(row, codes);
                 for (const QString& hole : holes)
                     if (hole.compare(savedHole, Qt::CaseInsensitive) != 0 && !holes.contains(savedHole)) {
                         failures << QStringLiteral("%1: the save of %2 for borehole %3 %4 a row of borehole %5: %6")

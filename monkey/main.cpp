@@ -175,6 +175,245 @@ void Report(const QStringList& problems, const char* what)
         monkey::Fail(std::string(what) + ":\n  " + problems.join("\n  ").toStdString());
 }
 
+// What one run holds from its start to the program's end, in the order it is made (and taken down in
+// the reverse order).
+struct Run {
+    int seconds = 0;
+    std::uint64_t seed = 0;
+    QString folder;
+    QString programDir, work, site, hostile;
+    std::unique_ptr<webmap::WebMapServerThread> server;
+    std::unique_ptr<monkey::LogWatch> logs;
+    std::unique_ptr<MainMDI> frame;
+    std::unique_ptr<monkey::ProjectWatch> watch;
+    std::unique_ptr<monkey::ValueChecks> values;
+    std::unique_ptr<monkey::Monkey> monkey;
+    QElapsedTimer clock;
+    QTimer end;
+    QTimer exitTimer;
+    QElapsedTimer exitStarted, exitStep;
+    int exitTries = 0;
+    bool ended = false;
+    QPointer<QMessageBox> answeredBox;
+    monkey::SavedRows saved;
+};
+
+// The program folder of the run (with the stand-in web map server), its home, and the site: a project
+// in the home's work folder with rows in every page of its first borehole.
+void SetUpSite(Run& run)
+{
+    run.server = std::make_unique<webmap::WebMapServerThread>();
+    if (run.server->Port() == 0)
+        monkey::Fail("the stand-in web map server could not listen");
+    const QString built = QString::fromLocal8Bit(qgetenv("BORVANE_PROGRAM_DIR"));
+    run.programDir = run.folder + "/program";
+    if (const QString problem = MakeProgramFolder(built, run.programDir, run.server->BaseUrl()); !problem.isEmpty())
+        monkey::Fail(problem.toStdString());
+    qputenv("BORVANE_PROGRAM_DIR", run.programDir.toLocal8Bit());
+    qputenv("HOME", (run.folder + "/home").toLocal8Bit());
+    QDir().mkpath(run.folder + "/home");
+    // the lines the program logs from its start on
+    run.logs = std::make_unique<monkey::LogWatch>();
+    run.work = run.folder + "/home/ObrikWork";
+    run.site = MakeSiteProject(run.programDir + "/Pelvorn.mdb", run.work);
+    if (run.site.isEmpty())
+        monkey::Fail("cannot make the site in " + run.work.toStdString());
+    // A project the program made holds the metadata DTD beside its database (파일 → 새 파일).
+    if (!QFile::copy(run.programDir + "/Sample.dtd", QFileInfo(run.site).absolutePath() + "/Sample.dtd"))
+        monkey::Fail("cannot copy Sample.dtd into the site");
+    db::Connection conn;
+    conn.Open(ProjectConnectionString(run.site));
+    FillSiteData(conn, QStringLiteral("P0142CB001"));
+    conn.Close();
+}
+
+// The program started as its main starts it, the site opened through 파일 → 열기; then the hostile files.
+void StartProgram(Run& run)
+{
+    // 종료 ends nothing here: the monkey goes on until its time is up.
+    MainMDI::EndProgram() = [] { monkey::LogAction("the program was told to end; it stays for the monkey"); };
+    run.frame = std::make_unique<MainMDI>();
+    if (!run.frame->Start())
+        monkey::Fail("the program did not start");
+    run.frame->show();
+    forms::SetHandlerErrorSink([](const QString& source, const QString& description) {
+        monkey::Fail(("an error escaped the handler " + source + ": " + description).toStdString());
+    });
+    forms::SetInteraction(std::make_unique<OpenSite>(run.site));
+    forms::Instance<MainInfo>().FileOpen.Action().trigger();
+    forms::SetInteraction(nullptr);   // from here on every box and dialog is Qt's own, on screen
+    if (gDBPath != run.site)
+        monkey::Fail("the site did not open");
+
+    run.hostile = run.folder + "/hostile files";
+    if (const QString problem = MakeHostileFiles(run.hostile, run.site); !problem.isEmpty())
+        monkey::Fail(problem.toStdString());
+}
+
+// The checks that watch the files and values, and the monkey, which acts from here on.
+void StartMonkey(Run& run)
+{
+    run.watch = std::make_unique<monkey::ProjectWatch>(run.work);
+    run.values = std::make_unique<monkey::ValueChecks>(run.work);
+    run.values->BeforeAction();
+    run.monkey = std::make_unique<monkey::Monkey>(run.seed, QFileInfo(run.site).absolutePath(), run.work, run.hostile);
+    monkey::Monkey& monkey = *run.monkey;
+    forms::SetHandlerObserver([&monkey](const QString& name) { monkey.Reached().HandlerRan(name); });
+    grid::SetEventObserver([&monkey](const grid::SpreadGrid& g, const char* event) {
+        monkey.Reached().HandlerRan(g.objectName() + "_" + QString::fromLatin1(event));
+    });
+    // The sanitizers slow the program down several times: a handler may take seconds, never half a minute.
+    monkey::StartWatchdog(30);
+    std::fprintf(stderr, "monkey: seed %llu for %d s on %s\n", static_cast<unsigned long long>(run.seed), run.seconds,
+                 qPrintable(run.site));
+    monkey.Start(15, [&run] {
+        if (forms::HandlerDepth() != 0)
+            return;
+        Report(run.watch->CheckChanged(), "a saved file is damaged");
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+            return;   // checked once the window is closed
+        Report(run.values->AfterAction(), "a saved value is lost");
+        run.values->BeforeAction();
+    });
+}
+
+// The checks when the time is up: values, files, every page loaded once more; then what the run reached
+// and what the program logged, and the run's figures.
+void FinalChecks(Run& run)
+{
+    monkey::Monkey& monkey = *run.monkey;
+    monkey::LogAction("time is up: the final checks");
+    forms::SetHandlerObserver(nullptr);
+    grid::SetEventObserver(nullptr);
+    Report(run.values->AfterAction(), "a saved value is lost");
+    Report(run.watch->CheckAll(), "a file is damaged at the end");
+    Report(monkey::LoadEveryPage(run.site), "a page does not load");
+    Report(run.watch->CheckAll(), "a file is damaged after the final load");
+    std::fprintf(stderr, "monkey: what the run reached\n%s", qPrintable(monkey.Reached().Table()));
+    if (const QString shares = monkey.Reached().LateShares(); !shares.isEmpty())
+        std::fprintf(stderr, "monkey: the data pages' shares %s", qPrintable(shares));
+    std::fprintf(stderr, "monkey: what the program logged\n%s", qPrintable(run.logs->Summary()));
+    // Every tab and grid is checked in runs of 10 minutes or more; a shorter run names those it missed.
+    const bool areas = run.seconds >= 600;
+    if (!areas)
+        if (const QStringList missed = monkey.Reached().Missing(true); !missed.isEmpty())
+            std::fprintf(stderr, "monkey: not reached (checked in runs of 10 minutes or more):\n  %s\n",
+                         qPrintable(missed.join("\n  ")));
+    Report(monkey.Reached().Missing(areas), "the run did not reach");
+    Report(monkey.Reached().LatePagesBelow(), "a data page fell below 1 % of the actions");
+    Report(run.logs->Unexpected(), "the program logged lines no input of the run explains");
+    std::fprintf(stderr, "monkey: seed %llu: %llu actions in %lld s, %d saved files checked, %d pages taken down at a save, %d saves compared "
+                         "with their page loaded again (%ld values), %d changes of the databases checked row by row\n",
+                 static_cast<unsigned long long>(run.seed), static_cast<unsigned long long>(monkey.Actions()),
+                 static_cast<long long>(run.clock.elapsed() / 1000), run.watch->Checked(), run.values->PagesTakenDown(),
+                 run.values->SavesCompared(), run.values->ValuesCompared(), run.values->ChangesChecked());
+}
+
+// Every tick of the run's clock: once the time is up the monkey winds down; when no box or window is
+// left open, the final checks, and then the program's end as a user gives it, after which nothing
+// saved may be lost.
+void EndWhenTimeIsUp(Run& run)
+{
+    if (run.clock.elapsed() < run.seconds * 1000LL)
+        return;
+    run.monkey->WindDown();
+    if (!run.monkey->Quiet() || forms::HandlerDepth() != 0) {
+        if (run.clock.elapsed() > (run.seconds + 60) * 1000LL)
+            monkey::Fail("the boxes and windows still open at the end did not close within 60 s");
+        return;
+    }
+    run.end.stop();
+    FinalChecks(run);
+    run.saved = monkey::RowsOf(run.work);
+    run.monkey->Stop();
+    MainMDI::EndProgram() = [&run] {
+        monkey::LogAction("the program ends");
+        run.ended = true;
+        QApplication::exit(0);
+    };
+    run.exitStarted.start();
+    run.exitTimer.start(100);
+}
+
+// One step of the exit path: the close box and the menu's 종료 in turn (every second seed begins with
+// the menu), the menu when the close box keeps being refused (the metadata editor's menus, shown in the
+// frame's bar while it is active, have no 종료).
+void ExitStep(Run& run)
+{
+    monkey::Heartbeat();
+    if (run.exitStarted.elapsed() > 60000)
+        monkey::Fail("the program did not end within 60 s of its exit path");
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) {
+        if (!run.exitStep.isValid())
+            run.exitStep.start();
+        return;
+    }
+    if (run.exitStep.isValid() && run.exitStep.elapsed() < 300)
+        return;
+    if (forms::HandlerDepth() != 0 || run.ended)
+        return;
+    run.exitStep.start();
+    ++run.exitTries;
+    const bool byMenu = (run.exitTries + static_cast<int>(run.seed % 2)) % 2 == 0 || run.exitTries >= 6;
+    if (!byMenu || !ExitByMenu(*run.frame)) {
+        monkey::LogAction("exit: the close box of the frame");
+        QCloseEvent close;
+        QCoreApplication::sendEvent(run.frame->windowHandle(), &close);
+    }
+}
+
+// The menus and boxes the exit path opens, answered as a user who leaves: 종료 in the menu, no to
+// saving, yes otherwise.
+void AnswerOnExit(Run& run)
+{
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        for (QAction* a : menu->actions())
+            if (a->text().remove('&') == QStringLiteral("종료") && a->isEnabled()) {
+                monkey::LogAction("exit: menu item 종료");
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                return;
+            }
+        QTest::keyClick(menu, Qt::Key_Escape);
+        return;
+    }
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || run.answeredBox == box || run.exitStep.elapsed() < 200)
+        return;
+    run.answeredBox = box;
+    QAbstractButton* answer = box->defaultButton() ? static_cast<QAbstractButton*>(box->defaultButton())
+                              : box->buttons().isEmpty() ? nullptr : box->buttons().constFirst();
+    const bool save = box->text().contains(QStringLiteral("저장"));
+    for (QAbstractButton* b : box->buttons())
+        if (save ? b->text().contains(QStringLiteral("아니")) : (b->text().contains(QStringLiteral("예")) ||
+                                                                 box->buttonRole(b) == QMessageBox::AcceptRole))
+            answer = b;
+    monkey::LogAction(("exit: box '" + box->text().left(60) + "': " + (answer ? answer->text() : QStringLiteral("Escape")))
+                          .toStdString());
+    if (answer)
+        QTest::mouseClick(answer, Qt::LeftButton);
+    else
+        QTest::keyClick(box, Qt::Key_Escape);
+}
+
+// After the program's event loop: the frame goes with everything it holds, as the program's main
+// returns; nothing saved before the end may be lost after it, and the end may log nothing unexplained.
+void ChecksAfterEnd(Run& run)
+{
+    if (!run.ended)
+        monkey::Fail("the program's event loop ended before its exit path");
+    run.frame.reset();
+    Report(monkey::RowsLost(run.saved, monkey::RowsOf(run.work)), "rows saved before the program's end are lost after it");
+    Report(run.watch->CheckAll(), "a file is damaged after the program's end");
+    forms::UnloadAll();
+    if (const QStringList unexpected = run.logs->Unexpected(); !unexpected.isEmpty()) {
+        std::fprintf(stderr, "monkey: what the program logged, its end included\n%s", qPrintable(run.logs->Summary()));
+        Report(unexpected, "the program logged lines no input of the run explains");
+    }
+    std::fprintf(stderr, "monkey: seed %llu: the program ended by its exit path in %lld ms; nothing saved was lost; "
+                         "all checks passed\n",
+                 static_cast<unsigned long long>(run.seed), static_cast<long long>(run.exitStarted.elapsed()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -185,9 +424,9 @@ int main(int argc, char** argv)
     }
     const int seconds = std::atoi(argv[1]);
     const std::uint64_t seed = std::strtoull(argv[2], nullptr, 10);
-    const QString run = QDir(QString::fromLocal8Bit(argv[3])).absolutePath();
+    const QString folder = QDir(QString::fromLocal8Bit(argv[3])).absolutePath();
     // A folder another run still uses (its program folder, project, log) is no place for this one.
-    if (QFileInfo::exists(run + "/program") || QFileInfo::exists(run + "/home")) {
+    if (QFileInfo::exists(folder + "/program") || QFileInfo::exists(folder + "/home")) {
         std::fprintf(stderr, "monkey: the folder %s holds another run's program folder or home\n", argv[3]);
         return 2;
     }
@@ -202,198 +441,21 @@ int main(int argc, char** argv)
     InstallQtKoreanTexts();
     monkey::StartActionLog(seed);
 
-    webmap::WebMapServerThread server;
-    if (server.Port() == 0)
-        monkey::Fail("the stand-in web map server could not listen");
-    const QString built = QString::fromLocal8Bit(qgetenv("BORVANE_PROGRAM_DIR"));
-    const QString programDir = run + "/program";
-    if (const QString problem = MakeProgramFolder(built, programDir, server.BaseUrl()); !problem.isEmpty())
-        monkey::Fail(problem.toStdString());
-    qputenv("BORVANE_PROGRAM_DIR", programDir.toLocal8Bit());
-    qputenv("HOME", (run + "/home").toLocal8Bit());
-    QDir().mkpath(run + "/home");
-    // the lines the program logs from its start on
-    monkey::LogWatch logs;
-    const QString work = run + "/home/ObrikWork";
-    const QString site = MakeSiteProject(programDir + "/Pelvorn.mdb", work);
-    if (site.isEmpty())
-        monkey::Fail("cannot make the site in " + work.toStdString());
-    // A project the program made holds the metadata DTD beside its database (파일 → 새 파일).
-    if (!QFile::copy(programDir + "/Sample.dtd", QFileInfo(site).absolutePath() + "/Sample.dtd"))
-        monkey::Fail("cannot copy Sample.dtd into the site");
-    {
-        db::Connection conn;
-        conn.Open(ProjectConnectionString(site));
-        FillSiteData(conn, QStringLiteral("P0142CB001"));
-        conn.Close();
-    }
+    // (made after the application: it holds the windows and timers, which go before it)
+    Run run;
+    run.seconds = seconds;
+    run.seed = seed;
+    run.folder = folder;
+    SetUpSite(run);
+    StartProgram(run);
+    StartMonkey(run);
 
-    // 종료 ends nothing here: the monkey goes on until its time is up.
-    MainMDI::EndProgram() = [] { monkey::LogAction("the program was told to end; it stays for the monkey"); };
-    auto frame = std::make_unique<MainMDI>();
-    if (!frame->Start())
-        monkey::Fail("the program did not start");
-    frame->show();
-    forms::SetHandlerErrorSink([](const QString& source, const QString& description) {
-        monkey::Fail(("an error escaped the handler " + source + ": " + description).toStdString());
-    });
-    forms::SetInteraction(std::make_unique<OpenSite>(site));
-    forms::Instance<MainInfo>().FileOpen.Action().trigger();
-    forms::SetInteraction(nullptr);   // from here on every box and dialog is Qt's own, on screen
-    if (gDBPath != site)
-        monkey::Fail("the site did not open");
-
-    const QString hostile = run + "/hostile files";
-    if (const QString problem = MakeHostileFiles(hostile, site); !problem.isEmpty())
-        monkey::Fail(problem.toStdString());
-
-    monkey::ProjectWatch watch(work);
-    monkey::ValueChecks values(work);
-    values.BeforeAction();
-    monkey::Monkey monkey(seed, QFileInfo(site).absolutePath(), work, hostile);
-    forms::SetHandlerObserver([&monkey](const QString& name) { monkey.Reached().HandlerRan(name); });
-    grid::SetEventObserver([&monkey](const grid::SpreadGrid& g, const char* event) {
-        monkey.Reached().HandlerRan(g.objectName() + "_" + QString::fromLatin1(event));
-    });
-    // The sanitizers slow the program down several times: a handler may take seconds, never half a minute.
-    monkey::StartWatchdog(30);
-    std::fprintf(stderr, "monkey: seed %llu for %d s on %s\n", static_cast<unsigned long long>(seed), seconds,
-                 qPrintable(site));
-    monkey.Start(15, [&watch, &values] {
-        if (forms::HandlerDepth() != 0)
-            return;
-        Report(watch.CheckChanged(), "a saved file is damaged");
-        if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
-            return;   // checked once the window is closed
-        Report(values.AfterAction(), "a saved value is lost");
-        values.BeforeAction();
-    });
-
-    QElapsedTimer clock;
-    clock.start();
-    QTimer end;
-    QTimer exitTimer;
-    QElapsedTimer exitStarted, exitStep;
-    int exitTries = 0;
-    bool ended = false;
-    QPointer<QMessageBox> answeredBox;
-    monkey::SavedRows saved;
-    QObject::connect(&end, &QTimer::timeout, [&] {
-        if (clock.elapsed() < seconds * 1000LL)
-            return;
-        monkey.WindDown();
-        if (!monkey.Quiet() || forms::HandlerDepth() != 0) {
-            if (clock.elapsed() > (seconds + 60) * 1000LL)
-                monkey::Fail("the boxes and windows still open at the end did not close within 60 s");
-            return;
-        }
-        end.stop();
-        monkey::LogAction("time is up: the final checks");
-        forms::SetHandlerObserver(nullptr);
-        grid::SetEventObserver(nullptr);
-        Report(values.AfterAction(), "a saved value is lost");
-        Report(watch.CheckAll(), "a file is damaged at the end");
-        Report(monkey::LoadEveryPage(site), "a page does not load");
-        Report(watch.CheckAll(), "a file is damaged after the final load");
-        std::fprintf(stderr, "monkey: what the run reached\n%s", qPrintable(monkey.Reached().Table()));
-        if (const QString shares = monkey.Reached().LateShares(); !shares.isEmpty())
-            std::fprintf(stderr, "monkey: the data pages' shares %s", qPrintable(shares));
-        std::fprintf(stderr, "monkey: what the program logged\n%s", qPrintable(logs.Summary()));
-        // Every tab and grid is checked in runs of 10 minutes or more; a shorter run names those it missed.
-        const bool areas = seconds >= 600;
-        if (!areas)
-            if (const QStringList missed = monkey.Reached().Missing(true); !missed.isEmpty())
-                std::fprintf(stderr, "monkey: not reached (checked in runs of 10 minutes or more):\n  %s\n",
-                             qPrintable(missed.join("\n  ")));
-        Report(monkey.Reached().Missing(areas), "the run did not reach");
-        Report(monkey.Reached().LatePagesBelow(), "a data page fell below 1 % of the actions");
-        Report(logs.Unexpected(), "the program logged lines no input of the run explains");
-        std::fprintf(stderr, "monkey: seed %llu: %llu actions in %lld s, %d saved files checked, %d pages taken down at a save, %d saves compared "
-                             "with their page loaded again (%ld values), %d changes of the databases checked row by row\n",
-                     static_cast<unsigned long long>(seed), static_cast<unsigned long long>(monkey.Actions()),
-                     static_cast<long long>(clock.elapsed() / 1000), watch.Checked(), values.PagesTakenDown(), values.SavesCompared(),
-                     values.ValuesCompared(), values.ChangesChecked());
-        // Then the program's end as a user gives it, after which nothing saved may be lost.
-        saved = monkey::RowsOf(work);
-        monkey.Stop();
-        MainMDI::EndProgram() = [&ended] {
-            monkey::LogAction("the program ends");
-            ended = true;
-            QApplication::exit(0);
-        };
-        exitStarted.start();
-        exitTimer.start(100);
-    });
-    QObject::connect(&exitTimer, &QTimer::timeout, [&] {
-        monkey::Heartbeat();
-        if (exitStarted.elapsed() > 60000)
-            monkey::Fail("the program did not end within 60 s of its exit path");
-        if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) {
-            if (!exitStep.isValid())
-                exitStep.start();
-            return;
-        }
-        if (exitStep.isValid() && exitStep.elapsed() < 300)
-            return;
-        if (forms::HandlerDepth() != 0 || ended)
-            return;
-        exitStep.start();
-        ++exitTries;
-        // the close box and the menu's 종료 in turn (every second seed begins with the menu), the menu
-        // when the close box keeps being refused
-        // (the metadata editor's menus, shown in the frame's bar while it is active, have no 종료)
-        const bool byMenu = (exitTries + static_cast<int>(seed % 2)) % 2 == 0 || exitTries >= 6;
-        if (!byMenu || !ExitByMenu(*frame)) {
-            monkey::LogAction("exit: the close box of the frame");
-            QCloseEvent close;
-            QCoreApplication::sendEvent(frame->windowHandle(), &close);
-        }
-    });
-    // The boxes the exit path asks are answered as a user who leaves: no to saving, yes otherwise.
-    QObject::connect(&exitTimer, &QTimer::timeout, [&] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            for (QAction* a : menu->actions())
-                if (a->text().remove('&') == QStringLiteral("종료") && a->isEnabled()) {
-                    monkey::LogAction("exit: menu item 종료");
-                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-                    return;
-                }
-            QTest::keyClick(menu, Qt::Key_Escape);
-            return;
-        }
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || answeredBox == box || exitStep.elapsed() < 200)
-            return;
-        answeredBox = box;
-        QAbstractButton* answer = box->defaultButton() ? static_cast<QAbstractButton*>(box->defaultButton())
-                                  : box->buttons().isEmpty() ? nullptr : box->buttons().constFirst();
-        const bool save = box->text().contains(QStringLiteral("저장"));
-        for (QAbstractButton* b : box->buttons())
-            if (save ? b->text().contains(QStringLiteral("아니")) : (b->text().contains(QStringLiteral("예")) ||
-                                                                     box->buttonRole(b) == QMessageBox::AcceptRole))
-                answer = b;
-        monkey::LogAction(("exit: box '" + box->text().left(60) + "': " + (answer ? answer->text() : QStringLiteral("Escape")))
-                              .toStdString());
-        if (answer)
-            QTest::mouseClick(answer, Qt::LeftButton);
-        else
-            QTest::keyClick(box, Qt::Key_Escape);
-    });
-    end.start(100);
+    run.clock.start();
+    QObject::connect(&run.end, &QTimer::timeout, [&run] { EndWhenTimeIsUp(run); });
+    QObject::connect(&run.exitTimer, &QTimer::timeout, [&run] { ExitStep(run); });
+    QObject::connect(&run.exitTimer, &QTimer::timeout, [&run] { AnswerOnExit(run); });
+    run.end.start(100);
     app.exec();
-    if (!ended)
-        monkey::Fail("the program's event loop ended before its exit path");
-    // As the program's main returns: the frame goes with everything it holds.
-    frame.reset();
-    Report(monkey::RowsLost(saved, monkey::RowsOf(work)), "rows saved before the program's end are lost after it");
-    Report(watch.CheckAll(), "a file is damaged after the program's end");
-    forms::UnloadAll();
-    if (const QStringList unexpected = logs.Unexpected(); !unexpected.isEmpty()) {
-        std::fprintf(stderr, "monkey: what the program logged, its end included\n%s", qPrintable(logs.Summary()));
-        Report(unexpected, "the program logged lines no input of the run explains");
-    }
-    std::fprintf(stderr, "monkey: seed %llu: the program ended by its exit path in %lld ms; nothing saved was lost; "
-                         "all checks passed\n",
-                 static_cast<unsigned long long>(seed), static_cast<long long>(exitStarted.elapsed()));
+    ChecksAfterEnd(run);
     return 0;
 }

@@ -3,29 +3,12 @@
 #include "app/foundation/DataPages.h"
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/GridProcedures.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/LabTestNodes.h"
 #include "platform/forms/SSTab.h"
 #include "platform/grid/SpreadGrid.h"
 #include "platform/vb/VbRuntime.h"
-
-QString TextOf(const db::Recordset& rs, const char* column)
-{
-    const db::Value& value = rs.Fields(QString::fromLatin1(column));
-    return value.IsNull() ? QString() : value.ToString();
-}
-
-void Inform(const QString& message)
-{
-    forms::MsgBox(message, forms::vbOKOnly + forms::vbInformation, QStringLiteral("정보"));
-}
-
-bool LeaveUnsaved()
-{
-    return forms::MsgBox(QStringLiteral("데이터 입력이 완료되지 않았습니다. 이전 창으로 이동하면 데이터가 삭제됩니다.\r\n"
-                                        "저장하지않고 진행하겠습니까?"),
-                         forms::vbYesNo, QStringLiteral("정보")) == forms::vbYes;
-}
 
 bool RefuseNonNumeric(forms::TextBox& box)
 {

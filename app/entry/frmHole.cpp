@@ -9,6 +9,7 @@
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/foundation/TextInputChecks.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/Calendar.h"
 #include "app/shell/MainInfo.h"

@@ -10,6 +10,7 @@
 #include "app/entry/EntryPages.h"
 #include "app/entry/MeridexExCalls.h"
 #include "app/foundation/ErrorLog.h"
+#include "app/foundation/UserMessages.h"
 #include "app/shell/MainInfo.h"
 
 namespace {
@@ -258,8 +259,7 @@ void frmHole::ConvertCoordinate()
     // No numbers of another system or borehole stay in the boxes as if they were this position.
     if (!capture)
         EmptyShownBoxes();
-    forms::MsgBox(QStringLiteral("좌표를 변환할 수 없습니다.\r\n") + failure, forms::vbOKOnly | forms::vbCritical,
-                  QStringLiteral("오류"));
+    TellFailure(QStringLiteral("좌표를 변환할 수 없습니다."), failure);
 }
 
 void frmHole::ConvertCoordinateBody()

@@ -6,6 +6,7 @@
 
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/MainInfo.h"
 #include "platform/vb/VbRuntime.h"
@@ -23,8 +24,7 @@ constexpr double kHoleViewHalfSide = 1500;
 // A map command that failed is told as well as logged.
 void TellMapFailure(const QString& failure)
 {
-    forms::MsgBox(QStringLiteral("지도를 움직일 수 없습니다.\r\n") + failure, forms::vbOKOnly | forms::vbCritical,
-                  QStringLiteral("오류"));
+    TellFailure(QStringLiteral("지도를 움직일 수 없습니다."), failure);
 }
 
 }  // namespace

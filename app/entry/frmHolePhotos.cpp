@@ -8,6 +8,7 @@
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/TestPictures.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/fs/FileSystemObject.h"
 
@@ -72,8 +73,7 @@ void frmHole::cmdPic_Click(int Index)
         Picture_Load(Index, strPicName[entry]);
     }, KeepDescription(&failure));
     if (!done)
-        forms::MsgBox(QStringLiteral("사진을 복사할 수 없습니다.\r\n") + failure, forms::vbOKOnly | forms::vbCritical,
-                      QStringLiteral("오류"));
+        TellFailure(QStringLiteral("사진을 복사할 수 없습니다."), failure);
 }
 
 void frmHole::cmbPic_Delete_Click(int Index)
@@ -112,6 +112,5 @@ void frmHole::cmbPic_Delete_Click(int Index)
             files.DeleteFile(path);
     }, KeepDescription(&failure));
     if (!done)
-        forms::MsgBox(QStringLiteral("사진을 삭제할 수 없습니다.\r\n") + failure, forms::vbOKOnly | forms::vbCritical,
-                      QStringLiteral("오류"));
+        TellFailure(QStringLiteral("사진을 삭제할 수 없습니다."), failure);
 }

@@ -7,6 +7,7 @@
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/MainInfo.h"
 
@@ -139,8 +140,7 @@ bool frmHole::SaveHoleData()
     const bool saved = HandledErrLog(ErrLog::Form, kSaveTag, [this, withDesc] { WriteHole(withDesc); },
                                      KeepDescription(&failure));
     if (!saved) {
-        forms::MsgBox(QStringLiteral("시추공 정보를 저장할 수 없습니다.\r\n") + failure, forms::vbCritical,
-                      QStringLiteral("오류"));
+        TellFailure(QStringLiteral("시추공 정보를 저장할 수 없습니다."), failure);
         return false;
     }
     if (PageHole() == gHoleCode)  // the saved borehole is the current one: its new name with it

@@ -9,6 +9,7 @@
 #include "app/foundation/GridProcedures.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/ProjectHousekeeping.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/ColorTable.h"
 #include "app/shell/PageOrder.h"
@@ -235,7 +236,8 @@ QStringList frmLayerInfo::LayersBeyondCount() const
 bool frmLayerInfo::CheckLayerInfo()
 {
     bool result = false;
-    HandledErrLog(ErrLog::Form, Tag("SaveLayerInfo"), [this, &result] {
+    QString failure;
+    const bool checked = HandledErrLog(ErrLog::Form, Tag("SaveLayerInfo"), [this, &result] {
         changeHeader_ = false;
         if (vb::Trim(txtHoleCode.Text()).isEmpty()) {
             Inform(QStringLiteral("시추공을 선택 하세요!"));
@@ -279,13 +281,17 @@ bool frmLayerInfo::CheckLayerInfo()
         }
         const QStringList beyond = LayersBeyondCount();
         if (!beyond.isEmpty() &&
-            forms::MsgBox(QStringLiteral("지층 수(%1)보다 많이 저장된 지층(%2 번)이 삭제됩니다.\r\n계속하시겠습니까?")
-                              .arg(nLayer_)
-                              .arg(beyond.join(QStringLiteral(", "))),
-                          forms::vbYesNo + forms::vbQuestion, QStringLiteral("확인")) != forms::vbYes)
+            !Confirm(QStringLiteral("지층 수(%1)보다 많이 저장된 지층(%2 번)이 삭제됩니다.\r\n계속하시겠습니까?")
+                         .arg(nLayer_)
+                         .arg(beyond.join(QStringLiteral(", ")))))
             return;
         result = true;
-    });
+    }, KeepDescription(&failure));
+    // A check that could not read the borehole (a database locked by another program, for one) stops the
+    // command as a refused check does, and says why.
+    if (!checked)
+        forms::MsgBox(QStringLiteral("지층 정보를 확인할 수 없습니다.\r\n") + failure, forms::vbCritical,
+                      QStringLiteral("오류"));
     if (!result)
         changeHeader_ = false;
     return result;
@@ -343,8 +349,7 @@ bool frmLayerInfo::SaveLayerInfo()
         changeHeader_ = false;
     }, KeepDescription(&failure));
     if (!saved)
-        forms::MsgBox(QStringLiteral("지층 정보를 저장할 수 없습니다.\r\n") + failure, forms::vbCritical,
-                      QStringLiteral("오류"));
+        TellFailure(QStringLiteral("지층 정보를 저장할 수 없습니다."), failure);
     return saved;
 }
 

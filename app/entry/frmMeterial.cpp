@@ -8,6 +8,7 @@
 #include "app/foundation/GridInputChecks.h"
 #include "app/foundation/GridProcedures.h"
 #include "app/foundation/ProjectHousekeeping.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/LabTestNodes.h"
 #include "app/shell/PageOrder.h"
@@ -254,8 +255,7 @@ bool frmMeterial::SaveMeterial()
         work.Commit();
     }, KeepDescription(&failure));
     if (!saved)
-        forms::MsgBox(QStringLiteral("기본물성시험정보를 저장할 수 없습니다.\r\n") + failure, forms::vbCritical,
-                      QStringLiteral("오류"));
+        TellFailure(QStringLiteral("기본물성시험정보를 저장할 수 없습니다."), failure);
     return saved;
 }
 

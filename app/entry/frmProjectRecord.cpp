@@ -8,6 +8,7 @@
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/MainInfo.h"
 #include "app/shell/MainMDI.h"
@@ -243,8 +244,7 @@ bool frmProject::StoreProject(int consentedType)
     }, KeepDescription(&failure));
     if (!saved) {
         shown.reset();
-        forms::MsgBox(QStringLiteral("프로젝트 정보를 저장할 수 없습니다.\r\n") + failure, forms::vbCritical,
-                      QStringLiteral("오류"));
+        TellFailure(QStringLiteral("프로젝트 정보를 저장할 수 없습니다."), failure);
         return false;
     }
     // Boreholes above a lowered count leave the map too, also those of the project's codes that had

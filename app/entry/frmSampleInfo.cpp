@@ -13,6 +13,7 @@
 #include "app/foundation/SampleCodeRenaming.h"
 #include "app/foundation/TestPictures.h"
 #include "app/foundation/TextInputChecks.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/PageOrder.h"
 #include "app/shell/ProjectTree.h"
@@ -64,11 +65,6 @@ long CountOf(const QString& text)
     if (!ok || value < 0 || value > kMaxSamples)
         throw std::invalid_argument(QStringLiteral("시료채취 수가 숫자가 아닙니다: '%1'").arg(text).toStdString());
     return value;
-}
-
-void Fail(const QString& what, const QString& description)
-{
-    forms::MsgBox(what + QStringLiteral("\r\n") + description, forms::vbCritical, QStringLiteral("오류"));
 }
 
 // A depth as SQL takes it: a number in the C locale ("1,5" is no number).
@@ -436,7 +432,7 @@ bool frmSampleInfo::SaveSAMPLE()
             gSampleCode = samples.front().code;
     }, KeepDescription(&failure));
     if (!saved)
-        Fail(QStringLiteral("시료채취정보를 저장할 수 없습니다."), failure);
+        TellFailure(QStringLiteral("시료채취정보를 저장할 수 없습니다."), failure);
     return saved;
 }
 
@@ -465,7 +461,7 @@ bool frmSampleInfo::SampleNumInsert(grid::SpreadGrid& grid, long& row, QString& 
             SetCellText(grid, kCode, i, vb::Mid(code, 6));
     }, KeepDescription(&failure));
     if (!done)
-        Fail(QStringLiteral("시료를 삽입할 수 없습니다."), WithPicturesLeft(failure, UndoPictureRenames(renamings)));
+        TellFailure(QStringLiteral("시료를 삽입할 수 없습니다."), WithPicturesLeft(failure, UndoPictureRenames(renamings)));
     return done;
 }
 
@@ -508,7 +504,7 @@ bool frmSampleInfo::SampleNumDelete(grid::SpreadGrid& grid, long& row, QString& 
         QStringList left = UndoPictureRenames(renamings);
         if (aside)
             left << aside->Restore();
-        Fail(QStringLiteral("시료를 삭제할 수 없습니다."), WithPicturesLeft(failure, left));
+        TellFailure(QStringLiteral("시료를 삭제할 수 없습니다."), WithPicturesLeft(failure, left));
     }
     return done;
 }
@@ -547,9 +543,7 @@ void frmSampleInfo::cmDelete_Click()
         QString count = txtNum.Text();
         if (CountOf(count) > 0) {
             // The sample's laboratory results and pictures go with it: the user agrees first.
-            if (forms::MsgBox(QStringLiteral("%1 시료와 그 시험결과를 삭제하시겠습니까?")
-                                  .arg(GetCellText(fpSpread, kCode, nCurRow_)),
-                              forms::vbYesNo + forms::vbQuestion, QStringLiteral("확인")) != forms::vbYes)
+            if (!Confirm(QStringLiteral("%1 시료와 그 시험결과를 삭제하시겠습니까?").arg(GetCellText(fpSpread, kCode, nCurRow_))))
                 return;
             if (!SampleNumDelete(fpSpread, nCurRow_, count))
                 return;
@@ -590,7 +584,7 @@ void frmSampleInfo::fpSpread_ComboSelChange(long Col, long Row)
     }, KeepDescription(&failure));
     if (!done) {
         // The pictures took the new code inside the unit; when its commit fails they take the old one back.
-        Fail(QStringLiteral("시료종류를 변경할 수 없습니다."), WithPicturesLeft(failure, UndoPictureRenames(renamings)));
+        TellFailure(QStringLiteral("시료종류를 변경할 수 없습니다."), WithPicturesLeft(failure, UndoPictureRenames(renamings)));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/foundation/TestDataDeletion.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/LabTestNodes.h"
 #include "app/shell/PageOrder.h"
@@ -229,9 +230,8 @@ bool frmSelectClass::ConfirmRemoval()
     const QStringList names = UntickedWithResults();
     if (names.isEmpty())
         return true;
-    return forms::MsgBox(QStringLiteral("선택을 해제한 다음 시험의 결과 데이터가 삭제됩니다.\r\n") +
-                             names.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n계속하시겠습니까?"),
-                         forms::vbYesNo + forms::vbQuestion, QStringLiteral("확인")) == forms::vbYes;
+    return Confirm(QStringLiteral("선택을 해제한 다음 시험의 결과 데이터가 삭제됩니다.\r\n") + names.join(QStringLiteral("\r\n")) +
+                   QStringLiteral("\r\n계속하시겠습니까?"));
 }
 
 bool frmSelectClass::SaveSelectClass()
@@ -278,8 +278,7 @@ bool frmSelectClass::SaveSelectClass()
         work.Commit();
     }, KeepDescription(&failure));
     if (!saved)
-        forms::MsgBox(QStringLiteral("시험항목 정보를 저장할 수 없습니다.\r\n") + failure, forms::vbCritical,
-                      QStringLiteral("오류"));
+        TellFailure(QStringLiteral("시험항목 정보를 저장할 수 없습니다."), failure);
     return saved;
 }
 

@@ -6,6 +6,7 @@
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/ProjectHousekeeping.h"
+#include "app/foundation/UserMessages.h"
 #include "app/shell/ProjectTree.h"
 #include "app/shell/TreeNodeStates.h"
 
@@ -94,8 +95,7 @@ bool frmTopo::SaveTopoGeography()
         work.Commit();
     }, KeepDescription(&failure));
     if (!saved)
-        forms::MsgBox(QStringLiteral("지형지질정보를 저장할 수 없습니다.\r\n") + failure, forms::vbCritical,
-                      QStringLiteral("오류"));
+        TellFailure(QStringLiteral("지형지질정보를 저장할 수 없습니다."), failure);
     return saved;
 }
 

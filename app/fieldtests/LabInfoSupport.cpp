@@ -1,22 +1,10 @@
 #include "app/fieldtests/LabInfoSupport.h"
 
-#include "platform/forms/Interaction.h"
-
 namespace labinfo {
 
 QString LabInfoTag(const char* procedure)
 {
     return QStringLiteral(" [Err]LapInfo-> ") + QString::fromLatin1(procedure) + QLatin1Char(' ');
-}
-
-void Inform(const QString& message)
-{
-    forms::MsgBox(message, forms::vbOKOnly + forms::vbInformation, QStringLiteral("정보"));
-}
-
-void Fail(const QString& what, const QString& description)
-{
-    forms::MsgBox(what + QStringLiteral("\r\n") + description, forms::vbCritical, QStringLiteral("오류"));
 }
 
 QString PictureEntry(const QStringList& names, long row)

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the parts of the field test page share: the error-log tag, the page's messages and the count
-// rule.
+// What the parts of the field test page share: the error-log tag, the picture lists and the count
+// rule. (The page's messages are those of UserMessages.)
 
 #include <QString>
 #include <QStringList>
@@ -13,12 +13,6 @@ inline constexpr long kMaxTestCount = 99;
 
 // " [Err]LapInfo-> " & procedure & " ".
 QString LabInfoTag(const char* procedure);
-
-// A message of the page: title "정보", OK, the information icon.
-void Inform(const QString& message);
-
-// A failure the user must know of: the message, the reason on the next line, title "오류".
-void Fail(const QString& what, const QString& description);
 
 // Entry `row` of a picture list; "0" (no picture) for a row without an entry.
 QString PictureEntry(const QStringList& names, long row);

@@ -6,6 +6,7 @@
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/GridProcedures.h"
 #include "app/foundation/ProjectHousekeeping.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/LabTestNodes.h"
 #include "app/shell/PageOrder.h"
@@ -327,7 +328,7 @@ void frmLabInfo::SettingLabInfo()
         },
         [&](const QString& description) { failed << description; });
     if (loadFailed_)
-        Fail(QStringLiteral("현장시험 자료를 읽을 수 없습니다. 저장하려면 시추공을 다시 여십시오."), failed.join(QStringLiteral(", ")));
+        TellFailure(QStringLiteral("현장시험 자료를 읽을 수 없습니다. 저장하려면 시추공을 다시 여십시오."), failed.join(QStringLiteral(", ")));
     // Headers and values come with the data (sample numbers, test names, codes): widths fitted once it is shown.
     FitTextWidths(*this);
 }
@@ -350,7 +351,7 @@ bool frmLabInfo::CheckLabInfo()
 bool frmLabInfo::SaveLabInfo(short tab)
 {
     if (loadFailed_ || PageHole().isEmpty()) {
-        Fail(QStringLiteral("현장시험 자료를 저장할 수 없습니다."),
+        TellFailure(QStringLiteral("현장시험 자료를 저장할 수 없습니다."),
              QStringLiteral("시추공 자료를 읽지 못했습니다. 시추공을 다시 여십시오."));
         return false;
     }
@@ -388,7 +389,7 @@ bool frmLabInfo::SaveLabInfo(short tab)
         const QString description = vb::ErrorDescription(std::current_exception());
         LogCaughtError(ErrLog::Form, tag);
         pendingDeletes_.clear();
-        Fail(QStringLiteral("현장시험 자료를 저장할 수 없습니다."), description);
+        TellFailure(QStringLiteral("현장시험 자료를 저장할 수 없습니다."), description);
         return false;
     }
     // What the save left behind: rows cut off, pictures of removed tests.

@@ -8,6 +8,7 @@
 #include "app/foundation/GridProcedures.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/TestPictures.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/vb/VbRuntime.h"
 
@@ -328,7 +329,7 @@ bool frmLabInfo::SaveShownSubRows(int sub)
         },
         KeepDescription(&failure));
     if (!saved)
-        Fail(QStringLiteral("현장시험 자료를 저장할 수 없습니다."), failure);
+        TellFailure(QStringLiteral("현장시험 자료를 저장할 수 없습니다."), failure);
     return saved;
 }
 

@@ -4,6 +4,7 @@
 #include "app/fieldtests/LabInfoSupport.h"
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/GridProcedures.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/vb/VbRuntime.h"
 

@@ -8,6 +8,7 @@
 #include "app/foundation/GridProcedures.h"
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/TestPictures.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
@@ -55,7 +56,8 @@ void frmLabInfo::txtImageName_Change()
 
 void frmLabInfo::cmdPicture_Click()
 {
-    HandledErrLog(ErrLog::Form, LabInfoTag("cmdPicture_Click"), [this] {
+    QString failure;
+    const bool done = HandledErrLog(ErrLog::Form, LabInfoTag("cmdPicture_Click"), [this] {
         if (CurCol_ < 0 || CurRow_ < 1) {
             Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
             return;
@@ -108,12 +110,15 @@ void frmLabInfo::cmdPicture_Click()
         SetPictureEntry(ImageList(CurGrid_), CurRow_, name);
         SetPictureEntry(LocalList(CurGrid_), CurRow_, picked);
         Picture_Load(name);
-    });
+    }, KeepDescription(&failure));
+    if (!done)
+        TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);
 }
 
 void frmLabInfo::cmdPic_Delete_Click()
 {
-    HandledErrLog(ErrLog::Form, LabInfoTag("cmdPic_Delete_Click"), [this] {
+    QString failure;
+    const bool done = HandledErrLog(ErrLog::Form, LabInfoTag("cmdPic_Delete_Click"), [this] {
         if (CurCol_ < 1 || CurRow_ < 0) {
             Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
             return;
@@ -124,7 +129,18 @@ void frmLabInfo::cmdPic_Delete_Click()
         }
         const CodedTab* tab = CodedTabOf(CurGrid_);
         const QString old = tab && CurRow_ >= 1 ? PictureEntry(ImageList(CurGrid_), CurRow_) : QStringLiteral("0");
+        // The stored row first: when it cannot be changed, the page still shows the picture it holds.
         if (tab && CurRow_ >= 1) {
+            const QString code = CodeOf(CurGrid_, CurRow_);
+            if (IsTestCode(code, tab->letter)) {
+                db::Connection& conn = ProjectConnection();
+                const QString table = QString::fromLatin1(tab->table);
+                const QString where =
+                    QStringLiteral(" where ") + QString::fromLatin1(tab->codeField) + QStringLiteral(" = ?");
+                if (CountRows(conn, table + where, {code}) > 0)
+                    conn.Execute(QStringLiteral("update ") + table + QStringLiteral(" set GRAPH_IMAGE = null") + where,
+                                 code);
+            }
             SetPictureEntry(ImageList(CurGrid_), CurRow_, QStringLiteral("0"));
             SetPictureEntry(LocalList(CurGrid_), CurRow_, QStringLiteral("0"));
         }
@@ -133,19 +149,13 @@ void frmLabInfo::cmdPic_Delete_Click()
         Label_Img.SetVisible(true);
         if (!tab || CurRow_ < 1)
             return;
-        const QString code = CodeOf(CurGrid_, CurRow_);
-        if (IsTestCode(code, tab->letter)) {
-            db::Connection& conn = ProjectConnection();
-            const QString table = QString::fromLatin1(tab->table);
-            const QString where = QStringLiteral(" where ") + QString::fromLatin1(tab->codeField) + QStringLiteral(" = ?");
-            if (CountRows(conn, table + where, {code}) > 0)
-                conn.Execute(QStringLiteral("update ") + table + QStringLiteral(" set GRAPH_IMAGE = null") + where, code);
-        }
         const QString path = PictureFolder(QString::fromLatin1(tab->folder)) + u'/' + old;
         const fs::FileSystemObject& fso = gFSO;
         if (old != QStringLiteral("0") && IsPlainPictureName(old) && fso.FileExists(path))
             fso.DeleteFile(path);
-    });
+    }, KeepDescription(&failure));
+    if (!done)
+        TellFailure(QStringLiteral("그림을 삭제할 수 없습니다."), failure);
 }
 
 void frmLabInfo::fpSpread_Click(int Index, long Col, long Row)

@@ -11,6 +11,7 @@
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/TestDataDeletion.h"
 #include "app/foundation/TestPictures.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
@@ -323,7 +324,7 @@ bool frmLabInfo::RenumberTests(int index, const char* procedure, const std::vect
         },
         KeepDescription(&failure));
     if (!done) {
-        Fail(QStringLiteral("현장시험 자료를 저장할 수 없습니다."), failure);
+        TellFailure(QStringLiteral("현장시험 자료를 저장할 수 없습니다."), failure);
         return false;
     }
 
@@ -378,7 +379,7 @@ bool frmLabInfo::RenumberTests(int index, const char* procedure, const std::vect
         },
         KeepDescription(&fileFailure));
     if (!filesMoved)
-        Fail(QStringLiteral("그림 파일의 이름을 바꿀 수 없습니다."), fileFailure);
+        TellFailure(QStringLiteral("그림 파일의 이름을 바꿀 수 없습니다."), fileFailure);
     return true;
 }
 
@@ -422,6 +423,6 @@ void frmLabInfo::DeleteSubRow(int sub)
         KeepDescription(&failure));
     if (!saved) {
         putBack();
-        Fail(QStringLiteral("현장시험 자료를 저장할 수 없습니다."), failure);
+        TellFailure(QStringLiteral("현장시험 자료를 저장할 수 없습니다."), failure);
     }
 }

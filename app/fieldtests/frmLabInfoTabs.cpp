@@ -5,6 +5,7 @@
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/GridProcedures.h"
 #include "app/foundation/TextInputChecks.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/ProjectTree.h"
 #include "app/shell/TreeNodeStates.h"
@@ -153,10 +154,7 @@ void frmLabInfo::cmdPrev_Click()
             if (!SubDataSave() || !SaveLabInfo(100))
                 return;
             HandledErrLog(ErrLog::Form, LabInfoTag("cmdPrev_Click"), [this] { SetLabNodeState(ProjectTreeView(), PageHole()); });
-        } else if (forms::MsgBox(QStringLiteral("데이터 입력이 완료되지 않았습니다. 이전 창으로 이동하면 데이터가 "
-                                                "삭제됩니다.\r\n저장하지않고 진행하겠습니까?"),
-                                 forms::vbYesNo, QStringLiteral("정보"))
-                   != forms::vbYes) {
+        } else if (!LeaveUnsaved()) {
             return;
         }
         GoToPage(QStringLiteral("frmLayerInfo"), true);

@@ -3,6 +3,7 @@
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/forms/Interaction.h"
 
@@ -118,6 +119,6 @@ bool RunPageCommand(forms::Form& page, const QString& tag, const QString& what, 
         });
         if (!pageShown)
             page.Show();
-        forms::MsgBox(what + QStringLiteral("\r\n") + description, forms::vbCritical, QStringLiteral("오류"));
+        TellFailure(what, description);
     });
 }

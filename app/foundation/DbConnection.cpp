@@ -86,3 +86,9 @@ long CountRows(db::Connection& conn, const QString& fromWhere, const std::vector
     const db::Recordset rs = conn.Execute(QStringLiteral("select count(*) as co from ") + fromWhere, params);
     return static_cast<long>(rs.Fields(QStringLiteral("co")).ToDouble());
 }
+
+QString TextOf(const db::Recordset& rs, const QString& column)
+{
+    const db::Value& value = rs.Fields(column);
+    return value.IsNull() ? QString() : value.ToString();
+}

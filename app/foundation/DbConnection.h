@@ -35,6 +35,10 @@ db::Connection& ProjectConnection();
 // by "select count(*) as co from " with the values bound.
 long CountRows(db::Connection& conn, const QString& fromWhere, const std::vector<db::Value>& params);
 
+// A column of the current row as a box shows it: a null column reads as the empty text.
+QString TextOf(const db::Recordset& rs, const QString& column);
+inline QString TextOf(const db::Recordset& rs, const char* column) { return TextOf(rs, QString::fromLatin1(column)); }
+
 // True when the project database at gDBPath has that column in that table (names compare exactly,
 // case-sensitively). Any error gives False. Uses a connection of its own, closed before it returns.
 bool FieldExists(const QString& tableName, const QString& columnName);

@@ -2,6 +2,7 @@
 
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/GridProcedures.h"
+#include "app/foundation/UserMessages.h"
 #include "platform/forms/Interaction.h"
 #include "platform/vb/VbRuntime.h"
 
@@ -12,14 +13,6 @@ using grid::SpreadGrid;
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kInfoTitle = QStringLiteral("정보");
-const QString kNoticeTitle = QStringLiteral("알림");
-constexpr int kInfoStyle = forms::vbOKOnly + forms::vbInformation;
-
-void Inform(const QString& message, const QString& title = kInfoTitle)
-{
-    forms::MsgBox(message, kInfoStyle, title);
-}
 
 // More than three characters before or after the first "." (without ".": more than three in all).
 bool TooManyDepthDigits(const QString& text)
@@ -112,9 +105,9 @@ void CompareTwoData(SpreadGrid& grid, long tcrColumn, long rqdColumn, long colum
         if (tcr.isEmpty() || rqd.isEmpty())
             return;
         if (!(vb::CDbl(tcr) >= vb::CDbl(rqd))) {
-            Inform(QStringLiteral(" 입력데이터의 크기가 잘못 입력되었습니다.") + kCrLf +
-                       QStringLiteral(" TCR >= RQD 의 조건을 만족 하는 값을 입력 하세요."),
-                   kNoticeTitle);
+            forms::MsgBox(QStringLiteral(" 입력데이터의 크기가 잘못 입력되었습니다.") + kCrLf +
+                              QStringLiteral(" TCR >= RQD 의 조건을 만족 하는 값을 입력 하세요."),
+                          forms::vbOKOnly + forms::vbInformation, QStringLiteral("알림"));
             SetCellText(grid, column, row, QString());
         }
     });

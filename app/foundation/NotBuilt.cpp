@@ -1,5 +1,5 @@
 #include "app/foundation/NotBuilt.h"
 
-#include "platform/forms/Interaction.h"
+#include "app/foundation/UserMessages.h"
 
-void TellNotBuilt() { forms::MsgBox(kNotBuiltMessage, forms::vbInformation, QStringLiteral("정보")); }
+void TellNotBuilt() { Inform(kNotBuiltMessage); }

@@ -3,6 +3,7 @@
 #include "app/foundation/DataPages.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/SystemPaths.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Interaction.h"
@@ -44,7 +45,7 @@ bool CreateProject(const QString& target)
             const QString sourceDtd = ProgramFolder() + QStringLiteral("/Sample.dtd");
             const fs::FileSystemObject& fso = gFSO;
             if (!fso.FileExists(sourceDb)) {
-                forms::MsgBox(QStringLiteral("원본파일이 존재하지 않습니다."), forms::vbInformation, QStringLiteral("정보"));
+                Inform(QStringLiteral("원본파일이 존재하지 않습니다."));
                 return;
             }
             if (fso.FileExists(target) &&
@@ -66,8 +67,7 @@ bool CreateProject(const QString& target)
             created = true;
         },
         [](const QString& description) {
-            forms::MsgBox(QStringLiteral("프로젝트를 만들 수 없습니다.\r\n") + description, forms::vbCritical,
-                          QStringLiteral("오류"));
+            TellFailure(QStringLiteral("프로젝트를 만들 수 없습니다."), description);
         });
     return created;
 }

@@ -1,15 +1,11 @@
 #include "app/foundation/TextInputChecks.h"
 
-#include "platform/forms/Interaction.h"
+#include "app/foundation/UserMessages.h"
 #include "platform/vb/VbRuntime.h"
 
 namespace {
 
-const QString kTitle = QStringLiteral("정보");
-
-void inform(const QString& message) { forms::MsgBox(message, forms::vbInformation, kTitle); }
-
-void informNotNumeric() { inform(QStringLiteral("숫자를 입력하세요")); }
+void informNotNumeric() { Inform(QStringLiteral("숫자를 입력하세요")); }
 
 }  // namespace
 
@@ -23,7 +19,7 @@ bool CheckTextNumeric(forms::TextBox& box, int maxLength)
         return false;
     }
     if (vb::Len(vb::Trim(text)) > maxLength) {
-        inform(QStringLiteral("주의: 최고 ") + QString::number(maxLength) + QStringLiteral(" 자리까지의 값을 입력하세요."));
+        Inform(QStringLiteral("주의: 최고 ") + QString::number(maxLength) + QStringLiteral(" 자리까지의 값을 입력하세요."));
         box.SetText(QString());
         box.SetFocus();
         return false;
@@ -46,7 +42,7 @@ bool CheckTextDecimal(forms::TextBox& box, int integerDigits, int decimalDigits)
     const QString integerPart = dot < 0 ? text : text.left(dot);
     const QString decimalPart = dot < 0 ? QString() : text.mid(dot + 1);
     if (vb::Len(vb::Trim(integerPart)) > integerDigits || vb::Len(vb::Trim(decimalPart)) > decimalDigits) {
-        inform(QStringLiteral("입력값의 자릿수를 확인하세요.") + QStringLiteral("\r\n") + QStringLiteral(" 예) ###.### "));
+        Inform(QStringLiteral("입력값의 자릿수를 확인하세요.") + QStringLiteral("\r\n") + QStringLiteral(" 예) ###.### "));
         box.SetText(QString());
         return false;
     }

@@ -3,11 +3,11 @@
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/TestPictures.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/LabTestNodes.h"
 #include "app/shell/PageOrder.h"
 #include "app/shell/ProjectTree.h"
-#include "platform/forms/Interaction.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
@@ -22,16 +22,6 @@ QString LabLogTag(const char* object, const QString& procedure)
 {
     return QStringLiteral(" [Err]") + QString::fromLatin1(object) + QStringLiteral("-> ") + procedure +
            QLatin1Char(' ');
-}
-
-void InformLabUser(const QString& message)
-{
-    forms::MsgBox(message, forms::vbOKOnly + forms::vbInformation, QStringLiteral("정보"));
-}
-
-void TellLabFailure(const QString& what, const QString& description)
-{
-    forms::MsgBox(what + QStringLiteral("\r\n") + description, forms::vbCritical, QStringLiteral("오류"));
 }
 
 QString AskLabPicture(forms::CommonDialog& dialog)
@@ -102,9 +92,7 @@ void GoToPreviousLabPage(forms::Form& form, DataPage& page, int previousNumber, 
             if (!page.Save())
                 return;  // told; the page stays
             HandledErrLog(ErrLog::Form, logTag, [&page] { RefreshLabTestNodes(ProjectTreeView(), vb::Mid(page.PageHole(), 6)); });
-        } else if (forms::MsgBox(QStringLiteral("데이터 입력이 완료되지 않았습니다. 이전 창으로 이동하면 데이터가 삭제됩니다.\r\n"
-                                                "저장하지않고 진행하겠습니까?"),
-                                 forms::vbYesNo, QStringLiteral("정보")) != forms::vbYes) {
+        } else if (!LeaveUnsaved()) {
             return;
         }
         GoPrevTestForm(form, static_cast<std::int16_t>(previousNumber));

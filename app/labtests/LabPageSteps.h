@@ -1,5 +1,5 @@
-// What the soil and rock test pages do alike: their log tag, their two message boxes, their graph
-// pictures, and Next and Previous along the page order.
+// What the soil and rock test pages do alike: their log tag, their graph pictures, and Next and
+// Previous along the page order. (Their message boxes are those of UserMessages.)
 #pragma once
 
 #include "app/foundation/DataPages.h"
@@ -11,10 +11,6 @@
 
 // " [Err]<object>-> <procedure> "
 QString LabLogTag(const char* object, const QString& procedure);
-// The pages' information box (title "정보").
-void InformLabUser(const QString& message);
-// The report of a command that failed (title "오류"): what failed, then the reason.
-void TellLabFailure(const QString& what, const QString& description);
 
 // Asks for a JPEG file ("File Open", "*.jpg|*.jpg"): the chosen file's full path, or empty when the
 // dialog was cancelled.

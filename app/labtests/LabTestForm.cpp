@@ -2,11 +2,13 @@
 #include "app/labtests/LabTestForm.h"
 
 #include "app/foundation/ButtonPictures.h"
+#include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/GridInputChecks.h"
 #include "app/foundation/GridProcedures.h"
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/foundation/TestPictures.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -92,19 +94,13 @@ void LabTestForm::WriteRowLabels()
     }
 }
 
-QString LabTestForm::FieldText(const db::Recordset& rs, const QString& column) const
+QString LabTestForm::StoredText(const db::Recordset& rs, const QString& column) const
 {
-    const db::Value& value = rs.Fields(column);
-    if (value.IsNull())
-        return QString();
-    return frame_.trimsStoredText ? vb::Trim(value.ToString()) : value.ToString();
+    const QString text = TextOf(rs, column);
+    return frame_.trimsStoredText ? vb::Trim(text) : text;
 }
 
 QString LabTestForm::LogTag(const QString& procedure) const { return LabLogTag(frame_.logTag, procedure); }
-
-void LabTestForm::InformUser(const QString& message) { InformLabUser(message); }
-
-void LabTestForm::TellFailure(const QString& what, const QString& description) { TellLabFailure(what, description); }
 
 void LabTestForm::Form_Load() { CenterForm(*this, 0, 0); }
 
@@ -117,7 +113,7 @@ void LabTestForm::FocusFirstCell()
 void LabTestForm::LoadColumn(long c, const db::Recordset& rs)
 {
     for (const RowField& f : Fields())
-        SetCellText(fpSpread, c, f.row, FieldText(rs, QString::fromLatin1(f.column)));
+        SetCellText(fpSpread, c, f.row, StoredText(rs, f.column));
 }
 
 bool LabTestForm::CheckNumbers(long skip)
@@ -132,7 +128,7 @@ bool LabTestForm::CheckNumbers(long skip)
             if ((r > 0 && text.isEmpty()) || CellNumber(text))
                 continue;
             SetActiveCell(fpSpread, c, r);
-            InformUser(QStringLiteral("숫자를 입력하세요"));
+            Inform(QStringLiteral("숫자를 입력하세요"));
             return false;
         }
     }

@@ -119,13 +119,14 @@ protected:
     static constexpr long kGroupLabelColumn = grid::SpreadHeader + 1;
     static constexpr long kRowLabelColumn = grid::SpreadHeader + 2;
 
-    // The text of a stored field (trimmed on the pages that show it so), null as empty.
-    QString FieldText(const db::Recordset& rs, const QString& column) const;
+    // The text of a stored field as the page shows it: TextOf, trimmed on the pages that show it so.
+    QString StoredText(const db::Recordset& rs, const QString& column) const;
+    QString StoredText(const db::Recordset& rs, const char* column) const
+    {
+        return StoredText(rs, QString::fromLatin1(column));
+    }
     // " [Err]<tag>-> <procedure> "
     QString LogTag(const QString& procedure) const;
-    // The pages' information box (title "정보") and the report of a command that failed (title "오류").
-    static void InformUser(const QString& message);
-    static void TellFailure(const QString& what, const QString& description);
     // The number a value cell is stored as: an empty or blank-only cell is 0; a text that is no number
     // throws, naming `where`, the cell and the text.
     static db::Value StoredNumber(grid::SpreadGrid& grid, long c, long r, const QString& where);

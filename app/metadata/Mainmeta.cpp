@@ -2,6 +2,7 @@
 
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/NotBuilt.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/metadata/KessikArchive.h"
 #include "app/metadata/modControlMeta.h"
@@ -178,20 +179,9 @@ void Mainmeta::Form_Load()
 
 void Mainmeta::Form_Resize() { ArrangeControls(); }
 
-void Mainmeta::SectionCommand(const std::function<void()>& body)
-{
-    try {
-        body();
-    } catch (const std::exception& error) {
-        forms::MsgBox(QStringLiteral("메타데이터 입력 화면에서 오류가 발생했습니다.") + kCrLf +
-                          QString::fromUtf8(error.what()),
-                      forms::vbCritical, QStringLiteral("오류"));
-    }
-}
-
 void Mainmeta::InitForm()
 {
-    SectionCommand([this] {
+    RunMetaCommand([this] {
         if (IsDBConnected())
             ConnectDB(true);
         else
@@ -253,7 +243,7 @@ bool Mainmeta::XMLFileToMetaUI(const QString& path)
     gMetaDoc = std::move(loaded);
     // File, Open names the file again once this returns; the wizard's reopen is the project's own file.
     openedFile_.clear();
-    SectionCommand([this] { RefreshMetaUI(); });
+    RunMetaCommand([this] { RefreshMetaUI(); });
     return true;
 }
 
@@ -339,9 +329,7 @@ bool Mainmeta::SaveMetaXML()
     try {
         gMetaDoc->Save(target);
     } catch (const std::exception& error) {
-        forms::MsgBox(QStringLiteral("메타데이터 파일을 저장할 수 없습니다.") + kCrLf + target + kCrLf +
-                          QString::fromUtf8(error.what()),
-                      forms::vbCritical, QStringLiteral("오류"));
+        TellFailure(QStringLiteral("메타데이터 파일을 저장할 수 없습니다.") + kCrLf + target, QString::fromUtf8(error.what()));
         return false;
     }
     return true;
@@ -352,15 +340,14 @@ void Mainmeta::Wizard(const QString& code)
     ProjectCode = code.left(5);
     WizardCode = code;
     const forms::WaitCursor busy;
-    SectionCommand([this] {
+    RunMetaCommand([this] {
         NewDocument();
         // The quality section's defaults go in before the identification's.
         for (const int tab : {kObjectInfoTab, kRefSystemTab, kDataQualityTab, kIDInfoTab}) {
             Section(tab).Call(QStringLiteral("ClearControls"));
             Section(tab).Call(QStringLiteral("Wizard"));
         }
-        forms::MsgBox(QStringLiteral("기본정보가 입력되었습니다. 상세정보를 입력해주세요."), forms::vbInformation,
-                      QStringLiteral("정보"));
+        Inform(QStringLiteral("기본정보가 입력되었습니다. 상세정보를 입력해주세요."));
         Section(kIDInfoTab).Call(QStringLiteral("init_focus"), {QVariant::fromValue<short>(0)});
     });
 }
@@ -383,8 +370,7 @@ bool Mainmeta::Compress()
 {
     const qsizetype slash = gDBPath.lastIndexOf(u'/');
     if (gDBPath.isEmpty() || slash <= 0) {
-        forms::MsgBox(QStringLiteral("지반정보파일이 생성되어 있지 않습니다.") + kCrLf + QStringLiteral("파일 생성 또는 열기를 하세요."),
-                      forms::vbInformation, QStringLiteral("정보"));
+        TellNoProjectFile();
         return false;
     }
     const forms::WaitCursor busy;
@@ -395,12 +381,10 @@ bool Mainmeta::Compress()
                             (dot >= 0 ? fileName.left(dot) : fileName) + QStringLiteral(".zip");
     QString reason;
     if (!ArchiveFolder(archive, folder, &reason)) {
-        forms::MsgBox(QStringLiteral("압축 파일을 만들지 못했습니다.") + kCrLf + archive + kCrLf + reason, forms::vbCritical,
-                      QStringLiteral("오류"));
+        TellFailure(QStringLiteral("압축 파일을 만들지 못했습니다.") + kCrLf + archive, reason);
         return false;
     }
-    forms::MsgBox(QStringLiteral("압축이 완료되었습니다. 지반정보를 웹으로 등록 하세요!"), forms::vbInformation,
-                  QStringLiteral("정보"));
+    Inform(QStringLiteral("압축이 완료되었습니다. 지반정보를 웹으로 등록 하세요!"));
     return true;
 }
 
@@ -419,7 +403,7 @@ void Mainmeta::ArrangeControls()
 
 // --- Commands ---
 
-void Mainmeta::FileNew_Click() { SectionCommand([this] { NewDocument(); }); }
+void Mainmeta::FileNew_Click() { RunMetaCommand([this] { NewDocument(); }); }
 
 void Mainmeta::FileOpen_Click() { OpenXMLFile(); }
 

@@ -105,8 +105,6 @@ private:
     // False when nothing was written.
     bool SaveMetaXML();
     static void ClearCheckDoc();
-    // Runs a command whose sections may fail: an error ends it with a message giving the reason.
-    static void SectionCommand(const std::function<void()>& body);
 
     std::array<UctrlMetaSection, kMetaSectionCount> sections_;
     xml::ParseError loadError_;

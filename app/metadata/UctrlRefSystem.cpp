@@ -1,5 +1,6 @@
 #include "app/metadata/UctrlRefSystem.h"
 
+#include "app/foundation/UserMessages.h"
 #include "app/metadata/MetaDefaults.h"
 #include "app/metadata/MetaSectionPaths.h"
 #include "app/metadata/MetaTableWriters.h"
@@ -206,7 +207,7 @@ void UctrlRefSystem::cmdDOAdd_Click()
     const QString linkage = txtDO_Linkage.Text().trimmed();
     const QString function = cmbFuncCode.Text();
     if (linkage.isEmpty() || function.isEmpty()) {
-        forms::MsgBox(QStringLiteral("연결위치와 획득방법을 모두 입력하십시오"), forms::vbInformation, QStringLiteral("정보"));
+        Inform(QStringLiteral("연결위치와 획득방법을 모두 입력하십시오"));
         return;
     }
     const int position = cmbFuncCode.ListIndex();

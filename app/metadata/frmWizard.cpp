@@ -1,8 +1,10 @@
 #include "app/metadata/frmWizard.h"
 
 #include "app/foundation/DbConnection.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/metadata/Mainmeta.h"
+#include "app/metadata/modControlMeta.h"
 #include "app/shell/MainInfo.h"
 #include "app/shell/MetaWindow.h"
 
@@ -84,8 +86,7 @@ void frmWizard::Command1_Click()
 {
     try {
         if (!IsDBConnected() || gDBPath.isEmpty()) {
-            forms::MsgBox(QStringLiteral("지반정보파일이 생성되어 있지 않습니다.") + kCrLf + QStringLiteral("파일 생성 또는 열기를 하세요."),
-                          forms::vbInformation, QStringLiteral("정보"));
+            TellNoProjectFile();
             Hide();
             return;
         }
@@ -114,8 +115,7 @@ void frmWizard::Command1_Click()
             hole = hole.mid(project.size());
         editor.Wizard(project + hole);
     } catch (const std::exception& error) {
-        forms::MsgBox(QStringLiteral("마법사를 실행하지 못했습니다.") + kCrLf + QString::fromUtf8(error.what()),
-                      forms::vbCritical, QStringLiteral("오류"));
+        TellFailure(QStringLiteral("마법사를 실행하지 못했습니다."), QString::fromUtf8(error.what()));
     }
 }
 

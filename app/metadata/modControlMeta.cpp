@@ -1,6 +1,7 @@
 #include "app/metadata/modControlMeta.h"
 
 #include "app/foundation/SystemPaths.h"
+#include "app/foundation/UserMessages.h"
 #include "app/shell/MainMDI.h"
 #include "platform/forms/Interaction.h"
 #include "platform/fs/CappedFile.h"
@@ -134,6 +135,20 @@ void ShowCodeFileErrorAndEnd()
     forms::MsgBox(QStringLiteral("코드 파일을 읽는 중에 오류가 발생했습니다."), forms::vbCritical, QStringLiteral("오류"));
     if (MainMDI::EndProgram())
         MainMDI::EndProgram()();
+}
+
+void TellNoProjectFile()
+{
+    Inform(QStringLiteral("지반정보파일이 생성되어 있지 않습니다.\r\n파일 생성 또는 열기를 하세요."));
+}
+
+void RunMetaCommand(const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const std::exception& error) {
+        TellFailure(QStringLiteral("메타데이터 입력 화면에서 오류가 발생했습니다."), QString::fromUtf8(error.what()));
+    }
 }
 
 bool LoadCodeLists()

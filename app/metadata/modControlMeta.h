@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -93,6 +94,15 @@ QString GetCodeKeyByValue(const CodeList& list, const QString& value);
 bool LoadCodeLists();
 // The code-file message and the end of the program, for a failed LoadElementOrders too.
 void ShowCodeFileErrorAndEnd();
+
+// A command that needs the project database while none is open: "지반정보파일이 생성되어 있지 않습니다."
+// and "파일 생성 또는 열기를 하세요." on the next line (title "정보").
+void TellNoProjectFile();
+
+// A command of the metadata editor whose steps may fail: an exception ends it with "메타데이터 입력
+// 화면에서 오류가 발생했습니다." and its reason on the next line (title "오류"); what the steps did before
+// it stays.
+void RunMetaCommand(const std::function<void()>& body);
 
 // Adds a column of width element - 50 twips for every element of the array but the last, hides the
 // column headers, makes label editing manual and switches to report view.

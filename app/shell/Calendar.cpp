@@ -1,5 +1,7 @@
 #include "app/shell/Calendar.h"
 
+#include "app/foundation/UserMessages.h"
+
 #include <QDate>
 #include <QGuiApplication>
 #include <QScreen>
@@ -105,8 +107,7 @@ bool Calendar::CheckDateOrder(const forms::TextBox& start, const forms::TextBox&
         return true;
     // Plain text comparison by character code, as the dates are stored.
     if (QString::compare(start.Text(), end.Text(), Qt::CaseSensitive) > 0) {
-        forms::MsgBox(QStringLiteral("시작기간 보다 종료기간의 날짜가 더 이전입니다. 다시 선택하세요."),
-                      forms::vbOKOnly + forms::vbInformation, QStringLiteral("정보"));
+        Inform(QStringLiteral("시작기간 보다 종료기간의 날짜가 더 이전입니다. 다시 선택하세요."));
         return false;
     }
     return true;

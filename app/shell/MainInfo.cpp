@@ -3,6 +3,7 @@
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/foundation/SystemPaths.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/foundation/DataPages.h"
 #include "app/foundation/ErrorLog.h"
@@ -279,8 +280,7 @@ void MainInfo::File_Save()
             }
         }
     }, [](const QString& description) {
-        forms::MsgBox(QStringLiteral("데이터를 저장할 수 없습니다.\r\n") + description, forms::vbCritical,
-                      QStringLiteral("오류"));
+        TellFailure(QStringLiteral("데이터를 저장할 수 없습니다."), description);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/foundation/SystemPaths.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/ProjectTree.h"
 
@@ -93,8 +94,7 @@ QString ProjectDatabaseProblem(const QString& path)
 
 void TellNotOpened(const QString& path, const QString& reason)
 {
-    forms::MsgBox(QStringLiteral("프로젝트 파일을 열 수 없습니다.\r\n") + path + QStringLiteral("\r\n") + reason,
-                  forms::vbCritical, QStringLiteral("오류"));
+    TellFailure(QStringLiteral("프로젝트 파일을 열 수 없습니다."), path + QStringLiteral("\r\n") + reason);
 }
 
 // The project database to open: asked for in the open dialog, or gDBPath. The file is checked before
@@ -136,8 +136,7 @@ void MainInfo::File_New()
                           return;
                       // Never a half-made project: what was opened is closed again.
                       CloseProject();
-                      forms::MsgBox(QStringLiteral("프로젝트를 만들 수 없습니다.\r\n") + description, forms::vbCritical,
-                                    QStringLiteral("오류"));
+                      TellFailure(QStringLiteral("프로젝트를 만들 수 없습니다."), description);
                   });
 }
 
@@ -148,12 +147,12 @@ void MainInfo::NewProject()
     // A name of a dot and more (".lead") would make a hidden folder; ".mdb" alone is no name at all.
     const QString fileName = chosen.mid(LastPathSeparator(chosen) + 1);
     if (fileName.startsWith(u'.') && fileName.compare(QStringLiteral(".mdb"), Qt::CaseInsensitive) != 0) {
-        forms::MsgBox(QStringLiteral("프로젝트 이름은 \".\"으로 시작할 수 없습니다."), forms::vbInformation, QStringLiteral("정보"));
+        Inform(QStringLiteral("프로젝트 이름은 \".\"으로 시작할 수 없습니다."));
         return;
     }
     const std::optional<ProjectFolder> project = ProjectFolder::ForNewProject(chosen);
     if (!project) {
-        forms::MsgBox(QStringLiteral("프로젝트 파일 이름을 입력하세요."), forms::vbInformation, QStringLiteral("정보"));
+        Inform(QStringLiteral("프로젝트 파일 이름을 입력하세요."));
         return;
     }
     // The folder and the database file each take one file name.
@@ -161,30 +160,26 @@ void MainInfo::NewProject()
         QFile::encodeName(QFileInfo(project->folder).fileName()).size() > kMaxFileNameBytes ||
         QFile::encodeName(project->Database()).size() > kMaxDatabasePathBytes) {
         const int limit = MaxProjectNameBytes(work);
-        forms::MsgBox(QStringLiteral("프로젝트 이름이 너무 깁니다.\r\n이름은 %1바이트(한글 %2자)까지 쓸 수 있습니다.").arg(limit).arg(limit / 3),
-                      forms::vbInformation, QStringLiteral("정보"));
+        Inform(QStringLiteral("프로젝트 이름이 너무 깁니다.\r\n이름은 %1바이트(한글 %2자)까지 쓸 수 있습니다.").arg(limit).arg(limit / 3));
         return;
     }
     // The project folder is made directly inside the work folder: the name is one plain folder name
     // ("../x" would leave the work folder, "a/b" would make folders nobody named).
     const QString name = NameInFolder(chosen, work);
     if (!IsPlainFolderName(name)) {
-        forms::MsgBox(QStringLiteral("프로젝트 이름으로 쓸 수 없습니다: ") + name + QStringLiteral("\r\n") +
+        Inform(QStringLiteral("프로젝트 이름으로 쓸 수 없습니다: ") + name + QStringLiteral("\r\n") +
                           QStringLiteral("프로젝트는 작업 폴더(") + work +
                           QStringLiteral(") 안에 만들어집니다. 폴더 이름 하나만 입력하세요.\r\n") +
-                          QStringLiteral("(\"/\", \"\\\", \"..\", 제어 문자, 맨 앞의 \".\"은 쓸 수 없습니다.)"),
-                      forms::vbInformation, QStringLiteral("정보"));
+                          QStringLiteral("(\"/\", \"\\\", \"..\", 제어 문자, 맨 앞의 \".\"은 쓸 수 없습니다.)"));
         return;
     }
     if (project->databaseName == QStringLiteral("Pelvorn.mdb")) {
-        forms::MsgBox(QStringLiteral("Pelvorn.mdb 파일 이름은 사용할수 없습니다."), forms::vbInformation,
-                      QStringLiteral("정보"));
+        Inform(QStringLiteral("Pelvorn.mdb 파일 이름은 사용할수 없습니다."));
         return;
     }
     CloseProject();
     if (!gFSO.FolderExists(project->Images()) && !CreateFolderPath(project->Images())) {
-        forms::MsgBox(QStringLiteral("프로젝트 폴더를 만들 수 없습니다.\r\n") + project->Images(), forms::vbCritical,
-                      QStringLiteral("오류"));
+        TellFailure(QStringLiteral("프로젝트 폴더를 만들 수 없습니다."), project->Images());
         return;
     }
     if (!CreateProject(project->Database()))

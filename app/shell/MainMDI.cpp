@@ -2,12 +2,12 @@
 
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/SystemPaths.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/MetaWindow.h"
 #include "platform/settings/clsINIReader.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/OwnerWindow.h"
-#include "platform/forms/Interaction.h"
 #include "platform/forms/Waits.h"
 #include "platform/vb/VbRuntime.h"
 
@@ -158,8 +158,7 @@ bool MainMDI::Start()
 {
     return HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainMDI -> MDIForm_Load "), [this] { MDIForm_Load(); },
                          [](const QString& description) {
-                             forms::MsgBox(QStringLiteral("프로그램을 시작할 수 없습니다.\r\n") + description,
-                                           forms::vbCritical, QStringLiteral("오류"));
+                             TellFailure(QStringLiteral("프로그램을 시작할 수 없습니다."), description);
                          });
 }
 

@@ -4,6 +4,7 @@
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/LabTestNodes.h"
 #include "app/shell/MainInfo.h"
@@ -148,8 +149,7 @@ void OfferNextBorehole(const QString& holeCode)
     // The next hole is the one after the page's hole in the hole list.
     const int at = gHoleNums.indexOf(holeCode);
     if (at < 0 || at + 1 >= gHoleNums.size()) {
-        forms::MsgBox(QStringLiteral("마지막 시추공입니다. 다음 시추공이 없습니다."), forms::vbInformation,
-                      QStringLiteral("정보"));
+        Inform(QStringLiteral("마지막 시추공입니다. 다음 시추공이 없습니다."));
         return;
     }
     SetCurrentHoleFromHeader(gHoleNums.at(at + 1));

@@ -243,6 +243,10 @@ public:
     void RetireEditor(QWidget* editor);
     // Opens the editor of a cell when the cell can be edited and no editor is open; true when one is.
     bool OpenCellEditor(const QModelIndex& index);
+    // True when `editor` is the editor of the cell being edited now.
+    bool IsOpenEditor(const QWidget* editor) const;
+    // Called by the delegate when Enter in the cell editor ends the editing.
+    void EditorEntered(QWidget* editor);
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -311,6 +315,8 @@ private:
     void PlaceFrozenViews();
     void SetSpanEverywhere(int pr, int pc, int rows, int cols);
     void EditorWrote(const QString& text, const std::function<void(long, long)>& handler, const char* event);
+    // Runs work as part of the cell editor's own event: an editor closed meanwhile is deleted after it.
+    void InEditorEventDo(const std::function<void()>& work);
     void Raise(const char* event, const std::function<void()>& call) const;
     void RaiseAt(const char* event, const std::function<void(long, long)>& handler, int pr, int pc) const;
 

@@ -5,11 +5,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
+#include <utility>
 
 namespace grid {
 
@@ -152,6 +155,28 @@ void SpreadDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) co
 
 bool SpreadDelegate::eventFilter(QObject* object, QEvent* event)
 {
+    // Enter ends the editing at once, after the editor (and the grid's KeyDown beneath it) has seen the
+    // key. Qt's own delegate ends it by a queued call instead: a key that arrives before that call
+    // runs (keys typed fast come in one batch) still reached the editor, so that an Escape right after
+    // Enter undid what Enter had accepted, and the late call then found its editor closed.
+    if (event == resentEnter_)
+        return false;
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && grid_->IsOpenEditor(editor)) {
+            QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                           key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
+            const QPointer<QWidget> guard(editor);
+            const QEvent* outer = std::exchange(resentEnter_, &copy);
+            QCoreApplication::sendEvent(editor, &copy);
+            resentEnter_ = outer;
+            if (guard)
+                grid_->EditorEntered(guard);
+            event->accept();
+            return true;
+        }
+    }
     // A message box shown by a handler of the editor's own typing takes the focus for a while; the
     // editing goes on when the box gives it back.
     if (event->type() == QEvent::FocusOut && grid_->InEditorEvent())

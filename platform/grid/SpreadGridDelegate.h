@@ -24,6 +24,7 @@ protected:
 
 private:
     SpreadGrid* grid_;
+    const QEvent* resentEnter_ = nullptr;  // the Enter handed to the editor before its editing ends
 };
 
 }  // namespace grid

@@ -108,6 +108,11 @@ bool SpreadGrid::OpenCellEditor(const QModelIndex& index)
     return edit(index, QAbstractItemView::AllEditTriggers, nullptr);
 }
 
+bool SpreadGrid::IsOpenEditor(const QWidget* editor) const
+{
+    return editor && editIndex_.isValid() && indexWidget(editIndex_) == editor;
+}
+
 void SpreadGrid::CloseCellEditor()
 {
     if (!editIndex_.isValid())
@@ -151,13 +156,30 @@ void SpreadGrid::EditorWrote(const QString& text, const std::function<void(long,
         return;
     const int pr = editIndex_.row(), pc = editIndex_.column();
     SetTextAt(pr, pc, text);
+    InEditorEventDo([&] { RaiseAt(event, handler, pr, pc); });
+}
+
+void SpreadGrid::InEditorEventDo(const std::function<void()>& work)
+{
     ++editorEventDepth_;
-    RaiseAt(event, handler, pr, pc);
+    work();
     if (--editorEventDepth_ > 0)
         return;
     for (const QPointer<QWidget>& editor : std::exchange(retiredEditors_, {}))
         if (editor)
             editor->deleteLater();
+}
+
+// Enter in the cell editor, once the editor has seen the key: the editing ends as by leaving the cell,
+// and Change runs. The editor's own key press is still being handled beneath.
+void SpreadGrid::EditorEntered(QWidget* editor)
+{
+    if (!IsOpenEditor(editor))
+        return;
+    InEditorEventDo([&] {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+    });
 }
 
 void SpreadGrid::RetireEditor(QWidget* editor)

@@ -5,6 +5,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <initializer_list>
+
 // Keys as a user types them: each goes to the widget that has the focus at that moment (a grid, then
 // the cell editor it opens), or to `fallback` when nothing has it.
 inline void TypeKeys(QWidget& fallback, const QString& text)
@@ -15,12 +17,23 @@ inline void TypeKeys(QWidget& fallback, const QString& text)
     }
 }
 
-// One key (Enter, Tab, Backspace, ...); the events it queues (the end of a cell's editing) run.
+// One key (Enter, Tab, Backspace, ...); the events it queues run before the next key, as between keys
+// a user types one by one.
 inline void PressKey(QWidget& fallback, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget* target = QApplication::focusWidget();
     QTest::keyClick(target ? target : &fallback, key, modifiers);
     QCoreApplication::processEvents();
+}
+
+// Keys that reach the program in one batch, as keys typed fast do: each goes to the widget that has
+// the focus at that moment, and nothing queued runs between them.
+inline void PressKeysInOneBatch(QWidget& fallback, std::initializer_list<Qt::Key> keys)
+{
+    for (const Qt::Key key : keys) {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : &fallback, key);
+    }
 }
 
 // Chooses a grid's cell and opens it for typing as a user does: the grid takes the focus, the cell

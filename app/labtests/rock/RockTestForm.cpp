@@ -11,6 +11,7 @@
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/TestPictures.h"
 #include "app/foundation/TextInputChecks.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/PageOrder.h"
 #include "platform/vb/VbRuntime.h"
@@ -156,7 +157,7 @@ void RockTestForm::Setting()
                                                table + QStringLiteral(" where HOLE_CODE = ?"),
                                            PageHole());
         for (; !codes.EOF_(); codes.MoveNext()) {
-            const QString code = FieldText(codes, QStringLiteral("code"));
+            const QString code = TextOf(codes, QStringLiteral("code"));
             const QString digits = code.mid(prefix.size());
             if (code.startsWith(prefix) && digits.size() == 2 && digits[0].isDigit() && digits[1].isDigit())
                 count = std::max<long>(count, digits.toLong());
@@ -185,7 +186,7 @@ void RockTestForm::Setting()
 
 void RockTestForm::LoadColumn(long c, const db::Recordset& rs)
 {
-    SetCellText(fpSpread, c, 0, FieldText(rs, QStringLiteral("TEST_ORDER")));
+    SetCellText(fpSpread, c, 0, TextOf(rs, QStringLiteral("TEST_ORDER")));
     LabTestForm::LoadColumn(c, rs);
 }
 
@@ -512,9 +513,9 @@ void RockTestForm::cmdPicture_Click(int)
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPicture_Click")), [&] {
         if (page_.attachNeedsColumn && (SelectedCol < 1 || SelectedRow < 0))
-            return InformUser(QStringLiteral("샘플 컬럼을 선택하세요!"));
+            return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
         if (cmbSampleNum.Text().isEmpty())
-            return InformUser(QStringLiteral("시료번호를 선택하세요!"));
+            return Inform(QStringLiteral("시료번호를 선택하세요!"));
         const QString name = MakeImageName(1, ComboCode(), QString(), QStringLiteral("1"), QStringLiteral(".jpg"));
         const QString picked = CopyPickedPicture(name);
         if (picked.isEmpty())
@@ -535,7 +536,7 @@ void RockTestForm::PicDelete_Click(int)
             if (page_.plainNoColumnBox)
                 forms::MsgBox(QStringLiteral("샘플 컬럼을 선택하세요!"));
             else
-                InformUser(QStringLiteral("샘플 컬럼을 선택하세요!"));
+                Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
             return;
         }
         const QString remembered = PictureName;

@@ -7,6 +7,7 @@
 #include "app/foundation/GridProcedures.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/TestPictures.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
@@ -211,9 +212,9 @@ void frmRockUniaxial::cmdPicture_Click(int Index)
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPicture_Click")), [&] {
         if (SelectedCol < 1 || SelectedRow < 0 || SelectedCol > fpSpread.MaxCols())
-            return InformUser(QStringLiteral("샘플 컬럼을 선택하세요!"));
+            return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
         if (cmbSampleNum.Text().isEmpty())
-            return InformUser(QStringLiteral("시료번호를 선택하세요!"));
+            return Inform(QStringLiteral("시료번호를 선택하세요!"));
         const QString name = MakeImageName(3, ComboCode(), vb::Trim(GetCellText(fpSpread, SelectedCol, 0)),
                                            QString::number(Index + 1), QStringLiteral(".jpg"));
         const QString picked = CopyPickedPicture(name);
@@ -234,7 +235,7 @@ void frmRockUniaxial::PicDelete_Click(int Index)
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPic_Delete_Click")), [&] {
         if (SelectedCol < 1 || SelectedRow < 0 || SelectedCol > fpSpread.MaxCols())
-            return InformUser(QStringLiteral("샘플 컬럼을 선택하세요!"));
+            return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
         ColumnsChanged(fpSpread.MaxCols());
         const int e = static_cast<int>(Entry(SelectedCol, Index + 1));
         const QString remembered = PictureNames[e];

@@ -2,7 +2,7 @@
 #include "app/labtests/soil/SoilTestCounts.h"
 
 #include "app/foundation/TextInputChecks.h"
-#include "platform/forms/Interaction.h"
+#include "app/foundation/UserMessages.h"
 #include "platform/vb/VbRuntime.h"
 
 namespace {
@@ -27,7 +27,7 @@ bool CheckTestCount(forms::TextBox& box)
         return true;
     if (WholeNumberText(text))
         return CheckTextNumeric(box, 2);
-    forms::MsgBox(QStringLiteral("숫자를 입력하세요"), forms::vbOKOnly + forms::vbInformation, QStringLiteral("정보"));
+    Inform(QStringLiteral("숫자를 입력하세요"));
     box.SetText(QString());
     box.SetFocus();
     return false;

@@ -9,6 +9,7 @@
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/TestPictures.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/PageOrder.h"
 #include "platform/vb/VbRuntime.h"
@@ -82,8 +83,8 @@ void TestEntryForm::Setting()
             LoadColumn(c, rs);
             for (int k = 1; k <= page_.pictures; ++k) {
                 const int slot = Slot(c, k - 1);
-                const QString image = FieldText(rs, ImageColumn(k));
-                const QString local = FieldText(rs, LocalColumn(k));
+                const QString image = StoredText(rs, ImageColumn(k));
+                const QString local = StoredText(rs, LocalColumn(k));
                 PictureNames[slot] = rs.Fields(ImageColumn(k)).IsNull() ? QStringLiteral("0") : image;
                 PictureSources[slot] = rs.Fields(LocalColumn(k)).IsNull() ? QStringLiteral("0") : local;
             }
@@ -138,9 +139,9 @@ void TestEntryForm::SetGrid()
         SetCellText(fpSpread, kRowLabelColumn, 0, QStringLiteral("시료번호"));
         WriteRowLabels();
         for (long c = 1; samples && !samples->EOF_() && c <= n; samples->MoveNext(), ++c) {
-            SetCellText(fpSpread, c, 0, vb::Mid(FieldText(*samples, QStringLiteral("sample_code")), 6));
+            SetCellText(fpSpread, c, 0, vb::Mid(StoredText(*samples, QStringLiteral("sample_code")), 6));
             if (page_.depthRow > 0)
-                SetCellText(fpSpread, c, page_.depthRow, FieldText(*samples, QStringLiteral("sample_depth_TO")));
+                SetCellText(fpSpread, c, page_.depthRow, StoredText(*samples, QStringLiteral("sample_depth_TO")));
         }
         FinishLayout();
         SetActiveCell(fpSpread, 1, page_.firstRow);
@@ -150,7 +151,7 @@ void TestEntryForm::SetGrid()
 
 void TestEntryForm::FinishLayout() { AutoFitRowHeights(fpSpread, 1.0); }
 
-void TestEntryForm::NoColumnForDelete() { InformUser(QStringLiteral("샘플 컬럼을 선택하세요!")); }
+void TestEntryForm::NoColumnForDelete() { Inform(QStringLiteral("샘플 컬럼을 선택하세요!")); }
 
 bool TestEntryForm::Check()
 {
@@ -255,7 +256,7 @@ void TestEntryForm::cmdPicture_Click(int Index)
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPicture_Click")), [&] {
         if (SelectedCol < 1 || SelectedRow < 0 || SelectedCol > fpSpread.MaxCols())
-            return InformUser(QStringLiteral("샘플 컬럼을 선택하세요!"));
+            return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
         const QString picked = AskPictureFile();
         if (picked.isEmpty())
             return;  // cancelled

@@ -9,6 +9,7 @@
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/foundation/TestPictures.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/labtests/soil/SoilTestCounts.h"
 #include "app/shell/PageOrder.h"
@@ -68,12 +69,6 @@ const Quantity kSteps[kStepRows] = {
     {"CONSOL_K", "투수계수(K, ㎝/sec)"},
     {"CONSOL_RP", "1차압밀비"},
 };
-
-QString FieldText(const db::Recordset& rs, const char* column)
-{
-    const db::Value& value = rs.Fields(QString::fromLatin1(column));
-    return value.IsNull() ? QString() : vb::Trim(value.ToString());
-}
 
 }  // namespace
 
@@ -285,11 +280,11 @@ void frmConsolidation::SettingConsolidation()
         if (summary.RecordCount() > 0) {
             SetSpreadSize(fpSpread(0), 1, kSummaryRows);
             for (long r = 1; r <= kSummaryRows; ++r)
-                SetCellText(fpSpread(0), 1, r, FieldText(summary, kSummary[r - 1].column));
+                SetCellText(fpSpread(0), 1, r, StoredText(summary, kSummary[r - 1].column));
             const bool image = !summary.Fields(QStringLiteral("GRAPH_IMAGE")).IsNull();
             const bool local = !summary.Fields(QStringLiteral("GRAPH_LOCAL")).IsNull();
-            mGraphImage = image ? FieldText(summary, "GRAPH_IMAGE") : QStringLiteral("0");
-            mGraphLocal = local ? FieldText(summary, "GRAPH_LOCAL") : QStringLiteral("0");
+            mGraphImage = image ? StoredText(summary, "GRAPH_IMAGE") : QStringLiteral("0");
+            mGraphLocal = local ? StoredText(summary, "GRAPH_LOCAL") : QStringLiteral("0");
             txtImageName(0).SetText(local ? mGraphLocal : QString());
             Picture_Load(image ? mGraphImage : QString());
             if (mGraphImage != QStringLiteral("0")) {
@@ -312,7 +307,7 @@ void frmConsolidation::SettingConsolidation()
         WriteLabels();
         for (long c = 1; !steps.EOF_() && c <= fpSpread(1).MaxCols(); steps.MoveNext(), ++c) {
             for (long r = 1; r <= kStepRows; ++r)
-                SetCellText(fpSpread(1), c, r, FieldText(steps, kSteps[r - 1].column));
+                SetCellText(fpSpread(1), c, r, StoredText(steps, kSteps[r - 1].column));
         }
     });
     // Headers and values come with the data (sample numbers, test names, codes): widths fitted once it is shown.
@@ -353,7 +348,7 @@ bool frmConsolidation::CheckConsolidation()
                     continue;
                 SSTab.SetTab(Index);
                 SetActiveCell(grid, c, r);
-                InformUser(QStringLiteral("숫자를 입력하세요"));
+                Inform(QStringLiteral("숫자를 입력하세요"));
                 return false;
             }
         }
@@ -419,7 +414,7 @@ void frmConsolidation::cmdPicture_Click()
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPicture_Click")), [&] {
         if (cmbSampleNum.Text().isEmpty())
-            return InformUser(QStringLiteral("샘플 컬럼을 선택하세요!"));
+            return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
         const QString picked = AskPictureFile();
         if (picked.isEmpty())
             return;  // cancelled
@@ -443,7 +438,7 @@ void frmConsolidation::cmdPic_Delete_Click()
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPic_Delete_Click")), [&] {
         if (SelectedCol < 1 || SelectedRow < 0)
-            return InformUser(QStringLiteral("샘플 컬럼을 선택하세요!"));
+            return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
         const QString remembered = mGraphImage;
         const QString sample = ListedSample();
         db::Connection& conn = ProjectConnection();
@@ -497,7 +492,7 @@ void frmConsolidation::fpSpread_Change(int Index, long Col, long Row)
     if (text.isEmpty())
         return;
     if (!CellNumber(text)) {
-        InformUser(QStringLiteral("숫자를 입력하세요"));
+        Inform(QStringLiteral("숫자를 입력하세요"));
         SetCellText(grid, Col, Row, QString());
         return;
     }

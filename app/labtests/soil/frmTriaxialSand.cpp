@@ -9,6 +9,7 @@
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/foundation/TestPictures.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/labtests/soil/SoilTestCounts.h"
 #include "app/shell/PageOrder.h"
@@ -16,6 +17,9 @@
 #include "platform/db/Recordset.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
+
+#include <QHeaderView>
+#include <QStyle>
 
 #include <cmath>
 #include <optional>
@@ -37,6 +41,20 @@ constexpr long kOrderRow = grid::SpreadHeader + 1;     // -999
 constexpr long kTestCodeRow = grid::SpreadHeader + 2;  // -998
 constexpr long kUnusedRow = grid::SpreadHeader + 3;    // -997
 constexpr int kArrangeMargin = 100;
+// The graph frame of the design (twips), below the tabs.
+constexpr int kFrameLeft = 90;
+constexpr int kFrameTop = 5625;
+constexpr int kFrameWidth = 7845;
+constexpr int kFrameHeight = 4380;
+// A graph slot: its name row at the top, its picture below (twips, from the slot's top).
+constexpr int kSlotNameTop = 255;
+constexpr int kSlotPictureTop = 990;
+constexpr int kSlotPictureHeight = 3300;
+constexpr int kSlotWidth = 3795;
+// A picture beside the tabs is never drawn smaller than this (twips).
+constexpr int kLeastPictureHeight = 1500;
+// The buttons stand this far below the tabs when the graph frame is beside them.
+constexpr int kButtonGap = 150;
 
 // Rows 0 to 6 of the summary grid and the table columns of rows 1 to 6.
 const char* const kSummaryLabels[] = {"시험코드",          "Type of test",        "시료형태",
@@ -86,12 +104,6 @@ const Specimens kSpecimens[3] = {
 };
 
 long RowsOf(int Index) { return Index == 0 ? 6 : static_cast<long>(kSpecimens[Index].rows->size()); }
-
-QString FieldText(const db::Recordset& rs, const QString& column)
-{
-    const db::Value& value = rs.Fields(column);
-    return value.IsNull() ? QString() : value.ToString();
-}
 
 // A stored picture name or path as the arrays keep it: null is "0", anything else as stored.
 QString PictureField(const db::Recordset& rs, const QString& column)
@@ -144,29 +156,21 @@ frmTriaxialSand::frmTriaxialSand() : SampleTabsForm(kPage, 3)
     CheckType(1).Move(3285, 540, 700, 255);
 
     // The graph frame holds the two picture slots, so that they go with it.
-    Frame2.Move(90, 5625, 7845, 4380);
+    Frame2.Move(kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight);
     Label_Img(0).SetCaption(QStringLiteral("삼축압축시험결과 그래프를 입력하세요."));
     Label_Img(1).SetCaption(QStringLiteral("Stress-Strain 그래프를 입력하세요."));
     for (int k = 0; k < 2; ++k) {
-        const int left = k == 0 ? 90 : 3915;
-        const int width = k == 0 ? 3705 : 3795;
         Label2.Load(3 + k, *this, &Frame2).SetCaption(QStringLiteral("그래프 명 :"));
         cmbPic_Delete.Load(k, *this, &Frame2).SetCaption(QStringLiteral("삭제"));
-        const std::pair<forms::Control*, std::array<int, 4>> slot[] = {
-            {&Label2(3 + k), {left, 300, 1020, 255}},
-            {&txtImageName(k), {left + 1020, 255, width - 2100, 315}},
-            {&cmdPicture(k), {left + width - 1050, 255, 420, 315}},
-            {&cmbPic_Delete(k), {left + width - 600, 255, 600, 315}},
-            {&Image1(k), {left, 990, width, 3300}},
-            {&Label_Img(k), {left + 120, 2500, width - 240, 255}},
-        };
-        for (const auto& [control, place] : slot) {
+        for (forms::Control* control : {static_cast<forms::Control*>(&Label2(3 + k)), static_cast<forms::Control*>(&txtImageName(k)),
+                                        static_cast<forms::Control*>(&cmdPicture(k)), static_cast<forms::Control*>(&cmbPic_Delete(k)),
+                                        static_cast<forms::Control*>(&Image1(k)), static_cast<forms::Control*>(&Label_Img(k))}) {
             if (control->Widget().parentWidget() != &Frame2)
                 control->Widget().setParent(&Frame2);
-            control->Move(place[0], place[1], place[2], place[3]);
             control->Widget().show();
         }
     }
+    PlaceGraphSlots(false);
     cmdPrev.Move(600, 10065, 2130, 360);
     cmdNext.Move(5295, 10065, 2130, 360);
 
@@ -225,7 +229,7 @@ void frmTriaxialSand::Form_Load()
 {
     CenterForm(*this, 0, 0);
     Frame2.SetVisible(false);
-    ArrangeButtons(0);
+    LayOutTab(0);
     InitTriaxialSand();
 }
 
@@ -365,11 +369,11 @@ void frmTriaxialSand::SettingTriaxialSand()
             SetSpreadSize(fpSpread(0), std::max<long>(n, mTestNum[0]), 6);
             for (long k = 1; !summary.EOF_(); summary.MoveNext(), ++k) {
                 if (!summary.Fields(QStringLiteral("TRI_TYPEOFSAMPLE")).IsNull()) {
-                    SetCellText(fpSpread(0), k, 0, vb::Mid(FieldText(summary, QStringLiteral("TRI_CODE")), 6));
+                    SetCellText(fpSpread(0), k, 0, vb::Mid(TextOf(summary, QStringLiteral("TRI_CODE")), 6));
                     for (long r = 1; r <= 6; ++r)
-                        SetCellText(fpSpread(0), k, r, FieldText(summary, QString::fromLatin1(kSummaryColumns[r - 1])));
+                        SetCellText(fpSpread(0), k, r, TextOf(summary, QString::fromLatin1(kSummaryColumns[r - 1])));
                 }
-                const QString type = FieldText(summary, QStringLiteral("TRI_TYPEOFTEST"));
+                const QString type = TextOf(summary, QStringLiteral("TRI_TYPEOFTEST"));
                 if (type == QStringLiteral("CU"))
                     CheckType(0).SetValue(1);
                 else if (type == QStringLiteral("UU"))
@@ -399,14 +403,14 @@ void frmTriaxialSand::LoadSpecimens(int Index, const QString& sample)
     QStringList& images = GraphImages(Index);
     QStringList& locals = GraphLocals(Index);
     for (long k = 1; !rs.EOF_(); rs.MoveNext(), ++k) {
-        SetCellText(grid, k, 0, vb::Mid(FieldText(rs, QStringLiteral("TRI_CODE")), 6));
+        SetCellText(grid, k, 0, vb::Mid(TextOf(rs, QStringLiteral("TRI_CODE")), 6));
         const db::Value& number = rs.Fields(order);
         if (number.IsNull())
             throw std::invalid_argument(QStringLiteral("시험순서가 없는 시편이 있습니다.").toStdString());
         SetCellText(grid, k, kOrderRow, QString::number(static_cast<long>(number.ToDouble())));
-        SetCellText(grid, k, kTestCodeRow, vb::Mid(FieldText(rs, QString::fromLatin1(s.code)), 6));
+        SetCellText(grid, k, kTestCodeRow, vb::Mid(TextOf(rs, QString::fromLatin1(s.code)), 6));
         for (long r = 1; r <= RowsOf(Index); ++r)
-            SetCellText(grid, k, r, FieldText(rs, QString::fromLatin1((*s.rows)[static_cast<std::size_t>(r - 1)].column)));
+            SetCellText(grid, k, r, TextOf(rs, QString::fromLatin1((*s.rows)[static_cast<std::size_t>(r - 1)].column)));
         const int e = static_cast<int>(2 * k);
         images[e - 1] = PictureField(rs, QStringLiteral("GRAPH_IMAGE1"));
         images[e] = PictureField(rs, QStringLiteral("GRAPH_IMAGE2"));
@@ -452,6 +456,112 @@ void frmTriaxialSand::ArrangeButtons(long nTab)
     }
 }
 
+void frmTriaxialSand::PlaceGraphSlots(bool stacked, int height)
+{
+    // Side by side: the first slot on the left, the second on the right. One above the other: each slot
+    // as wide as the second, sharing the frame's height.
+    const int picture = stacked ? (height - kSlotNameTop - 2 * (kSlotPictureTop - kSlotNameTop) - 2 * 90) / 2
+                                : kSlotPictureHeight;
+    for (int k = 0; k < 2; ++k) {
+        const int left = stacked || k == 0 ? 90 : 3915;
+        const int width = stacked ? kSlotWidth : (k == 0 ? 3705 : 3795);
+        const int top = stacked && k == 1 ? kSlotPictureTop - kSlotNameTop + picture + 90 : 0;
+        const std::pair<forms::Control*, std::array<int, 4>> slot[] = {
+            {&Label2(3 + k), {left, top + 300, 1020, 255}},
+            {&txtImageName(k), {left + 1020, top + kSlotNameTop, width - 2100, 315}},
+            {&cmdPicture(k), {left + width - 1050, top + kSlotNameTop, 420, 315}},
+            {&cmbPic_Delete(k), {left + width - 600, top + kSlotNameTop, 600, 315}},
+            {&Image1(k), {left, top + kSlotPictureTop, width, picture}},
+            {&Label_Img(k), {left + 120, top + kSlotPictureTop + picture / 2 - 140, width - 240, 255}},
+        };
+        for (const auto& [control, place] : slot)
+            control->Move(place[0], place[1], place[2], place[3]);
+    }
+}
+
+void frmTriaxialSand::LayOutTab(long nTab)
+{
+    UndoRoomFit();
+    ArrangeButtons(nTab);
+    FitToRoom(nTab);
+}
+
+void frmTriaxialSand::UndoRoomFit()
+{
+    if (!roomFit_)
+        return;
+    const RoomFit fit = *roomFit_;
+    roomFit_.reset();
+    Frame2.Move(kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight);
+    if (fit.beside)
+        PlaceGraphSlots(false);
+    SSTab.SetHeight(fit.tabHeight);
+    for (int i = 0; i < 3; ++i) {
+        grid::SpreadGrid& grid = fpSpread(i);
+        grid.resize(grid.width(), fit.gridHeight);
+    }
+    cmdPrev.SetTop(fit.buttonsTop);
+    cmdNext.SetTop(fit.buttonsTop);
+    SetWidth(fit.width);
+    SetHeight(fit.height);
+}
+
+void frmTriaxialSand::FitToRoom(long nTab)
+{
+    if (nTab != 1 && nTab != 2)
+        return;
+    const QRect area = forms::WindowArea();
+    if (area.isEmpty())
+        return;
+    grid::SpreadGrid& grid = fpSpread(static_cast<int>(nTab));
+    // Every row, the frame and room for a horizontal scroll bar, which more specimens bring.
+    const int whole = grid.verticalHeader()->length() + 2 * grid.frameWidth() +
+                      grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+    if (whole <= grid.height())
+        return;
+    const int lack = forms::ToTwips(whole - grid.height());
+    const int roomWidth = forms::ToTwips(area.width());
+    const int roomHeight = forms::ToTwips(area.height());
+    const RoomFit fit{Width(), Height(), cmdPrev.Top(), SSTab.Height(), grid.height(), false};
+
+    int grow = lack;
+    bool beside = false;
+    if (Height() + lack > roomHeight) {
+        // Beside the tabs: the buttons below the tabs, the page wider by the graph frame.
+        const int tabHeight = SSTab.Height() + lack;
+        const int height = Height() + SSTab.Top() + tabHeight + kButtonGap - cmdPrev.Top();
+        const int picture = (tabHeight - kSlotNameTop - 2 * (kSlotPictureTop - kSlotNameTop) - 2 * 90) / 2;
+        const int width = Width() + kSlotWidth + 2 * 90 + 45;
+        beside = height <= roomHeight && width <= roomWidth && picture >= kLeastPictureHeight;
+        if (!beside)
+            grow = std::max(0, std::min(lack, roomHeight - Height()));
+    }
+    if (grow == 0)
+        return;
+    roomFit_ = fit;
+    roomFit_->beside = beside;
+    SSTab.SetHeight(SSTab.Height() + grow);
+    for (int i = 0; i < 3; ++i) {
+        grid::SpreadGrid& g = fpSpread(i);
+        g.resize(g.width(), fit.gridHeight + forms::ToPixels(grow));
+    }
+    if (beside) {
+        const int buttonsTop = SSTab.Top() + SSTab.Height() + kButtonGap;
+        Frame2.Move(SSTab.Left() + SSTab.Width() + 45, SSTab.Top(), kSlotWidth + 2 * 90, SSTab.Height());
+        PlaceGraphSlots(true, SSTab.Height());
+        cmdPrev.SetTop(buttonsTop);
+        cmdNext.SetTop(buttonsTop);
+        // The page keeps the room below its buttons that it had.
+        SetWidth(fit.width + kSlotWidth + 2 * 90 + 45);
+        SetHeight(fit.height + buttonsTop - fit.buttonsTop);
+    } else {
+        Frame2.SetTop(Frame2.Top() + grow);
+        cmdPrev.SetTop(cmdPrev.Top() + grow);
+        cmdNext.SetTop(cmdNext.Top() + grow);
+        SetHeight(fit.height + grow);
+    }
+}
+
 void frmTriaxialSand::ShowSpecimenPictures(int Index, long column)
 {
     const QStringList& images = GraphImages(Index);
@@ -479,7 +589,7 @@ void frmTriaxialSand::SSTab_Click(int)
         const int t = SSTab.Tab();
         if (t == 0) {
             Frame2.SetVisible(false);
-            ArrangeButtons(0);
+            LayOutTab(0);
             fpSpread(0).SetFocus();
             fpSpread(0).SetEditMode(true);
             return;
@@ -492,7 +602,7 @@ void frmTriaxialSand::SSTab_Click(int)
             return;
         }
         Frame2.SetVisible(true);
-        ArrangeButtons(t);
+        LayOutTab(t);
         if (GraphImages(t).size() > 1 && fpSpread(t).MaxCols() >= 1)
             ShowSpecimenPictures(t, 1);
         fpSpread(t).SetFocus();
@@ -602,7 +712,7 @@ bool frmTriaxialSand::CheckTriaxialSand()
         const auto fail = [this](int Index, long c, long r, const QString& message) {
             WithFlag(showingCell_, [&] { SSTab.SetTab(Index); });
             SetActiveCell(fpSpread(Index), c, r);
-            InformUser(message);
+            Inform(message);
         };
         grid::SpreadGrid& summary = fpSpread(0);
         const long columns = summary.MaxCols();
@@ -884,7 +994,7 @@ void frmTriaxialSand::cmdPicture_Click(int Index)
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPicture_Click")), [&] {
         // Only a clicked specimen column records a picture.
         if (mSelIndex < 1 || SelectedCol < 1 || SelectedRow < 0 || SelectedCol > fpSpread(static_cast<int>(mSelIndex)).MaxCols())
-            return InformUser(QStringLiteral("샘플 컬럼을 선택하세요!"));
+            return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
         const QString picked = AskPictureFile();
         if (picked.isEmpty())
             return;  // cancelled
@@ -909,7 +1019,7 @@ void frmTriaxialSand::cmbPic_Delete_Click(int Index)
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmbPic_Delete_Click")), [&] {
         if (mSelIndex < 1 || SelectedCol < 1 || SelectedRow < 0 || SelectedCol > fpSpread(static_cast<int>(mSelIndex)).MaxCols())
-            return InformUser(QStringLiteral("샘플 컬럼을 선택하세요!"));
+            return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
         const int grid = static_cast<int>(mSelIndex);
         const Specimens& s = kSpecimens[grid];
         FitPictureArrays(grid);

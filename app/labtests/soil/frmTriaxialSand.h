@@ -3,6 +3,7 @@
 #include "app/labtests/soil/SampleTabsForm.h"
 
 #include <array>
+#include <optional>
 
 // The triaxial compression page "삼축압축시험": one sample of the current borehole at a time, chosen in
 // cmbSampleNum, on three tabs: the summary grid fpSpread(0) ("기본정보", one column per test type,
@@ -62,6 +63,20 @@ private:
     void SetGrid(int Index, long nCols);
     void InitTriaxialSand();
     void ArrangeButtons(long nTab);
+    // Lays the page out for tab nTab: the design layout (ArrangeButtons), then, on a specimen tab, fitted
+    // to the room the frame gives the page (FitToRoom).
+    void LayOutTab(long nTab);
+    // A specimen grid shows all its rows where the room allows: the tabs grow by what the grid lacks, the
+    // graph frame moving down with them; where the page would then be taller than the room, the graph
+    // frame stands beside the tabs instead, its two slots one above the other; where that does not fit
+    // either, the tabs grow as far as the room allows and the grid scrolls the rest. Without a known
+    // room (no frame shown) the design layout stays.
+    void FitToRoom(long nTab);
+    // Puts back the design layout that FitToRoom changed.
+    void UndoRoomFit();
+    // The graph frame's two slots side by side (the design) or one above the other in a frame of
+    // `height` twips.
+    void PlaceGraphSlots(bool stacked, int height = 0);
     void ApplyTestCount(int Index);
     void CheckType_Click(int Index);
     void cmbSampleNum_Click();
@@ -116,4 +131,14 @@ private:
     int mPicIndex = 0;
     // While the check shows a failing cell: a specimen tab opens whatever the check boxes say.
     bool showingCell_ = false;
+    // What FitToRoom changed, to be put back (twips).
+    struct RoomFit {
+        int width;
+        int height;
+        int buttonsTop;
+        int tabHeight;
+        int gridHeight;   // pixels
+        bool beside;
+    };
+    std::optional<RoomFit> roomFit_;
 };

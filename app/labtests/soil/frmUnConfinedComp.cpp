@@ -1,6 +1,7 @@
 // The unconfined compression page.
 #include "app/labtests/soil/frmUnConfinedComp.h"
 
+#include "app/foundation/DbConnection.h"
 #include "app/foundation/GridProcedures.h"
 #include "platform/db/Recordset.h"
 #include "platform/vb/VbRuntime.h"
@@ -92,13 +93,9 @@ const std::vector<TestEntryForm::RowLabel>& frmUnConfinedComp::Labels() const
 void frmUnConfinedComp::LoadColumn(long c, const db::Recordset& rs)
 {
     // Each field by itself, as stored (nothing trimmed), null as empty.
-    auto text = [&rs](const char* column) {
-        const db::Value& value = rs.Fields(QString::fromLatin1(column));
-        return value.IsNull() ? QString() : value.ToString();
-    };
     for (const RowField& f : Fields())
-        SetCellText(fpSpread, c, f.row, text(f.column));
-    SetCellText(fpSpread, c, kShapeRow, text("UNCONF_SAMPLE_SHAPE"));
+        SetCellText(fpSpread, c, f.row, TextOf(rs, f.column));
+    SetCellText(fpSpread, c, kShapeRow, TextOf(rs, "UNCONF_SAMPLE_SHAPE"));
 }
 
 std::vector<std::pair<QString, db::Value>> frmUnConfinedComp::ColumnValues(long c)

@@ -325,14 +325,10 @@ void UctrlSearch::LeaveTextBox(forms::TextBox& box, const std::function<void()>&
 {
     if (quiet_ || gIDInfoIdx < 1 || !box.DataChanged())
         return;
-    try {
+    RunMetaCommand([&] {
         writer();
         box.SetDataChanged(false);
-    } catch (const std::exception& error) {
-        forms::MsgBox(QStringLiteral("메타데이터 입력 화면에서 오류가 발생했습니다.") + QStringLiteral("\r\n") +
-                          QString::fromUtf8(error.what()),
-                      forms::vbCritical, QStringLiteral("오류"));
-    }
+    });
 }
 
 void UctrlSearch::txtFilePath_LostFocus() { WriteText({}, QStringLiteral("파일경로"), txtFilePath.Text()); }

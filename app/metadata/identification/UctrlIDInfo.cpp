@@ -430,7 +430,7 @@ void UctrlIDInfo::WireText(forms::TextBox& box, std::vector<QString> path, const
     box.LostFocus = [this, &box] {
         if (quiet_ || gIDInfoIdx < 1 || !box.DataChanged())
             return;
-        UserCommand([this, &box] { WriteTextField(box); });
+        RunMetaCommand([this, &box] { WriteTextField(box); });
     };
     textWriters_[&box] = [this, &box, path, group] {
         if (quiet_ || gIDInfoIdx < 1)

@@ -361,8 +361,6 @@ private:
     void SwitchGeoKind(bool area);
     void ClearSearchPanel();
 
-    // A user's click: a failure is told to the user, and what the handler did before it stays.
-    void UserCommand(const std::function<void()>& body);
     void WireEntryHandlers();
     struct Contact {
         forms::TextBox& entry;

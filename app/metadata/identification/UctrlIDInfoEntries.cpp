@@ -5,6 +5,7 @@
 
 #include "app/metadata/identification/UctrlIDInfo.h"
 
+#include "app/foundation/UserMessages.h"
 #include "app/metadata/MetaSectionPaths.h"
 #include "app/metadata/modControlMeta.h"
 #include "outside/meridexex/MeridexExBinding.h"
@@ -84,16 +85,6 @@ void Empty(std::initializer_list<forms::TextBox*> boxes)
 
 }  // namespace
 
-void UctrlIDInfo::UserCommand(const std::function<void()>& body)
-{
-    try {
-        body();
-    } catch (const std::exception& error) {
-        forms::MsgBox(QStringLiteral("메타데이터 입력 화면에서 오류가 발생했습니다.") + kCrLf + QString::fromUtf8(error.what()),
-                      forms::vbCritical, QStringLiteral("오류"));
-    }
-}
-
 void UctrlIDInfo::WireEntryHandlers()
 {
     using Handler = void (UctrlIDInfo::*)();
@@ -144,9 +135,9 @@ void UctrlIDInfo::WireEntryHandlers()
         {&cmdGETTMMove, &UctrlIDInfo::cmdGETTMMove_Click},
     };
     for (const auto& [button, handler] : buttons)
-        button->Click = [this, handler = handler] { UserCommand([this, handler] { (this->*handler)(); }); };
-    optGeoArea.Click = [this] { UserCommand([this] { optGeoArea_Click(); }); };
-    optGeoDesc.Click = [this] { UserCommand([this] { optGeoDesc_Click(); }); };
+        button->Click = [this, handler = handler] { RunMetaCommand([this, handler] { (this->*handler)(); }); };
+    optGeoArea.Click = [this] { RunMetaCommand([this] { optGeoArea_Click(); }); };
+    optGeoDesc.Click = [this] { RunMetaCommand([this] { optGeoDesc_Click(); }); };
 }
 
 // --- Contact lists ---
@@ -496,7 +487,7 @@ void UctrlIDInfo::cmdGETAdd_Click()
         return;
     }
     if (lstvwGETBox.ListItems.Count() > 0) {
-        forms::MsgBox(kOneBox, forms::vbInformation, QStringLiteral("정보"));
+        Inform(kOneBox);
         return;
     }
     AppendWithChildren(ResolveRecordPath({kExtent}), kGeoElement, kBounds + QStringList{"TMX", "TMY"},

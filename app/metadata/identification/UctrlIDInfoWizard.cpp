@@ -4,6 +4,7 @@
 
 #include "app/metadata/identification/UctrlIDInfo.h"
 
+#include "app/foundation/DbConnection.h"
 #include "app/foundation/modGlobal.h"
 #include "app/metadata/MetaDefaults.h"
 #include "app/metadata/modControlMeta.h"
@@ -22,12 +23,6 @@ const char* const kHoleQuery =
     "SELECT HOLE_CODE, HOLE_TYPE, HOLE_NAME, HOLE_DB_INPUTDAY, HOLE_DB_INPUTBY, HOLE_EL, HOLE_TOTAL_DEPTH, "
     "HOLE_DB_INPUTCOMP, HOLE_LOCATION_TM_X, HOLE_LOCATION_TM_Y, HOLE_DATE_TO, HOLE_DATE_FROM  FROM GEO_HEADER WHERE "
     "trim(PROJECT_CODE) = 'P0142' ORDER BY rowid";
-
-QString TextOf(const db::Recordset& rs, const char* column)
-{
-    const db::Value& value = rs[QString::fromLatin1(column)];
-    return value.IsNull() ? QString() : value.ToString();
-}
 
 // A number column: 0 when null, as the borehole page never leaves it.
 double NumberOf(const db::Recordset& rs, const char* column)

@@ -112,6 +112,17 @@ protected:
         }
     }
 
+    // The active page of a borehole of two layers as typing begins: the first layer's top given, its
+    // bottom (the second one's top) empty, the total depth 20 as the last bottom.
+    static frmLayerInfo& TwoLayersToType(const char* top)
+    {
+        Header("20", 2);
+        frmLayerInfo& page = ActivePage<frmLayerInfo>();
+        page.SettingLayerInfo();
+        Fill(page, {{top, "", "잔적토층", "SM", "암갈색", "실트질 모래"}, {"", "20", "경암층", "HR", "회색", "경암"}});
+        return page;
+    }
+
     static QStringList Layers()
     {
         return Rows("select LAYER_CODE, HOLE_CODE, LAYER_DEPTH_FROM, LAYER_DEPTH_TO, LAYER_THICKNESS, LAYER_ENG_NAME, "
@@ -578,6 +589,70 @@ TEST_F(LayerPage, TheDescriptionIsEditedInItsBox)
     EXPECT_EQ(GetCellText(page.fpSpread, 7, 2), "자갈 섞인 모래");
 }
 
+// Keys typed fast reach the grid in one batch. Enter ends the cell's editing there and then: an Escape
+// right behind it has no editing left to undo, a digit right behind it starts a new one, and no end of
+// an editing reaches the grid late (Qt warns of an editor that is no longer the grid's).
+TEST_F(LayerPage, EnterEndsTheEditingAtOnceWhenMoreKeysFollowInTheSameBatch)
+{
+    struct Case {
+        const char* what;
+        std::initializer_list<Qt::Key> batch;  // after "5" was typed into the bottom of layer 1
+        const char* bottom;
+    };
+    const Case cases[] = {
+        {"Enter, Escape", {Qt::Key_Return, Qt::Key_Escape}, "5"},
+        {"Enter, 7", {Qt::Key_Return, Qt::Key_7}, "7"},
+        {"Enter on the keypad, Escape", {Qt::Key_Enter, Qt::Key_Escape}, "5"},
+    };
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtDebugMsg && type != QtInfoMsg && text.startsWith("QAbstractItemView::"))
+            warnings << text;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        frmLayerInfo& page = TwoLayersToType("0");
+        grid::SpreadGrid& grid = page.fpSpread;
+        OpenCellForTyping(grid, 2, 1);
+        TypeKeys(grid, "5");
+        PressKeysInOneBatch(grid, c.batch);
+        QCoreApplication::processEvents();
+        PressKey(grid, Qt::Key_Return);  // whatever editing is still open ends
+        EXPECT_EQ(GetCellText(grid, 2, 1), c.bottom);
+        EXPECT_EQ(GetCellText(grid, 1, 2), c.bottom);  // the next layer's top follows the typing
+        EXPECT_EQ(warnings, QStringList());
+        warnings.clear();
+        page.cmdNext.SetValue(true);
+        EXPECT_EQ(Rows("select LAYER_DEPTH_FROM, LAYER_DEPTH_TO from GEO_LAYER_INFO order by LAYER_CODE"),
+                  QStringList({QStringLiteral("0|%1").arg(c.bottom), QStringLiteral("%1|20").arg(c.bottom)}));
+    }
+    qInstallMessageHandler(previous);
+}
+
+// Enter ends the editing inside its own key press: the Change it raises shows the program's real box
+// there, and the typing goes on once the box is closed.
+TEST_F(LayerPage, ADepthRefusedOnEnterIsToldByTheRealBoxAndTheNextDepthIsKept)
+{
+    frmLayerInfo& page = TwoLayersToType("10");
+    grid::SpreadGrid& grid = page.fpSpread;
+    RealMessageBoxes boxes;
+    OpenCellForTyping(grid, 2, 1);
+    TypeKeys(grid, "5");
+    PressKeysInOneBatch(grid, {Qt::Key_Return});
+    EXPECT_EQ(boxes.Texts(), QStringList{"심도(From)의 값이 심도(To)의 값보다 큽니다.\r\n 다시 입력하세요."});
+    EXPECT_EQ(GetCellText(grid, 2, 1), "");
+    TypeKeys(grid, "15");
+    PressKey(grid, Qt::Key_Return);
+    EXPECT_EQ(boxes.Texts().size(), 1);
+    EXPECT_EQ(GetCellText(grid, 2, 1), "15");
+    page.cmdNext.SetValue(true);
+    EXPECT_EQ(Rows("select LAYER_DEPTH_FROM, LAYER_DEPTH_TO from GEO_LAYER_INFO order by LAYER_CODE"),
+              QStringList({"10|15", "15|20"}));
+}
+
 TEST_F(LayerPage, ABoreholeWithoutAHeaderRowHasNoRows)
 {
     StoredLayer(1, 0, 4);
@@ -597,10 +672,7 @@ TEST(LayerPageCleanup, LeavesTheRealFieldTestPageRegistered)
 // With the program's real message box, shown in the middle of the key press that typed the letter.
 TEST_F(LayerPage, ALetterTypedIntoADepthIsToldByTheRealBoxAndTheCorrectedDepthIsSaved)
 {
-    Header("20", 2);
-    frmLayerInfo& page = ActivePage<frmLayerInfo>();
-    page.SettingLayerInfo();
-    Fill(page, {{"0", "", "잔적토층", "SM", "암갈색", "실트질 모래"}, {"", "20", "경암층", "HR", "회색", "경암"}});
+    frmLayerInfo& page = TwoLayersToType("0");
     grid::SpreadGrid& grid = page.fpSpread;
     RealMessageBoxes boxes;
     OpenCellForTyping(grid, 2, 1);

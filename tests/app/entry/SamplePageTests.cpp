@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QWindow>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -299,6 +300,55 @@ TEST_F(SamplePage, AFailedInsertChangesNothing)
     EXPECT_EQ(Codes(page), QStringList({"CB001UD01", "CB001UD02", "CB001SS03"}));
     EXPECT_EQ(page.txtNum.Text(), "3");
     EXPECT_EQ(SampleNum(), "3");
+}
+
+// A project made elsewhere names a sample by hand ("SPT-3"): such a code has no number the page can
+// change. A command that would renumber or rename it is refused with its box naming the code; the
+// rows, results, pictures and what was typed into the grid stay.
+TEST_F(SamplePage, ACommandThatWouldRenumberAHandNamedSampleIsRefusedAndChangesNothing)
+{
+    struct Case {
+        const char* what;
+        std::function<void(frmSampleInfo&)> command;
+        int boxes;            // the question of a delete comes first
+        const char* refusal;
+    };
+    const std::vector<Case> cases = {
+        {"insert above it", [](frmSampleInfo& page) { page.fpSpread.Click(2, 1); page.cmInsert.SetValue(true); }, 1,
+         "시료를 삽입할 수 없습니다.\r\n"},
+        {"delete above it", [](frmSampleInfo& page) { page.fpSpread.Click(2, 1); page.cmDelete.SetValue(true); }, 2,
+         "시료를 삭제할 수 없습니다.\r\n"},
+        {"its kind changed", [](frmSampleInfo& page) {
+             SetCellText(page.fpSpread, 2, 3, "불교란시료");
+             page.fpSpread.ComboSelChange(2, 3);
+         }, 1, "시료종류를 변경할 수 없습니다.\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        for (const char* table : {"GEO_SAMPLE_INFO", "GEO_CLASSIFICATION"})
+            Exec(QStringLiteral("update %1 set SAMPLE_CODE = 'P0142CB001SPT-3' where SAMPLE_CODE = 'P0142CB001SS03'").arg(table));
+        frmSampleInfo& page = Load();
+        ASSERT_EQ(Codes(page), QStringList({"CB001UD01", "CB001UD02", "CB001SPT-3"}));
+        const QStringList samples = Samples(), results = Results(), pictures = PictureContents();
+        SetCellText(page.fpSpread, 5, 2, "9.5");  // typed, not saved yet
+        if (c.boxes == 2)
+            (*ui)->AnswerMsgBox(forms::vbYes);
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        c.command(page);
+        ASSERT_EQ((*ui)->Transcript().size(), static_cast<std::size_t>(c.boxes));
+        const QString told = (*ui)->Transcript().back().text;
+        EXPECT_TRUE(told.startsWith(QString::fromUtf8(c.refusal))) << told.toStdString();
+        EXPECT_TRUE(told.contains("SPT-3")) << told.toStdString();
+        EXPECT_EQ(Samples(), samples);
+        EXPECT_EQ(Results(), results);
+        EXPECT_EQ(PictureContents(), pictures);
+        EXPECT_EQ(Codes(page), QStringList({"CB001UD01", "CB001UD02", "CB001SPT-3"}));
+        EXPECT_EQ(GetCellText(page.fpSpread, 5, 2), "9.5");
+        EXPECT_EQ(page.txtNum.Text(), "3");
+        EXPECT_EQ(SampleNum(), "3");
+    }
 }
 
 TEST_F(SamplePage, AHoleWithoutSamplesAsksOnNextAndYesStays)

@@ -86,6 +86,57 @@ TEST_F(LabInfoCodedTabs, APickedPictureIsCopiedUnderTheTestCode)
     EXPECT_EQ(page.txtImageName.Text(), "");
 }
 
+// A picture command that fails tells the user: a picked file that is no picture, a picture whose stored
+// row cannot be changed. The page, the stored row and the stored file stay as they were.
+TEST_F(LabInfoCodedTabs, APictureCommandThatFailsIsToldAndChangesNothing)
+{
+    frmLabInfo& page = OpenAt(4);
+    page.txtNum(4).SetText("1");
+    Type(page.fpSpread(4), {"CB001W01|D|10|15|60|5|0.00012|2.3|B|B|"});
+    page.fpSpread(4).Click(2, 1);
+    const QByteArray picture = PickedFile("w1.jpg", Qt::green);
+    (*ui)->AnswerOpen(PickedPath("w1.jpg"));
+    page.cmdPicture.SetValue(true);
+    ASSERT_TRUE(page.SaveLabInfo(4));
+    ASSERT_EQ(Stored(kFolder, "P0142CB001W01.jpg"), picture);
+    const auto expectUnchanged = [&] {
+        EXPECT_EQ(Stored(kFolder, "P0142CB001W01.jpg"), picture);
+        EXPECT_EQ(Pictures(kFolder).size(), 1);
+        EXPECT_EQ(page.PressureImage().value(1), "P0142CB001W01.jpg");
+        EXPECT_EQ(page.PressureLocal().value(1), PickedPath("w1.jpg"));
+        EXPECT_EQ(page.txtImageName.Text(), PickedPath("w1.jpg"));
+        EXPECT_FALSE(page.Image1.Picture().IsEmpty());
+        EXPECT_EQ(Rows("select GRAPH_IMAGE from GEO_FIELD_WATERPRESSURE"), QStringList{"P0142CB001W01.jpg"});
+    };
+
+    // What a slip in the file dialog picks: an empty file, text named as a picture.
+    for (const auto& [name, bytes] : {std::pair{"empty.jpg", QByteArray()}, std::pair{"notes.jpg", QByteArray("시추 메모\r\n")}}) {
+        SCOPED_TRACE(name);
+        QFile out(PickedPath(name));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        (*ui)->Clear();
+        (*ui)->AnswerOpen(PickedPath(name)).AnswerMsgBox();
+        page.cmdPicture.SetValue(true);
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_TRUE(Messages()[0].startsWith("그림 파일을 넣을 수 없습니다.\r\n")) << Messages()[0].toStdString();
+        EXPECT_TRUE(Messages()[0].contains("is no picture"));
+        expectUnchanged();
+    }
+
+    // The stored row cannot be changed: the delete is told, the picture is kept.
+    Exec("create trigger keep before update on GEO_FIELD_WATERPRESSURE begin select raise(abort, 'locked'); end");
+    (*ui)->Clear();
+    (*ui)->AnswerMsgBox();
+    page.fpSpread(4).Click(2, 1);
+    page.cmdPic_Delete.SetValue(true);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_TRUE(Messages()[0].startsWith("그림을 삭제할 수 없습니다.\r\n")) << Messages()[0].toStdString();
+    expectUnchanged();
+    EXPECT_FALSE(page.Label_Img.Visible());
+}
+
 TEST_F(LabInfoCodedTabs, WaterPressureTestsAreStoredWithTheirPictures)
 {
     frmLabInfo& page = OpenAt(4);

@@ -20,11 +20,7 @@ protected:
     void SetUp() override
     {
         ProgramFixture::SetUp();
-        ASSERT_FALSE(site.isEmpty());
-        OpenSite();
-        ASSERT_TRUE(IsDBConnected());
-        EnableHole("P0142CB001");
-        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
     }
 
     void PlaceFrame(const QSize& outer)

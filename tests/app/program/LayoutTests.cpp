@@ -16,6 +16,7 @@
 #include "app/entry/frmSampleInfo.h"
 #include "app/foundation/GridProcedures.h"
 #include "app/foundation/ProjectHousekeeping.h"
+#include "app/labtests/soil/frmTriaxialSand.h"
 #include "app/shell/MainMDI.h"
 #include "app/shell/PageOrder.h"
 
@@ -25,6 +26,8 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <set>
 
 namespace {
@@ -36,10 +39,7 @@ protected:
         ProgramFixture::SetUp();
         ASSERT_FALSE(site.isEmpty());
         FillSite();
-        OpenSite();
-        ASSERT_TRUE(IsDBConnected());
-        EnableHole("P0142CB001");
-        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
     }
 
     static void SavePicture(QWidget& window, const QString& name)
@@ -234,6 +234,63 @@ TEST_F(ProgramLayout, AFirstEntryIsLaidOutWholeWhileItIsTyped)
         escaped.clear();
     }
     EXPECT_TRUE(report.isEmpty()) << report.size() << " layout faults:\n" << report.join('\n').toStdString();
+}
+
+// The triaxial page's specimen tabs on a small screen and on full HD: each specimen grid shows every row
+// it has (15 CU and 10 UU values below the three code rows), the graph frame stays whole and shown, and
+// the page lies in the frame's client area without scrolling.
+TEST_F(ProgramLayout, TheTriaxialSpecimenGridsShowEveryRowBesideAWholeGraph)
+{
+    QStringList report;
+    for (const FrameSize& size : {kFrameSizes[0], kFrameSizes[2]}) {
+        SCOPED_TRACE(size.name);
+        PlaceFrame(*frame, size.size);
+        (*ui)->Clear();
+        ShowTestForm(5);
+        QApplication::processEvents();
+        auto* page = dynamic_cast<frmTriaxialSand*>(LoadedDataPage(QStringLiteral("frmTriaxialSand")));
+        ASSERT_NE(page, nullptr);
+        for (int type = 0; type < 2; ++type)
+            if (page->CheckType(type).Value() == 0)
+                page->CheckType(type).SetValue(1);
+        for (int tab : {1, 2, 0, 2, 1}) {
+            page->SSTab.SetTab(tab);
+            QApplication::processEvents();
+            const QString where = QStringLiteral("%1, tab %2: ").arg(QString::fromLatin1(size.name)).arg(page->SSTab.Caption());
+            SavePicture(page->Outer(), QStringLiteral("frmTriaxialSand-tab%1@%2").arg(tab).arg(QString::fromLatin1(size.name)));
+            for (const layout_audit::Violation& v : layout_audit::Audit(page->Outer(), "frmTriaxialSand"))
+                report << where + layout_audit::Describe(v);
+            for (const layout_audit::Violation& v : layout_audit::AuditPlace(page->Outer(), frame->PageArea(), "frmTriaxialSand"))
+                report << where + layout_audit::Describe(v);
+            if (auto* client = page->findChild<QScrollArea*>(QStringLiteral("ClientScroll"));
+                client && (client->verticalScrollBar()->maximum() > 0 || client->horizontalScrollBar()->maximum() > 0))
+                report << where + QStringLiteral("the page scrolls inside its window");
+            if (tab == 0) {
+                EXPECT_FALSE(page->Frame2.Visible());
+                continue;
+            }
+            if (!page->Frame2.Visible())
+                report << where + QStringLiteral("the graph frame is not shown");
+            grid::SpreadGrid& grid = page->fpSpread(tab);
+            int rows = 0, shown = 0;
+            for (int r = 0; r < grid.rowCount(); ++r) {
+                if (grid.isRowHidden(r))
+                    continue;
+                ++rows;
+                if (grid.rowViewportPosition(r) >= 0 &&
+                    grid.rowViewportPosition(r) + grid.rowHeight(r) <= grid.viewport()->height())
+                    ++shown;
+            }
+            if (shown < rows)
+                report << where + QStringLiteral("the grid shows %1 of its %2 rows").arg(shown).arg(rows);
+            for (int k = 0; k < 2; ++k)
+                if (page->Image1(k).Widget().height() < 100)
+                    report << where + QStringLiteral("graph %1 is drawn %2 pixels high").arg(k).arg(page->Image1(k).Widget().height());
+        }
+        HideDataForms();
+    }
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+    EXPECT_TRUE(report.isEmpty()) << report.size() << " faults:\n" << report.join('\n').toStdString();
 }
 
 }  // namespace

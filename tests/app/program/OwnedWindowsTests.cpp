@@ -21,11 +21,7 @@ protected:
     void SetUp() override
     {
         ProgramFixture::SetUp();
-        ASSERT_FALSE(site.isEmpty());
-        OpenSite();
-        ASSERT_TRUE(IsDBConnected());
-        EnableHole("P0142CB001");
-        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
     }
 
     // A window of the frame's: above it and modeless; a click on the frame leaves it shown and owned,

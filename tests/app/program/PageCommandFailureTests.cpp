@@ -22,6 +22,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <sqlite3.h>
 
 namespace {
 
@@ -164,6 +165,48 @@ TEST_F(PageCommandFailures, EveryPageCommandThatFailsTellsTheUserAndThePageStays
     }
     if (qEnvironmentVariableIsSet("BORVANE_PAGE_COMMANDS_REPORT"))
         std::cout << table.join('\n').toStdString() << std::endl;
+}
+
+// Another program holding the project database locked (as a second window of the program, or a database
+// tool) makes a page's Next wait and fail: the user is told and the page stays.
+TEST_F(PageCommandFailures, ANextThatMeetsTheDatabaseLockedByAnotherProgramTellsTheUser)
+{
+    QStringList report;
+    for (const ProgramWindow& page : DataPageWindows()) {
+        ASSERT_NO_FATAL_FAILURE(ShowPageOnSite(page));
+        forms::Form* form = LoadedDataPage(page.name);
+        ASSERT_NE(form, nullptr);
+        auto* next = dynamic_cast<forms::CommandButton*>(form->FindControl("cmdNext"));
+        if (!next || page.name == "frmProject" || page.name == "frmHole" || page.name == "frmTriaxialSand")
+            continue;   // no Next; the project and borehole checks tell first; the triaxial page has nothing to write
+        CompletePage(*form);
+        SCOPED_TRACE(page.name.toStdString());
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(site).constData(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        escaped.clear();
+        const QStringList loggedBefore = Logged();
+        QStringList told;
+        {
+            RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
+            next->click();
+            QApplication::processEvents();
+            told = boxes.Texts();
+        }
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        const QStringList logged = Logged().mid(loggedBefore.size());
+        form = LoadedDataPage(page.name);
+        const bool stays = form && form->Visible();
+        if (told.isEmpty())
+            report << page.name + ": nothing told" + (logged.isEmpty() ? QString() : "; logged " + logged.join(" / "));
+        else if (!std::any_of(told.begin(), told.end(), [](const QString& t) { return t.contains("locked"); }))
+            report << page.name + ": told " + told.join(" / ").replace("\r\n", " ");
+        if (!stays)
+            report << page.name + ": the page went although its save failed";
+        EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+    }
+    EXPECT_TRUE(report.isEmpty()) << report.join('\n').toStdString();
 }
 
 }  // namespace

@@ -116,6 +116,17 @@ protected:
         (*ui)->Clear();
     }
 
+    // The site opened through the main window with its first borehole enabled, as the tests of the
+    // pages begin: call it with ASSERT_NO_FATAL_FAILURE.
+    void OpenSiteOnFirstHole()
+    {
+        ASSERT_FALSE(site.isEmpty());
+        OpenSite();
+        ASSERT_TRUE(IsDBConnected());
+        EnableHole("P0142CB001");
+        QApplication::processEvents();
+    }
+
     // The lines of the program's two error logs.
     static QStringList Logged()
     {
@@ -141,9 +152,7 @@ protected:
     void ShowPageOnSite(const ProgramWindow& page)
     {
         Main().CloseProject();
-        OpenSite();
-        ASSERT_TRUE(IsDBConnected());
-        EnableHole("P0142CB001");
+        ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
         QWidget* window = page.open();
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(window->isVisible()) << page.name.toStdString() << " is not shown";

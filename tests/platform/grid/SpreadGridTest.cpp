@@ -81,7 +81,7 @@ protected:
     {
         QWidget* target = QApplication::focusWidget();
         QTest::keyClick(target ? target : grid, key);
-        // The item delegate ends an editing on Enter through a queued call.
+        // What the key queued runs before the next key, as between keys a user types one by one.
         QCoreApplication::processEvents();
     }
     // Clicks where a user would: on whatever widget lies on top at that point of the grid's viewport.

@@ -557,3 +557,45 @@ TEST_F(RockPages, ADepthRefusedByTheRealBoxIsEmptiedAndTheNextTypedDepthIsSaved)
         EXPECT_TRUE(Stored(p)[0].startsWith("P0142BH001|" + Code(p, 1) + "|1|5|6|3|")) << Stored(p)[0].toStdString();
     });
 }
+
+// A page the page order opens shows the first code of its borehole chosen; what the user types then is
+// saved under that code, whichever way the page came there: opened for the first time, shown again on
+// the same borehole, or last shown on another borehole.
+TEST_F(RockPages, ThePageOrderOpensOnTheFirstCodeAndItsSaveStoresWhatIsTypedThere)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const PageCase&)> before;   // what the page went through before
+    };
+    const std::vector<Case> cases{
+        {"opened for the first time", [](const PageCase&) {}},
+        {"shown again on the same borehole", [](const PageCase& p) { p.open().Hide(); }},
+        {"last shown on another borehole",
+         [](const PageCase& p) {
+             SetCurrentHole("P0142BH002", "BH-2");
+             p.open().Hide();
+             SetCurrentHole("P0142BH001", "BH-1");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForEachPage([&](const PageCase& p) {
+            StoredTest(p, Code(p, 1), 1, 10);
+            StoredTest(p, Code(p, 1, "P0142BH002"), 1, 50, "P0142BH002");
+            c.before(p);
+            RockTestForm& page = p.open();
+            ASSERT_EQ(page.cmbSampleNum.Text(), QString("BH001") + p.letter + "01");
+            ASSERT_EQ(page.fpSpread.MaxCols(), 1);
+            EXPECT_EQ(GetCellText(page.fpSpread, 1, 3), "12");
+            SetCellText(page.fpSpread, 1, 3, "77");
+            EXPECT_TRUE(page.Save());
+            EXPECT_EQ(Rows(QString("select %1 from %2 where %3 = ?").arg(p.columns[2], p.table, p.codeColumn), {Code(p, 1)}),
+                      QStringList{"77"})
+                << "the save wrote nothing";
+            EXPECT_EQ(page.CurrentCode, Code(p, 1));
+            EXPECT_TRUE((*ui)->Transcript().empty());
+        });
+        TearDown();
+        SetUp();
+    }
+}

@@ -329,3 +329,39 @@ TEST_F(UniaxialPage, AClickEditedCountOnlyResizesTheLists)
     EXPECT_EQ(Tests(), stored);
     EXPECT_TRUE((*ui)->Transcript().empty());
 }
+
+// The page order opens the page on the first code of its borehole; what the user types there is saved
+// under that code, whether the page opens for the first time, again on the same borehole, or after it
+// was last shown on another borehole.
+TEST_F(UniaxialPage, ThePageOrderOpensOnTheFirstCodeAndItsSaveStoresWhatIsTypedThere)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> cases{
+        {"opened for the first time", [] {}},
+        {"shown again on the same borehole", [] { Open<frmRockUniaxial>().Hide(); }},
+        {"last shown on another borehole",
+         [] {
+             SetCurrentHole("P0142BH002", "BH-2");
+             Open<frmRockUniaxial>().Hide();
+             SetCurrentHole("P0142BH001", "BH-1");
+         }},
+    };
+    for (const auto& [name, before] : cases) {
+        SCOPED_TRACE(name);
+        StoredTest(1, 10, "1 , 2");
+        StoredTest(1, 50, "1 , 2", db::Value(), db::Value(), "P0142BH002N01");
+        Exec("update GEO_ROCK_UNIAXIAL set HOLE_CODE = 'P0142BH002' where RUNI_CODE = 'P0142BH002N01'");
+        before();
+        frmRockUniaxial& page = Open<frmRockUniaxial>();
+        ASSERT_EQ(page.cmbSampleNum.Text(), "BH001N01");
+        ASSERT_EQ(page.fpSpread.MaxCols(), 1);
+        EXPECT_EQ(GetCellText(page.fpSpread, 1, 3), "12");
+        SetCellText(page.fpSpread, 1, 3, "77");
+        EXPECT_TRUE(page.Save());
+        EXPECT_EQ(Rows("select RUNI_LENGTH from GEO_ROCK_UNIAXIAL where RUNI_CODE = ?", {kCode}), QStringList{"77"})
+            << "the save wrote nothing";
+        EXPECT_EQ(page.CurrentCode, kCode);
+        EXPECT_TRUE((*ui)->Transcript().empty());
+        TearDown();
+        SetUp();
+    }
+}
