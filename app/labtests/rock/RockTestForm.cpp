@@ -13,25 +13,23 @@
 #include "app/foundation/TextInputChecks.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
-#include "app/labtests/LabPageSteps.h"
-#include "app/shell/LabTestNodes.h"
 #include "app/shell/PageOrder.h"
-#include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <stdexcept>
 
 namespace {
 
-// The row-header columns: 0 the hidden one, then the group labels and the row labels.
-constexpr long kGroupColumn = grid::SpreadHeader + 1;
-constexpr long kLabelColumn = grid::SpreadHeader + 2;
 const QString kNone = QStringLiteral("0");
+
+LabPageFrame FrameOf(const RockPageParameters& page)
+{
+    return {page.name, page.caption, page.logTag, page.pageNumber, page.pageNumber - 1, page.pictures,
+            /*firstRow*/ 1, /*headerExtra: the count row*/ 480, /*trimsStoredText*/ false,
+            /*unnamedPictureEmptiesBox*/ true, /*numberedColumns*/ true};
+}
 
 // Counts the nesting of a procedure for as long as it runs.
 class Nesting {
@@ -48,12 +46,8 @@ private:
 }  // namespace
 
 RockTestForm::RockTestForm(const RockPageParameters& page)
-    : Form(QString::fromLatin1(page.name)), fpSpread(Client()), PicDelete(QString::fromLatin1(page.deleteButton)),
-      page_(page)
+    : LabTestForm(FrameOf(page)), PicDelete(QString::fromLatin1(page.deleteButton)), page_(page)
 {
-    SetCaption(QString::fromUtf8(page.caption));
-    resize(forms::ToPixels(12600), forms::ToPixels(8640));
-    Frame1.Move(120, 60, 12360, 1260);
     struct Caption {
         forms::Label& label;
         const char* text;
@@ -65,10 +59,6 @@ RockTestForm::RockTestForm(const RockPageParameters& page)
         c.label.SetCaption(QString::fromUtf8(c.text));
         c.label.Move(c.left, c.top, 1320, 255);
     }
-    txtPName.Move(1620, 300, 4200, 315);
-    txtHoleNum.Move(7680, 300, 4200, 315);
-    for (forms::TextBox* box : {&txtPName, &txtHoleNum})
-        box->SetLocked(true);
     txtSampleNum.Move(1620, 780, 1200, 315);
     cmbSampleNum.Move(4620, 780, 2400, 315);
     txtTestNum.Move(8700, 780, 1200, 315);
@@ -76,28 +66,13 @@ RockTestForm::RockTestForm(const RockPageParameters& page)
     SetButtonPicture(cmInsert, ButtonPicture::ColumnInsert, QStringLiteral("시험 삽입"));
     cmDelete.Move(10680, 780, 420, 315);
     SetButtonPicture(cmDelete, ButtonPicture::ColumnDelete, QStringLiteral("시험 삭제"));
-    fpSpread.setObjectName(QStringLiteral("fpSpread"));
-    fpSpread.setGeometry(forms::ToPixels(120), forms::ToPixels(1440), forms::ToPixels(6960), forms::ToPixels(6480));
-    Frame2.SetCaption(QStringLiteral("그래프"));
-    Frame2.Move(7200, 1380, 5280, 6540);
-    const int pictureHeight = page.pictures == 1 ? 5640 : 2700;
-    for (int i = 0; i < page.pictures; ++i) {
-        const int top = 1680 + i * (pictureHeight + 480);
-        lblImageName.Load(i, *this).SetCaption(QStringLiteral("그래프 명 :"));
-        lblImageName(i).Move(7320, top + 30, 1020, 255);
-        txtImageName.Load(i, *this).Move(8340, top, 2880, 315);
-        cmdPicture.Load(i, *this).Move(11280, top, 420, 315);
-        SetButtonPicture(cmdPicture(i), ButtonPicture::PictureOpen, QStringLiteral("그림 넣기"));
-        PicDelete.Load(i, *this).SetCaption(QStringLiteral("삭제"));
-        PicDelete(i).Move(11760, top, 600, 315);
-        Image1.Load(i, *this).SetStretch(true);
-        Image1(i).Move(7320, top + 420, 5040, pictureHeight - 120);
-        Label_Img.Load(i, *this).Move(7560, top + 420 + pictureHeight / 2 - 240, 4560, 255);
+    // The count row comes between the name boxes and the grid in the tab order, as it stands.
+    QWidget* previous = &txtHoleNum;
+    for (forms::Control* c : std::initializer_list<forms::Control*>{&txtSampleNum, &cmbSampleNum, &txtTestNum, &cmInsert, &cmDelete}) {
+        QWidget::setTabOrder(previous, &c->Widget());
+        previous = &c->Widget();
     }
-    cmdPrev.SetCaption(QStringLiteral("이전"));
-    cmdPrev.Move(9960, 8040, 1200, 420);
-    cmdNext.SetCaption(QStringLiteral("다음"));
-    cmdNext.Move(11280, 8040, 1200, 420);
+    LoadPictureBoxes(lblImageName, PicDelete, /*pickIcon*/ true);
 
     cmbSampleNum.Click = [this] { cmbSampleNum_Click(); };
     txtSampleNum.Change = [this] { txtSampleNum_Change(); };
@@ -112,18 +87,9 @@ RockTestForm::RockTestForm(const RockPageParameters& page)
         };
     cmInsert.Click = [this] { cmInsert_Click(); };
     cmDelete.Click = [this] { cmDelete_Click(); };
-    cmdPicture.On(&forms::CommandButton::Click, [this](int Index) { cmdPicture_Click(Index); });
     PicDelete.On(&forms::CommandButton::Click, [this](int Index) { PicDelete_Click(Index); });
-    txtImageName.On(&forms::TextBox::Change, [this](int Index) { txtImageName_Change(Index); });
-    txtImageName.On(&forms::TextBox::GotFocus, [this](int Index) { txtImageName_GotFocus(Index); });
     fpSpread.Change = [this](long Col, long Row) { fpSpread_Change(Col, Row); };
-    fpSpread.Click = [this](long Col, long Row) { fpSpread_Click(Col, Row); };
-    fpSpread.KeyDown = [this](int& KeyCode, int Shift) { fpSpread_KeyDown(KeyCode, Shift); };
-    cmdNext.Click = [this] { cmdNext_Click(); };
-    cmdPrev.Click = [this] { cmdPrev_Click(); };
 }
-
-QString RockTestForm::LogTag(const QString& procedure) const { return LabLogTag(page_.logTag, procedure); }
 
 QString RockTestForm::ProcedureName(const char* verb) const
 {
@@ -142,7 +108,7 @@ long RockTestForm::BoxNumber(const forms::TextBox& box)
 
 void RockTestForm::Form_Load()
 {
-    CenterForm(*this, 0, 0);
+    LabTestForm::Form_Load();
     ResetTestBoxes();
     if (page_.loadsItself) {
         SetGrid(0);
@@ -166,12 +132,6 @@ void RockTestForm::InitArray()
 }
 
 void RockTestForm::ClearPictures() { InitArray(); }
-
-void RockTestForm::FocusFirstCell()
-{
-    fpSpread.SetFocus();
-    SetActiveCell(fpSpread, 1, 1);
-}
 
 void RockTestForm::Setting()
 {
@@ -227,8 +187,7 @@ void RockTestForm::Setting()
 void RockTestForm::LoadColumn(long c, const db::Recordset& rs)
 {
     SetCellText(fpSpread, c, 0, TextOf(rs, QStringLiteral("TEST_ORDER")));
-    for (const RowField& f : Fields())
-        SetCellText(fpSpread, c, f.row, TextOf(rs, QString::fromLatin1(f.column)));
+    LabTestForm::LoadColumn(c, rs);
 }
 
 void RockTestForm::LoadPictures(long, const db::Recordset& rs)
@@ -244,8 +203,7 @@ void RockTestForm::ShowLoadedPictures()
 {
     if (PictureName == kNone)
         return;
-    txtImageName(0).SetText(PictureSource);
-    Picture_Load(0, PictureName);
+    ShowPicture(0, PictureName, PictureSource);
 }
 
 // --- grid layout ------------------------------------------------------------------------------------
@@ -254,13 +212,7 @@ void RockTestForm::SetGrid(long count)
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SetGrid")), [this, count] {
         const long n = std::max(count, 0L);
-        fpSpread.SetFontName(QStringLiteral("Arial"));
-        SetSpreadSize(fpSpread, n, page_.rows);
-        fpSpread.SetRowHeaderCols(3);
-        fpSpread.SetColWidth(kGroupColumn, 10);
-        fpSpread.SetColWidth(kLabelColumn, page_.labelWidth);
-        for (long c = 1; c <= n; ++c)
-            fpSpread.SetColWidth(c, 10);
+        LayOutGrid(n, page_.rows, page_.labelWidth, 10);
         if (n > 0) {
             fpSpread.SetBlockMode(true);
             fpSpread.SetCol(1);
@@ -270,15 +222,7 @@ void RockTestForm::SetGrid(long count)
             fpSpread.SetTypeHAlign(grid::TypeHAlignCenter);
             fpSpread.SetBlockMode(false);
         }
-        ShowSpreadCol(fpSpread, 0, false);
-        for (const RowLabel& label : Labels()) {
-            SetCellText(fpSpread, kLabelColumn, label.row, QString::fromUtf8(label.label));
-            if (!label.group)
-                continue;
-            SetCellText(fpSpread, kGroupColumn, label.row, QString::fromUtf8(label.group));
-            if (label.span > 1)
-                fpSpread.AddCellSpan(kGroupColumn, label.row, 1, label.span);
-        }
+        WriteRowLabels();
         for (long c = 1; c <= n; ++c)
             SetCellText(fpSpread, c, 0, QString::number(c));
         if (page_.editAlways || BoxNumber(txtTestNum) >= 1) {
@@ -338,10 +282,8 @@ void RockTestForm::cmbSampleNum_Click()
         }
         gSampleCode = ComboCode();
         CurrentCode = gSampleCode;
-        for (int i = 0; i < page_.pictures; ++i) {
-            txtImageName(i).SetText(QString());
-            Picture_Load(i, QString());
-        }
+        for (int i = 0; i < page_.pictures; ++i)
+            ShowPicture(i, QString(), QString());
         ClearPictures();
         Setting();
     });
@@ -474,27 +416,6 @@ bool RockTestForm::Check()
     return true;
 }
 
-bool RockTestForm::CheckNumbers(long skip)
-{
-    for (long c = 1; c <= fpSpread.MaxCols(); ++c) {
-        if (c == skip)
-            continue;
-        for (long r = 0; r <= page_.rows; ++r) {
-            if (r > 0 && !NumericRow(r))
-                continue;
-            const QString text = vb::Trim(GetCellText(fpSpread, c, r));
-            if (r > 0 && text.isEmpty())
-                continue;
-            if (CellNumber(text))
-                continue;
-            SetActiveCell(fpSpread, c, r);
-            Inform(QStringLiteral("숫자를 입력하세요"));
-            return false;
-        }
-    }
-    return true;
-}
-
 long RockTestForm::HeaderOrder(long c)
 {
     const QString header = vb::Trim(GetCellText(fpSpread, c, 0));
@@ -505,16 +426,6 @@ long RockTestForm::HeaderOrder(long c)
                                         .arg(header)
                                         .toStdString());
     return static_cast<long>(*n);
-}
-
-RockTestForm::Values RockTestForm::ColumnValues(long c)
-{
-    Values values;
-    for (const RowField& f : Fields()) {
-        const std::optional<double> n = CellNumber(GetCellText(fpSpread, c, f.row));
-        values.emplace_back(QString::fromLatin1(f.column), n ? *n : 0.0);
-    }
-    return values;
 }
 
 RockTestForm::Values RockTestForm::PictureValues(long)
@@ -531,32 +442,15 @@ void RockTestForm::WriteColumn(db::Connection& conn, const QString& code, long c
     const QString codeColumn = QString::fromLatin1(page_.codeColumn);
     Values values = ColumnValues(c);
     values.insert(values.end(), pictures.begin(), pictures.end());
-    QStringList names;
-    std::vector<db::Value> params;
-    const bool stored = CountRows(conn, table + QStringLiteral(" where ") + codeColumn + QStringLiteral(" = ? AND TEST_ORDER = ?"),
-                                  {code, static_cast<long long>(order)}) > 0;
-    if (!stored) {
-        names << QStringLiteral("HOLE_CODE") << codeColumn << QStringLiteral("TEST_ORDER");
-        // The borehole of the sample code, whichever borehole the tree made current since the page loaded.
-        params.push_back(vb::Left(code, 10));
-        params.push_back(code);
-        params.push_back(static_cast<long long>(order));
-    }
-    for (const auto& [name, value] : values) {
-        names << name;
-        params.push_back(value);
-    }
-    if (stored) {
-        params.push_back(code);
-        params.push_back(static_cast<long long>(order));
-        conn.Execute(QStringLiteral("update ") + table + QStringLiteral(" set ") + names.join(QStringLiteral(" = ?, ")) +
-                         QStringLiteral(" = ? where ") + codeColumn + QStringLiteral(" = ? AND TEST_ORDER = ?"),
-                     params);
-    } else {
-        conn.Execute(QStringLiteral("insert into ") + table + QLatin1Char('(') + names.join(u',') + QStringLiteral(") values(") +
-                         QStringList(static_cast<int>(names.size()), QStringLiteral("?")).join(u',') + QLatin1Char(')'),
-                     params);
-    }
+    const QString where = codeColumn + QStringLiteral(" = ? AND TEST_ORDER = ?");
+    const std::vector<db::Value> keys{code, static_cast<long long>(order)};
+    if (CountRows(conn, table + QStringLiteral(" where ") + where, keys) > 0)
+        return UpdateRows(conn, table, values, where, keys);
+    // The borehole of the sample code, whichever borehole the tree made current since the page loaded.
+    values.insert(values.begin(), {{QStringLiteral("HOLE_CODE"), vb::Left(code, 10)},
+                                   {codeColumn, code},
+                                   {QStringLiteral("TEST_ORDER"), static_cast<long long>(order)}});
+    InsertRow(conn, table, values);
 }
 
 bool RockTestForm::Save()
@@ -601,61 +495,16 @@ void RockTestForm::fpSpread_Click(long Col, long Row)
     });
 }
 
-void RockTestForm::ShowColumnPictures(long)
-{
-    if (PictureName == kNone) {
-        txtImageName(0).SetText(QString());
-        Picture_Load(0, QString());
-        return;
-    }
-    txtImageName(0).SetText(PictureSource);
-    Picture_Load(0, PictureName);
-}
-
-void RockTestForm::fpSpread_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode != vb::keys::vbKeyDelete)
-        return;
-    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("fpSpread_KeyDown")), [this] {
-        fpSpread.SetRow(fpSpread.ActiveRow());
-        fpSpread.SetCol(fpSpread.ActiveCol());
-        fpSpread.SetAction(grid::ActionClearText);
-    });
-    KeyCode = 0;
-}
+void RockTestForm::ShowColumnPictures(long) { ShowPicture(0, PictureName, PictureSource); }
 
 // --- pictures ---------------------------------------------------------------------------------------
 
-void RockTestForm::Picture_Load(int Index, const QString& name)
-{
-    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("Picture_Load")), [&] {
-        // A picture not shown leaves an empty name box.
-        if (ShowStoredLabPicture(Image1(Index), Label_Img(Index), PictureFolder, name) != StoredPicture::Shown)
-            txtImageName(Index).SetText(QString());
-    });
-}
-
-void RockTestForm::txtImageName_Change(int Index)
-{
-    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("txtImageName_Change")), [&] {
-        if (txtImageName(Index).Text() == kNone)
-            txtImageName(Index).SetText(QString());
-    });
-}
-
-void RockTestForm::txtImageName_GotFocus(int Index)
-{
-    forms::TextBox& box = txtImageName(Index);
-    box.SetSelStart(0);
-    box.SetSelLength(static_cast<int>(box.Text().size()));
-}
-
 QString RockTestForm::CopyPickedPicture(const QString& name)
 {
-    const QString picked = AskLabPicture(CommonDialog);
+    const QString picked = AskPictureFile();
     if (picked.isEmpty())
         return QString();  // cancelled
-    StoreLabPictureCopy(PictureFolder, picked, name);  // false: the stored copy itself, nothing to copy
+    StorePictureCopy(picked, name);  // false: the stored copy itself, nothing to copy
     return picked;
 }
 
@@ -673,8 +522,7 @@ void RockTestForm::cmdPicture_Click(int)
             return;
         PictureName = name;
         PictureSource = picked;
-        txtImageName(0).SetText(PictureSource);
-        Picture_Load(0, PictureName);
+        ShowPicture(0, PictureName, PictureSource);
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);
@@ -704,24 +552,8 @@ void RockTestForm::PicDelete_Click(int)
         }
         PictureName = kNone;
         PictureSource = kNone;
-        txtImageName(0).SetText(QString());
-        Picture_Load(0, QString());
-        const QString path = PictureFolder + QLatin1Char('/') + remembered;
-        if (IsPlainPictureName(remembered) && remembered != kNone && gFSO.FileExists(path))
-            gFSO.DeleteFile(path);
+        ForgetPicture(0, remembered);
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림을 삭제할 수 없습니다."), failure);
-}
-
-// --- moving along the page order --------------------------------------------------------------------
-
-void RockTestForm::cmdNext_Click()
-{
-    GoToNextLabPage(*this, *this, page_.pageNumber, LogTag(QStringLiteral("cmdNext_Click")));
-}
-
-void RockTestForm::cmdPrev_Click()
-{
-    GoToPreviousLabPage(*this, *this, page_.pageNumber - 1, LogTag(QStringLiteral("cmdPrev_Click")));
 }

@@ -1,21 +1,10 @@
 #pragma once
 
-#include "app/foundation/DataPages.h"
-#include "platform/db/Value.h"
-#include "platform/forms/Buttons.h"
-#include "platform/forms/CommonDialog.h"
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Forms.h"
-#include "platform/grid/SpreadGrid.h"
+#include "app/labtests/LabTestForm.h"
 
 #include <QString>
-#include <QStringList>
 #include <cstdint>
-#include <optional>
-#include <utility>
 #include <vector>
-
-namespace db { class Connection; class Recordset; }
 
 // What sets one rock test page apart from the other three.
 struct RockPageParameters {
@@ -49,15 +38,12 @@ struct RockPageParameters {
 // locale, else "숫자를 입력하세요" and that cell becomes active with nothing written; a failed statement
 // is logged (" [Err]<object>-> <procedure> "), told, leaves the rows as they were and stops the switch
 // or move that called it. No sample code chosen: nothing is written.
-class RockTestForm : public forms::Form, public DataPage, public ArrivalFocusPage {
+class RockTestForm : public LabTestForm {
 public:
     explicit RockTestForm(const RockPageParameters& page);
 
-    forms::Frame Frame1{*this, QStringLiteral("Frame1")};
     forms::Label lblPName{*this, QStringLiteral("lblPName")};
-    forms::TextBox txtPName{*this, QStringLiteral("txtPName")};
     forms::Label lblHoleNum{*this, QStringLiteral("lblHoleNum")};
-    forms::TextBox txtHoleNum{*this, QStringLiteral("txtHoleNum")};
     forms::Label lblSampleNum{*this, QStringLiteral("lblSampleNum")};
     forms::TextBox txtSampleNum{*this, QStringLiteral("txtSampleNum")};
     forms::Label lblSampleCode{*this, QStringLiteral("lblSampleCode")};
@@ -66,21 +52,11 @@ public:
     forms::TextBox txtTestNum{*this, QStringLiteral("txtTestNum")};
     forms::CommandButton cmInsert{*this, QStringLiteral("cmInsert")};
     forms::CommandButton cmDelete{*this, QStringLiteral("cmDelete")};
-    grid::SpreadGrid fpSpread;
-    forms::Frame Frame2{*this, QStringLiteral("Frame2")};
-    forms::ControlArray<forms::Image> Image1{QStringLiteral("Image1")};
-    forms::ControlArray<forms::Label> Label_Img{QStringLiteral("Label_Img")};
     forms::ControlArray<forms::Label> lblImageName{QStringLiteral("lblImageName")};
-    forms::ControlArray<forms::TextBox> txtImageName{QStringLiteral("txtImageName")};
-    forms::ControlArray<forms::CommandButton> cmdPicture{QStringLiteral("cmdPicture")};
     // cmbPic_Delete or cmdPic_Delete, as the page names it.
     forms::ControlArray<forms::CommandButton> PicDelete;
-    forms::CommonDialog CommonDialog;
-    forms::CommandButton cmdPrev{*this, QStringLiteral("cmdPrev")};
-    forms::CommandButton cmdNext{*this, QStringLiteral("cmdNext")};
 
     const RockPageParameters& Parameters() const { return page_; }
-    QString Tag() const { return QString::number(page_.pageNumber); }
 
     // DataPage.
     // The picture state to "no picture".
@@ -93,19 +69,14 @@ public:
     bool Check() override;
     // Writes every test column under CurrentCode (see the class comment).
     bool Save() override;
-    // ArrivalFocusPage: the grid takes the focus with cell (1, 1) active.
-    void FocusFirstCell() override;
 
     // The page state.
     std::int16_t SampleCount = 0;
     std::int16_t TestCount = 0;
-    QString PictureFolder;
     QString PictureName = QStringLiteral("0");
     QString PictureSource = QStringLiteral("0");
     QString CurrentCode;
     bool TestBoxClicked = false;
-    long SelectedCol = 0;
-    long SelectedRow = 0;
 
     // The event handlers, public so that tests and the page order can drive them as a user would.
     void cmbSampleNum_Click();
@@ -116,40 +87,16 @@ public:
     void txtTestNum_LostFocus();
     virtual void cmInsert_Click();
     virtual void cmDelete_Click();
-    virtual void cmdPicture_Click(int Index);
+    void cmdPicture_Click(int Index) override;
     virtual void PicDelete_Click(int Index);
     void fpSpread_Change(long Col, long Row);
-    virtual void fpSpread_Click(long Col, long Row);
-    void fpSpread_KeyDown(int& KeyCode, int Shift);
-    virtual void cmdNext_Click();
-    void cmdPrev_Click();
+    void fpSpread_Click(long Col, long Row) override;
 
 protected:
-    // A value row of the grid and the table column it is kept in.
-    struct RowField {
-        long row;
-        const char* column;
-    };
-    // A row label: group label over `span` rows (none when null) and the row's own label.
-    struct RowLabel {
-        long row;
-        const char* group;
-        long span;
-        const char* label;
-    };
-    using Values = std::vector<std::pair<QString, db::Value>>;
-
-    // The value rows and their table columns, in statement order.
-    virtual const std::vector<RowField>& Fields() const = 0;
-    // The labels of rows 0 to the last row.
-    virtual const std::vector<RowLabel>& Labels() const = 0;
-    // The result columns of test column c, read after the number check (every value row of Fields()
-    // as a number, an empty cell as 0).
-    virtual Values ColumnValues(long c);
     // The picture columns that the statements of test column c write (none for "no picture").
     virtual Values PictureValues(long c);
-    // Fills grid column c from the stored row; every field as its text, null as empty.
-    virtual void LoadColumn(long c, const db::Recordset& rs);
+    // Fills grid column c from the stored row: the test number in the column header, then the fields.
+    void LoadColumn(long c, const db::Recordset& rs) override;
     // Takes the picture columns of the k-th stored row read.
     virtual void LoadPictures(long k, const db::Recordset& rs);
     // Shows the pictures once the load has read its rows.
@@ -160,32 +107,21 @@ protected:
     virtual void ClearPictures();
     // The grid has been laid out or sized for n test columns.
     virtual void ColumnsChanged(long) {}
-    // The check of one value cell before anything is written; the rows that hold no number are none.
-    virtual bool NumericRow(long) const { return true; }
     // The part of the sample switch before Setting runs for the new code; the uniaxial page resets
     // its lists here too.
     virtual void ApplyTestCount();
     // "P0142" & the combo text.
     QString ComboCode() const;
-    QString LogTag(const QString& procedure) const;
     QString ProcedureName(const char* verb) const;
 
-    // Shows the stored picture `name` in box `Index` (none for "" or "0", a missing file or a name that
-    // is not a plain ".jpg" file name).
-    void Picture_Load(int Index, const QString& name);
-    // Asks for a JPEG file ("File Open", "*.jpg|*.jpg") and copies it into PictureFolder under `name`
-    // in one step (an earlier file of that name stays whole until then); the picked path, or empty
-    // when the dialog was cancelled. Failures are thrown.
+    // Asks for a JPEG file and copies it into PictureFolder under `name` in one step (an earlier file
+    // of that name stays whole until then); the picked path, or empty when the dialog was cancelled.
+    // Failures are thrown.
     QString CopyPickedPicture(const QString& name);
-    void txtImageName_Change(int Index);
-    void txtImageName_GotFocus(int Index);
     void SetGrid(long count);
     void ResetTestBoxes();
     void Form_Load() override;
 
-    // Checks every value cell of the columns (skipping `skip`) and the column headers; on the first
-    // that is no number: the number message, that cell active, false.
-    bool CheckNumbers(long skip = 0);
     // Writes test column c as test `order` under `code` with the picture columns `pictures`: count on
     // code and order, then update or insert. Runs inside the caller's transaction.
     void WriteColumn(db::Connection& conn, const QString& code, long c, long order, const Values& pictures);

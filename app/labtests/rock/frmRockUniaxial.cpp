@@ -158,10 +158,8 @@ void frmRockUniaxial::ShowLoadedPictures()
 {
     for (int i = 0; i < 2; ++i) {
         const QString name = PictureNames.value(i + 1, kNone);
-        if (name == kNone)
-            continue;
-        txtImageName(i).SetText(PictureSources.value(i + 1));
-        Picture_Load(i, name);
+        if (name != kNone)
+            ShowPicture(i, name, PictureSources.value(i + 1));
     }
 }
 
@@ -169,23 +167,14 @@ void frmRockUniaxial::ShowColumnPictures(long c)
 {
     for (int i = 0; i < 2; ++i) {
         const int e = static_cast<int>(Entry(c, i + 1));
-        const QString name = PictureNames.value(e, kNone);
-        if (name.isEmpty() || name == kNone) {
-            txtImageName(i).SetText(QString());
-            Picture_Load(i, QString());
-            continue;
-        }
-        txtImageName(i).SetText(PictureSources.value(e));
-        Picture_Load(i, name);
+        ShowPicture(i, PictureNames.value(e, kNone), PictureSources.value(e));
     }
 }
 
 void frmRockUniaxial::ClearPictureBoxes()
 {
-    for (int i = 0; i < 2; ++i) {
-        txtImageName(i).SetText(QString());
-        Picture_Load(i, QString());
-    }
+    for (int i = 0; i < 2; ++i)
+        ShowPicture(i, QString(), QString());
 }
 
 RockTestForm::Values frmRockUniaxial::ColumnValues(long c)
@@ -235,8 +224,7 @@ void frmRockUniaxial::cmdPicture_Click(int Index)
         const int e = static_cast<int>(Entry(SelectedCol, Index + 1));
         PictureNames[e] = name;
         PictureSources[e] = picked;
-        txtImageName(Index).SetText(picked);
-        Picture_Load(Index, name);
+        ShowPicture(Index, name, picked);
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);
@@ -266,11 +254,7 @@ void frmRockUniaxial::PicDelete_Click(int Index)
         }
         PictureNames[e] = kNone;
         PictureSources[e] = kNone;
-        txtImageName(Index).SetText(QString());
-        Picture_Load(Index, QString());
-        const QString path = PictureFolder + QLatin1Char('/') + remembered;
-        if (remembered != kNone && IsPlainPictureName(remembered) && gFSO.FileExists(path))
-            gFSO.DeleteFile(path);
+        ForgetPicture(Index, remembered);
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림을 삭제할 수 없습니다."), failure);

@@ -70,8 +70,6 @@ const Quantity kSteps[kStepRows] = {
     {"CONSOL_RP", "1차압밀비"},
 };
 
-QString FieldText(const db::Recordset& rs, const char* column) { return vb::Trim(TextOf(rs, column)); }
-
 }  // namespace
 
 frmConsolidation::frmConsolidation() : SampleTabsForm(kPage, 2)
@@ -261,7 +259,7 @@ void frmConsolidation::SettingConsolidation()
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SettingConsolidation")), [this] {
         EnableHole(LoadPageHole());
-        mImageFolder = gImagePath + QStringLiteral("/SOIL_CONSOLIDATION");
+        PictureFolder = gImagePath + QStringLiteral("/SOIL_CONSOLIDATION");
         txtPName.SetText(gProjectName);
         txtHoleNum.SetText(gHoleName);
         ClearSpreadText(fpSpread(0));
@@ -282,11 +280,11 @@ void frmConsolidation::SettingConsolidation()
         if (summary.RecordCount() > 0) {
             SetSpreadSize(fpSpread(0), 1, kSummaryRows);
             for (long r = 1; r <= kSummaryRows; ++r)
-                SetCellText(fpSpread(0), 1, r, FieldText(summary, kSummary[r - 1].column));
+                SetCellText(fpSpread(0), 1, r, StoredText(summary, kSummary[r - 1].column));
             const bool image = !summary.Fields(QStringLiteral("GRAPH_IMAGE")).IsNull();
             const bool local = !summary.Fields(QStringLiteral("GRAPH_LOCAL")).IsNull();
-            mGraphImage = image ? FieldText(summary, "GRAPH_IMAGE") : QStringLiteral("0");
-            mGraphLocal = local ? FieldText(summary, "GRAPH_LOCAL") : QStringLiteral("0");
+            mGraphImage = image ? StoredText(summary, "GRAPH_IMAGE") : QStringLiteral("0");
+            mGraphLocal = local ? StoredText(summary, "GRAPH_LOCAL") : QStringLiteral("0");
             txtImageName(0).SetText(local ? mGraphLocal : QString());
             Picture_Load(image ? mGraphImage : QString());
             if (mGraphImage != QStringLiteral("0")) {
@@ -309,7 +307,7 @@ void frmConsolidation::SettingConsolidation()
         WriteLabels();
         for (long c = 1; !steps.EOF_() && c <= fpSpread(1).MaxCols(); steps.MoveNext(), ++c) {
             for (long r = 1; r <= kStepRows; ++r)
-                SetCellText(fpSpread(1), c, r, FieldText(steps, kSteps[r - 1].column));
+                SetCellText(fpSpread(1), c, r, StoredText(steps, kSteps[r - 1].column));
         }
     });
     // Headers and values come with the data (sample numbers, test names, codes): widths fitted once it is shown.
@@ -439,7 +437,7 @@ void frmConsolidation::cmdPic_Delete_Click()
 {
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPic_Delete_Click")), [&] {
-        if (mSelCol < 1 || mSelRow < 0)
+        if (SelectedCol < 1 || SelectedRow < 0)
             return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
         const QString remembered = mGraphImage;
         const QString sample = ListedSample();
@@ -455,7 +453,7 @@ void frmConsolidation::cmdPic_Delete_Click()
         InitArray();
         txtImageName(0).SetText(QString());
         Picture_Load(QString());
-        const QString path = mImageFolder + QLatin1Char('/') + remembered;
+        const QString path = PictureFolder + QLatin1Char('/') + remembered;
         if (IsPlainPictureName(remembered) && remembered != QStringLiteral("0") && gFSO.FileExists(path))
             gFSO.DeleteFile(path);
     }, KeepDescription(&failure));
@@ -482,8 +480,8 @@ void frmConsolidation::txtImageName_Change()
 void frmConsolidation::fpSpread_Click(int Index, long Col, long Row)
 {
     mIndex = Index;
-    mSelCol = Col;
-    mSelRow = Row;
+    SelectedCol = Col;
+    SelectedRow = Row;
     fpSpread(Index).SetEditMode(true);
 }
 
@@ -553,8 +551,8 @@ void frmConsolidation::ApplyTestCount()
             SetGrid(count);
         } else {
             mTestNum = static_cast<int>(count);
-            mSelCol = fpSpread(1).MaxCols();
-            mSelRow = fpSpread(1).MaxRows();
+            SelectedCol = fpSpread(1).MaxCols();
+            SelectedRow = fpSpread(1).MaxRows();
             SetGrid(0);
         }
     });
@@ -564,14 +562,14 @@ void frmConsolidation::ApplyTestCount()
 void frmConsolidation::cmInsert_Click()
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmInsert_Click")), [this] {
-        if (!mTestNumClicked && mSelCol == 0 && mSelRow == 0)
+        if (!mTestNumClicked && SelectedCol == 0 && SelectedRow == 0)
             mIndex = SSTab.Tab();
         if (SSTab.Tab() != mIndex || mIndex != 1)
             return;
         grid::SpreadGrid& grid = fpSpread(1);
         if (grid.MaxCols() >= kMaxTestCount)
             return;  // a count keeps two digits
-        InsertSpreadCol(grid, mSelCol);
+        InsertSpreadCol(grid, SelectedCol);
         txtTestNum.SetText(QString::number(grid.MaxCols()));
     });
 }
@@ -579,12 +577,12 @@ void frmConsolidation::cmInsert_Click()
 void frmConsolidation::cmDelete_Click()
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmDelete_Click")), [this] {
-        if (SSTab.Tab() != mIndex || mIndex != 1 || mSelCol < 1 || TestCountOf(txtTestNum.Text()) < 1)
+        if (SSTab.Tab() != mIndex || mIndex != 1 || SelectedCol < 1 || TestCountOf(txtTestNum.Text()) < 1)
             return;
         grid::SpreadGrid& grid = fpSpread(1);
-        if (mSelCol > grid.MaxCols())
+        if (SelectedCol > grid.MaxCols())
             return;
-        DeleteSpreadCol(grid, mSelCol);
+        DeleteSpreadCol(grid, SelectedCol);
         txtTestNum.SetText(QString::number(grid.MaxCols()));
     });
 }
@@ -593,8 +591,8 @@ void frmConsolidation::SSTab_Click(int)
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SSTab_Click")), [this] {
         ArrangeButtons(SSTab.Tab());
-        mSelCol = 0;
-        mSelRow = 0;
+        SelectedCol = 0;
+        SelectedRow = 0;
         if (SSTab.Tab() == 0) {
             SetActiveCell(fpSpread(0), 1, 1);
             fpSpread(0).SetEditMode(true);

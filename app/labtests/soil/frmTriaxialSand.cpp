@@ -337,7 +337,7 @@ void frmTriaxialSand::SettingTriaxialSand()
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SettingTriaxialSand")), [this] {
         EnableHole(LoadPageHole());
-        mImageFolder = gImagePath + QStringLiteral("/SOIL_TRIAXIAL");
+        PictureFolder = gImagePath + QStringLiteral("/SOIL_TRIAXIAL");
         txtPName.SetText(gProjectName);
         txtHoleNum.SetText(gHoleName);
         if (cmbSampleNum.Text().isEmpty() || vb::Left(ListedSample(), 10) != PageHole())
@@ -667,8 +667,8 @@ void frmTriaxialSand::ApplyTestCount(int Index)
     const long count = TestCountOf(text);
     mTestNum[static_cast<std::size_t>(Index)] = static_cast<int>(count);
     if (mTestNumClicked) {
-        mSelCol = fpSpread(Index).MaxCols();
-        mSelRow = fpSpread(Index).MaxRows();
+        SelectedCol = fpSpread(Index).MaxCols();
+        SelectedRow = fpSpread(Index).MaxRows();
         cmInsert_Click(Index);
     }
     SetGrid(Index, count);
@@ -700,8 +700,8 @@ void frmTriaxialSand::cmbSampleNum_Click()
             Picture_Load(slot, QString());
         }
         SettingTriaxialSand();
-        mSelRow = 0;
-        mSelCol = 0;
+        SelectedRow = 0;
+        SelectedCol = 0;
     });
 }
 
@@ -872,8 +872,8 @@ void frmTriaxialSand::fpSpread_Click(int Index, long Col, long Row)
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("fpSpread_Click")), [&] {
         mSelIndex = Index;
-        mSelCol = Col;
-        mSelRow = Row;
+        SelectedCol = Col;
+        SelectedRow = Row;
         if (Col < 1 || Index == 0)
             return;
         ShowSpecimenPictures(Index, Col);
@@ -898,7 +898,7 @@ void frmTriaxialSand::ShiftPictures(int Index, long column, bool inserted)
         for (int k = 1; k <= 2; ++k) {
             QString& name = images[static_cast<int>(2 * (p - 1)) + k];
             if (name != QStringLiteral("0") && !name.isEmpty())
-                RenameImageFile(4, kProjectCode + GetCellText(fpSpread(Index), p, 0), name, mImageFolder, 0, QString::number(k));
+                RenameImageFile(4, kProjectCode + GetCellText(fpSpread(Index), p, 0), name, PictureFolder, 0, QString::number(k));
         }
     }
 }
@@ -911,9 +911,9 @@ void frmTriaxialSand::cmInsert_Click(int Index)
         grid::SpreadGrid& grid = fpSpread(Index);
         if (grid.MaxCols() >= kMaxTestCount)
             return;  // a test code keeps two digits
-        InsertSpreadCol(grid, mSelCol);
+        InsertSpreadCol(grid, SelectedCol);
         if (Index != 0)
-            ShiftPictures(Index, mSelCol, true);
+            ShiftPictures(Index, SelectedCol, true);
         if (!mTestNumClicked)
             txtTestNum(Index).SetText(QString::number(grid.MaxCols()));
     });
@@ -960,10 +960,10 @@ void frmTriaxialSand::cmDelete_Click(int Index)
                 InsertRow(conn, QString::fromLatin1(s.table), row);
             work.Commit();
         }
-        mSelCol = column;
-        DeleteSpreadCol(grid, mSelCol);
+        SelectedCol = column;
+        DeleteSpreadCol(grid, SelectedCol);
         if (Index != 0)
-            ShiftPictures(Index, mSelCol, false);
+            ShiftPictures(Index, SelectedCol, false);
         txtTestNum(Index).SetText(QString::number(grid.MaxCols()));
         if (mTestNumClicked)
             SetGrid(Index, grid.MaxCols());
@@ -993,18 +993,18 @@ void frmTriaxialSand::cmdPicture_Click(int Index)
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPicture_Click")), [&] {
         // Only a clicked specimen column records a picture.
-        if (mSelIndex < 1 || mSelCol < 1 || mSelRow < 0 || mSelCol > fpSpread(static_cast<int>(mSelIndex)).MaxCols())
+        if (mSelIndex < 1 || SelectedCol < 1 || SelectedRow < 0 || SelectedCol > fpSpread(static_cast<int>(mSelIndex)).MaxCols())
             return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
         const QString picked = AskPictureFile();
         if (picked.isEmpty())
             return;  // cancelled
         mPicIndex = Index;
         const int grid = static_cast<int>(mSelIndex);
-        const QString name = MakeImageName(4, kProjectCode + GetCellText(fpSpread(grid), mSelCol, 0), QStringLiteral("0"),
+        const QString name = MakeImageName(4, kProjectCode + GetCellText(fpSpread(grid), SelectedCol, 0), QStringLiteral("0"),
                                            QString::number(mPicIndex + 1), QStringLiteral(".jpg"));
         StorePictureCopy(picked, name);
         FitPictureArrays(grid);
-        const int e = static_cast<int>(2 * (mSelCol - 1)) + mPicIndex + 1;
+        const int e = static_cast<int>(2 * (SelectedCol - 1)) + mPicIndex + 1;
         GraphImages(grid)[e] = name;
         GraphLocals(grid)[e] = picked;
         txtImageName(Index).SetText(picked);
@@ -1018,14 +1018,14 @@ void frmTriaxialSand::cmbPic_Delete_Click(int Index)
 {
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmbPic_Delete_Click")), [&] {
-        if (mSelIndex < 1 || mSelCol < 1 || mSelRow < 0 || mSelCol > fpSpread(static_cast<int>(mSelIndex)).MaxCols())
+        if (mSelIndex < 1 || SelectedCol < 1 || SelectedRow < 0 || SelectedCol > fpSpread(static_cast<int>(mSelIndex)).MaxCols())
             return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
         const int grid = static_cast<int>(mSelIndex);
         const Specimens& s = kSpecimens[grid];
         FitPictureArrays(grid);
-        const int e = static_cast<int>(2 * (mSelCol - 1)) + Index + 1;
+        const int e = static_cast<int>(2 * (SelectedCol - 1)) + Index + 1;
         const QString old = GraphImages(grid)[e];
-        const QString code = kProjectCode + GetCellText(fpSpread(grid), mSelCol, kTestCodeRow);
+        const QString code = kProjectCode + GetCellText(fpSpread(grid), SelectedCol, kTestCodeRow);
         {
             db::Connection& conn = ProjectConnection();
             db::Transaction work(conn);
@@ -1042,7 +1042,7 @@ void frmTriaxialSand::cmbPic_Delete_Click(int Index)
         GraphLocals(grid)[e] = QStringLiteral("0");
         Picture_Load(Index, QString());
         // The file is shared by the specimens of the test type: it goes with the last name of it.
-        const QString path = mImageFolder + QLatin1Char('/') + old;
+        const QString path = PictureFolder + QLatin1Char('/') + old;
         if (IsPlainPictureName(old) && old != QStringLiteral("0") && !PictureInUse(old) && gFSO.FileExists(path))
             gFSO.DeleteFile(path);
     }, KeepDescription(&failure));

@@ -23,8 +23,8 @@ frmUnConfinedComp::frmUnConfinedComp() : TestEntryForm(kPage)
     Label_Img(0).SetCaption(QStringLiteral("일축압축시험결과 그래프를 입력하세요."));
     // Every click is remembered, a row-header click too (the picture buttons then ask for a column).
     fpSpread.Click = [this](long Col, long Row) {
-        mSelCol = Col;
-        mSelRow = Row;
+        SelectedCol = Col;
+        SelectedRow = Row;
         fpSpread_Click(Col, Row);
         fpSpread.SetEditMode(true);
     };

@@ -49,7 +49,7 @@ TEST_F(CBRPage, OneColumnPerSelectedSampleWithoutTheCoreSamples)
     EXPECT_EQ(GetCellText(page.fpSpread, 2, 1), "3.5");
     EXPECT_EQ(page.fpSpread.MaxRows(), 19);
     EXPECT_GE(page.fpSpread.ColWidth(1), 13);   // wider where a header text needs it
-    EXPECT_EQ(page.GraphImages().size(), 5);
+    EXPECT_EQ(page.PictureNames.size(), 5);
     // The labels: group labels joined over their blocks, quantity labels per row.
     const long group = grid::SpreadHeader + 1, quantity = grid::SpreadHeader + 2;
     QStringList groups, quantities;
@@ -229,7 +229,7 @@ TEST_F(CBRPage, PickingAgainReplacesTheCopyAndPickingTheCopyItselfChangesNothing
     (*ui)->AnswerOpen(stored);
     page.cmdPicture(0).SetValue(true);
     EXPECT_EQ(Content(stored), Content(pickFolder + "/b.jpg"));
-    EXPECT_EQ(page.GraphLocals()[3], pickFolder + "/b.jpg");
+    EXPECT_EQ(page.PictureSources[3], pickFolder + "/b.jpg");
     EXPECT_TRUE((*ui)->Messages().empty());
 }
 
@@ -260,7 +260,7 @@ TEST_F(CBRPage, PicturesNeedAChosenColumnAndCancelChangesNothing)
     page.cmdPicture(0).SetValue(true);
     EXPECT_TRUE((*ui)->Messages().empty());
     EXPECT_TRUE(Pictures("SOIL_CBR").isEmpty());
-    EXPECT_EQ(page.GraphImages(), QStringList({"", "", ""}));
+    EXPECT_EQ(page.PictureNames, QStringList({"", "", ""}));
     EXPECT_TRUE(LogText().isEmpty());
 }
 
@@ -282,6 +282,21 @@ TEST_F(CBRPage, AStoredNameThatIsNoPlainPictureNameShowsTheEmptySlot)
     }
     EXPECT_TRUE((*ui)->Transcript().empty());
     EXPECT_TRUE(LogText().isEmpty());
+}
+
+// "0" marks a slot without a picture; a file that happens to be called "0" in the picture folder is
+// no picture of the page and stays.
+TEST_F(CBRPage, DeletingAPictureTheSlotDoesNotHoldDeletesNoFile)
+{
+    Select({"SAND_CBR"});
+    StoredRow("P0142BH001UD01", 1);
+    PutPicture("SOIL_CBR", "0", "not a picture of the page");
+    frmCBR& page = Open<frmCBR>();
+    ASSERT_EQ(page.PictureNames.value(2), "0");
+    page.fpSpread.Click(1, 2);
+    page.cmdPic_Delete(1).SetValue(true);
+    EXPECT_TRUE(QFile::exists(gImagePath + "/SOIL_CBR/0"));
+    EXPECT_TRUE((*ui)->Transcript().empty());
 }
 
 TEST_F(CBRPage, NextAndPreviousReachTheSelectedPagesWithTheirFocus)
