@@ -47,7 +47,9 @@ public:
     forms::Label lblSampleNum{*this, QStringLiteral("lblSampleNum")};
     forms::TextBox txtSampleNum{*this, QStringLiteral("txtSampleNum")};
     forms::Label lblSampleCode{*this, QStringLiteral("lblSampleCode")};
-    forms::ComboBox cmbSampleNum{*this, QStringLiteral("cmbSampleNum")};
+    // A pick list: the codes are made by the sample count, and a typed text names no sample (the load reads
+    // and the save writes by the chosen code).
+    forms::ComboBox cmbSampleNum{*this, QStringLiteral("cmbSampleNum"), nullptr, forms::vbComboDropdownList};
     forms::Label lblTestNum{*this, QStringLiteral("lblTestNum")};
     forms::TextBox txtTestNum{*this, QStringLiteral("txtTestNum")};
     forms::CommandButton cmInsert{*this, QStringLiteral("cmInsert")};

@@ -599,3 +599,59 @@ TEST_F(RockPages, ThePageOrderOpensOnTheFirstCodeAndItsSaveStoresWhatIsTypedTher
         SetUp();
     }
 }
+
+// The sample list is a pick list: text typed into it names no sample, so it neither becomes a code nor
+// changes what the shown tests are saved under; leaving the page by 이전 or 다음, or saving, stores the
+// shown values under the code chosen, and the page shows them again.
+TEST_F(RockPages, TextTypedIntoTheSampleListChangesNeitherTheCodeNorWhatIsSaved)
+{
+    struct Case {
+        const char* name;
+        std::function<void(RockTestForm&, const PageCase&)> leave;
+    };
+    const std::vector<Case> cases{
+        {"이전", [](RockTestForm& page, const PageCase&) { page.cmdPrev.SetValue(true); }},
+        {"다음",
+         [this](RockTestForm& page, const PageCase& p) {
+             if (QString(p.next) == "마침")
+                 (*ui)->AnswerMsgBox(forms::vbNo);  // the last page asks about the next borehole
+             page.cmdNext.SetValue(true);
+             (*ui)->Clear();
+         }},
+        {"save", [](RockTestForm& page, const PageCase&) { EXPECT_TRUE(page.Check() && page.Save()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForEachPage([&](const PageCase& p) {
+            Select({"ROCK_UNIXIAL", "ROCK_TRIAXIAL", "ROCK_LOADPOINT", "ROCK_JOINTSHEAR"});
+            StoredTest(p, Code(p, 1), 1, 10);
+            StoredTest(p, Code(p, 2), 1, 20);
+            RockTestForm& page = p.open();
+            page.cmbSampleNum.SetListIndex(1);
+            ASSERT_EQ(page.CurrentCode, Code(p, 2));
+            QApplication::setActiveWindow(&page);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+            OpenCellForTyping(page.fpSpread, 1, 3);
+            PressKey(page.fpSpread, Qt::Key_Backspace);
+            PressKey(page.fpSpread, Qt::Key_Backspace);
+            TypeKeys(page.fpSpread, "13.7");
+            PressKey(page.fpSpread, Qt::Key_Return);
+            ASSERT_EQ(GetCellText(page.fpSpread, 1, 3), "13.7");
+            const QStringList shown = Column(page, 1);
+
+            page.cmbSampleNum.setFocus();
+            TypeKeys(page.cmbSampleNum, "99999999999999999999");
+            EXPECT_EQ(page.cmbSampleNum.Text(), QString("BH001") + p.letter + "02");
+            c.leave(page, p);
+            EXPECT_TRUE((*ui)->Transcript().empty());
+            EXPECT_EQ(Rows(QString("select %1, %2 from %3 order by %1").arg(p.codeColumn, p.columns[2], p.table)),
+                      QStringList({Code(p, 1) + "|12", Code(p, 2) + "|13.7"}));
+
+            RockTestForm& again = p.open();
+            EXPECT_EQ(again.cmbSampleNum.Text(), QString("BH001") + p.letter + "02");
+            EXPECT_EQ(Column(again, 1), shown);
+        });
+        TearDown();
+        SetUp();
+    }
+}

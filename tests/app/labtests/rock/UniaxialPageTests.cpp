@@ -1,5 +1,6 @@
 // The rock uniaxial page: wave velocities, two pictures per test, inserting and deleting tests.
 #include "tests/app/labtests/rock/RockFixture.h"
+#include "tests/support/UserKeys.h"
 
 #include "app/labtests/rock/frmRockUniaxial.h"
 
@@ -364,4 +365,22 @@ TEST_F(UniaxialPage, ThePageOrderOpensOnTheFirstCodeAndItsSaveStoresWhatIsTypedT
         TearDown();
         SetUp();
     }
+}
+
+// Text typed into the sample list is no code: the save keeps the shown tests under the chosen code and the
+// page shows them again.
+TEST_F(UniaxialPage, TextTypedIntoTheSampleListIsNoCode)
+{
+    StoredTest(1, 10, "1 , 2");
+    frmRockUniaxial& page = Open<frmRockUniaxial>();
+    ASSERT_EQ(page.CurrentCode, kCode);
+    SetCellText(page.fpSpread, 1, 3, "13.7");
+    page.cmbSampleNum.setFocus();
+    TypeKeys(page.cmbSampleNum, "99999999999999999999");
+    EXPECT_EQ(page.cmbSampleNum.Text(), "BH001N01");
+    ASSERT_TRUE(page.Check() && page.Save());
+    EXPECT_EQ(Rows("select RUNI_CODE, RUNI_LENGTH from GEO_ROCK_UNIAXIAL"), QStringList{kCode + "|13.7"});
+    Open<frmRockUniaxial>();
+    EXPECT_EQ(GetCellText(page.fpSpread, 1, 3), "13.7");
+    EXPECT_TRUE((*ui)->Transcript().empty());
 }
