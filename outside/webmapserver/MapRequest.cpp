@@ -80,6 +80,14 @@ int CheckMapRequest(const MapRequest& request)
     const double down = std::fabs(request.y) / request.zoom + request.height / 2.0;
     if (!(across <= MaxPictureCoordinate) || !(down <= MaxPictureCoordinate))
         return 400;
+    // The view's extent in world units must be a number too: with a huge zoom the sides times the zoom
+    // can pass the range of doubles although every pixel stays within range.
+    const double left = request.x - request.width / 2.0 * request.zoom;
+    const double right = request.x + request.width / 2.0 * request.zoom;
+    const double top = request.y + request.height / 2.0 * request.zoom;
+    const double bottom = request.y - request.height / 2.0 * request.zoom;
+    if (!std::isfinite(right - left) || !std::isfinite(top - bottom))
+        return 400;
     return 200;
 }
 

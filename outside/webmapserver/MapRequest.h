@@ -30,7 +30,7 @@ constexpr double MaxPictureCoordinate = 2147483647.0;
 
 // 200 for request values the picture can be painted from: a size within 1 … MaxPictureSide, finite
 // numbers, a positive zoom, and a view whose edges lie within MaxPictureCoordinate pixels of the world's
-// origin; 400 otherwise.
+// origin and whose extent in world units is a finite number; 400 otherwise.
 int CheckMapRequest(const MapRequest& request);
 
 }  // namespace webmap

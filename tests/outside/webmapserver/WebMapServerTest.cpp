@@ -116,6 +116,11 @@ TEST(WebMapServer, RefusesViewsWhosePicturePositionsLeaveTheIntRange)
         {"2&4&0&-2147483646&1", 400},
         {"64&64&1e20&1e20&1e-6", 400},
         {"64&64&0&0&4.9e-324", 200},
+        // The height times the zoom past the range of doubles: the labels' rows were infinite.
+        {"4&256&1.4396519798408459e163&-131072.00000000562&8.070518815594482e305", 400},
+        {"4&256&0&0&8e305", 400},
+        {"4&256&0&0&7e305", 200},
+        {"256&4&0&0&8e305", 400},
     };
     for (const Case& c : cases) {
         webmap::MapRequest request;
