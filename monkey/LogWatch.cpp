@@ -85,6 +85,23 @@ const Known kExpected[] = {
     {"Borvane_log.txt", R"(^\[Err\]modControlInfo -> Set(Sand|Rock)NodeStates Element not found$)",
      "the tree's test marks refreshed after a save for a borehole that has no node in the tree (its branch went "
      "with a lowered hole count): the saved data stands, the marks are a view, the failure logged"},
+    {"ErrMainInfo.txt", R"(^\[Err\]Project -> SaveProjectInfo no hole type \w+ with a count of #$)",
+     "a borehole count typed below zero (the count box takes any number of three characters): the removal of the "
+     "boreholes above it refuses the count, the save is told as failed with a box, nothing changes, the reason logged"},
+    {"ErrMainInfo.txt", R"(^\[Err\]Hole-> ConvertCoordinate .*(Type mismatch|형식이 일치하지 않습니다))",
+     "a position whose boxes hold a text that is no number (a degree triple with a blank box passes its check): the "
+     "conversion fails and is told with \"좌표를 변환할 수 없습니다.\", the boxes emptied, the reason logged"},
+    {"ErrMainInfo.txt", R"(^\[Err\]Hole-> CheckCoordBoundaryLine .*(Type mismatch|형식이 일치하지 않습니다))",
+     "a position box left while its degree triple has a blank box and a text that is no number: the triple's check "
+     "passes an incomplete triple, the join of its boxes fails, and the range check ends with its result left "
+     "empty and the error logged, as the leave handler is made to"},
+    {"ErrMainInfo.txt", R"(^\[Err\]TriaxialSand-> cmDelete_Click .*값이 숫자가 아닙니다: '…'$)",
+     "a specimen deleted while another specimen of the test holds a cell that is no number: the remaining "
+     "specimens cannot be stored renumbered, the delete is told as failed with a box and rolled back, the reason "
+     "logged"},
+    {"Qt", R"(^edit: editing failed$)",
+     "Qt's one-argument edit() asked for a grid cell that the grid opens no editor for (a locked or display-only "
+     "cell, after a click and a key on a drop-down cell): nothing opens and nothing changes"},
     {"Qt", R"(^#: the map request \S+ failed: Operation too slow\. Less than # bytes/sec transferred the last # seconds$)",
      "the stand-in web map server, slowed by the sanitizers and the machine's load, answered slower than the map "
      "control's low-speed limit: the map shows \"웹 서버에 연결할 수 없습니다.\", the failure logged"},
