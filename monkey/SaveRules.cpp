@@ -35,6 +35,15 @@ bool AnotherTestPicked(const PageValues& page)
     return false;
 }
 
+// The sample a laboratory page's sample list shows ("" on a page without one).
+QString SampleShown(const PageValues& page)
+{
+    for (auto it = page.values.cbegin(); it != page.values.cend(); ++it)
+        if (!it.key().contains('[') && it.key().section('.', -1) == QLatin1String("cmbSampleNum"))
+            return it.value();
+    return {};
+}
+
 }  // namespace
 
 bool SavedAsTheSystemDoes(const SaveChange& c)
@@ -47,6 +56,11 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
     // sample and test counts read what the stored rows hold (a count is the rows', not the box's).
     static const QStringList opened{"cmbSampleNum", "txtSampleNum", "txtTestNum"};
     if (!c.control.contains('[') && opened.contains(c.control.section('.', -1)))
+        return true;
+    // Loaded again, a laboratory page may list its samples anew and show the first (a rock page does when
+    // its sample count, a count of the borehole's tests, grew with the save): its grid then holds another
+    // sample's tests. The grid is compared when the page opens on the sample saved.
+    if (c.control.contains('[') && SampleShown(c.before) != SampleShown(c.after))
         return true;
     // The field test page opens on the first test of each tab: its steps and readings grids show the first
     // test's rows, not those of the test picked at the save (they are compared when the first was picked).
