@@ -35,6 +35,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QWheelEvent>
@@ -882,7 +883,7 @@ void Monkey::ActOnWindow(QWidget* root)
                     coverage_.Acted(root, tabs, false);
                     Log(QStringLiteral("the grid in view takes no input: tab %1 '%2' of %3").arg(i).arg(tabs->tabText(i),
                                                                                                       Describe(tabs)));
-                    Click(tabs, tabs->tabRect(i).center());
+                    ClickTab(tabs, i);
                     return;
                 }
         // A grid without data rows or columns takes no typing: the user first gives the page its counts
@@ -1099,7 +1100,32 @@ void Monkey::ActOnTabs(QTabBar* tabs)
     const int i = Pick(tabs->count());
     Log(QStringLiteral("tab %1 '%2' of %3").arg(i).arg(tabs->tabText(i), Describe(tabs)));
     if (!tabs->tabRect(i).isEmpty())
-        Click(tabs, tabs->tabRect(i).center());
+        ClickTab(tabs, i);
+}
+
+// A user clicks the tab; a tab the bar has scrolled out of view is brought in first by the bar's scroll
+// arrow on its side, one click per action.
+void Monkey::ClickTab(QTabBar* tabs, int i)
+{
+    const QRect tab = tabs->tabRect(i);
+    if (tabs->rect().contains(tab.center())) {
+        Click(tabs, tab.center());
+        return;
+    }
+    const Qt::ArrowType side = tab.center().x() < 0 || tab.center().y() < 0
+                                   ? (tabs->shape() == QTabBar::RoundedWest || tabs->shape() == QTabBar::RoundedEast
+                                          ? Qt::UpArrow
+                                          : Qt::LeftArrow)
+                                   : (tabs->shape() == QTabBar::RoundedWest || tabs->shape() == QTabBar::RoundedEast
+                                          ? Qt::DownArrow
+                                          : Qt::RightArrow);
+    for (QToolButton* arrow : tabs->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        if (arrow->arrowType() == side && arrow->isVisible() && arrow->isEnabled()) {
+            Log(QStringLiteral("scroll the tabs of %1 towards tab %2").arg(Describe(tabs)).arg(i));
+            Click(arrow, arrow->rect().center());
+            return;
+        }
+    Click(tabs, tab.center());
 }
 
 void Monkey::ActOnButton(QAbstractButton* button)
@@ -1591,7 +1617,7 @@ bool Monkey::TurnToLaggingTab(QWidget* root, const QString& page)
         turnTab_ = least;
         Log(QStringLiteral("the tab with fewest actions: tab %1 '%2' of %3").arg(least).arg(tabs->tabText(least),
                                                                                         Describe(bar)));
-        Click(bar, bar->tabRect(least).center());
+        ClickTab(bar, least);
         return true;
     }
     return false;

@@ -86,6 +86,7 @@ private:
     void ActOnWidget(QWidget* root, QWidget* target);
     void ActOnMenuBar(QWidget* root, QMenuBar* bar);
     void ActOnTabs(QTabBar* tabs);
+    void ClickTab(QTabBar* tabs, int i);
     void ActOnButton(QAbstractButton* button);
     void ActOnCombo(QWidget* root, QComboBox* combo);
     void ActOnText(QWidget* root, QWidget* box);
