@@ -391,9 +391,14 @@ void frmTriaxialSand::LoadSpecimens(int Index, const QString& sample)
 {
     const Specimens& s = kSpecimens[Index];
     const QString order = QString::fromLatin1(s.order);
-    db::Recordset rs = ProjectConnection().Execute(QStringLiteral("select * from ") + QString::fromLatin1(s.table) +
-                                                       QStringLiteral(" where substr(TRI_CODE, 1, 14) = ? order by ") + order,
-                                                   sample);
+    // The specimens of the sample's test: TRI_CODE is the sample code followed by the two letters of the
+    // type, also for a sample named by hand in another length than the page's codes (the first 14
+    // characters alone left such a sample's specimens unshown, or showed them under a shorter name).
+    db::Recordset rs = ProjectConnection().Execute(
+        QStringLiteral("select * from ") + QString::fromLatin1(s.table) +
+            QStringLiteral(" where substr(TRI_CODE, 1, length(?1)) = ?1 and length(TRI_CODE) = length(?1) + 2 order by ") +
+            order,
+        sample);
     const long n = rs.RecordCount();
     const long count = std::max<long>(n, mTestNum[static_cast<std::size_t>(Index)]);
     txtTestNum(Index).SetText(QString::number(count));

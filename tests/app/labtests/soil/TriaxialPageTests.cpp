@@ -159,6 +159,35 @@ TEST_F(TriaxialPage, ASampleLoadsItsTypesAndSpecimensWithTheirPictures)
     EXPECT_TRUE((*ui)->Transcript().empty());
 }
 
+TEST_F(TriaxialPage, ASampleNamedByHandShowsItsOwnSpecimensAndNoOthers)
+{
+    // A project made elsewhere may name its samples by hand, longer or shorter than the page's codes.
+    Sample("P0142BH001UD-10", 5);
+    Sample("P0142BH001UD-1", 6);
+    StoredType("P0142BH001UD-10", "UU", 25);
+    StoredSpecimen("P0142BH001UD-10", "UU", 1, 21);
+    StoredSpecimen("P0142BH001UD-10", "UU", 2, 22);
+    frmTriaxialSand& page = Open<frmTriaxialSand>();
+    const auto pick = [&](const QString& sample) {
+        for (int i = 0; i < page.cmbSampleNum.ListCount(); ++i)
+            if (page.cmbSampleNum.List(i) == sample)
+                page.cmbSampleNum.SetListIndex(i);
+        return page.SampleCode();
+    };
+    ASSERT_EQ(pick("BH001UD-10"), "P0142BH001UD-10");
+    EXPECT_EQ(page.txtTestNum(2).Text(), "2");
+    EXPECT_EQ(Headers(page.fpSpread(2), 1), QStringList({"21", "22"}));
+    ASSERT_EQ(pick("BH001UD-1"), "P0142BH001UD-1");
+    EXPECT_EQ(page.fpSpread(2).MaxCols(), 0);
+    // Saved and loaded again, the long-named sample keeps its specimens.
+    ASSERT_EQ(pick("BH001UD-10"), "P0142BH001UD-10");
+    SetCellText(page.fpSpread(2), 2, 1, "23");
+    ASSERT_TRUE(page.SaveTriaxialSand());
+    page.SettingTriaxialSand();
+    EXPECT_EQ(Headers(page.fpSpread(2), 1), QStringList({"21", "23"}));
+    EXPECT_TRUE((*ui)->Transcript().empty());
+}
+
 TEST_F(TriaxialPage, TheCheckBoxesAddAndRemoveTheSummaryColumns)
 {
     struct Case {
