@@ -223,8 +223,7 @@ void RockTestForm::SetGrid(long count)
             fpSpread.SetBlockMode(false);
         }
         WriteRowLabels();
-        for (long c = 1; c <= n; ++c)
-            SetCellText(fpSpread, c, 0, QString::number(c));
+        NumberTestColumns();
         if (page_.editAlways || BoxNumber(txtTestNum) >= 1) {
             SetActiveCell(fpSpread, 1, 1);
             // The cell opens for editing without taking the focus from another control of the page
@@ -238,6 +237,16 @@ void RockTestForm::SetGrid(long count)
         ColumnsChanged(n);
         FitTextWidths(fpSpread);
     });
+}
+
+// Row 0 numbers the tests 1 to n by their place, as the grid's layout does. An insert or a delete numbers
+// them itself: while the count box is being typed in the layout does not run, and the save, which writes
+// each test under its number, then wrote the tests behind the change under their old numbers (a deleted
+// test came back, another stood twice; an inserted one had no number and the save failed).
+void RockTestForm::NumberTestColumns()
+{
+    for (long c = 1; c <= fpSpread.MaxCols(); ++c)
+        SetCellText(fpSpread, c, 0, QString::number(c));
 }
 
 // --- sample codes and test counts -------------------------------------------------------------------
@@ -346,6 +355,7 @@ void RockTestForm::cmInsert_Click()
             TestCount = static_cast<std::int16_t>(BoxNumber(txtTestNum) + 1);
             txtTestNum.SetText(QString::number(TestCount));
         }
+        NumberTestColumns();
     });
 }
 
@@ -368,6 +378,7 @@ void RockTestForm::cmDelete_Click()
         DeleteSpreadCol(fpSpread, SelectedCol);
         TestCount = static_cast<std::int16_t>(std::max(BoxNumber(txtTestNum) - 1, 0L));
         txtTestNum.SetText(QString::number(TestCount));
+        NumberTestColumns();
         txtImageName(0).SetText(QString());
     }, KeepDescription(&failure));
     if (!done)

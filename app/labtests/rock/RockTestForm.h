@@ -121,6 +121,7 @@ protected:
     // Failures are thrown.
     QString CopyPickedPicture(const QString& name);
     void SetGrid(long count);
+    void NumberTestColumns();
     void ResetTestBoxes();
     void Form_Load() override;
 

@@ -308,6 +308,7 @@ void frmRockUniaxial::cmInsert_Click()
             TestCount = static_cast<std::int16_t>(BoxNumber(txtTestNum) + 1);
             txtTestNum.SetText(QString::number(TestCount));
         }
+        NumberTestColumns();
         if (BoxNumber(txtTestNum) == 0)
             return;
         std::vector<long> order;
@@ -326,6 +327,7 @@ void frmRockUniaxial::cmInsert_Click()
                 DeleteSpreadCol(fpSpread, inserted);
                 TestCount = oldCount;
                 txtTestNum.SetText(oldBox);
+                NumberTestColumns();
                 PictureNames = oldNames;
                 PictureSources = oldSources;
                 moves.clear();
@@ -380,6 +382,7 @@ void frmRockUniaxial::cmDelete_Click()
         DeleteSpreadCol(fpSpread, SelectedCol);
         TestCount = static_cast<std::int16_t>(std::max(BoxNumber(txtTestNum) - 1, 0L));
         txtTestNum.SetText(QString::number(TestCount));
+        NumberTestColumns();
         PictureNames = names;
         PictureSources = sources;
         ClearPictureBoxes();

@@ -346,6 +346,35 @@ TEST_F(RockPages, DeletingAStoredTestStoresTheOthersRenumberedAtOnce)
     });
 }
 
+TEST_F(RockPages, AnInsertOrDeleteWhileTheCountBoxIsTypedInKeepsEveryTestUnderItsPlace)
+{
+    ForEachPage([&](const PageCase& p) {
+        for (int order : {1, 2, 3, 4})
+            StoredTest(p, Code(p, 1), order, order * 10);
+        RockTestForm& page = p.open();
+        // The count box was clicked and keeps the focus's mark: the grid's layout waits for it.
+        page.TestBoxClicked = true;
+        SetActiveCell(page.fpSpread, 1, 1);
+        page.fpSpread.Click(1, 1);
+        page.cmDelete.SetValue(true);
+        EXPECT_EQ(Headers(page), QStringList({"1", "2", "3"}));
+        page.TestBoxClicked = true;
+        page.fpSpread.Click(1, 1);
+        page.cmInsert.SetValue(true);
+        EXPECT_EQ(Headers(page), QStringList({"1", "2", "3", "4"}));
+        SetCellText(page.fpSpread, 2, 1, "5");
+        SetCellText(page.fpSpread, 2, 2, "6");
+        ASSERT_TRUE(page.Save());
+        EXPECT_TRUE((*ui)->Transcript().empty());
+        EXPECT_EQ(Rows(QString("select TEST_ORDER, %1 from %2 order by TEST_ORDER").arg(p.columns[0], p.table)),
+                  QStringList({"1|20", "2|5", "3|30", "4|40"}));
+        p.open();
+        EXPECT_EQ(page.fpSpread.MaxCols(), 4);
+        EXPECT_EQ(GetCellText(page.fpSpread, 2, 1), "5");
+        EXPECT_EQ(GetCellText(page.fpSpread, 4, 1), "40");
+    });
+}
+
 TEST_F(RockPages, APictureIsCopiedStoredWithEveryTestAndRemovedEverywhere)
 {
     ForEachPage([&](const PageCase& p) {
