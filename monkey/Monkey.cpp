@@ -729,6 +729,8 @@ bool Monkey::OpenPage(QWidget* root)
     holesGone_ = std::all_of(nodes.keyBegin(), nodes.keyEnd(), [](const QString& page) {
         return page == QStringLiteral("frmProject") || page == QStringLiteral("frmTopo");
     });
+    if (!holesGone_)
+        countsGiven_ = 0;
     if (nodes.isEmpty())
         return false;
     QStringList pages = nodes.keys();
@@ -1907,6 +1909,13 @@ bool Monkey::RestoreBoreholes(QWidget* root)
         if (!interrupted())
             Key(root, Qt::Key_Tab);
         if (interrupted() || !next)
+            return true;
+    }
+    // The page refused the last 다음 (a box its check wants filled is empty): the user fills the page in
+    // before saving it.
+    if (++countsGiven_ > 1 && Chance(60)) {
+        Log("the project has no boreholes and its page was refused: fill it in");
+        if (FillPage(root, Controls(root)))
             return true;
     }
     coverage_.Acted(root, next, false);

@@ -145,6 +145,7 @@ private:
     QPointer<QWidget> stay_;        // the window of the stretch that runs
     int stretch_ = 0;               // actions left in it
     bool holesGone_ = false;        // the main window's tree offered no borehole's page when last used
+    int countsGiven_ = 0;           // 다음 clicked on the project page to give boreholes back since they went
     bool reopening_ = false;        // the file dialog that comes next opens the site's project again
     bool blocked_ = false;          // the event loop ran out of posted events since the last action
     int waits_ = 0;                 // ticks waited for the program to settle

@@ -4,6 +4,7 @@
 #include "SaveRules.h"
 
 #include "app/foundation/DataPages.h"
+#include "app/foundation/HoleNumbering.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/MainMDI.h"
 #include "app/shell/PageOrder.h"
@@ -185,14 +186,19 @@ QStringList HoleCodes(const QMap<QString, int>& rows)
     return codes;
 }
 
-// The boreholes a row mentions: its values that begin with a hole code.
+// The boreholes a row mentions: its values that begin with a hole code of the site, or with a code of
+// the hole code's form whose borehole the site does not hold (a row written under a made-up code), in
+// upper case.
 QSet<QString> HolesOf(const QString& row, const QStringList& codes)
 {
     QSet<QString> holes;
-    for (const QString& v : row.split('|').mid(1))
+    for (const QString& v : row.split('|').mid(1)) {
         for (const QString& code : codes)
             if (v.startsWith(code, Qt::CaseInsensitive))
-                holes.insert(code);
+                holes.insert(code.toUpper());
+        if (v.size() >= 10 && IsHoleCodeForm(v.left(10)))
+            holes.insert(v.left(10).toUpper());
+    }
     return holes;
 }
 
@@ -375,7 +381,7 @@ QStringList ValueChecks::CheckRows()
             }
             if (!savedHole.isEmpty()) {
                 for (const QString& hole : holes)
-                    if (hole.compare(savedHole, Qt::CaseInsensitive) != 0 && !holes.contains(savedHole)) {
+                    if (hole.compare(savedHole, Qt::CaseInsensitive) != 0 && !holes.contains(savedHole.toUpper())) {
                         failures << QStringLiteral("%1: the save of %2 for borehole %3 %4 a row of borehole %5: %6")
                                         .arg(file, savedPage, savedHole, what, hole, shown);
                         return;
