@@ -225,6 +225,20 @@ TEST_F(UniaxialPage, DeletingATestStoresTheOthersAtOnceAndTheLastTakesItsFilesAl
     EXPECT_EQ(page.PictureNames, QStringList({"", Name(1, 1), Name(1, 2)}));
 }
 
+TEST_F(UniaxialPage, ADeleteWhileTheCountBoxIsTypedInKeepsEveryTestUnderItsPlace)
+{
+    ThreeTestsWithPictures();
+    frmRockUniaxial& page = Open<frmRockUniaxial>();
+    page.TestBoxClicked = true;  // the count box was clicked: the grid's layout waits for it
+    page.fpSpread.Click(1, 1);
+    SetActiveCell(page.fpSpread, 1, 1);
+    page.cmDelete.SetValue(true);
+    EXPECT_EQ(Headers(page), QStringList({"1", "2"}));
+    ASSERT_TRUE(page.Save());
+    EXPECT_TRUE((*ui)->Transcript().empty());
+    EXPECT_EQ(Rows("select TEST_ORDER from GEO_ROCK_UNIAXIAL order by TEST_ORDER"), QStringList({"1", "2"}));
+}
+
 TEST_F(UniaxialPage, ACodeWithoutStoredTestsShowsAndSavesNoPictureOfTheCodeBefore)
 {
     StoredTest(1, 1, "1 , 2", Name(1, 1), Name(1, 2));
