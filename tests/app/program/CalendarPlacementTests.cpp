@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTest>
 
 namespace {
 
@@ -50,6 +51,10 @@ TEST_F(CalendarPlacement, TheCalendarOpensNextToItsButtonInsideTheScreen)
             QApplication::processEvents();
             forms::Form* page = LoadedDataPage(QString::fromLatin1(b.page));
             ASSERT_NE(page, nullptr);
+            // Under a window manager the page's window takes its place a moment after it is shown; the
+            // user's click comes later still.
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(page->Outer().window()));
+            QTest::qWait(QGuiApplication::platformName() == QLatin1String("offscreen") ? 0 : 300);
             auto* button = dynamic_cast<forms::CommandButton*>(page->FindControl(QString::fromLatin1(b.button)));
             ASSERT_NE(button, nullptr);
             ASSERT_TRUE(button->isVisible());

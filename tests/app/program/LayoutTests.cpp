@@ -22,6 +22,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QTest>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
@@ -93,6 +94,9 @@ TEST_F(ProgramLayout, EveryWindowIsLaidOutWhole)
             std::set<QString> seen;
             const QString name = entry.name + suffix;
             ForEachTabState(*window, [&](const QString& state) {
+                // Under a window manager a window takes the size and place it asked for a moment later.
+                if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+                    QTest::qWait(200);
                 SavePicture(*window, state.isEmpty() ? name : entry.name + "-" + state + suffix);
                 std::vector<layout_audit::Violation> found = layout_audit::Audit(*window, name);
                 if (window->isWindow() && window != frame.operator->()) {
