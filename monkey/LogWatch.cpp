@@ -64,6 +64,10 @@ const Known kExpected[] = {
      "the monkey's own input: a press, move or release of an action whose window shrank or moved meanwhile"},
     {"ErrMainInfo.txt", R"(^\[Err\]Sample-> SampleNumInsert 시료채취 수가 숫자가 아닙니다: )",
      "a sample inserted while the sample count box holds no number: the insert is refused with a box, the reason logged"},
+    {"ErrMainInfo.txt", R"(^\[Err\]MainInfo -> SetSichuJusangDo no such table: GEO_\w+$)",
+     "시추주상도 asked for on a database of another schema (the hostile 다른 스키마.mdb): the boring log's first data "
+     "procedure cannot read the project's tables; the user is told \"시추주상도를 그릴 수 없습니다.\" with the reason, "
+     "the failure logged"},
     {"ErrMainInfo.txt", R"(^\[Err\]MainInfo -> SetSichuJusangDo No project database is connected$)",
      "시추주상도 (menu item or toolbar button) asked for while no project is open: the boring log's first data "
      "procedure fails on the closed connection; the user is told with a box, the failure logged by design"},
@@ -82,6 +86,10 @@ const Known kExpected[] = {
     {"ErrMainInfo.txt", R"(^\[Err\]modCommon -> EnableHole Element not found$)",
      "a page set up for a borehole that has no node in the tree (its branch went with a lowered hole count while "
      "the page stayed): the tree cannot mark it, the page works on, the failure logged"},
+    {"ErrMainInfo.txt", R"(^\[Err\](Layer|LapInfo|Sample|Meterial)-> cmd(Next|Prev)_Click Element not found$)",
+     "다음 or 이전 of a page set up for a borehole that has no node in the tree (its branch went with a lowered hole "
+     "count while the page stayed): the page's data is saved and the page moves on, only the tree's mark of the "
+     "borehole cannot be set, the failure logged"},
     {"Borvane_log.txt", R"(^\[Err\]modControlInfo -> Set(Sand|Rock)NodeStates Element not found$)",
      "the tree's test marks refreshed after a save for a borehole that has no node in the tree (its branch went "
      "with a lowered hole count): the saved data stands, the marks are a view, the failure logged"},
