@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -34,6 +35,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTableView>
 #include <QTabBar>
 #include <QToolButton>
 #include <QTest>
@@ -1987,7 +1989,7 @@ bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls)
 {
     QPointer<grid::SpreadGrid> grid;
     // (a box typed into may take others with it: a page sets up its boxes anew)
-    QList<QPointer<QWidget>> boxes, ticks, saves;
+    QList<QPointer<QWidget>> boxes, ticks, saves, dates;
     for (QWidget* w : controls) {
         if (auto* g = qobject_cast<grid::SpreadGrid*>(w); g && g->MaxRows() > 0 && g->MaxCols() > 0 &&
                                                            (!grid || Chance(50)))
@@ -1996,11 +1998,18 @@ bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls)
             boxes << w;
         else if (auto* list = qobject_cast<QComboBox*>(w); list && list->currentIndex() < 0 && list->count() > 0)
             boxes << w;
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(w);
+                 plain && !plain->isReadOnly() && plain->toPlainText().trimmed().isEmpty())
+            boxes << w;
+        else if (auto* rich = qobject_cast<QTextEdit*>(w); rich && !rich->isReadOnly() && rich->toPlainText().trimmed().isEmpty())
+            boxes << w;
         else if (auto* check = qobject_cast<QCheckBox*>(w); check && !check->isChecked())
             ticks << w;
         else if (auto* button = qobject_cast<QAbstractButton*>(w);
                  button && (button->text() == QStringLiteral("저장") || button->text() == QStringLiteral("다음")))
             saves << w;
+        else if (button && DateBoxBeside(root, button))
+            dates << w;
     }
     if (saves.isEmpty())
         return false;
@@ -2018,6 +2027,13 @@ bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls)
             if (interrupted())
                 return true;
             Type(root, QString::number(1 + Pick(9)));
+        } else if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) {
+            // a text of several lines (a project's purpose, a site's geology) gets a word
+            Log("click " + Describe(w));
+            Click(w, QPoint(w->width() / 2, std::min(w->height() / 2, 10)));
+            if (interrupted())
+                return true;
+            Type(root, QStringLiteral("지반 조사"));
         } else {
             w->setFocus(Qt::TabFocusReason);
             Log("key Down on " + Describe(w));
@@ -2026,6 +2042,10 @@ bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls)
         if (interrupted())
             return true;
     }
+    // a date box takes no typing: the button beside it opens the calendar, where a day is picked
+    for (const QPointer<QWidget>& w : dates)
+        if (w && w->isVisible() && (!FillDate(root, static_cast<QAbstractButton*>(w.data())) || interrupted()))
+            return true;
     // about half the choices not made yet are made (the tests a borehole has: the tree then offers their
     // pages)
     for (const QPointer<QWidget>& w : ticks) {
@@ -2178,6 +2198,59 @@ bool Monkey::FillStaticCell(QWidget* root, grid::SpreadGrid* grid, long col, lon
         if (interrupted() || !enterGuard)
             return false;
         Click(enter, enter->rect().center());
+        return !interrupted();
+    }
+    return true;
+}
+
+// The empty box that takes its text from the "..." button beside it (a date box of the project and
+// borehole pages: no typing, the calendar the button opens writes it), or nullptr.
+QLineEdit* Monkey::DateBoxBeside(QWidget* root, QAbstractButton* button)
+{
+    if (button->text() != QStringLiteral("..."))
+        return nullptr;
+    const QRect b(button->mapTo(root, QPoint(0, 0)), button->size());
+    for (auto* box : root->findChildren<QLineEdit*>()) {
+        if (!box->isVisible() || (box->isEnabled() && !box->isReadOnly()) || !box->text().trimmed().isEmpty() ||
+            box->window() != root)
+            continue;
+        const QRect r(box->mapTo(root, QPoint(0, 0)), box->size());
+        if (std::abs(r.center().y() - b.center().y()) <= 4 && r.right() < b.left() && b.left() - r.right() <= 40)
+            return box;
+    }
+    return nullptr;
+}
+
+// A date given as the page offers it: the button beside the box opens the calendar, where a day is
+// double-clicked — early in the month shown for a start date, late in it for an end date (the calendar
+// refuses an end before the start). False when the fill was cut short.
+bool Monkey::FillDate(QWidget* root, QAbstractButton* button)
+{
+    QLineEdit* box = DateBoxBeside(root, button);
+    if (!box)
+        return true;
+    const bool end = box->objectName().contains(QStringLiteral("Edate")) || box->objectName().contains(QStringLiteral("Epos"));
+    QPointer<QWidget> guard(root);
+    const ActionEnd interrupted(guard, count_);
+    coverage_.Acted(root, button, false);
+    Log("a date for " + Describe(box) + " through " + Describe(button));
+    Click(button, button->rect().center());
+    if (interrupted())
+        return false;
+    for (QWidget* w : QApplication::allWidgets()) {
+        auto* calendar = qobject_cast<QCalendarWidget*>(w);
+        auto* view = calendar ? calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview")) : nullptr;
+        if (!view || !calendar->isVisible() || !view->model() || view->model()->rowCount() < 6)
+            continue;
+        // (rows 2 to 4 of the weeks always lie in the month shown, below the row of the day names)
+        const int columns = view->model()->columnCount();
+        const QModelIndex day = view->model()->index(end ? 4 : 2, end ? columns - 1 : columns - 7);
+        const QRect rect = view->visualRect(day);
+        if (rect.isEmpty())
+            return true;
+        coverage_.Acted(calendar->window(), calendar, false);
+        Log(QStringLiteral("double click the day '%1' of ").arg(day.data().toString()) + Describe(calendar));
+        Click(view->viewport(), rect.center(), Qt::LeftButton, true);
         return !interrupted();
     }
     return true;

@@ -18,6 +18,7 @@ class QAbstractButton;
 class QAbstractItemView;
 class QComboBox;
 class QFileDialog;
+class QLineEdit;
 class QMenuBar;
 class QMessageBox;
 class QModelIndex;
@@ -129,6 +130,8 @@ private:
     bool FillGrid(QWidget* root, grid::SpreadGrid* grid);
     bool FillCell(QWidget* root, grid::SpreadGrid* grid, long col, long row, const QString& text);
     bool FillStaticCell(QWidget* root, grid::SpreadGrid* grid, long col, long row, const QString& text);
+    static QLineEdit* DateBoxBeside(QWidget* root, QAbstractButton* button);
+    bool FillDate(QWidget* root, QAbstractButton* button);
     bool ProjectClosed(QWidget* root) const;
     bool ReopenProject(QWidget* root);
     bool ShowFrameWindow(QWidget* root, const QString& child, const char* what, int percent);

@@ -35,14 +35,17 @@ bool AnotherTestPicked(const PageValues& page)
     return false;
 }
 
-// The sample a laboratory page's sample list shows ("" on a page without one).
-QString SampleShown(const PageValues& page)
+// The value of the page's control whose name ends in `name` ("" when it shows none).
+QString ValueOf(const PageValues& page, QLatin1String name)
 {
     for (auto it = page.values.cbegin(); it != page.values.cend(); ++it)
-        if (!it.key().contains('[') && it.key().section('.', -1) == QLatin1String("cmbSampleNum"))
+        if (!it.key().contains('[') && it.key().section('.', -1) == name)
             return it.value();
     return {};
 }
+
+// The sample a laboratory page's sample list shows ("" on a page without one).
+QString SampleShown(const PageValues& page) { return ValueOf(page, QLatin1String("cmbSampleNum")); }
 
 }  // namespace
 
@@ -52,6 +55,13 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
     // picture dialog); text typed into the box is no picture and is not what the save keeps.
     if (c.control.contains(QLatin1String("txtImageName")))
         return true;
+    // The project page's unit of the zone's extent is not stored: loading sets it from the facility
+    // type, "㎞" for a section ("선형" or "도로"), else "㎡".
+    if (c.page == QLatin1String("frmProject") && c.control.section('.', -1) == QLatin1String("cboUnit")) {
+        const QString facility = ValueOf(c.after, QLatin1String("cbInstruction"));
+        const bool section = facility == QStringLiteral("선형") || facility == QStringLiteral("도로");
+        return c.stored == (section ? QStringLiteral("㎞") : QStringLiteral("㎡"));
+    }
     // A laboratory page opens on its first sample: the sample list shows the first sample, and the
     // sample and test counts read what the stored rows hold (a count is the rows', not the box's).
     static const QStringList opened{"cmbSampleNum", "txtSampleNum", "txtTestNum"};
