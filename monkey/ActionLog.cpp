@@ -62,6 +62,12 @@ void LogAction(const std::string& text)
     }
 }
 
+std::string LastAction()
+{
+    const std::uint64_t n = ring.count.load(std::memory_order_acquire);
+    return n == 0 ? std::string() : std::string(ring.texts[(n - 1) % kRing].data());
+}
+
 void PrintActionLog(const char* why)
 {
     if (reported.exchange(true))

@@ -13,6 +13,8 @@ namespace monkey {
 void StartActionLog(std::uint64_t seed);
 // Adds one action to the ring of the last 50 (and prints it at once when MONKEY_TRACE is set).
 void LogAction(const std::string& text);
+// The last action added, with its number ("#12 click …"); empty before the first.
+std::string LastAction();
 // Prints the seed and the last actions to stderr (async-signal-tolerant: no allocation).
 void PrintActionLog(const char* why);
 // The event loop is alive: called from the GUI thread's timer.

@@ -22,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <cstdio>
 #include <map>
@@ -46,6 +47,7 @@ struct WriteLog {
     bool looked = false;                               // the first write of the action was seen
     int takenDown = 0;
     std::optional<PageValues> shown;                   // the saving page as it was at the first write
+    QSet<QString> holes;                               // the boreholes of the pages the action saves
 };
 
 WriteLog& Log()
@@ -84,6 +86,29 @@ bool SaveCommand()
     return false;
 }
 
+// True when the action is the main window's 프로젝트 저장 (its toolbar button, or 저장 of its 파일 menu):
+// it saves every page shown that has a save of its own, in the order the program loaded them, and ends
+// at the first that fails its check.
+bool SaveEveryPageCommand()
+{
+    static const QRegularExpression command(QStringLiteral(
+        R"(^#\d+ (click \S*QToolButton MainInfo\.ClientScroll\.Toolbar '프로젝트 저장'|menu item '저장' of QMenu \S*MainInfo\.menuFile))"));
+    return command.match(QString::fromStdString(LastAction())).hasMatch();
+}
+
+// The pages 프로젝트 저장 saves, in its order: every data page shown with a save of its own.
+QList<QWidget*> PagesSavedTogether()
+{
+    QList<QWidget*> pages;
+    for (forms::Form* form : forms::Forms()) {
+        auto* page = dynamic_cast<DataPage*>(form);
+        auto* widget = dynamic_cast<QWidget*>(form);
+        if (page && widget && form->Visible() && DataPageNames().contains(form->Name()) && page->HasPublicSave())
+            pages << widget;
+    }
+    return pages;
+}
+
 void OnUpdate(void* arg, int, const char*, const char* table, sqlite3_int64)
 {
     auto* db = static_cast<sqlite3*>(arg);
@@ -101,8 +126,14 @@ void OnUpdate(void* arg, int, const char*, const char* table, sqlite3_int64)
                          QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "-",
                          sub && sub->widget() ? qPrintable(sub->widget()->objectName()) : "-");
         }
-        if (QWidget* page = SaveCommand() ? CurrentPage() : nullptr) {
+        // (프로젝트 저장 writes nothing until its first page passed its check: the first write is that page's)
+        const QList<QWidget*> together = SaveEveryPageCommand() ? PagesSavedTogether() : QList<QWidget*>();
+        for (QWidget* other : together)
+            if (forms::Form* form = LoadedDataPage(other->objectName()))
+                log.holes.insert(PageHoleOf(*form).toUpper());
+        if (QWidget* page = !together.isEmpty() ? together.front() : SaveCommand() ? CurrentPage() : nullptr) {
             log.shown = TakeDown(page);
+            log.holes.insert(log.shown->hole.toUpper());
             ++log.takenDown;
             LogAction(("check: " + log.shown->page + " taken down at the first write, to " + QString::fromUtf8(table))
                           .toStdString());
@@ -257,6 +288,7 @@ void ValueChecks::BeforeAction()
     log.rolledBack = false;
     log.looked = false;
     log.shown.reset();
+    log.holes.clear();
     log.inAction = true;
 }
 
@@ -351,7 +383,8 @@ QStringList ValueChecks::CheckRows()
     const SavedRows now = RowsOf(folder_);
     QStringList failures;
     const QString savedPage = log.shown ? log.shown->page : QString();
-    const QString savedHole = log.shown ? log.shown->hole : QString();
+    // (a page of no borehole among those saved: any borehole's rows may change)
+    const QSet<QString> savedHoles = log.holes.contains(QString()) ? QSet<QString>() : log.holes;
     for (auto db = now.begin(); db != now.end(); ++db) {
         const QString file = db.key();
         const qulonglong inode = InodeOf(file);
@@ -379,13 +412,14 @@ QStringList ValueChecks::CheckRows()
                                 .arg(file, what, names.join(QStringLiteral(" and ")), shown);
                 return;
             }
-            if (!savedHole.isEmpty()) {
-                for (const QString& hole : holes)
-                    if (hole.compare(savedHole, Qt::CaseInsensitive) != 0 && !holes.contains(savedHole.toUpper())) {
-                        failures << QStringLiteral("%1: the save of %2 for borehole %3 %4 a row of borehole %5: %6")
-                                        .arg(file, savedPage, savedHole, what, hole, shown);
-                        return;
-                    }
+            if (!savedHoles.isEmpty() && !holes.isEmpty() && !holes.intersects(savedHoles)) {
+                QStringList saved(savedHoles.begin(), savedHoles.end()), named(holes.begin(), holes.end());
+                saved.sort();
+                named.sort();
+                failures << QStringLiteral("%1: the save of %2 for borehole %3 %4 a row of borehole %5: %6")
+                                .arg(file, savedPage, saved.join(QStringLiteral(", ")), what,
+                                     named.join(QStringLiteral(", ")), shown);
+                return;
             }
         };
         for (auto row = then.begin(); row != then.end(); ++row) {
