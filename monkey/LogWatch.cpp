@@ -6,6 +6,8 @@
 #include <QMap>
 #include <QMutex>
 #include <QRegularExpression>
+#include <cstdio>
+#include <sanitizer/common_interface_defs.h>
 #include <utility>
 
 namespace monkey {
@@ -20,6 +22,14 @@ void CollectQtMessage(QtMsgType type, const QMessageLogContext& context, const Q
     if (type != QtDebugMsg && type != QtInfoMsg) {
         QMutexLocker lock(&qtMutex);
         qtLines << text;
+    }
+    // MONKEY_QT_STACK=text: the first warning that holds the text is printed with the stack that gave it
+    static const QString traced = qEnvironmentVariable("MONKEY_QT_STACK");
+    static bool printed = false;
+    if (!traced.isEmpty() && !printed && text.contains(traced)) {
+        printed = true;
+        std::fprintf(stderr, "monkey: the stack of Qt's warning '%s':\n", qPrintable(text));
+        __sanitizer_print_stack_trace();
     }
     if (previousHandler)
         previousHandler(type, context, text);

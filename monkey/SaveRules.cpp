@@ -35,6 +35,66 @@ bool AnotherTestPicked(const PageValues& page)
     return false;
 }
 
+// A control's own name: the last part of its path, without the number of a control of an array
+// ("txtTestNum" of "ClientScroll.SSTab.txtTestNum#3").
+QString OwnName(const QString& control)
+{
+    const QString last = control.section('.', -1);
+    return last.left(last.indexOf('#') < 0 ? last.size() : last.indexOf('#'));
+}
+
+// Alike but for what the save does to any value: texts are stored trimmed, numbers as numbers (shown
+// as VB formats them: "1.50" reads "1.5", ".5" reads "0.5").
+bool SameValue(const QString& shown, const QString& stored)
+{
+    if (shown.trimmed() == stored)
+        return true;
+    double a = 0, b = 0;
+    return Number(shown, a) && Number(stored, b) && std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(a));
+}
+
+// The row and column of a grid cell's key ("fpSpread[3,2]": row 3, column 2); false for no cell.
+bool CellOf(const QString& key, long& row, long& col)
+{
+    static const QRegularExpression cell(QStringLiteral(R"(\[(\d+),(\d+)\]$)"));
+    const QRegularExpressionMatch m = cell.match(key);
+    if (!m.hasMatch())
+        return false;
+    row = m.captured(1).toLong();
+    col = m.captured(2).toLong();
+    return true;
+}
+
+QString CellKey(const QString& grid, long row, long col) { return QStringLiteral("%1[%2,%3]").arg(grid).arg(row).arg(col); }
+
+// The sample page's rows are its samples, read back in the order of their codes, and the table rows of
+// samples the count box dropped from the grid stay (they come back on the next load): a row shown is
+// compared with the row of its code loaded again, and a row loaded again whose code was not shown is
+// one the count box dropped.
+bool SampleRowAlike(const SaveChange& c)
+{
+    long row = 0, col = 0;
+    if (c.page != QLatin1String("frmSampleInfo") || !CellOf(c.control, row, col))
+        return false;
+    const QString grid = GridOf(c.control);
+    auto rowOfCode = [&grid](const PageValues& page, const QString& code) {
+        for (long r = 1; page.values.contains(CellKey(grid, r, 1)); ++r)
+            if (page.values.value(CellKey(grid, r, 1)) == code)
+                return r;
+        return 0L;
+    };
+    if (c.before.values.contains(CellKey(grid, row, 1))) {
+        // a row shown: compared with the row of its code (a row shown without a code gets one at the
+        // save, and is compared in its place)
+        const QString code = c.before.values.value(CellKey(grid, row, 1));
+        const long stored = code.isEmpty() ? 0 : rowOfCode(c.after, code);
+        return stored > 0 && stored != row &&
+               SameValue(c.before.values.value(CellKey(grid, row, col)), c.after.values.value(CellKey(grid, stored, col)));
+    }
+    // a row below those shown: a sample the count box dropped, or one shown higher up (compared there)
+    return true;
+}
+
 // The value of the page's control whose name ends in `name` ("" when it shows none).
 QString ValueOf(const PageValues& page, QLatin1String name)
 {
@@ -57,15 +117,30 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
         return true;
     // The project page's unit of the zone's extent is not stored: loading sets it from the facility
     // type, "㎞" for a section ("선형" or "도로"), else "㎡".
-    if (c.page == QLatin1String("frmProject") && c.control.section('.', -1) == QLatin1String("cboUnit")) {
+    // Its facility's form is stored as one text: the section's start and end ("S~E") for a section, what
+    // the form box holds for any other facility; the boxes of the other kind read empty loaded again.
+    if (c.page == QLatin1String("frmProject")) {
         const QString facility = ValueOf(c.after, QLatin1String("cbInstruction"));
         const bool section = facility == QStringLiteral("선형") || facility == QStringLiteral("도로");
-        return c.stored == (section ? QStringLiteral("㎞") : QStringLiteral("㎡"));
+        const QString name = OwnName(c.control);
+        if (name == QLatin1String("cboUnit"))
+            return c.stored == (section ? QStringLiteral("㎞") : QStringLiteral("㎡"));
+        if ((name == QLatin1String("txtSRange") || name == QLatin1String("txtERange")) && !section && c.stored.isEmpty())
+            return true;
+        if (name == QLatin1String("txtInstruction") && section && c.stored.isEmpty())
+            return true;
     }
+    if (SampleRowAlike(c))
+        return true;
+    // (and its count box then counts the samples stored, those dropped from the grid with them)
+    double shownCount = 0, storedCount = 0;
+    if (c.page == QLatin1String("frmSampleInfo") && OwnName(c.control) == QLatin1String("txtNum") &&
+        Number(c.stored, storedCount) && (!Number(c.shown, shownCount) || storedCount > shownCount))
+        return true;
     // A laboratory page opens on its first sample: the sample list shows the first sample, and the
     // sample and test counts read what the stored rows hold (a count is the rows', not the box's).
     static const QStringList opened{"cmbSampleNum", "txtSampleNum", "txtTestNum"};
-    if (!c.control.contains('[') && opened.contains(c.control.section('.', -1)))
+    if (!c.control.contains('[') && opened.contains(OwnName(c.control)))
         return true;
     // Loaded again, a laboratory page may list its samples anew and show the first (a rock page does when
     // its sample count, a count of the borehole's tests, grew with the save): its grid then holds another
@@ -81,14 +156,8 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
                                         "frmSampleInfo", "frmMeterial", "frmLabInfo"};
     if (!entryPages.contains(c.page) && c.control.contains('[') && c.shown.trimmed().isEmpty() && c.stored == "0")
         return true;
-    // Texts are stored trimmed.
-    if (c.shown.trimmed() == c.stored)
-        return true;
-    // Numbers are stored as numbers and shown as VB formats them: "1.50" reads "1.5", ".5" reads "0.5".
-    double a = 0, b = 0;
-    if (Number(c.shown, a) && Number(c.stored, b) && std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(a)))
-        return true;
-    return false;
+    // Texts are stored trimmed, numbers as numbers.
+    return SameValue(c.shown, c.stored);
 }
 
 // The consolidation steps and the permeability readings are rows without a number of their own (read
