@@ -452,7 +452,9 @@ bool frmHole::LoadHole()
     for (int i = 0; i < 2; ++i) {
         const std::size_t entry = static_cast<std::size_t>(i) + 1;
         if (gUseGraphImages) {
-            txtPic(i).SetText(TextOf(rs, locals[i]));
+            // "0" is the page's mark for "no photo" (a save without one writes it): no path to show
+            const QString path = TextOf(rs, locals[i]);
+            txtPic(i).SetText(path == QStringLiteral("0") ? QString() : path);
             const db::Value& pic = rs.Fields(QString::fromLatin1(pics[i]));
             const db::Value& local = rs.Fields(QString::fromLatin1(locals[i]));
             strPicName[entry] = pic.IsNull() ? QStringLiteral("0") : pic.ToString();

@@ -341,9 +341,15 @@ TEST_F(HolePhotos, DeletingAPhotoNullsItsColumnsAtOnceAndRemovesItsFile)
     EXPECT_EQ(page.txtPic(1).Text(), "");
     EXPECT_TRUE(page.Label_Img(1).Visible());
     EXPECT_TRUE(page.Image1(1).Picture().IsEmpty());
-    // A later save writes "0" for both.
+    // A later save writes "0" for both; loaded again, the page shows no path and no photo for it, as
+    // before the save.
     ASSERT_TRUE(page.SaveHoleData());
     EXPECT_EQ(Header("CORE_PIC, CORE_LOCAL", "P0142CB001"), QStringList{"0|0"});
+    page.SettingHole();
+    EXPECT_EQ(page.txtPic(1).Text(), "");
+    EXPECT_EQ(page.strPicName[2], "0");
+    EXPECT_TRUE(page.Label_Img(1).Visible());
+    EXPECT_EQ(page.txtPic(0).Text(), site);
     EXPECT_TRUE((*ui)->Messages().empty());
 }
 
