@@ -917,6 +917,71 @@ TEST_F(HoleCoordinates, AZeroReferencePositionIsToldAndChangesNothing)
     EXPECT_EQ(page.txtX.Text(), shown);
 }
 
+// Under "WGS84" and "GRS80" the page keeps the position only as Bessel TM127 metres: a save takes the
+// shown degrees into them and a load shows them again, each conversion from height 0. The ellipsoidal
+// height the datum shift gives on the Bessel side (some -70 to -95 m in Korea) is dropped in between,
+// so the degrees come back a few millimetres off (about 1.1e-4 to 1.7e-4 seconds south and 0.7e-4 to
+// 1.3e-4 seconds east); the row keeps the degrees as they were shown.
+TEST_F(HoleCoordinates, ASavedDatumPositionIsShownAgainFromItsGridPosition)
+{
+    Exec(kStoredCB001);
+    frmHole& page = Load("P0142CB001");
+    page.Show();
+    page.cbCoordinate.DropDown.Raise();  // a position is held and nothing was typed: nothing is taken
+    page.cbCoordinate.SetText("GRS80");
+    ASSERT_TRUE(Degrees(page));
+    forms::TextBox* const boxes[] = {&page.txtlongitue, &page.txtlongitue1, &page.txtlongitue2,
+                                     &page.txtlatitude, &page.txtlatitude1, &page.txtlatitude2};
+    QStringList saved;
+    for (const forms::TextBox* box : boxes)
+        saved << box->Text();
+    const double longitude = Joined(page.txtlongitue, page.txtlongitue1, page.txtlongitue2);
+    const double latitude = Joined(page.txtlatitude, page.txtlatitude1, page.txtlatitude2);
+
+    page.cmdNext.SetValue(true);
+    ASSERT_TRUE((*ui)->Transcript().empty());
+    ASSERT_FALSE(page.Visible());
+
+    // The row: the grid position the shown degrees convert to, and the shown degrees packed digit by digit.
+    MeridexExCalls meridex;
+    double northing = 0, easting = 0;
+    meridex.Datum(MeridexExNames::GRS80Geodetic_to_BesselTM127, 1, latitude, longitude, northing, easting);
+    const QStringList row = Header("HOLE_COORDINATE, HOLE_LOCATION_TM_X, HOLE_LOCATION_TM_Y, "
+                                   "HOLE_LOCATION_LONGITUDE, HOLE_LOCATION_LATITUDE",
+                                   "P0142CB001")
+                                .value(0)
+                                .split('|');
+    ASSERT_EQ(row.size(), 5);
+    EXPECT_EQ(row[0], "6");
+    EXPECT_NEAR(row[1].toDouble(), easting, 1e-6);
+    EXPECT_NEAR(row[2].toDouble(), northing, 1e-6);
+    auto packed = [](const QStringList& t, int i) {
+        return (t[i] + "." + t[i + 1] + QString(t[i + 2]).remove('.')).toDouble();
+    };
+    EXPECT_DOUBLE_EQ(row[3].toDouble(), packed(saved, 0));
+    EXPECT_DOUBLE_EQ(row[4].toDouble(), packed(saved, 3));
+    // The position moved by the round trip only: millimetres, not more.
+    EXPECT_NEAR(row[1].toDouble(), 198000.5, 0.006);
+    EXPECT_NEAR(row[2].toDouble(), 451000.25, 0.006);
+
+    // Loaded again: the stored grid position shown in degrees, the seconds a round trip off those saved.
+    Load("P0142CB002");
+    Load("P0142CB001");
+    ASSERT_EQ(page.cbCoordinate.Text(), "GRS80");
+    ASSERT_TRUE(Degrees(page));
+    double shownLatitude = 0, shownLongitude = 0;
+    meridex.Datum(MeridexExNames::BesselTM127_to_GRS80Geodetic, 2, row[2].toDouble(), row[1].toDouble(),
+                  shownLatitude, shownLongitude);
+    EXPECT_NEAR(Joined(page.txtlongitue, page.txtlongitue1, page.txtlongitue2), shownLongitude, 1e-12);
+    EXPECT_NEAR(Joined(page.txtlatitude, page.txtlatitude1, page.txtlatitude2), shownLatitude, 1e-12);
+    for (int i : {0, 1, 3, 4})
+        EXPECT_EQ(boxes[i]->Text(), saved[i]);
+    const double east = page.txtlongitue2.Text().toDouble() - saved[2].toDouble();
+    const double north = page.txtlatitude2.Text().toDouble() - saved[5].toDouble();
+    EXPECT_LT(std::fabs(east), 2e-4);
+    EXPECT_LT(std::fabs(north), 2e-4);
+}
+
 TEST_F(HoleCoordinates, AFailedConversionIsToldAndLeavesNoNumbersOfAnotherSystem)
 {
     struct Case {
