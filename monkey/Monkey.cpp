@@ -43,6 +43,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
+#include <cstring>
 
 namespace monkey {
 namespace {
@@ -708,7 +709,68 @@ QTreeWidgetItem* ItemOf(QTreeWidget* tree, const forms::Node& node)
     return item;
 }
 
+// The test of a laboratory or field page as the test selection page offers it: the frame of its check
+// box and the box's caption. The tree shows the page under a borehole once its test is chosen there.
+struct TestBox {
+    const char* page;
+    const char* frame;
+    const char* caption;
+};
+const TestBox kTestBoxes[] = {
+    {"frmLabInfo", "fraStandard", "표준관입 시험"}, {"frmClassification", "fraSoil", "입도시험"},
+    {"frmCBR", "fraSoil", "CBR시험"},              {"frmConsolidation", "fraSoil", "압밀시험"},
+    {"frmUnConfinedComp", "fraSoil", "일축압축시험"}, {"frmTriaxialSand", "fraSoil", "삼축압축시험"},
+    {"frmRockUniaxial", "fraRock", "일축압축시험"},   {"frmRockTriaxial", "fraRock", "삼축압축시험"},
+    {"frmLoadPoint", "fraRock", "점하중시험"},        {"frmJointShear", "fraRock", "절리면전단시험"}};
+
 }  // namespace
+
+// The first page that lags behind and that the tree does not offer, since no borehole has its test
+// chosen; empty when there is none.
+const char* Monkey::TestToChoose() const
+{
+    if (holesGone_ || pagesInTree_.isEmpty())
+        return nullptr;
+    for (const TestBox& test : kTestBoxes)
+        if (!pagesInTree_.contains(QLatin1String(test.page)) && PageBehind(QLatin1String(test.page)))
+            return test.page;
+    return nullptr;
+}
+
+// On the test selection page, a test whose page lags behind and is not in the tree is chosen and the
+// page saved with 다음, in one go: the tree then offers its page under the borehole.
+bool Monkey::ChooseTest(QWidget* root)
+{
+    const char* page = Coverage::WindowName(root) == QStringLiteral("frmSelectClass") ? TestToChoose() : nullptr;
+    if (!page || !Chance(70))
+        return false;
+    const auto test = std::find_if(std::begin(kTestBoxes), std::end(kTestBoxes),
+                                   [page](const TestBox& t) { return std::strcmp(t.page, page) == 0; });
+    QCheckBox* box = nullptr;
+    for (auto* check : root->findChildren<QCheckBox*>())
+        if (check->text() == QString::fromUtf8(test->caption) && check->parentWidget() &&
+            check->parentWidget()->objectName() == QLatin1String(test->frame) && check->isVisible() && check->isEnabled())
+            box = check;
+    QPointer<QWidget> next;
+    for (auto* button : root->findChildren<QAbstractButton*>())
+        if (button->text() == QStringLiteral("다음") && button->isVisible() && button->isEnabled() &&
+            Uncovered(root, button))
+            next = button;
+    if (!box || !next)
+        return false;
+    const ActionEnd interrupted(root, count_);
+    if (!box->isChecked()) {
+        coverage_.Acted(root, box, false);
+        Log(QStringLiteral("the tree offers no page %1: choose its test, ").arg(QLatin1String(page)) + Describe(box));
+        Click(box, TickPoint(box));
+        if (interrupted() || !next)
+            return true;
+    }
+    coverage_.Acted(root, next, false);
+    Log("the test is chosen: " + Describe(next));
+    Click(next, next->rect().center());
+    return true;
+}
 
 bool Monkey::OpenPage(QWidget* root)
 {
@@ -733,6 +795,7 @@ bool Monkey::OpenPage(QWidget* root)
     });
     if (!holesGone_)
         countsGiven_ = 0;
+    pagesInTree_ = QSet<QString>(nodes.keyBegin(), nodes.keyEnd());
     if (nodes.isEmpty())
         return false;
     QStringList pages = nodes.keys();
@@ -744,6 +807,9 @@ bool Monkey::OpenPage(QWidget* root)
     std::stable_sort(pages.begin(), pages.end(), [&](const QString& a, const QString& b) { return actions(a) < actions(b); });
     const QString page = holesGone_ && nodes.contains(QStringLiteral("frmProject")) && Chance(80)
                              ? QStringLiteral("frmProject")
+                         // a page behind that the tree does not offer: the test selection page, to choose its test
+                         : TestToChoose() && nodes.contains(QStringLiteral("frmSelectClass")) && Chance(50)
+                             ? QStringLiteral("frmSelectClass")
                          : Chance(70) ? pages.front()
                                       : pages[Pick(static_cast<int>(pages.size()))];
     const std::vector<forms::Node>& some = nodes[page];
@@ -795,7 +861,7 @@ void Monkey::ActOnWindow(QWidget* root)
     if (root != QApplication::activeWindow())
         QApplication::setActiveWindow(root);
     const QString name = Coverage::WindowName(root);
-    if (RestoreBoreholes(root))
+    if (RestoreBoreholes(root) || ChooseTest(root))
         return;
     // A project without boreholes has no data pages: while pages lag behind, the user opens the site's
     // project again (its file dialog offers the site's file first); a closed project mostly at once.

@@ -120,6 +120,8 @@ private:
     bool ActOnWindowButtons(QWidget* root);
     void Hover(QWidget* target);
     bool RestoreBoreholes(QWidget* root);
+    const char* TestToChoose() const;
+    bool ChooseTest(QWidget* root);
     bool RestoreMinimised();
     void CheckLoops();
     bool HoldBack(const QString& text);
@@ -148,6 +150,7 @@ private:
     QPointer<QWidget> stay_;        // the window of the stretch that runs
     int stretch_ = 0;               // actions left in it
     bool holesGone_ = false;        // the main window's tree offered no borehole's page when last used
+    QSet<QString> pagesInTree_;     // the data pages the tree offered when it was last looked at
     int countsGiven_ = 0;           // 다음 clicked on the project page to give boreholes back since they went
     bool reopening_ = false;        // the file dialog that comes next opens the site's project again
     bool blocked_ = false;          // the event loop ran out of posted events since the last action

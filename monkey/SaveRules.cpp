@@ -130,6 +130,17 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
         if (name == QLatin1String("txtInstruction") && section && c.stored.isEmpty())
             return true;
     }
+    // The borehole page keeps a position as its grid position (Bessel TM127) and shows it converted: a
+    // position in degrees of WGS84 or GRS80 is taken to the grid at the save and back at the load, with
+    // the height of the way there left out, so the seconds come back within 2e-4".
+    if (c.page == QLatin1String("frmHole") &&
+        (OwnName(c.control) == QLatin1String("txtlatitude2") || OwnName(c.control) == QLatin1String("txtlongitue2"))) {
+        const QString system = ValueOf(c.after, QLatin1String("cbCoordinate"));
+        double shownSeconds = 0, storedSeconds = 0;
+        if ((system == QStringLiteral("WGS84") || system == QStringLiteral("GRS80")) && Number(c.shown, shownSeconds) &&
+            Number(c.stored, storedSeconds) && std::abs(shownSeconds - storedSeconds) <= 2e-4)
+            return true;
+    }
     if (SampleRowAlike(c))
         return true;
     // (and its count box then counts the samples stored, those dropped from the grid with them)

@@ -76,8 +76,10 @@ bool SaveCommand()
 {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
         return box->text().contains(QStringLiteral("저장"));
+    // (the focus stays on a button the user clicked before: the action must be given to the button, not,
+    // say, a wheel on the page's sample list, whose change saves the sample shown until then)
     auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-    if (!button)
+    if (!button || !QString::fromStdString(LastAction()).contains("'" + button->text() + "'"))
         return false;
     const QString text = button->text().remove('&');
     for (const char* save : {"다음", "이전", "저장", "마침"})
