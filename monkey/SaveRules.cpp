@@ -115,6 +115,10 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
     // picture dialog); text typed into the box is no picture and is not what the save keeps.
     if (c.control.contains(QLatin1String("txtImageName")))
         return true;
+    // So do the borehole page's photo boxes: they show the path a photo was picked from, kept with the
+    // photo, not text typed into them.
+    if (c.page == QLatin1String("frmHole") && OwnName(c.control) == QLatin1String("txtPic"))
+        return true;
     // The project page's unit of the zone's extent is not stored: loading sets it from the facility
     // type, "㎞" for a section ("선형" or "도로"), else "㎡".
     // Its facility's form is stored as one text: the section's start and end ("S~E") for a section, what
