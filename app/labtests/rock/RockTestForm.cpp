@@ -16,6 +16,8 @@
 #include "app/shell/PageOrder.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -475,8 +477,22 @@ bool RockTestForm::Save()
         db::Connection& conn = ProjectConnection();
         db::Transaction work(conn);
         const long columns = fpSpread.MaxCols();
-        for (long c = 1; c <= columns; ++c)
-            WriteColumn(conn, CurrentCode, c, HeaderOrder(c), PictureValues(c));
+        std::vector<db::Value> shown{CurrentCode};
+        QStringList marks;
+        for (long c = 1; c <= columns; ++c) {
+            const long order = HeaderOrder(c);
+            WriteColumn(conn, CurrentCode, c, order, PictureValues(c));
+            shown.emplace_back(static_cast<long long>(order));
+            marks << QStringLiteral("?");
+        }
+        // The code keeps the tests the grid shows and no others: a test no column shows any more (dropped
+        // by a lower count, or whose number an insert gave to another column) would come back at the next
+        // load.
+        QString drop = QStringLiteral("delete from ") + QString::fromLatin1(page_.table) + QStringLiteral(" where ") +
+                       QString::fromLatin1(page_.codeColumn) + QStringLiteral(" = ?");
+        if (!marks.isEmpty())
+            drop += QStringLiteral(" AND TEST_ORDER not in (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+        conn.Execute(drop, shown);
         work.Commit();
     }, KeepDescription(&failure));
     if (!saved)

@@ -37,7 +37,8 @@ struct RockPageParameters {
 // Every save runs in one transaction: each value cell must be empty (stored 0) or a number in the C
 // locale, else "숫자를 입력하세요" and that cell becomes active with nothing written; a failed statement
 // is logged (" [Err]<object>-> <procedure> "), told, leaves the rows as they were and stops the switch
-// or move that called it. No sample code chosen: nothing is written.
+// or move that called it. No sample code chosen: nothing is written. A save leaves the code with the
+// tests the grid shows and no others (those a lower count dropped go with it).
 class RockTestForm : public LabTestForm {
 public:
     explicit RockTestForm(const RockPageParameters& page);

@@ -9,6 +9,8 @@
 #include "app/labtests/rock/frmRockUniaxial.h"
 #include "tests/support/LayoutAudit.h"
 
+#include <QRegularExpression>
+
 #include <functional>
 
 namespace {
@@ -476,6 +478,103 @@ TEST_F(RockPages, AnInsertedBlankTestTakesItsPlaceAtTheNextSave)
                   QStringList({"1|10|" + QString::number(10 + p.columns.size() - 1), "2|0|0",
                                "3|20|" + QString::number(20 + p.columns.size() - 1),
                                "4|30|" + QString::number(30 + p.columns.size() - 1)}));
+    });
+}
+
+// What a user does before leaving by 이전: types the depths of the grid's first column.
+static void TypeDepthsOfFirstColumn(RockTestForm& page)
+{
+    for (const auto& [row, depth] : {std::pair{1L, "0.5"}, {2L, "1"}}) {
+        OpenCellForTyping(page.fpSpread, 1, row);
+        TypeKeys(page.fpSpread, depth);
+        PressKey(page.fpSpread, Qt::Key_Return);
+    }
+    ASSERT_EQ(GetCellText(page.fpSpread, 1, 1), "0.5");
+    ASSERT_EQ(GetCellText(page.fpSpread, 1, 2), "1");
+}
+
+// The grid's columns, rows 0 to the last, as the page shows them.
+static QList<QStringList> Shown(RockTestForm& page)
+{
+    QList<QStringList> columns;
+    for (long c = 1; c <= page.fpSpread.MaxCols(); ++c) {
+        QStringList cells;
+        for (long r = 0; r <= page.fpSpread.MaxRows(); ++r)
+            cells << GetCellText(page.fpSpread, c, r);
+        columns << cells;
+    }
+    return columns;
+}
+
+// A test column inserted, then the count typed lower into the clicked count box: the grid drops the
+// columns behind the count. The save stores the tests the grid shows and no others, so the tests
+// dropped do not come back when the page is loaded again (the fifth test's values had stayed stored and
+// showed again as test 5).
+TEST_F(RockPages, ATestCountTypedLowerAfterAnInsertStoresOnlyTheTestsShown)
+{
+    ForEachPage([&](const PageCase& p) {
+        Select({"ROCK_UNIXIAL", "ROCK_TRIAXIAL", "ROCK_LOADPOINT", "ROCK_JOINTSHEAR"});
+        for (int order : {1, 2, 3, 4, 5})
+            StoredTest(p, Code(p, 1), order, order * 10);
+        RockTestForm& page = p.open();
+        QApplication::setActiveWindow(&page);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        ASSERT_EQ(page.fpSpread.MaxCols(), 5);
+
+        QTest::mouseClick(&page.cmInsert, Qt::LeftButton);
+        ASSERT_EQ(page.txtTestNum.Text(), "6");
+        QTest::mouseClick(&page.txtTestNum, Qt::LeftButton);
+        ASSERT_TRUE(page.TestBoxClicked);
+        QTest::keyClick(&page.txtTestNum, Qt::Key_A, Qt::ControlModifier);
+        PressKey(page.txtTestNum, Qt::Key_Backspace);
+        TypeKeys(page.txtTestNum, "4");
+        QApplication::processEvents();
+        if (page.txtTestNum.hasFocus())  // the joint shear page hands the grid the focus at a count of 1 only
+            PressKey(page.txtTestNum, Qt::Key_Tab);
+        ASSERT_EQ(page.fpSpread.MaxCols(), 4);
+        EXPECT_EQ(Headers(page), QStringList({"1", "2", "3", "4"}));
+        TypeDepthsOfFirstColumn(page);
+        const QList<QStringList> shown = Shown(page);
+
+        QTest::mouseClick(&page.cmdPrev, Qt::LeftButton);
+        EXPECT_TRUE((*ui)->Transcript().empty());
+        EXPECT_EQ(Rows(QString("select TEST_ORDER, %1 from %2 order by TEST_ORDER").arg(p.columns[0], p.table)),
+                  QStringList({"1|0.5", "2|10", "3|20", "4|30"}));
+
+        RockTestForm& again = p.open();
+        EXPECT_EQ(again.txtTestNum.Text(), "4");
+        QList<QStringList> shownAgain = Shown(again);
+        for (QStringList& column : shownAgain)  // the empty cells were stored as 0
+            column.replaceInStrings(QRegularExpression("^0$"), "");
+        EXPECT_EQ(shownAgain, shown);
+    });
+}
+
+// Stored tests numbered with a gap (1, 2, 5) show as the first three columns; an insert numbers the
+// columns 1 to 4 by their place, and the save then stores those four and nothing under the old 5, which
+// would otherwise show a second time behind them.
+TEST_F(RockPages, AnInsertThatRenumbersStoredTestsLeavesNoOldNumberStored)
+{
+    ForEachPage([&](const PageCase& p) {
+        Select({"ROCK_UNIXIAL", "ROCK_TRIAXIAL", "ROCK_LOADPOINT", "ROCK_JOINTSHEAR"});
+        for (int order : {1, 2, 5})
+            StoredTest(p, Code(p, 1), order, order * 10);
+        RockTestForm& page = p.open();
+        QApplication::setActiveWindow(&page);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        ASSERT_EQ(Headers(page), QStringList({"1", "2", "5"}));
+
+        QTest::mouseClick(&page.cmInsert, Qt::LeftButton);
+        ASSERT_EQ(Headers(page), QStringList({"1", "2", "3", "4"}));
+        TypeDepthsOfFirstColumn(page);
+        QTest::mouseClick(&page.cmdPrev, Qt::LeftButton);
+        EXPECT_TRUE((*ui)->Transcript().empty());
+        EXPECT_EQ(Rows(QString("select TEST_ORDER, %1 from %2 order by TEST_ORDER").arg(p.columns[0], p.table)),
+                  QStringList({"1|0.5", "2|10", "3|20", "4|50"}));
+
+        RockTestForm& again = p.open();
+        EXPECT_EQ(again.fpSpread.MaxCols(), 4);
+        EXPECT_EQ(GetCellText(again.fpSpread, 4, 1), "50");
     });
 }
 
