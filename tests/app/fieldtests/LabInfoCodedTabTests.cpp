@@ -350,6 +350,60 @@ TEST_F(LabInfoCodedTabs, ALoweredCountRemovesTheTestsAboveItWithStepsAndPictures
     EXPECT_EQ(page.txtNum(4).Text(), "2");
 }
 
+// A count box clicked into, refused a third digit and left reads 0: the test list has no rows, while
+// the readings grid still shows the first test's readings (a count lays out its own grid only). Raised
+// again before the save, the test comes back with its readings; saved at 0, the test goes and its
+// readings with it, so the page loaded again shows neither.
+TEST_F(LabInfoCodedTabs, ATestCutOffByTheCountKeepsItsReadingsOnShowUntilTheSaveRemovesThem)
+{
+    StoredPermeability("P0142CB001E01");
+    Exec("insert into GEO_FIELDPER_SUB values ('P0142CB001', 'P0142CB001E01', 10.25, 3, 10.25, 10.25, '10.25', 10.25)");
+    Exec("update GEO_SITETEST set LEAK_NUM = 1");
+    const QStringList readings{"10.25|3|10.25|10.25|10.25|10.25"};
+    const QStringList test{"CB001E01|1|2|3|4|0.001|A|B|"};
+    for (const bool raisedAgain : {true, false}) {
+        SCOPED_TRACE(raisedAgain);
+        (*ui)->Clear();
+        frmLabInfo& page = OpenAt(5);
+        ASSERT_EQ(Cells(page.fpSpread(10)), readings);
+        forms::TextBox& box = page.txtNum(5);
+        QTest::mouseClick(&box, Qt::LeftButton);
+        box.selectAll();
+        (*ui)->AnswerMsgBox();
+        QTest::keyClicks(&box, "123");
+        EXPECT_EQ(Messages(), std::vector<QString>({"주의: 최고 2 자리까지의 값을 입력하세요."}));
+        EXPECT_EQ(page.fpSpread(5).MaxRows(), 1);
+        QTest::mouseClick(&page.txtHoleCode, Qt::LeftButton);
+        EXPECT_EQ(box.Text(), "0");
+        EXPECT_EQ(page.fpSpread(5).MaxRows(), 0);
+        EXPECT_EQ(Cells(page.fpSpread(10)), readings);
+        EXPECT_EQ(page.CurSubCode(), "P0142CB001E01");
+        if (raisedAgain) {
+            QTest::mouseClick(&box, Qt::LeftButton);
+            box.selectAll();
+            QTest::keyClicks(&box, "1");
+            QTest::mouseClick(&page.txtHoleCode, Qt::LeftButton);
+            EXPECT_EQ(Cells(page.fpSpread(5)), test);
+        }
+        QTest::mouseClick(&page.cmdPrev, Qt::LeftButton);
+        EXPECT_EQ(Messages().size(), 1u);
+        EXPECT_FALSE(page.Visible());
+        const QStringList stored = Rows("select FIELDPER_SUB_TIME, FIELDPER_SUB_TOTAL_HEAD, FIELDPER_SUB_FALLING_HEAD, "
+                                        "FIELDPER_SUB_WATER_LOOSE, FIELDPER_SUB_QUANTITY, FIELDPER_SUB_PERMEABILITY "
+                                        "from GEO_FIELDPER_SUB where FIELDPER_CODE = 'P0142CB001E01'");
+        EXPECT_EQ(stored, raisedAgain ? readings : QStringList());
+        EXPECT_EQ(Rows("select count(*) from GEO_FIELD_PERMEABILITY"), QStringList({raisedAgain ? "1" : "0"}));
+        EXPECT_EQ(Rows("select LEAK_NUM from GEO_SITETEST"), QStringList({raisedAgain ? "1" : "0"}));
+
+        // Loaded again the page shows what was stored.
+        frmLabInfo& again = OpenAt(5);
+        EXPECT_EQ(again.txtNum(5).Text(), raisedAgain ? "1" : "0");
+        EXPECT_EQ(Cells(again.fpSpread(5)), raisedAgain ? test : QStringList());
+        EXPECT_EQ(Cells(again.fpSpread(10)), raisedAgain ? readings : QStringList());
+        forms::Unload<frmLabInfo>();
+    }
+}
+
 TEST_F(LabInfoCodedTabs, AFailedSaveKeepsThePicturesOfTheTestsItWouldRemove)
 {
     for (const char* code : {"P0142CB001W01", "P0142CB001W02"})
