@@ -358,6 +358,7 @@ bool frmLabInfo::SaveLabInfo(short tab)
     const bool all = tab < 0 || tab > 8;
     QString tag = LabInfoTag("SaveLabInfo");
     pendingDeletes_.clear();
+    removedTests_.clear();
     try {
         std::array<long, 9> counts{};
         for (int i = 0; i <= 8; ++i)
@@ -389,6 +390,7 @@ bool frmLabInfo::SaveLabInfo(short tab)
         const QString description = vb::ErrorDescription(std::current_exception());
         LogCaughtError(ErrLog::Form, tag);
         pendingDeletes_.clear();
+        removedTests_.clear();
         TellFailure(QStringLiteral("현장시험 자료를 저장할 수 없습니다."), description);
         return false;
     }
@@ -404,6 +406,16 @@ bool frmLabInfo::SaveLabInfo(short tab)
                     *names = names->mid(0, static_cast<int>(rows) + 1);
         }
     }
+    // The steps or readings on show of a test the save removed belong to no test any more: a test
+    // that takes its number later starts without them.
+    if (!CurSubCode_.isEmpty() && removedTests_.contains(CurSubCode_)) {
+        const int sub = CurSubCode_.at(10) == u'W' ? 9 : 10;
+        ClearSpreadText(fpSpread(sub));
+        ForgetCutRows(sub);
+        SetGrid(static_cast<short>(sub), 0);
+        CurSubCode_.clear();
+    }
+    removedTests_.clear();
     for (const QString& path : std::as_const(pendingDeletes_))
         HandledErrLog(ErrLog::Form, LabInfoTag("SaveLabInfo"), [&] {
             const fs::FileSystemObject& fso = gFSO;

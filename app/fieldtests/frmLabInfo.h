@@ -255,7 +255,8 @@ private:
     void LoadSubRows(const SubRows& rows, const QString& code);
     void SaveSubRows(const SubRows& rows, const QString& code, bool replace);
     // Removes the hole's stored tests of a coded tab numbered above `rows`, with their sub-rows; their
-    // pictures are deleted once the save is committed.
+    // pictures are deleted once the save is committed, and a sub grid showing the rows of one of them
+    // is emptied then.
     void RemoveTestsAbove(const CodedTab& tab, const QString& holeKey, short rows);
     // The picture lists of grid 4, 5 or 6.
     QStringList& ImageList(int index);
@@ -329,4 +330,6 @@ private:
     std::array<std::map<long, QStringList>, 11> cutRows_;
     // Picture files of removed tests, deleted once the save that removed them is committed.
     QStringList pendingDeletes_;
+    // The codes of the tests the running save removes (numbered above their count).
+    QStringList removedTests_;
 };

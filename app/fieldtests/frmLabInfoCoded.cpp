@@ -247,6 +247,7 @@ void frmLabInfo::RemoveTestsAbove(const CodedTab& t, const QString& holeKey, sho
         if (!doomed(code))
             continue;
         conn.Execute(QStringLiteral("delete from %1 where %2 = ?").arg(table, codeField), code);
+        removedTests_ << code;
         if (t.subGrid >= 0) {
             const SubRows& sub = t.subGrid == 9 ? PressureSteps() : PermeabilityReadings();
             conn.Execute(QStringLiteral("delete from %1 where %2 = ?")

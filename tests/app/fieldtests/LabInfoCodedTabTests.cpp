@@ -404,6 +404,48 @@ TEST_F(LabInfoCodedTabs, ATestCutOffByTheCountKeepsItsReadingsOnShowUntilTheSave
     }
 }
 
+// A save that removes the test whose readings or steps are on show empties their grid: a new test that
+// later takes the removed test's number starts without them.
+TEST_F(LabInfoCodedTabs, ANewTestInThePlaceOfARemovedOneGetsNoneOfItsReadingsOrSteps)
+{
+    StoredPermeability("P0142CB001E01");
+    Exec("insert into GEO_FIELDPER_SUB values ('P0142CB001', 'P0142CB001E01', 10.25, 3, 10.25, 10.25, '10.25', 10.25)");
+    StoredWaterPressure("P0142CB001W01");
+    Exec("insert into GEO_WP_TEST values ('P0142CB001', 'P0142CB001W01', 1, 3, 30, 12, 0.00012, 3, 11.5, 2.1)");
+    Exec("update GEO_SITETEST set LEAK_NUM = 1, PRESSURE_NUM = 1");
+    struct Case {
+        int tab, sub;
+        const char* row;
+        QString stored;
+    };
+    const Case cases[] = {
+        {5, 10, "CB001E01|5|6|7|8|0.002|C|D|", "select count(*) from GEO_FIELDPER_SUB"},
+        {4, 9, "CB001W01|D|20|25|60|5|0.00012|2.3|C|D|", "select count(*) from GEO_WP_TEST"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        frmLabInfo& page = OpenAt(c.tab);
+        ASSERT_EQ(page.fpSpread(c.sub).MaxRows(), 1);
+        page.txtNum(c.tab).SetText("0");
+        page.SSTab.SetTab(0);
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_EQ(Rows(c.stored), QStringList({"0"}));
+        EXPECT_EQ(page.fpSpread(c.sub).MaxRows(), 0);
+        EXPECT_EQ(page.CurSubCode(), "");
+
+        page.SSTab.SetTab(c.tab);
+        page.txtNum(c.tab).SetText("1");
+        Type(page.fpSpread(c.tab), {QString::fromUtf8(c.row)});
+        page.SSTab.SetTab(0);
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_EQ(Rows(c.stored), QStringList({"0"}));
+        frmLabInfo& again = OpenAt(c.tab);
+        EXPECT_EQ(Cells(again.fpSpread(c.tab)), QStringList({QString::fromUtf8(c.row)}));
+        EXPECT_EQ(again.fpSpread(c.sub).MaxRows(), 0);
+        forms::Unload<frmLabInfo>();
+    }
+}
+
 TEST_F(LabInfoCodedTabs, AFailedSaveKeepsThePicturesOfTheTestsItWouldRemove)
 {
     for (const char* code : {"P0142CB001W01", "P0142CB001W02"})
