@@ -133,6 +133,33 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
             return true;
         if (name == QLatin1String("txtInstruction") && section && c.stored.isEmpty())
             return true;
+        // an area ("면형") is one place: its end position is stored as its start
+        if (facility == QStringLiteral("면형") && (name == QLatin1String("txtEpos") || c.control.endsWith(QLatin1String("#2")))) {
+            const QString start = name == QLatin1String("txtEpos") ? ValueOf(c.after, QLatin1String("txtSpos"))
+                                                                    : c.after.values.value(c.control.chopped(2));
+            if (c.stored == start)
+                return true;
+        }
+    }
+    // A level (EL, WL) is stored with its sign: a level left empty (or 0) keeps no sign, and its sign
+    // option reads "+" loaded again.
+    if (c.page == QLatin1String("frmHole") &&
+        (OwnName(c.control) == QLatin1String("optEL") || OwnName(c.control) == QLatin1String("optWL"))) {
+        const QString level = ValueOf(c.after, QLatin1String(OwnName(c.control) == QLatin1String("optEL") ? "txtEL" : "txtWL"));
+        double amount = 0;
+        if (level.trimmed().isEmpty() || (Number(level, amount) && amount == 0))
+            return true;
+    }
+    // The borehole page shows a grid position to the millimetre (three decimals at most); a position of
+    // WGS84 or GRS80 comes back through the Bessel TM127 grid position, some millimetres off.
+    if (c.page == QLatin1String("frmHole") &&
+        (OwnName(c.control) == QLatin1String("txtX") || OwnName(c.control) == QLatin1String("txtY"))) {
+        const QString system = ValueOf(c.after, QLatin1String("cbCoordinate"));
+        const double tolerance = system == QStringLiteral("WGS84") || system == QStringLiteral("GRS80") ? 0.006 : 0.0005;
+        double shownGrid = 0, storedGrid = 0;
+        if (Number(c.shown, shownGrid) && Number(c.stored, storedGrid) &&
+            std::abs(shownGrid - storedGrid) <= tolerance + 1e-9 * std::abs(shownGrid))
+            return true;
     }
     // The borehole page keeps a position as its grid position (Bessel TM127) and shows it converted: a
     // position in degrees of WGS84 or GRS80 is taken to the grid at the save and back at the load, with
@@ -166,6 +193,16 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
     // test's rows, not those of the test picked at the save (they are compared when the first was picked).
     if (SubGridCell(c) && AnotherTestPicked(c.before))
         return true;
+    // The steps or readings on show belong to a test of the tab's test list (the water pressure tests for
+    // the steps, the permeability tests for the readings); a test list the count box left without rows
+    // at the save has its tests removed by it, with their steps or readings.
+    if (SubGridCell(c)) {
+        const QString grid = GridOf(c.control);
+        const bool steps = c.before.captions.value(grid + QStringLiteral("[1,1]")) == QStringLiteral("코드");
+        const QString list = grid.left(grid.lastIndexOf('#')) + (steps ? QStringLiteral("#5") : QStringLiteral("#6"));
+        if (!c.before.values.contains(list + QStringLiteral("[1,1]")))
+            return true;
+    }
     // A laboratory test's result cell left empty is stored as 0 (its column is a number) and reads 0.
     static const QStringList entryPages{"frmProject", "frmTopo", "frmHole", "frmSelectClass", "frmLayerInfo",
                                         "frmSampleInfo", "frmMeterial", "frmLabInfo"};
