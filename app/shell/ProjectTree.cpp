@@ -39,15 +39,26 @@ void addFirstNodes(const forms::Node& hole, const QString& no)
     addChild(hole, no + QStringLiteral("Rock"), QStringLiteral("암석시험"), 3);
 }
 
+using Mark = void (*)(forms::TreeView&, const QString&);
+
+// Marks the hole's node of `word`. A hole without its header row has its first nodes only: its
+// layers, samples and field tests (saved before its header) mark nothing, and the project still opens.
+// A hole outside the hole list has no branch at all, and its mark fails as before.
+void markShown(forms::TreeView& tree, const QString& holeCode, Mark mark, const char* word)
+{
+    const QString number = HoleNumberOf(holeCode);
+    if (tree.Nodes.Exists(number + QLatin1String(word)) || !tree.Nodes.Exists(number + QLatin1String("Hole")))
+        mark(tree, holeCode);
+}
+
 // Runs `mark` once for every row of `sql` (bound to each hole of the selection rows).
-void markFromSelection(forms::TreeView& tree, db::Recordset& selection, const QString& sql,
-                       void (*mark)(forms::TreeView&, const QString&))
+void markFromSelection(forms::TreeView& tree, db::Recordset& selection, const QString& sql, Mark mark, const char* word)
 {
     db::Connection& conn = ProjectConnection();
     for (selection.MoveFirst(); !selection.EOF_(); selection.MoveNext()) {
         db::Recordset rows = conn.Execute(sql, selection.Fields(QStringLiteral("HOLE_CODE")).ToString());
         for (; !rows.EOF_(); rows.MoveNext())
-            mark(tree, rows.Fields(QStringLiteral("HOLE_CODE")).ToString());
+            markShown(tree, rows.Fields(QStringLiteral("HOLE_CODE")).ToString(), mark, word);
     }
 }
 
@@ -196,11 +207,11 @@ void LoadProjectTree(const QString& hole)
     // Layers.
     selection = selectionRows();
     markFromSelection(tree, selection, QStringLiteral("select HOLE_CODE from GEO_LAYER_INFO where HOLE_CODE = ?"),
-                      &SetLayerNodeState);
+                      &SetLayerNodeState, "Layer");
     // Samples.
     selection = selectionRows();
     markFromSelection(tree, selection, QStringLiteral("select HOLE_CODE from GEO_SAMPLE_INFO where HOLE_CODE = ?"),
-                      &SetSampleNodeState);
+                      &SetSampleNodeState, "Sample");
     // Field tests, for the holes whose field tests are checked.
     db::Recordset lab =
         whole ? conn.Execute(QStringLiteral("select HOLE_CODE, LAB_CHECK from GEO_SELECTCLASS_INFO"))
@@ -211,12 +222,12 @@ void LoadProjectTree(const QString& hole)
         db::Recordset tests = conn.Execute(QStringLiteral("select HOLE_CODE from GEO_SITETEST where HOLE_CODE = ?"),
                                            lab.Fields(QStringLiteral("HOLE_CODE")).ToString());
         for (; !tests.EOF_(); tests.MoveNext())
-            SetLabNodeState(tree, tests.Fields(QStringLiteral("HOLE_CODE")).ToString());
+            markShown(tree, tests.Fields(QStringLiteral("HOLE_CODE")).ToString(), &SetLabNodeState, "Lab");
     }
     // Material: marked exactly where samples are.
     selection = selectionRows();
     markFromSelection(tree, selection, QStringLiteral("select HOLE_CODE from GEO_SAMPLE_INFO where HOLE_CODE = ?"),
-                      &SetMeterialNodeState);
+                      &SetMeterialNodeState, "Meterial");
     // Test nodes.
     for (const QString& code : gHoleNums) {
         if (whole || code == hole)

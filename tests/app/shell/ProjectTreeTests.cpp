@@ -97,6 +97,23 @@ TEST_F(ProjectTreeTest, WholeLoadBuildsEveryHoleWithItsStates)
     EXPECT_EQ(Tree().Nodes.Count(), 4 + 17 + 4 + 4);
 }
 
+// A hole whose tests, layers and samples were saved before its header: its branch has its first nodes
+// only, and its rows mark nothing; the project still opens, the other holes marked as always.
+TEST_F(ProjectTreeTest, RowsOfAHoleSavedBeforeItsHeaderMarkNothingAndTheTreeLoads)
+{
+    Fill();
+    Selection("P0142SB001", 1, {1});
+    Exec("INSERT INTO GEO_LAYER_INFO (HOLE_CODE, LAYER_CODE) VALUES ('P0142SB001', 'P0142SB00101')");
+    Exec("INSERT INTO GEO_SAMPLE_INFO (HOLE_CODE, SAMPLE_CODE) VALUES ('P0142SB001', 'P0142SB001SS01')");
+    Exec("INSERT INTO GEO_SITETEST (HOLE_CODE) VALUES ('P0142SB001')");
+    EXPECT_NO_THROW(LoadProjectTree("None"));
+    EXPECT_EQ(ChildKeys("Hole"), QStringList({"CB001Hole", "CB002Hole", "SB001Hole"}));
+    EXPECT_EQ(Picture("CB001Sample"), 1);
+    EXPECT_EQ(Picture("CB001Meterial"), 1);
+    EXPECT_EQ(ChildKeys("SB001Hole"), QStringList({"SB001Class", "SB001Sand", "SB001Rock"}));
+    EXPECT_EQ(Picture("SB001Class"), 1);
+}
+
 TEST_F(ProjectTreeTest, HoleNamesNullEmptyAndFieldTestsOff)
 {
     Project("P", 3, 0);
