@@ -58,8 +58,10 @@ struct Known {
 };
 
 const Known kExpected[] = {
-    {"ErrMainInfo.txt", R"(^\[Err\]MainInfo -> File_(Open|New) )",
-     "a cancelled or failed file dialog of 파일 → 열기 / 새 파일 ends its handler with this line"},
+    // (but for a project whose tree cannot be shown: a project the program wrote opens again)
+    {"ErrMainInfo.txt", R"(^\[Err\]MainInfo -> File_(Open|New) (?!프로젝트 트리를 불러올 수 없습니다))",
+     "a cancelled or failed file dialog of 파일 → 열기 / 새 파일, or a file that is no project of this program (the "
+     "hostile files), ends its handler with this line"},
     {"ErrMainInfo.txt", R"(^\[Err\] CompareDepthPoint\(심도 최대/최소/크기 비교\) .*(Type mismatch|형식이 일치하지 않습니다))",
      "a depth cell holds a text that is not a number: the comparison ends in its handler"},
     {"ErrMainInfo.txt", R"(^\[Err\] CheckPercentValue .*(Type mismatch|형식이 일치하지 않습니다))",
