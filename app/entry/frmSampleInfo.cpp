@@ -23,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 
 #include <algorithm>
 #include <optional>
@@ -49,6 +50,16 @@ QString OldCode(grid::SpreadGrid& grid, long row)
 {
     const QString shown = GetCellText(grid, kCode, row);
     return shown.isEmpty() ? QString() : kProjectCode + shown;
+}
+
+// The code a row is stored under: the code it shows, or for a row without one (a kind typed rather
+// than chosen) its kind and place.
+QString CodeOfRow(grid::SpreadGrid& grid, const QString& hole, long row)
+{
+    const QString code = OldCode(grid, row);
+    return code.isEmpty() ? hole + GetShapeCode(GetCellText(grid, kShape, row)) +
+                                vb::Format(static_cast<double>(row), QStringLiteral("00"))
+                          : code;
 }
 
 QString Renumbered(const QString& code, long number)
@@ -371,6 +382,18 @@ bool frmSampleInfo::CheckSAMPLE()
             if (!IsDepth(cell(kTo)))
                 return Inform(QStringLiteral("숫자를 입력하세요"));
         }
+        // Each row is stored under its code: two rows of one code (a row kept by the count box whose code
+        // names another place, and a new row of that place and kind) would store one sample for two.
+        QHash<QString, long> rows;
+        for (long r = 1; r <= fpSpread.MaxRows(); ++r) {
+            const QString code = CodeOfRow(fpSpread, PageHole(), r);
+            if (const long first = rows.value(code); first > 0)
+                return Inform(QStringLiteral("%1번째 시료와 %2번째 시료의 시료코드가 같습니다: %3")
+                                  .arg(first)
+                                  .arg(r)
+                                  .arg(vb::Mid(code, 6)));
+            rows.insert(code, r);
+        }
         result = true;
     });
     return result;
@@ -396,9 +419,7 @@ bool frmSampleInfo::SaveSAMPLE()
         std::vector<Sample> samples;
         for (long r = 1; r <= fpSpread.MaxRows(); ++r) {
             const QString shape = GetShapeCode(GetCellText(fpSpread, kShape, r));
-            QString code = OldCode(fpSpread, r);
-            if (code.isEmpty())  // a kind typed rather than chosen: the row's own code
-                code = PageHole() + shape + vb::Format(static_cast<double>(r), QStringLiteral("00"));
+            const QString code = CodeOfRow(fpSpread, PageHole(), r);
             double depth[2] = {0, 0};
             for (int k = 0; k < 2; ++k) {
                 const QString text = vb::Trim(GetCellText(fpSpread, k == 0 ? kFrom : kTo, r));

@@ -271,6 +271,25 @@ TEST_F(SamplePage, TheCheckNamesTheFirstMissingValue)
     }
 }
 
+// Two rows of one sample code would be stored as one sample: a row kept by the count box whose code
+// names another place, and a row of that place and kind. The check names both and nothing is saved.
+TEST_F(SamplePage, TwoRowsOfOneCodeAreRefusedAndNothingIsSaved)
+{
+    frmSampleInfo& page = Load();
+    auto stored = [] {
+        return Rows("select SAMPLE_CODE, SAMPLE_DEPTH_FROM, SAMPLE_DEPTH_TO, SAMPLE_SHAPE from GEO_SAMPLE_INFO "
+                    "order by SAMPLE_CODE");
+    };
+    const QStringList before = stored();
+    SetCellText(page.fpSpread, 1, 2, "CB001SS03");
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    EXPECT_FALSE(page.CheckSAMPLE());
+    ExpectCheckMessage("2번째 시료와 3번째 시료의 시료코드가 같습니다: CB001SS03");
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    page.cmdNext.SetValue(true);
+    EXPECT_EQ(stored(), before);
+}
+
 TEST_F(SamplePage, ASaveWithACountThatIsNoNumberIsRefusedAndWritesNothing)
 {
     frmSampleInfo& page = Load();
