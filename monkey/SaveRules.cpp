@@ -127,6 +127,10 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
         const QString facility = ValueOf(c.after, QLatin1String("cbInstruction"));
         const bool section = facility == QStringLiteral("선형") || facility == QStringLiteral("도로");
         const QString name = OwnName(c.control);
+        // its seven borehole counts are stored as the box reads, or "0" for an empty box
+        static const QStringList counts{"txtCBNum", "txtSBNum", "txtBBNum", "txtTBNum", "txtBHNum", "txtTestNum", "txtHandNum"};
+        if (counts.contains(name) && c.shown.trimmed().isEmpty() && c.stored == QStringLiteral("0"))
+            return true;
         if (name == QLatin1String("cboUnit"))
             return c.stored == (section ? QStringLiteral("㎞") : QStringLiteral("㎡"));
         if ((name == QLatin1String("txtSRange") || name == QLatin1String("txtERange")) && !section && c.stored.isEmpty())
