@@ -102,6 +102,16 @@ const Known kExpected[] = {
      "다음 or 이전 of a page set up for a borehole that has no node in the tree (its branch went with a lowered hole "
      "count while the page stayed): the page's data is saved and the page moves on, only the tree's mark of the "
      "borehole cannot be set, the failure logged"},
+    {"ErrMainInfo.txt", R"(^\[Err\]SelectClass -> cmdNext_Click Element not found$)",
+     "다음 of the test selection page set up for a borehole that has no node in the tree any more (its branch went "
+     "with a lowered hole count while the page stayed): the selection is saved, the tree cannot open the borehole's "
+     "branch, and the user is told with the page's failure box"},
+    {"ErrMainInfo.txt", R"(^\[Err\]Sample-> SaveSAMPLE 시료채취 수가 숫자가 아닙니다: )",
+     "a sample save while the sample count box holds no number: told \"시료채취정보를 저장할 수 없습니다.\" with the "
+     "reason, nothing written, the page stays"},
+    {"Qt", R"(^#: the map request \S+ failed: HTTP status #$)",
+     "the map zoomed in or moved so far that the view's pixel positions leave the range the stand-in web map server "
+     "draws: the server refuses the request (400) and the map control logs the refusal"},
     {"Borvane_log.txt", R"(^\[Err\]modControlInfo -> Set(Sand|Rock)NodeStates Element not found$)",
      "the tree's test marks refreshed after a save for a borehole that has no node in the tree (its branch went "
      "with a lowered hole count): the saved data stands, the marks are a view, the failure logged"},
