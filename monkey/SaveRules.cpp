@@ -1,5 +1,7 @@
 #include "SaveRules.h"
 
+#include "app/foundation/modGlobal.h"
+
 #include <QRegularExpression>
 #include <cmath>
 
@@ -144,6 +146,16 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
             if (c.stored == start)
                 return true;
         }
+    }
+    // The borehole page's layer count box shows the number of the borehole's stored layer rows whenever it
+    // has any, the stored count only when it has none.
+    if (c.page == QLatin1String("frmHole") && OwnName(c.control) == QLatin1String("txtLayerNum") && gConn &&
+        gConn->State() == db::adStateOpen) {
+        const double layers =
+            gConn->Execute("SELECT COUNT(*) FROM GEO_LAYER_INFO WHERE HOLE_CODE = ?", c.before.hole).Fields(0).ToDouble();
+        double stored = 0;
+        if (layers >= 1 && Number(c.stored, stored) && stored == layers)
+            return true;
     }
     // A level (EL, WL) is stored with its sign: a level left empty (or 0) keeps no sign, and its sign
     // option reads "+" loaded again.
