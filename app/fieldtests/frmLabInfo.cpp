@@ -348,13 +348,20 @@ bool frmLabInfo::CheckLabInfo()
     return true;
 }
 
-bool frmLabInfo::SaveLabInfo(short tab)
+bool frmLabInfo::SaveLabInfo(short tab, bool shownSubRows)
 {
     if (loadFailed_ || PageHole().isEmpty()) {
         TellFailure(QStringLiteral("현장시험 자료를 저장할 수 없습니다."),
              QStringLiteral("시추공 자료를 읽지 못했습니다. 시추공을 다시 여십시오."));
         return false;
     }
+    // The steps or readings shown go with the page: checked before anything is written, stored in its
+    // transaction (rows of no test of the hole, none shown yet, are stored nowhere).
+    const int sub = shownSubRows ? ShownSubGrid() : -1;
+    if (sub >= 0 && !SubRowsPass())
+        return false;
+    const QString subCode = CurSubCode_;
+    const bool storeSubRows = sub >= 0 && fpSpread(sub).MaxRows() > 0 && IsTestCode(subCode, sub == 9 ? u'W' : u'E');
     const bool all = tab < 0 || tab > 8;
     QString tag = LabInfoTag("SaveLabInfo");
     pendingDeletes_.clear();
@@ -366,6 +373,11 @@ bool frmLabInfo::SaveLabInfo(short tab)
         const QString& holeKey = PageHole();
         db::Connection& conn = ProjectConnection();
         db::Transaction work(conn);
+        if (storeSubRows) {
+            tag = LabInfoTag(sub == 9 ? "SavePRESSURE_SUB" : "SaveLEAK_SUB");
+            SaveSubRows(sub == 9 ? PressureSteps() : PermeabilityReadings(), subCode, true);
+            tag = LabInfoTag("SaveLabInfo");
+        }
         std::vector<db::Value> values{counts[1], counts[0], counts[3], counts[2], counts[4],
                                       counts[5], counts[6], counts[7], counts[8], holeKey};
         if (CountRows(conn, QStringLiteral("GEO_SITETEST where HOLE_CODE = ?"), {holeKey}) > 0)

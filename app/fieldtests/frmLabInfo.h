@@ -81,13 +81,15 @@ public:
     // The count boxes, then the rows of every tab; false after the first failure, which was told.
     bool CheckLabInfo();
     // The counts row, then tab `tab` (0 to 8) or every tab (any other value), in one transaction;
-    // false (told and logged) when it failed or when the hole did not load.
-    bool SaveLabInfo(short tab);
+    // false (told and logged) when it failed or when the hole did not load. With `shownSubRows` the
+    // steps or readings shown for CurSubCode (while the water-pressure or permeability tab or its sub
+    // grid is the current grid) are checked first and stored in the same transaction.
+    bool SaveLabInfo(short tab, bool shownSubRows = false);
 
     void Setting() override { SettingLabInfo(); }
     bool Check() override { return CheckLabInfo(); }
-    // File, Save: the sub-rows shown, then the page.
-    bool Save() override { return SubDataSave() && SaveLabInfo(100); }
+    // File, Save: the sub-rows shown with the page.
+    bool Save() override { return SaveLabInfo(100, true); }
 
     // FieldTestPage
     forms::SSTab& TestTabs() override { return SSTab; }
@@ -104,10 +106,10 @@ public:
     void SetButtonPosition(long tab);
     // Applies count box `index` to its grid (Enter, or the box losing the focus).
     void ApplyTestNum(int index);
-    // Checks and saves the steps or readings shown for CurSubCode; false (told) when their check or
-    // save failed.
-    bool SubDataSave();
-    // The check alone of the steps or readings SubDataSave would save (told when it fails).
+    // The sub grid (9 or 10) whose rows a page save stores with the page: the one of the current grid
+    // (the water-pressure or permeability tab, or its sub grid), else -1.
+    int ShownSubGrid() const;
+    // The check alone of the steps or readings a page save would store (told when it fails).
     bool SubRowsPass();
     // Inserts a row after CurRow of grid CurGrid. On the water-pressure, permeability and
     // pressuremeter grids a row in the middle moves the stored tests below it one number up (codes,

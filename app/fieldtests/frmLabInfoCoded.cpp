@@ -343,18 +343,13 @@ bool frmLabInfo::SubRowsPass()
     return true;
 }
 
-bool frmLabInfo::SubDataSave()
+int frmLabInfo::ShownSubGrid() const
 {
-    bool result = false;
-    const bool ran = HandledErrLog(ErrLog::Form, LabInfoTag("SubDataSave"), [&] {
-        if (CurGrid_ == 4 || CurGrid_ == 9)
-            result = SaveShownSubRows(9);
-        else if (CurGrid_ == 5 || CurGrid_ == 10)
-            result = SaveShownSubRows(10);
-        else
-            result = true;
-    });
-    return ran && result;
+    if (CurGrid_ == 4 || CurGrid_ == 9)
+        return 9;
+    if (CurGrid_ == 5 || CurGrid_ == 10)
+        return 10;
+    return -1;
 }
 
 // --- entering a tab ----------------------------------------------------------------------------------------

@@ -24,9 +24,9 @@ void frmLabInfo::SSTab_Click(int PreviousTab)
         if (quietTabChange_ == 0) {
             if (!CheckLabInfo())
                 return;
-            // The steps or readings shown are checked and saved before the page: a failure stops here,
+            // The steps or readings shown are checked and saved with the page: a failure stops here,
             // and the tab left is shown again, so that the next change saves it again.
-            if (((PreviousTab == 4 || PreviousTab == 5) && !SubDataSave()) || !SaveLabInfo(CurGrid_)) {
+            if (!SaveLabInfo(CurGrid_, PreviousTab == 4 || PreviousTab == 5)) {
                 if (PreviousTab >= 0 && PreviousTab < SSTab.Tabs() && SSTab.Tab() != PreviousTab) {
                     // Back to the tab as it was left: nothing of it is prepared or loaded again.
                     returningTab_ = true;
@@ -151,7 +151,7 @@ void frmLabInfo::cmdPrev_Click()
 {
     RunPageCommand(*this, LabInfoTag("cmdPrev_Click"), kPreviousFailed, [this] {
         if (CheckLabInfo() && SubRowsPass()) {
-            if (!SubDataSave() || !SaveLabInfo(100))
+            if (!SaveLabInfo(100, true))
                 return;
             HandledErrLog(ErrLog::Form, LabInfoTag("cmdPrev_Click"), [this] { SetLabNodeState(ProjectTreeView(), PageHole()); });
         } else if (!LeaveUnsaved()) {
@@ -166,7 +166,7 @@ void frmLabInfo::cmdNext_Click()
     RunPageCommand(*this, LabInfoTag("cmdNext_Click"), kNextFailed, [this] {
         if (!CheckLabInfo())
             return;
-        if (!SubDataSave() || !SaveLabInfo(100))
+        if (!SaveLabInfo(100, true))
             return;
         // The tree's mark is a view: a failure there is logged, the move is made.
         if (GoToPage(QStringLiteral("frmSampleInfo"), false))

@@ -2,6 +2,8 @@
 
 #include "app/foundation/ErrorLog.h"
 
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -488,6 +490,47 @@ TEST_F(LabInfoCodedTabs, PreviousSavesTheStepsShownOrAsksWhenTheyFail)
         }
         forms::Unload<frmLabInfo>();
     }
+}
+
+// The steps or readings shown are stored with the page, in its transaction: a page save that fails
+// leaves none of them stored, whichever command saved it.
+TEST_F(LabInfoCodedTabs, StepsShownAreStoredWithThePageOrNotAtAll)
+{
+    StoredWaterPressure("P0142CB001W01");
+    Exec("update GEO_SITETEST set PRESSURE_NUM = 1");
+    struct Case {
+        const char* command;
+        std::function<void(frmLabInfo&)> give;
+    };
+    const Case cases[] = {
+        {"다음", [](frmLabInfo& page) { page.cmdNext.SetValue(true); }},
+        {"이전", [](frmLabInfo& page) { page.cmdPrev.SetValue(true); }},
+        {"tab", [](frmLabInfo& page) { page.SSTab.SetTab(0); }},
+        {"저장", [](frmLabInfo& page) { EXPECT_FALSE(page.Save()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        (*ui)->Clear();
+        frmLabInfo& page = OpenAt(4);
+        page.SetGrid(9, 1);
+        Type(page.fpSpread(9), {"CB001W01|3|30|12|0.00012|3|11.5|2.1"});
+        FailOn("GEO_SITETEST", "update", "1");
+        (*ui)->AnswerMsgBox();
+        c.give(page);
+        const std::vector<QString> messages = Messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].startsWith("현장시험 자료를 저장할 수 없습니다.")) << messages[0].toStdString();
+        EXPECT_TRUE(page.Visible());
+        EXPECT_EQ(page.SSTab.Tab(), 4);
+        EXPECT_TRUE(Rows("select * from GEO_WP_TEST").isEmpty());
+        Exec("drop trigger fail_half_way");
+        forms::Unload<frmLabInfo>();
+    }
+    frmLabInfo& page = OpenAt(4);
+    page.SetGrid(9, 1);
+    Type(page.fpSpread(9), {"CB001W01|3|30|12|0.00012|3|11.5|2.1"});
+    EXPECT_TRUE(page.Save());
+    EXPECT_EQ(Rows("select WPTEST_ORDER, WPTEST_WATER_PRESSURE from GEO_WP_TEST"), QStringList({"1|3"}));
 }
 
 TEST_F(LabInfoCodedTabs, ACancelledPickLogsNothing)

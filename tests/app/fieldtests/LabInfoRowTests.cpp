@@ -223,7 +223,7 @@ TEST_F(LabInfoRows, TheShownStepsFollowTheirTestToItsNewCode)
     EXPECT_EQ(GetCellText(page.fpSpread(9), 1, 1), "CB001W04");
     EXPECT_EQ(Steps(), QStringList({Code('W', 4) + "|1|9"}));
     SetCellText(page.fpSpread(9), 2, 1, "8");
-    ASSERT_TRUE(page.SubDataSave());
+    ASSERT_TRUE(page.SaveLabInfo(4, true));
     EXPECT_EQ(Steps(), QStringList({Code('W', 4) + "|1|8"}));
 
     // Deleting the shown test empties the steps grid.
