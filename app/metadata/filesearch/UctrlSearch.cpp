@@ -159,23 +159,28 @@ UctrlSearch::UctrlSearch(forms::ControlHost& host, const QString& name, QWidget*
     start_ = RegionGroup{&cmbFileSST_RGLCode, &cmbFileSST_RGSCode, &txtFileSST_RGTCode, QStringLiteral("시작지역")};
     end_ = RegionGroup{&cmbFileSET_RGLCode, &cmbFileSET_RGSCode, &txtFileSET_RGTCode, QStringLiteral("종료지역")};
 
-    cmbClass.Click = [this] { cmbClass_Click(); };
-    cmbClass.Change = [this] { cmbClass_Change(); };
-    cmbDetailClass.Change = [this] { cmbDetailClass_Change(); };
-    cmbFileSST_RGLCode.Click = [this] { cmbFileSST_RGLCode_Click(); };
-    cmbFileSST_RGLCode.Change = [this] { cmbFileSST_RGLCode_Change(); };
-    cmbFileSST_RGSCode.Click = [this] { cmbFileSST_RGSCode_Click(); };
-    cmbFileSST_RGSCode.Change = [this] { cmbFileSST_RGSCode_Change(); };
-    cmbFileSET_RGLCode.Click = [this] { cmbFileSET_RGLCode_Click(); };
-    cmbFileSET_RGLCode.Change = [this] { cmbFileSET_RGLCode_Change(); };
-    cmbFileSET_RGSCode.Click = [this] { cmbFileSET_RGSCode_Click(); };
-    cmbFileSET_RGSCode.Change = [this] { cmbFileSET_RGSCode_Change(); };
+    // A list's handler looks its codes up in the project database, which may have gone (the project
+    // closed) or be of another kind since the lists were filled: a failure is told, as the boxes' are.
+    const auto told = [this](void (UctrlSearch::*handler)()) {
+        return [this, handler] { RunMetaCommand([this, handler] { (this->*handler)(); }); };
+    };
+    cmbClass.Click = told(&UctrlSearch::cmbClass_Click);
+    cmbClass.Change = told(&UctrlSearch::cmbClass_Change);
+    cmbDetailClass.Change = told(&UctrlSearch::cmbDetailClass_Change);
+    cmbFileSST_RGLCode.Click = told(&UctrlSearch::cmbFileSST_RGLCode_Click);
+    cmbFileSST_RGLCode.Change = told(&UctrlSearch::cmbFileSST_RGLCode_Change);
+    cmbFileSST_RGSCode.Click = told(&UctrlSearch::cmbFileSST_RGSCode_Click);
+    cmbFileSST_RGSCode.Change = told(&UctrlSearch::cmbFileSST_RGSCode_Change);
+    cmbFileSET_RGLCode.Click = told(&UctrlSearch::cmbFileSET_RGLCode_Click);
+    cmbFileSET_RGLCode.Change = told(&UctrlSearch::cmbFileSET_RGLCode_Change);
+    cmbFileSET_RGSCode.Click = told(&UctrlSearch::cmbFileSET_RGSCode_Click);
+    cmbFileSET_RGSCode.Change = told(&UctrlSearch::cmbFileSET_RGSCode_Change);
     txtFileSST_RGTCode.LostFocus = [this] { LeaveTextBox(txtFileSST_RGTCode, [this] { txtFileSST_RGTCode_LostFocus(); }); };
     txtFileSET_RGTCode.LostFocus = [this] { LeaveTextBox(txtFileSET_RGTCode, [this] { txtFileSET_RGTCode_LostFocus(); }); };
     txtFilePath.LostFocus = [this] { LeaveTextBox(txtFilePath, [this] { txtFilePath_LostFocus(); }); };
     txtHoleType.LostFocus = [this] { LeaveTextBox(txtHoleType, [this] { txtHoleType_LostFocus(); }); };
-    StartDate.Change = [this] { StartDate_Change(); };
-    EndDate.Change = [this] { EndDate_Change(); };
+    StartDate.Change = told(&UctrlSearch::StartDate_Change);
+    EndDate.Change = told(&UctrlSearch::EndDate_Change);
     Layout();
 }
 

@@ -11,6 +11,7 @@
 #include "tests/app/foundation/TemplateCopy.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -195,6 +196,38 @@ TEST_F(UctrlSearchTest, PickingAClassOrDistrictFillsItsListAndWritesOnlyWithARec
     EXPECT_EQ(TextOf({"식별정보", "프로젝트지역범위", "종료지역"}), "260026광복로");
     panel->cmbFileSET_RGSCode_Change();
     EXPECT_EQ(TextOf({"식별정보", "프로젝트지역범위", "종료지역"}), "260027");
+}
+
+// The lists were filled from the project; picking from them once that project is closed, or when the
+// database open is of another kind, tells the failure of the lookup and leaves nothing to the handler.
+TEST_F(UctrlSearchTest, AListPickedAfterItsDatabaseWentIsTold)
+{
+    QStringList escaped;
+    const auto previous = forms::SetHandlerErrorSink(
+        [&](const QString& source, const QString& what) { escaped << source + u' ' + what; });
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "closed" : "another kind");
+        gConn = std::make_unique<db::Connection>();
+        if (closed) {
+            gConn.reset();
+        } else {
+            QFile(dir.filePath(QStringLiteral("other.mdb"))).open(QIODevice::WriteOnly);
+            gConn->Open(dir.filePath(QStringLiteral("other.mdb")));
+            gConn->Execute(QStringLiteral("create table if not exists GEO_HEADER (HOLE_CODE text)"));
+        }
+        (*ui)->AnswerMsgBox(forms::vbOK).AnswerMsgBox(forms::vbOK);
+        panel->cmbClass.SetListIndex(closed ? 1 : 2);
+        panel->cmbFileSET_RGLCode.SetListIndex(closed ? 1 : 2);
+        const std::vector<QString> messages = (*ui)->Messages();
+        ASSERT_EQ(messages.size(), 2u);
+        for (const QString& message : messages)
+            EXPECT_TRUE(message.startsWith("메타데이터 입력 화면에서 오류가 발생했습니다.")) << message.toStdString();
+        EXPECT_TRUE(messages[1].contains(closed ? "No project database is connected" : "no such table: geo_district"))
+            << messages[1].toStdString();
+        (*ui)->Clear();
+    }
+    forms::SetHandlerErrorSink(previous);
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join(u'\n').toStdString();
 }
 
 TEST_F(UctrlSearchTest, HoleInfoCompletesTheDatesAndLeavesAnEmptyOneAsItWas)
