@@ -92,6 +92,14 @@ QString ProjectDatabaseProblem(const QString& path)
     }
 }
 
+// A project that could not be shown is not the project any more: nothing that connects "the project"
+// again (the switch to the metadata window and back) may open it behind the user's back.
+void ForgetProjectPaths()
+{
+    gDBPath.clear();
+    gImagePath.clear();
+}
+
 void TellNotOpened(const QString& path, const QString& reason)
 {
     TellFailure(QStringLiteral("프로젝트 파일을 열 수 없습니다."), path + QStringLiteral("\r\n") + reason);
@@ -137,6 +145,7 @@ void MainInfo::File_New()
                       // Never a half-made project: what was opened is closed again.
                       CloseProject();
                       TellFailure(QStringLiteral("프로젝트를 만들 수 없습니다."), description);
+                      ForgetProjectPaths();
                   });
 }
 
@@ -205,6 +214,7 @@ void MainInfo::File_Open(bool showDialog)
                           return;
                       CloseProject();
                       TellNotOpened(gDBPath, description);
+                      ForgetProjectPaths();
                   });
 }
 

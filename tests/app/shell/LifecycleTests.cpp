@@ -380,6 +380,10 @@ TEST_F(LifecycleTest, OpenThatCannotShowTheProjectClosesItAndSaysWhy)
         EXPECT_TRUE(Main().HoleList().isEmpty());
         EXPECT_EQ(Main().ProjectCode(), "");
         EXPECT_EQ(map->calls.back(), "Initialize");
+        // ... nor does it come back when a window connects the project again.
+        EXPECT_EQ(gDBPath, "");
+        EXPECT_FALSE(ConnectDB(true));
+        EXPECT_FALSE(IsDBConnected());
         const QStringList lines = ErrLogEntries(kFormLogFile);
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_TRUE(lines.back().startsWith(" [Err]MainInfo -> File_Open " + c.step)) << lines.back().toStdString();
@@ -402,6 +406,8 @@ TEST_F(LifecycleTest, NewThatCannotShowTheProjectClosesItAndSaysWhy)
     EXPECT_FALSE(IsDBConnected());
     EXPECT_EQ(Main().TreeView.Nodes.Count(), 0);
     EXPECT_EQ(map->calls.back(), "Initialize");
+    EXPECT_EQ(gDBPath, "");
+    EXPECT_FALSE(ConnectDB(true));
 }
 
 TEST_F(LifecycleTest, OpenWithoutDialogUsesTheCurrentPath)
