@@ -190,6 +190,13 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
     }
     if (SampleRowAlike(c))
         return true;
+    // The triaxial page's specimens (a column each of its CU and UU grids, the grids of more than the
+    // summary's six rows) are removed only by its delete button: a count lowered takes columns off the
+    // grid, and their stored specimens come back on the next load.
+    if (long row = 0, col = 0; c.page == QLatin1String("frmTriaxialSand") && CellOf(c.control, row, col) &&
+                               !c.before.values.contains(c.control) &&
+                               c.after.values.contains(CellKey(GridOf(c.control), 7, 1)))
+        return true;
     // (and its count box then counts the samples stored, those dropped from the grid with them)
     double shownCount = 0, storedCount = 0;
     if (c.page == QLatin1String("frmSampleInfo") && OwnName(c.control) == QLatin1String("txtNum") &&
