@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTextEdit>
 #include <cstdio>
 #include <map>
@@ -191,6 +192,17 @@ bool InsideGridOrBox(QWidget* page, QWidget* w)
     return false;
 }
 
+// A control the page hid (a box of another kind of borehole, a frame of another coordinate system)
+// shows the user nothing, and its save does not take it; the tabs not on show are not hidden by the page.
+bool HiddenByThePage(QWidget* page, QWidget* w)
+{
+    for (QWidget* at = w; at && at != page; at = at->parentWidget())
+        if (at->testAttribute(Qt::WA_WState_ExplicitShowHide) && at->testAttribute(Qt::WA_WState_Hidden) &&
+            !qobject_cast<QStackedWidget*>(at->parentWidget()))
+            return true;
+    return false;
+}
+
 QString Short(QString text)
 {
     text.replace('\n', "\\n").replace('\r', "\\r");
@@ -247,8 +259,19 @@ PageValues TakeDown(QWidget* page)
     for (QWidget* w : page->findChildren<QWidget*>()) {
         if (InsideGridOrBox(page, w))
             continue;
-        if (auto* grid = qobject_cast<grid::SpreadGrid*>(w)) {
-            const QString name = NameOf(page, w, used);
+        auto* grid = qobject_cast<grid::SpreadGrid*>(w);
+        auto* box = qobject_cast<QLineEdit*>(w);
+        auto* list = qobject_cast<QComboBox*>(w);
+        auto* text = qobject_cast<QTextEdit*>(w);
+        auto* plain = qobject_cast<QPlainTextEdit*>(w);
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        if (!grid && !box && !list && !text && !plain && !(button && button->isCheckable()))
+            continue;
+        // (named before anything is left out, so that a control keeps its number whatever is hidden)
+        const QString name = NameOf(page, w, used);
+        if (HiddenByThePage(page, w))
+            continue;
+        if (grid) {
             taken.activeRows[name] = grid->ActiveRow();
             for (long r = 1; r <= grid->MaxRows(); ++r)
                 for (long c = 1; c <= grid->MaxCols(); ++c) {
@@ -256,16 +279,16 @@ PageValues TakeDown(QWidget* page)
                     taken.values[key] = grid->GetText(c, r);
                     taken.captions[key] = grid->GetText(c, 0).simplified();
                 }
-        } else if (auto* box = qobject_cast<QLineEdit*>(w))
-            taken.values[NameOf(page, w, used)] = box->text();
-        else if (auto* list = qobject_cast<QComboBox*>(w))
-            taken.values[NameOf(page, w, used)] = list->currentText();
-        else if (auto* text = qobject_cast<QTextEdit*>(w))
-            taken.values[NameOf(page, w, used)] = text->toPlainText();
-        else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
-            taken.values[NameOf(page, w, used)] = plain->toPlainText();
-        else if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->isCheckable())
-            taken.values[NameOf(page, w, used)] = button->isChecked() ? "checked" : "unchecked";
+        } else if (box)
+            taken.values[name] = box->text();
+        else if (list)
+            taken.values[name] = list->currentText();
+        else if (text)
+            taken.values[name] = text->toPlainText();
+        else if (plain)
+            taken.values[name] = plain->toPlainText();
+        else
+            taken.values[name] = button->isChecked() ? "checked" : "unchecked";
     }
     return taken;
 }
