@@ -3,6 +3,7 @@
 #include "ActionLog.h"
 
 #include "app/foundation/DataPages.h"
+#include "app/foundation/HoleNumbering.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/forms/Event.h"
 #include "platform/forms/TreeView.h"
@@ -723,6 +724,22 @@ const TestBox kTestBoxes[] = {
     {"frmRockUniaxial", "fraRock", "일축압축시험"},   {"frmRockTriaxial", "fraRock", "삼축압축시험"},
     {"frmLoadPoint", "fraRock", "점하중시험"},        {"frmJointShear", "fraRock", "절리면전단시험"}};
 
+// The number of header rows the open project stores for the borehole (for every borehole, with an empty
+// code): a borehole without one has the first nodes of its branch only, whatever tests it has chosen.
+long HeaderRows(const QString& holeCode = QString())
+{
+    if (!gConn || gConn->State() != db::adStateOpen)
+        return 0;
+    try {
+        const db::Recordset rs = holeCode.isEmpty()
+                                     ? gConn->Execute(QStringLiteral("SELECT COUNT(*) FROM GEO_HEADER"))
+                                     : gConn->Execute(QStringLiteral("SELECT COUNT(*) FROM GEO_HEADER WHERE HOLE_CODE = ?"), holeCode);
+        return static_cast<long>(rs.Fields(0).ToDouble());
+    } catch (const std::exception&) {
+        return 0;  // a database of another kind
+    }
+}
+
 }  // namespace
 
 // The first page that lags behind and that the tree does not offer, since no borehole has its test
@@ -743,6 +760,11 @@ bool Monkey::ChooseTest(QWidget* root)
 {
     const char* page = Coverage::WindowName(root) == QStringLiteral("frmSelectClass") ? TestToChoose() : nullptr;
     if (!page || !Chance(70))
+        return false;
+    // (a borehole whose header row is not stored has the first nodes of its branch only: a test chosen
+    // for it shows no page in the tree)
+    const forms::Form* select = LoadedDataPage(QStringLiteral("frmSelectClass"));
+    if (!select || HeaderRows(PageHoleOf(*select)) < 1)
         return false;
     const auto test = std::find_if(std::begin(kTestBoxes), std::end(kTestBoxes),
                                    [page](const TestBox& t) { return std::strcmp(t.page, page) == 0; });
@@ -770,6 +792,16 @@ bool Monkey::ChooseTest(QWidget* root)
     Log("the test is chosen: " + Describe(next));
     Click(next, next->rect().center());
     return true;
+}
+
+// While pages lag behind that the tree does not offer and no borehole has its header row stored (its
+// branch shows its first nodes only), the borehole page is filled in and saved.
+bool Monkey::StoreHeader(QWidget* root)
+{
+    if (Coverage::WindowName(root) != QStringLiteral("frmHole") || !TestToChoose() || HeaderRows() > 0 || !Chance(40))
+        return false;
+    Log(QStringLiteral("no borehole has its header row: fill in its page"));
+    return FillPage(root, Controls(root));
 }
 
 bool Monkey::OpenPage(QWidget* root)
@@ -807,12 +839,24 @@ bool Monkey::OpenPage(QWidget* root)
     std::stable_sort(pages.begin(), pages.end(), [&](const QString& a, const QString& b) { return actions(a) < actions(b); });
     const QString page = holesGone_ && nodes.contains(QStringLiteral("frmProject")) && Chance(80)
                              ? QStringLiteral("frmProject")
-                         // a page behind that the tree does not offer: the test selection page, to choose its test
+                         // a page behind that the tree does not offer: the test selection page, to choose its test,
+                         // or, while no borehole has its header row stored, the borehole page to store one
+                         : TestToChoose() && HeaderRows() == 0 && nodes.contains(QStringLiteral("frmHole")) && Chance(50)
+                             ? QStringLiteral("frmHole")
                          : TestToChoose() && nodes.contains(QStringLiteral("frmSelectClass")) && Chance(50)
                              ? QStringLiteral("frmSelectClass")
                          : Chance(70) ? pages.front()
                                       : pages[Pick(static_cast<int>(pages.size()))];
-    const std::vector<forms::Node>& some = nodes[page];
+    std::vector<forms::Node> some = nodes[page];
+    // the test selection page to choose a test: of a borehole whose header row is stored
+    if (page == QStringLiteral("frmSelectClass") && TestToChoose()) {
+        std::vector<forms::Node> headed;
+        std::copy_if(some.begin(), some.end(), std::back_inserter(headed), [](const forms::Node& node) {
+            return HeaderRows(kProjectCode + node.Key().chopped(5)) > 0;
+        });
+        if (!headed.empty())
+            some = std::move(headed);
+    }
     // Until the page's grid was typed into, mostly the first borehole's node: the site's data (the tests
     // chosen, the rows) is there.
     const bool first = coverage_.Typed("grid " + page + ".fpSpread") == 0 && Chance(70);
@@ -861,7 +905,7 @@ void Monkey::ActOnWindow(QWidget* root)
     if (root != QApplication::activeWindow())
         QApplication::setActiveWindow(root);
     const QString name = Coverage::WindowName(root);
-    if (RestoreBoreholes(root) || ChooseTest(root))
+    if (RestoreBoreholes(root) || ChooseTest(root) || StoreHeader(root))
         return;
     // A project without boreholes has no data pages: while pages lag behind, the user opens the site's
     // project again (its file dialog offers the site's file first); a closed project mostly at once.
@@ -2055,8 +2099,10 @@ bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls)
 {
     QPointer<grid::SpreadGrid> grid;
     // (a box typed into may take others with it: a page sets up its boxes anew)
-    QList<QPointer<QWidget>> boxes, ticks, saves, dates;
+    QList<QPointer<QWidget>> boxes, ticks, saves, dates, laterLists;
     for (QWidget* w : controls) {
+        if (auto* list = qobject_cast<QComboBox*>(w); list && list->currentIndex() < 0 && list->count() == 0)
+            laterLists << w;
         if (auto* g = qobject_cast<grid::SpreadGrid*>(w); g && g->MaxRows() > 0 && g->MaxCols() > 0 &&
                                                            (!grid || Chance(50)))
             grid = g;
@@ -2105,6 +2151,19 @@ bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls)
             Log("key Down on " + Describe(w));
             Key(root, Qt::Key_Down);
         }
+        if (interrupted())
+            return true;
+    }
+    // a list the choice in another filled (the borehole's middle district, by its large district) is
+    // picked from after it
+    for (const QPointer<QWidget>& w : laterLists) {
+        auto* list = qobject_cast<QComboBox*>(w.data());
+        if (!list || !list->isVisible() || !list->isEnabled() || list->currentIndex() >= 0 || list->count() == 0)
+            continue;
+        coverage_.Acted(root, w, true);
+        w->setFocus(Qt::TabFocusReason);
+        Log("key Down on " + Describe(w));
+        Key(root, Qt::Key_Down);
         if (interrupted())
             return true;
     }

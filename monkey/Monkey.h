@@ -122,6 +122,7 @@ private:
     bool RestoreBoreholes(QWidget* root);
     const char* TestToChoose() const;
     bool ChooseTest(QWidget* root);
+    bool StoreHeader(QWidget* root);
     bool RestoreMinimised();
     void CheckLoops();
     bool HoldBack(const QString& text);
