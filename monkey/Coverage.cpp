@@ -45,7 +45,9 @@ QString Coverage::WindowName(const QWidget* root)
 namespace {
 
 // Where a widget lies in `top`, for an order that stays when tabs turn (a tab control raises its current
-// page, which moves it to the end of the children): the indexes of the tabs it lies on, then its place.
+// page, which moves it to the end of the children) and when the window is resized: how many tab controls
+// it lies in and the indexes of its tabs, then its place (so a grid outside every tab comes before those
+// on tabs, whatever their places).
 QList<int> Place(const QWidget* w, const QWidget* top)
 {
     QList<int> place;
@@ -53,6 +55,7 @@ QList<int> Place(const QWidget* w, const QWidget* top)
     for (; w && w != top; w = w->parentWidget())
         if (auto* tabs = w->parentWidget() ? qobject_cast<const QTabWidget*>(w->parentWidget()->parentWidget()) : nullptr)
             place.prepend(tabs->indexOf(const_cast<QWidget*>(w)));
+    place.prepend(static_cast<int>(place.size()));
     return place << at.y() << at.x();
 }
 
