@@ -166,6 +166,25 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
         if (level.trimmed().isEmpty() || (Number(level, amount) && amount == 0))
             return true;
     }
+    // A level is stored as its box reads under "+" and as its negative under "-" (a minus typed into the
+    // box under "+" stores a level below the datum), and shows loaded again as its amount with its sign:
+    // what the box and the options show together is compared.
+    if (c.page == QLatin1String("frmHole")) {
+        const QString name = OwnName(c.control);
+        const bool el = name == QLatin1String("txtEL") || name == QLatin1String("optEL");
+        if (el || name == QLatin1String("txtWL") || name == QLatin1String("optWL")) {
+            auto level = [el](const PageValues& page, double& value) {
+                if (!Number(ValueOf(page, QLatin1String(el ? "txtEL" : "txtWL")), value))
+                    return false;
+                if (ValueOf(page, QLatin1String(el ? "optEL" : "optWL")) != QLatin1String("checked"))
+                    value = -value;
+                return true;
+            };
+            double shown = 0, stored = 0;
+            if (level(c.before, shown) && level(c.after, stored) && std::abs(shown - stored) <= 1e-6 * std::max(1.0, std::abs(shown)))
+                return true;
+        }
+    }
     // The borehole page shows a grid position to the millimetre (three decimals at most); a position of
     // WGS84 or GRS80 comes back through the Bessel TM127 grid position, some millimetres off.
     if (c.page == QLatin1String("frmHole") &&
