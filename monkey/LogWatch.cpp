@@ -74,8 +74,14 @@ const Known kExpected[] = {
      "the offscreen platform the monkey runs on has no window system to raise windows, grab input or hint sizes"},
     {"Qt", R"(^Mouse event at #, # occurs outside target window \(#\)\.$)",
      "the monkey's own input: a press, move or release of an action whose window shrank or moved meanwhile"},
-    {"ErrMainInfo.txt", R"(^\[Err\]Sample-> SampleNumInsert 시료채취 수가 숫자가 아닙니다: )",
-     "a sample inserted while the sample count box holds no number: the insert is refused with a box, the reason logged"},
+    {"ErrMainInfo.txt", R"(^\[Err\]Sample-> (SampleNumInsert|cmInsert_Click|cmDelete_Click) 시료채취 수가 숫자가 아닙니다: )",
+     "a sample inserted or deleted while the sample count box holds no number: refused with a box, nothing "
+     "changes, the reason logged"},
+    {"ErrMainInfo.txt",
+     R"(^\[Err\]Sample-> (SampleNumInsert|SampleNumDelete|fpSpread_ComboSelChange) GEO_\w+ already holds rows of #; the results of # cannot move there$)",
+     "an insert, delete or kind change of a sample whose new code already has results in a test table (left by a "
+     "sample dropped from the page before): the two samples' results would merge, so the command is refused with a "
+     "box naming the table, nothing changes (a refused kind shows the kind of the kept code again), the reason logged"},
     {"ErrMainInfo.txt", R"(^\[Err\]MainInfo -> SetSichuJusangDo no such table: GEO_\w+$)",
      "시추주상도 asked for on a database of another schema (the hostile 다른 스키마.mdb): the boring log's first data "
      "procedure cannot read the project's tables; the user is told \"시추주상도를 그릴 수 없습니다.\" with the reason, "

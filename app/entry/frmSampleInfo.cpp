@@ -532,6 +532,7 @@ bool frmSampleInfo::SampleNumDelete(grid::SpreadGrid& grid, long& row, QString& 
 
 void frmSampleInfo::cmInsert_Click()
 {
+    // A count box that holds no number stops the insert before anything changes: the user is told why.
     HandledErrLog(ErrLog::Form, Tag("cmInsert_Click"), [this] {
         QString count = txtNum.Text();
         if (!bNumClicked_ && !vb::Trim(count).isEmpty() && CountOf(count) >= kMaxSamples) {
@@ -550,7 +551,7 @@ void frmSampleInfo::cmInsert_Click()
                 txtNum.SetText(QString::number(vb::Val(text) + 1));
         }
         fpSpread.SetFocus();
-    });
+    }, [](const QString& reason) { TellFailure(QStringLiteral("시료를 삽입할 수 없습니다."), reason); });
 }
 
 void frmSampleInfo::cmDelete_Click()
@@ -573,7 +574,7 @@ void frmSampleInfo::cmDelete_Click()
             txtNum.SetText(QString::number(std::max(CountOf(txtNum.Text()) - 1, 0L)));
         }
         fpSpread.SetFocus();
-    });
+    }, [](const QString& reason) { TellFailure(QStringLiteral("시료를 삭제할 수 없습니다."), reason); });
 }
 
 void frmSampleInfo::fpSpread_ComboSelChange(long Col, long Row)
@@ -606,7 +607,27 @@ void frmSampleInfo::fpSpread_ComboSelChange(long Col, long Row)
     if (!done) {
         // The pictures took the new code inside the unit; when its commit fails they take the old one back.
         TellFailure(QStringLiteral("시료종류를 변경할 수 없습니다."), WithPicturesLeft(failure, UndoPictureRenames(renamings)));
+        // The row keeps its code, so it shows the kind that goes with it again: a save would otherwise
+        // store the refused kind under the old code.
+        ShowKindOfCode(Row);
     }
+}
+
+void frmSampleInfo::ShowKindOfCode(long Row)
+{
+    HandledErrLog(ErrLog::Form, Tag("ShowKindOfCode"), [&] {
+        const QString code = OldCode(fpSpread, Row);
+        if (code.isEmpty())
+            return;
+        // A stored row shows its stored kind, as it does when the page is loaded; a row not stored yet
+        // the kind its code names (place, kind, number).
+        db::Recordset rs = ProjectConnection().Execute(
+            QStringLiteral("select SAMPLE_SHAPE from GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), code);
+        const QString shape = rs.EOF_() ? vb::Mid(code, static_cast<int>(code.size()) - 3, 2) : TextOf(rs, "SAMPLE_SHAPE");
+        const QString name = GetShapeName(shape);
+        if (!name.isEmpty())
+            SetCellText(fpSpread, kShape, Row, name);
+    });
 }
 
 void frmSampleInfo::fpSpread_Click(long Col, long Row)

@@ -66,6 +66,7 @@ private:
     void fpSpread_Change(long Col, long Row);
     void fpSpread_EditChange(long Col, long Row);
     void fpSpread_ComboSelChange(long Col, long Row);
+    void ShowKindOfCode(long Row);
     void txtNum_Change();
     void txtNum_KeyDown(int& KeyCode, int Shift);
     void txtNum_LostFocus();

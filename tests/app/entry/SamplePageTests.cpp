@@ -206,21 +206,46 @@ TEST_F(SamplePage, AKindChangeRenamesTheSampleAndItsResults)
     EXPECT_EQ(Samples(), before);
 }
 
-TEST_F(SamplePage, AKindChangeWhoseCommitFailsKeepsRowsPicturesAndCode)
+// A refused kind change leaves rows, results, pictures and the code as they were, and the row shows the
+// kind of its code again: a save afterwards stores what was there, not the refused kind under the old code.
+TEST_F(SamplePage, ARefusedKindChangeKeepsRowsPicturesCodeAndKind)
 {
-    frmSampleInfo& page = Load();
-    const QStringList samples = Samples(), results = Results(), pictures = PictureContents();
-    FailCommitOn("GEO_SAMPLE_INFO", "update", "1");
-    SetCellText(page.fpSpread, 2, 3, "불교란시료");
-    (*ui)->AnswerMsgBox(forms::vbOK);
-    page.fpSpread.ComboSelChange(2, 3);
-    ASSERT_EQ((*ui)->Transcript().size(), 1u);
-    EXPECT_TRUE((*ui)->Transcript()[0].text.startsWith("시료종류를 변경할 수 없습니다."));
-    EXPECT_EQ(Samples(), samples);
-    EXPECT_EQ(Results(), results);
-    // The picture keeps the name its stored row gives it.
-    EXPECT_EQ(PictureContents(), pictures);
-    EXPECT_EQ(GetCellText(page.fpSpread, 1, 3), "CB001SS03");
+    struct Case {
+        const char* what;
+        std::function<void()> refuse;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"its commit fails", [this] { FailCommitOn("GEO_SAMPLE_INFO", "update", "1"); }, ""},
+        // A result left under the new code (of a sample dropped elsewhere) would merge with this one's.
+        {"the new code holds results", [] {
+             Exec("insert into GEO_CLASSIFICATION (SAMPLE_CODE, CLASSI_SAND) values ('P0142CB001UD03', 99)");
+         }, "already holds rows of P0142CB001UD03"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        c.refuse();
+        frmSampleInfo& page = Load();
+        const QStringList samples = Samples(), results = Results(), pictures = PictureContents();
+        SetCellText(page.fpSpread, 2, 3, "불교란시료");
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        page.fpSpread.ComboSelChange(2, 3);
+        ASSERT_EQ((*ui)->Transcript().size(), 1u);
+        const QString told = (*ui)->Transcript()[0].text;
+        EXPECT_TRUE(told.startsWith("시료종류를 변경할 수 없습니다.")) << told.toStdString();
+        EXPECT_TRUE(told.contains(QString::fromUtf8(c.reason))) << told.toStdString();
+        EXPECT_EQ(Samples(), samples);
+        EXPECT_EQ(Results(), results);
+        // The picture keeps the name its stored row gives it.
+        EXPECT_EQ(PictureContents(), pictures);
+        EXPECT_EQ(GetCellText(page.fpSpread, 1, 3), "CB001SS03");
+        EXPECT_EQ(GetCellText(page.fpSpread, 2, 3), "표준관입시료");
+        Exec("drop trigger if exists fail_at_commit");
+        ASSERT_TRUE(page.SaveSAMPLE());
+        EXPECT_EQ(Samples(), samples);
+    }
 }
 
 TEST_F(SamplePage, ANewRowTakesItsCodeWithItsKindAndIsStoredBySave)
@@ -300,6 +325,41 @@ TEST_F(SamplePage, ASaveWithACountThatIsNoNumberIsRefusedAndWritesNothing)
     EXPECT_EQ(Rows("select SAMPLE_DEPTH_FROM from GEO_SAMPLE_INFO where SAMPLE_CODE = 'P0142CB001UD01'"),
               QStringList{"0"});
     EXPECT_EQ(SampleNum(), "3");
+}
+
+// Insert and delete need the count of the box: while it holds no number they are refused with a box and
+// nothing changes.
+TEST_F(SamplePage, InsertOrDeleteWhileTheCountBoxHoldsNoNumberIsToldAndChangesNothing)
+{
+    struct Case {
+        const char* what;
+        forms::CommandButton frmSampleInfo::*button;
+        const char* refusal;
+    };
+    const std::vector<Case> cases = {
+        {"insert", &frmSampleInfo::cmInsert, "시료를 삽입할 수 없습니다.\r\n"},
+        {"delete", &frmSampleInfo::cmDelete, "시료를 삭제할 수 없습니다.\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        frmSampleInfo& page = Load();
+        const QStringList samples = Samples(), results = Results(), pictures = PictureContents();
+        page.fpSpread.Click(2, 2);
+        page.txtNum.SetText("");
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        (page.*c.button).SetValue(true);
+        ASSERT_EQ((*ui)->Transcript().size(), 1u);
+        const QString told = (*ui)->Transcript().back().text;
+        EXPECT_TRUE(told.startsWith(QString::fromUtf8(c.refusal))) << told.toStdString();
+        EXPECT_TRUE(told.contains("시료채취 수가 숫자가 아닙니다")) << told.toStdString();
+        EXPECT_EQ(Samples(), samples);
+        EXPECT_EQ(Results(), results);
+        EXPECT_EQ(PictureContents(), pictures);
+        EXPECT_EQ(Codes(page), QStringList({"CB001UD01", "CB001UD02", "CB001SS03"}));
+        EXPECT_EQ(SampleNum(), "3");
+    }
 }
 
 TEST_F(SamplePage, AFailedInsertChangesNothing)
