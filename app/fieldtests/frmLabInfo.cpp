@@ -361,7 +361,7 @@ bool frmLabInfo::SaveLabInfo(short tab, bool shownSubRows)
     if (sub >= 0 && !SubRowsPass())
         return false;
     const QString subCode = CurSubCode_;
-    const bool storeSubRows = sub >= 0 && fpSpread(sub).MaxRows() > 0 && IsTestCode(subCode, sub == 9 ? u'W' : u'E');
+    const bool storeSubRows = sub >= 0 && StoresSubRows(sub, subCode);
     const bool all = tab < 0 || tab > 8;
     QString tag = LabInfoTag("SaveLabInfo");
     pendingDeletes_.clear();

@@ -254,6 +254,9 @@ private:
     // The sub-rows grid `sub` (9 or 10): checked, then saved for CurSubCode in a transaction of their
     // own. False (told) when the check or the save failed.
     bool SaveShownSubRows(int sub);
+    // Whether the rows of sub grid `sub` are stored for test `code`: rows that belong to no test of the
+    // hole (none shown yet) are stored nowhere.
+    bool StoresSubRows(int sub, const QString& code) const;
     void LoadSubRows(const SubRows& rows, const QString& code);
     void SaveSubRows(const SubRows& rows, const QString& code, bool replace);
     // Removes the hole's stored tests of a coded tab numbered above `rows`, with their sub-rows; their

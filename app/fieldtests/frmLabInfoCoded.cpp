@@ -316,10 +316,9 @@ bool frmLabInfo::SaveShownSubRows(int sub)
     const SubRows& rows = sub == 9 ? PressureSteps() : PermeabilityReadings();
     if (!CheckListTab(rows.check, static_cast<short>(fpSpread(sub).MaxRows())))
         return false;
-    // Rows that belong to no test of the hole (none shown yet) are not stored anywhere.
-    if (fpSpread(sub).MaxRows() < 1 || !IsTestCode(CurSubCode_, sub == 9 ? u'W' : u'E'))
-        return true;
     const QString code = CurSubCode_;
+    if (!StoresSubRows(sub, code))
+        return true;
     QString failure;
     const bool saved = HandledErrLog(
         ErrLog::Form, LabInfoTag(sub == 9 ? "SavePRESSURE_SUB" : "SaveLEAK_SUB"),
@@ -332,6 +331,11 @@ bool frmLabInfo::SaveShownSubRows(int sub)
     if (!saved)
         TellFailure(QStringLiteral("현장시험 자료를 저장할 수 없습니다."), failure);
     return saved;
+}
+
+bool frmLabInfo::StoresSubRows(int sub, const QString& code) const
+{
+    return fpSpread(sub).MaxRows() > 0 && IsTestCode(code, sub == 9 ? u'W' : u'E');
 }
 
 bool frmLabInfo::SubRowsPass()
