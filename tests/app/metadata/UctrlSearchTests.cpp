@@ -9,6 +9,7 @@
 #include "app/metadata/filesearch/UctrlSearch.h"
 #include "platform/dispatch/Dispatch.h"
 #include "tests/app/foundation/TemplateCopy.h"
+#include "tests/support/RealMessageBoxes.h"
 
 #include <QApplication>
 #include <QFile>
@@ -228,6 +229,39 @@ TEST_F(UctrlSearchTest, AListPickedAfterItsDatabaseWentIsTold)
     }
     forms::SetHandlerErrorSink(previous);
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join(u'\n').toStdString();
+}
+
+// A record shown once the project was closed: the class lookup fails while the record is being shown
+// and the real box runs its own event loop in the middle of it. Once it is closed the record goes on to be
+// shown (hole type, dates), the document is left as it was and nothing escapes a handler.
+TEST_F(UctrlSearchTest, ARecordShownAfterItsDatabaseWentIsToldByTheRealBoxAndShownOn)
+{
+    FillRecord();
+    LoadBody(QStringLiteral("<식별정보><자료구조형태><파일검색정보><프로젝트검색정보><대분류코드 value=\"02\"/>"
+                            "<소분류코드 value=\"0202\"/></프로젝트검색정보><시추공검색정보><조사기간>"
+                            "<조사시작일>2004-03-02</조사시작일></조사기간><시추공타입>Boring</시추공타입>"
+                            "</시추공검색정보></파일검색정보></자료구조형태></식별정보>"));
+    panel->ClearControls();
+    QStringList escaped;
+    const auto previous = forms::SetHandlerErrorSink(
+        [&](const QString& source, const QString& what) { escaped << source + u' ' + what; });
+    gConn.reset();
+    const QString before = gMetaDoc->Xml();
+    {
+        RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
+        panel->DataStructToMetaUI(Record());
+        ASSERT_FALSE(boxes.Texts().isEmpty());
+        for (const QString& text : boxes.Texts()) {
+            EXPECT_TRUE(text.startsWith("메타데이터 입력 화면에서 오류가 발생했습니다.")) << text.toStdString();
+            EXPECT_TRUE(text.contains("No project database is connected")) << text.toStdString();
+        }
+    }
+    forms::SetHandlerErrorSink(previous);
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join(u'\n').toStdString();
+    EXPECT_EQ(gMetaDoc->Xml(), before);
+    EXPECT_EQ(panel->cmbClass.Text(), "철도");
+    EXPECT_EQ(panel->StartDate.Text(), "2004-03-02");
+    EXPECT_EQ(panel->txtHoleType.Text(), "Boring");
 }
 
 TEST_F(UctrlSearchTest, HoleInfoCompletesTheDatesAndLeavesAnEmptyOneAsItWas)
