@@ -250,7 +250,8 @@ private:
     bool Check_txtlatitude();
     bool CheckDegreeBoxes(forms::TextBox& degrees, forms::TextBox& minutes, forms::TextBox& seconds,
                           const QString& message, const QString& tag);
-    // The shown coordinates taken into the reference position; false when none is held afterwards.
+    // The shown coordinates taken into the reference position (when typed since they were shown); false
+    // when none is held afterwards.
     bool TakeShownPosition();
     // The row's values, in the order of the insert, and the insert itself.
     void WriteHole(bool withDesc);

@@ -235,6 +235,12 @@ void frmHole::cbCoordinate_DropDown()
 bool frmHole::TakeShownPosition()
 {
     bConversionFailed = false;
+    // A held position the boxes show as it was shown (nothing typed since) stays as it is: taking the shown
+    // numbers back would move it at every save, by their rounding and, for degrees of WGS84 or GRS80, by
+    // the millimetres the datum shift loses on its way there and back.
+    if (const MainInfo& main = forms::Instance<MainInfo>();
+        !bCoordEdited && !vb::Trim(main.MidCurPosX).isEmpty() && !vb::Trim(main.MidCurPosY).isEmpty())
+        return true;
     {
         FlagScope capture(bInDropDown);
         cbCoordinate_Click();

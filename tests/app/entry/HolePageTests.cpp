@@ -917,11 +917,12 @@ TEST_F(HoleCoordinates, AZeroReferencePositionIsToldAndChangesNothing)
     EXPECT_EQ(page.txtX.Text(), shown);
 }
 
-// Under "WGS84" and "GRS80" the page keeps the position only as Bessel TM127 metres: a save takes the
-// shown degrees into them and a load shows them again, each conversion from height 0. The ellipsoidal
-// height the datum shift gives on the Bessel side (some -70 to -95 m in Korea) is dropped in between,
-// so the degrees come back a few millimetres off (about 1.1e-4 to 1.7e-4 seconds south and 0.7e-4 to
-// 1.3e-4 seconds east); the row keeps the degrees as they were shown.
+// Under "WGS84" and "GRS80" the page keeps the position only as Bessel TM127 metres: a load shows them in
+// degrees and a save takes typed degrees into them, each conversion from height 0. The ellipsoidal height
+// the datum shift gives on the Bessel side (some -70 to -95 m in Korea) is dropped in between, so degrees
+// taken into the grid come back a few millimetres off (about 1.1e-4 to 1.7e-4 seconds south and 0.7e-4 to
+// 1.3e-4 seconds east); the row keeps the degrees as they were shown. A position shown and not typed over
+// is saved as it is held, however often: it would otherwise move by those millimetres at every save.
 TEST_F(HoleCoordinates, ASavedDatumPositionIsShownAgainFromItsGridPosition)
 {
     Exec(kStoredCB001);
@@ -932,37 +933,60 @@ TEST_F(HoleCoordinates, ASavedDatumPositionIsShownAgainFromItsGridPosition)
     ASSERT_TRUE(Degrees(page));
     forms::TextBox* const boxes[] = {&page.txtlongitue, &page.txtlongitue1, &page.txtlongitue2,
                                      &page.txtlatitude, &page.txtlatitude1, &page.txtlatitude2};
-    QStringList saved;
-    for (const forms::TextBox* box : boxes)
-        saved << box->Text();
-    const double longitude = Joined(page.txtlongitue, page.txtlongitue1, page.txtlongitue2);
-    const double latitude = Joined(page.txtlatitude, page.txtlatitude1, page.txtlatitude2);
-
-    page.cmdNext.SetValue(true);
-    ASSERT_TRUE((*ui)->Transcript().empty());
-    ASSERT_FALSE(page.Visible());
-
-    // The row: the grid position the shown degrees convert to, and the shown degrees packed digit by digit.
-    MeridexExCalls meridex;
-    double northing = 0, easting = 0;
-    meridex.Datum(MeridexExNames::GRS80Geodetic_to_BesselTM127, 1, latitude, longitude, northing, easting);
-    const QStringList row = Header("HOLE_COORDINATE, HOLE_LOCATION_TM_X, HOLE_LOCATION_TM_Y, "
-                                   "HOLE_LOCATION_LONGITUDE, HOLE_LOCATION_LATITUDE",
-                                   "P0142CB001")
-                                .value(0)
-                                .split('|');
-    ASSERT_EQ(row.size(), 5);
-    EXPECT_EQ(row[0], "6");
-    EXPECT_NEAR(row[1].toDouble(), easting, 1e-6);
-    EXPECT_NEAR(row[2].toDouble(), northing, 1e-6);
+    auto shown = [&boxes] {
+        QStringList texts;
+        for (const forms::TextBox* box : boxes)
+            texts << box->Text();
+        return texts;
+    };
+    auto row = [] {
+        return Header("HOLE_COORDINATE, HOLE_LOCATION_TM_X, HOLE_LOCATION_TM_Y, HOLE_LOCATION_LONGITUDE, "
+                      "HOLE_LOCATION_LATITUDE",
+                      "P0142CB001")
+            .value(0)
+            .split('|');
+    };
     auto packed = [](const QStringList& t, int i) {
         return (t[i] + "." + t[i + 1] + QString(t[i + 2]).remove('.')).toDouble();
     };
-    EXPECT_DOUBLE_EQ(row[3].toDouble(), packed(saved, 0));
-    EXPECT_DOUBLE_EQ(row[4].toDouble(), packed(saved, 3));
-    // The position moved by the round trip only: millimetres, not more.
-    EXPECT_NEAR(row[1].toDouble(), 198000.5, 0.006);
-    EXPECT_NEAR(row[2].toDouble(), 451000.25, 0.006);
+
+    // Saved and loaded again five times, nothing typed: the grid position stays to the last digit.
+    const QStringList first = shown();
+    for (int save = 1; save <= 5; ++save) {
+        SCOPED_TRACE(save);
+        ASSERT_TRUE(page.SaveHoleData());
+        const QStringList stored = row();
+        ASSERT_EQ(stored.size(), 5);
+        EXPECT_EQ(stored[0], "6");
+        EXPECT_EQ(stored[1], "198000.5");
+        EXPECT_EQ(stored[2], "451000.25");
+        EXPECT_DOUBLE_EQ(stored[3].toDouble(), packed(first, 0));
+        EXPECT_DOUBLE_EQ(stored[4].toDouble(), packed(first, 3));
+        Load("P0142CB002");
+        Load("P0142CB001");
+        ASSERT_TRUE(Degrees(page));
+        EXPECT_EQ(shown(), first);
+    }
+
+    // Typed degrees are taken: the row holds the grid position they convert to.
+    ASSERT_NE(page.txtlatitude2.Text(), "30.5");
+    page.txtlatitude2.SetText("30.5");
+    const QStringList saved = shown();
+    const double longitude = Joined(page.txtlongitue, page.txtlongitue1, page.txtlongitue2);
+    const double latitude = Joined(page.txtlatitude, page.txtlatitude1, page.txtlatitude2);
+    page.cmdNext.SetValue(true);
+    ASSERT_TRUE((*ui)->Transcript().empty());
+    ASSERT_FALSE(page.Visible());
+    MeridexExCalls meridex;
+    double northing = 0, easting = 0;
+    meridex.Datum(MeridexExNames::GRS80Geodetic_to_BesselTM127, 1, latitude, longitude, northing, easting);
+    const QStringList stored = row();
+    ASSERT_EQ(stored.size(), 5);
+    EXPECT_NEAR(stored[1].toDouble(), easting, 1e-6);
+    EXPECT_NEAR(stored[2].toDouble(), northing, 1e-6);
+    EXPECT_DOUBLE_EQ(stored[3].toDouble(), packed(saved, 0));
+    EXPECT_DOUBLE_EQ(stored[4].toDouble(), packed(saved, 3));
+    EXPECT_GT(std::fabs(stored[2].toDouble() - 451000.25), 1.0);
 
     // Loaded again: the stored grid position shown in degrees, the seconds a round trip off those saved.
     Load("P0142CB002");
@@ -970,10 +994,11 @@ TEST_F(HoleCoordinates, ASavedDatumPositionIsShownAgainFromItsGridPosition)
     ASSERT_EQ(page.cbCoordinate.Text(), "GRS80");
     ASSERT_TRUE(Degrees(page));
     double shownLatitude = 0, shownLongitude = 0;
-    meridex.Datum(MeridexExNames::BesselTM127_to_GRS80Geodetic, 2, row[2].toDouble(), row[1].toDouble(),
+    meridex.Datum(MeridexExNames::BesselTM127_to_GRS80Geodetic, 2, stored[2].toDouble(), stored[1].toDouble(),
                   shownLatitude, shownLongitude);
-    EXPECT_NEAR(Joined(page.txtlongitue, page.txtlongitue1, page.txtlongitue2), shownLongitude, 1e-12);
-    EXPECT_NEAR(Joined(page.txtlatitude, page.txtlatitude1, page.txtlatitude2), shownLatitude, 1e-12);
+    // (the boxes show the degrees to some 14 digits: micrometres)
+    EXPECT_NEAR(Joined(page.txtlongitue, page.txtlongitue1, page.txtlongitue2), shownLongitude, 1e-10);
+    EXPECT_NEAR(Joined(page.txtlatitude, page.txtlatitude1, page.txtlatitude2), shownLatitude, 1e-10);
     for (int i : {0, 1, 3, 4})
         EXPECT_EQ(boxes[i]->Text(), saved[i]);
     const double east = page.txtlongitue2.Text().toDouble() - saved[2].toDouble();
