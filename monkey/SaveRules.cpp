@@ -185,8 +185,9 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
                 return true;
         }
     }
-    // The borehole page shows a grid position to the millimetre (three decimals at most); a position of
-    // WGS84 or GRS80 comes back through the Bessel TM127 grid position, some millimetres off.
+    // The borehole page shows a grid position to the millimetre (three decimals at most); a position typed
+    // in WGS84 or GRS80 comes back through the Bessel TM127 grid position, some millimetres off (one shown
+    // and not typed over is kept as it is held).
     if (c.page == QLatin1String("frmHole") &&
         (OwnName(c.control) == QLatin1String("txtX") || OwnName(c.control) == QLatin1String("txtY"))) {
         const QString system = ValueOf(c.after, QLatin1String("cbCoordinate"));
@@ -197,8 +198,8 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
             return true;
     }
     // The borehole page keeps a position as its grid position (Bessel TM127) and shows it converted: a
-    // position in degrees of WGS84 or GRS80 is taken to the grid at the save and back at the load, with
-    // the height of the way there left out, so the seconds come back within 2e-4".
+    // position typed in degrees of WGS84 or GRS80 is taken to the grid at the save and back at the load,
+    // with the height of the way there left out, so the seconds come back within 2e-4".
     if (c.page == QLatin1String("frmHole") &&
         (OwnName(c.control) == QLatin1String("txtlatitude2") || OwnName(c.control) == QLatin1String("txtlongitue2"))) {
         const QString system = ValueOf(c.after, QLatin1String("cbCoordinate"));
