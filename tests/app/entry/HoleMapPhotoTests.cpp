@@ -122,6 +122,11 @@ TEST_F(HoleMap, APickedPositionArrivesInThePageBoxesInTheChosenSystem)
     EXPECT_NEAR(vb::CDbl(page.txtX.Text()), 21299.1584, 0.01);
     EXPECT_NEAR(vb::CDbl(page.txtY.Text()), 452923.1800, 0.01);
     EXPECT_EQ(Main().MidCurPosX, "198,000.5");
+
+    // Saved as picked: the shown numbers, rounded to the millimetre in another grid, are not taken back.
+    (*ui)->Clear();
+    ASSERT_TRUE(page.SaveHoleData());
+    EXPECT_EQ(Header("HOLE_LOCATION_TM_X, HOLE_LOCATION_TM_Y", "P0142CB001"), QStringList{"198000.5|451000.25"});
 }
 
 TEST_F(HoleMap, TypedCoordinatesPutTheMarkerThereAndCentreTheMap)
