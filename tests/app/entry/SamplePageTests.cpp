@@ -7,7 +7,9 @@
 #include "app/foundation/GridProcedures.h"
 #include "app/foundation/modGlobal.h"
 
+#include <QApplication>
 #include <QChildEvent>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QFile>
 #include <QPointer>
@@ -246,6 +248,32 @@ TEST_F(SamplePage, ARefusedKindChangeKeepsRowsPicturesCodeAndKind)
         ASSERT_TRUE(page.SaveSAMPLE());
         EXPECT_EQ(Samples(), samples);
     }
+}
+
+// The same refusal picked in the kind cell's list as a user does: the real box runs in the middle of the
+// pick, and the kind of the kept code is still shown once the list is left.
+TEST_F(SamplePage, AKindPickedInTheListAndRefusedIsToldByTheRealBoxAndTheListShowsTheKeptKind)
+{
+    Exec("insert into GEO_CLASSIFICATION (SAMPLE_CODE, CLASSI_SAND) values ('P0142CB001UD03', 99)");
+    frmSampleInfo& page = ActivePage<frmSampleInfo>();
+    page.SettingSampleInfo();
+    grid::SpreadGrid& grid = page.fpSpread;
+    const QStringList samples = Samples();
+    {
+        RealMessageBoxes boxes;
+        OpenCellForTyping(grid, 2, 3);
+        ASSERT_NE(qobject_cast<QComboBox*>(QApplication::focusWidget()), nullptr);
+        PressKey(grid, Qt::Key_Down);  // 표준관입시료 -> 불교란시료
+        ASSERT_EQ(boxes.Texts().size(), 1);
+        EXPECT_TRUE(boxes.Texts()[0].startsWith("시료종류를 변경할 수 없습니다.")) << boxes.Texts()[0].toStdString();
+        OpenCellForTyping(grid, 4, 1);  // the list is left
+        EXPECT_EQ(boxes.Texts().size(), 1);
+    }
+    EXPECT_EQ(GetCellText(grid, 1, 3), "CB001SS03");
+    EXPECT_EQ(GetCellText(grid, 2, 3), "표준관입시료");
+    EXPECT_EQ(Samples(), samples);
+    ASSERT_TRUE(page.SaveSAMPLE());
+    EXPECT_EQ(Samples(), samples);
 }
 
 TEST_F(SamplePage, ANewRowTakesItsCodeWithItsKindAndIsStoredBySave)
