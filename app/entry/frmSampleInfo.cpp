@@ -214,12 +214,25 @@ QString WithPicturesLeft(const QString& failure, const QStringList& left)
 
 // A sample takes a new number: its row (when stored) and its laboratory results and pictures; the
 // renaming is remembered for UndoPictureRenames.
+// Refuses a new code that another stored sample already has (one the grid does not show: a row of
+// another borehole's page, or one its count box dropped): the two samples' rows would share one code.
+void RefuseTakenCode(db::Connection& conn, const QString& renamed, const QString& old)
+{
+    if (renamed.compare(old, Qt::CaseInsensitive) != 0 &&
+        CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {renamed}) > 0)
+        throw std::invalid_argument(QStringLiteral("GEO_SAMPLE_INFO already holds the sample %1; %2 cannot take its code")
+                                        .arg(renamed, old)
+                                        .toStdString());
+}
+
 void MoveSample(db::Connection& conn, const QString& old, const QString& renamed, bool stored,
                 std::vector<std::pair<QString, QString>>& renamings)
 {
-    if (stored)
+    if (stored) {
+        RefuseTakenCode(conn, renamed, old);
         conn.Execute(QStringLiteral("update GEO_SAMPLE_INFO set SAMPLE_CODE = ?, SAMPLE_NUMBER = ? where SAMPLE_CODE = ?"),
                      {renamed, vb::Right(renamed, 4), old});
+    }
     ChangeSampleCode(renamed, old);
     renamings.emplace_back(renamed, old);
 }
@@ -592,10 +605,12 @@ void frmSampleInfo::fpSpread_ComboSelChange(long Col, long Row)
         if (!old.isEmpty()) {
             db::Connection& conn = ProjectConnection();
             db::Transaction work(conn);
-            if (CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {old}) > 0)
+            if (CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {old}) > 0) {
+                RefuseTakenCode(conn, renamed, old);
                 conn.Execute(QStringLiteral("update GEO_SAMPLE_INFO set HOLE_CODE = ?, SAMPLE_CODE = ?, "
                                             "SAMPLE_NUMBER = ?, SAMPLE_SHAPE = ? where SAMPLE_CODE = ?"),
                              {PageHole(), renamed, vb::Right(renamed, 4), shape, old});
+            }
             if (renamed != old) {
                 ChangeSampleCode(renamed, old);
                 renamings.emplace_back(renamed, old);

@@ -409,6 +409,58 @@ TEST_F(SamplePage, AFailedInsertChangesNothing)
     EXPECT_EQ(SampleNum(), "3");
 }
 
+// A sample row the page does not show (here one of CB001's codes stored under another borehole, as a row
+// the count box kept under a code of another place is saved) holds the code an insert, delete or kind
+// change would give one of the page's samples: the command is refused with its box, and no two sample rows
+// share a code.
+TEST_F(SamplePage, ACommandThatWouldGiveASampleTheCodeOfAnotherStoredSampleIsRefused)
+{
+    struct Case {
+        const char* what;
+        const char* hidden;  // the other row's code
+        std::function<void(frmSampleInfo&)> command;
+        int boxes;
+        const char* refusal;
+    };
+    const std::vector<Case> cases = {
+        {"insert above SS03 (-> SS04)", "P0142CB001SS04",
+         [](frmSampleInfo& page) { page.fpSpread.Click(2, 1); page.cmInsert.SetValue(true); }, 1,
+         "시료를 삽입할 수 없습니다.\r\n"},
+        {"delete of UD01 (SS03 -> SS02)", "P0142CB001SS02",
+         [](frmSampleInfo& page) { page.fpSpread.Click(2, 1); page.cmDelete.SetValue(true); }, 2,
+         "시료를 삭제할 수 없습니다.\r\n"},
+        {"kind of SS03 changed (-> UD03)", "P0142CB001UD03", [](frmSampleInfo& page) {
+             SetCellText(page.fpSpread, 2, 3, "불교란시료");
+             page.fpSpread.ComboSelChange(2, 3);
+         }, 1, "시료종류를 변경할 수 없습니다.\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const QString hidden = QString::fromLatin1(c.hidden);
+        Exec("insert into GEO_SAMPLE_INFO (HOLE_CODE, SAMPLE_CODE, SAMPLE_NUMBER, SAMPLE_DEPTH_FROM, SAMPLE_DEPTH_TO, "
+             "SAMPLE_SAMPLING_METHOD, SAMPLE_SHAPE) values ('P0142CB002', ?, ?, 7, 8, 'M2', ?)",
+             {hidden, hidden.right(4), hidden.mid(10, 2)});
+        frmSampleInfo& page = Load();
+        const QStringList codes = Codes(page);
+        const QStringList samples = Samples(), results = Results(), pictures = PictureContents();
+        if (c.boxes == 2)
+            (*ui)->AnswerMsgBox(forms::vbYes);
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        c.command(page);
+        ASSERT_EQ((*ui)->Transcript().size(), static_cast<std::size_t>(c.boxes));
+        const QString told = (*ui)->Transcript().back().text;
+        EXPECT_TRUE(told.startsWith(QString::fromUtf8(c.refusal))) << told.toStdString();
+        EXPECT_TRUE(told.contains(hidden)) << told.toStdString();
+        EXPECT_EQ(Samples(), samples);
+        EXPECT_EQ(Results(), results);
+        EXPECT_EQ(PictureContents(), pictures);
+        EXPECT_EQ(Codes(page), codes);
+        EXPECT_EQ(Rows("select SAMPLE_CODE from GEO_SAMPLE_INFO group by SAMPLE_CODE having count(*) > 1"), QStringList());
+    }
+}
+
 // A project made elsewhere names a sample by hand ("SPT-3"): such a code has no number the page can
 // change. A command that would renumber or rename it is refused with its box naming the code; the
 // rows, results, pictures and what was typed into the grid stay.
