@@ -212,8 +212,6 @@ QString WithPicturesLeft(const QString& failure, const QStringList& left)
     return failure + QStringLiteral("\r\n그림 파일의 이름을 되돌리지 못했습니다: ") + left.join(QStringLiteral(", "));
 }
 
-// A sample takes a new number: its row (when stored) and its laboratory results and pictures; the
-// renaming is remembered for UndoPictureRenames.
 // Refuses a new code that another stored sample already has (one the grid does not show: a row of
 // another borehole's page, or one its count box dropped): the two samples' rows would share one code.
 void RefuseTakenCode(db::Connection& conn, const QString& renamed, const QString& old)
@@ -225,6 +223,8 @@ void RefuseTakenCode(db::Connection& conn, const QString& renamed, const QString
                                         .toStdString());
 }
 
+// A sample takes a new number: its row (when stored) and its laboratory results and pictures; the
+// renaming is remembered for UndoPictureRenames.
 void MoveSample(db::Connection& conn, const QString& old, const QString& renamed, bool stored,
                 std::vector<std::pair<QString, QString>>& renamings)
 {

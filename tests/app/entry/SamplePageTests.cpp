@@ -93,6 +93,28 @@ struct Case {
     QString count;
 };
 
+// The commands that give samples new codes: an insert above the first row, a delete of the first row
+// (asked first) and a kind change of the third row; each with the box that refuses it.
+struct RenamingCommand {
+    const char* what;
+    std::function<void(frmSampleInfo&)> command;
+    int boxes;  // the question of a delete comes first
+    const char* refusal;
+};
+std::vector<RenamingCommand> RenamingCommands()
+{
+    return {
+        {"insert above the first row", [](frmSampleInfo& page) { page.fpSpread.Click(2, 1); page.cmInsert.SetValue(true); },
+         1, "시료를 삽입할 수 없습니다.\r\n"},
+        {"delete of the first row", [](frmSampleInfo& page) { page.fpSpread.Click(2, 1); page.cmDelete.SetValue(true); },
+         2, "시료를 삭제할 수 없습니다.\r\n"},
+        {"kind of the third row changed", [](frmSampleInfo& page) {
+             SetCellText(page.fpSpread, 2, 3, "불교란시료");
+             page.fpSpread.ComboSelChange(2, 3);
+         }, 1, "시료종류를 변경할 수 없습니다.\r\n"},
+    };
+}
+
 }  // namespace
 
 TEST_F(SamplePage, LoadsTheSamplesOfTheHole)
@@ -415,30 +437,15 @@ TEST_F(SamplePage, AFailedInsertChangesNothing)
 // share a code.
 TEST_F(SamplePage, ACommandThatWouldGiveASampleTheCodeOfAnotherStoredSampleIsRefused)
 {
-    struct Case {
-        const char* what;
-        const char* hidden;  // the other row's code
-        std::function<void(frmSampleInfo&)> command;
-        int boxes;
-        const char* refusal;
-    };
-    const std::vector<Case> cases = {
-        {"insert above SS03 (-> SS04)", "P0142CB001SS04",
-         [](frmSampleInfo& page) { page.fpSpread.Click(2, 1); page.cmInsert.SetValue(true); }, 1,
-         "시료를 삽입할 수 없습니다.\r\n"},
-        {"delete of UD01 (SS03 -> SS02)", "P0142CB001SS02",
-         [](frmSampleInfo& page) { page.fpSpread.Click(2, 1); page.cmDelete.SetValue(true); }, 2,
-         "시료를 삭제할 수 없습니다.\r\n"},
-        {"kind of SS03 changed (-> UD03)", "P0142CB001UD03", [](frmSampleInfo& page) {
-             SetCellText(page.fpSpread, 2, 3, "불교란시료");
-             page.fpSpread.ComboSelChange(2, 3);
-         }, 1, "시료종류를 변경할 수 없습니다.\r\n"},
-    };
-    for (const Case& c : cases) {
+    // the other row's code: insert SS03 -> SS04, delete UD01 (SS03 -> SS02), kind of SS03 -> UD03
+    const char* const hiddenCodes[] = {"P0142CB001SS04", "P0142CB001SS02", "P0142CB001UD03"};
+    const std::vector<RenamingCommand> commands = RenamingCommands();
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const RenamingCommand& c = commands[i];
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        const QString hidden = QString::fromLatin1(c.hidden);
+        const QString hidden = QString::fromLatin1(hiddenCodes[i]);
         Exec("insert into GEO_SAMPLE_INFO (HOLE_CODE, SAMPLE_CODE, SAMPLE_NUMBER, SAMPLE_DEPTH_FROM, SAMPLE_DEPTH_TO, "
              "SAMPLE_SAMPLING_METHOD, SAMPLE_SHAPE) values ('P0142CB002', ?, ?, 7, 8, 'M2', ?)",
              {hidden, hidden.right(4), hidden.mid(10, 2)});
@@ -466,23 +473,7 @@ TEST_F(SamplePage, ACommandThatWouldGiveASampleTheCodeOfAnotherStoredSampleIsRef
 // rows, results, pictures and what was typed into the grid stay.
 TEST_F(SamplePage, ACommandThatWouldRenumberAHandNamedSampleIsRefusedAndChangesNothing)
 {
-    struct Case {
-        const char* what;
-        std::function<void(frmSampleInfo&)> command;
-        int boxes;            // the question of a delete comes first
-        const char* refusal;
-    };
-    const std::vector<Case> cases = {
-        {"insert above it", [](frmSampleInfo& page) { page.fpSpread.Click(2, 1); page.cmInsert.SetValue(true); }, 1,
-         "시료를 삽입할 수 없습니다.\r\n"},
-        {"delete above it", [](frmSampleInfo& page) { page.fpSpread.Click(2, 1); page.cmDelete.SetValue(true); }, 2,
-         "시료를 삭제할 수 없습니다.\r\n"},
-        {"its kind changed", [](frmSampleInfo& page) {
-             SetCellText(page.fpSpread, 2, 3, "불교란시료");
-             page.fpSpread.ComboSelChange(2, 3);
-         }, 1, "시료종류를 변경할 수 없습니다.\r\n"},
-    };
-    for (const Case& c : cases) {
+    for (const RenamingCommand& c : RenamingCommands()) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
