@@ -78,11 +78,13 @@ const Known kExpected[] = {
      "a sample inserted or deleted while the sample count box holds no number: refused with a box, nothing "
      "changes, the reason logged"},
     {"ErrMainInfo.txt",
-     R"(^\[Err\]Sample-> (SampleNumInsert|SampleNumDelete|fpSpread_ComboSelChange) GEO_\w+ already holds (rows of #; the results of # cannot move there|the sample #; # cannot take its code)$)",
-     "an insert, delete or kind change of a sample whose new code already has results in a test table, or is the "
-     "code of a stored sample the page does not show (left by a sample dropped from the page before, or saved "
-     "under another borehole): the two samples would merge, so the command is refused with a box naming the "
-     "table, nothing changes (a refused kind shows the kind of the kept code again), the reason logged"},
+     R"(^\[Err\]Sample-> (SampleNumInsert|SampleNumDelete|fpSpread_ComboSelChange|SaveSAMPLE) GEO_\w+ already holds (rows of #; the results of # cannot move there|the sample #( of number #)?; (#|a new sample) cannot take its (code|number))$)",
+     "an insert, delete or kind change of a sample, or the save of a new sample row, whose new code already has "
+     "results in a test table, or is the code of a stored sample the page does not show (left by a sample dropped "
+     "from the page before, or saved under another borehole), or whose number another stored sample of the "
+     "borehole holds: the two samples would merge or share a number, so the command is refused with a box naming "
+     "the table, nothing changes (a refused kind shows the kind of the kept code again, none in a new row), the "
+     "reason logged"},
     {"ErrMainInfo.txt", R"(^\[Err\]MainInfo -> SetSichuJusangDo no such table: GEO_\w+$)",
      "시추주상도 asked for on a database of another schema (the hostile 다른 스키마.mdb): the boring log's first data "
      "procedure cannot read the project's tables; the user is told \"시추주상도를 그릴 수 없습니다.\" with the reason, "

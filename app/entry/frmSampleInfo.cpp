@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -60,6 +61,35 @@ QString CodeOfRow(grid::SpreadGrid& grid, const QString& hole, long row)
     return code.isEmpty() ? hole + GetShapeCode(GetCellText(grid, kShape, row)) +
                                 vb::Format(static_cast<double>(row), QStringLiteral("00"))
                           : code;
+}
+
+// The stored samples of a hole, in the order of their numbers.
+db::Recordset StoredSamples(const QString& hole)
+{
+    return ProjectConnection().Execute(QStringLiteral("select * from GEO_SAMPLE_INFO where HOLE_CODE = ? "
+                                                      "order by substr(SAMPLE_CODE, length(HOLE_CODE)+3)"),
+                                       hole);
+}
+
+void ShowStoredSample(grid::SpreadGrid& grid, long row, db::Recordset& rs)
+{
+    SetCellText(grid, kCode, row, vb::Mid(TextOf(rs, "SAMPLE_CODE"), 6));
+    SetCellText(grid, kShape, row, GetShapeName(TextOf(rs, "SAMPLE_SHAPE")));
+    SetCellText(grid, kMethod, row, GetMethodName(TextOf(rs, "SAMPLE_SAMPLING_METHOD")));
+    SetCellText(grid, kFrom, row, TextOf(rs, "SAMPLE_DEPTH_FROM"));
+    SetCellText(grid, kTo, row, TextOf(rs, "SAMPLE_DEPTH_TO"));
+}
+
+// Fills the rows from `from` to the last with the hole's stored samples that the rows above do not show.
+void ShowDroppedSamples(grid::SpreadGrid& grid, const QString& hole, long from)
+{
+    QSet<QString> shown;
+    for (long r = 1; r < from; ++r)
+        shown.insert(OldCode(grid, r).toCaseFolded());
+    long r = from;
+    for (db::Recordset rs = StoredSamples(hole); !rs.EOF_() && r <= grid.MaxRows(); rs.MoveNext())
+        if (!shown.contains(TextOf(rs, "SAMPLE_CODE").toCaseFolded()))
+            ShowStoredSample(grid, r++, rs);
 }
 
 QString Renumbered(const QString& code, long number)
@@ -212,27 +242,43 @@ QString WithPicturesLeft(const QString& failure, const QStringList& left)
     return failure + QStringLiteral("\r\n그림 파일의 이름을 되돌리지 못했습니다: ") + left.join(QStringLiteral(", "));
 }
 
-// Refuses a new code that another stored sample already has (one the grid does not show: a row of
-// another borehole's page, or one its count box dropped): the two samples' rows would share one code.
-void RefuseTakenCode(db::Connection& conn, const QString& renamed, const QString& old)
+// Refuses a code, or a number within the borehole, that another stored sample already has (one the grid
+// does not show: a row of another borehole's page, or one its count box dropped): the two samples would
+// share one row, or one number. `old` is the code the sample has now, empty for a new sample; a stored
+// sample that keeps its number keeps it whatever other rows hold.
+void RefuseTakenCode(db::Connection& conn, const QString& hole, const QString& renamed, const QString& old)
 {
-    if (renamed.compare(old, Qt::CaseInsensitive) != 0 &&
-        CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {renamed}) > 0)
+    if (!old.isEmpty() && renamed.compare(old, Qt::CaseInsensitive) == 0)
+        return;
+    const QString taker = old.isEmpty() ? QStringLiteral("a new sample") : old;
+    if (CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {renamed}) > 0)
         throw std::invalid_argument(QStringLiteral("GEO_SAMPLE_INFO already holds the sample %1; %2 cannot take its code")
-                                        .arg(renamed, old)
+                                        .arg(renamed, taker)
+                                        .toStdString());
+    const QString number = vb::Right(renamed, 2);
+    const bool stored = !old.isEmpty() && CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {old}) > 0;
+    if (stored && vb::Right(old, 2) == number)
+        return;
+    db::Recordset holder = conn.Execute(QStringLiteral("select SAMPLE_CODE from GEO_SAMPLE_INFO where HOLE_CODE = ? and "
+                                                       "SAMPLE_CODE <> ? and substr(SAMPLE_CODE, length(SAMPLE_CODE) - 1) = ?"),
+                                        {hole, old, number});
+    if (!holder.EOF_())
+        throw std::invalid_argument(QStringLiteral("GEO_SAMPLE_INFO already holds the sample %1 of number %2; %3 cannot "
+                                                   "take its number")
+                                        .arg(TextOf(holder, "SAMPLE_CODE"), number, taker)
                                         .toStdString());
 }
 
 // A sample takes a new number: its row (when stored) and its laboratory results and pictures; the
-// renaming is remembered for UndoPictureRenames.
-void MoveSample(db::Connection& conn, const QString& old, const QString& renamed, bool stored,
+// renaming is remembered for UndoPictureRenames. A row not stored yet takes no code or number of a
+// stored sample either: it would be saved over that sample, or beside it under the same number.
+void MoveSample(db::Connection& conn, const QString& hole, const QString& old, const QString& renamed, bool stored,
                 std::vector<std::pair<QString, QString>>& renamings)
 {
-    if (stored) {
-        RefuseTakenCode(conn, renamed, old);
+    RefuseTakenCode(conn, hole, renamed, old);
+    if (stored)
         conn.Execute(QStringLiteral("update GEO_SAMPLE_INFO set SAMPLE_CODE = ?, SAMPLE_NUMBER = ? where SAMPLE_CODE = ?"),
                      {renamed, vb::Right(renamed, 4), old});
-    }
     ChangeSampleCode(renamed, old);
     renamings.emplace_back(renamed, old);
 }
@@ -349,10 +395,7 @@ void frmSampleInfo::SettingSampleInfo()
         txtHoleCode.SetText(vb::Mid(hole, 6));
         txtHoleName.SetText(gHoleName);
         ClearSpreadText(fpSpread);
-        db::Recordset rs = ProjectConnection().Execute(
-            QStringLiteral("select * from GEO_SAMPLE_INFO where HOLE_CODE = ? "
-                           "order by substr(SAMPLE_CODE, length(HOLE_CODE)+3)"),
-            hole);
+        db::Recordset rs = StoredSamples(hole);
         long count = rs.RecordCount();
         if (count < 1) {
             ClearSampleGrid();
@@ -361,13 +404,8 @@ void frmSampleInfo::SettingSampleInfo()
         }
         SetSampleGrid(count);
         txtNum.SetText(QString::number(count));
-        for (long r = 1; !rs.EOF_() && r <= count; rs.MoveNext(), ++r) {
-            SetCellText(fpSpread, kCode, r, vb::Mid(TextOf(rs, "SAMPLE_CODE"), 6));
-            SetCellText(fpSpread, kShape, r, GetShapeName(TextOf(rs, "SAMPLE_SHAPE")));
-            SetCellText(fpSpread, kMethod, r, GetMethodName(TextOf(rs, "SAMPLE_SAMPLING_METHOD")));
-            SetCellText(fpSpread, kFrom, r, TextOf(rs, "SAMPLE_DEPTH_FROM"));
-            SetCellText(fpSpread, kTo, r, TextOf(rs, "SAMPLE_DEPTH_TO"));
-        }
+        for (long r = 1; !rs.EOF_() && r <= count; rs.MoveNext(), ++r)
+            ShowStoredSample(fpSpread, r, rs);
         SetActiveCell(fpSpread, kShape, 1);
         fpSpread.SetEditMode(true);
     });
@@ -428,6 +466,7 @@ bool frmSampleInfo::SaveSAMPLE()
         struct Sample {
             QString code, shape, method;
             double from, to;
+            bool coded;  // the row showed its code
         };
         std::vector<Sample> samples;
         for (long r = 1; r <= fpSpread.MaxRows(); ++r) {
@@ -443,20 +482,26 @@ bool frmSampleInfo::SaveSAMPLE()
                         QStringLiteral("%1번째 시료채취 심도가 숫자가 아닙니다: '%2'").arg(r).arg(text).toStdString());
                 depth[k] = text.toDouble();
             }
-            samples.push_back({code, shape, GetMethodCode(GetCellText(fpSpread, kMethod, r)), depth[0], depth[1]});
+            samples.push_back({code, shape, GetMethodCode(GetCellText(fpSpread, kMethod, r)), depth[0], depth[1],
+                               !OldCode(fpSpread, r).isEmpty()});
         }
         db::Connection& conn = ProjectConnection();
         db::Transaction work(conn);
         for (const Sample& s : samples) {
-            if (CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {s.code}) > 0)
+            // A row that shows the code of a stored sample is that sample. Any other row is a new sample, and is
+            // refused the code or the number of a stored one (one the grid does not show): it would be saved
+            // over that sample, or beside it under the same number.
+            if (s.coded && CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {s.code}) > 0) {
                 conn.Execute(QStringLiteral("update GEO_SAMPLE_INFO set HOLE_CODE = ?, SAMPLE_DEPTH_FROM = ?, "
                                             "SAMPLE_DEPTH_TO = ?, SAMPLE_SAMPLING_METHOD = ?, SAMPLE_SHAPE = ? "
                                             "where SAMPLE_CODE = ?"),
                              {PageHole(), s.from, s.to, s.method, s.shape, s.code});
-            else
-                conn.Execute(QStringLiteral("insert into GEO_SAMPLE_INFO(HOLE_CODE, SAMPLE_CODE,SAMPLE_DEPTH_FROM,"
-                                            "SAMPLE_DEPTH_TO,SAMPLE_SAMPLING_METHOD,SAMPLE_SHAPE) values(?,?,?,?,?,?)"),
-                             {PageHole(), s.code, s.from, s.to, s.method, s.shape});
+                continue;
+            }
+            RefuseTakenCode(conn, PageHole(), s.code, QString());
+            conn.Execute(QStringLiteral("insert into GEO_SAMPLE_INFO(HOLE_CODE, SAMPLE_CODE,SAMPLE_DEPTH_FROM,"
+                                        "SAMPLE_DEPTH_TO,SAMPLE_SAMPLING_METHOD,SAMPLE_SHAPE) values(?,?,?,?,?,?)"),
+                         {PageHole(), s.code, s.from, s.to, s.method, s.shape});
         }
         WriteSampleCount(count);
         work.Commit();
@@ -485,7 +530,7 @@ bool frmSampleInfo::SampleNumInsert(grid::SpreadGrid& grid, long& row, QString& 
             if (old.isEmpty())
                 continue;
             const QString renamed = Renumbered(old, i + 1);
-            MoveSample(conn, old, renamed, CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {old}) > 0,
+            MoveSample(conn, PageHole(), old, renamed, CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {old}) > 0,
                        renamings);
             moved.emplace_back(i, renamed);
         }
@@ -524,7 +569,7 @@ bool frmSampleInfo::SampleNumDelete(grid::SpreadGrid& grid, long& row, QString& 
                 continue;
             }
             const QString renamed = Renumbered(old, i - 1);
-            MoveSample(conn, old, renamed, stored, renamings);
+            MoveSample(conn, PageHole(), old, renamed, stored, renamings);
             moved.emplace_back(i, renamed);
         }
         WriteSampleCount(value);
@@ -602,28 +647,26 @@ void frmSampleInfo::fpSpread_ComboSelChange(long Col, long Row)
             return;
         const QString old = OldCode(fpSpread, Row);
         const QString renamed = PageHole() + shape + vb::Format(static_cast<double>(Row), QStringLiteral("00"));
-        if (!old.isEmpty()) {
-            db::Connection& conn = ProjectConnection();
-            db::Transaction work(conn);
-            if (CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {old}) > 0) {
-                RefuseTakenCode(conn, renamed, old);
-                conn.Execute(QStringLiteral("update GEO_SAMPLE_INFO set HOLE_CODE = ?, SAMPLE_CODE = ?, "
-                                            "SAMPLE_NUMBER = ?, SAMPLE_SHAPE = ? where SAMPLE_CODE = ?"),
-                             {PageHole(), renamed, vb::Right(renamed, 4), shape, old});
-            }
-            if (renamed != old) {
-                ChangeSampleCode(renamed, old);
-                renamings.emplace_back(renamed, old);
-            }
-            work.Commit();
+        db::Connection& conn = ProjectConnection();
+        db::Transaction work(conn);
+        // A new row too: it would be saved over the stored sample of its code, or beside the one of its number.
+        RefuseTakenCode(conn, PageHole(), renamed, old);
+        if (!old.isEmpty() && CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {old}) > 0)
+            conn.Execute(QStringLiteral("update GEO_SAMPLE_INFO set HOLE_CODE = ?, SAMPLE_CODE = ?, "
+                                        "SAMPLE_NUMBER = ?, SAMPLE_SHAPE = ? where SAMPLE_CODE = ?"),
+                         {PageHole(), renamed, vb::Right(renamed, 4), shape, old});
+        if (!old.isEmpty() && renamed != old) {
+            ChangeSampleCode(renamed, old);
+            renamings.emplace_back(renamed, old);
         }
+        work.Commit();
         SetCellText(fpSpread, kCode, Row, vb::Mid(renamed, 6));
     }, KeepDescription(&failure));
     if (!done) {
         // The pictures took the new code inside the unit; when its commit fails they take the old one back.
         TellFailure(QStringLiteral("시료종류를 변경할 수 없습니다."), WithPicturesLeft(failure, UndoPictureRenames(renamings)));
-        // The row keeps its code, so it shows the kind that goes with it again: a save would otherwise
-        // store the refused kind under the old code.
+        // The row keeps its code, so it shows the kind that goes with it again (none for a row without one): a
+        // save would otherwise store the refused kind under the old code, or the new row under the refused one.
         ShowKindOfCode(Row);
     }
 }
@@ -632,8 +675,10 @@ void frmSampleInfo::ShowKindOfCode(long Row)
 {
     HandledErrLog(ErrLog::Form, Tag("ShowKindOfCode"), [&] {
         const QString code = OldCode(fpSpread, Row);
-        if (code.isEmpty())
+        if (code.isEmpty()) {
+            SetCellText(fpSpread, kShape, Row, QString());  // a row without a code has no kind yet
             return;
+        }
         // A stored row shows its stored kind, as it does when the page is loaded; a row not stored yet
         // the kind its code names (place, kind, number).
         db::Recordset rs = ProjectConnection().Execute(
@@ -702,7 +747,12 @@ void frmSampleInfo::txtNumModify()
             nCurRow_ = fpSpread.MaxRows();
             n = vb::Trim(txtNum.Text()).isEmpty() ? 0 : CountOf(txtNum.Text());
         }
+        const long shown = fpSpread.MaxRows();
         SetSampleGrid(n);
+        // The table rows of the samples a lowered count dropped stay: a raised count shows them again,
+        // so that a new (empty) row comes only past them and is never saved over one of them.
+        if (n > shown)
+            ShowDroppedSamples(fpSpread, PageHole(), shown + 1);
     });
     bNumClicked_ = false;
 }

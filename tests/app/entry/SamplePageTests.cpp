@@ -15,9 +15,68 @@
 #include <QPointer>
 #include <QWindow>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 namespace {
+
+const QStringList kCoreBoreholeStored = {
+    "P0142CB001UD01|UD01|0|1|M2|UD|~|~|~|~|~|~",
+    "P0142CB001SS02|SS02|3|3.5|M1|SS|~|~|~|~|~|~",
+    "P0142CB001CR03|CR03|12|12.8|M5|CR|CL|21.5|35|12|1.85|2.65",
+};
+
+// A count typed into the count box as a user does: the box clicked, its text chosen, the count typed, Enter.
+void TypeCount(frmSampleInfo& page, const QString& count)
+{
+    QTest::mouseClick(&page.txtNum, Qt::LeftButton);
+    QApplication::processEvents();
+    PressKey(page.txtNum, Qt::Key_A, Qt::ControlModifier);
+    TypeKeys(page.txtNum, count);
+    PressKey(page.txtNum, Qt::Key_Return);
+}
+
+// An entry picked from a cell's list as a user does: the cell opened, the entry's first letter typed.
+void PickInList(grid::SpreadGrid& grid, long col, long row, const QString& letter)
+{
+    OpenCellForTyping(grid, col, row);
+    QWidget* list = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(list, nullptr);
+    QTest::sendKeyEvent(QTest::Click, list, Qt::Key_unknown, letter, Qt::NoModifier);
+    QCoreApplication::processEvents();
+}
+
+void ClickCell(grid::SpreadGrid& grid, long col, long row)
+{
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(col, row).center());
+    QCoreApplication::processEvents();
+}
+
+// Depths typed into a row's cells, each closed with Enter.
+void TypeDepths(grid::SpreadGrid& grid, long row, const QString& from, const QString& to)
+{
+    for (const auto& [col, text] : {std::pair{4L, from}, std::pair{5L, to}}) {
+        OpenCellForTyping(grid, col, row);
+        TypeKeys(grid, text);
+        PressKey(grid, Qt::Key_Return);
+    }
+}
+
+QStringList GridRow(grid::SpreadGrid& grid, long row)
+{
+    QStringList cells;
+    for (long col = 1; col <= 5; ++col)
+        cells << GetCellText(grid, col, row);
+    return cells;
+}
+
+// A new sample of a kind: its first letter in the kind list, and the code it takes in the fourth row.
+struct NewKind {
+    const char* name;
+    const char* letter;
+    const char* code;
+};
+const NewKind kNewKinds[] = {{"암석코어", "암", "CR"}, {"블록시료", "블", "BS"}};
 
 // The three stored samples of CB001: two undisturbed samples and a standard penetration sample, each
 // with a classification result (its sand content tells whose it is) and its graph picture.
@@ -68,6 +127,37 @@ protected:
         return codes;
     }
     static QString SampleNum() { return Rows("select SAMPLE_NUM from GEO_SITETEST").join(','); }
+    // The borehole of UD01, SS02 and CR03, CR03 with the basic properties the material page saved for it.
+    static void StoreCoreBorehole()
+    {
+        Exec("delete from GEO_SAMPLE_INFO");
+        Exec("delete from GEO_CLASSIFICATION");
+        Exec("insert into GEO_SAMPLE_INFO (HOLE_CODE, SAMPLE_CODE, SAMPLE_NUMBER, SAMPLE_DEPTH_FROM, SAMPLE_DEPTH_TO, "
+             "SAMPLE_SAMPLING_METHOD, SAMPLE_SHAPE, SAMPLE_USCS, SAMPLE_WC, SAMPLE_LL, SAMPLE_PI, SAMPLE_RD, SAMPLE_GS) "
+             "values ('P0142CB001', 'P0142CB001UD01', 'UD01', 0, 1, 'M2', 'UD', null, null, null, null, null, null), "
+             "('P0142CB001', 'P0142CB001SS02', 'SS02', 3, 3.5, 'M1', 'SS', null, null, null, null, null, null), "
+             "('P0142CB001', 'P0142CB001CR03', 'CR03', 12, 12.8, 'M5', 'CR', 'CL', 21.5, 35, 12, 1.85, 2.65)");
+    }
+
+    // Every sample row of the borehole by number: code, number, depths, method, kind and basic properties.
+    static QStringList CoreBoreholeRows()
+    {
+        return Rows("select SAMPLE_CODE, SAMPLE_NUMBER, SAMPLE_DEPTH_FROM, SAMPLE_DEPTH_TO, SAMPLE_SAMPLING_METHOD, "
+                    "SAMPLE_SHAPE, SAMPLE_USCS, SAMPLE_WC, SAMPLE_LL, SAMPLE_PI, SAMPLE_RD, SAMPLE_GS from GEO_SAMPLE_INFO "
+                    "where HOLE_CODE = 'P0142CB001' order by substr(SAMPLE_CODE, 13), SAMPLE_CODE");
+    }
+    // The page of that borehole, active, its count lowered to 2 with the keys: CR03 leaves the grid, its table
+    // row stays.
+    static frmSampleInfo& CoreBoreholeLoweredToTwo()
+    {
+        StoreCoreBorehole();
+        frmSampleInfo& page = ActivePage<frmSampleInfo>();
+        page.SettingSampleInfo();
+        TypeCount(page, "2");
+        EXPECT_EQ(page.fpSpread.MaxRows(), 2);
+        EXPECT_EQ(CoreBoreholeRows(), kCoreBoreholeStored);
+        return page;
+    }
     // Every picture's content, in name order: "name=content".
     static QStringList PictureContents()
     {
@@ -696,5 +786,126 @@ TEST_F(SamplePage, ThePageClosedRightAfterTheBoxAboutALetterTakesItsCellEditorsW
             QCoreApplication::processEvents();
         }
         EXPECT_EQ(late.Count(), 0);
+    }
+}
+
+// The count lowered to 2 drops CR03 from the grid (its table row stays); raised to 3 again, the grid shows
+// CR03 as stored, and a new sample is a row past it: picked, typed and saved with 다음, it takes the number
+// 04, and CR03 keeps its depths, method and basic properties.
+TEST_F(SamplePage, ARaisedCountShowsTheDroppedStoredSampleAgainAndANewSampleComesPastIt)
+{
+    for (const NewKind& kind : kNewKinds) {
+        SCOPED_TRACE(kind.name);
+        TearDown();
+        SetUp();
+        frmSampleInfo& page = CoreBoreholeLoweredToTwo();
+        grid::SpreadGrid& grid = page.fpSpread;
+        TypeCount(page, "3");
+        ASSERT_EQ(grid.MaxRows(), 3);
+        EXPECT_EQ(GridRow(grid, 3), QStringList({"CB001CR03", "암석코어", "코어배럴", "12", "12.8"}));
+        TypeCount(page, "4");
+        ASSERT_EQ(grid.MaxRows(), 4);
+        EXPECT_EQ(GridRow(grid, 3), QStringList({"CB001CR03", "암석코어", "코어배럴", "12", "12.8"}));
+        EXPECT_EQ(GridRow(grid, 4), QStringList({"", "", "", "", ""}));
+        PickInList(grid, 2, 4, QString::fromUtf8(kind.letter));
+        PickInList(grid, 3, 4, "블");
+        TypeDepths(grid, 4, "21.0", "21.6");
+        const QString code = "CB001" + QString::fromLatin1(kind.code) + "04";
+        EXPECT_EQ(GridRow(grid, 4), QStringList({code, QString::fromUtf8(kind.name), "블록 채취", "21.0", "21.6"}));
+        QTest::mouseClick(&page.cmdNext, Qt::LeftButton);
+        EXPECT_TRUE((*ui)->Transcript().empty());
+        EXPECT_FALSE(page.Visible());
+        QStringList expected = kCoreBoreholeStored;
+        expected << QStringLiteral("P0142%1|~|21|21.6|M7|%2|~|~|~|~|~|~").arg(code, QString::fromLatin1(kind.code));
+        EXPECT_EQ(CoreBoreholeRows(), expected);
+        EXPECT_EQ(SampleNum(), "4");
+    }
+}
+
+// With CR03 dropped from the grid by the count, a new row in its place (inserted below the second row)
+// is refused CR03's code, and BS03 its number, when its kind is picked: the real box says why, the row
+// keeps no code and no kind, and 다음 stores nothing (the row has no kind).
+TEST_F(SamplePage, ANewRowPickingTheCodeOrNumberOfADroppedStoredSampleIsToldByTheRealBoxAndStoresNothing)
+{
+    const char* const reasons[] = {"GEO_SAMPLE_INFO already holds the sample P0142CB001CR03; a new sample cannot take its code",
+                                   "GEO_SAMPLE_INFO already holds the sample P0142CB001CR03 of number 03; a new sample "
+                                   "cannot take its number"};
+    for (std::size_t i = 0; i < std::size(kNewKinds); ++i) {
+        const NewKind& kind = kNewKinds[i];
+        SCOPED_TRACE(kind.name);
+        TearDown();
+        SetUp();
+        frmSampleInfo& page = CoreBoreholeLoweredToTwo();
+        grid::SpreadGrid& grid = page.fpSpread;
+        ClickCell(grid, 2, 2);
+        QTest::mouseClick(&page.cmInsert, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(grid.MaxRows(), 3);
+        EXPECT_EQ(page.txtNum.Text(), "3");
+        RealMessageBoxes boxes;
+        PickInList(grid, 2, 3, QString::fromUtf8(kind.letter));
+        ASSERT_EQ(boxes.Texts().size(), 1);
+        EXPECT_EQ(boxes.Texts()[0], QStringLiteral("시료종류를 변경할 수 없습니다.\r\n") + QString::fromUtf8(reasons[i]));
+        PickInList(grid, 3, 3, "블");  // the list is left
+        TypeDepths(grid, 3, "21.0", "21.6");
+        EXPECT_EQ(GridRow(grid, 3), QStringList({"", "", "블록 채취", "21.0", "21.6"}));
+        EXPECT_EQ(boxes.Texts().size(), 1);
+        QTest::mouseClick(&page.cmdNext, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(boxes.Texts().size(), 2);
+        EXPECT_EQ(boxes.Texts()[1], "3번째 시료채취 시료종류를 입력하세요!");
+        EXPECT_TRUE(page.Visible());
+        EXPECT_EQ(CoreBoreholeRows(), kCoreBoreholeStored);
+        EXPECT_EQ(SampleNum(), "3");
+    }
+}
+
+// The save itself refuses a new row (one without a code shown) whose code or number a stored sample the grid
+// does not show holds, and an insert refuses to move a sample onto the number of such a sample: a box says
+// why and nothing is written.
+TEST_F(SamplePage, ASaveOrInsertThatWouldGiveTheNumberOfADroppedStoredSampleIsRefusedAndWritesNothing)
+{
+    struct Case {
+        const char* what;
+        std::function<void(frmSampleInfo&)> command;
+        const char* told;
+    };
+    auto newRow = [](const char* kind) {
+        return [kind](frmSampleInfo& page) {
+            page.fpSpread.Click(2, 2);
+            page.cmInsert.SetValue(true);
+            // a kind the row holds without its list (no code given)
+            SetCellText(page.fpSpread, 2, 3, QString::fromUtf8(kind));
+            SetCellText(page.fpSpread, 3, 3, "블록 채취");
+            SetCellText(page.fpSpread, 4, 3, "21.0");
+            SetCellText(page.fpSpread, 5, 3, "21.6");
+            page.cmdNext.SetValue(true);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"new row of CR03's code", newRow("암석코어"),
+         "시료채취정보를 저장할 수 없습니다.\r\nGEO_SAMPLE_INFO already holds the sample P0142CB001CR03; a new sample "
+         "cannot take its code"},
+        {"new row of CR03's number", newRow("블록시료"),
+         "시료채취정보를 저장할 수 없습니다.\r\nGEO_SAMPLE_INFO already holds the sample P0142CB001CR03 of number 03; a new "
+         "sample cannot take its number"},
+        {"insert below the first row", [](frmSampleInfo& page) {
+             page.fpSpread.Click(2, 1);
+             page.cmInsert.SetValue(true);
+         }, "시료를 삽입할 수 없습니다.\r\nGEO_SAMPLE_INFO already holds the sample P0142CB001CR03 of number 03; "
+            "P0142CB001SS02 cannot take its number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        frmSampleInfo& page = CoreBoreholeLoweredToTwo();
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        c.command(page);
+        ASSERT_EQ((*ui)->Transcript().size(), 1u);
+        EXPECT_EQ((*ui)->Transcript()[0].text, QString::fromUtf8(c.told));
+        EXPECT_TRUE(page.Visible());
+        EXPECT_EQ(CoreBoreholeRows(), kCoreBoreholeStored);
+        EXPECT_EQ(SampleNum(), "3");
     }
 }
