@@ -1,8 +1,8 @@
 // A DGN design of 200,000 line strings of 5 vertices each: CDgnFile's Read, IntergraphToPC, InitBound
 // and GetPolylineObject of every element beside GDAL reading every feature with its geometry.
 //
-// The outlines of the last reading are held against GDAL's features: their count, their points and the
-// sum of the coordinates. GDAL makes a feature of each graphic element (the design's header elements
+// The outlines of the last reading are held against GDAL's features, one by one: their points and their
+// coordinates exactly. GDAL makes a feature of each graphic element (the design's header elements
 // make none) and of each component of a cell or a complex chain, where the cursor here visits a cell or
 // a chain as one element holding its components: the two count alike only where no element has
 // components. The design holds line strings only, so one element is one feature, its vertices in
@@ -45,13 +45,15 @@ void BM_DgnCartavelReadConvertOutline(benchmark::State& state)
         for (file.MoveFirst(); !file.IsEOF(); file.MoveNext()) {
             file.GetPolylineObject(outline, nullptr);
             sums.BeginFeature();
-            for (const CGeoContour& contour : outline.Contours)
+            for (const CGeoContour& contour : outline.Contours) {
+                sums.BeginPart();
                 for (const tagXPOINT_DBL& p : contour.Vertices)
                     sums.Add(p.x, p.y);
+            }
         }
         benchmark::DoNotOptimize(sums);
     }
-    state.counters["records"] = static_cast<double>(sums.features);
+    state.counters["records"] = static_cast<double>(sums.Features());
     CheckSums(state, sums, GdalFeatureSums(path));
 }
 BENCHMARK(BM_DgnCartavelReadConvertOutline)->Unit(benchmark::kMillisecond);

@@ -11,12 +11,15 @@ namespace {
 
 const std::string& DrawingPath()
 {
-    static const std::string path = WrittenByOgr2Ogr("lwpolylines-300000.dxf", "-f DXF", 300000, [](int i) {
+    // Coordinates of decimals that no double holds exactly (0.1, 1.3), so that the check sees both readers
+    // round the file's text alike.
+    static const std::string path = WrittenByOgr2Ogr("lwpolylines-300000-decimals.dxf", "-f DXF", 300000, [](int i) {
         const double x = (i % 1000) * 20.0, y = (i / 1000) * 20.0;
         std::ostringstream line;
+        line.precision(12);
         line << "LINESTRING (";
         for (int k = 0; k < 10; ++k)
-            line << (k ? "," : "") << x + k * 1.5 << ' ' << y + (k % 3) * 0.25;
+            line << (k ? "," : "") << x + k * 1.3 << ' ' << y + (k % 3) * 0.1;
         line << ')';
         return line.str();
     });
@@ -29,15 +32,17 @@ FeatureSums SumsOf(const CDxf& dxf)
     FeatureSums sums;
     for (const auto& entity : dxf.m_entities) {
         sums.BeginFeature();
-        if (const auto* polyline = dynamic_cast<const DXF_POLYLINE*>(entity.get()))
+        if (const auto* polyline = dynamic_cast<const DXF_POLYLINE*>(entity.get())) {
+            sums.BeginPart();
             for (const DxfPoint& p : polyline->points)
                 sums.Add(p.x, p.y);
+        }
     }
     return sums;
 }
 
-// The drawing of the last load is held against GDAL's features: their count, their points and the sum
-// of the coordinates.
+// The drawing of the last load is held against GDAL's features, one by one: their points and their
+// coordinates exactly (both read the file's decimal text with correct rounding).
 void BM_DxfCartavelLoad(benchmark::State& state)
 {
     const std::string& path = DrawingPath();

@@ -3,13 +3,14 @@
 // at three sizes, written into the temporary folder when the program runs. Every reading runs in a
 // process of its own (this program started again with --read), which reports what it read, its
 // resident memory before the reading, after it (the reader's result still held) and at its peak.
-// The counts are held against GDAL's (features, pixels, cells); a difference fails the program.
+// The counts are held against GDAL's (features, pixels, cells, and the points of the DXF polylines and
+// the shapefile's rings); a difference fails the program.
 //
 // Targets (a miss fails the program with a non-zero exit):
 // - shapefile: the peak no more than GDAL's + 20 MB at every size, and flat in the file's size (the
 //   largest file's peak at most 16 MB above the smallest's);
-// - DXF: the memory held after the load at most 1.5 × the bytes of the polylines' points, and the
-//   peak at most 16 MB above what is held.
+// - DXF: the memory held after the load at most 1.5 × the bytes of the polylines' points (as GDAL
+//   counts them), and the peak at most 16 MB above what is held.
 // GeoTIFF and ASCII grid are shown beside GDAL's reading of the whole picture or band. A format named
 // as the argument (dxf, shape, tiff, grid) is measured alone.
 #include "maplib/codecs/tiff/GeoTiff.h"
@@ -56,8 +57,19 @@ long StatusKiB(const char* field)
 
 struct Reading {
     std::uint64_t count = 0;   // features, pixels or cells
-    std::uint64_t points = 0;  // polyline points (our DXF reading)
+    std::uint64_t points = 0;  // the points of the features' geometries (DXF and shapefile)
 };
+
+// The points of a GDAL geometry, those of its rings and parts included.
+std::uint64_t PointsOf(OGRGeometryH geometry)
+{
+    if (!geometry)
+        return 0;
+    std::uint64_t points = static_cast<std::uint64_t>(OGR_G_GetPointCount(geometry));
+    for (int i = 0; i < OGR_G_GetGeometryCount(geometry); ++i)
+        points += PointsOf(OGR_G_GetGeometryRef(geometry, i));
+    return points;
+}
 
 // Reads path as kind says, keeping the result alive until after measure is called.
 template <typename Measure>
@@ -82,6 +94,8 @@ bool Read(const std::string& kind, const std::string& path, Reading& r, Measure 
         std::string value;
         for (layer.MoveFirst(); !layer.IsEOF(); layer.MoveNext()) {
             layer.GetGeoPolygon(polygon, layer.GetCurrentElement());
+            for (const CGeoContour& ring : polygon.Contours)
+                r.points += ring.Vertices.size();
             for (long f = 0; f < layer.GetFieldCount(); ++f)
                 layer.GetFieldValue(static_cast<int>(f), value);
             ++r.count;
@@ -116,10 +130,7 @@ bool Read(const std::string& kind, const std::string& path, Reading& r, Measure 
         OGRLayerH layer = GDALDatasetGetLayer(dataset, 0);
         OGRFeatureH feature;
         while ((feature = OGR_L_GetNextFeature(layer)) != nullptr) {
-            volatile int points = 0;
-            if (OGRGeometryH g = OGR_F_GetGeometryRef(feature))
-                points = OGR_G_GetPointCount(g) + OGR_G_GetGeometryCount(g);
-            (void)points;
+            r.points += PointsOf(OGR_F_GetGeometryRef(feature));
             for (int f = 0; f < OGR_F_GetFieldCount(feature); ++f)
                 (void)OGR_F_GetFieldAsString(feature, f);
             OGR_F_Destroy(feature);
@@ -433,6 +444,10 @@ int main(int argc, char** argv)
             }
             if (ours.count != gdal.count)
                 miss(label + "read " + std::to_string(ours.count) + " against GDAL's " + std::to_string(gdal.count));
+            // A reader that drops points would look leaner: its points are GDAL's, and the target counts GDAL's.
+            const bool vector = std::string(format.name) == "dxf" || std::string(format.name) == "shape";
+            if (vector && ours.points != gdal.points)
+                miss(label + "read " + std::to_string(ours.points) + " points against GDAL's " + std::to_string(gdal.points));
             if (std::string(format.name) == "shape") {
                 if (s == 0)
                     firstPeak = ours.peak;
@@ -442,7 +457,7 @@ int main(int argc, char** argv)
                     miss(label + "peak grew more than 16 MB above the smallest file's");
             }
             if (std::string(format.name) == "dxf") {
-                const double pointBytes = static_cast<double>(ours.points) * 16 / MiB;
+                const double pointBytes = static_cast<double>(gdal.points) * 16 / MiB;
                 const double held = ours.held - ours.before, peak = ours.peak - ours.before;
                 std::printf("         points %.1f MB, held %.1f MB (%.2f×), peak %.1f MB (held + %.1f)\n", pointBytes,
                             held, held / pointBytes, peak, peak - held);

@@ -17,7 +17,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -402,13 +401,11 @@ void BM_RawStatements(benchmark::State& state)
 }
 BENCHMARK(BM_RawStatements)->Arg(100)->Arg(999)->Unit(benchmark::kMillisecond);
 
-// The console report, followed by the growth figures of the run: the 6,993-hole load against the
-// 700-hole load, and against the raw statements on the same project. With repetitions the medians are
-// compared.
+// The report the command line asks for, followed by the growth figures of the run: the 6,993-hole load
+// against the 700-hole load, and against the raw statements on the same project. With repetitions the
+// medians are compared.
 class GrowthReporter : public FailureCountingReporter {
 public:
-    // In colour on a terminal only, as the library's own report.
-    GrowthReporter() : FailureCountingReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& reports) override
     {
         FailureCountingReporter::ReportRuns(reports);
@@ -430,10 +427,13 @@ public:
             std::snprintf(text, sizeof text, "%.2fx", a->second / b->second);
             return text;
         };
-        std::printf("Load of 6,993 holes against 700: %s\n",
-                    ratio("BM_LoadProjectTree/999", "BM_LoadProjectTree/100").c_str());
-        std::printf("Load of 6,993 holes against its raw statements: %s\n",
-                    ratio("BM_LoadProjectTree/999", "BM_RawStatements/999").c_str());
+        // after the console's table; beside a JSON or CSV report on the error stream, which keeps that
+        // report whole
+        FILE* out = Console() ? stdout : stderr;
+        std::fprintf(out, "Load of 6,993 holes against 700: %s\n",
+                     ratio("BM_LoadProjectTree/999", "BM_LoadProjectTree/100").c_str());
+        std::fprintf(out, "Load of 6,993 holes against its raw statements: %s\n",
+                     ratio("BM_LoadProjectTree/999", "BM_RawStatements/999").c_str());
     }
 
 private:

@@ -108,9 +108,11 @@ bool CartavelReadAll(const std::string& path, std::size_t& points, FeatureSums* 
             sums->BeginFeature();
         for (const CGeoContour& ring : polygon.Contours) {
             points += ring.Vertices.size();
-            if (sums)
+            if (sums) {
+                sums->BeginPart();
                 for (const tagXPOINT_DBL& p : ring.Vertices)
                     sums->Add(p.x, p.y);
+            }
         }
         for (long f = 0; f < fields; ++f) {
             layer.GetFieldValue(static_cast<int>(f), value);
@@ -122,8 +124,8 @@ bool CartavelReadAll(const std::string& path, std::size_t& points, FeatureSums* 
     return true;
 }
 
-// After the timed readings, one more is held against GDAL's: its records, points, coordinate sum and
-// attribute values.
+// After the timed readings, one more is held against GDAL's, record by record: its points, their
+// coordinates exactly (the file's doubles on both sides) and its attribute values.
 void BM_CartavelReadAll(benchmark::State& state)
 {
     const std::string& path = ShapePath();

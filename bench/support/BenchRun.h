@@ -6,21 +6,34 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <vector>
 
-// Reports as the console does, and counts the runs that ended with an error.
-class FailureCountingReporter : public benchmark::ConsoleReporter {
+// Reports through the reporter the command line asks for (--benchmark_format=console|json|csv, with
+// --benchmark_color, as the library's own run does), and counts the runs that ended with an error; each
+// of them is also told on the error stream, whatever the format. Made after benchmark::Initialize.
+class FailureCountingReporter : public benchmark::BenchmarkReporter {
 public:
-    explicit FailureCountingReporter(OutputOptions options = OO_Defaults) : ConsoleReporter(options) {}
+    // The library's display reporter for the flags given: it lives as long as the program.
+    FailureCountingReporter() : display_(benchmark::CreateDefaultDisplayReporter()) {}
+
+    bool ReportContext(const Context& context) override { return display_->ReportContext(context); }
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (run.error_occurred)
+            if (run.error_occurred) {
                 ++failed_;
-        ConsoleReporter::ReportRuns(runs);
+                std::fprintf(stderr, "%s: %s\n", run.benchmark_name().c_str(), run.error_message.c_str());
+            }
+        display_->ReportRuns(runs);
     }
+    void Finalize() override { display_->Finalize(); }
+
     int Failed() const { return failed_; }
+    // True when the report is the console's table (not JSON or CSV), which more lines may follow.
+    bool Console() const { return dynamic_cast<benchmark::ConsoleReporter*>(display_) != nullptr; }
 
 private:
+    benchmark::BenchmarkReporter* display_;
     int failed_ = 0;
 };
 

@@ -11,12 +11,15 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 // The file name in the temporary folder's borvane-bench folder; written when it is not there yet by
 // ogr2ogr with options from a CSV whose WKT column has count line strings made by wkt (row index).
@@ -68,38 +71,56 @@ void GdalReadFeatures(benchmark::State& state, const std::string& path, Read rea
     }
 }
 
-// What one reading of a vector file came to, to hold a reader's result against GDAL's: the features,
-// the points of their geometries (the rings of polygons and the parts of collections too) and the sum
-// of every x and y, each weighted by its feature, its place among the feature's points and its axis,
-// so that swapped axes, points moved to another feature or out of order within one change the sum.
+// What one reading of a vector file came to, feature by feature, to hold a reader's result against
+// GDAL's: each feature's points (the rings of polygons and the parts of collections too) and a hash of
+// the exact bits of every x and y in their order, part by part, so that a coordinate off by any amount,
+// swapped axes, a point moved to another part or out of order, or a point dropped tell; and a hash of
+// its attribute values. Both readings take the same doubles from the file (binary numbers, or decimal
+// text read with correct rounding on both sides), so nothing is allowed for.
 struct FeatureSums {
-    std::size_t features = 0;
+    struct Feature {
+        std::size_t points = 0;
+        std::uint64_t coordinates = 0;
+        // The attribute values, each as its canonical text (numbers "%.6f", dates "YYYYMMDD", text as
+        // it stands) hashed with its field: a value changed or moved to another field changes it.
+        std::uint64_t values = 0;
+    };
+    std::vector<Feature> list;
     std::size_t points = 0;
-    double coordinates = 0;
-    std::size_t pointsOfFeature = 0;  // the points of the current feature so far
-    // The attribute values, each as its canonical text (numbers "%.6f", dates "YYYYMMDD", text as it
-    // stands) hashed with its feature and field: a value changed or moved to another field or feature
-    // changes it.
-    std::uint64_t values = 0;
 
-    // Starts the next feature: the points added after it are its own.
-    void BeginFeature()
+    static std::uint64_t Mix(std::uint64_t h, std::uint64_t word)
     {
-        ++features;
-        pointsOfFeature = 0;
+        h ^= word + 0x9e3779b97f4a7c15u + (h << 6) + (h >> 2);
+        h ^= h >> 31;
+        h *= 0xbf58476d1ce4e5b9u;
+        return h ^ (h >> 29);
+    }
+    static std::uint64_t Bits(double value)
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    }
+
+    std::size_t Features() const { return list.size(); }
+    // Starts the next feature: the points and values added after it are its own.
+    void BeginFeature() { list.emplace_back(); }
+    // Starts the next part (ring, line) of the current feature.
+    void BeginPart()
+    {
+        Feature& f = list.back();
+        f.coordinates = Mix(f.coordinates, 0x5041525400000000u + f.points);
     }
     void Add(double x, double y)
     {
-        const double feature = static_cast<double>(features % 1009) / 1009;
-        const double place = static_cast<double>(pointsOfFeature % 1013) / 1013;
-        coordinates += x * (1 + feature + place / 3) + y * (3 + place + feature / 5);
+        Feature& f = list.back();
+        f.coordinates = Mix(Mix(f.coordinates, Bits(x)), Bits(y));
+        ++f.points;
         ++points;
-        ++pointsOfFeature;
     }
     void AddValue(std::size_t field, const std::string& canonical)
     {
-        const std::uint64_t slot = static_cast<std::uint64_t>(features) * 1000003u + field;
-        values += std::hash<std::string>{}(canonical) * (2 * slot + 1);
+        list.back().values += std::hash<std::string>{}(canonical) * (2 * static_cast<std::uint64_t>(field) + 1);
     }
 };
 
@@ -147,6 +168,7 @@ inline void AddGeometry(FeatureSums& sums, OGRGeometryH geometry)
             AddGeometry(sums, OGR_G_GetGeometryRef(geometry, i));
         return;
     }
+    sums.BeginPart();
     const int n = OGR_G_GetPointCount(geometry);
     for (int i = 0; i < n; ++i)
         sums.Add(OGR_G_GetX(geometry, i), OGR_G_GetY(geometry, i));
@@ -176,22 +198,40 @@ inline const FeatureSums& GdalFeatureSums(const std::string& path, bool withValu
     return known.emplace(std::make_pair(path, withValues), sums).first->second;
 }
 
-// Holds a reader's sums against the reference's: the same features, points and values, and the
-// coordinate sum within a relative 1e-9 (the order of the additions may differ). A difference ends the benchmark with
-// an error naming it, so that a reader that reads less cannot pass; the counter "checked" says it held.
+// Holds a reader's features against the reference's, one by one and exactly: the same number of
+// features, and each with the same points, coordinates and values. A difference ends the benchmark with
+// an error naming the first feature that differs (counted from 1, in the order of the file) and how
+// many do, so that a reader that reads less or otherwise cannot pass; the counter "checked" says it held.
 inline bool CheckSums(benchmark::State& state, const FeatureSums& ours, const FeatureSums& reference)
 {
-    const double scale = std::max(1.0, std::fabs(reference.coordinates));
-    if (ours.features == reference.features && ours.points == reference.points && ours.values == reference.values &&
-        std::fabs(ours.coordinates - reference.coordinates) <= 1e-9 * scale) {
+    std::size_t differing = 0, first = 0;
+    std::string what;
+    const std::size_t common = std::min(ours.Features(), reference.Features());
+    for (std::size_t i = 0; i < common; ++i) {
+        const FeatureSums::Feature& a = ours.list[i];
+        const FeatureSums::Feature& b = reference.list[i];
+        if (a.points == b.points && a.coordinates == b.coordinates && a.values == b.values)
+            continue;
+        if (differing++ == 0) {
+            first = i + 1;
+            if (a.points != b.points)
+                what = std::to_string(a.points) + " points against GDAL's " + std::to_string(b.points);
+            else if (a.coordinates != b.coordinates)
+                what = "its coordinates differ";
+            else
+                what = "its attribute values differ";
+        }
+    }
+    if (differing == 0 && ours.Features() == reference.Features()) {
         state.counters["checked"] = 1;
         return true;
     }
     static std::string message;
-    message = "differs from GDAL: features " + std::to_string(ours.features) + " vs " +
-              std::to_string(reference.features) + ", points " + std::to_string(ours.points) + " vs " +
-              std::to_string(reference.points) + ", coordinate sum " + std::to_string(ours.coordinates) + " vs " +
-              std::to_string(reference.coordinates) + (ours.values == reference.values ? "" : ", attribute values differ");
+    message = "differs from GDAL: " + std::to_string(ours.Features()) + " features against GDAL's " +
+              std::to_string(reference.Features());
+    if (differing > 0)
+        message += "; " + std::to_string(differing) + " of them differ, the first feature " + std::to_string(first) +
+                   ": " + what;
     state.SkipWithError(message.c_str());
     return false;
 }
