@@ -238,11 +238,13 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
         return true;
     // The steps or readings on show belong to a test of the tab's test list (the water pressure tests for
     // the steps, the permeability tests for the readings); a test list the count box left without rows
-    // at the save has its tests removed by it, with their steps or readings.
+    // at the save has its tests removed by it, with their steps or readings. The page's grids are named
+    // in the order of its tabs, a tab's sub grid after its list: fpSpread#5 the water pressure tests,
+    // #6 their steps, #7 the permeability tests, #8 their readings.
     if (SubGridCell(c)) {
         const QString grid = GridOf(c.control);
         const bool steps = c.before.captions.value(grid + QStringLiteral("[1,1]")) == QStringLiteral("코드");
-        const QString list = grid.left(grid.lastIndexOf('#')) + (steps ? QStringLiteral("#5") : QStringLiteral("#6"));
+        const QString list = grid.left(grid.lastIndexOf('#')) + (steps ? QStringLiteral("#5") : QStringLiteral("#7"));
         if (!c.before.values.contains(list + QStringLiteral("[1,1]")))
             return true;
     }

@@ -269,6 +269,7 @@ void frmLabInfo::SettingLabInfo()
             CurRow_ = 0;
             CurCol_ = 0;
             CurSubCode_.clear();
+            subGridCodes_ = {};
             InitArray();
             for (int i = 0; i <= 10; ++i) {
                 ClearSpreadText(fpSpread(i));
@@ -348,7 +349,7 @@ bool frmLabInfo::CheckLabInfo()
     return true;
 }
 
-bool frmLabInfo::SaveLabInfo(short tab, bool shownSubRows)
+bool frmLabInfo::SaveLabInfoWith(short tab, int subRowsTab)
 {
     if (loadFailed_ || PageHole().isEmpty()) {
         TellFailure(QStringLiteral("현장시험 자료를 저장할 수 없습니다."),
@@ -357,11 +358,12 @@ bool frmLabInfo::SaveLabInfo(short tab, bool shownSubRows)
     }
     // The steps or readings shown go with the page: checked before anything is written, stored in its
     // transaction (rows of no test of the hole, none shown yet, are stored nowhere).
-    const int sub = shownSubRows ? ShownSubGrid() : -1;
-    if (sub >= 0 && !SubRowsPass())
+    if (!SubRowsPass(subRowsTab))
         return false;
-    const QString subCode = CurSubCode_;
-    const bool storeSubRows = sub >= 0 && StoresSubRows(sub, subCode);
+    std::vector<std::pair<int, QString>> subRows;
+    for (const int sub : SubGridsSaved(subRowsTab))
+        if (StoresSubRows(sub, SubGridCode(sub)))
+            subRows.emplace_back(sub, SubGridCode(sub));
     const bool all = tab < 0 || tab > 8;
     QString tag = LabInfoTag("SaveLabInfo");
     pendingDeletes_.clear();
@@ -373,9 +375,9 @@ bool frmLabInfo::SaveLabInfo(short tab, bool shownSubRows)
         const QString& holeKey = PageHole();
         db::Connection& conn = ProjectConnection();
         db::Transaction work(conn);
-        if (storeSubRows) {
+        for (const auto& [sub, code] : subRows) {
             tag = LabInfoTag(sub == 9 ? "SavePRESSURE_SUB" : "SaveLEAK_SUB");
-            SaveSubRows(sub == 9 ? PressureSteps() : PermeabilityReadings(), subCode, true);
+            SaveSubRows(sub == 9 ? PressureSteps() : PermeabilityReadings(), code, true);
             tag = LabInfoTag("SaveLabInfo");
         }
         std::vector<db::Value> values{counts[1], counts[0], counts[3], counts[2], counts[4],
@@ -420,13 +422,17 @@ bool frmLabInfo::SaveLabInfo(short tab, bool shownSubRows)
     }
     // The steps or readings on show of a test the save removed belong to no test any more: a test
     // that takes its number later starts without them.
-    if (!CurSubCode_.isEmpty() && removedTests_.contains(CurSubCode_)) {
-        const int sub = CurSubCode_.at(10) == u'W' ? 9 : 10;
-        ClearSpreadText(fpSpread(sub));
-        ForgetCutRows(sub);
-        SetGrid(static_cast<short>(sub), 0);
-        CurSubCode_.clear();
+    for (const int shown : {9, 10}) {
+        QString& code = SubGridCode(shown);
+        if (code.isEmpty() || !removedTests_.contains(code))
+            continue;
+        ClearSpreadText(fpSpread(shown));
+        ForgetCutRows(shown);
+        SetGrid(static_cast<short>(shown), 0);
+        code.clear();
     }
+    if (removedTests_.contains(CurSubCode_))
+        CurSubCode_.clear();
     removedTests_.clear();
     for (const QString& path : std::as_const(pendingDeletes_))
         HandledErrLog(ErrLog::Form, LabInfoTag("SaveLabInfo"), [&] {

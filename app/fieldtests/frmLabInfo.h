@@ -82,9 +82,9 @@ public:
     bool CheckLabInfo();
     // The counts row, then tab `tab` (0 to 8) or every tab (any other value), in one transaction;
     // false (told and logged) when it failed or when the hole did not load. With `shownSubRows` the
-    // steps or readings shown for CurSubCode (while the water-pressure or permeability tab or its sub
-    // grid is the current grid) are checked first and stored in the same transaction.
-    bool SaveLabInfo(short tab, bool shownSubRows = false);
+    // steps or readings shown on the current tab (the water-pressure or permeability tab) are checked
+    // first and stored in the same transaction, under the test whose rows they are.
+    bool SaveLabInfo(short tab, bool shownSubRows = false) { return SaveLabInfoWith(tab, shownSubRows ? SSTab.Tab() : -1); }
 
     void Setting() override { SettingLabInfo(); }
     bool Check() override { return CheckLabInfo(); }
@@ -106,11 +106,18 @@ public:
     void SetButtonPosition(long tab);
     // Applies count box `index` to its grid (Enter, or the box losing the focus).
     void ApplyTestNum(int index);
-    // The sub grid (9 or 10) whose rows a page save stores with the page: the one of the current grid
-    // (the water-pressure or permeability tab, or its sub grid), else -1.
-    int ShownSubGrid() const;
-    // The check alone of the steps or readings a page save would store (told when it fails).
-    bool SubRowsPass();
+    // SaveLabInfo with the steps or readings of SubGridsSaved(subRowsTab) checked first and stored in
+    // the same transaction, each under the test whose rows it shows.
+    bool SaveLabInfoWith(short tab, int subRowsTab);
+    // The sub grids (9, 10) whose rows a page save for tab `subRowsTab` (the tab on show, or the tab a
+    // tab change leaves) stores: the one shown on that tab (the water-pressure or permeability tab) and
+    // the one of the current grid. The two differ after a tab change whose check failed: the tab turned
+    // to is shown while the current grid stays the tab left's, and rows typed on either go with the
+    // page. None for a negative `subRowsTab`.
+    std::vector<int> SubGridsSaved(int subRowsTab) const;
+    // The check alone of the steps or readings a page save for tab `subRowsTab` would store (told when
+    // it fails).
+    bool SubRowsPass(int subRowsTab);
     // Inserts a row after CurRow of grid CurGrid. On the water-pressure, permeability and
     // pressuremeter grids a row in the middle moves the stored tests below it one number up (codes,
     // steps or readings, counts row and picture columns in one transaction; grid, picture entries and
@@ -307,6 +314,10 @@ private:
     long CurCol_ = 0;
     short CurGrid_ = 0;
     QString CurSubCode_;
+    // The test whose rows the steps grid (9) and the readings grid (10) show, as they were loaded for it
+    // (and renumbered with it): the code their rows are saved under. Empty for rows of no test.
+    std::array<QString, 2> subGridCodes_;
+    QString& SubGridCode(int sub) { return subGridCodes_[sub == 9 ? 0 : 1]; }
     bool NumEditing_ = false;
     QString ImageDir_;
     QStringList PressureImage_, LeakImage_, JeahaImage_;

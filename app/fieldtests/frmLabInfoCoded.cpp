@@ -12,6 +12,7 @@
 #include "app/foundation/modGlobal.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace labinfo;
@@ -115,6 +116,7 @@ void frmLabInfo::LoadCodedTab(int tab)
 void frmLabInfo::LoadSubRows(const SubRows& rows, const QString& code)
 {
     grid::SpreadGrid& grid = fpSpread(rows.grid);
+    SubGridCode(rows.grid) = code;
     const QString order = rows.grid == 9 ? QStringLiteral("WPTEST_ORDER") : QStringLiteral("FIELDPER_SUB_TIME");
     const db::Recordset rs = ProjectConnection().Execute(QStringLiteral("select * from %1 where %2 = ? order by %3, rowid")
                                                              .arg(QString::fromLatin1(rows.table),
@@ -316,7 +318,7 @@ bool frmLabInfo::SaveShownSubRows(int sub)
     const SubRows& rows = sub == 9 ? PressureSteps() : PermeabilityReadings();
     if (!CheckListTab(rows.check, static_cast<short>(fpSpread(sub).MaxRows())))
         return false;
-    const QString code = CurSubCode_;
+    const QString code = SubGridCode(sub);
     if (!StoresSubRows(sub, code))
         return true;
     QString failure;
@@ -338,22 +340,25 @@ bool frmLabInfo::StoresSubRows(int sub, const QString& code) const
     return fpSpread(sub).MaxRows() > 0 && IsTestCode(code, sub == 9 ? u'W' : u'E');
 }
 
-bool frmLabInfo::SubRowsPass()
+bool frmLabInfo::SubRowsPass(int subRowsTab)
 {
-    if (CurGrid_ == 4 || CurGrid_ == 9)
-        return CheckWPTest();
-    if (CurGrid_ == 5 || CurGrid_ == 10)
-        return CheckFieldPerSub();
+    for (const int sub : SubGridsSaved(subRowsTab))
+        if (!(sub == 9 ? CheckWPTest() : CheckFieldPerSub()))
+            return false;
     return true;
 }
 
-int frmLabInfo::ShownSubGrid() const
+std::vector<int> frmLabInfo::SubGridsSaved(int subRowsTab) const
 {
-    if (CurGrid_ == 4 || CurGrid_ == 9)
-        return 9;
-    if (CurGrid_ == 5 || CurGrid_ == 10)
-        return 10;
-    return -1;
+    if (subRowsTab < 0)
+        return {};
+    std::vector<int> subs;
+    for (const int grid : {subRowsTab, static_cast<int>(CurGrid_)}) {
+        const int sub = grid == 4 || grid == 9 ? 9 : grid == 5 || grid == 10 ? 10 : -1;
+        if (sub >= 0 && std::find(subs.begin(), subs.end(), sub) == subs.end())
+            subs.push_back(sub);
+    }
+    return subs;
 }
 
 // --- entering a tab ----------------------------------------------------------------------------------------

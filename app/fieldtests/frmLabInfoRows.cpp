@@ -331,11 +331,14 @@ bool frmLabInfo::RenumberTests(int index, const char* procedure, const std::vect
     ImageList(index) = images;
     LocalList(index) = locals;
     // The sub grid follows its test.
-    if (t.subGrid >= 0 && !CurSubCode_.isEmpty()) {
+    if (t.subGrid >= 0 && !SubGridCode(t.subGrid).isEmpty()) {
+        QString& shownCode = SubGridCode(t.subGrid);
         for (const TestMove& m : moves) {
-            if (m.code != CurSubCode_)
+            if (m.code != shownCode)
                 continue;
-            CurSubCode_ = m.moved;
+            if (CurSubCode_ == shownCode)
+                CurSubCode_ = m.moved;
+            shownCode = m.moved;
             grid::SpreadGrid& sub = fpSpread(t.subGrid);
             if (m.moved.isEmpty()) {
                 ClearSpreadText(sub);
@@ -404,14 +407,14 @@ void frmLabInfo::DeleteSubRow(int sub)
     DeleteRowKeeping(sub, CurRow_);
     if (sub == 9)
         SetGrid(9, grid.MaxRows());  // the step numbers follow the rows
-    if (!IsTestCode(CurSubCode_, sub == 9 ? u'W' : u'E'))
+    const QString code = SubGridCode(sub);
+    if (!IsTestCode(code, sub == 9 ? u'W' : u'E'))
         return;  // rows of no test: nothing stored
     // The rows left become the stored rows of the shown test, at once: they must pass their check.
     if (!CheckListTab(rows.check, static_cast<short>(grid.MaxRows()))) {
         putBack();
         return;
     }
-    const QString code = CurSubCode_;
     QString failure;
     const bool saved = HandledErrLog(
         ErrLog::Form, LabInfoTag("cmDelete_Click"),

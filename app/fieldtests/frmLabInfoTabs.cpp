@@ -26,7 +26,7 @@ void frmLabInfo::SSTab_Click(int PreviousTab)
                 return;
             // The steps or readings shown are checked and saved with the page: a failure stops here,
             // and the tab left is shown again, so that the next change saves it again.
-            if (!SaveLabInfo(CurGrid_, PreviousTab == 4 || PreviousTab == 5)) {
+            if (!SaveLabInfoWith(CurGrid_, PreviousTab)) {
                 if (PreviousTab >= 0 && PreviousTab < SSTab.Tabs() && SSTab.Tab() != PreviousTab) {
                     // Back to the tab as it was left: nothing of it is prepared or loaded again.
                     returningTab_ = true;
@@ -150,7 +150,7 @@ void frmLabInfo::ApplyTestNum(int Index)
 void frmLabInfo::cmdPrev_Click()
 {
     RunPageCommand(*this, LabInfoTag("cmdPrev_Click"), kPreviousFailed, [this] {
-        if (CheckLabInfo() && SubRowsPass()) {
+        if (CheckLabInfo() && SubRowsPass(SSTab.Tab())) {
             if (!SaveLabInfo(100, true))
                 return;
             HandledErrLog(ErrLog::Form, LabInfoTag("cmdPrev_Click"), [this] { SetLabNodeState(ProjectTreeView(), PageHole()); });

@@ -1,4 +1,5 @@
 #include "tests/app/fieldtests/LabInfoFixture.h"
+#include "tests/support/UserKeys.h"
 
 #include "app/foundation/ErrorLog.h"
 
@@ -308,6 +309,99 @@ TEST_F(LabInfoCodedTabs, LeavingTheReadingsWithTextThatIsNoNumberSavesNothing)
     forms::Instance<MainInfo>().File_Save();
     EXPECT_EQ(Messages().size(), 3u);
     EXPECT_EQ(Spt(), QStringList({"1.5|12|30", "3|20|30"}));
+}
+
+// A tab turned to while the count box of the tab left is empty is shown unprepared: the turn saves
+// nothing, and the page's current grid (and, coming from the water-pressure tab, its test code) stay
+// those of the tab left. Readings typed there, the cell reached with the keyboard, go with the page's
+// save all the same: a time typed is stored, and a time emptied is refused with its message (the
+// reading's time is its key and must be given) instead of the stored time coming back.
+TEST_F(LabInfoCodedTabs, ReadingsTypedOnATabShownUnpreparedAreCheckedAndSavedWithThePage)
+{
+    StoredPermeability("P0142CB001E01");
+    Exec("insert into GEO_FIELDPER_SUB values ('P0142CB001', 'P0142CB001E01', 10.25, 3, 10.25, 10.25, '10.25', 10.25)");
+    StoredWaterPressure("P0142CB001W01");
+    Exec("insert into GEO_WP_TEST values ('P0142CB001', 'P0142CB001W01', 1, 3, 30, 12, 0.00012, 3, 11.5, 2.1)");
+    Exec("update GEO_SITETEST set LEAK_NUM = 1, PRESSURE_NUM = 1");
+    const QString time = "select FIELDPER_SUB_TIME from GEO_FIELDPER_SUB where FIELDPER_CODE = 'P0142CB001E01'";
+    struct Case {
+        int left;               // the tab left, whose count box is emptied
+        const char* count;      // its count, typed back
+        const char* message;    // the empty count's message
+    };
+    for (const Case& c : {Case{0, "2", "SPT 횟수를 입력하세요!"}, Case{4, "1", "현장수압시험 횟수를 입력하세요!"}}) {
+        SCOPED_TRACE(c.left);
+        (*ui)->Clear();
+        Exec("update GEO_FIELDPER_SUB set FIELDPER_SUB_TIME = 10.25");
+        frmLabInfo& page = OpenAt(c.left);
+        forms::TextBox& box = page.txtNum(c.left);
+        box.SetFocus();
+        box.selectAll();
+        PressKey(box, Qt::Key_Backspace);
+        (*ui)->AnswerMsgBox();
+        page.SSTab.SetTab(5);
+        ASSERT_EQ(Messages(), std::vector<QString>({QString::fromUtf8(c.message)}));
+        ASSERT_EQ(page.SSTab.Tab(), 5);
+        ASSERT_EQ(page.CurGrid(), c.left);
+        box.SetFocus();
+        TypeKeys(box, c.count);
+        grid::SpreadGrid& readings = page.fpSpread(10);
+        ASSERT_EQ(GetCellText(readings, 1, 1), "10.25");
+
+        OpenCellForTyping(readings, 1, 1);
+        PressKey(readings, Qt::Key_A, Qt::ControlModifier);
+        TypeKeys(readings, "20");
+        PressKey(readings, Qt::Key_Return);
+        ASSERT_EQ(GetCellText(readings, 1, 1), "20");
+        forms::Instance<MainInfo>().File_Save();
+        EXPECT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(Rows(time), QStringList({"20"}));
+
+        OpenCellForTyping(readings, 1, 1);
+        PressKey(readings, Qt::Key_A, Qt::ControlModifier);
+        PressKey(readings, Qt::Key_Backspace);
+        PressKey(readings, Qt::Key_Return);
+        ASSERT_EQ(GetCellText(readings, 1, 1), "");
+        (*ui)->AnswerMsgBox();
+        forms::Instance<MainInfo>().File_Save();
+        EXPECT_EQ(Messages().size(), 2u);
+        if (Messages().size() == 2u)
+            EXPECT_EQ(Messages()[1], "1번째 현장투수_SUB 시험 시간간격을 입력하세요!");
+        EXPECT_EQ(Rows(time), QStringList({"20"}));
+        EXPECT_EQ(GetCellText(readings, 1, 1), "");
+        forms::Unload<frmLabInfo>();
+    }
+}
+
+// Readings typed before a turn whose check failed (the permeability tab's count box emptied) stay the
+// rows of the current grid while another tab is shown: the next turn, which passes, stores them with the
+// page instead of leaving them behind unsaved.
+TEST_F(LabInfoCodedTabs, ReadingsTypedBeforeATurnWhoseCheckFailedGoWithTheNextTurn)
+{
+    StoredPermeability("P0142CB001E01");
+    Exec("insert into GEO_FIELDPER_SUB values ('P0142CB001', 'P0142CB001E01', 10.25, 3, 10.25, 10.25, '10.25', 10.25)");
+    Exec("update GEO_SITETEST set LEAK_NUM = 1");
+    frmLabInfo& page = OpenAt(5);
+    grid::SpreadGrid& readings = page.fpSpread(10);
+    OpenCellForTyping(readings, 1, 1);
+    PressKey(readings, Qt::Key_A, Qt::ControlModifier);
+    TypeKeys(readings, "20");
+    PressKey(readings, Qt::Key_Return);
+    ASSERT_EQ(GetCellText(readings, 1, 1), "20");
+    forms::TextBox& box = page.txtNum(5);
+    box.SetFocus();
+    box.selectAll();
+    PressKey(box, Qt::Key_Backspace);
+    (*ui)->AnswerMsgBox();
+    page.SSTab.SetTab(0);
+    ASSERT_EQ(Messages(), std::vector<QString>({"현장투수시험 횟수를 입력하세요!"}));
+    ASSERT_EQ(page.SSTab.Tab(), 0);
+    box.SetFocus();
+    TypeKeys(box, "1");
+    page.SSTab.SetTab(7);
+    EXPECT_EQ(page.SSTab.Tab(), 7);
+    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Rows("select FIELDPER_SUB_TIME from GEO_FIELDPER_SUB"), QStringList({"20"}));
 }
 
 TEST_F(LabInfoCodedTabs, PressuremeterRowsTypedAfterTheTabKeyAreStoredUnderTheirCodes)
