@@ -24,9 +24,21 @@ public:
                 ++failed_;
                 std::fprintf(stderr, "%s: %s\n", run.benchmark_name().c_str(), run.error_message.c_str());
             }
-        display_->ReportRuns(runs);
+        // The CSV report's header names the counters of the first runs it is given, and it stops the
+        // program at a later run with a counter of its own (a GDAL run's "records" after our reader's
+        // run, a run that failed without its counters): it gets every run at once, at the end.
+        if (dynamic_cast<benchmark::CSVReporter*>(display_))
+            held_.insert(held_.end(), runs.begin(), runs.end());
+        else
+            display_->ReportRuns(runs);
     }
-    void Finalize() override { display_->Finalize(); }
+    void Finalize() override
+    {
+        if (!held_.empty())
+            display_->ReportRuns(held_);
+        held_.clear();
+        display_->Finalize();
+    }
 
     int Failed() const { return failed_; }
     // True when the report is the console's table (not JSON or CSV), which more lines may follow.
@@ -34,6 +46,7 @@ public:
 
 private:
     benchmark::BenchmarkReporter* display_;
+    std::vector<Run> held_;
     int failed_ = 0;
 };
 
