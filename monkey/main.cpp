@@ -384,8 +384,8 @@ void AnswerOnExit(Run& run)
                               : box->buttons().isEmpty() ? nullptr : box->buttons().constFirst();
     const bool save = box->text().contains(QStringLiteral("저장"));
     for (QAbstractButton* b : box->buttons())
-        if (save ? b->text().contains(QStringLiteral("아니")) : (b->text().contains(QStringLiteral("예")) ||
-                                                                 box->buttonRole(b) == QMessageBox::AcceptRole))
+        if (save ? b->text().contains(QStringLiteral("아니")) || b->text() == QStringLiteral("저장 안 함")
+                 : (b->text().contains(QStringLiteral("예")) || box->buttonRole(b) == QMessageBox::AcceptRole))
             answer = b;
     monkey::LogAction(("exit: box '" + box->text().left(60) + "': " + (answer ? answer->text() : QStringLiteral("Escape")))
                           .toStdString());

@@ -10,6 +10,7 @@
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
+#include "platform/forms/TypedInput.h"
 #include "app/shell/MainInfo.h"
 #include "app/shell/MainMDI.h"
 
@@ -50,6 +51,7 @@ void frmProject::InitProject()
 
 void frmProject::SettingProject()
 {
+    forms::SetInputTyped(*this, false);  // the page shows what is stored: nothing typed
     HandledErrLog(ErrLog::Form, Tag("SettingProject"), [this] {
         const db::Recordset rs = ProjectConnection().Execute(QStringLiteral("select * from geo_project_info"));
         storedCounts_.fill(0);

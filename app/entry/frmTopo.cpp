@@ -9,6 +9,7 @@
 #include "app/foundation/UserMessages.h"
 #include "app/shell/ProjectTree.h"
 #include "app/shell/TreeNodeStates.h"
+#include "platform/forms/TypedInput.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ void frmTopo::Form_Load()
 
 void frmTopo::SettingTopo()
 {
+    forms::SetInputTyped(*this, false);  // the page shows what is stored: nothing typed
     const db::Recordset rs = ProjectConnection().Execute(
         QStringLiteral("select * from geo_topo_geology where project_code = ?"), kProjectCode);
     if (rs.RecordCount() < 1)

@@ -6,6 +6,9 @@
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/forms/Interaction.h"
+#include "platform/forms/TypedInput.h"
+#include "platform/grid/GridEventObserver.h"
+#include "platform/grid/SpreadGrid.h"
 
 #include <QHash>
 #include <algorithm>
@@ -22,6 +25,12 @@ QHash<QString, Entry>& registry()
     static QHash<QString, Entry> pages;
     return pages;
 }
+
+// What the user types into a page's grid is typed input of the page, as in its other controls.
+const bool gridEditsNoted = [] {
+    grid::SetUserEditObserver([](grid::SpreadGrid& grid) { forms::NoteTypedInput(grid); });
+    return true;
+}();
 
 }  // namespace
 
@@ -88,6 +97,9 @@ bool FocusDataPage(const QString& name)
 
 const QString& DataPage::LoadPageHole()
 {
+    // What the page shows from here on is loaded: nothing typed in it yet.
+    if (auto* form = dynamic_cast<forms::Form*>(this))
+        forms::SetInputTyped(*form, false);
     pageHole_ = gHoleCode;
     return pageHole_;
 }

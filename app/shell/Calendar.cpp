@@ -1,6 +1,7 @@
 #include "app/shell/Calendar.h"
 
 #include "app/foundation/UserMessages.h"
+#include "platform/forms/TypedInput.h"
 
 #include <QDate>
 #include <QGuiApplication>
@@ -119,6 +120,7 @@ void Calendar::MonthView1_DateDblClick()
     forms::Form* page = nullptr;
     if (forms::TextBox* box = SelectedBox(&page)) {
         box->SetText(text);
+        forms::SetInputTyped(*page, true);  // the user's date, as if typed
         forms::TextBox* start = BoxOf(*page, QStringLiteral("txtSdate"));
         forms::TextBox* end = BoxOf(*page, QStringLiteral("txtEdate"));
         if (start && end && !CheckDateOrder(*start, *end))

@@ -13,12 +13,15 @@
 #include "app/shell/BoringLogView.h"
 #include "app/shell/MainMDI.h"
 #include "platform/forms/OwnerWindow.h"
+#include "platform/forms/TypedInput.h"
+#include "platform/forms/Waits.h"
 #include "app/shell/MetaWindow.h"
 #include "app/shell/ProjectTree.h"
 #include "app/shell/ShellIcons.h"
 #include "app/shell/frmProgramInfo.h"
 #include "app/shell/frmTip.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 
@@ -28,7 +31,8 @@ namespace {
 const bool registeredWithTheFrame = [] {
     RegisterMainWindow({[]() -> forms::Form& { return forms::Instance<MainInfo>(); },
                         []() -> forms::Form* { return forms::IfLoaded<MainInfo>(); },
-                        [](forms::Form& main) -> const QWidget& { return static_cast<MainInfo&>(main).StatusBar.Widget(); }});
+                        [](forms::Form& main) -> const QWidget& { return static_cast<MainInfo&>(main).StatusBar.Widget(); },
+                        [](forms::Form& main) { return static_cast<MainInfo&>(main).AskSaveTypedInput(); }});
     return true;
 }();
 
@@ -62,8 +66,8 @@ MainInfo::MainInfo() : Form(QStringLiteral("MainInfo"))
     FileOpen.Click = [this] { File_Open(true); };
     FileSave.Click = [this] { File_Save(); };
     FileExit.Click = [this] { FileExit_Click(); };
-    Exit.Click = [] {
-        if (MainMDI::EndProgram())
+    Exit.Click = [this] {
+        if (AskSaveTypedInput() && MainMDI::EndProgram())
             MainMDI::EndProgram()();
     };
     child.On(&forms::Menu::Click, [this](int Index) { child_Click(Index); });
@@ -185,6 +189,19 @@ void MainInfo::Form_Resize()
     firstResize_ = false;
 }
 
+void MainInfo::closeEvent(QCloseEvent* event)
+{
+    if (forms::HoldCloseWhileWaiting(Outer(), event))
+        return;
+    bool goOn = false;
+    forms::RunHandler([] { return QStringLiteral("MainInfo_Form_QueryUnload"); }, [&] { goOn = AskSaveTypedInput(); });
+    if (!goOn) {
+        event->ignore();
+        return;
+    }
+    Form::closeEvent(event);
+}
+
 void MainInfo::Form_Unload(int& Cancel)
 {
     if (IsDBConnected()) {
@@ -242,6 +259,8 @@ void MainInfo::FileExit_Click()
         TellNoProject();
         return;
     }
+    if (!AskSaveTypedInput())
+        return;
     CloseProject();
 }
 
@@ -255,14 +274,15 @@ void MainInfo::MapCommand(int dispId)
     MapInvoke(dispId);
 }
 
-void MainInfo::File_Save()
+bool MainInfo::File_Save()
 {
     if (!ProjectOpen()) {
         TellNoProject();
-        return;
+        return false;
     }
     // A page that reports its own failure returns false; an error that escapes one is told here.
-    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> File_Save "), [] {
+    bool saved = false;
+    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> File_Save "), [&saved] {
         for (forms::Form* form : forms::Forms()) {
             if (!form->Visible() || !DataPageNames().contains(form->Name()))
                 continue;
@@ -272,6 +292,7 @@ void MainInfo::File_Save()
             // The first page that fails its check (or its save) ends the save.
             if (!page->Check() || !page->Save())
                 return;
+            forms::SetInputTyped(*form, false);
             // The tree shows the saved tests at once; its marks are a view, so a failure there is
             // only logged.
             if (const QString hole = page->PageHole(); !hole.isEmpty()) {
@@ -279,9 +300,55 @@ void MainInfo::File_Save()
                               [&hole] { RefreshLabTestNodes(ProjectTreeView(), HoleNumberOf(hole)); });
             }
         }
+        saved = true;
     }, [](const QString& description) {
         TellFailure(QStringLiteral("데이터를 저장할 수 없습니다."), description);
     });
+    return saved;
+}
+
+namespace {
+
+// The captions of the data pages shown with input typed since they were loaded or saved, in load order.
+// The test-selection and sample pages, which save only from their own buttons, are not among them.
+QStringList TypedPageCaptions()
+{
+    QStringList captions;
+    for (const forms::Form* form : forms::Forms()) {
+        const auto* page = dynamic_cast<const DataPage*>(form);
+        if (page && page->HasPublicSave() && form->Visible() && forms::InputTyped(*form) &&
+            DataPageNames().contains(form->Name()))
+            captions << form->Caption();
+    }
+    return captions;
+}
+
+// "[<caption>] 창에 저장하지 않은 입력이 있습니다. 저장하시겠습니까?" with 저장, 저장 안 함 and 취소, as a
+// question titled "확인".
+int AskSaveTyped(const QStringList& captions)
+{
+    QStringList named;
+    for (const QString& caption : captions)
+        named << QStringLiteral("[%1]").arg(caption);
+    return forms::MsgBox(named.join(QStringLiteral(", ")) +
+                             QStringLiteral(" 창에 저장하지 않은 입력이 있습니다.\r\n저장하시겠습니까?"),
+                         forms::vbSaveDiscardCancel + forms::vbQuestion, QStringLiteral("확인"));
+}
+
+}  // namespace
+
+bool MainInfo::AskSaveTypedInput()
+{
+    if (!ProjectOpen())
+        return true;
+    const QStringList captions = TypedPageCaptions();
+    if (captions.isEmpty())
+        return true;
+    switch (AskSaveTyped(captions)) {
+    case forms::vbYes: return File_Save();  // a save that fails has told why, and the close stops
+    case forms::vbNo: return true;
+    default: return false;
+    }
 }
 
 forms::TreeView& ProjectTreeView() { return forms::Instance<MainInfo>().TreeView; }

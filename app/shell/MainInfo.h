@@ -78,9 +78,16 @@ public:
     // --- Commands ---
     // Checks and saves every visible data page in load order; stops at the first failing check or save.
     // Without an open project it says "열려진 파일이 없습니다"; an error that escapes a page is told.
-    void File_Save();
+    // True when every visible page was checked and saved (none shown included).
+    bool File_Save();
+    // Before the open project is closed (프로젝트 닫기, 열기, 새 파일, 종료, closing the frame or this
+    // window): when shown data pages hold input typed since they were loaded or saved, asks whether to
+    // save it (the test-selection and sample pages, which save only from their own buttons, aside).
+    // 저장 runs File_Save; 저장 안 함 goes on without saving; 취소 stays. True when the close may go on:
+    // nothing typed, saved, or 저장 안 함.
+    bool AskSaveTypedInput();
     // Menu "프로젝트 닫기" and toolbar button 1: closes the open project, or says "열려진 파일이 없습니다"
-    // when none is open.
+    // when none is open. Typed input is asked about first (AskSaveTypedInput).
     void FileExit_Click();
     // Menu "지도제어" and toolbar buttons 6 to 8: a zoom command of the map control; without a map
     // control the user is told that the map is not there yet.
@@ -115,6 +122,8 @@ public:
     void SetBoringLogControl(std::unique_ptr<QWidget> control);
 
     // --- Project lifecycle ---
+    // File_New and File_Open first ask about input typed on the shown pages (AskSaveTypedInput): 취소,
+    // or a save that fails, leaves everything as it is, with no dialog.
     // Asks for a new project path (save dialog) and creates, opens and shows the new project.
     void File_New();
     // With True asks for a project database and opens it; with False opens the project at gDBPath.
@@ -163,6 +172,8 @@ protected:
     void Form_Load() override;
     void Form_Resize() override;
     void Form_Unload(int& Cancel) override;
+    // The user closing the window asks about typed input first (AskSaveTypedInput).
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     friend class MainInfoMapEvents;

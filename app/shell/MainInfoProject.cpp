@@ -138,6 +138,9 @@ void MainInfo::CloseProject()
 
 void MainInfo::File_New()
 {
+    // The open project closes on the way: typed input is saved or let go first, or nothing happens.
+    if (!AskSaveTypedInput())
+        return;
     HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> File_New "), [this] { NewProject(); },
                   [this](const QString& description) {
                       if (description == QStringLiteral("Cancel was selected."))
@@ -208,6 +211,8 @@ void MainInfo::NewProject()
 
 void MainInfo::File_Open(bool showDialog)
 {
+    if (!AskSaveTypedInput())
+        return;
     HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> File_Open "), [this, showDialog] { OpenProject(showDialog); },
                   [this](const QString& description) {
                       if (description == QStringLiteral("Cancel was selected."))

@@ -48,6 +48,14 @@ forms::Form* mainWindowIfLoaded()
     return mainWindowAccess().ifLoaded ? mainWindowAccess().ifLoaded() : nullptr;
 }
 
+// Before the program ends: input typed on the shown pages saved or let go as the user answers; false
+// when the user stays.
+bool TypedInputSettled()
+{
+    forms::Form* main = mainWindowIfLoaded();
+    return !main || !mainWindowAccess().askSaveTyped || mainWindowAccess().askSaveTyped(*main);
+}
+
 }  // namespace
 
 void RegisterMainWindow(MainWindowAccess access) { mainWindowAccess() = std::move(access); }
@@ -177,7 +185,9 @@ void MainMDI::child_Click(int Index)
 
 void MainMDI::Exit_Click()
 {
-    if (EndProgram())
+    bool goOn = false;
+    forms::RunHandler([] { return QStringLiteral("MainMDI_Exit_Click"); }, [&goOn] { goOn = TypedInputSettled(); });
+    if (goOn && EndProgram())
         EndProgram()();
 }
 
@@ -223,11 +233,12 @@ void MainMDI::closeEvent(QCloseEvent* event)
 {
     if (forms::HoldCloseWhileWaiting(*this, event))
         return;
-    // Every child window is unloaded first; a child that refuses keeps the frame open.
+    // Typed input is settled first; every child window is unloaded then; a child that refuses keeps the
+    // frame open.
     bool unloaded = true;
     forms::RunHandler([] { return QStringLiteral("MainMDI_MDIForm_Unload"); }, [&] {
         forms::Form* main = mainWindowIfLoaded();
-        if ((main && !forms::Unload(*main)) || !UnloadMetaWindow())
+        if (!TypedInputSettled() || (main && !forms::Unload(*main)) || !UnloadMetaWindow())
             unloaded = false;
     });
     if (!unloaded) {

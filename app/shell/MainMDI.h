@@ -34,7 +34,8 @@ public:
 
     // Menu "입력": 1 shows the main window and hides the metadata window, 2 the reverse.
     void child_Click(int Index);
-    // Menu "종료": ends the program at once.
+    // Menu "종료": ends the program, once input typed on the shown pages is saved or let go as the
+    // user answers (취소, or a save that fails, keeps the program).
     void Exit_Click();
 
     // Hosts a form as a child window of the frame.
@@ -52,8 +53,9 @@ public:
     QAction* exitItem() const { return exit_; }
 
 protected:
-    // MDIForm_Unload: the child windows are unloaded first (the main window closes the open project),
-    // then the program ends.
+    // MDIForm_Unload: input typed on the shown pages is saved or let go as the user answers (취소, or a
+    // save that fails, keeps the frame open); the child windows are unloaded (the main window closes
+    // the open project), then the program ends.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -69,11 +71,13 @@ private:
 // The main window (MainInfo) as the frame reaches it. The main window installs it from its own file, so
 // that the frame includes nothing of the main window (the metadata window is reached the same way,
 // MetaWindow.h): `instance` creates and loads the window on first use, `ifLoaded` gives it only while it
-// is loaded, `statusBar` is its status bar, which the page area keeps in sight.
+// is loaded, `statusBar` is its status bar, which the page area keeps in sight, `askSaveTyped` asks
+// about input typed on the shown pages before the program ends (false: the user stays).
 struct MainWindowAccess {
     std::function<forms::Form&()> instance;
     std::function<forms::Form*()> ifLoaded;
     std::function<const QWidget&(forms::Form&)> statusBar;
+    std::function<bool(forms::Form&)> askSaveTyped;
 };
 // Installs the main window's access (replacing an earlier one).
 void RegisterMainWindow(MainWindowAccess access);

@@ -1,8 +1,19 @@
 #include "platform/forms/Buttons.h"
+#include "platform/forms/TypedInput.h"
 
 #include "platform/vb/VbRuntime.h"
 
+#include <QScopedValueRollback>
+
 namespace forms {
+
+namespace {
+
+// Above 0 while code sets an option button's Value: the option is not the user's choice. One count
+// serves every option button: the program runs on one thread.
+int settingOption = 0;
+
+}  // namespace
 
 CommandButton::CommandButton(ControlHost& host, const QString& name, QWidget* container)
     : QPushButton(nullptr), Control(*this, host, name, container)
@@ -44,6 +55,7 @@ void CheckBox::SetValue(int value)
 void CheckBox::nextCheckState()
 {
     // The user only ticks and unticks; grayed is set by code.
+    NoteTypedInput(*this);
     setCheckState(checkState() == Qt::Unchecked ? Qt::Checked : Qt::Unchecked);
 }
 
@@ -51,8 +63,11 @@ OptionButton::OptionButton(ControlHost& host, const QString& name, QWidget* cont
     : QRadioButton(nullptr), Control(*this, host, name, container)
 {
     QObject::connect(this, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            Click.Raise();
+        if (!on)
+            return;
+        if (settingOption == 0)
+            NoteTypedInput(*this);  // chosen by the user
+        Click.Raise();
     });
 }
 
@@ -60,6 +75,7 @@ void OptionButton::SetValue(bool value)
 {
     if (value == isChecked())
         return;
+    const QScopedValueRollback setting(settingOption, settingOption + 1);
     if (value) {
         setChecked(true);
         return;
@@ -69,5 +85,6 @@ void OptionButton::SetValue(bool value)
     setChecked(false);
     setAutoExclusive(true);
 }
+
 
 }  // namespace forms

@@ -1,4 +1,5 @@
 #include "platform/forms/DateControls.h"
+#include "platform/forms/TypedInput.h"
 
 #include "platform/vb/VbRuntime.h"
 
@@ -20,8 +21,10 @@ DTPicker::DTPicker(ControlHost& host, const QString& name, QWidget* container)
     NoTypedDatePopup(*calendarWidget());
     setDate(QDate::currentDate());
     QObject::connect(this, &QDateEdit::dateChanged, this, [this] {
-        if (guard_ == 0)
-            Change.Raise();
+        if (guard_ != 0)
+            return;
+        NoteTypedInput(*this);
+        Change.Raise();
     });
 }
 

@@ -1,6 +1,7 @@
 #include "platform/forms/Interaction.h"
 
 #include "platform/forms/OwnerWindow.h"
+#include "platform/forms/TypedInput.h"
 #include "platform/forms/WaitCursor.h"
 #include "platform/forms/Waits.h"
 
@@ -167,6 +168,7 @@ int QtInteraction::MsgBox(const QString& prompt, int style, const QString& title
         buttons = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
         break;
     case vbYesNoCancel:
+    case vbSaveDiscardCancel:
         buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
         break;
     case vbYesNo: buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
@@ -177,6 +179,11 @@ int QtInteraction::MsgBox(const QString& prompt, int style, const QString& title
     for (const auto& b : buttons)
         all |= b.qt;
     box.setStandardButtons(all);
+    if (ButtonsOf(style) == vbSaveDiscardCancel) {
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("저장"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("저장 안 함"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("취소"));
+    }
     const std::size_t def = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
     if (def < buttons.size())
         box.setDefaultButton(buttons[def].qt);

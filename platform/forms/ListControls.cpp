@@ -1,14 +1,20 @@
 #include "platform/forms/ListControls.h"
+#include "platform/forms/TypedInput.h"
 
 #include "platform/vb/VbRuntime.h"
 
 #include <QAbstractItemView>
+#include <QScopedValueRollback>
 #include <QLineEdit>
 #include <QMouseEvent>
 
 namespace forms {
 
 namespace {
+
+// Above 0 while SetListIndex chooses an entry: the choice is the code's, not the user's. One count
+// serves every combo box: the program runs on one thread.
+int choosingByCode = 0;
 
 [[noreturn]] void invalidIndex() { throw vb::VbError(5, QStringLiteral("Invalid procedure call or argument")); }
 [[noreturn]] void invalidValue() { throw vb::VbError(380, QStringLiteral("Invalid property value")); }
@@ -37,6 +43,7 @@ ComboBox::ComboBox(ControlHost& host, const QString& name, QWidget* container, i
                 Quietly([&] { setCurrentIndex(-1); }, false);
                 lineEdit()->setCursorPosition(cursor);
             }
+            NoteTypedInput(*this);
             Change.Raise();
         });
     }
@@ -46,8 +53,11 @@ ComboBox::ComboBox(ControlHost& host, const QString& name, QWidget* container, i
 
 void ComboBox::IndexChanged(int index)
 {
-    if (guard_ == 0 && index >= 0)
-        Click.Raise();
+    if (guard_ != 0 || index < 0)
+        return;
+    if (choosingByCode == 0)
+        NoteTypedInput(*this);  // picked by the user
+    Click.Raise();
 }
 
 template <class F>
@@ -116,6 +126,7 @@ void ComboBox::SetListIndex(int index)
         --guard_;
         return;
     }
+    const QScopedValueRollback choosing(choosingByCode, choosingByCode + 1);
     setCurrentIndex(index);  // currentIndexChanged runs Click before this returns
 }
 

@@ -1,4 +1,5 @@
 #include "platform/forms/TextBox.h"
+#include "platform/forms/TypedInput.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -36,6 +37,8 @@ TextBox::TextBox(ControlHost& host, const QString& name, QWidget* container)
         if (settingText_ && (isReadOnly() || !hasFocus()))
             setCursorPosition(0);
         UpdateTextTip();
+        if (!settingText_)
+            NoteTypedInput(*this);
         Change.Raise();
     });
 }
@@ -122,7 +125,11 @@ MultiLineTextBox::MultiLineTextBox(ControlHost& host, const QString& name, QWidg
     : QPlainTextEdit(nullptr), Control(*this, host, name, container)
 {
     setTabChangesFocus(true);
-    QObject::connect(this, &QPlainTextEdit::textChanged, this, [this] { Change.Raise(); });
+    // SetText changes the text quietly and raises Change itself: the signal comes from the user.
+    QObject::connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        NoteTypedInput(*this);
+        Change.Raise();
+    });
     WatchAlso(*viewport());
 }
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 // Watching the grid's event handlers run, for the GUI's fuzzer, which counts the handlers its input
-// reached. None is installed in the program.
+// reached (none is installed in the program), and the user's edits of the cells.
 namespace grid {
 
 class SpreadGrid;
@@ -11,5 +11,11 @@ class SpreadGrid;
 // Told of every handler a grid raises: the grid and the event's name ("Change").
 using EventObserver = std::function<void(const SpreadGrid& grid, const char* event)>;
 void SetEventObserver(EventObserver observer);
+
+// Told of every change the user makes to a cell's text (typed, picked from a cell's list, emptied with
+// Delete) before the grid's event runs; text written by code tells nothing. The program notes there that
+// the window holding the grid has input typed. None is installed until the program installs one.
+using UserEditObserver = std::function<void(SpreadGrid& grid)>;
+void SetUserEditObserver(UserEditObserver observer);
 
 }  // namespace grid

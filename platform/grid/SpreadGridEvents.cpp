@@ -37,9 +37,27 @@ EventObserver& observer()
     return o;
 }
 
+UserEditObserver& userEditObserver()
+{
+    static UserEditObserver o;
+    return o;
+}
+
 }  // namespace
 
 void SetEventObserver(EventObserver o) { observer() = std::move(o); }
+void SetUserEditObserver(UserEditObserver o) { userEditObserver() = std::move(o); }
+
+namespace {
+
+// An edit the user made in the grid's cells, told to the observer.
+void NoteUserEdit(SpreadGrid& grid)
+{
+    if (const UserEditObserver& o = userEditObserver())
+        o(grid);
+}
+
+}  // namespace
 
 // --- raising events ----------------------------------------------------------------------------------
 
@@ -156,6 +174,7 @@ void SpreadGrid::EditorWrote(const QString& text, const std::function<void(long,
         return;
     const int pr = editIndex_.row(), pc = editIndex_.column();
     SetTextAt(pr, pc, text);
+    NoteUserEdit(*this);
     InEditorEventDo([&] { RaiseAt(event, handler, pr, pc); });
 }
 
@@ -256,6 +275,9 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event)
         const int shift = VbShift(event->modifiers());
         Raise("KeyDown", [&] { KeyDown(code, shift); });
         if (code == 0) {
+            // The page took the key; what it did with the cell (Delete empties it) is the user's edit.
+            if (GetText(col, row) != before)
+                NoteUserEdit(*this);
             event->accept();
             return;
         }
@@ -269,8 +291,10 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event)
             return;
         if (!IsProtectedCell(pr, pc))
             SetTextAt(pr, pc, QString());
-        if (TextAt(pr, pc) != before)
+        if (TextAt(pr, pc) != before) {
+            NoteUserEdit(*this);
             RaiseAt("Change", Change, pr, pc);
+        }
         return;
     }
     QTableWidget::keyPressEvent(event);
