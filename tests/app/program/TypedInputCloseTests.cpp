@@ -82,7 +82,7 @@ protected:
              [this] { return IsDBConnected() && gDBPath.endsWith(QStringLiteral("New%1.mdb").arg(newProjects)); }},
             {"파일/종료", [] { Main().Exit.Action().trigger(); }, {}, programEnded},
             {"frame 파일/종료", [this] { frame->exitItem()->trigger(); }, {}, programEnded},
-            {"closing the frame", [this] { frame->close(); }, {}, [this] { return programEnded() && !frame->isVisible(); }},
+            {"closing the frame", [this] { frame->close(); }, {}, [this] { return ended > 0 && !frame->isVisible(); }},
         };
     }
 
