@@ -45,11 +45,11 @@ const std::vector<InputCase>& Cases()
          }},
         {"check box",
          [](frmTest& f, grid::SpreadGrid&) { f.chkLab.SetValue(vbChecked); },
-         [](frmTest& f, grid::SpreadGrid&) { QTest::mouseClick(&f.chkLab, Qt::LeftButton); }},
+         [](frmTest& f, grid::SpreadGrid&) { ClickBox(f.chkLab); }},
         {"option button",
          [](frmTest& f, grid::SpreadGrid&) { f.optUTM.SetValue(true); },
          [](frmTest& f, grid::SpreadGrid&) {
-             QTest::mouseClick(f.optTM.Value() ? static_cast<QWidget*>(&f.optUTM) : &f.optTM, Qt::LeftButton);
+             ClickBox(f.optTM.Value() ? static_cast<QWidget&>(f.optUTM) : f.optTM);
          }},
         {"date picker",
          [](frmTest& f, grid::SpreadGrid&) { f.DTPicker.SetValue(QDate(2008, 6, 17)); },
