@@ -1,6 +1,7 @@
 #include "app/shell/Calendar.h"
 
 #include "app/foundation/UserMessages.h"
+#include "platform/forms/OwnerWindow.h"
 #include "platform/forms/TypedInput.h"
 
 #include <QDate>
@@ -57,13 +58,9 @@ void Calendar::ShowBeside(const QWidget& button, forms::Form& page)
     // Inside the frame's area too, where the windows of the program are kept.
     if (const QRect kept = area.intersected(forms::WindowArea()); !kept.isEmpty())
         area = kept;
-    // The window's outer size: its own frame once it has one, else its page's.
-    QSize frame = frameGeometry().size() - size();
-    if (frame.isEmpty()) {
-        const QWidget& owner = *page.Outer().window();
-        frame = owner.frameGeometry().size() - owner.size();
-    }
-    const QSize outer = size() + frame;
+    // The window's outer size: its own frame once it has one, else its owner's.
+    const QMargins frame = forms::FrameMargins(*this);
+    const QSize outer = size() + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     QPoint place(anchor.left(), anchor.bottom() + 1);
     if (!area.isEmpty()) {
         if (place.y() + outer.height() > area.bottom() + 1 && anchor.top() - outer.height() >= area.top())
@@ -71,7 +68,8 @@ void Calendar::ShowBeside(const QWidget& button, forms::Form& page)
         place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
         place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
     }
-    move(place);
+    forms::MoveFrameTo(*this, place);
+    setAttribute(Qt::WA_Moved);
     Show(forms::vbModeless, page);
 }
 

@@ -13,11 +13,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QScreen>
 #include <stdexcept>
 
 namespace {
@@ -56,6 +58,28 @@ bool TypedInputSettled()
     return !main || !mainWindowAccess().askSaveTyped || mainWindowAccess().askSaveTyped(*main);
 }
 
+// The frame's first size: its client area 1024 x 768 pixels where the screen's available area holds that
+// with the window manager's frame (until the frame is made, the usual title bar and borders), else
+// maximised, its normal size the whole available area.
+void FitToScreen(QMainWindow& frame)
+{
+    const QSize wanted(1024, 768);
+    const QScreen* screen = frame.screen() ? frame.screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        frame.resize(wanted);
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    const QMargins margins = forms::FrameMargins(frame);
+    const QSize extent(margins.left() + margins.right(), margins.top() + margins.bottom());
+    if (available.width() >= wanted.width() + extent.width() && available.height() >= wanted.height() + extent.height()) {
+        frame.resize(wanted);
+        return;
+    }
+    frame.setGeometry(forms::ClientPlace(available.topLeft(), available.size() - extent, margins));
+    frame.setWindowState(frame.windowState() | Qt::WindowMaximized);
+}
+
 }  // namespace
 
 void RegisterMainWindow(MainWindowAccess access) { mainWindowAccess() = std::move(access); }
@@ -79,7 +103,7 @@ MainMDI::MainMDI()
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("MdiArea"));
     setCentralWidget(mdi_);
-    resize(1024, 768);
+    FitToScreen(*this);
 
     menuBar()->setNativeMenuBar(false);
     QMenu* file = new QMenu(QStringLiteral("파일"), this);

@@ -65,10 +65,11 @@ Qt::WindowFlags OwnedWindowFlags(Qt::WindowFlags flags)
 // opens centred on its owner).
 void GiveOwner(QWidget& window, QWidget* owner)
 {
-    const QPoint place = window.pos();
+    const QMargins margins = FrameMargins(window);
+    const QPoint place = window.geometry().topLeft() - QPoint(margins.left(), margins.top());
     const bool placed = window.testAttribute(Qt::WA_Moved);
     window.setParent(owner, owner ? OwnedWindowFlags(window.windowFlags()) : window.windowFlags());
-    window.move(place);
+    MoveFrameTo(window, place);
     window.setAttribute(Qt::WA_Moved, placed);
 }
 
@@ -81,21 +82,16 @@ void TakeOwner(QWidget& window)
     GiveOwner(window, owner);
 }
 
-// The window manager's frame around a window: its own once known, else that of the window it belongs
-// to (the same manager draws both), else a usual title bar and borders. Shown a moment ago, a window of
-// a real window system has no frame yet: the manager adds it later.
-QSize FrameExtent(const QWidget& window)
+// The frame's margins as Qt knows them (none while the window manager has not framed the window yet).
+QMargins KnownMargins(const QWidget& window)
 {
-    if (const QSize own = window.frameGeometry().size() - window.size(); !own.isEmpty())
-        return own;
-    const QWidget* parent = window.parentWidget() ? window.parentWidget()->window() : nullptr;
-    if (parent && parent->isVisible())
-        if (const QSize theirs = parent->frameGeometry().size() - parent->size(); !theirs.isEmpty())
-            return theirs;
-    if (!window.testAttribute(Qt::WA_WState_Created))
-        return QSize(8, 32);
-    return {};
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
 }
+
+QSize Extent(const QMargins& margins) { return {margins.left() + margins.right(), margins.top() + margins.bottom()}; }
 
 }  // namespace
 
@@ -196,26 +192,29 @@ void Form::Show(int modal)
     TakeOwner(*this);
     QWidget& outer = Outer();
     KeepInArea();
-    // A window never placed opens centred on the window it belongs to (else on the active window); once
-    // shown, its frame is known and it is centred again with it.
+    // A window never placed opens centred on the window it belongs to (else on the active window), its
+    // frame (the owner's until its own is known) counted; once shown, its own frame is known and it is
+    // centred again with it.
     const QWidget* centreOn = nullptr;
     if (&outer == this && isWindow() && !testAttribute(Qt::WA_Moved) && !isVisible()) {
         const QWidget* parent = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
-        if (parent && parent != this && parent->isVisible()) {
+        if (parent && parent != this && parent->isVisible())
             centreOn = parent;
-            move(CentredOn(*parent, size() + FrameExtent(*this)));
-            KeepInArea();
-        }
     }
-    const auto centreWithFrame = [this, centreOn] {
-        if (centreOn && pos() != CentredOn(*centreOn, size() + FrameExtent(*this))) {
-            move(CentredOn(*centreOn, size() + FrameExtent(*this)));
+    const auto centre = [this, centreOn] {
+        if (!centreOn)
+            return;
+        const QPoint place = CentredOn(*centreOn, size() + Extent(FrameMargins(*this)));
+        if (geometry() != ClientPlace(place, size(), FrameMargins(*this))) {
+            MoveFrameTo(*this, place);
+            setAttribute(Qt::WA_Moved);   // placed: else the window system would choose its place
             KeepInArea();
         }
     };
+    centre();
     if (modal != vbModal) {
         outer.show();
-        centreWithFrame();
+        centre();
         if (&outer != this)
             show();
         outer.raise();
@@ -226,7 +225,7 @@ void Form::Show(int modal)
         return;  // already shown modally
     outer.setWindowModality(Qt::ApplicationModal);
     outer.show();
-    centreWithFrame();
+    centre();
     QPointer<Form> self(this);
     QEventLoop loop;
     modalLoop_ = &loop;
@@ -254,18 +253,42 @@ void Form::hideEvent(QHideEvent* event)
 bool Form::Visible() const { return Outer().isVisible(); }
 void Form::SetVisible(bool visible) { visible ? Show() : Hide(); }
 
-int Form::Left() const { return ToTwips(Outer().x()); }
-int Form::Top() const { return ToTwips(Outer().y()); }
+namespace {
+
+// A window's place is that of its frame (the title bar's top-left corner), where the window manager draws
+// it or, until it has, will draw it (FrameMargins).
+QPoint OuterPlace(const QWidget& outer)
+{
+    if (!outer.isWindow())
+        return outer.pos();
+    const QMargins margins = FrameMargins(outer);
+    return outer.geometry().topLeft() - QPoint(margins.left(), margins.top());
+}
+
+void PlaceOuter(QWidget& outer, QPoint place)
+{
+    if (!outer.isWindow()) {
+        outer.move(place);
+        return;
+    }
+    MoveFrameTo(outer, place);
+    outer.setAttribute(Qt::WA_Moved);
+}
+
+}  // namespace
+
+int Form::Left() const { return ToTwips(OuterPlace(Outer()).x()); }
+int Form::Top() const { return ToTwips(OuterPlace(Outer()).y()); }
 int Form::Width() const { return ToTwips(WantedOuterSize().width()); }
 int Form::Height() const { return ToTwips(WantedOuterSize().height()); }
-void Form::SetLeft(double twips) { Outer().move(ToPixels(twips), Outer().y()); }
-void Form::SetTop(double twips) { Outer().move(Outer().x(), ToPixels(twips)); }
+void Form::SetLeft(double twips) { PlaceOuter(Outer(), QPoint(ToPixels(twips), OuterPlace(Outer()).y())); }
+void Form::SetTop(double twips) { PlaceOuter(Outer(), QPoint(OuterPlace(Outer()).x(), ToPixels(twips))); }
 void Form::SetWidth(double twips) { ResizeOuter(twips, -1); }
 void Form::SetHeight(double twips) { ResizeOuter(-1, twips); }
 
 void Form::Move(double left, double top, double width, double height)
 {
-    Outer().move(ToPixels(left), ToPixels(top));
+    PlaceOuter(Outer(), QPoint(ToPixels(left), ToPixels(top)));
     ResizeOuter(width, height);
 }
 
@@ -316,7 +339,8 @@ void Form::KeepInArea()
     const QRect area = WindowArea();
     if (area.isEmpty())
         return;
-    const QSize frame = FrameExtent(*this);
+    const QMargins margins = FrameMargins(*this);
+    const QSize frame = Extent(margins);
     const QSize wanted = wanted_.isEmpty() ? size() : wanted_;
     const QSize room = area.size() - frame;
     QSize inner = wanted;
@@ -338,15 +362,10 @@ void Form::KeepInArea()
     }
     if (inner != size())
         resize(inner);
-    const QSize outerSize = inner + frame;
-    const int x = std::clamp(frameGeometry().x(), area.left(), std::max(area.left(), area.right() + 1 - outerSize.width()));
-    const int y = std::clamp(frameGeometry().y(), area.top(), std::max(area.top(), area.bottom() + 1 - outerSize.height()));
-    if (x != frameGeometry().x() || y != frameGeometry().y()) {
-        // Kept inside the area is not placed: a window never placed still opens centred on its owner.
-        const bool placed = testAttribute(Qt::WA_Moved);
-        move(x, y);
-        setAttribute(Qt::WA_Moved, placed);
-    }
+    // The frame where the window manager draws it: around the window's own place.
+    const QRect outer(geometry().topLeft() - QPoint(margins.left(), margins.top()), inner + frame);
+    if (const QPoint kept = KeptInside(outer, area); kept != outer.topLeft())
+        MoveFrameTo(*this, kept);   // kept inside the area is not placed: never placed, it still opens centred
 }
 
 int Form::ScaleWidth() const { return ToTwips(client_->width()); }
@@ -461,19 +480,29 @@ void ShowOwnedWindow(QWidget& window)
     elsewhere.erase(std::remove(elsewhere.begin(), elsewhere.end(), nullptr), elsewhere.end());
     if (std::find(elsewhere.begin(), elsewhere.end(), held) == elsewhere.end())
         elsewhere.push_back(held);
-    // Never placed: centred on its owner, again once the frame the window system gives it is known.
+    // Never placed: centred on its owner, again once the frame the window system gives it is known. Its
+    // frame stays inside the window area, the window made smaller (not below its least size) where it
+    // does not fit; such a window draws what it shows to its size.
     const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
     const bool centre = owner && owner->isVisible() && !window.testAttribute(Qt::WA_Moved) && !window.isVisible();
-    const auto centreOnOwner = [&] {
-        const QPoint place = CentredOn(*owner, window.frameGeometry().size());
-        if (window.pos() != place)
-            window.move(place);
+    const auto place = [&] {
+        const QMargins margins = FrameMargins(window);
+        const QRect area = WindowArea();
+        if (!area.isEmpty()) {
+            const QSize fits = (area.size() - Extent(margins)).boundedTo(window.size()).expandedTo(window.minimumSize());
+            if (fits != window.size())
+                window.resize(fits);
+        }
+        QPoint frame = window.geometry().topLeft() - QPoint(margins.left(), margins.top());
+        if (centre)
+            frame = CentredOn(*owner, window.size() + Extent(margins));
+        MoveFrameTo(window, KeptInside(QRect(frame, window.size() + Extent(margins)), area));
+        if (centre)
+            window.setAttribute(Qt::WA_Moved);   // placed: else the window system would choose its place
     };
-    if (centre)
-        centreOnOwner();
+    place();
     window.show();
-    if (centre)
-        centreOnOwner();
+    place();
     window.raise();
     window.activateWindow();
 }
@@ -502,6 +531,44 @@ QPoint CentredOn(const QWidget& parent, QSize frame)
     place.setX(std::max(available.left(), std::min(place.x(), available.right() + 1 - frame.width())));
     place.setY(std::max(available.top(), std::min(place.y(), available.bottom() + 1 - frame.height())));
     return place;
+}
+
+QMargins FrameMargins(const QWidget& window)
+{
+    if (const QMargins own = KnownMargins(window); !own.isNull())
+        return own;
+    const QWidget* parent = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    if (parent && parent->isVisible())
+        if (const QMargins theirs = KnownMargins(*parent); !theirs.isNull())
+            return theirs;
+    if (!window.testAttribute(Qt::WA_WState_Created))
+        return {4, 28, 4, 4};
+    return {};
+}
+
+QPoint KeptInside(const QRect& frame, const QRect& area)
+{
+    if (area.isEmpty())
+        return frame.topLeft();
+    return {std::clamp(frame.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())),
+            std::clamp(frame.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()))};
+}
+
+QRect ClientPlace(QPoint frameTopLeft, QSize client, const QMargins& margins)
+{
+    return {frameTopLeft + QPoint(margins.left(), margins.top()), client};
+}
+
+void MoveFrameTo(QWidget& window, QPoint frameTopLeft)
+{
+    const QRect place = ClientPlace(frameTopLeft, window.size(), FrameMargins(window));
+    if (window.geometry() == place)
+        return;
+    const bool placed = window.testAttribute(Qt::WA_Moved);
+    const bool sized = window.testAttribute(Qt::WA_Resized);
+    window.setGeometry(place);
+    window.setAttribute(Qt::WA_Moved, placed);
+    window.setAttribute(Qt::WA_Resized, sized);
 }
 
 Form* FindSingle(const std::type_index& type)

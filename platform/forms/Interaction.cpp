@@ -1,5 +1,6 @@
 #include "platform/forms/Interaction.h"
 
+#include "platform/forms/Form.h"
 #include "platform/forms/OwnerWindow.h"
 #include "platform/forms/TypedInput.h"
 #include "platform/forms/WaitCursor.h"
@@ -129,6 +130,26 @@ void KeepTitleWhole(QMessageBox& box)
                       grid->columnCount());
 }
 
+// A message box that opens centred on the window it belongs to with the window manager's frames counted
+// (its own title bar and its owner's), inside the frame's client area where the program keeps its
+// windows. Placed as it is shown, once it has taken its size.
+class PlacedMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+        if (!owner || !owner->isVisible())
+            return;
+        const QMargins margins = FrameMargins(*this);
+        const QSize outer = size() + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+        MoveFrameTo(*this, KeptInside(QRect(CentredOn(*owner, outer), outer), WindowArea()));
+    }
+};
+
 int& boxesOnStack()
 {
     static int depth = 0;
@@ -149,7 +170,7 @@ int QtInteraction::MsgBox(const QString& prompt, int style, const QString& title
     const NormalCursor pointer;
     // On the heap, watched: should its parent window go while the box waits, the box goes with it
     // instead of being freed off this stack.
-    QPointer<QMessageBox> owned(new QMessageBox(dialogParent()));
+    QPointer<QMessageBox> owned(new PlacedMessageBox(dialogParent()));
     QMessageBox& box = *owned;
     box.setWindowTitle(titleOrApp(title));
     box.setText(prompt);

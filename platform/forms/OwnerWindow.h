@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -28,5 +30,25 @@ void ReleaseOwnedForms(QWidget& owner);
 // Where a window of that frame size opens centred on the parent window's frame, kept on the parent's
 // screen with its top-left corner (title bar, close box) visible.
 QPoint CentredOn(const QWidget& parent, QSize frame);
+
+// The window manager's frame around a window (title bar and borders): its own once known, else that of
+// the window it belongs to (the same manager draws both), else a usual title bar and borders before the
+// window is made. Shown a moment ago, a window of a real window system has no frame yet: the manager
+// adds it later, around the place the window was given.
+QMargins FrameMargins(const QWidget& window);
+
+// Where a window's frame (`frame`, title bar and borders included) lies inside `area`: moved in as little
+// as it takes; one larger than the area keeps its top-left corner (title bar, close box) in the area. An
+// empty area leaves it where it is.
+QPoint KeptInside(const QRect& frame, const QRect& area);
+
+// The place (of its client area, the rectangle QWidget::geometry gives) that puts a window's frame, with
+// these margins, with its top-left corner at `frameTopLeft`.
+QRect ClientPlace(QPoint frameTopLeft, QSize client, const QMargins& margins);
+
+// Puts a window's frame (FrameMargins) with its top-left corner at `frameTopLeft`, its size kept. The
+// window's own place is given, not its frame's, so that the window manager draws the title bar above it
+// and not over what lies above. Whether the window was ever placed (Qt::WA_Moved) stays as it was.
+void MoveFrameTo(QWidget& window, QPoint frameTopLeft);
 
 }  // namespace forms

@@ -4,13 +4,18 @@
 #include "tests/app/program/ProgramFixture.h"
 #include "tests/app/program/ProgramWindows.h"
 
+#include "app/entry/frmLayerInfo.h"
+#include "app/foundation/DataPages.h"
+#include "app/foundation/ProjectHousekeeping.h"
 #include "app/metadata/frmWizard.h"
 #include "app/shell/PageOrder.h"
 #include "app/shell/ProjectTree.h"
+#include "app/shell/frmUSCS.h"
 #include "platform/forms/OwnerWindow.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
@@ -82,6 +87,7 @@ TEST_F(OwnedProgramWindows, TheBoringLogStaysAboveTheFrame)
 
 TEST_F(OwnedProgramWindows, TheWizardStartDialogOpensCentredOnTheFrame)
 {
+    frame->setWindowState(Qt::WindowNoState);   // opened maximised on the test's small screen
     frame->setGeometry(40, 30, 1000, 700);
     Main().Wizard.Action().trigger();
     QApplication::processEvents();
@@ -90,6 +96,67 @@ TEST_F(OwnedProgramWindows, TheWizardStartDialogOpensCentredOnTheFrame)
     ASSERT_TRUE(wizard->Visible());
     EXPECT_EQ(wizard->Outer().parentWidget(), &*frame);
     EXPECT_LE((wizard->Outer().frameGeometry().center() - frame->frameGeometry().center()).manhattanLength(), 2);
+}
+
+// The frame opens inside the screen's available area (maximised on a screen smaller than its usual size,
+// as the test's screen is), and every window opened inside it lies in its client area: the boring log,
+// the consolidation page (taller than the room) and the classification chart raised from the layer page.
+TEST_F(OwnedProgramWindows, TheFrameFitsTheScreenAndItsWindowsFitTheFrame)
+{
+    QApplication::processEvents();
+    const QRect screen = frame->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(frame->frameGeometry()))
+        << frame->frameGeometry().width() << "x" << frame->frameGeometry().height() << " on " << screen.width() << "x"
+        << screen.height();
+    const QRect area = frame->PageArea();
+    ASSERT_FALSE(area.isEmpty());
+    const auto expectInside = [&](const QWidget& window) {
+        const QRect at = window.frameGeometry();
+        EXPECT_TRUE(area.contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x" << at.height() << " in "
+                                       << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+        EXPECT_TRUE(screen.contains(at));
+    };
+
+    ProjectTreeView().SetSelectedItem(ProjectTreeView().Nodes("CB001Hole"));
+    ProjectTreeView().Click.Raise();
+    Main().SichuJusangDo.Action().trigger();
+    QApplication::processEvents();
+    QWidget* log = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == "시추주상도" && w->isVisible())
+            log = w;
+    ASSERT_NE(log, nullptr) << "the boring log was not shown";
+    {
+        SCOPED_TRACE("the boring log");
+        expectInside(*log);
+    }
+    log->hide();
+
+    ShowTestForm(3);
+    QApplication::processEvents();
+    forms::Form* consolidation = LoadedDataPage(QStringLiteral("frmConsolidation"));
+    ASSERT_NE(consolidation, nullptr);
+    {
+        SCOPED_TRACE("frmConsolidation");
+        expectInside(consolidation->Outer());
+    }
+    HideDataForms();
+
+    ShowDataPage(QStringLiteral("frmLayerInfo"), QString());
+    QApplication::processEvents();
+    auto* layers = dynamic_cast<frmLayerInfo*>(LoadedDataPage(QStringLiteral("frmLayerInfo")));
+    ASSERT_NE(layers, nullptr);
+    layers->cmd_USCS.SetValue(true);
+    QApplication::processEvents();
+    frmUSCS* chart = forms::IfLoaded<frmUSCS>();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(chart->Visible());
+    {
+        SCOPED_TRACE("frmUSCS");
+        expectInside(chart->Outer());
+    }
+    EXPECT_TRUE((*ui)->Transcript().empty());
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
 }
 
 }  // namespace

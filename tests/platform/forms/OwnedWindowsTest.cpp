@@ -264,4 +264,120 @@ TEST_F(OwnedWindows, AMessageBoxOpensCentredOnTheWindowItBelongsTo)
     }
 }
 
+// A window manager draws a frame around each window: a title bar above it and borders (the offscreen
+// platform two pixels all round, a desktop's manager some twenty above and one or two at the sides). A
+// window is placed by its frame: kept inside an area with its title bar, its own place below the title.
+TEST(FramePlacement, AWindowKeptInsideAnAreaHasItsTitleBarInsideToo)
+{
+    const QRect area(100, 80, 700, 500);
+    struct Case {
+        const char* name;
+        QMargins margins;
+        QPoint frame;     // where the frame's top-left corner was
+        QSize client;
+        QPoint kept;      // where it is kept
+    };
+    const QMargins offscreen(2, 2, 2, 2), desktop(1, 20, 1, 1), none;
+    const Case cases[] = {
+        {"inside", offscreen, {200, 150}, {300, 200}, {200, 150}},
+        {"inside, a desktop's frame", desktop, {200, 150}, {300, 200}, {200, 150}},
+        {"its title bar above the area", desktop, {200, 60}, {300, 200}, {200, 80}},
+        {"its window at the area's top, the title bar above it", desktop, {200, 60 + 1}, {300, 200}, {200, 80}},
+        {"past the right and bottom", desktop, {600, 500}, {300, 200}, {100 + 700 - 302, 80 + 500 - 221}},
+        {"above and left, no frame", none, {50, 50}, {300, 200}, {100, 80}},
+        {"larger than the area: its title bar in sight", desktop, {20, 20}, {800, 600}, {100, 80}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QSize outer = c.client + QSize(c.margins.left() + c.margins.right(), c.margins.top() + c.margins.bottom());
+        const QPoint kept = KeptInside(QRect(c.frame, outer), area);
+        EXPECT_EQ(kept, c.kept);
+        const QRect client = ClientPlace(kept, c.client, c.margins);
+        EXPECT_EQ(client.topLeft(), kept + QPoint(c.margins.left(), c.margins.top()));
+        EXPECT_EQ(client.size(), c.client);
+        if (outer.width() <= area.width() && outer.height() <= area.height())
+            EXPECT_TRUE(area.contains(QRect(kept, outer)));
+    }
+    EXPECT_EQ(KeptInside(QRect(50, 50, 300, 200), QRect()), QPoint(50, 50));
+}
+
+// Until the window manager has framed a window, its owner's frame is counted; once framed, its own.
+TEST_F(OwnedWindows, AWindowIsPlacedWithItsOwnersFrameUntilItHasItsOwn)
+{
+    const QMargins owners(frame->geometry().left() - frame->frameGeometry().left(),
+                          frame->geometry().top() - frame->frameGeometry().top(),
+                          frame->frameGeometry().right() - frame->geometry().right(),
+                          frame->frameGeometry().bottom() - frame->geometry().bottom());
+    frmPlain& dialog = Instance<frmPlain>();
+    dialog.Move(1500, 1200, 6000, 4500);
+    EXPECT_EQ(FrameMargins(dialog), owners);
+    EXPECT_EQ(dialog.Left(), 1500);
+    EXPECT_EQ(dialog.Top(), 1200);
+    EXPECT_EQ(dialog.Outer().geometry().topLeft(), QPoint(100 + owners.left(), 80 + owners.top()));
+    ShowActive(dialog);
+    EXPECT_EQ(dialog.frameGeometry().topLeft(), QPoint(100, 80));
+    EXPECT_EQ(dialog.Left(), 1500);
+    EXPECT_EQ(dialog.Top(), 1200);
+}
+
+// A box raised from a page near the edge of the frame's client area opens as near its centre as the
+// area lets it, wholly inside the area (the real box, looked at while it is open).
+TEST_F(OwnedWindows, AMessageBoxFromAPageStaysInsideTheWindowArea)
+{
+    const QRect area(frame->centralWidget() ? frame->centralWidget()->mapToGlobal(QPoint(0, 0)) : frame->geometry().topLeft(),
+                     frame->centralWidget() ? frame->centralWidget()->size() : frame->size());
+    SetWindowArea([area] { return area; });
+    struct Restore {
+        ~Restore() { SetWindowArea({}); }
+    } restore;
+    frmTest& page = Instance<frmTest>();
+    struct Case {
+        const char* name;
+        bool atTopLeft;     // the page in the area's top-left corner, else in its middle
+    };
+    for (const Case k : {Case{"the page in the middle", false}, Case{"the page in the corner", true}}) {
+        SCOPED_TRACE(k.name);
+        page.Hide();
+        page.Move(0, 0, 3000, 1500);
+        if (!k.atTopLeft)
+            page.Move(ToTwips(area.center().x() - 100), ToTwips(area.center().y() - 50));
+        ShowActive(page);
+        RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter, 60);
+        QRect seen;
+        QTimer::singleShot(20, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                seen = box->frameGeometry();
+        });
+        MsgBox(QStringLiteral("입력한 값을 확인하십시오.\r\n") + QString(30, u'가'), vbExclamation);
+        ASSERT_EQ(boxes.Texts().size(), 1);
+        ASSERT_TRUE(seen.isValid()) << "the box was not seen open";
+        EXPECT_TRUE(area.contains(seen)) << seen.x() << "," << seen.y() << " " << seen.width() << "x" << seen.height();
+        if (!k.atTopLeft)
+            EXPECT_LE((seen.center() - Middle(page)).manhattanLength(), 2);
+    }
+}
+
+// A window that is no form (the boring log) taller than the window area opens as tall as the area holds,
+// not below its least size, centred on its owner as far as the area lets it.
+TEST_F(OwnedWindows, AWindowThatIsNoFormIsFittedIntoTheWindowArea)
+{
+    const QRect area(frame->geometry().left(), frame->geometry().top() + 30, frame->width(), frame->height() - 60);
+    SetWindowArea([area] { return area; });
+    struct Restore {
+        ~Restore() { SetWindowArea({}); }
+    } restore;
+    auto control = std::make_unique<QWidget>();
+    control->setMinimumSize(200, 300);
+    control->resize(640, 800);
+    ShowOwnedWindow(*control);
+    EXPECT_TRUE(area.contains(control->frameGeometry()))
+        << control->frameGeometry().x() << "," << control->frameGeometry().y() << " " << control->frameGeometry().width()
+        << "x" << control->frameGeometry().height();
+    EXPECT_EQ(control->frameGeometry().height(), area.height());
+    EXPECT_EQ(control->width(), 640);
+    EXPECT_LE(std::abs(control->frameGeometry().center().x() - Middle(*frame).x()), 1);
+    control->hide();
+    ReleaseOwnedForms(*frame);
+}
+
 }  // namespace
