@@ -355,8 +355,12 @@ void CVantor2DXGeoCtrl::mouseMoveEvent(QMouseEvent* event)
     const POINT p = ClientPoint(event);
     const unsigned flags = MouseFlags(event);
     Guarded("OnMouseMove", [&] {
+        // While a position is picked the tools leave the moves alone, but the position reported is
+        // still the one under the pointer.
         if (m_HoleManager.GetMode() != CHoleManager::Insert)
             m_View.OnMouseMove(this, flags, p);
+        else
+            m_View.TrackMouse(p);
         double x = m_View.MouseX();
         double y = m_View.MouseY();
         emit GetCurrentPos(x, y);

@@ -255,6 +255,11 @@ void CWebMapView::OnMouseMove(gdi::HWND wnd, unsigned flags, POINT point)
     }
     m_pTool->OnMouseMove(wnd, flags, point);
     m_pPanTool->OnMouseMove(wnd, flags, point);
+    TrackMouse(point);
+}
+
+void CWebMapView::TrackMouse(POINT point)
+{
     m_dMouseX = m_ViewPort.ClientToWorld_X(point.x);
     m_dMouseY = m_ViewPort.ClientToWorld_Y(point.y);
 }
@@ -275,8 +280,7 @@ void CWebMapView::OnRButtonUp(gdi::HWND wnd, unsigned flags, POINT point)
     // release beyond the dead zone pans although no move reported it.
     m_pPanTool->OnMouseMove(wnd, flags | MK_RBUTTON, point);
     m_pPanTool->OnButtonUp(wnd, flags, point);
-    m_dMouseX = m_ViewPort.ClientToWorld_X(point.x);
-    m_dMouseY = m_ViewPort.ClientToWorld_Y(point.y);
+    TrackMouse(point);
 }
 
 void CWebMapView::ZoomToArea(double x1, double x2, double y1, double y2)

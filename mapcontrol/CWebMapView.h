@@ -59,6 +59,9 @@ public:
     void OnLButtonDown(gdi::HWND wnd, unsigned flags, POINT point);
     void OnLButtonUp(gdi::HWND wnd, unsigned flags, POINT point);
     void OnMouseMove(gdi::HWND wnd, unsigned flags, POINT point);
+    // Keeps the point as the mouse position in world units, without the tools seeing the move (the
+    // control's insert mode: the pointer is followed while a click picks a position).
+    void TrackMouse(POINT point);
     void OnRButtonDown(gdi::HWND wnd, unsigned flags, POINT point);
     // Ends a drag of the map with the right button where the button came up: the view is re-centred by
     // the whole way from the press to that point and marked for a new picture.

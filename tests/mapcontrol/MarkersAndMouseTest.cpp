@@ -159,7 +159,8 @@ TEST_F(MarkerTest, ThePopupMenuSavesOrCancels)
     EXPECT_FALSE(c.Holes().HasPick());
 }
 
-TEST_F(MarkerTest, MouseMovesReportThePositionButNotInInsertMode)
+// Picking a position is when the position is read: in insert mode too the report follows the pointer.
+TEST_F(MarkerTest, MouseMovesReportThePositionUnderThePointerInEveryMode)
 {
     CVantor2DXGeoCtrl& c = WithHole();
     std::vector<std::pair<double, double>> reported;
@@ -173,9 +174,18 @@ TEST_F(MarkerTest, MouseMovesReportThePositionButNotInInsertMode)
     EXPECT_EQ(std::make_pair(x, y), reported[0]);
 
     c.ControlHole(1, kHole);
-    Mouse(c, QEvent::MouseMove, QPoint(300, 300), Qt::NoButton, Qt::NoButton);
-    ASSERT_EQ(reported.size(), 2u);
-    EXPECT_EQ(reported[1], reported[0]);
+    for (const QPoint at : {QPoint(300, 300), QPoint(40, 250)}) {
+        Mouse(c, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(reported.back(), std::make_pair(port.ClientToWorld_X(at.x()), port.ClientToWorld_Y(at.y())));
+        c.GetMousePos(x, y);
+        EXPECT_EQ(std::make_pair(x, y), reported.back());
+    }
+    // After a pick, saved or not, the same.
+    Click(c, QPoint(120, 90));
+    c.OnHoleSave();
+    Mouse(c, QEvent::MouseMove, QPoint(200, 60), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(reported.back(), std::make_pair(port.ClientToWorld_X(200), port.ClientToWorld_Y(60)));
+    EXPECT_EQ(reported.size(), 4u);
 }
 
 // A drag with the right button ends where the button comes up: the view moves by exactly the way from
