@@ -321,6 +321,7 @@ void frmHole::SettingHole()
 {
     // Everything of the borehole shown before goes first: a load that fails half way shows only
     // what it read of this borehole. A new borehole then takes over its site and crew.
+    PutStoredHoleOnMap();
     const CarriedOver before = Carry();
     ClearHole();
     HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]Hole -> SettingHole "), [this, &before] {

@@ -5,6 +5,7 @@
 #include "platform/forms/Forms.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 #include <optional>
@@ -139,7 +140,8 @@ public:
     // the page's (PageHole): every field
     // is emptied first, then filled from the row; a borehole without a row stays empty.
     void SettingHole();
-    // Shows the reference position in the chosen system (after a position was picked on the map).
+    // Shows the reference position in the chosen system (after a position was picked on the map) and
+    // puts the borehole's one marker there, in place of the one at its stored position.
     void CoordinateChange() override;
     // Shows the reference position in the boxes of the chosen system, or, while the capture flag is
     // set, takes the boxes into the reference position. Conversions go through MeridexEx; one that
@@ -172,6 +174,8 @@ public:
 
 protected:
     void Form_Load() override;
+    // A page left without saving leaves the map showing the borehole where it is stored.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void Layout();
@@ -231,6 +235,14 @@ private:
     // The steps of "좌표 직접 입력"; false, after "좌표를 입력하세요.", when no position is held. A
     // failed map call is told but leaves the position held.
     bool PutHoleOnMap();
+    // The ids the map may show the page's borehole under: its code, its number, the shown number.
+    QStringList HoleMarkerIds() const;
+    // Every marker of the borehole off the map (one borehole, one marker), then its marker at (x, y)
+    // under id; the map then shows a position not saved yet (bMapUnsaved).
+    void MarkHoleOnMap(double x, double y, const QString& id);
+    // When the map shows a position of the page's borehole that was not saved: its marker goes back to
+    // the stored position (off the map when none is stored).
+    void PutStoredHoleOnMap();
     // Photo Index (0 site, 1 core): picked and copied into the photo folder, or deleted from the page,
     // the row and the folder. A failure is told and logged.
     void cmdPic_Click(int Index);
@@ -267,6 +279,8 @@ private:
     bool bCoordEdited = false;
     // Set by a conversion that failed (and was told), for the save that asked for it.
     bool bConversionFailed = false;
+    // The map shows the page's borehole at a position picked or placed but not saved.
+    bool bMapUnsaved = false;
     std::unique_ptr<MeridexExCalls> meridexEx_;
     QString meridexExLibrary_;
 };

@@ -143,8 +143,6 @@ void frmHole::txtY_Change()
 
 // --- System and form ---
 
-void frmHole::CoordinateChange() { cbCoordinate_Click(); }
-
 void frmHole::optCoord_Click(int)
 {
     if (bSettingOptions)

@@ -4,12 +4,15 @@
 #include "app/entry/EntryPages.h"
 #include "app/entry/frmHole.h"
 
+#include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/MainInfo.h"
 #include "platform/vb/VbRuntime.h"
+
+#include <QHideEvent>
 
 namespace {
 
@@ -76,7 +79,7 @@ bool frmHole::PutHoleOnMap()
     }
     MainInfo& main = forms::Instance<MainInfo>();
     const bool placed = HandledErrLog(ErrLog::Form, Tag("cmdInput_Click"), [this, &main] {
-        main.MapInvoke(kMapAddHole, {vb::CDbl(main.MidCurPosX), vb::CDbl(main.MidCurPosY), vb::Trim(txtHoleCode.Text())});
+        MarkHoleOnMap(vb::CDbl(main.MidCurPosX), vb::CDbl(main.MidCurPosY), vb::Trim(txtHoleCode.Text()));
         forms::DoEvents();
         const double x = vb::CDbl(main.MidCurPosX);
         const double y = vb::CDbl(main.MidCurPosY);
@@ -86,4 +89,63 @@ bool frmHole::PutHoleOnMap()
     if (!placed)
         TellMapFailure(failure);
     return true;
+}
+
+QStringList frmHole::HoleMarkerIds() const
+{
+    // A project opened shows its boreholes under their numbers, a new project and a pick under their
+    // codes.
+    QStringList ids;
+    for (const QString& id : {PageHole(), HoleNumberOf(PageHole()), vb::Trim(txtHoleCode.Text())})
+        if (!id.isEmpty() && !ids.contains(id))
+            ids << id;
+    return ids;
+}
+
+void frmHole::MarkHoleOnMap(double x, double y, const QString& id)
+{
+    MainInfo& main = forms::Instance<MainInfo>();
+    main.MapInvoke(kMapRemoveHoles, {QVariant(HoleMarkerIds())});
+    main.MapInvoke(kMapAddHole, {x, y, id});
+    // The removal took the marking of the current borehole with it: the tree marked it so.
+    if (PageHole() == gHoleCode)
+        main.MapInvoke(12, {HoleNumberOf(gHoleCode)});  // SelectHole
+    bMapUnsaved = true;
+}
+
+void frmHole::CoordinateChange()
+{
+    cbCoordinate_Click();
+    MainInfo& main = forms::Instance<MainInfo>();
+    QString failure;
+    if (!HandledErrLog(ErrLog::Form, Tag("CoordinateChange"), [this, &main] {
+            MarkHoleOnMap(vb::CDbl(main.MidCurPosX), vb::CDbl(main.MidCurPosY), vb::Trim(txtHoleCode.Text()));
+        }, KeepDescription(&failure)))
+        TellMapFailure(failure);
+}
+
+void frmHole::PutStoredHoleOnMap()
+{
+    if (!bMapUnsaved)
+        return;
+    bMapUnsaved = false;
+    // Nothing to put back once the project or the main window is gone: the map shows no project then.
+    if (!forms::IfLoaded<MainInfo>() || !IsDBConnected() || PageHole().isEmpty())
+        return;
+    HandledErrLog(ErrLog::Form, Tag("PutStoredHoleOnMap"), [this] {
+        db::Recordset rs = ProjectConnection().Execute(
+            QStringLiteral("select HOLE_LOCATION_TM_X, HOLE_LOCATION_TM_Y from GEO_HEADER where HOLE_CODE = ?"), PageHole());
+        if (!rs.EOF_() && !rs.Fields(0).IsNull() && !rs.Fields(1).IsNull())
+            MarkHoleOnMap(rs.Fields(0).ToDouble(), rs.Fields(1).ToDouble(), HoleNumberOf(PageHole()));
+        else
+            forms::Instance<MainInfo>().MapInvoke(kMapRemoveHoles, {QVariant(HoleMarkerIds())});
+        bMapUnsaved = false;
+    });
+}
+
+void frmHole::hideEvent(QHideEvent* event)
+{
+    Form::hideEvent(event);
+    if (!event->spontaneous())
+        PutStoredHoleOnMap();
 }

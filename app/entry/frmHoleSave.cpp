@@ -140,9 +140,11 @@ bool frmHole::SaveHoleData()
     const bool saved = HandledErrLog(ErrLog::Form, kSaveTag, [this, withDesc] { WriteHole(withDesc); },
                                      KeepDescription(&failure));
     if (!saved) {
+        // The map keeps the position the page shows; it goes back to the stored one if the page is left.
         TellFailure(QStringLiteral("시추공 정보를 저장할 수 없습니다."), failure);
         return false;
     }
+    bMapUnsaved = false;  // the map shows the position stored
     if (PageHole() == gHoleCode)  // the saved borehole is the current one: its new name with it
         SetCurrentHole(PageHole(), txtHoleNum.Text());
     return true;

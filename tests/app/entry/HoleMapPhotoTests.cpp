@@ -137,7 +137,40 @@ TEST_F(HoleMap, TypedCoordinatesPutTheMarkerThereAndCentreTheMap)
     page.cmdInput.SetValue(true);
     EXPECT_TRUE((*ui)->Transcript().empty());
     EXPECT_EQ(Main().MidCurPosX, "200,100.5");
-    EXPECT_EQ(map->calls, QStringList({"AddHole 200100.5 450000 CB001", "OnMove 198600.5 201600.5 448500 451500"}));
+    // Every marker of the borehole goes first (one borehole, one marker), under its code and its number;
+    // the current borehole is marked again.
+    EXPECT_EQ(map->calls, QStringList({"RemoveHoles P0142CB001 CB001", "AddHole 200100.5 450000 CB001",
+                                       "SelectHole CB001", "OnMove 198600.5 201600.5 448500 451500"}));
+}
+
+TEST_F(HoleMap, APickReplacesTheBoreholesMarkerAndIsTakenBackWhenTheBoreholeIsLeftUnsaved)
+{
+    frmHole& page = StoredHole();
+    page.Show();
+    (*ui)->AnswerMsgBox();
+    page.cmdHole.SetValue(true);
+    map->calls.clear();
+    double x = 198123, y = 451234;
+    emit map->GetInsertPos(x, y);
+    EXPECT_EQ(map->calls, QStringList({"RemoveHoles P0142CB001 CB001", "AddHole 198123 451234 CB001", "SelectHole CB001"}));
+
+    // Another borehole loaded without a save: CB001 is shown where it is stored, once; then nothing more.
+    map->calls.clear();
+    Load("P0142CB002");
+    EXPECT_EQ(map->calls, QStringList({"RemoveHoles P0142CB001 CB001", "AddHole 198000.5 451000.25 CB001"}));
+    map->calls.clear();
+    page.SettingHole();
+    page.Hide();
+    EXPECT_TRUE(map->calls.isEmpty()) << map->calls.join("; ").toStdString();
+
+    // CB002 has no row: a pick for it, the page closed without a save, and it is off the map again.
+    page.Show();
+    page.cbCoordinate.SetText("중부원점");
+    emit map->GetInsertPos(x, y);
+    map->calls.clear();
+    page.Hide();
+    EXPECT_EQ(map->calls, QStringList{"RemoveHoles P0142CB002 CB002"});
+    EXPECT_EQ((*ui)->Messages(), std::vector<QString>{kPickMessage});
 }
 
 TEST_F(HoleMap, WithoutCoordinatesNothingGoesToTheMap)
@@ -166,7 +199,12 @@ TEST_F(HoleMap, TheSavePutsTheBoreholeOnTheMap)
     FillValid(page);
     map->calls.clear();
     ASSERT_TRUE(page.SaveHoleData());
-    EXPECT_EQ(map->calls, QStringList({"AddHole 198000.5 451000.25 CB002", "OnMove 196500.5 199500.5 449500.25 452500.25"}));
+    EXPECT_EQ(map->calls, QStringList({"RemoveHoles P0142CB002 CB002", "AddHole 198000.5 451000.25 CB002",
+                                       "SelectHole CB002", "OnMove 196500.5 199500.5 449500.25 452500.25"}));
+    // Saved: the page hidden leaves the marker where it is.
+    map->calls.clear();
+    page.Hide();
+    EXPECT_TRUE(map->calls.isEmpty()) << map->calls.join("; ").toStdString();
     EXPECT_EQ(Header("HOLE_LOCATION_TM_X, HOLE_LOCATION_TM_Y", "P0142CB002"), QStringList{"198000.5|451000.25"});
 }
 
