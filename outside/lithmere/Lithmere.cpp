@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -17,12 +18,23 @@ namespace lithmere {
 
 namespace {
 
-QFont LogFont(int pixelSize, bool bold = false)
+// The smallest text of the log, in pixels: smaller is not read on a screen.
+constexpr double kSmallestText = 11;
+
+QFont LogFont(double pixelSize, bool bold = false)
 {
     QFont font(QStringLiteral("NanumGothic"));
-    font.setPixelSize(std::max(pixelSize, 6));
+    font.setPixelSize(static_cast<int>(std::lround(std::max(pixelSize, kSmallestText))));
     font.setBold(bold);
     return font;
+}
+
+// The height `text` takes wrapped to `width` in `font`.
+double WrappedHeight(const QFont& font, double width, const QString& text)
+{
+    if (text.isEmpty())
+        return QFontMetricsF(font).height();
+    return QFontMetricsF(font).boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e6), Qt::TextWordWrap, text).height();
 }
 
 QString Num(double v)
@@ -69,19 +81,20 @@ struct Column {
     double width() const { return right - left; }
 };
 
-void Cell(QPainter& p, const QRectF& r, const QString& label, const QString& value)
+// One label/value cell of the header table; the value wraps to the lines the cell was made tall for.
+void Cell(QPainter& p, const QRectF& r, double labelWidth, double text, const QString& label, const QString& value)
 {
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(QColor(235, 235, 235));
-    const QRectF labelRect(r.left(), r.top(), r.width() * 0.38, r.height());
+    const QRectF labelRect(r.left(), r.top(), labelWidth, r.height());
     p.drawRect(labelRect);
     p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(labelRect.right(), r.top(), r.width() - labelRect.width(), r.height()));
-    p.setFont(LogFont(int(r.height() * 0.5), true));
+    p.drawRect(QRectF(labelRect.right(), r.top(), r.width() - labelWidth, r.height()));
+    p.setFont(LogFont(text, true));
     p.drawText(labelRect, Qt::AlignCenter, label);
-    p.setFont(LogFont(int(r.height() * 0.5)));
-    p.drawText(QRectF(labelRect.right() + 4, r.top(), r.width() - labelRect.width() - 6, r.height()),
-               Qt::AlignVCenter | Qt::AlignLeft, value);
+    p.setFont(LogFont(text));
+    p.drawText(QRectF(labelRect.right() + 4, r.top(), r.width() - labelWidth - 8, r.height()),
+               Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, value);
 }
 
 }  // namespace
@@ -124,20 +137,53 @@ QColor LayerFillColor(const QString& colorText)
 
 namespace {
 
+// One label/value cell of the header table.
+struct HeaderCell {
+    QString label, value;
+};
+
+// The header table: the project's name on a row of its own across the log (it is often long), then
+// rows of three cells, the location and coordinates in two wider ones.
+std::vector<std::vector<HeaderCell>> HeaderRows(const HoleHeader& h)
+{
+    auto opt = [](bool has, double v, const QString& suffix) { return has ? Num(v) + suffix : QString(); };
+    const QString coords = (h.tmX.isEmpty() && h.tmY.isEmpty()) ? QString()
+                                                                : QStringLiteral("X %1  Y %2").arg(h.tmX, h.tmY);
+    return {
+        {{QStringLiteral("사 업 명"), h.projectName}},
+        {{QStringLiteral("발 주 처"), h.masterCompany}, {QStringLiteral("시추공번호"), h.holeName},
+         {QStringLiteral("시 추 일"), h.dateTo}},
+        {{QStringLiteral("위    치"), h.district}, {QStringLiteral("좌    표"), coords}},
+        {{QStringLiteral("표    고"), opt(h.hasElevation, h.elevation, QStringLiteral(" m"))},
+         {QStringLiteral("시추심도"), opt(h.hasTotalDepth, h.totalDepth, QStringLiteral(" m"))},
+         {QStringLiteral("지하수위"), opt(h.hasWaterLevel, h.waterLevel, QStringLiteral(" m"))}},
+        {{QStringLiteral("시추방법"), h.boringMethod}, {QStringLiteral("시추장비"), h.boringMachine},
+         {QStringLiteral("시추자/감독"),
+          h.inspectedBy.isEmpty() ? h.boringBy : h.boringBy + QStringLiteral(" / ") + h.inspectedBy}},
+    };
+}
+
 // Where the parts of a log go, worked out once from the area and the data and shared by every part.
 struct LogGeometry {
     QRectF page;              // the area within its margin
-    double unit = 0;          // row height of the header table
+    double text = 0;          // the pixel size of the log's ordinary text
+    double unit = 0;          // the least height of a header row
     QRectF title;
     double tableTop = 0;      // the header table's first row
+    double labelWidth = 0;    // the label part of a header cell
+    std::vector<std::vector<HeaderCell>> rows;
+    std::vector<double> rowHeights;
     std::vector<Column> cols; // the body's seven columns
     double headTop = 0, headHeight = 0;
     double top = 0, bottom = 0;  // the body below the column headings
     double step = 0;          // between two marks of the depth scale
+    long labelEvery = 1;      // every how many marks the scale is labelled (labels never overlap)
     double deepest = 0;       // the depth at the body's bottom
     // The body is tall enough to be drawn.
     bool BodyFits() const { return bottom - top >= 20; }
     double yOf(double depth) const { return top + std::clamp(depth, 0.0, deepest) / deepest * (bottom - top); }
+    // The height of one line of text of `size` times the ordinary text.
+    double LineOf(double size, bool bold = false) const { return QFontMetricsF(LogFont(text * size, bold)).height(); }
 };
 
 // The geometry of the log in `area`; nothing when the area is too small for any of it.
@@ -148,77 +194,84 @@ std::optional<LogGeometry> LayOut(const QRect& area, const LogData& d)
     g.page = QRectF(area).adjusted(margin, margin, -margin, -margin);
     if (g.page.width() < 60 || g.page.height() < 120)
         return std::nullopt;
-    g.unit = std::clamp(g.page.height() / 60.0, 9.0, 22.0);
-    g.title = QRectF(g.page.left(), g.page.top(), g.page.width(), g.unit * 1.8);
+    // Text of a size read on a screen (never below kSmallestText), larger on a larger log.
+    g.text = std::clamp(std::min(g.page.height() / 64, g.page.width() / 40), kSmallestText, 18.0);
+    g.unit = g.text * 1.7;
+    g.title = QRectF(g.page.left(), g.page.top(), g.page.width(), g.text * 2.4);
     g.tableTop = g.title.bottom() + g.unit * 0.3;
-    // Four rows of the header table and half a row's space below it.
-    double y = g.tableTop;
-    for (int row = 0; row < 4; ++row)
-        y += g.unit;
-    y += g.unit * 0.5;
 
-    static const double kShares[] = {0.07, 0.07, 0.08, 0.33, 0.12, 0.17, 0.16};
+    // Each header row as tall as its longest value needs, wrapped in its cell.
+    g.rows = HeaderRows(d.header);
+    const double third = g.page.width() / 3;
+    double widestLabel = 0;
+    for (const auto& row : g.rows)
+        for (const HeaderCell& cell : row)
+            widestLabel = std::max(widestLabel, QFontMetricsF(LogFont(g.text, true)).horizontalAdvance(cell.label));
+    g.labelWidth = std::min(third * 0.5, std::max(third * 0.38, widestLabel + 8));
+    double y = g.tableTop;
+    for (const auto& row : g.rows) {
+        const double cellWidth = g.page.width() / static_cast<double>(row.size());
+        double height = g.unit;
+        for (const HeaderCell& cell : row)
+            height = std::max(height, WrappedHeight(LogFont(g.text), cellWidth - g.labelWidth - 8, cell.value) + 6);
+        g.rowHeights.push_back(height);
+        y += height;
+    }
+    y += g.unit * 0.4;
+
+    static const double kShares[] = {0.08, 0.08, 0.08, 0.30, 0.15, 0.15, 0.16};
     static const char* const kHeadings[] = {"표고\n(m)", "심도\n(m)", "주상도", "지층 설명", "시료", "SPT N (회)", "TCR / RQD (%)"};
     double left = g.page.left();
+    g.headHeight = g.unit * 1.6;
     for (int i = 0; i < 7; ++i) {
         const double right = left + g.page.width() * kShares[i];
         g.cols.push_back({left, right, QString::fromUtf8(kHeadings[i])});
+        g.headHeight = std::max(g.headHeight, WrappedHeight(LogFont(g.text, true), right - left - 4, g.cols.back().heading) + 8);
         left = right;
     }
     g.headTop = y;
-    g.headHeight = g.unit * 2.2;
     g.top = g.headTop + g.headHeight;
-    g.bottom = g.page.bottom() - g.unit * 0.6;
+    g.bottom = g.page.bottom() - g.unit * 0.3;
     const double deepest = DeepestOf(d);
     g.step = ScaleStep(deepest);
     g.deepest = std::ceil(deepest / g.step) * g.step;
+    const double perMark = (g.bottom - g.top) / (g.deepest / g.step);
+    const double label = g.LineOf(0.9);
+    g.labelEvery = perMark >= label * 1.1 ? 1 : static_cast<long>(std::ceil(label * 1.1 / std::max(perMark, 0.01)));
     return g;
 }
 
 void PaintTitle(QPainter& p, const LogGeometry& g)
 {
     p.setPen(Qt::black);
-    p.setFont(LogFont(int(g.unit * 1.1), true));
+    p.setFont(LogFont(g.text * 1.5, true));
     p.drawText(g.title, Qt::AlignCenter, QStringLiteral("시 추 주 상 도  (BORING LOG)"));
 }
 
-// The header table: four rows of three label/value cells.
-void PaintHeader(QPainter& p, const LogGeometry& g, const HoleHeader& h)
+// The header table: each row's cells side by side, their values wrapped.
+void PaintHeader(QPainter& p, const LogGeometry& g)
 {
-    auto opt = [](bool has, double v, const QString& suffix) { return has ? Num(v) + suffix : QString(); };
-    const QString coords = (h.tmX.isEmpty() && h.tmY.isEmpty()) ? QString()
-                                                                : QStringLiteral("X %1  Y %2").arg(h.tmX, h.tmY);
-    const QString cells[4][3][2] = {
-        {{QStringLiteral("사 업 명"), h.projectName}, {QStringLiteral("발 주 처"), h.masterCompany},
-         {QStringLiteral("시추공번호"), h.holeName}},
-        {{QStringLiteral("위    치"), h.district}, {QStringLiteral("좌    표"), coords},
-         {QStringLiteral("시 추 일"), h.dateTo}},
-        {{QStringLiteral("표    고"), opt(h.hasElevation, h.elevation, QStringLiteral(" m"))},
-         {QStringLiteral("시추심도"), opt(h.hasTotalDepth, h.totalDepth, QStringLiteral(" m"))},
-         {QStringLiteral("지하수위"), opt(h.hasWaterLevel, h.waterLevel, QStringLiteral(" m"))}},
-        {{QStringLiteral("시추방법"), h.boringMethod}, {QStringLiteral("시추장비"), h.boringMachine},
-         {QStringLiteral("시추자/감독"),
-          h.inspectedBy.isEmpty() ? h.boringBy : h.boringBy + QStringLiteral(" / ") + h.inspectedBy}},
-    };
     double y = g.tableTop;
-    const double cellWidth = g.page.width() / 3;
-    for (const auto& row : cells) {
-        for (int c = 0; c < 3; ++c)
-            Cell(p, QRectF(g.page.left() + c * cellWidth, y, cellWidth, g.unit), row[c][0], row[c][1]);
-        y += g.unit;
+    for (std::size_t r = 0; r < g.rows.size(); ++r) {
+        const auto& row = g.rows[r];
+        const double cellWidth = g.page.width() / static_cast<double>(row.size());
+        for (std::size_t c = 0; c < row.size(); ++c)
+            Cell(p, QRectF(g.page.left() + static_cast<double>(c) * cellWidth, y, cellWidth, g.rowHeights[r]),
+                 g.labelWidth, g.text, row[c].label, row[c].value);
+        y += g.rowHeights[r];
     }
 }
 
 // The column headings and the body's column frames.
 void PaintColumns(QPainter& p, const LogGeometry& g)
 {
-    p.setFont(LogFont(int(g.unit * 0.55), true));
+    p.setFont(LogFont(g.text, true));
     p.setPen(QPen(Qt::black, 1));
     for (const Column& c : g.cols) {
         const QRectF head(c.left, g.headTop, c.width(), g.headHeight);
         p.setBrush(QColor(235, 235, 235));
         p.drawRect(head);
-        p.drawText(head, Qt::AlignCenter | Qt::TextWordWrap, c.heading);
+        p.drawText(head.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextWordWrap, c.heading);
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(c.left, g.top, c.width(), g.bottom - g.top));
     }
@@ -228,7 +281,8 @@ void PaintColumns(QPainter& p, const LogGeometry& g)
 void PaintScale(QPainter& p, const LogGeometry& g, const HoleHeader& h)
 {
     const std::vector<Column>& cols = g.cols;
-    p.setFont(LogFont(int(g.unit * 0.5)));
+    p.setFont(LogFont(g.text * 0.9));
+    const double labelHeight = g.LineOf(0.9);
     const long marks = std::lround(g.deepest / g.step);
     for (long mark = 0; mark <= marks; ++mark) {
         const double depth = mark * g.step;
@@ -237,12 +291,15 @@ void PaintScale(QPainter& p, const LogGeometry& g, const HoleHeader& h)
         p.drawLine(QPointF(cols[2].left, yy), QPointF(g.page.right(), yy));
         p.setPen(QPen(Qt::black, 1));
         p.drawLine(QPointF(cols[1].right - 5, yy), QPointF(cols[1].right, yy));
-        // Labels stay inside the body: the first below its mark, the others centred on it.
-        const double labelTop = std::max(g.top, yy - g.unit / 2);
-        const QRectF label(cols[1].left, labelTop, cols[1].width() - 7, g.unit);
+        if (mark % g.labelEvery != 0)
+            continue;
+        // Labels stay inside the body: the first below its mark, the last above it, the others
+        // centred on it.
+        const double labelTop = std::clamp(yy - labelHeight / 2, g.top, g.bottom - labelHeight);
+        const QRectF label(cols[1].left, labelTop, cols[1].width() - 7, labelHeight);
         p.drawText(label, Qt::AlignRight | Qt::AlignVCenter, Num(depth));
         if (h.hasElevation)
-            p.drawText(QRectF(cols[0].left, labelTop, cols[0].width() - 4, g.unit),
+            p.drawText(QRectF(cols[0].left, labelTop, cols[0].width() - 4, labelHeight),
                        Qt::AlignRight | Qt::AlignVCenter, Num(std::round((h.elevation - depth) * 100) / 100));
     }
 }
@@ -251,7 +308,7 @@ void PaintScale(QPainter& p, const LogGeometry& g, const HoleHeader& h)
 void PaintLayers(QPainter& p, const LogGeometry& g, const std::vector<Layer>& layers)
 {
     const std::vector<Column>& cols = g.cols;
-    const double unit = g.unit;
+    const double depthLine = g.LineOf(0.85);
     for (const Layer& l : layers) {
         const QRectF column(cols[2].left, g.yOf(l.from), cols[2].width(), std::max(1.0, g.yOf(l.to) - g.yOf(l.from)));
         p.setPen(QPen(Qt::black, 1));
@@ -259,8 +316,8 @@ void PaintLayers(QPainter& p, const LogGeometry& g, const std::vector<Layer>& la
         p.drawRect(column);
         p.setBrush(Qt::NoBrush);
         p.drawLine(QPointF(cols[3].left, column.bottom()), QPointF(cols[3].right, column.bottom()));
-        p.setFont(LogFont(int(unit * 0.45)));
-        p.drawText(QRectF(cols[3].left, column.bottom() - unit * 0.6, cols[3].width() - 3, unit * 0.6),
+        p.setFont(LogFont(g.text * 0.85));
+        p.drawText(QRectF(cols[3].left, std::max(g.top, column.bottom() - depthLine), cols[3].width() - 3, depthLine),
                    Qt::AlignRight | Qt::AlignBottom, Num(l.to) + QStringLiteral(" m"));
         const QRectF text = QRectF(cols[3].left + 4, column.top() + 2, cols[3].width() - 8, column.height() - 4);
         if (text.height() < 4)
@@ -270,13 +327,13 @@ void PaintLayers(QPainter& p, const LogGeometry& g, const std::vector<Layer>& la
         QString name = l.scienceName;
         if (!l.engName.isEmpty())
             name += QStringLiteral(" (") + l.engName + QLatin1Char(')');
-        p.setFont(LogFont(int(unit * 0.58), true));
+        p.setFont(LogFont(g.text, true));
         const QRectF nameRect = p.boundingRect(text, Qt::TextWordWrap, name);
         p.drawText(text, Qt::TextWordWrap, name);
         QString rest = l.color;
         if (!l.description.isEmpty())
             rest += (rest.isEmpty() ? QString() : QStringLiteral(", ")) + l.description;
-        p.setFont(LogFont(int(unit * 0.5)));
+        p.setFont(LogFont(g.text * 0.9));
         p.drawText(QRectF(text.left(), nameRect.bottom() + 1, text.width(), text.bottom() - nameRect.bottom()),
                    Qt::TextWordWrap, rest);
         p.restore();
@@ -290,7 +347,7 @@ void PaintWater(QPainter& p, const LogGeometry& g, const HoleHeader& h)
         return;
     const double yy = g.yOf(h.waterLevel);
     const double cx = g.cols[2].left + g.cols[2].width() / 2;
-    const double s = g.unit * 0.35;
+    const double s = g.text * 0.4;
     QPainterPath tri;
     tri.moveTo(cx - s, yy - s * 1.4);
     tri.lineTo(cx + s, yy - s * 1.4);
@@ -306,12 +363,12 @@ void PaintWater(QPainter& p, const LogGeometry& g, const HoleHeader& h)
 void PaintSamples(QPainter& p, const LogGeometry& g, const std::vector<Sample>& samples)
 {
     const Column& column = g.cols[4];
-    const double unit = g.unit;
-    p.setFont(LogFont(int(unit * 0.45)));
+    const double line = g.LineOf(0.85);
+    p.setFont(LogFont(g.text * 0.85));
     for (const Sample& s : samples) {
         const double y0 = g.yOf(s.from);
         const double y1 = std::max(g.yOf(s.to), y0 + 3);
-        const QRectF mark(column.left + 4, y0, unit * 0.6, y1 - y0);
+        const QRectF mark(column.left + 4, y0, g.text * 0.6, y1 - y0);
         p.setPen(QPen(Qt::black, 1));
         p.setBrush(s.shape.isEmpty() ? QBrush(Qt::black) : QBrush(QColor(90, 90, 90), Qt::Dense4Pattern));
         p.drawRect(mark);
@@ -319,7 +376,7 @@ void PaintSamples(QPainter& p, const LogGeometry& g, const std::vector<Sample>& 
         QString label = s.code;
         if (label.size() > 10)
             label = label.right(6);  // the sample's own part of a long code
-        p.drawText(QRectF(mark.right() + 3, y0 - unit * 0.3, column.right - mark.right() - 4, unit * 0.6 + (y1 - y0)),
+        p.drawText(QRectF(mark.right() + 3, std::max(g.top, y0 - line / 2), column.right - mark.right() - 4, line + (y1 - y0)),
                    Qt::AlignLeft | Qt::AlignTop, s.shape.isEmpty() ? label : label + QLatin1Char(' ') + s.shape);
     }
 }
@@ -328,16 +385,16 @@ void PaintSamples(QPainter& p, const LogGeometry& g, const std::vector<Sample>& 
 void PaintSpt(QPainter& p, const LogGeometry& g, const std::vector<Spt>& spt)
 {
     const Column& column = g.cols[5];
-    const double unit = g.unit;
-    const double nLeft = column.left + 6, nRight = column.right - 6;
+    const double nLeft = column.left + 8, nRight = column.right - 8;
     auto xOfN = [&](double n) { return nLeft + std::clamp(n, 0.0, 50.0) / 50.0 * (nRight - nLeft); };
-    p.setFont(LogFont(int(unit * 0.42)));
+    p.setFont(LogFont(g.text * 0.8));
+    const double axisLine = g.LineOf(0.8);
     for (int n = 0; n <= 50; n += 10) {
         const double xx = xOfN(n);
         p.setPen(QPen(QColor(215, 215, 215), 1));
         p.drawLine(QPointF(xx, g.top), QPointF(xx, g.bottom));
         p.setPen(QColor(120, 120, 120));
-        p.drawText(QRectF(xx - 12, g.top + 1, 24, unit * 0.5), Qt::AlignCenter, QString::number(n));
+        p.drawText(QRectF(xx - 10, g.top + 1, 20, axisLine), Qt::AlignCenter, QString::number(n));
     }
     QPolygonF curve;
     for (const Spt& s : spt)
@@ -345,17 +402,22 @@ void PaintSpt(QPainter& p, const LogGeometry& g, const std::vector<Spt>& spt)
     p.setPen(QPen(QColor(200, 40, 40), 1.5));
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(curve);
-    p.setFont(LogFont(int(unit * 0.5), true));
+    const QFont valueFont = LogFont(g.text * 0.9, true);
+    p.setFont(valueFont);
+    const double valueLine = g.LineOf(0.9, true);
     for (const Spt& s : spt) {
         const QPointF pt(xOfN(s.n), g.yOf(s.depth));
         p.setPen(QPen(QColor(200, 40, 40), 1));
         p.setBrush(QColor(200, 40, 40));
         p.drawEllipse(pt, 2.5, 2.5);
         p.setPen(Qt::black);
-        const bool roomRight = pt.x() + 40 < column.right;
-        const QRectF label = roomRight ? QRectF(pt.x() + 4, pt.y() - unit * 0.35, 40, unit * 0.7)
-                                       : QRectF(pt.x() - 44, pt.y() - unit * 0.35, 40, unit * 0.7);
-        p.drawText(label, (roomRight ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, Num(s.n));
+        const QString value = Num(s.n);
+        const double width = QFontMetricsF(valueFont).horizontalAdvance(value) + 2;
+        const bool roomRight = pt.x() + 4 + width < column.right;
+        const double labelTop = std::clamp(pt.y() - valueLine / 2, g.top, g.bottom - valueLine);
+        const QRectF label = roomRight ? QRectF(pt.x() + 4, labelTop, width, valueLine)
+                                       : QRectF(pt.x() - 4 - width, labelTop, width, valueLine);
+        p.drawText(label, (roomRight ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, value);
     }
 }
 
@@ -364,7 +426,6 @@ void PaintSpt(QPainter& p, const LogGeometry& g, const std::vector<Spt>& spt)
 void PaintRqd(QPainter& p, const LogGeometry& g, const std::vector<Rqd>& rqd)
 {
     const Column& column = g.cols[6];
-    const double unit = g.unit;
     std::vector<Rqd> runs = rqd;
     std::stable_sort(runs.begin(), runs.end(), [](const Rqd& a, const Rqd& b) { return a.depthTo < b.depthTo; });
     const double rLeft = column.left + 3, rWidth = column.width() - 6;
@@ -373,7 +434,8 @@ void PaintRqd(QPainter& p, const LogGeometry& g, const std::vector<Rqd>& rqd)
         const double length = runs.size() > 1 ? runs[1].depthTo - runs[0].depthTo : 1.0;
         from = std::max(0.0, runs[0].depthTo - (length > 0 ? length : 1.0));
     }
-    p.setFont(LogFont(int(unit * 0.42)));
+    p.setFont(LogFont(g.text * 0.8));
+    const double line = g.LineOf(0.8);
     for (const Rqd& r : runs) {
         const double y0 = g.yOf(from), y1 = g.yOf(r.depthTo);
         from = r.depthTo;
@@ -387,7 +449,7 @@ void PaintRqd(QPainter& p, const LogGeometry& g, const std::vector<Rqd>& rqd)
         p.drawRect(QRectF(rLeft, y0 + 1 + h1 * 0.35, rWidth * std::clamp(r.rqd, 0.0, 100.0) / 100, (h1 - 2) * 0.4));
         p.setPen(QPen(Qt::black, 0.5));
         p.drawLine(QPointF(column.left, y1), QPointF(column.right, y1));
-        if (h1 >= unit * 0.5)
+        if (h1 >= line)
             p.drawText(QRectF(rLeft, y0, rWidth, h1), Qt::AlignRight | Qt::AlignVCenter,
                        Num(r.tcr) + QStringLiteral(" / ") + Num(r.rqd));
     }
@@ -405,7 +467,7 @@ void PaintBoringLog(QPainter& p, const QRect& area, const LogData& d)
     // Each part sets the pen, brush and font it draws with.
     if (const std::optional<LogGeometry> g = LayOut(area, d)) {
         PaintTitle(p, *g);
-        PaintHeader(p, *g, d.header);
+        PaintHeader(p, *g);
         if (g->BodyFits()) {
             PaintColumns(p, *g);
             PaintScale(p, *g, d.header);
@@ -417,6 +479,14 @@ void PaintBoringLog(QPainter& p, const QRect& area, const LogData& d)
         }
     }
     p.restore();
+}
+
+QRectF BoringLogBody(const QRect& area, const LogData& d)
+{
+    const std::optional<LogGeometry> g = LayOut(area, d);
+    if (!g || !g->BodyFits())
+        return QRectF();
+    return QRectF(g->page.left(), g->top, g->page.width(), g->bottom - g->top);
 }
 
 LithmereControl::LithmereControl(QWidget* parent) : QWidget(parent)

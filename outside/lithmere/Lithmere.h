@@ -26,6 +26,10 @@ struct LogData {
 // Paints the log of `data` into `area` of any paint device (white background included).
 void PaintBoringLog(QPainter& painter, const QRect& area, const LogData& data);
 
+// Where PaintBoringLog draws the body of the log in `area`: the columns below their headings, the depth
+// scale among them; empty when the area is too small for a body.
+QRectF BoringLogBody(const QRect& area, const LogData& data);
+
 // The fill colour of a layer's colour text ("암갈색", "담황갈색", "갈흑색"); light grey for a text
 // without a known colour word.
 QColor LayerFillColor(const QString& colorText);
