@@ -73,6 +73,9 @@ QString AskPath(bool save, const QString& initDir)
     request.title = save ? QStringLiteral("New Project") : QStringLiteral("Open Project");
     request.filter = kFilter;
     request.initDir = initDir;
+    // The new project's name limit, told in the dialog: a name the dialog takes is a name the project takes.
+    if (save)
+        request.maxNameBytes = MaxProjectNameBytes(initDir);
     const forms::FileDialogResult result = save ? forms::ui().ShowSave(request) : forms::ui().ShowOpen(request);
     if (result.cancelled || result.fileName.isEmpty())
         throw DialogCancelled();

@@ -231,14 +231,6 @@ QString QtInteraction::InputBox(const QString& prompt, const QString& title, con
     return ok ? text : QString();
 }
 
-FileDialogResult QtInteraction::ShowOpen(const FileDialogRequest& request)
-{
-    const HandlerWait wait;
-    const NormalCursor pointer;
-    return resultOf(QFileDialog::getOpenFileName(dialogParent(), request.title, startPath(request),
-                                                 QtFilterOf(request.filter)));
-}
-
 namespace {
 
 // The longest file name, in bytes, the folder takes (255 where the system does not say).
@@ -248,24 +240,32 @@ long NameMaxOf(const QString& folder)
     return limit > 0 ? limit : 255;
 }
 
-// Qt's save dialog as the program wants it. Qt reads a name field holding a '"' as a list of quoted
-// names and keeps the quoted part (`q"uo'te` gave `uo'te`); here the name is taken as typed. Qt also
-// greys out the save button, without a word, for a name longer than the folder takes; here the button
-// stays and pressing it says the limit, the dialog staying open for a shorter name.
-class SaveDialog : public QFileDialog {
+// Qt's open and save dialogs as the program wants them. Qt reads a name field holding a '"' as a list
+// of quoted names and keeps the quoted parts (`q"uo'te` gave `uo'te` to save under, and opening
+// `.../q"uo'te/q"uo'te.mdb` looked for "q"); here such a name is taken as typed. Qt also greys out the
+// save button, without a word, for a name longer than the folder takes; here the button stays and
+// pressing it says the limit, the dialog staying open for a shorter name. A save dialog given a limit
+// of its own (`maxNameBytes`) says that one the same way.
+class TypedNameDialog : public QFileDialog {
 public:
-    SaveDialog(QWidget* parent, const QString& caption, const QString& start, const QString& filter)
-        : QFileDialog(parent, caption, start, filter)
+    TypedNameDialog(QWidget* parent, const FileDialogRequest& request, AcceptMode mode)
+        : QFileDialog(parent, request.title, startPath(request), QtFilterOf(request.filter)),
+          maxNameBytes_(mode == AcceptSave ? request.maxNameBytes : 0)
     {
-        setAcceptMode(QFileDialog::AcceptSave);
+        setAcceptMode(mode);
+        setFileMode(mode == AcceptSave ? AnyFile : ExistingFile);
+        if (mode == AcceptSave && !request.defaultExt.isEmpty())
+            setDefaultSuffix(request.defaultExt);
         nameEdit_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-        saveButton_ = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
-        // After Qt's own handler of the field, which sets the button first.
-        if (nameEdit_ && saveButton_)
+        okButton_ = buttons ? buttons->button(mode == AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open)
+                            : nullptr;
+        // After Qt's own handler of the field, which sets the button first (by its reading of quotes).
+        if (nameEdit_ && okButton_)
             connect(nameEdit_, &QLineEdit::textChanged, this, [this] {
-                if (TooLong(TypedPath()))
-                    saveButton_->setEnabled(true);
+                const QString path = TypedPath();
+                if (LimitPassed(path) > 0 || (nameEdit_->text().contains(u'"') && QFileInfo::exists(path)))
+                    okButton_->setEnabled(true);
             });
     }
 
@@ -285,8 +285,7 @@ public:
             QFileDialog::accept();
             return;
         }
-        if (TooLong(path)) {
-            const long limit = NameMaxOf(QFileInfo(path).path());
+        if (const long limit = LimitPassed(path); limit > 0) {
             MsgBox(QStringLiteral("파일 이름이 너무 깁니다.\r\n이름은 %1바이트(한글 %2자)까지 쓸 수 있습니다.").arg(limit).arg(limit / 3),
                    vbInformation, QStringLiteral("정보"));
             return;
@@ -301,7 +300,13 @@ public:
             nameEdit_->clear();
             return;
         }
-        if (info.exists() && !testOption(QFileDialog::DontConfirmOverwrite) &&
+        if (acceptMode() == AcceptOpen && !info.exists()) {
+            QMessageBox::warning(this, windowTitle(),
+                                 QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.")
+                                     .arg(info.fileName()));
+            return;
+        }
+        if (acceptMode() == AcceptSave && info.exists() && !testOption(QFileDialog::DontConfirmOverwrite) &&
             QMessageBox::warning(this, windowTitle(),
                                  QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
@@ -324,31 +329,48 @@ private:
         return path;
     }
 
-    static bool TooLong(const QString& path)
+    // The limit, in bytes, a name to save under passes (0: none): the dialog's own for the name without
+    // its extension, else the folder's for the whole file name.
+    long LimitPassed(const QString& path) const
     {
-        if (path.isEmpty())
-            return false;
+        if (path.isEmpty() || acceptMode() != AcceptSave)
+            return 0;
         const QFileInfo info(path);
-        return QFile::encodeName(info.fileName()).size() > NameMaxOf(info.path());
+        const QString name = info.fileName();
+        const qsizetype dot = name.lastIndexOf(u'.');
+        if (maxNameBytes_ > 0 && QFile::encodeName(dot < 0 ? name : name.left(dot)).size() > maxNameBytes_)
+            return maxNameBytes_;
+        const long folderLimit = NameMaxOf(info.path());
+        return QFile::encodeName(name).size() > folderLimit ? folderLimit : 0;
     }
 
+    long maxNameBytes_ = 0;
     QLineEdit* nameEdit_ = nullptr;
-    QPushButton* saveButton_ = nullptr;
+    QPushButton* okButton_ = nullptr;
     QString typedChoice_;
 };
 
-}  // namespace
-
-FileDialogResult QtInteraction::ShowSave(const FileDialogRequest& request)
+// The dialog shown and answered: the chosen file, or nothing when it was cancelled.
+FileDialogResult ShowFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode)
 {
     const HandlerWait wait;
     const NormalCursor pointer;
-    SaveDialog dialog(dialogParent(), request.title, startPath(request), QtFilterOf(request.filter));
-    if (!request.defaultExt.isEmpty())
-        dialog.setDefaultSuffix(request.defaultExt);
+    TypedNameDialog dialog(dialogParent(), request, mode);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return resultOf(dialog.Chosen());
+}
+
+}  // namespace
+
+FileDialogResult QtInteraction::ShowOpen(const FileDialogRequest& request)
+{
+    return ShowFileDialog(request, QFileDialog::AcceptOpen);
+}
+
+FileDialogResult QtInteraction::ShowSave(const FileDialogRequest& request)
+{
+    return ShowFileDialog(request, QFileDialog::AcceptSave);
 }
 
 std::optional<QColor> QtInteraction::ShowColor(const QColor& initial)

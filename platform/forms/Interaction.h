@@ -41,6 +41,10 @@ struct FileDialogRequest {
     QString fileName;     // proposed name
     QString defaultExt;
     int filterIndex = 1;
+    // A save dialog's longest name, in bytes, not counting its extension (from the name's last dot), for
+    // a name the caller builds more on (a project's folder and database are made from it): a longer one
+    // is refused in the dialog with this limit told. 0: only the folder's own limit for a file name.
+    int maxNameBytes = 0;
 };
 
 struct FileDialogResult {

@@ -33,8 +33,17 @@ void RealMessageBoxes::Poll()
         if (!filePath_ || files == seen_ || !files->isVisible())
             return;
         seen_ = files;
-        fileFilters_.push_back(files->nameFilters());
         QPointer<QFileDialog> target(files);
+        if (files == typedInto_) {
+            // Back after the box that refused the name: the user gives up.
+            QTimer::singleShot(delayMs_, files, [target] {
+                if (target)
+                    QTest::keyClick(target, Qt::Key_Escape);
+            });
+            return;
+        }
+        typedInto_ = files;
+        fileFilters_.push_back(files->nameFilters());
         const QString path = *filePath_;
         QTimer::singleShot(delayMs_, files, [target, path] {
             if (!target)

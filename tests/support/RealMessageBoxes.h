@@ -33,8 +33,9 @@ public:
     void Clear() { texts_.clear(); }
 
     // The real file dialogs too (the program's open and save dialogs) are answered, each with this path
-    // typed into its file name field and Enter; an empty path cancels them with Escape. Without this a
-    // file dialog is left alone.
+    // typed into its file name field and Enter; an empty path cancels them with Escape. A dialog still
+    // there after the box that refused the name is then cancelled with Escape. Without this a file
+    // dialog is left alone.
     void AnswerFileDialogs(const QString& path);
     // The filters each file dialog answered so far showed (its filter list as the user sees it).
     const std::vector<QStringList>& FileDialogFilters() const { return fileFilters_; }
@@ -48,5 +49,6 @@ private:
     std::optional<QString> filePath_;
     std::vector<QStringList> fileFilters_;
     QPointer<QObject> seen_;   // the box being answered (answered once)
+    QPointer<QObject> typedInto_;   // the file dialog a path was typed into
     std::unique_ptr<forms::Interaction> previous_;
 };

@@ -188,6 +188,65 @@ TEST_F(LifecycleTest, NewKeepsANameWithQuotesAsTypedInTheRealDialog)
     EXPECT_EQ(boxes.Texts(), QStringList());
 }
 
+// The new-project dialog refuses a name longer than a project can have, saying the project's limit,
+// and takes the longest one, which the project takes too: Qt's dialog took names up to the folder's
+// 255 bytes (85 Hangul syllables), which the new project then refused at its own, lower limit.
+TEST_F(LifecycleTest, NewTellsTheProjectNameLimitInTheRealDialog)
+{
+    ui.reset();
+    const int limit = std::min(242, (503 - static_cast<int>(work.toUtf8().size()) - 6) / 2);
+    ASSERT_GT(limit, 100);
+    const QString told = QString("파일 이름이 너무 깁니다.\r\n이름은 %1바이트(한글 %2자)까지 쓸 수 있습니다.").arg(limit).arg(limit / 3);
+    struct Case {
+        QString typed;
+        QString project;   // the project made; empty: the name is refused in the dialog
+    };
+    const QString longestHangul(limit / 3, u'가');
+    const QString longestLatin(limit, u'a');
+    const std::vector<Case> cases{
+        {QString(85, u'가'), {}},
+        {QString(limit / 3 + 1, u'가'), {}},
+        {QString(limit + 1, u'a') + ".mdb", {}},
+        {longestHangul, longestHangul},
+        {longestLatin + ".mdb", longestLatin},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.left(20).toStdString());
+        const QStringList before = TreeBelow(home);
+        RealMessageBoxes boxes;
+        boxes.AnswerFileDialogs(work + "/" + c.typed);
+        Main().File_New();
+        if (c.project.isEmpty()) {
+            EXPECT_EQ(boxes.Texts(), QStringList{told});
+            EXPECT_EQ(TreeBelow(home), before);
+            continue;
+        }
+        EXPECT_EQ(boxes.Texts(), QStringList());
+        EXPECT_EQ(gDBPath, work + "/" + c.project + "/" + c.project + ".mdb");
+        EXPECT_TRUE(IsDBConnected());
+    }
+}
+
+// A project whose name holds quotes opens by its path typed into the open dialog: Qt's dialog read
+// the quotes as a list of names and looked for "q".
+TEST_F(LifecycleTest, OpenTakesATypedPathWithQuotesAsTyped)
+{
+    const QString quoted = MakeProject("q\"uo'te");
+    ASSERT_TRUE(QFile::exists(quoted));
+    ui.reset();
+    for (const QString& typed : {quoted, QString("q\"uo'te/q\"uo'te.mdb")}) {
+        SCOPED_TRACE(typed.toStdString());
+        Main().CloseProject();
+        RealMessageBoxes boxes;
+        boxes.AnswerFileDialogs(typed);
+        Main().File_Open(true);
+        EXPECT_EQ(boxes.Texts(), QStringList());
+        EXPECT_EQ(gDBPath, quoted);
+        ASSERT_TRUE(IsDBConnected());
+        EXPECT_EQ(gConn->FilePath(), quoted);
+    }
+}
+
 TEST_F(LifecycleTest, NewOverAnExistingProjectAsksFirst)
 {
     const QString bridge = MakeProject("Bridge", "INSERT INTO GEO_PROJECT_INFO (PROJECT_CODE, PROJECT_NAME) VALUES ('P0142', 'old');");

@@ -1,12 +1,14 @@
-// The real save dialog takes the name as the user typed it, and a name too long for the folder is
-// refused with a message saying the limit; a busy command's wait cursor gives way to the ordinary
-// pointer while a box waits for the user.
+// The real open and save dialogs take the name as the user typed it, and a name too long for the
+// folder (or for the limit the save dialog was given) is refused with a message saying the limit; a
+// busy command's wait cursor gives way to the ordinary pointer while a box waits for the user.
 #include "platform/forms/Interaction.h"
 #include "platform/forms/WaitCursor.h"
 #include "tests/support/RealMessageBoxes.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -18,7 +20,7 @@
 
 namespace {
 
-// Plays the user at the save dialog: types the name and presses Enter; should the dialog still be
+// Plays the user at the open or save dialog: types the name and presses Enter; should the dialog still be
 // there a while after (the name refused, or 저장 greyed out), presses Escape. The message boxes on the
 // way are answered by RealMessageBoxes.
 class SaveDialogUser {
@@ -54,39 +56,93 @@ private:
     QTimer timer_;
 };
 
+// The user's name typed into the dialog `show` opens for `request`: the file chosen and the texts of
+// the boxes shown on the way.
+struct Typed {
+    forms::FileDialogResult result;
+    QStringList boxes;
+};
+
+Typed TypeName(const QString& typed, const forms::FileDialogRequest& request,
+               forms::FileDialogResult (forms::Interaction::*show)(const forms::FileDialogRequest&))
+{
+    RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
+    SaveDialogUser user(typed);
+    Typed answered;
+    answered.result = (forms::ui().*show)(request);
+    answered.boxes = boxes.Texts();
+    return answered;
+}
+
+QString TooLong(int bytes)
+{
+    return QStringLiteral("파일 이름이 너무 깁니다.\r\n이름은 %1바이트(한글 %2자)까지 쓸 수 있습니다.").arg(bytes).arg(bytes / 3);
+}
+
+// Also with a name limit of the dialog's own (a new project's), counted without the extension.
 TEST(SaveDialog, TakesTheNameAsTypedAndSaysTheLimitOfALongOne)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString folder = dir.path();
-    const QString tooLong = QStringLiteral("파일 이름이 너무 깁니다.\r\n이름은 255바이트(한글 85자)까지 쓸 수 있습니다.");
     struct Case {
         QString typed;
+        int maxNameBytes;
         QString chosen;    // the path given back; empty: cancelled
         QStringList boxes;
     };
     const std::vector<Case> cases{
-        {"plain", folder + "/plain", {}},
-        {"q\"uo'te", folder + "/q\"uo'te", {}},
-        {"\"a\" \"b\"", folder + "/\"a\" \"b\"", {}},
-        {QString(300, u'a'), QString(), {tooLong}},
+        {"plain", 0, folder + "/plain", {}},
+        {"q\"uo'te", 0, folder + "/q\"uo'te", {}},
+        {"\"a\" \"b\"", 0, folder + "/\"a\" \"b\"", {}},
+        {QString(300, u'a'), 0, QString(), {TooLong(255)}},
         // 100 characters but 300 bytes: Qt counted characters and let it through.
-        {QString(100, u'가'), QString(), {tooLong}},
-        {QString(255, u'a'), folder + "/" + QString(255, u'a'), {}},
+        {QString(100, u'가'), 0, QString(), {TooLong(255)}},
+        {QString(255, u'a'), 0, folder + "/" + QString(255, u'a'), {}},
+        {QString(79, u'가'), 236, QString(), {TooLong(236)}},
+        {QString(237, u'a') + ".mdb", 236, QString(), {TooLong(236)}},
+        {QString(78, u'가'), 236, folder + "/" + QString(78, u'가'), {}},
+        {QString(236, u'a') + ".mdb", 236, folder + "/" + QString(236, u'a') + ".mdb", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.left(20).toStdString());
-        RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
-        SaveDialogUser user(c.typed);
         forms::FileDialogRequest request;
         request.title = QStringLiteral("Save");
         request.filter = QStringLiteral("모든 파일|*.*");
         request.initDir = folder;
-        const forms::FileDialogResult result = forms::ui().ShowSave(request);
-        EXPECT_EQ(result.cancelled, c.chosen.isEmpty());
-        EXPECT_EQ(result.fileName, c.chosen);
-        EXPECT_EQ(boxes.Texts(), c.boxes);
+        request.maxNameBytes = c.maxNameBytes;
+        const Typed answered = TypeName(c.typed, request, &forms::Interaction::ShowSave);
+        EXPECT_EQ(answered.result.cancelled, c.chosen.isEmpty());
+        EXPECT_EQ(answered.result.fileName, c.chosen);
+        EXPECT_EQ(answered.boxes, c.boxes);
     }
+}
+
+// The open dialog takes a typed name holding quotes as typed: an existing file opens, a missing one is
+// told by its whole name and the dialog stays. Qt read the quotes as a list of names and looked for "q".
+TEST(OpenDialog, TakesANameWithQuotesAsTyped)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.path() + "/q\"uo'te/q\"uo'te.mdb";
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/q\"uo'te"));
+    QFile made(file);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.close();
+    forms::FileDialogRequest request;
+    request.title = QStringLiteral("Open Project");
+    request.filter = QStringLiteral("*.mdb|*.mdb");
+    request.initDir = dir.path();
+    for (const QString& typed : {file, QString("q\"uo'te/q\"uo'te.mdb")}) {
+        SCOPED_TRACE(typed.toStdString());
+        const Typed answered = TypeName(typed, request, &forms::Interaction::ShowOpen);
+        EXPECT_EQ(answered.result.fileName, file);
+        EXPECT_EQ(answered.boxes, QStringList());
+    }
+    const Typed missing = TypeName("q\"uo'te/nowhere \"x\".mdb", request, &forms::Interaction::ShowOpen);
+    EXPECT_TRUE(missing.result.cancelled);
+    ASSERT_EQ(missing.boxes.size(), 1);
+    EXPECT_TRUE(missing.boxes.front().startsWith("nowhere \"x\".mdb")) << missing.boxes.front().toStdString();
 }
 
 TEST(SaveDialog, ABoxShownUnderTheWaitCursorShowsTheOrdinaryPointer)
