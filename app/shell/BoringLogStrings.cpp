@@ -6,6 +6,7 @@
 #include "platform/vb/VbRuntime.h"
 
 #include <QStringList>
+#include <vector>
 
 namespace {
 
@@ -20,9 +21,15 @@ QString FieldText(const db::Recordset& rs, const QString& column)
     return BoringLogField(rs.Fields(column).ToString());
 }
 
+// A column of a record, and what of its value the log shows: its text, or the text `shown` makes of it.
+struct RecordColumn {
+    QString name;
+    QString (*shown)(const QString&) = nullptr;
+};
+
 // Every row as one record: the columns' texts joined by "|", ended by "^". `constantAt`/`constant`
 // put a fixed text in at that position (the sample string's "0000").
-QString Records(const QString& sql, long& count, const QStringList& columns, int constantAt = -1,
+QString Records(const QString& sql, long& count, const std::vector<RecordColumn>& columns, int constantAt = -1,
                 const QString& constant = QString())
 {
     db::Recordset rs = Query(sql);
@@ -32,8 +39,9 @@ QString Records(const QString& sql, long& count, const QStringList& columns, int
     QString out;
     for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
         QStringList fields;
-        for (const QString& column : columns)
-            fields << FieldText(rs, column);
+        for (const RecordColumn& column : columns)
+            fields << (column.shown ? BoringLogField(column.shown(rs.Fields(column.name).ToString()))
+                                    : FieldText(rs, column.name));
         if (constantAt >= 0)
             fields.insert(constantAt, constant);
         out += fields.join(QLatin1Char('|')) + QLatin1Char('^');
@@ -94,9 +102,11 @@ QString GetLayerData(long& count)
                                   "layer_soil_color,layer_desc from geo_layer_info where TRIM(Hole_Code) = ? "
                                   "order by Layer_Depth_From"),
                    count,
-                   {QStringLiteral("LAYER_DEPTH_FROM"), QStringLiteral("LAYER_DEPTH_TO"),
-                    QStringLiteral("LAYER_SCIENCE_NAME"), QStringLiteral("LAYER_ENG_NAME"),
-                    QStringLiteral("LAYER_SOIL_COLOR"), QStringLiteral("LAYER_DESC")});
+                   // The engineering layer is stored as its number in GEO_ENG_LAYER; the log names it
+                   // as the layer page does.
+                   {{QStringLiteral("LAYER_DEPTH_FROM")}, {QStringLiteral("LAYER_DEPTH_TO")},
+                    {QStringLiteral("LAYER_SCIENCE_NAME")}, {QStringLiteral("LAYER_ENG_NAME"), &GetEngLayerName},
+                    {QStringLiteral("LAYER_SOIL_COLOR")}, {QStringLiteral("LAYER_DESC")}});
 }
 
 QString GetSampleData(long& count)
@@ -104,19 +114,19 @@ QString GetSampleData(long& count)
     return Records(QStringLiteral("select Sample_Code,Sample_Depth_From,Sample_Depth_To,SAMPLE_SHAPE"
                                   " from GEO_sample_info WHERE TRIM(HOLE_CODE) =? order by Sample_Depth_From"),
                    count,
-                   {QStringLiteral("SAMPLE_CODE"), QStringLiteral("SAMPLE_DEPTH_FROM"),
-                    QStringLiteral("SAMPLE_DEPTH_TO"), QStringLiteral("SAMPLE_SHAPE")},
+                   {{QStringLiteral("SAMPLE_CODE")}, {QStringLiteral("SAMPLE_DEPTH_FROM")},
+                    {QStringLiteral("SAMPLE_DEPTH_TO")}, {QStringLiteral("SAMPLE_SHAPE")}},
                    3, QStringLiteral("0000"));
 }
 
 QString GetSptData(long& count)
 {
     return Records(QStringLiteral("select Depth_SPT, SPT_N from GEO_SPT WHERE TRIM(HOLE_CODE) = ? order by Depth_SPT"),
-                   count, {QStringLiteral("DEPTH_SPT"), QStringLiteral("SPT_N")});
+                   count, {{QStringLiteral("DEPTH_SPT")}, {QStringLiteral("SPT_N")}});
 }
 
 QString GetRqdData(long& count)
 {
     return Records(QStringLiteral("select rt_depth_to, rqd, tcr from geo_rqd WHERE TRIM(HOLE_CODE) =?"), count,
-                   {QStringLiteral("RT_DEPTH_TO"), QStringLiteral("RQD"), QStringLiteral("TCR")});
+                   {{QStringLiteral("RT_DEPTH_TO")}, {QStringLiteral("RQD")}, {QStringLiteral("TCR")}});
 }

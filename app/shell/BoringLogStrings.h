@@ -16,7 +16,8 @@
 // Borehole and project header: one record of 18 fields joined by "|", no "^"; "" when the current
 // hole code is not in GEO_HEADER (or there is no current hole).
 QString GetHoleHeaderData();
-// Soil layers, ascending top depth: from|to|science name|engineering name|colour|description^
+// Soil layers, ascending top depth: from|to|science name|engineering name|colour|description^ (the
+// engineering layer by its name in GEO_ENG_LAYER, as the layer page shows it, not by its stored number)
 QString GetLayerData(long& count);
 // Samples, ascending top depth: code|from|to|0000|shape^
 QString GetSampleData(long& count);

@@ -51,7 +51,7 @@ TEST_F(BoringLogStrings, MultiRecordStringsAreSortedByDepthExceptRqd)
     AddRqd(kHole, 7.5, 9, 80, 0);
 
     long count = 0;
-    EXPECT_EQ(GetLayerData(count), "0|3|매립토|1|갈색|자갈 섞인 모래^3|7.5|풍화토|2|암갈색|실트질 모래^");
+    EXPECT_EQ(GetLayerData(count), "0|3|매립토|경암층|갈색|자갈 섞인 모래^3|7.5|풍화토|보통암층|암갈색|실트질 모래^");
     EXPECT_EQ(count, 2);
     EXPECT_EQ(GetSampleData(count), "P0142CB001S01|1|1.5|0000|UD^P0142CB001S02|4|4.45|0000|SPT^");
     EXPECT_EQ(count, 2);
@@ -60,6 +60,31 @@ TEST_F(BoringLogStrings, MultiRecordStringsAreSortedByDepthExceptRqd)
     // Depth to, RQD, TCR in the order the rows were stored.
     EXPECT_EQ(GetRqdData(count), "12|60.5|95^9|0|80^");
     EXPECT_EQ(count, 2);
+}
+
+// The layer page stores the engineering layer as its number in GEO_ENG_LAYER and shows its name; the
+// log names it the same way (it showed "SM (7)").
+TEST_F(BoringLogStrings, TheEngineeringLayerIsNamedAsTheLayerPageShowsIt)
+{
+    struct Case {
+        QString stored;
+        QString shown;
+    };
+    const std::vector<Case> cases{
+        {"7", "충적토층"}, {"10", "매립토층"},
+        {"6", "잔적토층"},         // stored under the table's name 잔류토층, shown as the page shows it
+        {"풍화토층", "풍화토층"},  // a name kept as text
+        {"99", ""},                // a number the table does not hold: the page shows nothing either
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        gConn->Execute("delete from GEO_LAYER_INFO");
+        AddLayer(kHole, 0, 3.5, "SM", c.stored, "갈색", "실트질 모래");
+        long count = 0;
+        EXPECT_EQ(GetLayerData(count), "0|3.5|SM|" + c.shown + "|갈색|실트질 모래^");
+        EXPECT_EQ(count, 1);
+    }
 }
 
 TEST_F(BoringLogStrings, NumbersAreWrittenWithoutTrailingZerosInTheCLocale)
@@ -115,7 +140,7 @@ TEST_F(BoringLogStrings, SeparatorsAndLineBreaksInsideValuesCannotBreakRecords)
     AddLayer(kHole, 0, 2, "점토|실트", "1", "갈^색", "첫 줄\r\n둘째 줄\n셋째|넷째");
     long count = 0;
     const QString layers = GetLayerData(count);
-    EXPECT_EQ(layers, "0|2|점토/실트|1|갈 색|첫 줄 둘째 줄 셋째/넷째^");
+    EXPECT_EQ(layers, "0|2|점토/실트|경암층|갈 색|첫 줄 둘째 줄 셋째/넷째^");
     EXPECT_EQ(layers.split('^').size(), 2);
     EXPECT_EQ(layers.split('^')[0].split('|').size(), 6);
 }

@@ -35,7 +35,7 @@ TEST_F(BoringLogView, SetSichuJusangDoFeedsTheStringsInOrderAndDraws)
 
     ASSERT_EQ(control.calls.size(), 6);
     EXPECT_EQ(control.calls[0], "2 " + GetHoleHeaderData());
-    EXPECT_EQ(control.calls[1], "3 1 0|3|매립토|1|갈색|모래^");
+    EXPECT_EQ(control.calls[1], "3 1 0|3|매립토|경암층|갈색|모래^");
     EXPECT_EQ(control.calls[2], "4 1 P0142CB001S01|1|1.5|0000|UD^");
     EXPECT_EQ(control.calls[3], "5 1 1.5|12^");
     EXPECT_EQ(control.calls[4], "6 1 3|45|90^");
