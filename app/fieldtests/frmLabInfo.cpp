@@ -71,7 +71,8 @@ frmLabInfo::frmLabInfo() : Form(QStringLiteral("frmLabInfo"))
     };
     header(lblHoleCode, "시추공 코드 :", txtHoleCode, 240, 300, 1500);
     header(lblPName, "프로젝트 명 :", txtPName, 3240, 300, 3510);   // ends inside the frame
-    header(lblHoleName, "시추공 명 :", txtHoleName, 240, 720, 1500);
+    // A hole is often named after what it is bored for ("BB-1 (P1 교각 기초)"): its box has the row.
+    header(lblHoleName, "시추공 명 :", txtHoleName, 240, 720, 5310);
 
     // Count frame: the count boxes lie on one another; the caption of the current tab and the unit.
     Frame3.Move(120, 1320, 4425, 660);

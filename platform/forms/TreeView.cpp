@@ -2,6 +2,7 @@
 
 #include "platform/vb/VbRuntime.h"
 
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -140,6 +141,11 @@ TreeView::TreeView(ControlHost& host, const QString& name, QWidget* container) :
 {
     setHeaderHidden(true);
     setColumnCount(1);
+    // Every node's label shows whole: the column is as wide as the widest label shown and the tree
+    // scrolls sideways when that is wider than the tree (a column of the tree's width cut long labels
+    // with "…", "TB001 (TB-1 (터널 입구…").
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     QObject::connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         NodeClick.Raise(NodeOf(item));

@@ -67,7 +67,7 @@ private:
 
 // The tree view. Nodes are reached by key or by 1-based index through Nodes. NodeClick and Click run
 // when the user clicks a node (NodeClick first), DblClick on a double click; selecting a node from code
-// runs no event.
+// runs no event. A label longer than the tree is wide shows whole, the tree scrolling sideways to it.
 class TreeView : public ItemTree {
 public:
     TreeView(ControlHost& host, const QString& name, QWidget* container = nullptr);

@@ -35,6 +35,7 @@
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <algorithm>
 
 namespace layout_audit {
@@ -258,6 +259,24 @@ private:
             CheckCalendar(*calendar);
         else if (const auto* edit = qobject_cast<const QLineEdit*>(&w))
             CheckTextBox(*edit);
+        else if (const auto* tree = qobject_cast<const QTreeView*>(&w); tree && tree->isHeaderHidden())
+            CheckTreeLabels(*tree);
+    }
+
+    // A tree shows each label it shows whole: a node whose room in its column is narrower than its
+    // picture and text is drawn cut with "…" (a tree with headers leaves its columns to the user).
+    void CheckTreeLabels(const QTreeView& tree)
+    {
+        const QAbstractItemModel* model = tree.model();
+        if (!model || model->columnCount() < 1)
+            return;
+        for (QModelIndex index = model->index(0, 0); index.isValid(); index = tree.indexBelow(index)) {
+            const QRect room = tree.visualRect(index);
+            const int needed = tree.sizeHintForIndex(index).width();
+            if (needed > room.width())
+                Add(Kind::TextCut, tree, QStringLiteral("node \"%1\"").arg(index.data().toString()), room,
+                    QStringLiteral("needs %1 px").arg(needed));
+        }
     }
 
     void CheckButton(const QAbstractButton& button)

@@ -40,6 +40,15 @@ protected:
         ProgramFixture::SetUp();
         ASSERT_FALSE(site.isEmpty());
         FillSite();
+        // Boreholes named as users name them, after the structure they are bored for.
+        {
+            db::Connection conn;
+            conn.Open(ProjectConnectionString(site));
+            conn.Execute("UPDATE GEO_HEADER SET HOLE_NAME = ? WHERE HOLE_CODE = 'P0142CB001'", {QStringLiteral("BB-1 (P1 교각 기초)")});
+            conn.Execute("UPDATE GEO_HEADER SET HOLE_NAME = ? WHERE HOLE_CODE = 'P0142CB002'",
+                         {QStringLiteral("TB-1 (터널 입구 갱구부 좌측)")});
+            conn.Close();
+        }
         ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
     }
 
