@@ -13,7 +13,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 std::optional<ProjectFolder> ProjectFolder::ForNewProject(const QString& chosenPath)
 {
@@ -72,11 +76,45 @@ bool CreateProject(const QString& target)
     return created;
 }
 
+namespace {
+
+// The pages the main window took off the screen when it gave way, in the order of DataPageNames().
+std::vector<QPointer<forms::Form>>& pagesSetAside()
+{
+    static std::vector<QPointer<forms::Form>> pages;
+    return pages;
+}
+
+}  // namespace
+
 void HideDataForms()
 {
+    pagesSetAside().clear();
     for (const QString& name : DataPageNames()) {
         if (forms::Form* page = LoadedDataPage(name))
             page->Hide();
+    }
+}
+
+void SetDataFormsAside()
+{
+    std::vector<QPointer<forms::Form>>& aside = pagesSetAside();
+    for (const QString& name : DataPageNames()) {
+        forms::Form* page = LoadedDataPage(name);
+        if (!page || !page->Visible())
+            continue;
+        page->Hide();
+        if (std::find(aside.begin(), aside.end(), page) == aside.end())
+            aside.emplace_back(page);
+    }
+}
+
+void BringDataFormsBack()
+{
+    const std::vector<QPointer<forms::Form>> aside = std::exchange(pagesSetAside(), {});
+    for (const QPointer<forms::Form>& page : aside) {
+        if (page && page->IsLoaded())
+            page->Show();
     }
 }
 

@@ -34,8 +34,13 @@ struct ProjectFolder {
 // shown, logged to "Borvane_log.txt" and gives false.
 bool CreateProject(const QString& target);
 
-// Hides every loaded data page, in the order of DataPageNames().
+// Hides every loaded data page, in the order of DataPageNames(); pages set aside are forgotten.
 void HideDataForms();
+// The data pages belong to the main window: when it gives way (to the metadata editor), the pages on
+// screen are hidden with it and set aside; when it comes back, the pages set aside that are still
+// loaded are shown again. HideDataForms and UnloadDataForms forget them.
+void SetDataFormsAside();
+void BringDataFormsBack();
 // Empties gProjectName, the current borehole (code and name), gSampleCode, gHoleNums and gSampleCodes
 // and unloads the project, topography, borehole, test-selection, layer, sample, field-test and
 // material pages; the nine laboratory test pages keep their instances and are hidden.

@@ -15,6 +15,7 @@
 
 #include <QFileInfo>
 #include <QPainter>
+#include <QShowEvent>
 #include <QPainterPath>
 #include <QVBoxLayout>
 
@@ -84,6 +85,26 @@ QString XmlPathOf(const QString& path)
     const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     const qsizetype dot = path.lastIndexOf(u'.');
     return (dot > slash ? path.left(dot) : path) + QStringLiteral(".xml");
+}
+
+// The database path of the open project; empty when none is open (the template database the window
+// reads while there is none counts as none).
+QString OpenProjectPath()
+{
+    if (IsDBConnected() && gConn->State() == db::adStateOpen && !gConn->ReadOnly())
+        return gDBPath;
+    return QString();
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    if (a == b)
+        return true;
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
 }
 
 }  // namespace
@@ -175,9 +196,48 @@ void Mainmeta::Form_Load()
     }
     BuildMetaTree();
     InitForm();
+    setUp_ = true;
 }
 
 void Mainmeta::Form_Resize() { ArrangeControls(); }
+
+void Mainmeta::showEvent(QShowEvent* event)
+{
+    Form::showEvent(event);
+    // A window the frame gives back after being minimised shows what it showed; the window's load
+    // (which can show it while maximising it) sets the document up itself.
+    if (!event->spontaneous() && setUp_)
+        RunMetaCommand([this] { FollowProject(); });
+}
+
+void Mainmeta::FollowProject(bool read)
+{
+    const QString project = OpenProjectPath();
+    if (project_ && *project_ == project) {
+        ShowTarget();
+        return;
+    }
+    project_ = project;
+    openedFile_.clear();
+    if (read) {
+        const QString file = project.isEmpty() ? QString() : XmlPathOf(project);
+        if (file.isEmpty() || !QFileInfo(file).isFile()) {
+            NewDocument();
+        } else if (!XMLFileToMetaUI(file)) {
+            // Not the previous project's document under this project's name: the template, which
+            // File, Save does not put over the file without asking.
+            NewDocument();
+            ShowOpenError();
+        }
+    }
+    ShowTarget();
+}
+
+void Mainmeta::ShowTarget()
+{
+    const QString target = MetaFilePath();
+    SetCaption(QStringLiteral("메타데이터 입력 - ") + (target.isEmpty() ? QStringLiteral("저장할 파일 없음") : target));
+}
 
 void Mainmeta::InitForm()
 {
@@ -197,6 +257,12 @@ void Mainmeta::InitForm()
         for (const int tab : {kObjectInfoTab, kRefSystemTab, kDataQualityTab})
             SSTab1.SetTabEnabled(tab, false);
     });
+    // The template is the document of no project; an open project's file is read when the window shows.
+    if (OpenProjectPath().isEmpty())
+        project_ = QString();
+    else
+        project_.reset();
+    ShowTarget();
 }
 
 void Mainmeta::NewDocument()
@@ -214,8 +280,11 @@ bool Mainmeta::LoadXMLString(const QString& text, bool validate)
     gMetaDoc->SetValidateOnParse(validate);
     if (!gMetaDoc->LoadXML(text))
         return false;
-    // A new document (File, New, the wizard, the window's set-up) belongs to the project.
+    // A new document (File, New, the wizard, the window's set-up) belongs to the project, and comes
+    // from no file.
     openedFile_.clear();
+    ownFile_.clear();
+    ShowTarget();
     RefreshMetaUI();
     return true;
 }
@@ -243,6 +312,8 @@ bool Mainmeta::XMLFileToMetaUI(const QString& path)
     gMetaDoc = std::move(loaded);
     // File, Open names the file again once this returns; the wizard's reopen is the project's own file.
     openedFile_.clear();
+    ownFile_ = path;
+    ShowTarget();
     RunMetaCommand([this] { RefreshMetaUI(); });
     return true;
 }
@@ -271,15 +342,15 @@ void Mainmeta::OpenXMLFile()
     // The opened file is the one File, Save writes back to while its document is shown; the project
     // path stays the project's.
     openedFile_ = path;
+    ShowTarget();
 }
 
 QString Mainmeta::MetaFilePath() const
 {
     if (!openedFile_.isEmpty())
         return openedFile_;
-    if (IsDBConnected() && gConn->State() == db::adStateOpen && !gConn->ReadOnly() && !gDBPath.isEmpty())
-        return XmlPathOf(gDBPath);
-    return QString();
+    const QString project = OpenProjectPath();
+    return project.isEmpty() ? QString() : XmlPathOf(project);
 }
 
 QString Mainmeta::FixXmlEncoding(const QString& text)
@@ -311,6 +382,14 @@ bool Mainmeta::SaveMetaXML()
         forms::MsgBox(QStringLiteral("열려진 파일이 없습니다"), forms::vbOKOnly);
         return false;
     }
+    // A file holds metadata the document shown did not come from (a new document, the previous
+    // project's, another file's): it is replaced only when the user says so.
+    const QFileInfo existing(target);
+    if (existing.exists() && !existing.isDir() && !SameFile(ownFile_, target) &&
+        forms::MsgBox(QStringLiteral("편집 중인 메타데이터는 이 파일에서 읽은 것이 아닙니다.") + kCrLf + target + kCrLf +
+                          QStringLiteral("저장하면 이 파일에 있던 메타데이터는 없어집니다. 이 파일에 저장하겠습니까?"),
+                      forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, QStringLiteral("확인")) != forms::vbYes)
+        return false;
     // A copy of the text validates against the DTD its document type names; a document that fails is
     // still saved once the user has read why.
     const forms::WaitCursor busy;
@@ -332,6 +411,8 @@ bool Mainmeta::SaveMetaXML()
         TellFailure(QStringLiteral("메타데이터 파일을 저장할 수 없습니다.") + kCrLf + target, QString::fromUtf8(error.what()));
         return false;
     }
+    ownFile_ = target;
+    ShowTarget();
     return true;
 }
 
@@ -339,9 +420,13 @@ void Mainmeta::Wizard(const QString& code)
 {
     ProjectCode = code.left(5);
     WizardCode = code;
+    // The new document is the open project's.
+    FollowProject(false);
     const forms::WaitCursor busy;
     RunMetaCommand([this] {
         NewDocument();
+        // The wizard start has asked before replacing the project's metadata file.
+        ownFile_ = MetaFilePath();
         // The quality section's defaults go in before the identification's.
         for (const int tab : {kObjectInfoTab, kRefSystemTab, kDataQualityTab, kIDInfoTab}) {
             Section(tab).Call(QStringLiteral("ClearControls"));
@@ -364,6 +449,7 @@ void Mainmeta::CompressSetting()
     // template in its place would go over the project's metadata file at the next save.
     if (gDBPath.isEmpty() || !ConnectDB(true))
         ConnectDB(false);
+    ShowTarget();
 }
 
 bool Mainmeta::Compress()

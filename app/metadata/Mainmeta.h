@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 
 // The metadata editor: the second child window of the frame, captioned "메타데이터 입력". It hosts the
 // four section controls on the tab control SSTab1, the fixed outline tree tvMetaData, a menu and a tool
@@ -71,9 +72,16 @@ public:
 
     // The file File, Save writes follows the document shown: the file File, Open loaded, while its
     // document is shown; after a new document, the wizard or the wizard's reopen, the open project's
-    // database path with the extension ".xml" (a project opened or closed later counts); empty when
-    // there is neither.
+    // database path with the extension ".xml"; empty when there is neither. The window's title names it.
     QString MetaFilePath() const;
+
+    // The document follows the open project: when the project open now (or none) is not the one the
+    // document was taken for, the document becomes the project's metadata file, read with validation,
+    // when there is one (a new document from the template, and the open message, when it does not
+    // load), else a new document from the template; a file File, Open loaded is no longer the target.
+    // Showing the window runs it. The wizard start passes read = false before it shows the window: it
+    // makes or reads the project's document itself at once.
+    void FollowProject(bool read = true);
 
     // --- Commands ---
     void FileNew_Click();
@@ -96,6 +104,7 @@ public:
 protected:
     void Form_Load() override;
     void Form_Resize() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void NewDocument();
@@ -105,12 +114,23 @@ private:
     // False when nothing was written.
     bool SaveMetaXML();
     static void ClearCheckDoc();
+    // The window's title: its caption and the file File, Save writes.
+    void ShowTarget();
 
     std::array<UctrlMetaSection, kMetaSectionCount> sections_;
     xml::ParseError loadError_;
     // The file File, Open loaded the document shown from; empty when the document shown is the
     // project's (new, made by the wizard or reopened by it).
     QString openedFile_;
+    // The file File, Save may write without asking: the one the document was read from or last saved
+    // to, or the project's file the wizard start asked to replace. Empty for a new document: saving it
+    // over a file that exists asks first, naming the file.
+    QString ownFile_;
+    // The project database path ("" for none) the document was taken for (FollowProject); none while a
+    // project was open at the window's set-up and its file not read yet.
+    std::optional<QString> project_;
+    // The window's load has run to its end.
+    bool setUp_ = false;
 };
 
 // A parse-error message: the head line, then CR LF separated "에러 코드: ", "원인: ", "오류 문장: " lines

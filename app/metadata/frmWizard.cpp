@@ -82,6 +82,19 @@ void frmWizard::XmlFileOpen(const QString& path)
         editor.ShowOpenError();
 }
 
+Mainmeta& frmWizard::ShowEditor()
+{
+    Hide();
+    if (MainInfo* main = forms::IfLoaded<MainInfo>())
+        main->Hide();
+    Mainmeta& editor = forms::Instance<Mainmeta>();
+    // The document shown next is the project's, made or read at once: the editor does not read the
+    // project's file on its own first.
+    editor.FollowProject(false);
+    editor.Show();
+    return editor;
+}
+
 void frmWizard::Command1_Click()
 {
     try {
@@ -95,19 +108,12 @@ void frmWizard::Command1_Click()
             // Yes keeps the old file until the new document is saved over it.
             if (forms::MsgBox(QStringLiteral("XML 파일이 생성되어있습니다.") + kCrLf + QStringLiteral("파일을 덮어쓰겠습니까?"),
                               forms::vbYesNo, QStringLiteral("정보")) != forms::vbYes) {
-                Hide();
-                if (MainInfo* main = forms::IfLoaded<MainInfo>())
-                    main->Hide();
-                forms::Instance<Mainmeta>().Show();
+                ShowEditor();
                 XmlFileOpen(xmlPath);
                 return;
             }
         }
-        Hide();
-        if (MainInfo* main = forms::IfLoaded<MainInfo>())
-            main->Hide();
-        Mainmeta& editor = forms::Instance<Mainmeta>();
-        editor.Show();
+        Mainmeta& editor = ShowEditor();
         // The project code and the first borehole of the project (none in a project without boreholes).
         const QString project = QStringLiteral("P0142");
         QString hole = gHoleNums.isEmpty() ? QString() : gHoleNums.first();

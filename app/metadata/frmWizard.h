@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class Mainmeta;
+
 // The wizard start dialog ("마법사 시작"): makes or reopens the metadata file of the open project. The
 // main window's "마법사" menu and toolbar button 11 show it modeless; it is only hidden afterwards.
 class frmWizard : public forms::Form {
@@ -25,4 +27,8 @@ public:
     // The metadata file of a project database path: the path up to and including its last ".", then
     // "xml" (a name without a "." gains ".xml").
     static QString MetaXmlPath(const QString& dbPath);
+
+private:
+    // Hides the dialog and the main window and shows the editor, for the project's document.
+    Mainmeta& ShowEditor();
 };

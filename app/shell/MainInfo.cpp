@@ -23,6 +23,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QHideEvent>
+#include <QShowEvent>
 #include <QFrame>
 
 namespace {
@@ -209,6 +211,21 @@ void MainInfo::Form_Unload(int& Cancel)
         ClearProjectTree();
         UnloadDataForms();
     }
+}
+
+void MainInfo::hideEvent(QHideEvent* event)
+{
+    Form::hideEvent(event);
+    // Not when the frame is minimised (the pages go with it), nor when the window is unloaded.
+    if (!event->spontaneous() && IsLoaded())
+        forms::RunHandler([] { return QStringLiteral("MainInfo_Hide"); }, [] { SetDataFormsAside(); });
+}
+
+void MainInfo::showEvent(QShowEvent* event)
+{
+    Form::showEvent(event);
+    if (!event->spontaneous())
+        forms::RunHandler([] { return QStringLiteral("MainInfo_Show"); }, [] { BringDataFormsBack(); });
 }
 
 int MainInfo::MapLeft() const { return forms::ToTwips(mapArea_->x()); }

@@ -174,6 +174,10 @@ protected:
     void Form_Unload(int& Cancel) override;
     // The user closing the window asks about typed input first (AskSaveTypedInput).
     void closeEvent(QCloseEvent* event) override;
+    // The data pages go off the screen with the window and come back with it (the metadata editor
+    // takes its place in between).
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     friend class MainInfoMapEvents;

@@ -26,7 +26,8 @@ using MainmetaTest = EditorFixture;
 TEST_F(MainmetaTest, LoadSetsUpTheSectionsAndLeavesOnlyTheIdentificationTab)
 {
     Mainmeta& editor = Editor();
-    EXPECT_EQ(editor.Caption(), "메타데이터 입력");
+    // Without a project nothing is saved, which the title says.
+    EXPECT_EQ(editor.Caption(), "메타데이터 입력 - 저장할 파일 없음");
     EXPECT_EQ(editor.WindowState(), forms::vbMaximized);
 
     // InitForm: the new document refreshes the sections, then their set-up, the identification last,
@@ -224,7 +225,7 @@ TEST_F(MainmetaTest, ASectionErrorEndsTheCommandWithItsReason)
     Mainmeta& again = Editor();
     ASSERT_EQ((*ui)->Messages().size(), 1u);
     EXPECT_TRUE((*ui)->Messages()[0].contains("Object doesn't support this property or method: ClearControls")) << (*ui)->Messages()[0].toStdString();
-    EXPECT_EQ(again.Caption(), "메타데이터 입력");
+    EXPECT_EQ(again.Caption(), "메타데이터 입력 - 저장할 파일 없음");
 }
 
 TEST_F(MainmetaTest, ALoadErrorOfASectionStillLoadsTheWindow)
@@ -520,23 +521,25 @@ TEST_F(MainmetaSaveTest, AFileThatCannotBeReadBackIsReportedAndTheOldOneStays)
     ASSERT_NO_FATAL_FAILURE(WriteFile(folder + "/P.xml", MetaFile("<메타데이터표준명>old</메타데이터표준명>\n")));
     const QByteArray before = ReadFile(folder + "/P.xml");
     gMetaDoc->DocumentElement().AppendChild(gMetaDoc->CreateElement("똠"));
-    (*ui)->AnswerMsgBox(forms::vbOK).AnswerMsgBox(forms::vbOK);
+    // The new document did not come from the file: the user agrees to replace it first.
+    (*ui)->AnswerMsgBox(forms::vbYes).AnswerMsgBox(forms::vbOK).AnswerMsgBox(forms::vbOK);
     editor.FileSave.Action().trigger();
     const std::vector<QString> messages = (*ui)->Messages();
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_TRUE(messages[0].startsWith("저장하고자 하는 메타데이터에 오류가 있습니다"));  // 똠 is not declared
-    EXPECT_TRUE(messages[1].startsWith("메타데이터 파일을 저장할 수 없습니다.\r\n" + folder + "/P.xml\r\n")) << messages[1].toStdString();
-    EXPECT_TRUE(messages[1].contains("cannot be read back")) << messages[1].toStdString();
-    EXPECT_EQ((*ui)->Transcript()[1].title, "오류");
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_TRUE(messages[0].startsWith("편집 중인 메타데이터는 이 파일에서 읽은 것이 아닙니다.")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[1].startsWith("저장하고자 하는 메타데이터에 오류가 있습니다"));  // 똠 is not declared
+    EXPECT_TRUE(messages[2].startsWith("메타데이터 파일을 저장할 수 없습니다.\r\n" + folder + "/P.xml\r\n")) << messages[2].toStdString();
+    EXPECT_TRUE(messages[2].contains("cannot be read back")) << messages[2].toStdString();
+    EXPECT_EQ((*ui)->Transcript()[2].title, "오류");
     EXPECT_EQ(ReadFile(folder + "/P.xml"), before);
     QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     files.sort();
     EXPECT_EQ(files, QStringList({"P.mdb", "P.xml", "Sample.dtd"}));  // no temporary left
     // Toolbar button 4 makes no archive of a save that wrote nothing.
     (*ui)->Clear();
-    (*ui)->AnswerMsgBox(forms::vbOK).AnswerMsgBox(forms::vbOK);
+    (*ui)->AnswerMsgBox(forms::vbYes).AnswerMsgBox(forms::vbOK).AnswerMsgBox(forms::vbOK);
     editor.Toolbar.ButtonClick.Raise(editor.Toolbar.Buttons(4));
-    EXPECT_EQ((*ui)->Messages().size(), 2u);
+    EXPECT_EQ((*ui)->Messages().size(), 3u);
     EXPECT_FALSE(QFile::exists(dir.filePath("W/P.zip")));
 }
 

@@ -85,6 +85,9 @@ TEST_F(SaveTargetTest, SaveWritesTheFileOfTheDocumentShown)
     struct Case {
         std::vector<Step> steps;
         bool toProject;  // else other.xml
+        // The document shown did not come from the target (File, New over P.xml): the save asks first,
+        // answered Yes.
+        bool asks = false;
     };
     const Case cases[] = {
         {{Step::Open, Step::WizardNo}, true},
@@ -92,7 +95,7 @@ TEST_F(SaveTargetTest, SaveWritesTheFileOfTheDocumentShown)
         {{Step::Open}, false},
         {{Step::WizardYes, Step::Open}, false},
         {{Step::WizardNo, Step::Open}, false},
-        {{Step::Open, Step::New}, true},
+        {{Step::Open, Step::New}, true, true},
         {{Step::Open, Step::Reopen}, false},
         {{Step::Open, Step::WizardNo, Step::Open}, false},
         {{Step::WizardYes}, true},
@@ -114,11 +117,13 @@ TEST_F(SaveTargetTest, SaveWritesTheFileOfTheDocumentShown)
         EXPECT_EQ(Editor().MetaFilePath(), c.toProject ? projectXml : otherXml);
 
         GetElementByPath({{"메타데이터표준명", 0}}).SetText("saved-now");
+        if (c.asks)
+            (*ui)->AnswerMsgBox(forms::vbYes);
         Editor().FileSave.Action().trigger();
         EXPECT_TRUE((*ui)->AllAnswered());
         // The overwrite question of each wizard start, and the wizard's own message after Yes.
         const auto count = [&c](Step step) { return static_cast<size_t>(std::count(c.steps.begin(), c.steps.end(), step)); };
-        EXPECT_EQ((*ui)->Messages().size(), count(Step::WizardNo) + 2 * count(Step::WizardYes));
+        EXPECT_EQ((*ui)->Messages().size(), count(Step::WizardNo) + 2 * count(Step::WizardYes) + (c.asks ? 1 : 0));
         const QString written = c.toProject ? projectXml : otherXml;
         const QString kept = c.toProject ? otherXml : projectXml;
         EXPECT_TRUE(ReadFile(written).contains("saved-now"));

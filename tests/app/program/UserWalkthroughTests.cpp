@@ -371,7 +371,10 @@ TEST_F(UserWalkthrough, EveryCommandOfTheMetadataEditor)
     const auto removeXml = [xmlPath] { QFile::remove(xmlPath); };
     const auto xmlWritten = [xmlPath] { return QFileInfo(xmlPath).size() > 0; };
     const auto saveToOpen = [&meta, xmlPath] {
-        meta.FileSave_Click();  // makes the file the open command reads
+        // Makes the file the open command reads (anew: a save over a file the document did not come
+        // from would ask first).
+        QFile::remove(xmlPath);
+        meta.FileSave_Click();
     };
     const auto showMain = [this] { Main().child(1).Action().trigger(); };
     const QString archived = "압축이 완료되었습니다. 지반정보를 웹으로 등록 하세요!";
