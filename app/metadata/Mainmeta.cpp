@@ -197,6 +197,9 @@ void Mainmeta::Form_Load()
     BuildMetaTree();
     InitForm();
     setUp_ = true;
+    // Maximising has shown the window already: its showing comes now.
+    if (Visible())
+        RunMetaCommand([this] { FollowProject(); });
 }
 
 void Mainmeta::Form_Resize() { ArrangeControls(); }

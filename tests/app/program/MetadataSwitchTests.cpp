@@ -43,8 +43,7 @@ bool EditorShown()
 TEST_F(MetadataSwitch, TheDataPageShownGoesWithTheMainWindowAndComesBackWithIt)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
-    ProjectTreeView().SetSelectedItem(ProjectTreeView().Nodes("CB001Sample"));
-    ProjectTreeView().Click.Raise();
+    ShowDataPage("frmSampleInfo", QString());
     QApplication::processEvents();
     forms::Form* page = LoadedDataPage("frmSampleInfo");
     ASSERT_NE(page, nullptr);
