@@ -10,6 +10,23 @@ using namespace meridex;
 
 namespace {
 
+// The objects one system needs for a conversion: its projection and, for the geocentric steps, the
+// geocentric conversion on its ellipsoid. Ready() is false when PROJ refuses either text.
+struct SystemObjects {
+    PJconstsPtr proj;
+    PJconstsPtr cart;
+    bool Ready(bool needCart) const { return proj && (!needCart || cart); }
+};
+
+SystemObjects PrepareSystem(const CoordInfo& info, bool withGeocentric)
+{
+    SystemObjects objects;
+    objects.proj = CGeoProjection::Coordinate_Inform_Initialize(info);
+    if (objects.proj && withGeocentric)
+        objects.cart = CreateFromText(GeocentricText(info));
+    return objects;
+}
+
 // A decimal text read as the C library's atof reads it, but always in the C locale: leading blanks
 // and the longest number prefix; 0 when there is none.
 double ParseDecimal(const std::string& text)

@@ -89,15 +89,6 @@ std::string GeocentricText(const CoordInfo& info)
     return text;
 }
 
-SystemObjects PrepareSystem(const CoordInfo& info, bool withGeocentric)
-{
-    SystemObjects objects;
-    objects.proj = CGeoProjection::Coordinate_Inform_Initialize(info);
-    if (objects.proj && withGeocentric)
-        objects.cart = CreateFromText(GeocentricText(info));
-    return objects;
-}
-
 EllipsoidShape ShapeOf(PJconsts* cart)
 {
     // X on the equator at the prime meridian is the semi-major axis; Z at the pole the semi-minor.

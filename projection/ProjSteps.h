@@ -2,7 +2,7 @@
 // from parameter texts, and the four projection steps over the caller's arrays.
 #pragma once
 
-#include "projection/CGeoProjection.h"
+#include "projection/CoordInfo.h"
 
 #include <string>
 
@@ -24,15 +24,6 @@ bool PlainTextPieces(const CoordInfo& info);
 // "+proj=cart" on the ellipsoid of a record (its ellipsoid and datum pieces); empty, which PROJ
 // refuses, for a record whose pieces are not plain.
 std::string GeocentricText(const CoordInfo& info);
-
-// The objects one system needs for a conversion: its projection and, for the geocentric steps, the
-// geocentric conversion on its ellipsoid. Ready() is false when PROJ refuses either text.
-struct SystemObjects {
-    PJconstsPtr proj;
-    PJconstsPtr cart;
-    bool Ready(bool needCart) const { return proj && (!needCart || cart); }
-};
-SystemObjects PrepareSystem(const CoordInfo& info, bool withGeocentric);
 
 // Semi-major axis and squared eccentricity of the ellipsoid of a "+proj=cart" object.
 struct EllipsoidShape {

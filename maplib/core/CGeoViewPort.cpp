@@ -38,6 +38,19 @@ CGeoViewPort::CGeoViewPort()
 
 CGeoViewPort::~CGeoViewPort() { m_UnRedo.Init(nullptr); }
 
+CViewState CGeoViewPort::PresentView() const
+{
+    const tagXPOINT_DBL center = CGeoBound(GetViewBound()).GetCenter();
+    return {center.x, center.y, GetZoomValue()};
+}
+
+void CGeoViewPort::ShowView(const CViewState& state)
+{
+    // The present display-scale limits apply; the move is not recorded again.
+    SetLocation(state.m_dX, state.m_dY, state.m_dZoomValue, 1);
+    SetRedrawFlag();
+}
+
 bool CGeoViewPort::operator==(const CGeoViewPort& other) const
 {
     return m_rcClient == other.m_rcClient && m_ViewBound == other.m_ViewBound && m_ptCenter == other.m_ptCenter &&

@@ -40,7 +40,7 @@ constexpr std::uint32_t WM_GEO_LAYERSTYLE = 2443;   // WM_USER + 1419: the style
 // white): the symbol's ink lies in the centred square of side 2 × (16 − margin).
 int SymbolInkMargin(gdi::ImageList* list, int index, gdi::HDC like, gdi::Bitmap& cell);
 
-class CGeoViewPort {
+class CGeoViewPort final : public CHistoryView {
 public:
     // Entries of the label table.
     static constexpr int LabelTableSize = 5000;
@@ -140,6 +140,9 @@ public:
     int MoveFrontState() const { return m_UnRedo.RedoState(); }
     void ClearMoveBackStack() { m_UnRedo.Init(this); }
     CUnRedoMan& History() { return m_UnRedo; }
+    // The view as the history remembers it, and a remembered view shown again.
+    CViewState PresentView() const override;
+    void ShowView(const CViewState& state) override;
 
     // ---- layer table
     // The layer count of the layer table; 0 without one.

@@ -4,7 +4,6 @@
 #include "maplib/io/ByteView.h"
 #include "maplib/io/WholeFile.h"
 #include "platform/fs/AtomicFile.h"
-#include "maplib/core/LayerStyleEditor.h"
 #include "maplib/codecs/Diagnostics.h"
 #include "platform/gdi/CodePage.h"
 

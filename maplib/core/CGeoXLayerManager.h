@@ -56,3 +56,18 @@ public:
 private:
     bool m_bOpen = false;
 };
+
+// The style dialogs of the user-interface layer, as the layer manager reaches them: that layer registers
+// them here when the library loads; the core never includes the dialogs. Without an editor registered,
+// editing a style does nothing.
+class LayerStyleEditor {
+public:
+    virtual ~LayerStyleEditor() = default;
+    // Opens the style dialog of that kind over the record and writes the edited style into it on OK;
+    // true when the record changed. symbols: the layer table's symbols, for the dialogs that offer them.
+    virtual bool Edit(CGeoXLayerManager::StyleDialog kind, XLAYER_CTRL& layer, const gdi::ImageList& symbols) = 0;
+};
+
+// The editor in use (not owned; it outlives every layer manager), or null.
+void SetLayerStyleEditor(LayerStyleEditor* editor);
+LayerStyleEditor* GetLayerStyleEditor();

@@ -1,21 +1,13 @@
 #include "maplib/core/CUnRedoMan.h"
 
-#include "maplib/core/CGeoViewPort.h"
-
-void CUnRedoMan::Init(CGeoViewPort* viewPort)
+void CUnRedoMan::Init(CHistoryView* viewPort)
 {
     m_pViewPort = viewPort;
     m_UndoList.clear();
     m_RedoList.clear();
     m_pCurrent.reset();
     if (m_pViewPort)
-        m_pCurrent = PresentView();
-}
-
-CViewState CUnRedoMan::PresentView() const
-{
-    const tagXPOINT_DBL center = CGeoBound(m_pViewPort->GetViewBound()).GetCenter();
-    return {center.x, center.y, m_pViewPort->GetZoomValue()};
+        m_pCurrent = m_pViewPort->PresentView();
 }
 
 void CUnRedoMan::UpdateView()
@@ -26,7 +18,7 @@ void CUnRedoMan::UpdateView()
     m_RedoList.clear();
     if (m_pCurrent)
         m_UndoList.push_back(*m_pCurrent);
-    m_pCurrent = PresentView();
+    m_pCurrent = m_pViewPort->PresentView();
     while (m_UndoList.size() > MaxUndo)
         m_UndoList.pop_front();
 }
@@ -39,7 +31,7 @@ void CUnRedoMan::Undo()
         m_RedoList.push_front(*m_pCurrent);
     m_pCurrent = m_UndoList.back();
     m_UndoList.pop_back();
-    Show(*m_pCurrent);
+    m_pViewPort->ShowView(*m_pCurrent);
 }
 
 void CUnRedoMan::Redo()
@@ -50,12 +42,5 @@ void CUnRedoMan::Redo()
         m_UndoList.push_back(*m_pCurrent);
     m_pCurrent = m_RedoList.front();
     m_RedoList.pop_front();
-    Show(*m_pCurrent);
-}
-
-void CUnRedoMan::Show(const CViewState& state)
-{
-    // The view port applies its present display-scale limits; the move is not recorded again.
-    m_pViewPort->SetLocation(state.m_dX, state.m_dY, state.m_dZoomValue, 1);
-    m_pViewPort->SetRedrawFlag();
+    m_pViewPort->ShowView(*m_pCurrent);
 }

@@ -7,8 +7,6 @@
 #include <deque>
 #include <optional>
 
-class CGeoViewPort;
-
 // One remembered view: the centre and the zoom value (world units per pixel).
 struct CViewState {
     double m_dX = 0;
@@ -18,6 +16,19 @@ struct CViewState {
     bool operator==(const CViewState&) const = default;
 };
 
+// What the history needs of a view port (CGeoViewPort): its present view, and showing a remembered one.
+class CHistoryView {
+public:
+    // The centre of the view and its zoom value.
+    virtual CViewState PresentView() const = 0;
+    // Moves the view to a remembered one, within the present display-scale limits, without recording
+    // the move, and marks the view to be drawn again.
+    virtual void ShowView(const CViewState& state) = 0;
+
+protected:
+    ~CHistoryView() = default;
+};
+
 class CUnRedoMan {
 public:
     CUnRedoMan() = default;
@@ -25,7 +36,7 @@ public:
     CUnRedoMan& operator=(const CUnRedoMan&) = delete;
 
     // Forgets the whole history and, for a view port, records its present view as the current one.
-    void Init(CGeoViewPort* viewPort);
+    void Init(CHistoryView* viewPort);
     // Records the view port's present view as the new current one; the redo list is emptied.
     void UpdateView();
     // Step one view back or forward and show it; nothing happens when there is none.
@@ -37,13 +48,10 @@ public:
     const std::optional<CViewState>& Current() const { return m_pCurrent; }
 
 private:
-    CViewState PresentView() const;
-    void Show(const CViewState& state);
-
     static constexpr std::size_t MaxUndo = 49;
 
     std::optional<CViewState> m_pCurrent;
     std::deque<CViewState> m_UndoList;  // oldest first
     std::deque<CViewState> m_RedoList;  // the next view to return to first
-    CGeoViewPort* m_pViewPort = nullptr;
+    CHistoryView* m_pViewPort = nullptr;
 };

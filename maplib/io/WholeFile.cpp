@@ -1,5 +1,4 @@
 #include "maplib/io/WholeFile.h"
-#include "maplib/io/RecordFile.h"
 #include "maplib/io/ZeroedBytes.h"
 
 #include "platform/fs/AtomicFile.h"
@@ -8,7 +7,41 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace io {
+
+int OpenRegularFile(const std::string& path, std::uint64_t maxBytes, WholeFileRefusal* why, std::uint64_t& size)
+{
+    const auto refuse = [&](const std::string& reason, bool tooLarge = false) {
+        if (why)
+            *why = {tooLarge, path + ": " + reason};
+        return -1;
+    };
+    // Opened without waiting, so that a FIFO (which would block an ordinary open until someone writes
+    // to it) is seen for what it is and refused like any other file that is no regular one.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return refuse(std::strerror(errno));
+    const auto fail = [&](const std::string& reason, bool tooLarge = false) {
+        ::close(fd);
+        return refuse(reason, tooLarge);
+    };
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)
+        return fail("no regular file");
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes)
+        return fail("larger than " + std::to_string(maxBytes) + " bytes", true);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return fail(std::strerror(errno));
+    size = static_cast<std::uint64_t>(info.st_size);
+    return fd;
+}
+
+}  // namespace io
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::uint64_t maxBytes, WholeFileRefusal* why)
 {

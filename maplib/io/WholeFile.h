@@ -28,3 +28,12 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, 
                                                        WholeFileRefusal* why = nullptr);
 
 bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
+namespace io {
+
+// Opens path for reading: the descriptor, or −1 with why filled ("<path>: <reason>") when it cannot be
+// opened, is no regular file (a folder, a FIFO: never waited on) or holds more than maxBytes bytes.
+// size receives the file's size.
+int OpenRegularFile(const std::string& path, std::uint64_t maxBytes, WholeFileRefusal* why, std::uint64_t& size);
+
+}  // namespace io

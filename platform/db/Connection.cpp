@@ -70,8 +70,6 @@ Value columnValue(sqlite3* db, sqlite3_stmt* stmt, int col)
 
 }  // namespace
 
-Error::Error(const QString& description) : std::runtime_error(description.toStdString()) {}
-
 Connection::~Connection() { Close(); }
 
 QString Connection::DataSourceOf(const QString& connectionString)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Value.h"
 
@@ -16,13 +17,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace db {
-
-// A database error; what() is the description the error handlers log.
-class Error : public std::runtime_error {
-public:
-    explicit Error(const QString& description);
-    QString Description() const { return QString::fromUtf8(what()); }
-};
 
 // The state value of an open connection, as the callers test it.
 inline constexpr int adStateClosed = 0;

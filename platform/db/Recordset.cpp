@@ -1,6 +1,6 @@
 #include "platform/db/Recordset.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 
 namespace db {
 

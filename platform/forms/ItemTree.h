@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/forms/Control.h"
+#include "platform/forms/ItemRecord.h"
 #include "platform/forms/KeyIndex.h"
 
 #include <QIcon>
@@ -8,15 +9,6 @@
 #include <memory>
 
 namespace forms {
-
-// What a node or list item keeps beside its Qt item. A handle (Node, ListItem) holds it shared; when the
-// item is removed the record loses its item, and the handle reports VB's error 91 on use.
-struct ItemRecord {
-    QTreeWidgetItem* item = nullptr;
-    QString key;
-    QString tag;
-    int image = 0;
-};
 
 // An item of an ItemTree: it carries its record, and the record loses it when it is deleted (by
 // whoever deletes it: a removal, a clear, the view's end). The text and icon of its first column are

@@ -1,6 +1,6 @@
 #include "platform/forms/KeyIndex.h"
 
-#include "platform/forms/ItemTree.h"
+#include "platform/forms/ItemRecord.h"
 
 #include <algorithm>
 #include <functional>

@@ -2,8 +2,6 @@
 // the active cell and actions.
 #include "platform/grid/SpreadGrid.h"
 
-#include "platform/grid/SpreadGridDelegate.h"
-
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -34,7 +32,7 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QTableWidget(parent)
     // Widths and heights are the pages' to choose, however small.
     horizontalHeader()->setMinimumSectionSize(0);
     verticalHeader()->setMinimumSectionSize(0);
-    setItemDelegate(new SpreadDelegate(this));
+    setItemDelegate(NewCellDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |

@@ -267,6 +267,8 @@ public:
     using QTableWidget::edit;
 
 private:
+    // The cell delegate (SpreadGridDelegate.cpp): draws and edits the cells by their kind.
+    static QAbstractItemDelegate* NewCellDelegate(SpreadGrid* grid);
     struct Range {
         long first = 0, last = -1;
         bool all = false;

@@ -69,25 +69,56 @@ BREACHES = [
     ("platform/grid/SpreadGrid.cpp", '"platform/forms/Form.h"', "platform/grid includes platform/forms"),
 ]
 
-# Planted loops of two app/ modules, each added to the clean tree: (includes, the source and include the
-# loop is reported at, the module that includes it back).
+# Planted loops of modules, each added to the clean tree: (includes, the source and include the loop is
+# reported at, the chain of modules reported).
 LOOPS = [
     # Each module's source includes the other's header.
     ([("app/shell/ProjectTree.h", "<QString>"), ("app/shell/ProjectTree.cpp", '"app/shell/MainInfo.h"'),
       ("app/shell/MainInfo.cpp", '"app/shell/ProjectTree.h"')],
-     ("app/shell/MainInfo.cpp", '"app/shell/ProjectTree.h"'), "app/shell/ProjectTree.cpp"),
+     ("app/shell/MainInfo.cpp", '"app/shell/ProjectTree.h"'),
+     ["app/shell/MainInfo", "app/shell/ProjectTree", "app/shell/MainInfo"]),
     # A header includes the other's header, whose source includes it back.
     ([("app/shell/TreeNodeStates.h", '"app/shell/MainMDI.h"'),
       ("app/shell/MainMDI.cpp", '"app/shell/TreeNodeStates.h"')],
-     ("app/shell/MainMDI.cpp", '"app/shell/TreeNodeStates.h"'), "app/shell/TreeNodeStates.h"),
+     ("app/shell/MainMDI.cpp", '"app/shell/TreeNodeStates.h"'),
+     ["app/shell/MainMDI", "app/shell/TreeNodeStates", "app/shell/MainMDI"]),
     # A split file of a module (MainInfoMap.cpp of MainInfo) counts as that module.
     ([("app/shell/ProjectTree.h", "<QString>"), ("app/shell/ProjectTree.cpp", '"app/shell/MainInfo.h"'),
       ("app/shell/MainInfoMap.cpp", '"app/shell/ProjectTree.h"')],
-     ("app/shell/MainInfoMap.cpp", '"app/shell/ProjectTree.h"'), "app/shell/ProjectTree.cpp"),
+     ("app/shell/MainInfoMap.cpp", '"app/shell/ProjectTree.h"'),
+     ["app/shell/MainInfo", "app/shell/ProjectTree", "app/shell/MainInfo"]),
     # A loop of two page files of one folder.
     ([("app/entry/EntryPages.h", "<QString>"), ("app/entry/EntryPages.cpp", '"app/entry/DistrictLookups.h"'),
       ("app/entry/DistrictLookups.h", "<QString>"), ("app/entry/DistrictLookups.cpp", '"app/entry/EntryPages.h"')],
-     ("app/entry/DistrictLookups.cpp", '"app/entry/EntryPages.h"'), "app/entry/EntryPages.cpp"),
+     ("app/entry/DistrictLookups.cpp", '"app/entry/EntryPages.h"'),
+     ["app/entry/DistrictLookups", "app/entry/EntryPages", "app/entry/DistrictLookups"]),
+    # A loop of three app/ modules, no two of which include each other.
+    ([("app/shell/ProjectTree.h", "<QString>"), ("app/shell/ProjectTree.cpp", '"app/shell/TreeNodeStates.h"'),
+      ("app/shell/TreeNodeStates.h", "<QString>"), ("app/shell/TreeNodeStates.cpp", '"app/shell/MainInfo.h"'),
+      ("app/shell/MainInfo.cpp", '"app/shell/ProjectTree.h"')],
+     ("app/shell/MainInfo.cpp", '"app/shell/ProjectTree.h"'),
+     ["app/shell/MainInfo", "app/shell/ProjectTree", "app/shell/TreeNodeStates", "app/shell/MainInfo"]),
+    # A loop of three modules of a library, across its folders.
+    ([("maplib/ui/tools/CGeoTessalyTool.h", "<QString>"),
+      ("maplib/ui/tools/CGeoTessalyTool.cpp", '"maplib/ui/memos/AnnoEditors.h"'),
+      ("maplib/ui/memos/AnnoEditors.h", "<QString>"),
+      ("maplib/ui/memos/AnnoEditors.cpp", '"maplib/ui/pickers/CBitmapPicker.h"'),
+      ("maplib/ui/pickers/CBitmapPicker.h", "<QString>"),
+      ("maplib/ui/pickers/CBitmapPicker.cpp", '"maplib/ui/tools/CGeoTessalyTool.h"')],
+     ("maplib/ui/memos/AnnoEditors.cpp", '"maplib/ui/pickers/CBitmapPicker.h"'),
+     ["maplib/ui/memos/AnnoEditors", "maplib/ui/pickers/CBitmapPicker", "maplib/ui/tools/CGeoTessalyTool",
+      "maplib/ui/memos/AnnoEditors"]),
+    # A loop of two modules of a library's lowest layer, a header including the other's header.
+    ([("maplib/io/RecordFile.h", '"maplib/io/WholeFile.h"'), ("maplib/io/WholeFile.h", "<vector>"),
+      ("maplib/io/WholeFile.cpp", '"maplib/io/RecordFile.h"')],
+     ("maplib/io/RecordFile.h", '"maplib/io/WholeFile.h"'),
+     ["maplib/io/RecordFile", "maplib/io/WholeFile", "maplib/io/RecordFile"]),
+    # A loop of three in platform/, one step through a header.
+    ([("platform/db/Connection.h", '"platform/db/Recordset.h"'), ("platform/db/Recordset.h", "<QString>"),
+      ("platform/db/Recordset.cpp", '"platform/db/Value.h"'),
+      ("platform/db/Value.h", "<QString>"), ("platform/db/Value.cpp", '"platform/db/Connection.h"')],
+     ("platform/db/Connection.h", '"platform/db/Recordset.h"'),
+     ["platform/db/Connection", "platform/db/Recordset", "platform/db/Value", "platform/db/Connection"]),
 ]
 
 
@@ -143,8 +174,8 @@ class CheckIncludesTest(unittest.TestCase):
                 self.assertTrue(any(r.startswith(source + ":") and rule in r and r.endswith(": " + bare) for r in report),
                                 f"{source} → {included} not reported as: {rule}")
 
-    def test_two_modules_that_include_each_other_are_reported_once(self):
-        for includes, (source, included), back in LOOPS:
+    def test_a_loop_of_modules_of_any_length_is_reported_once_as_its_chain(self):
+        for includes, (source, included), chain in LOOPS:
             with self.subTest(source=source, included=included):
                 with tempfile.TemporaryDirectory() as root:
                     write_tree(root, CLEAN + includes)
@@ -152,9 +183,28 @@ class CheckIncludesTest(unittest.TestCase):
                     self.assertEqual(code, 1)
                     self.assertEqual(len(report), 1, report)
                     line = 1 + [i for s, i in CLEAN + includes if s == source].index(included) + 1
-                    self.assertTrue(report[0].startswith(f"{source}:{line}: two modules include each other ({back}:"),
-                                    report[0])
+                    self.assertTrue(report[0].startswith(
+                        f"{source}:{line}: modules include one another in a loop ({' → '.join(chain)}; "), report[0])
                     self.assertTrue(report[0].endswith(": " + included.strip('"')), report[0])
+
+    def test_a_chain_that_does_not_close_passes(self):
+        # The loop of three above without its closing include.
+        with tempfile.TemporaryDirectory() as root:
+            write_tree(root, CLEAN + [("app/shell/ProjectTree.h", "<QString>"),
+                                      ("app/shell/ProjectTree.cpp", '"app/shell/TreeNodeStates.h"'),
+                                      ("app/shell/TreeNodeStates.h", "<QString>"),
+                                      ("app/shell/TreeNodeStates.cpp", '"app/shell/PageOrder.h"'),
+                                      ("app/shell/MainInfo.cpp", '"app/shell/ProjectTree.h"')])
+            code, report = check(root)
+            self.assertEqual(report, [])
+            self.assertEqual(code, 0)
+
+    def test_two_loops_are_two_reports(self):
+        with tempfile.TemporaryDirectory() as root:
+            write_tree(root, CLEAN + LOOPS[4][0] + LOOPS[5][0])
+            code, report = check(root)
+            self.assertEqual(code, 1)
+            self.assertEqual(len(report), 2, report)
 
     def test_a_missing_tree_is_an_error_not_a_pass(self):
         with tempfile.TemporaryDirectory() as root:

@@ -1,7 +1,6 @@
 #include "maplib/formats/dxf/CDxf.h"
 #include "maplib/codecs/Diagnostics.h"
 
-#include "maplib/formats/dxf/DxfEntityReader.h"
 #include "maplib/io/RecordFile.h"
 
 #include <QString>
@@ -560,8 +559,7 @@ int CDxf::LoadGroups(dxf::GroupReader& file, bool binary)
                 return fail("no complete BLOCKS section");
         }
         else if (value == "ENTITIES") {
-            CDxfEntityReader reader(next, file);
-            if (!reader.ReadEntities())
+            if (!next.ReadEntities(file))
                 return fail("an entity or block cut off by the end of the file");
             entities = true;
         }

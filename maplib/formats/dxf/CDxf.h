@@ -102,6 +102,9 @@ public:
 
 private:
     friend class CDxfEntityReader;
+    // The groups of the ENTITIES section up to ENDSEC or EOF (CDxfEntities.cpp); false when an entity or
+    // block was cut off by the end of the file.
+    bool ReadEntities(dxf::GroupReader& file);
     void Overflow(const char* message, bool& shown, const dxf::GroupReader& file);
     int LoadGroups(dxf::GroupReader& file, bool binary);
     static void SkipSection(dxf::GroupReader& file);

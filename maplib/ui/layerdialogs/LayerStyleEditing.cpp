@@ -1,6 +1,5 @@
 // The layer style dialogs as the layer manager reaches them: registered with it when the library loads.
 #include "maplib/core/CGeoXLayerManager.h"
-#include "maplib/core/LayerStyleEditor.h"
 #include "maplib/ui/layerdialogs/GeAreaAttr.h"
 #include "maplib/ui/layerdialogs/GeBuildingAttr.h"
 #include "maplib/ui/layerdialogs/GeFETextAttr.h"

@@ -49,6 +49,16 @@ QRect QtRectOf(const RECT& r) { return ui::QtRect(r); }
 
 }  // namespace
 
+void CGeoTessalyTool::DetachMemoWindows()
+{
+    if (m_pAnnoDlg)
+        m_pAnnoDlg->Detach();
+    if (g_pAnnoEdit)
+        g_pAnnoEdit->Detach();
+    if (g_pAnnoTitleEdit)
+        g_pAnnoTitleEdit->Detach();
+}
+
 MSG KeyMessage(gdi::HWND window, std::uint32_t message, const QKeyEvent* event)
 {
     MSG msg{window, message, static_cast<std::intptr_t>(event->nativeVirtualKey()), 0};

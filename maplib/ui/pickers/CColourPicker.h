@@ -5,6 +5,7 @@
 // background colour.
 #pragma once
 
+#include "maplib/ui/pickers/CColourPopup.h"
 #include "platform/gdi/Gdi.h"
 
 #include <QImage>
@@ -13,13 +14,6 @@
 
 #include <cstdint>
 
-class CColourPopup;
-
-constexpr std::uint32_t CPN_SELCHANGE = 2025;
-constexpr std::uint32_t CPN_DROPDOWN = 2026;
-constexpr std::uint32_t CPN_CLOSEUP = 2027;
-constexpr std::uint32_t CPN_SELENDOK = 2028;
-constexpr std::uint32_t CPN_SELENDCANCEL = 2029;
 
 class CColourPicker : public QPushButton {
 public:

@@ -1,7 +1,6 @@
 #include "maplib/ui/pickers/CColourPopup.h"
 
 #include "maplib/ui/UiDraw.h"
-#include "maplib/ui/pickers/CColourPicker.h"
 #include "maplib/ui/pickers/CSelColorDlg.h"
 #include "maplib/ui/DialogTemplate.h"
 
@@ -35,9 +34,9 @@ const ColourTableEntry* ColourTable()
     return table;
 }
 
-CColourPopup::CColourPopup(QPoint screenPosition, COLORREF colour, CColourPicker* parent, const QString& customText)
-    : CPickerPopup(parent, "CColourPopup", CPN_SELENDOK, CPN_SELENDCANCEL), m_strCustomText(customText),
-      m_crInitialColour(colour), m_crColour(colour), m_pParent(parent)
+CColourPopup::CColourPopup(QPoint screenPosition, COLORREF colour, QWidget* picker, const QString& customText)
+    : CPickerPopup(picker, "CColourPopup", CPN_SELENDOK, CPN_SELENDCANCEL), m_strCustomText(customText),
+      m_crInitialColour(colour), m_crColour(colour), m_pParent(picker)
 {
     m_nMargin = ui::SM_CXEDGE;
     m_nNumRows = m_nNumColours / m_nNumColumns + (m_nNumColours % m_nNumColumns ? 1 : 0);
@@ -56,7 +55,7 @@ CColourPopup::CColourPopup(QPoint screenPosition, COLORREF colour, CColourPicker
         width = std::max(width, textWidth);
         m_CustomTextRect = QRect(QPoint(m_nMargin, m_nMargin), QPoint(width - m_nMargin - 1, m_nMargin + m_nCustomHeight - 1));
     }
-    Place(screenPosition, QSize(width, height), parent ? parent->height() : 0);
+    Place(screenPosition, QSize(width, height), picker ? picker->height() : 0);
     for (int i = 0; i < m_nNumColours; ++i) {
         if (ColourTable()[i].colour == colour) {
             m_nChosenRow = i / m_nNumColumns;

@@ -12,7 +12,12 @@
 
 #include <cstdint>
 
-class CColourPicker;
+// The colour notifications of the picker (CColourPicker), the popup's among them.
+constexpr std::uint32_t CPN_SELCHANGE = 2025;
+constexpr std::uint32_t CPN_DROPDOWN = 2026;
+constexpr std::uint32_t CPN_CLOSEUP = 2027;
+constexpr std::uint32_t CPN_SELENDOK = 2028;
+constexpr std::uint32_t CPN_SELENDCANCEL = 2029;
 
 struct ColourTableEntry {
     COLORREF colour;
@@ -24,7 +29,7 @@ constexpr int ColourCount = 40;
 
 class CColourPopup : public CPickerPopup {
 public:
-    CColourPopup(QPoint screenPosition, COLORREF colour, CColourPicker* parent, const QString& customText);
+    CColourPopup(QPoint screenPosition, COLORREF colour, QWidget* picker, const QString& customText);
 
     // The palette box of (row, column), or an empty rectangle outside the palette.
     QRect BoxRect(int row, int column) const;
@@ -47,7 +52,7 @@ public:
     int m_nCustomHeight = 0;
     COLORREF m_crInitialColour;
     COLORREF m_crColour;
-    CColourPicker* m_pParent;
+    QWidget* m_pParent;  // the picker
 
 protected:
     bool event(QEvent* event) override;

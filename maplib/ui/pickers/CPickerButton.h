@@ -17,11 +17,6 @@ class CGeoTessalyTool;
 #include "maplib/ui/pickers/CSymbolPopup.h"
 
 constexpr std::uint32_t WM_COMMAND = 0x0111;
-constexpr std::uint32_t SPN_SELCHANGE = 2035;
-constexpr std::uint32_t SPN_DROPDOWN = 2036;
-constexpr std::uint32_t SPN_CLOSEUP = 2037;
-constexpr std::uint32_t SPN_SELENDOK = 2038;
-constexpr std::uint32_t SPN_SELENDCANCEL = 2039;
 
 class CPickerButton : public QPushButton {
 public:

@@ -1,7 +1,6 @@
 #include "maplib/ui/pickers/CSymbolPopup.h"
 
 #include "maplib/ui/UiDraw.h"
-#include "maplib/ui/pickers/CPickerButton.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -9,10 +8,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-CSymbolPopup::CSymbolPopup(const gdi::ImageList* icons, QPoint screenPosition, int selected, CPickerButton* parent,
+CSymbolPopup::CSymbolPopup(const gdi::ImageList* icons, QPoint screenPosition, int selected, QWidget* picker,
                            int columns)
-    : CPickerPopup(parent, "CSymbolPopup", SPN_SELENDOK, SPN_SELENDCANCEL), m_nNumColumns(columns > 0 ? columns : 10),
-      m_nInitialSel(selected), m_nChosen(selected), m_pParent(parent), m_pIcons(icons)
+    : CPickerPopup(picker, "CSymbolPopup", SPN_SELENDOK, SPN_SELENDCANCEL), m_nNumColumns(columns > 0 ? columns : 10),
+      m_nInitialSel(selected), m_nChosen(selected), m_pParent(picker), m_pIcons(icons)
 {
     m_nNumRows = (m_nNumIcons + m_nNumColumns - 1) / m_nNumColumns;
     if (m_nBoxSize - (2 * ui::SM_CXEDGE + 2) < 5)
@@ -20,7 +19,7 @@ CSymbolPopup::CSymbolPopup(const gdi::ImageList* icons, QPoint screenPosition, i
     m_nMargin = ui::SM_CXEDGE;
     const int width = m_nBoxSize * m_nNumColumns + 2 * m_nMargin;
     const int height = m_nBoxSize * m_nNumRows + 2 * m_nMargin;
-    Place(screenPosition, QSize(width, height), parent ? parent->height() : 0);
+    Place(screenPosition, QSize(width, height), picker ? picker->height() : 0);
     if (selected >= 0 && selected < m_nNumIcons) {
         m_nChosenRow = selected / m_nNumColumns;
         m_nChosenCol = selected % m_nNumColumns;

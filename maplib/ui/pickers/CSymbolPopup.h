@@ -11,11 +11,16 @@
 
 #include <cstdint>
 
-class CPickerButton;
+// The notifications of the icon pickers (CPickerButton), the grid's among them.
+constexpr std::uint32_t SPN_SELCHANGE = 2035;
+constexpr std::uint32_t SPN_DROPDOWN = 2036;
+constexpr std::uint32_t SPN_CLOSEUP = 2037;
+constexpr std::uint32_t SPN_SELENDOK = 2038;
+constexpr std::uint32_t SPN_SELENDCANCEL = 2039;
 
 class CSymbolPopup : public CPickerPopup {
 public:
-    CSymbolPopup(const gdi::ImageList* icons, QPoint screenPosition, int selected, CPickerButton* parent, int columns);
+    CSymbolPopup(const gdi::ImageList* icons, QPoint screenPosition, int selected, QWidget* picker, int columns);
     ~CSymbolPopup() override;
 
     // The cell rectangle of (row, column) in client coordinates.
@@ -35,7 +40,7 @@ public:
     int m_nChosenCol = -1;
     int m_nInitialSel = 0;
     int m_nChosen = 0;
-    CPickerButton* m_pParent;
+    QWidget* m_pParent;  // the picker
     const gdi::ImageList* m_pIcons;
 
 protected:

@@ -3,11 +3,8 @@
 
 #include "maplib/core/CGeoViewPort.h"
 #include "maplib/core/GeometryUtilities.h"
-#include "maplib/ui/memos/AnnoEditors.h"
-#include "maplib/ui/memos/CAnnoManagerDlg.h"
 #include "maplib/ui/memos/CDrawAnnoObj.h"
 #include "maplib/ui/memos/MemoIcons.h"
-#include "maplib/ui/pickers/CBitmapPicker.h"
 #include "maplib/ui/tools/ToolHost.h"
 #include "platform/gdi/CodePage.h"
 
@@ -145,13 +142,7 @@ CGeoTessalyTool::CGeoTessalyTool(CGeoViewPort* viewPort)
 
 CGeoTessalyTool::~CGeoTessalyTool()
 {
-    if (m_pAnnoDlg)
-        m_pAnnoDlg->Detach();
-    // The editors live on in the window a moment longer: they must not reach back.
-    if (g_pAnnoEdit)
-        g_pAnnoEdit->Detach();
-    if (g_pAnnoTitleEdit)
-        g_pAnnoTitleEdit->Detach();
+    DetachMemoWindows();
     m_AnnoList.clear();
     if (m_wndDist)
         delete m_wndDist.data();

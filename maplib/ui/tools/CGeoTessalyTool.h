@@ -122,6 +122,9 @@ public:
     // Closes the open in-place editors without storing their text into a memo that is going away
     // (all memos for null).
     void ForgetEditorsOf(const CDrawAnnoObj* memo);
+    // Cuts the memo manager and the memo editors off the tool (it is going away): the editors live on
+    // in the window a moment longer and must not reach back (TessalyMemos.cpp, as the memo operations).
+    void DetachMemoWindows();
     int HitTest(CPoint point, CDrawAnnoObj** out);
     bool IsSelectMode(gdi::HWND wnd, unsigned flags, const CPoint& p);
     void SelectMouseMove(gdi::HWND wnd, unsigned flags, const POINT& p);
