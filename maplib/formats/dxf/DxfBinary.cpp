@@ -2,6 +2,7 @@
 // record and its entity records kind by kind, little-endian, without padding. Coordinates are coded
 // as round(value × 100) in 32-bit integers and read as integer × 0.01.
 #include "maplib/formats/dxf/CDxf.h"
+#include "maplib/codecs/Diagnostics.h"
 
 #include "maplib/core/IntegerConversion.h"
 #include "maplib/io/ByteView.h"
@@ -218,6 +219,7 @@ int CDxf::Read(const char* path)
 {
     if (!path)
         return 0;
+    const DiagnosticScope scope(path);
     const auto bytes = ReadWholeFile(path);
     if (!bytes)
         return 0;
@@ -229,6 +231,13 @@ int CDxf::ReadByte(const std::uint8_t* data, std::size_t length)
     if (!data)
         return 0;
     DxbReader in(data, length);
+    // A refusal is told to Diagnostics as a reason, with the entity (its index in the file) or the file
+    // offset, and the values that do not fit.
+    const auto refuse = [&](DiagnosticUnit unit, std::int64_t position, const std::string& text) {
+        ShowDiagnosticAt({}, unit, position, "binary drawing refused: " + text, DiagnosticLevel::Reason);
+        return 0;
+    };
+    const auto remaining = [&] { return std::to_string(in.view.Remaining()); };
     CDxf next;
     next.m_nWidth = in.Get<std::int32_t>();
     next.m_nHeight = in.Get<std::int32_t>();
@@ -241,19 +250,28 @@ int CDxf::ReadByte(const std::uint8_t* data, std::size_t length)
     const std::int32_t nl = in.Get<std::int32_t>(), ns = in.Get<std::int32_t>();
     const std::int32_t nb = in.Get<std::int32_t>(), ny = in.Get<std::int32_t>();
     if (!in.ok)
-        return 0;
+        return refuse(DiagnosticUnit::None, -1, std::to_string(length) + " bytes, shorter than the 60-byte head");
     for (const std::int32_t n : {nl, ns, nb, ny})
         if (n < 0 || n > DXF_TABLE_CAPACITY)
-            return 0;
+            return refuse(DiagnosticUnit::Offset, 44,
+                          "table counts nLtype=" + std::to_string(nl) + ", nStyle=" + std::to_string(ns) + ", nBlock=" +
+                              std::to_string(nb) + ", nLayer=" + std::to_string(ny) + ": each from 0 to " +
+                              std::to_string(DXF_TABLE_CAPACITY));
     // The table records are read past: a drawing read from the file keeps no tables.
     const std::size_t tableBytes = static_cast<std::size_t>(nl) * 44 + static_cast<std::size_t>(ns) * 68 +
                                    static_cast<std::size_t>(nb) * 68 + static_cast<std::size_t>(ny) * 52;
     in.Skip(tableBytes);
     const std::int32_t count = in.Get<std::int32_t>();
-    if (!in.ok || count < 0)
-        return 0;
+    if (!in.ok)
+        return refuse(DiagnosticUnit::None, -1, "the tables of " + std::to_string(tableBytes) + " bytes pass the end of the file");
+    if (count < 0)
+        return refuse(DiagnosticUnit::Offset, static_cast<std::int64_t>(60 + tableBytes),
+                      "nEntities=" + std::to_string(count) + ": a negative count");
     for (std::int32_t i = 0; i < count && in.ok; ++i) {
         const std::int32_t kind = in.Get<std::int32_t>();
+        if (!in.ok)
+            return refuse(DiagnosticUnit::Record, i,
+                          "no entity kind: the file ends after " + std::to_string(i) + " of nEntities=" + std::to_string(count));
         std::unique_ptr<DXF_ENTITY> record;
         switch (kind) {
         case DXF_KIND_POINT: {
@@ -285,7 +303,8 @@ int CDxf::ReadByte(const std::uint8_t* data, std::size_t length)
             in.Common(*r);
             const std::int32_t n = in.Get<std::int32_t>();
             if (!in.ok || n < 0 || static_cast<std::size_t>(n) > in.view.Remaining() / 8)
-                return 0;
+                return refuse(DiagnosticUnit::Record, i,
+                              "a polyline of nPoints=" + std::to_string(n) + ", " + remaining() + " bytes left");
             std::vector<DxfPoint> points(static_cast<std::size_t>(n));
             for (DxfPoint& p : points) {
                 p.x = in.Coded();
@@ -317,7 +336,8 @@ int CDxf::ReadByte(const std::uint8_t* data, std::size_t length)
             r->align = in.Get<std::uint32_t>();
             const std::int16_t size = in.Get<std::int16_t>();
             if (!in.ok || size < 0 || static_cast<std::size_t>(size) > in.view.Remaining())
-                return 0;
+                return refuse(DiagnosticUnit::Record, i,
+                              "a text of " + std::to_string(size) + " bytes, " + remaining() + " bytes left");
             std::string text(static_cast<std::size_t>(size), '\0');
             in.Raw(text.data(), text.size());
             text.resize(std::strlen(text.c_str()));
@@ -346,10 +366,13 @@ int CDxf::ReadByte(const std::uint8_t* data, std::size_t length)
             break;
         }
         default:
-            return 0;  // no record length lets a reader pass over an unknown kind
+            // no record length lets a reader pass over an unknown kind
+            return refuse(DiagnosticUnit::Record, i, "entity kind " + std::to_string(kind) + " unknown");
         }
         if (!in.ok)
-            return 0;
+            return refuse(DiagnosticUnit::Record, i,
+                          "entity kind " + std::to_string(kind) + " cut off by the end of the file, nEntities=" +
+                              std::to_string(count));
         next.m_entities.push_back(std::move(record));
     }
     if (!in.ok)

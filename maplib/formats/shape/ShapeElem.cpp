@@ -52,44 +52,72 @@ ShapeType ShapeGroup(std::int32_t type)
     }
 }
 
-bool ShapeElem::CheckRecord(const std::uint8_t* record, std::size_t available)
+std::string ShapeElem::Counts(const std::uint8_t* head, std::size_t length)
 {
+    if (!head || length < 12)
+        return "no record head";
+    const std::int32_t type = Little32(head + 8);
+    std::string counts = "shape type " + std::to_string(type);
+    const ShapeType group = ShapeGroup(type);
+    if (group == SHPT_MULTIPOINT && length >= 48)
+        counts += ", nPoints=" + std::to_string(Little32(head + 44));
+    if ((group == SHPT_ARC || group == SHPT_POLYGON) && length >= 52)
+        counts += ", nParts=" + std::to_string(Little32(head + 44)) + ", nPoints=" + std::to_string(Little32(head + 48));
+    return counts;
+}
+
+std::string ShapeElem::Refusal(const std::uint8_t* record, std::size_t available)
+{
+    const std::string counts = Counts(record, available);
+    const auto needs = [&](std::uint64_t bytes) {
+        return counts + ": needs " + std::to_string(bytes) + " bytes, the record holds " + std::to_string(available);
+    };
     if (!record || available < 12)
-        return false;
+        return needs(12);
     const std::int32_t type = Little32(record + 8);
     switch (ShapeGroup(type)) {
     case SHPT_POINT:
-        return available >= 28;
+        return available >= 28 ? std::string() : needs(28);
     case SHPT_MULTIPOINT: {
         if (available < 48)
-            return false;
+            return needs(48);
         const std::int64_t points = Little32(record + 44);
-        return points >= 0 && 48 + 16 * static_cast<std::uint64_t>(points) <= available;
+        if (points < 0)
+            return counts + ": a negative count";
+        const std::uint64_t needed = 48 + 16 * static_cast<std::uint64_t>(points);
+        return needed <= available ? std::string() : needs(needed);
     }
     case SHPT_ARC:
     case SHPT_POLYGON: {
         if (available < 52)
-            return false;
+            return needs(52);
         const std::int64_t parts = Little32(record + 44);
         const std::int64_t points = Little32(record + 48);
         if (parts < 0 || points < 0)
-            return false;
+            return counts + ": a negative count";
         const std::uint64_t perPart = type == SHPT_MULTIPATCH ? 8 : 4;
-        if (52 + perPart * static_cast<std::uint64_t>(parts) + 16 * static_cast<std::uint64_t>(points) > available)
-            return false;
+        const std::uint64_t needed = 52 + perPart * static_cast<std::uint64_t>(parts) + 16 * static_cast<std::uint64_t>(points);
+        if (needed > available)
+            return needs(needed);
         std::int64_t previous = 0;
         for (std::int64_t k = 0; k < parts; ++k) {
             const std::int64_t start = Little32(record + 52 + 4 * static_cast<std::size_t>(k));
-            if (start < previous || start > points)
-                return false;
+            if (start > points)
+                return counts + ": part " + std::to_string(k) + " starts at point " + std::to_string(start) +
+                       ", past the points";
+            if (start < previous)
+                return counts + ": part " + std::to_string(k) + " starts at point " + std::to_string(start) +
+                       ", before the start of the part before it, " + std::to_string(previous);
             previous = start;
         }
-        return true;
+        return {};
     }
     default:
-        return true;
+        return {};
     }
 }
+
+bool ShapeElem::CheckRecord(const std::uint8_t* record, std::size_t available) { return Refusal(record, available).empty(); }
 
 std::uint64_t ShapeElem::NeededBytes(const std::uint8_t* head, std::size_t length)
 {
@@ -146,10 +174,39 @@ bool ShapeRecordSource::Read(std::uint64_t offset, std::vector<std::uint8_t>& by
     if (!m_File.ReadAt(offset, head, length))
         return false;
     const std::uint64_t needed = ShapeElem::NeededBytes(head, length);
-    if (needed == 0 || !m_File.Holds(offset, needed))
+    if (needed == 0) {
+        Refused(offset, head, length, ShapeElem::Refusal(head, length));
         return false;
+    }
+    if (!m_File.Holds(offset, needed)) {
+        Refused(offset, head, length,
+                ShapeElem::Counts(head, length) + ": needs " + std::to_string(needed) + " bytes from offset " +
+                    std::to_string(offset) + ", the file holds " + std::to_string(m_File.Size()));
+        return false;
+    }
     bytes.resize(static_cast<std::size_t>(needed));
-    return m_File.ReadAt(offset, bytes.data(), bytes.size()) && ShapeElem::CheckRecord(bytes.data(), bytes.size());
+    if (!m_File.ReadAt(offset, bytes.data(), bytes.size()))
+        return false;
+    const std::string why = ShapeElem::Refusal(bytes.data(), bytes.size());
+    if (!why.empty()) {
+        Refused(offset, bytes.data(), bytes.size(), why);
+        return false;
+    }
+    return true;
+}
+
+void ShapeRecordSource::Refused(std::uint64_t offset, const std::uint8_t* head, std::size_t length,
+                                const std::string& why) const
+{
+    // Told once for each record, however often it is asked for again (each drawing asks).
+    if (!m_Refused.insert(offset).second)
+        return;
+    if (length >= 4)
+        ShowDiagnosticAt(m_File.Path(), DiagnosticUnit::Record, BigEndian32(head), "shape refused: " + why,
+                         DiagnosticLevel::Reason);
+    else
+        ShowDiagnosticAt(m_File.Path(), DiagnosticUnit::Offset, static_cast<std::int64_t>(offset), "shape refused: " + why,
+                         DiagnosticLevel::Reason);
 }
 
 ShapeElem ShapeRecordSource::Element(const std::shared_ptr<ShapeRecordSource>& source, std::uint64_t offset)

@@ -18,7 +18,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 enum ShapeType : std::int32_t {
@@ -60,6 +62,11 @@ public:
     // True when the record at record (available bytes) holds everything its type and counts announce:
     // parts and points inside the bytes, part starts within the point count and never decreasing.
     static bool CheckRecord(const std::uint8_t* record, std::size_t available);
+    // Why CheckRecord refuses the record, with the values that do not fit ("shape type 5, nParts=1,
+    // nPoints=9: needs 200 bytes, the record holds 120"); empty when it accepts it.
+    static std::string Refusal(const std::uint8_t* record, std::size_t available);
+    // The type and counts a record's head announces: "shape type 5, nParts=1, nPoints=9".
+    static std::string Counts(const std::uint8_t* head, std::size_t length);
     // The bytes a record needs by its type and counts, from its first head bytes (at most 52 are
     // looked at); 0 when head is too short for them or a count is negative.
     static std::uint64_t NeededBytes(const std::uint8_t* head, std::size_t length);
@@ -118,7 +125,8 @@ public:
     // Copies count bytes at offset of the file (the file's own bytes, never an edit).
     bool ReadAt(std::uint64_t offset, void* target, std::size_t count) const { return m_File.ReadAt(offset, target, count); }
     // The record at offset into bytes: the edited record, or the bytes its type and counts need read
-    // from the file; false when they pass the end of the file or CheckRecord refuses them.
+    // from the file; false when they pass the end of the file or CheckRecord refuses them. A refused
+    // record is told to Diagnostics once (a Reason: its record number, or its offset, and the values).
     bool Read(std::uint64_t offset, std::vector<std::uint8_t>& bytes) const;
     // The record at offset as a view sharing the edited record, or its bytes read now; a view of
     // nothing when it cannot be read.
@@ -127,6 +135,9 @@ public:
     void KeepEdited(std::uint64_t offset, std::shared_ptr<std::vector<std::uint8_t>> bytes);
 
 private:
+    void Refused(std::uint64_t offset, const std::uint8_t* head, std::size_t length, const std::string& why) const;
+
     io::RecordFile m_File;
+    mutable std::unordered_set<std::uint64_t> m_Refused;  // the offsets of the records told refused
     std::unordered_map<std::uint64_t, std::shared_ptr<std::vector<std::uint8_t>>> m_Edited;
 };

@@ -1,4 +1,5 @@
 #include "maplib/formats/dxf/CDxf.h"
+#include "tests/maplib/DiagnosticCapture.h"
 #include "tests/maplib/formats/dxf/DxfText.h"
 
 #include <gtest/gtest.h>
@@ -134,17 +135,25 @@ TEST_F(Dxb, BrokenImagesFailAndKeepTheDrawing)
         std::size_t at;
         std::int32_t value;  // written at `at` when the size is not cut
         std::size_t cut;     // bytes kept (0: all)
+        // The reason told: where (the entity's index, or the offset) and the values refused.
+        DiagnosticUnit unit;
+        std::int64_t position;
+        const char* told;
     };
     const Case cases[] = {
-        {"cut in the header", 0, 0, 30},
-        {"cut in a record", 0, 0, 64 + 20},
-        {"cut in a text", 0, 0, 64 + 34 + 12},
-        {"unknown kind", 64, 9, 0},
-        {"kind zero", 64, 0, 0},
-        {"table count above 2000", 56, 2001, 0},
-        {"negative table count", 44, -1, 0},
-        {"negative record count", 60, -1, 0},
-        {"more records than the image holds", 60, 3, 0},
+        {"cut in the header", 0, 0, 30, DiagnosticUnit::None, -1, "30 bytes, shorter than the 60-byte head"},
+        {"cut in a record", 0, 0, 64 + 20, DiagnosticUnit::Record, 0,
+         "entity kind 3 cut off by the end of the file, nEntities=2"},
+        {"cut in a text", 0, 0, 64 + 34 + 12, DiagnosticUnit::Record, 1, "a text of 3 bytes, 0 bytes left"},
+        {"unknown kind", 64, 9, 0, DiagnosticUnit::Record, 0, "entity kind 9 unknown"},
+        {"kind zero", 64, 0, 0, DiagnosticUnit::Record, 0, "entity kind 0 unknown"},
+        {"table count above 2000", 56, 2001, 0, DiagnosticUnit::Offset, 44,
+         "table counts nLtype=0, nStyle=0, nBlock=0, nLayer=2001: each from 0 to 2000"},
+        {"negative table count", 44, -1, 0, DiagnosticUnit::Offset, 44,
+         "table counts nLtype=-1, nStyle=0, nBlock=0, nLayer=0: each from 0 to 2000"},
+        {"negative record count", 60, -1, 0, DiagnosticUnit::Offset, 60, "nEntities=-1: a negative count"},
+        {"more records than the image holds", 60, 3, 0, DiagnosticUnit::Record, 2,
+         "no entity kind: the file ends after 2 of nEntities=3"},
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> bytes = good;
@@ -154,14 +163,36 @@ TEST_F(Dxb, BrokenImagesFailAndKeepTheDrawing)
             std::memcpy(bytes.data() + c.at, &c.value, 4);
         CDxf dxf;
         dxf.m_entities.push_back(std::make_unique<DXF_POINT>());
+        DiagnosticCapture capture;
         EXPECT_EQ(dxf.ReadByte(bytes.data(), bytes.size()), 0) << c.what;
         EXPECT_EQ(dxf.m_entities.size(), 1u) << c.what;
+        ASSERT_EQ(capture.records.size(), 1u) << c.what;
+        EXPECT_EQ(capture.records[0].level, DiagnosticLevel::Reason) << c.what;
+        EXPECT_EQ(capture.records[0].unit, c.unit) << c.what;
+        EXPECT_EQ(capture.records[0].position, c.position) << c.what;
+        EXPECT_EQ(capture.records[0].text, std::string("binary drawing refused: ") + c.told) << c.what;
     }
     std::vector<std::uint8_t> longText = good;
     const std::int16_t length = 400;
     std::memcpy(longText.data() + 64 + 34 + 10, &length, 2);
     CDxf dxf;
-    EXPECT_EQ(dxf.ReadByte(longText.data(), longText.size()), 0);
+    {
+        DiagnosticCapture capture;
+        EXPECT_EQ(dxf.ReadByte(longText.data(), longText.size()), 0);
+        ASSERT_EQ(capture.records.size(), 1u);
+        EXPECT_EQ(capture.records[0].unit, DiagnosticUnit::Record);
+        EXPECT_EQ(capture.records[0].position, 1);
+        EXPECT_EQ(capture.records[0].text, "binary drawing refused: a text of 400 bytes, 91 bytes left");
+    }
+    {
+        // A file read names itself.
+        std::ofstream(Path("long.dxb"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(longText.data()), static_cast<std::streamsize>(longText.size()));
+        DiagnosticCapture capture;
+        EXPECT_EQ(dxf.Read(Path("long.dxb").c_str()), 0);
+        ASSERT_EQ(capture.records.size(), 1u);
+        EXPECT_EQ(capture.records[0].Context(), Path("long.dxb") + ", record 1");
+    }
     EXPECT_EQ(dxf.ReadByte(nullptr, 10), 0);
     EXPECT_EQ(dxf.Read(Path("missing.dxb").c_str()), 0);
     ASSERT_EQ(dxf.ReadByte(good.data(), good.size()), 1);

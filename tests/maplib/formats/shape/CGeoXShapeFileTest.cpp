@@ -4,11 +4,13 @@
 #include "maplib/core/GeometryUtilities.h"
 #include "maplib/formats/shape/CGeoXShapeFile.h"
 
+#include "tests/maplib/DiagnosticCapture.h"
 #include "tests/maplib/formats/shape/ShapeFixture.h"
 #include "tests/support/ScriptedInteraction.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -301,6 +303,52 @@ TEST_F(ShapeOpen, FilesThatDoNotFitAreRefusedAndTheLayerKept)
     // The index that is not there is named.
     EXPECT_TRUE(scripted->Messages().back().startsWith(QStringLiteral(".IDX 파일을 오픈할 수 없습니다.\n(")));
     EXPECT_TRUE(scripted->Messages().back().contains(QStringLiteral("missing"))) << scripted->Messages().back().toStdString();
+}
+
+// A record the reader refuses is told to Diagnostics as a reason, with its record number and the values
+// that do not fit, beside the message of the file it refuses.
+TEST_F(ShapeOpen, ARefusedRecordIsToldWithItsNumberAndValues)
+{
+    const std::string good = ReadBytes(shp);
+    ASSERT_EQ(good.size(), 676u);  // records of 304, 136 and 136 bytes after the 100-byte header
+    std::string partPast = good;
+    partPast[100 + 48] = 100;  // the first record claims 100 points
+    std::string startPast = good;
+    startPast[100 + 56] = 50;  // its second part starts past its points
+    std::string startBack = good;
+    startBack[100 + 56] = 10;
+    startBack[100 + 60] = 3;  // its third part starts before its second
+    struct Case {
+        const char* name;
+        std::string shp;
+        std::int64_t record;
+        std::string told;
+    };
+    const std::vector<Case> cases = {
+        {"points past the file", partPast, 1, "shape type 5, nParts=3, nPoints=100: needs 1664 bytes from offset 100, the file holds 676"},
+        {"part start past the points", startPast, 1, "shape type 5, nParts=3, nPoints=15: part 1 starts at point 50, past the points"},
+        {"part start going back", startBack, 1,
+         "shape type 5, nParts=3, nPoints=15: part 2 starts at point 3, before the start of the part before it, 10"},
+        {"cut in the records", good.substr(0, good.size() - 30), 3,
+         "shape type 5, nParts=1, nPoints=5: needs 136 bytes from offset 540, the file holds 646"},
+    };
+    const std::string bad = folder.Path("bad.shp");
+    std::filesystem::copy_file(folder.Path("x.shx"), folder.Path("bad.shx"));
+    for (const Case& c : cases) {
+        WriteText(bad, c.shp);
+        DiagnosticCapture capture;
+        CGeoXShapeFile layer;
+        EXPECT_EQ(layer.Open(bad.c_str()), 0) << c.name;
+        const std::vector<std::string> reasons = capture.Texts(DiagnosticLevel::Reason);
+        ASSERT_EQ(reasons.size(), 1u) << c.name;
+        EXPECT_EQ(reasons[0], "shape refused: " + c.told) << c.name;
+        const auto reason = std::find_if(capture.records.begin(), capture.records.end(),
+                                         [](const Diagnostic& d) { return d.level == DiagnosticLevel::Reason; });
+        EXPECT_EQ(reason->Context(), bad + ", record " + std::to_string(c.record)) << c.name;
+        // The message of the refused file is the one it always was.
+        EXPECT_EQ(capture.Texts(DiagnosticLevel::Message), std::vector<std::string>{bad + " 파일을 오픈할 수 없습니다.(PATH 2)"})
+            << c.name;
+    }
 }
 
 TEST_F(ShapeOpen, WithoutATableTheLayerOpensWithNoFields)
