@@ -31,8 +31,7 @@ void frmLabInfo::LoadListTab(const ListTab& tab)
     for (long k = 1; k <= found && !rows.EOF_(); ++k, rows.MoveNext()) {
         for (long c = 1; c <= columns; ++c) {
             // A null is an empty cell; the rest of the row and the later rows load all the same.
-            const db::Value& value = rows.Fields(QString::fromLatin1(tab.columns[static_cast<std::size_t>(c - 1)].field));
-            SetCellText(grid, c, k, value.IsNull() ? QString() : value.ToString());
+            SetCellText(grid, c, k, TextOf(rows, tab.columns[static_cast<std::size_t>(c - 1)].field));
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "app/metadata/Mainmeta.h"
 
+#include "app/foundation/DataPages.h"
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/NotBuilt.h"
 #include "app/foundation/UserMessages.h"
@@ -382,7 +383,7 @@ bool Mainmeta::SaveMetaXML()
 {
     const QString target = MetaFilePath();
     if (target.isEmpty() || !gMetaDoc) {
-        forms::MsgBox(QStringLiteral("열려진 파일이 없습니다"), forms::vbOKOnly);
+        forms::MsgBox(kNoProjectMessage, forms::vbOKOnly);
         return false;
     }
     // A file holds metadata the document shown did not come from (a new document, the previous

@@ -4,6 +4,7 @@
 #include "app/foundation/modGlobal.h"
 #include "app/metadata/Mainmeta.h"
 #include "app/metadata/MetaDefaults.h"
+#include "app/metadata/MetaElementNames.h"
 #include "app/metadata/MetaSectionPaths.h"
 #include "app/metadata/MetaTableWriters.h"
 #include "app/metadata/UctrlMetaSection.h"
@@ -18,10 +19,6 @@ static const MetaSectionRegistration<UctrlObjectInfo> registration(kObjectInfoTa
 namespace {
 
 const QString kContact = QStringLiteral("메타데이터연락정보");
-const QString kContactInfo = QStringLiteral("연락정보");
-const QString kPhone = QStringLiteral("전화");
-const QString kAddress = QStringLiteral("주소");
-const QString kOnline = QStringLiteral("온라인자원");
 const QString kCoordinate = QStringLiteral("좌표계정보");
 const QString kOrigin = QStringLiteral("원점");
 // The origin combo's Tag while it holds "tmbasicpt.code" or "utmbasicpt.code".

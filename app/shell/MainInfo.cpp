@@ -268,7 +268,7 @@ bool MainInfo::ProjectOpen()
     return IsDBConnected() && !gConn->ReadOnly();
 }
 
-void MainInfo::TellNoProject() { forms::MsgBox(QStringLiteral("열려진 파일이 없습니다"), forms::vbOKOnly); }
+void MainInfo::TellNoProject() { forms::MsgBox(kNoProjectMessage, forms::vbOKOnly); }
 
 void MainInfo::FileExit_Click()
 {

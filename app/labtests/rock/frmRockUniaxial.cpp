@@ -123,8 +123,7 @@ void frmRockUniaxial::LoadColumn(long c, const db::Recordset& rs)
     for (const RowField& f : Fields())
         if (rs.Fields(QString::fromLatin1(f.column)).IsNull())
             unread << QString::fromLatin1(f.column);
-    const db::Value& wave = rs.Fields(QStringLiteral("RUNI_WAVEV"));
-    const QString text = wave.IsNull() ? QString() : wave.ToString();
+    const QString text = TextOf(rs, "RUNI_WAVEV");
     const QStringList parts = text.split(u',');
     for (int i = 0; i < 2; ++i) {
         const QString part = vb::Trim(parts.value(i));

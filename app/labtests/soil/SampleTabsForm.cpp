@@ -46,8 +46,7 @@ QStringList SampleTabsForm::HoleSamples()
                                                         "and substr(sample_code, 11, 2) <> 'CR' order by substr(sample_code, 13)"),
                                          PageHole());
          !rs.EOF_(); rs.MoveNext()) {
-        const db::Value& code = rs.Fields(QStringLiteral("sample_code"));
-        samples << vb::Mid(code.IsNull() ? QString() : vb::Trim(code.ToString()), 6);
+        samples << vb::Mid(vb::Trim(TextOf(rs, "sample_code")), 6);
     }
     return samples;
 }

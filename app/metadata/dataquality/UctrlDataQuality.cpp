@@ -2,6 +2,7 @@
 
 #include "app/foundation/modGlobal.h"
 #include "app/metadata/MetaLayout.h"
+#include "app/metadata/MetaElementNames.h"
 #include "app/metadata/MetaSectionPaths.h"
 #include "app/metadata/MetaTableWriters.h"
 #include "app/metadata/UctrlMetaSection.h"
@@ -19,10 +20,6 @@ const QString kReport = QStringLiteral("품질보고");
 const QString kResult = QStringLiteral("데이터품질측정결과");
 const QString kSpec = QStringLiteral("평가기준문서");
 const QString kParty = QStringLiteral("참고자료책임담당자");
-const QString kContactInfo = QStringLiteral("연락정보");
-const QString kPhone = QStringLiteral("전화");
-const QString kAddress = QStringLiteral("주소");
-const QString kOnline = QStringLiteral("온라인자원");
 const QString kValue = QStringLiteral("자료품질값");
 
 // What an emptied field removes above its element, innermost first.

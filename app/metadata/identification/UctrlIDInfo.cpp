@@ -1,6 +1,7 @@
 #include "app/metadata/identification/UctrlIDInfo.h"
 
 #include "app/metadata/MetaLayout.h"
+#include "app/metadata/MetaElementNames.h"
 #include "app/metadata/MetaSectionPaths.h"
 #include "app/metadata/UctrlMetaSection.h"
 #include "app/metadata/filesearch/UctrlSearch.h"
@@ -16,9 +17,6 @@ static const MetaSectionRegistration<UctrlIDInfo> registration(kIDInfoTab);
 namespace {
 
 const QString kRecord = QStringLiteral("식별정보");
-const QString kContactInfo = QStringLiteral("연락정보");
-const QString kAddress = QStringLiteral("주소");
-const QString kOnline = QStringLiteral("온라인자원");
 const QString kAdd = QStringLiteral("추가");
 const QString kDelete = QStringLiteral("삭제");
 constexpr short kMaxRecords = 32767;
@@ -738,7 +736,7 @@ void UctrlIDInfo::PartyToMetaUI(Party& party, const xml::Element& element)
     const xml::Element info = FirstBelow(element, kContactInfo);
     if (info.IsNull())
         return;
-    const xml::Element phone = FirstBelow(info, QStringLiteral("전화"));
+    const xml::Element phone = FirstBelow(info, kPhone);
     if (!phone.IsNull()) {
         for (const xml::Element& voice : phone.GetElementsByTagName(QStringLiteral("음성")))
             party.lbxVoice.AddItem(voice.Text());

@@ -6,6 +6,7 @@
 #include "app/metadata/identification/UctrlIDInfo.h"
 
 #include "app/foundation/UserMessages.h"
+#include "app/metadata/MetaElementNames.h"
 #include "app/metadata/MetaSectionPaths.h"
 #include "app/metadata/modControlMeta.h"
 #include "outside/meridexex/MeridexExBinding.h"
@@ -15,10 +16,6 @@
 
 namespace {
 
-const QString kContactInfo = QStringLiteral("연락정보");
-const QString kPhone = QStringLiteral("전화");
-const QString kAddress = QStringLiteral("주소");
-const QString kOnline = QStringLiteral("온라인자원");
 const QString kExtent = QStringLiteral("범위");
 const QString kGeoElement = QStringLiteral("지리범위요소");
 const QString kGeoId = QStringLiteral("지리식별자");

@@ -6,6 +6,7 @@
 #include "app/metadata/identification/UctrlIDInfo.h"
 
 #include "app/foundation/modGlobal.h"
+#include "app/metadata/MetaElementNames.h"
 #include "app/metadata/MetaSectionPaths.h"
 #include "app/metadata/MetaTableWriters.h"
 #include "app/metadata/modControlMeta.h"
@@ -222,10 +223,10 @@ void UctrlIDInfo::IIRTDBUpdate(db::Connection& conn, const QString& id, const xm
 // writer, and the record's link row pointing at it. Without either nothing is written.
 void UctrlIDInfo::PartyDBUpdate(db::Connection& conn, const QString& id, const xml::Element& party, const QString& linkTable)
 {
-    const xml::Element info = FirstBelow(party, QStringLiteral("연락정보"));
-    const xml::Element phone = FirstBelow(info, QStringLiteral("전화"));
-    const xml::Element address = FirstBelow(info, QStringLiteral("주소"));
-    const xml::Element online = FirstBelow(info, QStringLiteral("온라인자원"));
+    const xml::Element info = FirstBelow(party, kContactInfo);
+    const xml::Element phone = FirstBelow(info, kPhone);
+    const xml::Element address = FirstBelow(info, kAddress);
+    const xml::Element online = FirstBelow(info, kOnline);
     auto texts = [](const xml::Element& container, const QString& name) {
         QStringList entries;
         if (!container.IsNull())
