@@ -8,6 +8,7 @@
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/ProjectHousekeeping.h"
+#include "app/foundation/TestPictures.h"
 #include "app/foundation/TextInputChecks.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
@@ -17,7 +18,6 @@
 #include "app/shell/ProjectTree.h"
 #include "app/shell/TreeNodeStates.h"
 
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <algorithm>
 #include <vector>
@@ -593,21 +593,6 @@ void frmHole::BackToTopo()
 void frmHole::Picture_Load(int Index, const QString& name)
 {
     HandledErrLog(ErrLog::Form, Tag("Picture_Load"), [this, Index, &name] {
-        auto empty = [this, Index] {
-            Image1(Index).SetPicture(forms::Picture());
-            Label_Img(Index).SetVisible(true);
-        };
-        if (name.isEmpty() || name == QStringLiteral("0"))
-            return empty();
-        const int dot = vb::InStr(name, QStringLiteral("."));
-        if (dot < 1 || vb::Mid(name, dot) != QStringLiteral(".jpg"))
-            return empty();
-        const QString path = strPicPath + QStringLiteral("/") + name;
-        if (!QFileInfo::exists(path)) {
-            txtPic(Index).SetText(QString());
-            return empty();
-        }
-        Image1(Index).SetPicture(forms::LoadPicture(path));
-        Label_Img(Index).SetVisible(false);
+        ShowStoredPicture(Image1(Index), Label_Img(Index), txtPic(Index), strPicPath, name, kEmptiedWhenMissing);
     });
 }

@@ -31,18 +31,7 @@ void frmLabInfo::Picture_Load(const QString& name) { ShowPicture(ImageSubDir_, n
 void frmLabInfo::ShowPicture(const QString& subDir, const QString& name)
 {
     HandledErrLog(ErrLog::Form, LabInfoTag("Picture_Load"), [&] {
-        const int dot = static_cast<int>(name.indexOf(u'.'));
-        if (dot > 0 && name.mid(dot) == QStringLiteral(".jpg") && IsPlainPictureName(name)) {
-            const QString path = PictureFolder(subDir) + u'/' + name;
-            if (gFSO.FileExists(path)) {
-                Image1.SetPicture(forms::LoadPicture(path));
-                Label_Img.SetVisible(false);
-                return;
-            }
-            txtImageName.SetText(QString());
-        }
-        Image1.SetPicture(forms::Picture());
-        Label_Img.SetVisible(true);
+        ShowStoredPicture(Image1, Label_Img, txtImageName, PictureFolder(subDir), name, kEmptiedWhenMissing);
     });
 }
 

@@ -3,9 +3,12 @@
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/modGlobal.h"
+#include "platform/forms/StaticControls.h"
+#include "platform/forms/TextBox.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <stdexcept>
@@ -25,6 +28,33 @@ bool IsPlainPictureName(const QString& name)
 {
     return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(u'\\')
         && !name.contains(QChar(0));
+}
+
+StoredPicture ShowStoredPicture(forms::Image& image, forms::Label& prompt, forms::TextBox& nameBox,
+                                const QString& folder, const QString& name, NameBoxEmptying emptying)
+{
+    const auto outcome = [&]() {
+        if (name.isEmpty() || name == QStringLiteral("0"))
+            return StoredPicture::NoName;
+        const int dot = vb::InStr(name, QStringLiteral("."));
+        if (dot < 1)
+            return StoredPicture::Unusable;
+        if (vb::Mid(name, dot) != QStringLiteral(".jpg"))
+            return StoredPicture::OtherKind;
+        if (!IsPlainPictureName(name))
+            return StoredPicture::Unusable;
+        return QFileInfo(folder + u'/' + name).isFile() ? StoredPicture::Shown : StoredPicture::Missing;
+    }();
+    if (outcome == StoredPicture::Shown) {
+        image.SetPicture(forms::LoadPicture(folder + u'/' + name));
+        prompt.SetVisible(false);
+        return outcome;
+    }
+    if (emptying & EmptiesNameBox(outcome))
+        nameBox.SetText(QString());
+    image.SetPicture(forms::Picture());
+    prompt.SetVisible(true);
+    return outcome;
 }
 
 void RequirePictureFile(const QString& path)

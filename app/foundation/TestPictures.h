@@ -14,6 +14,12 @@
 #include <QString>
 #include <QStringList>
 
+namespace forms {
+class Image;
+class Label;
+class TextBox;
+}  // namespace forms
+
 // The picture name of a kind: 1 base+ext, 2 base+"_"+n+ext, 3 base+"_"+n+"_I"+k+ext, 4 base+"_I"+k+ext;
 // any other kind gives "". n and k are whole numbers as text, written without leading zeros.
 QString MakeImageName(short kind, const QString& base, const QString& n, const QString& k, const QString& ext);
@@ -21,6 +27,30 @@ QString MakeImageName(short kind, const QString& base, const QString& n, const Q
 // True when name is a plain file name that stays inside its folder (not empty, no "/" or "\",
 // not "." or "..").
 bool IsPlainPictureName(const QString& name);
+
+// What showing a stored picture came to.
+enum class StoredPicture {
+    Shown,
+    NoName,     // "" or "0": no picture
+    OtherKind,  // the name from its first "." on is not ".jpg" (lower case)
+    Unusable,   // no "." in the name, or no plain file name: never used as a path
+    Missing,    // no file of that name in the folder
+};
+// The outcomes that empty a page's picture-name box too, one bit each (EmptiesNameBox): pages differ in
+// this, and a missing file empties it on every page.
+using NameBoxEmptying = unsigned;
+constexpr NameBoxEmptying EmptiesNameBox(StoredPicture outcome) { return 1u << static_cast<unsigned>(outcome); }
+constexpr NameBoxEmptying kEmptiedWhenMissing = EmptiesNameBox(StoredPicture::Missing);
+constexpr NameBoxEmptying kEmptiedWhenNotShown = kEmptiedWhenMissing | EmptiesNameBox(StoredPicture::NoName) |
+                                                 EmptiesNameBox(StoredPicture::OtherKind) |
+                                                 EmptiesNameBox(StoredPicture::Unusable);
+
+// The picture box of every page: shows the stored picture `name` of `folder` in `image` with `prompt`
+// hidden. Only a plain file name (IsPlainPictureName) whose part from its first "." on is ".jpg" is ever
+// used as a path, so a name read from the database never reaches outside the folder. Otherwise the image
+// is emptied and the prompt shown, and `nameBox` emptied when the outcome is one of `emptying`.
+StoredPicture ShowStoredPicture(forms::Image& image, forms::Label& prompt, forms::TextBox& nameBox,
+                                const QString& folder, const QString& name, NameBoxEmptying emptying);
 
 // Throws fs::FileError unless path is a file whose content reads as a picture: a picked file is checked
 // before it replaces a stored photo, so that a stored picture is never replaced by something else.

@@ -48,26 +48,6 @@ bool StoreLabPictureCopy(const QString& folder, const QString& picked, const QSt
     return true;
 }
 
-StoredPicture ShowStoredLabPicture(forms::Image& image, forms::Label& prompt, const QString& folder, const QString& name)
-{
-    auto showPrompt = [&](StoredPicture why) {
-        image.SetPicture(forms::Picture());
-        prompt.SetVisible(true);
-        return why;
-    };
-    if (name.isEmpty() || name == QStringLiteral("0"))
-        return showPrompt(StoredPicture::NoName);
-    const int dot = vb::InStr(name, QStringLiteral("."));
-    if (!IsPlainPictureName(name) || dot < 1 || vb::Mid(name, dot) != QStringLiteral(".jpg"))
-        return showPrompt(StoredPicture::NoName);
-    const QString path = folder + QLatin1Char('/') + name;
-    if (!QFileInfo(path).isFile())
-        return showPrompt(StoredPicture::Missing);
-    image.SetPicture(forms::LoadPicture(path));
-    prompt.SetVisible(false);
-    return StoredPicture::Shown;
-}
-
 void GoToNextLabPage(forms::Form& form, DataPage& page, int pageNumber, const QString& logTag)
 {
     RunPageCommand(form, logTag, kNextFailed, [&] {

@@ -20,12 +20,6 @@ QString AskLabPicture(forms::CommonDialog& dialog);
 // (nothing to do). Throws on a name that is not a plain file name or a failed copy.
 bool StoreLabPictureCopy(const QString& folder, const QString& picked, const QString& name);
 
-enum class StoredPicture { Shown, NoName, Missing };
-// Shows the stored picture `name` of `folder` in `image` with `prompt` hidden. Only a plain file name
-// ending in ".jpg" (lower case) is ever used as a path; for "" or "0" or any other name (NoName), or a
-// name with no file there (Missing), the image is emptied and the prompt shown.
-StoredPicture ShowStoredLabPicture(forms::Image& image, forms::Label& prompt, const QString& folder, const QString& name);
-
 // Next of test page `pageNumber`: the page checks and saves (a failure keeps it), then the next
 // selected page from pageNumber + 1 opens with the focus handed over, and the tree's marks of the
 // borehole just saved are renewed. Anything thrown is logged under `logTag` and told (RunPageCommand).

@@ -223,9 +223,8 @@ bool LabTestForm::StorePictureCopy(const QString& picked, const QString& name)
 void LabTestForm::Picture_Load(int Index, const QString& name)
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("Picture_Load")), [&] {
-        const StoredPicture shown = ShowStoredLabPicture(Image1(Index), Label_Img(Index), PictureFolder, name);
-        if (shown == StoredPicture::Missing || (shown == StoredPicture::NoName && frame_.unnamedPictureEmptiesBox))
-            txtImageName(Index).SetText(QString());
+        ShowStoredPicture(Image1(Index), Label_Img(Index), txtImageName(Index), PictureFolder, name,
+                          frame_.pictureNameEmptying);
     });
 }
 

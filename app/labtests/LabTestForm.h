@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/foundation/DataPages.h"
+#include "app/foundation/TestPictures.h"
 #include "app/labtests/LabPageSteps.h"
 #include "platform/db/Value.h"
 #include "platform/forms/CommonDialog.h"
@@ -26,7 +27,7 @@ struct LabPageFrame {
     long firstRow;                // the value row made active when the page is arrived at
     int headerExtra;              // twips the header frame holds below the name boxes (the rock count row)
     bool trimsStoredText;         // stored texts are shown trimmed
-    bool unnamedPictureEmptiesBox;  // showing no picture (no name, not a ".jpg" name) empties the name box too
+    NameBoxEmptying pictureNameEmptying;  // the outcomes of showing a picture that empty its name box too
     bool numberedColumns;         // the column headers are numbers (test numbers), checked as values are
 };
 

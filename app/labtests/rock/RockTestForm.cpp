@@ -30,7 +30,7 @@ LabPageFrame FrameOf(const RockPageParameters& page)
 {
     return {page.name, page.caption, page.logTag, page.pageNumber, page.pageNumber - 1, page.pictures,
             /*firstRow*/ 1, /*headerExtra: the count row*/ 480, /*trimsStoredText*/ false,
-            /*unnamedPictureEmptiesBox*/ true, /*numberedColumns*/ true};
+            /*pictureNameEmptying*/ kEmptiedWhenNotShown, /*numberedColumns*/ true};
 }
 
 // Counts the nesting of a procedure for as long as it runs.

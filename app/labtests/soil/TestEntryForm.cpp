@@ -23,7 +23,7 @@ constexpr long kDepthBackColor = 0xFFE4B5;
 LabPageFrame FrameOf(const SoilPageParameters& page)
 {
     return {page.name, page.caption, page.logTag, page.pageNumber, page.previousNumber, page.pictures, page.firstRow,
-            /*headerExtra*/ 0, /*trimsStoredText*/ true, /*unnamedPictureEmptiesBox*/ false,
+            /*headerExtra*/ 0, /*trimsStoredText*/ true, page.pictureNameEmptying,
             /*numberedColumns*/ false};
 }
 

@@ -23,6 +23,8 @@ struct SoilPageParameters {
     long depthRow;             // the display-only depth row; 0 for none
     long firstRow;             // the first value row: the active cell on arrival
     const char* holeLabel;     // caption of the borehole name label
+    // The outcomes of showing a picture that empty its name box too (a missing file, on most pages).
+    NameBoxEmptying pictureNameEmptying = kEmptiedWhenMissing;
 };
 
 // The soil test page template: one grid column per sample of the current borehole selected for the

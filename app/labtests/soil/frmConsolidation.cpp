@@ -29,7 +29,9 @@ const SoilPageParameters kPage{
     "frmConsolidation", "압밀시험", "Consolidation", "Consolidation", "SAND_CONSOLIDATION",
     "GEO_CONSOLIDATION_USUAL", "/SOIL_CONSOLIDATION",
     /*pictures*/ 1, /*imageKind*/ 1, /*pageNumber*/ 3, /*previousNumber*/ 2,
-    /*rows*/ 11, /*depthRow*/ 0, /*firstRow*/ 1, "시추공 명    :"};
+    /*rows*/ 11, /*depthRow*/ 0, /*firstRow*/ 1, "시추공 명    :",
+    // A picture of another kind than ".jpg" empties the name box too.
+    kEmptiedWhenMissing | EmptiesNameBox(StoredPicture::OtherKind)};
 
 constexpr long kSummaryRows = 11;
 constexpr long kStepRows = 10;
@@ -178,7 +180,7 @@ void frmConsolidation::ShowNoSample()
     SetSpreadSize(fpSpread(1), 0, kStepRows);
     InitArray();
     txtImageName(0).SetText(QString());
-    Picture_Load(QString());
+    Picture_Load(0, QString());
     SetGrid(0);
 }
 
@@ -268,7 +270,7 @@ void frmConsolidation::SettingConsolidation()
         // Every sample starts without a picture: a sample without a summary row shows none.
         InitArray();
         txtImageName(0).SetText(QString());
-        Picture_Load(QString());
+        Picture_Load(0, QString());
         if (cmbSampleNum.Text().isEmpty() || vb::Left(ListedSample(), 10) != PageHole())
             InitConsolidation();
         if (cmbSampleNum.Text().isEmpty())
@@ -286,11 +288,11 @@ void frmConsolidation::SettingConsolidation()
             mGraphImage = image ? StoredText(summary, "GRAPH_IMAGE") : QStringLiteral("0");
             mGraphLocal = local ? StoredText(summary, "GRAPH_LOCAL") : QStringLiteral("0");
             txtImageName(0).SetText(local ? mGraphLocal : QString());
-            Picture_Load(image ? mGraphImage : QString());
+            Picture_Load(0, image ? mGraphImage : QString());
             if (mGraphImage != QStringLiteral("0")) {
                 if (gUseGraphImages) {
                     txtImageName(0).SetText(mGraphLocal);
-                    Picture_Load(mGraphImage);
+                    Picture_Load(0, mGraphImage);
                 } else {
                     txtImageName(0).SetText(mGraphImage);
                 }
@@ -328,7 +330,7 @@ void frmConsolidation::cmbSampleNum_Click()
         gSampleCode = ListedSample();
         mSampleCode = gSampleCode;
         txtImageName(0).SetText(QString());
-        Picture_Load(QString());
+        Picture_Load(0, QString());
         ClearSpreadText(fpSpread(0));
         WriteLabels();
         SettingConsolidation();
@@ -400,15 +402,6 @@ bool frmConsolidation::SaveConsolidation()
     return saved;
 }
 
-void frmConsolidation::Picture_Load(const QString& name)
-{
-    // A name of another kind than ".jpg" also empties the name box.
-    const int dot = vb::InStr(name, QStringLiteral("."));
-    if (!name.isEmpty() && name != QStringLiteral("0") && dot > 0 && vb::Mid(name, dot) != QStringLiteral(".jpg"))
-        txtImageName(0).SetText(QString());
-    TestEntryForm::Picture_Load(0, name);
-}
-
 void frmConsolidation::cmdPicture_Click()
 {
     QString failure;
@@ -424,7 +417,7 @@ void frmConsolidation::cmdPicture_Click()
         mGraphLocal = picked;
         if (gUseGraphImages) {
             txtImageName(0).SetText(mGraphLocal);
-            Picture_Load(mGraphImage);
+            Picture_Load(0, mGraphImage);
         } else {
             txtImageName(0).SetText(name);
         }
@@ -452,7 +445,7 @@ void frmConsolidation::cmdPic_Delete_Click()
         }
         InitArray();
         txtImageName(0).SetText(QString());
-        Picture_Load(QString());
+        Picture_Load(0, QString());
         const QString path = PictureFolder + QLatin1Char('/') + remembered;
         if (IsPlainPictureName(remembered) && remembered != QStringLiteral("0") && gFSO.FileExists(path))
             gFSO.DeleteFile(path);
@@ -472,8 +465,8 @@ void frmConsolidation::txtImageName_Change()
         }
         // The box holds a stored name.
         if (text.isEmpty() || text == QStringLiteral("0"))
-            return TestEntryForm::Picture_Load(0, QString());
-        Picture_Load(text);
+            return Picture_Load(0, QString());
+        Picture_Load(0, text);
     });
 }
 

@@ -38,7 +38,6 @@ public:
     void FocusFirstCell() override;
 
     // The stored picture `name` in the image box.
-    void Picture_Load(const QString& name);
 
     const QString& GraphImage() const { return mGraphImage; }
     const QString& GraphLocal() const { return mGraphLocal; }

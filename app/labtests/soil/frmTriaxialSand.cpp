@@ -33,7 +33,9 @@ const SoilPageParameters kPage{
     "frmTriaxialSand", "삼축압축시험", "TriaxialSand", "TriaxialSand", "SAND_TRIAXIAL",
     "GEO_TRIAXIAL_USUAL", "/SOIL_TRIAXIAL",
     /*pictures*/ 2, /*imageKind*/ 4, /*pageNumber*/ 5, /*previousNumber*/ 4,
-    /*rows*/ 6, /*depthRow*/ 0, /*firstRow*/ 2, "시추공 명    :"};
+    /*rows*/ 6, /*depthRow*/ 0, /*firstRow*/ 2, "시추공 명    :",
+    // No picture, or one of another kind than ".jpg", empties the name box too.
+    kEmptiedWhenMissing | EmptiesNameBox(StoredPicture::NoName) | EmptiesNameBox(StoredPicture::OtherKind)};
 
 constexpr long kTypeBackColor = 0xFFE4B5;
 constexpr long kLabelColumn = grid::SpreadHeader + 1;  // -999
@@ -864,14 +866,6 @@ void frmTriaxialSand::fpSpread_Change(int Index, long, long) { fpSpread(Index).S
 void frmTriaxialSand::fpSpread_KeyDown(int Index, int& KeyCode, int) { ClearActiveCell(fpSpread(Index), KeyCode); }
 
 // ---- specimens and pictures
-
-void frmTriaxialSand::Picture_Load(int slot, const QString& name)
-{
-    const int dot = vb::InStr(name, QStringLiteral("."));
-    if (name.isEmpty() || name == QStringLiteral("0") || (dot > 0 && vb::Mid(name, dot) != QStringLiteral(".jpg")))
-        txtImageName(slot).SetText(QString());
-    TestEntryForm::Picture_Load(slot, name);
-}
 
 void frmTriaxialSand::fpSpread_Click(int Index, long Col, long Row)
 {

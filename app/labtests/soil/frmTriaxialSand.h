@@ -93,7 +93,6 @@ private:
     void cmbPic_Delete_Click(int Index);
     // Shows the stored picture `name` in slot `slot`; a name that is "0", empty, not a ".jpg" name or of
     // no file clears the slot (name box, picture, the prompt shown).
-    void Picture_Load(int slot, const QString& name);
     void fpSpread_Change(int Index, long Col, long Row);
     void fpSpread_KeyDown(int Index, int& KeyCode, int Shift);
     void cmdNext_Click();

@@ -685,6 +685,29 @@ TEST_F(HolePage, StoredPhotosAreShownWhenTheirFilesAreThere)
     EXPECT_EQ(Header("SITE_PIC", "P0142CB002"), QStringList{"P0142CB002_I1.jpg"});
 }
 
+// A stored name is used as a path only as a plain file name of the borehole picture folder: a name
+// read from the database with a path in it shows nothing, even where a picture lies at that path.
+TEST_F(HolePage, AStoredPhotoNameWithAPathShowsNothing)
+{
+    ASSERT_TRUE(QDir().mkpath(gImagePath + "/HOLE/sub"));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(gImagePath + "/HOLE/sub/P0142CB001_I1.jpg", "JPG"));
+    ASSERT_TRUE(picture.save(gImagePath + "/P0142CB001_I2.jpg", "JPG"));
+    Exec("insert into GEO_HEADER (PROJECT_CODE, HOLE_CODE, SITE_PIC, SITE_LOCAL, CORE_PIC, CORE_LOCAL) values "
+         "('P0142', 'P0142CB001', 'sub/P0142CB001_I1.jpg', '/picked/site.jpg', '../P0142CB001_I2.jpg', "
+         "'/picked/core.jpg')");
+    frmHole& page = Load("P0142CB001");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(page.Label_Img(i).Visible()) << i;
+        EXPECT_TRUE(page.Image1(i).Picture().IsEmpty()) << i;
+    }
+    // The names and the picked paths stay as stored.
+    EXPECT_EQ(page.strPicName[1], "sub/P0142CB001_I1.jpg");
+    EXPECT_EQ(page.txtPic(0).Text(), "/picked/site.jpg");
+    EXPECT_EQ(page.txtPic(1).Text(), "/picked/core.jpg");
+}
+
 // --- Coordinate systems, conversion and range check ---
 
 namespace {
