@@ -186,6 +186,10 @@ TEST_F(MetaLayoutTest, AFieldOutsideItsFrameIsFound)
 {
     Mainmeta* editor = OpenFilledEditor();
     ASSERT_NE(editor, nullptr);
+    // The frame at the size of a small screen's window: it opens maximised on the test's smaller screen.
+    frame->setWindowState(Qt::WindowNoState);
+    frame->move(0, 0);
+    frame->resize(QSize(1024, 768) - (frame->frameGeometry().size() - frame->size()));
     auto& quality = *static_cast<UctrlDataQuality*>(editor->Section(kDataQualityTab).Control());
     quality.cmbPass.Move(2500, 300, 2000, 315);  // past the right edge of famPass
     editor->SSTab1.SetTab(kDataQualityTab);
