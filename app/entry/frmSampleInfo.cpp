@@ -288,9 +288,9 @@ void MoveSample(db::Connection& conn, const QString& hole, const QString& old, c
 frmSampleInfo::frmSampleInfo() : Form(QStringLiteral("frmSampleInfo")), fpSpread(Client())
 {
     SetCaption(QStringLiteral("시료채취정보"));
-    resize(forms::ToPixels(9600), forms::ToPixels(7800));
-    Frame1.Move(120, 60, 9360, 1260);
-    auto row = [](forms::Label& label, const char* caption, forms::TextBox& box, int left, int top) {
+    resize(forms::ToPixels(9600), forms::ToPixels(8100));
+    Frame1.Move(120, 60, 9360, 1560);
+    auto row = [](forms::Label& label, const char* caption, auto& box, int left, int top) {
         label.SetCaption(QString::fromUtf8(caption));
         label.Move(left, top + 45, 1320, 255);
         box.Move(left + 1380, top, 2900, 315);
@@ -298,25 +298,27 @@ frmSampleInfo::frmSampleInfo() : Form(QStringLiteral("frmSampleInfo")), fpSpread
         box.setStyleSheet(QStringLiteral("background-color: #E0E0E0"));
     };
     row(Label1, "프로젝트 명 :", txtPName, 240, 300);
-    row(Label10, "시추공 코드 :", txtHoleCode, 240, 780);
-    row(Label9, "시추공 명 :", txtHoleName, 4800, 780);
-    // The project's name, often a long one, has the whole row up to the hole name's right edge.
-    txtPName.Move(1620, 300, 7460, 315);
+    row(Label10, "시추공 코드 :", txtHoleCode, 240, 1080);
+    row(Label9, "시추공 명 :", txtHoleName, 4800, 1080);
+    // The project's name, often a long one, has the whole row up to the hole name's right edge and
+    // wraps on two lines.
+    txtPName.Move(1620, 300, 7460, 630);
+    txtPName.SetScrollBars(forms::vbSBNone);
     Frame4.SetCaption(QStringLiteral("시료채취 입력"));
-    Frame4.Move(120, 1440, 9360, 5580);
+    Frame4.Move(120, 1740, 9360, 5580);
     Label2.SetCaption(QStringLiteral("시료채취 수 : "));
-    Label2.Move(240, 1785, 1320, 255);
-    txtNum.Move(1620, 1740, 900, 315);
-    cmInsert.Move(7920, 1700, 600, 400);
+    Label2.Move(240, 2085, 1320, 255);
+    txtNum.Move(1620, 2040, 900, 315);
+    cmInsert.Move(7920, 2000, 600, 400);
     SetButtonPicture(cmInsert, ButtonPicture::RowInsert, QStringLiteral("시료 삽입"));
-    cmDelete.Move(8640, 1700, 600, 400);
+    cmDelete.Move(8640, 2000, 600, 400);
     SetButtonPicture(cmDelete, ButtonPicture::RowDelete, QStringLiteral("시료 삭제"));
     fpSpread.setObjectName(QStringLiteral("fpSpread"));
-    fpSpread.setGeometry(forms::ToPixels(240), forms::ToPixels(2220), forms::ToPixels(9120), forms::ToPixels(4680));
+    fpSpread.setGeometry(forms::ToPixels(240), forms::ToPixels(2520), forms::ToPixels(9120), forms::ToPixels(4680));
     cmdPrev.SetCaption(QStringLiteral("이전"));
-    cmdPrev.Move(6960, 7140, 1200, 420);
+    cmdPrev.Move(6960, 7440, 1200, 420);
     cmdNext.SetCaption(QStringLiteral("다음"));
-    cmdNext.Move(8280, 7140, 1200, 420);
+    cmdNext.Move(8280, 7440, 1200, 420);
 
     fpSpread.Click = [this](long Col, long Row) { fpSpread_Click(Col, Row); };
     fpSpread.Change = [this](long Col, long Row) { fpSpread_Change(Col, Row); };

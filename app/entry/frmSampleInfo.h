@@ -19,7 +19,7 @@ public:
 
     forms::Frame Frame1{*this, QStringLiteral("Frame1")};
     forms::Label Label1{*this, QStringLiteral("Label1")};
-    forms::TextBox txtPName{*this, QStringLiteral("txtPName")};
+    forms::MultiLineTextBox txtPName{*this, QStringLiteral("txtPName")};
     forms::Label Label10{*this, QStringLiteral("Label10")};
     forms::TextBox txtHoleCode{*this, QStringLiteral("txtHoleCode")};
     forms::Label Label9{*this, QStringLiteral("Label9")};

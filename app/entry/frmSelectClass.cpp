@@ -90,30 +90,33 @@ const std::array<const char*, 18>& frmSelectClass::FlagColumns()
 frmSelectClass::frmSelectClass() : Form(QStringLiteral("frmSelectClass"))
 {
     SetCaption(QStringLiteral("시험항목 선택"));
-    resize(forms::ToPixels(7200), forms::ToPixels(6600));
+    resize(forms::ToPixels(7200), forms::ToPixels(7140));
 
-    auto row = [](forms::Label& label, const char* caption, forms::TextBox& box, int top) {
+    auto row = [](forms::Label& label, const char* caption, auto& box, int top, int height) {
         label.SetCaption(QString::fromUtf8(caption));
         label.Move(240, top + 45, 1440, 255);
-        box.Move(1740, top, 5160, 315);
+        box.Move(1740, top, 5160, height);
         box.SetLocked(true);
     };
-    row(lblPName, "프로젝트 명 :", txtPName, 120);
-    row(lblHoleCode, "시추공 코드 :", txtHoleCode, 540);
-    row(lblHoleNum, "시추공 명 :", txtHoleNum, 960);
+    // The project's name, often a long one, wraps within its box: three lines hold a name of some 80
+    // characters whole.
+    row(lblPName, "프로젝트 명 :", txtPName, 120, 840);
+    txtPName.SetScrollBars(forms::vbSBNone);
+    row(lblHoleCode, "시추공 코드 :", txtHoleCode, 1080, 315);
+    row(lblHoleNum, "시추공 명 :", txtHoleNum, 1500, 315);
     Label1.SetCaption(QStringLiteral("데이터를 입력 할 시험항목을 선택하십시요."));
-    Label1.Move(240, 1440, 6600, 255);
+    Label1.Move(240, 1980, 6600, 255);
 
     fraSite.SetCaption(QStringLiteral("기본현장시험"));
-    fraSite.Move(120, 1800, 3360, 4080);
+    fraSite.Move(120, 2340, 3360, 4080);
     fraStandard.SetCaption(QStringLiteral("기본측정"));
     fraStandard.Move(120, 260, 3120, 2400);
     fraField.SetCaption(QStringLiteral("현장시험"));
     fraField.Move(120, 2700, 3120, 1320);
     fraSoil.SetCaption(QStringLiteral("토사시험"));
-    fraSoil.Move(3600, 1800, 3360, 2040);
+    fraSoil.Move(3600, 2340, 3360, 2040);
     fraRock.SetCaption(QStringLiteral("암석시험"));
-    fraRock.Move(3600, 3960, 3360, 1920);
+    fraRock.Move(3600, 4500, 3360, 1920);
 
     const char* const standard[kStandard] = {"표준관입 시험", "절리간격", "TCR/RQD", "DSF", "RMR", "Q"};
     const char* const field[kField] = {"현장수압 시험", "현장투수 시험", "공내재하 시험"};
@@ -133,9 +136,9 @@ frmSelectClass::frmSelectClass() : Form(QStringLiteral("frmSelectClass"))
     load(ChkRock, fraRock, rock, kRock);
 
     cmdPrev.SetCaption(QStringLiteral("이전"));
-    cmdPrev.Move(4560, 6000, 1200, 420);
+    cmdPrev.Move(4560, 6540, 1200, 420);
     cmdNext.SetCaption(QStringLiteral("다음"));
-    cmdNext.Move(5880, 6000, 1200, 420);
+    cmdNext.Move(5880, 6540, 1200, 420);
     cmdNext.Click = [this] { cmdNext_Click(); };
     cmdPrev.Click = [this] { cmdPrev_Click(); };
 }

@@ -22,7 +22,7 @@ public:
     frmSelectClass();
 
     forms::Label lblPName{*this, QStringLiteral("lblPName")};
-    forms::TextBox txtPName{*this, QStringLiteral("txtPName")};
+    forms::MultiLineTextBox txtPName{*this, QStringLiteral("txtPName")};
     forms::Label lblHoleCode{*this, QStringLiteral("lblHoleCode")};
     forms::TextBox txtHoleCode{*this, QStringLiteral("txtHoleCode")};
     forms::Label lblHoleNum{*this, QStringLiteral("lblHoleNum")};

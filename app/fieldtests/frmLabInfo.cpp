@@ -58,24 +58,26 @@ constexpr long kGridHeight = 5000;
 frmLabInfo::frmLabInfo() : Form(QStringLiteral("frmLabInfo"))
 {
     SetCaption(QStringLiteral("기본현장시험정보"));
-    resize(forms::ToPixels(8370), forms::ToPixels(8490));
+    resize(forms::ToPixels(8370), forms::ToPixels(8730));
 
-    // Header: hole number, project name, hole name, read-only on light grey.
-    Frame1.Move(120, 60, 8070, 1200);
-    auto header = [](forms::Label& label, const char* caption, forms::TextBox& box, int left, int top, int width) {
+    // Header: hole code and hole name, then the project name, read-only on light grey.
+    Frame1.Move(120, 60, 8070, 1440);
+    auto header = [](forms::Label& label, const char* caption, auto& box, int left, int top, int width, int height) {
         label.SetCaption(QString::fromUtf8(caption));
         label.Move(left, top + 45, 1200, 255);
-        box.Move(left + 1200, top, width, 315);
+        box.Move(left + 1200, top, width, height);
         box.SetLocked(true);
         box.setStyleSheet(QStringLiteral("background-color: #E0E0E0"));
     };
-    header(lblHoleCode, "시추공 코드 :", txtHoleCode, 240, 300, 1500);
-    header(lblPName, "프로젝트 명 :", txtPName, 3240, 300, 3510);   // ends inside the frame
-    // A hole is often named after what it is bored for ("BB-1 (P1 교각 기초)"): its box has the row.
-    header(lblHoleName, "시추공 명 :", txtHoleName, 240, 720, 5310);
+    header(lblHoleCode, "시추공 코드 :", txtHoleCode, 240, 240, 1500, 315);
+    // A hole is often named after what it is bored for ("BB-1 (P1 교각 기초)").
+    header(lblHoleName, "시추공 명 :", txtHoleName, 3240, 240, 3510, 315);
+    // The project's name, often a long one, has the row across the frame and wraps on two lines.
+    header(lblPName, "프로젝트 명 :", txtPName, 240, 660, 6510, 630);
+    txtPName.SetScrollBars(forms::vbSBNone);
 
     // Count frame: the count boxes lie on one another; the caption of the current tab and the unit.
-    Frame3.Move(120, 1320, 4425, 660);
+    Frame3.Move(120, 1560, 4425, 660);
     for (int i = 0; i <= 10; ++i) {
         forms::TextBox& box = txtNum.Load(i, *this, Frame3);
         box.Move(2040, 165, 975, 375);
@@ -91,13 +93,13 @@ frmLabInfo::frmLabInfo() : Form(QStringLiteral("frmLabInfo"))
     Labelc.SetCaption(QStringLiteral("회/개"));
     Labelc.Move(3120, 255, 600, 255);
 
-    Frame4.Move(4920, 1320, 3270, 660);
+    Frame4.Move(4920, 1560, 3270, 660);
     cmInsert.SetCaption(QStringLiteral("삽입"));
     cmInsert.Move(240, 180, 1300, 375);
     cmDelete.SetCaption(QStringLiteral("삭제"));
     cmDelete.Move(1740, 180, 1300, 375);
 
-    SSTab.Move(60, 2025, 8130, 5550);
+    SSTab.Move(60, 2265, 8130, 5550);
     for (int k = 0; k <= 8; ++k)
         SSTab.SetTabCaption(k, QString::fromUtf8(kTabCaptions[k]));
     for (int i = 0; i <= 10; ++i) {
@@ -120,7 +122,7 @@ frmLabInfo::frmLabInfo() : Form(QStringLiteral("frmLabInfo"))
     }
 
     Frame2.SetCaption(QStringLiteral("그래프"));
-    Frame2.Move(90, 7665, 7980, 2595);
+    Frame2.Move(90, 7905, 7980, 2595);
     Label2.SetCaption(QStringLiteral("그래프 명 :"));
     Label2.Move(240, 345, 1100, 255);
     txtImageName.Move(1350, 300, 4200, 315);
@@ -135,9 +137,9 @@ frmLabInfo::frmLabInfo() : Form(QStringLiteral("frmLabInfo"))
     Label_Img.SetAlignment(forms::vbCenter);
 
     cmdPrev.SetCaption(QStringLiteral("이전"));
-    cmdPrev.Move(600, 7665, 2265, 375);
+    cmdPrev.Move(600, 7905, 2265, 375);
     cmdNext.SetCaption(QStringLiteral("다음"));
-    cmdNext.Move(5280, 7665, 2265, 375);
+    cmdNext.Move(5280, 7905, 2265, 375);
 
     SSTab.Click = [this](int PreviousTab) { SSTab_Click(PreviousTab); };
     txtNum.On(&forms::TextBox::Change, [this](int Index) { txtNum_Change(Index); });

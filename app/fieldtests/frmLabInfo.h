@@ -42,7 +42,7 @@ public:
     forms::Label lblHoleCode{*this, QStringLiteral("lblHoleCode"), Frame1};
     forms::TextBox txtHoleCode{*this, QStringLiteral("txtHoleCode"), Frame1};
     forms::Label lblPName{*this, QStringLiteral("lblPName"), Frame1};
-    forms::TextBox txtPName{*this, QStringLiteral("txtPName"), Frame1};
+    forms::MultiLineTextBox txtPName{*this, QStringLiteral("txtPName"), Frame1};
     forms::Label lblHoleName{*this, QStringLiteral("lblHoleName"), Frame1};
     forms::TextBox txtHoleName{*this, QStringLiteral("txtHoleName"), Frame1};
     // Count frame: the count boxes (one shown), their captions and the unit.

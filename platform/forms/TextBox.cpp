@@ -167,6 +167,15 @@ void MultiLineTextBox::SetText(const QString& text)
     Change.Raise();
 }
 
+void MultiLineTextBox::SetScrollBars(ScrollBarConstants bars)
+{
+    const bool across = bars == vbHorizontal || bars == vbBoth;
+    const bool down = bars == vbVertical || bars == vbBoth;
+    setHorizontalScrollBarPolicy(across ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(down ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(across ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+}
+
 int MultiLineTextBox::SelStart() const { return textCursor().selectionStart(); }
 
 void MultiLineTextBox::SetSelStart(int start)

@@ -8,6 +8,7 @@
 namespace forms {
 
 enum AlignmentConstants : int { vbLeftJustify = 0, vbRightJustify = 1, vbCenter = 2 };
+enum ScrollBarConstants : int { vbSBNone = 0, vbHorizontal = 1, vbVertical = 2, vbBoth = 3 };
 
 // A one-line text box. Change runs at once on every change of Text, by the user or by code, and not
 // when Text is set to what it holds. Without a MaxLength the box holds any length of text (not the
@@ -73,6 +74,10 @@ public:
     void SetSelLength(int length);
     bool Locked() const { return isReadOnly(); }
     void SetLocked(bool locked) { setReadOnly(locked); }
+    // The bars the box shows when its text does not fit (each only when needed); without a horizontal
+    // bar the lines wrap at the box's width, between words where they can. A box with neither bar shows
+    // only the lines its height holds. Until this is set the box has both bars, wrapping its lines.
+    void SetScrollBars(ScrollBarConstants bars);
 
     Event<> Change{this, "Change"};
     Event<> Click{this, "Click"};

@@ -4,6 +4,7 @@
 #include "platform/grid/SpreadGrid.h"
 
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -20,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -32,7 +34,9 @@
 #include <QTableView>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -259,6 +263,8 @@ private:
             CheckCalendar(*calendar);
         else if (const auto* edit = qobject_cast<const QLineEdit*>(&w))
             CheckTextBox(*edit);
+        else if (const auto* lines = qobject_cast<const QPlainTextEdit*>(&w))
+            CheckLinesBox(*lines);
         else if (const auto* tree = qobject_cast<const QTreeView*>(&w); tree && tree->isHeaderHidden())
             CheckTreeLabels(*tree);
     }
@@ -364,6 +370,35 @@ private:
         if (needed > room.width())
             Add(Kind::TextCut, edit, QStringLiteral("text room"), room,
                 QStringLiteral("\"%1\" needs %2 px").arg(text).arg(needed));
+    }
+
+    // A box of several lines without a scroll bar shows its lines whole: those below its height, or
+    // beyond its width when they do not wrap, cannot be brought into view (a box with the bar scrolls).
+    void CheckLinesBox(const QPlainTextEdit& edit)
+    {
+        const bool scrollsDown = edit.verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+        const bool scrollsAcross = edit.horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+        const QTextDocument& document = *edit.document();
+        if ((scrollsDown && scrollsAcross) || document.isEmpty())
+            return;
+        // Laid out at the box's width: the margin above the first line, then each paragraph's lines (the
+        // last one's rectangle holds the margin below).
+        const qreal margin = document.documentMargin();
+        qreal height = margin;
+        qreal width = 0;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            height += document.documentLayout()->blockBoundingRect(block).height();
+            const QTextLayout* lines = block.layout();
+            for (int i = 0; lines && i < lines->lineCount(); ++i)
+                width = std::max(width, lines->lineAt(i).naturalTextWidth());
+        }
+        width += 2 * margin;
+        const QSize room = edit.viewport()->size();
+        if ((!scrollsDown && height > room.height()) || (!scrollsAcross && width > room.width()))
+            Add(Kind::TextCut, edit, QStringLiteral("text room"), QRect(QPoint(0, 0), room),
+                QStringLiteral("\"%1\" needs %2 on %3 lines")
+                    .arg(edit.toPlainText(), SizeText(QSizeF(width, height).toSize()))
+                    .arg(document.lineCount()));
     }
 
     // Every shown cell holds its text whole: a header cell its caption, a data cell the value a user

@@ -18,7 +18,9 @@ class QWidget;
 //   - HeaderCut: a visible column of a SpreadGrid narrower than the text of one of its header cells;
 //   - TextCut: a label, check box, option button or push button whose text is wider or taller than the
 //     room the control gives it, or a text box narrower than the text it holds (measured with the
-//     widget's own font), or a node of a tree without headers whose label its column cuts;
+//     widget's own font), or a box of several lines without a scroll bar whose lines, laid out at its
+//     width, are taller (or wider) than it, or a node of a tree without headers whose label its column
+//     cuts;
 //   - CalendarCut: a calendar smaller than it needs to show all seven day columns;
 //   - CellCut: a shown data cell of a SpreadGrid whose text (a code, a name, a description as the user
 //     typed it) is wider than its column; a drop-down list cell also keeps room for its arrow;

@@ -424,11 +424,11 @@ TEST_F(LabInfoPage, TheWindowMakesRoomForThePicturesOnTheirTabs)
     // The heights are the room inside the window; the window manager's frame comes on top.
     const int frame = forms::ToTwips(page.Outer().frameGeometry().height() - page.Outer().height());
     page.SSTab.SetTab(4);
-    EXPECT_NEAR(page.Height(), 11135 + frame, 15);
+    EXPECT_NEAR(page.Height(), 11375 + frame, 15);
     EXPECT_TRUE(page.Frame2.Visible());
     EXPECT_EQ(page.Label_Img.Caption(), "현장수압시험결과 그래프를 입력하세요.");
     page.SSTab.SetTab(0);
-    EXPECT_NEAR(page.Height(), 8490 + frame, 15);
+    EXPECT_NEAR(page.Height(), 8730 + frame, 15);
     EXPECT_FALSE(page.Frame2.Visible());
     EXPECT_TRUE(Messages().empty());
 }
@@ -486,25 +486,28 @@ TEST_F(LabInfoPage, ATabChangeKeepsTheWindowsInnerSizeAndTheRoomBelowTheButtons)
     EXPECT_TRUE(Messages().empty());
 }
 
-// The header boxes keep their widths: a name longer than its box shows its start, and the whole name is
-// the box's tool tip.
-TEST_F(LabInfoPage, LongNamesShowTheirStartAndTheWholeNameAsTip)
+// The project's name has the header's second row and wraps there on two lines, read-only and without
+// scroll bars (the layout test sees it whole). The hole name box keeps its width: a name longer than the
+// box shows its start, and the whole name is the box's tool tip.
+TEST_F(LabInfoPage, LongNamesShowWholeOrTheirStartWithTheWholeNameAsTip)
 {
     const QString project = "○○ 고속국도 제14호선 함양~울산간 건설공사 (제3공구) 실시설계";
-    const QString hole = "CB-1 (교량 A1 교대부)";
+    const QString hole = "CB-1 (교량 A1 교대부 우측 날개벽 및 옹벽 기초)";
     gProjectName = project;
     Exec("update GEO_HEADER set HOLE_NAME = ? where HOLE_CODE = 'P0142CB001'", {hole});
     SetCurrentHole("P0142CB001", hole);
     frmLabInfo& page = Open();
-    for (forms::TextBox* box : {&page.txtPName, &page.txtHoleName}) {
-        SCOPED_TRACE(box->Text().toStdString());
-        ASSERT_GT(box->fontMetrics().horizontalAdvance(box->Text()), box->width());  // the case: longer than the box
-        EXPECT_EQ(box->cursorPosition(), 0);
-        EXPECT_EQ(box->toolTip(), box->Text());
-    }
-    EXPECT_EQ(page.txtHoleName.Text(), hole);
+    EXPECT_EQ(page.txtPName.Text(), project);
+    EXPECT_TRUE(page.txtPName.Locked());
+    EXPECT_EQ(page.txtPName.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(page.txtPName.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    forms::TextBox& box = page.txtHoleName;
+    ASSERT_GT(box.fontMetrics().horizontalAdvance(box.Text()), box.width());  // the case: longer than the box
+    EXPECT_EQ(box.Text(), hole);
+    EXPECT_EQ(box.cursorPosition(), 0);
+    EXPECT_EQ(box.toolTip(), hole);
     // A second hole's name fills the open page afresh from its start.
-    page.txtHoleName.SetText("CB-2 (교량 A2 교대부 우측 날개벽)");
-    EXPECT_EQ(page.txtHoleName.cursorPosition(), 0);
-    EXPECT_EQ(page.txtHoleName.toolTip(), "CB-2 (교량 A2 교대부 우측 날개벽)");
+    box.SetText("CB-2 (교량 A2 교대부 우측 날개벽 및 옹벽 기초부)");
+    EXPECT_EQ(box.cursorPosition(), 0);
+    EXPECT_EQ(box.toolTip(), "CB-2 (교량 A2 교대부 우측 날개벽 및 옹벽 기초부)");
 }

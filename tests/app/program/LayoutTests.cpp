@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <set>
@@ -123,6 +124,55 @@ TEST_F(ProgramLayout, EveryWindowIsLaidOutWhole)
             escaped.clear();
         }
     }
+    EXPECT_TRUE(report.isEmpty()) << report.size() << " layout faults:\n" << report.join('\n').toStdString();
+}
+
+// A project's name as long as users give them (76 characters): the pages that show it beside the
+// borehole's code and name show it whole, wrapped in its box, at every frame size. A box of one line
+// showed its first 40 characters or so.
+TEST_F(ProgramLayout, ALongProjectNameIsShownWholeBesideTheBorehole)
+{
+    const QString name =
+        QStringLiteral("서해선 복선전철 제3공구 교량기초 지반조사 및 설계용역 중 교량 하부기초 지반조사 (추가 시추조사 및 현장시험, 실내토질·암석시험 포함)");
+    ASSERT_EQ(name.size(), 76);
+    Main().CloseProject();
+    {
+        db::Connection conn;
+        conn.Open(ProjectConnectionString(site));
+        conn.Execute("UPDATE GEO_PROJECT_INFO SET PROJECT_NAME = ? WHERE PROJECT_CODE = 'P0142'", {name});
+        conn.Close();
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
+    ASSERT_EQ(gProjectName, name);
+    QStringList report;
+    for (const FrameSize& size : kFrameSizes) {
+        SCOPED_TRACE(size.name);
+        PlaceFrame(*frame, size.size);
+        for (const ProgramWindow& page : DataPageWindows()) {
+            if (page.name != QLatin1String("frmSelectClass") && page.name != QLatin1String("frmLabInfo") &&
+                page.name != QLatin1String("frmSampleInfo"))
+                continue;
+            SCOPED_TRACE(page.name.toStdString());
+            (*ui)->Clear();
+            QWidget* window = page.open();
+            ASSERT_NE(window, nullptr);
+            QApplication::processEvents();
+            const QString shot = page.name + QStringLiteral("-long-name@") + QString::fromLatin1(size.name);
+            SavePicture(*window, shot);
+            const forms::Control* box = LoadedDataPage(page.name)->FindControl(QStringLiteral("txtPName"));
+            ASSERT_NE(box, nullptr);
+            const QWidget& shown = box->Widget();
+            EXPECT_EQ(shown.property(qobject_cast<const QPlainTextEdit*>(&shown) ? "plainText" : "text").toString(), name);
+            for (const layout_audit::Violation& v : layout_audit::Audit(*window, shot))
+                report << layout_audit::Describe(v);
+            for (const layout_audit::Violation& v : layout_audit::AuditPlace(*window, frame->PageArea(), shot))
+                report << layout_audit::Describe(v);
+            if (page.close)
+                page.close();
+            QApplication::processEvents();
+        }
+    }
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
     EXPECT_TRUE(report.isEmpty()) << report.size() << " layout faults:\n" << report.join('\n').toStdString();
 }
 

@@ -45,6 +45,10 @@ public:
         cmdOK.setGeometry(260, 36, 100, 28);
         cmdIcon.setIcon(SolidIcon(Qt::darkGreen));
         cmdIcon.setGeometry(260, 72, 28, 28);
+        txtMemo.SetLocked(true);
+        txtMemo.SetScrollBars(vbSBNone);
+        txtMemo.setGeometry(296, 72, 96, 28);
+        txtMemo.SetText(QStringLiteral("지반조사"));
         fpSpread.setGeometry(8, 134, 380, 150);
         fpSpread.SetMaxCols(2);
         fpSpread.SetMaxRows(3);
@@ -60,6 +64,7 @@ public:
     OptionButton optTM{*this, "optTM", fraBox};
     CommandButton cmdOK{*this, "cmdOK"};
     CommandButton cmdIcon{*this, "cmdIcon"};
+    MultiLineTextBox txtMemo{*this, "txtMemo"};
     grid::SpreadGrid fpSpread{Client()};
 };
 
@@ -129,6 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
                       p.txtName.resize(40, 20);
                   },
                   Kind::TextCut, "txtName"},
+        FaultCase{"LinesBelowTheHeightOfABoxWithoutScrollBars",
+                  [](frmTidy& p) { p.txtMemo.SetText(QStringLiteral("서해선 복선전철 제3공구 교량기초 지반조사")); },
+                  Kind::TextCut, "txtMemo"},
         FaultCase{"CheckBoxTextCut", [](frmTidy& p) { p.chkLab.resize(50, 24); }, Kind::TextCut, "chkLab"},
         FaultCase{"OptionTextCut", [](frmTidy& p) { p.optTM.resize(20, 24); }, Kind::TextCut, "optTM"},
         FaultCase{"ButtonTextCut", [](frmTidy& p) { p.cmdOK.resize(20, 28); }, Kind::TextCut, "cmdOK"},
