@@ -47,7 +47,7 @@ public:
         cmdIcon.setGeometry(260, 72, 28, 28);
         txtMemo.SetLocked(true);
         txtMemo.SetScrollBars(vbSBNone);
-        txtMemo.setGeometry(296, 72, 96, 28);
+        txtMemo.setGeometry(296, 72, 90, 28);
         txtMemo.SetText(QStringLiteral("지반조사"));
         fpSpread.setGeometry(8, 134, 380, 150);
         fpSpread.SetMaxCols(2);
