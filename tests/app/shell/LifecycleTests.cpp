@@ -212,13 +212,14 @@ TEST_F(LifecycleTest, NewTellsTheProjectNameLimitInTheRealDialog)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.left(20).toStdString());
-        const QStringList before = TreeBelow(home);
+        // The work folder, not the home: the real file dialog keeps its own state under ~/.config.
+        const QStringList before = TreeBelow(work);
         RealMessageBoxes boxes;
         boxes.AnswerFileDialogs(work + "/" + c.typed);
         Main().File_New();
         if (c.project.isEmpty()) {
             EXPECT_EQ(boxes.Texts(), QStringList{told});
-            EXPECT_EQ(TreeBelow(home), before);
+            EXPECT_EQ(TreeBelow(work), before);
             continue;
         }
         EXPECT_EQ(boxes.Texts(), QStringList());
