@@ -26,9 +26,18 @@
 
 namespace {
 
+// A value of its own for a column of a row that is no depth, code, name or count: the column's place
+// in its table (`index` of `columns`) counted from the last, with the row number `n` (1, 2, 3) as its
+// one decimal. No two such columns of a table share a value, nor two rows of a column, so a save that
+// puts one column's value in another's place shows; and no depth (.0, .25, .5) equals one. The values
+// fall from the first column to the last: a TCR stays above the RQD beside it, a sieve's percentage
+// passing above the next one's, and none reaches 100 (a percentage's limit).
+double ColumnValue(int index, int columns, int n) { return ((columns - index) * 10 + n) / 10.0; }
+
 // A value for a column of a fixture row, from its name and type: the row number `n` (1, 2, 3) makes
-// depths grow and codes differ.
-db::Value FixtureValue(const QString& table, const QString& column, const QString& type, const QString& hole, int n)
+// depths grow and codes differ; other numbers come from the column's place (ColumnValue).
+db::Value FixtureValue(const QString& table, const QString& column, const QString& type, const QString& hole, int n,
+                       int index, int columns)
 {
     const QString c = column.toUpper();
     if (c == "HOLE_CODE")
@@ -60,19 +69,23 @@ db::Value FixtureValue(const QString& table, const QString& column, const QStrin
     if (type.startsWith("INT"))
         return c.endsWith("NUM") ? 3 : n;
     if (type.startsWith("REAL")) {
-        // depths: 0-3, 3-7.5, 7.5-12 ...; other values small decimals
+        // depths: 0-3, 3-7.5, 7.5-12 ...; the standard penetration's depth of driving (관입깊이) is none
         if (c.contains("FROM") || c.contains("START"))
             return QList<double>{0.0, 3.0, 7.5}.value(n - 1);
         if (c.contains("TO") || c.contains("END"))
             return QList<double>{3.0, 7.5, 12.25}.value(n - 1);
-        if (c.contains("DEPTH"))
+        if (c.contains("DEPTH") && c != "SPT_DEPTH")
             return QList<double>{1.5, 4.5, 9.0}.value(n - 1);
-        return 10.25 * n;
+        return ColumnValue(index, columns, n);
     }
     if (c.contains("DATE"))
         return QStringLiteral("2007-05-%1").arg(10 + n);
     Q_UNUSED(table);
-    return QStringLiteral("%1").arg(10.5 * n);
+    // a test's code and a picture's name as before; any other text (a wave velocity, a pressure, a
+    // remark) the number of its column
+    if (c.endsWith("_CODE") || c.startsWith("GRAPH_"))
+        return QStringLiteral("%1").arg(10.5 * n);
+    return QString::number(ColumnValue(index, columns, n));
 }
 
 QString PageName(int number) { return TestPageName(number); }
@@ -161,7 +174,8 @@ void FillSiteData(db::Connection& conn, const QString& hole)
         for (int n = 1; n <= 3; ++n) {
             std::vector<db::Value> values;
             for (qsizetype i = 0; i < columns.size(); ++i)
-                values.push_back(FixtureValue(table, columns[i], types[i], hole, n));
+                values.push_back(FixtureValue(table, columns[i], types[i], hole, n, static_cast<int>(i),
+                                              static_cast<int>(columns.size())));
             conn.Execute("INSERT INTO " + table + " (" + columns.join(", ") + ") VALUES (" + marks.join(", ") + ")",
                          values);
         }
