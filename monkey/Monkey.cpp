@@ -2129,6 +2129,12 @@ bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls)
     Log("fill the rows and boxes of " + name + " and save");
     QPointer<QWidget> guard(root);
     const ActionEnd interrupted(guard, count_);
+    // Each box typed into gets a number of its own (1 to 9 in a random order, then 10, 11 ...): two
+    // boxes whose values the save swaps read otherwise loaded again.
+    QList<int> numbers;
+    for (int k = 1; k <= 9; ++k)
+        numbers.insert(Pick(k), k);
+    int more = 10;
     for (const QPointer<QWidget>& w : boxes) {
         if (!w || !w->isVisible())
             continue;
@@ -2138,7 +2144,7 @@ bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls)
             Click(box, box->rect().center());
             if (interrupted())
                 return true;
-            Type(root, QString::number(1 + Pick(9)));
+            Type(root, QString::number(numbers.isEmpty() ? more++ : numbers.takeFirst()));
         } else if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) {
             // a text of several lines (a project's purpose, a site's geology) gets a word
             Log("click " + Describe(w));
@@ -2206,6 +2212,11 @@ bool Monkey::FillGrid(QWidget* root, grid::SpreadGrid* gridShown)
     const long rows = std::min<long>(grid->MaxRows(), 12);
     static const QString words[] = {QStringLiteral("갈색 실트질 모래"), QStringLiteral("회색 점토"),
                                     QStringLiteral("자갈 섞인 모래"), QStringLiteral("풍화암")};
+    // A number cell gets a number of its own: its whole part falls from a random start by one a column
+    // (a TCR stays above the RQD beside it), its two decimals (.51 to .62) tell the rows apart, so two
+    // cells whose values the save swaps read otherwise loaded again (a laboratory page's rows are its
+    // columns). None reaches 100, and none equals a value of the site (one decimal) or a depth.
+    const int start = 40 + Pick(20);
     for (long c = 1; grid && c <= grid->MaxCols(); ++c) {
         const int pc = grid->PhysicalCol(c);
         const QString header = ColumnHeader(grid, pc);
@@ -2257,7 +2268,7 @@ bool Monkey::FillGrid(QWidget* root, grid::SpreadGrid* gridShown)
             } else {
                 if (IsNumber(now))
                     continue;
-                want = QString::number(1 + Pick(40)) + "." + QString::number(Pick(10));
+                want = QString::number(1 + ((start - c) % 99 + 99) % 99) + "." + QString::number(50 + r);
             }
             if (!FillCell(root, grid, c, r, want) || interrupted())
                 return false;
