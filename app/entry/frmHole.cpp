@@ -138,24 +138,28 @@ frmHole::frmHole() : Form(QStringLiteral("frmHole"))
 
 void frmHole::Layout()
 {
-    resize(forms::ToPixels(11400), forms::ToPixels(9600));
-    fraHeader.Move(120, 60, 11160, 1140);
+    resize(forms::ToPixels(11400), forms::ToPixels(9915));
+    fraHeader.Move(120, 60, 11160, 1455);
     lblPName.SetCaption(QStringLiteral("프로젝트 명 :"));
     lblPName.Move(120, 270, 1500, 255);
-    txtPName.Move(1680, 240, 9240, 315);
-    txtPName.SetEnabled(false);
+    // The project's name, often a long one, wraps on two lines: read-only and out of the tab order, in
+    // dark text that stays legible on the grey (a disabled box of several lines greys its text out).
+    txtPName.Move(1680, 240, 9240, 630);
+    txtPName.SetScrollBars(forms::vbSBNone);
+    txtPName.SetLocked(true);
+    txtPName.setFocusPolicy(Qt::NoFocus);
     txtPName.SetBackColor(forms::RGB(200, 200, 200));
     lblHoleNum.SetCaption(QStringLiteral("시추공명 :"));
-    lblHoleNum.Move(120, 690, 1500, 255);
-    txtHoleNum.Move(1680, 660, 3600, 315);
+    lblHoleNum.Move(120, 1005, 1500, 255);
+    txtHoleNum.Move(1680, 975, 3600, 315);
     lblHoleCode.SetCaption(QStringLiteral("시추공 코드 :"));
-    lblHoleCode.Move(5520, 690, 1500, 255);
-    txtHoleCode.Move(7080, 660, 1800, 315);
+    lblHoleCode.Move(5520, 1005, 1500, 255);
+    txtHoleCode.Move(7080, 975, 1800, 315);
     txtHoleCode.SetEnabled(false);
     txtHoleCode.SetBackColor(forms::RGB(200, 200, 200));
 
     fraLocation.SetCaption(QStringLiteral("위치 정보"));
-    fraLocation.Move(120, 1260, 11160, 2280);
+    fraLocation.Move(120, 1575, 11160, 2280);
     lblPosition.SetCaption(QStringLiteral("시추 위치 :"));
     lblPosition.Move(120, 330, 1500, 255);
     cbLdistrict.Move(1680, 300, 2100, 315);
@@ -202,7 +206,7 @@ void frmHole::Layout()
     lblDegreeExample.Move(120, 840, 7200, 255);
     frmNTM.SetVisible(false);
 
-    SSTab1.Move(120, 3600, 11160, 5220);
+    SSTab1.Move(120, 3915, 11160, 5220);
     SSTab1.SetTabCaption(0, QStringLiteral("시추공 정보"));
     SSTab1.SetTabCaption(1, QStringLiteral("사진 정보"));
     auto row = [](forms::Label& label, const char* caption, int left, int top) {
@@ -283,9 +287,9 @@ void frmHole::Layout()
     txtCoreDesc.Move(6780, 4140, 3960, 315);
 
     cmdPrev.SetCaption(QStringLiteral("이전"));
-    cmdPrev.Move(8760, 8940, 1200, 420);
+    cmdPrev.Move(8760, 9255, 1200, 420);
     cmdNext.SetCaption(QStringLiteral("다음"));
-    cmdNext.Move(10080, 8940, 1200, 420);
+    cmdNext.Move(10080, 9255, 1200, 420);
 }
 
 void frmHole::Form_Load()
@@ -477,7 +481,8 @@ void frmHole::ClearHole()
     for (forms::ComboBox* combo : {&cbLdistrict, &cbCoordinate, &cboDia, &cboMethod, &cboDirection})
         combo->SetListIndex(-1);
     cbMdistrict.Clear();
-    for (forms::TextBox* box : {&txtPName, &txtHoleNum, &txtHoleCode, &txtSpos, &txtlongitue, &txtlatitude,
+    txtPName.SetText(QString());
+    for (forms::TextBox* box : {&txtHoleNum, &txtHoleCode, &txtSpos, &txtlongitue, &txtlatitude,
                                 &txtlongitue1, &txtlatitude1, &txtlongitue2, &txtlatitude2, &txtX, &txtY, &txtSdate,
                                 &txtEdate, &txtBoringBy, &txtInspectedBy, &txtEL, &txtEX, &txtWL, &txtDepth,
                                 &txtCashingDepth, &txtLayerNum, &txtDia, &txtMachine, &txtAngle, &txtPic(0),

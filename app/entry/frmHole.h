@@ -34,7 +34,7 @@ public:
     // --- Header ---
     forms::Frame fraHeader{*this, QStringLiteral("fraHeader")};
     forms::Label lblPName{*this, QStringLiteral("lblPName"), fraHeader};
-    forms::TextBox txtPName{*this, QStringLiteral("txtPName"), fraHeader};
+    forms::MultiLineTextBox txtPName{*this, QStringLiteral("txtPName"), fraHeader};
     forms::Label lblHoleNum{*this, QStringLiteral("lblHoleNum"), fraHeader};
     forms::TextBox txtHoleNum{*this, QStringLiteral("txtHoleNum"), fraHeader};
     forms::Label lblHoleCode{*this, QStringLiteral("lblHoleCode"), fraHeader};

@@ -82,29 +82,31 @@ void ListColumn(grid::SpreadGrid& grid, long column, const char* const* items, s
 frmLayerInfo::frmLayerInfo() : Form(QStringLiteral("frmLayerInfo")), fpSpread(Client())
 {
     SetCaption(QStringLiteral("지층 정보"));
-    resize(forms::ToPixels(11400), forms::ToPixels(8400));
-    auto row = [](forms::Label& label, const char* caption, forms::TextBox& box, int left, int top) {
+    resize(forms::ToPixels(11400), forms::ToPixels(8715));
+    auto row = [](forms::Label& label, const char* caption, auto& box, int left, int top) {
         label.SetCaption(QString::fromUtf8(caption));
         label.Move(left, top + 45, 1320, 255);
         box.Move(left + 1380, top, 3900, 315);
         box.SetLocked(true);
     };
     row(lblPName, "프로젝트 명 :", txtPName, 120, 120);
-    row(lblHoleNum, "시추공 명 :", txtHoleNum, 120, 540);
-    row(lblHoleCode, "시추공 코드 :", txtHoleCode, 5760, 540);
-    // The project's name, often a long one, has the whole row up to the hole code's right edge.
-    txtPName.Move(1500, 120, 9540, 315);
+    row(lblHoleNum, "시추공 명 :", txtHoleNum, 120, 855);
+    row(lblHoleCode, "시추공 코드 :", txtHoleCode, 5760, 855);
+    // The project's name, often a long one, has the whole row up to the hole code's right edge and
+    // wraps on two lines.
+    txtPName.Move(1500, 120, 9540, 630);
+    txtPName.SetScrollBars(forms::vbSBNone);
     fpSpread.setObjectName(QStringLiteral("fpSpread"));
-    fpSpread.setGeometry(forms::ToPixels(120), forms::ToPixels(1020), forms::ToPixels(11160), forms::ToPixels(4920));
+    fpSpread.setGeometry(forms::ToPixels(120), forms::ToPixels(1335), forms::ToPixels(11160), forms::ToPixels(4920));
     lblDesc.SetCaption(QStringLiteral("현장기술"));
-    lblDesc.Move(120, 6060, 1320, 255);
-    txtDesc.Move(1500, 6020, 9780, 900);
+    lblDesc.Move(120, 6375, 1320, 255);
+    txtDesc.Move(1500, 6335, 9780, 900);
     cmd_USCS.SetCaption(QStringLiteral("USCS 분류표 보기"));
-    cmd_USCS.Move(120, 7440, 2400, 420);
+    cmd_USCS.Move(120, 7755, 2400, 420);
     cmdPrev.SetCaption(QStringLiteral("이전"));
-    cmdPrev.Move(8760, 7440, 1200, 420);
+    cmdPrev.Move(8760, 7755, 1200, 420);
     cmdNext.SetCaption(QStringLiteral("다음"));
-    cmdNext.Move(10080, 7440, 1200, 420);
+    cmdNext.Move(10080, 7755, 1200, 420);
 
     fpSpread.Change = [this](long Col, long Row) { fpSpread_Change(Col, Row); };
     fpSpread.EditChange = [this](long Col, long Row) { fpSpread_EditChange(Col, Row); };

@@ -23,7 +23,7 @@ public:
     frmLayerInfo();
 
     forms::Label lblPName{*this, QStringLiteral("lblPName")};
-    forms::TextBox txtPName{*this, QStringLiteral("txtPName")};
+    forms::MultiLineTextBox txtPName{*this, QStringLiteral("txtPName")};
     forms::Label lblHoleNum{*this, QStringLiteral("lblHoleNum")};
     forms::TextBox txtHoleNum{*this, QStringLiteral("txtHoleNum")};
     forms::Label lblHoleCode{*this, QStringLiteral("lblHoleCode")};

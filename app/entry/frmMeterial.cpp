@@ -54,27 +54,30 @@ db::Value Property(const QString& text, long row, const char* what, const db::Va
 frmMeterial::frmMeterial() : Form(QStringLiteral("frmMeterial")), grid_(Client())
 {
     SetCaption(QStringLiteral("기본물성시험정보"));
-    resize(forms::ToPixels(11400), forms::ToPixels(7800));
-    Frame1.Move(120, 60, 11160, 900);
+    resize(forms::ToPixels(11400), forms::ToPixels(8520));
+    Frame1.Move(120, 60, 11160, 1620);
+    // The project's name, often a long one, has the row across the frame and wraps on two lines; the
+    // hole name has the row below.
     Label1.SetCaption(QStringLiteral("프로젝트 명 :"));
     Label1.Move(240, 405, 1320, 255);
-    txtPName.Move(1620, 360, 4200, 315);
+    txtPName.Move(1620, 360, 9440, 630);
+    txtPName.SetScrollBars(forms::vbSBNone);
     Label9.SetCaption(QStringLiteral("시추공 명 :"));
-    Label9.Move(6000, 405, 1200, 255);
-    txtHoleNum.Move(7260, 360, 3800, 315);
-    for (forms::TextBox* box : {&txtPName, &txtHoleNum}) {
-        box->SetLocked(true);
-        box->setStyleSheet(QStringLiteral("background-color: #E0E0E0"));
-    }
+    Label9.Move(240, 1125, 1320, 255);
+    txtHoleNum.Move(1620, 1080, 3800, 315);
+    txtPName.SetLocked(true);
+    txtPName.setStyleSheet(QStringLiteral("background-color: #E0E0E0"));
+    txtHoleNum.SetLocked(true);
+    txtHoleNum.setStyleSheet(QStringLiteral("background-color: #E0E0E0"));
     Frame5.SetCaption(QStringLiteral(" 물성시험 "));
-    Frame5.Move(120, 1080, 11160, 5940);
+    Frame5.Move(120, 1800, 11160, 5940);
     grid_.setObjectName(QStringLiteral("fpSpread"));
     grid_.SetMaxCols(kColumns);  // as designed: the list column exists before the first layout
-    grid_.setGeometry(forms::ToPixels(240), forms::ToPixels(1380), forms::ToPixels(10920), forms::ToPixels(5520));
+    grid_.setGeometry(forms::ToPixels(240), forms::ToPixels(2100), forms::ToPixels(10920), forms::ToPixels(5520));
     cmdPrev.SetCaption(QStringLiteral("이전"));
-    cmdPrev.Move(8760, 7140, 1200, 420);
+    cmdPrev.Move(8760, 7860, 1200, 420);
     cmdNext.SetCaption(QStringLiteral("다음"));
-    cmdNext.Move(10080, 7140, 1200, 420);
+    cmdNext.Move(10080, 7860, 1200, 420);
 
     grid_.Change = [this](long Col, long Row) { fpSpread_Change(0, Col, Row); };
     grid_.KeyDown = [this](int& KeyCode, int Shift) { fpSpread_KeyDown(0, KeyCode, Shift); };

@@ -17,7 +17,7 @@ public:
 
     forms::Frame Frame1{*this, QStringLiteral("Frame1")};
     forms::Label Label1{*this, QStringLiteral("Label1")};
-    forms::TextBox txtPName{*this, QStringLiteral("txtPName")};
+    forms::MultiLineTextBox txtPName{*this, QStringLiteral("txtPName")};
     forms::Label Label9{*this, QStringLiteral("Label9")};
     forms::TextBox txtHoleNum{*this, QStringLiteral("txtHoleNum")};
     forms::Frame Frame5{*this, QStringLiteral("Frame5")};

@@ -21,14 +21,15 @@
 LabTestForm::LabTestForm(const LabPageFrame& frame)
     : Form(QString::fromLatin1(frame.name)), fpSpread(Client()), frame_(frame)
 {
-    const int extra = frame.headerExtra;
+    const int extra = frame.headerExtra + kNameRoom;
     SetCaption(QString::fromUtf8(frame.caption));
     resize(forms::ToPixels(12600), forms::ToPixels(8160 + extra));
     Frame1.Move(120, 60, 12360, 780 + extra);
-    txtPName.Move(1620, 300, 4200, 315);
-    txtHoleNum.Move(7680, 300, 4200, 315);
-    for (forms::TextBox* box : {&txtPName, &txtHoleNum})
-        box->SetLocked(true);
+    txtPName.Move(1620, 300, 10260, 630);
+    txtPName.SetScrollBars(forms::vbSBNone);
+    txtPName.SetLocked(true);
+    txtHoleNum.Move(1620, kHoleRowTop, 4200, 315);
+    txtHoleNum.SetLocked(true);
     fpSpread.setObjectName(QStringLiteral("fpSpread"));
     fpSpread.setGeometry(forms::ToPixels(120), forms::ToPixels(960 + extra), forms::ToPixels(6960), forms::ToPixels(6480));
     Frame2.SetCaption(QStringLiteral("그래프"));
@@ -52,7 +53,7 @@ void LabTestForm::LoadPictureBoxes(forms::ControlArray<forms::Label>& nameLabels
 {
     const int pictureHeight = frame_.pictures == 1 ? 5640 : 2700;
     for (int i = 0; i < frame_.pictures; ++i) {
-        const int top = 1200 + frame_.headerExtra + i * (pictureHeight + 480);
+        const int top = 1200 + frame_.headerExtra + kNameRoom + i * (pictureHeight + 480);
         nameLabels.Load(i, *this).SetCaption(QStringLiteral("그래프 명 :"));
         nameLabels(i).Move(7320, top + 30, 1020, 255);
         txtImageName.Load(i, *this).Move(8340, top, 2880, 315);

@@ -41,7 +41,7 @@ public:
     explicit LabTestForm(const LabPageFrame& frame);
 
     forms::Frame Frame1{*this, QStringLiteral("Frame1")};
-    forms::TextBox txtPName{*this, QStringLiteral("txtPName")};
+    forms::MultiLineTextBox txtPName{*this, QStringLiteral("txtPName")};
     forms::TextBox txtHoleNum{*this, QStringLiteral("txtHoleNum")};
     grid::SpreadGrid fpSpread;
     forms::Frame Frame2{*this, QStringLiteral("Frame2")};
@@ -72,6 +72,12 @@ public:
     void cmdPrev_Click();
 
 protected:
+    // The project's name, often a long one, has the header's first row across the frame and wraps on
+    // two lines; the hole name has the row below (its box at kHoleRowTop). What lies below the header
+    // moves down by kNameRoom (twips).
+    static constexpr int kNameRoom = 720;
+    static constexpr int kHoleRowTop = 1020;
+
     // A value row of the grid and the table column it is kept in.
     struct RowField {
         long row;

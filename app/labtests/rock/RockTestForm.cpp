@@ -55,18 +55,21 @@ RockTestForm::RockTestForm(const RockPageParameters& page)
         const char* text;
         double left, top;
     };
-    for (const Caption& c : {Caption{lblPName, "프로젝트 명 :", 240, 345}, Caption{lblHoleNum, "시추공 명 :", 6120, 345},
-                             Caption{lblSampleNum, "시료 갯수 :", 240, 825}, Caption{lblSampleCode, "시료번호 :", 3240, 825},
-                             Caption{lblTestNum, "시험 갯수 :", 7320, 825}}) {
+    // The count row comes below the hole name's row.
+    constexpr double countTop = 780 + kNameRoom;
+    for (const Caption& c : {Caption{lblPName, "프로젝트 명 :", 240, 345}, Caption{lblHoleNum, "시추공 명 :", 240, kHoleRowTop + 45},
+                             Caption{lblSampleNum, "시료 갯수 :", 240, countTop + 45},
+                             Caption{lblSampleCode, "시료번호 :", 3240, countTop + 45},
+                             Caption{lblTestNum, "시험 갯수 :", 7320, countTop + 45}}) {
         c.label.SetCaption(QString::fromUtf8(c.text));
         c.label.Move(c.left, c.top, 1320, 255);
     }
-    txtSampleNum.Move(1620, 780, 1200, 315);
-    cmbSampleNum.Move(4620, 780, 2400, 315);
-    txtTestNum.Move(8700, 780, 1200, 315);
-    cmInsert.Move(10200, 780, 420, 315);
+    txtSampleNum.Move(1620, countTop, 1200, 315);
+    cmbSampleNum.Move(4620, countTop, 2400, 315);
+    txtTestNum.Move(8700, countTop, 1200, 315);
+    cmInsert.Move(10200, countTop, 420, 315);
     SetButtonPicture(cmInsert, ButtonPicture::ColumnInsert, QStringLiteral("시험 삽입"));
-    cmDelete.Move(10680, 780, 420, 315);
+    cmDelete.Move(10680, countTop, 420, 315);
     SetButtonPicture(cmDelete, ButtonPicture::ColumnDelete, QStringLiteral("시험 삭제"));
     // The count row comes between the name boxes and the grid in the tab order, as it stands.
     QWidget* previous = &txtHoleNum;

@@ -12,14 +12,14 @@ SampleTabsForm::SampleTabsForm(const SoilPageParameters& page, int tabs)
     : TestEntryForm(page), SSTab(*this, QStringLiteral("SSTab"), nullptr, tabs)
 {
     TestEntryForm::fpSpread.hide();
-    Frame1.Move(60, 0, 7935, 1320);   // wholly inside the window, its bottom where it was
+    Frame1.Move(60, 0, 7935, 1320 + kNameLineRoom);   // wholly inside the window
     Label1.Move(240, 180, 1320, 255);
-    txtPName.Move(1620, 135, 6120, 315);
-    Label9.Move(240, 555, 1320, 255);
-    txtHoleNum.Move(1620, 510, 6120, 315);
+    txtPName.Move(1620, 135, 6120, 315 + kNameLineRoom);
+    Label9.Move(240, 555 + kNameLineRoom, 1320, 255);
+    txtHoleNum.Move(1620, 510 + kNameLineRoom, 6120, 315);
     Label3.SetCaption(QStringLiteral("시료번호     :"));
-    Label3.Move(240, 930, 1320, 255);
-    cmbSampleNum.Move(1620, 885, 2400, 315);
+    Label3.Move(240, 930 + kNameLineRoom, 1320, 255);
+    cmbSampleNum.Move(1620, 885 + kNameLineRoom, 2400, 315);
     for (int i = 0; i < tabs; ++i) {
         auto grid = std::make_unique<grid::SpreadGrid>(SSTab.Page(i));
         grid->setObjectName(QStringLiteral("fpSpread"));

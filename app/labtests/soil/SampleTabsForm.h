@@ -23,6 +23,10 @@ public:
     const QString& SampleCode() const { return mSampleCode; }
 
 protected:
+    // The project's name, often a long one, wraps on two lines in the header: the rows below it and
+    // what lies below the header move down by the second line's room (twips).
+    static constexpr int kNameLineRoom = 315;
+
     // The samples of the page's hole selected for the page's test, without the project code, in the order of
     // their numbers ("CR" samples left out); empty when the test is not selected or there are none.
     QStringList HoleSamples();

@@ -34,7 +34,7 @@ TestEntryForm::TestEntryForm(const SoilPageParameters& page) : LabTestForm(Frame
     Label1.SetCaption(QStringLiteral("프로젝트 명 :"));
     Label1.Move(240, 345, 1320, 255);
     Label9.SetCaption(QString::fromUtf8(page.holeLabel));
-    Label9.Move(6120, 345, 1500, 255);
+    Label9.Move(240, kHoleRowTop + 45, 1500, 255);
     LoadPictureBoxes(Label2, cmdPic_Delete, /*pickIcon*/ false);
     cmdPic_Delete.On(&forms::CommandButton::Click, [this](int Index) { cmdPic_Delete_Click(Index); });
     InitArray();

@@ -76,8 +76,8 @@ const Quantity kSteps[kStepRows] = {
 
 frmConsolidation::frmConsolidation() : SampleTabsForm(kPage, 2)
 {
-    resize(forms::ToPixels(8070), forms::ToPixels(10515));
-    SSTab.Move(45, 1395, 7920, 3930);
+    resize(forms::ToPixels(8070), forms::ToPixels(10515 + kNameLineRoom));
+    SSTab.Move(45, 1395 + kNameLineRoom, 7920, 3930);
     SSTab.SetTabCaption(0, QStringLiteral("기본정보"));
     SSTab.SetTabCaption(1, QStringLiteral("세부정보"));
     for (int i = 0; i < 2; ++i) {
@@ -97,7 +97,7 @@ frmConsolidation::frmConsolidation() : SampleTabsForm(kPage, 2)
     SetButtonPicture(cmDelete, ButtonPicture::ColumnDelete, QStringLiteral("시험 삭제"));
 
     // The graph frame holds the picture controls, so that they go with it.
-    Frame2.Move(45, 5400, 7980, 4605);
+    Frame2.Move(45, 5400 + kNameLineRoom, 7980, 4605);
     Label_Img(0).SetCaption(QStringLiteral("압밀시험결과 그래프를 입력하세요."));
     const std::pair<forms::Control*, std::array<int, 4>> pictureControls[] = {
         {&Image1(0), {165, 300, 7650, 3720}},        {&Label_Img(0), {1800, 2040, 4400, 255}},
@@ -109,8 +109,8 @@ frmConsolidation::frmConsolidation() : SampleTabsForm(kPage, 2)
         control->Move(place[0], place[1], place[2], place[3]);
         control->Widget().show();
     }
-    cmdPrev.Move(615, 10080, 2130, 360);
-    cmdNext.Move(5400, 10080, 2130, 360);
+    cmdPrev.Move(615, 10080 + kNameLineRoom, 2130, 360);
+    cmdNext.Move(5400, 10080 + kNameLineRoom, 2130, 360);
 
     cmbSampleNum.Click = [this] { cmbSampleNum_Click(); };
     SSTab.Click = [this](int PreviousTab) { SSTab_Click(PreviousTab); };

@@ -45,7 +45,7 @@ constexpr long kUnusedRow = grid::SpreadHeader + 3;    // -997
 constexpr int kArrangeMargin = 100;
 // The graph frame of the design (twips), below the tabs.
 constexpr int kFrameLeft = 90;
-constexpr int kFrameTop = 5625;
+constexpr int kFrameTop = 5940;   // below the tabs, under a header with the project name on two lines
 constexpr int kFrameWidth = 7845;
 constexpr int kFrameHeight = 4380;
 // A graph slot: its name row at the top, its picture below (twips, from the slot's top).
@@ -118,11 +118,11 @@ QString PictureField(const db::Recordset& rs, const QString& column)
 
 frmTriaxialSand::frmTriaxialSand() : SampleTabsForm(kPage, 3)
 {
-    resize(forms::ToPixels(8040), forms::ToPixels(10485));
-    for (forms::TextBox* box : {&txtPName, &txtHoleNum})
-        box->SetBackColor(0xE0E0E0);
+    resize(forms::ToPixels(8040), forms::ToPixels(10485 + kNameLineRoom));
+    txtPName.SetBackColor(0xE0E0E0);
+    txtHoleNum.SetBackColor(0xE0E0E0);
 
-    SSTab.Move(45, 1395, 7920, 4140);
+    SSTab.Move(45, 1395 + kNameLineRoom, 7920, 4140);
     const char* const captions[] = {"기본정보", "CU", "UU"};
     for (int i = 0; i < 3; ++i) {
         SSTab.SetTabCaption(i, QString::fromUtf8(captions[i]));
@@ -173,8 +173,8 @@ frmTriaxialSand::frmTriaxialSand() : SampleTabsForm(kPage, 3)
         }
     }
     PlaceGraphSlots(false);
-    cmdPrev.Move(600, 10065, 2130, 360);
-    cmdNext.Move(5295, 10065, 2130, 360);
+    cmdPrev.Move(600, 10065 + kNameLineRoom, 2130, 360);
+    cmdNext.Move(5295, 10065 + kNameLineRoom, 2130, 360);
 
     cmbSampleNum.Click = [this] { cmbSampleNum_Click(); };
     SSTab.Click = [this](int PreviousTab) { SSTab_Click(PreviousTab); };

@@ -129,9 +129,15 @@ TEST_F(ProgramLayout, EveryWindowIsLaidOutWhole)
 
 // A project's name as long as users give them (76 characters): the pages that show it beside the
 // borehole's code and name show it whole, wrapped in its box, at every frame size. A box of one line
-// showed its first 40 characters or so.
+// showed its first 40 characters or so. The project page, where the name is typed, keeps a box of one
+// line that scrolls along as the user types.
 TEST_F(ProgramLayout, ALongProjectNameIsShownWholeBesideTheBorehole)
 {
+    const QStringList showingTheName{
+        "frmHole",           "frmLayerInfo",    "frmSelectClass",    "frmSampleInfo",   "frmLabInfo",
+        "frmMeterial",       "frmClassification", "frmCBR",          "frmConsolidation", "frmUnConfinedComp",
+        "frmTriaxialSand",   "frmRockUniaxial", "frmRockTriaxial",   "frmJointShear",   "frmLoadPoint",
+    };
     const QString name =
         QStringLiteral("서해선 복선전철 제3공구 교량기초 지반조사 및 설계용역 중 교량 하부기초 지반조사 (추가 시추조사 및 현장시험, 실내토질·암석시험 포함)");
     ASSERT_EQ(name.size(), 76);
@@ -149,8 +155,7 @@ TEST_F(ProgramLayout, ALongProjectNameIsShownWholeBesideTheBorehole)
         SCOPED_TRACE(size.name);
         PlaceFrame(*frame, size.size);
         for (const ProgramWindow& page : DataPageWindows()) {
-            if (page.name != QLatin1String("frmSelectClass") && page.name != QLatin1String("frmLabInfo") &&
-                page.name != QLatin1String("frmSampleInfo"))
+            if (!showingTheName.contains(page.name))
                 continue;
             SCOPED_TRACE(page.name.toStdString());
             (*ui)->Clear();

@@ -222,7 +222,7 @@ TEST_F(TriaxialPage, ASpecimenTabOpensOnlyForATickedTypeAndExpandsThePage)
     StoredType("P0142BH001UD01", "UU", 25);
     StoredSpecimen("P0142BH001UD01", "UU", 1, 21);
     frmTriaxialSand& page = Open<frmTriaxialSand>();
-    EXPECT_EQ(page.cmdPrev.Top(), 5685);
+    EXPECT_EQ(page.cmdPrev.Top(), 6000);
     (*ui)->AnswerMsgBox(forms::vbOK);
     page.SSTab.SetTab(1);
     ASSERT_EQ((*ui)->Transcript().size(), 1u);
@@ -230,18 +230,18 @@ TEST_F(TriaxialPage, ASpecimenTabOpensOnlyForATickedTypeAndExpandsThePage)
     EXPECT_EQ((*ui)->Transcript()[0].style, forms::vbOKOnly);
     EXPECT_EQ(page.SSTab.Tab(), 0);
     EXPECT_FALSE(page.Frame2.Visible());
-    EXPECT_EQ(page.cmdPrev.Top(), 5685);
+    EXPECT_EQ(page.cmdPrev.Top(), 6000);
 
     (*ui)->Clear();
     page.SSTab.SetTab(2);
     EXPECT_TRUE((*ui)->Transcript().empty());
     EXPECT_TRUE(page.Frame2.Visible());
-    EXPECT_EQ(page.cmdPrev.Top(), 10065);
-    EXPECT_EQ(page.cmdNext.Top(), 10065);
+    EXPECT_EQ(page.cmdPrev.Top(), 10380);
+    EXPECT_EQ(page.cmdNext.Top(), 10380);
     EXPECT_EQ(page.fpSpread(2).ActiveCol(), 1);
     EXPECT_EQ(page.fpSpread(2).ActiveRow(), 1);
     page.SSTab.SetTab(0);
-    EXPECT_EQ(page.cmdPrev.Top(), 5685);
+    EXPECT_EQ(page.cmdPrev.Top(), 6000);
     EXPECT_FALSE(page.Frame2.Visible());
 }
 
