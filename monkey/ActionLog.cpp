@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
 #include <pthread.h>
 #include <sanitizer/common_interface_defs.h>
@@ -26,6 +27,7 @@ struct Ring {
 
 Ring ring;
 std::uint64_t runSeed = 0;
+int actionsFile = -1;
 std::atomic<std::int64_t> lastBeat{0};
 std::atomic<bool> reported{false};
 pthread_t guiThread;
@@ -42,9 +44,11 @@ void OnSanitizerDeath() { PrintActionLog("the sanitizer ended the run (its repor
 
 }  // namespace
 
-void StartActionLog(std::uint64_t seed)
+void StartActionLog(std::uint64_t seed, const char* file)
 {
     runSeed = seed;
+    if (file)
+        actionsFile = ::open(file, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
     guiThread = pthread_self();
     __sanitizer_set_death_callback(OnSanitizerDeath);
 }
@@ -55,11 +59,13 @@ void LogAction(const std::string& text)
     auto& slot = ring.texts[n % kRing];
     std::snprintf(slot.data(), slot.size(), "#%llu %s", static_cast<unsigned long long>(n + 1), text.c_str());
     ring.count.store(n + 1, std::memory_order_release);
+    // (one write a line: the file holds every action up to a crash)
+    std::string line = std::string(slot.data()) + "\n";
+    if (actionsFile >= 0)
+        [[maybe_unused]] auto n = ::write(actionsFile, line.data(), line.size());
     static const bool trace = std::getenv("MONKEY_TRACE") != nullptr;
-    if (trace) {
-        Write(slot.data());
-        Write("\n");
-    }
+    if (trace)
+        Write(line.c_str());
 }
 
 std::string LastAction()
@@ -109,7 +115,7 @@ void StartWatchdog(int limitSeconds)
             // The address sanitizer handles the abort (handle_abort=1) and prints the thread's stack.
             pthread_kill(guiThread, SIGABRT);
             std::this_thread::sleep_for(std::chrono::seconds(20));
-            _exit(3);
+            _exit(1);
         }
     }).detach();
 }

@@ -9,9 +9,11 @@
 // with the same seed.
 namespace monkey {
 
-// Remembers the seed for the report and installs the sanitizer death callback.
-void StartActionLog(std::uint64_t seed);
-// Adds one action to the ring of the last 50 (and prints it at once when MONKEY_TRACE is set).
+// Remembers the seed for the report and installs the sanitizer death callback; every action is written
+// to `file` too (the whole stream of the run, to compare with another run of the seed).
+void StartActionLog(std::uint64_t seed, const char* file = nullptr);
+// Adds one action to the ring of the last 50 and to the file (and prints it at once when MONKEY_TRACE
+// is set).
 void LogAction(const std::string& text);
 // The last action added, with its number ("#12 click …"); empty before the first.
 std::string LastAction();

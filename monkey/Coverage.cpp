@@ -272,6 +272,19 @@ int Coverage::Unreached(const QString& window) const
     return static_cast<int>(std::count_if(seen.begin(), seen.end(), [this](const QString& key) { return Actions(key) == 0; }));
 }
 
+QStringList Coverage::UnreachedAreas() const
+{
+    QStringList unreached;
+    for (auto it = seen_.begin(); it != seen_.end(); ++it) {
+        QStringList keys = it->values();
+        std::sort(keys.begin(), keys.end());
+        for (const QString& key : keys)
+            if (Actions(key) == 0)
+                unreached << key;
+    }
+    return unreached;
+}
+
 QStringList Coverage::Missing(bool areas) const
 {
     QStringList missing;

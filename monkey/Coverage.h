@@ -51,6 +51,14 @@ public:
 
     // How many of the tabs and grids the data page showed got no action yet.
     int Unreached(const QString& window) const;
+    // The tabs and grids the data pages showed that got no action yet, by page and key.
+    QStringList UnreachedAreas() const;
+    // The window of a tab's or grid's key ("frmLabInfo" of "grid frmLabInfo.fpSpread#4").
+    static QString WindowOf(const QString& key) { return key.section(' ', 1).section('.', 0, 0); }
+
+    // What a run must reach and did not: `Missing`, and in a run of 15 minutes or more the data pages
+    // below their late share. A run whose only shortfall this is found no fault.
+    QStringList Shortfall(bool areas) const { return Missing(areas) + LatePagesBelow(); }
 
     // The table: per window its actions, under it its tabs and grids (an area the run saw but never
     // acted on shows 0), then the map and the rest.

@@ -46,6 +46,13 @@
 #include <algorithm>
 #include <cstring>
 
+// Qt's queue of the window system's events (a window activated, the focus given back when a box
+// closes): the platform posts them apart from the posted events, and they are carried out after them.
+class QWindowSystemInterface {
+public:
+    static int windowSystemEventsQueued();
+};
+
 namespace monkey {
 namespace {
 
@@ -131,7 +138,11 @@ QList<QWidget*> VisibleWindows()
     auto key = [](const QWidget* w) {
         return QString::fromLatin1(w->metaObject()->className()) + "|" + w->objectName() + "|" + w->windowTitle();
     };
-    std::stable_sort(windows.begin(), windows.end(), [&](QWidget* a, QWidget* b) { return key(a) < key(b); });
+    // (windows alike in all of that in the order they were made: the platform numbers its windows so;
+    // the list of the application comes from a set, whose order changes with where they live)
+    std::sort(windows.begin(), windows.end(), [&](QWidget* a, QWidget* b) {
+        return std::pair(key(a), a->windowHandle()->winId()) < std::pair(key(b), b->windowHandle()->winId());
+    });
     return windows;
 }
 
@@ -299,7 +310,9 @@ bool Monkey::Settled()
         if (now == actedUnder_.back().data())
             return false;
     }
-    if (!blocked_)
+    // (the window system's events queued since count too: the window a closed box gives the focus back
+    // to is active only once they are carried out)
+    if (!blocked_ || QWindowSystemInterface::windowSystemEventsQueued() > 0)
         return false;
     if (waits_ < kTimerWaits) {
         if (!PendingTimer().isEmpty())
@@ -457,6 +470,21 @@ QWidget* Monkey::ChooseWindow(const QList<QWidget*>& windows)
             Log("the project is closed: " + Describe(w));
             return w;
         }
+    // Late in the run, the page of the unreached area the monkey makes for; the frame, whose tree opens
+    // it, when it is not open.
+    if (const QString area = SteerArea(); !area.isEmpty() && Chance(40)) {
+        const QString page = Coverage::WindowOf(area);
+        QWidget* there = nullptr;
+        for (QWidget* w : windows)
+            if (Coverage::WindowName(w) == page || (!there && Coverage::WindowName(w) == QStringLiteral("MainMDI")))
+                there = w;
+        if (there) {
+            stay_ = there;
+            stretch_ = Coverage::WindowName(there) == page ? 6 + Pick(10) : 1;
+            Log(QStringLiteral("steer: stay in %1 for %2 actions").arg(Describe(there)).arg(stretch_ + 1));
+            return there;
+        }
+    }
     // While some data page has had nothing, or lags behind the others and is not open, the frame, whose
     // tree opens them, comes up more often.
     const bool behindOpen = std::any_of(windows.begin(), windows.end(), [this](QWidget* w) {
@@ -837,8 +865,11 @@ bool Monkey::OpenPage(QWidget* root)
         return std::pair(PageBehind(page) ? coverage_.Recent(page) : coverage_.RecentTotal(), coverage_.Actions("page " + page));
     };
     std::stable_sort(pages.begin(), pages.end(), [&](const QString& a, const QString& b) { return actions(a) < actions(b); });
+    const QString steer = SteerArea().isEmpty() ? QString() : Coverage::WindowOf(SteerArea());
     const QString page = holesGone_ && nodes.contains(QStringLiteral("frmProject")) && Chance(80)
                              ? QStringLiteral("frmProject")
+                         // late in the run, the page of the unreached area the monkey makes for
+                         : !steer.isEmpty() && nodes.contains(steer) && Chance(80) ? steer
                          // a page behind that the tree does not offer: the test selection page, to choose its test,
                          // or, while no borehole has its header row stored, the borehole page to store one
                          : TestToChoose() && HeaderRows() == 0 && nodes.contains(QStringLiteral("frmHole")) && Chance(50)
@@ -971,6 +1002,8 @@ void Monkey::ActOnWindow(QWidget* root)
             }
     // A data page's work is in its grid: the grid typed into least gets a large share.
     if (DataPageNames().contains(name)) {
+        if (Steer(root, name))
+            return;
         if (Chance(6) && FillPage(root, controls))
             return;
         if (TurnToLaggingTab(root, name))
@@ -1735,6 +1768,109 @@ bool Monkey::TurnToLaggingTab(QWidget* root, const QString& page)
         return true;
     }
     return false;
+}
+
+// From this action on the monkey makes for the tabs and grids no action reached yet (a run of ten
+// minutes sends several thousand, the short run of the checks about a thousand), giving each this many
+// actions before it tries the next.
+constexpr std::uint64_t kSteerFrom = 1500;
+constexpr std::uint64_t kSteerPatience = 400;
+
+// The unreached tab or grid the monkey makes for now; empty before `kSteerFrom` and when every area
+// the pages showed was reached (or tried in vain).
+QString Monkey::SteerArea()
+{
+    if (count_ < kSteerFrom)
+        return {};
+    if (!steerArea_.isEmpty() && coverage_.Actions(steerArea_) == 0 && count_ - steerSince_ < kSteerPatience)
+        return steerArea_;
+    if (!steerArea_.isEmpty() && coverage_.Actions(steerArea_) == 0) {
+        Log("steer: gave up on the " + steerArea_);
+        steerGivenUp_.insert(steerArea_);
+    }
+    steerArea_.clear();
+    steerTurn_.clear();
+    QStringList areas = coverage_.UnreachedAreas();
+    areas.removeIf([this](const QString& area) { return steerGivenUp_.contains(area); });
+    // every area was tried once: a second round for those still unreached
+    if (areas.isEmpty() && !coverage_.UnreachedAreas().isEmpty()) {
+        steerGivenUp_.clear();
+        areas = coverage_.UnreachedAreas();
+    }
+    if (areas.isEmpty())
+        return {};
+    steerArea_ = areas.front();
+    steerSince_ = count_;
+    Log("steer: make for the " + steerArea_);
+    return steerArea_;
+}
+
+// In the page of the unreached area the monkey makes for: the tab that holds it is turned to (the tab
+// shown mended first when the page kept it at the last turn), then the grid acted on.
+bool Monkey::Steer(QWidget* root, const QString& page)
+{
+    const QString area = SteerArea();
+    if (area.isEmpty() || Coverage::WindowOf(area) != page || !Chance(60))
+        return false;
+    // the tab controls and indexes to go through, outermost first, and the grid
+    QList<std::pair<QTabWidget*, int>> path;
+    grid::SpreadGrid* target = nullptr;
+    if (area.startsWith(QLatin1String("tab "))) {
+        for (QTabWidget* tabs : root->findChildren<QTabWidget*>())
+            for (int i = 0; i < tabs->count() && path.isEmpty(); ++i)
+                if (Coverage::TabKey(page, tabs, i) == area)
+                    path << std::pair(tabs, i);
+    } else {
+        for (grid::SpreadGrid* g : root->findChildren<grid::SpreadGrid*>())
+            if (!target && Coverage::GridKey(page, g) == area)
+                target = g;
+    }
+    QWidget* from = path.isEmpty() ? static_cast<QWidget*>(target) : path.front().first;
+    if (!from)
+        return false;
+    for (QWidget* w = from; w && w != root; w = w->parentWidget())
+        if (auto* tabs = w->parentWidget() ? qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()) : nullptr)
+            path.prepend(std::pair(tabs, tabs->indexOf(w)));
+    for (const auto& [tabs, i] : path) {
+        if (i < 0 || tabs->currentIndex() == i)
+            continue;
+        QTabBar* bar = tabs->tabBar();
+        if (!tabs->isVisible() || !bar->isVisible() || !bar->isEnabled() || !Uncovered(root, bar) ||
+            !tabs->isTabEnabled(i) || bar->tabRect(i).isEmpty())
+            return false;
+        coverage_.Acted(root, bar, false);
+        QPointer<QTabBar> guard(bar);
+        const ActionEnd interrupted(guard, count_);
+        const QString turn = QStringLiteral("%1 %2 %3").arg(page, tabs->objectName()).arg(i);
+        // the page kept its tab at the last turn: the tab shown is mended first
+        if (steerTurn_ == turn && tabs->currentWidget() && MendShownTab(root, tabs->currentWidget(), interrupted))
+            return true;
+        steerTurn_ = turn;
+        Log(QStringLiteral("steer: turn to tab %1 '%2' of %3").arg(i).arg(tabs->tabText(i), Describe(bar)));
+        ClickTab(bar, i);
+        return true;
+    }
+    steerTurn_.clear();
+    if (!target) {
+        // the tab is shown: an action inside it reaches it
+        const QList<QWidget*> controls = Controls(root);
+        QList<QWidget*> inside;
+        for (QWidget* w : controls)
+            if (path.back().first->currentWidget() && path.back().first->currentWidget()->isAncestorOf(w))
+                inside << w;
+        if (inside.isEmpty())
+            return false;
+        Log("steer: act in the " + area);
+        ActOnWidget(root, PickControl(inside));
+        return true;
+    }
+    if (!target->isVisible() || !target->isEnabled() || !Uncovered(root, target))
+        return false;
+    Log("steer: act on the " + area);
+    if ((target->MaxRows() < 1 || target->MaxCols() < 1) && Chance(50) && PrepareGrid(root, target, Controls(root)))
+        return true;
+    ActOnGrid(root, target);
+    return true;
 }
 
 // The tab shown kept the page from turning to another: a test type not ticked yet (a tab of that type

@@ -38,10 +38,16 @@ namespace monkey {
 // user can do in it, and kept for a stretch of actions (longer in a data page). The main window's tree
 // opens the data pages, the one that got the fewest actions first.
 //
-// The same seed gives the same stream of actions: before each choice the monkey waits until the
-// program is idle, that is the event loop has run out of posted events since the last action, no
-// short timer of the program or of Qt is pending, and no action waits in a loop that is not a new
-// box's (a transfer pumping events, say).
+// Late in a run (counted in actions) the monkey makes for the tabs and grids of the data pages that got
+// no action yet, one at a time (`Steer`).
+//
+// The same seed gives the same stream of actions: every choice depends on the seed, the actions sent
+// so far and the program's state only, never on the clock, the machine's load or the switches that
+// print more (MONKEY_TRACE, MONKEY_DEBUG_WRITES); the clock only ends the run and finds hangs. Before
+// each choice the monkey waits until the program is idle, that is the event loop has run out of posted
+// events since the last action, no event of the window system is queued (the focus a closed box gives
+// back), no short timer of the program or of Qt is pending, and no action waits in a loop that is not a
+// new box's (a transfer pumping events, say).
 class Monkey : public QObject {
 public:
     // `projectFolder`: where the file dialogs look; `workFolder`: where new projects go;
@@ -113,6 +119,8 @@ private:
     // The inputs beyond clicks and typing, the turn to tabs that lag, the way back to boreholes and the
     // watch over loops that never end (the later part of Monkey.cpp).
     bool TurnToLaggingTab(QWidget* root, const QString& page);
+    QString SteerArea();
+    bool Steer(QWidget* root, const QString& page);
     bool MendShownTab(QWidget* root, QWidget* shown, const std::function<bool()>& interrupted);
     void ActOnGridMore(QWidget* root, grid::SpreadGrid* grid, const QList<QModelIndex>& cells);
     void ClickScrollBar(QScrollBar* bar);
@@ -159,6 +167,10 @@ private:
     QSet<QPair<QObject*, int>> knownTimers_;   // timers that run on and on: no action waits for them
     std::vector<QPointer<QWidget>> actedUnder_;   // the modal window (or popup) each running action began under
     std::vector<QElapsedTimer> actedSince_;       // and when it began
+    QString steerArea_;                           // the unreached tab or grid the monkey makes for
+    std::uint64_t steerSince_ = 0;                // the action it began to make for it
+    QSet<QString> steerGivenUp_;                  // the areas it made for in vain
+    QString steerTurn_;                           // the tab its last turn aimed at ("page tabs index")
     QString turnPage_;                            // the page and tab the last turn to a lagging tab aimed at
     int turnTab_ = -1;
     QElapsedTimer handlerLoop_;                   // since when a handler outside any action runs with no box open

@@ -30,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHashFunctions>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -196,7 +197,11 @@ struct Run {
     bool ended = false;
     QPointer<QMessageBox> answeredBox;
     monkey::SavedRows saved;
+    QStringList shortfall;   // what the run must reach and did not
 };
+
+// The exit status of a run that found no fault but fell short of what it must reach (a fault is 1).
+constexpr int kCoverageShort = 3;
 
 // The program folder of the run (with the stand-in web map server), its home, and the site: a project
 // in the home's work folder with rows in every page of its first borehole.
@@ -299,9 +304,13 @@ void FinalChecks(Run& run)
         if (const QStringList missed = monkey.Reached().Missing(true); !missed.isEmpty())
             std::fprintf(stderr, "monkey: not reached (checked in runs of 10 minutes or more):\n  %s\n",
                          qPrintable(missed.join("\n  ")));
-    Report(monkey.Reached().Missing(areas), "the run did not reach");
-    Report(monkey.Reached().LatePagesBelow(), "a data page fell below 1 % of the actions");
     Report(run.logs->Unexpected(), "the program logged lines no input of the run explains");
+    // What the run did not reach is no fault of the program: the exit path and its checks still come,
+    // and the run ends with a status of its own (kCoverageShort) when they pass.
+    run.shortfall = monkey.Reached().Shortfall(areas);
+    if (!run.shortfall.isEmpty())
+        std::fprintf(stderr, "monkey: the run did not reach (or a data page fell below 1 %% of the late actions):\n  %s\n",
+                     qPrintable(run.shortfall.join("\n  ")));
     std::fprintf(stderr, "monkey: seed %llu: %llu actions in %lld s, %d saved files checked, %d pages taken down at a save, %d saves compared "
                          "with their page loaded again (%ld values), %d changes of the databases checked row by row\n",
                  static_cast<unsigned long long>(run.seed), static_cast<unsigned long long>(monkey.Actions()),
@@ -397,7 +406,8 @@ void AnswerOnExit(Run& run)
 
 // After the program's event loop: the frame goes with everything it holds, as the program's main
 // returns; nothing saved before the end may be lost after it, and the end may log nothing unexplained.
-void ChecksAfterEnd(Run& run)
+// The run's exit status: 0, or kCoverageShort when it found no fault but did not reach all it must.
+int ChecksAfterEnd(Run& run)
 {
     if (!run.ended)
         monkey::Fail("the program's event loop ended before its exit path");
@@ -412,6 +422,11 @@ void ChecksAfterEnd(Run& run)
     std::fprintf(stderr, "monkey: seed %llu: the program ended by its exit path in %lld ms; nothing saved was lost; "
                          "all checks passed\n",
                  static_cast<unsigned long long>(run.seed), static_cast<long long>(run.exitStarted.elapsed()));
+    if (run.shortfall.isEmpty())
+        return 0;
+    std::fprintf(stderr, "monkey: seed %llu: no fault found; coverage short: %s\n", static_cast<unsigned long long>(run.seed),
+                 qPrintable(run.shortfall.join("; ")));
+    return kCoverageShort;
 }
 
 }  // namespace
@@ -433,13 +448,16 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("PROJ_NETWORK", "OFF", 1);
 
+    // The order of a hash's entries is the same in every run (Qt seeds hashes at random by default): a
+    // window or list the program fills from a hash shows its entries as in the run before.
+    QHashSeed::setDeterministicGlobalSeed();
     // every connection the program opens tells the monkey what it writes
     monkey::WatchWrites();
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("BorvaneEditer"));
     InstallQtKoreanTexts();
-    monkey::StartActionLog(seed);
+    monkey::StartActionLog(seed, QFile::encodeName(folder + "/actions.log").constData());
 
     // (made after the application: it holds the windows and timers, which go before it)
     Run run;
@@ -456,6 +474,5 @@ int main(int argc, char** argv)
     QObject::connect(&run.exitTimer, &QTimer::timeout, [&run] { AnswerOnExit(run); });
     run.end.start(100);
     app.exec();
-    ChecksAfterEnd(run);
-    return 0;
+    return ChecksAfterEnd(run);
 }
