@@ -1770,17 +1770,17 @@ bool Monkey::TurnToLaggingTab(QWidget* root, const QString& page)
     return false;
 }
 
-// From this action on the monkey makes for the tabs and grids no action reached yet (a run of ten
-// minutes sends several thousand, the short run of the checks about a thousand), giving each this many
-// actions before it tries the next.
-constexpr std::uint64_t kSteerFrom = 1500;
-constexpr std::uint64_t kSteerPatience = 400;
+// From this action on, once every data page had an action, the monkey makes for the tabs and grids no
+// action reached yet (a run of ten minutes sends one to several thousand, as busy as the machine is),
+// giving each this many actions before it tries the next.
+constexpr std::uint64_t kSteerFrom = 500;
+constexpr std::uint64_t kSteerPatience = 150;
 
 // The unreached tab or grid the monkey makes for now; empty before `kSteerFrom` and when every area
 // the pages showed was reached (or tried in vain).
 QString Monkey::SteerArea()
 {
-    if (count_ < kSteerFrom)
+    if (count_ < kSteerFrom || PagesUnreached())
         return {};
     if (!steerArea_.isEmpty() && coverage_.Actions(steerArea_) == 0 && count_ - steerSince_ < kSteerPatience)
         return steerArea_;
