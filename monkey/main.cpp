@@ -420,8 +420,9 @@ int ChecksAfterEnd(Run& run)
         Report(unexpected, "the program logged lines no input of the run explains");
     }
     std::fprintf(stderr, "monkey: seed %llu: the program ended by its exit path in %lld ms; nothing saved was lost; "
-                         "all checks passed\n",
-                 static_cast<unsigned long long>(run.seed), static_cast<long long>(run.exitStarted.elapsed()));
+                         "%s\n",
+                 static_cast<unsigned long long>(run.seed), static_cast<long long>(run.exitStarted.elapsed()),
+                 run.shortfall.isEmpty() ? "all checks passed" : "every check of the program passed");
     if (run.shortfall.isEmpty())
         return 0;
     std::fprintf(stderr, "monkey: seed %llu: no fault found; coverage short: %s\n", static_cast<unsigned long long>(run.seed),
