@@ -266,3 +266,9 @@ bool DoublesAllowed(const QString& table)
 }
 
 }  // namespace monkey
+
+namespace monkey {
+
+bool StoredAlike(const QString& shown, const QString& stored) { return SameValue(shown, stored); }
+
+}  // namespace monkey

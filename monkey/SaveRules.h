@@ -25,3 +25,11 @@ bool SavedAsTheSystemDoes(const SaveChange& change);
 bool DoublesAllowed(const QString& table);
 
 }  // namespace monkey
+
+namespace monkey {
+
+// True when a value shown is stored as `stored` but for what the save does to any value: trimmed as a
+// text, or as a number (read as VB formats it).
+bool StoredAlike(const QString& shown, const QString& stored);
+
+}  // namespace monkey

@@ -1,6 +1,7 @@
 #include "ValueChecks.h"
 
 #include "ActionLog.h"
+#include "ColumnChecks.h"
 #include "SaveRules.h"
 
 #include "app/foundation/DataPages.h"
@@ -323,6 +324,8 @@ QStringList ValueChecks::AfterAction()
     log.inAction = false;
     QStringList failures = CheckRows();
     failures += CompareReloaded();
+    if (log.shown && !log.committed.empty() && !log.rolledBack)
+        failures += CheckColumns(*log.shown, log.committed.front().file);
     log.committed.clear();
     log.shown.reset();
     return failures;
