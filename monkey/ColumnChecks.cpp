@@ -18,7 +18,7 @@
 namespace monkey {
 namespace {
 
-int savesHeld = 0;
+QMap<QString, int> savesHeld;   // page -> saves held against their columns
 long valuesHeld = 0;
 
 const QString kProject = QStringLiteral("P0142");
@@ -231,6 +231,10 @@ bool BoxValue(const PageValues& page, const char* name, QString& value)
     return false;
 }
 
+// A control of a window the page holds (the layer page's colour composer): such a window has a client
+// area of its own, through which its controls are named ("ColorTable.ClientScroll.Frame1.Check1").
+bool OfAnotherWindow(const QString& key) { return key.indexOf(QLatin1String(".ClientScroll.")) > 0; }
+
 bool Number(const QString& text, double& value)
 {
     bool ok = false;
@@ -251,7 +255,7 @@ std::vector<Cell> CellsOf(const PageValues& page)
     static const QRegularExpression cell(QStringLiteral(R"(^(.*)\[(\d+),(\d+)\]$)"));
     std::vector<Cell> cells;
     for (auto it = page.values.cbegin(); it != page.values.cend(); ++it)
-        if (const QRegularExpressionMatch m = cell.match(it.key()); m.hasMatch())
+        if (const QRegularExpressionMatch m = cell.match(it.key()); m.hasMatch() && !OfAnotherWindow(it.key()))
             cells.push_back({m.captured(1), m.captured(2).toLong(), m.captured(3).toLong(), it.key()});
     return cells;
 }
@@ -366,7 +370,7 @@ public:
     void Boxes(const Mapping (&map)[N], const Row& row, const QString& where)
     {
         for (auto it = page_.values.cbegin(); it != page_.values.cend(); ++it) {
-            if (it.key().contains('['))
+            if (it.key().contains('[') || OfAnotherWindow(it.key()))
                 continue;
             const Mapping* m = Find(map, OwnName(it.key()));
             if (!m)
@@ -630,12 +634,26 @@ QStringList CheckColumns(const PageValues& shown, const QString& database)
         return {QStringLiteral("%1 of borehole %2: its database %3 cannot be read").arg(shown.page, shown.hole, database)};
     Checker checker(shown, db);
     check(checker, db);
-    ++savesHeld;
+    ++savesHeld[shown.page];
     LogAction(("check: " + shown.page + " of " + shown.hole + " held against its columns").toStdString());
     return checker.failures;
 }
 
-int SavesHeldAgainstColumns() { return savesHeld; }
+int SavesHeldAgainstColumns()
+{
+    int saves = 0;
+    for (int n : savesHeld)
+        saves += n;
+    return saves;
+}
+
+QString SavesHeldByPage()
+{
+    QStringList pages;
+    for (auto it = savesHeld.cbegin(); it != savesHeld.cend(); ++it)
+        pages << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+    return pages.join(QStringLiteral(", "));
+}
 long ValuesHeldAgainstColumns() { return valuesHeld; }
 
 }  // namespace monkey

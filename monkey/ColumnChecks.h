@@ -19,8 +19,9 @@ namespace monkey {
 // the map does not know.
 QStringList CheckColumns(const PageValues& shown, const QString& database);
 
-// How many saves and values were held against their columns.
+// How many saves and values were held against their columns, and the saves by page ("frmHole 2, …").
 int SavesHeldAgainstColumns();
 long ValuesHeldAgainstColumns();
+QString SavesHeldByPage();
 
 }  // namespace monkey

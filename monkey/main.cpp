@@ -313,11 +313,11 @@ void FinalChecks(Run& run)
         std::fprintf(stderr, "monkey: the run did not reach (or a data page fell below 1 %% of the late actions):\n  %s\n",
                      qPrintable(run.shortfall.join("\n  ")));
     std::fprintf(stderr, "monkey: seed %llu: %llu actions in %lld s, %d saved files checked, %d pages taken down at a save, %d saves compared "
-                         "with their page loaded again (%ld values), %d saves held against their columns (%ld values), %d changes of the databases checked row by row\n",
+                         "with their page loaded again (%ld values), %d saves held against their columns (%ld values; %s), %d changes of the databases checked row by row\n",
                  static_cast<unsigned long long>(run.seed), static_cast<unsigned long long>(monkey.Actions()),
                  static_cast<long long>(run.clock.elapsed() / 1000), run.watch->Checked(), run.values->PagesTakenDown(),
                  run.values->SavesCompared(), run.values->ValuesCompared(), monkey::SavesHeldAgainstColumns(),
-                 monkey::ValuesHeldAgainstColumns(), run.values->ChangesChecked());
+                 monkey::ValuesHeldAgainstColumns(), qPrintable(monkey::SavesHeldByPage()), run.values->ChangesChecked());
 }
 
 // Every tick of the run's clock: once the time is up the monkey winds down; when no box or window is
