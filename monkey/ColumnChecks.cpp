@@ -214,17 +214,12 @@ const Mapping* Find(const Mapping (&map)[N], const QString& name)
 }
 
 // A box's own name: the last part of its path, without the number of a control of an array.
-QString OwnName(const QString& key)
-{
-    const QString last = key.section('.', -1);
-    return last.left(last.indexOf('#') < 0 ? last.size() : last.indexOf('#'));
-}
-
 // The value of the page's box of that own name, the first of an array ("" and false when not shown).
 bool BoxValue(const PageValues& page, const char* name, QString& value)
 {
     for (auto it = page.values.cbegin(); it != page.values.cend(); ++it)
-        if (!it.key().contains('[') && it.key().section('.', -1) == QLatin1String(name)) {
+        if (const QString own = it.key().section('.', -1);
+            !it.key().contains('[') && (own == QLatin1String(name) || own == QLatin1String(name) + QStringLiteral("(0)"))) {
             value = it.value();
             return true;
         }

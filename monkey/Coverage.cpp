@@ -1,5 +1,7 @@
 #include "Coverage.h"
 
+#include "ControlNames.h"
+
 #include "app/foundation/DataPages.h"
 #include "platform/grid/SpreadGrid.h"
 
@@ -42,42 +44,17 @@ QString Coverage::WindowName(const QWidget* root)
     return Named(root);
 }
 
-namespace {
-
-// Where a widget lies in `top`, for an order that stays when tabs turn (a tab control raises its current
-// page, which moves it to the end of the children) and when the window is resized: how many tab controls
-// it lies in and the indexes of its tabs, then its place (so a grid outside every tab comes before those
-// on tabs, whatever their places).
-QList<int> Place(const QWidget* w, const QWidget* top)
-{
-    QList<int> place;
-    const QPoint at = w->mapTo(top, QPoint(0, 0));
-    for (; w && w != top; w = w->parentWidget())
-        if (auto* tabs = w->parentWidget() ? qobject_cast<const QTabWidget*>(w->parentWidget()->parentWidget()) : nullptr)
-            place.prepend(tabs->indexOf(const_cast<QWidget*>(w)));
-    place.prepend(static_cast<int>(place.size()));
-    return place << at.y() << at.x();
-}
-
-}  // namespace
-
 QString Coverage::GridKey(const QString& window, const grid::SpreadGrid* g)
 {
-    QString key = "grid " + window + "." + Named(g);
-    // the window's grids of the same name, in the order of their tabs and places
+    // the window's grids of the same name, told apart by their tab and place
     const QWidget* top = g;
     while (top->parentWidget() && !top->isWindow() && !qobject_cast<QMdiSubWindow*>(top->parentWidget()) &&
            Named(top) != window)
         top = top->parentWidget();
-    const QList<int> mine = Place(g, top);
-    int before = 0, same = 0;
+    QList<const QWidget*> grids;
     for (const grid::SpreadGrid* other : top->findChildren<grid::SpreadGrid*>())
-        if (Named(other) == Named(g)) {
-            ++same;
-            if (other != g && Place(other, top) < mine)
-                ++before;
-        }
-    return same > 1 ? key + "#" + QString::number(before) : key;
+        grids << other;
+    return "grid " + window + "." + NamesApart(top, grids, Named).value(g, Named(g));
 }
 
 QString Coverage::TabKey(const QString& window, const QTabWidget* tabs, int i)

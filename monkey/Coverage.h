@@ -32,7 +32,8 @@ public:
     static QString WindowName(const QWidget* root);
     // The areas' keys: "page frmHole", "tab frmLabInfo.SSTab 3 'DSF'", "grid frmHole.fpSpread", "map",
     // "window file dialog". Grids of one window that share a name (frmLabInfo's eleven fpSpread) are
-    // told apart by their place among them: "grid frmLabInfo.fpSpread#4".
+    // told apart by their tab, and on one tab by their place: "grid frmLabInfo.fpSpread(tab 4)#2"
+    // (ControlNames.h).
     int Actions(const QString& key) const { return areas_.value(key).actions; }
     int Typed(const QString& key) const { return areas_.value(key).typed; }
 

@@ -15,7 +15,8 @@ bool Number(const QString& text, double& value)
     return ok;
 }
 
-// The grid part of a cell's key: "ClientScroll.SSTab.fpSpread#3" of "ClientScroll.SSTab.fpSpread#3[2,1]".
+// The grid part of a cell's key: "ClientScroll.SSTab.fpSpread(tab 4)#2" of
+// "ClientScroll.SSTab.fpSpread(tab 4)#2[2,1]".
 QString GridOf(const QString& key) { return key.left(key.indexOf('[')); }
 
 // The field test page's water-pressure steps and permeability readings grids (their first column is
@@ -37,12 +38,13 @@ bool AnotherTestPicked(const PageValues& page)
     return false;
 }
 
-// A control's own name: the last part of its path, without the number of a control of an array
-// ("txtTestNum" of "ClientScroll.SSTab.txtTestNum#3").
-QString OwnName(const QString& control)
+// The laboratory pages that show one sample at a time, picked in their sample list: the consolidation
+// and triaxial pages of a soil sample, the four rock pages of a test code.
+bool OneSamplePage(const QString& page)
 {
-    const QString last = control.section('.', -1);
-    return last.left(last.indexOf('#') < 0 ? last.size() : last.indexOf('#'));
+    static const QStringList pages{"frmConsolidation", "frmTriaxialSand", "frmJointShear",
+                                   "frmLoadPoint",     "frmRockTriaxial", "frmRockUniaxial"};
+    return pages.contains(page);
 }
 
 // Alike but for what the save does to any value: texts are stored trimmed, numbers as numbers (shown
@@ -139,10 +141,13 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
             return true;
         if (name == QLatin1String("txtInstruction") && section && c.stored.isEmpty())
             return true;
-        // an area ("면형") is one place: its end position is stored as its start
-        if (facility == QStringLiteral("면형") && (name == QLatin1String("txtEpos") || c.control.endsWith(QLatin1String("#2")))) {
+        // an area ("면형") is one place: its end position (the box and the end's districts, element 1 of
+        // the district lists) is stored as its start
+        const bool endDistrict = (name == QLatin1String("cbLdistrict") || name == QLatin1String("cbMdistrict")) &&
+                                 c.control.endsWith(QLatin1String("(1)"));
+        if (facility == QStringLiteral("면형") && (name == QLatin1String("txtEpos") || endDistrict)) {
             const QString start = name == QLatin1String("txtEpos") ? ValueOf(c.after, QLatin1String("txtSpos"))
-                                                                    : c.after.values.value(c.control.chopped(2));
+                                                                    : c.after.values.value(c.control.chopped(3) + "(0)");
             if (c.stored == start)
                 return true;
         }
@@ -176,7 +181,8 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
             auto level = [el](const PageValues& page, double& value) {
                 if (!Number(ValueOf(page, QLatin1String(el ? "txtEL" : "txtWL")), value))
                     return false;
-                if (ValueOf(page, QLatin1String(el ? "optEL" : "optWL")) != QLatin1String("checked"))
+                // (the "+" option is element 0 of its array, "-" element 1)
+                if (ValueOf(page, QLatin1String(el ? "optEL(0)" : "optWL(0)")) != QLatin1String("checked"))
                     value = -value;
                 return true;
             };
@@ -222,14 +228,27 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
     if (c.page == QLatin1String("frmSampleInfo") && OwnName(c.control) == QLatin1String("txtNum") &&
         Number(c.stored, storedCount) && (!Number(c.shown, shownCount) || storedCount > shownCount))
         return true;
-    // A laboratory page opens on its first sample: the sample list shows the first sample, and the
-    // sample and test counts read what the stored rows hold (a count is the rows', not the box's).
-    static const QStringList opened{"cmbSampleNum", "txtSampleNum", "txtTestNum"};
-    if (!c.control.contains('[') && opened.contains(OwnName(c.control)))
+    // A laboratory page of one sample at a time opens on its first sample, and is put on the sample saved
+    // by a pick in its list when that is listed: the list reads the sample it was put on.
+    if (OneSamplePage(c.page) && OwnName(c.control) == QLatin1String("cmbSampleNum"))
         return true;
-    // Loaded again, a laboratory page may list its samples anew and show the first (a rock page does when
-    // its sample count, a count of the borehole's tests, grew with the save): its grid then holds another
-    // sample's tests. The grid is compared when the page opens on the sample saved.
+    // Its counts read what the stored rows hold, not what the box held: a rock page's sample count is
+    // the larger of the count it had and the number of the borehole's stored tests (rows, not codes),
+    // its test count the larger of the count it had (none on a sample picked anew) and the stored tests
+    // of the code shown.
+    static const QStringList rockPages{"frmJointShear", "frmLoadPoint", "frmRockTriaxial", "frmRockUniaxial"};
+    if (rockPages.contains(c.page) && (OwnName(c.control) == QLatin1String("txtSampleNum") ||
+                                       OwnName(c.control) == QLatin1String("txtTestNum")))
+        return true;
+    // The consolidation page's step count box reads the number of the sample's stored steps, and each of
+    // the triaxial page's test count boxes the number of its grid's stored specimens, whenever that is at
+    // least the count the page held: the count typed and not saved with as many columns is not kept.
+    if ((c.page == QLatin1String("frmConsolidation") || c.page == QLatin1String("frmTriaxialSand")) &&
+        OwnName(c.control) == QLatin1String("txtTestNum"))
+        return true;
+    // Loaded again, a laboratory page may list its samples anew and show the first, the sample saved not
+    // being listed (a rock page shows its tests by code): its grid then holds another sample's tests. The
+    // grid is compared when the page shows the sample saved.
     if (c.control.contains('[') && SampleShown(c.before) != SampleShown(c.after))
         return true;
     // The field test page opens on the first test of each tab: its steps and readings grids show the first
@@ -238,13 +257,11 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
         return true;
     // The steps or readings on show belong to a test of the tab's test list (the water pressure tests for
     // the steps, the permeability tests for the readings); a test list the count box left without rows
-    // at the save has its tests removed by it, with their steps or readings. The page's grids are named
-    // in the order of its tabs, a tab's sub grid after its list: fpSpread#5 the water pressure tests,
-    // #6 their steps, #7 the permeability tests, #8 their readings.
+    // at the save has its tests removed by it, with their steps or readings. A sub grid lies on its
+    // list's tab, below it: the list "fpSpread(tab 4)", its steps "fpSpread(tab 4)#2".
     if (SubGridCell(c)) {
         const QString grid = GridOf(c.control);
-        const bool steps = c.before.captions.value(grid + QStringLiteral("[1,1]")) == QStringLiteral("코드");
-        const QString list = grid.left(grid.lastIndexOf('#')) + (steps ? QStringLiteral("#5") : QStringLiteral("#7"));
+        const QString list = grid.left(grid.lastIndexOf('#'));
         if (!c.before.values.contains(list + QStringLiteral("[1,1]")))
             return true;
     }
@@ -270,5 +287,17 @@ bool DoublesAllowed(const QString& table)
 namespace monkey {
 
 bool StoredAlike(const QString& shown, const QString& stored) { return SameValue(shown, stored); }
+
+}  // namespace monkey
+
+namespace monkey {
+
+QString OwnName(const QString& control)
+{
+    const QString last = control.section('.', -1);
+    static const QRegularExpression apart(QStringLiteral("[(#]"));
+    const int at = last.indexOf(apart);
+    return at < 0 ? last : last.left(at);
+}
 
 }  // namespace monkey

@@ -28,6 +28,10 @@ bool DoublesAllowed(const QString& table);
 
 namespace monkey {
 
+// A control's own name: the last part of its path, without the index of a control of an array or the
+// tab and place of a control whose name others share ("txtTestNum" of "ClientScroll.SSTab.txtTestNum(1)").
+QString OwnName(const QString& control);
+
 // True when a value shown is stored as `stored` but for what the save does to any value: trimmed as a
 // text, or as a number (read as VB formats it).
 bool StoredAlike(const QString& shown, const QString& stored);

@@ -2,6 +2,7 @@
 
 #include "ActionLog.h"
 #include "ColumnChecks.h"
+#include "ControlNames.h"
 #include "SaveRules.h"
 
 #include "app/foundation/DataPages.h"
@@ -11,6 +12,8 @@
 #include "app/shell/PageOrder.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Interaction.h"
+#include "platform/forms/ListControls.h"
+#include "platform/forms/TypedInput.h"
 #include "platform/grid/SpreadGrid.h"
 
 #include <QAbstractButton>
@@ -48,8 +51,12 @@ struct WriteLog {
     bool rolledBack = false;
     bool looked = false;                               // the first write of the action was seen
     int takenDown = 0;
-    std::optional<PageValues> shown;                   // the saving page as it was at the first write
+    std::vector<PageValues> shown;                     // the pages the action saves, as at its first write
+    bool together = false;                             // the action is 프로젝트 저장
+    std::vector<bool> typedAtWrite;                    // (and each of its pages had input typed then)
     QSet<QString> holes;                               // the boreholes of the pages the action saves
+    QMap<QString, QString> samplesBefore;              // page -> the sample its list showed before the action
+    bool picked = false;                               // a page loaded again was put on the sample saved
 };
 
 WriteLog& Log()
@@ -113,6 +120,65 @@ QList<QWidget*> PagesSavedTogether()
     return pages;
 }
 
+// A laboratory page's sample list; nullptr on a page without one.
+QComboBox* SampleList(QWidget* page) { return page->findChild<QComboBox*>(QStringLiteral("cmbSampleNum")); }
+
+// The samples the laboratory pages' lists show, by page.
+QMap<QString, QString> SamplesShown()
+{
+    QMap<QString, QString> samples;
+    for (forms::Form* form : forms::Forms())
+        if (auto* widget = dynamic_cast<QWidget*>(form); widget && DataPageNames().contains(form->Name()))
+            if (QComboBox* list = SampleList(widget))
+                samples[form->Name()] = list->currentText();
+    return samples;
+}
+
+// The laboratory page whose sample list the action moved to another sample: its switch saves the sample
+// shown until then (a pick on the list or a wheel on it, whatever holds the focus).
+QWidget* SampleSwitched()
+{
+    for (forms::Form* form : forms::Forms()) {
+        auto* widget = dynamic_cast<QWidget*>(form);
+        QComboBox* list = widget && form->Visible() && DataPageNames().contains(form->Name()) ? SampleList(widget) : nullptr;
+        const QString before = Log().samplesBefore.value(form->Name());
+        if (list && !before.isEmpty() && list->currentText() != before)
+            return widget;
+    }
+    return nullptr;
+}
+
+// Notes the sample a laboratory page saves: the one its list showed before the action, which the page
+// still shows but for its list.
+void NoteSample(PageValues& taken, QWidget* page)
+{
+    QComboBox* list = SampleList(page);
+    if (!list)
+        return;
+    taken.sampleGoneTo = list->currentText();
+    taken.sample = Log().samplesBefore.value(taken.page, taken.sampleGoneTo);
+    for (auto it = taken.values.begin(); it != taken.values.end(); ++it)
+        if (it.key() == QLatin1String("cmbSampleNum") || it.key().endsWith(QLatin1String(".cmbSampleNum")))
+            it.value() = taken.sample;
+}
+
+// Puts a page loaded again on a sample as a user would, by picking it in its list (its switch saves the
+// sample the page opened on first, as loaded).
+void PickSample(QWidget* page, const QString& sample)
+{
+    auto* list = dynamic_cast<forms::ComboBox*>(SampleList(page));
+    if (!list || sample.isEmpty() || list->currentText() == sample)
+        return;
+    const int i = list->findText(sample);
+    if (i < 0) {
+        LogAction(("check: " + page->objectName() + " loaded again lists no sample " + sample).toStdString());
+        return;
+    }
+    LogAction(("check: sample " + sample + " picked in the list of " + page->objectName() + " loaded again").toStdString());
+    Log().picked = true;
+    list->SetListIndex(i);
+}
+
 void OnUpdate(void* arg, int, const char*, const char* table, sqlite3_int64)
 {
     auto* db = static_cast<sqlite3*>(arg);
@@ -130,17 +196,24 @@ void OnUpdate(void* arg, int, const char*, const char* table, sqlite3_int64)
                          QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "-",
                          sub && sub->widget() ? qPrintable(sub->widget()->objectName()) : "-");
         }
-        // (프로젝트 저장 writes nothing until its first page passed its check: the first write is that page's)
-        const QList<QWidget*> together = SaveEveryPageCommand() ? PagesSavedTogether() : QList<QWidget*>();
-        for (QWidget* other : together)
-            if (forms::Form* form = LoadedDataPage(other->objectName()))
-                log.holes.insert(PageHoleOf(*form).toUpper());
-        if (QWidget* page = !together.isEmpty() ? together.front() : SaveCommand() ? CurrentPage() : nullptr) {
-            log.shown = TakeDown(page);
-            log.holes.insert(log.shown->hole.toUpper());
+        // (프로젝트 저장 writes nothing until its first page passed its check: the first write is that page's,
+        // and the pages after it are still as the user left them)
+        QList<QWidget*> saving = SaveEveryPageCommand() ? PagesSavedTogether() : QList<QWidget*>();
+        log.together = !saving.isEmpty();
+        if (saving.isEmpty())
+            if (QWidget* page = SaveCommand() ? CurrentPage() : SampleSwitched())
+                saving << page;
+        for (QWidget* page : saving) {
+            PageValues taken = TakeDown(page);
+            NoteSample(taken, page);
+            log.holes.insert(taken.hole.toUpper());
+            forms::Form* form = LoadedDataPage(taken.page);
+            log.typedAtWrite.push_back(form && forms::InputTyped(*form));
             ++log.takenDown;
-            LogAction(("check: " + log.shown->page + " taken down at the first write, to " + QString::fromUtf8(table))
+            LogAction(("check: " + taken.page + (taken.sample.isEmpty() ? QString() : " on sample " + taken.sample) +
+                       " taken down at the first write, to " + QString::fromUtf8(table))
                           .toStdString());
+            log.shown.push_back(std::move(taken));
         }
     }
     const char* file = sqlite3_db_filename(db, "main");
@@ -173,16 +246,14 @@ int HookConnection(sqlite3* db, const char**, const sqlite3_api_routines*)
     return SQLITE_OK;
 }
 
-// The name of a control within its page; controls of one name (none, or arrays) counted on.
-QString NameOf(QWidget* page, QWidget* w, QMap<QString, int>& used)
+// The path of a control within its page: the names from the page down to it ("ClientScroll.SSTab.txtX").
+QString PathOf(const QWidget* page, const QWidget* w)
 {
     QStringList path;
-    for (QWidget* p = w; p && p != page; p = p->parentWidget())
+    for (const QWidget* p = w; p && p != page; p = p->parentWidget())
         if (!p->objectName().isEmpty() && !p->objectName().startsWith("qt_"))
             path.prepend(p->objectName());
-    QString name = path.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : path.join('.');
-    const int n = used[name]++;
-    return n == 0 ? name : name + "#" + QString::number(n + 1);
+    return path.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : path.join('.');
 }
 
 bool InsideGridOrBox(QWidget* page, QWidget* w)
@@ -256,20 +327,26 @@ PageValues TakeDown(QWidget* page)
     taken.page = page->objectName();
     if (forms::Form* form = LoadedDataPage(taken.page))
         taken.hole = PageHoleOf(*form);
-    QMap<QString, int> used;
+    QList<const QWidget*> controls;
     for (QWidget* w : page->findChildren<QWidget*>()) {
-        if (InsideGridOrBox(page, w))
-            continue;
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        if (!InsideGridOrBox(page, w) &&
+            (qobject_cast<grid::SpreadGrid*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+             qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || (button && button->isCheckable())))
+            controls << w;
+    }
+    // (named before anything is left out, so that a control keeps its name whatever is hidden)
+    const QHash<const QWidget*, QString> names =
+        NamesApart(page, controls, [page](const QWidget* w) { return PathOf(page, w); });
+    for (const QWidget* control : controls) {
+        auto* w = const_cast<QWidget*>(control);
         auto* grid = qobject_cast<grid::SpreadGrid*>(w);
         auto* box = qobject_cast<QLineEdit*>(w);
         auto* list = qobject_cast<QComboBox*>(w);
         auto* text = qobject_cast<QTextEdit*>(w);
         auto* plain = qobject_cast<QPlainTextEdit*>(w);
         auto* button = qobject_cast<QAbstractButton*>(w);
-        if (!grid && !box && !list && !text && !plain && !(button && button->isCheckable()))
-            continue;
-        // (named before anything is left out, so that a control keeps its number whatever is hidden)
-        const QString name = NameOf(page, w, used);
+        const QString name = names.value(control);
         if (HiddenByThePage(page, w))
             continue;
         if (grid) {
@@ -298,9 +375,12 @@ int ValueChecks::PagesTakenDown() const { return Log().takenDown; }
 
 void WatchWrites() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(HookConnection)); }
 
-ValueChecks::ValueChecks(QString folder) : folder_(std::move(folder))
+ValueChecks::ValueChecks(QString folder) : folder_(std::move(folder)) { Remember(RowsOf(folder_)); }
+
+void ValueChecks::Remember(const SavedRows& rows)
 {
-    rows_ = RowsOf(folder_);
+    rows_ = rows;
+    inodes_.clear();
     for (auto it = rows_.begin(); it != rows_.end(); ++it)
         inodes_[it.key()] = InodeOf(it.key());
 }
@@ -313,8 +393,12 @@ void ValueChecks::BeforeAction()
     log.pending.clear();
     log.rolledBack = false;
     log.looked = false;
-    log.shown.reset();
+    log.shown.clear();
+    log.together = false;
+    log.typedAtWrite.clear();
     log.holes.clear();
+    log.samplesBefore = SamplesShown();
+    log.picked = false;
     log.inAction = true;
 }
 
@@ -323,21 +407,53 @@ QStringList ValueChecks::AfterAction()
     WriteLog& log = Log();
     log.inAction = false;
     QStringList failures = CheckRows();
-    failures += CompareReloaded();
-    if (log.shown && !log.committed.empty() && !log.rolledBack)
-        failures += CheckColumns(*log.shown, log.committed.front().file);
+    const std::vector<PageValues> saved = SavedPages();
+    failures += CompareReloaded(saved);
+    // (a page put on its sample saved the sample it opened on, as loaded: what that wrote is no action's)
+    if (log.picked)
+        Remember(RowsOf(folder_));
+    for (const PageValues& page : saved)
+        failures += CheckColumns(page, log.committed.front().file);
     log.committed.clear();
-    log.shown.reset();
+    log.shown.clear();
     return failures;
 }
 
-// The page that saved, loaded again as the tree opens it, against what it showed at its save.
-QStringList ValueChecks::CompareReloaded()
+// The pages the action saved, as they showed at its save: none when nothing was committed.
+std::vector<PageValues> ValueChecks::SavedPages() const
 {
     WriteLog& log = Log();
-    if (!log.shown || log.committed.empty() || log.rolledBack)
+    if (log.shown.empty() || log.committed.empty() || log.rolledBack)
         return {};
-    const PageValues shown = *log.shown;
+    // 프로젝트 저장 ends at the first page that fails its check; it clears the note of typed input of each
+    // page it saved, so every page up to the last whose note it cleared was saved (and the first, whose
+    // write was seen). The pages after it kept what the user typed unsaved.
+    std::size_t saved = log.shown.size();
+    if (log.together) {
+        saved = 1;
+        for (std::size_t i = 0; i < log.shown.size(); ++i)
+            if (forms::Form* form = LoadedDataPage(log.shown[i].page);
+                form && log.typedAtWrite[i] && !forms::InputTyped(*form))
+                saved = i + 1;
+    }
+    for (std::size_t i = saved; i < log.shown.size(); ++i)
+        LogAction(("check: " + log.shown[i].page + " not compared: the save ended before it").toStdString());
+    return {log.shown.begin(), log.shown.begin() + static_cast<std::ptrdiff_t>(saved)};
+}
+
+// The pages that saved, each loaded again as the tree opens it, against what it showed at its save.
+QStringList ValueChecks::CompareReloaded(const std::vector<PageValues>& saved)
+{
+    QStringList failures;
+    for (const PageValues& page : saved)
+        failures += ComparePage(page);
+    return failures;
+}
+
+// One page that saved, loaded again as the tree opens it (a laboratory page put on the sample saved),
+// against what it showed at its save.
+QStringList ValueChecks::ComparePage(const PageValues& shown)
+{
     // a save that wrote a table of no data page (a tree state, say) is no page's save
     forms::Form* form = LoadedDataPage(shown.page);
     auto* page = dynamic_cast<DataPage*>(form);
@@ -354,13 +470,22 @@ QStringList ValueChecks::CompareReloaded()
         forms::SetInteraction(std::make_unique<RecordingInteraction>(QString(), asked));
     if (!shown.hole.isEmpty() && shown.hole != gHoleCode)
         MakeHoleCurrent(shown.hole);
+    auto* widget = dynamic_cast<QWidget*>(form);
     try {
         page->InitArray();
         page->Setting();
+        // a laboratory page opens on its first sample: the user picks the one saved
+        PickSample(widget, shown.sample);
     } catch (const std::exception& e) {
         asked << "error: " + QString::fromUtf8(e.what());
     }
-    const PageValues stored = TakeDown(dynamic_cast<QWidget*>(form));
+    const PageValues stored = TakeDown(widget);
+    // (a save made by a pick on the list: the page goes back to the sample the user picked)
+    try {
+        PickSample(widget, shown.sampleGoneTo);
+    } catch (const std::exception& e) {
+        asked << "error: " + QString::fromUtf8(e.what());
+    }
     if (!before.isEmpty() && before != gHoleCode) {
         MakeHoleCurrent(before);
         EnableHole(before);
@@ -410,7 +535,10 @@ QStringList ValueChecks::CheckRows()
     ++changesChecked_;
     const SavedRows now = RowsOf(folder_);
     QStringList failures;
-    const QString savedPage = log.shown ? log.shown->page : QString();
+    QStringList pages;
+    for (const PageValues& page : log.shown)
+        pages << page.page;
+    const QString savedPage = pages.join(QStringLiteral(", "));
     // (a page of no borehole among those saved: any borehole's rows may change)
     const QSet<QString> savedHoles = log.holes.contains(QString()) ? QSet<QString>() : log.holes;
     for (auto db = now.begin(); db != now.end(); ++db) {
@@ -468,10 +596,7 @@ QStringList ValueChecks::CheckRows()
             }
         }
     }
-    rows_ = now;
-    inodes_.clear();
-    for (auto it = rows_.begin(); it != rows_.end(); ++it)
-        inodes_[it.key()] = InodeOf(it.key());
+    Remember(now);
     return failures;
 }
 

@@ -8,14 +8,16 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
 // What the monkey checks of the values the program stores:
 //  - typed against stored: at the first row a data page's save writes, everything the page shows
 //    (its boxes, lists and every grid cell) is taken down; once the save is committed and the action
-//    is over, the page is loaded again from the database as the tree opens it, and every value must
-//    read as it was shown, but for the changes the system makes on save (SaveRules);
+//    is over, the page is loaded again from the database as the tree opens it (a laboratory page on the
+//    sample saved), and every value must read as it was shown, but for the changes the system makes on
+//    save (SaveRules); 프로젝트 저장 has every page it saved compared;
 //  - the database from the start: every row of every project database is known from the start of the
 //    run; after each action that changed a database, the rows that vanished, came or doubled must be
 //    the work of a write the action made to that table, and a save of one borehole's page must touch
@@ -31,6 +33,11 @@ struct PageValues {
     QMap<QString, QString> values;
     QMap<QString, QString> captions;   // key -> column header of a grid cell
     QMap<QString, long> activeRows;    // grid name -> its active row (not compared)
+    // A laboratory page's sample list: the sample the page saved (the one the list showed before the
+    // action: a pick on the list saves the sample shown until then), and the one the list shows at the
+    // save, where the user went on to; both empty on a page without one.
+    QString sample;
+    QString sampleGoneTo;
 };
 
 PageValues TakeDown(QWidget* page);
@@ -57,8 +64,12 @@ public:
     int PagesTakenDown() const;
 
 private:
-    QStringList CompareReloaded();
+    std::vector<PageValues> SavedPages() const;
+    QStringList CompareReloaded(const std::vector<PageValues>& saved);
+    QStringList ComparePage(const PageValues& shown);
     QStringList CheckRows();
+    // The rows of the databases the next action's are held against.
+    void Remember(const SavedRows& rows);
 
     QString folder_;
     SavedRows rows_;
