@@ -164,19 +164,21 @@ void NoteSample(PageValues& taken, QWidget* page)
 
 // Puts a page loaded again on a sample as a user would, by picking it in its list (its switch saves the
 // sample the page opened on first, as loaded).
-void PickSample(QWidget* page, const QString& sample)
+// True when it picked.
+bool PickSample(QWidget* page, const QString& sample)
 {
     auto* list = dynamic_cast<forms::ComboBox*>(SampleList(page));
     if (!list || sample.isEmpty() || list->currentText() == sample)
-        return;
+        return false;
     const int i = list->findText(sample);
     if (i < 0) {
         LogAction(("check: " + page->objectName() + " loaded again lists no sample " + sample).toStdString());
-        return;
+        return false;
     }
     LogAction(("check: sample " + sample + " picked in the list of " + page->objectName() + " loaded again").toStdString());
     Log().picked = true;
     list->SetListIndex(i);
+    return true;
 }
 
 void OnUpdate(void* arg, int, const char*, const char* table, sqlite3_int64)
@@ -373,6 +375,15 @@ PageValues TakeDown(QWidget* page)
 
 int ValueChecks::PagesTakenDown() const { return Log().takenDown; }
 
+QString ValueChecks::SavesComparedByKind() const
+{
+    return QStringLiteral("%1 pages of 프로젝트 저장 after its first, %2 saves of a sample switch, %3 pages put on the "
+                          "sample saved")
+        .arg(laterPagesCompared_)
+        .arg(switchesCompared_)
+        .arg(putOnSample_);
+}
+
 void WatchWrites() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(HookConnection)); }
 
 ValueChecks::ValueChecks(QString folder) : folder_(std::move(folder)) { Remember(RowsOf(folder_)); }
@@ -445,8 +456,12 @@ std::vector<PageValues> ValueChecks::SavedPages() const
 QStringList ValueChecks::CompareReloaded(const std::vector<PageValues>& saved)
 {
     QStringList failures;
-    for (const PageValues& page : saved)
-        failures += ComparePage(page);
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        const int before = savesCompared_;
+        failures += ComparePage(saved[i]);
+        if (savesCompared_ > before && i > 0)
+            ++laterPagesCompared_;
+    }
     return failures;
 }
 
@@ -475,7 +490,8 @@ QStringList ValueChecks::ComparePage(const PageValues& shown)
         page->InitArray();
         page->Setting();
         // a laboratory page opens on its first sample: the user picks the one saved
-        PickSample(widget, shown.sample);
+        if (PickSample(widget, shown.sample))
+            ++putOnSample_;
     } catch (const std::exception& e) {
         asked << "error: " + QString::fromUtf8(e.what());
     }
@@ -492,6 +508,8 @@ QStringList ValueChecks::ComparePage(const PageValues& shown)
     }
     forms::SetInteraction(std::move(previous));
     ++savesCompared_;
+    if (shown.sample != shown.sampleGoneTo)
+        ++switchesCompared_;
     QStringList failures;
     for (const QString& q : asked)
         LogAction(("check: loading " + shown.page + " again asked: " + q).toStdString());

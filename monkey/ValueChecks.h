@@ -62,6 +62,9 @@ public:
     int ChangesChecked() const { return changesChecked_; }
     // How many times a page was taken down at an action's first write.
     int PagesTakenDown() const;
+    // Of the saves compared: the pages of 프로젝트 저장 after its first, the saves of a sample switch, and
+    // the laboratory pages put on the sample saved by a pick in their list.
+    QString SavesComparedByKind() const;
 
 private:
     std::vector<PageValues> SavedPages() const;
@@ -77,6 +80,9 @@ private:
     int savesCompared_ = 0;
     long valuesCompared_ = 0;
     int changesChecked_ = 0;
+    int laterPagesCompared_ = 0;
+    int switchesCompared_ = 0;
+    int putOnSample_ = 0;
 };
 
 }  // namespace monkey

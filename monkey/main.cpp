@@ -305,6 +305,14 @@ void FinalChecks(Run& run)
         if (const QStringList missed = monkey.Reached().Missing(true); !missed.isEmpty())
             std::fprintf(stderr, "monkey: not reached (checked in runs of 10 minutes or more):\n  %s\n",
                          qPrintable(missed.join("\n  ")));
+    // (the run's figures come before the checks that may end it)
+    std::fprintf(stderr, "monkey: seed %llu: %llu actions in %lld s, %d saved files checked, %d pages taken down at a save, %d saves compared "
+                         "with their page loaded again (%ld values), %d saves held against their columns (%ld values; %s), %d changes of the databases checked row by row\n",
+                 static_cast<unsigned long long>(run.seed), static_cast<unsigned long long>(monkey.Actions()),
+                 static_cast<long long>(run.clock.elapsed() / 1000), run.watch->Checked(), run.values->PagesTakenDown(),
+                 run.values->SavesCompared(), run.values->ValuesCompared(), monkey::SavesHeldAgainstColumns(),
+                 monkey::ValuesHeldAgainstColumns(), qPrintable(monkey::SavesHeldByPage()), run.values->ChangesChecked());
+    std::fprintf(stderr, "monkey: of the saves compared: %s\n", qPrintable(run.values->SavesComparedByKind()));
     Report(run.logs->Unexpected(), "the program logged lines no input of the run explains");
     // What the run did not reach is no fault of the program: the exit path and its checks still come,
     // and the run ends with a status of its own (kCoverageShort) when they pass.
@@ -312,12 +320,6 @@ void FinalChecks(Run& run)
     if (!run.shortfall.isEmpty())
         std::fprintf(stderr, "monkey: the run did not reach (or a data page fell below 1 %% of the late actions):\n  %s\n",
                      qPrintable(run.shortfall.join("\n  ")));
-    std::fprintf(stderr, "monkey: seed %llu: %llu actions in %lld s, %d saved files checked, %d pages taken down at a save, %d saves compared "
-                         "with their page loaded again (%ld values), %d saves held against their columns (%ld values; %s), %d changes of the databases checked row by row\n",
-                 static_cast<unsigned long long>(run.seed), static_cast<unsigned long long>(monkey.Actions()),
-                 static_cast<long long>(run.clock.elapsed() / 1000), run.watch->Checked(), run.values->PagesTakenDown(),
-                 run.values->SavesCompared(), run.values->ValuesCompared(), monkey::SavesHeldAgainstColumns(),
-                 monkey::ValuesHeldAgainstColumns(), qPrintable(monkey::SavesHeldByPage()), run.values->ChangesChecked());
 }
 
 // Every tick of the run's clock: once the time is up the monkey winds down; when no box or window is
