@@ -163,8 +163,7 @@ void NoteSample(PageValues& taken, QWidget* page)
 }
 
 // Puts a page loaded again on a sample as a user would, by picking it in its list (its switch saves the
-// sample the page opened on first, as loaded).
-// True when it picked.
+// sample the page opened on first, as loaded); true when it picked.
 bool PickSample(QWidget* page, const QString& sample)
 {
     auto* list = dynamic_cast<forms::ComboBox*>(SampleList(page));
