@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Interaction.h"
+#include "platform/forms/TypedInput.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -58,7 +59,10 @@ int RecordingInteraction::MsgBox(const QString& prompt, int style, const QString
 {
     asked_ << "message: " + prompt;
     const int buttons = forms::ButtonsOf(style);
-    return buttons == forms::vbYesNo || buttons == forms::vbYesNoCancel ? forms::vbNo
+    // (the question about input typed and not saved is answered 저장 안 함: 취소 would keep the project
+    // the run left open, and the site would not open)
+    return buttons == forms::vbYesNo || buttons == forms::vbYesNoCancel || buttons == forms::vbSaveDiscardCancel
+               ? forms::vbNo
            : buttons == forms::vbOKOnly                                  ? forms::vbOK
                                                                          : forms::vbCancel;
 }
