@@ -3,6 +3,8 @@
 #include "platform/forms/Control.h"
 
 #include <QMap>
+#include <QStackedWidget>
+#include <QStringList>
 #include <QTabWidget>
 #include <QWidget>
 #include <algorithm>
@@ -61,6 +63,24 @@ QHash<const QWidget*, QString> NamesApart(const QWidget* top, const QList<const 
         }
     }
     return names;
+}
+
+QString PathWithin(const QWidget* top, const QWidget* w)
+{
+    QStringList path;
+    for (const QWidget* p = w; p && p != top; p = p->parentWidget())
+        if (!p->objectName().isEmpty() && !p->objectName().startsWith("qt_"))
+            path.prepend(p->objectName());
+    return path.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : path.join('.');
+}
+
+bool HiddenWithin(const QWidget* top, const QWidget* w)
+{
+    for (const QWidget* at = w; at && at != top; at = at->parentWidget())
+        if (at->testAttribute(Qt::WA_WState_ExplicitShowHide) && at->testAttribute(Qt::WA_WState_Hidden) &&
+            !qobject_cast<const QStackedWidget*>(at->parentWidget()))
+            return true;
+    return false;
 }
 
 }  // namespace monkey

@@ -20,4 +20,12 @@ namespace monkey {
 QHash<const QWidget*, QString> NamesApart(const QWidget* top, const QList<const QWidget*>& controls,
                                           const std::function<QString(const QWidget*)>& base);
 
+// The path of a control within `top`: the names from `top` down to it ("ClientScroll.SSTab.txtX"), its
+// class where none has a name.
+QString PathWithin(const QWidget* top, const QWidget* w);
+
+// True when `top` (or a frame within it) hid the control: it shows the user nothing. The tabs not on
+// show are not hidden by the window.
+bool HiddenWithin(const QWidget* top, const QWidget* w);
+
 }  // namespace monkey

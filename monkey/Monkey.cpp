@@ -572,6 +572,8 @@ void Monkey::ActOnPopup(QWidget* popup)
             for (QAction* item : actions)
                 if (item->objectName() == QStringLiteral("child(2)"))
                     a = item;
+        if (QAction* wanted = MetadataMenuItem(actions))
+            a = wanted;
         // (the main window's 새 파일 makes a new project in place of the open one)
         bool mainWindows = false;
         for (QWidget* p = menu; p && !mainWindows; p = p->parentWidget())
@@ -967,6 +969,8 @@ void Monkey::ActOnWindow(QWidget* root)
     }
     if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) && !PagesBehind() && Chance(15) &&
         OpenMetadataEditor(root))
+        return;
+    if (SteerMetadataSave(root))
         return;
     if (Chance(4)) {
         ActOnFrame(root);

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QAction;
 class QAbstractItemView;
 class QComboBox;
 class QFileDialog;
@@ -136,6 +137,10 @@ private:
     bool HoldBack(const QString& text);
     bool MetadataUnreached() const;
     bool OpenMetadataEditor(QWidget* root);
+    // Now and then the wizard fills the metadata, the user works in the editor and saves it; the menu
+    // item such a round wants of the menu open (MetadataSteering.cpp).
+    bool SteerMetadataSave(QWidget* root);
+    QAction* MetadataMenuItem(const QList<QAction*>& items);
     // Rows and boxes filled with what the page's check takes, then its save (the end of Monkey.cpp).
     bool FillPage(QWidget* root, const QList<QWidget*>& controls);
     bool FillGrid(QWidget* root, grid::SpreadGrid* grid);
@@ -171,6 +176,9 @@ private:
     std::uint64_t steerSince_ = 0;                // the action it began to make for it
     QSet<QString> steerGivenUp_;                  // the areas it made for in vain
     QString steerTurn_;                           // the tab its last turn aimed at ("page tabs index")
+    int metadataRound_ = 0;                       // actions into the round of metadata work; 0: none
+    std::uint64_t metadataRoundEnded_ = 0;        // the action count when the last one ended
+    QString wantedMenuItem_;                      // the menu item the round wants
     QString turnPage_;                            // the page and tab the last turn to a lagging tab aimed at
     int turnTab_ = -1;
     QElapsedTimer handlerLoop_;                   // since when a handler outside any action runs with no box open

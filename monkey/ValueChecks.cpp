@@ -247,31 +247,10 @@ int HookConnection(sqlite3* db, const char**, const sqlite3_api_routines*)
     return SQLITE_OK;
 }
 
-// The path of a control within its page: the names from the page down to it ("ClientScroll.SSTab.txtX").
-QString PathOf(const QWidget* page, const QWidget* w)
-{
-    QStringList path;
-    for (const QWidget* p = w; p && p != page; p = p->parentWidget())
-        if (!p->objectName().isEmpty() && !p->objectName().startsWith("qt_"))
-            path.prepend(p->objectName());
-    return path.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : path.join('.');
-}
-
 bool InsideGridOrBox(QWidget* page, QWidget* w)
 {
     for (QWidget* p = w->parentWidget(); p && p != page; p = p->parentWidget())
         if (qobject_cast<grid::SpreadGrid*>(p) || qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p))
-            return true;
-    return false;
-}
-
-// A control the page hid (a box of another kind of borehole, a frame of another coordinate system)
-// shows the user nothing, and its save does not take it; the tabs not on show are not hidden by the page.
-bool HiddenByThePage(QWidget* page, QWidget* w)
-{
-    for (QWidget* at = w; at && at != page; at = at->parentWidget())
-        if (at->testAttribute(Qt::WA_WState_ExplicitShowHide) && at->testAttribute(Qt::WA_WState_Hidden) &&
-            !qobject_cast<QStackedWidget*>(at->parentWidget()))
             return true;
     return false;
 }
@@ -338,7 +317,7 @@ PageValues TakeDown(QWidget* page)
     }
     // (named before anything is left out, so that a control keeps its name whatever is hidden)
     const QHash<const QWidget*, QString> names =
-        NamesApart(page, controls, [page](const QWidget* w) { return PathOf(page, w); });
+        NamesApart(page, controls, [page](const QWidget* w) { return PathWithin(page, w); });
     for (const QWidget* control : controls) {
         auto* w = const_cast<QWidget*>(control);
         auto* grid = qobject_cast<grid::SpreadGrid*>(w);
@@ -348,7 +327,8 @@ PageValues TakeDown(QWidget* page)
         auto* plain = qobject_cast<QPlainTextEdit*>(w);
         auto* button = qobject_cast<QAbstractButton*>(w);
         const QString name = names.value(control);
-        if (HiddenByThePage(page, w))
+        // (a box of another kind of borehole, a frame of another coordinate system: its save does not take it)
+        if (HiddenWithin(page, w))
             continue;
         if (grid) {
             taken.activeRows[name] = grid->ActiveRow();

@@ -7,6 +7,7 @@
 #include "ActionLog.h"
 #include "ColumnChecks.h"
 #include "LogWatch.h"
+#include "MetadataChecks.h"
 #include "Monkey.h"
 #include "ProjectChecks.h"
 #include "ValueChecks.h"
@@ -189,6 +190,7 @@ struct Run {
     std::unique_ptr<MainMDI> frame;
     std::unique_ptr<monkey::ProjectWatch> watch;
     std::unique_ptr<monkey::ValueChecks> values;
+    std::unique_ptr<monkey::MetadataChecks> metadata;
     std::unique_ptr<monkey::Monkey> monkey;
     QElapsedTimer clock;
     QTimer end;
@@ -262,9 +264,13 @@ void StartMonkey(Run& run)
     run.watch = std::make_unique<monkey::ProjectWatch>(run.work);
     run.values = std::make_unique<monkey::ValueChecks>(run.work);
     run.values->BeforeAction();
+    run.metadata = std::make_unique<monkey::MetadataChecks>();
     run.monkey = std::make_unique<monkey::Monkey>(run.seed, QFileInfo(run.site).absolutePath(), run.work, run.hostile);
     monkey::Monkey& monkey = *run.monkey;
-    forms::SetHandlerObserver([&monkey](const QString& name) { monkey.Reached().HandlerRan(name); });
+    forms::SetHandlerObserver([&monkey, &run](const QString& name) {
+        monkey.Reached().HandlerRan(name);
+        run.metadata->HandlerRan(name);
+    });
     grid::SetEventObserver([&monkey](const grid::SpreadGrid& g, const char* event) {
         monkey.Reached().HandlerRan(g.objectName() + "_" + QString::fromLatin1(event));
     });
@@ -279,6 +285,7 @@ void StartMonkey(Run& run)
         if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
             return;   // checked once the window is closed
         Report(run.values->AfterAction(), "a saved value is lost");
+        Report(run.metadata->AfterAction(), "a saved value is lost");
         run.values->BeforeAction();
     });
 }
@@ -292,6 +299,7 @@ void FinalChecks(Run& run)
     forms::SetHandlerObserver(nullptr);
     grid::SetEventObserver(nullptr);
     Report(run.values->AfterAction(), "a saved value is lost");
+    Report(run.metadata->AfterAction(), "a saved value is lost");
     Report(run.watch->CheckAll(), "a file is damaged at the end");
     Report(monkey::LoadEveryPage(run.site), "a page does not load");
     Report(run.watch->CheckAll(), "a file is damaged after the final load");
@@ -307,11 +315,13 @@ void FinalChecks(Run& run)
                          qPrintable(missed.join("\n  ")));
     // (the run's figures come before the checks that may end it)
     std::fprintf(stderr, "monkey: seed %llu: %llu actions in %lld s, %d saved files checked, %d pages taken down at a save, %d saves compared "
-                         "with their page loaded again (%ld values), %d saves held against their columns (%ld values; %s), %d changes of the databases checked row by row\n",
+                         "with their page loaded again (%ld values), %d saves held against their columns (%ld values; %s), "
+                         "%d metadata saves compared with their file read again (%ld values), %d changes of the databases checked row by row\n",
                  static_cast<unsigned long long>(run.seed), static_cast<unsigned long long>(monkey.Actions()),
                  static_cast<long long>(run.clock.elapsed() / 1000), run.watch->Checked(), run.values->PagesTakenDown(),
                  run.values->SavesCompared(), run.values->ValuesCompared(), monkey::SavesHeldAgainstColumns(),
-                 monkey::ValuesHeldAgainstColumns(), qPrintable(monkey::SavesHeldByPage()), run.values->ChangesChecked());
+                 monkey::ValuesHeldAgainstColumns(), qPrintable(monkey::SavesHeldByPage()), run.metadata->SavesCompared(),
+                 run.metadata->ValuesCompared(), run.values->ChangesChecked());
     std::fprintf(stderr, "monkey: of the saves compared: %s\n", qPrintable(run.values->SavesComparedByKind()));
     Report(run.logs->Unexpected(), "the program logged lines no input of the run explains");
     // What the run did not reach is no fault of the program: the exit path and its checks still come,
