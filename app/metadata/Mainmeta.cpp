@@ -14,10 +14,13 @@
 #include "platform/vb/VbRuntime.h"
 #include "platform/xml/ErrorQuote.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QPainter>
 #include <QShowEvent>
 #include <QPainterPath>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 static const MetaWindowRegistration<Mainmeta> registration;
@@ -386,6 +389,15 @@ bool Mainmeta::SaveMetaXML()
         forms::MsgBox(kNoProjectMessage, forms::vbOKOnly);
         return false;
     }
+    // A box writes what the user typed into the document when the focus leaves it; 저장 of the tool bar
+    // and of the menu takes no focus, so the focus leaves the box for the save and comes back afterwards.
+    const QPointer<QWidget> typing = QApplication::focusWidget();
+    if (typing && isAncestorOf(typing))
+        typing->clearFocus();
+    const auto giveBack = qScopeGuard([this, typing] {
+        if (typing && isAncestorOf(typing) && typing->isVisible() && !QApplication::focusWidget())
+            typing->setFocus(Qt::OtherFocusReason);
+    });
     // A file holds metadata the document shown did not come from (a new document, the previous
     // project's, another file's): it is replaced only when the user says so.
     const QFileInfo existing(target);

@@ -15,10 +15,14 @@
 #include "app/shell/MainMDI.h"
 #include "tests/app/foundation/TemplateCopy.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/UserKeys.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -148,6 +152,39 @@ TEST_F(IDInfoWizardTest, OneRecordPerBoreholeFilledFromTheProjectAndSavedValid)
     lint.start("xmllint", {"--valid", "--noout", "P.xml"});
     ASSERT_TRUE(lint.waitForFinished(20000));
     EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+}
+
+// A title typed and saved at once from the tool bar or the menu, the focus still in its box (neither
+// takes the focus): the file holds the title as typed.
+TEST_F(IDInfoWizardTest, ATitleTypedAndSavedWithoutLeavingItsBoxIsInTheFile)
+{
+    ASSERT_NO_FATAL_FAILURE(RunWizard());
+    Mainmeta& editor = forms::Instance<Mainmeta>();
+    editor.activateWindow();
+    for (const bool byMenu : {false, true}) {
+        SCOPED_TRACE(byMenu ? "저장 of the menu" : "저장 of the tool bar");
+        const QString typed = byMenu ? QStringLiteral(" menu") : QStringLiteral(" bar");
+        UctrlIDInfo& section = Section();
+        section.txtTitle.SetFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), &section.txtTitle);
+        section.txtTitle.setCursorPosition(static_cast<int>(section.txtTitle.Text().size()));
+        TypeKeys(section.txtTitle, typed);
+        const QString shown = section.txtTitle.Text();
+        ASSERT_TRUE(shown.endsWith(typed));
+        if (byMenu)
+            editor.FileSave.Action().trigger();
+        else
+            QTest::mouseClick(editor.Toolbar.widgetForAction(&editor.Toolbar.Buttons(3).Action()), Qt::LeftButton);
+        EXPECT_TRUE((*ui)->Messages().empty());
+        QFile file(project + "/P.xml");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        // (the title's end, in the letters every encoding of the file writes alike)
+        EXPECT_TRUE(file.readAll().contains(shown.mid(shown.indexOf('[')).toLatin1())) << shown.toStdString();
+        // the box keeps the focus and its text
+        EXPECT_EQ(QApplication::focusWidget(), &section.txtTitle);
+        EXPECT_EQ(section.txtTitle.Text(), shown);
+    }
 }
 
 TEST_F(IDInfoWizardTest, AnErrorPartWayStopsTheWizardAndTheRecordsMadeAreShown)
