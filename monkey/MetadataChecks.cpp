@@ -2,6 +2,7 @@
 
 #include "ActionLog.h"
 #include "ControlNames.h"
+#include "SaveRules.h"
 
 #include "app/foundation/modGlobal.h"
 #include "app/metadata/Mainmeta.h"
@@ -214,11 +215,11 @@ QString Short(QString text)
     return text.size() > 60 ? text.left(60) + "…(" + QString::number(text.size()) + ")" : text;
 }
 
-// The control's own name: the last part of its path, without the number of a control of an array.
-QString OwnName(const QString& control)
+// The own name of the control of a key ("txtPos" of "UctrlIDInfo/famX.txtPos"), a list's or grid's
+// without its row and column.
+QString OwnNameOf(const QString& key)
 {
-    const QString last = control.section('.', -1).section('{', 0, 0).section('[', 0, 0);
-    return last.left(last.indexOf('#') < 0 ? last.size() : last.indexOf('#'));
+    return OwnName(key.section('/', 1).section('{', 0, 0).section('[', 0, 0));
 }
 
 // The changes the system makes to what the editor shows when it saves the document and the file is
@@ -233,15 +234,19 @@ QString OwnName(const QString& control)
 //  - a code list writes the entry chosen in it: a text typed into it that is none of its entries is not
 //    kept;
 //  - the reader leaves out a text of white space alone (as it does the blanks between elements): a box
-//    that held only spaces, tabs or line ends reads empty.
+//    that held only spaces, tabs or line ends reads empty;
+//  - the hierarchy-level name (txtHrchyLevelName) is written with its leading and trailing blanks
+//    removed, unlike the other texts, which are written as typed.
 bool SavedAsTheSystemDoes(const QString& key, const QString& shown, const QString& read, short record,
                           const Kinds& kinds, const ReadAgain& again)
 {
     if (shown == read)
         return true;
-    if (OwnName(key.section('/', 1)) == QLatin1String("txtPos"))
+    if (OwnNameOf(key) == QLatin1String("txtPos"))
         return shown != QString::number(record);
     if (kinds.dates.contains(key) && read == again.blank.value(key))
+        return true;
+    if (OwnNameOf(key) == QLatin1String("txtHrchyLevelName") && read == shown.trimmed())
         return true;
     if (read.isEmpty() && std::all_of(shown.begin(), shown.end(), [](QChar c) {
             return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
