@@ -90,7 +90,7 @@ void TakeDownSection(QWidget* section, const QString& sectionName, SectionValues
             continue;
         if (kinds && (box || list || spin) && EntryOfAList(w))
             kinds->entries.insert(name);
-        if (kinds && list && !list->currentText().isEmpty() && list->findText(list->currentText()) < 0)
+        if (kinds && list && list->findText(list->currentText()) < 0)
             kinds->typed.insert(name);
         if (kinds && qobject_cast<QDateEdit*>(w))
             kinds->dates.insert(name);
@@ -232,7 +232,7 @@ QString OwnNameOf(const QString& key)
 //  - the box or list where an entry of a list is put together (the contact lists' boxes, the reference
 //    systems' boxes, a date and its type before 추가) holds no metadata: its list does;
 //  - a code list writes the entry chosen in it: a text typed into it that is none of its entries is not
-//    kept;
+//    kept, and one emptied (no entry chosen) writes nothing, so the document keeps the code it held;
 //  - the reader leaves out a text of white space alone (as it does the blanks between elements): a box
 //    that held only spaces, tabs or line ends reads empty;
 //  - the hierarchy-level name (txtHrchyLevelName) is written with its leading and trailing blanks
