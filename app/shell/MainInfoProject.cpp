@@ -18,12 +18,6 @@
 
 namespace {
 
-// The common dialog's Cancel, raised as a failure as the dialog was told to.
-class DialogCancelled : public std::runtime_error {
-public:
-    DialogCancelled() : std::runtime_error("Cancel was selected.") {}
-};
-
 // A step of showing a project whose connection is open failed: the handler of the command closes the
 // project again and tells the user what failed and why.
 class ProjectNotOpened : public std::runtime_error {
@@ -67,6 +61,7 @@ int MaxProjectNameBytes(const QString& work)
     return std::max(0, std::min(kMaxDatabaseNameBytes - 4, room));
 }
 
+// The file chosen in the new or open dialog; empty when the user cancelled it (no error: nothing happens).
 QString AskPath(bool save, const QString& initDir)
 {
     forms::FileDialogRequest request;
@@ -77,9 +72,7 @@ QString AskPath(bool save, const QString& initDir)
     if (save)
         request.maxNameBytes = MaxProjectNameBytes(initDir);
     const forms::FileDialogResult result = save ? forms::ui().ShowSave(request) : forms::ui().ShowOpen(request);
-    if (result.cancelled || result.fileName.isEmpty())
-        throw DialogCancelled();
-    return result.fileName;
+    return result.cancelled ? QString() : result.fileName;
 }
 
 // Why a file cannot be opened as a project database; empty when it can.
@@ -110,7 +103,7 @@ void TellNotOpened(const QString& path, const QString& reason)
 
 // The project database to open: asked for in the open dialog, or gDBPath. The file is checked before
 // anything changes; a file that is no project database is refused with a message (empty result), as
-// is no path at all (without a message).
+// is no path at all and a cancelled dialog (without a message).
 QString ChosenProjectPath(bool showDialog, const QString& initDir)
 {
     const QString path = showDialog ? AskPath(false, initDir) : gDBPath;
@@ -146,8 +139,6 @@ void MainInfo::File_New()
         return;
     HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> File_New "), [this] { NewProject(); },
                   [this](const QString& description) {
-                      if (description == QStringLiteral("Cancel was selected."))
-                          return;
                       // Never a half-made project: what was opened is closed again.
                       CloseProject();
                       TellFailure(QStringLiteral("프로젝트를 만들 수 없습니다."), description);
@@ -159,6 +150,8 @@ void MainInfo::NewProject()
 {
     const QString work = WorkFolder();
     const QString chosen = AskPath(true, work);
+    if (chosen.isEmpty())
+        return;  // cancelled
     // A name of a dot and more (".lead") would make a hidden folder; ".mdb" alone is no name at all.
     const QString fileName = chosen.mid(LastPathSeparator(chosen) + 1);
     if (fileName.startsWith(u'.') && fileName.compare(QStringLiteral(".mdb"), Qt::CaseInsensitive) != 0) {
@@ -218,8 +211,6 @@ void MainInfo::File_Open(bool showDialog)
         return;
     HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> File_Open "), [this, showDialog] { OpenProject(showDialog); },
                   [this](const QString& description) {
-                      if (description == QStringLiteral("Cancel was selected."))
-                          return;
                       CloseProject();
                       TellNotOpened(gDBPath, description);
                       ForgetProjectPaths();
@@ -269,12 +260,7 @@ void MainInfo::File_MdiOpen(bool showDialog)
 {
     // A refused file and a failed connection have told the user already; anything else is logged.
     HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> File_MdiOpen "), [showDialog] {
-        QString path;
-        try {
-            path = ChosenProjectPath(showDialog, QString());
-        } catch (const DialogCancelled&) {
-            return;  // Cancel leaves silently
-        }
+        const QString path = ChosenProjectPath(showDialog, QString());
         if (path.isEmpty())
             return;
         gDBPath = path;

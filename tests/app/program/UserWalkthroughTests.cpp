@@ -31,7 +31,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -156,9 +155,7 @@ protected:
             }
             EXPECT_TRUE(!messages.empty() || c.effect || ended > endedBefore) << "the command did nothing visible";
             // A failure is never only logged.
-            // (A cancelled file dialog is logged as the program always did, and needs no message.)
-            const QStringList logged =
-                Logged().mid(loggedBefore.size()).filter(QRegularExpression("^(?!.*Cancel was selected\\.$)"));
+            const QStringList logged = Logged().mid(loggedBefore.size());
             EXPECT_TRUE(logged.isEmpty() || !messages.empty()) << logged.join('\n').toStdString();
         }
     }

@@ -303,20 +303,33 @@ TEST_F(LifecycleTest, NewWithoutTheTemplateSaysSoAndAsksNothing)
     EXPECT_FALSE(IsDBConnected());
 }
 
-TEST_F(LifecycleTest, CancelChangesNothingAndLogsOneLine)
+// A cancelled 새 파일 or 열기 dialog is no error: nothing changes, nothing is said, nothing is logged,
+// with a project open and without one.
+TEST_F(LifecycleTest, CancelChangesNothingAndLogsNothing)
 {
     const QString site = MakeProject("Site");
-    Open(site);
-    const QString image = gImagePath;
-    (*ui)->AnswerOpen(QString());
-    Main().File_Open(true);
-    (*ui)->AnswerSave(QString());
-    Main().File_New();
-    EXPECT_EQ(gDBPath, site);
-    EXPECT_EQ(gImagePath, image);
-    ASSERT_TRUE(IsDBConnected());
-    EXPECT_EQ(ErrLogEntries(kFormLogFile),
-              QStringList({" [Err]MainInfo -> File_Open Cancel was selected.", " [Err]MainInfo -> File_New Cancel was selected."}));
+    for (const bool projectOpen : {true, false}) {
+        SCOPED_TRACE(projectOpen ? "a project open" : "no project open");
+        if (projectOpen)
+            Open(site);
+        else
+            Main().CloseProject();
+        const QString path = gDBPath;
+        const QString image = gImagePath;
+        (*ui)->Clear();
+        (*ui)->AnswerOpen(QString());
+        Main().File_Open(true);
+        (*ui)->AnswerSave(QString());
+        Main().File_New();
+        EXPECT_TRUE((*ui)->AllAnswered());
+        EXPECT_EQ((*ui)->Transcript().size(), 2u);
+        EXPECT_TRUE((*ui)->Messages().empty());
+        EXPECT_EQ(gDBPath, path);
+        EXPECT_EQ(gImagePath, image);
+        EXPECT_EQ(IsDBConnected(), projectOpen);
+        EXPECT_EQ(ErrLogEntries(kFormLogFile), QStringList());
+        EXPECT_EQ(ErrLogEntries(kModuleLogFile), QStringList());
+    }
 }
 
 TEST_F(LifecycleTest, OpenOfAFileThatIsNoProjectChangesNothing)
