@@ -20,6 +20,8 @@ namespace {
 
 // The smallest text of the log, in pixels: smaller is not read on a screen.
 constexpr double kSmallestText = 11;
+// A borehole's code: the project code, the kind of borehole and its number ("P0142BB001").
+constexpr int kHoleCodeLength = 10;
 
 QFont LogFont(double pixelSize, bool bold = false)
 {
@@ -373,9 +375,8 @@ void PaintSamples(QPainter& p, const LogGeometry& g, const std::vector<Sample>& 
         p.setBrush(s.shape.isEmpty() ? QBrush(Qt::black) : QBrush(QColor(90, 90, 90), Qt::Dense4Pattern));
         p.drawRect(mark);
         p.setPen(Qt::black);
-        QString label = s.code;
-        if (label.size() > 10)
-            label = label.right(6);  // the sample's own part of a long code
+        // A sample's code begins with its borehole's code; the log, as the pages, shows what follows it.
+        const QString label = s.code.size() > kHoleCodeLength ? s.code.mid(kHoleCodeLength) : s.code;
         p.drawText(QRectF(mark.right() + 3, std::max(g.top, y0 - line / 2), column.right - mark.right() - 4, line + (y1 - y0)),
                    Qt::AlignLeft | Qt::AlignTop, s.shape.isEmpty() ? label : label + QLatin1Char(' ') + s.shape);
     }

@@ -155,4 +155,31 @@ TEST(BoringLogText, EveryTextIsReadableWholeAndInsideAtTheSizesTheLogIsSeenAt)
     }
 }
 
+// Samples are labelled with their own code, the part after the borehole's code (as the sample
+// material page lists them), and their kind when they have one: "UD01 UD", never "01UD01 UD".
+TEST(BoringLogText, SamplesAreLabelledWithTheirOwnCode)
+{
+    LogData log = RealLog();
+    log.samples = ParseSamples(QStringLiteral("P0142BB001SS01|1|1.45|0000|SS^P0142BB001UD02|3|3.8|0000|UD^"
+                                              "P0142BB001DS03|6|6.45|0000|^P0142BB001CR04|12|13|0000|CR^"),
+                               4);
+    ASSERT_EQ(log.samples.size(), 4u);
+    for (const QSize size : {QSize(640, 660), QSize(900, 1300)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        TextRecorder recorder(size);
+        {
+            QPainter painter(&recorder);
+            PaintBoringLog(painter, QRect(QPoint(0, 0), size), log);
+        }
+        QStringList drawn;
+        for (const TextRecorder::Run& run : recorder.runs)
+            drawn << run.text.trimmed();
+        for (const char* label : {"SS01 SS", "UD02 UD", "DS03", "CR04 CR"})
+            EXPECT_TRUE(drawn.contains(QString::fromLatin1(label))) << label << " not in: " << drawn.join(" | ").toStdString();
+        EXPECT_TRUE(drawn.filter(QStringLiteral("BB001")).isEmpty()) << drawn.filter(QStringLiteral("BB001")).join(" | ").toStdString();
+        EXPECT_TRUE(drawn.filter(QRegularExpression(QStringLiteral("\\d\\d(SS|UD|DS|CR)\\d\\d"))).isEmpty())
+            << drawn.join(" | ").toStdString();
+    }
+}
+
 }  // namespace
