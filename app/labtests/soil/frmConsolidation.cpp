@@ -37,6 +37,10 @@ constexpr long kSummaryRows = 11;
 constexpr long kStepRows = 10;
 // The margin that makes a repeated ArrangeButtons for the same tab harmless.
 constexpr int kArrangeMargin = 100;
+// The graph's height (twips): low enough that the page, with a window manager's title bar, fits the
+// frame's client area of a 1024 x 768 screen with its Previous and Next buttons in sight.
+constexpr int kGraphHeight = 2610;
+constexpr int kGraphShrink = 3720 - kGraphHeight;
 
 struct Quantity {
     const char* column;
@@ -76,7 +80,7 @@ const Quantity kSteps[kStepRows] = {
 
 frmConsolidation::frmConsolidation() : SampleTabsForm(kPage, 2)
 {
-    resize(forms::ToPixels(8070), forms::ToPixels(10515 + kNameLineRoom));
+    resize(forms::ToPixels(8070), forms::ToPixels(10515 - kGraphShrink + kNameLineRoom));
     SSTab.Move(45, 1395 + kNameLineRoom, 7920, 3930);
     SSTab.SetTabCaption(0, QStringLiteral("기본정보"));
     SSTab.SetTabCaption(1, QStringLiteral("세부정보"));
@@ -97,20 +101,23 @@ frmConsolidation::frmConsolidation() : SampleTabsForm(kPage, 2)
     SetButtonPicture(cmDelete, ButtonPicture::ColumnDelete, QStringLiteral("시험 삭제"));
 
     // The graph frame holds the picture controls, so that they go with it.
-    Frame2.Move(45, 5400 + kNameLineRoom, 7980, 4605);
+    Frame2.Move(45, 5400 + kNameLineRoom, 7980, 4605 - kGraphShrink);
     Label_Img(0).SetCaption(QStringLiteral("압밀시험결과 그래프를 입력하세요."));
     const std::pair<forms::Control*, std::array<int, 4>> pictureControls[] = {
-        {&Image1(0), {165, 300, 7650, 3720}},        {&Label_Img(0), {1800, 2040, 4400, 255}},
-        {&Label2(0), {165, 4170, 1020, 255}},        {&txtImageName(0), {1230, 4125, 4800, 315}},
-        {&cmdPicture(0), {6120, 4125, 495, 315}},    {&cmdPic_Delete(0), {6720, 4125, 1095, 315}},
+        {&Image1(0), {165, 300, 7650, kGraphHeight}},
+        {&Label_Img(0), {1800, 300 + kGraphHeight / 2 - 120, 4400, 255}},
+        {&Label2(0), {165, 4170 - kGraphShrink, 1020, 255}},
+        {&txtImageName(0), {1230, 4125 - kGraphShrink, 4800, 315}},
+        {&cmdPicture(0), {6120, 4125 - kGraphShrink, 495, 315}},
+        {&cmdPic_Delete(0), {6720, 4125 - kGraphShrink, 1095, 315}},
     };
     for (const auto& [control, place] : pictureControls) {
         control->Widget().setParent(&Frame2.Widget());
         control->Move(place[0], place[1], place[2], place[3]);
         control->Widget().show();
     }
-    cmdPrev.Move(615, 10080 + kNameLineRoom, 2130, 360);
-    cmdNext.Move(5400, 10080 + kNameLineRoom, 2130, 360);
+    cmdPrev.Move(615, 10080 - kGraphShrink + kNameLineRoom, 2130, 360);
+    cmdNext.Move(5400, 10080 - kGraphShrink + kNameLineRoom, 2130, 360);
 
     cmbSampleNum.Click = [this] { cmbSampleNum_Click(); };
     SSTab.Click = [this](int PreviousTab) { SSTab_Click(PreviousTab); };

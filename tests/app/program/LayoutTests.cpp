@@ -16,6 +16,7 @@
 #include "app/entry/frmSampleInfo.h"
 #include "app/foundation/GridProcedures.h"
 #include "app/foundation/ProjectHousekeeping.h"
+#include "app/labtests/soil/frmConsolidation.h"
 #include "app/labtests/soil/frmTriaxialSand.h"
 #include "app/shell/MainMDI.h"
 #include "app/shell/PageOrder.h"
@@ -359,6 +360,42 @@ TEST_F(ProgramLayout, TheTriaxialSpecimenGridsShowEveryRowBesideAWholeGraph)
     }
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
     EXPECT_TRUE(report.isEmpty()) << report.size() << " faults:\n" << report.join('\n').toStdString();
+}
+
+// The consolidation page on a 1024 x 768 screen: with the title bar and borders a window manager gives
+// it, the page fits the frame's client area, so that it does not scroll and its Previous and Next
+// buttons are in sight as it opens, on either tab.
+TEST_F(ProgramLayout, TheConsolidationPageFitsASmallScreenWithItsButtonsInSight)
+{
+    const QMargins windowManagerFrame(4, 28, 4, 4);
+    PlaceFrame(*frame, kFrameSizes[0].size);
+    (*ui)->Clear();
+    ShowTestForm(3);
+    QApplication::processEvents();
+    auto* page = dynamic_cast<frmConsolidation*>(LoadedDataPage(QStringLiteral("frmConsolidation")));
+    ASSERT_NE(page, nullptr);
+    const QRect area = frame->PageArea();
+    for (int tab : {0, 1, 0}) {
+        SCOPED_TRACE(tab);
+        page->SSTab.SetTab(tab);
+        QApplication::processEvents();
+        const QSize framed = page->Outer().size().grownBy(windowManagerFrame);
+        EXPECT_LE(framed.height(), area.height()) << "framed " << framed.height() << " in " << area.height();
+        EXPECT_LE(framed.width(), area.width());
+        auto* client = page->findChild<QScrollArea*>(QStringLiteral("ClientScroll"));
+        ASSERT_NE(client, nullptr);
+        EXPECT_EQ(client->verticalScrollBar()->maximum(), 0);
+        for (const forms::CommandButton* button : {&page->cmdPrev, &page->cmdNext}) {
+            const QWidget& shown = button->Widget();
+            EXPECT_TRUE(shown.isVisible());
+            const QRect inWindow(shown.mapTo(&page->Outer(), QPoint(0, 0)), shown.size());
+            EXPECT_TRUE(page->Outer().rect().contains(inWindow)) << button->Name().toStdString();
+        }
+        for (const layout_audit::Violation& v : layout_audit::Audit(page->Outer(), "frmConsolidation"))
+            ADD_FAILURE() << layout_audit::Describe(v).toStdString();
+    }
+    HideDataForms();
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST_F(ConsolidationPage, TheLayoutHasTwoTabsTheLabelsAndTheSamplesOfTheHole)
     EXPECT_EQ(page.Label_Img(0).Caption(), "압밀시험결과 그래프를 입력하세요.");
     EXPECT_EQ(page.SSTab.TabCaption(0), "기본정보");
     EXPECT_EQ(page.SSTab.TabCaption(1), "세부정보");
-    EXPECT_EQ(page.cmdPrev.Top(), 10395);
+    EXPECT_EQ(page.cmdPrev.Top(), 9285);
     EXPECT_EQ(Items(page.cmbSampleNum), QStringList({"BH001UD01", "BH001SS02"}));
     EXPECT_EQ(page.SampleCode(), "P0142BH001UD01");
     EXPECT_EQ(gSampleCode, "P0142BH001UD01");
@@ -328,10 +328,10 @@ TEST_F(ConsolidationPage, TheStepTabHidesTheGraphAndShortensThePage)
         page.SSTab.SetTab(1);
         EXPECT_EQ(page.cmdPrev.Top(), 5790);
         EXPECT_EQ(page.cmdNext.Top(), 5790);
-        EXPECT_EQ(page.Height(), height - 4605);
+        EXPECT_EQ(page.Height(), height - 3495);
         EXPECT_FALSE(page.Frame2.Visible());
         page.SSTab.SetTab(0);
-        EXPECT_EQ(page.cmdPrev.Top(), 10395);
+        EXPECT_EQ(page.cmdPrev.Top(), 9285);
         EXPECT_EQ(page.Height(), height);
         EXPECT_TRUE(page.Frame2.Visible());
     }
