@@ -78,13 +78,15 @@ const Known kExpected[] = {
      "a sample inserted or deleted while the sample count box holds no number: refused with a box, nothing "
      "changes, the reason logged"},
     {"ErrMainInfo.txt",
-     R"(^\[Err\]Sample-> (SampleNumInsert|SampleNumDelete|fpSpread_ComboSelChange|SaveSAMPLE) GEO_\w+ already holds (rows of #; the results of # cannot move there|the sample #( of number #)?; (#|a new sample) cannot take its (code|number))$)",
-     "an insert, delete or kind change of a sample, or the save of a new sample row, whose new code already has "
-     "results in a test table, or is the code of a stored sample the page does not show (left by a sample dropped "
-     "from the page before, or saved under another borehole), or whose number another stored sample of the "
-     "borehole holds: the two samples would merge or share a number, so the command is refused with a box naming "
-     "the table, nothing changes (a refused kind shows the kind of the kept code again, none in a new row), the "
-     "reason logged"},
+     R"(^\[Err\]Sample-> (SampleNumInsert|SampleNumDelete|fpSpread_ComboSelChange|SaveSAMPLE) (GEO_\w+ 표에 이미 #의 시험결과가 있어, #의 시험결과를 옮길 수 없습니다|시료 #이\(가\) 이미 (저장되어 있어|#번을 쓰고 있어), (새 시료|시료 #)에 같은 (시료코드|번호)를 줄 수 없습니다)\.$)",
+     "an insert, delete or kind change of a sample whose new code already has results in a test table, or is the "
+     "code of another stored sample (one saved under another borehole, or a second sample of one number left by "
+     "an older file), or whose number another stored sample of the borehole holds: the two samples would merge or "
+     "share a number, so the command is refused with a box naming the codes, nothing changes (a refused kind shows "
+     "the kind of the kept code again), the reason logged"},
+    {"ErrMainInfo.txt", R"(^\[Err\]Sample-> (fpSpread_ComboSelChange|SaveSAMPLE) 시료는 #개까지 입력할 수 있습니다\.$)",
+     "a kind chosen for a new sample row, or a new row saved, while the borehole's stored samples and the page's "
+     "rows hold every number from 01 to 99: refused with a box, nothing changes, the reason logged"},
     {"ErrMainInfo.txt", R"(^\[Err\]MainInfo -> SetSichuJusangDo no such table: GEO_\w+$)",
      "시추주상도 asked for on a database of another schema (the hostile 다른 스키마.mdb): the boring log's first data "
      "procedure cannot read the project's tables; the user is told \"시추주상도를 그릴 수 없습니다.\" with the reason, "
@@ -92,7 +94,7 @@ const Known kExpected[] = {
     {"ErrMainInfo.txt", R"(^\[Err\]MainInfo -> SetSichuJusangDo No project database is connected$)",
      "시추주상도 (menu item or toolbar button) asked for while no project is open: the boring log's first data "
      "procedure fails on the closed connection; the user is told with a box, the failure logged by design"},
-    {"ErrMainInfo.txt", R"(^\[Err\]Sample-> (SampleNumDelete|SampleNumInsert|fpSpread_ComboSelChange) not a sample code: )",
+    {"ErrMainInfo.txt", R"(^\[Err\]Sample-> (SampleNumDelete|SampleNumInsert|fpSpread_ComboSelChange) 시료코드의 형식이 아니어서 바꿀 수 없습니다: )",
      "an insert, delete or kind change that would renumber a sample named by hand (as 'SPT-#' of a project made "
      "elsewhere): refused with a box naming the code, nothing changes, the reason logged"},
     {"ErrMainInfo.txt", R"(^\[Err\]\w+-> (cmdPicture_Click|cmdPic_Click) '…' is no picture$)",

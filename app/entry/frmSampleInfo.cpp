@@ -53,14 +53,58 @@ QString OldCode(grid::SpreadGrid& grid, long row)
     return shown.isEmpty() ? QString() : kProjectCode + shown;
 }
 
-// The code a row is stored under: the code it shows, or for a row without one (a kind typed rather
-// than chosen) its kind and place.
-QString CodeOfRow(grid::SpreadGrid& grid, const QString& hole, long row)
+// The two-digit number a sample code ends in; 0 for a code that ends in none (a sample named by hand).
+int NumberOf(const QString& code)
 {
-    const QString code = OldCode(grid, row);
-    return code.isEmpty() ? hole + GetShapeCode(GetCellText(grid, kShape, row)) +
-                                vb::Format(static_cast<double>(row), QStringLiteral("00"))
-                          : code;
+    const QString digits = vb::Right(code, 2);
+    if (digits.size() != 2 || digits.front() < u'0' || digits.front() > u'9' || digits.back() < u'0' || digits.back() > u'9')
+        return 0;
+    return digits.toInt();
+}
+
+// The numbers a new sample of the hole cannot take: those of its stored samples (the ones the grid does not
+// show too, and rows stored under another borehole with one of its codes) and those the grid's rows other
+// than `row` show.
+QSet<int> TakenNumbers(db::Connection& conn, grid::SpreadGrid& grid, const QString& hole, long row)
+{
+    QSet<int> taken;
+    for (db::Recordset rs = conn.Execute(QStringLiteral("select SAMPLE_CODE from GEO_SAMPLE_INFO where HOLE_CODE = ? "
+                                                        "or upper(substr(SAMPLE_CODE, 1, length(?))) = upper(?)"),
+                                         {hole, hole, hole});
+         !rs.EOF_(); rs.MoveNext())
+        taken.insert(NumberOf(TextOf(rs, "SAMPLE_CODE")));
+    for (long r = 1; r <= grid.MaxRows(); ++r)
+        if (r != row)
+            taken.insert(NumberOf(OldCode(grid, r)));
+    return taken;
+}
+
+// A new sample's number: the lowest one from 01 that is not taken, as two digits.
+QString FreeNumber(const QSet<int>& taken)
+{
+    for (int n = 1; n <= kMaxSamples; ++n)
+        if (!taken.contains(n))
+            return vb::Format(static_cast<double>(n), QStringLiteral("00"));
+    throw std::invalid_argument(QStringLiteral("시료는 99개까지 입력할 수 있습니다.").toStdString());
+}
+
+// The code each row is stored under: the code it shows, or for a row without one (a kind typed rather than
+// chosen) its kind and, from the top row down, the lowest number free of the hole's stored samples and the
+// other rows.
+std::vector<QString> RowCodes(db::Connection& conn, grid::SpreadGrid& grid, const QString& hole)
+{
+    QSet<int> taken = TakenNumbers(conn, grid, hole, 0);
+    std::vector<QString> codes;
+    for (long r = 1; r <= grid.MaxRows(); ++r) {
+        QString code = OldCode(grid, r);
+        if (code.isEmpty()) {
+            const QString number = FreeNumber(taken);
+            taken.insert(number.toInt());
+            code = hole + GetShapeCode(GetCellText(grid, kShape, r)) + number;
+        }
+        codes.push_back(code);
+    }
+    return codes;
 }
 
 // The stored samples of a hole, in the order of their numbers.
@@ -250,9 +294,9 @@ void RefuseTakenCode(db::Connection& conn, const QString& hole, const QString& r
 {
     if (!old.isEmpty() && renamed.compare(old, Qt::CaseInsensitive) == 0)
         return;
-    const QString taker = old.isEmpty() ? QStringLiteral("a new sample") : old;
+    const QString taker = old.isEmpty() ? QStringLiteral("새 시료") : QStringLiteral("시료 ") + old;
     if (CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {renamed}) > 0)
-        throw std::invalid_argument(QStringLiteral("GEO_SAMPLE_INFO already holds the sample %1; %2 cannot take its code")
+        throw std::invalid_argument(QStringLiteral("시료 %1이(가) 이미 저장되어 있어, %2에 같은 시료코드를 줄 수 없습니다.")
                                         .arg(renamed, taker)
                                         .toStdString());
     const QString number = vb::Right(renamed, 2);
@@ -263,8 +307,7 @@ void RefuseTakenCode(db::Connection& conn, const QString& hole, const QString& r
                                                        "SAMPLE_CODE <> ? and substr(SAMPLE_CODE, length(SAMPLE_CODE) - 1) = ?"),
                                         {hole, old, number});
     if (!holder.EOF_())
-        throw std::invalid_argument(QStringLiteral("GEO_SAMPLE_INFO already holds the sample %1 of number %2; %3 cannot "
-                                                   "take its number")
+        throw std::invalid_argument(QStringLiteral("시료 %1이(가) 이미 %2번을 쓰고 있어, %3에 같은 번호를 줄 수 없습니다.")
                                         .arg(TextOf(holder, "SAMPLE_CODE"), number, taker)
                                         .toStdString());
 }
@@ -435,17 +478,19 @@ bool frmSampleInfo::CheckSAMPLE()
             if (!IsDepth(cell(kTo)))
                 return Inform(QStringLiteral("숫자를 입력하세요"));
         }
-        // Each row is stored under its code: two rows of one code (a row kept by the count box whose code
-        // names another place, and a new row of that place and kind) would store one sample for two.
+        // Each row is stored under its code: two rows that show one code would store one sample for two. A
+        // row without a code takes a number no other row and no stored sample holds when it is saved.
         QHash<QString, long> rows;
         for (long r = 1; r <= fpSpread.MaxRows(); ++r) {
-            const QString code = CodeOfRow(fpSpread, PageHole(), r);
-            if (const long first = rows.value(code); first > 0)
+            const QString code = OldCode(fpSpread, r);
+            if (code.isEmpty())
+                continue;
+            if (const long first = rows.value(code.toCaseFolded()); first > 0)
                 return Inform(QStringLiteral("%1번째 시료와 %2번째 시료의 시료코드가 같습니다: %3")
                                   .arg(first)
                                   .arg(r)
                                   .arg(vb::Mid(code, 6)));
-            rows.insert(code, r);
+            rows.insert(code.toCaseFolded(), r);
         }
         result = true;
     });
@@ -471,9 +516,11 @@ bool frmSampleInfo::SaveSAMPLE()
             bool coded;  // the row showed its code
         };
         std::vector<Sample> samples;
+        db::Connection& conn = ProjectConnection();
+        const std::vector<QString> codes = RowCodes(conn, fpSpread, PageHole());
         for (long r = 1; r <= fpSpread.MaxRows(); ++r) {
             const QString shape = GetShapeCode(GetCellText(fpSpread, kShape, r));
-            const QString code = CodeOfRow(fpSpread, PageHole(), r);
+            const QString& code = codes[static_cast<std::size_t>(r - 1)];
             double depth[2] = {0, 0};
             for (int k = 0; k < 2; ++k) {
                 const QString text = vb::Trim(GetCellText(fpSpread, k == 0 ? kFrom : kTo, r));
@@ -487,11 +534,10 @@ bool frmSampleInfo::SaveSAMPLE()
             samples.push_back({code, shape, GetMethodCode(GetCellText(fpSpread, kMethod, r)), depth[0], depth[1],
                                !OldCode(fpSpread, r).isEmpty()});
         }
-        db::Connection& conn = ProjectConnection();
         db::Transaction work(conn);
         for (const Sample& s : samples) {
             // A row that shows the code of a stored sample is that sample. Any other row is a new sample, and is
-            // refused the code or the number of a stored one (one the grid does not show): it would be saved
+            // never given the code or the number of a stored one (one the grid does not show): it would be saved
             // over that sample, or beside it under the same number.
             if (s.coded && CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {s.code}) > 0) {
                 conn.Execute(QStringLiteral("update GEO_SAMPLE_INFO set HOLE_CODE = ?, SAMPLE_DEPTH_FROM = ?, "
@@ -554,7 +600,7 @@ bool frmSampleInfo::SampleNumDelete(grid::SpreadGrid& grid, long& row, QString& 
     const bool done = HandledErrLog(ErrLog::Form, Tag("SampleNumDelete"), [&] {
         const long value = std::max(CountOf(count) - 1, 0L);
         if (row < 1 || row > grid.MaxRows())
-            throw std::invalid_argument("no sample row chosen");
+            throw std::invalid_argument(QStringLiteral("삭제할 시료가 선택되지 않았습니다.").toStdString());
         std::vector<std::pair<long, QString>> moved;
         db::Connection& conn = ProjectConnection();
         db::Transaction work(conn);
@@ -648,10 +694,15 @@ void frmSampleInfo::fpSpread_ComboSelChange(long Col, long Row)
         if (shape.isEmpty())
             return;
         const QString old = OldCode(fpSpread, Row);
-        const QString renamed = PageHole() + shape + vb::Format(static_cast<double>(Row), QStringLiteral("00"));
         db::Connection& conn = ProjectConnection();
+        // A sample keeps its number whatever row it is shown in (numbers with gaps come from older files and
+        // other programs); a row without a code takes the lowest number no stored sample of the hole and no
+        // other row holds.
+        const QString number = old.isEmpty() ? FreeNumber(TakenNumbers(conn, fpSpread, PageHole(), Row)) : vb::Right(old, 2);
+        const QString renamed = PageHole() + shape + number;
         db::Transaction work(conn);
-        // A new row too: it would be saved over the stored sample of its code, or beside the one of its number.
+        // The new kind may give the code of another stored sample (two samples of one number, left so by an
+        // older file): the two would become one.
         RefuseTakenCode(conn, PageHole(), renamed, old);
         if (!old.isEmpty() && CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {old}) > 0)
             conn.Execute(QStringLiteral("update GEO_SAMPLE_INFO set HOLE_CODE = ?, SAMPLE_CODE = ?, "

@@ -8,11 +8,13 @@
 
 // The sample page "시료채취정보": the samples of the current borehole, one grid row per sample (code,
 // kind, sampling method, depth from and to), kept in GEO_SAMPLE_INFO under the codes hole code & shape
-// code & Format(row, "00"). The row is the sample's number: inserting, deleting and changing a kind
-// renumber the codes at once, in the sample table, the soil laboratory tables and their pictures, each
-// as one transaction. A deleted sample's laboratory results go with it, so that the next sample never
-// takes over another sample's results. Next leads to the material page, Previous back to the field
-// test page or the layer page.
+// code & a two-digit number. Inserting and deleting give the samples below the numbers of their new rows,
+// and a kind chosen for a sample gives it the new kind's code under the number it has; each changes the
+// codes at once, in the sample table, the soil laboratory tables and their pictures, as one transaction.
+// A new row takes the lowest number that no stored sample of the hole and no other row holds, when its
+// kind is chosen or else when the page saves. A deleted sample's laboratory results go with it, so that
+// the next sample never takes over another sample's results. Next leads to the material page, Previous
+// back to the field test page or the layer page.
 class frmSampleInfo : public forms::Form, public DataPage {
 public:
     frmSampleInfo();

@@ -84,7 +84,7 @@ void refuseMerge(db::Connection& conn, const QString& table, const QString& key,
     // Codes compare as the database compares them: without regard to case.
     if (newCode.compare(oldCode, Qt::CaseInsensitive) != 0 && countOf(conn, table, key, oldCode) > 0
         && countOf(conn, table, key, newCode) > 0)
-        throw std::invalid_argument(QStringLiteral("%1 already holds rows of %2; the results of %3 cannot move there")
+        throw std::invalid_argument(QStringLiteral("%1 표에 이미 %2의 시험결과가 있어, %3의 시험결과를 옮길 수 없습니다.")
                                         .arg(table, newCode, oldCode)
                                         .toStdString());
 }
@@ -137,7 +137,7 @@ void refuseForeignTargets(db::Connection& conn, const std::vector<PictureMove>& 
             }
             if (CountRows(conn, fromWhere, params) > 0)
                 throw std::invalid_argument(
-                    QStringLiteral("picture %1 of %2 belongs to another test").arg(m.target, t.table).toStdString());
+                    QStringLiteral("그림 파일 %1은(는) %2 표의 다른 시험의 그림이어서 덮어쓸 수 없습니다.").arg(m.target, t.table).toStdString());
         }
     }
 }
@@ -248,7 +248,7 @@ void ChangeSampleCode(const QString& newCode, const QString& oldCode)
 {
     if (!IsSampleCodeForm(newCode) || !IsSampleCodeForm(oldCode))
         throw std::invalid_argument(
-            QStringLiteral("not a sample code: '%1' -> '%2'").arg(oldCode, newCode).toStdString());
+            QStringLiteral("시료코드의 형식이 아니어서 바꿀 수 없습니다: '%1' -> '%2'").arg(oldCode, newCode).toStdString());
     db::Connection& conn = ProjectConnection();
     db::Transaction unit(conn);
 

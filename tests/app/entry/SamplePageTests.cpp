@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QWindow>
 #include <functional>
 #include <iterator>
@@ -68,6 +69,14 @@ QStringList GridRow(grid::SpreadGrid& grid, long row)
     for (long col = 1; col <= 5; ++col)
         cells << GetCellText(grid, col, row);
     return cells;
+}
+
+// A refusal the user reads is Korean: past the codes and table names it gives, no English word.
+void ExpectKorean(const QString& told)
+{
+    QString words = told;
+    words.remove(QRegularExpression(QStringLiteral(R"(\bGEO_\w+|[\w'.-]*\d[\w'.-]*)")));
+    EXPECT_FALSE(words.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}")))) << told.toStdString();
 }
 
 // A new sample of a kind: its first letter in the kind list, and the code it takes in the fourth row.
@@ -137,6 +146,20 @@ protected:
              "values ('P0142CB001', 'P0142CB001UD01', 'UD01', 0, 1, 'M2', 'UD', null, null, null, null, null, null), "
              "('P0142CB001', 'P0142CB001SS02', 'SS02', 3, 3.5, 'M1', 'SS', null, null, null, null, null, null), "
              "('P0142CB001', 'P0142CB001CR03', 'CR03', 12, 12.8, 'M5', 'CR', 'CL', 21.5, 35, 12, 1.85, 2.65)");
+    }
+
+    // The borehole of UD01, CR03 and BS05, numbers with gaps as older files and other programs leave them; CR03
+    // with its basic properties and a classification result.
+    static void StoreGapBorehole()
+    {
+        Exec("delete from GEO_SAMPLE_INFO");
+        Exec("delete from GEO_CLASSIFICATION");
+        Exec("insert into GEO_SAMPLE_INFO (HOLE_CODE, SAMPLE_CODE, SAMPLE_NUMBER, SAMPLE_DEPTH_FROM, SAMPLE_DEPTH_TO, "
+             "SAMPLE_SAMPLING_METHOD, SAMPLE_SHAPE, SAMPLE_USCS, SAMPLE_WC, SAMPLE_LL, SAMPLE_PI, SAMPLE_RD, SAMPLE_GS) "
+             "values ('P0142CB001', 'P0142CB001UD01', 'UD01', 0, 1, 'M2', 'UD', null, null, null, null, null, null), "
+             "('P0142CB001', 'P0142CB001CR03', 'CR03', 12, 12.8, 'M5', 'CR', 'CL', 21.5, 35, 12, 1.85, 2.65), "
+             "('P0142CB001', 'P0142CB001BS05', 'BS05', 20, 20.5, 'M7', 'BS', null, null, null, null, null, null)");
+        Exec("insert into GEO_CLASSIFICATION (SAMPLE_CODE, CLASSI_SAND) values ('P0142CB001CR03', 30)");
     }
 
     // Every sample row of the borehole by number: code, number, depths, method, kind and basic properties.
@@ -334,7 +357,7 @@ TEST_F(SamplePage, ARefusedKindChangeKeepsRowsPicturesCodeAndKind)
         // A result left under the new code (of a sample dropped elsewhere) would merge with this one's.
         {"the new code holds results", [] {
              Exec("insert into GEO_CLASSIFICATION (SAMPLE_CODE, CLASSI_SAND) values ('P0142CB001UD03', 99)");
-         }, "already holds rows of P0142CB001UD03"},
+         }, "GEO_CLASSIFICATION 표에 이미 P0142CB001UD03의 시험결과가 있어, P0142CB001SS03의 시험결과를 옮길 수 없습니다."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -350,6 +373,8 @@ TEST_F(SamplePage, ARefusedKindChangeKeepsRowsPicturesCodeAndKind)
         const QString told = (*ui)->Transcript()[0].text;
         EXPECT_TRUE(told.startsWith("시료종류를 변경할 수 없습니다.")) << told.toStdString();
         EXPECT_TRUE(told.contains(QString::fromUtf8(c.reason))) << told.toStdString();
+        if (*c.reason)  // a refusal; a failed commit gives the database's own words
+            ExpectKorean(told);
         EXPECT_EQ(Samples(), samples);
         EXPECT_EQ(Results(), results);
         // The picture keeps the name its stored row gives it.
@@ -377,7 +402,8 @@ TEST_F(SamplePage, AKindPickedInTheListAndRefusedIsToldByTheRealBoxAndTheListSho
         ASSERT_NE(qobject_cast<QComboBox*>(QApplication::focusWidget()), nullptr);
         PressKey(grid, Qt::Key_Down);  // 표준관입시료 -> 불교란시료
         ASSERT_EQ(boxes.Texts().size(), 1);
-        EXPECT_TRUE(boxes.Texts()[0].startsWith("시료종류를 변경할 수 없습니다.")) << boxes.Texts()[0].toStdString();
+        EXPECT_EQ(boxes.Texts()[0], "시료종류를 변경할 수 없습니다.\r\nGEO_CLASSIFICATION 표에 이미 P0142CB001UD03의 "
+                                    "시험결과가 있어, P0142CB001SS03의 시험결과를 옮길 수 없습니다.");
         OpenCellForTyping(grid, 4, 1);  // the list is left
         EXPECT_EQ(boxes.Texts().size(), 1);
     }
@@ -550,6 +576,7 @@ TEST_F(SamplePage, ACommandThatWouldGiveASampleTheCodeOfAnotherStoredSampleIsRef
         const QString told = (*ui)->Transcript().back().text;
         EXPECT_TRUE(told.startsWith(QString::fromUtf8(c.refusal))) << told.toStdString();
         EXPECT_TRUE(told.contains(hidden)) << told.toStdString();
+        ExpectKorean(told);
         EXPECT_EQ(Samples(), samples);
         EXPECT_EQ(Results(), results);
         EXPECT_EQ(PictureContents(), pictures);
@@ -581,6 +608,7 @@ TEST_F(SamplePage, ACommandThatWouldRenumberAHandNamedSampleIsRefusedAndChangesN
         const QString told = (*ui)->Transcript().back().text;
         EXPECT_TRUE(told.startsWith(QString::fromUtf8(c.refusal))) << told.toStdString();
         EXPECT_TRUE(told.contains("SPT-3")) << told.toStdString();
+        ExpectKorean(told);
         EXPECT_EQ(Samples(), samples);
         EXPECT_EQ(Results(), results);
         EXPECT_EQ(PictureContents(), pictures);
@@ -822,90 +850,99 @@ TEST_F(SamplePage, ARaisedCountShowsTheDroppedStoredSampleAgainAndANewSampleCome
     }
 }
 
-// With CR03 dropped from the grid by the count, a new row in its place (inserted below the second row)
-// is refused CR03's code, and BS03 its number, when its kind is picked: the real box says why, the row
-// keeps no code and no kind, and 다음 stores nothing (the row has no kind).
-TEST_F(SamplePage, ANewRowPickingTheCodeOrNumberOfADroppedStoredSampleIsToldByTheRealBoxAndStoresNothing)
+// With CR03 dropped from the grid by the count, a new row in its place (inserted below the second row) takes the
+// lowest number no stored sample holds, 04, whatever its kind: picked in its list the row shows it at once, set
+// without the list it is given at the save. No box comes, and 다음 stores the row beside CR03, which keeps its
+// depths, method and basic properties.
+TEST_F(SamplePage, ANewRowInThePlaceOfADroppedStoredSampleTakesTheLowestFreeNumber)
 {
-    const char* const reasons[] = {"GEO_SAMPLE_INFO already holds the sample P0142CB001CR03; a new sample cannot take its code",
-                                   "GEO_SAMPLE_INFO already holds the sample P0142CB001CR03 of number 03; a new sample "
-                                   "cannot take its number"};
-    for (std::size_t i = 0; i < std::size(kNewKinds); ++i) {
-        const NewKind& kind = kNewKinds[i];
-        SCOPED_TRACE(kind.name);
-        TearDown();
-        SetUp();
-        frmSampleInfo& page = CoreBoreholeLoweredToTwo();
-        grid::SpreadGrid& grid = page.fpSpread;
-        ClickCell(grid, 2, 2);
-        QTest::mouseClick(&page.cmInsert, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(grid.MaxRows(), 3);
-        EXPECT_EQ(page.txtNum.Text(), "3");
-        RealMessageBoxes boxes;
-        PickInList(grid, 2, 3, QString::fromUtf8(kind.letter));
-        ASSERT_EQ(boxes.Texts().size(), 1);
-        EXPECT_EQ(boxes.Texts()[0], QStringLiteral("시료종류를 변경할 수 없습니다.\r\n") + QString::fromUtf8(reasons[i]));
-        PickInList(grid, 3, 3, "블");  // the list is left
-        TypeDepths(grid, 3, "21.0", "21.6");
-        EXPECT_EQ(GridRow(grid, 3), QStringList({"", "", "블록 채취", "21.0", "21.6"}));
-        EXPECT_EQ(boxes.Texts().size(), 1);
-        QTest::mouseClick(&page.cmdNext, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(boxes.Texts().size(), 2);
-        EXPECT_EQ(boxes.Texts()[1], "3번째 시료채취 시료종류를 입력하세요!");
-        EXPECT_TRUE(page.Visible());
-        EXPECT_EQ(CoreBoreholeRows(), kCoreBoreholeStored);
-        EXPECT_EQ(SampleNum(), "3");
-    }
+    for (const NewKind& kind : kNewKinds)
+        for (const bool picked : {true, false}) {
+            SCOPED_TRACE(std::string(kind.name) + (picked ? " picked in the list" : " set without the list"));
+            TearDown();
+            SetUp();
+            frmSampleInfo& page = CoreBoreholeLoweredToTwo();
+            grid::SpreadGrid& grid = page.fpSpread;
+            ClickCell(grid, 2, 2);
+            QTest::mouseClick(&page.cmInsert, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(grid.MaxRows(), 3);
+            EXPECT_EQ(page.txtNum.Text(), "3");
+            const QString code = "CB001" + QString::fromLatin1(kind.code) + "04";
+            RealMessageBoxes boxes;
+            if (picked) {
+                PickInList(grid, 2, 3, QString::fromUtf8(kind.letter));
+                EXPECT_EQ(GetCellText(grid, 1, 3), code);
+            } else {
+                SetCellText(grid, 2, 3, QString::fromUtf8(kind.name));
+            }
+            PickInList(grid, 3, 3, "블");
+            TypeDepths(grid, 3, "21.0", "21.6");
+            QTest::mouseClick(&page.cmdNext, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(boxes.Texts(), QStringList());
+            EXPECT_FALSE(page.Visible());
+            QStringList expected = kCoreBoreholeStored;
+            expected << QStringLiteral("P0142%1|~|21|21.6|M7|%2|~|~|~|~|~|~").arg(code, QString::fromLatin1(kind.code));
+            EXPECT_EQ(CoreBoreholeRows(), expected);
+            EXPECT_EQ(SampleNum(), "3");
+        }
 }
 
-// The save itself refuses a new row (one without a code shown) whose code or number a stored sample the grid
-// does not show holds, and an insert refuses to move a sample onto the number of such a sample: a box says
-// why and nothing is written.
-TEST_F(SamplePage, ASaveOrInsertThatWouldGiveTheNumberOfADroppedStoredSampleIsRefusedAndWritesNothing)
+// An insert that would move a sample onto the number of a stored sample the grid does not show (SS02 to 03, which
+// the dropped CR03 holds) is refused: the box says why in Korean and nothing is written.
+TEST_F(SamplePage, AnInsertThatWouldGiveTheNumberOfADroppedStoredSampleIsRefusedAndWritesNothing)
 {
-    struct Case {
-        const char* what;
-        std::function<void(frmSampleInfo&)> command;
-        const char* told;
+    frmSampleInfo& page = CoreBoreholeLoweredToTwo();
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    page.fpSpread.Click(2, 1);
+    page.cmInsert.SetValue(true);
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    EXPECT_EQ((*ui)->Transcript()[0].text, "시료를 삽입할 수 없습니다.\r\n시료 P0142CB001CR03이(가) 이미 03번을 쓰고 있어, "
+                                           "시료 P0142CB001SS02에 같은 번호를 줄 수 없습니다.");
+    EXPECT_TRUE(page.Visible());
+    EXPECT_EQ(Codes(page), QStringList({"CB001UD01", "CB001SS02"}));
+    EXPECT_EQ(CoreBoreholeRows(), kCoreBoreholeStored);
+    EXPECT_EQ(SampleNum(), "3");
+}
+
+// A borehole whose numbers have gaps. 블록시료 picked in CR03's list (row 2) makes it BS03 at once: the sample keeps
+// its number, its basic properties and its result. With the count at 5, the kinds picked for rows 5 and 4 give
+// them the lowest numbers no sample holds, 02 and 04. No box comes, and 다음 stores the five samples.
+TEST_F(SamplePage, AKindPickedInABoreholeWithGapsKeepsTheNumberAndNewRowsTakeFreeNumbers)
+{
+    StoreGapBorehole();
+    frmSampleInfo& page = ActivePage<frmSampleInfo>();
+    page.SettingSampleInfo();
+    grid::SpreadGrid& grid = page.fpSpread;
+    ASSERT_EQ(Codes(page), QStringList({"CB001UD01", "CB001CR03", "CB001BS05"}));
+    TypeCount(page, "5");
+    ASSERT_EQ(grid.MaxRows(), 5);
+    RealMessageBoxes boxes;
+    PickInList(grid, 2, 2, "블");
+    EXPECT_EQ(GridRow(grid, 2), QStringList({"CB001BS03", "블록시료", "코어배럴", "12", "12.8"}));
+    QStringList stored = {
+        "P0142CB001UD01|UD01|0|1|M2|UD|~|~|~|~|~|~",
+        "P0142CB001BS03|BS03|12|12.8|M5|BS|CL|21.5|35|12|1.85|2.65",
+        "P0142CB001BS05|BS05|20|20.5|M7|BS|~|~|~|~|~|~",
     };
-    auto newRow = [](const char* kind) {
-        return [kind](frmSampleInfo& page) {
-            page.fpSpread.Click(2, 2);
-            page.cmInsert.SetValue(true);
-            // a kind the row holds without its list (no code given)
-            SetCellText(page.fpSpread, 2, 3, QString::fromUtf8(kind));
-            SetCellText(page.fpSpread, 3, 3, "블록 채취");
-            SetCellText(page.fpSpread, 4, 3, "21.0");
-            SetCellText(page.fpSpread, 5, 3, "21.6");
-            page.cmdNext.SetValue(true);
-        };
-    };
-    const std::vector<Case> cases = {
-        {"new row of CR03's code", newRow("암석코어"),
-         "시료채취정보를 저장할 수 없습니다.\r\nGEO_SAMPLE_INFO already holds the sample P0142CB001CR03; a new sample "
-         "cannot take its code"},
-        {"new row of CR03's number", newRow("블록시료"),
-         "시료채취정보를 저장할 수 없습니다.\r\nGEO_SAMPLE_INFO already holds the sample P0142CB001CR03 of number 03; a new "
-         "sample cannot take its number"},
-        {"insert below the first row", [](frmSampleInfo& page) {
-             page.fpSpread.Click(2, 1);
-             page.cmInsert.SetValue(true);
-         }, "시료를 삽입할 수 없습니다.\r\nGEO_SAMPLE_INFO already holds the sample P0142CB001CR03 of number 03; "
-            "P0142CB001SS02 cannot take its number"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        frmSampleInfo& page = CoreBoreholeLoweredToTwo();
-        (*ui)->AnswerMsgBox(forms::vbOK);
-        c.command(page);
-        ASSERT_EQ((*ui)->Transcript().size(), 1u);
-        EXPECT_EQ((*ui)->Transcript()[0].text, QString::fromUtf8(c.told));
-        EXPECT_TRUE(page.Visible());
-        EXPECT_EQ(CoreBoreholeRows(), kCoreBoreholeStored);
-        EXPECT_EQ(SampleNum(), "3");
+    EXPECT_EQ(CoreBoreholeRows(), stored);
+    EXPECT_EQ(Results(), QStringList{"P0142CB001BS03|30|~"});
+    PickInList(grid, 2, 5, "교");
+    EXPECT_EQ(GetCellText(grid, 1, 5), "CB001DS02");
+    PickInList(grid, 2, 4, "불");
+    EXPECT_EQ(GetCellText(grid, 1, 4), "CB001UD04");
+    EXPECT_EQ(boxes.Texts(), QStringList());
+    for (const long row : {4L, 5L}) {
+        PickInList(grid, 3, row, "핸");
+        TypeDepths(grid, row, QString::number(row * 5 + 1), QString::number(row * 5 + 1) + ".5");
     }
+    QTest::mouseClick(&page.cmdNext, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.Texts(), QStringList());
+    EXPECT_FALSE(page.Visible());
+    stored.insert(1, "P0142CB001DS02|~|26|26.5|M6|DS|~|~|~|~|~|~");
+    stored.insert(3, "P0142CB001UD04|~|21|21.5|M6|UD|~|~|~|~|~|~");
+    EXPECT_EQ(CoreBoreholeRows(), stored);
+    EXPECT_EQ(SampleNum(), "5");
 }
