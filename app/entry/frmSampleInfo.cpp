@@ -467,14 +467,14 @@ bool frmSampleInfo::SaveSAMPLE()
         const long count = CountOf(txtNum.Text());
         struct Sample {
             QString code, shape, method;
-            double from, to;
+            db::Value from, to;  // null for a depth left blank
             bool coded;  // the row showed its code
         };
         std::vector<Sample> samples;
         for (long r = 1; r <= fpSpread.MaxRows(); ++r) {
             const QString shape = GetShapeCode(GetCellText(fpSpread, kShape, r));
             const QString code = CodeOfRow(fpSpread, PageHole(), r);
-            double depth[2] = {0, 0};
+            db::Value depth[2];
             for (int k = 0; k < 2; ++k) {
                 const QString text = vb::Trim(GetCellText(fpSpread, k == 0 ? kFrom : kTo, r));
                 if (text.isEmpty())
