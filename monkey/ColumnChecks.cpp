@@ -93,8 +93,7 @@ private:
 // How a shown value is stored in its column.
 enum class Kind {
     Text,          // the text (a NULL reads as the empty text)
-    Number,        // a number; an empty box is stored as NULL
-    NumberOrZero,  // a number; an empty cell is stored as 0
+    Number,        // a number; an empty box or cell is stored as NULL
     Shown,         // not written by the page, but shown from the column: what it shows must be there
     Shape,         // a sample kind's name, stored as its SHAPE_CODE
     Method,        // a sampling method's name, stored as its METHOD_CODE
@@ -183,8 +182,8 @@ const Mapping kSampleColumns[] = {
     {"시료코드", "SAMPLE_CODE", Kind::Key},
     {"시료종류", "SAMPLE_SHAPE", Kind::Shape},
     {"샘플링 방법", "SAMPLE_SAMPLING_METHOD", Kind::Method},
-    {"심도_FROM(m)", "SAMPLE_DEPTH_FROM", Kind::NumberOrZero},
-    {"심도_TO(m)", "SAMPLE_DEPTH_TO", Kind::NumberOrZero},
+    {"심도_FROM(m)", "SAMPLE_DEPTH_FROM", Kind::Number},
+    {"심도_TO(m)", "SAMPLE_DEPTH_TO", Kind::Number},
 };
 
 // The basic-property page: the r-th row is the hole's r-th sample in the order of the two digits that end
@@ -197,11 +196,11 @@ const Mapping kMaterialColumns[] = {
     {"시료종류", "SAMPLE_SHAPE", Kind::Shown},
     {"심도(m)", "SAMPLE_DEPTH_TO", Kind::Shown},
     {"지반분류코드(USCS)", "SAMPLE_USCS", Kind::Text},
-    {"비중(Gs)", "SAMPLE_GS", Kind::NumberOrZero},
-    {"함수율(Wn, %)", "SAMPLE_WC", Kind::NumberOrZero},
+    {"비중(Gs)", "SAMPLE_GS", Kind::Number},
+    {"함수율(Wn, %)", "SAMPLE_WC", Kind::Number},
     {"액성한계(LL, %)", "SAMPLE_LL", Kind::Number},
-    {"소성지수(PI)", "SAMPLE_PI", Kind::NumberOrZero},
-    {"단위중량(γ, kg/㎤)", "SAMPLE_RD", Kind::NumberOrZero},
+    {"소성지수(PI)", "SAMPLE_PI", Kind::Number},
+    {"단위중량(γ, kg/㎤)", "SAMPLE_RD", Kind::Number},
 };
 
 template <std::size_t N>
@@ -308,10 +307,8 @@ public:
                 Differs(control, at, shown, Shown(stored));
             return;
         case Kind::Number:
-        case Kind::NumberOrZero:
             if (shown.trimmed().isEmpty()) {
-                const bool ok = m.kind == Kind::Number ? stored.null : !stored.null && Alike(QStringLiteral("0"), stored.text);
-                if (!ok)
+                if (!stored.null)
                     Differs(control, at, shown, Shown(stored));
             } else if (stored.null || !Alike(Unseparated(shown), stored.text))
                 Differs(control, at, shown, Shown(stored));

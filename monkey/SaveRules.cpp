@@ -111,6 +111,42 @@ QString ValueOf(const PageValues& page, QLatin1String name)
 // The sample a laboratory page's sample list shows ("" on a page without one).
 QString SampleShown(const PageValues& page) { return ValueOf(page, QLatin1String("cmbSampleNum")); }
 
+// A rock page's tests and the consolidation steps are rows written for their columns in order, and a
+// column with nothing in it is no test or step: it has no row (one holding a picture of its own, on the
+// uniaxial page, or a rock code's picture, keeps its row). Loaded again, the grid shows the stored
+// columns only, those after a column left out one place further left for each: a column shown is
+// compared with the stored column of its place, counted with or without the blank columns before it.
+bool BlankColumnsLeftOut(const SaveChange& c)
+{
+    static const QStringList rockPages{"frmJointShear", "frmLoadPoint", "frmRockTriaxial", "frmRockUniaxial"};
+    long row = 0, col = 0;
+    if (!CellOf(c.control, row, col) || col < 1)
+        return false;
+    const QString grid = GridOf(c.control);
+    const bool steps = c.page == QLatin1String("frmConsolidation") &&
+                       c.before.values.value(CellKey(grid, 1, 0)) == QStringLiteral("하중(P, kgf/㎠)");
+    if (!steps && !rockPages.contains(c.page))
+        return false;
+    auto blank = [&](long k) {
+        for (long r = 1; c.before.values.contains(CellKey(grid, r, k)); ++r)
+            if (!c.before.values.value(CellKey(grid, r, k)).trimmed().isEmpty())
+                return false;
+        return true;
+    };
+    if (blank(col))
+        return true;  // its own cells are blank: stored or not, nothing of it is lost
+    long place = 0;
+    for (long k = 1; k <= col; ++k)
+        place += blank(k) ? 0 : 1;
+    // (a step's header is its place, which the load numbers anew)
+    if (steps && row == 0)
+        return true;
+    for (long k = place; k <= col; ++k)
+        if (SameValue(c.shown, c.after.values.value(CellKey(grid, row, k))))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 bool SavedAsTheSystemDoes(const SaveChange& c)
@@ -265,17 +301,14 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
         if (!c.before.values.contains(list + QStringLiteral("[1,1]")))
             return true;
     }
-    // A laboratory test's result cell left empty is stored as 0 (its column is a number) and reads 0.
-    static const QStringList entryPages{"frmProject", "frmTopo", "frmHole", "frmSelectClass", "frmLayerInfo",
-                                        "frmSampleInfo", "frmMeterial", "frmLabInfo"};
-    if (!entryPages.contains(c.page) && c.control.contains('[') && c.shown.trimmed().isEmpty() && c.stored == "0")
+    if (BlankColumnsLeftOut(c))
         return true;
-    // Texts are stored trimmed, numbers as numbers.
+    // Texts are stored trimmed, numbers as numbers (a cell left blank is stored as null and reads blank).
     return SameValue(c.shown, c.stored);
 }
 
 // The consolidation steps and the permeability readings are rows without a number of their own (read
-// back in the order written): steps or readings alike, e.g. cells left empty and stored as 0, are rows
+// back in the order written): steps or readings alike, e.g. the same values typed twice, are rows
 // alike.
 bool DoublesAllowed(const QString& table)
 {

@@ -36,12 +36,12 @@ constexpr long kNumberColumn = grid::SpreadHeader + 1;
 // RGB(181, 228, 255) as the grid takes colours (&H00BBGGRR).
 constexpr long kStaticBackColor = 181 + 228 * 256L + 255 * 65536L;
 
-// A property cell as stored: its number, or `empty` for an empty cell. A text that is no number is
-// refused before anything is written.
-db::Value Property(const QString& text, long row, const char* what, const db::Value& empty)
+// A property cell as stored: its number, or null for an empty cell (a blank is no measurement, and is
+// not stored as 0). A text that is no number is refused before anything is written.
+db::Value Property(const QString& text, long row, const char* what)
 {
     if (text.isEmpty())
-        return empty;
+        return db::Value();
     const std::optional<double> value = CellNumber(text);
     if (!value)
         throw std::invalid_argument(
@@ -236,14 +236,10 @@ bool frmMeterial::SaveMeterial()
         const long count = grid_.MaxRows();
         for (long r = 1; r <= count; ++r) {
             const QString code = PageHole() + GetCellText(grid_, kNumberColumn, r);
-            auto number = [&](long column, const char* what, const db::Value& empty) {
-                return Property(GetCellText(grid_, column, r), r, what, empty);
-            };
-            const db::Value zero(0.0);
+            auto number = [&](long column, const char* what) { return Property(GetCellText(grid_, column, r), r, what); };
             rows.push_back({code,
-                            {vb::Mid(code, 11), GetCellText(grid_, kUscs, r), number(kWc, "함수율", zero),
-                             number(kLl, "액성한계", db::Value()), number(kPi, "소성지수", zero),
-                             number(kRd, "단위중량", zero), number(kGs, "비중", zero), code}});
+                            {vb::Mid(code, 11), GetCellText(grid_, kUscs, r), number(kWc, "함수율"), number(kLl, "액성한계"),
+                             number(kPi, "소성지수"), number(kRd, "단위중량"), number(kGs, "비중"), code}});
         }
         db::Connection& conn = ProjectConnection();
         db::Transaction work(conn);

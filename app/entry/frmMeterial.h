@@ -32,8 +32,8 @@ public:
     void SettingMeterial();
     // Every row's values, in a fixed order; the first failure shows its message and gives false.
     bool CheckMeterial();
-    // Writes every row into its stored sample row, in one transaction; false (told and logged) when
-    // a value is not a number or a statement fails, with nothing written.
+    // Writes every row into its stored sample row (a blank cell as null), in one transaction; false
+    // (told and logged) when a value is not a number or a statement fails, with nothing written.
     bool SaveMeterial();
 
     // The texts of the classification code list, in their order.

@@ -512,7 +512,7 @@ bool frmSampleInfo::SaveSAMPLE()
         const long count = CountOf(txtNum.Text());
         struct Sample {
             QString code, shape, method;
-            double from, to;
+            db::Value from, to;  // null for a depth left blank
             bool coded;  // the row showed its code
         };
         std::vector<Sample> samples;
@@ -521,7 +521,7 @@ bool frmSampleInfo::SaveSAMPLE()
         for (long r = 1; r <= fpSpread.MaxRows(); ++r) {
             const QString shape = GetShapeCode(GetCellText(fpSpread, kShape, r));
             const QString& code = codes[static_cast<std::size_t>(r - 1)];
-            double depth[2] = {0, 0};
+            db::Value depth[2];
             for (int k = 0; k < 2; ++k) {
                 const QString text = vb::Trim(GetCellText(fpSpread, k == 0 ? kFrom : kTo, r));
                 if (text.isEmpty())

@@ -45,7 +45,8 @@ public:
     bool SampleNumDelete(grid::SpreadGrid& grid, long& row, QString& count);
 
     bool CheckSAMPLE();
-    // Writes every row, the count and the current sample in one transaction; false (told) on failure.
+    // Writes every row (a depth left blank as null), the count and the current sample in one
+    // transaction; false (told) on failure.
     bool SaveSAMPLE();
 
     long CurCol() const { return nCurCol_; }

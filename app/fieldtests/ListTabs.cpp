@@ -211,9 +211,12 @@ const ListTab* ListTabOf(int tab)
     }
 }
 
-double StoredNumber(const QString& cell)
+db::Value StoredNumber(const QString& cell)
 {
-    return vb::Trim(cell).isEmpty() ? 0.0 : vb::CDbl(cell);
+    // A blank cell holds no value (a zero is a measurement): it is stored as null.
+    if (vb::Trim(cell).isEmpty())
+        return db::Value();
+    return vb::CDbl(cell);
 }
 
 QString StoredText(const QString& cell, const QString& empty)

@@ -6,10 +6,12 @@
 // described by one table: its database table, the field of each grid column with its kind, and the
 // tests of its check in their order with their messages.
 
+#include "platform/db/Value.h"
+
 #include <QString>
 #include <vector>
 
-// How a grid column is stored: a number (an empty cell as 0, "1,000" as 1000), a text exactly as
+// How a grid column is stored: a number (an empty cell as null, "1,000" as 1000), a text exactly as
 // typed (an empty cell as the text "0"), or a remark exactly as typed (an empty cell as the empty text).
 enum class CellKind { Number, Text, Remark };
 
@@ -57,8 +59,8 @@ const ListTab& RmrTab();
 // The table of a list tab (0 to 3, 7, 8); nullptr for the other tabs.
 const ListTab* ListTabOf(int tab);
 
-// A stored number as its cell text: a number cell "1,000" is 1000, an empty one 0. Throws vb::VbError
-// 13 for a text that is not a number.
-double StoredNumber(const QString& cell);
+// A number cell as stored: "1,000" is 1000, an empty or blank-only one null. Throws vb::VbError 13 for
+// a text that is not a number.
+db::Value StoredNumber(const QString& cell);
 // A text cell as stored: exactly as typed, an empty one as `empty`.
 QString StoredText(const QString& cell, const QString& empty);

@@ -15,8 +15,25 @@
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
+
+namespace {
+
+// What a value cell's trimmed text binds: null for a blank cell (no value was given: a zero is a
+// measurement, and only a zero typed stores one), its number otherwise; nothing when it is no number.
+std::optional<db::Value> BoundNumber(const QString& text)
+{
+    if (text.isEmpty())
+        return db::Value();
+    const std::optional<double> number = CellNumber(text);
+    if (!number)
+        return std::nullopt;
+    return db::Value(*number);
+}
+
+}  // namespace
 
 LabTestForm::LabTestForm(const LabPageFrame& frame)
     : Form(QString::fromLatin1(frame.name)), fpSpread(Client()), frame_(frame)
@@ -141,18 +158,14 @@ LabTestForm::Values LabTestForm::ColumnValues(long c)
     Values values;
     for (const RowField& f : Fields()) {
         const QString text = vb::Trim(GetCellText(fpSpread, c, f.row));
-        if (text.isEmpty()) {
-            values.emplace_back(QString::fromLatin1(f.column), 0);
-            continue;
-        }
-        const std::optional<double> number = CellNumber(text);
-        if (!number)
+        const std::optional<db::Value> value = BoundNumber(text);
+        if (!value)
             throw std::invalid_argument(QStringLiteral("%1 시료의 %2행 값이 숫자가 아닙니다: '%3'")
                                             .arg(GetCellText(fpSpread, c, 0))
                                             .arg(f.row)
                                             .arg(text)
                                             .toStdString());
-        values.emplace_back(QString::fromLatin1(f.column), *number);
+        values.emplace_back(QString::fromLatin1(f.column), *value);
     }
     return values;
 }
@@ -160,13 +173,28 @@ LabTestForm::Values LabTestForm::ColumnValues(long c)
 db::Value LabTestForm::StoredNumber(grid::SpreadGrid& grid, long c, long r, const QString& where)
 {
     const QString text = vb::Trim(GetCellText(grid, c, r));
-    if (text.isEmpty())
-        return 0;
-    const std::optional<double> number = CellNumber(text);
-    if (!number)
+    const std::optional<db::Value> value = BoundNumber(text);
+    if (!value)
         throw std::invalid_argument(
             QStringLiteral("%1 %2열 %3행 값이 숫자가 아닙니다: '%4'").arg(where).arg(c).arg(r).arg(text).toStdString());
-    return *number;
+    return *value;
+}
+
+bool LabTestForm::NothingGiven(const Values& values)
+{
+    return std::all_of(values.begin(), values.end(), [](const ColumnValue& v) {
+        return v.second.IsNull() || (v.second.IsText() && vb::Trim(v.second.ToString()).isEmpty());
+    });
+}
+
+bool LabTestForm::RemoveRowWithoutPicture(db::Connection& conn, const QString& table, const QString& where,
+                                          const std::vector<db::Value>& keys, const QStringList& imageColumns)
+{
+    QString sql = QStringLiteral("delete from ") + table + QStringLiteral(" where (") + where + QLatin1Char(')');
+    for (const QString& image : imageColumns)
+        sql += QStringLiteral(" and coalesce(") + image + QStringLiteral(", '') in ('', '0')");
+    conn.Execute(sql, keys);
+    return CountRows(conn, table + QStringLiteral(" where ") + where, keys) == 0;
 }
 
 void LabTestForm::InsertRow(db::Connection& conn, const QString& table, const Values& values)

@@ -11,6 +11,7 @@
 #include "platform/grid/SpreadGrid.h"
 
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -99,8 +100,8 @@ protected:
     // The row labels the page writes into the label columns.
     virtual const std::vector<RowLabel>& Labels() const = 0;
     // The columns and values that the statements of grid column c write, read before anything is
-    // written: every value row of Fields() as a number, an empty or blank-only cell as 0; a text that
-    // is no number throws.
+    // written: every value row of Fields() as a number, an empty or blank-only cell as null (no value);
+    // a text that is no number throws.
     virtual Values ColumnValues(long c);
     // Fills grid column c from the stored row: each field of Fields() as its text, null as empty.
     virtual void LoadColumn(long c, const db::Recordset& rs);
@@ -134,9 +135,18 @@ protected:
     }
     // " [Err]<tag>-> <procedure> "
     QString LogTag(const QString& procedure) const;
-    // The number a value cell is stored as: an empty or blank-only cell is 0; a text that is no number
-    // throws, naming `where`, the cell and the text.
+    // The number a value cell is stored as: an empty or blank-only cell is null (a blank stays blank;
+    // only a zero typed is a zero); a text that is no number throws, naming `where`, the cell and the
+    // text.
     static db::Value StoredNumber(grid::SpreadGrid& grid, long c, long r, const QString& where);
+    // Whether a column gives nothing to store: every value null or a blank text. Such a sample or test
+    // has no row written for it.
+    static bool NothingGiven(const Values& values);
+    // A stored row that the user emptied: removed, so that the borehole's tests count only rows with
+    // something in them, unless one of `imageColumns` still names a picture (a row kept for its picture
+    // has its values written as null). True when no row of `where` remains.
+    static bool RemoveRowWithoutPicture(db::Connection& conn, const QString& table, const QString& where,
+                                        const std::vector<db::Value>& keys, const QStringList& imageColumns);
     // "insert into <table>(names) values(?, ...)" and "update <table> set name = ?, ... where <where>"
     // (the `keys` bound after the values).
     static void InsertRow(db::Connection& conn, const QString& table, const Values& values);

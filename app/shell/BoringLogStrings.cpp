@@ -49,6 +49,11 @@ QString Records(const QString& sql, long& count, const std::vector<RecordColumn>
     return out;
 }
 
+// A depth or a measured number: the log draws every record at a number, so a value never given (null)
+// is drawn as 0 here. The tables keep it null; a record with an empty number would end the log's
+// reading of its string.
+QString NumberOrZero(const QString& value) { return value.isEmpty() ? QStringLiteral("0") : value; }
+
 }  // namespace
 
 QString BoringLogField(const QString& value)
@@ -104,7 +109,7 @@ QString GetLayerData(long& count)
                    count,
                    // The engineering layer is stored as its number in GEO_ENG_LAYER; the log names it
                    // as the layer page does.
-                   {{QStringLiteral("LAYER_DEPTH_FROM")}, {QStringLiteral("LAYER_DEPTH_TO")},
+                   {{QStringLiteral("LAYER_DEPTH_FROM"), &NumberOrZero}, {QStringLiteral("LAYER_DEPTH_TO"), &NumberOrZero},
                     {QStringLiteral("LAYER_SCIENCE_NAME")}, {QStringLiteral("LAYER_ENG_NAME"), &GetEngLayerName},
                     {QStringLiteral("LAYER_SOIL_COLOR")}, {QStringLiteral("LAYER_DESC")}});
 }
@@ -114,19 +119,20 @@ QString GetSampleData(long& count)
     return Records(QStringLiteral("select Sample_Code,Sample_Depth_From,Sample_Depth_To,SAMPLE_SHAPE"
                                   " from GEO_sample_info WHERE TRIM(HOLE_CODE) =? order by Sample_Depth_From"),
                    count,
-                   {{QStringLiteral("SAMPLE_CODE")}, {QStringLiteral("SAMPLE_DEPTH_FROM")},
-                    {QStringLiteral("SAMPLE_DEPTH_TO")}, {QStringLiteral("SAMPLE_SHAPE")}},
+                   {{QStringLiteral("SAMPLE_CODE")}, {QStringLiteral("SAMPLE_DEPTH_FROM"), &NumberOrZero},
+                    {QStringLiteral("SAMPLE_DEPTH_TO"), &NumberOrZero}, {QStringLiteral("SAMPLE_SHAPE")}},
                    3, QStringLiteral("0000"));
 }
 
 QString GetSptData(long& count)
 {
     return Records(QStringLiteral("select Depth_SPT, SPT_N from GEO_SPT WHERE TRIM(HOLE_CODE) = ? order by Depth_SPT"),
-                   count, {{QStringLiteral("DEPTH_SPT")}, {QStringLiteral("SPT_N")}});
+                   count, {{QStringLiteral("DEPTH_SPT"), &NumberOrZero}, {QStringLiteral("SPT_N"), &NumberOrZero}});
 }
 
 QString GetRqdData(long& count)
 {
     return Records(QStringLiteral("select rt_depth_to, rqd, tcr from geo_rqd WHERE TRIM(HOLE_CODE) =?"), count,
-                   {{QStringLiteral("RT_DEPTH_TO")}, {QStringLiteral("RQD")}, {QStringLiteral("TCR")}});
+                   {{QStringLiteral("RT_DEPTH_TO"), &NumberOrZero}, {QStringLiteral("RQD"), &NumberOrZero},
+                    {QStringLiteral("TCR"), &NumberOrZero}});
 }

@@ -6,7 +6,9 @@
 // Layout: fields are separated by "|"; every record of a multi-record string, the last one included,
 // ends with "^"; an empty result is "". Numbers are written as VB writes a double, in the C locale
 // (12.5, 3, -0.75). A value can never break the records: inside a value "|" becomes "/", "^" becomes a
-// blank and every line break becomes one blank. A null reads as the empty text.
+// blank and every line break becomes one blank. A null reads as the empty text, except in the depths
+// and measured numbers of the layer, sample, SPT and RQD records, which the log needs as numbers: there
+// a value never given (null; the pages store a blank cell so) reads as 0.
 //
 // Errors reach the caller's handler: vb::VbError 91 when gConn is unset, db::Error for a failed
 // statement (a closed project included). No partial string is ever returned.

@@ -411,8 +411,12 @@ void RockTestForm::RewriteCode(const QString& code, long skip)
                  code);
     long order = 0;
     for (long c = 1; c <= fpSpread.MaxCols(); ++c) {
-        if (c != skip)
-            WriteColumn(conn, code, c, ++order, PictureValues(c));
+        if (c == skip)
+            continue;
+        ++order;
+        const Values pictures = PictureValues(c);
+        if (Given(c, pictures))
+            WriteColumn(conn, code, c, order, pictures);
     }
     work.Commit();
 }
@@ -452,6 +456,8 @@ RockTestForm::Values RockTestForm::PictureValues(long)
             {QStringLiteral("GRAPH_LOCAL"), PictureSource == kNone ? QString() : PictureSource}};
 }
 
+bool RockTestForm::Given(long c, const Values& pictures) { return !pictures.empty() || !NothingGiven(ColumnValues(c)); }
+
 void RockTestForm::WriteColumn(db::Connection& conn, const QString& code, long c, long order, const Values& pictures)
 {
     const QString table = QString::fromLatin1(page_.table);
@@ -484,13 +490,16 @@ bool RockTestForm::Save()
         QStringList marks;
         for (long c = 1; c <= columns; ++c) {
             const long order = HeaderOrder(c);
-            WriteColumn(conn, CurrentCode, c, order, PictureValues(c));
+            const Values pictures = PictureValues(c);
+            if (!Given(c, pictures))
+                continue;
+            WriteColumn(conn, CurrentCode, c, order, pictures);
             shown.emplace_back(static_cast<long long>(order));
             marks << QStringLiteral("?");
         }
-        // The code keeps the tests the grid shows and no others: a test no column shows any more (dropped
-        // by a lower count, or whose number an insert gave to another column) would come back at the next
-        // load.
+        // The code keeps the tests the grid shows with something in them and no others: a test no column
+        // shows any more (dropped by a lower count, or whose number an insert gave to another column)
+        // would come back at the next load, and one whose values were all emptied is no test.
         QString drop = QStringLiteral("delete from ") + QString::fromLatin1(page_.table) + QStringLiteral(" where ") +
                        QString::fromLatin1(page_.codeColumn) + QStringLiteral(" = ?");
         if (!marks.isEmpty())

@@ -34,11 +34,12 @@ struct RockPageParameters {
 // test number stored as TEST_ORDER), the graph picture copied into the page's picture folder, and
 // Next and Previous along the page order with the focus hand-over.
 //
-// Every save runs in one transaction: each value cell must be empty (stored 0) or a number in the C
-// locale, else "숫자를 입력하세요" and that cell becomes active with nothing written; a failed statement
+// Every save runs in one transaction: each value cell must be empty (stored as null) or a number in the
+// C locale, else "숫자를 입력하세요" and that cell becomes active with nothing written; a failed statement
 // is logged (" [Err]<object>-> <procedure> "), told, leaves the rows as they were and stops the switch
 // or move that called it. No sample code chosen: nothing is written. A save leaves the code with the
-// tests the grid shows and no others (those a lower count dropped go with it).
+// tests the grid shows with something in them and no others (those a lower count dropped go with it, and
+// so does a test whose values were all emptied).
 class RockTestForm : public LabTestForm {
 public:
     explicit RockTestForm(const RockPageParameters& page);
@@ -126,6 +127,9 @@ protected:
     void ResetTestBoxes();
     void Form_Load() override;
 
+    // Whether test column c gives something to store: a value, or the picture columns `pictures`. A
+    // test given nothing has no row (a blank cell is stored as null, never as 0).
+    bool Given(long c, const Values& pictures);
     // Writes test column c as test `order` under `code` with the picture columns `pictures`: count on
     // code and order, then update or insert. Runs inside the caller's transaction.
     void WriteColumn(db::Connection& conn, const QString& code, long c, long order, const Values& pictures);

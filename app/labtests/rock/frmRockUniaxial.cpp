@@ -118,11 +118,9 @@ long frmRockUniaxial::StoredTests() const
 void frmRockUniaxial::LoadColumn(long c, const db::Recordset& rs)
 {
     RockTestForm::LoadColumn(c, rs);
-    // What cannot be read whole is shown as far as it goes and logged; the later rows still load.
+    // A null value is a blank cell. What cannot be read whole is shown as far as it goes and logged; the
+    // later rows still load.
     QStringList unread;
-    for (const RowField& f : Fields())
-        if (rs.Fields(QString::fromLatin1(f.column)).IsNull())
-            unread << QString::fromLatin1(f.column);
     const QString text = TextOf(rs, "RUNI_WAVEV");
     const QStringList parts = text.split(u',');
     for (int i = 0; i < 2; ++i) {
@@ -130,9 +128,10 @@ void frmRockUniaxial::LoadColumn(long c, const db::Recordset& rs)
         const std::optional<double> n = CellNumber(part);
         SetCellText(fpSpread, c, i == 0 ? kVpRow : kVsRow, n ? vb::CStr(*n) : part);
     }
-    bool waveWhole = parts.size() == 2;
+    // (null, or two parts each a number or blank)
+    bool waveWhole = text.isEmpty() || parts.size() == 2;
     for (const QString& part : parts)
-        waveWhole = waveWhole && CellNumber(part).has_value();
+        waveWhole = waveWhole && (vb::Trim(part).isEmpty() || CellNumber(part).has_value());
     if (!waveWhole)
         unread << QStringLiteral("RUNI_WAVEV '%1'").arg(text);
     if (!unread.isEmpty() && gLogFormErrors)
@@ -179,11 +178,12 @@ void frmRockUniaxial::ClearPictureBoxes()
 RockTestForm::Values frmRockUniaxial::ColumnValues(long c)
 {
     Values values = RockTestForm::ColumnValues(c);
-    auto typed = [&](long row) {
-        const QString text = vb::Trim(GetCellText(fpSpread, c, row));
-        return text.isEmpty() ? kNone : text;
-    };
-    values.emplace_back(QStringLiteral("RUNI_WAVEV"), typed(kVpRow) + QStringLiteral(" , ") + typed(kVsRow));
+    // Both velocities in one text, "Vp , Vs"; a blank velocity is left out of it (no "0" for it), and
+    // two blank ones leave the text null.
+    const QString vp = vb::Trim(GetCellText(fpSpread, c, kVpRow));
+    const QString vs = vb::Trim(GetCellText(fpSpread, c, kVsRow));
+    values.emplace_back(QStringLiteral("RUNI_WAVEV"),
+                        vp.isEmpty() && vs.isEmpty() ? db::Value() : db::Value(vp + QStringLiteral(" , ") + vs));
     return values;
 }
 
@@ -374,7 +374,9 @@ void frmRockUniaxial::cmDelete_Click()
             conn.Execute(QStringLiteral("delete from GEO_ROCK_UNIAXIAL where RUNI_CODE = ?"), ComboCode());
             for (std::size_t i = 0; i < order.size(); ++i) {
                 const long position = static_cast<long>(i) + 1;
-                WriteColumn(conn, ComboCode(), order[i], position, PairValues(names, sources, position));
+                const Values pictures = PairValues(names, sources, position);
+                if (Given(order[i], pictures))
+                    WriteColumn(conn, ComboCode(), order[i], position, pictures);
             }
             work.Commit();
         }

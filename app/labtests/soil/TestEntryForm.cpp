@@ -14,6 +14,7 @@
 #include "app/shell/PageOrder.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -186,10 +187,21 @@ bool TestEntryForm::Save()
         const QString table = QString::fromLatin1(page_.table);
         db::Connection& conn = ProjectConnection();
         db::Transaction work(conn);
+        QStringList imageColumns;
+        for (int k = 1; k <= page_.pictures; ++k)
+            imageColumns << ImageColumn(k);
         for (const Column& column : columns) {
             QStringList names;
             std::vector<db::Value> params;
             const bool stored = CountRows(conn, table + QStringLiteral(" where SAMPLE_CODE = ?"), {column.key}) > 0;
+            // A sample given nothing (no value, no picture) has no row: none is made for it, and the row of
+            // one whose values were all emptied goes (it stays, its values null, while it holds a picture).
+            const bool pictured = std::any_of(column.images.begin(), column.images.end(), [](const QString& image) {
+                return !image.isEmpty() && image != QStringLiteral("0");
+            });
+            if (!pictured && NothingGiven(column.values) &&
+                (!stored || RemoveRowWithoutPicture(conn, table, QStringLiteral("SAMPLE_CODE = ?"), {column.key}, imageColumns)))
+                continue;
             if (!stored) {
                 names << QStringLiteral("SAMPLE_CODE");
                 params.push_back(column.key);

@@ -57,8 +57,9 @@ public:
     // first cell that is no number becomes the active cell, with "숫자를 입력하세요". Free-text rows
     // (FreeTextRow) are not tested.
     bool Check() override;
-    // Writes every sample column in one transaction; false (told and logged) with nothing written
-    // when a value is not a number or a statement fails.
+    // Writes every sample column in one transaction, a blank cell as null; a sample column given
+    // nothing (no value, no picture) has no row (see NothingGiven). False (told and logged) with nothing
+    // written when a value is not a number or a statement fails.
     bool Save() override;
 
     // The picture store.

@@ -383,20 +383,34 @@ bool frmConsolidation::SaveConsolidation()
             values.emplace_back(QStringLiteral("GRAPH_IMAGE"), img);
             values.emplace_back(QStringLiteral("GRAPH_LOCAL"), vb::Trim(mGraphLocal));
         }
+        // A step given nothing is no step: it has no row.
         std::vector<std::vector<ColumnValue>> steps;
         for (long c = 1; c <= fpSpread(1).MaxCols(); ++c) {
-            std::vector<ColumnValue> step{{QStringLiteral("SAMPLE_CODE"), code}};
+            std::vector<ColumnValue> step;
             for (long r = 1; r <= kStepRows; ++r)
                 step.emplace_back(QString::fromLatin1(kSteps[r - 1].column), StoredNumber(fpSpread(1), c, r, QStringLiteral("세부정보")));
+            if (NothingGiven(step))
+                continue;
+            step.emplace(step.begin(), QStringLiteral("SAMPLE_CODE"), code);
             steps.push_back(std::move(step));
         }
         db::Connection& conn = ProjectConnection();
         db::Transaction work(conn);
-        if (CountRows(conn, QStringLiteral("GEO_CONSOLIDATION_USUAL where SAMPLE_CODE = ?"), {code}) > 0) {
-            UpdateRows(conn, QStringLiteral("GEO_CONSOLIDATION_USUAL"), values, QStringLiteral("SAMPLE_CODE = ?"), {code});
-        } else {
-            values.emplace(values.begin(), QStringLiteral("SAMPLE_CODE"), code);
-            InsertRow(conn, QStringLiteral("GEO_CONSOLIDATION_USUAL"), values);
+        const QString summary = QStringLiteral("GEO_CONSOLIDATION_USUAL");
+        const bool stored = CountRows(conn, summary + QStringLiteral(" where SAMPLE_CODE = ?"), {code}) > 0;
+        // A sample given nothing (no value, no picture, no step) has no summary row; the row of one whose
+        // values were all emptied goes, unless it holds a picture. (The borehole's tests are counted by
+        // their summary rows.)
+        const bool pictured = !img.isEmpty() && img != QStringLiteral("0");
+        if (pictured || !NothingGiven(values) || !steps.empty() ||
+            (stored && !RemoveRowWithoutPicture(conn, summary, QStringLiteral("SAMPLE_CODE = ?"), {code},
+                                                {QStringLiteral("GRAPH_IMAGE")}))) {
+            if (stored) {
+                UpdateRows(conn, summary, values, QStringLiteral("SAMPLE_CODE = ?"), {code});
+            } else {
+                values.emplace(values.begin(), QStringLiteral("SAMPLE_CODE"), code);
+                InsertRow(conn, summary, values);
+            }
         }
         if (CountRows(conn, QStringLiteral("GEO_CONSOLIDATION where SAMPLE_CODE = ?"), {code}) > 0)
             conn.Execute(QStringLiteral("delete from GEO_CONSOLIDATION where SAMPLE_CODE = ?"), code);

@@ -23,9 +23,9 @@ public:
     void InitArray() override;
     void SettingConsolidation();
     // One transaction: the summary row (update, or insert with or without the picture), then the
-    // sample's steps deleted and written anew from the step columns. Nothing is written while the key
-    // is empty. False (told and logged, nothing written) on a value that is no number or a failed
-    // statement.
+    // sample's steps deleted and written anew from the step columns. A blank cell is stored as null; a
+    // summary or a step given nothing has no row. Nothing is written while the key is empty. False
+    // (told and logged, nothing written) on a value that is no number or a failed statement.
     bool SaveConsolidation();
     // Every cell of the summary grid, then of the step grid: the first that is no number shows its tab,
     // becomes the active cell and gives "숫자를 입력하세요".

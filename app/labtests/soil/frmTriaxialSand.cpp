@@ -763,7 +763,9 @@ bool frmTriaxialSand::SaveTriaxialSand()
             Row row{kProjectCode + GetCellText(summary, c, 0), {}};
             for (long r = 1; r <= 3; ++r) {
                 const QString text = GetCellText(summary, c, r);
-                row.values.emplace_back(QString::fromLatin1(kSummaryColumns[r - 1]), text.isEmpty() ? QStringLiteral("0") : text);
+                // A blank text stays blank: the empty text (a null type of sample would leave the
+                // column unshown by the load).
+                row.values.emplace_back(QString::fromLatin1(kSummaryColumns[r - 1]), text.isEmpty() ? QStringLiteral("") : text);
             }
             for (long r = 4; r <= 6; ++r)
                 row.values.emplace_back(QString::fromLatin1(kSummaryColumns[r - 1]),

@@ -36,7 +36,9 @@ public:
     // ("숫자를 입력하세요"); the failing cell's tab is shown and the cell becomes the active cell.
     bool CheckTriaxialSand();
     // One transaction: the sample's summary rows written anew from the summary columns, then every CU and
-    // UU specimen column updated or inserted by its test code. Nothing is written while the summary
+    // UU specimen column updated or inserted by its test code (a specimen keeps its row, which carries
+    // its code and order, also with no value typed). A blank number cell is stored as null, a blank text
+    // as the empty text. Nothing is written while the summary
     // grid's first column has no triaxial code or no sample is on the page. False (told and logged,
     // nothing written) on a value that is no number or a failed statement.
     bool SaveTriaxialSand();

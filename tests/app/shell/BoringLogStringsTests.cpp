@@ -145,14 +145,23 @@ TEST_F(BoringLogStrings, SeparatorsAndLineBreaksInsideValuesCannotBreakRecords)
     EXPECT_EQ(layers.split('^')[0].split('|').size(), 6);
 }
 
-TEST_F(BoringLogStrings, NullValuesReadAsEmptyFields)
+// A value never given is null in the tables (the pages store a blank cell so): a null text reads as an
+// empty field, a null depth or measured number as 0, the number the log draws it at (an empty number
+// would end the log's reading of the string at that record).
+TEST_F(BoringLogStrings, NullTextsReadAsEmptyFieldsAndNullNumbersAsZero)
 {
     gConn->Execute("insert into GEO_LAYER_INFO (HOLE_CODE, LAYER_DEPTH_FROM, LAYER_DEPTH_TO) values (?,?,?)",
                    {kHole, 0.0, 2.0});
+    gConn->Execute("insert into GEO_LAYER_INFO (HOLE_CODE, LAYER_DEPTH_TO) values (?,?)", {kHole, 4.0});
     gConn->Execute("insert into GEO_SAMPLE_INFO (HOLE_CODE, SAMPLE_CODE) values (?,?)", {kHole, "S1"});
+    gConn->Execute("insert into GEO_SPT (HOLE_CODE, DEPTH_SPT) values (?,?)", {kHole, 1.5});
+    AddSpt(kHole, 3, 12);
+    gConn->Execute("insert into GEO_RQD (HOLE_CODE, RT_DEPTH_TO, TCR) values (?,?,?)", {kHole, 9.0, 80.0});
     long count = 0;
-    EXPECT_EQ(GetLayerData(count), "0|2||||^");
-    EXPECT_EQ(GetSampleData(count), "S1|||0000|^");
+    EXPECT_EQ(GetLayerData(count), "0|4||||^0|2||||^");
+    EXPECT_EQ(GetSampleData(count), "S1|0|0|0000|^");
+    EXPECT_EQ(GetSptData(count), "1.5|0^3|12^");
+    EXPECT_EQ(GetRqdData(count), "9|0|80^");
 }
 
 TEST_F(BoringLogStrings, HoleCodeWithQuoteIsOnlyAValue)

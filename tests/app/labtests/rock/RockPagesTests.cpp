@@ -186,18 +186,20 @@ TEST_F(RockPages, TypedColumnsAreStoredReloadedAndUpdated)
         QStringList first{"P0142BH001", Code(p, 1), "1"}, second{"P0142BH001", Code(p, 1), "2"};
         for (long r = 1; r <= rows; ++r) {
             first << QString::number(r + 0.5);
-            second << (r == 4 ? "0" : QString::number(r * 10));
+            second << (r == 4 ? "~" : QString::number(r * 10));
         }
         first << "~" << "~";
         second << "~" << "~";
         EXPECT_EQ(Stored(p), QStringList({first.join('|'), second.join('|')}));
 
-        // Reloaded unchanged, the empty cell as 0.
+        // Reloaded unchanged, the empty cell empty.
         p.open();
         EXPECT_EQ(page.txtSampleNum.Text(), "2");
         EXPECT_EQ(page.txtTestNum.Text(), "2");
+        QStringList shownSecond = second.mid(2, rows + 1);
+        shownSecond[4] = "";
         EXPECT_EQ(Column(page, 1), QStringList(first.mid(2, rows + 1)));
-        EXPECT_EQ(Column(page, 2), QStringList(second.mid(2, rows + 1)));
+        EXPECT_EQ(Column(page, 2), shownSecond);
 
         // A second save updates; the hole code is written on insert only.
         Exec(QString("update %1 set HOLE_CODE = 'P0142BH009'").arg(p.table));
@@ -459,7 +461,9 @@ TEST_F(RockPages, AFailedSaveIsLoggedToldAndLeavesTheRowsAndThePage)
     });
 }
 
-TEST_F(RockPages, AnInsertedBlankTestTakesItsPlaceAtTheNextSave)
+// The tests after an inserted one take their new numbers at the next save; the inserted test, left
+// blank, has no row (a test with nothing typed is no test).
+TEST_F(RockPages, AnInsertedBlankTestHasNoRowAndTheTestsAfterItTakeTheirNewNumbers)
 {
     ForEachPage([&](const PageCase& p) {
         for (int order : {1, 2, 3})
@@ -475,7 +479,7 @@ TEST_F(RockPages, AnInsertedBlankTestTakesItsPlaceAtTheNextSave)
         page.cmbSampleNum.SetListIndex(1);  // the switch saves without the depth check
         EXPECT_TRUE((*ui)->Transcript().empty());
         EXPECT_EQ(Rows(QString("select TEST_ORDER, %1, %2 from %3 order by TEST_ORDER").arg(p.columns[0], p.columns.last(), p.table)),
-                  QStringList({"1|10|" + QString::number(10 + p.columns.size() - 1), "2|0|0",
+                  QStringList({"1|10|" + QString::number(10 + p.columns.size() - 1),
                                "3|20|" + QString::number(20 + p.columns.size() - 1),
                                "4|30|" + QString::number(30 + p.columns.size() - 1)}));
     });

@@ -102,9 +102,10 @@ TEST_F(UniaxialPage, TheWaveVelocitiesAreStoredTogetherAndReadBack)
     EXPECT_EQ(Rows("select HOLE_CODE, RUNI_CODE, TEST_ORDER, RUNI_DEPTH_FROM, RUNI_DEPTH_TO, RUNI_LENGTH, RUNI_DIA, "
                    "RUNI_GS, RUNI_WAVEV, RUNI_POROSITY, RUNI_ABS, RUNI_UNI_STRENGTH, RUNI_YOUNG, RUNI_POISSON, "
                    "GRAPH_IMAGE1, GRAPH_IMAGE2 from GEO_ROCK_UNIAXIAL"),
-              QStringList{"P0142BH001|P0142BH001N01|1|10.5|11|10|5|2.65|4500 , 0|0|0|0|0|0|~|~"});
+              QStringList{"P0142BH001|P0142BH001N01|1|10.5|11|10|5|2.65|4500 , |~|~|~|~|~|~|~"});
     Open<frmRockUniaxial>();
-    EXPECT_EQ(Column(page, 1), QStringList({"1", "10.5", "11", "10", "5", "2.65", "4500", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(Column(page, 1), QStringList({"1", "10.5", "11", "10", "5", "2.65", "4500", "", "", "", "", "", ""}));
+    EXPECT_TRUE(LogText().isEmpty()) << LogText().toStdString();
 }
 
 TEST_F(UniaxialPage, EveryStoredFormOfTheWaveVelocitiesLoadsAndTheLaterRowsToo)
@@ -135,10 +136,11 @@ TEST_F(UniaxialPage, EveryStoredFormOfTheWaveVelocitiesLoadsAndTheLaterRowsToo)
     EXPECT_EQ(GetCellText(page.fpSpread, 6, 6), "");
     EXPECT_EQ(page.PictureNames.size(), 13);
     const QString log = LogText();
-    // The rows that cannot be read whole are logged: tests 2 (a null), 3, 5 and 6.
-    for (int test : {2, 3, 5, 6})
+    // The rows that cannot be read whole are logged: tests 3 and 5. A null is a value never given, shown
+    // blank (tests 2 and 6).
+    for (int test : {3, 5})
         EXPECT_TRUE(log.contains(QString(" [Err]RockUniaxial-> SettingUniaxial 시험 %1:").arg(test))) << log.toStdString();
-    for (int test : {1, 4})
+    for (int test : {1, 2, 4, 6})
         EXPECT_FALSE(log.contains(QString("시험 %1:").arg(test))) << log.toStdString();
     EXPECT_TRUE((*ui)->Transcript().empty());
 }
@@ -184,7 +186,8 @@ TEST_F(UniaxialPage, AnInsertedTestIsStoredAtOnceAndThePicturesMoveWithTheirTest
     page.cmInsert.SetValue(true);
     EXPECT_TRUE((*ui)->Transcript().empty());
     EXPECT_EQ(Headers(page), QStringList({"1", "2", "3", "4"}));
-    EXPECT_EQ(Tests(), QStringList({"1|10|" + Name(1, 1) + "|/p/" + Name(1, 1) + "|" + Name(1, 2), "2|0|~|~|~",
+    // (the inserted test, blank, has no row)
+    EXPECT_EQ(Tests(), QStringList({"1|10|" + Name(1, 1) + "|/p/" + Name(1, 1) + "|" + Name(1, 2),
                                     "3|20|" + Name(3, 1) + "|/p/" + Name(2, 1) + "|" + Name(3, 2),
                                     "4|30|" + Name(4, 1) + "|/p/" + Name(3, 1) + "|" + Name(4, 2)}));
     const QMap<QString, QByteArray> after = Files();

@@ -87,7 +87,7 @@ TEST_F(CBRPage, WithoutTheSelectionThereIsNoColumnAndSaveWritesNothing)
     EXPECT_TRUE(Stored().isEmpty());
 }
 
-TEST_F(CBRPage, ANewSampleIsInsertedWithZeroesAndUpdatedOnTheNextSave)
+TEST_F(CBRPage, ANewSampleIsInsertedWithNullForItsBlanksAndUpdatedOnTheNextSave)
 {
     Select({"SAND_CBR"});
     SetCurrentHoleFromHeader("P0142BH001");
@@ -97,14 +97,14 @@ TEST_F(CBRPage, ANewSampleIsInsertedWithZeroesAndUpdatedOnTheNextSave)
     SetCellText(page.fpSpread, 1, 3, "   ");
     (*ui)->AnswerMsgBox(forms::vbNo);  // the end of the borehole: no further hole
     page.cmdNext.SetValue(true);
-    const QString zeros = QString("|0").repeated(17);
-    EXPECT_EQ(Stored(), QStringList{"P0142BH001UD01|12.5" + zeros + "||||"});
-    EXPECT_EQ(Rows("select typeof(CBR_MOD_CBR), typeof(CBR_D_RD) from GEO_CBR_COMPAC"), QStringList{"real|real"});
+    const QString blanks = QString("|~").repeated(17);
+    EXPECT_EQ(Stored(), QStringList{"P0142BH001UD01|12.5" + blanks + "||||"});
+    EXPECT_EQ(Rows("select typeof(CBR_MOD_CBR), typeof(CBR_D_RD) from GEO_CBR_COMPAC"), QStringList{"real|null"});
     Open<frmCBR>();
     EXPECT_EQ(GetCellText(page.fpSpread, 1, 2), "12.5");
     SetCellText(page.fpSpread, 1, 19, "7");
     ASSERT_TRUE(page.SaveCBR());
-    EXPECT_EQ(Stored(), QStringList{"P0142BH001UD01|12.5" + QString("|0").repeated(16) + "|7||||"});
+    EXPECT_EQ(Stored(), QStringList{"P0142BH001UD01|12.5" + QString("|~").repeated(16) + "|7||||"});
 }
 
 TEST_F(CBRPage, EachStoredValueLoadsByItselfAndASaveKeepsIt)
@@ -119,7 +119,7 @@ TEST_F(CBRPage, EachStoredValueLoadsByItselfAndASaveKeepsIt)
     ASSERT_TRUE(page.SaveCBR());
     EXPECT_EQ(Rows("select CBR_MOD_CBR, CBR_D_RD, CBR_D_GS, CBR_10_MOULDING from GEO_CBR_COMPAC where SAMPLE_CODE = "
                    "'P0142BH001SS02'"),
-              QStringList{"0|2|0|18"});
+              QStringList{"~|2|~|18"});
 }
 
 TEST_F(CBRPage, TheCheckExaminesEveryCellAndShowsTheFirstThatIsNoNumber)

@@ -1,4 +1,5 @@
 #include "tests/app/labtests/soil/SoilFixture.h"
+#include "tests/support/UserKeys.h"
 
 #include "app/entry/frmMeterial.h"
 #include "app/labtests/soil/frmCBR.h"
@@ -83,7 +84,7 @@ TEST_F(ClassificationPage, TwoColumnsByNumberWithTheNatureRowHiddenAndABand)
     EXPECT_EQ(grid.ActiveRow(), 3);
 }
 
-TEST_F(ClassificationPage, ANewColumnStoresZeroesAndEmptyPictureNames)
+TEST_F(ClassificationPage, ANewColumnStoresNullForItsBlankCellsAndEmptyPictureNames)
 {
     StoredRow("P0142BH001SS02", 1);
     frmClassification& page = Open<frmClassification>();
@@ -91,11 +92,11 @@ TEST_F(ClassificationPage, ANewColumnStoresZeroesAndEmptyPictureNames)
     Fill(page, 1);
     ASSERT_TRUE(page.CheckClassification());
     ASSERT_TRUE(page.SaveClassification());
-    QStringList expected{"0"};
+    QStringList expected{"~"};
     for (long r = 3; r <= 11; ++r)
         expected << QString::number(r);
     for (int i = 0; i < 16; ++i)
-        expected << "0";
+        expected << "~";
     expected << "" << "";
     EXPECT_EQ(Stored("P0142BH001UD01"), QStringList{expected.join('|')});
     EXPECT_EQ(Rows("select typeof(GRAPH_IMAGE) from GEO_CLASSIFICATION where SAMPLE_CODE = 'P0142BH001UD01'"),
@@ -103,7 +104,7 @@ TEST_F(ClassificationPage, ANewColumnStoresZeroesAndEmptyPictureNames)
     EXPECT_EQ(Stored("P0142BH001SS02")[0].section('|', 0, 3), "1|2|3|4");
 }
 
-TEST_F(ClassificationPage, ANullValueLoadsEmptyAndIsStoredAsZero)
+TEST_F(ClassificationPage, ANullValueLoadsEmptyAndStaysNull)
 {
     StoredRow("P0142BH001UD01", 1);
     Exec("update GEO_CLASSIFICATION set CLASSI_SAND = null");
@@ -113,7 +114,55 @@ TEST_F(ClassificationPage, ANullValueLoadsEmptyAndIsStoredAsZero)
     EXPECT_EQ(GetCellText(page.fpSpread, 1, 2), "1");  // the hidden row holds its value
     EXPECT_EQ(GetCellText(page.fpSpread, 1, 28), "26");
     ASSERT_TRUE(page.SaveClassification());
-    EXPECT_EQ(Stored("P0142BH001UD01")[0].section('|', 0, 3), "1|2|0|4");
+    EXPECT_EQ(Stored("P0142BH001UD01")[0].section('|', 0, 3), "1|2|~|4");
+}
+
+// Typed as a user types: a zero typed is a zero, a cell never typed into or emptied again stays blank
+// (null), and the sample column never typed into has no row. Loaded again the blanks show blank, a save
+// that touched nothing writes no zero, and a column whose values are all emptied loses its row.
+TEST_F(ClassificationPage, BlankCellsStayBlankAndAColumnNeverTypedIntoHasNoRow)
+{
+    frmClassification& page = Open<frmClassification>();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    grid::SpreadGrid& grid = page.fpSpread;
+    const auto type = [&grid](long row, const QString& keys, int erase = 0) {
+        OpenCellForTyping(grid, 1, row);
+        for (int i = 0; i < erase; ++i)
+            PressKey(grid, Qt::Key_Backspace);
+        TypeKeys(grid, keys);
+        PressKey(grid, Qt::Key_Return);
+    };
+    type(3, "0");
+    type(5, "12.5");
+    type(7, "3");
+    type(7, "", 1);  // taken back
+    EXPECT_EQ(GetCellText(grid, 1, 3), "0");
+    EXPECT_EQ(GetCellText(grid, 1, 7), "");
+
+    QStringList expected(26, "~");
+    expected[1] = "0";
+    expected[3] = "12.5";
+    expected << "" << "";
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(save == 0 ? "typed" : "loaded again and saved untouched");
+        forms::Instance<MainInfo>().FileSave.Action().trigger();  // 파일 → 저장
+        EXPECT_EQ(Stored("P0142BH001UD01"), QStringList{expected.join('|')});
+        EXPECT_EQ(Stored("P0142BH001SS02"), QStringList());
+        page.Setting();
+        EXPECT_EQ(GetCellText(grid, 1, 3), "0");
+        for (long row : {4L, 6L, 7L, 13L, 28L})
+            EXPECT_EQ(GetCellText(grid, 1, row), "") << row;
+        EXPECT_EQ(GetCellText(grid, 1, 5), "12.5");
+        for (long row = 2; row <= 28; ++row)
+            EXPECT_EQ(GetCellText(grid, 2, row), "") << row;
+    }
+
+    type(3, "", 1);
+    type(5, "", 4);
+    ASSERT_TRUE(page.SaveClassification());
+    EXPECT_EQ(Rows("select count(*) from GEO_CLASSIFICATION"), QStringList{"0"});
+    EXPECT_TRUE((*ui)->Transcript().empty());
 }
 
 TEST_F(ClassificationPage, TheCheckExaminesEveryCellAndMakesTheFailingOneActive)

@@ -102,7 +102,7 @@ TEST_F(ConsolidationPage, ChoosingASampleSavesTheOneLeftAndARefusedCheckKeepsIt)
     SetCellText(page.fpSpread(0), 1, 1, "7");
     page.cmbSampleNum.SetListIndex(1);
     EXPECT_TRUE((*ui)->Transcript().empty());
-    EXPECT_EQ(Summary("P0142BH001UD01"), QStringList{"P0142BH001UD01|7" + QString("|0").repeated(10) + "|~|~"});
+    EXPECT_EQ(Summary("P0142BH001UD01"), QStringList{"P0142BH001UD01|7" + QString("|~").repeated(10) + "|~|~"});
     EXPECT_EQ(page.SampleCode(), "P0142BH001SS02");
     EXPECT_EQ(Column(page.fpSpread(0), 1), QStringList({"20", "21", "22", "23", "24", "25", "26", "27", "28", "29", "30"}));
     EXPECT_EQ(page.txtTestNum.Text(), "1");
@@ -150,6 +150,13 @@ TEST_F(ConsolidationPage, ChoosingASampleSavesTheOneLeftAndARefusedCheckKeepsIt)
 TEST_F(ConsolidationPage, TheSummaryAndTheStepsAreWrittenInOneTransaction)
 {
     frmConsolidation& page = Open<frmConsolidation>();
+    // A sample given nothing has no summary row and no step.
+    page.txtTestNum.SetText("2");
+    ASSERT_TRUE(page.CheckConsolidation());
+    ASSERT_TRUE(page.SaveConsolidation());
+    EXPECT_EQ(Rows("select count(*) from GEO_CONSOLIDATION_USUAL"), QStringList{"0"});
+    EXPECT_EQ(Rows("select count(*) from GEO_CONSOLIDATION"), QStringList{"0"});
+
     SetCellText(page.fpSpread(0), 1, 1, "10");
     SetCellText(page.fpSpread(0), 1, 2, "2");
     SetCellText(page.fpSpread(0), 1, 5, "  ");  // blanks count as empty
@@ -160,18 +167,23 @@ TEST_F(ConsolidationPage, TheSummaryAndTheStepsAreWrittenInOneTransaction)
     SetCellText(page.fpSpread(1), 3, 10, "9");
     ASSERT_TRUE(page.CheckConsolidation());
     ASSERT_TRUE(page.SaveConsolidation());
-    EXPECT_EQ(Summary("P0142BH001UD01"), QStringList{"P0142BH001UD01|10|2" + QString("|0").repeated(9) + "|~|~"});
-    const QStringList steps{"1.5|0|0|0|0|0.25|0|0|0|0", "0|0|0|0|0|0|0|0|0|0", "0|0|0|0|0|0|0|0|0|9"};
+    // Blank cells are null, and the step given nothing (the second) has no row.
+    const QString summary = "P0142BH001UD01|10|2" + QString("|~").repeated(9) + "|~|~";
+    EXPECT_EQ(Summary("P0142BH001UD01"), QStringList{summary});
+    const QStringList steps{"1.5|~|~|~|~|0.25|~|~|~|~", "~|~|~|~|~|~|~|~|~|9"};
     EXPECT_EQ(Steps("P0142BH001UD01"), steps);
-    EXPECT_EQ(Rows("select typeof(CONSOL_AV) from GEO_CONSOLIDATION limit 1"), QStringList{"real"});
+    EXPECT_EQ(Rows("select typeof(CONSOL_AV) from GEO_CONSOLIDATION where CONSOL_AV is not null"), QStringList{"real"});
 
-    // Loaded again in the order written; a second save replaces the steps.
+    // Loaded again in the order written, blanks blank; a second save replaces the steps.
     page.SettingConsolidation();
-    EXPECT_EQ(page.fpSpread(1).MaxCols(), 3);
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 2);
     EXPECT_EQ(GetCellText(page.fpSpread(1), 1, 1), "1.5");
-    EXPECT_EQ(GetCellText(page.fpSpread(1), 2, 1), "0");
-    EXPECT_EQ(GetCellText(page.fpSpread(1), 3, 10), "9");
+    EXPECT_EQ(GetCellText(page.fpSpread(1), 1, 2), "");
+    EXPECT_EQ(GetCellText(page.fpSpread(1), 2, 1), "");
+    EXPECT_EQ(GetCellText(page.fpSpread(1), 2, 10), "9");
+    EXPECT_EQ(GetCellText(page.fpSpread(0), 1, 3), "");
     ASSERT_TRUE(page.SaveConsolidation());
+    EXPECT_EQ(Summary("P0142BH001UD01"), QStringList{summary});
     EXPECT_EQ(Steps("P0142BH001UD01"), steps);
 
     // A failing step insert keeps the old summary and steps.
@@ -181,9 +193,18 @@ TEST_F(ConsolidationPage, TheSummaryAndTheStepsAreWrittenInOneTransaction)
     EXPECT_FALSE(page.SaveConsolidation());
     ASSERT_EQ((*ui)->Transcript().size(), 1u);
     EXPECT_EQ((*ui)->Transcript()[0].title, "오류");
-    EXPECT_EQ(Summary("P0142BH001UD01"), QStringList{"P0142BH001UD01|10|2" + QString("|0").repeated(9) + "|~|~"});
+    EXPECT_EQ(Summary("P0142BH001UD01"), QStringList{summary});
     EXPECT_EQ(Steps("P0142BH001UD01"), steps);
     EXPECT_TRUE(LogText().contains(" [Err]Consolidation-> SaveConsolidation "));
+
+    // Every value emptied: the sample has no summary row and no step left.
+    Exec("drop trigger no_steps");
+    (*ui)->Clear();
+    ClearSpreadText(page.fpSpread(0));
+    ClearSpreadText(page.fpSpread(1));
+    ASSERT_TRUE(page.SaveConsolidation());
+    EXPECT_EQ(Summary("P0142BH001UD01"), QStringList());
+    EXPECT_EQ(Steps("P0142BH001UD01"), QStringList());
 }
 
 TEST_F(ConsolidationPage, AHoleWithoutConsolidationSamplesShowsNothingOfAnother)
@@ -433,7 +454,7 @@ TEST_F(ConsolidationPage, ALetterRefusedByTheRealBoxIsEmptiedAndTheNextTypedValu
     EXPECT_EQ(GetCellText(grid, 1, 3), "22");
     EXPECT_EQ(boxes.Texts().size(), 1);
     ASSERT_TRUE(page.Save());
-    EXPECT_EQ(Summary("P0142BH001UD01"), QStringList{"P0142BH001UD01|0|0|22" + QString("|0").repeated(8) + "|~|~"});
+    EXPECT_EQ(Summary("P0142BH001UD01"), QStringList{"P0142BH001UD01|~|~|22" + QString("|~").repeated(8) + "|~|~"});
 }
 
 // A count typed and left with Tab, as a user gives it: the page stays on the step tab, and the label

@@ -258,18 +258,19 @@ TEST_F(TriaxialPage, TheSaveWritesTheTypesAndSpecimensInOneTransaction)
     page.txtTestNum(2).SetText("2");
     ASSERT_TRUE(page.CheckTriaxialSand());
     ASSERT_TRUE(page.SaveTriaxialSand());
-    EXPECT_EQ(Types(), QStringList({"P0142BH001UD01CU|CU|O'Brien sample|0|0|31.5|0", "P0142BH001UD01UU|UU|0|0|0|0|0"}));
+    // A blank text stays the empty text, a blank number null; a specimen keeps its row with its code.
+    EXPECT_EQ(Types(), QStringList({"P0142BH001UD01CU|CU|O'Brien sample||~|31.5|~", "P0142BH001UD01UU|UU|||~|~|~"}));
     EXPECT_EQ(Specimens("CU"), QStringList{"P0142BH001UD01CU|P0142BH001UD01CU01|1|7|~|~"});
     EXPECT_EQ(Rows("select length(TRICU_TESTCODE), typeof(TRICU_RD0), typeof(TRICU_E0), typeof(TRICU_D0) from GEO_TRIAXIAL_CU"),
               QStringList{"18|real|real|real"});
-    EXPECT_EQ(Specimens("UU"), QStringList({"P0142BH001UD01UU|P0142BH001UD01UU01|1|0|~|~",
-                                            "P0142BH001UD01UU|P0142BH001UD01UU02|2|0|~|~"}));
+    EXPECT_EQ(Specimens("UU"), QStringList({"P0142BH001UD01UU|P0142BH001UD01UU01|1|~|~|~",
+                                            "P0142BH001UD01UU|P0142BH001UD01UU02|2|~|~|~"}));
 
     // An unticked type's summary row goes with the next save; the specimens stay.
     page.CheckType(1).SetValue(0);
     SetCellText(page.fpSpread(1), 1, 1, "8");
     ASSERT_TRUE(page.SaveTriaxialSand());
-    EXPECT_EQ(Types(), QStringList({"P0142BH001UD01CU|CU|O'Brien sample|0|0|31.5|0"}));
+    EXPECT_EQ(Types(), QStringList({"P0142BH001UD01CU|CU|O'Brien sample||~|31.5|~"}));
     EXPECT_EQ(Specimens("CU")[0].section('|', 3, 3), "8");
     EXPECT_EQ(Specimens("UU").size(), 2);
 
@@ -485,7 +486,7 @@ TEST_F(TriaxialPage, NextAndPreviousReachTheSelectedPagesWithTheirFocus)
         page.CheckType(0).SetValue(1);
         SetCellText(page.fpSpread(0), 1, 5, "33");
         ExpectMove(page, c);
-        EXPECT_EQ(Types(), QStringList{"P0142BH001UD01CU|CU|0|0|0|33|0"});
+        EXPECT_EQ(Types(), QStringList{"P0142BH001UD01CU|CU|||~|33|~"});
         if (QString(c.shown) == "frmClassification") {
             frmClassification& classification = forms::Instance<frmClassification>();
             EXPECT_EQ(classification.fpSpread.ActiveCol(), 1);
@@ -723,7 +724,7 @@ TEST_F(TriaxialPageInTree, TheMainWindowsSaveMarksTheTreeAtOnce)
     SetCellText(page.fpSpread(0), 1, 5, "33");
     forms::Instance<MainInfo>().FileSave.Action().trigger();
     EXPECT_TRUE((*ui)->Transcript().empty());
-    EXPECT_EQ(Types(), QStringList{"P0142BH001UD01CU|CU|0|0|0|33|0"});
+    EXPECT_EQ(Types(), QStringList{"P0142BH001UD01CU|CU|||~|33|~"});
     EXPECT_EQ(tree.Nodes("BH001Sandtriaxial").Image(), 1);
     EXPECT_EQ(LogText(), "");
     EXPECT_EQ(ErrLogText(kModuleLogFile), "");

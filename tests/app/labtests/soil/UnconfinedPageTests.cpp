@@ -71,7 +71,7 @@ TEST_F(UnconfinedPage, TheGridHasNoDepthRowAndJoinedGroups)
     EXPECT_EQ(grid.ActiveRow(), 1);
 }
 
-TEST_F(UnconfinedPage, TheShapeIsStoredExactlyAndEmptyQuantitiesAsZero)
+TEST_F(UnconfinedPage, TheShapeIsStoredExactlyAndEmptyQuantitiesAsNull)
 {
     frmUnConfinedComp& page = Open<frmUnConfinedComp>();
     SetCellText(page.fpSpread, 1, 1, "1.25");
@@ -81,11 +81,11 @@ TEST_F(UnconfinedPage, TheShapeIsStoredExactlyAndEmptyQuantitiesAsZero)
     ASSERT_TRUE(page.CheckUnConfined());
     ASSERT_TRUE(page.SaveUnConfined());
     EXPECT_EQ(Stored("P0142BH001UD01"),
-              QStringList{"1.25" + QString("|0").repeated(15) + "|O'Brien's core|text||"});
-    EXPECT_EQ(Stored("P0142BH001SS02"), QStringList{QString("0|").repeated(15) + "3||text||"});
-    EXPECT_EQ(Rows("select typeof(UNCONF_UNDISTURB_DIA), typeof(UNCONF_UNDISTURB_W) from GEO_UNCONFINED_USUAL "
+              QStringList{"1.25" + QString("|~").repeated(15) + "|O'Brien's core|text||"});
+    EXPECT_EQ(Stored("P0142BH001SS02"), QStringList{QString("~|").repeated(15) + "3||text||"});
+    EXPECT_EQ(Rows("select typeof(UNCONF_RINGFACTOR), typeof(UNCONF_UNDISTURB_DIA) from GEO_UNCONFINED_USUAL "
                    "where SAMPLE_CODE = 'P0142BH001UD01'"),
-              QStringList{"real|real"});
+              QStringList{"real|null"});
 }
 
 TEST_F(UnconfinedPage, ALetterInAQuantityIsRefused)
