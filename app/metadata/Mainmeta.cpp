@@ -10,11 +10,14 @@
 #include "app/shell/MainInfo.h"
 #include "app/shell/MainMDI.h"
 #include "app/shell/MetaWindow.h"
+#include "platform/forms/TypedInput.h"
+#include "platform/forms/Waits.h"
 #include "platform/forms/WaitCursor.h"
 #include "platform/vb/VbRuntime.h"
 #include "platform/xml/ErrorQuote.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QPainter>
 #include <QShowEvent>
@@ -149,6 +152,8 @@ Mainmeta::Mainmeta() : Form(QStringLiteral("Mainmeta"))
     // button says. Everything starts below the tool bar.
     const int top = Toolbar.Height() + 80;
     cmdSearch.Click = [] { TellNotBuilt(); };
+    // A text searched for is not part of the document.
+    forms::NoTypedInputFrom(txtSearch);
     txtSearch.Move(80, top, 2535, 315);
     cmdSearch.SetCaption(QStringLiteral("검색"));
     cmdSearch.Move(2695, top, 985, 315);
@@ -270,7 +275,10 @@ void Mainmeta::InitForm()
     else
         project_.reset();
     ShowTarget();
+    ForgetTypedInput();
 }
+
+void Mainmeta::ForgetTypedInput() { forms::SetInputTyped(*this, false); }
 
 void Mainmeta::NewDocument()
 {
@@ -293,6 +301,7 @@ bool Mainmeta::LoadXMLString(const QString& text, bool validate)
     ownFile_.clear();
     ShowTarget();
     RefreshMetaUI();
+    ForgetTypedInput();
     return true;
 }
 
@@ -322,6 +331,7 @@ bool Mainmeta::XMLFileToMetaUI(const QString& path)
     ownFile_ = path;
     ShowTarget();
     RunMetaCommand([this] { RefreshMetaUI(); });
+    ForgetTypedInput();
     return true;
 }
 
@@ -382,7 +392,7 @@ void Mainmeta::ClearCheckDoc()
         root.RemoveChild(last);
 }
 
-bool Mainmeta::SaveMetaXML()
+bool Mainmeta::SaveMetaXML(bool* valid)
 {
     const QString target = MetaFilePath();
     if (target.isEmpty() || !gMetaDoc) {
@@ -412,7 +422,10 @@ bool Mainmeta::SaveMetaXML()
     if (!gCheckDoc)
         gCheckDoc = NewMetaDocument();
     gCheckDoc->SetValidateOnParse(true);
-    if (gCheckDoc->LoadXML(FixXmlEncoding(gMetaDoc->Xml()))) {
+    const bool checked = gCheckDoc->LoadXML(FixXmlEncoding(gMetaDoc->Xml()));
+    if (valid)
+        *valid = checked;
+    if (checked) {
         ClearCheckDoc();
     } else {
         const xml::ParseError error = gCheckDoc->ParseErrorInfo();
@@ -429,7 +442,27 @@ bool Mainmeta::SaveMetaXML()
     }
     ownFile_ = target;
     ShowTarget();
+    ForgetTypedInput();
     return true;
+}
+
+bool Mainmeta::AskSaveDocument()
+{
+    // A document taken for a project that is no longer open was let go when that project closed; it
+    // gives way to the open project's when the window shows.
+    if (!forms::InputTyped(*this) || !project_ || *project_ != OpenProjectPath())
+        return true;
+    const QString target = MetaFilePath();
+    const int answer = forms::MsgBox(QStringLiteral("[메타데이터 입력] 창에 저장하지 않은 입력이 있습니다.") + kCrLf +
+                                         QStringLiteral("파일: ") + (target.isEmpty() ? QStringLiteral("저장할 파일 없음") : target) +
+                                         kCrLf + QStringLiteral("저장하시겠습니까?"),
+                                     forms::vbSaveDiscardCancel + forms::vbQuestion, QStringLiteral("확인"));
+    if (answer == forms::vbYes) {
+        // A document the check finds invalid is written, but the user decides on it before it goes.
+        bool valid = false;
+        return SaveMetaXML(&valid) && valid;
+    }
+    return answer == forms::vbNo;
 }
 
 void Mainmeta::Wizard(const QString& code)
@@ -443,6 +476,8 @@ void Mainmeta::Wizard(const QString& code)
         NewDocument();
         // The wizard start has asked before replacing the project's metadata file.
         ownFile_ = MetaFilePath();
+        // What the wizard puts in is in no file yet: input of the user's until it is saved.
+        forms::SetInputTyped(*this, true);
         // The quality section's defaults go in before the identification's.
         for (const int tab : {kObjectInfoTab, kRefSystemTab, kDataQualityTab, kIDInfoTab}) {
             Section(tab).Call(QStringLiteral("ClearControls"));
@@ -513,8 +548,22 @@ void Mainmeta::FileSave_Click() { SaveMetaXML(); }
 
 void Mainmeta::Exit_Click()
 {
-    if (MainMDI::EndProgram())
+    if (MainMDI::SettleBeforeEnd() && MainMDI::EndProgram())
         MainMDI::EndProgram()();
+}
+
+void Mainmeta::closeEvent(QCloseEvent* event)
+{
+    if (forms::HoldCloseWhileWaiting(Outer(), event))
+        return;
+    bool goOn = false;
+    forms::RunHandler([] { return QStringLiteral("Mainmeta_Form_QueryUnload"); },
+                      [&goOn] { goOn = MainMDI::SettleBeforeEnd(); });
+    if (!goOn) {
+        event->ignore();
+        return;
+    }
+    Form::closeEvent(event);
 }
 
 void Mainmeta::child_Click(int Index)

@@ -83,10 +83,21 @@ public:
     // makes or reads the project's document itself at once.
     void FollowProject(bool read = true);
 
+    // Before the document is dropped (the open project changes, the program ends): when the user gave
+    // input in the sections since the document was loaded or last saved, and the document is still the
+    // open project's (or, with none open, the one of no project), asks whether to save it, naming the
+    // file File, Save writes ("[메타데이터 입력] 창에 저장하지 않은 입력이 있습니다." ..., 저장 / 저장 안 함 /
+    // 취소). 저장 saves as File, Save does; a save that writes nothing or finds the document invalid gives
+    // false: the command stops. 저장 안 함 gives true and keeps the input, which goes only when the
+    // project changes (a command that stops later asks again). False for 취소; true when nothing was typed.
+    bool AskSaveDocument();
+
     // --- Commands ---
     void FileNew_Click();
     void FileOpen_Click();
     void FileSave_Click();
+    // Ends the program as the frame's 종료 does: input typed on the data pages and here is asked about
+    // first (MainMDI::SettleBeforeEnd).
     void Exit_Click();
     void child_Click(int Index);
     void Toolbar_ButtonClick(forms::ToolbarButton& Button);
@@ -105,14 +116,19 @@ protected:
     void Form_Load() override;
     void Form_Resize() override;
     void showEvent(QShowEvent* event) override;
+    // The window's end ends the program: the user closing it is asked as 종료 asks (Exit_Click).
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void NewDocument();
     bool LoadXMLString(const QString& text, bool validate);
     void RefreshMetaUI();
     void OpenXMLFile();
-    // False when nothing was written.
-    bool SaveMetaXML();
+    // False when nothing was written; `valid` (when given) tells whether the document passed the DTD
+    // check (an invalid one is still written once the user has read why).
+    bool SaveMetaXML(bool* valid = nullptr);
+    // The document is as it was loaded or saved: no input of the user's since.
+    void ForgetTypedInput();
     static void ClearCheckDoc();
     // The window's title: its caption and the file File, Save writes.
     void ShowTarget();

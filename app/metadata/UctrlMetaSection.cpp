@@ -1,5 +1,8 @@
 #include "app/metadata/UctrlMetaSection.h"
 
+#include "platform/forms/Buttons.h"
+#include "platform/forms/TypedInput.h"
+
 #include <array>
 #include <stdexcept>
 
@@ -71,4 +74,10 @@ std::unique_ptr<QWidget> MakeMetaSection(int tab, forms::ControlHost& host, QWid
 UctrlEmptySection::UctrlEmptySection(forms::ControlHost& host, const QString& name, QWidget* container)
     : UserControl(host, name, container)
 {
+}
+
+void NoteInputOnClick(std::initializer_list<forms::CommandButton*> buttons)
+{
+    for (forms::CommandButton* button : buttons)
+        QObject::connect(button, &QPushButton::clicked, button, [button] { forms::NoteTypedInput(*button); });
 }

@@ -27,7 +27,12 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+
+namespace forms {
+class CommandButton;
+}
 
 // The tabs of the editor's SSTab1, each with its section.
 enum MetaSectionTab : int {
@@ -83,6 +88,12 @@ struct MetaSectionRegistration {
         });
     }
 };
+
+// The buttons of a section whose click changes the document (a list's 추가 and 삭제, a record added or
+// deleted, a contact or converted coordinates put in): a click of the user's is input in the editor,
+// noted on its form as the boxes note what is typed (platform/forms/TypedInput), so that the document
+// is not dropped unasked. A click raised by code notes nothing.
+void NoteInputOnClick(std::initializer_list<forms::CommandButton*> buttons);
 
 // A section that answers every member of the contract and does nothing: it holds a tab until the
 // section of that tab is part of the program.

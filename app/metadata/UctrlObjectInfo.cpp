@@ -167,6 +167,8 @@ UctrlObjectInfo::UctrlObjectInfo(forms::ControlHost& host, const QString& name, 
     txtEMailDelete.Click = [this] { txtEMailDelete_Click(); };
     cmdDeliveryPtAdd.Click = [this] { cmdDeliveryPtAdd_Click(); };
     cmdDeliveryPtDelete.Click = [this] { cmdDeliveryPtDelete_Click(); };
+    NoteInputOnClick({&cmdVoiceAdd, &spnVoiceDelete, &cmdFAXAdd, &cmdFAXDelete, &cmdEMailAdd, &txtEMailDelete,
+                      &cmdDeliveryPtAdd, &cmdDeliveryPtDelete});
 }
 
 // --- Set-up ---

@@ -75,6 +75,7 @@ UctrlRefSystem::UctrlRefSystem(forms::ControlHost& host, const QString& name, QW
     cmdFormatDelete.Click = [this] { cmdFormatDelete_Click(); };
     cmdDOAdd.Click = [this] { cmdDOAdd_Click(); };
     cmdDODelete.Click = [this] { cmdDODelete_Click(); };
+    NoteInputOnClick({&cmdRefSystemAdd, &cmdRefSystemDelete, &cmdFormatAdd, &cmdFormatDelete, &cmdDOAdd, &cmdDODelete});
 }
 
 // --- Set-up ---

@@ -69,7 +69,7 @@ MainInfo::MainInfo() : Form(QStringLiteral("MainInfo"))
     FileSave.Click = [this] { File_Save(); };
     FileExit.Click = [this] { FileExit_Click(); };
     Exit.Click = [this] {
-        if (AskSaveTypedInput() && MainMDI::EndProgram())
+        if (AskSaveTypedInput() && AskSaveMetaDocument() && MainMDI::EndProgram())
             MainMDI::EndProgram()();
     };
     child.On(&forms::Menu::Click, [this](int Index) { child_Click(Index); });
@@ -196,7 +196,8 @@ void MainInfo::closeEvent(QCloseEvent* event)
     if (forms::HoldCloseWhileWaiting(Outer(), event))
         return;
     bool goOn = false;
-    forms::RunHandler([] { return QStringLiteral("MainInfo_Form_QueryUnload"); }, [&] { goOn = AskSaveTypedInput(); });
+    forms::RunHandler([] { return QStringLiteral("MainInfo_Form_QueryUnload"); },
+                      [&] { goOn = AskSaveTypedInput() && AskSaveMetaDocument(); });
     if (!goOn) {
         event->ignore();
         return;
@@ -276,7 +277,7 @@ void MainInfo::FileExit_Click()
         TellNoProject();
         return;
     }
-    if (!AskSaveTypedInput())
+    if (!AskSaveTypedInput() || !AskSaveMetaDocument())
         return;
     CloseProject();
 }

@@ -87,7 +87,8 @@ public:
     // nothing typed, saved, or 저장 안 함.
     bool AskSaveTypedInput();
     // Menu "프로젝트 닫기" and toolbar button 1: closes the open project, or says "열려진 파일이 없습니다"
-    // when none is open. Typed input is asked about first (AskSaveTypedInput).
+    // when none is open. Typed input is asked about first (AskSaveTypedInput, then the metadata editor's,
+    // AskSaveMetaDocument).
     void FileExit_Click();
     // Menu "지도제어" and toolbar buttons 6 to 8: a zoom command of the map control; without a map
     // control the user is told that the map is not there yet.
@@ -122,8 +123,9 @@ public:
     void SetBoringLogControl(std::unique_ptr<QWidget> control);
 
     // --- Project lifecycle ---
-    // File_New and File_Open first ask about input typed on the shown pages (AskSaveTypedInput): 취소,
-    // or a save that fails, leaves everything as it is, with no dialog.
+    // File_New and File_Open first ask about input typed on the shown pages (AskSaveTypedInput), then
+    // about the metadata editor's (AskSaveMetaDocument): 취소, or a save that fails, leaves everything as
+    // it is, with no dialog.
     // Asks for a new project path (save dialog) and creates, opens and shows the new project.
     void File_New();
     // With True asks for a project database and opens it; with False opens the project at gDBPath.
@@ -172,7 +174,7 @@ protected:
     void Form_Load() override;
     void Form_Resize() override;
     void Form_Unload(int& Cancel) override;
-    // The user closing the window asks about typed input first (AskSaveTypedInput).
+    // The user closing the window asks about typed input first (AskSaveTypedInput, AskSaveMetaDocument).
     void closeEvent(QCloseEvent* event) override;
     // The data pages go off the screen with the window and come back with it (the metadata editor
     // takes its place in between).

@@ -164,6 +164,8 @@ MainMDI::~MainMDI()
 
 MainMDI* MainMDI::Frame() { return theFrame; }
 
+bool MainMDI::SettleBeforeEnd() { return TypedInputSettled() && AskSaveMetaDocument(); }
+
 std::function<void()>& MainMDI::EndProgram()
 {
     static std::function<void()> end = [] { QCoreApplication::exit(0); };
@@ -210,7 +212,7 @@ void MainMDI::child_Click(int Index)
 void MainMDI::Exit_Click()
 {
     bool goOn = false;
-    forms::RunHandler([] { return QStringLiteral("MainMDI_Exit_Click"); }, [&goOn] { goOn = TypedInputSettled(); });
+    forms::RunHandler([] { return QStringLiteral("MainMDI_Exit_Click"); }, [&goOn] { goOn = SettleBeforeEnd(); });
     if (goOn && EndProgram())
         EndProgram()();
 }
@@ -262,7 +264,7 @@ void MainMDI::closeEvent(QCloseEvent* event)
     bool unloaded = true;
     forms::RunHandler([] { return QStringLiteral("MainMDI_MDIForm_Unload"); }, [&] {
         forms::Form* main = mainWindowIfLoaded();
-        if (!TypedInputSettled() || (main && !forms::Unload(*main)) || !UnloadMetaWindow())
+        if (!SettleBeforeEnd() || (main && !forms::Unload(*main)) || !UnloadMetaWindow())
             unloaded = false;
     });
     if (!unloaded) {

@@ -34,8 +34,8 @@ public:
 
     // Menu "입력": 1 shows the main window and hides the metadata window, 2 the reverse.
     void child_Click(int Index);
-    // Menu "종료": ends the program, once input typed on the shown pages is saved or let go as the
-    // user answers (취소, or a save that fails, keeps the program).
+    // Menu "종료": ends the program, once input typed on the shown pages and in the metadata editor is
+    // saved or let go as the user answers (SettleBeforeEnd; 취소, or a save that fails, keeps the program).
     void Exit_Click();
 
     // Hosts a form as a child window of the frame.
@@ -45,6 +45,11 @@ public:
     // kept; empty while the frame is hidden or minimised.
     QRect PageArea() const;
 
+    // Before the program ends (종료, closing the frame or a child window that ends it): input typed on
+    // the shown pages, then input in the metadata editor's document, saved or let go as the user answers;
+    // false when the user stays (취소, or a save that fails).
+    static bool SettleBeforeEnd();
+
     // How the program ends ("종료" and the end of the unload handler); tests replace it.
     static std::function<void()>& EndProgram();
 
@@ -53,8 +58,8 @@ public:
     QAction* exitItem() const { return exit_; }
 
 protected:
-    // MDIForm_Unload: input typed on the shown pages is saved or let go as the user answers (취소, or a
-    // save that fails, keeps the frame open); the child windows are unloaded (the main window closes
+    // MDIForm_Unload: input typed on the shown pages and in the metadata editor is saved or let go as the
+    // user answers (SettleBeforeEnd; 취소, or a save that fails, keeps the frame open); the child windows are unloaded (the main window closes
     // the open project), then the program ends.
     void closeEvent(QCloseEvent* event) override;
 

@@ -7,6 +7,7 @@ namespace {
 struct Installed {
     std::function<forms::Form&()> instance;
     std::function<forms::Form*()> ifLoaded;
+    std::function<bool(forms::Form&)> askSave;
 };
 
 std::function<void()>& wizardStart()
@@ -23,9 +24,10 @@ Installed& installed()
 
 }  // namespace
 
-void RegisterMetaWindow(std::function<forms::Form&()> instance, std::function<forms::Form*()> ifLoaded)
+void RegisterMetaWindow(std::function<forms::Form&()> instance, std::function<forms::Form*()> ifLoaded,
+                        std::function<bool(forms::Form&)> askSave)
 {
-    installed() = Installed{std::move(instance), std::move(ifLoaded)};
+    installed() = Installed{std::move(instance), std::move(ifLoaded), std::move(askSave)};
 }
 
 forms::Form& MetaWindow()
@@ -41,6 +43,12 @@ bool UnloadMetaWindow()
 {
     forms::Form* window = MetaWindowIfLoaded();
     return window ? forms::Unload(*window) : true;
+}
+
+bool AskSaveMetaDocument()
+{
+    forms::Form* window = MetaWindowIfLoaded();
+    return !window || !installed().askSave || installed().askSave(*window);
 }
 
 void RegisterWizardStart(std::function<void()> show) { wizardStart() = std::move(show); }

@@ -5,14 +5,17 @@
 //
 //     static const MetaWindowRegistration<Mainmeta> registration;
 //
-// and the frame's and the main window's "입력" menus reach the one instance through these functions.
+// and the frame's and the main window's "입력" menus reach the one instance through these functions; the
+// commands that change the open project or end the program ask through AskSaveMetaDocument first.
 
 #include "platform/forms/Form.h"
 
 #include <functional>
 
-// Installs the window class (replacing an earlier one).
-void RegisterMetaWindow(std::function<forms::Form&()> instance, std::function<forms::Form*()> ifLoaded);
+// Installs the window class (replacing an earlier one). `askSave` asks the loaded window about its
+// document before it is dropped (AskSaveMetaDocument).
+void RegisterMetaWindow(std::function<forms::Form&()> instance, std::function<forms::Form*()> ifLoaded,
+                        std::function<bool(forms::Form&)> askSave = {});
 
 // The metadata window, created and loaded on first use. std::runtime_error when no window class was
 // installed.
@@ -21,6 +24,11 @@ forms::Form& MetaWindow();
 forms::Form* MetaWindowIfLoaded();
 // Unloads the metadata window when it is loaded; false when its unload was cancelled.
 bool UnloadMetaWindow();
+// Before the open project changes (열기, 새 파일, 프로젝트 닫기) or the program ends: when the metadata
+// window is loaded and its document holds input not saved, asks whether to save it in the file the
+// document belongs to. False when the command must stop (취소, or a save that failed or wrote nothing);
+// true otherwise (nothing typed, saved, 저장 안 함, or no window).
+bool AskSaveMetaDocument();
 
 // The wizard start dialog of the metadata layer, installed from its own file; the main window's "마법사"
 // menu and toolbar button 11 show it (modeless). Nothing happens when none was installed.
@@ -32,6 +40,7 @@ struct MetaWindowRegistration {
     MetaWindowRegistration()
     {
         RegisterMetaWindow([]() -> forms::Form& { return forms::Instance<T>(); },
-                           []() -> forms::Form* { return forms::IfLoaded<T>(); });
+                           []() -> forms::Form* { return forms::IfLoaded<T>(); },
+                           [](forms::Form& window) { return static_cast<T&>(window).AskSaveDocument(); });
     }
 };

@@ -12,7 +12,12 @@ namespace forms {
 class Form;
 
 // Notes the user's input in `control` (a widget on a form): the form that holds it has input typed.
+// Nothing is noted for a control inside one marked with NoTypedInputFrom.
 void NoteTypedInput(QWidget& control);
+
+// What the user gives in `control` and the controls inside it (a search box, say) is not input of the
+// form: nothing of it is kept, so nothing of it is lost when the form goes.
+void NoTypedInputFrom(QWidget& control);
 
 // Input typed in the form since the note was last cleared.
 bool InputTyped(const Form& form);

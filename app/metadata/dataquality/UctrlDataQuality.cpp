@@ -198,6 +198,7 @@ UctrlDataQuality::UctrlDataQuality(forms::ControlHost& host, const QString& name
              kPruneAddress);
     cmdSpec_CTTDateAdd.Click = [this] { cmdSpec_CTTDateAdd_Click(); };
     cmdSpec_CTTDateDelete.Click = [this] { cmdSpec_CTTDateDelete_Click(); };
+    NoteInputOnClick({&cmdSpec_CTTDateAdd, &cmdSpec_CTTDateDelete});
     SSTabReport.Click = [this](int) { SSTabReport_Click(); };
 }
 
@@ -618,4 +619,5 @@ void UctrlDataQuality::WireList(forms::TextBox& entry, forms::ListBox& list, for
     // A party list's container (주소 or 전화), then 연락정보, go when they are left empty.
     const int levels = prune == kNoPrune ? 0 : 2;
     remove.Click = [&entry, &list, steps, name, levels] { ContactListDelete(entry, list, steps, name, levels); };
+    NoteInputOnClick({&add, &remove});
 }

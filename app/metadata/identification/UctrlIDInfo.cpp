@@ -152,6 +152,7 @@ UctrlIDInfo::UctrlIDInfo(forms::ControlHost& host, const QString& name, QWidget*
     SSTabIdInfo.Click = [this](int) { SSTabIdInfo_Click(); };
     cmdAdd.Click = [this] { cmdAdd_Click(); };
     cmdDelete.Click = [this] { cmdDelete_Click(); };
+    NoteInputOnClick({&cmdAdd, &cmdDelete});
     cmdMoveFirst.Click = [this] { cmdMoveFirst_Click(); };
     cmdPrev.Click = [this] { cmdPrev_Click(); };
     cmdNext.Click = [this] { cmdNext_Click(); };

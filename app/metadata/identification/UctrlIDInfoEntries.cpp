@@ -8,6 +8,7 @@
 #include "app/foundation/UserMessages.h"
 #include "app/metadata/MetaElementNames.h"
 #include "app/metadata/MetaSectionPaths.h"
+#include "app/metadata/UctrlMetaSection.h"
 #include "app/metadata/modControlMeta.h"
 #include "outside/meridexex/MeridexExBinding.h"
 #include "platform/vb/VbRuntime.h"
@@ -131,8 +132,10 @@ void UctrlIDInfo::WireEntryHandlers()
         {&cmdTMMove, &UctrlIDInfo::cmdTMMove_Click},
         {&cmdGETTMMove, &UctrlIDInfo::cmdGETTMMove_Click},
     };
-    for (const auto& [button, handler] : buttons)
+    for (const auto& [button, handler] : buttons) {
         button->Click = [this, handler = handler] { RunMetaCommand([this, handler] { (this->*handler)(); }); };
+        NoteInputOnClick({button});
+    }
     optGeoArea.Click = [this] { RunMetaCommand([this] { optGeoArea_Click(); }); };
     optGeoDesc.Click = [this] { RunMetaCommand([this] { optGeoDesc_Click(); }); };
 }

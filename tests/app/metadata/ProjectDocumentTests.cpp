@@ -7,8 +7,10 @@
 #include "MetaFileHelpers.h"
 
 #include "app/shell/MainInfo.h"
+#include "app/shell/MetaWindow.h"
 #include "tests/app/foundation/TemplateCopy.h"
 #include "tests/support/RealMessageBoxes.h"
+#include "tests/support/UserKeys.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,6 +63,14 @@ public:
         ASSERT_TRUE(Editor().Visible());
     }
     void ShowMain() { frame->child_Click(1); }
+    // Keys typed into a box of the identification section, as the user types them.
+    static void TypeIntoSection(const QString& keys)
+    {
+        forms::TextBox box(Editor(), "txtTyped", Editor().Section(kIDInfoTab).Control());
+        box.show();
+        TypeKeys(box, keys);
+        ASSERT_EQ(box.Text(), keys);
+    }
     ScriptedInteraction& Ui() { return **ui; }
 
     static QString Standard() { return GetElementByPath({{"메타데이터표준명", 0}}).Text(); }
@@ -202,7 +212,9 @@ TEST_F(ProjectDocumentTest, TheRealQuestionAnsweredNoKeepsTheFile)
 }
 
 // When the open project changes, the document and the file File, Save writes follow it: the project's
-// file when there is one, else the template; the file the document came from before keeps its bytes.
+// file when there is one, else the template. Input given in the earlier document is asked about before
+// the project changes, naming the file it belongs to: 저장 puts it there, 저장 안 함 leaves that file as it
+// was; either way the new project's document is shown.
 TEST_F(ProjectDocumentTest, TheDocumentFollowsTheProjectOpened)
 {
     struct Case {
@@ -224,42 +236,61 @@ TEST_F(ProjectDocumentTest, TheDocumentFollowsTheProjectOpened)
         {"project A, B without a file", [](ProjectDocumentTest& t) { ASSERT_NO_FATAL_FAILURE(t.OpenProject("A")); }, aXml,
          false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        frame.reset();
-        forms::UnloadAll();
-        (*ui)->Clear();
-        gConn.reset();
-        gDBPath.clear();
-        QFile::remove(bXml);
-        ASSERT_NO_FATAL_FAILURE(WriteFile(otherXml, FileWith("다른 파일")));
-        ASSERT_NO_FATAL_FAILURE(WriteFile(aXml, FileWith("A의 것")));
-        if (c.bHasFile)
-            ASSERT_NO_FATAL_FAILURE(WriteFile(bXml, FileWith("B의 것")));
-        const QByteArray earlierBytes = ReadFile(c.earlierFile);
+    for (const int answer : {forms::vbNo, forms::vbYes}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (answer == forms::vbYes ? ", 저장" : ", 저장 안 함"));
+            frame.reset();
+            forms::UnloadAll();
+            (*ui)->Clear();
+            gConn.reset();
+            gDBPath.clear();
+            QFile::remove(bXml);
+            ASSERT_NO_FATAL_FAILURE(WriteFile(otherXml, FileWith("다른 파일")));
+            ASSERT_NO_FATAL_FAILURE(WriteFile(aXml, FileWith("A의 것")));
+            if (c.bHasFile)
+                ASSERT_NO_FATAL_FAILURE(WriteFile(bXml, FileWith("B의 것")));
+            const QByteArray earlierBytes = ReadFile(c.earlierFile);
 
-        ASSERT_NO_FATAL_FAILURE(c.first(*this));
-        ASSERT_NO_FATAL_FAILURE(ShowEditor());
-        ASSERT_EQ(Standard(), c.earlierFile == aXml ? "A의 것" : "다른 파일");
-        EXPECT_EQ(Editor().Caption(), kCaption + c.earlierFile);
-        SetStandard("앞에서 고친 것");  // an edit of the earlier document, not saved
+            ASSERT_NO_FATAL_FAILURE(c.first(*this));
+            ASSERT_NO_FATAL_FAILURE(ShowEditor());
+            ASSERT_EQ(Standard(), c.earlierFile == aXml ? "A의 것" : "다른 파일");
+            EXPECT_EQ(Editor().Caption(), kCaption + c.earlierFile);
+            // An edit of the earlier document, given as the user gives it in a box of a section, not saved.
+            SetStandard("앞에서 고친 것");
+            ASSERT_NO_FATAL_FAILURE(TypeIntoSection("edited"));
 
-        ShowMain();
-        ASSERT_NO_FATAL_FAILURE(OpenProject("B"));
-        ASSERT_NO_FATAL_FAILURE(ShowEditor());
-        if (c.bHasFile) {
-            EXPECT_EQ(Standard(), "B의 것");
-        } else {
-            EXPECT_TRUE(RootChildren().isEmpty());
+            ShowMain();
+            // The main window's 열기 asks before it opens B.
+            (*ui)->Clear();
+            (*ui)->AnswerMsgBox(answer);
+            ASSERT_TRUE(AskSaveMetaDocument());
+            EXPECT_EQ((*ui)->Messages(), std::vector<QString>({"[메타데이터 입력] 창에 저장하지 않은 입력이 있습니다.\r\n파일: " +
+                                                               c.earlierFile + "\r\n저장하시겠습니까?"}));
+            if (answer == forms::vbYes)
+                EXPECT_EQ(StandardIn(c.earlierFile), "앞에서 고친 것");
+            else
+                EXPECT_EQ(ReadFile(c.earlierFile), earlierBytes);
+            const QByteArray earlierNow = ReadFile(c.earlierFile);
+            (*ui)->Clear();
+            ASSERT_NO_FATAL_FAILURE(OpenProject("B"));
+            ASSERT_NO_FATAL_FAILURE(ShowEditor());
+            if (c.bHasFile) {
+                EXPECT_EQ(Standard(), "B의 것");
+            } else {
+                EXPECT_TRUE(RootChildren().isEmpty());
+            }
+            EXPECT_EQ(Editor().MetaFilePath(), bXml);
+            EXPECT_EQ(Editor().Caption(), kCaption + bXml);
+
+            SetStandard("B에 저장");
+            Editor().FileSave.Action().trigger();
+            EXPECT_TRUE((*ui)->Messages().empty());
+            EXPECT_EQ(StandardIn(bXml), "B에 저장");
+            EXPECT_EQ(ReadFile(c.earlierFile), earlierNow);
+            // Nothing typed in B's document: the next change of project asks nothing.
+            EXPECT_TRUE(AskSaveMetaDocument());
+            EXPECT_TRUE((*ui)->Messages().empty());
         }
-        EXPECT_EQ(Editor().MetaFilePath(), bXml);
-        EXPECT_EQ(Editor().Caption(), kCaption + bXml);
-
-        SetStandard("B에 저장");
-        Editor().FileSave.Action().trigger();
-        EXPECT_TRUE((*ui)->Messages().empty());
-        EXPECT_EQ(StandardIn(bXml), "B에 저장");
-        EXPECT_EQ(ReadFile(c.earlierFile), earlierBytes);
     }
 }
 

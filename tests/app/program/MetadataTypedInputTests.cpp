@@ -1,0 +1,394 @@
+// Input the user gave in the metadata editor and did not save meets every command that changes the open
+// project or ends the program: 열기, 새 파일 and 프로젝트 닫기 of the main window, 종료 of the main window,
+// of the frame and of the editor, closing the frame or the editor's window. Each one asks first, naming
+// the file the document belongs to (저장 / 저장 안 함 / 취소): 저장 writes it there and a save that fails
+// stops the command, 저장 안 함 goes on without it, 취소 keeps the project and what was typed.
+
+#include "tests/app/program/ProgramFixture.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/RealMessageBoxes.h"
+#include "tests/support/UserKeys.h"
+
+#include "app/metadata/Mainmeta.h"
+#include "app/metadata/frmWizard.h"
+#include "app/metadata/identification/UctrlIDInfo.h"
+#include "platform/forms/TypedInput.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+enum class Reply { Save, DontSave, Cancel, SaveFails };
+
+const char* ReplyName(Reply reply)
+{
+    switch (reply) {
+    case Reply::Save: return "저장";
+    case Reply::DontSave: return "저장 안 함";
+    case Reply::Cancel: return "취소";
+    case Reply::SaveFails: return "저장, and the write fails";
+    }
+    return "";
+}
+
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+Mainmeta& Editor() { return forms::Instance<Mainmeta>(); }
+
+UctrlIDInfo& Identification()
+{
+    auto* section = dynamic_cast<UctrlIDInfo*>(Editor().Section(kIDInfoTab).Control());
+    EXPECT_NE(section, nullptr);
+    return *section;
+}
+
+class MetadataTypedInput : public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        ASSERT_FALSE(site.isEmpty());
+        xmlPath = QFileInfo(site).path() + "/" + QFileInfo(site).completeBaseName() + ".xml";
+        other = work + "/Other/Other.mdb";
+        ASSERT_TRUE(QDir().mkpath(work + "/Other/Image"));
+        ASSERT_TRUE(QFile::copy(site, other));
+        // The site's metadata as the user made it: the wizard, then 저장.
+        OpenSite();
+        (*ui)->AnswerMsgBox();  // "기본정보가 입력되었습니다. 상세정보를 입력해주세요."
+        Main().Wizard.Action().trigger();
+        forms::Instance<frmWizard>().Command1.Click.Raise();
+        ASSERT_TRUE((*ui)->AllAnswered());
+        (*ui)->Clear();
+        Editor().FileSave.Action().trigger();
+        ASSERT_TRUE((*ui)->Messages().empty()) << (*ui)->Messages().front().toStdString();
+        saved = Bytes(xmlPath);
+        ASSERT_TRUE(saved.contains("<?xml"));
+        ASSERT_FALSE(Identification().txtTitle.Text().isEmpty());
+    }
+
+    QString Question() const
+    {
+        return "[메타데이터 입력] 창에 저장하지 않은 입력이 있습니다.\r\n파일: " + xmlPath + "\r\n저장하시겠습니까?";
+    }
+
+    // A command given as the user gives it, in the editor or in the main window; the dialogs it shows
+    // once it goes on past the question, scripted or (for the real boxes) the path typed into them; what
+    // shows that it went on.
+    struct Command {
+        QString name;
+        bool inEditor;
+        std::function<void()> give;
+        std::function<void(ScriptedInteraction&)> dialogs;
+        std::function<QString()> dialogPath;
+        std::function<bool()> wentOn;
+    };
+
+    std::vector<Command> Commands()
+    {
+        const auto projectClosed = [] { return !IsDBConnected() || gConn->ReadOnly(); };
+        const auto programEnded = [this] { return ended > 0; };
+        const auto opened = [this] { return IsDBConnected() && gDBPath == other; };
+        const auto made = [this] { return IsDBConnected() && gDBPath.endsWith(QStringLiteral("New%1.mdb").arg(newProjects)); };
+        return {
+            {"파일/열기", false, [] { Main().FileOpen.Action().trigger(); },
+             [this](ScriptedInteraction& ui) { ui.AnswerOpen(other); }, [this] { return other; }, opened},
+            {"파일/새 파일", false, [] { Main().FileNew.Action().trigger(); },
+             [this](ScriptedInteraction& ui) { ui.AnswerSave(NewProjectPath()); }, [this] { return NewProjectPath(); }, made},
+            {"파일/프로젝트 닫기", false, [] { Main().FileExit.Action().trigger(); }, {}, {}, projectClosed},
+            {"the editor's 파일/종료", true, [] { Editor().Exit.Action().trigger(); }, {}, {}, programEnded},
+            {"파일/종료", false, [] { Main().Exit.Action().trigger(); }, {}, {}, programEnded},
+            {"the frame's 파일/종료", false, [this] { frame->exitItem()->trigger(); }, {}, {}, programEnded},
+            {"closing the frame", false, [this] { frame->close(); }, {}, {},
+             [this] { return ended > 0 && !frame->isVisible(); }},
+            {"closing the editor's window", true, [] { Editor().Outer().close(); }, {}, {},
+             [this] { return ended > 0 || !forms::IfLoaded<Mainmeta>(); }},
+        };
+    }
+
+    QString NewProjectPath() { return work + QStringLiteral("/New%1.mdb").arg(++newProjects); }
+
+    // The program as a case begins: the frame shown, the site open, its metadata file as saved, and the
+    // editor shown anew with it, nothing ended.
+    void Restore()
+    {
+        (*ui)->Clear();
+        if (!frame->isVisible()) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            frame->show();
+            Main().Show();
+        }
+        if (Mainmeta* meta = forms::IfLoaded<Mainmeta>()) {
+            ASSERT_TRUE(forms::Unload(*meta));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gMetaDoc.reset();
+        Main().CloseProject();
+        ASSERT_NO_FATAL_FAILURE(WriteBytes(xmlPath, saved));
+        OpenSite();
+        ASSERT_TRUE(IsDBConnected());
+        Main().child(2).Action().trigger();
+        ASSERT_TRUE(forms::IfLoaded<Mainmeta>() && Editor().Visible());
+        ASSERT_EQ(Editor().Caption(), "메타데이터 입력 - " + xmlPath);
+        QApplication::setActiveWindow(&*frame);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&*frame));
+        ended = 0;
+        escaped.clear();
+        (*ui)->Clear();
+    }
+
+    // Keys typed at the end of the title, the focus left in its box.
+    static void TypeIntoTitle(const QString& keys)
+    {
+        forms::TextBox& title = Identification().txtTitle;
+        title.SetFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), &title);
+        PressKey(title, Qt::Key_End);
+        const QString before = title.Text();
+        TypeKeys(title, keys);
+        ASSERT_EQ(title.Text(), before + keys);
+    }
+
+    // In the editor again: its title box still shows what was typed.
+    void ExpectTitleKept(const QString& keys)
+    {
+        if (!Editor().Visible())
+            Main().child(2).Action().trigger();
+        ASSERT_TRUE(Editor().Visible());
+        EXPECT_TRUE(Identification().txtTitle.Text().endsWith(keys)) << Identification().txtTitle.Text().toStdString();
+    }
+
+    void ExpectKept(const QString& keys)
+    {
+        EXPECT_TRUE(IsDBConnected());
+        EXPECT_EQ(gDBPath, site);
+        EXPECT_EQ(ended, 0);
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_EQ(Bytes(xmlPath), saved);
+        ExpectTitleKept(keys);
+    }
+
+    QString xmlPath;
+    QString other;
+    QByteArray saved;
+    int newProjects = 0;
+};
+
+// A title typed and not saved, then each command: the question names the project's metadata file;
+// 저장 writes the title there and the command goes on, 저장 안 함 goes on and the file keeps what it held,
+// 취소 and a save that fails keep the project, the file and the typed title.
+TEST_F(MetadataTypedInput, EveryCommandThatChangesTheProjectAsksAboutTheTypedTitleFirst)
+{
+    int round = 0;
+    for (const Reply reply : {Reply::Save, Reply::DontSave, Reply::Cancel, Reply::SaveFails}) {
+        for (const Command& command : Commands()) {
+            SCOPED_TRACE((command.name + ", " + ReplyName(reply)).toStdString());
+            ASSERT_NO_FATAL_FAILURE(Restore());
+            const QString keys = QStringLiteral(" rev%1").arg(++round);
+            ASSERT_NO_FATAL_FAILURE(TypeIntoTitle(keys));
+            if (!command.inEditor)
+                Editor().child(1).Action().trigger();  // back to the main window
+            (*ui)->Clear();
+            (*ui)->AnswerMsgBox(reply == Reply::DontSave ? forms::vbNo : reply == Reply::Cancel ? forms::vbCancel : forms::vbYes);
+            if (reply == Reply::SaveFails)
+                (*ui)->AnswerMsgBox();  // the failure told
+            else if (reply != Reply::Cancel && command.dialogs)
+                command.dialogs(**ui);
+
+            {
+                std::optional<FileSizeLimit> full;
+                if (reply == Reply::SaveFails) {
+                    full.emplace(64);
+                    ASSERT_TRUE(full->Active());
+                }
+                command.give();
+                QApplication::processEvents();
+            }
+
+            const std::vector<QString> told = (*ui)->Messages();
+            ASSERT_FALSE(told.empty()) << "no question";
+            EXPECT_EQ(told.front(), Question());
+            const ScriptedInteraction::Entry& question = (*ui)->Transcript().front();
+            EXPECT_EQ(question.buttons(), forms::vbSaveDiscardCancel);
+            EXPECT_EQ(question.icon(), forms::vbQuestion);
+            EXPECT_EQ(question.title, "확인");
+            EXPECT_TRUE((*ui)->AllAnswered());
+            EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+            switch (reply) {
+            case Reply::Save:
+                EXPECT_EQ(told.size(), 1u);
+                EXPECT_TRUE(command.wentOn()) << "the command did not go on";
+                EXPECT_TRUE(Bytes(xmlPath).contains(keys.toLatin1())) << "the title is not in the file";
+                break;
+            case Reply::DontSave:
+                EXPECT_EQ(told.size(), 1u);
+                EXPECT_TRUE(command.wentOn()) << "the command did not go on";
+                EXPECT_EQ(Bytes(xmlPath), saved);
+                break;
+            case Reply::Cancel:
+                EXPECT_EQ(told.size(), 1u);
+                ExpectKept(keys);
+                break;
+            case Reply::SaveFails:
+                ASSERT_EQ(told.size(), 2u);
+                EXPECT_TRUE(told[1].startsWith("메타데이터 파일을 저장할 수 없습니다.\r\n" + xmlPath)) << told[1].toStdString();
+                ExpectKept(keys);
+                break;
+            }
+        }
+    }
+}
+
+// The question as the user meets it: keys typed into the title box, then the command; the real box
+// closed by a click on 취소 keeps everything, on 저장 안 함 lets the command go on.
+TEST_F(MetadataTypedInput, TheRealQuestionStopsOrLetsTheCommandGoOn)
+{
+    int round = 0;
+    for (const auto answer : {RealMessageBoxes::Answer::ClickCancel, RealMessageBoxes::Answer::ClickNo}) {
+        const bool goesOn = answer == RealMessageBoxes::Answer::ClickNo;
+        for (const Command& command : Commands()) {
+            SCOPED_TRACE((command.name + (goesOn ? ", 저장 안 함" : ", 취소")).toStdString());
+            ASSERT_NO_FATAL_FAILURE(Restore());
+            const QString keys = QStringLiteral(" real%1").arg(++round);
+            ASSERT_NO_FATAL_FAILURE(TypeIntoTitle(keys));
+            if (!command.inEditor)
+                Editor().child(1).Action().trigger();
+            QStringList told;
+            {
+                RealMessageBoxes boxes(answer);
+                if (goesOn && command.dialogPath)
+                    boxes.AnswerFileDialogs(command.dialogPath());
+                command.give();
+                QApplication::processEvents();
+                told = boxes.Texts();
+            }
+            ASSERT_EQ(told.size(), 1) << told.join(" / ").toStdString();
+            EXPECT_TRUE(told.front().contains(xmlPath)) << told.front().toStdString();
+            EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+            if (goesOn) {
+                EXPECT_TRUE(command.wentOn()) << "the command did not go on";
+                EXPECT_EQ(Bytes(xmlPath), saved);
+            } else {
+                ExpectKept(keys);
+            }
+        }
+    }
+}
+
+// Every way of input in the editor's section makes the editor ask before the program ends: keys in a
+// box, a date changed in its picker, an entry picked in a list, a list's 추가 and 삭제, a record added.
+// A text in the search box above the outline is no input of the document, and input saved with
+// 파일 → 저장 is asked about no more.
+TEST_F(MetadataTypedInput, EveryWayOfInputInTheSectionIsAskedAbout)
+{
+    const auto onTabOf = [](QWidget& control) {
+        UctrlIDInfo& section = Identification();
+        for (int tab = 0; tab < 6; ++tab)
+            if (section.SSTabIdInfo.Page(tab)->isAncestorOf(&control))
+                section.SSTabIdInfo.SetTab(tab);
+        QApplication::processEvents();
+        ASSERT_TRUE(control.isVisible()) << control.objectName().toStdString();
+    };
+    const auto keyInto = [&onTabOf](QWidget& control, Qt::Key key) {
+        ASSERT_NO_FATAL_FAILURE(onTabOf(control));
+        control.setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(control.hasFocus() || control.isAncestorOf(QApplication::focusWidget())) << control.objectName().toStdString();
+        PressKey(control, key);
+    };
+    const auto click = [&onTabOf](QWidget& control) {
+        ASSERT_NO_FATAL_FAILURE(onTabOf(control));
+        // (near the left end: an option button takes clicks on its circle and caption only)
+        QTest::mouseClick(&control, Qt::LeftButton, {}, QPoint(8, control.height() / 2));
+        QApplication::processEvents();
+    };
+    struct Route {
+        const char* what;
+        std::function<void()> give;
+        bool asks;
+    };
+    const std::vector<Route> routes = {
+        {"keys typed into the title box", [this] { TypeIntoTitle(" typed"); }, true},
+        {"the date changed with an arrow key", [&] { keyInto(Identification().DTPicker, Qt::Key_Up); }, true},
+        {"a date type picked with an arrow key", [&] { keyInto(Identification().cmbDateTypeCode, Qt::Key_Down); }, true},
+        {"a date added with 추가 (its type shown chosen)",
+         [&] {
+             UctrlIDInfo& section = Identification();
+             const int rows = section.lstvwCTTDate.ListItems.Count();
+             section.cmbDateTypeCode.SetListIndex(0);
+             click(section.cmdCTTDateAdd);
+             EXPECT_EQ(section.lstvwCTTDate.ListItems.Count(), rows + 1);
+         },
+         true},
+        {"a date removed with 삭제 (its row shown selected)",
+         [&] {
+             UctrlIDInfo& section = Identification();
+             if (section.lstvwCTTDate.ListItems.Count() == 0) {  // a row put in by the program first
+                 section.cmbDateTypeCode.SetListIndex(0);
+                 section.cmdCTTDateAdd.Click.Raise();
+             }
+             const int rows = section.lstvwCTTDate.ListItems.Count();
+             ASSERT_GT(rows, 0);
+             section.lstvwCTTDate.setCurrentItem(section.lstvwCTTDate.topLevelItem(0));
+             click(section.cmdCTTDateDelete);
+             EXPECT_EQ(section.lstvwCTTDate.ListItems.Count(), rows - 1);
+         },
+         true},
+        {"a record added with 추가", [&] { click(Identification().cmdAdd); }, true},
+        {"a text typed into the search box",
+         [] {
+             Editor().txtSearch.SetFocus();
+             QApplication::processEvents();
+             TypeKeys(Editor().txtSearch, "boring");
+         },
+         false},
+        {"keys typed into the title box, then 파일/저장",
+         [this] {
+             TypeIntoTitle(" kept");
+             Editor().FileSave.Action().trigger();
+         },
+         false},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.what);
+        ASSERT_NO_FATAL_FAILURE(Restore());
+        route.give();
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+        QApplication::processEvents();
+        (*ui)->Clear();
+        if (route.asks)
+            (*ui)->AnswerMsgBox(forms::vbCancel);
+
+        Editor().Exit.Action().trigger();
+
+        if (route.asks) {
+            EXPECT_EQ((*ui)->Messages(), std::vector<QString>{Question()});
+            EXPECT_EQ(ended, 0);
+        } else {
+            EXPECT_TRUE((*ui)->Messages().empty()) << (*ui)->Messages().front().toStdString();
+            EXPECT_EQ(ended, 1);
+        }
+        EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+    }
+}
+
+}  // namespace
