@@ -25,6 +25,11 @@ bool TooManyDepthDigits(const QString& text)
 
 }  // namespace
 
+void RefuseCellText(SpreadGrid& grid, long column, long row)
+{
+    SetCellText(grid, column, row, grid.TextBeforeEdit(column, row).value_or(QString()));
+}
+
 void CheckCellNumeric(SpreadGrid& grid, long column, long row)
 {
     const QString text = GetCellText(grid, column, row);
@@ -48,20 +53,20 @@ void CompareDepthPoint(SpreadGrid& grid, long fromIndex, long toIndex, long colu
 
         if (!from.isEmpty() && TooManyDepthDigits(from)) {
             Inform(depthDigits);
-            SetCellText(grid, fromCol, fromRow, QString());
+            RefuseCellText(grid, fromCol, fromRow);
             return;
         }
         if (fromOnly)
             return;
         if (!to.isEmpty() && TooManyDepthDigits(to)) {
             Inform(depthDigits);
-            SetCellText(grid, toCol, toRow, QString());
+            RefuseCellText(grid, toCol, toRow);
             return;
         }
         if (!from.isEmpty() && !to.isEmpty() && vb::CDbl(to) < vb::CDbl(from)) {
             Inform(QStringLiteral("심도(From)의 값이 심도(To)의 값보다 큽니다.") + kCrLf +
                    QStringLiteral(" 다시 입력하세요."));
-            SetCellText(grid, column, row, QString());
+            RefuseCellText(grid, column, row);
         }
     });
 }
@@ -78,7 +83,7 @@ void CheckPercentValue(SpreadGrid& grid, long column, long row)
         if (point < 0) {
             if (vb::CDbl(value) > 100) {
                 Inform(above100);
-                SetCellText(grid, column, row, QString());
+                RefuseCellText(grid, column, row);
             }
             return;
         }
@@ -87,12 +92,12 @@ void CheckPercentValue(SpreadGrid& grid, long column, long row)
         const bool integerAbove100 = vb::IsNumeric(integerPart) && vb::CDbl(integerPart) > 100;
         if (vb::CDbl(value) > 100 || integerAbove100) {
             Inform(above100);
-            SetCellText(grid, column, row, QString());
+            RefuseCellText(grid, column, row);
             return;
         }
         if (vb::Trim(value.mid(point + 1)).size() > 2) {
             Inform(QStringLiteral("소수점 이하는 2자리까지만 입력하세요.") + kCrLf + QStringLiteral(" 예) 99.99 "));
-            SetCellText(grid, column, row, QString());
+            RefuseCellText(grid, column, row);
         }
     });
 }
@@ -108,7 +113,7 @@ void CompareTwoData(SpreadGrid& grid, long tcrColumn, long rqdColumn, long colum
             forms::MsgBox(QStringLiteral(" 입력데이터의 크기가 잘못 입력되었습니다.") + kCrLf +
                               QStringLiteral(" TCR >= RQD 의 조건을 만족 하는 값을 입력 하세요."),
                           forms::vbOKOnly + forms::vbInformation, QStringLiteral("알림"));
-            SetCellText(grid, column, row, QString());
+            RefuseCellText(grid, column, row);
         }
     });
 }

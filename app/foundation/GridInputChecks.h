@@ -2,13 +2,17 @@
 
 // The checks of what the user types into grid cells, called from the pages' grid EditChange and
 // Change events. Each shows its Korean message box (information icon, OK) and, for most failures,
-// empties a cell. Cells are read and cleared with GetCellText / SetCellText.
+// refuses a cell's value (RefuseCellText). Cells are read and written with GetCellText / SetCellText.
 // (The text-box checks CheckTextNumeric and CheckTextDecimal live with the form helpers.)
 
 #include "platform/grid/SpreadGrid.h"
 
 #include <QString>
 #include <optional>
+
+// A value the user entered and a check refuses: the cell gets back the text it held before that edit
+// (the edit going on, or the one whose Change runs); a cell the user did not edit is emptied.
+void RefuseCellText(grid::SpreadGrid& grid, long column, long row);
 
 // When the cell's text is neither empty nor numeric: "숫자를 입력하세요" ("정보"). The cell keeps its text.
 // No handler of its own.
@@ -17,17 +21,17 @@ void CheckCellNumeric(grid::SpreadGrid& grid, long column, long row);
 // Checks one depth range. With byColumn the record is grid column `column` (From in row fromIndex, To
 // in row toIndex), otherwise grid row `row` (From in column fromIndex, To in column toIndex); the
 // edited cell is (column, row). With fromOnly there is no To value. A depth may have at most three
-// characters before and three after its ".": else the depth-digits message and that cell is emptied;
-// From above To: the depth-order message and the edited cell is emptied. Logs its own errors.
+// characters before and three after its ".": else the depth-digits message and that cell is refused;
+// From above To: the depth-order message and the edited cell is refused. Logs its own errors.
 void CompareDepthPoint(grid::SpreadGrid& grid, long fromIndex, long toIndex, long column, long row,
                        bool fromOnly, bool byColumn);
 
 // A percentage: above 100 (the whole value or its part before the ".") or more than two decimals
-// empties the cell with its message. Logs its own errors (a text that is not a number).
+// refuses the cell with its message. Logs its own errors (a text that is not a number).
 void CheckPercentValue(grid::SpreadGrid& grid, long column, long row);
 
 // TCR (column tcrColumn) must not be below RQD (column rqdColumn) in the given row; otherwise the
-// message (title "알림") and the edited cell (column, row) is emptied. Logs its own errors.
+// message (title "알림") and the edited cell (column, row) is refused. Logs its own errors.
 void CompareTwoData(grid::SpreadGrid& grid, long tcrColumn, long rqdColumn, long column, long row);
 
 // The number a cell's text stands for as the pages store it: blanks around it are dropped and the rest

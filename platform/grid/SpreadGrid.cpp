@@ -35,8 +35,10 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QTableWidget(parent)
     setItemDelegate(NewCellDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
+    // A click only selects a cell, also the selected one (see the header on typing over and editing in
+    // place).
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+                    QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
     setTabKeyNavigation(processTab_);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);

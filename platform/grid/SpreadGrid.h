@@ -43,6 +43,15 @@
 // the user had already typed there stays a change). A click into another cell makes that cell active
 // before Change and Click run.
 // KeyDown comes for keys pressed while no cell is being typed into.
+//
+// Typing over and editing in place, as in every spreadsheet. A click selects a cell; a printable key
+// typed on it opens its editor holding just that key, so what is typed replaces the value. An editor
+// opened by code (EditMode, or by Tab into the next cell) shows the whole text selected, so typing
+// replaces it too; until the user types into it, a click on it is a click on the cell (it closes and
+// the cell is selected, raising Click). A double click or F2 opens the cell for editing in place (the
+// cursor where the double click was, F2: at the end of the text); so does a click inside an editor the
+// user is typing into. While Change runs, or a cell is being typed into, TextBeforeEdit gives the text
+// the cell held before that editing, so that a page can give back a value it refuses.
 namespace grid {
 
 // Cell kinds, with the grid's own numbers.
@@ -140,6 +149,9 @@ public:
     void SetAction(int action);
     bool EditMode() const;
     void SetEditMode(bool on);   // on: opens the active cell for typing; off: ends the editing
+    // The text cell col, row held before the user's editing that is going on or whose Change is being
+    // raised; nullopt for any other cell.
+    std::optional<QString> TextBeforeEdit(long col, long row) const;
     // Gives the grid the input focus (the active cell then takes the keys).
     void SetFocus() { setFocus(Qt::OtherFocusReason); }
 
@@ -247,6 +259,8 @@ public:
     bool IsOpenEditor(const QWidget* editor) const;
     // Called by the delegate when Enter in the cell editor ends the editing.
     void EditorEntered(QWidget* editor);
+    // Called by the delegate for each text editor it makes: the grid watches the mouse and keys on it.
+    void WatchTextEditor(QWidget* editor);
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -319,6 +333,12 @@ private:
     void EditorWrote(const QString& text, const std::function<void(long, long)>& handler, const char* event);
     // Runs work as part of the cell editor's own event: an editor closed meanwhile is deleted after it.
     void InEditorEventDo(const std::function<void()>& work);
+    // The mouse and keys on a text editor of the grid (see the .cpp); true when the event is taken.
+    bool TextEditorEvent(QWidget* editor, QEvent* event);
+    // Puts the cursor of the open text editor at `inViewport`, nothing selected: editing in place.
+    void EditInPlaceAt(const QPoint& inViewport);
+    // Raises Change for a cell whose text was `before`, TextBeforeEdit giving that text meanwhile.
+    void RaiseChange(int pr, int pc, const QString& before);
     void Raise(const char* event, const std::function<void()>& call) const;
     void RaiseAt(const char* event, const std::function<void(long, long)>& handler, int pr, int pc) const;
 
@@ -336,6 +356,9 @@ private:
     std::vector<CellFormat> colFormats_;   // by table column
     QPersistentModelIndex editIndex_;      // the cell being edited
     QString editOriginal_;                 // its text when the editing began
+    QPointer<QWidget> inPlaceEditor_;      // the open editor when the user edits in place (or typed into it)
+    QPersistentModelIndex changeIndex_;    // the cell whose Change is being raised
+    QString changeOriginal_;               // its text before the edit
     QPersistentModelIndex pressIndex_;
     bool loadingEditor_ = false;
     int editorEventDepth_ = 0;

@@ -132,6 +132,7 @@ QWidget* SpreadDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
         return combo;
     }
     auto* edit = new QLineEdit(parent);
+    grid_->WatchTextEditor(edit);
     edit->setFrame(false);
     edit->setAlignment(qtAlignment(f.hAlign.value_or(TypeHAlignLeft)));
     QObject::connect(edit, &QLineEdit::textChanged, grid_, [grid = grid_](const QString& text) {

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QtGlobal>
 #include <algorithm>
@@ -147,17 +148,111 @@ bool SpreadGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
         return false;
     const QPersistentModelIndex previousIndex = editIndex_;
     const QString previousOriginal = editOriginal_;
+    const bool wasOpen = indexWidget(index) != nullptr;
     if (editIndex_ != index) {
         editIndex_ = index;
         editOriginal_ = TextAt(index.row(), index.column());
     }
     // The cell is marked before the editor opens: the key that opens it is typed into it at once.
     const bool opened = QTableWidget::edit(index, trigger, event);
-    if (!indexWidget(index)) {
+    QWidget* editor = indexWidget(index);
+    if (!editor) {
         editIndex_ = previousIndex;
         editOriginal_ = previousOriginal;
+        return opened;
+    }
+    if (!wasOpen && editIndex_ == index) {
+        // A new editor shows its whole text selected. The user's own key opened it holding that key;
+        // a double click or F2 opens it for editing in place (the double click puts the cursor, see
+        // mouseDoubleClickEvent; F2 at the end); code opened it for typing over.
+        const bool inPlace = trigger == AnyKeyPressed || trigger == EditKeyPressed || trigger == DoubleClicked;
+        inPlaceEditor_ = inPlace ? editor : nullptr;
+        if (auto* line = qobject_cast<QLineEdit*>(editor); line && trigger == EditKeyPressed) {
+            line->deselect();
+            line->end(false);
+        }
     }
     return opened;
+}
+
+std::optional<QString> SpreadGrid::TextBeforeEdit(long col, long row) const
+{
+    const int pr = PhysicalRow(row), pc = PhysicalCol(col);
+    const auto at = [&](const QPersistentModelIndex& index) {
+        return pr >= 0 && pc >= 0 && index.isValid() && index.row() == pr && index.column() == pc;
+    };
+    // A Change handler may have opened the cell again: what the edit it hears about began with counts.
+    if (at(changeIndex_))
+        return changeOriginal_;
+    if (at(editIndex_))
+        return editOriginal_;
+    return std::nullopt;
+}
+
+void SpreadGrid::RaiseChange(int pr, int pc, const QString& before)
+{
+    const QPersistentModelIndex outerIndex = std::exchange(changeIndex_, QPersistentModelIndex(model()->index(pr, pc)));
+    const QString outerOriginal = std::exchange(changeOriginal_, before);
+    RaiseAt("Change", Change, pr, pc);
+    changeIndex_ = outerIndex;
+    changeOriginal_ = outerOriginal;
+}
+
+void SpreadGrid::WatchTextEditor(QWidget* editor) { editor->installEventFilter(this); }
+
+void SpreadGrid::EditInPlaceAt(const QPoint& inViewport)
+{
+    auto* line = qobject_cast<QLineEdit*>(editIndex_.isValid() ? indexWidget(editIndex_) : nullptr);
+    if (!line)
+        return;
+    inPlaceEditor_ = line;
+    line->deselect();
+    line->setCursorPosition(line->cursorPositionAt(line->mapFrom(viewport(), inViewport)));
+}
+
+// The mouse and keys on a text editor of the grid. Once the user edits in place (a double click, F2,
+// a key typed into the editor), the open editor takes the mouse as any text box: a click puts the
+// cursor where it was. An editor that code opened and the user has not yet typed into stands for its
+// cell, selected: a press on it closes it (nothing was typed) and, as every mouse event on it, or on
+// an editor already closed that the mouse button still holds, goes to the cell beneath it. F2 in such
+// an editor turns it to editing in place, the cursor at the end.
+bool SpreadGrid::TextEditorEvent(QWidget* editor, QEvent* event)
+{
+    const bool open = IsOpenEditor(editor);
+    const bool inPlace = open && inPlaceEditor_ == editor;
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        if (!open)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        inPlaceEditor_ = editor;
+        if (key->key() != Qt::Key_F2 || key->modifiers() != Qt::NoModifier)
+            return false;
+        if (auto* line = qobject_cast<QLineEdit*>(editor); line && !inPlace) {
+            line->deselect();
+            line->end(false);
+        }
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        if (inPlace)
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (open && event->type() == QEvent::MouseButtonPress)
+            InEditorEventDo([this] { CloseCellEditor(); });
+        QMouseEvent onCell(mouse->type(), editor->mapTo(viewport(), mouse->position()), mouse->scenePosition(),
+                           mouse->globalPosition(), mouse->button(), mouse->buttons(), mouse->modifiers(),
+                           mouse->pointingDevice());
+        QCoreApplication::sendEvent(viewport(), &onCell);
+        return true;
+    }
+    case QEvent::MouseMove:
+        return !inPlace;
+    default:
+        return false;
+    }
 }
 
 // What the user typed or picked goes into the cell at once; then the event runs.
@@ -246,7 +341,7 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
     }
     if (hint != QAbstractItemDelegate::RevertModelCache && index.isValid() &&
         TextAt(index.row(), index.column()) != original)
-        RaiseAt("Change", Change, index.row(), index.column());
+        RaiseChange(index.row(), index.column(), original);
     // A Change handler that opened a cell again keeps the focus in the grid.
     if (tabOut && !editIndex_.isValid() && hasFocus())
         QWidget::focusNextPrevChild(*tabOut);
@@ -293,7 +388,7 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event)
             SetTextAt(pr, pc, QString());
         if (TextAt(pr, pc) != before) {
             NoteUserEdit(*this);
-            RaiseAt("Change", Change, pr, pc);
+            RaiseChange(pr, pc, before);
         }
         return;
     }
@@ -311,6 +406,10 @@ void SpreadGrid::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
+    // A press on the cell of an editor opened by code and not typed into selects the cell.
+    if (QWidget* editor = index == editIndex_ ? indexWidget(index) : nullptr;
+        qobject_cast<QLineEdit*>(editor) && inPlaceEditor_ != editor)
+        CloseCellEditor();
     QTableWidget::mousePressEvent(event);
 }
 
@@ -346,6 +445,10 @@ void SpreadGrid::mouseDoubleClickEvent(QMouseEvent* event)
         QTableWidget::mouseDoubleClickEvent(event);
     else
         event->accept();
+    // The cell is edited in place, the cursor where the double click was; also when the page had
+    // opened it already.
+    if (index.isValid() && index == editIndex_ && event->button() == Qt::LeftButton)
+        EditInPlaceAt(event->position().toPoint());
     if (index.isValid())
         RaiseAt("DblClick", DblClick, index.row(), index.column());
 }
@@ -353,6 +456,8 @@ void SpreadGrid::mouseDoubleClickEvent(QMouseEvent* event)
 // Mouse work on the header rows and columns reaches the grid as on its own cells.
 bool SpreadGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    if (auto* editor = qobject_cast<QLineEdit*>(watched); editor && editor->parentWidget() == viewport())
+        return TextEditorEvent(editor, event);
     QTableView* frozen = nullptr;
     for (QTableView* view : FrozenViews())
         if (view && watched == view->viewport())

@@ -45,3 +45,16 @@ void OpenCellForTyping(Grid& grid, long col, long row)
     grid.SetActiveCell(col, row);
     grid.SetEditMode(true);
 }
+
+// Clicks a grid's cell where a user clicks: on whatever lies on top at the cell's centre, the cell's
+// open editor or else the grid's viewport.
+template <class Grid>
+void ClickCellAsSeen(Grid& grid, long col, long row)
+{
+    const QPoint at = grid.CellRect(col, row).center();
+    QWidget* target = grid.viewport()->childAt(at);
+    if (!target)
+        target = grid.viewport();
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(grid.viewport(), at));
+    QCoreApplication::processEvents();
+}

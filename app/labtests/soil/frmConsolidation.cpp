@@ -507,7 +507,7 @@ void frmConsolidation::fpSpread_Change(int Index, long Col, long Row)
         return;
     if (!CellNumber(text)) {
         Inform(QStringLiteral("숫자를 입력하세요"));
-        SetCellText(grid, Col, Row, QString());
+        RefuseCellText(grid, Col, Row);
         return;
     }
     grid.SetEditMode(true);

@@ -728,6 +728,43 @@ TEST_F(SamplePage, ALetterTypedIntoADepthIsToldByTheRealBoxAndTheCorrectedDepthI
               QStringList{"0|2.5"});
 }
 
+// A depth corrected as a user corrects it, with clicks and keys: a click on the cell just entered (the
+// page opens it again after every change) and the new value typed replaces the old one, whether the
+// click reaches the grid beneath or the open cell itself; a value refused as too deep or as a From below
+// its To, told by the real box, gives the cell back the value it held.
+TEST_F(SamplePage, ADepthCorrectedByAClickAndTypingIsReplacedAndARefusedOneGivesTheValueBack)
+{
+    frmSampleInfo& page = ActivePage<frmSampleInfo>();
+    page.SettingSampleInfo();
+    grid::SpreadGrid& grid = page.fpSpread;
+    ASSERT_EQ(GridRow(grid, 1).mid(3), QStringList({"0", "1"}));
+    RealMessageBoxes boxes;
+    const auto enter = [&](long col, const char* typed, const std::function<void()>& click) {
+        click();
+        TypeKeys(grid, typed);
+        PressKey(grid, Qt::Key_Return);
+    };
+    enter(5, "29.0", [&] { ClickCellAsSeen(grid, 5, 1); });
+    EXPECT_EQ(GetCellText(grid, 5, 1), "29.0");
+    enter(5, "30.0", [&] { ClickCell(grid, 5, 1); });   // on the grid's viewport at the cell
+    EXPECT_EQ(GetCellText(grid, 5, 1), "30.0");
+    enter(5, "31.5", [&] { ClickCellAsSeen(grid, 5, 1); });   // on the cell opened again
+    EXPECT_EQ(GetCellText(grid, 5, 1), "31.5");
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+
+    enter(5, "1314", [&] { ClickCellAsSeen(grid, 5, 1); });
+    EXPECT_EQ(boxes.Texts(), QStringList{"입력된 심도값이 최대값을 넘겼습니다.\r\n다시 입력하세요. 예) 123.456 "});
+    EXPECT_EQ(GetCellText(grid, 5, 1), "31.5");
+    enter(4, "40", [&] { ClickCellAsSeen(grid, 4, 1); });
+    EXPECT_EQ(boxes.Texts().value(1), "심도(From)의 값이 심도(To)의 값보다 큽니다.\r\n 다시 입력하세요.");
+    EXPECT_EQ(GridRow(grid, 1).mid(3), QStringList({"0", "31.5"}));
+    EXPECT_EQ(boxes.Texts().size(), 2);
+    ASSERT_TRUE(page.CheckSAMPLE());
+    ASSERT_TRUE(page.SaveSAMPLE());
+    EXPECT_EQ(Rows("select SAMPLE_DEPTH_FROM, SAMPLE_DEPTH_TO from GEO_SAMPLE_INFO where SAMPLE_CODE = 'P0142CB001UD01'"),
+              QStringList{"0|31.5"});
+}
+
 TEST_F(SamplePage, AStoredPictureNameThatIsNoPlainNameNeverBlocksTheDeletion)
 {
     // An older or hand-edited project names a picture with a folder part: it names no picture of the

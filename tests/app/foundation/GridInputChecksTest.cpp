@@ -4,8 +4,12 @@
 #include "app/foundation/GridProcedures.h"
 #include "app/foundation/modGlobal.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/UserKeys.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -181,6 +185,81 @@ const CheckCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, GridInputChecksTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+
+// A value the user types and a check refuses gives the cell back the value it held before that edit:
+// checked when the cell is left (the pages' Change) or at each keystroke. A refused cell the user did
+// not edit is emptied as before.
+TEST(GridInputChecks, ARefusedEntryGivesBackTheValueTheCellHeldBeforeTheEdit)
+{
+    enum class When { Change, EditChange };
+    struct Case {
+        const char* what;
+        std::vector<Cell> cells;   // written before the user types
+        long col, row;             // the cell typed into
+        const char* typed;
+        When when;
+        Check check;   // run with the edited cell
+        QString message;
+        std::vector<Cell> expected;
+    };
+    const auto layer = [](long c, long r) { return LayerDepth(c, r); };
+    const Case cases[] = {
+        {"To typed above From", {{1, 2, "10.5"}, {2, 2, "12"}}, 2, 2, "8", When::Change, layer(2, 2), kDepthOrder,
+         {{1, 2, "10.5"}, {2, 2, "12"}}},
+        {"From typed too deep", {{1, 1, "13.6"}, {2, 1, "20"}}, 1, 1, "1314", When::Change, layer(1, 1), kDepthDigits,
+         {{1, 1, "13.6"}, {2, 1, "20"}}},
+        {"To typed with four decimals into an empty cell", {{1, 1, "1"}, {2, 1, ""}}, 2, 1, "2.5555", When::Change,
+         layer(2, 1), kDepthDigits, {{1, 1, "1"}, {2, 1, ""}}},
+        {"a stored From too deep, To typed", {{1, 1, "1234"}, {2, 1, "5"}}, 2, 1, "20", When::Change, layer(2, 1),
+         kDepthDigits, {{1, 1, ""}, {2, 1, "20"}}},
+        {"a rock depth typed above its To", {{3, 1, "5"}, {3, 2, "9"}}, 3, 1, "10", When::Change, RockDepth(3, 1),
+         kDepthOrder, {{3, 1, "5"}, {3, 2, "9"}}},
+        {"percentage above 100", {{5, 1, "95"}}, 5, 1, "101", When::Change, Percent(5, 1), kPercent, {{5, 1, "95"}}},
+        {"percentage with three decimals", {{6, 2, "50.5"}}, 6, 2, "99.999", When::Change, Percent(6, 2),
+         kPercentDecimals, {{6, 2, "50.5"}}},
+        {"RQD typed above TCR", {{3, 1, "70"}, {4, 1, "60"}}, 4, 1, "80", When::Change, TcrRqd(4, 1), kTcrRqd,
+         {{3, 1, "70"}, {4, 1, "60"}}},
+        {"percentage above 100 checked while it is typed", {{5, 1, "95"}}, 5, 1, "101", When::EditChange,
+         Percent(5, 1), kPercent, {{5, 1, "95"}}},
+    };
+    QTemporaryDir folder;
+    const QByteArray oldFolder = qgetenv("BORVANE_PROGRAM_DIR");
+    qputenv("BORVANE_PROGRAM_DIR", folder.path().toLocal8Bit());
+    QWidget window;
+    auto* grid = new SpreadGrid(&window);
+    (new QVBoxLayout(&window))->addWidget(grid);
+    SetSpreadSize(*grid, 6, 4);
+    window.resize(800, 300);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        grid->SetEditMode(false);
+        ClearSpreadText(*grid);
+        for (const auto& [c, r, text] : k.cells)
+            SetCellText(*grid, c, r, text);
+        auto guard = ScriptedInteraction::Install();
+        guard->AnswerMsgBox(forms::vbOK);
+        const auto check = [&](long c, long r) {
+            if (c == k.col && r == k.row && guard->Transcript().empty())
+                k.check(*grid);
+        };
+        grid->Change = k.when == When::Change ? check : std::function<void(long, long)>();
+        grid->EditChange = k.when == When::EditChange ? check : std::function<void(long, long)>();
+        grid->SetFocus();
+        SetActiveCell(*grid, k.col, k.row);
+        TypeKeys(*grid, QString::fromLatin1(k.typed));
+        PressKey(*grid, Qt::Key_Return);
+        ASSERT_EQ(guard->Transcript().size(), 1u);
+        EXPECT_EQ(guard->Transcript()[0].text, k.message);
+        for (const auto& [c, r, text] : k.expected)
+            EXPECT_EQ(GetCellText(*grid, c, r).toStdString(), text.toStdString()) << "cell " << c << "," << r;
+    }
+    grid->Change = {};
+    grid->EditChange = {};
+    qputenv("BORVANE_PROGRAM_DIR", oldFolder);
+}
 
 TEST(GridInputChecks, NothingIsLoggedWhileTheFormLogIsOff)
 {

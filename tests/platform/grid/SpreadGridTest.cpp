@@ -347,6 +347,74 @@ TEST_F(SpreadGridTest, AChangeHandlerMayOpenTheNextCellForEditing)
     EXPECT_EQ(Named("Change").size(), 2u);
 }
 
+// Correcting a value as in every spreadsheet. A single click selects the cell and what is typed then
+// replaces its value, also where the page opens the cell for typing again after every change or on a
+// click (the editor is open then, its whole text selected). A double click, F2, or a click inside an
+// editor being typed into edits in place: the cursor goes where the click was (F2: to the end).
+TEST_F(SpreadGridTest, TypingOverASelectedCellReplacesItsValueAndEditingInPlaceKeepsIt)
+{
+    enum class Page { Plain, OpensAfterChange, OpensOnClick };
+    const auto start = [this](long c, long r) { return QPoint(grid->CellRect(c, r).left() + 1, grid->CellRect(c, r).center().y()); };
+    const auto end = [this](long c, long r) { return QPoint(grid->CellRect(c, r).right() - 1, grid->CellRect(c, r).center().y()); };
+    struct Route {
+        const char* what;
+        Page page;
+        std::function<void()> act;   // on cell (2, 3), which holds 29.0 typed and entered by the user
+        const char* typed;
+        const char* expected;
+    };
+    const Route routes[] = {
+        {"click + type", Page::Plain, [&] { ClickCell(2, 3); }, "30.0", "30.0"},
+        {"click + type, the page opening the cell after each change", Page::OpensAfterChange, [&] { ClickCell(2, 3); }, "30.0", "30.0"},
+        {"click + type, the page opening the clicked cell", Page::OpensOnClick, [&] { ClickCell(2, 3); }, "30.0", "30.0"},
+        {"two clicks + type, the page opening the clicked cell", Page::OpensOnClick,
+         [&] { ClickCell(2, 3); ClickCell(2, 3); }, "30.0", "30.0"},
+        {"click on the viewport at the cell + type, the page opening the cell after each change", Page::OpensAfterChange,
+         [&] { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(2, 3).center()); }, "30.0", "30.0"},
+        {"click elsewhere, back + type", Page::OpensAfterChange, [&] { ClickCell(1, 1); ClickCell(2, 3); }, "30.0", "30.0"},
+        {"double click at the end + type", Page::Plain, [&] { ClickAt(end(2, 3), true); }, "5", "29.05"},
+        {"double click at the start + type, the page opening the cell after each change", Page::OpensAfterChange,
+         [&] { ClickAt(start(2, 3), true); }, "1", "129.0"},
+        {"double click at the start + type, the page opening the clicked cell", Page::OpensOnClick,
+         [&] { ClickCell(2, 3); ClickAt(start(2, 3), true); }, "1", "129.0"},
+        {"F2 + type", Page::Plain, [&] { ClickCell(2, 3); Key(Qt::Key_F2); }, "5", "29.05"},
+        {"F2 + type, the page opening the cell after each change", Page::OpensAfterChange, [&] { Key(Qt::Key_F2); }, "5", "29.05"},
+        {"click inside the editor being typed into + type", Page::OpensAfterChange,
+         [&] { ClickCell(2, 3); Type("3"); ClickAt(start(2, 3)); }, "1", "13"},
+        {"double click, then a click inside the editor + type", Page::OpensAfterChange,
+         [&] { ClickAt(end(2, 3), true); ClickAt(start(2, 3)); }, "1", "129.0"},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.what);
+        grid->SetEditMode(false);
+        grid->SetText(2, 3, QString());
+        grid->Change = [this, &route](long c, long r) {
+            events.push_back({"Change", c, r, grid->GetText(c, r)});
+            if (route.page == Page::OpensAfterChange)
+                grid->SetEditMode(true);
+        };
+        grid->Click = [this, &route](long c, long r) {
+            events.push_back({"Click", c, r, grid->GetText(c, r)});
+            if (route.page == Page::OpensOnClick)
+                grid->SetEditMode(true);
+        };
+        grid->SetActiveCell(2, 3);
+        grid->SetFocus();
+        Type("29.0");
+        Key(Qt::Key_Return);
+        ASSERT_EQ(grid->GetText(2, 3), QStringLiteral("29.0"));
+        events.clear();
+        route.act();
+        Type(route.typed);
+        Key(Qt::Key_Return);
+        EXPECT_EQ(grid->GetText(2, 3).toStdString(), route.expected);
+        const std::vector<Event> changes = Named("Change");
+        EXPECT_EQ(changes.empty() ? Event{} : changes.back(), (Event{"Change", 2, 3, QString::fromLatin1(route.expected)}));
+    }
+    grid->Change = {};
+    grid->Click = {};
+}
+
 TEST_F(SpreadGridTest, TheActiveRowFollowsADeletedRow)
 {
     for (long r = 1; r <= 4; ++r)

@@ -436,19 +436,29 @@ TEST_F(ConsolidationPage, NextAndPreviousMoveAlongTheOrder)
     }
 }
 
-// With the program's real message box, shown when the typed cell is left; the typing goes on.
-TEST_F(ConsolidationPage, ALetterRefusedByTheRealBoxIsEmptiedAndTheNextTypedValueIsSaved)
+// A value corrected as a user corrects it, with clicks and keys (the page opens a clicked cell, and the
+// cell again after every change): the click and the new value typed replace the value entered before
+// ("29.0" and "30.0" made "2930.0.0"). A letter typed is refused when the cell is left, with the program's
+// real message box, and the cell gets back the value it held; the typing goes on.
+TEST_F(ConsolidationPage, AValueCorrectedByAClickIsReplacedAndALetterRefusedByTheRealBoxGivesTheValueBack)
 {
     frmConsolidation& page = Open<frmConsolidation>();
     QApplication::setActiveWindow(&page);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
     grid::SpreadGrid& grid = page.fpSpread(0);
     RealMessageBoxes boxes;
-    OpenCellForTyping(grid, 1, 3);
+    for (const char* value : {"29.0", "30.0"}) {
+        ClickCellAsSeen(grid, 1, 3);
+        TypeKeys(grid, value);
+        PressKey(grid, Qt::Key_Return);
+        EXPECT_EQ(GetCellText(grid, 1, 3), value);
+    }
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+    ClickCellAsSeen(grid, 1, 3);
     TypeKeys(grid, "2a");
     PressKey(grid, Qt::Key_Return);
     EXPECT_EQ(boxes.Texts(), QStringList{"숫자를 입력하세요"});
-    EXPECT_EQ(GetCellText(grid, 1, 3), "");
+    EXPECT_EQ(GetCellText(grid, 1, 3), "30.0");
     TypeKeys(grid, "22");
     PressKey(grid, Qt::Key_Return);
     EXPECT_EQ(GetCellText(grid, 1, 3), "22");
