@@ -24,13 +24,12 @@ bool RefuseNonNumeric(forms::TextBox& box)
 bool OpenFieldTestPage(forms::Form& current)
 {
     forms::Form* form = DataPageForm(QStringLiteral("frmLabInfo"));
-    auto* page = dynamic_cast<DataPage*>(form);
-    if (!page)
+    if (!dynamic_cast<DataPage*>(form))
         return false;
     const QString hole = PageHoleOf(current);
     MakeHoleCurrent(hole);
-    page->InitArray();
-    page->Setting();
+    if (!LoadDataPage(*form, true))
+        return false;
     current.Hide();
     form->Show();
 
@@ -60,11 +59,11 @@ bool OpenFieldTestPage(forms::Form& current)
 bool OpenPageWithGrid(forms::Form& current, const QString& name)
 {
     forms::Form* form = DataPageForm(name);
-    auto* page = dynamic_cast<DataPage*>(form);
-    if (!page)
+    if (!dynamic_cast<DataPage*>(form))
         return false;
     MakeHoleCurrent(PageHoleOf(current));
-    page->Setting();
+    if (!LoadDataPage(*form))
+        return false;
     current.Hide();
     form->Show();
     if (auto* grid = form->findChild<grid::SpreadGrid*>())

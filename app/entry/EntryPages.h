@@ -28,9 +28,11 @@ void SelectAllOnFocus(Box& box)
 // InitArray and Setting, `current` hidden, the page shown at the tab of the first selected field test
 // (in the order SPT, TCR/RQD, DSF, joint spacing, water pressure, permeability, pressuremeter, Q: tabs
 // 0 to 7, else 8) with that tab's grid focused (on tabs 4 to 6 at column 2 of row 1). False, with
-// nothing changed, while no field test page is registered. Failures go to the caller.
+// nothing changed, while no field test page is registered or when the user keeps the input not saved
+// on it (LoadDataPage). Failures go to the caller.
 bool OpenFieldTestPage(forms::Form& current);
 
 // Opens a page of the page order by its registered name: its Setting, `current` hidden, the page shown
-// and its grid focused. False, with nothing changed, while no page of that name is registered.
+// and its grid focused. False, with nothing changed, while no page of that name is registered or when
+// the user keeps the input not saved on it (LoadDataPage).
 bool OpenPageWithGrid(forms::Form& current, const QString& name);

@@ -562,11 +562,11 @@ void frmHole::cmdNext_Click()
             selected.SetBackColor(forms::vbRed);
         }
         forms::Form* next = DataPageForm(QStringLiteral("frmSelectClass"));
-        auto* page = dynamic_cast<DataPage*>(next);
-        if (!page)
+        if (!dynamic_cast<DataPage*>(next))
             return;  // no test selection page to go to: the saved page stays
         MakeHoleCurrent(PageHole());
-        page->Setting();
+        if (!LoadDataPage(*next))
+            return;
         Hide();
         next->Show();
         if (forms::Control* first = next->FindControl(QStringLiteral("ChkStandard")))

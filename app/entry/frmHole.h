@@ -238,10 +238,10 @@ private:
     // The ids the map may show the page's borehole under: its code, its number, the shown number.
     QStringList HoleMarkerIds() const;
     // Every marker of the borehole off the map (one borehole, one marker), then its marker at (x, y)
-    // under id; the map then shows a position not saved yet (bMapUnsaved).
+    // under id.
     void MarkHoleOnMap(double x, double y, const QString& id);
-    // When the map shows a position of the page's borehole that was not saved: its marker goes back to
-    // the stored position (off the map when none is stored).
+    // When the page holds input not saved (a position picked on the map among it): the borehole's
+    // marker goes back to the stored position (off the map when none is stored).
     void PutStoredHoleOnMap();
     // Photo Index (0 site, 1 core): picked and copied into the photo folder, or deleted from the page,
     // the row and the folder. A failure is told and logged.
@@ -279,8 +279,6 @@ private:
     bool bCoordEdited = false;
     // Set by a conversion that failed (and was told), for the save that asked for it.
     bool bConversionFailed = false;
-    // The map shows the page's borehole at a position picked or placed but not saved.
-    bool bMapUnsaved = false;
     std::unique_ptr<MeridexExCalls> meridexEx_;
     QString meridexExLibrary_;
 };

@@ -10,6 +10,7 @@
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/MainInfo.h"
+#include "platform/forms/TypedInput.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <QHideEvent>
@@ -110,11 +111,12 @@ void frmHole::MarkHoleOnMap(double x, double y, const QString& id)
     // The removal took the marking of the current borehole with it: the tree marked it so.
     if (PageHole() == gHoleCode)
         main.MapInvoke(12, {HoleNumberOf(gHoleCode)});  // SelectHole
-    bMapUnsaved = true;
 }
 
 void frmHole::CoordinateChange()
 {
+    // A position the user picked on the map: input of the page, as if typed into its boxes.
+    forms::NoteTypedInput(*this);
     cbCoordinate_Click();
     MainInfo& main = forms::Instance<MainInfo>();
     QString failure;
@@ -126,9 +128,9 @@ void frmHole::CoordinateChange()
 
 void frmHole::PutStoredHoleOnMap()
 {
-    if (!bMapUnsaved)
+    // The map shows what the page holds; what the page holds is stored unless it holds input not saved.
+    if (!forms::InputTyped(*this))
         return;
-    bMapUnsaved = false;
     // Nothing to put back once the project or the main window is gone: the map shows no project then.
     if (!forms::IfLoaded<MainInfo>() || !IsDBConnected() || PageHole().isEmpty())
         return;
@@ -139,7 +141,6 @@ void frmHole::PutStoredHoleOnMap()
             MarkHoleOnMap(rs.Fields(0).ToDouble(), rs.Fields(1).ToDouble(), HoleNumberOf(PageHole()));
         else
             forms::Instance<MainInfo>().MapInvoke(kMapRemoveHoles, {QVariant(HoleMarkerIds())});
-        bMapUnsaved = false;
     });
 }
 

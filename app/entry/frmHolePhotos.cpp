@@ -11,6 +11,7 @@
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/fs/FileSystemObject.h"
+#include "platform/forms/TypedInput.h"
 
 #include <QFileInfo>
 
@@ -62,6 +63,7 @@ void frmHole::cmdPic_Click(int Index)
         // moment either the old one or the whole new one.
         RequirePictureFile(picked);
         gFSO.ReplaceFileByCopy(picked, target);
+        forms::NoteTypedInput(*this);  // a photo the user picked: input of the page
         if (!gUseGraphImages) {
             txtPic(Index).SetText(name);
             return;

@@ -10,6 +10,7 @@
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/MainInfo.h"
+#include "platform/forms/TypedInput.h"
 
 #include <QDate>
 #include <vector>
@@ -144,7 +145,7 @@ bool frmHole::SaveHoleData()
         TellFailure(QStringLiteral("시추공 정보를 저장할 수 없습니다."), failure);
         return false;
     }
-    bMapUnsaved = false;  // the map shows the position stored
+    forms::SetInputTyped(*this, false);  // what the page shows is stored, the map's position with it
     if (PageHole() == gHoleCode)  // the saved borehole is the current one: its new name with it
         SetCurrentHole(PageHole(), txtHoleNum.Text());
     return true;

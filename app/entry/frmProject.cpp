@@ -328,7 +328,7 @@ void frmProject::cmdNext_Click()
             return;  // told to the user; the page stays
         CreateHoleNum();
         Hide();
-        if (forms::Form* topo = DataPageForm(QStringLiteral("frmTopo"))) {
+        if (forms::Form* topo = DataPageForm(QStringLiteral("frmTopo")); topo && SettleUnsavedInput({topo})) {
             topo->Show();
             if (auto* page = dynamic_cast<DataPage*>(topo))
                 page->Setting();

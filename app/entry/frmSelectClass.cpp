@@ -285,6 +285,15 @@ bool frmSelectClass::SaveSelectClass()
     return saved;
 }
 
+bool frmSelectClass::Save()
+{
+    if (!SaveSelectClass())
+        return false;
+    // The tree's marks are a view: a failure there is only logged, the save stands.
+    HandledErrLog(ErrLog::Form, Tag("SaveSelectClass"), [this] { LoadProjectTree(PageHole()); });
+    return true;
+}
+
 void frmSelectClass::cmdNext_Click()
 {
     RunPageCommand(*this, Tag("cmdNext_Click"), kNextFailed, [this] {

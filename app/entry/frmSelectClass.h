@@ -53,6 +53,11 @@ public:
     // DataPage
     void Setting() override { SettingSelectClass(); }
     bool HasPublicSave() const override { return false; }
+    // The page's own check and save, as its Next runs them, for the question about input not saved:
+    // a box ticked (or the user goes on without), the removal of unticked tests' results agreed, then
+    // the row saved and the borehole's nodes of the tree marked anew.
+    bool Check() override { return CheckSelectClass() && ConfirmRemoval(); }
+    bool Save() override;
 
     // The box of flag k (0 to 17) in the order of FlagColumns.
     forms::CheckBox& Box(int k) const;

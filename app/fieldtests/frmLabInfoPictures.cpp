@@ -12,6 +12,7 @@
 #include "app/foundation/modGlobal.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
+#include "platform/forms/TypedInput.h"
 
 #include <QFileInfo>
 
@@ -99,6 +100,7 @@ void frmLabInfo::cmdPicture_Click()
         SetPictureEntry(ImageList(CurGrid_), CurRow_, name);
         SetPictureEntry(LocalList(CurGrid_), CurRow_, picked);
         Picture_Load(name);
+        forms::NoteTypedInput(*this);  // a picture the user picked: input of the page
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);

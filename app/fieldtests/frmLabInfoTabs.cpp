@@ -177,11 +177,11 @@ void frmLabInfo::cmdNext_Click()
 bool frmLabInfo::GoToPage(const QString& name, bool focusGrid)
 {
     forms::Form* form = DataPageForm(name);
-    auto* page = dynamic_cast<DataPage*>(form);
-    if (!page)
+    if (!dynamic_cast<DataPage*>(form))
         return false;
     MakeHoleCurrent(PageHole());
-    page->Setting();
+    if (!LoadDataPage(*form))
+        return false;
     Hide();
     form->Show();
     if (focusGrid)

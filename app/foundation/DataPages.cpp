@@ -74,16 +74,55 @@ forms::Form* LoadedDataPage(const QString& name)
     return it == registry().constEnd() ? nullptr : it->ifLoaded();
 }
 
-void ShowDataPage(const QString& name, const QString& focusControl)
+bool ShowDataPage(const QString& name, const QString& focusControl)
 {
     forms::Form* form = DataPageForm(name);
     if (!form)
-        return;
-    if (auto* page = dynamic_cast<DataPage*>(form))
-        page->Setting();
+        return false;
+    if (dynamic_cast<DataPage*>(form) && !LoadDataPage(*form))
+        return false;
     form->Show();
     if (forms::Control* control = focusControl.isEmpty() ? nullptr : form->FindControl(focusControl))
         control->SetFocus();
+    return true;
+}
+
+namespace {
+
+UnsavedInputGate& unsavedInputGate()
+{
+    static UnsavedInputGate gate;
+    return gate;
+}
+
+}  // namespace
+
+void SetUnsavedInputGate(UnsavedInputGate gate) { unsavedInputGate() = std::move(gate); }
+
+bool SettleUnsavedInput(const QList<forms::Form*>& pages)
+{
+    const UnsavedInputGate& gate = unsavedInputGate();
+    return !gate || gate(pages);
+}
+
+QList<forms::Form*> LoadedDataPages()
+{
+    QList<forms::Form*> pages;
+    for (const QString& name : DataPageNames())
+        if (forms::Form* page = LoadedDataPage(name))
+            pages << page;
+    return pages;
+}
+
+bool LoadDataPage(forms::Form& form, bool initArray)
+{
+    auto* page = dynamic_cast<DataPage*>(&form);
+    if (!page || !SettleUnsavedInput({&form}))
+        return false;
+    if (initArray)
+        page->InitArray();
+    page->Setting();
+    return true;
 }
 
 bool FocusDataPage(const QString& name)

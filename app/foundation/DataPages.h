@@ -41,8 +41,9 @@ public:
     // The load procedure (SettingProject, SettingHole, ...): fills the page from the database. Every
     // page that belongs to a hole starts it with EnableHole(LoadPageHole()).
     virtual void Setting() = 0;
-    // False for the test-selection and sample pages, whose check and save are private and run only
-    // from their own Next and Previous buttons: File, Save passes them by.
+    // False for the test-selection page, which saves only from its own Next and Previous buttons: File,
+    // Save passes it by. Its Check and Save are then its own check and save, which the question about
+    // input not saved runs (SettleUnsavedInput).
     virtual bool HasPublicSave() const { return true; }
     // Validates the page; on a problem shows the page's own message box and returns false.
     virtual bool Check() { return true; }
@@ -104,10 +105,38 @@ forms::Form* DataPageForm(const QString& name);
 // The page of that name when it is loaded; nullptr otherwise (does not create it).
 forms::Form* LoadedDataPage(const QString& name);
 
-// Moves to another page by its name: its Setting, then Show, then the focus on its control of that
-// name (none when empty or missing). Does nothing when no page of that name is registered. Pages
+// Moves to another page by its name: its Setting (LoadDataPage), then Show, then the focus on its
+// control of that name (none when empty or missing). Does nothing when no page of that name is
+// registered, and leaves the page as it is when the user keeps its input not saved; false then. Pages
 // reach each other this way, never through each other's headers.
-void ShowDataPage(const QString& name, const QString& focusControl);
+bool ShowDataPage(const QString& name, const QString& focusControl);
+
+// --- Input not saved ---
+//
+// Each data page keeps one record of the input the user gave it and has not saved: the note of
+// platform/forms/TypedInput (forms::InputTyped). Every route of the user's input marks it: keys, lists,
+// checks, dates and grid cells through the controls, and the routes that reach a page through the
+// program's own writes (a position picked on the map, the colour composer's 입력, a picture picked, a
+// date of the calendar) through forms::NoteTypedInput. Only a load (the page's Setting) and a
+// successful save clear it.
+
+// The one gate every command that hides data pages, loads one anew or closes them goes through first.
+// When any of `pages` is shown with input not saved, the user is asked, as before a close, whether to
+// save it ("[<caption>] 창에 저장하지 않은 입력이 있습니다.\r\n저장하시겠습니까?", 저장 / 저장 안 함 /
+// 취소, titled "확인"); 저장 saves each of those pages as 파일 → 저장 does (or by the page's own save
+// where 파일 → 저장 passes it by). True when the command may go on: nothing unsaved, saved, or 저장 안 함.
+// False on 취소 or on a save that failed (the page has told why): the command then hides, loads and
+// closes nothing.
+bool SettleUnsavedInput(const QList<forms::Form*>& pages);
+// The loaded data pages, in the order of DataPageNames().
+QList<forms::Form*> LoadedDataPages();
+// The main window installs the question and its save behind the gate; without one (no main window)
+// every command goes on.
+using UnsavedInputGate = std::function<bool(const QList<forms::Form*>& pages)>;
+void SetUnsavedInputGate(UnsavedInputGate gate);
+// Loads a data page anew once the gate let it go: its InitArray when `initArray`, then its Setting.
+// False, the page as it was, when the user keeps its input or the form is no data page.
+bool LoadDataPage(forms::Form& form, bool initArray = false);
 
 // What the borehole page offers the map: the main window's GetInsertPos handler sets its public
 // MidCurPosX and MidCurPosY and then, when the page registered as "frmHole" is loaded and implements

@@ -3,6 +3,7 @@
 #include "app/foundation/GridProcedures.h"
 #include "platform/grid/SpreadGrid.h"
 #include "platform/vb/VbRuntime.h"
+#include "platform/forms/TypedInput.h"
 
 const QString ColorTable::kColorWords[7] = {
     QStringLiteral("흑"), QStringLiteral("갈"), QStringLiteral("적"), QStringLiteral("황"),
@@ -175,10 +176,14 @@ void ColorTable::Option1_Click(int)
 
 void ColorTable::cmdInput_Click()
 {
+    grid::SpreadGrid* grid = LayerPageGrid();
     if (CellWriter)
         CellWriter(col_, row_, txtLayerColor.Text());
-    else if (grid::SpreadGrid* grid = LayerPageGrid())
+    else if (grid)
         SetCellText(*grid, col_, row_, txtLayerColor.Text());
+    // The colour the user composed is input of the layer page, as if typed into its cell.
+    if (grid)
+        forms::NoteTypedInput(*grid);
     Hide();
 }
 

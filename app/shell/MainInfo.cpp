@@ -292,31 +292,36 @@ void MainInfo::MapCommand(int dispId)
     MapInvoke(dispId);
 }
 
-bool MainInfo::File_Save()
+namespace {
+
+const QString kFileSaveTag = QStringLiteral(" [Err]MainInfo -> File_Save ");
+
+// The save 파일 → 저장 runs on one page: its check, then its save (the first that fails has told why and
+// gives false); the page's input is saved then, and the tree shows the saved tests at once (its marks
+// are a view, so a failure there is only logged).
+bool SavePage(forms::Form& form, DataPage& page)
 {
-    if (!ProjectOpen()) {
-        TellNoProject();
+    if (!page.Check() || !page.Save())
         return false;
+    forms::SetInputTyped(form, false);
+    if (const QString hole = page.PageHole(); !hole.isEmpty()) {
+        HandledErrLog(ErrLog::Form, kFileSaveTag,
+                      [&hole] { RefreshLabTestNodes(ProjectTreeView(), HoleNumberOf(hole)); });
     }
-    // A page that reports its own failure returns false; an error that escapes one is told here.
+    return true;
+}
+
+// Runs `pages` through SavePage in the order the program loaded them, under 파일 → 저장's handler: an
+// error that escapes a page is logged and told. True when every page was saved.
+bool SavePages(const QList<forms::Form*>& pages)
+{
     bool saved = false;
-    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> File_Save "), [&saved] {
+    HandledErrLog(ErrLog::Form, kFileSaveTag, [&saved, &pages] {
         for (forms::Form* form : forms::Forms()) {
-            if (!form->Visible() || !DataPageNames().contains(form->Name()))
-                continue;
             auto* page = dynamic_cast<DataPage*>(form);
-            if (!page || !page->HasPublicSave())
-                continue;
             // The first page that fails its check (or its save) ends the save.
-            if (!page->Check() || !page->Save())
+            if (page && pages.contains(form) && !SavePage(*form, *page))
                 return;
-            forms::SetInputTyped(*form, false);
-            // The tree shows the saved tests at once; its marks are a view, so a failure there is
-            // only logged.
-            if (const QString hole = page->PageHole(); !hole.isEmpty()) {
-                HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> File_Save "),
-                              [&hole] { RefreshLabTestNodes(ProjectTreeView(), HoleNumberOf(hole)); });
-            }
         }
         saved = true;
     }, [](const QString& description) {
@@ -325,20 +330,11 @@ bool MainInfo::File_Save()
     return saved;
 }
 
-namespace {
-
-// The captions of the data pages shown with input typed since they were loaded or saved, in load order.
-// The test-selection and sample pages, which save only from their own buttons, are not among them.
-QStringList TypedPageCaptions()
+// A data page on show with input not saved.
+bool HoldsUnsavedInput(const forms::Form& form)
 {
-    QStringList captions;
-    for (const forms::Form* form : forms::Forms()) {
-        const auto* page = dynamic_cast<const DataPage*>(form);
-        if (page && page->HasPublicSave() && form->Visible() && forms::InputTyped(*form) &&
-            DataPageNames().contains(form->Name()))
-            captions << form->Caption();
-    }
-    return captions;
+    return dynamic_cast<const DataPage*>(&form) && form.Visible() && forms::InputTyped(form) &&
+           DataPageNames().contains(form.Name());
 }
 
 // "[<caption>] 창에 저장하지 않은 입력이 있습니다. 저장하시겠습니까?" with 저장, 저장 안 함 and 취소, as a
@@ -353,21 +349,51 @@ int AskSaveTyped(const QStringList& captions)
                          forms::vbSaveDiscardCancel + forms::vbQuestion, QStringLiteral("확인"));
 }
 
+// The gate of every command that hides, loads anew or closes data pages (SettleUnsavedInput).
+const bool unsavedInputGateInstalled = [] {
+    SetUnsavedInputGate([](const QList<forms::Form*>& pages) { return MainInfo::SettleUnsavedInput(pages); });
+    return true;
+}();
+
 }  // namespace
 
-bool MainInfo::AskSaveTypedInput()
+bool MainInfo::File_Save()
+{
+    if (!ProjectOpen()) {
+        TellNoProject();
+        return false;
+    }
+    QList<forms::Form*> shown;
+    for (forms::Form* form : forms::Forms()) {
+        const auto* page = dynamic_cast<const DataPage*>(form);
+        if (page && page->HasPublicSave() && form->Visible() && DataPageNames().contains(form->Name()))
+            shown << form;
+    }
+    return SavePages(shown);
+}
+
+bool MainInfo::SettleUnsavedInput(const QList<forms::Form*>& pages)
 {
     if (!ProjectOpen())
         return true;
-    const QStringList captions = TypedPageCaptions();
-    if (captions.isEmpty())
+    QList<forms::Form*> unsaved;
+    QStringList captions;
+    for (forms::Form* form : forms::Forms()) {
+        if (pages.contains(form) && HoldsUnsavedInput(*form)) {
+            unsaved << form;
+            captions << form->Caption();
+        }
+    }
+    if (unsaved.isEmpty())
         return true;
     switch (AskSaveTyped(captions)) {
-    case forms::vbYes: return File_Save();  // a save that fails has told why, and the close stops
+    case forms::vbYes: return SavePages(unsaved);  // a save that fails has told why, and the command stops
     case forms::vbNo: return true;
     default: return false;
     }
 }
+
+bool MainInfo::AskSaveTypedInput() { return SettleUnsavedInput(LoadedDataPages()); }
 
 forms::TreeView& ProjectTreeView() { return forms::Instance<MainInfo>().TreeView; }
 
@@ -445,12 +471,17 @@ const NodeRule kNodeRules[] = {
 void MainInfo::TreeView_DblClick()
 {
     HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> TreeView_DblClick "), [this] {
+        if (const forms::Node node = TreeView.SelectedItem(); !node || node.Key().size() < 5)
+            return;  // nothing selected, or the group of all boreholes
+        // Every data page goes off the screen: input not saved on them is settled first, and 취소 (or a
+        // save that failed) leaves every page as it is.
+        if (!SettleUnsavedInput(LoadedDataPages()))
+            return;
+        // The node as it is now: a save above may have marked a test as no longer selected.
         const forms::Node node = TreeView.SelectedItem();
         if (!node)
             return;
         const QString key = node.Key();
-        if (key.size() < 5)
-            return;  // the group of all boreholes
         QString pageName;
         bool forHole = true;
         if (key == QStringLiteral("Project") || key == QStringLiteral("Topology")) {
@@ -467,13 +498,12 @@ void MainInfo::TreeView_DblClick()
         }
         HideDataForms();
         forms::Form* form = pageName.isEmpty() ? nullptr : DataPageForm(pageName);
-        auto* page = dynamic_cast<DataPage*>(form);
-        if (!page)
+        if (!dynamic_cast<DataPage*>(form))
             return;  // no page behind the node: the current borehole stays
         if (forHole)
             SetCurrentHoleFromHeader((kProjectCode + key).left(10));
-        page->Setting();
-        form->Show();
+        if (LoadDataPage(*form))
+            form->Show();
     });
 }
 

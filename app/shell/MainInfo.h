@@ -3,6 +3,7 @@
 #include "platform/dispatch/Dispatch.h"
 #include "platform/forms/Forms.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -80,11 +81,14 @@ public:
     // Without an open project it says "열려진 파일이 없습니다"; an error that escapes a page is told.
     // True when every visible page was checked and saved (none shown included).
     bool File_Save();
+    // The gate of every command that hides, loads anew or closes data pages (installed behind
+    // SettleUnsavedInput of DataPages): when pages among `pages` are shown with input not saved, asks
+    // once, naming them all, whether to save it. 저장 saves each of them as File_Save does (the
+    // test-selection page by its own check and save); 저장 안 함 goes on without saving; 취소 stays. True
+    // when the command may go on: nothing unsaved, saved, or 저장 안 함; always true with no project open.
+    static bool SettleUnsavedInput(const QList<forms::Form*>& pages);
     // Before the open project is closed (프로젝트 닫기, 열기, 새 파일, 종료, closing the frame or this
-    // window): when shown data pages hold input typed since they were loaded or saved, asks whether to
-    // save it (the test-selection and sample pages, which save only from their own buttons, aside).
-    // 저장 runs File_Save; 저장 안 함 goes on without saving; 취소 stays. True when the close may go on:
-    // nothing typed, saved, or 저장 안 함.
+    // window): SettleUnsavedInput over every data page.
     bool AskSaveTypedInput();
     // Menu "프로젝트 닫기" and toolbar button 1: closes the open project, or says "열려진 파일이 없습니다"
     // when none is open. Typed input is asked about first (AskSaveTypedInput, then the metadata editor's,
@@ -99,7 +103,8 @@ public:
     // whichever borehole is current meanwhile.
     void MarkSelectedHoleNode();
     // The tree's double click: opens the data page behind the selected node (its Setting, then Show)
-    // after hiding every data page.
+    // after hiding every data page; input not saved on a shown page is settled first
+    // (SettleUnsavedInput), and 취소 leaves the pages as they are.
     void TreeView_DblClick();
     // Menu "입력": 1 shows this window and hides the metadata window; 2 the reverse, then reconnects
     // to the project database.

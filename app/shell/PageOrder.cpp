@@ -99,13 +99,10 @@ void ShowTestForm(std::int16_t number)
     if (name.isEmpty())
         return;
     forms::Form* form = DataPageForm(name);
-    auto* page = dynamic_cast<DataPage*>(form);
-    if (!page)
+    if (!dynamic_cast<DataPage*>(form))
         return;  // not built yet
-    if (number <= 9)
-        page->InitArray();
-    page->Setting();
-    form->Show();
+    if (LoadDataPage(*form, number <= 9))
+        form->Show();
 }
 
 void GoNextTestForm(forms::Form& page, std::int16_t start)
@@ -153,11 +150,8 @@ void OfferNextBorehole(const QString& holeCode)
         return;
     }
     SetCurrentHoleFromHeader(gHoleNums.at(at + 1));
-    forms::Form* holeForm = DataPageForm(QStringLiteral("frmHole"));
-    if (auto* hole = dynamic_cast<DataPage*>(holeForm)) {
-        hole->Setting();
+    if (forms::Form* holeForm = DataPageForm(QStringLiteral("frmHole")); holeForm && LoadDataPage(*holeForm))
         holeForm->Show();
-    }
 }
 
 void GoPrevTestForm(forms::Form& page, std::int16_t start)

@@ -19,7 +19,8 @@ namespace forms { class Form; }
 QString TestPageName(int number);
 
 // Opens the page of that number: 0 to 9 with InitArray, then its Setting, then Show; 998 and 999
-// with Setting and Show; any other number (or a page not built yet) does nothing.
+// with Setting and Show; any other number (or a page not built yet) does nothing. The page is loaded
+// through LoadDataPage: input not saved on it is settled first, and a page the user keeps stays as is.
 void ShowTestForm(std::int16_t number);
 
 // The laboratory test selection of a hole by page number 1 to 9 (element 0 is unused); nullopt for a

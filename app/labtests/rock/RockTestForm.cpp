@@ -15,6 +15,7 @@
 #include "app/foundation/modGlobal.h"
 #include "app/shell/PageOrder.h"
 #include "platform/vb/VbRuntime.h"
+#include "platform/forms/TypedInput.h"
 
 #include <QStringList>
 
@@ -562,6 +563,7 @@ void RockTestForm::cmdPicture_Click(int)
         PictureName = name;
         PictureSource = picked;
         ShowPicture(0, PictureName, PictureSource);
+        forms::NoteTypedInput(*this);  // a picture the user picked: input of the page
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);

@@ -13,6 +13,7 @@
 #include "app/foundation/modGlobal.h"
 #include "app/shell/PageOrder.h"
 #include "platform/vb/VbRuntime.h"
+#include "platform/forms/TypedInput.h"
 
 #include <algorithm>
 #include <optional>
@@ -284,6 +285,7 @@ void TestEntryForm::cmdPicture_Click(int Index)
         PictureNames[slot] = name;
         PictureSources[slot] = picked;
         ShowPicture(Index, name, picked);
+        forms::NoteTypedInput(*this);  // a picture the user picked: input of the page
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);

@@ -17,6 +17,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
+#include "platform/forms/TypedInput.h"
 
 #include <optional>
 #include <stdexcept>
@@ -442,6 +443,7 @@ void frmConsolidation::cmdPicture_Click()
         } else {
             txtImageName(0).SetText(name);
         }
+        forms::NoteTypedInput(*this);  // a picture the user picked: input of the page
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);

@@ -17,6 +17,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
+#include "platform/forms/TypedInput.h"
 
 #include <QHeaderView>
 #include <QStyle>
@@ -1010,6 +1011,7 @@ void frmTriaxialSand::cmdPicture_Click(int Index)
         GraphLocals(grid)[e] = picked;
         txtImageName(Index).SetText(picked);
         Picture_Load(Index, name);
+        forms::NoteTypedInput(*this);  // a picture the user picked: input of the page
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);

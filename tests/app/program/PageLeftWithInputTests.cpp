@@ -1,0 +1,314 @@
+// A data page that holds input the user gave it and did not save is never hidden or loaded anew without
+// a question: the tree's double click asks first, as closing the project does (저장 / 저장 안 함 / 취소),
+// whatever the input came by: keys in a box, keys in a grid cell, a position picked on the map, a
+// picture picked, a colour put together in the colour composer. 저장 saves the page as 파일 → 저장 does
+// and the tree goes on; 저장 안 함 goes on without saving; 취소 leaves the page shown with its input.
+
+#include "tests/app/program/ProgramFixture.h"
+#include "tests/support/RealMessageBoxes.h"
+#include "tests/support/UserKeys.h"
+
+#include "app/entry/frmHole.h"
+#include "app/entry/frmLayerInfo.h"
+#include "app/entry/frmTopo.h"
+#include "app/foundation/DataPages.h"
+#include "app/foundation/GridProcedures.h"
+#include "app/labtests/rock/frmLoadPoint.h"
+#include "app/shell/ColorTable.h"
+#include "platform/db/Connection.h"
+#include "platform/forms/TypedInput.h"
+#include "platform/grid/SpreadGrid.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Question(const QString& caption)
+{
+    return "[" + caption + "] 창에 저장하지 않은 입력이 있습니다.\r\n저장하시겠습니까?";
+}
+
+enum class Reply { Save, DontSave, Cancel };
+
+class PageLeftWithInput : public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        ASSERT_FALSE(site.isEmpty());
+        FillSite();
+        // CB001's header complete, so that the borehole page saves it: in Seoul's 중구, central origin.
+        {
+            db::Connection conn;
+            conn.Open(ProjectConnectionString(site));
+            conn.Execute("UPDATE GEO_HEADER SET HOLE_ADMINISTRATIVE_DISTRICT = '110002을지로 1가', HOLE_COORDINATE = '3', "
+                         "HOLE_BORING_BY = '김시추', HOLE_INSPECTED_BY = '이조사', HOLE_DATE_FROM = '2007-05-01', "
+                         "HOLE_DATE_TO = '2007-05-20', HOLE_DIA = 'NX', HOLE_BORING_METHOD = '와이어라인', "
+                         "HOLE_BORING_MACHINE = 'YBM', HOLE_OR_TM_X = 200000, HOLE_OR_TM_Y = 450000 "
+                         "WHERE HOLE_CODE = 'P0142CB001'");
+            conn.Close();
+        }
+        picture = work + "/core.jpg";
+        QImage core(32, 24, QImage::Format_RGB32);
+        core.fill(Qt::darkYellow);
+        ASSERT_TRUE(core.save(picture, "JPG"));
+        stored = Snapshot();
+    }
+
+    // One way the user's input reaches a page: the node that opens the page, the input given there,
+    // and what the database holds of it.
+    struct Route {
+        QString name;
+        QString node;
+        std::function<void(forms::Form&)> give;
+        QString query;
+    };
+
+    std::vector<Route> Routes()
+    {
+        return {
+            {"a box typed into (지형지질정보, 비고)", "Topology",
+             [](forms::Form& form) {
+                 auto& page = dynamic_cast<frmTopo&>(form);
+                 page.txtRemark.SetFocus();
+                 TypeKeys(page.txtRemark, "outcrop at 3 m");
+             },
+             "SELECT TGEO_REMARK FROM GEO_TOPO_GEOLOGY"},
+            {"a colour put together in the colour composer (지층 정보, 지층색)", "CB001Layer",
+             [this](forms::Form& form) {
+                 auto& page = dynamic_cast<frmLayerInfo&>(form);
+                 ASSERT_NO_FATAL_FAILURE(ComposeColour(page));
+             },
+             "SELECT LAYER_SOIL_COLOR FROM GEO_LAYER_INFO WHERE LAYER_CODE = 'P0142CB001L01'"},
+            {"a position picked on the map (시추공 정보)", "CB001Hole",
+             [this](forms::Form& form) { ASSERT_NO_FATAL_FAILURE(PickOnMap(dynamic_cast<frmHole&>(form))); },
+             "SELECT HOLE_LOCATION_TM_X || '|' || HOLE_LOCATION_TM_Y FROM GEO_HEADER WHERE HOLE_CODE = 'P0142CB001'"},
+            {"a picture picked (점하중)", "CB001RockPointLoad",
+             [this](forms::Form& form) { ASSERT_NO_FATAL_FAILURE(PickPicture(dynamic_cast<frmLoadPoint&>(form))); },
+             "SELECT group_concat(GRAPH_IMAGE) FROM GEO_ROCK_POINTLOAD WHERE ROCK_POINT_CODE LIKE 'P0142CB001%'"},
+        };
+    }
+
+    // Every value the routes reach, as the site holds it now.
+    QStringList Snapshot()
+    {
+        QStringList values;
+        db::Connection conn;
+        conn.Open(ProjectConnectionString(site));
+        for (const Route& route : Routes())
+            values << conn.Execute(route.query).Fields(0).ToString();
+        conn.Close();
+        return values;
+    }
+
+    QString Stored(const Route& route)
+    {
+        db::Connection conn;
+        conn.Open(ProjectConnectionString(site));
+        const QString value = conn.Execute(route.query).Fields(0).ToString();
+        conn.Close();
+        return value;
+    }
+
+    // The node of that key made visible (its parents expanded, the tree scrolled to it): its middle.
+    static QPoint NodePoint(const QString& key)
+    {
+        forms::TreeView& tree = Main().TreeView;
+        forms::Node node = tree.Nodes(key);
+        for (forms::Node up = node.Parent(); up; up = up.Parent())
+            up.SetExpanded(true);
+        // (selected from code first only to find its row: a selection from code runs no handler)
+        tree.SetSelectedItem(node);
+        QTreeWidgetItem* item = tree.currentItem() ? tree.currentItem() : tree.selectedItems().value(0);
+        EXPECT_NE(item, nullptr) << key.toStdString();
+        if (!item)
+            return {};
+        tree.scrollToItem(item);
+        const QPoint at = tree.visualItemRect(item).center();
+        EXPECT_TRUE(tree.viewport()->rect().contains(at)) << key.toStdString();
+        return at;
+    }
+
+    // The node of that key double-clicked with the mouse, as a user opens a page.
+    static void DoubleClickNode(const QString& key)
+    {
+        QTest::mouseDClick(Main().TreeView.viewport(), Qt::LeftButton, {}, NodePoint(key));
+        QApplication::processEvents();
+    }
+
+    // The page the node opens, shown and active, with nothing given yet.
+    forms::Form* OpenFromTree(const QString& key)
+    {
+        DoubleClickNode(key);
+        for (forms::Form* form : LoadedDataPages()) {
+            if (!form->Visible())
+                continue;
+            QApplication::setActiveWindow(&form->Outer());
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&form->Outer()));
+            EXPECT_FALSE(forms::InputTyped(*form)) << form->Name().toStdString();
+            return form;
+        }
+        ADD_FAILURE() << "no page opened from " << key.toStdString();
+        return nullptr;
+    }
+
+    // The colour button of the first layer clicked, 암 ticked and 청 chosen, 입력.
+    static void ComposeColour(frmLayerInfo& page)
+    {
+        QTest::mouseClick(page.fpSpread.viewport(), Qt::LeftButton, {}, page.fpSpread.CellRect(6, 1).center());
+        QApplication::processEvents();
+        ColorTable* composer = forms::IfLoaded<ColorTable>();
+        ASSERT_TRUE(composer && composer->Visible());
+        QTest::mouseClick(&composer->Check1(0), Qt::LeftButton);
+        QTest::mouseClick(&composer->Option1(5), Qt::LeftButton);
+        const QString colour = composer->txtLayerColor.Text();
+        ASSERT_TRUE(colour.contains("청")) << colour.toStdString();
+        QTest::mouseClick(&composer->cmdInput, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(GetCellText(page.fpSpread, 5, 1), colour);
+    }
+
+    // "지도 선택 입력", a left click beside the middle of the map, a right click there and "저장".
+    void PickOnMap(frmHole& page)
+    {
+        ASSERT_FALSE(forms::InputTyped(page));
+        (*ui)->AnswerMsgBox();
+        page.cmdHole.SetValue(true);
+        (*ui)->Clear();
+        auto* control = qobject_cast<QWidget*>(Main().Vantor2DXGeo.Target());
+        ASSERT_NE(control, nullptr);
+        control->grab();
+        QWindow* window = control->window()->windowHandle();
+        const QPoint at = control->mapTo(control->window(), QPoint(control->width() / 2 + 40, control->height() / 2 - 30));
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        QTimer::singleShot(0, [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions())
+                if (action->text() == "저장")
+                    menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QTest::mousePress(window, Qt::RightButton, {}, at);
+        QTest::mouseRelease(window, Qt::RightButton, {}, at);
+        QApplication::processEvents();
+    }
+
+    // The page's picture button, the picture chosen in the real file dialog.
+    void PickPicture(frmLoadPoint& page)
+    {
+        ASSERT_FALSE(page.cmbSampleNum.Text().isEmpty());
+        // The sample's one test, put in by the program (nothing typed), so that a save has a row to write.
+        if (page.fpSpread.MaxCols() == 0) {
+            page.txtTestNum.SetText("1");
+            SetCellText(page.fpSpread, 1, 1, "1.5");
+            SetCellText(page.fpSpread, 1, 2, "2.5");
+        }
+        ASSERT_FALSE(forms::InputTyped(page));
+        RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickOk);
+        boxes.AnswerFileDialogs(picture);
+        QTest::mouseClick(&page.cmdPicture(0), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(" / ").toStdString();
+        ASSERT_EQ(boxes.FileDialogFilters().size(), 1u);
+        ASSERT_FALSE(page.txtImageName(0).Text().isEmpty());
+    }
+
+    QString picture;
+    QStringList stored;
+};
+
+// Each route of input, then a double click on 프로젝트 정보 in the tree, answered in the real box.
+TEST_F(PageLeftWithInput, TheTreeAsksBeforeItHidesAPageWithInputNotSaved)
+{
+    const std::vector<Route> routes = Routes();
+    for (std::size_t r = 0; r < routes.size(); ++r) {
+        const Route& route = routes[r];
+        for (const Reply reply : {Reply::Cancel, Reply::DontSave, Reply::Save}) {
+            SCOPED_TRACE((route.name + (reply == Reply::Save       ? ", 저장"
+                                        : reply == Reply::DontSave ? ", 저장 안 함"
+                                                                   : ", 취소"))
+                             .toStdString());
+            Main().CloseProject();
+            ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
+            forms::Form* page = OpenFromTree(route.node);
+            ASSERT_NE(page, nullptr);
+            ASSERT_NO_FATAL_FAILURE(route.give(*page));
+            ASSERT_TRUE(page->Visible());
+            ASSERT_EQ(Stored(route), stored[r]);
+            escaped.clear();
+
+            QStringList told;
+            {
+                RealMessageBoxes boxes(reply == Reply::Save       ? RealMessageBoxes::Answer::ClickYes
+                                       : reply == Reply::DontSave ? RealMessageBoxes::Answer::ClickNo
+                                                                  : RealMessageBoxes::Answer::ClickCancel);
+                ASSERT_NO_FATAL_FAILURE(DoubleClickNode("Project"));
+                told = boxes.Texts();
+            }
+
+            EXPECT_EQ(told, QStringList{Question(page->Caption())});
+            EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+            forms::Form* project = LoadedDataPage("frmProject");
+            if (reply == Reply::Cancel) {
+                EXPECT_TRUE(page->Visible());
+                EXPECT_TRUE(forms::InputTyped(*page));
+                EXPECT_FALSE(project && project->Visible());
+                EXPECT_EQ(Stored(route), stored[r]);
+            } else {
+                EXPECT_FALSE(page->Visible());
+                EXPECT_TRUE(project && project->Visible());
+                if (reply == Reply::Save)
+                    EXPECT_NE(Stored(route), stored[r]);
+                else
+                    EXPECT_EQ(Stored(route), stored[r]);
+            }
+            // Nothing else of the site changed.
+            QStringList now = Snapshot();
+            QStringList before = stored;
+            now.removeAt(static_cast<qsizetype>(r));
+            before.removeAt(static_cast<qsizetype>(r));
+            EXPECT_EQ(now, before);
+            // What 저장 stored is the site's from here on.
+            stored = Snapshot();
+        }
+    }
+}
+
+// 저장 answered while the database refuses the save: the failure is told, the page stays shown with its
+// input and the page of the node does not open.
+TEST_F(PageLeftWithInput, ASaveThatFailsKeepsThePage)
+{
+    const Route route = Routes().front();
+    ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
+    forms::Form* page = OpenFromTree(route.node);
+    ASSERT_NE(page, nullptr);
+    route.give(*page);
+    gConn->Execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.GEO_TOPO_GEOLOGY "
+                                  "BEGIN SELECT RAISE(ABORT, 'disk refused'); END"));
+    gConn->Execute(QStringLiteral("CREATE TEMP TRIGGER refuseNew BEFORE INSERT ON main.GEO_TOPO_GEOLOGY "
+                                  "BEGIN SELECT RAISE(ABORT, 'disk refused'); END"));
+    QStringList told;
+    {
+        RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickYes);
+        ASSERT_NO_FATAL_FAILURE(DoubleClickNode("Project"));
+        told = boxes.Texts();
+    }
+    ASSERT_GE(told.size(), 2) << told.join(" / ").toStdString();
+    EXPECT_EQ(told.front(), Question(page->Caption()));
+    EXPECT_TRUE(told.back().contains("disk refused")) << told.join(" / ").toStdString();
+    EXPECT_TRUE(page->Visible());
+    EXPECT_TRUE(forms::InputTyped(*page));
+    EXPECT_EQ(dynamic_cast<frmTopo*>(page)->txtRemark.Text(), "outcrop at 3 m");
+    forms::Form* project = LoadedDataPage("frmProject");
+    EXPECT_FALSE(project && project->Visible());
+    EXPECT_EQ(Stored(route), stored.front());
+}
+
+}  // namespace
