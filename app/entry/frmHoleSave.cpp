@@ -6,6 +6,7 @@
 #include "app/foundation/CodeLookups.h"
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
+#include "app/foundation/GridInputChecks.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
@@ -13,6 +14,7 @@
 #include "platform/forms/TypedInput.h"
 
 #include <QDate>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -21,15 +23,17 @@ const QString kSaveTag = QStringLiteral(" [Err]Hole-> SaveHoleData ");
 
 bool IsDatum(const QString& system) { return system == QStringLiteral("WGS84") || system == QStringLiteral("GRS80"); }
 
-// A number slot of the row: an empty text is NULL; anything else must be a number.
+// A number slot of the row: an empty text is NULL; anything else must be a number as the pages store
+// one (a comma only between groups of three digits: "1,5" is refused, never 15).
 db::Value Number(const QString& text, const char* column)
 {
     const QString trimmed = vb::Trim(text);
     if (trimmed.isEmpty())
         return {};
-    if (!vb::IsNumeric(trimmed))
+    const std::optional<double> number = CellNumber(trimmed);
+    if (!number)
         throw vb::VbError(13, QStringLiteral("%1: '%2' is no number").arg(QString::fromLatin1(column), text));
-    return vb::CDbl(trimmed);
+    return *number;
 }
 
 // A level with its sign option: "-" stores the amount below the datum as a negative number.

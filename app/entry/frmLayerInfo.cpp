@@ -114,6 +114,8 @@ frmLayerInfo::frmLayerInfo() : Form(QStringLiteral("frmLayerInfo")), fpSpread(Cl
     fpSpread.KeyDown = [this](int& KeyCode, int Shift) { fpSpread_KeyDown(KeyCode, Shift); };
     fpSpread.ButtonClicked = [this](long Col, long Row, int) { fpSpread_ButtonClicked(Col, Row); };
     SelectAllOnFocus(txtDesc);
+    txtDesc.SetLocked(true);
+    txtDesc.Change = [this] { txtDesc_Change(); };
     txtDesc.LostFocus = [this] { txtDesc_LostFocus(); };
     cmd_USCS.Click = [this] { cmd_USCS_Click(); };
     cmdNext.Click = [this] { cmdNext_Click(); };
@@ -192,6 +194,7 @@ void frmLayerInfo::SettingLayerInfo()
         txtHoleCode.SetText(vb::Mid(hole, 6));
         txtHoleNum.SetText(gHoleName);
         ClearSpreadText(fpSpread);
+        ShowDescription(0);
         changeHeader_ = false;
         db::Recordset rs = ProjectConnection().Execute(
             QStringLiteral("select * from geo_layer_info where substr(LAYER_CODE,1,10) = ? order by layer_code"),
@@ -378,26 +381,45 @@ void frmLayerInfo::fpSpread_EditChange(long Col, long Row)
 
 void frmLayerInfo::fpSpread_Click(long Col, long Row)
 {
-    clickCol_ = Col;
-    clickRow_ = Row;
-    if (Col == kDesc && Row >= 1) {
-        txtDesc.SetText(GetCellText(fpSpread, Col, Row));
+    if (Row < 1 || Row > nLayer_)
+        return;  // a header: the box keeps the layer it shows
+    ShowDescription(Row);
+    if (Col == kDesc)
         txtDesc.SetFocus();
-    }
+}
+
+void frmLayerInfo::ShowDescription(long row)
+{
+    descRow_ = 0;  // nothing is written back while the box takes the layer's text
+    txtDesc.SetText(row >= 1 ? GetCellText(fpSpread, kDesc, row) : QString());
+    descRow_ = row;
+    txtDesc.SetLocked(row < 1);
+}
+
+void frmLayerInfo::WriteDescription()
+{
+    if (descRow_ >= 1 && descRow_ <= nLayer_ && GetCellText(fpSpread, kDesc, descRow_) != txtDesc.Text())
+        SetCellText(fpSpread, kDesc, descRow_, txtDesc.Text());
+}
+
+void frmLayerInfo::txtDesc_Change()
+{
+    HandledErrLog(ErrLog::Form, Tag("txtDesc_Change"), [this] { WriteDescription(); });
 }
 
 void frmLayerInfo::txtDesc_LostFocus()
 {
-    if (clickCol_ == kDesc && clickRow_ >= 1)
-        SetCellText(fpSpread, clickCol_, clickRow_, txtDesc.Text());
-    clickCol_ = 0;
-    clickRow_ = 0;
+    HandledErrLog(ErrLog::Form, Tag("txtDesc_LostFocus"), [this] { WriteDescription(); });
 }
 
 void frmLayerInfo::fpSpread_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == 46)
-        SetCellText(fpSpread, fpSpread.ActiveCol(), fpSpread.ActiveRow(), QString());
+    if (KeyCode != 46)
+        return;
+    SetCellText(fpSpread, fpSpread.ActiveCol(), fpSpread.ActiveRow(), QString());
+    // A description emptied in the grid is empty in the box that shows it.
+    if (fpSpread.ActiveCol() == kDesc && fpSpread.ActiveRow() == descRow_)
+        ShowDescription(descRow_);
 }
 
 void frmLayerInfo::fpSpread_ButtonClicked(long Col, long Row)

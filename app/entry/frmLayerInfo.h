@@ -18,6 +18,10 @@
 // of that borehole's layers in one transaction, together with the total depth and, when the check's
 // question was answered Yes, the layer count: layers beyond a lowered count are removed, after the
 // check has asked about them, so that the table matches the grid. Depths must be numbers.
+//
+// The field description (column 7) is edited in the box below the grid: a click on a cell of a layer
+// shows that layer's description there, and what is typed into the box is the description of the layer
+// it shows. Until a layer is shown (after each load) the box is empty and takes no typing.
 class frmLayerInfo : public forms::Form, public DataPage, public ArrivalFocusPage {
 public:
     frmLayerInfo();
@@ -72,7 +76,12 @@ private:
     void fpSpread_Click(long Col, long Row);
     void fpSpread_KeyDown(int& KeyCode, int Shift);
     void fpSpread_ButtonClicked(long Col, long Row);
+    void txtDesc_Change();
     void txtDesc_LostFocus();
+    // Shows the description of layer `row` in the box (0: none, the box emptied and locked).
+    void ShowDescription(long row);
+    // Writes the box's text into the description of the layer it shows.
+    void WriteDescription();
     void cmd_USCS_Click();
     void cmdNext_Click();
     void cmdPrev_Click();
@@ -81,6 +90,5 @@ private:
     int nLayer_ = 0;
     QString totalDepth_;           // HOLE_TOTAL_DEPTH as read when the grid was built
     bool changeHeader_ = false;    // the check's question was answered Yes: the save writes the count
-    long clickCol_ = 0;
-    long clickRow_ = 0;
+    long descRow_ = 0;             // the layer whose description the box shows, 0 none
 };

@@ -297,8 +297,15 @@ void frmMeterial::fpSpread_Change(int Index, long Col, long Row)
 {
     HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]frmMeterial-> fpSpread_Change "), [&] {
         grid::SpreadGrid& grid = fpSpread(Index);
-        if (Col == kWc || Col == kLl)
-            CheckPercentValue(grid, Col, Row);
+        if (Col == kWc || Col == kLl) {
+            // A percentage is a number as the save stores it: anything else is refused at once, the
+            // text kept for its correction.
+            const QString text = GetCellText(grid, Col, Row);
+            if (!vb::Trim(text).isEmpty() && !CellNumber(text))
+                Inform(QStringLiteral("숫자를 입력하세요"));
+            else
+                CheckPercentValue(grid, Col, Row);
+        }
         grid.SetEditMode(true);
     });
 }

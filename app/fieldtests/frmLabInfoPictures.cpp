@@ -16,6 +16,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 using namespace labinfo;
 
 QString frmLabInfo::PictureFolder(const QString& subDir) const
@@ -168,8 +170,18 @@ void frmLabInfo::fpSpread_Click(int Index, long Col, long Row)
         ImageSubDir_ = QString::fromLatin1(tab->folder);
         if (tab->subGrid >= 0) {
             // What the sub grid shows is saved before another test's rows take its place.
-            if (!SaveShownSubRows(tab->subGrid))
+            if (!SaveShownSubRows(tab->subGrid)) {
+                // Refused: the sub grid keeps the rows of its test, and the list goes back to that test.
+                const QString shown = SubGridCode(tab->subGrid);
+                for (long r = 1; r <= grid.MaxRows(); ++r) {
+                    if (CodeOf(Index, r) == shown) {
+                        CurRow_ = r;
+                        SetActiveCell(grid, std::max(Col, 1L), r);
+                        break;
+                    }
+                }
                 return;
+            }
             const QString code = CodeOf(Index, Row);
             LoadSubRows(tab->subGrid == 9 ? PressureSteps() : PermeabilityReadings(), code);
             CurSubCode_ = code;

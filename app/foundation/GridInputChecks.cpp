@@ -6,6 +6,7 @@
 #include "platform/forms/Interaction.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <algorithm>
 #include <cmath>
 
 using grid::SpreadGrid;
@@ -120,8 +121,26 @@ void CompareTwoData(SpreadGrid& grid, long tcrColumn, long rqdColumn, long colum
 
 std::optional<double> CellNumber(const QString& text)
 {
+    QString number = text.trimmed();
+    if (number.contains(u',')) {
+        // Commas only group the digits before the point in threes: "1,500" and "12,345.5" are numbers,
+        // "1,5" is not (fifteen or one and a half, nobody can tell).
+        qsizetype end = 0;
+        while (end < number.size() && number[end] != u'.' && number[end] != u'e' && number[end] != u'E')
+            ++end;
+        const QStringList groups = number.left(end).split(u',');
+        for (qsizetype g = 0; g < groups.size(); ++g) {
+            QString digits = groups[g];
+            if (g == 0 && (digits.startsWith(u'-') || digits.startsWith(u'+')))
+                digits.remove(0, 1);
+            const bool size = g == 0 ? digits.size() >= 1 && digits.size() <= 3 : digits.size() == 3;
+            if (!size || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+                return std::nullopt;
+        }
+        number = groups.join(QString()) + number.mid(end);
+    }
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
+    const double value = number.toDouble(&ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;

@@ -34,7 +34,8 @@ void CheckPercentValue(grid::SpreadGrid& grid, long column, long row);
 // message (title "알림") and the edited cell (column, row) is refused. Logs its own errors.
 void CompareTwoData(grid::SpreadGrid& grid, long tcrColumn, long rqdColumn, long column, long row);
 
-// The number a cell's text stands for as the pages store it: blanks around it are dropped and the rest
-// must read as a number in the C locale (no digit grouping, no "&H" literal). nullopt otherwise, also
-// for an empty or blank-only text.
+// The number a typed text stands for as the pages store it: blanks around it are dropped and the rest
+// must read as a number in the C locale, no "&H" literal. Commas may only group the digits before the
+// point in threes ("1,500" is 1500); any other comma ("1,5", "1,50", "1234,5") makes no number. nullopt
+// otherwise, also for an empty or blank-only text.
 std::optional<double> CellNumber(const QString& text);

@@ -1,5 +1,6 @@
 #include "app/foundation/TextInputChecks.h"
 
+#include "app/foundation/GridInputChecks.h"
 #include "app/foundation/UserMessages.h"
 #include "platform/vb/VbRuntime.h"
 
@@ -32,7 +33,7 @@ bool CheckTextDecimal(forms::TextBox& box, int integerDigits, int decimalDigits)
     const QString text = box.Text();
     if (text.isEmpty())
         return false;
-    if (!vb::IsNumeric(text)) {
+    if (!CellNumber(text)) {
         informNotNumeric();
         box.SetText(QString());
         box.SetFocus();

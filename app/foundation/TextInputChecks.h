@@ -10,7 +10,7 @@
 // separators count). On failure the box also takes the focus back.
 bool CheckTextNumeric(forms::TextBox& box, int maxLength);
 
-// The box must hold a number with at most `integerDigits` characters before its first "." and at most
+// The box must hold a number (as the pages store it, CellNumber: "1,5" is none) with at most `integerDigits` characters before its first "." and at most
 // `decimalDigits` after it (each trimmed). An empty box fails without a message. A text that is no
 // number gives the box the focus back; too many digits do not.
 bool CheckTextDecimal(forms::TextBox& box, int integerDigits, int decimalDigits);

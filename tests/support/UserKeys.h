@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QString>
 #include <QTest>
@@ -9,11 +10,16 @@
 
 // Keys as a user types them: each goes to the widget that has the focus at that moment (a grid, then
 // the cell editor it opens), or to `fallback` when nothing has it.
+// A character beyond ASCII (a Hangul syllable as the input method hands it over) comes as a key with
+// that text.
 inline void TypeKeys(QWidget& fallback, const QString& text)
 {
     for (const QChar ch : text) {
         QWidget* target = QApplication::focusWidget();
-        QTest::keyClicks(target ? target : &fallback, QString(ch));
+        if (ch.unicode() < 0x80)
+            QTest::keyClicks(target ? target : &fallback, QString(ch));
+        else
+            QTest::sendKeyEvent(QTest::Click, target ? target : &fallback, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
 }
 
@@ -46,15 +52,20 @@ void OpenCellForTyping(Grid& grid, long col, long row)
     grid.SetEditMode(true);
 }
 
-// Clicks a grid's cell where a user clicks: on whatever lies on top at the cell's centre, the cell's
-// open editor or else the grid's viewport.
+// A click of the left mouse button on a grid's cell, where a user makes it: the grid scrolled to show
+// the cell, on whatever widget lies on top at the cell's centre (the grid's viewport, or a cell editor
+// open there).
 template <class Grid>
-void ClickCellAsSeen(Grid& grid, long col, long row)
+void ClickCell(Grid& grid, long col, long row)
 {
-    const QPoint at = grid.CellRect(col, row).center();
-    QWidget* target = grid.viewport()->childAt(at);
+    QAbstractItemView& view = grid;
+    view.scrollTo(grid.model()->index(grid.PhysicalRow(row), grid.PhysicalCol(col)));
+    QCoreApplication::processEvents();
+    QWidget* window = grid.window();
+    const QPoint inWindow = grid.viewport()->mapTo(window, grid.CellRect(col, row).center());
+    QWidget* target = window->childAt(inWindow);
     if (!target)
         target = grid.viewport();
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(grid.viewport(), at));
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, inWindow));
     QCoreApplication::processEvents();
 }

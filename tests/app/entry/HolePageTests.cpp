@@ -1,4 +1,6 @@
 #include "tests/app/entry/HolePageFixture.h"
+#include "tests/support/RealMessageBoxes.h"
+#include "tests/support/UserKeys.h"
 
 #include "app/entry/frmLayerInfo.h"
 #include "app/entry/frmSelectClass.h"
@@ -565,6 +567,38 @@ TEST_F(HolePage, FieldChecksWhileTyping)
     page.txtBoringBy.SetText("김시추");
     page.txtBoringBy.SetFocus();
     EXPECT_EQ(page.txtBoringBy.selectedText(), "김시추");
+}
+
+// "1,5" typed into the casing depth is one and a half or fifteen: refused when the box is left, by the
+// real box, and refused by a save that reaches it without the box being left; never stored as 15.
+TEST_F(HolePage, ACasingDepthWithACommaThatGroupsNoThousandsIsRefused)
+{
+    Exec(kStoredCB001);
+    Load("P0142CB001");
+    frmHole& page = ActivePage<frmHole>();
+    RealMessageBoxes boxes;
+    QTest::mouseClick(&page.txtCashingDepth, Qt::LeftButton);
+    PressKey(page.txtCashingDepth, Qt::Key_A, Qt::ControlModifier);
+    TypeKeys(page.txtCashingDepth, "1,5");
+    PressKey(page.txtCashingDepth, Qt::Key_Tab);
+    EXPECT_EQ(boxes.Texts(), QStringList{"숫자를 입력하세요"});
+    EXPECT_EQ(page.txtCashingDepth.Text(), "");
+    EXPECT_EQ(QApplication::focusWidget(), &page.txtCashingDepth);
+    TypeKeys(page.txtCashingDepth, "1.5");
+    PressKey(page.txtCashingDepth, Qt::Key_Tab);
+    EXPECT_EQ(boxes.Texts().size(), 1);
+    ASSERT_TRUE(page.SaveHoleData());
+    EXPECT_EQ(Header("HOLE_CASING_DEPTH", "P0142CB001"), QStringList{"1.5"});
+
+    page.txtCashingDepth.SetText("1,5");
+    EXPECT_FALSE(page.SaveHoleData());
+    ASSERT_EQ(boxes.Texts().size(), 2);
+    EXPECT_TRUE(boxes.Texts()[1].startsWith("시추공 정보를 저장할 수 없습니다.\r\n"));
+    EXPECT_EQ(Header("HOLE_CASING_DEPTH", "P0142CB001"), QStringList{"1.5"});
+    // Thousands grouped by commas are a number.
+    page.txtCashingDepth.SetText("1,000");
+    ASSERT_TRUE(page.SaveHoleData());
+    EXPECT_EQ(Header("HOLE_CASING_DEPTH", "P0142CB001"), QStringList{"1000"});
 }
 
 TEST_F(HolePage, TheTreeOpensABoreholeAndFileSaveSavesIt)

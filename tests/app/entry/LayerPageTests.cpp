@@ -573,20 +573,58 @@ TEST_F(LayerPage, TheColourButtonFillsTheColourCellOfItsRow)
         EXPECT_NE(v.kind, layout_audit::Kind::CellCut) << layout_audit::Describe(v).toStdString();
 }
 
-TEST_F(LayerPage, TheDescriptionIsEditedInItsBox)
+// The description box below the grid edits the layer it shows: a click on any cell of a layer shows that
+// layer's description there, typing into the box changes it, also after the box lost the focus once, and
+// the box is emptied with its page (another borehole never shows the last one's text).
+TEST_F(LayerPage, TheDescriptionBoxEditsTheLayerItShows)
 {
     Header("20", 2);
-    frmLayerInfo& page = Load();
-    SetCellText(page.fpSpread, 7, 2, "모래");
-    page.fpSpread.Click(7, 2);
+    StoredLayer(1, 0, 5);
+    StoredLayer(2, 5, 20);
+    Exec("update GEO_LAYER_INFO set LAYER_DESC = '실트' where LAYER_CODE = 'P0142CB001L02'");
+    frmLayerInfo& page = ActivePage<frmLayerInfo>();
+    page.SettingLayerInfo();
+    grid::SpreadGrid& grid = page.fpSpread;
+    auto typeIntoBox = [&page](const QString& text) {
+        QTest::mouseClick(&page.txtDesc, Qt::LeftButton);
+        PressKey(page.txtDesc, Qt::Key_A, Qt::ControlModifier);
+        TypeKeys(page.txtDesc, text);
+    };
+    EXPECT_EQ(page.txtDesc.Text(), "");
+
+    // A click on the top of layer 2 shows its description; what is typed is layer 2's.
+    ClickCell(grid, 1, 2);
+    EXPECT_EQ(page.txtDesc.Text(), "실트");
+    typeIntoBox("갈색 실트질 모래, 느슨함");
+    EXPECT_EQ(GetCellText(grid, 7, 2), "갈색 실트질 모래, 느슨함");
+
+    // A click on layer 1's description moves the box there; typed again after the box lost the focus.
+    ClickCell(grid, 7, 1);
     EXPECT_EQ(page.txtDesc.Text(), "모래");
-    page.txtDesc.SetText("자갈 섞인 모래");
-    page.txtDesc.LostFocus.Raise();
-    EXPECT_EQ(GetCellText(page.fpSpread, 7, 2), "자갈 섞인 모래");
-    // Forgotten after the box lost the focus: a later edit goes nowhere.
-    page.txtDesc.SetText("x");
-    page.txtDesc.LostFocus.Raise();
-    EXPECT_EQ(GetCellText(page.fpSpread, 7, 2), "자갈 섞인 모래");
+    EXPECT_EQ(QApplication::focusWidget(), &page.txtDesc);
+    typeIntoBox("자갈");
+    PressKey(page.txtDesc, Qt::Key_Tab);
+    QTest::mouseClick(&page.txtDesc, Qt::LeftButton);
+    PressKey(page.txtDesc, Qt::Key_End);
+    TypeKeys(page.txtDesc, " 섞임");
+    EXPECT_EQ(GetCellText(grid, 7, 1), "자갈 섞임");
+    EXPECT_EQ(GetCellText(grid, 7, 2), "갈색 실트질 모래, 느슨함");
+    QTest::mouseClick(&page.cmdNext, Qt::LeftButton);
+    EXPECT_EQ(Rows("select LAYER_DESC from GEO_LAYER_INFO order by LAYER_CODE"),
+              QStringList({"자갈 섞임", "갈색 실트질 모래, 느슨함"}));
+
+    // Another borehole's page: the box is empty and takes nothing until one of its layers is clicked.
+    Header("10", 1, "P0142CB002");
+    SetCurrentHole("P0142CB002", "BH-2");
+    page.SettingLayerInfo();
+    ActivePage<frmLayerInfo>();
+    EXPECT_EQ(page.txtDesc.Text(), "");
+    QTest::mouseClick(&page.txtDesc, Qt::LeftButton);
+    TypeKeys(page.txtDesc, "x");
+    EXPECT_EQ(page.txtDesc.Text(), "");
+    ClickCell(grid, 7, 1);
+    TypeKeys(page.txtDesc, "점토");
+    EXPECT_EQ(GetCellText(grid, 7, 1), "점토");
 }
 
 // Keys typed fast reach the grid in one batch. Enter ends the cell's editing there and then: an Escape

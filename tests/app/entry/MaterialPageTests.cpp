@@ -184,6 +184,7 @@ TEST_F(MaterialPage, TheCheckReportsTheFirstFailureInItsOrder)
         {8, "", "2번째 단위중량을 입력 하세요!"},
         {8, " ", "숫자를 입력하세요"},
         {8, " 1.5 ", nullptr},
+        {8, "1,500", nullptr},  // a comma between thousands
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString("%1 '%2'").arg(c.column).arg(c.text).toStdString());
@@ -441,6 +442,46 @@ TEST_F(MaterialPage, APercentageOver100IsToldByTheRealBoxClearedAndTheNextValueI
     EXPECT_EQ(boxes.Texts().size(), 1);
     ASSERT_TRUE(page.SaveMeterial());
     EXPECT_EQ(Rows("select SAMPLE_WC from GEO_SAMPLE_INFO where SAMPLE_CODE = 'P0142CB001UD01'"), QStringList{"15"});
+}
+
+// Letters, or a comma that groups no thousands, typed into a percentage are refused when the cell is
+// left: the real box says so at that moment, the text stays for its correction, and no error line is
+// written; the corrected value is saved.
+TEST_F(MaterialPage, APercentageThatIsNoNumberIsToldByTheRealBoxAndLogsNothing)
+{
+    struct Case {
+        long column;
+        const char* typed;
+    };
+    const Case cases[] = {{5, "ab"}, {6, "x1"}, {5, "1,5"}, {6, "3,75"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 '%2'").arg(c.column).arg(c.typed).toStdString());
+        TearDown();
+        SetUp();
+        frmMeterial& page = ActivePage<frmMeterial>();
+        page.SettingMeterial();
+        grid::SpreadGrid& grid = page.fpSpread();
+        for (long r = 1; r <= 3; ++r)
+            FillRow(page, r);
+        SetCellText(grid, c.column, 1, "");
+        RealMessageBoxes boxes;
+        OpenCellForTyping(grid, c.column, 1);
+        TypeKeys(grid, QString::fromUtf8(c.typed));
+        PressKey(grid, Qt::Key_Return);
+        EXPECT_EQ(boxes.Texts(), QStringList{"숫자를 입력하세요"});
+        EXPECT_EQ(GetCellText(grid, c.column, 1), QString::fromUtf8(c.typed));
+        EXPECT_EQ(LogText(), "");
+        for (int k = 0; k < 4; ++k)
+            PressKey(grid, Qt::Key_Backspace);
+        TypeKeys(grid, "15");
+        PressKey(grid, Qt::Key_Return);
+        EXPECT_EQ(GetCellText(grid, c.column, 1), "15");
+        EXPECT_EQ(boxes.Texts().size(), 1);
+        ASSERT_TRUE(page.SaveMeterial());
+        EXPECT_EQ(Rows(c.column == 5 ? "select SAMPLE_WC from GEO_SAMPLE_INFO where SAMPLE_CODE = 'P0142CB001UD01'"
+                                     : "select SAMPLE_LL from GEO_SAMPLE_INFO where SAMPLE_CODE = 'P0142CB001UD01'"),
+                  QStringList{"15"});
+    }
 }
 
 namespace {

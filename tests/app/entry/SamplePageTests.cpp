@@ -744,18 +744,18 @@ TEST_F(SamplePage, ADepthCorrectedByAClickAndTypingIsReplacedAndARefusedOneGives
         TypeKeys(grid, typed);
         PressKey(grid, Qt::Key_Return);
     };
-    enter(5, "29.0", [&] { ClickCellAsSeen(grid, 5, 1); });
+    enter(5, "29.0", [&] { ClickCell(grid, 5, 1); });
     EXPECT_EQ(GetCellText(grid, 5, 1), "29.0");
     enter(5, "30.0", [&] { ClickCell(grid, 5, 1); });   // on the grid's viewport at the cell
     EXPECT_EQ(GetCellText(grid, 5, 1), "30.0");
-    enter(5, "31.5", [&] { ClickCellAsSeen(grid, 5, 1); });   // on the cell opened again
+    enter(5, "31.5", [&] { ClickCell(grid, 5, 1); });   // on the cell opened again
     EXPECT_EQ(GetCellText(grid, 5, 1), "31.5");
     EXPECT_TRUE(boxes.Texts().isEmpty());
 
-    enter(5, "1314", [&] { ClickCellAsSeen(grid, 5, 1); });
+    enter(5, "1314", [&] { ClickCell(grid, 5, 1); });
     EXPECT_EQ(boxes.Texts(), QStringList{"입력된 심도값이 최대값을 넘겼습니다.\r\n다시 입력하세요. 예) 123.456 "});
     EXPECT_EQ(GetCellText(grid, 5, 1), "31.5");
-    enter(4, "40", [&] { ClickCellAsSeen(grid, 4, 1); });
+    enter(4, "40", [&] { ClickCell(grid, 4, 1); });
     EXPECT_EQ(boxes.Texts().value(1), "심도(From)의 값이 심도(To)의 값보다 큽니다.\r\n 다시 입력하세요.");
     EXPECT_EQ(GridRow(grid, 1).mid(3), QStringList({"0", "31.5"}));
     EXPECT_EQ(boxes.Texts().size(), 2);

@@ -137,7 +137,7 @@ TEST_F(LabInfoCells, AClickOnATestSavesTheStepsShownAndShowsItsOwn)
     SetCellText(page.fpSpread(9), 2, 1, "");
     (*ui)->AnswerMsgBox();
     page.fpSpread(4).Click(2, 1);
-    EXPECT_EQ(Messages(), std::vector<QString>({"1번째 현장수압_SUB 시험 수위를 입력하세요!"}));
+    EXPECT_EQ(Messages(), std::vector<QString>({"1번째 현장수압_SUB 시험 수압(P, kgf/㎠)을 입력하세요!"}));
     EXPECT_EQ(page.CurSubCode(), "P0142CB001W02");
     EXPECT_EQ(Cells(page.fpSpread(9)), QStringList({"CB001W02||7|7|7|7|7|7"}));
     EXPECT_EQ(Rows("select WPTEST_WATER_PRESSURE from GEO_WP_TEST where WP_CODE = 'P0142CB001W02'"), QStringList({"7"}));

@@ -263,7 +263,16 @@ TEST_F(LabInfoCodedTabs, ChecksOfTheCodedTabsAndTheirSubRows)
     const std::vector<Case> cases = {
         {"water pressure row 2 without checker", 4, {good, "CB001W02|D|10|15|60|5|0.00012|2.3|A||"}, -1, {},
          "2번째 현장수압시험 검수자를 입력하세요!"},
-        {"a step without pressure", 4, {good}, 9, {"CB001W01||30|12|0.00012|3|11.5|2.1"}, "1번째 현장수압_SUB 시험 수위를 입력하세요!"},
+        // Each step message names the column it checks, as the grid heads it; the Lugeon value is checked too.
+        {"a step without pressure", 4, {good}, 9, {"CB001W01||30|12|0.00012|3|11.5|2.1"}, "1번째 현장수압_SUB 시험 수압(P, kgf/㎠)을 입력하세요!"},
+        {"a step without total head", 4, {good}, 9, {"CB001W01|3||12|0.00012|3|11.5|2.1"}, "1번째 현장수압_SUB 시험 총수두(㎝)를 입력하세요!"},
+        {"a step without quantity", 4, {good}, 9, {"CB001W01|3|30||0.00012|3|11.5|2.1"}, "1번째 현장수압_SUB 시험 Quantity (㎤)를 입력하세요!"},
+        {"a step without permeability", 4, {good}, 9, {"CB001W01|3|30|12||3|11.5|2.1"}, "1번째 현장수압_SUB 시험 투수계수(K, ㎝/sec)를 입력하세요!"},
+        {"a step without Lugeon pressure", 4, {good}, 9, {"CB001W01|3|30|12|0.00012||11.5|2.1"}, "1번째 현장수압_SUB 시험 루전_수압(kgf/㎠)을 입력하세요!"},
+        {"a step without Lugeon injection", 4, {good}, 9, {"CB001W01|3|30|12|0.00012|3||2.1"}, "1번째 현장수압_SUB 시험 루전_주입량(ℓ/min)을 입력하세요!"},
+        {"step 2 without Lugeon value", 4, {good}, 9, {"CB001W01|3|30|12|0.00012|3|11.5|2.1", "CB001W01|3|30|12|0.00012|3|11.5|"},
+         "2번째 현장수압_SUB 시험 루전값(Lu, ℓ/min/m)을 입력하세요!"},
+        {"a Lugeon value that is no number", 4, {good}, 9, {"CB001W01|3|30|12|0.00012|3|11.5|2.1x"}, "숫자를 입력하세요"},
         {"pressuremeter without tube type", 6, {"CB001D01|1.5|100|200||K|L"}, -1, {}, "1번째 공내재하시험 튜브종류를 입력하세요!"},
         {"permeability depth abc", 5, {"CB001E01|abc|2|3|4|0.001|A|B|"}, -1, {}, "숫자를 입력하세요"},
     };
@@ -577,7 +586,7 @@ TEST_F(LabInfoCodedTabs, PreviousSavesTheStepsShownOrAsksWhenTheyFail)
         } else {
             const std::vector<QString> messages = Messages();
             ASSERT_EQ(messages.size(), 2u);
-            EXPECT_EQ(messages[0], "1번째 현장수압_SUB 시험 수위를 입력하세요!");
+            EXPECT_EQ(messages[0], "1번째 현장수압_SUB 시험 수압(P, kgf/㎠)을 입력하세요!");
             EXPECT_TRUE(messages[1].startsWith("데이터 입력이 완료되지 않았습니다."));
             EXPECT_TRUE(page.Visible());
             EXPECT_TRUE(Rows("select * from GEO_WP_TEST").isEmpty());

@@ -53,3 +53,79 @@ TEST_F(LabInfoRealBoxes, ALetterInTheDepthOrTcrCellIsToldAndTheTypingAndTheSaveG
         forms::Unload<frmLabInfo>();
     }
 }
+
+// A click on another test of the water-pressure or permeability list while a reading of the shown test
+// is missing: the real box names the missing column, and the list goes back to the test whose readings
+// the grid still shows, so that what is typed next is seen as that test's. Once the reading is typed,
+// the click on the other test stores it under its own test and shows the other test's readings.
+TEST_F(LabInfoRealBoxes, ARefusedSwitchToAnotherTestLeavesTheListAtTheTestShown)
+{
+    struct Case {
+        const char* what;
+        int tab;
+        int sub;
+        long col;           // the reading emptied and typed again
+        const char* message;
+        const char* typed;
+        QStringList firstRows;   // of the first test, the reading typed again
+        QStringList secondRows;
+        QString query;      // the first test's readings as stored
+        QStringList stored;
+    };
+    const std::vector<Case> cases = {
+        {"water pressure", 4, 9, 6, "1번째 현장수압_SUB 시험 루전_수압(kgf/㎠)을 입력하세요!", "4.5",
+         {"CB001W01|3|30|12|0.00012|4.5|11.5|2.1"}, {"CB001W02|7|7|7|7|7|7|7"},
+         "select WPTEST_WATER_PRESSURE, WPLUGEON_PRESSURE from GEO_WP_TEST where WP_CODE = 'P0142CB001W01'", {"3|4.5"}},
+        {"permeability", 5, 10, 2, "1번째 현장투수_SUB 시험 수위를 입력하세요!", "8",
+         {"10|8|2|3|4|5"}, {"20|9|9|9|9|9"},
+         "select FIELDPER_SUB_TIME, FIELDPER_SUB_TOTAL_HEAD from GEO_FIELDPER_SUB where FIELDPER_CODE = 'P0142CB001E01'",
+         {"10|8"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("delete from GEO_FIELD_WATERPRESSURE");
+        Exec("delete from GEO_WP_TEST");
+        Exec("delete from GEO_FIELD_PERMEABILITY");
+        Exec("delete from GEO_FIELDPER_SUB");
+        Exec("update GEO_SITETEST set PRESSURE_NUM = 0, LEAK_NUM = 0");
+        if (c.tab == 4) {
+            StoredWaterPressure("P0142CB001W01");
+            StoredWaterPressure("P0142CB001W02");
+            Exec("insert into GEO_WP_TEST values ('P0142CB001', 'P0142CB001W01', 1, 3, 30, 12, 0.00012, 3, 11.5, 2.1)");
+            Exec("insert into GEO_WP_TEST values ('P0142CB001', 'P0142CB001W02', 1, 7, 7, 7, 7, 7, 7, 7)");
+            Exec("update GEO_SITETEST set PRESSURE_NUM = 2");
+        } else {
+            StoredPermeability("P0142CB001E01");
+            StoredPermeability("P0142CB001E02");
+            Exec("insert into GEO_FIELDPER_SUB values ('P0142CB001', 'P0142CB001E01', 10, 1, 2, 3, 4, 5)");
+            Exec("insert into GEO_FIELDPER_SUB values ('P0142CB001', 'P0142CB001E02', 20, 9, 9, 9, 9, 9)");
+            Exec("update GEO_SITETEST set LEAK_NUM = 2");
+        }
+        frmLabInfo& page = OpenAt(c.tab);
+        grid::SpreadGrid& list = page.fpSpread(c.tab);
+        grid::SpreadGrid& readings = page.fpSpread(c.sub);
+        const QString first = c.tab == 4 ? "P0142CB001W01" : "P0142CB001E01";
+        RealMessageBoxes boxes;
+
+        ClickCell(readings, c.col, 1);
+        PressKey(readings, Qt::Key_Delete);
+        ASSERT_EQ(GetCellText(readings, c.col, 1), "");
+        ClickCell(list, 3, 2);
+        EXPECT_EQ(boxes.Texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(list.ActiveRow(), 1);
+        EXPECT_EQ(list.currentRow(), list.PhysicalRow(1));
+        EXPECT_EQ(page.CurRow(), 1);
+        EXPECT_EQ(page.CurSubCode(), first);
+
+        OpenCellForTyping(readings, c.col, 1);
+        TypeKeys(readings, QString::fromUtf8(c.typed));
+        PressKey(readings, Qt::Key_Return);
+        EXPECT_EQ(Cells(readings), c.firstRows);
+        ClickCell(list, 3, 2);
+        EXPECT_EQ(boxes.Texts().size(), 1);
+        EXPECT_EQ(list.ActiveRow(), 2);
+        EXPECT_EQ(Cells(readings), c.secondRows);
+        EXPECT_EQ(Rows(c.query), c.stored);
+        forms::Unload<frmLabInfo>();
+    }
+}

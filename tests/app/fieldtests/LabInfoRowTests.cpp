@@ -192,7 +192,7 @@ TEST_F(LabInfoRows, ADeletedStepThatLeavesFailingStepsIsPutBack)
     page.fpSpread(9).Click(3, 1);
     (*ui)->AnswerMsgBox();
     page.cmDelete.SetValue(true);
-    EXPECT_EQ(Messages(), std::vector<QString>({"2번째 현장수압_SUB 시험 수위를 입력하세요!"}));
+    EXPECT_EQ(Messages(), std::vector<QString>({"2번째 현장수압_SUB 시험 수압(P, kgf/㎠)을 입력하세요!"}));
     EXPECT_EQ(Cells(page.fpSpread(9)).size(), 3);
     EXPECT_EQ(GetCellText(page.fpSpread(9), 2, 1), "1");
     EXPECT_EQ(Steps().size(), 3);
@@ -204,13 +204,15 @@ TEST_F(LabInfoRows, TheShownStepsFollowTheirTestToItsNewCode)
     frmLabInfo& page = OpenAt(4);
     page.fpSpread(4).Click(2, 3);
     ASSERT_EQ(page.CurSubCode(), Code('W', 3));
-    // A click whose steps fail their check keeps them and their test.
+    // A click whose steps fail their check keeps them and their test, and the list stays at that test.
     SetCellText(page.fpSpread(9), 2, 1, "");
     (*ui)->AnswerMsgBox();
     page.fpSpread(4).Click(2, 1);
     EXPECT_EQ(page.CurSubCode(), Code('W', 3));
-    EXPECT_EQ(page.CurRow(), 1);
-    // ... and they stop an insert.
+    EXPECT_EQ(page.CurRow(), 3);
+    EXPECT_EQ(page.fpSpread(4).ActiveRow(), 3);
+    // ... and they stop an insert that would move their test (above the first test, after a header click).
+    page.fpSpread(4).Click(2, 0);
     (*ui)->AnswerMsgBox();
     page.cmInsert.SetValue(true);
     EXPECT_EQ(Messages().size(), 2u);

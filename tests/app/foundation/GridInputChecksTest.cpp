@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <tuple>
 #include <vector>
@@ -279,6 +280,30 @@ TEST(GridInputChecks, NothingIsLoggedWhileTheFormLogIsOff)
     EXPECT_EQ(GetCellText(g, 5, 1), QStringLiteral("abc"));
     gLogFormErrors = oldSwitch;
     qputenv("BORVANE_PROGRAM_DIR", oldFolder);
+}
+
+// A comma counts only where it groups thousands; any other comma makes the text no number, so that
+// "1,5" is never stored as 15.
+TEST(GridInputChecks, CellNumberTakesACommaOnlyBetweenGroupsOfThreeDigits)
+{
+    struct Case {
+        const char* text;
+        std::optional<double> number;
+    };
+    const Case cases[] = {
+        {"1,500", 1500},         {" 12,345.5 ", 12345.5}, {"-1,000", -1000},    {"+1,234,567", 1234567},
+        {"1,000.", 1000},        {"1,500e1", 15000},      {"2.5", 2.5},         {".5", 0.5},
+        {"1,5", std::nullopt},   {"1,50", std::nullopt},  {"1234,567", std::nullopt}, {",500", std::nullopt},
+        {"1,500,", std::nullopt}, {"1,,500", std::nullopt}, {"1.5,00", std::nullopt}, {"1,5.5", std::nullopt},
+        {"-,500", std::nullopt}, {"1 ,500", std::nullopt}, {"", std::nullopt},       {"&H10", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<double> number = CellNumber(QString::fromUtf8(c.text));
+        ASSERT_EQ(number.has_value(), c.number.has_value());
+        if (c.number)
+            EXPECT_DOUBLE_EQ(*number, *c.number);
+    }
 }
 
 }  // namespace

@@ -121,6 +121,9 @@ TEST_F(TextInputChecks, CheckTextDecimal)
         {"12345.1", 4, 3, false, kDigits, false},
         {"12a", 3, 2, false, kNumeric, true},      // no number: it does
         {"1.2.3", 3, 2, false, kNumeric, true},
+        {"1,5", 3, 2, false, kNumeric, true},      // a comma that groups no thousands
+        {"1,50", 4, 2, false, kNumeric, true},
+        {"1,500", 5, 2, true, std::nullopt, false},
     };
     for (const Case& c : cases)
         Run(c, [](forms::TextBox& box, const Case& k) { return CheckTextDecimal(box, k.first, k.second); });

@@ -448,13 +448,13 @@ TEST_F(ConsolidationPage, AValueCorrectedByAClickIsReplacedAndALetterRefusedByTh
     grid::SpreadGrid& grid = page.fpSpread(0);
     RealMessageBoxes boxes;
     for (const char* value : {"29.0", "30.0"}) {
-        ClickCellAsSeen(grid, 1, 3);
+        ClickCell(grid, 1, 3);
         TypeKeys(grid, value);
         PressKey(grid, Qt::Key_Return);
         EXPECT_EQ(GetCellText(grid, 1, 3), value);
     }
     EXPECT_TRUE(boxes.Texts().isEmpty());
-    ClickCellAsSeen(grid, 1, 3);
+    ClickCell(grid, 1, 3);
     TypeKeys(grid, "2a");
     PressKey(grid, Qt::Key_Return);
     EXPECT_EQ(boxes.Texts(), QStringList{"숫자를 입력하세요"});
