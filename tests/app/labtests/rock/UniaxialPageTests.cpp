@@ -258,6 +258,7 @@ TEST_F(UniaxialPage, ACodeWithoutStoredTestsShowsAndSavesNoPictureOfTheCodeBefor
     page.txtTestNum.SetText("1");
     page.fpSpread.Click(1, 1);
     EXPECT_TRUE(page.Label_Img(0).Visible());
+    SetCellText(page.fpSpread, 1, 1, "3");  // (a test with nothing typed has no row)
     ASSERT_TRUE(page.SaveUniaxial());
     EXPECT_EQ(Rows("select RUNI_CODE, GRAPH_IMAGE1, GRAPH_IMAGE2 from GEO_ROCK_UNIAXIAL order by 1"),
               QStringList({kCode + "|" + Name(1, 1) + "|" + Name(1, 2), "P0142BH001N02|~|~"}));

@@ -165,6 +165,7 @@ TEST_F(CBRPage, ASaveThatFailsLeavesTheRowsAndStops)
     frmCBR& page = Open<frmCBR>();
     const QStringList before = Stored();
     SetCellText(page.fpSpread, 1, 2, "99");
+    SetCellText(page.fpSpread, 2, 2, "5");  // (a sample with nothing typed has no row to insert)
     FailOn("GEO_CBR_COMPAC", "insert", "1");
     (*ui)->AnswerMsgBox(forms::vbOK);
     page.cmdNext.SetValue(true);

@@ -231,7 +231,7 @@ TEST_F(ClassificationPage, PreviousAlwaysOpensTheMaterialPage)
         if (moved) {
             EXPECT_TRUE(HoldsFocus(*material, forms::Instance<frmMeterial>().fpSpread()));
         }
-        EXPECT_EQ(Rows("select * from GEO_CLASSIFICATION").size(), c.bad ? 0 : 2);
+        EXPECT_EQ(Rows("select * from GEO_CLASSIFICATION").size(), c.bad ? 0 : 1);  // column 2 has nothing typed
         EXPECT_TRUE(FakeLabPage::Journal().isEmpty());
     }
 }

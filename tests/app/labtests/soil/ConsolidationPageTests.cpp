@@ -406,6 +406,7 @@ TEST_F(ConsolidationPage, ASampleWithoutSummaryRowShowsAndSavesNoPicture)
     EXPECT_EQ(page.GraphLocal(), "0");
     EXPECT_EQ(page.txtImageName(0).Text(), "");
     EXPECT_TRUE(page.Label_Img(0).Visible());
+    SetCellText(page.fpSpread(0), 1, 1, "5");  // (a sample with nothing typed has no row)
     ASSERT_TRUE(page.SaveConsolidation());
     EXPECT_EQ(Rows("select GRAPH_IMAGE, GRAPH_LOCAL from GEO_CONSOLIDATION_USUAL where SAMPLE_CODE = 'P0142BH001SS02'"),
               QStringList{"~|~"});

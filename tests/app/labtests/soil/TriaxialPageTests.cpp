@@ -261,8 +261,8 @@ TEST_F(TriaxialPage, TheSaveWritesTheTypesAndSpecimensInOneTransaction)
     // A blank text stays the empty text, a blank number null; a specimen keeps its row with its code.
     EXPECT_EQ(Types(), QStringList({"P0142BH001UD01CU|CU|O'Brien sample||~|31.5|~", "P0142BH001UD01UU|UU|||~|~|~"}));
     EXPECT_EQ(Specimens("CU"), QStringList{"P0142BH001UD01CU|P0142BH001UD01CU01|1|7|~|~"});
-    EXPECT_EQ(Rows("select length(TRICU_TESTCODE), typeof(TRICU_RD0), typeof(TRICU_E0), typeof(TRICU_D0) from GEO_TRIAXIAL_CU"),
-              QStringList{"18|real|real|real"});
+    EXPECT_EQ(Rows("select length(TRICU_TESTCODE), typeof(TRICU_W0), typeof(TRICU_E0), typeof(TRICU_D0) from GEO_TRIAXIAL_CU"),
+              QStringList{"18|real|null|null"});
     EXPECT_EQ(Specimens("UU"), QStringList({"P0142BH001UD01UU|P0142BH001UD01UU01|1|~|~|~",
                                             "P0142BH001UD01UU|P0142BH001UD01UU02|2|~|~|~"}));
 

@@ -119,7 +119,7 @@ TEST_F(UnconfinedPage, EachStoredFieldLoadsByItselfAndASaveKeepsIt)
     EXPECT_EQ(GetCellText(page.fpSpread, 1, 16), "16");
     EXPECT_EQ(GetCellText(page.fpSpread, 1, 17), " core ");
     ASSERT_TRUE(page.SaveUnConfined());
-    EXPECT_EQ(Stored("P0142BH001UD01")[0].section('|', 0, 2), "0|2|3");
+    EXPECT_EQ(Stored("P0142BH001UD01")[0].section('|', 0, 2), "~|2|3");
     EXPECT_EQ(Stored("P0142BH001UD01")[0].section('|', 15, 16), "16| core ");
 }
 
@@ -131,10 +131,12 @@ TEST_F(UnconfinedPage, AStoredRowWithoutPictureGetsAnEmptyImageNameOnSave)
     // A new sample whose picture was deleted before its first save gets no picture columns.
     page.fpSpread.Click(2, 1);
     page.cmdPic_Delete(0).SetValue(true);
+    SetCellText(page.fpSpread, 2, 1, "5");  // (a sample with nothing typed has no row)
     ASSERT_TRUE(page.SaveUnConfined());
     EXPECT_EQ(Stored("P0142BH001UD01")[0].section('|', 18), "|C:/kept.jpg");
     EXPECT_EQ(Rows("select typeof(GRAPH_IMAGE) from GEO_UNCONFINED_USUAL where SAMPLE_CODE = 'P0142BH001UD01'"),
               QStringList{"text"});
+    ASSERT_EQ(Stored("P0142BH001SS02").size(), 1);
     EXPECT_EQ(Stored("P0142BH001SS02")[0].section('|', 18), "~|~");
 }
 
@@ -200,6 +202,7 @@ TEST_F(UnconfinedPage, PicturesArePickedShownAndDeleted)
     EXPECT_FALSE(page.Image1(0).Picture().IsEmpty());
     EXPECT_EQ(page.txtImageName(0).Text(), picked);
     page.cmdPic_Delete(0).SetValue(true);
+    ASSERT_EQ(Stored("P0142BH001SS02").size(), 1);
     EXPECT_EQ(Stored("P0142BH001SS02")[0].section('|', 18), "~|~");
     EXPECT_FALSE(QFile::exists(stored));
     EXPECT_TRUE((*ui)->Messages().empty());
