@@ -1,5 +1,6 @@
 #include "SaveRules.h"
 
+#include "app/foundation/HoleNumbering.h"
 #include "app/foundation/modGlobal.h"
 
 #include <QRegularExpression>
@@ -268,14 +269,32 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
     // by a pick in its list when that is listed: the list reads the sample it was put on.
     if (OneSamplePage(c.page) && OwnName(c.control) == QLatin1String("cmbSampleNum"))
         return true;
-    // Its counts read what the stored rows hold, not what the box held: a rock page's sample count is
-    // the larger of the count it had and the number of the borehole's stored tests (rows, not codes),
-    // its test count the larger of the count it had (none on a sample picked anew) and the stored tests
-    // of the code shown.
-    static const QStringList rockPages{"frmJointShear", "frmLoadPoint", "frmRockTriaxial", "frmRockUniaxial"};
-    if (rockPages.contains(c.page) && (OwnName(c.control) == QLatin1String("txtSampleNum") ||
-                                       OwnName(c.control) == QLatin1String("txtTestNum")))
-        return true;
+    // A rock page opens with what is stored, not with what its count boxes held: its sample count reads
+    // the number of the borehole's sample codes with stored tests, its test count the number of stored
+    // tests of the code shown (a count typed higher, its new codes or columns holding nothing saved, is
+    // not kept).
+    static const QMap<QString, std::pair<const char*, const char*>> rockTables{
+        {"frmJointShear", {"GEO_ROCK_JOINTSHEAR", "RJOINT_CODE"}},
+        {"frmLoadPoint", {"GEO_ROCK_POINTLOAD", "ROCK_POINT_CODE"}},
+        {"frmRockTriaxial", {"GEO_ROCK_TRIAXIAL", "RTRI_CODE"}},
+        {"frmRockUniaxial", {"GEO_ROCK_UNIAXIAL", "RUNI_CODE"}}};
+    if (const auto rock = rockTables.constFind(c.page); rock != rockTables.cend() && gConn &&
+                                                         gConn->State() == db::adStateOpen) {
+        const QString table = QLatin1String(rock->first), code = QLatin1String(rock->second);
+        double stored = 0, held = -1;
+        if (OwnName(c.control) == QLatin1String("txtSampleNum"))
+            held = gConn->Execute("SELECT COUNT(DISTINCT " + code + ") FROM " + table + " WHERE HOLE_CODE = ? AND " + code +
+                                      " LIKE ?",
+                                  {c.after.hole, c.after.hole + "_%"})
+                       .Fields(0)
+                       .ToDouble();
+        else if (OwnName(c.control) == QLatin1String("txtTestNum"))
+            held = gConn->Execute("SELECT COUNT(*) FROM " + table + " WHERE " + code + " = ?", kProjectCode + SampleShown(c.after))
+                       .Fields(0)
+                       .ToDouble();
+        if (Number(c.stored, stored) && stored == held)
+            return true;
+    }
     // The consolidation page's step count box reads the number of the sample's stored steps, and each of
     // the triaxial page's test count boxes the number of its grid's stored specimens, whenever that is at
     // least the count the page held: the count typed and not saved with as many columns is not kept.

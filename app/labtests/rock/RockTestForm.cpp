@@ -17,6 +17,7 @@
 #include "platform/vb/VbRuntime.h"
 #include "platform/forms/TypedInput.h"
 
+#include <QScopedValueRollback>
 #include <QStringList>
 
 #include <algorithm>
@@ -139,9 +140,11 @@ void RockTestForm::InitArray()
 
 void RockTestForm::ClearPictures() { InitArray(); }
 
-void RockTestForm::Setting()
+void RockTestForm::Setting() { Load(true); }
+
+void RockTestForm::Load(bool anew)
 {
-    HandledErrLog(ErrLog::Form, LogTag(ProcedureName("Setting")), [this] {
+    HandledErrLog(ErrLog::Form, LogTag(ProcedureName("Setting")), [this, anew] {
         const Nesting loading(loading_);
         EnableHole(LoadPageHole());
         PictureFolder = gImagePath + QLatin1Char('/') + QString::fromLatin1(page_.folder);
@@ -149,36 +152,21 @@ void RockTestForm::Setting()
         txtHoleNum.SetText(gHoleName);
         ClearSpreadText(fpSpread);
         SetGrid(fpSpread.MaxCols());  // the labels and column headers come back
-        if (cmbSampleNum.Text().isEmpty() || vb::Left(ComboCode(), 10) != PageHole())
-            ResetTestBoxes();
+        if (anew || cmbSampleNum.Text().isEmpty() || vb::Left(ComboCode(), 10) != PageHole())
+            ListStoredCodes();
 
-        db::Connection& conn = ProjectConnection();
-        const QString table = QString::fromLatin1(page_.table);
-        const QString codeColumn = QString::fromLatin1(page_.codeColumn);
-        // The count is of rows (tests); it is raised to the highest stored code number, so that every
-        // stored code is offered.
-        long count = CountRows(conn, table + QStringLiteral(" where HOLE_CODE = ?"), {PageHole()});
-        const QString prefix = PageHole() + QString::fromLatin1(page_.letter);
-        db::Recordset codes = conn.Execute(QStringLiteral("select ") + codeColumn + QStringLiteral(" as code from ") +
-                                               table + QStringLiteral(" where HOLE_CODE = ?"),
-                                           PageHole());
-        for (; !codes.EOF_(); codes.MoveNext()) {
-            const QString code = TextOf(codes, QStringLiteral("code"));
-            const QString digits = code.mid(prefix.size());
-            if (code.startsWith(prefix) && digits.size() == 2 && digits[0].isDigit() && digits[1].isDigit())
-                count = std::max<long>(count, digits.toLong());
-        }
-        SampleCount = static_cast<std::int16_t>(std::max<long>(SampleCount, std::min<long>(count, 99)));
-        txtSampleNum.SetText(QString::number(SampleCount));
-
-        db::Recordset rs = conn.Execute(QStringLiteral("select * from ") + table + QStringLiteral(" where ") + codeColumn +
-                                            QStringLiteral(" = ? order by TEST_ORDER"),
-                                        ComboCode());
+        db::Recordset rs = ProjectConnection().Execute(QStringLiteral("select * from ") + QString::fromLatin1(page_.table) +
+                                                           QStringLiteral(" where ") + QString::fromLatin1(page_.codeColumn) +
+                                                           QStringLiteral(" = ? order by TEST_ORDER"),
+                                                       CurrentCode);
         const long rows = rs.RecordCount();
-        txtTestNum.SetText(QString::number(std::max<long>(TestCount, rows)));
-        if (rows < 1)
+        txtTestNum.SetText(QString::number(rows));
+        if (rows < 1) {
+            if (fpSpread.MaxCols() != 0)
+                SetGrid(0);
             return;
-        SetSpreadSize(fpSpread, BoxNumber(txtTestNum), page_.rows);
+        }
+        SetSpreadSize(fpSpread, rows, page_.rows);
         ColumnsChanged(fpSpread.MaxCols());
         for (long k = 1; !rs.EOF_(); rs.MoveNext(), ++k) {
             LoadColumn(k, rs);
@@ -188,6 +176,75 @@ void RockTestForm::Setting()
     });
     // Headers and values come with the data (sample numbers, test names, codes): widths fitted once it is shown.
     FitTextWidths(*this);
+}
+
+QStringList RockTestForm::StoredCodes() const
+{
+    const QString codeColumn = QString::fromLatin1(page_.codeColumn);
+    db::Recordset rs = ProjectConnection().Execute(QStringLiteral("select distinct ") + codeColumn + QStringLiteral(" as code from ") +
+                                                       QString::fromLatin1(page_.table) + QStringLiteral(" where HOLE_CODE = ? order by ") +
+                                                       codeColumn,
+                                                   PageHole());
+    // Only a code of the borehole can be listed: the list shows a code without "P0142", and the page
+    // keeps to the borehole of its code.
+    QStringList codes;
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const QString code = TextOf(rs, QStringLiteral("code"));
+        if (code.size() > PageHole().size() && code.startsWith(PageHole(), Qt::CaseInsensitive))
+            codes << code.mid(kProjectCode.size());
+    }
+    return codes;
+}
+
+QStringList RockTestForm::OfferedCodes(long count) const
+{
+    if (count <= 0)
+        return {};
+    const QStringList stored = StoredCodes();
+    QStringList codes = stored.mid(0, static_cast<int>(count));
+    const QString prefix = vb::Mid(PageHole(), 6) + QString::fromLatin1(page_.letter);
+    for (int i = 1; codes.size() < count && i <= 99; ++i) {
+        const QString code = prefix + vb::Format(static_cast<double>(i), QStringLiteral("00"));
+        if (!stored.contains(code, Qt::CaseInsensitive))
+            codes << code;
+    }
+    codes.sort(Qt::CaseInsensitive);
+    return codes;
+}
+
+void RockTestForm::ListStoredCodes()
+{
+    const QStringList codes = StoredCodes();
+    int shown = -1;
+    for (int i = 0; i < codes.size() && shown < 0; ++i)
+        if (codes[i].compare(cmbSampleNum.Text(), Qt::CaseInsensitive) == 0)
+            shown = i;
+    if (shown < 0 && !codes.isEmpty())
+        shown = 0;
+    SampleCount = static_cast<std::int16_t>(codes.size());
+    TestCount = 0;
+    TestBoxClicked = false;
+    {
+        const QScopedValueRollback quiet(reverting_, true);
+        txtSampleNum.SetText(QString::number(SampleCount));
+        cmbSampleNum.Clear();
+        for (const QString& code : codes)
+            cmbSampleNum.AddItem(code);
+        cmbSampleNum.SetListIndex(shown);
+    }
+    const QString code = shown < 0 ? QString() : kProjectCode + codes[shown];
+    if (code != CurrentCode)
+        TakeCode(code);
+}
+
+void RockTestForm::TakeCode(const QString& code)
+{
+    if (!code.isEmpty())
+        gSampleCode = code;
+    CurrentCode = code;
+    for (int i = 0; i < page_.pictures; ++i)
+        ShowPicture(i, QString(), QString());
+    ClearPictures();
 }
 
 void RockTestForm::LoadColumn(long c, const db::Recordset& rs)
@@ -259,6 +316,8 @@ void RockTestForm::NumberTestColumns()
 
 void RockTestForm::txtSampleNum_Change()
 {
+    if (reverting_)
+        return;
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("txtSampleNum_Change")), [this] {
         if (!CheckTextNumeric(txtSampleNum, 2))
             return;
@@ -269,10 +328,9 @@ void RockTestForm::txtSampleNum_Change()
         }
         SampleCount = static_cast<std::int16_t>(BoxNumber(txtSampleNum));
         cmbSampleNum.Clear();
-        const QString prefix = vb::Mid(PageHole(), 6) + QString::fromLatin1(page_.letter);
-        for (int i = 1; i <= SampleCount; ++i)
-            cmbSampleNum.AddItem(prefix + vb::Format(static_cast<double>(i), QStringLiteral("00")));
-        if (SampleCount != 0)
+        for (const QString& code : OfferedCodes(SampleCount))
+            cmbSampleNum.AddItem(code);
+        if (cmbSampleNum.ListCount() != 0)
             cmbSampleNum.SetListIndex(0);
     });
 }
@@ -295,12 +353,8 @@ void RockTestForm::cmbSampleNum_Click()
             reverting_ = false;
             return;
         }
-        gSampleCode = ComboCode();
-        CurrentCode = gSampleCode;
-        for (int i = 0; i < page_.pictures; ++i)
-            ShowPicture(i, QString(), QString());
-        ClearPictures();
-        Setting();
+        TakeCode(ComboCode());
+        Load(false);
     });
 }
 

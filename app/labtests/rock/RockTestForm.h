@@ -34,6 +34,13 @@ struct RockPageParameters {
 // test number stored as TEST_ORDER), the graph picture copied into the page's picture folder, and
 // Next and Previous along the page order with the focus hand-over.
 //
+// The sample count (txtSampleNum) counts sample codes, the test count (txtTestNum) the tests of the
+// code shown. The page opens with what is stored: the borehole's codes that have stored tests, in code
+// order, the code shown before when it is one of them (else the first), and that code's tests; counts
+// typed and not saved do not come back. A sample count typed above the stored codes offers codes for
+// new samples as well (the lowest numbers no stored code has); they are stored once tests are saved
+// under them.
+//
 // Every save runs in one transaction: each value cell must be empty (stored as null) or a number in the
 // C locale, else "숫자를 입력하세요" and that cell becomes active with nothing written; a failed statement
 // is logged (" [Err]<object>-> <procedure> "), told, leaves the rows as they were and stops the switch
@@ -49,8 +56,8 @@ public:
     forms::Label lblSampleNum{*this, QStringLiteral("lblSampleNum")};
     forms::TextBox txtSampleNum{*this, QStringLiteral("txtSampleNum")};
     forms::Label lblSampleCode{*this, QStringLiteral("lblSampleCode")};
-    // A pick list: the codes are made by the sample count, and a typed text names no sample (the load reads
-    // and the save writes by the chosen code).
+    // A pick list: the stored codes and those the typed sample count adds; a typed text names no sample
+    // (the load reads and the save writes by the chosen code).
     forms::ComboBox cmbSampleNum{*this, QStringLiteral("cmbSampleNum"), nullptr, forms::vbComboDropdownList};
     forms::Label lblTestNum{*this, QStringLiteral("lblTestNum")};
     forms::TextBox txtTestNum{*this, QStringLiteral("txtTestNum")};
@@ -65,8 +72,8 @@ public:
     // DataPage.
     // The picture state to "no picture".
     void InitArray() override;
-    // Loads the page for the current hole (gHoleCode, which becomes the page's) and the sample code of
-    // the combo.
+    // Loads the page for the current hole (gHoleCode, which becomes the page's): the counts, the list
+    // and the grid anew from the stored rows (see the class comment).
     void Setting() override;
     // Every test column has depth From and To (rows 1 and 2); else "심도를 입력하지 않았습니다.
     // 심도를 입력하세요!" (title "알림") and false.
@@ -117,11 +124,23 @@ protected:
     // "P0142" & the combo text.
     QString ComboCode() const;
     QString ProcedureName(const char* verb) const;
+    // The codes (without "P0142") of the page hole's samples that have stored tests, in code order.
+    QStringList StoredCodes() const;
+    // The codes a sample count offers, in code order: the first `count` stored codes, and new codes for
+    // the rest.
+    QStringList OfferedCodes(long count) const;
 
     // Asks for a JPEG file and copies it into PictureFolder under `name` in one step (an earlier file
     // of that name stays whole until then); the picked path, or empty when the dialog was cancelled.
     // Failures are thrown.
     QString CopyPickedPicture(const QString& name);
+    // Setting's work; `anew`: the counts and the list are read from the stored rows, else (a sample
+    // switch) they stay as they are, on the same borehole.
+    void Load(bool anew);
+    // The counts and the list of the stored codes, showing the code shown before when it is stored.
+    void ListStoredCodes();
+    // The sample code `code` is shown from now on: the pictures of the one left behind go.
+    void TakeCode(const QString& code);
     void SetGrid(long count);
     void NumberTestColumns();
     void ResetTestBoxes();
@@ -147,5 +166,7 @@ protected:
     // Set while Setting runs: the grid then holds nothing of the user's, so a nested sample switch
     // does not save it.
     int loading_ = 0;
+    // Set while the page itself puts the combo back or lists the stored codes: the count box and the
+    // combo do not act on it.
     bool reverting_ = false;
 };

@@ -225,6 +225,29 @@ TEST_F(TypedInputClose, EveryCommandThatClosesTheProjectAsksAboutTypedTestsFirst
     }
 }
 
+// The counts typed with the tests and let go by 저장 안 함 do not come back: the site opened again shows
+// the point-load page as stored, without a sample code or test columns (it had kept the sample count 1
+// and the test count 2 over an empty grid).
+TEST_F(TypedInputClose, CountsLetGoWithTheTestsDoNotShowWhenThePageOpensAgain)
+{
+    Restore();
+    frmLoadPoint& page = ShowPointLoad();
+    ASSERT_NO_FATAL_FAILURE(TypeTwoTests(page));
+    (*ui)->Clear();
+    (*ui)->AnswerMsgBox(forms::vbNo);
+    Main().FileExit.Action().trigger();
+    ASSERT_FALSE(IsDBConnected());
+
+    frmLoadPoint& again = ShowPointLoad();
+    ASSERT_EQ(&again, &page);  // the page kept its instance
+    EXPECT_EQ(again.txtSampleNum.Text(), "0");
+    EXPECT_EQ(again.cmbSampleNum.ListCount(), 0);
+    EXPECT_EQ(again.txtTestNum.Text(), "0");
+    EXPECT_EQ(again.fpSpread.MaxCols(), 0);
+    EXPECT_TRUE(StoredTests().isEmpty());
+    EXPECT_TRUE((*ui)->AllAnswered());
+}
+
 // Nothing typed on the shown page, or what was typed saved with 파일 → 저장: no question, and each
 // command runs as before.
 TEST_F(TypedInputClose, WithNothingTypedSinceTheLastSaveNoCommandAsks)

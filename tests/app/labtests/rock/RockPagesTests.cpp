@@ -192,9 +192,10 @@ TEST_F(RockPages, TypedColumnsAreStoredReloadedAndUpdated)
         second << "~" << "~";
         EXPECT_EQ(Stored(p), QStringList({first.join('|'), second.join('|')}));
 
-        // Reloaded unchanged, the empty cell empty.
+        // Reloaded unchanged, the empty cell empty; the second code, with nothing stored, is offered no more.
         p.open();
-        EXPECT_EQ(page.txtSampleNum.Text(), "2");
+        EXPECT_EQ(page.txtSampleNum.Text(), "1");
+        EXPECT_EQ(Items(page.cmbSampleNum), QStringList{QString("BH001") + p.letter + "01"});
         EXPECT_EQ(page.txtTestNum.Text(), "2");
         QStringList shownSecond = second.mid(2, rows + 1);
         shownSecond[4] = "";
@@ -229,16 +230,27 @@ TEST_F(RockPages, ATestSavedAfterAnotherBoreholeWasChosenBelongsToItsSamplesBore
     });
 }
 
-TEST_F(RockPages, TheSampleCountOffersARowPerStoredTestAndEveryStoredCode)
+// The sample count counts the borehole's codes with stored tests, and the list offers each of them once
+// (not a code per stored test, nor every number up to the highest code); a count typed above them adds
+// codes for new samples, the lowest numbers no stored code has.
+TEST_F(RockPages, TheSampleCountCountsTheStoredCodesAndTheListOffersThem)
 {
     struct Case {
         std::vector<std::pair<int, int>> tests;  // code number, test number
-        int offered;
+        std::vector<int> offered;                // code numbers offered when the page opens
+        std::vector<int> typedMore;              // offered after a count one higher is typed
     };
     const std::vector<Case> cases{
-        {{}, 0},
-        {{{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}, {2, 3}}, 6},
-        {{{5, 1}}, 5},
+        {{}, {}, {1}},
+        {{{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}, {2, 3}}, {1, 2}, {1, 2, 3}},
+        {{{5, 1}}, {5}, {1, 5}},
+        {{{1, 1}, {3, 1}, {3, 2}}, {1, 3}, {1, 2, 3}},
+    };
+    const auto codes = [](const PageCase& p, const std::vector<int>& numbers) {
+        QStringList list;
+        for (int n : numbers)
+            list << Code(p, n).mid(5);
+        return list;
     };
     for (const Case& c : cases) {
         ForEachPage([&](const PageCase& p) {
@@ -246,25 +258,120 @@ TEST_F(RockPages, TheSampleCountOffersARowPerStoredTestAndEveryStoredCode)
                 StoredTest(p, Code(p, code), order, code * 100 + order);
             StoredTest(p, Code(p, 1, "P0142BH002"), 1, 1, "P0142BH002");  // another hole's test
             RockTestForm& page = p.open();
-            EXPECT_EQ(page.txtSampleNum.Text(), QString::number(c.offered));
-            EXPECT_EQ(page.cmbSampleNum.ListCount(), c.offered);
-            if (c.offered == 0)
-                return;
-            EXPECT_EQ(page.cmbSampleNum.List(c.offered - 1), QString("BH001%1%2").arg(p.letter).arg(c.offered, 2, 10, QChar('0')));
-            EXPECT_EQ(page.cmbSampleNum.Text(), QString("BH001") + p.letter + "01");
-            const long tests = c.tests.front().first == 1 ? 3 : 0;
-            EXPECT_EQ(page.fpSpread.MaxCols(), tests);
-            if (tests == 3) {
-                EXPECT_EQ(Headers(page), QStringList({"1", "2", "3"}));
-                EXPECT_EQ(GetCellText(page.fpSpread, 2, 1), "102");
+            EXPECT_EQ(page.txtSampleNum.Text(), QString::number(c.offered.size()));
+            EXPECT_EQ(Items(page.cmbSampleNum), codes(p, c.offered));
+            if (!c.offered.empty()) {
+                const int first = c.offered.front();
+                EXPECT_EQ(page.cmbSampleNum.Text(), Code(p, first).mid(5));
+                EXPECT_EQ(page.CurrentCode, Code(p, first));
+                const long tests = std::count_if(c.tests.begin(), c.tests.end(), [first](auto t) { return t.first == first; });
+                EXPECT_EQ(page.txtTestNum.Text(), QString::number(tests));
+                EXPECT_EQ(page.fpSpread.MaxCols(), tests);
+                EXPECT_EQ(GetCellText(page.fpSpread, 1, 1), QString::number(first * 100 + 1));
+                // Choosing the last code loads that code's tests.
+                const int last = c.offered.back();
+                page.cmbSampleNum.SetListIndex(static_cast<int>(c.offered.size()) - 1);
+                EXPECT_EQ(page.CurrentCode, Code(p, last));
+                EXPECT_EQ(page.fpSpread.MaxCols(), std::count_if(c.tests.begin(), c.tests.end(), [last](auto t) { return t.first == last; }));
             }
-            // Choosing the code of the last stored test loads that code's tests.
-            const int last = c.tests.back().first;
-            page.cmbSampleNum.SetListIndex(last - 1);
-            EXPECT_EQ(page.CurrentCode, Code(p, last));
-            EXPECT_EQ(page.fpSpread.MaxCols(), last == 5 ? 1 : 3);
+            page.txtSampleNum.SetText(QString::number(c.offered.size() + 1));
+            EXPECT_EQ(Items(page.cmbSampleNum), codes(p, c.typedMore));
             EXPECT_TRUE((*ui)->Transcript().empty());
         });
+        TearDown();
+        SetUp();
+    }
+}
+
+// A count box given a number as the user gives it: the text selected, the number typed, then Tab.
+static void TypeCount(forms::TextBox& box, const char* count)
+{
+    box.SetFocus();
+    QApplication::processEvents();
+    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+    TypeKeys(box, QString::fromLatin1(count));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
+// One stored sample code of two tests: every rock page opens with the sample count 1 and offers that
+// code alone (not a second code made up from the two tests). A count raised, a new code picked and a
+// test typed there, all left unsaved when the page is hidden, do not come back when the page opens
+// again; nor do the counts typed on a borehole without stored tests, over a grid without columns.
+TEST_F(RockPages, ThePageOpensWithTheStoredSampleCodesAndNoCountLeftUnsaved)
+{
+    struct Rock {
+        std::function<RockTestForm&()> open;
+        const char* table;
+        const char* codeColumn;
+        const char* letter;
+        const char* depthFrom;
+    };
+    const std::vector<Rock> rocks{
+        {[]() -> RockTestForm& { return Open<frmRockUniaxial>(); }, "GEO_ROCK_UNIAXIAL", "RUNI_CODE", "N", "RUNI_DEPTH_FROM"},
+        {[]() -> RockTestForm& { return Open<frmRockTriaxial>(); }, "GEO_ROCK_TRIAXIAL", "RTRI_CODE", "T", "RTRI_DEPTH_FROM"},
+        {[]() -> RockTestForm& { return Open<frmLoadPoint>(); }, "GEO_ROCK_POINTLOAD", "ROCK_POINT_CODE", "O", "DEPTH_FROM"},
+        {[]() -> RockTestForm& { return Open<frmJointShear>(); }, "GEO_ROCK_JOINTSHEAR", "RJOINT_CODE", "J", "RJOINT_DEPTH_FROM"},
+    };
+    for (const Rock& r : rocks) {
+        SCOPED_TRACE(r.table);
+        const QString code = QString("P0142BH001%1").arg(r.letter);
+        const QString stored = QString("select %1, TEST_ORDER, %2 from %3 order by %1, TEST_ORDER").arg(r.codeColumn, r.depthFrom, r.table);
+        for (int order : {1, 2})
+            Exec(QString("insert into %1 (HOLE_CODE, %2, TEST_ORDER, %3) values ('P0142BH001', ?, ?, ?)")
+                     .arg(r.table, r.codeColumn, r.depthFrom),
+                 {code + "01", order, order * 10});
+        const QStringList rows = Rows(stored);
+
+        RockTestForm& page = r.open();
+        QApplication::setActiveWindow(&page);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        const auto showsTheStoredCode = [&] {
+            EXPECT_EQ(page.txtSampleNum.Text(), "1");
+            EXPECT_EQ(Items(page.cmbSampleNum), QStringList{code.mid(5) + "01"});
+            EXPECT_EQ(page.cmbSampleNum.Text(), code.mid(5) + "01");
+            EXPECT_EQ(page.CurrentCode, code + "01");
+            EXPECT_EQ(page.txtTestNum.Text(), "2");
+            EXPECT_EQ(Headers(page), QStringList({"1", "2"}));
+            EXPECT_EQ(GetCellText(page.fpSpread, 2, 1), "20");
+        };
+        showsTheStoredCode();
+        // A test count typed, a depth typed into the first test, and the page hidden unsaved.
+        const auto typeTestsAndLeave = [&](const char* count) {
+            TypeCount(page.txtTestNum, count);
+            ASSERT_EQ(page.fpSpread.MaxCols(), QString(count).toLong());
+            OpenCellForTyping(page.fpSpread, 1, 1);
+            TypeKeys(page.fpSpread, "0.5");
+            PressKey(page.fpSpread, Qt::Key_Return);
+            page.Hide();
+        };
+
+        TypeCount(page.txtSampleNum, "2");
+        ASSERT_EQ(Items(page.cmbSampleNum), QStringList({code.mid(5) + "01", code.mid(5) + "02"}));
+        page.cmbSampleNum.SetFocus();
+        QApplication::processEvents();
+        QTest::keyClick(&page.cmbSampleNum, Qt::Key_Down);
+        ASSERT_EQ(page.CurrentCode, code + "02");
+        ASSERT_NO_FATAL_FAILURE(typeTestsAndLeave("3"));
+        r.open();
+        showsTheStoredCode();
+        EXPECT_EQ(Rows(stored), rows);
+
+        // A borehole without stored tests.
+        SetCurrentHole("P0142BH002", "BH-2");
+        r.open();
+        TypeCount(page.txtSampleNum, "1");
+        ASSERT_NO_FATAL_FAILURE(typeTestsAndLeave("2"));
+        r.open();
+        EXPECT_EQ(page.txtSampleNum.Text(), "0");
+        EXPECT_EQ(page.cmbSampleNum.ListCount(), 0);
+        EXPECT_EQ(page.CurrentCode, "");
+        EXPECT_EQ(page.txtTestNum.Text(), "0");
+        EXPECT_EQ(page.fpSpread.MaxCols(), 0);
+        EXPECT_EQ(Rows(stored), rows);
+        EXPECT_TRUE((*ui)->Transcript().empty());
+        page.Hide();
+        SetCurrentHole("P0142BH001", "BH-1");
         TearDown();
         SetUp();
     }
@@ -435,6 +542,7 @@ TEST_F(RockPages, AFailedSaveIsLoggedToldAndLeavesTheRowsAndThePage)
             StoredTest(p, Code(p, 1), order, order);
         Select({"ROCK_TRIAXIAL", "ROCK_LOADPOINT", "ROCK_JOINTSHEAR"});
         RockTestForm& page = p.open();
+        page.txtSampleNum.SetText("2");  // a second code to switch to
         const QStringList before = Stored(p);
         SetCellText(page.fpSpread, 1, 3, "99");
         SetCellText(page.fpSpread, 2, 3, "98");
@@ -451,7 +559,6 @@ TEST_F(RockPages, AFailedSaveIsLoggedToldAndLeavesTheRowsAndThePage)
         EXPECT_TRUE(LogText().contains(QString(" [Err]%1-> %2 ").arg(p.logTag, save) + "forced failure")) << LogText().toStdString();
 
         // The sample switch stops too: the combo keeps its code.
-        page.txtSampleNum.SetText("2");
         (*ui)->Clear();
         (*ui)->AnswerMsgBox(forms::vbOK);
         page.cmbSampleNum.SetListIndex(1);
