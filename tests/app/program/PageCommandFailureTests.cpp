@@ -77,8 +77,13 @@ protected:
     // choice included.
     static void CompletePage(forms::Form& page)
     {
+        // A rock page lists only the codes it can show with stored tests (the site's are none of them): the
+        // user gives it a sample count, which offers codes for new samples.
+        auto* samples = dynamic_cast<forms::ComboBox*>(page.FindControl("cmbSampleNum"));
+        if (auto* count = dynamic_cast<forms::TextBox*>(page.FindControl("txtSampleNum")); count && samples && samples->ListCount() == 0)
+            count->SetText("2");
         // The laboratory page's sample chosen by the user from its list: the second one.
-        if (auto* samples = dynamic_cast<forms::ComboBox*>(page.FindControl("cmbSampleNum")); samples && samples->ListCount() > 1)
+        if (samples && samples->ListCount() > 1)
             samples->SetListIndex(1);
         // A rock page's sample gets one test typed in when it holds none, with its depths.
         if (auto* tests = dynamic_cast<forms::TextBox*>(page.FindControl("txtTestNum")))
