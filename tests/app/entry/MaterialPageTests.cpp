@@ -224,14 +224,14 @@ TEST_F(MaterialPage, SaveStoresTheNumbersAndAnEmptyLiquidLimitAsNull)
               QStringList{"real|text"});
 }
 
-TEST_F(MaterialPage, EmptyPropertiesAreStoredAsZeroAndUnstoredRowsArePassedOver)
+TEST_F(MaterialPage, EmptyPropertiesAreStoredAsNullAndUnstoredRowsArePassedOver)
 {
     frmMeterial& page = Load();
     Exec("delete from GEO_SAMPLE_INFO where SAMPLE_CODE = 'P0142CB001CR02'");
     for (long c = 3; c <= 8; ++c)
         SetCellText(page.fpSpread(), c, 1, "");
     ASSERT_TRUE(page.SaveMeterial());
-    EXPECT_EQ(Stored(), QStringList({"P0142CB001SS03|SS03||0|0|~|null|0|0", "P0142CB001UD01|UD01||0|0|~|null|0|0"}));
+    EXPECT_EQ(Stored(), QStringList({"P0142CB001SS03|SS03||~|~|~|null|~|~", "P0142CB001UD01|UD01||~|~|~|null|~|~"}));
 }
 
 TEST_F(MaterialPage, ASaveThatFailsWritesNothingAndIsTold)

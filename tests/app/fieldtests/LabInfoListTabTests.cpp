@@ -151,13 +151,13 @@ TEST_F(LabInfoPage, EmptyCellsAreStoredByTheirKind)
     frmLabInfo& page = Open();
     for (int tab : {1, 2, 3, 7, 8})
         page.txtNum(tab).SetText("1");
-    // Saved without a check: numbers 0, texts "0", remarks empty.
+    // Saved without a check: numbers null (no value given is no 0), texts "0", remarks empty.
     ASSERT_TRUE(page.SaveLabInfo(100));
-    EXPECT_EQ(Rows("select TCR, RQD from GEO_RQD"), QStringList({"0|0"}));
+    EXPECT_EQ(Rows("select TCR, RQD from GEO_RQD"), QStringList({"~|~"}));
     EXPECT_EQ(Rows("select DSF_DECOMPOSITION, DSF_FRACTURING from GEO_DSF"), QStringList({"0|0"}));
-    EXPECT_EQ(Rows("select SLICKENSIDE_AVG, SLICKENSIDE_ROUGH from GEO_SLICKENSIDE_INFO"), QStringList({"0|0"}));
-    EXPECT_EQ(Rows("select ROCK_TYPE, JN, JN_DESC from GEO_Q"), QStringList({"0|0|"}));
-    EXPECT_EQ(Rows("select JOINTS_SPACING, JOINT_CONDITION, JOINT_ORIENTATION_DESC from GEO_RMR"), QStringList({"0|0|"}));
+    EXPECT_EQ(Rows("select SLICKENSIDE_AVG, SLICKENSIDE_ROUGH from GEO_SLICKENSIDE_INFO"), QStringList({"~|0"}));
+    EXPECT_EQ(Rows("select ROCK_TYPE, JN, JN_DESC from GEO_Q"), QStringList({"0|~|"}));
+    EXPECT_EQ(Rows("select JOINTS_SPACING, JOINT_CONDITION, JOINT_ORIENTATION_DESC from GEO_RMR"), QStringList({"~|0|"}));
 }
 
 TEST_F(LabInfoPage, ACountOfNoneDeletesThisHolesRowsOnly)
