@@ -160,6 +160,10 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
     // photo, not text typed into them.
     if (c.page == QLatin1String("frmHole") && OwnName(c.control) == QLatin1String("txtPic"))
         return true;
+    // The layer page's 현장기술 box shows the description of the layer whose cell was clicked and writes
+    // into that cell, where the description is compared; a load empties it until a layer is clicked.
+    if (c.page == QLatin1String("frmLayerInfo") && OwnName(c.control) == QLatin1String("txtDesc") && c.stored.isEmpty())
+        return true;
     // The project page's unit of the zone's extent is not stored: loading sets it from the facility
     // type, "㎞" for a section ("선형" or "도로"), else "㎡".
     // Its facility's form is stored as one text: the section's start and end ("S~E") for a section, what

@@ -11,6 +11,7 @@
 #include "app/entry/frmHole.h"
 #include "app/entry/frmLayerInfo.h"
 #include "app/entry/frmTopo.h"
+#include "app/fieldtests/frmLabInfo.h"
 #include "app/foundation/DataPages.h"
 #include "app/foundation/GridProcedures.h"
 #include "app/labtests/rock/frmLoadPoint.h"
@@ -52,6 +53,8 @@ protected:
                          "HOLE_DATE_TO = '2007-05-20', HOLE_DIA = 'NX', HOLE_BORING_METHOD = '와이어라인', "
                          "HOLE_BORING_MACHINE = 'YBM', HOLE_OR_TM_X = 200000, HOLE_OR_TM_Y = 450000 "
                          "WHERE HOLE_CODE = 'P0142CB001'");
+            // CB001's point-load tests under one sample code the page lists (hole, "O", number).
+            conn.Execute("UPDATE GEO_ROCK_POINTLOAD SET ROCK_POINT_CODE = 'P0142CB001O01' WHERE HOLE_CODE = 'P0142CB001'");
             conn.Close();
         }
         picture = work + "/core.jpg";
@@ -80,6 +83,18 @@ protected:
                  TypeKeys(page.txtRemark, "outcrop at 3 m");
              },
              "SELECT TGEO_REMARK FROM GEO_TOPO_GEOLOGY"},
+            {"a grid cell typed into (기본현장시험정보, 표준관입시험 타격횟수)", "CB001Lab",
+             [](forms::Form& form) {
+                 auto& page = dynamic_cast<frmLabInfo&>(form);
+                 page.SSTab.SetTab(0);
+                 grid::SpreadGrid& grid = page.TestGrid(0);
+                 ASSERT_GE(grid.MaxRows(), 1);
+                 ClickCell(grid, 2, 1);
+                 TypeKeys(grid, "45");
+                 PressKey(grid, Qt::Key_Return);
+                 ASSERT_EQ(GetCellText(grid, 2, 1), "45");
+             },
+             "SELECT group_concat(SPT_N) FROM GEO_SPT WHERE HOLE_CODE = 'P0142CB001'"},
             {"a colour put together in the colour composer (지층 정보, 지층색)", "CB001Layer",
              [this](forms::Form& form) {
                  auto& page = dynamic_cast<frmLayerInfo&>(form);
