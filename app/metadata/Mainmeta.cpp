@@ -344,8 +344,6 @@ void Mainmeta::ShowOpenError() const
 
 void Mainmeta::OpenXMLFile()
 {
-    if (!AskSaveDocument())
-        return;
     CommonDlg.CancelError = true;
     CommonDlg.Filter = QStringLiteral("xml 파일 (*.xml)|*.xml");
     try {
@@ -542,12 +540,7 @@ void Mainmeta::ArrangeControls()
 
 // --- Commands ---
 
-// The editor's own 새 파일 and 열기 replace the document shown: input not saved is asked about first.
-void Mainmeta::FileNew_Click()
-{
-    if (AskSaveDocument())
-        RunMetaCommand([this] { NewDocument(); });
-}
+void Mainmeta::FileNew_Click() { RunMetaCommand([this] { NewDocument(); }); }
 
 void Mainmeta::FileOpen_Click() { OpenXMLFile(); }
 
