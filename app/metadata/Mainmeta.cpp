@@ -344,6 +344,8 @@ void Mainmeta::ShowOpenError() const
 
 void Mainmeta::OpenXMLFile()
 {
+    if (!AskSaveDocument())
+        return;
     CommonDlg.CancelError = true;
     CommonDlg.Filter = QStringLiteral("xml 파일 (*.xml)|*.xml");
     try {
@@ -540,7 +542,12 @@ void Mainmeta::ArrangeControls()
 
 // --- Commands ---
 
-void Mainmeta::FileNew_Click() { RunMetaCommand([this] { NewDocument(); }); }
+// The editor's own 새 파일 and 열기 replace the document shown: input not saved is asked about first.
+void Mainmeta::FileNew_Click()
+{
+    if (AskSaveDocument())
+        RunMetaCommand([this] { NewDocument(); });
+}
 
 void Mainmeta::FileOpen_Click() { OpenXMLFile(); }
 

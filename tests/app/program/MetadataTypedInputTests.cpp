@@ -113,6 +113,11 @@ protected:
              [this](ScriptedInteraction& ui) { ui.AnswerOpen(other); }, [this] { return other; }, opened},
             {"파일/새 파일", false, [] { Main().FileNew.Action().trigger(); },
              [this](ScriptedInteraction& ui) { ui.AnswerSave(NewProjectPath()); }, [this] { return NewProjectPath(); }, made},
+            {"the editor's 파일/새 파일", true, [] { Editor().FileNew.Action().trigger(); }, {}, {},
+             [] { return !Identification().txtTitle.Text().contains("rev"); }},
+            {"the editor's 파일/열기", true, [] { Editor().FileOpen.Action().trigger(); },
+             [this](ScriptedInteraction& ui) { ui.AnswerOpen(AnotherMetadataFile()); }, [this] { return AnotherMetadataFile(); },
+             [] { return !Identification().txtTitle.Text().contains("rev"); }},
             {"파일/프로젝트 닫기", false, [] { Main().FileExit.Action().trigger(); }, {}, {}, projectClosed},
             {"the editor's 파일/종료", true, [] { Editor().Exit.Action().trigger(); }, {}, {}, programEnded},
             {"파일/종료", false, [] { Main().Exit.Action().trigger(); }, {}, {}, programEnded},
@@ -122,6 +127,16 @@ protected:
             {"closing the editor's window", true, [] { Editor().Outer().close(); }, {}, {},
              [this] { return ended > 0 || !forms::IfLoaded<Mainmeta>(); }},
         };
+    }
+
+    // Another metadata file, as the project's was saved before the case: the one the editor's 열기 opens.
+    QString AnotherMetadataFile()
+    {
+        const QString path = work + QStringLiteral("/another.xml");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(saved);
+        return path;
     }
 
     QString NewProjectPath() { return work + QStringLiteral("/New%1.mdb").arg(++newProjects); }
