@@ -380,8 +380,12 @@ void ExitStep(Run& run)
     const bool byMenu = (run.exitTries + static_cast<int>(run.seed % 2)) % 2 == 0 || run.exitTries >= 6;
     if (!byMenu || !ExitByMenu(*run.frame)) {
         monkey::LogAction("exit: the close box of the frame");
-        QCloseEvent close;
-        QCoreApplication::sendEvent(run.frame->windowHandle(), &close);
+        // (sent from a timer of its own: a question the close asks runs its box's loop there, and the exit
+        // timer, which answers it, does not fire while its own handler waits)
+        QTimer::singleShot(0, run.frame.get(), [frame = run.frame.get()] {
+            QCloseEvent close;
+            QCoreApplication::sendEvent(frame->windowHandle(), &close);
+        });
     }
 }
 
@@ -393,7 +397,10 @@ void AnswerOnExit(Run& run)
         for (QAction* a : menu->actions())
             if (a->text().remove('&') == QStringLiteral("종료") && a->isEnabled()) {
                 monkey::LogAction("exit: menu item 종료");
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                // (clicked from a timer of its own, as the close box is sent)
+                QTimer::singleShot(0, menu, [menu, at = menu->actionGeometry(a).center()] {
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+                });
                 return;
             }
         QTest::keyClick(menu, Qt::Key_Escape);

@@ -8,6 +8,7 @@
 
 #include "app/metadata/frmWizard.h"
 #include "tests/app/foundation/TemplateCopy.h"
+#include "platform/forms/TypedInput.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,6 +58,11 @@ protected:
         Mainmeta& editor = Editor();
         switch (step) {
         case Step::Open:
+            // A document the wizard put in is input not saved: 열기 asks first, answered 저장 안 함.
+            if (forms::InputTyped(editor)) {
+                (*ui)->AnswerMsgBox(forms::vbNo);
+                ++openQuestions;
+            }
             (*ui)->AnswerOpen(otherXml);
             editor.FileOpen.Action().trigger();
             break;
@@ -78,6 +84,7 @@ protected:
     }
 
     QString project, projectXml, otherXml;
+    size_t openQuestions = 0;
 };
 
 TEST_F(SaveTargetTest, SaveWritesTheFileOfTheDocumentShown)
@@ -107,6 +114,7 @@ TEST_F(SaveTargetTest, SaveWritesTheFileOfTheDocumentShown)
         SCOPED_TRACE(trace + ", save");
         forms::UnloadAll();
         (*ui)->Clear();
+        openQuestions = 0;
         ASSERT_NO_FATAL_FAILURE(WriteFile(projectXml, MetaFile("<메타데이터표준명>project-before</메타데이터표준명>\n")));
         ASSERT_NO_FATAL_FAILURE(WriteFile(otherXml, MetaFile("<메타데이터표준명>other-before</메타데이터표준명>\n")));
         const QByteArray projectBefore = ReadFile(projectXml);
@@ -121,9 +129,10 @@ TEST_F(SaveTargetTest, SaveWritesTheFileOfTheDocumentShown)
             (*ui)->AnswerMsgBox(forms::vbYes);
         Editor().FileSave.Action().trigger();
         EXPECT_TRUE((*ui)->AllAnswered());
-        // The overwrite question of each wizard start, and the wizard's own message after Yes.
+        // The overwrite question of each wizard start, and the wizard's own message after Yes; the question
+        // of a 열기 over the wizard's document.
         const auto count = [&c](Step step) { return static_cast<size_t>(std::count(c.steps.begin(), c.steps.end(), step)); };
-        EXPECT_EQ((*ui)->Messages().size(), count(Step::WizardNo) + 2 * count(Step::WizardYes) + (c.asks ? 1 : 0));
+        EXPECT_EQ((*ui)->Messages().size(), count(Step::WizardNo) + 2 * count(Step::WizardYes) + (c.asks ? 1 : 0) + openQuestions);
         const QString written = c.toProject ? projectXml : otherXml;
         const QString kept = c.toProject ? otherXml : projectXml;
         EXPECT_TRUE(ReadFile(written).contains("saved-now"));
