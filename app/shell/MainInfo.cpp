@@ -69,7 +69,7 @@ MainInfo::MainInfo() : Form(QStringLiteral("MainInfo"))
     FileSave.Click = [this] { File_Save(); };
     FileExit.Click = [this] { FileExit_Click(); };
     Exit.Click = [this] {
-        if (AskSaveTypedInput() && AskSaveMetaDocument() && MainMDI::EndProgram())
+        if (SettleBeforeProjectChange() && MainMDI::EndProgram())
             MainMDI::EndProgram()();
     };
     child.On(&forms::Menu::Click, [this](int Index) { child_Click(Index); });
@@ -197,7 +197,7 @@ void MainInfo::closeEvent(QCloseEvent* event)
         return;
     bool goOn = false;
     forms::RunHandler([] { return QStringLiteral("MainInfo_Form_QueryUnload"); },
-                      [&] { goOn = AskSaveTypedInput() && AskSaveMetaDocument(); });
+                      [&] { goOn = SettleBeforeProjectChange(); });
     if (!goOn) {
         event->ignore();
         return;
@@ -277,7 +277,7 @@ void MainInfo::FileExit_Click()
         TellNoProject();
         return;
     }
-    if (!AskSaveTypedInput() || !AskSaveMetaDocument())
+    if (!SettleBeforeProjectChange())
         return;
     CloseProject();
 }
@@ -394,6 +394,8 @@ bool MainInfo::SettleUnsavedInput(const QList<forms::Form*>& pages)
 }
 
 bool MainInfo::AskSaveTypedInput() { return SettleUnsavedInput(LoadedDataPages()); }
+
+bool MainInfo::SettleBeforeProjectChange() { return AskSaveTypedInput() && AskSaveMetaDocument(); }
 
 forms::TreeView& ProjectTreeView() { return forms::Instance<MainInfo>().TreeView; }
 

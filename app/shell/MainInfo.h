@@ -90,6 +90,9 @@ public:
     // Before the open project is closed (프로젝트 닫기, 열기, 새 파일, 종료, closing the frame or this
     // window): SettleUnsavedInput over every data page.
     bool AskSaveTypedInput();
+    // Before the open project changes or the program ends: the data pages' question (AskSaveTypedInput),
+    // then the metadata editor's (AskSaveMetaDocument); false when either stops the command.
+    bool SettleBeforeProjectChange();
     // Menu "프로젝트 닫기" and toolbar button 1: closes the open project, or says "열려진 파일이 없습니다"
     // when none is open. Typed input is asked about first (AskSaveTypedInput, then the metadata editor's,
     // AskSaveMetaDocument).

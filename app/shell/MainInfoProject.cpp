@@ -9,7 +9,6 @@
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
-#include "app/shell/MetaWindow.h"
 #include "app/shell/ProjectTree.h"
 
 #include <QFile>
@@ -136,7 +135,7 @@ void MainInfo::CloseProject()
 void MainInfo::File_New()
 {
     // The open project closes on the way: typed input is saved or let go first, or nothing happens.
-    if (!AskSaveTypedInput() || !AskSaveMetaDocument())
+    if (!SettleBeforeProjectChange())
         return;
     HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> File_New "), [this] { NewProject(); },
                   [this](const QString& description) {
@@ -208,7 +207,7 @@ void MainInfo::NewProject()
 
 void MainInfo::File_Open(bool showDialog)
 {
-    if (!AskSaveTypedInput() || !AskSaveMetaDocument())
+    if (!SettleBeforeProjectChange())
         return;
     HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> File_Open "), [this, showDialog] { OpenProject(showDialog); },
                   [this](const QString& description) {
