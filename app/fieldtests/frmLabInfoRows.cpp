@@ -246,7 +246,7 @@ bool frmLabInfo::SettleTestCodes(int index)
                 for (const QString& name : tables) {
                     if (CountRows(conn, name + QStringLiteral(" where ") + codeField + QStringLiteral(" = ?"), {m.moved}) > 0)
                         throw std::invalid_argument(
-                            QStringLiteral("%1 already holds %2; %3 cannot take its code").arg(name, m.moved, m.code).toStdString());
+                            QStringLiteral("%1 표에 이미 %2의 시험이 있어, %3을(를) %2(으)로 바꿀 수 없습니다.").arg(name, m.moved, m.code).toStdString());
                     conn.Execute(QStringLiteral("update %1 set %2 = ? where %2 = ?").arg(name, codeField), m.moved, m.code);
                 }
             }

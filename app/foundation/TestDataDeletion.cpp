@@ -150,7 +150,7 @@ void moveTest(db::Connection& conn, const SiteTestTables& t, const QString& code
     for (const QString& table : tables) {
         if (newCode.compare(code, Qt::CaseInsensitive) != 0
             && countOf(conn, table + " where " + t.key + " =?", newCode) > 0)
-            refuse(QStringLiteral("%1 already holds %2; %3 cannot take its code").arg(table, newCode, code));
+            refuse(QStringLiteral("%1 표에 이미 %2의 시험이 있어, %3을(를) %2(으)로 바꿀 수 없습니다.").arg(table, newCode, code));
     }
     for (const QString& table : tables) {
         if (table == t.main || countOf(conn, table + " where " + t.key + " =?", code) > 0)

@@ -75,21 +75,23 @@ bool parseNumeric(const QString& text, double& out)
     std::string plain;
     if (negative)
         plain += '-';
-    int intDigits = 0, fracDigits = 0;
-    bool lastWasDigit = false;
+    // A comma only groups the whole digits in threes: "1,500" is 1500, while "1,5" or "1234,5" is no
+    // number (a decimal comma read as a group separator would store 15 for one and a half).
+    int intDigits = 0, fracDigits = 0, groupDigits = 0, groups = 0;
     for (; i < s.size() && (isDigit(s[i]) || s[i] == u','); ++i) {
         if (s[i] == u',') {
-            if (!lastWasDigit)
+            if (groupDigits == 0 || (groups == 0 ? groupDigits > 3 : groupDigits != 3))
                 return false;
-            lastWasDigit = false;
+            ++groups;
+            groupDigits = 0;
             continue;
         }
         plain += static_cast<char>(s[i].unicode());
         ++intDigits;
-        lastWasDigit = true;
+        ++groupDigits;
     }
-    if (intDigits > 0 && !lastWasDigit)
-        return false;  // a trailing group separator
+    if (groups > 0 && groupDigits != 3)
+        return false;  // a last group that is not three digits, or a trailing separator
     if (i < s.size() && s[i] == u'.') {
         plain += '.';
         ++i;

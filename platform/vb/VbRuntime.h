@@ -22,8 +22,8 @@ private:
 // std::exception, empty for no error.
 QString ErrorDescription(const std::exception_ptr& error);
 
-// True when the text reads as a number: blanks around it, a sign, digits with "," between digit
-// groups, one ".", an exponent (E or D), or a hex/octal literal (&H1F, &O17). Empty text is False.
+// True when the text reads as a number: blanks around it, a sign, digits with "," between groups of
+// three ("1,500"; "1,5" is no number), one ".", an exponent (E or D), or a hex/octal literal (&H1F, &O17). Empty text is False.
 bool IsNumeric(const QString& text);
 // The number at the start of the text: blanks and tabs inside are skipped, reading stops at the first
 // character that cannot continue the number; no number gives 0. "&H"/"&O" literals are read too.

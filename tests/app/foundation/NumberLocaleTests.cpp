@@ -42,9 +42,11 @@ const std::vector<NumberCase>& Cases()
 {
     static const std::vector<NumberCase> cases{
         {"IsNumeric point", [] { return Bool(vb::IsNumeric(QStringLiteral("1.5"))); }, QStringLiteral("True")},
-        // A comma groups digits, as VB read it under an English locale; it is never a decimal comma.
-        {"IsNumeric comma", [] { return Bool(vb::IsNumeric(QStringLiteral("1,5"))); }, QStringLiteral("True")},
-        {"CDbl comma", [] { return vb::CStr(vb::CDbl(QStringLiteral("1,5"))); }, QStringLiteral("15")},
+        // A comma only groups whole digits in threes; it is never a decimal comma, and "1,5" (fifteen or one
+        // and a half, nobody can tell) is no number at all.
+        {"IsNumeric comma", [] { return Bool(vb::IsNumeric(QStringLiteral("1,5"))); }, QStringLiteral("False")},
+        {"IsNumeric grouped", [] { return Bool(vb::IsNumeric(QStringLiteral("1,500"))); }, QStringLiteral("True")},
+        {"CDbl grouped", [] { return vb::CStr(vb::CDbl(QStringLiteral("1,500.5"))); }, QStringLiteral("1500.5")},
         {"Val comma", [] { return QString::number(vb::Val(QStringLiteral("1,5"))); }, QStringLiteral("1")},
         {"Val", [] { return QString::number(vb::Val(QStringLiteral("2.75m"))); }, QStringLiteral("2.75")},
         {"CDbl", [] { return vb::CStr(vb::CDbl(QStringLiteral("-0.125"))); }, QStringLiteral("-0.125")},

@@ -15,6 +15,9 @@ TEST(VbRuntime, IsNumericAcceptsWhatVbAccepts)
         {"   ", false},   {"abc", false},   {"12a", false},   {"1.2.3", false}, {".", false},
         {"-", false},     {"1e", false},    {",12", false},   {"12,", false},   {"&H", false},
         {"1 2", false},   {"１２", false},
+        // A comma groups whole digits in threes; a decimal comma is no number (it would read 1,5 as 15).
+        {"12,345,678", true}, {"-1,500", true}, {"1,5", false},  {"1,50", false}, {"1234,5", false},
+        {"1,2345", false},    {"1,,500", false}, {"0.1,5", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(vb::IsNumeric(QString::fromUtf8(c.text)), c.numeric) << c.text;
