@@ -1,7 +1,7 @@
 // A data page that holds input the user gave it and did not save is never hidden or loaded anew without
 // a question: the tree's double click asks first, as closing the project does (저장 / 저장 안 함 / 취소),
 // whatever the input came by: keys in a box, keys in a grid cell, a position picked on the map, a
-// picture picked, a colour put together in the colour composer. 저장 saves the page as 파일 → 저장 does
+// picture picked, a colour put together in the colour composer, a test unticked. 저장 saves the page as 파일 → 저장 does
 // and the tree goes on; 저장 안 함 goes on without saving; 취소 leaves the page shown with its input.
 
 #include "tests/app/program/ProgramFixture.h"
@@ -10,6 +10,7 @@
 
 #include "app/entry/frmHole.h"
 #include "app/entry/frmLayerInfo.h"
+#include "app/entry/frmSelectClass.h"
 #include "app/entry/frmTopo.h"
 #include "app/fieldtests/frmLabInfo.h"
 #include "app/foundation/DataPages.h"
@@ -107,7 +108,29 @@ protected:
             {"a picture picked (점하중)", "CB001RockPointLoad",
              [this](forms::Form& form) { ASSERT_NO_FATAL_FAILURE(PickPicture(dynamic_cast<frmLoadPoint&>(form))); },
              "SELECT group_concat(GRAPH_IMAGE) FROM GEO_ROCK_POINTLOAD WHERE ROCK_POINT_CODE LIKE 'P0142CB001%'"},
+            {"a basic measurement unticked (시험항목 선택)", "CB001Class",
+             [](forms::Form& form) {
+                 auto& page = dynamic_cast<frmSelectClass&>(form);
+                 // The first of the six basic measurements ticked for CB001, unticked with a click on its box.
+                 int k = 0;
+                 while (k < 6 && page.Box(k).Value() != forms::vbChecked)
+                     ++k;
+                 ASSERT_LT(k, 6) << "no basic measurement is ticked for CB001";
+                 forms::CheckBox& box = page.Box(k);
+                 QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(8, box.height() / 2));
+                 ASSERT_EQ(page.Box(k).Value(), forms::vbUnchecked);
+             },
+             SelectionQuery()},
         };
+    }
+
+    // CB001's eighteen test flags as the site holds them.
+    static QString SelectionQuery()
+    {
+        QStringList flags;
+        for (const char* column : frmSelectClass::FlagColumns())
+            flags << QStringLiteral("ifnull(%1, '-')").arg(QString::fromLatin1(column));
+        return "SELECT " + flags.join(" || ',' || ") + " FROM GEO_SELECTCLASS_INFO WHERE HOLE_CODE = 'P0142CB001'";
     }
 
     // Every value the routes reach, as the site holds it now.
