@@ -1,7 +1,7 @@
-#include "ColumnChecks.h"
+#include "monkey/ColumnChecks.h"
 
-#include "ActionLog.h"
-#include "SaveRules.h"
+#include "monkey/ActionLog.h"
+#include "monkey/SaveRules.h"
 
 #include <QByteArray>
 #include <QFile>

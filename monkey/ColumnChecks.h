@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ValueChecks.h"
+#include "monkey/ValueChecks.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,13 +1,12 @@
-#include "MetadataChecks.h"
-
-#include "ActionLog.h"
-#include "ControlNames.h"
-#include "SaveRules.h"
+#include "monkey/MetadataChecks.h"
 
 #include "app/foundation/modGlobal.h"
 #include "app/metadata/Mainmeta.h"
 #include "app/metadata/UctrlMetaSection.h"
 #include "app/metadata/modControlMeta.h"
+#include "monkey/ActionLog.h"
+#include "monkey/ControlNames.h"
+#include "monkey/SaveRules.h"
 #include "platform/forms/HandlerObserver.h"
 #include "platform/grid/SpreadGrid.h"
 

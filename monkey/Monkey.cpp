@@ -1,10 +1,9 @@
-#include "Monkey.h"
-
-#include "ActionLog.h"
+#include "monkey/Monkey.h"
 
 #include "app/foundation/DataPages.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/modGlobal.h"
+#include "monkey/ActionLog.h"
 #include "platform/forms/Event.h"
 #include "platform/forms/TreeView.h"
 #include "platform/grid/SpreadGrid.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Coverage.h"
+#include "monkey/Coverage.h"
 
 #include <QElapsedTimer>
 #include <QHash>

@@ -1,12 +1,11 @@
-#include "ProjectChecks.h"
-
-#include "ActionLog.h"
+#include "monkey/ProjectChecks.h"
 
 #include "app/foundation/DataPages.h"
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/MainInfo.h"
 #include "app/shell/PageOrder.h"
+#include "monkey/ActionLog.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Interaction.h"

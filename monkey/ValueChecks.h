@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProjectChecks.h"
+#include "monkey/ProjectChecks.h"
 
 #include <QMap>
 #include <QPointer>
