@@ -117,8 +117,8 @@ private:
     QString CountText();
     QString FolderForFiles() const;
 
-    // The inputs beyond clicks and typing, the turn to tabs that lag, the way back to boreholes and the
-    // watch over loops that never end (the later part of Monkey.cpp).
+    // The inputs beyond clicks and typing (MonkeyActions.cpp), the turn to tabs that lag and the way back
+    // to boreholes (MonkeySteering.cpp), the watch over loops that never end (Monkey.cpp).
     bool TurnToLaggingTab(QWidget* root, const QString& page);
     QString SteerArea();
     bool Steer(QWidget* root, const QString& page);
@@ -141,7 +141,8 @@ private:
     // item such a round wants of the menu open (MetadataSteering.cpp).
     bool SteerMetadataSave(QWidget* root);
     QAction* MetadataMenuItem(const QList<QAction*>& items);
-    // Rows and boxes filled with what the page's check takes, then its save (the end of Monkey.cpp).
+    // Rows and boxes filled with what the page's check takes, then its save (MonkeyFilling.cpp); the
+    // project closed and opened again (MonkeySteering.cpp).
     bool FillPage(QWidget* root, const QList<QWidget*>& controls);
     bool FillGrid(QWidget* root, grid::SpreadGrid* grid);
     bool FillCell(QWidget* root, grid::SpreadGrid* grid, long col, long row, const QString& text);
