@@ -72,6 +72,9 @@ public:
     Coverage& Reached() { return coverage_; }
 
 private:
+    // The loop and the wind-down (Monkey.cpp), the window chosen and the pages opened
+    // (MonkeySteering.cpp), the actions on each kind of window and control (MonkeyActions.cpp), the input
+    // and the texts typed (MonkeyInput.cpp).
     void Tick();
     bool Settled();
     QString PendingTimer(bool remember = false);
