@@ -1,4 +1,4 @@
-#include "ActionLog.h"
+#include "monkey/ActionLog.h"
 
 #include <array>
 #include <atomic>

@@ -1,16 +1,14 @@
-#include "ColumnChecks.h"
+#include "monkey/ColumnChecks.h"
 
-#include "ActionLog.h"
-#include "SaveRules.h"
+#include "monkey/ActionLog.h"
+#include "monkey/SaveRules.h"
+#include "monkey/SqliteReader.h"
 
-#include <QByteArray>
-#include <QFile>
 #include <QMap>
 #include <QRegularExpression>
 #include <cmath>
 #include <functional>
 #include <optional>
-#include <sqlite3.h>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -35,41 +33,21 @@ QString Shown(const Stored& s) { return s.null ? QStringLiteral("NULL") : s.text
 // The project database, opened for reading beside the program's own connection.
 class Database {
 public:
-    explicit Database(const QString& file)
-    {
-        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            sqlite3_close(db_);
-            db_ = nullptr;
-        }
-    }
-    ~Database() { sqlite3_close(db_); }
-    Database(const Database&) = delete;
-    Database& operator=(const Database&) = delete;
+    explicit Database(const QString& file) : reader_(file) {}
 
-    bool Open() const { return db_ != nullptr; }
+    bool Open() const { return reader_.Open(); }
 
     std::vector<Row> Rows(const QString& sql, const QStringList& args = {}) const
     {
         std::vector<Row> rows;
-        sqlite3_stmt* st = nullptr;
-        if (!db_ || sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-            return rows;
-        for (int i = 0; i < args.size(); ++i) {
-            const QByteArray arg = args[i].toUtf8();
-            sqlite3_bind_text(st, i + 1, arg.constData(), static_cast<int>(arg.size()), SQLITE_TRANSIENT);
-        }
-        while (sqlite3_step(st) == SQLITE_ROW) {
+        reader_.Each(sql, args, [&rows](const QStringList& columns, const std::vector<StoredValue>& values) {
             Row row;
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                Stored value;
-                value.null = sqlite3_column_type(st, c) == SQLITE_NULL;
-                if (!value.null)
-                    value.text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
-                row[QString::fromUtf8(sqlite3_column_name(st, c)).toUpper()] = value;
+            for (qsizetype c = 0; c < columns.size(); ++c) {
+                const StoredValue& value = values[static_cast<std::size_t>(c)];
+                row[columns[c].toUpper()] = Stored{value.null, value.null ? QString() : value.Text()};
             }
             rows.push_back(row);
-        }
-        sqlite3_finalize(st);
+        });
         return rows;
     }
 
@@ -87,7 +65,7 @@ public:
     }
 
 private:
-    sqlite3* db_ = nullptr;
+    SqliteReader reader_;
 };
 
 // How a shown value is stored in its column.

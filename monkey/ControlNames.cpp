@@ -1,4 +1,4 @@
-#include "ControlNames.h"
+#include "monkey/ControlNames.h"
 
 #include "platform/forms/Control.h"
 

@@ -1,8 +1,7 @@
-#include "Coverage.h"
-
-#include "ControlNames.h"
+#include "monkey/Coverage.h"
 
 #include "app/foundation/DataPages.h"
+#include "monkey/ControlNames.h"
 #include "platform/grid/SpreadGrid.h"
 
 #include <QApplication>

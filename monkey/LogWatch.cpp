@@ -1,4 +1,4 @@
-#include "LogWatch.h"
+#include "monkey/LogWatch.h"
 
 #include "app/foundation/ErrorLog.h"
 

@@ -1,13 +1,12 @@
-#include "MetadataChecks.h"
-
-#include "ActionLog.h"
-#include "ControlNames.h"
-#include "SaveRules.h"
+#include "monkey/MetadataChecks.h"
 
 #include "app/foundation/modGlobal.h"
 #include "app/metadata/Mainmeta.h"
 #include "app/metadata/UctrlMetaSection.h"
 #include "app/metadata/modControlMeta.h"
+#include "monkey/ActionLog.h"
+#include "monkey/SaveRules.h"
+#include "monkey/ShownValues.h"
 #include "platform/forms/HandlerObserver.h"
 #include "platform/grid/SpreadGrid.h"
 
@@ -19,9 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QStackedWidget>
-#include <QTextEdit>
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -33,14 +29,6 @@ namespace {
 // document (RefreshMetaUI).
 constexpr std::array<int, kMetaSectionCount> kInitOrder = {kObjectInfoTab, kRefSystemTab, kDataQualityTab, kIDInfoTab};
 constexpr std::array<int, kMetaSectionCount> kLoadOrder = {kObjectInfoTab, kRefSystemTab, kIDInfoTab, kDataQualityTab};
-
-bool InsideListOrBox(QWidget* section, QWidget* w)
-{
-    for (QWidget* p = w->parentWidget(); p && p != section; p = p->parentWidget())
-        if (qobject_cast<QAbstractItemView*>(p) || qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p))
-            return true;
-    return false;
-}
 
 // A box or list where an entry is put together before its 추가 button lists it: its frame holds a list
 // and a button named "...Add".
@@ -62,43 +50,23 @@ bool EntryOfAList(QWidget* w)
 // entries, where asked.
 void TakeDownSection(QWidget* section, const QString& sectionName, SectionValues& values, Kinds* kinds = nullptr)
 {
-    QList<const QWidget*> controls;
-    for (QWidget* w : section->findChildren<QWidget*>()) {
-        auto* button = qobject_cast<QAbstractButton*>(w);
-        if (!InsideListOrBox(section, w) &&
-            (qobject_cast<QAbstractItemView*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
-             qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
-             (button && button->isCheckable())))
-            controls << w;
-    }
-    // (named by array index or tab, not by their order among the section's children, which a tab turned
-    // changes; and before anything is left out, so that a control keeps its name whatever is hidden)
-    const QHash<const QWidget*, QString> names =
-        NamesApart(section, controls, [section](const QWidget* w) { return PathWithin(section, w); });
-    for (const QWidget* control : controls) {
-        auto* w = const_cast<QWidget*>(control);
+    for (const ShownControl& control : ControlsShown(section, true)) {
+        QWidget* w = control.widget;
         auto* grid = qobject_cast<grid::SpreadGrid*>(w);
         auto* view = qobject_cast<QAbstractItemView*>(w);
         auto* box = qobject_cast<QLineEdit*>(w);
         auto* list = qobject_cast<QComboBox*>(w);
         auto* spin = qobject_cast<QAbstractSpinBox*>(w);
-        auto* text = qobject_cast<QTextEdit*>(w);
-        auto* plain = qobject_cast<QPlainTextEdit*>(w);
-        auto* button = qobject_cast<QAbstractButton*>(w);
-        const QString name = sectionName + "/" + names.value(control);
-        if (HiddenWithin(section, w))
-            continue;
+        const QString name = sectionName + "/" + control.name;
         if (kinds && (box || list || spin) && EntryOfAList(w))
             kinds->entries.insert(name);
         if (kinds && list && list->findText(list->currentText()) < 0)
             kinds->typed.insert(name);
         if (kinds && qobject_cast<QDateEdit*>(w))
             kinds->dates.insert(name);
-        if (grid) {
-            for (long r = 1; r <= grid->MaxRows(); ++r)
-                for (long c = 1; c <= grid->MaxCols(); ++c)
-                    values[QStringLiteral("%1[%2,%3]").arg(name).arg(r).arg(c)] = grid->GetText(c, r);
-        } else if (view) {
+        if (grid)
+            TakeDownCells(*grid, name, values);
+        else if (view) {
             const QAbstractItemModel* model = view->model();
             if (!model)
                 continue;
@@ -107,19 +75,8 @@ void TakeDownSection(QWidget* section, const QString& sectionName, SectionValues
                 for (int c = 0; c < model->columnCount(); ++c)
                     values[QStringLiteral("%1{%2,%3}").arg(name).arg(r + 1).arg(c + 1)] =
                         model->index(r, c).data(Qt::DisplayRole).toString();
-        } else if (box)
-            values[name] = box->text();
-        else if (list)
-            values[name] = list->currentText();
-        else if (spin) {
-            values[name] = spin->text();
-        }
-        else if (text)
-            values[name] = text->toPlainText();
-        else if (plain)
-            values[name] = plain->toPlainText();
-        else
-            values[name] = button->isChecked() ? "checked" : "unchecked";
+        } else
+            values[name] = TextShown(w);
     }
 }
 

@@ -2,11 +2,10 @@
 // open project (the main window's tool bar, then the wizard start's 실 행), works in the editor a while
 // and saves it by the editor's tool bar (저장, or 저장 후 압축), so that the editor's saves hold what
 // the wizard and the user put in, and are compared (MetadataChecks).
-#include "Monkey.h"
-
 #include "app/foundation/modGlobal.h"
 #include "app/metadata/Mainmeta.h"
 #include "app/metadata/frmWizard.h"
+#include "monkey/Monkey.h"
 #include "platform/forms/Forms.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Coverage.h"
+#include "monkey/Coverage.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -72,6 +72,9 @@ public:
     Coverage& Reached() { return coverage_; }
 
 private:
+    // The loop and the wind-down (Monkey.cpp), the window chosen and the pages opened
+    // (MonkeySteering.cpp), the actions on each kind of window and control (MonkeyActions.cpp), the input
+    // and the texts typed (MonkeyInput.cpp).
     void Tick();
     bool Settled();
     QString PendingTimer(bool remember = false);
@@ -117,8 +120,8 @@ private:
     QString CountText();
     QString FolderForFiles() const;
 
-    // The inputs beyond clicks and typing, the turn to tabs that lag, the way back to boreholes and the
-    // watch over loops that never end (the later part of Monkey.cpp).
+    // The inputs beyond clicks and typing (MonkeyActions.cpp), the turn to tabs that lag and the way back
+    // to boreholes (MonkeySteering.cpp), the watch over loops that never end (Monkey.cpp).
     bool TurnToLaggingTab(QWidget* root, const QString& page);
     QString SteerArea();
     bool Steer(QWidget* root, const QString& page);
@@ -141,7 +144,8 @@ private:
     // item such a round wants of the menu open (MetadataSteering.cpp).
     bool SteerMetadataSave(QWidget* root);
     QAction* MetadataMenuItem(const QList<QAction*>& items);
-    // Rows and boxes filled with what the page's check takes, then its save (the end of Monkey.cpp).
+    // Rows and boxes filled with what the page's check takes, then its save (MonkeyFilling.cpp); the
+    // project closed and opened again (MonkeySteering.cpp).
     bool FillPage(QWidget* root, const QList<QWidget*>& controls);
     bool FillGrid(QWidget* root, grid::SpreadGrid* grid);
     bool FillCell(QWidget* root, grid::SpreadGrid* grid, long col, long row, const QString& text);

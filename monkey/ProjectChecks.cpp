@@ -1,12 +1,12 @@
-#include "ProjectChecks.h"
-
-#include "ActionLog.h"
+#include "monkey/ProjectChecks.h"
 
 #include "app/foundation/DataPages.h"
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/MainInfo.h"
 #include "app/shell/PageOrder.h"
+#include "monkey/ActionLog.h"
+#include "monkey/SqliteReader.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Interaction.h"
@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <sqlite3.h>
 
 namespace monkey {
 namespace {
@@ -84,26 +83,14 @@ forms::FileDialogResult RecordingInteraction::ShowOpen(const forms::FileDialogRe
 
 QString IntegrityOf(const QString& database)
 {
-    sqlite3* db = nullptr;
-    const QByteArray path = QFile::encodeName(database);
-    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
-        sqlite3_close(db);
-        return "cannot open: " + why;
-    }
-    sqlite3_busy_timeout(db, 2000);
+    const SqliteReader db(database);
+    if (!db.Open())
+        return "cannot open: " + db.Error();
     QStringList rows;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK) {
-        int step;
-        while ((step = sqlite3_step(statement)) == SQLITE_ROW)
-            rows << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-        if (step != SQLITE_DONE)
-            rows << "integrity_check: " + QString::fromUtf8(sqlite3_errmsg(db));
-    } else
-        rows << "integrity_check: " + QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
+    if (db.Each(QStringLiteral("PRAGMA integrity_check"), {},
+                [&rows](const QStringList&, const std::vector<StoredValue>& values) { rows << values.front().Text(); }) !=
+        ReadEnd::Done)
+        rows << "integrity_check: " + db.Error();
     return rows.join("; ");
 }
 
@@ -117,44 +104,28 @@ SavedRows RowsOf(const QString& folder)
             continue;
         Heartbeat();
         QMap<QString, int>& rows = saved[path];
-        sqlite3* db = nullptr;
-        const QByteArray name = QFile::encodeName(path);
-        if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            rows[QStringLiteral("(cannot open: %1)").arg(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString())] = 1;
-            sqlite3_close(db);
+        const SqliteReader db(path);
+        if (!db.Open()) {
+            rows[QStringLiteral("(cannot open: %1)").arg(db.Error())] = 1;
             continue;
         }
-        sqlite3_busy_timeout(db, 2000);
         QStringList tables;
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &statement,
-                               nullptr) == SQLITE_OK)
-            while (sqlite3_step(statement) == SQLITE_ROW)
-                tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-        sqlite3_finalize(statement);
+        db.Each(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"), {},
+                [&tables](const QStringList&, const std::vector<StoredValue>& values) { tables << values.front().Text(); });
         for (const QString& table : tables) {
             QString quoted = table;
-            const QByteArray sql = ("SELECT * FROM \"" + quoted.replace('"', "\"\"") + "\"").toUtf8();
-            if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK) {
-                rows[table + ": (cannot read: " + QString::fromUtf8(sqlite3_errmsg(db)) + ")"] += 1;
-                continue;
-            }
-            while (sqlite3_step(statement) == SQLITE_ROW) {
-                QStringList values{table};
-                for (int c = 0; c < sqlite3_column_count(statement); ++c) {
-                    if (sqlite3_column_type(statement, c) == SQLITE_NULL) {
-                        values << QStringLiteral("NULL");
-                        continue;
-                    }
-                    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, c));
-                    const QByteArray value(bytes, sqlite3_column_bytes(statement, c));
-                    values << (sqlite3_column_type(statement, c) == SQLITE_BLOB ? value.toHex() : QString::fromUtf8(value));
-                }
-                ++rows[values.join(u'|')];
-            }
-            sqlite3_finalize(statement);
+            const QString sql = "SELECT * FROM \"" + quoted.replace('"', "\"\"") + "\"";
+            const ReadEnd end = db.Each(sql, {}, [&](const QStringList&, const std::vector<StoredValue>& values) {
+                QStringList row{table};
+                for (const StoredValue& value : values)
+                    row << (value.null   ? QStringLiteral("NULL")
+                            : value.blob ? QString::fromLatin1(value.bytes.toHex())
+                                         : value.Text());
+                ++rows[row.join(u'|')];
+            });
+            if (end == ReadEnd::NotPrepared)
+                rows[table + ": (cannot read: " + db.Error() + ")"] += 1;
         }
-        sqlite3_close(db);
     }
     return saved;
 }

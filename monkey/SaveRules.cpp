@@ -1,4 +1,4 @@
-#include "SaveRules.h"
+#include "monkey/SaveRules.h"
 
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/modGlobal.h"

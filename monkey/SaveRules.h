@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ValueChecks.h"
+#include "monkey/ShownValues.h"
 
 #include <QString>
 

@@ -1,34 +1,26 @@
-#include "ValueChecks.h"
-
-#include "ActionLog.h"
-#include "ColumnChecks.h"
-#include "ControlNames.h"
-#include "SaveRules.h"
+#include "monkey/ValueChecks.h"
 
 #include "app/foundation/DataPages.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/MainMDI.h"
 #include "app/shell/PageOrder.h"
+#include "monkey/ActionLog.h"
+#include "monkey/ColumnChecks.h"
+#include "monkey/SaveRules.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Interaction.h"
 #include "platform/forms/ListControls.h"
 #include "platform/forms/TypedInput.h"
-#include "platform/grid/SpreadGrid.h"
 
 #include <QAbstractButton>
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QStackedWidget>
-#include <QTextEdit>
 #include <cstdio>
 #include <map>
 #include <sqlite3.h>
@@ -247,14 +239,6 @@ int HookConnection(sqlite3* db, const char**, const sqlite3_api_routines*)
     return SQLITE_OK;
 }
 
-bool InsideGridOrBox(QWidget* page, QWidget* w)
-{
-    for (QWidget* p = w->parentWidget(); p && p != page; p = p->parentWidget())
-        if (qobject_cast<grid::SpreadGrid*>(p) || qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p))
-            return true;
-    return false;
-}
-
 QString Short(QString text)
 {
     text.replace('\n', "\\n").replace('\r', "\\r");
@@ -300,57 +284,6 @@ QSet<QString> HolesOf(const QString& row, const QStringList& codes)
 }
 
 }  // namespace
-
-PageValues TakeDown(QWidget* page)
-{
-    PageValues taken;
-    taken.page = page->objectName();
-    if (forms::Form* form = LoadedDataPage(taken.page))
-        taken.hole = PageHoleOf(*form);
-    QList<const QWidget*> controls;
-    for (QWidget* w : page->findChildren<QWidget*>()) {
-        auto* button = qobject_cast<QAbstractButton*>(w);
-        if (!InsideGridOrBox(page, w) &&
-            (qobject_cast<grid::SpreadGrid*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
-             qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || (button && button->isCheckable())))
-            controls << w;
-    }
-    // (named before anything is left out, so that a control keeps its name whatever is hidden)
-    const QHash<const QWidget*, QString> names =
-        NamesApart(page, controls, [page](const QWidget* w) { return PathWithin(page, w); });
-    for (const QWidget* control : controls) {
-        auto* w = const_cast<QWidget*>(control);
-        auto* grid = qobject_cast<grid::SpreadGrid*>(w);
-        auto* box = qobject_cast<QLineEdit*>(w);
-        auto* list = qobject_cast<QComboBox*>(w);
-        auto* text = qobject_cast<QTextEdit*>(w);
-        auto* plain = qobject_cast<QPlainTextEdit*>(w);
-        auto* button = qobject_cast<QAbstractButton*>(w);
-        const QString name = names.value(control);
-        // (a box of another kind of borehole, a frame of another coordinate system: its save does not take it)
-        if (HiddenWithin(page, w))
-            continue;
-        if (grid) {
-            taken.activeRows[name] = grid->ActiveRow();
-            for (long r = 1; r <= grid->MaxRows(); ++r)
-                for (long c = 1; c <= grid->MaxCols(); ++c) {
-                    const QString key = QStringLiteral("%1[%2,%3]").arg(name).arg(r).arg(c);
-                    taken.values[key] = grid->GetText(c, r);
-                    taken.captions[key] = grid->GetText(c, 0).simplified();
-                }
-        } else if (box)
-            taken.values[name] = box->text();
-        else if (list)
-            taken.values[name] = list->currentText();
-        else if (text)
-            taken.values[name] = text->toPlainText();
-        else if (plain)
-            taken.values[name] = plain->toPlainText();
-        else
-            taken.values[name] = button->isChecked() ? "checked" : "unchecked";
-    }
-    return taken;
-}
 
 int ValueChecks::PagesTakenDown() const { return Log().takenDown; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "ProjectChecks.h"
+#include "monkey/ProjectChecks.h"
+#include "monkey/ShownValues.h"
 
 #include <QMap>
 #include <QPointer>
@@ -24,23 +25,6 @@ class QWidget;
 //    no row of another borehole.
 // Writes are seen through SQLite's own hooks, installed on every connection the process opens.
 namespace monkey {
-
-// Everything a page shows, by the control's name ("txtHoleNum", "fpSpread[3,2]"), with a caption for
-// a grid cell's column.
-struct PageValues {
-    QString page;
-    QString hole;
-    QMap<QString, QString> values;
-    QMap<QString, QString> captions;   // key -> column header of a grid cell
-    QMap<QString, long> activeRows;    // grid name -> its active row (not compared)
-    // A laboratory page's sample list: the sample the page saved (the one the list showed before the
-    // action: a pick on the list saves the sample shown until then), and the one the list shows at the
-    // save, where the user went on to; both empty on a page without one.
-    QString sample;
-    QString sampleGoneTo;
-};
-
-PageValues TakeDown(QWidget* page);
 
 // Installs the SQLite hooks; call before the program opens any database.
 void WatchWrites();

@@ -4,27 +4,26 @@
 // the monkey answers them. It stops at the first crash, hang or failed check and prints the seed and the
 // last actions.
 //   monkey SECONDS SEED FOLDER     FOLDER: an empty folder for the program folder, home and project
-#include "ActionLog.h"
-#include "ColumnChecks.h"
-#include "LogWatch.h"
-#include "MetadataChecks.h"
-#include "Monkey.h"
-#include "ProjectChecks.h"
-#include "ValueChecks.h"
-
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/QtTranslations.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/MainInfo.h"
 #include "app/shell/MainMDI.h"
+#include "monkey/ActionLog.h"
+#include "monkey/ColumnChecks.h"
+#include "monkey/LogWatch.h"
+#include "monkey/MetadataChecks.h"
+#include "monkey/Monkey.h"
+#include "monkey/ProjectChecks.h"
+#include "monkey/ValueChecks.h"
 #include "outside/webmapserver/WebMapServer.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Event.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/HandlerObserver.h"
+#include "platform/forms/Interaction.h"
 #include "platform/grid/GridEventObserver.h"
 #include "platform/grid/SpreadGrid.h"
-#include "platform/forms/Interaction.h"
 #include "tests/app/program/ProgramWindows.h"
 
 #include <QApplication>

@@ -43,6 +43,16 @@ CLEAN = [
     ("app/shell/MainInfoMap.cpp", '"app/shell/MainInfo.h"'),
     ("app/shell/PageOrder.h", "<QString>"),
     ("app/shell/PageOrder.cpp", '"app/shell/PageOrder.h"'),
+    # The monkey: split files of its Monkey module, and its checks over a module of what a window shows.
+    ("monkey/Monkey.h", "<QObject>"),
+    ("monkey/Monkey.cpp", '"monkey/Monkey.h"'),
+    ("monkey/MonkeySteering.cpp", '"monkey/Monkey.h"'),
+    ("monkey/MonkeySteering.cpp", '"monkey/UserReach.h"'),
+    ("monkey/UserReach.h", "<QList>"),
+    ("monkey/ShownValues.h", "<QMap>"),
+    ("monkey/ColumnChecks.h", '"monkey/ShownValues.h"'),
+    ("monkey/ValueChecks.h", '"monkey/ShownValues.h"'),
+    ("monkey/ValueChecks.cpp", '"monkey/ColumnChecks.h"'),
 ]
 
 # One breach of each rule: (source, include as written, the rule's words in the report).
@@ -119,6 +129,11 @@ LOOPS = [
       ("platform/db/Value.h", "<QString>"), ("platform/db/Value.cpp", '"platform/db/Connection.h"')],
      ("platform/db/Connection.h", '"platform/db/Recordset.h"'),
      ["platform/db/Connection", "platform/db/Recordset", "platform/db/Value", "platform/db/Connection"]),
+    # The monkey's modules too: the column checks' header includes the value checks', whose source includes
+    # it back.
+    ([("monkey/ColumnChecks.h", '"monkey/ValueChecks.h"')],
+     ("monkey/ColumnChecks.h", '"monkey/ValueChecks.h"'),
+     ["monkey/ColumnChecks", "monkey/ValueChecks", "monkey/ColumnChecks"]),
 ]
 
 

@@ -1,0 +1,106 @@
+#include "monkey/ShownValues.h"
+
+#include "app/foundation/DataPages.h"
+#include "monkey/ControlNames.h"
+#include "platform/grid/SpreadGrid.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace monkey {
+namespace {
+
+// A view whose cells are values: every item view, or the grids alone.
+bool IsValueView(const QWidget* w, bool everyView)
+{
+    return everyView ? qobject_cast<const QAbstractItemView*>(w) != nullptr : qobject_cast<const grid::SpreadGrid*>(w) != nullptr;
+}
+
+// True when `w` is part of a control that shows a value: a grid's or list's editor, a list's box, a spin
+// box's line.
+bool InsideAnother(const QWidget* top, const QWidget* w, bool everyView)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
+        if (IsValueView(p, everyView) || qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p))
+            return true;
+    return false;
+}
+
+bool ShowsValue(const QWidget* w, bool everyView)
+{
+    const auto* button = qobject_cast<const QAbstractButton*>(w);
+    return IsValueView(w, everyView) || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           (everyView && qobject_cast<const QAbstractSpinBox*>(w)) || qobject_cast<const QTextEdit*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w) || (button && button->isCheckable());
+}
+
+}  // namespace
+
+std::vector<ShownControl> ControlsShown(QWidget* top, bool everyView)
+{
+    QList<const QWidget*> controls;
+    for (QWidget* w : top->findChildren<QWidget*>())
+        if (!InsideAnother(top, w, everyView) && ShowsValue(w, everyView))
+            controls << w;
+    // (named by array index or tab, not by their order among the window's children, which a tab turned
+    // changes; and before anything is left out, so that a control keeps its name whatever is hidden)
+    const QHash<const QWidget*, QString> names =
+        NamesApart(top, controls, [top](const QWidget* w) { return PathWithin(top, w); });
+    std::vector<ShownControl> shown;
+    for (const QWidget* control : controls)
+        // (a box of another kind of borehole, a frame of another coordinate system: its save does not take it)
+        if (!HiddenWithin(top, control))
+            shown.push_back({const_cast<QWidget*>(control), names.value(control)});
+    return shown;
+}
+
+QString TextShown(const QWidget* w)
+{
+    if (const auto* box = qobject_cast<const QLineEdit*>(w))
+        return box->text();
+    if (const auto* list = qobject_cast<const QComboBox*>(w))
+        return list->currentText();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+        return spin->text();
+    if (const auto* text = qobject_cast<const QTextEdit*>(w))
+        return text->toPlainText();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w))
+        return plain->toPlainText();
+    const auto* button = qobject_cast<const QAbstractButton*>(w);
+    return button && button->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked");
+}
+
+void TakeDownCells(const grid::SpreadGrid& grid, const QString& name, QMap<QString, QString>& values,
+                   QMap<QString, QString>* captions)
+{
+    for (long r = 1; r <= grid.MaxRows(); ++r)
+        for (long c = 1; c <= grid.MaxCols(); ++c) {
+            const QString key = QStringLiteral("%1[%2,%3]").arg(name).arg(r).arg(c);
+            values[key] = grid.GetText(c, r);
+            if (captions)
+                (*captions)[key] = grid.GetText(c, 0).simplified();
+        }
+}
+
+PageValues TakeDown(QWidget* page)
+{
+    PageValues taken;
+    taken.page = page->objectName();
+    if (forms::Form* form = LoadedDataPage(taken.page))
+        taken.hole = PageHoleOf(*form);
+    for (const ShownControl& control : ControlsShown(page)) {
+        if (auto* grid = qobject_cast<grid::SpreadGrid*>(control.widget)) {
+            taken.activeRows[control.name] = grid->ActiveRow();
+            TakeDownCells(*grid, control.name, taken.values, &taken.captions);
+        } else
+            taken.values[control.name] = TextShown(control.widget);
+    }
+    return taken;
+}
+
+}  // namespace monkey

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <vector>
+
+class QWidget;
+namespace grid {
+class SpreadGrid;
+}
+
+// What a window shows, control by control, as the checks of the monkey take it down before a save and
+// again once the saved values are loaded back: the one walk over a window's controls that the checks of
+// the data pages (ValueChecks, ColumnChecks, SaveRules) and of the metadata editor (MetadataChecks) share.
+namespace monkey {
+
+// A control that shows a value, with its name within the window taken down ("ClientScroll.SSTab.txtX",
+// "fpSpread(tab 4)#2": ControlNames.h).
+struct ShownControl {
+    QWidget* widget;
+    QString name;
+};
+
+// The controls of `top` that show a value: its boxes, lists, text areas, check and option boxes and grids,
+// with `everyView` also every other item view and the spin boxes (date pickers among them). A part of
+// another such control (a list's box, a grid's editor, a spin box's line) is none of its own. They are
+// named before those `top` hid are left out, so that a control keeps its name whatever is hidden.
+std::vector<ShownControl> ControlsShown(QWidget* top, bool everyView = false);
+
+// What a box, list, spin box or text area shows; "checked" or "unchecked" for a check or option box.
+QString TextShown(const QWidget* w);
+
+// Every cell of a grid, as "name[row,column]" counted from 1, with the header of its column (its first
+// header row, simplified) where asked.
+void TakeDownCells(const grid::SpreadGrid& grid, const QString& name, QMap<QString, QString>& values,
+                   QMap<QString, QString>* captions = nullptr);
+
+// Everything a data page shows, by the control's name ("txtHoleNum", "fpSpread[3,2]"), with a caption for
+// a grid cell's column.
+struct PageValues {
+    QString page;
+    QString hole;
+    QMap<QString, QString> values;
+    QMap<QString, QString> captions;   // key -> column header of a grid cell
+    QMap<QString, long> activeRows;    // grid name -> its active row (not compared)
+    // A laboratory page's sample list: the sample the page saved (the one the list showed before the
+    // action: a pick on the list saves the sample shown until then), and the one the list shows at the
+    // save, where the user went on to; both empty on a page without one.
+    QString sample;
+    QString sampleGoneTo;
+};
+
+// Every box, list, check box and grid cell the data page shows (a control the page hid is left out).
+PageValues TakeDown(QWidget* page);
+
+}  // namespace monkey

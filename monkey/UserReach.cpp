@@ -1,0 +1,116 @@
+#include "monkey/UserReach.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QWindow>
+#include <algorithm>
+
+namespace monkey {
+
+Kind KindOf(const QWidget* w)
+{
+    if (qobject_cast<const QMenuBar*>(w))
+        return Kind::MenuBar;
+    if (qobject_cast<const QAbstractButton*>(w))
+        return Kind::Button;
+    if (qobject_cast<const QTabBar*>(w))
+        return Kind::Tabs;
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w) ||
+        qobject_cast<const QPlainTextEdit*>(w))
+        return Kind::Text;
+    if (qobject_cast<const QComboBox*>(w))
+        return Kind::Combo;
+    if (qobject_cast<const QAbstractItemView*>(w))
+        return Kind::Items;
+    // The program's own drawn widgets (the map control, the boring log) have no child widgets.
+    const QByteArray name = w->metaObject()->className();
+    if (!name.startsWith('Q') && w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty() && w->width() >= 60 &&
+        w->height() >= 40)
+        return Kind::Canvas;
+    return Kind::Other;
+}
+
+QString Shorten(QString text, int size)
+{
+    text.replace('\n', ' ').replace('\r', ' ');
+    return text.size() > size ? text.left(size) + "…" : text;
+}
+
+QList<QWidget*> VisibleWindows()
+{
+    QList<QWidget*> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->isMinimized() && w->windowHandle() && w->width() > 0 && w->height() > 0 &&
+            !(w->windowType() == Qt::ToolTip || w->windowType() == Qt::Popup || w->windowType() == Qt::Desktop))
+            windows << w;
+    auto key = [](const QWidget* w) {
+        return QString::fromLatin1(w->metaObject()->className()) + "|" + w->objectName() + "|" + w->windowTitle();
+    };
+    // (windows alike in all of that in the order they were made: the platform numbers its windows so;
+    // the list of the application comes from a set, whose order changes with where they live)
+    std::sort(windows.begin(), windows.end(), [&](QWidget* a, QWidget* b) {
+        return std::pair(key(a), a->windowHandle()->winId()) < std::pair(key(b), b->windowHandle()->winId());
+    });
+    return windows;
+}
+
+bool Uncovered(QWidget* root, QWidget* w)
+{
+    QWidget* top = root->childAt(w->mapTo(root, w->rect().center()));
+    return top && (top == w || w->isAncestorOf(top));
+}
+
+QList<QWidget*> Controls(QWidget* root)
+{
+    QList<QWidget*> controls;
+    for (QWidget* w : root->findChildren<QWidget*>())
+        if (w->isVisible() && w->isEnabled() && w->width() > 2 && w->height() > 2 && w->window() == root &&
+            !qobject_cast<QScrollBar*>(w) && KindOf(w) != Kind::Other && Uncovered(root, w))
+            controls << w;
+    return controls;
+}
+
+bool InView(QAbstractItemView* view, const QModelIndex& index)
+{
+    const QRect r = view->visualRect(index);
+    if (r.isEmpty() || !view->viewport()->rect().contains(r.center()))
+        return false;
+    QWidget* top = view->window()->childAt(view->viewport()->mapTo(view->window(), r.center()));
+    return top == view->viewport() || view->viewport()->isAncestorOf(top);
+}
+
+QPoint TickPoint(QWidget* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const QStyle::SubElement element =
+        qobject_cast<QRadioButton*>(button) ? QStyle::SE_RadioButtonClickRect : QStyle::SE_CheckBoxClickRect;
+    return button->style()->subElementRect(element, &option, button).center();
+}
+
+bool IsCountBox(const QWidget* w)
+{
+    static const QRegularExpression names(QStringLiteral("^txt\\w*(Num|Count|Cnt)$"));
+    return names.match(w->objectName()).hasMatch();
+}
+
+double CountIn(const QLineEdit* box)
+{
+    bool ok = false;
+    const double value = box->text().trimmed().toDouble(&ok);
+    return ok ? value : 0;
+}
+
+}  // namespace monkey

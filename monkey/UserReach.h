@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QApplication>
+#include <QList>
+#include <QModelIndex>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+
+class QAbstractItemView;
+class QLineEdit;
+class QWidget;
+
+// What a user of the program's windows sees and can reach, and when an action of the monkey ended: what
+// its actions, its steering and its filling of pages share.
+namespace monkey {
+
+// Tells whether an action has ended while it goes on: its window went, another action came between
+// (one that answered a box it opened), or a box or a menu opened or closed since it began. A box the
+// action opened ends it whether or not the box is still open.
+class ActionEnd {
+public:
+    ActionEnd(QObject* target, const std::uint64_t& count)
+        : target_(target), count_(count), started_(count), modal_(QApplication::activeModalWidget())
+    {
+    }
+    bool operator()() const
+    {
+        return !target_ || count_ != started_ || QApplication::activeModalWidget() != modal_ ||
+               QApplication::activePopupWidget();
+    }
+
+private:
+    QPointer<QObject> target_;
+    const std::uint64_t& count_;
+    std::uint64_t started_;
+    QWidget* modal_;
+};
+
+enum class Kind { Other, Button, Tabs, Text, Combo, Items, MenuBar, Canvas };
+
+// The kind of control a widget is to the monkey's actions: the program's own drawn widgets (the map
+// control, the boring log) are canvases.
+Kind KindOf(const QWidget* w);
+
+// A text on one line, cut after `size` characters, as the log shows it.
+QString Shorten(QString text, int size = 40);
+
+// The visible windows, in an order that does not depend on where they live in memory.
+QList<QWidget*> VisibleWindows();
+
+// True when the middle of the widget is not covered by another window of the frame (a page over the
+// main window): a user sees and reaches it.
+bool Uncovered(QWidget* root, QWidget* w);
+
+// The controls of a window a user can reach: shown, uncovered, enabled, of some size, of a kind the
+// monkey knows.
+QList<QWidget*> Controls(QWidget* root);
+
+// True when the middle of the index's cell lies inside the view's viewport and nothing covers it (a
+// grid's frozen header rows and columns cover the cells scrolled beneath them).
+bool InView(QAbstractItemView* view, const QModelIndex& index);
+
+// Where a click ticks a check box or picks a radio button: on its box or caption, not on the empty rest
+// of the widget.
+QPoint TickPoint(QWidget* button);
+
+// A box that takes a count (boreholes, tests): the monkey types small numbers there, as a count of
+// hundreds is no slip a user makes often.
+bool IsCountBox(const QWidget* w);
+
+// The value a count box holds, 0 when it holds none.
+double CountIn(const QLineEdit* box);
+
+}  // namespace monkey
