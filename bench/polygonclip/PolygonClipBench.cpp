@@ -1,6 +1,7 @@
 // Polygon booleans on two star-shaped 100,000-vertex polygons (a circle with radius noise and a copy
 // shifted by about half its size, so that half of each overlaps the other): Cartavel's sweep beside
-// GEOS's C API on the same inputs, and the triangle strips of one of them.
+// GEOS's C API on the same inputs, and the triangle strips of one of them. Each result of ours is held
+// against GEOS's, part by part (CompareParts).
 #include "maplib/core/CGeoObject.h"
 
 #include <benchmark/benchmark.h>
