@@ -65,12 +65,12 @@ std::uint32_t Bits(float value)
     return std::bit_cast<std::uint32_t>(value);
 }
 
-// Every cell of the last reading held against GDAL's value of it, bit for bit: gdal_translate wrote
-// each float to 20 significant digits (1033.22998046875), its exact value or a hair from it, and both
-// sides take that back to the same float (ours straight to the nearest float, GDAL's through the
-// nearest double), so nothing is allowed for. A difference ends the benchmark with
-// an error naming the first cell that differs (column, and row counted from the northern one, as in
-// the file), both values to the last digit, and how many cells differ.
+// Every cell of the last reading held against GDAL's value of it, bit for bit: gdal_translate wrote each
+// float to 20 significant digits (1033.22998046875), its exact value or a hair from it, and both sides
+// take that back to the same float (ours straight to the nearest float, GDAL's through the nearest
+// double), so nothing is allowed for. A difference ends the benchmark with an error naming the first cell
+// that differs (column, and row counted from the northern one, as in the file), both values to the last
+// digit, and how many cells differ.
 void CheckGrid(benchmark::State& state, const CAsciiDemFile& grid, const std::string& path)
 {
     GDALAllRegister();
