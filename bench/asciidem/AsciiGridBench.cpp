@@ -1,7 +1,7 @@
 // A 4000 × 4000 grid of heights with decimals, written as an ENVI-style raw file and turned into an
 // ASCII grid by gdal_translate when the program starts; then read whole by CAsciiDemFile::Read and
 // by GDAL (open, read band 1 as 32-bit floats, close) once per iteration. Our last reading is held
-// against GDAL's values cell by cell.
+// against GDAL's values cell by cell, bit for bit.
 #include "maplib/formats/asciidem/CAsciiDemFile.h"
 
 #include <QTemporaryDir>
@@ -9,8 +9,10 @@
 #include <benchmark/benchmark.h>
 #include <gdal.h>
 
-#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -57,8 +59,18 @@ std::vector<float> GdalBand(const std::string& path, std::vector<float> band)
     return read ? band : std::vector<float>();
 }
 
-// Every cell of the last reading held against GDAL's value of it (the same float, or one a rounding
-// step away, as GDAL goes through a double); a difference ends the benchmark with an error.
+// A float's bits, so that cells are compared exactly (a NaN or -0 too).
+std::uint32_t Bits(float value)
+{
+    return std::bit_cast<std::uint32_t>(value);
+}
+
+// Every cell of the last reading held against GDAL's value of it, bit for bit: gdal_translate wrote each
+// float to 20 significant digits (1033.22998046875), its exact value or a hair from it, and both sides
+// take that back to the same float (ours straight to the nearest float, GDAL's through the nearest
+// double), so nothing is allowed for. A difference ends the benchmark with an error naming the first cell
+// that differs (column, and row counted from the northern one, as in the file), both values to the last
+// digit, and how many cells differ.
 void CheckGrid(benchmark::State& state, const CAsciiDemFile& grid, const std::string& path)
 {
     GDALAllRegister();
@@ -67,18 +79,28 @@ void CheckGrid(benchmark::State& state, const CAsciiDemFile& grid, const std::st
         state.SkipWithError("the grid's size differs from GDAL's");
         return;
     }
+    std::size_t differing = 0;
+    std::string first;
     for (int row = 0; row < Side; ++row)
         for (int column = 0; column < Side; ++column) {
             const float theirs = reference[std::size_t(row) * Side + std::size_t(column)];
             const float ours = grid.GetValue(column, Side - 1 - row);  // our row 0 is the southern one
-            if (std::fabs(ours - theirs) > 1e-6f * std::max(1.0f, std::fabs(theirs))) {
-                static std::string message;
-                message = "cell " + std::to_string(column) + "," + std::to_string(row) + " differs from GDAL's: " +
-                          std::to_string(ours) + " vs " + std::to_string(theirs);
-                state.SkipWithError(message.c_str());
-                return;
+            if (Bits(ours) == Bits(theirs))
+                continue;
+            if (differing++ == 0) {
+                char text[160];
+                std::snprintf(text, sizeof text, "cell %d,%d: %.9g against GDAL's %.9g", column, row,
+                              static_cast<double>(ours), static_cast<double>(theirs));
+                first = text;
             }
         }
+    if (differing > 0) {
+        static std::string message;
+        message = "differs from GDAL: " + std::to_string(differing) + " of " + std::to_string(std::size_t{Side} * Side) +
+                  " cells differ, the first " + first;
+        state.SkipWithError(message.c_str());
+        return;
+    }
     state.counters["checked"] = 1;
 }
 

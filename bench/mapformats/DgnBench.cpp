@@ -1,8 +1,8 @@
 // A DGN design of 200,000 line strings of 5 vertices each: CDgnFile's Read, IntergraphToPC, InitBound
 // and GetPolylineObject of every element beside GDAL reading every feature with its geometry.
 //
-// The outlines of the last reading are held against GDAL's features, one by one: their points and their
-// coordinates exactly. GDAL makes a feature of each graphic element (the design's header elements
+// The outlines of one more reading after the timed ones (which, as GDAL's, hash nothing) are held
+// against GDAL's features, one by one: their points and their coordinates exactly. GDAL makes a feature of each graphic element (the design's header elements
 // make none) and of each component of a cell or a complex chain, where the cursor here visits a cell or
 // a chain as one element holding its components: the two count alike only where no element has
 // components. The design holds line strings only, so one element is one feature, its vertices in
@@ -28,32 +28,48 @@ const std::string& DesignPath()
     return path;
 }
 
+// One reading: Read, IntergraphToPC, InitBound and every element's outline; sums, when given, take the
+// elements and every vertex of their outlines. The number of elements read, or -1 when the design was
+// not read.
+long ReadConvertOutline(const std::string& path, FeatureSums* sums)
+{
+    CDgnFile file;
+    if (!file.Read(path.c_str()))
+        return -1;
+    file.IntergraphToPC();
+    file.InitBound();
+    long elements = 0;
+    CGeoPolyline outline;
+    for (file.MoveFirst(); !file.IsEOF(); file.MoveNext()) {
+        file.GetPolylineObject(outline, nullptr);
+        ++elements;
+        benchmark::DoNotOptimize(outline.Contours.data());
+        if (!sums)
+            continue;
+        sums->BeginFeature();
+        for (const CGeoContour& contour : outline.Contours) {
+            sums->BeginPart();
+            for (const tagXPOINT_DBL& p : contour.Vertices)
+                sums->Add(p.x, p.y);
+        }
+    }
+    return elements;
+}
+
 void BM_DgnCartavelReadConvertOutline(benchmark::State& state)
 {
     const std::string& path = DesignPath();
-    FeatureSums sums;
+    long elements = 0;
     for (auto _ : state) {
-        CDgnFile file;
-        if (!file.Read(path.c_str())) {
+        elements = ReadConvertOutline(path, nullptr);
+        if (elements < 0) {
             state.SkipWithError("CDgnFile could not read the design");
             return;
         }
-        file.IntergraphToPC();
-        file.InitBound();
-        sums = {};
-        CGeoPolyline outline;
-        for (file.MoveFirst(); !file.IsEOF(); file.MoveNext()) {
-            file.GetPolylineObject(outline, nullptr);
-            sums.BeginFeature();
-            for (const CGeoContour& contour : outline.Contours) {
-                sums.BeginPart();
-                for (const tagXPOINT_DBL& p : contour.Vertices)
-                    sums.Add(p.x, p.y);
-            }
-        }
-        benchmark::DoNotOptimize(sums);
     }
-    state.counters["records"] = static_cast<double>(sums.Features());
+    state.counters["records"] = static_cast<double>(elements);
+    FeatureSums sums;
+    ReadConvertOutline(path, &sums);
     CheckSums(state, sums, GdalFeatureSums(path));
 }
 BENCHMARK(BM_DgnCartavelReadConvertOutline)->Unit(benchmark::kMillisecond);

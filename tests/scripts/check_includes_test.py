@@ -53,6 +53,23 @@ CLEAN = [
     ("monkey/ColumnChecks.h", '"monkey/ShownValues.h"'),
     ("monkey/ValueChecks.h", '"monkey/ShownValues.h"'),
     ("monkey/ValueChecks.cpp", '"monkey/ColumnChecks.h"'),
+    # Headers named beside the including file, or from the root between angle brackets.
+    ("app/entry/frmSelectClass.h", "<QString>"),
+    ("app/entry/frmSelectClass.cpp", '"frmSelectClass.h"'),
+    ("app/shell/MainMDI.cpp", "<app/shell/PageOrder.h>"),
+    ("outside/lithmere/LithmerePlugin.cpp", '"LithmerePlugin.moc"'),
+    # The tools above the program: the monkey, the benchmarks and the fuzz targets.
+    ("monkey/Monkey.h", '"Coverage.h"'),
+    ("monkey/Monkey.cpp", '"Monkey.h"'),
+    ("monkey/Coverage.h", "<QString>"),
+    ("monkey/Coverage.cpp", '"Coverage.h"'),
+    ("monkey/Coverage.cpp", '"app/shell/MainInfo.h"'),
+    ("bench/support/BenchRun.h", "<benchmark/benchmark.h>"),
+    ("bench/shapefile/ShapeReadBench.cpp", '"bench/support/BenchRun.h"'),
+    ("bench/shapefile/ShapeReadBench.cpp", '"../support/BenchRun.h"'),
+    ("fuzz/FuzzInput.h", "<cstddef>"),
+    ("fuzz/ShapeFile.cpp", '"FuzzInput.h"'),
+    ("fuzz/ShapeFile.cpp", '"maplib/formats/shape/CGeoXShapeFile.h"'),
 ]
 
 # One breach of each rule: (source, include as written, the rule's words in the report).
@@ -77,6 +94,11 @@ BREACHES = [
     ("maplib/io/WholeFile.cpp", "<QFile>", "maplib/io includes Qt"),
     ("maplib/formats/dxf/CDxf.cpp", '"maplib/formats/shape/CDBFFile.h"', "a map format includes another format"),
     ("platform/grid/SpreadGrid.cpp", '"platform/forms/Form.h"', "platform/grid includes platform/forms"),
+    # The same rules over includes written beside the including file or between angle brackets.
+    ("platform/fs/Files.cpp", '"../../app/foundation/ErrorLog.h"', "a library includes from app/"),
+    ("platform/grid/SpreadGrid.cpp", "<platform/forms/Form.h>", "platform/grid includes platform/forms"),
+    ("maplib/formats/dxf/CDxf.cpp", '"../shape/CDBFFile.h"', "a map format includes another format"),
+    ("app/entry/frmLayerInfo.cpp", '"frmSelectClass.h"', "a page includes another page's header"),
 ]
 
 # Planted loops of modules, each added to the clean tree: (includes, the source and include the loop is
@@ -137,6 +159,39 @@ LOOPS = [
 ]
 
 
+def include_as(form, source, header):
+    """The include of `header` (relative to the root) in `source`, written in the given form."""
+    if form == "quoted":
+        return f'"{header}"'
+    if form == "angle":
+        return f"<{header}>"
+    return '"' + os.path.relpath(header, os.path.dirname(source)) + '"'
+
+
+# Longer loops, each closed by every form of include, over the libraries and the tools above the
+# program: (the modules of the loop in its order, the form of the include that closes it). Each module
+# is a header and its source; each source includes the next module's header, the last the first's.
+LONG_LOOPS = [(modules, form) for modules in (
+    ["platform/fs/AtomicFile", "platform/fs/Files", "platform/db/Connection", "platform/db/Value"],
+    ["fuzz/FuzzInput", "fuzz/FuzzCanvas", "bench/support/BenchRun", "monkey/ActionLog", "monkey/Coverage",
+     "fuzz/FuzzDiagnostics"],
+) for form in ("quoted", "angle", "beside")]
+
+
+def long_loop(modules, form):
+    """The includes of the loop, and where and as what it is reported: at its first module by name,
+    with the chain of its modules from there."""
+    includes = []
+    for k, module in enumerate(modules):
+        following = modules[(k + 1) % len(modules)]
+        closing = k == len(modules) - 1
+        includes += [(module + ".h", "<QString>"), (module + ".cpp", include_as("quoted", module + ".cpp", module + ".h")),
+                     (module + ".cpp", include_as(form if closing else "quoted", module + ".cpp", following + ".h"))]
+    first = modules.index(min(modules))
+    chain = modules[first:] + modules[:first + 1]
+    return includes, (chain[0] + ".cpp", includes[3 * first + 2][1]), chain
+
+
 def write_tree(root, includes):
     """Writes each source with its includes, in the order given, one a line after a comment line."""
     by_file = {}
@@ -190,8 +245,8 @@ class CheckIncludesTest(unittest.TestCase):
                                 f"{source} → {included} not reported as: {rule}")
 
     def test_a_loop_of_modules_of_any_length_is_reported_once_as_its_chain(self):
-        for includes, (source, included), chain in LOOPS:
-            with self.subTest(source=source, included=included):
+        for includes, (source, included), chain in LOOPS + [long_loop(m, f) for m, f in LONG_LOOPS]:
+            with self.subTest(source=source, included=included, modules=len(chain) - 1):
                 with tempfile.TemporaryDirectory() as root:
                     write_tree(root, CLEAN + includes)
                     code, report = check(root)
@@ -200,19 +255,25 @@ class CheckIncludesTest(unittest.TestCase):
                     line = 1 + [i for s, i in CLEAN + includes if s == source].index(included) + 1
                     self.assertTrue(report[0].startswith(
                         f"{source}:{line}: modules include one another in a loop ({' → '.join(chain)}; "), report[0])
-                    self.assertTrue(report[0].endswith(": " + included.strip('"')), report[0])
+                    self.assertTrue(report[0].endswith(": " + included.strip('"<>')), report[0])
 
     def test_a_chain_that_does_not_close_passes(self):
-        # The loop of three above without its closing include.
-        with tempfile.TemporaryDirectory() as root:
-            write_tree(root, CLEAN + [("app/shell/ProjectTree.h", "<QString>"),
-                                      ("app/shell/ProjectTree.cpp", '"app/shell/TreeNodeStates.h"'),
-                                      ("app/shell/TreeNodeStates.h", "<QString>"),
-                                      ("app/shell/TreeNodeStates.cpp", '"app/shell/PageOrder.h"'),
-                                      ("app/shell/MainInfo.cpp", '"app/shell/ProjectTree.h"')])
-            code, report = check(root)
-            self.assertEqual(report, [])
-            self.assertEqual(code, 0)
+        # The loop of three above without its closing include; the loop of four closed by a name between
+        # angle brackets that is found beside the including file only, as the compiler does not look
+        # there for it (a system header of that name, not the project's).
+        four, _, _ = long_loop(*LONG_LOOPS[0])
+        for includes in ([("app/shell/ProjectTree.h", "<QString>"),
+                          ("app/shell/ProjectTree.cpp", '"app/shell/TreeNodeStates.h"'),
+                          ("app/shell/TreeNodeStates.h", "<QString>"),
+                          ("app/shell/TreeNodeStates.cpp", '"app/shell/PageOrder.h"'),
+                          ("app/shell/MainInfo.cpp", '"app/shell/ProjectTree.h"')],
+                         four[:-1] + [("platform/db/Value.cpp", "<AtomicFile.h>")]):
+            with self.subTest(includes=includes[-1]):
+                with tempfile.TemporaryDirectory() as root:
+                    write_tree(root, CLEAN + includes)
+                    code, report = check(root)
+                    self.assertEqual(report, [])
+                    self.assertEqual(code, 0)
 
     def test_two_loops_are_two_reports(self):
         with tempfile.TemporaryDirectory() as root:
