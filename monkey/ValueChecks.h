@@ -2,6 +2,7 @@
 
 #include "ProjectChecks.h"
 
+#include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QSet>
@@ -41,6 +42,9 @@ struct PageValues {
 };
 
 PageValues TakeDown(QWidget* page);
+
+// The pages 프로젝트 저장 saves, in its order: every data page shown with a save of its own.
+QList<QWidget*> PagesSavedTogether();
 
 // Installs the SQLite hooks; call before the program opens any database.
 void WatchWrites();
