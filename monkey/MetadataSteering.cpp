@@ -14,13 +14,7 @@
 #include <QToolButton>
 
 namespace monkey {
-namespace {
 
-// Actions between the end of one round and the start of the next, and the most a round may take.
-constexpr std::uint64_t kRoundGap = 250;
-constexpr int kRoundLength = 40;
-
-// A widget the user can click: shown, enabled and not covered by another window of the frame.
 bool Clickable(QWidget* root, QWidget* w)
 {
     if (!w || !w->isVisible() || !w->isEnabled() || w->window() != root)
@@ -28,6 +22,12 @@ bool Clickable(QWidget* root, QWidget* w)
     QWidget* at = root->childAt(w->mapTo(root, w->rect().center()));
     return at && (at == w || w->isAncestorOf(at));
 }
+
+namespace {
+
+// Actions between the end of one round and the start of the next, and the most a round may take.
+constexpr std::uint64_t kRoundGap = 250;
+constexpr int kRoundLength = 40;
 
 // The tool button of the window whose tool tip is the text.
 QToolButton* ToolButton(QWidget* window, const QString& tip)

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
@@ -144,9 +145,12 @@ private:
     // item such a round wants of the menu open (MetadataSteering.cpp).
     bool SteerMetadataSave(QWidget* root);
     QAction* MetadataMenuItem(const QList<QAction*>& items);
-    // Rows and boxes filled with what the page's check takes, then its save (MonkeyFilling.cpp); the
-    // project closed and opened again (MonkeySteering.cpp).
-    bool FillPage(QWidget* root, const QList<QWidget*>& controls);
+    // Now and then the user fills in the data page on show and saves it by the main window's
+    // 프로젝트 저장 (ProjectSaveSteering.cpp).
+    bool SteerProjectSave(QWidget* root, const QList<QWidget*>& controls);
+    // Rows and boxes filled with what the page's check takes, then its save unless told not to
+    // (MonkeyFilling.cpp); the project closed and opened again (MonkeySteering.cpp).
+    bool FillPage(QWidget* root, const QList<QWidget*>& controls, bool andSave = true);
     bool FillGrid(QWidget* root, grid::SpreadGrid* grid);
     bool FillCell(QWidget* root, grid::SpreadGrid* grid, long col, long row, const QString& text);
     bool FillStaticCell(QWidget* root, grid::SpreadGrid* grid, long col, long row, const QString& text);
@@ -183,6 +187,9 @@ private:
     int metadataRound_ = 0;                       // actions into the round of metadata work; 0: none
     std::uint64_t metadataRoundEnded_ = 0;        // the action count when the last one ended
     QString wantedMenuItem_;                      // the menu item the round wants
+    int projectSaveRound_ = 0;                    // actions into the round of a project save; 0: none
+    std::uint64_t projectSaveEnded_ = 0;          // the action count when the last one ended
+    QStringList pagesToFill_;                     // the pages it has still to fill in, in the order loaded
     QString turnPage_;                            // the page and tab the last turn to a lagging tab aimed at
     int turnTab_ = -1;
     QElapsedTimer handlerLoop_;                   // since when a handler outside any action runs with no box open
@@ -197,5 +204,7 @@ private:
 
 // "QPushButton frmHole.cmdNext '다음'": how an action names its widget.
 QString Describe(const QWidget* w);
+// A widget the user can click: shown, enabled and not covered by another window of the frame.
+bool Clickable(QWidget* root, QWidget* w);
 
 }  // namespace monkey

@@ -288,6 +288,8 @@ void Monkey::ActOnWindow(QWidget* root)
     const QList<QWidget*> controls = Controls(root);
     if (controls.isEmpty())
         return;
+    if (SteerProjectSave(root, controls))
+        return;
     if (Chance(3)) {
         QList<QWidget*> drawn;
         for (QWidget* w : controls)

@@ -60,7 +60,7 @@ bool IsNumber(const QString& text, double* value = nullptr)
 // takes where it holds nothing or something the check refuses (numbers in number cells, depths that grow
 // down the rows, an entry of each drop-down list), the page's empty boxes a number and its lists with
 // nothing picked an entry; then 저장 or 다음. What the rows already hold stays.
-bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls)
+bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls, bool andSave)
 {
     QPointer<grid::SpreadGrid> grid;
     // (a box typed into may take others with it: a page sets up its boxes anew)
@@ -91,7 +91,7 @@ bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls)
     if (saves.isEmpty())
         return false;
     const QString name = Coverage::WindowName(root);
-    Log("fill the rows and boxes of " + name + " and save");
+    Log("fill the rows and boxes of " + name + (andSave ? " and save" : ""));
     QPointer<QWidget> guard(root);
     const ActionEnd interrupted(guard, count_);
     // Each box typed into gets a number of its own (1 to 9 in a random order, then 10, 11 ...): two
@@ -155,7 +155,7 @@ bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls)
     }
     if (grid && !FillGrid(root, grid))
         return true;
-    if (interrupted())
+    if (interrupted() || !andSave)
         return true;
     QWidget* save = saves[Pick(static_cast<int>(saves.size()))];
     if (!save || !save->isVisible())

@@ -99,7 +99,8 @@ bool SaveEveryPageCommand()
     return command.match(QString::fromStdString(LastAction())).hasMatch();
 }
 
-// The pages 프로젝트 저장 saves, in its order: every data page shown with a save of its own.
+}  // namespace
+
 QList<QWidget*> PagesSavedTogether()
 {
     QList<QWidget*> pages;
@@ -111,6 +112,8 @@ QList<QWidget*> PagesSavedTogether()
     }
     return pages;
 }
+
+namespace {
 
 // A laboratory page's sample list; nullptr on a page without one.
 QComboBox* SampleList(QWidget* page) { return page->findChild<QComboBox*>(QStringLiteral("cmbSampleNum")); }

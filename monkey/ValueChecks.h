@@ -3,6 +3,7 @@
 #include "monkey/ProjectChecks.h"
 #include "monkey/ShownValues.h"
 
+#include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QSet>
@@ -25,6 +26,9 @@ class QWidget;
 //    no row of another borehole.
 // Writes are seen through SQLite's own hooks, installed on every connection the process opens.
 namespace monkey {
+
+// The pages 프로젝트 저장 saves, in its order: every data page shown with a save of its own.
+QList<QWidget*> PagesSavedTogether();
 
 // Installs the SQLite hooks; call before the program opens any database.
 void WatchWrites();

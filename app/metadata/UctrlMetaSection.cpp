@@ -1,8 +1,11 @@
 #include "app/metadata/UctrlMetaSection.h"
 
 #include "platform/forms/Buttons.h"
+#include "platform/forms/TextBox.h"
 #include "platform/forms/TypedInput.h"
+#include "platform/xml/Node.h"
 
+#include <QValidator>
 #include <array>
 #include <stdexcept>
 
@@ -25,6 +28,32 @@ const SectionKind& KindOf(int tab)
     if (tab < 0 || tab >= kMetaSectionCount)
         throw std::out_of_range("There is no metadata section on tab " + std::to_string(tab) + ".");
     return kSections[static_cast<size_t>(tab)];
+}
+
+// A section's text box holds what the document takes of it: every text a box writes is stored as
+// xml::XmlText gives it, so the box keeps that same text (a NUL or another control character pasted or
+// typed into it is dropped at once, a vertical tab or form feed becomes a line break), and what it shows
+// is what the file holds.
+class XmlTextOnly : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override
+    {
+        const QString kept = xml::XmlText(input);
+        if (kept != input) {
+            pos = static_cast<int>(xml::XmlText(input.left(pos)).size());
+            input = kept;
+        }
+        return Acceptable;
+    }
+};
+
+void KeepXmlTextOnly(QWidget* section)
+{
+    for (QLineEdit* line : section->findChildren<QLineEdit*>())
+        if (auto* box = dynamic_cast<forms::TextBox*>(line))
+            box->setValidator(new XmlTextOnly(box));
 }
 
 std::array<MetaSectionFactory, kMetaSectionCount>& factories()
@@ -66,9 +95,10 @@ std::unique_ptr<QWidget> MakeMetaSection(int tab, forms::ControlHost& host, QWid
 {
     const QString name = MetaSectionName(tab);
     const MetaSectionFactory& factory = factories()[static_cast<size_t>(tab)];
-    if (factory)
-        return factory(host, name, container);
-    return std::make_unique<UctrlEmptySection>(host, name, container);
+    std::unique_ptr<QWidget> section =
+        factory ? factory(host, name, container) : std::make_unique<UctrlEmptySection>(host, name, container);
+    KeepXmlTextOnly(section.get());
+    return section;
 }
 
 UctrlEmptySection::UctrlEmptySection(forms::ControlHost& host, const QString& name, QWidget* container)

@@ -76,7 +76,8 @@ using MetaSectionFactory =
 // Installs the factory of a tab (0 to 3) and returns the one it replaces; an empty factory puts the
 // empty section back. The window makes its sections when it is created.
 MetaSectionFactory SetMetaSectionFactory(int tab, MetaSectionFactory factory);
-// The section control of a tab as the installed factory makes it.
+// The section control of a tab as the installed factory makes it. Its text boxes keep only the
+// characters an XML document can hold (xml::XmlText), as the document keeps what they write.
 std::unique_ptr<QWidget> MakeMetaSection(int tab, forms::ControlHost& host, QWidget* container);
 
 template <class T>

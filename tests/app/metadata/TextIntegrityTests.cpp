@@ -1,7 +1,7 @@
 // Texts on their way from the user and the project database into the metadata file and back: a pasted
-// vertical tab, a control character from the database and a title of 40,000 characters each give a file
-// that xmllint reads and that reopens with the whole text; a box the focus merely passes through writes
-// nothing, and a focus-loss writer that fails says so in a real modal box.
+// control character or vertical tab, a control character from the database and a title of 40,000
+// characters each give a file that xmllint reads and that reopens with the whole text; a box the focus
+// merely passes through writes nothing, and a focus-loss writer that fails says so in a real modal box.
 
 #include "WizardProjectFixture.h"
 
@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.left(200).toStdString() << '"'; }
 
@@ -155,20 +156,49 @@ TEST_F(TextIntegrityTest, AControlCharacterFromTheDatabaseIsDroppedAndTheFileRea
     EXPECT_EQ(Section().txtTitle.Text(), "시험단지[BH-1]");
 }
 
-TEST_F(TextIntegrityTest, APastedVerticalTabBecomesALineBreakAndTheFileReadsBack)
+// A box of the editor keeps only what the file can hold: a pasted NUL, another control character, a lone
+// surrogate or U+FFFE is gone from the box at once, a vertical tab or form feed is a line break in it;
+// the document holds what the box shows, and so does the file opened again.
+TEST_F(TextIntegrityTest, APastedCharacterTheFileCannotHoldIsNotKeptByTheBox)
 {
     AddProject("시험단지", "목적");
     ASSERT_NO_FATAL_FAILURE(RunWizard());
     ASSERT_NO_FATAL_FAILURE(ShowEditor());
     UctrlIDInfo& section = Section();
-    Paste(section.txtTitle, "첫 줄\v둘째 줄\f셋째" + QString(QChar(0x01)));
-    ASSERT_TRUE(section.txtTitle.Text().startsWith("첫 줄")) << section.txtTitle.Text().toStdString();
-    section.txtAbstract.SetFocus();  // leaving the title writes it
-    EXPECT_EQ(Title(), "첫 줄\r\n둘째 줄\r\n셋째");
+    const QChar nul(0), escape(0x1b), one(0x01);
+    auto party = [](const char* leaf) { return FirstTextBelow(FirstBelow(Record(), "참고자료책임담당자"), leaf); };
+    struct Case {
+        const char* what;
+        forms::TextBox* box;
+        std::function<QString()> stored;
+        QString pasted;
+        QString kept;
+    };
+    const Case cases[] = {
+        {"the title", &section.txtTitle, [] { return Title(); }, "첫 줄\v둘째 줄\f셋째" + QString(one),
+         "첫 줄\r\n둘째 줄\r\n셋째"},
+        {"the abstract", &section.txtAbstract, [] { return FirstTextBelow(Record(), "요약설명"); },
+         QString(nul) + "0.5", "0.5"},
+        {"an organisation", &section.CTTRT.txtOrgName, [&party] { return party("책임기관명"); },
+         "한국" + QString(escape) + QString(QChar(0xD800)) + " 지반" + QString(nul), "한국 지반"},
+        {"a city, in its address group", &section.CTTRT.txtCity, [&party] { return party("도시"); },
+         "세종" + QString(QChar(0xFFFE)) + "시" + QString(nul) + QString(nul), "세종시"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Paste(*c.box, c.pasted);
+        EXPECT_EQ(c.box->Text(), c.kept);
+        section.txtPos.SetFocus();  // leaving the box writes it
+        EXPECT_EQ(c.stored(), c.kept);
+    }
     ASSERT_NO_FATAL_FAILURE(Save());
     ASSERT_NO_FATAL_FAILURE(Lint(xmlPath));
     ASSERT_NO_FATAL_FAILURE(Reopen());
-    EXPECT_EQ(Title(), "첫 줄\r\n둘째 줄\r\n셋째");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.stored(), c.kept);
+        EXPECT_EQ(c.box->Text(), c.kept);
+    }
 }
 
 TEST_F(TextIntegrityTest, ATitleOf40000CharactersIsKeptWholeThroughFocusSaveAndReopen)
