@@ -58,18 +58,7 @@ void Calendar::ShowBeside(const QWidget& button, forms::Form& page)
     // Inside the frame's area too, where the windows of the program are kept.
     if (const QRect kept = area.intersected(forms::WindowArea()); !kept.isEmpty())
         area = kept;
-    // The window's outer size: its own frame once it has one, else its owner's.
-    const QMargins frame = forms::FrameMargins(*this);
-    const QSize outer = size() + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
-    QPoint place(anchor.left(), anchor.bottom() + 1);
-    if (!area.isEmpty()) {
-        if (place.y() + outer.height() > area.bottom() + 1 && anchor.top() - outer.height() >= area.top())
-            place.setY(anchor.top() - outer.height());
-        place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
-        place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
-    }
-    forms::MoveFrameTo(*this, place);
-    setAttribute(Qt::WA_Moved);
+    forms::PlaceWindow(*this, {.anchor = forms::WindowPlace::Anchor::Beside, .beside = anchor, .area = area, .placed = true});
     Show(forms::vbModeless, page);
 }
 

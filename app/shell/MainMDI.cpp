@@ -64,20 +64,15 @@ bool TypedInputSettled()
 void FitToScreen(QMainWindow& frame)
 {
     const QSize wanted(1024, 768);
+    frame.resize(wanted);
     const QScreen* screen = frame.screen() ? frame.screen() : QGuiApplication::primaryScreen();
-    if (!screen) {
-        frame.resize(wanted);
+    if (!screen)
         return;
-    }
-    const QRect available = screen->availableGeometry();
-    const QMargins margins = forms::FrameMargins(frame);
-    const QSize extent(margins.left() + margins.right(), margins.top() + margins.bottom());
-    if (available.width() >= wanted.width() + extent.width() && available.height() >= wanted.height() + extent.height()) {
-        frame.resize(wanted);
-        return;
-    }
-    frame.setGeometry(forms::ClientPlace(available.topLeft(), available.size() - extent, margins));
-    frame.setWindowState(frame.windowState() | Qt::WindowMaximized);
+    forms::PlaceWindow(frame, {.area = screen->availableGeometry(), .size = [wanted](QSize room) {
+                                   return room.width() >= wanted.width() && room.height() >= wanted.height() ? wanted : room;
+                               }});
+    if (frame.size() != wanted)
+        frame.setWindowState(frame.windowState() | Qt::WindowMaximized);
 }
 
 }  // namespace

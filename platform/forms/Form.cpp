@@ -69,7 +69,7 @@ void GiveOwner(QWidget& window, QWidget* owner)
     const QPoint place = window.geometry().topLeft() - QPoint(margins.left(), margins.top());
     const bool placed = window.testAttribute(Qt::WA_Moved);
     window.setParent(owner, owner ? OwnedWindowFlags(window.windowFlags()) : window.windowFlags());
-    MoveFrameTo(window, place);
+    PlaceWindow(window, {.anchor = WindowPlace::Anchor::At, .point = place});
     window.setAttribute(Qt::WA_Moved, placed);
 }
 
@@ -81,17 +81,6 @@ void TakeOwner(QWidget& window)
         return;
     GiveOwner(window, owner);
 }
-
-// The frame's margins as Qt knows them (none while the window manager has not framed the window yet).
-QMargins KnownMargins(const QWidget& window)
-{
-    const QRect frame = window.frameGeometry();
-    const QRect inner = window.geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom()};
-}
-
-QSize Extent(const QMargins& margins) { return {margins.left() + margins.right(), margins.top() + margins.bottom()}; }
 
 }  // namespace
 
@@ -204,12 +193,9 @@ void Form::Show(int modal)
     const auto centre = [this, centreOn] {
         if (!centreOn)
             return;
-        const QPoint place = CentredOn(*centreOn, size() + Extent(FrameMargins(*this)));
-        if (geometry() != ClientPlace(place, size(), FrameMargins(*this))) {
-            MoveFrameTo(*this, place);
-            setAttribute(Qt::WA_Moved);   // placed: else the window system would choose its place
-            KeepInArea();
-        }
+        // placed: else the window system would choose its place
+        PlaceWindow(*this, {.anchor = WindowPlace::Anchor::CentredOn, .owner = centreOn, .area = WindowArea(),
+                            .size = SizingRule(), .placed = true});
     };
     centre();
     if (modal != vbModal) {
@@ -271,8 +257,7 @@ void PlaceOuter(QWidget& outer, QPoint place)
         outer.move(place);
         return;
     }
-    MoveFrameTo(outer, place);
-    outer.setAttribute(Qt::WA_Moved);
+    PlaceWindow(outer, {.anchor = WindowPlace::Anchor::At, .point = place, .placed = true});
 }
 
 }  // namespace
@@ -339,33 +324,35 @@ void Form::KeepInArea()
     const QRect area = WindowArea();
     if (area.isEmpty())
         return;
-    const QMargins margins = FrameMargins(*this);
-    const QSize frame = Extent(margins);
-    const QSize wanted = wanted_.isEmpty() ? size() : wanted_;
-    const QSize room = area.size() - frame;
-    QSize inner = wanted;
-    if (wanted.width() > room.width() || wanted.height() > room.height()) {
-        // Too large for the area: the client keeps its size and scrolls; a scroll bar's breadth is
-        // added where the area has room for it, so that only the direction that does not fit scrolls.
-        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-        const QSize extras(0, menuBar_ ? menuBar_->sizeHint().height() : 0);
-        if (wanted.height() > room.height())
-            inner.rwidth() += bar;
-        if (wanted.width() > room.width())
-            inner.rheight() += bar;
-        inner = inner.boundedTo(room);
-        wanted_ = wanted;
-        client_->setMinimumSize(wanted - extras);
-    } else if (!wanted_.isEmpty()) {
-        wanted_ = QSize();
-        client_->setMinimumSize(0, 0);
-    }
-    if (inner != size())
-        resize(inner);
-    // The frame where the window manager draws it: around the window's own place.
-    const QRect outer(geometry().topLeft() - QPoint(margins.left(), margins.top()), inner + frame);
-    if (const QPoint kept = KeptInside(outer, area); kept != outer.topLeft())
-        MoveFrameTo(*this, kept);   // kept inside the area is not placed: never placed, it still opens centred
+    // kept inside the area is not placed: never placed, it still opens centred
+    PlaceWindow(*this, {.area = area, .size = SizingRule()});
+}
+
+std::function<QSize(QSize)> Form::SizingRule()
+{
+    if (&Outer() != this || !isWindow())
+        return {};
+    return [this](QSize room) {
+        const QSize wanted = wanted_.isEmpty() ? size() : wanted_;
+        QSize inner = wanted;
+        if (wanted.width() > room.width() || wanted.height() > room.height()) {
+            // Too large for the area: the client keeps its size and scrolls; a scroll bar's breadth is
+            // added where the area has room for it, so that only the direction that does not fit scrolls.
+            const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+            const QSize extras(0, menuBar_ ? menuBar_->sizeHint().height() : 0);
+            if (wanted.height() > room.height())
+                inner.rwidth() += bar;
+            if (wanted.width() > room.width())
+                inner.rheight() += bar;
+            inner = inner.boundedTo(room);
+            wanted_ = wanted;
+            client_->setMinimumSize(wanted - extras);
+        } else if (!wanted_.isEmpty()) {
+            wanted_ = QSize();
+            client_->setMinimumSize(0, 0);
+        }
+        return inner;
+    };
 }
 
 int Form::ScaleWidth() const { return ToTwips(client_->width()); }
@@ -486,19 +473,11 @@ void ShowOwnedWindow(QWidget& window)
     const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
     const bool centre = owner && owner->isVisible() && !window.testAttribute(Qt::WA_Moved) && !window.isVisible();
     const auto place = [&] {
-        const QMargins margins = FrameMargins(window);
-        const QRect area = WindowArea();
-        if (!area.isEmpty()) {
-            const QSize fits = (area.size() - Extent(margins)).boundedTo(window.size()).expandedTo(window.minimumSize());
-            if (fits != window.size())
-                window.resize(fits);
-        }
-        QPoint frame = window.geometry().topLeft() - QPoint(margins.left(), margins.top());
-        if (centre)
-            frame = CentredOn(*owner, window.size() + Extent(margins));
-        MoveFrameTo(window, KeptInside(QRect(frame, window.size() + Extent(margins)), area));
-        if (centre)
-            window.setAttribute(Qt::WA_Moved);   // placed: else the window system would choose its place
+        PlaceWindow(window, {.anchor = centre ? WindowPlace::Anchor::CentredOn : WindowPlace::Anchor::Stays,
+                             .owner = owner,
+                             .area = WindowArea(),
+                             .size = [&window](QSize room) { return ShrunkInto(window, room); },
+                             .placed = centre});
     };
     place();
     window.show();
@@ -517,58 +496,6 @@ void ReleaseOwnedForms(QWidget& owner)
             window->setParent(nullptr, window->windowFlags());
     if (registry().owner == &owner)
         registry().owner = nullptr;
-}
-
-QPoint CentredOn(const QWidget& parent, QSize frame)
-{
-    const QRect around = parent.frameGeometry();
-    QPoint place(around.x() + (around.width() - frame.width()) / 2, around.y() + (around.height() - frame.height()) / 2);
-    const QScreen* screen = parent.screen();
-    if (!screen)
-        return place;
-    // On the parent's screen, the top-left corner (title bar and close box) never off it.
-    const QRect available = screen->availableGeometry();
-    place.setX(std::max(available.left(), std::min(place.x(), available.right() + 1 - frame.width())));
-    place.setY(std::max(available.top(), std::min(place.y(), available.bottom() + 1 - frame.height())));
-    return place;
-}
-
-QMargins FrameMargins(const QWidget& window)
-{
-    if (const QMargins own = KnownMargins(window); !own.isNull())
-        return own;
-    const QWidget* parent = window.parentWidget() ? window.parentWidget()->window() : nullptr;
-    if (parent && parent->isVisible())
-        if (const QMargins theirs = KnownMargins(*parent); !theirs.isNull())
-            return theirs;
-    if (!window.testAttribute(Qt::WA_WState_Created))
-        return {4, 28, 4, 4};
-    return {};
-}
-
-QPoint KeptInside(const QRect& frame, const QRect& area)
-{
-    if (area.isEmpty())
-        return frame.topLeft();
-    return {std::clamp(frame.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())),
-            std::clamp(frame.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()))};
-}
-
-QRect ClientPlace(QPoint frameTopLeft, QSize client, const QMargins& margins)
-{
-    return {frameTopLeft + QPoint(margins.left(), margins.top()), client};
-}
-
-void MoveFrameTo(QWidget& window, QPoint frameTopLeft)
-{
-    const QRect place = ClientPlace(frameTopLeft, window.size(), FrameMargins(window));
-    if (window.geometry() == place)
-        return;
-    const bool placed = window.testAttribute(Qt::WA_Moved);
-    const bool sized = window.testAttribute(Qt::WA_Resized);
-    window.setGeometry(place);
-    window.setAttribute(Qt::WA_Moved, placed);
-    window.setAttribute(Qt::WA_Resized, sized);
 }
 
 Form* FindSingle(const std::type_index& type)

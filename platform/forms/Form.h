@@ -117,6 +117,9 @@ Form& AdoptSingle(const std::type_index& type, std::unique_ptr<Form> form);
     // The size the form asked for (outer, in pixels) and its placing inside the window area.
     QSize WantedOuterSize() const;
     void KeepInArea();
+    // How large the window is made in the room the window area leaves it (none for an MDI child): the
+    // size it asked for, or, where that does not fit, as large as the room with its controls scrolling.
+    std::function<QSize(QSize room)> SizingRule();
     void ResizeOuter(double width, double height);
 
     QString name_;

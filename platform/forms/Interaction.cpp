@@ -144,9 +144,7 @@ protected:
         const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
         if (!owner || !owner->isVisible())
             return;
-        const QMargins margins = FrameMargins(*this);
-        const QSize outer = size() + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
-        MoveFrameTo(*this, KeptInside(QRect(CentredOn(*owner, outer), outer), WindowArea()));
+        PlaceWindow(*this, {.anchor = WindowPlace::Anchor::CentredOn, .owner = owner, .area = WindowArea(), .placed = true});
     }
 };
 

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <functional>
 
 class QWidget;
 
@@ -27,14 +28,45 @@ void ShowOwnedWindow(QWidget& window);
 // the owner when it is this one.
 void ReleaseOwnedForms(QWidget& owner);
 
-// Where a window of that frame size opens centred on the parent window's frame, kept on the parent's
-// screen with its top-left corner (title bar, close box) visible.
-QPoint CentredOn(const QWidget& parent, QSize frame);
+// Where a window goes, decided in one place (PlaceWindow) for the pages, the boxes, the calendar and the
+// frame. A window is placed by its frame (title bar and borders, FrameMargins): the frame is centred,
+// put beside a button or kept inside an area, and the window's own place follows from it. A window
+// manager frames a window a moment after it is shown: until then the frame is the one FrameMargins
+// expects, and once the manager has framed it the window is placed again with its real frame, as asked,
+// unless it was moved meanwhile.
+struct WindowPlace {
+    enum class Anchor {
+        Stays,       // its frame where it stands (or where a placement still waiting for the frame put it)
+        At,          // its frame's top-left corner at `point`
+        CentredOn,   // centred on `owner`'s frame, on the owner's screen with its title bar in sight
+        Beside,      // just below `beside` (global pixels), left edges together; above it when only there it fits
+    };
+    Anchor anchor = Anchor::Stays;
+    QPoint point{};
+    const QWidget* owner = nullptr;
+    QRect beside{};
+    // The frame is kept inside it, moved in as little as it takes (one larger than the area keeps its
+    // title bar and close box in the area); empty: anywhere.
+    QRect area{};
+    // The window's size (of its client area) given the room the area leaves it with its frame counted;
+    // none, or no area: its size is kept.
+    std::function<QSize(QSize room)> size{};
+    // Remembered as placed by the program (Qt::WA_Moved), so that the window manager keeps the place;
+    // else whether it was placed stays as it was.
+    bool placed = false;
+};
+
+// Places the window as asked; gives where its frame now lies (or will, once framed). A maximised or full
+// screen window stays as the window manager keeps it.
+QRect PlaceWindow(QWidget& window, const WindowPlace& place);
+
+// The sizing rule of a window that draws what it shows to its size: as large as it is, made smaller
+// where the room is smaller, not below its least size.
+QSize ShrunkInto(const QWidget& window, QSize room);
 
 // The window manager's frame around a window (title bar and borders): its own once known, else that of
-// the window it belongs to (the same manager draws both), else a usual title bar and borders before the
-// window is made. Shown a moment ago, a window of a real window system has no frame yet: the manager
-// adds it later, around the place the window was given.
+// the window it belongs to (the same manager draws both), else, before the window is made, a usual title
+// bar and borders.
 QMargins FrameMargins(const QWidget& window);
 
 // Where a window's frame (`frame`, title bar and borders included) lies inside `area`: moved in as little
@@ -42,13 +74,12 @@ QMargins FrameMargins(const QWidget& window);
 // empty area leaves it where it is.
 QPoint KeptInside(const QRect& frame, const QRect& area);
 
+// Where a window of that frame size opens centred on the parent window's frame, kept on the parent's
+// screen with its top-left corner (title bar, close box) visible.
+QPoint CentredOn(const QWidget& parent, QSize frame);
+
 // The place (of its client area, the rectangle QWidget::geometry gives) that puts a window's frame, with
 // these margins, with its top-left corner at `frameTopLeft`.
 QRect ClientPlace(QPoint frameTopLeft, QSize client, const QMargins& margins);
-
-// Puts a window's frame (FrameMargins) with its top-left corner at `frameTopLeft`, its size kept. The
-// window's own place is given, not its frame's, so that the window manager draws the title bar above it
-// and not over what lies above. Whether the window was ever placed (Qt::WA_Moved) stays as it was.
-void MoveFrameTo(QWidget& window, QPoint frameTopLeft);
 
 }  // namespace forms

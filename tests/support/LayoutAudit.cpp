@@ -1,4 +1,5 @@
 #include "LayoutAudit.h"
+#include "WindowAtRest.h"
 
 #include "platform/forms/Control.h"
 #include "platform/grid/SpreadGrid.h"
@@ -568,10 +569,10 @@ int TitleRoom(const QWidget& window)
 std::vector<Violation> AuditPlace(const QWidget& window, const QRect& area, const QString& name)
 {
     const QString title = name.isEmpty() ? NameOf(window) : name;
-    if (area.contains(window.frameGeometry()))
+    const QRect frame = FrameSeen(window);
+    if (area.contains(frame))
         return {};
-    return {{Kind::OutsideArea, title, NameOf(window), QString::fromLatin1(window.metaObject()->className()),
-             window.frameGeometry(), QStringLiteral("area"), area, QString()}};
+    return {{Kind::OutsideArea, title, NameOf(window), QString::fromLatin1(window.metaObject()->className()), frame, QStringLiteral("area"), area, QString()}};
 }
 
 }  // namespace layout_audit

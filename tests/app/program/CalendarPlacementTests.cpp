@@ -9,6 +9,7 @@
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/shell/Calendar.h"
 #include "app/shell/PageOrder.h"
+#include "tests/support/WindowAtRest.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -54,7 +55,7 @@ TEST_F(CalendarPlacement, TheCalendarOpensNextToItsButtonInsideTheScreen)
             // Under a window manager the page's window takes its place a moment after it is shown; the
             // user's click comes later still.
             ASSERT_TRUE(QTest::qWaitForWindowExposed(page->Outer().window()));
-            QTest::qWait(QGuiApplication::platformName() == QLatin1String("offscreen") ? 0 : 300);
+            ASSERT_TRUE(WaitForWindowAtRest(*page->Outer().window()));
             auto* button = dynamic_cast<forms::CommandButton*>(page->FindControl(QString::fromLatin1(b.button)));
             ASSERT_NE(button, nullptr);
             ASSERT_TRUE(button->isVisible());
@@ -63,9 +64,11 @@ TEST_F(CalendarPlacement, TheCalendarOpensNextToItsButtonInsideTheScreen)
             Calendar* calendar = forms::IfLoaded<Calendar>();
             ASSERT_NE(calendar, nullptr);
             ASSERT_TRUE(calendar->isVisible());
+            // looked at as the user sees it: framed by the window manager and at rest
+            ASSERT_TRUE(WaitForWindowAtRest(*calendar));
 
             const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
-            const QRect placed = calendar->frameGeometry();
+            const QRect placed = FrameSeen(*calendar);
             // touching the button's bottom or top edge, and beside it sideways
             const bool below = std::abs(placed.top() - (at.bottom() + 1)) <= 2;
             const bool above = std::abs(placed.bottom() + 1 - at.top()) <= 2;

@@ -10,6 +10,7 @@
 #include "tests/app/program/ProgramWindows.h"
 #include "tests/support/LayoutAudit.h"
 #include "tests/support/UserKeys.h"
+#include "tests/support/WindowAtRest.h"
 
 #include "app/entry/frmLayerInfo.h"
 #include "app/entry/frmProject.h"
@@ -106,8 +107,8 @@ TEST_F(ProgramLayout, EveryWindowIsLaidOutWhole)
             const QString name = entry.name + suffix;
             ForEachTabState(*window, [&](const QString& state) {
                 // Under a window manager a window takes the size and place it asked for a moment later.
-                if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-                    QTest::qWait(200);
+                if (window->isWindow())
+                    EXPECT_TRUE(WaitForWindowAtRest(*window));
                 SavePicture(*window, state.isEmpty() ? name : entry.name + "-" + state + suffix);
                 std::vector<layout_audit::Violation> found = layout_audit::Audit(*window, name);
                 if (window->isWindow() && window != frame.operator->()) {

@@ -12,6 +12,7 @@
 #include "app/shell/ProjectTree.h"
 #include "app/shell/frmUSCS.h"
 #include "platform/forms/OwnerWindow.h"
+#include "tests/support/WindowAtRest.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -111,7 +112,9 @@ TEST_F(OwnedProgramWindows, TheFrameFitsTheScreenAndItsWindowsFitTheFrame)
     const QRect area = frame->PageArea();
     ASSERT_FALSE(area.isEmpty());
     const auto expectInside = [&](const QWidget& window) {
-        const QRect at = window.frameGeometry();
+        // as the user sees it: framed by the window manager and at rest
+        ASSERT_TRUE(WaitForWindowAtRest(window));
+        const QRect at = FrameSeen(window);
         EXPECT_TRUE(area.contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x" << at.height() << " in "
                                        << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
         EXPECT_TRUE(screen.contains(at));

@@ -14,6 +14,7 @@
 #include "app/shell/MainInfo.h"
 #include "app/shell/MainMDI.h"
 #include "app/shell/PageOrder.h"
+#include "app/shell/ProjectTree.h"
 #include "app/shell/frmProgramInfo.h"
 #include "app/shell/frmTip.h"
 #include "app/shell/frmUSCS.h"
@@ -217,6 +218,24 @@ std::vector<ProgramWindow> ProgramWindows()
                     if (triaxial->CheckType(type).Value() == 0)
                         triaxial->CheckType(type).SetValue(1);
         }));
+    // The boring log of the first borehole, chosen in the tree as the user chooses it.
+    windows.push_back({"BoringLog",
+                       [] {
+                           forms::TreeView& tree = ProjectTreeView();
+                           tree.SetSelectedItem(tree.Nodes("CB001Hole"));
+                           tree.Click.Raise();
+                           forms::Instance<MainInfo>().SichuJusangDo.Action().trigger();
+                           QApplication::processEvents();
+                           for (QWidget* w : QApplication::topLevelWidgets())
+                               if (w->windowTitle() == QStringLiteral("시추주상도") && w->isVisible())
+                                   return w;
+                           return static_cast<QWidget*>(nullptr);
+                       },
+                       [] {
+                           for (QWidget* w : QApplication::topLevelWidgets())
+                               if (w->windowTitle() == QStringLiteral("시추주상도"))
+                                   w->hide();
+                       }});
     windows.push_back(DialogWindow<Calendar>("Calendar", [](Calendar& c) { c.AKindDate("frmHole", "txtSdate"); }));
     windows.push_back(DialogWindow<ColorTable>("ColorTable", [](ColorTable& c) { c.InitLayerColor("암갈색", 3, 1); }));
     windows.push_back(DialogWindow<frmPFile>("frmPFile"));

@@ -9,8 +9,8 @@ class QWidget;
 namespace db { class Connection; }
 
 // Every window a user can open, in one place, for the layout test and for the pictures of
-// scripts/screens: the frame with the main window and its map, the seventeen data pages, the metadata
-// editor, the calendar, the colour composer and the other dialogs. Each is opened as the program opens
+// scripts/screens: the frame with the main window and its map, the seventeen data pages, the boring log,
+// the metadata editor, the calendar, the colour composer and the other dialogs. Each is opened as the program opens
 // it, on the project the program fixture opened (with FillSiteData's rows in it).
 struct ProgramWindow {
     QString name;                       // names its pictures: <name>.png, <name>-<tab>.png

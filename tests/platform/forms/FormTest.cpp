@@ -1,6 +1,8 @@
 // Single-instance forms: load on first use, Forms in load order, Unload and creation anew, twips.
 #include "TestForm.h"
 
+#include "tests/support/WindowAtRest.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMdiArea>
@@ -216,6 +218,7 @@ TEST_F(FormLifecycle, AWindowAreaHoldsTheFormsAndATallFormScrollsInside)
     } restore;
     frmTest& f = Instance<frmTest>();
     ShowActive(f);
+    ASSERT_TRUE(WaitForWindowAtRest(f));
     struct Case {
         const char* name;
         int left, top, width, height;   // twips
@@ -233,8 +236,9 @@ TEST_F(FormLifecycle, AWindowAreaHoldsTheFormsAndATallFormScrollsInside)
         SCOPED_TRACE(c.name);
         f.Move(c.left, c.top, c.width, c.height);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(area.contains(f.frameGeometry())) << f.frameGeometry().x() << "," << f.frameGeometry().y() << " "
-                                                      << f.frameGeometry().width() << "x" << f.frameGeometry().height();
+        ASSERT_TRUE(WaitForWindowAtRest(f));
+        EXPECT_TRUE(area.contains(FrameSeen(f))) << FrameSeen(f).x() << "," << FrameSeen(f).y() << " "
+                                                      << FrameSeen(f).width() << "x" << FrameSeen(f).height();
         EXPECT_EQ(f.Width(), c.width);
         EXPECT_EQ(f.Height(), c.height);
         auto* scroll = f.findChild<QScrollArea*>();
@@ -242,7 +246,7 @@ TEST_F(FormLifecycle, AWindowAreaHoldsTheFormsAndATallFormScrollsInside)
         EXPECT_EQ(scroll->verticalScrollBar()->isVisible() || scroll->horizontalScrollBar()->isVisible(), c.scrolls);
         if (c.scrolls) {
             // The controls keep the room they asked for: the client area is the asked size less the frame.
-            const QSize frame = f.frameGeometry().size() - f.size();
+            const QSize frame = FrameSeen(f).size() - f.size();
             EXPECT_EQ(f.ScaleHeight(), c.height - ToTwips(frame.height() + f.MenuBar().sizeHint().height()));
         }
     }
@@ -251,5 +255,6 @@ TEST_F(FormLifecycle, AWindowAreaHoldsTheFormsAndATallFormScrollsInside)
     f.Move(1500, 1500, 6000, 10515);
     f.SetHeight(f.Height() - 4605);
     EXPECT_EQ(f.Height(), 10515 - 4605);
-    EXPECT_TRUE(area.contains(f.frameGeometry()));
+    ASSERT_TRUE(WaitForWindowAtRest(f));
+    EXPECT_TRUE(area.contains(FrameSeen(f)));
 }

@@ -5,6 +5,7 @@
 #include "platform/forms/OwnerWindow.h"
 
 #include "tests/support/RealMessageBoxes.h"
+#include "tests/support/WindowAtRest.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
 
 using namespace forms;
 
@@ -33,6 +35,7 @@ protected:
         frame->setGeometry(120, 80, 700, 480);
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        ASSERT_TRUE(WaitForWindowAtRest(*frame));
         SetOwnerWindow(frame.get());
     }
     void TearDown() override
@@ -56,7 +59,35 @@ protected:
         EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     }
     // The centre of a window's frame.
-    static QPoint Middle(const QWidget& w) { return w.frameGeometry().center(); }
+    static QPoint Middle(const QWidget& w) { return FrameSeen(w).center(); }
+    // The real box `ask` shows, looked at while it is open, framed and at rest as the user sees it (under
+    // a window manager it stays open long enough for that), then answered.
+    struct SeenBox {
+        QRect frame;
+        QPointer<QWidget> parent;
+    };
+    static SeenBox SeeBox(const std::function<void()>& ask)
+    {
+        RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter,
+                               QGuiApplication::platformName() == QLatin1String("offscreen") ? 60 : 2000);
+        SeenBox seen;
+        QTimer look;
+        look.setInterval(10);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            look.stop();
+            if (WaitForWindowAtRest(*box) && box && box->isVisible()) {
+                seen.frame = FrameSeen(*box);
+                seen.parent = box->parentWidget();
+            }
+        });
+        look.start();
+        ask();
+        EXPECT_EQ(boxes.Texts().size(), 1);
+        return seen;
+    }
 
     std::unique_ptr<QMainWindow> frame;
 };
@@ -106,11 +137,14 @@ TEST_F(OwnedWindows, AWindowNeverPlacedOpensCentredOnItsOwner)
     dialog.SetWidth(6600);
     dialog.SetHeight(3300);
     dialog.Show();
+    ASSERT_TRUE(WaitForWindowAtRest(dialog));
     EXPECT_LE((Middle(dialog) - Middle(*frame)).manhattanLength(), 2);
     // Moved by the user, hidden and shown again: it stays where it was put.
     dialog.Outer().move(130, 90);
+    ASSERT_TRUE(WaitForWindowAtRest(dialog));
     dialog.Hide();
     dialog.Show();
+    ASSERT_TRUE(WaitForWindowAtRest(dialog));
     EXPECT_EQ(dialog.Outer().pos(), QPoint(130, 90));
 }
 
@@ -178,6 +212,7 @@ TEST_F(OwnedWindows, AWindowNeverPlacedGoesBackToTheFrameStillUnplaced)
     calendar.SetHeight(2000);
     calendar.Show(vbModeless, page);
     ASSERT_EQ(calendar.parentWidget(), &page);
+    ASSERT_TRUE(WaitForWindowAtRest(calendar));
     const QPoint where = calendar.pos();
     calendar.Hide();
 
@@ -186,8 +221,9 @@ TEST_F(OwnedWindows, AWindowNeverPlacedGoesBackToTheFrameStillUnplaced)
     ASSERT_EQ(calendar.parentWidget(), frame.get());
     EXPECT_EQ(calendar.pos(), where);
     calendar.Show();
+    ASSERT_TRUE(WaitForWindowAtRest(calendar));
     EXPECT_LE((Middle(calendar) - Middle(*frame)).manhattanLength(), 2)
-        << calendar.frameGeometry().x() << "," << calendar.frameGeometry().y();
+        << FrameSeen(calendar).x() << "," << FrameSeen(calendar).y();
 }
 
 // A control shown in a window of its own (the boring log) is owned as a form is, and its life stays with
@@ -197,6 +233,7 @@ TEST_F(OwnedWindows, AWindowThatIsNoFormIsShownOwnedCentredAndOutlivesTheOwner)
     auto control = std::make_unique<QWidget>();
     control->resize(320, 400);
     ShowOwnedWindow(*control);
+    ASSERT_TRUE(WaitForWindowAtRest(*control));
     EXPECT_TRUE(control->isVisible());
     EXPECT_TRUE(control->isWindow());
     EXPECT_EQ(control->parentWidget(), frame.get());
@@ -214,7 +251,9 @@ TEST_F(OwnedWindows, AWindowThatIsNoFormIsShownOwnedCentredAndOutlivesTheOwner)
     // Put elsewhere by the user and shown again: it stays there.
     control->hide();
     control->move(150, 100);
+    ASSERT_TRUE(WaitForWindowAtRest(*control));
     ShowOwnedWindow(*control);
+    ASSERT_TRUE(WaitForWindowAtRest(*control));
     EXPECT_EQ(control->pos(), QPoint(150, 100));
 
     QPointer<QWidget> watched(control.get());
@@ -240,6 +279,7 @@ TEST_F(OwnedWindows, AMessageBoxOpensCentredOnTheWindowItBelongsTo)
         SCOPED_TRACE(k.active ? k.active->objectName().toStdString() : std::string("no active window"));
         if (k.active) {
             ShowActive(page);
+            ASSERT_TRUE(WaitForWindowAtRest(page));
             QApplication::setActiveWindow(k.active);
             ASSERT_TRUE(QTest::qWaitForWindowActive(k.active));
         } else {
@@ -247,20 +287,11 @@ TEST_F(OwnedWindows, AMessageBoxOpensCentredOnTheWindowItBelongsTo)
             QApplication::setActiveWindow(nullptr);
             ASSERT_EQ(QApplication::activeWindow(), nullptr);
         }
-        RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter, 60);
-        QPointer<QWidget> seenParent;
-        QRect seen;
-        QTimer::singleShot(20, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                seen = box->frameGeometry();
-                seenParent = box->parentWidget();
-            }
-        });
-        MsgBox(QStringLiteral("입력한 값을 확인하십시오.\r\n") + QString(30, u'가'), vbExclamation);
-        ASSERT_EQ(boxes.Texts().size(), 1);
-        ASSERT_TRUE(seen.isValid()) << "the box was not seen open";
-        EXPECT_EQ(seenParent, k.expected);
-        EXPECT_LE((seen.center() - Middle(*k.expected)).manhattanLength(), 2);
+        const SeenBox seen =
+            SeeBox([] { MsgBox(QStringLiteral("입력한 값을 확인하십시오.\r\n") + QString(30, u'가'), vbExclamation); });
+        ASSERT_TRUE(seen.frame.isValid()) << "the box was not seen open";
+        EXPECT_EQ(seen.parent, k.expected);
+        EXPECT_LE((seen.frame.center() - Middle(*k.expected)).manhattanLength(), 2);
     }
 }
 
@@ -315,7 +346,8 @@ TEST_F(OwnedWindows, AWindowIsPlacedWithItsOwnersFrameUntilItHasItsOwn)
     EXPECT_EQ(dialog.Top(), 1200);
     EXPECT_EQ(dialog.Outer().geometry().topLeft(), QPoint(100 + owners.left(), 80 + owners.top()));
     ShowActive(dialog);
-    EXPECT_EQ(dialog.frameGeometry().topLeft(), QPoint(100, 80));
+    ASSERT_TRUE(WaitForWindowAtRest(dialog));
+    EXPECT_EQ(FrameSeen(dialog).topLeft(), QPoint(100, 80));
     EXPECT_EQ(dialog.Left(), 1500);
     EXPECT_EQ(dialog.Top(), 1200);
 }
@@ -342,18 +374,41 @@ TEST_F(OwnedWindows, AMessageBoxFromAPageStaysInsideTheWindowArea)
         if (!k.atTopLeft)
             page.Move(ToTwips(area.center().x() - 100), ToTwips(area.center().y() - 50));
         ShowActive(page);
-        RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter, 60);
-        QRect seen;
-        QTimer::singleShot(20, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-                seen = box->frameGeometry();
-        });
-        MsgBox(QStringLiteral("입력한 값을 확인하십시오.\r\n") + QString(30, u'가'), vbExclamation);
-        ASSERT_EQ(boxes.Texts().size(), 1);
+        ASSERT_TRUE(WaitForWindowAtRest(page));
+        const QRect seen =
+            SeeBox([] { MsgBox(QStringLiteral("입력한 값을 확인하십시오.\r\n") + QString(30, u'가'), vbExclamation); }).frame;
         ASSERT_TRUE(seen.isValid()) << "the box was not seen open";
         EXPECT_TRUE(area.contains(seen)) << seen.x() << "," << seen.y() << " " << seen.width() << "x" << seen.height();
         if (!k.atTopLeft)
             EXPECT_LE((seen.center() - Middle(page)).manhattanLength(), 2);
+    }
+}
+
+// A maximised frame has no borders and a title bar of its own; a page has borders all round. A page kept
+// inside the frame's client area, at its top-left corner or past its bottom-right corner, lies inside it
+// with its own frame as the user sees it, once the window manager has framed it.
+TEST_F(OwnedWindows, APageOfAMaximisedFrameLiesInsideTheAreaWithItsOwnFrame)
+{
+    frame->setCentralWidget(new QWidget);
+    frame->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->isMaximized(); }));
+    ASSERT_TRUE(WaitForWindowAtRest(*frame));
+    const QRect area(frame->centralWidget()->mapToGlobal(QPoint(0, 0)), frame->centralWidget()->size());
+    SetWindowArea([area] { return area; });
+    struct Restore {
+        ~Restore() { SetWindowArea({}); }
+    } restore;
+    frmPlain& page = Instance<frmPlain>();
+    for (const QPoint corner : {area.topLeft(), area.bottomRight()}) {
+        SCOPED_TRACE(corner.y());
+        page.Hide();
+        page.Move(ToTwips(corner.x()), ToTwips(corner.y()), 6000, 4500);
+        page.Show();
+        ASSERT_TRUE(WaitForWindowAtRest(page));
+        const QRect seen = FrameSeen(page);
+        EXPECT_TRUE(area.contains(seen)) << seen.x() << "," << seen.y() << " " << seen.width() << "x" << seen.height()
+                                         << " in " << area.x() << "," << area.y() << " " << area.width() << "x"
+                                         << area.height();
     }
 }
 
@@ -370,12 +425,13 @@ TEST_F(OwnedWindows, AWindowThatIsNoFormIsFittedIntoTheWindowArea)
     control->setMinimumSize(200, 300);
     control->resize(640, 800);
     ShowOwnedWindow(*control);
-    EXPECT_TRUE(area.contains(control->frameGeometry()))
-        << control->frameGeometry().x() << "," << control->frameGeometry().y() << " " << control->frameGeometry().width()
-        << "x" << control->frameGeometry().height();
-    EXPECT_EQ(control->frameGeometry().height(), area.height());
+    ASSERT_TRUE(WaitForWindowAtRest(*control));
+    EXPECT_TRUE(area.contains(FrameSeen(*control)))
+        << FrameSeen(*control).x() << "," << FrameSeen(*control).y() << " " << FrameSeen(*control).width()
+        << "x" << FrameSeen(*control).height();
+    EXPECT_EQ(FrameSeen(*control).height(), area.height());
     EXPECT_EQ(control->width(), 640);
-    EXPECT_LE(std::abs(control->frameGeometry().center().x() - Middle(*frame).x()), 1);
+    EXPECT_LE(std::abs(FrameSeen(*control).center().x() - Middle(*frame).x()), 1);
     control->hide();
     ReleaseOwnedForms(*frame);
 }
