@@ -110,7 +110,7 @@ void frmHole::MarkHoleOnMap(double x, double y, const QString& id)
     main.MapInvoke(kMapAddHole, {x, y, id});
     // The removal took the marking of the current borehole with it: the tree marked it so.
     if (PageHole() == gHoleCode)
-        main.MapInvoke(12, {HoleNumberOf(gHoleCode)});  // SelectHole
+        main.MapInvoke(kMapSelectHole, {HoleNumberOf(gHoleCode)});
 }
 
 void frmHole::CoordinateChange()

@@ -6,14 +6,10 @@
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
-#include "app/foundation/SystemPaths.h"
 #include "app/foundation/TestPictures.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/fs/FileSystemObject.h"
-#include "platform/forms/TypedInput.h"
-
-#include <QFileInfo>
 
 namespace {
 
@@ -24,13 +20,6 @@ QString Tag(const char* procedure)
 
 // The photo's name (and so the column of its stored name): 1 the site photo, 2 the core photo.
 std::size_t EntryOf(int Index) { return static_cast<std::size_t>(Index) + 1; }
-
-// True when both paths name one existing file.
-bool SameFile(const QString& a, const QString& b)
-{
-    const QString canonical = QFileInfo(a).canonicalFilePath();
-    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
-}
 
 }  // namespace
 
@@ -43,27 +32,11 @@ void frmHole::cmdPic_Click(int Index)
 {
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, Tag("cmdPic_Click"), [this, Index] {
-        CommonDialog1.DialogTitle = QStringLiteral("File Open");
-        CommonDialog1.Filter = QStringLiteral("*.jpg|*.jpg");
-        CommonDialog1.FileName.clear();
-        CommonDialog1.ShowOpen();
-        const QString picked = CommonDialog1.FileName;
-        if (picked.isEmpty())
-            return;  // cancelled: nothing is copied and nothing changes
         const QString name = PhotoName(Index);
-        if (!IsPlainPictureName(name))
-            throw fs::FileError(QStringLiteral("'%1' is no photo name").arg(name));
-        if (!CreateFolderPath(strPicPath))
-            throw fs::FileError(QStringLiteral("Cannot create the folder '%1'").arg(strPicPath));
-        const QString target = strPicPath + QStringLiteral("/") + name;
         // The stored copy picked again is already in place; the page keeps what it holds.
-        if (SameFile(picked, target))
-            return;
-        // The copy is written beside the target and renamed into place: the stored photo is at every
-        // moment either the old one or the whole new one.
-        RequirePictureFile(picked);
-        gFSO.ReplaceFileByCopy(picked, target);
-        forms::NoteTypedInput(*this);  // a photo the user picked: input of the page
+        const QString picked = PickPicture(*this, CommonDialog1, strPicPath, name, StoredCopyPicked::ChangesNothing);
+        if (picked.isEmpty())
+            return;  // cancelled, or the stored copy itself: nothing changes
         if (!gUseGraphImages) {
             txtPic(Index).SetText(name);
             return;

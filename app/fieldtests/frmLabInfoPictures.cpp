@@ -6,15 +6,11 @@
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/GridProcedures.h"
-#include "app/foundation/SystemPaths.h"
 #include "app/foundation/TestPictures.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
-#include "platform/forms/TypedInput.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -63,13 +59,6 @@ void frmLabInfo::cmdPicture_Click()
             Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
             return;
         }
-        CommonDialog.DialogTitle = QStringLiteral("File Open");
-        CommonDialog.Filter = QStringLiteral("*.jpg|*.jpg");
-        CommonDialog.FileName.clear();
-        CommonDialog.ShowOpen();
-        const QString picked = CommonDialog.FileName;
-        if (picked.isEmpty())
-            return;  // cancelled: nothing changes
         grid::SpreadGrid& grid = fpSpread(CurGrid_);
         if (grid.ActiveRow() != CurRow_ && grid.ActiveCol() != CurCol_ && grid.ActiveRow() >= 1) {
             CurCol_ = grid.ActiveCol();
@@ -82,27 +71,15 @@ void frmLabInfo::cmdPicture_Click()
             return;
         }
         const QString name = MakeImageName(1, code, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral(".jpg"));
-        ImageSubDir_ = QString::fromLatin1(tab->folder);
-        const QString folder = PictureFolder(ImageSubDir_);
-        const fs::FileSystemObject& fso = gFSO;
-        if (!fso.FolderExists(folder))
-            CreateFolderPath(folder);
-        const QString target = folder + u'/' + name;
-        const QFileInfo pickedInfo(picked);
-        if (!pickedInfo.isFile())
-            throw fs::FileError(QStringLiteral("File not found: %1").arg(picked));
-        // The stored copy itself picked again: nothing changes.
-        if (pickedInfo.canonicalFilePath() == QFileInfo(target).canonicalFilePath())
-            return;
-        RequirePictureFile(picked);
-        txtImageName.SetText(QString());
-        Picture_Load(QString());
-        fso.ReplaceFileByCopy(picked, target);
+        const QString subDir = QString::fromLatin1(tab->folder);
+        const QString picked = PickPicture(*this, CommonDialog, PictureFolder(subDir), name, StoredCopyPicked::ChangesNothing);
+        if (picked.isEmpty())
+            return;  // cancelled, or the stored copy itself: nothing changes
+        ImageSubDir_ = subDir;
         txtImageName.SetText(picked);
         SetPictureEntry(ImageList(CurGrid_), CurRow_, name);
         SetPictureEntry(LocalList(CurGrid_), CurRow_, picked);
         Picture_Load(name);
-        forms::NoteTypedInput(*this);  // a picture the user picked: input of the page
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);

@@ -68,6 +68,12 @@ bool CreateFolderPath(const QString& path)
 
 int LastPathSeparator(const QString& path) { return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')); }
 
+QString MetaXmlPath(const QString& dbPath)
+{
+    const qsizetype dot = dbPath.lastIndexOf(u'.');
+    return (dot > LastPathSeparator(dbPath) ? dbPath.left(dot) : dbPath) + QStringLiteral(".xml");
+}
+
 bool IsPlainFolderName(const QString& name)
 {
     if (name.isEmpty() || name.startsWith(u'.') || name.contains(u'/') || name.contains(u'\\')

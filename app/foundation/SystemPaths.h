@@ -34,3 +34,9 @@ QString NameInFolder(const QString& path, const QString& folder);
 
 // The position of a path's last folder separator, "/" or the "\" of a Windows path; -1 when it has none.
 int LastPathSeparator(const QString& path);
+
+// The metadata file of a project database path: the path with the extension of its file name (the text
+// from the name's last ".") replaced by ".xml"; a name without one gains ".xml". The file name begins
+// after the last folder separator (LastPathSeparator), as wherever a project path is split: a "." in a
+// folder name is never taken for the extension.
+QString MetaXmlPath(const QString& dbPath);

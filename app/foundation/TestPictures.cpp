@@ -3,8 +3,11 @@
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/modGlobal.h"
+#include "platform/forms/CommonDialog.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/TextBox.h"
+#include "platform/forms/TypedInput.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
@@ -62,6 +65,34 @@ void RequirePictureFile(const QString& path)
     QImageReader reader(path);
     if (!reader.canRead() || !reader.size().isValid() || reader.size().isEmpty())
         throw fs::FileError(QStringLiteral("'%1' is no picture").arg(path));
+}
+
+QString PickPicture(forms::Form& page, forms::CommonDialog& dialog, const QString& folder, const QString& name,
+                    StoredCopyPicked storedCopy)
+{
+    dialog.DialogTitle = QStringLiteral("File Open");
+    dialog.Filter = QStringLiteral("*.jpg|*.jpg");
+    dialog.FileName.clear();
+    dialog.ShowOpen();
+    const QString picked = dialog.FileName;
+    if (picked.isEmpty())
+        return QString();  // cancelled: nothing is copied and nothing changes
+    if (!IsPlainPictureName(name))
+        throw std::invalid_argument(QStringLiteral("그림 이름을 만들 수 없습니다: '%1'").arg(name).toStdString());
+    if (!CreateFolderPath(folder))
+        throw fs::FileError(QStringLiteral("Path not found '%1'").arg(folder));
+    const QString target = folder + u'/' + name;
+    const QString stored = QFileInfo(target).canonicalFilePath();
+    if (!stored.isEmpty() && QFileInfo(picked).canonicalFilePath() == stored) {
+        // The stored copy itself: already in place.
+        if (storedCopy == StoredCopyPicked::ChangesNothing)
+            return QString();
+    } else {
+        RequirePictureFile(picked);
+        gFSO.ReplaceFileByCopy(picked, target);
+    }
+    forms::NoteTypedInput(page);  // a picture the user picked: input of the page
+    return picked;
 }
 
 bool IsUsableStoredPictureName(const QString& name, ErrLog which, const QString& tag)

@@ -15,6 +15,8 @@
 #include <QStringList>
 
 namespace forms {
+class CommonDialog;
+class Form;
 class Image;
 class Label;
 class TextBox;
@@ -51,6 +53,20 @@ constexpr NameBoxEmptying kEmptiedWhenNotShown = kEmptiedWhenMissing | EmptiesNa
 // is emptied and the prompt shown, and `nameBox` emptied when the outcome is one of `emptying`.
 StoredPicture ShowStoredPicture(forms::Image& image, forms::Label& prompt, forms::TextBox& nameBox,
                                 const QString& folder, const QString& name, NameBoxEmptying emptying);
+
+// What a page does when the file picked for a picture is the stored copy itself: some keep what they hold,
+// others take the picture (its name recorded, though nothing needs copying).
+enum class StoredCopyPicked { ChangesNothing, Taken };
+
+// The picture button of every page: asks for a JPEG file in `dialog` (title "File Open", filter
+// "*.jpg|*.jpg") and copies the chosen file into `folder` (made when missing) under `name`, replacing an
+// earlier copy in one step (it stays whole until then; a file that does not read as a picture replaces
+// nothing). Returns the chosen file's path for the page to take, the pick noted as the user's input of
+// `page` (forms::NoteTypedInput); empty when the dialog was cancelled, or when the stored copy itself was
+// picked and `storedCopy` is ChangesNothing, and nothing noted then. Throws on a name that is not a plain
+// file name, a folder that cannot be made, a file that is no picture or a failed copy.
+QString PickPicture(forms::Form& page, forms::CommonDialog& dialog, const QString& folder, const QString& name,
+                    StoredCopyPicked storedCopy);
 
 // Throws fs::FileError unless path is a file whose content reads as a picture: a picked file is checked
 // before it replaces a stored photo, so that a stored picture is never replaced by something else.

@@ -242,13 +242,6 @@ void LabTestForm::fpSpread_KeyDown(int& KeyCode, int)
 
 // --- pictures ---------------------------------------------------------------------------------------
 
-QString LabTestForm::AskPictureFile() { return AskLabPicture(CommonDialog); }
-
-bool LabTestForm::StorePictureCopy(const QString& picked, const QString& name)
-{
-    return StoreLabPictureCopy(PictureFolder, picked, name);
-}
-
 void LabTestForm::Picture_Load(int Index, const QString& name)
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("Picture_Load")), [&] {

@@ -155,13 +155,6 @@ protected:
     // The Delete key (KeyCode 46) clears the active cell of `grid`; other keys do nothing.
     static void ClearActiveCell(grid::SpreadGrid& grid, int& KeyCode);
 
-    // The file dialog of a picture pick ("File Open", "*.jpg|*.jpg"): the chosen file's full path, or
-    // empty when cancelled.
-    QString AskPictureFile();
-    // Copies the picked file into PictureFolder (created when missing) under `name`, replacing an
-    // earlier copy in one step; false when the picked file is that stored copy itself (nothing to do).
-    // Throws on a name that is not a plain file name or a failed copy.
-    bool StorePictureCopy(const QString& picked, const QString& name);
     // Shows the stored picture `name` in box `Index`. No name, "0" or a name that is not a plain ".jpg"
     // file name shows the prompt (and empties the name box where the page says so); a name with no
     // file there shows the prompt and empties the name box.

@@ -3,6 +3,7 @@
 #include "app/foundation/DataPages.h"
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/NotBuilt.h"
+#include "app/foundation/SystemPaths.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/metadata/KessikArchive.h"
@@ -83,15 +84,6 @@ QPixmap ToolbarPicture(int index)
         break;
     }
     return picture;
-}
-
-// The path with the extension of its file name (from the name's last ".") replaced by ".xml"; a name
-// without one gains ".xml".
-QString XmlPathOf(const QString& path)
-{
-    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    const qsizetype dot = path.lastIndexOf(u'.');
-    return (dot > slash ? path.left(dot) : path) + QStringLiteral(".xml");
 }
 
 // The database path of the open project; empty when none is open (the template database the window
@@ -232,7 +224,7 @@ void Mainmeta::FollowProject(bool read)
     project_ = project;
     openedFile_.clear();
     if (read) {
-        const QString file = project.isEmpty() ? QString() : XmlPathOf(project);
+        const QString file = project.isEmpty() ? QString() : MetaXmlPath(project);
         if (file.isEmpty() || !QFileInfo(file).isFile()) {
             NewDocument();
         } else if (!XMLFileToMetaUI(file)) {
@@ -369,7 +361,7 @@ QString Mainmeta::MetaFilePath() const
     if (!openedFile_.isEmpty())
         return openedFile_;
     const QString project = OpenProjectPath();
-    return project.isEmpty() ? QString() : XmlPathOf(project);
+    return project.isEmpty() ? QString() : MetaXmlPath(project);
 }
 
 QString Mainmeta::FixXmlEncoding(const QString& text)

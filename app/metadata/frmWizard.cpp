@@ -1,6 +1,7 @@
 #include "app/metadata/frmWizard.h"
 
 #include "app/foundation/DbConnection.h"
+#include "app/foundation/SystemPaths.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/metadata/Mainmeta.h"
@@ -66,13 +67,6 @@ frmWizard::frmWizard() : Form(QStringLiteral("frmWizard"))
     Command2.Move(4900, 2300, 1300, 400);
     Command1.Click = [this] { Command1_Click(); };
     Command2.Click = [this] { Command2_Click(); };
-}
-
-QString frmWizard::MetaXmlPath(const QString& dbPath)
-{
-    const qsizetype slash = dbPath.lastIndexOf(u'/');
-    const qsizetype dot = dbPath.lastIndexOf(u'.');
-    return dot > slash ? dbPath.left(dot + 1) + QStringLiteral("xml") : dbPath + QStringLiteral(".xml");
 }
 
 void frmWizard::XmlFileOpen(const QString& path)

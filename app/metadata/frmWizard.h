@@ -24,10 +24,6 @@ public:
     void Command1_Click();
     void Command2_Click();
 
-    // The metadata file of a project database path: the path up to and including its last ".", then
-    // "xml" (a name without a "." gains ".xml").
-    static QString MetaXmlPath(const QString& dbPath);
-
 private:
     // Hides the dialog and the main window and shows the editor, for the project's document.
     Mainmeta& ShowEditor();

@@ -77,9 +77,9 @@ MainInfo::MainInfo() : Form(QStringLiteral("MainInfo"))
     child.Load(2, menuInput, QStringLiteral("Borvane 데이터 관리시스템"));
     SichuJusangDo.Click = [this] { SetSichuJusangDo(); };
     Wizard.Click = [this] { ShowWizard(); };
-    FullScreen.Click = [this] { MapCommand(4); };
-    ZoomIn.Click = [this] { MapCommand(2); };
-    ZoomOut.Click = [this] { MapCommand(3); };
+    FullScreen.Click = [this] { MapCommand(kMapOnZoomFit); };
+    ZoomIn.Click = [this] { MapCommand(kMapOnZoomIn); };
+    ZoomOut.Click = [this] { MapCommand(kMapOnZoomOut); };
     ProgramInfo.Click = [this] { ShowProgramInfo(); };
     UpgradeInfo.Click = [this] { ShowUpgradeInfo(); };
 
@@ -185,7 +185,7 @@ void MainInfo::Form_Resize()
             // events: during the frame's first show Qt is walking the child lists, and a deferred
             // deletion handled here would change them under it (the program crashed at start-up).
             QCoreApplication::sendPostedEvents(mapArea_);
-            MapInvoke(4);  // OnZoomFit
+            MapInvoke(kMapOnZoomFit);
         }
     }
     firstResize_ = false;
@@ -241,9 +241,9 @@ void MainInfo::Toolbar_ButtonClick(forms::ToolbarButton& Button)
     case 2: File_New(); break;
     case 3: File_Open(true); break;
     case 4: File_Save(); break;
-    case 6: MapCommand(3); break;  // OnZoomOut
-    case 7: MapCommand(2); break;  // OnZoomIn
-    case 8: MapCommand(4); break;  // OnZoomFit
+    case 6: MapCommand(kMapOnZoomOut); break;
+    case 7: MapCommand(kMapOnZoomIn); break;
+    case 8: MapCommand(kMapOnZoomFit); break;
     case 10: SetSichuJusangDo(); break;
     case 11: ShowWizard(); break;
     default: break;
@@ -282,7 +282,7 @@ void MainInfo::FileExit_Click()
     CloseProject();
 }
 
-void MainInfo::MapCommand(int dispId)
+void MainInfo::MapCommand(MapDispId dispId)
 {
     // Without a map control the zoom commands have nothing to work on.
     if (!Vantor2DXGeo.IsSet()) {
@@ -436,7 +436,7 @@ void MainInfo::TreeView_Click()
             return;
         }
         SetCurrentHole(code, rs.Fields(QStringLiteral("HOLE_NAME")).ToString());  // a Null name reads as empty
-        MapInvoke(12, {HoleNumberOf(gHoleCode)});                                 // SelectHole
+        MapInvoke(kMapSelectHole, {HoleNumberOf(gHoleCode)});
     });
 }
 

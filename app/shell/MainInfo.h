@@ -12,8 +12,8 @@
 class MainInfo;
 
 // Dispatch numbers of the map control's members that the program calls.
-enum MapDispId : int { kMapControlHole = 8, kMapInitialize = 9, kMapAddHole = 10, kMapOnMove = 11, kMapRemoveHole = 14,
-                         kMapRemoveHoles = 15 };
+enum MapDispId : int { kMapOnZoomIn = 2, kMapOnZoomOut = 3, kMapOnZoomFit = 4, kMapControlHole = 8, kMapInitialize = 9,
+                       kMapAddHole = 10, kMapOnMove = 11, kMapSelectHole = 12, kMapRemoveHole = 14, kMapRemoveHoles = 15 };
 
 // Receives the map control's events (signals with by-reference arguments) for the main window.
 class MainInfoMapEvents : public QObject {
@@ -99,7 +99,7 @@ public:
     void FileExit_Click();
     // Menu "지도제어" and toolbar buttons 6 to 8: a zoom command of the map control; without a map
     // control the user is told that the map is not there yet.
-    void MapCommand(int dispId);
+    void MapCommand(MapDispId dispId);
     // The tree's single-click handling for the node selected now (EnableHole calls it).
     void TreeViewClick();
     // Marks the selected node red as the current borehole's; the node marked before loses its mark,
@@ -174,7 +174,7 @@ public:
     // PROJECT_CODE of the first borehole row of the last MoveProject that found boreholes.
     const QString& ProjectCode() const { return projectCode_; }
     // Calls a member of the map control by dispatch number; nothing while there is no map control.
-    QVariant MapInvoke(int dispId, const QVariantList& args = {});
+    QVariant MapInvoke(MapDispId dispId, const QVariantList& args = {});
     // The status bar text.
     QString StatusText() const { return StatusBar.SimpleText(); }
 

@@ -21,7 +21,7 @@ const QString kPositionFormat = QStringLiteral("###,###,###.###");
 
 }  // namespace
 
-QVariant MainInfo::MapInvoke(int dispId, const QVariantList& args)
+QVariant MainInfo::MapInvoke(MapDispId dispId, const QVariantList& args)
 {
     if (!Vantor2DXGeo.IsSet())
         return {};

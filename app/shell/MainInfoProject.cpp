@@ -129,7 +129,7 @@ void MainInfo::CloseProject()
     UnloadDataForms();
     holeList_.clear();
     projectCode_.clear();
-    MapInvoke(9);  // Initialize
+    MapInvoke(kMapInitialize);
 }
 
 void MainInfo::File_New()

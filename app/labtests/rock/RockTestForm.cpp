@@ -15,7 +15,6 @@
 #include "app/foundation/modGlobal.h"
 #include "app/shell/PageOrder.h"
 #include "platform/vb/VbRuntime.h"
-#include "platform/forms/TypedInput.h"
 
 #include <QScopedValueRollback>
 #include <QStringList>
@@ -593,15 +592,6 @@ void RockTestForm::ShowColumnPictures(long) { ShowPicture(0, PictureName, Pictur
 
 // --- pictures ---------------------------------------------------------------------------------------
 
-QString RockTestForm::CopyPickedPicture(const QString& name)
-{
-    const QString picked = AskPictureFile();
-    if (picked.isEmpty())
-        return QString();  // cancelled
-    StorePictureCopy(picked, name);  // false: the stored copy itself, nothing to copy
-    return picked;
-}
-
 void RockTestForm::cmdPicture_Click(int)
 {
     QString failure;
@@ -611,13 +601,12 @@ void RockTestForm::cmdPicture_Click(int)
         if (cmbSampleNum.Text().isEmpty())
             return Inform(QStringLiteral("시료번호를 선택하세요!"));
         const QString name = MakeImageName(1, ComboCode(), QString(), QStringLiteral("1"), QStringLiteral(".jpg"));
-        const QString picked = CopyPickedPicture(name);
+        const QString picked = PickPicture(*this, CommonDialog, PictureFolder, name, StoredCopyPicked::Taken);
         if (picked.isEmpty())
-            return;
+            return;  // cancelled
         PictureName = name;
         PictureSource = picked;
         ShowPicture(0, PictureName, PictureSource);
-        forms::NoteTypedInput(*this);  // a picture the user picked: input of the page
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);

@@ -130,10 +130,6 @@ protected:
     // the rest.
     QStringList OfferedCodes(long count) const;
 
-    // Asks for a JPEG file and copies it into PictureFolder under `name` in one step (an earlier file
-    // of that name stays whole until then); the picked path, or empty when the dialog was cancelled.
-    // Failures are thrown.
-    QString CopyPickedPicture(const QString& name);
     // Setting's work; `anew`: the counts and the list are read from the stored rows, else (a sample
     // switch) they stay as they are, on the same borehole.
     void Load(bool anew);

@@ -216,9 +216,9 @@ void frmRockUniaxial::cmdPicture_Click(int Index)
             return Inform(QStringLiteral("시료번호를 선택하세요!"));
         const QString name = MakeImageName(3, ComboCode(), vb::Trim(GetCellText(fpSpread, SelectedCol, 0)),
                                            QString::number(Index + 1), QStringLiteral(".jpg"));
-        const QString picked = CopyPickedPicture(name);
+        const QString picked = PickPicture(*this, CommonDialog, PictureFolder, name, StoredCopyPicked::Taken);
         if (picked.isEmpty())
-            return;
+            return;  // cancelled
         ColumnsChanged(fpSpread.MaxCols());
         const int e = static_cast<int>(Entry(SelectedCol, Index + 1));
         PictureNames[e] = name;

@@ -13,7 +13,6 @@
 #include "app/foundation/modGlobal.h"
 #include "app/shell/PageOrder.h"
 #include "platform/vb/VbRuntime.h"
-#include "platform/forms/TypedInput.h"
 
 #include <algorithm>
 #include <optional>
@@ -270,13 +269,11 @@ void TestEntryForm::cmdPicture_Click(int Index)
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPicture_Click")), [&] {
         if (SelectedCol < 1 || SelectedRow < 0 || SelectedCol > fpSpread.MaxCols())
             return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
-        const QString picked = AskPictureFile();
-        if (picked.isEmpty())
-            return;  // cancelled
         const QString name = MakeImageName(page_.imageKind, SampleKey(SelectedCol), QStringLiteral("0"),
                                            QString::number(Index + 1), QStringLiteral(".jpg"));
-        if (!StorePictureCopy(picked, name))
-            return;  // the stored copy itself
+        const QString picked = PickPicture(*this, CommonDialog, PictureFolder, name, StoredCopyPicked::ChangesNothing);
+        if (picked.isEmpty())
+            return;  // cancelled, or the stored copy itself
         const int slot = Slot(SelectedCol, Index);
         while (PictureNames.size() <= slot)
             PictureNames << QString();
@@ -285,7 +282,6 @@ void TestEntryForm::cmdPicture_Click(int Index)
         PictureNames[slot] = name;
         PictureSources[slot] = picked;
         ShowPicture(Index, name, picked);
-        forms::NoteTypedInput(*this);  // a picture the user picked: input of the page
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);

@@ -17,7 +17,6 @@
 #include "platform/db/Recordset.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
-#include "platform/forms/TypedInput.h"
 
 #include <optional>
 #include <stdexcept>
@@ -430,11 +429,10 @@ void frmConsolidation::cmdPicture_Click()
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPicture_Click")), [&] {
         if (cmbSampleNum.Text().isEmpty())
             return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
-        const QString picked = AskPictureFile();
+        const QString name = MakeImageName(1, ListedSample(), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral(".jpg"));
+        const QString picked = PickPicture(*this, CommonDialog, PictureFolder, name, StoredCopyPicked::Taken);
         if (picked.isEmpty())
             return;  // cancelled
-        const QString name = MakeImageName(1, ListedSample(), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral(".jpg"));
-        StorePictureCopy(picked, name);
         mGraphImage = name;
         mGraphLocal = picked;
         if (gUseGraphImages) {
@@ -443,7 +441,6 @@ void frmConsolidation::cmdPicture_Click()
         } else {
             txtImageName(0).SetText(name);
         }
-        forms::NoteTypedInput(*this);  // a picture the user picked: input of the page
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);

@@ -17,7 +17,6 @@
 #include "platform/db/Recordset.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
-#include "platform/forms/TypedInput.h"
 
 #include <QHeaderView>
 #include <QStyle>
@@ -997,21 +996,19 @@ void frmTriaxialSand::cmdPicture_Click(int Index)
         // Only a clicked specimen column records a picture.
         if (mSelIndex < 1 || SelectedCol < 1 || SelectedRow < 0 || SelectedCol > fpSpread(static_cast<int>(mSelIndex)).MaxCols())
             return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
-        const QString picked = AskPictureFile();
+        const int grid = static_cast<int>(mSelIndex);
+        const QString name = MakeImageName(4, kProjectCode + GetCellText(fpSpread(grid), SelectedCol, 0), QStringLiteral("0"),
+                                           QString::number(Index + 1), QStringLiteral(".jpg"));
+        const QString picked = PickPicture(*this, CommonDialog, PictureFolder, name, StoredCopyPicked::Taken);
         if (picked.isEmpty())
             return;  // cancelled
         mPicIndex = Index;
-        const int grid = static_cast<int>(mSelIndex);
-        const QString name = MakeImageName(4, kProjectCode + GetCellText(fpSpread(grid), SelectedCol, 0), QStringLiteral("0"),
-                                           QString::number(mPicIndex + 1), QStringLiteral(".jpg"));
-        StorePictureCopy(picked, name);
         FitPictureArrays(grid);
         const int e = static_cast<int>(2 * (SelectedCol - 1)) + mPicIndex + 1;
         GraphImages(grid)[e] = name;
         GraphLocals(grid)[e] = picked;
         txtImageName(Index).SetText(picked);
         Picture_Load(Index, name);
-        forms::NoteTypedInput(*this);  // a picture the user picked: input of the page
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);

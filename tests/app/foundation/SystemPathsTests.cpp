@@ -44,6 +44,19 @@ TEST(PlainFolderName, NameInFolderCutsOnlyTheFolderAndItsSeparator)
     EXPECT_EQ(NameInFolder("/b.mdb", ""), "/b.mdb");
 }
 
+// The metadata file lies beside the database, in its folder: a "." in a folder name is no extension,
+// whichever separator, "/" or the "\\" of a path typed the Windows way, ends the folder.
+TEST(MetaXmlPath, TheDatabaseNameWithTheExtensionXmlInTheSameFolder)
+{
+    const std::vector<std::pair<QString, QString>> cases{
+        {"/W/P/P.mdb", "/W/P/P.xml"},   {"/W/P/P.MDB", "/W/P/P.xml"},     {"/W/P/P.v2.mdb", "/W/P/P.v2.xml"},
+        {"/W/P.d/P", "/W/P.d/P.xml"},   {"/W/P.d\\P", "/W/P.d\\P.xml"}, {"W\\P\\P.mdb", "W\\P\\P.xml"},
+        {"/W/P.d/", "/W/P.d/.xml"},     {"/W/P.d\\", "/W/P.d\\.xml"},   {"P", "P.xml"},
+    };
+    for (const auto& [database, metadata] : cases)
+        EXPECT_EQ(MetaXmlPath(database).toStdString(), metadata.toStdString());
+}
+
 TEST_F(SystemPathsTest, PathExistsTellsFilesFoldersAndDrivesApart)
 {
     const QString file = dir.filePath("a.txt");

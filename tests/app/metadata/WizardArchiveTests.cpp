@@ -99,13 +99,6 @@ TEST_F(WizardArchiveTest, DialogHasItsTextsAndTheMainWindowShowsIt)
     EXPECT_FALSE(wizard.Visible());
 }
 
-TEST_F(WizardArchiveTest, PathsOfTheMetadataFile)
-{
-    EXPECT_EQ(frmWizard::MetaXmlPath("/W/P/P.mdb"), "/W/P/P.xml");
-    EXPECT_EQ(frmWizard::MetaXmlPath("/W/P/P.MDB"), "/W/P/P.xml");
-    EXPECT_EQ(frmWizard::MetaXmlPath("/W/P.d/P"), "/W/P.d/P.xml");
-}
-
 TEST_F(WizardArchiveTest, WithoutAProjectTheWizardStartTellsSoAndStops)
 {
     Editor();  // the template database is connected, but there is no project path

@@ -1,8 +1,9 @@
 // A data page that holds input the user gave it and did not save is never hidden or loaded anew without
 // a question: the tree's double click asks first, as closing the project does (저장 / 저장 안 함 / 취소),
 // whatever the input came by: keys in a box, keys in a grid cell, a position picked on the map, a
-// picture picked, a colour put together in the colour composer, a test unticked. 저장 saves the page as 파일 → 저장 does
-// and the tree goes on; 저장 안 함 goes on without saving; 취소 leaves the page shown with its input.
+// picture picked (on a page of one picture, and for a test's column), a colour put together in the
+// colour composer, a test unticked. 저장 saves the page as 파일 → 저장 does and the tree goes on; 저장 안 함
+// goes on without saving; 취소 leaves the page shown with its input.
 
 #include "tests/app/program/ProgramFixture.h"
 #include "tests/support/RealMessageBoxes.h"
@@ -16,6 +17,7 @@
 #include "app/foundation/DataPages.h"
 #include "app/foundation/GridProcedures.h"
 #include "app/labtests/rock/frmLoadPoint.h"
+#include "app/labtests/rock/frmRockUniaxial.h"
 #include "app/shell/ColorTable.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/TypedInput.h"
@@ -56,6 +58,8 @@ protected:
                          "WHERE HOLE_CODE = 'P0142CB001'");
             // CB001's point-load tests under one sample code the page lists (hole, "O", number).
             conn.Execute("UPDATE GEO_ROCK_POINTLOAD SET ROCK_POINT_CODE = 'P0142CB001O01' WHERE HOLE_CODE = 'P0142CB001'");
+            // Likewise its uniaxial tests (hole, "N", number).
+            conn.Execute("UPDATE GEO_ROCK_UNIAXIAL SET RUNI_CODE = 'P0142CB001N01' WHERE HOLE_CODE = 'P0142CB001'");
             conn.Close();
         }
         picture = work + "/core.jpg";
@@ -108,6 +112,14 @@ protected:
             {"a picture picked (점하중)", "CB001RockPointLoad",
              [this](forms::Form& form) { ASSERT_NO_FATAL_FAILURE(PickPicture(dynamic_cast<frmLoadPoint&>(form))); },
              "SELECT group_concat(GRAPH_IMAGE) FROM GEO_ROCK_POINTLOAD WHERE ROCK_POINT_CODE LIKE 'P0142CB001%'"},
+            {"a picture picked for a test's column (일축압축, 그림 1)", "CB001Rockuniaxial",
+             [this](forms::Form& form) {
+                 auto& page = dynamic_cast<frmRockUniaxial&>(form);
+                 ASSERT_GE(page.fpSpread.MaxCols(), 1);
+                 ClickCell(page.fpSpread, 1, 1);
+                 ASSERT_NO_FATAL_FAILURE(PickPicture(page));
+             },
+             "SELECT group_concat(GRAPH_IMAGE1) FROM GEO_ROCK_UNIAXIAL WHERE RUNI_CODE LIKE 'P0142CB001%'"},
             {"a basic measurement unticked (시험항목 선택)", "CB001Class",
              [](forms::Form& form) {
                  auto& page = dynamic_cast<frmSelectClass&>(form);
@@ -238,8 +250,8 @@ protected:
         QApplication::processEvents();
     }
 
-    // The page's picture button, the picture chosen in the real file dialog.
-    void PickPicture(frmLoadPoint& page)
+    // The page's (first) picture button, the picture chosen in the real file dialog.
+    void PickPicture(RockTestForm& page)
     {
         ASSERT_FALSE(page.cmbSampleNum.Text().isEmpty());
         // The sample's one test, put in by the program (nothing typed), so that a save has a row to write.

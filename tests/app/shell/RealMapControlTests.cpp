@@ -42,6 +42,19 @@ protected:
     QWidget* control = nullptr;
 };
 
+// The numbers the program calls the control by name, in the control's own table, the members it means.
+TEST_F(RealMapControlTest, TheProgramsDispatchNumbersNameTheMembersItMeans)
+{
+    const std::vector<std::pair<MapDispId, QString>> calls{
+        {kMapOnZoomIn, "OnZoomIn"}, {kMapOnZoomOut, "OnZoomOut"},   {kMapOnZoomFit, "OnZoomFit"},
+        {kMapControlHole, "ControlHole"}, {kMapInitialize, "Initialize"}, {kMapAddHole, "AddHole"},
+        {kMapOnMove, "OnMove"},     {kMapSelectHole, "SelectHole"}, {kMapRemoveHole, "RemoveHole"},
+        {kMapRemoveHoles, "RemoveHoles"},
+    };
+    for (const auto& [id, name] : calls)
+        EXPECT_EQ(Main().Vantor2DXGeo.NameOf(id), name) << id;
+}
+
 TEST_F(RealMapControlTest, OpeningPutsTheBoreholesOnTheWebMap)
 {
     EXPECT_STREQ(control->metaObject()->className(), "CVantor2DXGeoCtrl");
