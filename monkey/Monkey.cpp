@@ -470,6 +470,8 @@ QWidget* Monkey::ChooseWindow(const QList<QWidget*>& windows)
             Log("the project is closed: " + Describe(w));
             return w;
         }
+    if (QWidget* steered = SteeredWindow(windows))
+        return steered;
     // Late in the run, the page of the unreached area the monkey makes for; the frame, whose tree opens
     // it, when it is not open.
     if (const QString area = SteerArea(); !area.isEmpty() && Chance(40)) {
@@ -868,8 +870,11 @@ bool Monkey::OpenPage(QWidget* root)
     };
     std::stable_sort(pages.begin(), pages.end(), [&](const QString& a, const QString& b) { return actions(a) < actions(b); });
     const QString steer = SteerArea().isEmpty() ? QString() : Coverage::WindowOf(SteerArea());
+    const QString save = SaveSteerPage();
     const QString page = holesGone_ && nodes.contains(QStringLiteral("frmProject")) && Chance(80)
                              ? QStringLiteral("frmProject")
+                         // the page without a save compared that the monkey makes for
+                         : !save.isEmpty() && nodes.contains(save) && Chance(80) ? save
                          // late in the run, the page of the unreached area the monkey makes for
                          : !steer.isEmpty() && nodes.contains(steer) && Chance(80) ? steer
                          // a page behind that the tree does not offer: the test selection page, to choose its test,
@@ -942,7 +947,7 @@ void Monkey::ActOnWindow(QWidget* root)
         return;
     // A project without boreholes has no data pages: while pages lag behind, the user opens the site's
     // project again (its file dialog offers the site's file first); a closed project mostly at once.
-    if (ReopenProject(root))
+    if (ReopenProject(root) || SteerMetadataSave(root))
         return;
     if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) &&
         Chance(PagesUnreached() ? 70 : PagesBehind() ? 55 : 40)) {
@@ -969,8 +974,6 @@ void Monkey::ActOnWindow(QWidget* root)
     }
     if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) && !PagesBehind() && Chance(15) &&
         OpenMetadataEditor(root))
-        return;
-    if (SteerMetadataSave(root))
         return;
     if (Chance(4)) {
         ActOnFrame(root);
@@ -1006,7 +1009,7 @@ void Monkey::ActOnWindow(QWidget* root)
             }
     // A data page's work is in its grid: the grid typed into least gets a large share.
     if (DataPageNames().contains(name)) {
-        if (Steer(root, name))
+        if (SteerSave(root, name) || Steer(root, name))
             return;
         if (Chance(6) && FillPage(root, controls))
             return;
@@ -1832,9 +1835,7 @@ bool Monkey::Steer(QWidget* root, const QString& page)
     QWidget* from = path.isEmpty() ? static_cast<QWidget*>(target) : path.front().first;
     if (!from)
         return false;
-    for (QWidget* w = from; w && w != root; w = w->parentWidget())
-        if (auto* tabs = w->parentWidget() ? qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()) : nullptr)
-            path.prepend(std::pair(tabs, tabs->indexOf(w)));
+    path = Coverage::TabsHolding(from, root) + path;
     for (const auto& [tabs, i] : path) {
         if (i < 0 || tabs->currentIndex() == i)
             continue;
@@ -2622,5 +2623,9 @@ bool Monkey::ReopenProject(QWidget* root)
     // the metadata editor in front of the main window: first the main window
     return closed && ShowFrameWindow(root, QStringLiteral("child(1)"), "the main window", 100);
 }
+
+QList<QWidget*> Monkey::ReachableControls(QWidget* root) { return Controls(root); }
+
+std::function<bool()> Monkey::EndOfAction(QObject* target) const { return ActionEnd(target, count_); }
 
 }  // namespace monkey
