@@ -70,7 +70,8 @@ bool Monkey::SteerMetadataSave(QWidget* root)
     if (name != QStringLiteral("MainMDI") && name != QStringLiteral("MainInfo") && name != QStringLiteral("frmWizard"))
         return false;
     if (metadataRound_ == 0) {
-        if (name == QStringLiteral("frmWizard") || count_ < metadataRoundEnded_ + kRoundGap || !Chance(20))
+        if (name == QStringLiteral("frmWizard") || count_ < metadataRoundEnded_ + kRoundGap ||
+            (PagesUnreached() && count_ < kUnreachedFirst) || !Chance(20))
             return false;
         Log("metadata round: the user has the wizard fill the metadata, or takes up the editor's, types into "
             "its boxes and saves it");

@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QMdiSubWindow>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
 
@@ -72,7 +73,7 @@ bool Monkey::BringSaveIntoView(QWidget* root)
 
 QString Monkey::SaveSteerPage()
 {
-    if (count_ < kSaveSteerFrom || count_ < savePause_)
+    if (count_ < kSaveSteerFrom || count_ < savePause_ || (PagesUnreached() && count_ < kUnreachedFirst))
         return {};
     const bool wanted = !saveTarget_.isEmpty() && coverage_.SaveWanted(saveTarget_);
     if (wanted && count_ - saveSince_ < kSavePatience)
@@ -140,13 +141,26 @@ bool Monkey::SteerSave(QWidget* root, const QString& page)
 {
     if (page != SaveSteerPage() || !Chance(45))
         return false;
-    // The check kept the page at the last try: the tab it shows (the one at fault) is mended first.
+    // The check kept the page at the last try: the tab it shows (the one at fault, where the page shows
+    // it) is mended, or the user turns to another tab of the page, whose empty boxes the next fill takes.
     if (saveTries_ > 0 && Chance(50))
         for (QTabWidget* tabs : root->findChildren<QTabWidget*>()) {
             QWidget* shown = tabs->isVisible() ? tabs->currentWidget() : nullptr;
             // (the innermost tab control shown holds what the check names)
             if (!shown || !shown->findChildren<QTabWidget*>().isEmpty())
                 continue;
+            QList<int> others;
+            for (int i = 0; i < tabs->count(); ++i)
+                if (i != tabs->currentIndex() && tabs->isTabEnabled(i) && tabs->isTabVisible(i) &&
+                    !tabs->tabBar()->tabRect(i).isEmpty())
+                    others << i;
+            if (!others.isEmpty() && Chance(60)) {
+                const int i = others[Pick(static_cast<int>(others.size()))];
+                coverage_.Acted(root, tabs->tabBar(), false);
+                Log(QStringLiteral("save steer: turn to tab %1 '%2' of %3 to fill it").arg(i).arg(tabs->tabText(i), page));
+                ClickTab(tabs->tabBar(), i);
+                return true;
+            }
             Log(QStringLiteral("save steer: mend the tab %1 '%2' of %3 before the save")
                     .arg(tabs->currentIndex())
                     .arg(tabs->tabText(tabs->currentIndex()), page));
