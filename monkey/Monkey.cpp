@@ -870,7 +870,7 @@ bool Monkey::OpenPage(QWidget* root)
     };
     std::stable_sort(pages.begin(), pages.end(), [&](const QString& a, const QString& b) { return actions(a) < actions(b); });
     const QString steer = SteerArea().isEmpty() ? QString() : Coverage::WindowOf(SteerArea());
-    const QString save = SaveSteerPage();
+    const QString save = PagesUnreached() ? QString() : SaveSteerPage();
     const QString page = holesGone_ && nodes.contains(QStringLiteral("frmProject")) && Chance(80)
                              ? QStringLiteral("frmProject")
                          // the page without a save compared that the monkey makes for

@@ -147,9 +147,6 @@ private:
     // Every data page gets a save compared in every run: the page without one the monkey makes for, the
     // window it chooses for it (or for the round of metadata work that runs), and the fill and save in
     // the page (SaveSteering.cpp).
-    // Until this action, while some data page had no action, the pages come first: neither steering
-    // begins (a short run must reach them all).
-    static constexpr std::uint64_t kUnreachedFirst = 600;
     QString SaveSteerPage();
     QWidget* SteeredWindow(const QList<QWidget*>& windows);
     bool SteerSave(QWidget* root, const QString& page);

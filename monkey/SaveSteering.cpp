@@ -73,7 +73,7 @@ bool Monkey::BringSaveIntoView(QWidget* root)
 
 QString Monkey::SaveSteerPage()
 {
-    if (count_ < kSaveSteerFrom || count_ < savePause_ || (PagesUnreached() && count_ < kUnreachedFirst))
+    if (count_ < kSaveSteerFrom || count_ < savePause_)
         return {};
     const bool wanted = !saveTarget_.isEmpty() && coverage_.SaveWanted(saveTarget_);
     if (wanted && count_ - saveSince_ < kSavePatience)
@@ -127,7 +127,8 @@ QWidget* Monkey::SteeredWindow(const QList<QWidget*>& windows)
         return nullptr;
     QWidget* there = named(page);
     const bool open = there;
-    if (!there)
+    // (while some data page had no action, the frame's tree is for those)
+    if (!there && !PagesUnreached())
         there = named(QStringLiteral("MainMDI"));
     if (!there)
         return nullptr;
