@@ -23,6 +23,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 
 namespace monkey {
@@ -152,7 +153,8 @@ bool Monkey::SteerMetadataSave(QWidget* root)
         return true;
     }
     // the main window's tool button that shows the wizard start
-    if (QToolButton* wizard = ToolButton(root, QStringLiteral("메타데이터 생성마법사")); Clickable(root, wizard)) {
+    QToolButton* wizard = ToolButton(root, QStringLiteral("메타데이터 생성마법사"));
+    if (Clickable(root, wizard)) {
         coverage_.Acted(root, wizard, false);
         Log("metadata round: the main window's tool button '메타데이터 생성마법사'");
         Click(wizard, wizard->rect().center());
@@ -172,6 +174,16 @@ bool Monkey::SteerMetadataSave(QWidget* root)
     wantedMenuItem_ = QStringLiteral("child(1)");
     if (ShowFrameWindow(root, QStringLiteral("child(1)"), "the main window", 100))
         return true;
+    // the frame made too narrow for the whole tool bar: the user enlarges it
+    if (const QSize size(std::max(root->width(), 1280), std::max(root->height(), 1000)); wizard && size != root->size()) {
+        coverage_.Acted(root, root, false);
+        Log(QStringLiteral("metadata round: resize %1 to %2x%3 to reach the wizard's tool button")
+                .arg(Describe(root))
+                .arg(size.width())
+                .arg(size.height()));
+        root->resize(size);
+        return true;
+    }
     Log("metadata round: the wizard's tool button is out of reach");
     return false;
 }
