@@ -587,16 +587,23 @@ void CheckMaterial(Checker& check, const Database& db)
     });
 }
 
-}  // namespace
+using Check = void (*)(Checker&, const Database&);
 
-QStringList CheckColumns(const PageValues& shown, const QString& database)
+// The pages the map covers, with the check of each.
+const QMap<QString, Check>& MappedPages()
 {
-    using Check = void (*)(Checker&, const Database&);
     static const QMap<QString, Check> pages{{QStringLiteral("frmHole"), CheckHole},
                                             {QStringLiteral("frmLayerInfo"), CheckLayers},
                                             {QStringLiteral("frmSampleInfo"), CheckSamples},
                                             {QStringLiteral("frmMeterial"), CheckMaterial}};
-    const Check check = pages.value(shown.page);
+    return pages;
+}
+
+}  // namespace
+
+QStringList CheckColumns(const PageValues& shown, const QString& database)
+{
+    const Check check = MappedPages().value(shown.page);
     if (!check || shown.hole.isEmpty())
         return {};
     const Database db(database);
@@ -625,5 +632,9 @@ QString SavesHeldByPage()
     return pages.join(QStringLiteral(", "));
 }
 long ValuesHeldAgainstColumns() { return valuesHeld; }
+
+bool ColumnsMapped(const QString& page) { return MappedPages().contains(page); }
+
+int SavesHeldOf(const QString& page) { return savesHeld.value(page); }
 
 }  // namespace monkey

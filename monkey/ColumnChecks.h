@@ -23,5 +23,8 @@ QStringList CheckColumns(const PageValues& shown, const QString& database);
 int SavesHeldAgainstColumns();
 long ValuesHeldAgainstColumns();
 QString SavesHeldByPage();
+// True when the map covers the page's controls; how many of its saves were held against their columns.
+bool ColumnsMapped(const QString& page);
+int SavesHeldOf(const QString& page);
 
 }  // namespace monkey

@@ -1,6 +1,7 @@
 #include "monkey/Coverage.h"
 
 #include "app/foundation/DataPages.h"
+#include "monkey/ColumnChecks.h"
 #include "monkey/ControlNames.h"
 #include "platform/grid/SpreadGrid.h"
 
@@ -75,6 +76,15 @@ bool ShownWithItsTab(const QWidget* w, const QWidget* top)
 }
 
 }  // namespace
+
+QList<std::pair<QTabWidget*, int>> Coverage::TabsHolding(QWidget* w, const QWidget* top)
+{
+    QList<std::pair<QTabWidget*, int>> path;
+    for (; w && w != top; w = w->parentWidget())
+        if (auto* tabs = w->parentWidget() ? qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()) : nullptr)
+            path.prepend(std::pair(tabs, tabs->indexOf(w)));
+    return path;
+}
 
 QStringList Coverage::TabKeys(const QString& window, const QWidget* top)
 {
@@ -259,6 +269,43 @@ QStringList Coverage::UnreachedAreas() const
                 unreached << key;
     }
     return unreached;
+}
+
+bool Coverage::SaveWanted(const QString& page) const
+{
+    return savesCompared_.value(page) == 0 || (ColumnsMapped(page) && SavesHeldOf(page) == 0);
+}
+
+QStringList Coverage::SavesWanted() const
+{
+    QStringList wanted;
+    for (const QString& page : DataPageNames())
+        if (SaveWanted(page))
+            wanted << page;
+    return wanted;
+}
+
+QString Coverage::SavesTable() const
+{
+    QString table;
+    for (const QString& page : DataPageNames()) {
+        table += QStringLiteral("  %1 %2 compared").arg(page, -20).arg(savesCompared_.value(page), 4);
+        if (ColumnsMapped(page))
+            table += QStringLiteral(", %1 held against their columns").arg(SavesHeldOf(page));
+        table += '\n';
+    }
+    return table;
+}
+
+QStringList Coverage::SavesMissing() const
+{
+    QStringList missing;
+    for (const QString& page : DataPageNames())
+        if (savesCompared_.value(page) == 0)
+            missing << "a save of the data page " + page + " compared with the page loaded again";
+        else if (ColumnsMapped(page) && SavesHeldOf(page) == 0)
+            missing << "a save of the data page " + page + " held against its columns";
+    return missing;
 }
 
 QStringList Coverage::Missing(bool areas) const

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <utility>
 
 class QTabWidget;
 class QWidget;
@@ -41,6 +42,9 @@ public:
     static QString GridKey(const QString& window, const grid::SpreadGrid* g);
     // The key of the tab `i` of a tab control of the window named `window`.
     static QString TabKey(const QString& window, const QTabWidget* tabs, int i);
+    // The tab controls that hold the widget inside `top` with the index of the tab each holds it on,
+    // outermost first.
+    static QList<std::pair<QTabWidget*, int>> TabsHolding(QWidget* w, const QWidget* top);
     // The tabs (their keys) a window has: the enabled tabs of its tab controls.
     static QStringList TabKeys(const QString& window, const QWidget* top);
 
@@ -59,7 +63,24 @@ public:
 
     // What a run must reach and did not: `Missing`, and in a run of 15 minutes or more the data pages
     // below their late share. A run whose only shortfall this is found no fault.
-    QStringList Shortfall(bool areas) const { return Missing(areas) + LatePagesBelow(); }
+    // `areas`: in a run of 10 minutes or more the data pages without a save compared count too.
+    QStringList Shortfall(bool areas) const
+    {
+        return Missing(areas) + LatePagesBelow() + (areas ? SavesMissing() : QStringList());
+    }
+
+    // The saves compared with their page loaded again, per data page (ValueChecks), noted after each
+    // action.
+    void NoteSavesCompared(const QMap<QString, int>& byPage) { savesCompared_ = byPage; }
+    // True while the data page has no save compared with its page loaded again, or, where the column
+    // map covers the page (ColumnChecks), none held against its columns.
+    bool SaveWanted(const QString& page) const;
+    // The data pages a save is wanted of, in the order of DataPageNames().
+    QStringList SavesWanted() const;
+    // Per data page, the saves compared and those held against their columns, one page a line.
+    QString SavesTable() const;
+    // The data pages without a save compared (or held against their columns where the map covers them).
+    QStringList SavesMissing() const;
 
     // The table: per window its actions, under it its tabs and grids (an area the run saw but never
     // acted on shows 0), then the map and the rest.
@@ -92,6 +113,7 @@ private:
     QElapsedTimer clock_;
     QMap<QString, int> late_;   // per window, the actions since minute 10
     int lateTotal_ = 0;
+    QMap<QString, int> savesCompared_;   // per data page, its saves compared
     std::deque<QString> recentOrder_;   // the windows of the last actions, oldest first
     QHash<QString, int> recent_;        // and their counts
 };

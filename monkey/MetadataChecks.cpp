@@ -179,6 +179,25 @@ QString OwnNameOf(const QString& key)
     return OwnName(key.section('/', 1).section('{', 0, 0).section('[', 0, 0));
 }
 
+// The text as a document holds it: the characters XML 1.0 does not allow left out, a vertical tab or
+// a form feed turned into CR LF.
+QString HeldByXml(const QString& text)
+{
+    QString held;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        if (u == 0x0B || u == 0x0C)
+            held += QStringLiteral("\r\n");
+        else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            held += c;
+            held += text.at(++i);
+        } else if (!((u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D) || c.isSurrogate() || u >= 0xFFFE))
+            held += c;
+    }
+    return held;
+}
+
 // The changes the system makes to what the editor shows when it saves the document and the file is
 // read again, each with its rule:
 //  - the identification section's record box (txtPos) shows the number of the record shown: a text
@@ -193,7 +212,11 @@ QString OwnNameOf(const QString& key)
 //  - the reader leaves out a text of white space alone (as it does the blanks between elements): a box
 //    that held only spaces, tabs or line ends reads empty;
 //  - the hierarchy-level name (txtHrchyLevelName) is written with its leading and trailing blanks
-//    removed, unlike the other texts, which are written as typed.
+//    removed, unlike the other texts, which are written as typed;
+//  - a document holds only the characters XML 1.0 allows: every text that enters it leaves out the
+//    others (a control character pasted into a box, a lone surrogate, U+FFFE and U+FFFF), but for a
+//    vertical tab or a form feed (the manual line and page breaks of a word processor's text), which
+//    becomes a line break, CR LF.
 bool SavedAsTheSystemDoes(const QString& key, const QString& shown, const QString& read, short record,
                           const Kinds& kinds, const ReadAgain& again)
 {
@@ -203,6 +226,8 @@ bool SavedAsTheSystemDoes(const QString& key, const QString& shown, const QStrin
         return shown != QString::number(record);
     if (kinds.dates.contains(key) && read == again.blank.value(key))
         return true;
+    if (const QString held = HeldByXml(shown); held != shown)
+        return SavedAsTheSystemDoes(key, held, read, record, kinds, again);
     if (OwnNameOf(key) == QLatin1String("txtHrchyLevelName") && read == shown.trimmed())
         return true;
     if (read.isEmpty() && std::all_of(shown.begin(), shown.end(), [](QChar c) {

@@ -252,4 +252,8 @@ void Monkey::CheckLoops()
         handlerLoop_.invalidate();
 }
 
+QList<QWidget*> Monkey::ReachableControls(QWidget* root) { return Controls(root); }
+
+std::function<bool()> Monkey::EndOfAction(QObject* target) const { return ActionEnd(target, count_); }
+
 }  // namespace monkey

@@ -145,6 +145,16 @@ private:
     // item such a round wants of the menu open (MetadataSteering.cpp).
     bool SteerMetadataSave(QWidget* root);
     QAction* MetadataMenuItem(const QList<QAction*>& items);
+    // A box of the identification section typed into as the round plans it (the tab that holds it turned
+    // to first); false when the box cannot be reached now.
+    bool TypeMetadataBox(QWidget* root, QWidget* editor, const QString& box);
+    // Every data page gets a save compared in every run: the page without one the monkey makes for, the
+    // window it chooses for it (or for the round of metadata work that runs), and the fill and save in
+    // the page (SaveSteering.cpp).
+    QString SaveSteerPage();
+    QWidget* SteeredWindow(const QList<QWidget*>& windows);
+    bool SteerSave(QWidget* root, const QString& page);
+    bool BringSaveIntoView(QWidget* root);
     // Now and then the user fills in the data page on show and saves it by the main window's
     // 프로젝트 저장 (ProjectSaveSteering.cpp).
     bool SteerProjectSave(QWidget* root, const QList<QWidget*>& controls);
@@ -159,6 +169,11 @@ private:
     bool ProjectClosed(QWidget* root) const;
     bool ReopenProject(QWidget* root);
     bool ShowFrameWindow(QWidget* root, const QString& child, const char* what, int percent);
+
+    // For the files beside Monkey.cpp: the controls a user can reach in a window, and a test that tells
+    // whether the action begun now has ended (its target went, or a box or a menu opened or closed).
+    static QList<QWidget*> ReachableControls(QWidget* root);
+    std::function<bool()> EndOfAction(QObject* target) const;
 
     int Pick(int n);   // 0 .. n-1
     bool Chance(int percent);
@@ -190,6 +205,13 @@ private:
     int projectSaveRound_ = 0;                    // actions into the round of a project save; 0: none
     std::uint64_t projectSaveEnded_ = 0;          // the action count when the last one ended
     QStringList pagesToFill_;                     // the pages it has still to fill in, in the order loaded
+    QStringList metadataPlan_;                    // the boxes the round types into before it saves
+    int metadataMisses_ = 0;                      // turns the first of them could not be reached
+    QString saveTarget_;                          // the data page whose save the monkey makes for
+    std::uint64_t saveSince_ = 0;                 // the action it began to make for it
+    std::uint64_t savePause_ = 0;                 // no save steering before this action (all were tried)
+    QSet<QString> saveGivenUp_;                   // the pages it made for in vain
+    int saveTries_ = 0;                           // saves tried on the page it makes for
     QString turnPage_;                            // the page and tab the last turn to a lagging tab aimed at
     int turnTab_ = -1;
     QElapsedTimer handlerLoop_;                   // since when a handler outside any action runs with no box open

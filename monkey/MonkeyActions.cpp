@@ -245,7 +245,7 @@ void Monkey::ActOnWindow(QWidget* root)
         return;
     // A project without boreholes has no data pages: while pages lag behind, the user opens the site's
     // project again (its file dialog offers the site's file first); a closed project mostly at once.
-    if (ReopenProject(root))
+    if (ReopenProject(root) || SteerMetadataSave(root))
         return;
     if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) &&
         Chance(PagesUnreached() ? 70 : PagesBehind() ? 55 : 40)) {
@@ -272,8 +272,6 @@ void Monkey::ActOnWindow(QWidget* root)
     }
     if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) && !PagesBehind() && Chance(15) &&
         OpenMetadataEditor(root))
-        return;
-    if (SteerMetadataSave(root))
         return;
     if (Chance(4)) {
         ActOnFrame(root);
@@ -311,7 +309,7 @@ void Monkey::ActOnWindow(QWidget* root)
             }
     // A data page's work is in its grid: the grid typed into least gets a large share.
     if (DataPageNames().contains(name)) {
-        if (Steer(root, name))
+        if (SteerSave(root, name) || Steer(root, name))
             return;
         if (Chance(6) && FillPage(root, controls))
             return;

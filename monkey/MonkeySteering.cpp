@@ -182,6 +182,8 @@ QWidget* Monkey::ChooseWindow(const QList<QWidget*>& windows)
             Log("the project is closed: " + Describe(w));
             return w;
         }
+    if (QWidget* steered = SteeredWindow(windows))
+        return steered;
     // Late in the run, the page of the unreached area the monkey makes for; the frame, whose tree opens
     // it, when it is not open.
     if (const QString area = SteerArea(); !area.isEmpty() && Chance(40)) {
@@ -324,8 +326,11 @@ bool Monkey::OpenPage(QWidget* root)
     };
     std::stable_sort(pages.begin(), pages.end(), [&](const QString& a, const QString& b) { return actions(a) < actions(b); });
     const QString steer = SteerArea().isEmpty() ? QString() : Coverage::WindowOf(SteerArea());
+    const QString save = PagesUnreached() ? QString() : SaveSteerPage();
     const QString page = holesGone_ && nodes.contains(QStringLiteral("frmProject")) && Chance(80)
                              ? QStringLiteral("frmProject")
+                         // the page without a save compared that the monkey makes for
+                         : !save.isEmpty() && nodes.contains(save) && Chance(80) ? save
                          // late in the run, the page of the unreached area the monkey makes for
                          : !steer.isEmpty() && nodes.contains(steer) && Chance(80) ? steer
                          // a page behind that the tree does not offer: the test selection page, to choose its test,
@@ -512,9 +517,7 @@ bool Monkey::Steer(QWidget* root, const QString& page)
     QWidget* from = path.isEmpty() ? static_cast<QWidget*>(target) : path.front().first;
     if (!from)
         return false;
-    for (QWidget* w = from; w && w != root; w = w->parentWidget())
-        if (auto* tabs = w->parentWidget() ? qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()) : nullptr)
-            path.prepend(std::pair(tabs, tabs->indexOf(w)));
+    path = Coverage::TabsHolding(from, root) + path;
     for (const auto& [tabs, i] : path) {
         if (i < 0 || tabs->currentIndex() == i)
             continue;

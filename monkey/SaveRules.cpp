@@ -218,6 +218,17 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
         if (layers >= 1 && Number(c.stored, stored) && stored == layers)
             return true;
     }
+    // The borehole page's drilled depth box shows the deepest bottom of the borehole's stored layers
+    // whenever it has any, the stored depth only when it has none.
+    if (c.page == QLatin1String("frmHole") && OwnName(c.control) == QLatin1String("txtDepth") && gConn &&
+        gConn->State() == db::adStateOpen) {
+        db::Recordset rs = gConn->Execute(
+            "SELECT COUNT(*), MAX(LAYER_DEPTH_TO) FROM GEO_LAYER_INFO WHERE HOLE_CODE = ?", c.before.hole);
+        double deepest = 0, stored = 0;
+        if (rs.Fields(0).ToDouble() >= 1 && Number(rs.Fields(1).ToString(), deepest) && Number(c.stored, stored) &&
+            stored == deepest)
+            return true;
+    }
     // A level (EL, WL) is stored with its sign: a level left empty (or 0) keeps no sign, and its sign
     // option reads "+" loaded again.
     if (c.page == QLatin1String("frmHole") &&

@@ -423,6 +423,7 @@ QStringList ValueChecks::ComparePage(const PageValues& shown)
     }
     forms::SetInteraction(std::move(previous));
     ++savesCompared_;
+    ++comparedByPage_[shown.page];
     if (shown.sample != shown.sampleGoneTo)
         ++switchesCompared_;
     QStringList failures;

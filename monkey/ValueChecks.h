@@ -53,6 +53,8 @@ public:
     // Of the saves compared: the pages of 프로젝트 저장 after its first, the saves of a sample switch, and
     // the laboratory pages put on the sample saved by a pick in their list.
     QString SavesComparedByKind() const;
+    // The saves compared, per page.
+    const QMap<QString, int>& SavesComparedByPage() const { return comparedByPage_; }
 
 private:
     std::vector<PageValues> SavedPages() const;
@@ -71,6 +73,7 @@ private:
     int laterPagesCompared_ = 0;
     int switchesCompared_ = 0;
     int putOnSample_ = 0;
+    QMap<QString, int> comparedByPage_;
 };
 
 }  // namespace monkey

@@ -277,7 +277,7 @@ void StartMonkey(Run& run)
     monkey::StartWatchdog(30);
     std::fprintf(stderr, "monkey: seed %llu for %d s on %s\n", static_cast<unsigned long long>(run.seed), run.seconds,
                  qPrintable(run.site));
-    monkey.Start(15, [&run] {
+    monkey.Start(15, [&run, &monkey] {
         if (forms::HandlerDepth() != 0)
             return;
         Report(run.watch->CheckChanged(), "a saved file is damaged");
@@ -285,6 +285,7 @@ void StartMonkey(Run& run)
             return;   // checked once the window is closed
         Report(run.values->AfterAction(), "a saved value is lost");
         Report(run.metadata->AfterAction(), "a saved value is lost");
+        monkey.Reached().NoteSavesCompared(run.values->SavesComparedByPage());
         run.values->BeforeAction();
     });
 }
@@ -322,6 +323,9 @@ void FinalChecks(Run& run)
                  monkey::ValuesHeldAgainstColumns(), qPrintable(monkey::SavesHeldByPage()), run.metadata->SavesCompared(),
                  run.metadata->ValuesCompared(), run.values->ChangesChecked());
     std::fprintf(stderr, "monkey: of the saves compared: %s\n", qPrintable(run.values->SavesComparedByKind()));
+    monkey.Reached().NoteSavesCompared(run.values->SavesComparedByPage());
+    std::fprintf(stderr, "monkey: the saves compared per data page (a run of 10 minutes or more falls short without one)\n%s",
+                 qPrintable(monkey.Reached().SavesTable()));
     Report(run.logs->Unexpected(), "the program logged lines no input of the run explains");
     // What the run did not reach is no fault of the program: the exit path and its checks still come,
     // and the run ends with a status of its own (kCoverageShort) when they pass.

@@ -1,0 +1,179 @@
+// Every data page's save compared in every run. The steering toward unreached tabs and grids keeps the
+// monkey in one page for long stretches, and a page whose save wants a filled row may never get one by
+// chance: so from early in a run the monkey makes for the data pages reached that have no save compared yet
+// (held against its columns where the map covers the page), one at a time, as a user who fills a page in
+// and saves it. The page is opened from the tree, filled and saved (`FillPage`); when its check kept it
+// (a box named the tab at fault, which the page shows), the tab shown is mended first at the next try.
+// A page not saved within its patience is left for the next, and tried again once every other was.
+#include "monkey/Monkey.h"
+
+#include "monkey/ActionLog.h"
+
+#include "app/foundation/DataPages.h"
+
+#include <QAbstractButton>
+#include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <algorithm>
+
+namespace monkey {
+namespace {
+
+// The save steering begins at this action and gives a page this many actions; once every page was
+// tried in vain it rests this many before the next round.
+constexpr std::uint64_t kSaveSteerFrom = 150;
+constexpr std::uint64_t kSavePatience = 150;
+constexpr std::uint64_t kSaveRest = 400;
+
+bool IsSaveButton(const QWidget* w)
+{
+    const auto* button = qobject_cast<const QAbstractButton*>(w);
+    return button && (button->text() == QStringLiteral("저장") || button->text() == QStringLiteral("다음"));
+}
+
+}  // namespace
+
+// The page's save button out of sight (the frame made small, the page scrolled): the user brings it
+// into view first, scrolling the page to it, or maximising the page in the frame, or enlarging the frame.
+bool Monkey::BringSaveIntoView(QWidget* root)
+{
+    const QList<QWidget*> controls = ReachableControls(root);
+    if (std::any_of(controls.begin(), controls.end(), IsSaveButton))
+        return false;
+    for (auto* button : root->findChildren<QAbstractButton*>()) {
+        if (!IsSaveButton(button) || !button->isEnabled() || !button->isVisibleTo(root))
+            continue;
+        coverage_.Acted(root, root, false);
+        for (QWidget* w = button->parentWidget(); w && w != root->parentWidget(); w = w->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(w); area && !area->viewport()->rect().contains(
+                                                                   button->mapTo(area->viewport(), button->rect().center()))) {
+                Log("save steer: scroll " + Describe(area) + " to " + Describe(button));
+                area->ensureWidgetVisible(button);
+                return true;
+            }
+        auto* sub = qobject_cast<QMdiSubWindow*>(root->parentWidget());
+        if (sub && !sub->isMaximized()) {
+            Log("save steer: maximise " + Describe(root) + " in the frame to reach " + Describe(button));
+            sub->showMaximized();
+            return true;
+        }
+        QWidget* frame = root->window();
+        const QSize size(std::max(frame->width(), 1280), std::max(frame->height(), 1000));
+        if (size == frame->size())
+            return false;
+        Log(QStringLiteral("save steer: resize %1 to %2x%3 to reach ").arg(Describe(frame)).arg(size.width()).arg(size.height()) +
+            Describe(button));
+        frame->resize(size);
+        return true;
+    }
+    return false;
+}
+
+QString Monkey::SaveSteerPage()
+{
+    if (count_ < kSaveSteerFrom || count_ < savePause_)
+        return {};
+    const bool wanted = !saveTarget_.isEmpty() && coverage_.SaveWanted(saveTarget_);
+    if (wanted && count_ - saveSince_ < kSavePatience)
+        return saveTarget_;
+    if (wanted) {
+        Log("save steer: gave up on a save of " + saveTarget_);
+        saveGivenUp_.insert(saveTarget_);
+    } else if (!saveTarget_.isEmpty())
+        Log("save steer: a save of " + saveTarget_ + " was compared");
+    saveTarget_.clear();
+    saveTries_ = 0;
+    // (the pages no action reached yet are the other steering's)
+    QStringList pages = coverage_.SavesWanted();
+    pages.removeIf([this](const QString& page) {
+        return saveGivenUp_.contains(page) || coverage_.Actions("page " + page) == 0;
+    });
+    if (pages.isEmpty()) {
+        // every page still without a save was tried: a rest, then a round for those
+        if (!saveGivenUp_.isEmpty()) {
+            saveGivenUp_.clear();
+            savePause_ = count_ + kSaveRest;
+        }
+        return {};
+    }
+    // the pages the tree offers first (a test no borehole has chosen shows no page there)
+    const auto offered = std::find_if(pages.begin(), pages.end(),
+                                      [this](const QString& page) { return pagesInTree_.contains(page); });
+    saveTarget_ = offered != pages.end() ? *offered : pages.front();
+    saveSince_ = count_;
+    Log("save steer: make for a save of " + saveTarget_);
+    return saveTarget_;
+}
+
+QWidget* Monkey::SteeredWindow(const QList<QWidget*>& windows)
+{
+    auto named = [&windows](const QString& name) -> QWidget* {
+        for (QWidget* w : windows)
+            if (Coverage::WindowName(w) == name)
+                return w;
+        return nullptr;
+    };
+    // A round of metadata work goes on in the frame, where the editor lives, until it saved.
+    if (metadataRound_ > 0 && Chance(85))
+        if (QWidget* frame = named(QStringLiteral("MainMDI"))) {
+            stay_ = frame;
+            stretch_ = 0;
+            return frame;
+        }
+    const QString page = SaveSteerPage();
+    if (page.isEmpty() || !Chance(PagesUnreached() ? 20 : 35))
+        return nullptr;
+    QWidget* there = named(page);
+    const bool open = there;
+    // (while some data page had no action, the frame's tree is for those)
+    if (!there && !PagesUnreached())
+        there = named(QStringLiteral("MainMDI"));
+    if (!there)
+        return nullptr;
+    stay_ = there;
+    stretch_ = open ? 4 + Pick(8) : 0;
+    Log(QStringLiteral("save steer: stay in %1 for %2 actions").arg(Describe(there)).arg(stretch_ + 1));
+    return there;
+}
+
+bool Monkey::SteerSave(QWidget* root, const QString& page)
+{
+    if (page != SaveSteerPage() || !Chance(45))
+        return false;
+    // The check kept the page at the last try: the tab it shows (the one at fault, where the page shows
+    // it) is mended, or the user turns to another tab of the page, whose empty boxes the next fill takes.
+    if (saveTries_ > 0 && Chance(50))
+        for (QTabWidget* tabs : root->findChildren<QTabWidget*>()) {
+            QWidget* shown = tabs->isVisible() ? tabs->currentWidget() : nullptr;
+            // (the innermost tab control shown holds what the check names)
+            if (!shown || !shown->findChildren<QTabWidget*>().isEmpty())
+                continue;
+            QList<int> others;
+            for (int i = 0; i < tabs->count(); ++i)
+                if (i != tabs->currentIndex() && tabs->isTabEnabled(i) && tabs->isTabVisible(i) &&
+                    !tabs->tabBar()->tabRect(i).isEmpty())
+                    others << i;
+            if (!others.isEmpty() && Chance(60)) {
+                const int i = others[Pick(static_cast<int>(others.size()))];
+                coverage_.Acted(root, tabs->tabBar(), false);
+                Log(QStringLiteral("save steer: turn to tab %1 '%2' of %3 to fill it").arg(i).arg(tabs->tabText(i), page));
+                ClickTab(tabs->tabBar(), i);
+                return true;
+            }
+            Log(QStringLiteral("save steer: mend the tab %1 '%2' of %3 before the save")
+                    .arg(tabs->currentIndex())
+                    .arg(tabs->tabText(tabs->currentIndex()), page));
+            coverage_.Acted(root, shown, false);
+            MendShownTab(root, shown, EndOfAction(root));
+            return true;
+        }
+    if (BringSaveIntoView(root))
+        return true;
+    ++saveTries_;
+    Log(QStringLiteral("save steer: fill %1 and save it (try %2)").arg(page).arg(saveTries_));
+    return FillPage(root, ReachableControls(root));
+}
+
+}  // namespace monkey
