@@ -27,13 +27,6 @@
 
 namespace monkey {
 
-// Actions between the end of one round and the start of the next, and the most a round may take.
-constexpr std::uint64_t kRoundGap = 250;
-constexpr int kRoundLength = 40;
-// Until this action, while some data page had no action, no round begins: the frame's tree is for those
-// pages (a short run must reach them all).
-constexpr std::uint64_t kUnreachedFirst = 400;
-
 // A widget the user can click: shown, enabled and not covered by another window of the frame.
 bool Clickable(QWidget* root, QWidget* w)
 {
@@ -48,6 +41,9 @@ namespace {
 // Actions between the end of one round and the start of the next, and the most a round may take.
 constexpr std::uint64_t kRoundGap = 250;
 constexpr int kRoundLength = 40;
+// Until this action, while some data page had no action, no round begins: the frame's tree is for those
+// pages (a short run must reach them all).
+constexpr std::uint64_t kUnreachedFirst = 400;
 
 // The tool button of the window whose tool tip is the text.
 QToolButton* ToolButton(QWidget* window, const QString& tip)

@@ -7,6 +7,8 @@
 #include "app/foundation/GridProcedures.h"
 #include "platform/vb/VbKeys.h"
 
+#include <QTimer>
+
 using namespace labinfo;
 
 namespace {
@@ -75,6 +77,22 @@ void frmLabInfo::fpSpread_Change(int Index, long Col, long Row)
 
 void frmLabInfo::fpSpread_KeyDown(int Index, int& KeyCode, int)
 {
+    if (const CodedTab* tab = CodedTabOf(Index); tab && tab->subGrid >= 0 && Index < 9) {
+        // A key that moves the test list to another test does what a click on it does, once the grid
+        // has moved: the readings shown are saved and the other test's shown, or the list goes back to
+        // the test whose readings are shown. Otherwise the list would mark one test while the readings
+        // typed next are another's.
+        QTimer::singleShot(0, &fpSpread(Index), [this, Index] {
+            HandledErrLog(ErrLog::Form, LabInfoTag("fpSpread_KeyDown"), [&] {
+                grid::SpreadGrid& list = fpSpread(Index);
+                const CodedTab* shownTab = CodedTabOf(Index);
+                const long row = list.ActiveRow();
+                if (!shownTab || row < 1 || row > list.MaxRows() || CodeOf(Index, row) == SubGridCode(shownTab->subGrid))
+                    return;
+                fpSpread_Click(Index, list.ActiveCol(), row);
+            });
+        });
+    }
     if (KeyCode != vb::keys::vbKeyDelete)
         return;
     HandledErrLog(ErrLog::Form, LabInfoTag("fpSpread_KeyDown"), [&] {

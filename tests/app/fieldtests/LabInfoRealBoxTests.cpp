@@ -129,3 +129,74 @@ TEST_F(LabInfoRealBoxes, ARefusedSwitchToAnotherTestLeavesTheListAtTheTestShown)
         forms::Unload<frmLabInfo>();
     }
 }
+
+// The keys move the water-pressure or permeability list as a click does: Down shows the next test's
+// readings and Up the first's again; with a reading of the shown test missing, the real box names it and
+// the list goes back to the test whose readings the grid shows.
+TEST_F(LabInfoRealBoxes, AKeyThatMovesTheListShowsTheReadingsOfTheTestMovedTo)
+{
+    struct Case {
+        const char* what;
+        int tab;
+        int sub;
+        long col;   // a reading emptied
+        const char* message;
+        QStringList firstRows;
+        QStringList secondRows;
+    };
+    const std::vector<Case> cases = {
+        {"water pressure", 4, 9, 6, "1번째 현장수압_SUB 시험 루전_수압(kgf/㎠)을 입력하세요!",
+         {"CB001W01|3|30|12|0.00012|3|11.5|2.1"}, {"CB001W02|7|7|7|7|7|7|7"}},
+        {"permeability", 5, 10, 2, "1번째 현장투수_SUB 시험 수위를 입력하세요!", {"10|1|2|3|4|5"}, {"20|9|9|9|9|9"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("delete from GEO_FIELD_WATERPRESSURE");
+        Exec("delete from GEO_WP_TEST");
+        Exec("delete from GEO_FIELD_PERMEABILITY");
+        Exec("delete from GEO_FIELDPER_SUB");
+        if (c.tab == 4) {
+            StoredWaterPressure("P0142CB001W01");
+            StoredWaterPressure("P0142CB001W02");
+            Exec("insert into GEO_WP_TEST values ('P0142CB001', 'P0142CB001W01', 1, 3, 30, 12, 0.00012, 3, 11.5, 2.1)");
+            Exec("insert into GEO_WP_TEST values ('P0142CB001', 'P0142CB001W02', 1, 7, 7, 7, 7, 7, 7, 7)");
+            Exec("update GEO_SITETEST set PRESSURE_NUM = 2, LEAK_NUM = 0");
+        } else {
+            StoredPermeability("P0142CB001E01");
+            StoredPermeability("P0142CB001E02");
+            Exec("insert into GEO_FIELDPER_SUB values ('P0142CB001', 'P0142CB001E01', 10, 1, 2, 3, 4, 5)");
+            Exec("insert into GEO_FIELDPER_SUB values ('P0142CB001', 'P0142CB001E02', 20, 9, 9, 9, 9, 9)");
+            Exec("update GEO_SITETEST set PRESSURE_NUM = 0, LEAK_NUM = 2");
+        }
+        frmLabInfo& page = OpenAt(c.tab);
+        grid::SpreadGrid& list = page.fpSpread(c.tab);
+        grid::SpreadGrid& readings = page.fpSpread(c.sub);
+        const QString first = c.tab == 4 ? "P0142CB001W01" : "P0142CB001E01";
+        const QString second = c.tab == 4 ? "P0142CB001W02" : "P0142CB001E02";
+        RealMessageBoxes boxes;
+
+        ClickCell(list, 3, 1);
+        ASSERT_EQ(Cells(readings), c.firstRows);
+        PressKey(list, Qt::Key_Down);
+        QTest::qWait(50);
+        EXPECT_EQ(list.ActiveRow(), 2);
+        EXPECT_EQ(page.CurSubCode(), second);
+        EXPECT_EQ(Cells(readings), c.secondRows);
+        PressKey(list, Qt::Key_Up);
+        QTest::qWait(50);
+        EXPECT_EQ(page.CurSubCode(), first);
+        EXPECT_EQ(Cells(readings), c.firstRows);
+        EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(" / ").toStdString();
+
+        ClickCell(readings, c.col, 1);
+        PressKey(readings, Qt::Key_Delete);
+        list.setFocus();
+        PressKey(list, Qt::Key_Down);
+        QTest::qWait(50);
+        EXPECT_EQ(boxes.Texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(list.ActiveRow(), 1);
+        EXPECT_EQ(page.CurRow(), 1);
+        EXPECT_EQ(page.CurSubCode(), first);
+        forms::Unload<frmLabInfo>();
+    }
+}
