@@ -6,7 +6,32 @@
 
 namespace {
 
-using LabInfoRealBoxes = LabInfoPage;
+class LabInfoRealBoxes : public LabInfoPage {
+protected:
+    // CB001 with two water-pressure tests (tab 4: W01 of one step 3|30|12|0.00012|3|11.5|2.1, W02 of
+    // sevens) or two permeability tests (tab 5: E01 of one reading 10|1|2|3|4|5, E02 of 20 and nines), and
+    // no test of the other kind.
+    void StoreTwoTests(int tab)
+    {
+        Exec("delete from GEO_FIELD_WATERPRESSURE");
+        Exec("delete from GEO_WP_TEST");
+        Exec("delete from GEO_FIELD_PERMEABILITY");
+        Exec("delete from GEO_FIELDPER_SUB");
+        if (tab == 4) {
+            StoredWaterPressure("P0142CB001W01");
+            StoredWaterPressure("P0142CB001W02");
+            Exec("insert into GEO_WP_TEST values ('P0142CB001', 'P0142CB001W01', 1, 3, 30, 12, 0.00012, 3, 11.5, 2.1)");
+            Exec("insert into GEO_WP_TEST values ('P0142CB001', 'P0142CB001W02', 1, 7, 7, 7, 7, 7, 7, 7)");
+            Exec("update GEO_SITETEST set PRESSURE_NUM = 2, LEAK_NUM = 0");
+        } else {
+            StoredPermeability("P0142CB001E01");
+            StoredPermeability("P0142CB001E02");
+            Exec("insert into GEO_FIELDPER_SUB values ('P0142CB001', 'P0142CB001E01', 10, 1, 2, 3, 4, 5)");
+            Exec("insert into GEO_FIELDPER_SUB values ('P0142CB001', 'P0142CB001E02', 20, 9, 9, 9, 9, 9)");
+            Exec("update GEO_SITETEST set PRESSURE_NUM = 0, LEAK_NUM = 2");
+        }
+    }
+};
 
 }  // namespace
 
@@ -83,24 +108,7 @@ TEST_F(LabInfoRealBoxes, ARefusedSwitchToAnotherTestLeavesTheListAtTheTestShown)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Exec("delete from GEO_FIELD_WATERPRESSURE");
-        Exec("delete from GEO_WP_TEST");
-        Exec("delete from GEO_FIELD_PERMEABILITY");
-        Exec("delete from GEO_FIELDPER_SUB");
-        Exec("update GEO_SITETEST set PRESSURE_NUM = 0, LEAK_NUM = 0");
-        if (c.tab == 4) {
-            StoredWaterPressure("P0142CB001W01");
-            StoredWaterPressure("P0142CB001W02");
-            Exec("insert into GEO_WP_TEST values ('P0142CB001', 'P0142CB001W01', 1, 3, 30, 12, 0.00012, 3, 11.5, 2.1)");
-            Exec("insert into GEO_WP_TEST values ('P0142CB001', 'P0142CB001W02', 1, 7, 7, 7, 7, 7, 7, 7)");
-            Exec("update GEO_SITETEST set PRESSURE_NUM = 2");
-        } else {
-            StoredPermeability("P0142CB001E01");
-            StoredPermeability("P0142CB001E02");
-            Exec("insert into GEO_FIELDPER_SUB values ('P0142CB001', 'P0142CB001E01', 10, 1, 2, 3, 4, 5)");
-            Exec("insert into GEO_FIELDPER_SUB values ('P0142CB001', 'P0142CB001E02', 20, 9, 9, 9, 9, 9)");
-            Exec("update GEO_SITETEST set LEAK_NUM = 2");
-        }
+        StoreTwoTests(c.tab);
         frmLabInfo& page = OpenAt(c.tab);
         grid::SpreadGrid& list = page.fpSpread(c.tab);
         grid::SpreadGrid& readings = page.fpSpread(c.sub);
@@ -151,23 +159,7 @@ TEST_F(LabInfoRealBoxes, AKeyThatMovesTheListShowsTheReadingsOfTheTestMovedTo)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Exec("delete from GEO_FIELD_WATERPRESSURE");
-        Exec("delete from GEO_WP_TEST");
-        Exec("delete from GEO_FIELD_PERMEABILITY");
-        Exec("delete from GEO_FIELDPER_SUB");
-        if (c.tab == 4) {
-            StoredWaterPressure("P0142CB001W01");
-            StoredWaterPressure("P0142CB001W02");
-            Exec("insert into GEO_WP_TEST values ('P0142CB001', 'P0142CB001W01', 1, 3, 30, 12, 0.00012, 3, 11.5, 2.1)");
-            Exec("insert into GEO_WP_TEST values ('P0142CB001', 'P0142CB001W02', 1, 7, 7, 7, 7, 7, 7, 7)");
-            Exec("update GEO_SITETEST set PRESSURE_NUM = 2, LEAK_NUM = 0");
-        } else {
-            StoredPermeability("P0142CB001E01");
-            StoredPermeability("P0142CB001E02");
-            Exec("insert into GEO_FIELDPER_SUB values ('P0142CB001', 'P0142CB001E01', 10, 1, 2, 3, 4, 5)");
-            Exec("insert into GEO_FIELDPER_SUB values ('P0142CB001', 'P0142CB001E02', 20, 9, 9, 9, 9, 9)");
-            Exec("update GEO_SITETEST set PRESSURE_NUM = 0, LEAK_NUM = 2");
-        }
+        StoreTwoTests(c.tab);
         frmLabInfo& page = OpenAt(c.tab);
         grid::SpreadGrid& list = page.fpSpread(c.tab);
         grid::SpreadGrid& readings = page.fpSpread(c.sub);
