@@ -383,17 +383,22 @@ bool frmConsolidation::SaveConsolidation()
             values.emplace_back(QStringLiteral("GRAPH_IMAGE"), img);
             values.emplace_back(QStringLiteral("GRAPH_LOCAL"), vb::Trim(mGraphLocal));
         }
-        // A step given nothing is no step: it has no row.
+        // The steps come back in the order written, a step by its place: a step given nothing before one
+        // given keeps its place with a row of nulls (left out, the steps behind it moved up a place); the
+        // steps given nothing after the last given are no steps and have no row.
         std::vector<std::vector<ColumnValue>> steps;
+        std::size_t given = 0;
         for (long c = 1; c <= fpSpread(1).MaxCols(); ++c) {
             std::vector<ColumnValue> step;
             for (long r = 1; r <= kStepRows; ++r)
                 step.emplace_back(QString::fromLatin1(kSteps[r - 1].column), StoredNumber(fpSpread(1), c, r, QStringLiteral("세부정보")));
-            if (NothingGiven(step))
-                continue;
+            const bool blank = NothingGiven(step);
             step.emplace(step.begin(), QStringLiteral("SAMPLE_CODE"), code);
             steps.push_back(std::move(step));
+            if (!blank)
+                given = steps.size();
         }
+        steps.resize(given);
         db::Connection& conn = ProjectConnection();
         db::Transaction work(conn);
         const QString summary = QStringLiteral("GEO_CONSOLIDATION_USUAL");

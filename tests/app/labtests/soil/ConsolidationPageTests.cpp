@@ -160,27 +160,30 @@ TEST_F(ConsolidationPage, TheSummaryAndTheStepsAreWrittenInOneTransaction)
     SetCellText(page.fpSpread(0), 1, 1, "10");
     SetCellText(page.fpSpread(0), 1, 2, "2");
     SetCellText(page.fpSpread(0), 1, 5, "  ");  // blanks count as empty
-    page.txtTestNum.SetText("3");
-    ASSERT_EQ(page.fpSpread(1).MaxCols(), 3);
+    page.txtTestNum.SetText("4");
+    ASSERT_EQ(page.fpSpread(1).MaxCols(), 4);
     SetCellText(page.fpSpread(1), 1, 1, "1.5");
     SetCellText(page.fpSpread(1), 1, 6, "0.25");
     SetCellText(page.fpSpread(1), 3, 10, "9");
     ASSERT_TRUE(page.CheckConsolidation());
     ASSERT_TRUE(page.SaveConsolidation());
-    // Blank cells are null, and the step given nothing (the second) has no row.
+    // Blank cells are null; the step given nothing between two given (the second) keeps its place with a
+    // row of nulls, the one after the last given (the fourth) has no row.
     const QString summary = "P0142BH001UD01|10|2" + QString("|~").repeated(9) + "|~|~";
     EXPECT_EQ(Summary("P0142BH001UD01"), QStringList{summary});
-    const QStringList steps{"1.5|~|~|~|~|0.25|~|~|~|~", "~|~|~|~|~|~|~|~|~|9"};
+    const QStringList steps{"1.5|~|~|~|~|0.25|~|~|~|~", "~|~|~|~|~|~|~|~|~|~", "~|~|~|~|~|~|~|~|~|9"};
     EXPECT_EQ(Steps("P0142BH001UD01"), steps);
     EXPECT_EQ(Rows("select typeof(CONSOL_AV) from GEO_CONSOLIDATION where CONSOL_AV is not null"), QStringList{"real"});
 
-    // Loaded again in the order written, blanks blank; a second save replaces the steps.
+    // Loaded again in the order written, each step in its place, blanks blank; a second save replaces the
+    // steps.
     page.SettingConsolidation();
-    EXPECT_EQ(page.fpSpread(1).MaxCols(), 2);
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 3);
     EXPECT_EQ(GetCellText(page.fpSpread(1), 1, 1), "1.5");
     EXPECT_EQ(GetCellText(page.fpSpread(1), 1, 2), "");
-    EXPECT_EQ(GetCellText(page.fpSpread(1), 2, 1), "");
-    EXPECT_EQ(GetCellText(page.fpSpread(1), 2, 10), "9");
+    EXPECT_EQ(Column(page.fpSpread(1), 2), QStringList(10, QString()));
+    EXPECT_EQ(GetCellText(page.fpSpread(1), 3, 1), "");
+    EXPECT_EQ(GetCellText(page.fpSpread(1), 3, 10), "9");
     EXPECT_EQ(GetCellText(page.fpSpread(0), 1, 3), "");
     ASSERT_TRUE(page.SaveConsolidation());
     EXPECT_EQ(Summary("P0142BH001UD01"), QStringList{summary});
