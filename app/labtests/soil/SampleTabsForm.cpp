@@ -58,3 +58,14 @@ void SampleTabsForm::RestoreSample()
     const int held = cmbSampleNum.findText(vb::Mid(mSampleCode, 6));
     WithFlag(restoring_, [&] { cmbSampleNum.SetListIndex(held); });
 }
+
+void SampleTabsForm::TakeSampleInput(bool on)
+{
+    SSTab.SetEnabled(on);
+    for (int i = cmdPicture.LBound(); i <= cmdPicture.UBound(); ++i)
+        if (cmdPicture.Exists(i))
+            cmdPicture(i).SetEnabled(on);
+    for (int i = cmdPic_Delete.LBound(); i <= cmdPic_Delete.UBound(); ++i)
+        if (cmdPic_Delete.Exists(i))
+            cmdPic_Delete(i).SetEnabled(on);
+}

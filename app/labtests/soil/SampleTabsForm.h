@@ -32,6 +32,9 @@ protected:
     QStringList HoleSamples();
     // The sample the list shows: "P0142" & its text.
     QString ListedSample() const;
+    // A borehole without a sample of the page's kind has nothing to hold what would be typed: its tabs
+    // (grids, test types, counts) and picture buttons take no input until a sample is listed again.
+    void TakeSampleInput(bool on);
     // Puts the list back on the sample the grids hold, without a second switch (Restoring() is true
     // meanwhile, and the page's switch handler does nothing then).
     void RestoreSample();

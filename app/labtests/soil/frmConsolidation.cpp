@@ -189,6 +189,7 @@ void frmConsolidation::ShowNoSample()
     txtImageName(0).SetText(QString());
     Picture_Load(0, QString());
     SetGrid(0);
+    TakeSampleInput(false);
 }
 
 void frmConsolidation::InitConsolidation()
@@ -199,6 +200,7 @@ void frmConsolidation::InitConsolidation()
         const QStringList samples = HoleSamples();
         if (samples.isEmpty())
             return ShowNoSample();
+        TakeSampleInput(true);
         cmbSampleNum.Clear();
         for (const QString& sample : samples)
             cmbSampleNum.AddItem(sample);

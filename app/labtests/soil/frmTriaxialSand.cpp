@@ -316,6 +316,7 @@ void frmTriaxialSand::ShowNoSample()
     for (int k = 0; k < 2; ++k)
         CheckType(k).SetValue(0);
     InitArray();
+    TakeSampleInput(false);
 }
 
 void frmTriaxialSand::InitTriaxialSand()
@@ -328,6 +329,7 @@ void frmTriaxialSand::InitTriaxialSand()
         const QStringList samples = HoleSamples();
         if (samples.isEmpty())
             return ShowNoSample();
+        TakeSampleInput(true);
         cmbSampleNum.Clear();
         for (const QString& sample : samples)
             cmbSampleNum.AddItem(sample);

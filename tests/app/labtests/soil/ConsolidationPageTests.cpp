@@ -227,10 +227,24 @@ TEST_F(ConsolidationPage, AHoleWithoutConsolidationSamplesShowsNothingOfAnother)
         EXPECT_EQ(GetCellText(page.fpSpread(0), 1, 1), "");
         EXPECT_EQ(page.fpSpread(1).MaxCols(), 0);
         EXPECT_EQ(page.GraphImage(), "0");
+        // nothing to hold what would be typed: the tabs and the picture buttons take no input
+        EXPECT_FALSE(page.SSTab.isEnabled());
+        EXPECT_FALSE(page.fpSpread(0).isEnabled());
+        EXPECT_FALSE(page.txtTestNum.isEnabled());
+        EXPECT_FALSE(page.cmdPicture(0).isEnabled());
         ASSERT_TRUE(page.SaveConsolidation());
     }
     EXPECT_EQ(Rows("select count(*) from GEO_CONSOLIDATION_USUAL"), QStringList{"1"});
     EXPECT_TRUE((*ui)->Transcript().empty());
+
+    // A borehole with a sample again: the page takes input.
+    Exec("update GEO_SELECTCLASS_INFO set SAND_CONSOLIDATION = 1");
+    page.InitArray();
+    page.SettingConsolidation();
+    EXPECT_GT(page.cmbSampleNum.ListCount(), 0);
+    EXPECT_TRUE(page.fpSpread(0).isEnabled());
+    EXPECT_TRUE(page.txtTestNum.isEnabled());
+    EXPECT_TRUE(page.cmdPicture(0).isEnabled());
 }
 
 TEST_F(ConsolidationPage, TheCountBoxRefusesWhatIsNoCountOfTwoDigits)

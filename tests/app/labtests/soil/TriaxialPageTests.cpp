@@ -464,9 +464,24 @@ TEST_F(TriaxialPage, AHoleWithoutTriaxialSamplesShowsNothingOfThePreviousOne)
     }
     EXPECT_EQ(page.CheckType(0).Value(), 0);
     EXPECT_EQ(page.CUGraphImage().size(), 1);
+    // nothing to hold a test type or a value typed (a save would drop them): the tabs and the picture
+    // buttons take no input
+    EXPECT_FALSE(page.CheckType(0).isEnabled());
+    EXPECT_FALSE(page.fpSpread(0).isEnabled());
+    EXPECT_FALSE(page.txtTestNum(1).isEnabled());
+    EXPECT_FALSE(page.cmdPicture(0).isEnabled());
     ASSERT_TRUE(page.SaveTriaxialSand());
     EXPECT_EQ(Types().size(), 2);
     EXPECT_TRUE((*ui)->Transcript().empty());
+
+    // Back on the borehole with a sample: the page takes input again.
+    SetCurrentHoleFromHeader("P0142BH001");
+    page.InitArray();
+    page.SettingTriaxialSand();
+    EXPECT_GT(page.cmbSampleNum.ListCount(), 0);
+    EXPECT_TRUE(page.CheckType(0).isEnabled());
+    EXPECT_TRUE(page.fpSpread(0).isEnabled());
+    EXPECT_TRUE(page.cmdPicture(0).isEnabled());
 }
 
 TEST_F(TriaxialPage, NextAndPreviousReachTheSelectedPagesWithTheirFocus)
