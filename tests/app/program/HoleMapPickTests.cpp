@@ -38,13 +38,8 @@ protected:
     {
         ProgramFixture::SetUp();
         // The two boreholes apart: CB001 stored at 200000 / 450000, CB002 at 200300 / 451300.
-        {
-            db::Connection conn;
-            conn.Open(ProjectConnectionString(site));
-            conn.Execute("UPDATE GEO_HEADER SET HOLE_LOCATION_TM_X = 200300, HOLE_LOCATION_TM_Y = 451300 "
-                         "WHERE HOLE_CODE = 'P0142CB002'");
-            conn.Close();
-        }
+        ExecOnSite("UPDATE GEO_HEADER SET HOLE_LOCATION_TM_X = 200300, HOLE_LOCATION_TM_Y = 451300 "
+                   "WHERE HOLE_CODE = 'P0142CB002'");
         ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
         ShowDataPage("frmHole", QString());
         page = dynamic_cast<frmHole*>(LoadedDataPage("frmHole"));

@@ -45,12 +45,9 @@ protected:
         FillSite();
         // Boreholes named as users name them, after the structure they are bored for.
         {
-            db::Connection conn;
-            conn.Open(ProjectConnectionString(site));
-            conn.Execute("UPDATE GEO_HEADER SET HOLE_NAME = ? WHERE HOLE_CODE = 'P0142CB001'", {QStringLiteral("BB-1 (P1 교각 기초)")});
-            conn.Execute("UPDATE GEO_HEADER SET HOLE_NAME = ? WHERE HOLE_CODE = 'P0142CB002'",
-                         {QStringLiteral("TB-1 (터널 입구 갱구부 좌측)")});
-            conn.Close();
+            ExecOnSite("UPDATE GEO_HEADER SET HOLE_NAME = ? WHERE HOLE_CODE = 'P0142CB001'", {QStringLiteral("BB-1 (P1 교각 기초)")});
+            ExecOnSite("UPDATE GEO_HEADER SET HOLE_NAME = ? WHERE HOLE_CODE = 'P0142CB002'",
+                       {QStringLiteral("TB-1 (터널 입구 갱구부 좌측)")});
         }
         ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
     }
@@ -144,12 +141,7 @@ TEST_F(ProgramLayout, ALongProjectNameIsShownWholeBesideTheBorehole)
         QStringLiteral("서해선 복선전철 제3공구 교량기초 지반조사 및 설계용역 중 교량 하부기초 지반조사 (추가 시추조사 및 현장시험, 실내토질·암석시험 포함)");
     ASSERT_EQ(name.size(), 76);
     Main().CloseProject();
-    {
-        db::Connection conn;
-        conn.Open(ProjectConnectionString(site));
-        conn.Execute("UPDATE GEO_PROJECT_INFO SET PROJECT_NAME = ? WHERE PROJECT_CODE = 'P0142'", {name});
-        conn.Close();
-    }
+    ExecOnSite("UPDATE GEO_PROJECT_INFO SET PROJECT_NAME = ? WHERE PROJECT_CODE = 'P0142'", {name});
     ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
     ASSERT_EQ(gProjectName, name);
     QStringList report;
@@ -233,12 +225,7 @@ void PickLongestEntry(grid::SpreadGrid& grid, long col, long row)
 // longest list entries chosen and its counts at their largest.
 TEST_F(ProgramLayout, AFirstEntryIsLaidOutWholeWhileItIsTyped)
 {
-    {
-        db::Connection conn;
-        conn.Open(ProjectConnectionString(site));
-        conn.Execute("UPDATE GEO_HEADER SET HOLE_LAYER_NUM = 3, HOLE_TOTAL_DEPTH = 25 WHERE HOLE_CODE = 'P0142CB002'");
-        conn.Close();
-    }
+    ExecOnSite("UPDATE GEO_HEADER SET HOLE_LAYER_NUM = 3, HOLE_TOTAL_DEPTH = 25 WHERE HOLE_CODE = 'P0142CB002'");
     EnableHole("P0142CB002");
     QStringList report;
     auto audit = [&](QWidget& window, const QString& name) {

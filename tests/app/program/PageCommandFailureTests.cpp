@@ -65,11 +65,8 @@ protected:
         ASSERT_FALSE(site.isEmpty());
         FillSite();
         // The samples of the site have shapes of the code table, so that the sample page checks.
-        db::Connection conn;
-        conn.Open(ProjectConnectionString(site));
-        conn.Execute("UPDATE GEO_SAMPLE_INFO SET SAMPLE_SHAPE = (SELECT min(SHAPE_CODE) FROM GEO_SAMPLE_SHAPE_TB), "
-                     "SAMPLE_SAMPLING_METHOD = (SELECT min(METHOD_CODE) FROM GEO_SAMPLE_METHOD_TB)");
-        conn.Close();
+        ExecOnSite("UPDATE GEO_SAMPLE_INFO SET SAMPLE_SHAPE = (SELECT min(SHAPE_CODE) FROM GEO_SAMPLE_SHAPE_TB), "
+                   "SAMPLE_SAMPLING_METHOD = (SELECT min(METHOD_CODE) FROM GEO_SAMPLE_METHOD_TB)");
     }
 
     // The page filled in as far as its check wants it: the user picks the first entry of every list

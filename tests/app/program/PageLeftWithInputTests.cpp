@@ -48,20 +48,15 @@ protected:
         ASSERT_FALSE(site.isEmpty());
         FillSite();
         // CB001's header complete, so that the borehole page saves it: in Seoul's 중구, central origin.
-        {
-            db::Connection conn;
-            conn.Open(ProjectConnectionString(site));
-            conn.Execute("UPDATE GEO_HEADER SET HOLE_ADMINISTRATIVE_DISTRICT = '110002을지로 1가', HOLE_COORDINATE = '3', "
-                         "HOLE_BORING_BY = '김시추', HOLE_INSPECTED_BY = '이조사', HOLE_DATE_FROM = '2007-05-01', "
-                         "HOLE_DATE_TO = '2007-05-20', HOLE_DIA = 'NX', HOLE_BORING_METHOD = '와이어라인', "
-                         "HOLE_BORING_MACHINE = 'YBM', HOLE_OR_TM_X = 200000, HOLE_OR_TM_Y = 450000 "
-                         "WHERE HOLE_CODE = 'P0142CB001'");
-            // CB001's point-load tests under one sample code the page lists (hole, "O", number).
-            conn.Execute("UPDATE GEO_ROCK_POINTLOAD SET ROCK_POINT_CODE = 'P0142CB001O01' WHERE HOLE_CODE = 'P0142CB001'");
-            // Likewise its uniaxial tests (hole, "N", number).
-            conn.Execute("UPDATE GEO_ROCK_UNIAXIAL SET RUNI_CODE = 'P0142CB001N01' WHERE HOLE_CODE = 'P0142CB001'");
-            conn.Close();
-        }
+        ExecOnSite("UPDATE GEO_HEADER SET HOLE_ADMINISTRATIVE_DISTRICT = '110002을지로 1가', HOLE_COORDINATE = '3', "
+                   "HOLE_BORING_BY = '김시추', HOLE_INSPECTED_BY = '이조사', HOLE_DATE_FROM = '2007-05-01', "
+                   "HOLE_DATE_TO = '2007-05-20', HOLE_DIA = 'NX', HOLE_BORING_METHOD = '와이어라인', "
+                   "HOLE_BORING_MACHINE = 'YBM', HOLE_OR_TM_X = 200000, HOLE_OR_TM_Y = 450000 "
+                   "WHERE HOLE_CODE = 'P0142CB001'");
+        // CB001's point-load tests under one sample code the page lists (hole, "O", number).
+        ExecOnSite("UPDATE GEO_ROCK_POINTLOAD SET ROCK_POINT_CODE = 'P0142CB001O01' WHERE HOLE_CODE = 'P0142CB001'");
+        // Likewise its uniaxial tests (hole, "N", number).
+        ExecOnSite("UPDATE GEO_ROCK_UNIAXIAL SET RUNI_CODE = 'P0142CB001N01' WHERE HOLE_CODE = 'P0142CB001'");
         picture = work + "/core.jpg";
         QImage core(32, 24, QImage::Format_RGB32);
         core.fill(Qt::darkYellow);
@@ -149,22 +144,12 @@ protected:
     QStringList Snapshot()
     {
         QStringList values;
-        db::Connection conn;
-        conn.Open(ProjectConnectionString(site));
         for (const Route& route : Routes())
-            values << conn.Execute(route.query).Fields(0).ToString();
-        conn.Close();
+            values << SiteValue(route.query);
         return values;
     }
 
-    QString Stored(const Route& route)
-    {
-        db::Connection conn;
-        conn.Open(ProjectConnectionString(site));
-        const QString value = conn.Execute(route.query).Fields(0).ToString();
-        conn.Close();
-        return value;
-    }
+    QString Stored(const Route& route) { return SiteValue(route.query); }
 
     // The node of that key made visible (its parents expanded, the tree scrolled to it): its middle.
     static QPoint NodePoint(const QString& key)

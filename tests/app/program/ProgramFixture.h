@@ -108,6 +108,25 @@ protected:
     // A project of two boreholes in the work folder, made from the program's template database.
     QString MakeSite() { return MakeSiteProject(programDir + "/Pelvorn.mdb", work); }
 
+    // A statement run on the site's database, with its bound values, outside the program: the site's
+    // data made to fit a test before the program opens it.
+    void ExecOnSite(const QString& sql, const std::vector<db::Value>& params = {}) const
+    {
+        db::Connection conn;
+        conn.Open(ProjectConnectionString(site));
+        conn.Execute(sql, params);
+        conn.Close();
+    }
+    // The first value of a query on the site's database, read outside the program.
+    QString SiteValue(const QString& query) const
+    {
+        db::Connection conn;
+        conn.Open(ProjectConnectionString(site));
+        const QString value = conn.Execute(query).Fields(0).ToString();
+        conn.Close();
+        return value;
+    }
+
     // The site opened through the main window's "열기".
     void OpenSite()
     {

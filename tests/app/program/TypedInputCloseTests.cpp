@@ -101,10 +101,7 @@ protected:
         }
         Main().CloseProject();
         ended = 0;
-        db::Connection conn;
-        conn.Open(ProjectConnectionString(site));
-        conn.Execute("DELETE FROM GEO_ROCK_POINTLOAD");
-        conn.Close();
+        ExecOnSite("DELETE FROM GEO_ROCK_POINTLOAD");
         (*ui)->Clear();
     }
 
@@ -367,10 +364,7 @@ TEST_F(TypedInputClose, ANameTypedOnTheProjectPageIsAskedAboutBeforeTheEnd)
         EXPECT_EQ((*ui)->Messages().front(), "[" + page->Caption() + "] 창에 저장하지 않은 입력이 있습니다.\r\n저장하시겠습니까?");
         EXPECT_EQ(ended, reply == Reply::Cancel ? 0 : 1);
         EXPECT_EQ(page->txtPName.Text(), stored + " II");
-        db::Connection conn;
-        conn.Open(ProjectConnectionString(site));
-        EXPECT_EQ(conn.Execute("SELECT PROJECT_NAME FROM GEO_PROJECT_INFO").Fields(0).ToString(), stored);
-        conn.Close();
+        EXPECT_EQ(SiteValue("SELECT PROJECT_NAME FROM GEO_PROJECT_INFO"), stored);
     }
 }
 
