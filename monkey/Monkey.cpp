@@ -220,23 +220,33 @@ void Monkey::CloseOne()
 
 namespace {
 
-// How long an action may run a loop of its own (one that processes events but opened no box), and a
-// handler outside any action may run with no box open, before the run fails as hung.
+// How long an action may run a loop of its own (one that processes events but opened no box) since the
+// last input it sent, and a handler outside any action may run with no box open, before the run fails
+// as hung.
 constexpr qint64 kLoopLimitMs = 30000;
 
 }  // namespace
+
+// An action that sends input is at work, not stuck: a fill of a page's hundreds of cells takes minutes
+// on a busy machine, each key handled at once. The clock of the action running now starts again, so a
+// loop is timed from the input that set it going.
+void Monkey::InputSent()
+{
+    if (!actedSince_.empty())
+        actedSince_.back().restart();
+}
 
 void Monkey::CheckLoops()
 {
     QWidget* now = QApplication::activePopupWidget();
     if (!now)
         now = QApplication::activeModalWidget();
-    // The innermost action still runs and no box or menu opened since it began: it waits in a loop of
-    // its own, which a transfer may do for seconds, never for half a minute.
+    // The innermost action still runs and no box or menu opened since it began: since its last input it
+    // waits in a loop of its own, which a transfer may do for seconds, never for half a minute.
     if (!actedSince_.empty() && actedSince_.size() == actedUnder_.size() && now == actedUnder_.back().data() &&
         actedSince_.back().elapsed() > kLoopLimitMs)
-        Fail(QStringLiteral("hang: the action begun %1 s ago processes events in a loop that does not end (its stack "
-                            "is below)")
+        Fail(QStringLiteral("hang: the action's last input, sent %1 s ago, set going a loop that processes events "
+                            "and does not end (its stack is below)")
                  .arg(actedSince_.back().elapsed() / 1000)
                  .toStdString());
     // A handler the program started on its own (a timer's) that runs with no box open.

@@ -138,6 +138,7 @@ private:
     bool StoreHeader(QWidget* root);
     bool RestoreMinimised();
     void CheckLoops();
+    void InputSent();
     bool HoldBack(const QString& text);
     bool MetadataUnreached() const;
     bool OpenMetadataEditor(QWidget* root);
@@ -194,7 +195,7 @@ private:
     int waits_ = 0;                 // ticks waited for the program to settle
     QSet<QPair<QObject*, int>> knownTimers_;   // timers that run on and on: no action waits for them
     std::vector<QPointer<QWidget>> actedUnder_;   // the modal window (or popup) each running action began under
-    std::vector<QElapsedTimer> actedSince_;       // and when it began
+    std::vector<QElapsedTimer> actedSince_;       // and when it began or last sent input
     QString steerArea_;                           // the unreached tab or grid the monkey makes for
     std::uint64_t steerSince_ = 0;                // the action it began to make for it
     QSet<QString> steerGivenUp_;                  // the areas it made for in vain

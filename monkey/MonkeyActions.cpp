@@ -251,8 +251,10 @@ void Monkey::ActOnWindow(QWidget* root)
         Chance(PagesUnreached() ? 70 : PagesBehind() ? 55 : 40)) {
         if (OpenPage(root))
             return;
+        // (the tree is wanted for the pages behind, and for the page whose save the monkey makes for)
+        const bool treeWanted = PagesBehind() || !SaveSteerPage().isEmpty();
         // a page of the frame covers the tree: its close box, as a user clears the way
-        if (PagesBehind() && Chance(50))
+        if (treeWanted && Chance(50))
             for (auto* tree : root->findChildren<QTreeWidget*>(QStringLiteral("TreeView"))) {
                 QWidget* over = tree->isVisible() ? root->childAt(tree->mapTo(root, tree->rect().center())) : nullptr;
                 while (over && !qobject_cast<QMdiSubWindow*>(over))
@@ -267,7 +269,7 @@ void Monkey::ActOnWindow(QWidget* root)
                 return;
             }
         // the metadata editor covers the tree: the menu that brings the main window back
-        if (PagesBehind() && ShowFrameWindow(root, QStringLiteral("child(1)"), "the main window", 50))
+        if (treeWanted && ShowFrameWindow(root, QStringLiteral("child(1)"), "the main window", 50))
             return;
     }
     if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) && !PagesBehind() && Chance(15) &&

@@ -30,6 +30,27 @@ QString ColumnHeader(grid::SpreadGrid* grid, int physicalCol)
     return text;
 }
 
+// The row's header text, all header columns joined (a page whose records are its columns names its
+// fields there: "심도 From(m)").
+QString RowHeader(grid::SpreadGrid* grid, int physicalRow)
+{
+    QString text;
+    for (int c = 0; c < grid->RowHeaderCols(); ++c)
+        text += grid->model()->index(physicalRow, c).data().toString() + ' ';
+    return text;
+}
+
+bool NamesDepth(const QString& header)
+{
+    return header.contains(QStringLiteral("심도")) || header.contains(QStringLiteral("깊이")) ||
+           header.contains(QStringLiteral("(m)"));
+}
+
+bool NamesFrom(const QString& header)
+{
+    return header.contains(QStringLiteral("FROM"), Qt::CaseInsensitive) || header.contains(QStringLiteral("시작"));
+}
+
 // The cell scrolled into view, and where it stands; an empty rectangle when it stays out of view.
 QRect CellInView(grid::SpreadGrid* grid, const QModelIndex& index)
 {
@@ -59,7 +80,7 @@ bool IsNumber(const QString& text, double* value = nullptr)
 // A user who fills in a page before saving it: each shown row of the grid in view gets what its check
 // takes where it holds nothing or something the check refuses (numbers in number cells, depths that grow
 // down the rows, an entry of each drop-down list), the page's empty boxes a number and its lists with
-// nothing picked an entry; then 저장 or 다음. What the rows already hold stays.
+// nothing picked an entry; then 저장, 다음 or 마침. What the rows already hold stays.
 bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls, bool andSave)
 {
     QPointer<grid::SpreadGrid> grid;
@@ -82,10 +103,9 @@ bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls, bool andSa
             boxes << w;
         else if (auto* check = qobject_cast<QCheckBox*>(w); check && !check->isChecked())
             ticks << w;
-        else if (auto* button = qobject_cast<QAbstractButton*>(w);
-                 button && (button->text() == QStringLiteral("저장") || button->text() == QStringLiteral("다음")))
+        else if (SavesPage(w))
             saves << w;
-        else if (button && DateBoxBeside(root, button))
+        else if (auto* button = qobject_cast<QAbstractButton*>(w); button && DateBoxBeside(root, button))
             dates << w;
     }
     if (saves.isEmpty())
@@ -185,17 +205,21 @@ bool Monkey::FillGrid(QWidget* root, grid::SpreadGrid* gridShown)
     for (long c = 1; grid && c <= grid->MaxCols(); ++c) {
         const int pc = grid->PhysicalCol(c);
         const QString header = ColumnHeader(grid, pc);
-        const bool depth = header.contains(QStringLiteral("심도")) || header.contains(QStringLiteral("깊이")) ||
-                           header.contains(QStringLiteral("(m)"));
-        const bool from = header.contains(QStringLiteral("FROM"), Qt::CaseInsensitive) ||
-                          header.contains(QStringLiteral("시작"));
+        const bool depthColumn = NamesDepth(header);
         static const QRegularExpression words_(QStringLiteral("명|기술|색|비고|설명|이름|구분|내용|분류"));
-        const bool text = !depth && words_.match(header).hasMatch();
+        const bool text = !depthColumn && words_.match(header).hasMatch();
+        // the depths met down the column so far: the next one lies at or below them
         double above = -1;
         for (long r = 1; grid && r <= rows; ++r) {
             const int pr = grid->PhysicalRow(r);
             if (pr < 0 || pc < 0 || !grid->IsEditableCell(pr, pc))
                 continue;
+            // A depth by its column's header (a record a row: depths grow down the rows), or by its row's
+            // (a record a column, as on the rock pages: From above To, the columns one below the other).
+            const QString rowHeader = depthColumn ? QString() : RowHeader(grid, pr);
+            const bool depth = depthColumn || NamesDepth(rowHeader);
+            const bool from = depthColumn ? NamesFrom(header) : NamesFrom(rowHeader);
+            const long place = depthColumn ? r : c;
             const grid::CellFormat format = grid->EffectiveFormat(pr, pc);
             const QString now = grid->GetText(c, r);
             const int type = format.type.value_or(grid::CellTypeEdit);
@@ -219,11 +243,13 @@ bool Monkey::FillGrid(QWidget* root, grid::SpreadGrid* gridShown)
                 want = QString::number(Pick(static_cast<int>(std::min<qsizetype>(items.size(), 6))));
             } else if (depth) {
                 const double step = 1.5;
-                const double mine = (from ? r - 1 : r) * step;
                 if (IsNumber(now, &value) && value > above) {
                     above = value;
                     continue;
                 }
+                // (a depth kept above, deeper than this one's place, is not passed over: the page
+                // refuses a From below its To)
+                const double mine = std::max((from ? place - 1 : place) * step, std::ceil(above * 10 + 1) / 10);
                 above = mine;
                 want = QString::number(mine, 'f', 1);
             } else if (text) {

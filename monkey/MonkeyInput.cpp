@@ -100,6 +100,7 @@ void Monkey::Click(QWidget* w, QPoint at, Qt::MouseButton button, bool twice, Qt
     if (!window)
         return;
     const QPoint p = w->mapTo(w->window(), at);
+    InputSent();
     QTest::mousePress(window, button, mods, p);
     if (!window)
         return;
@@ -122,6 +123,7 @@ void Monkey::Drag(QWidget* w, QPoint from, QPoint to, Qt::MouseButton button)
     if (!window)
         return;
     const QPoint a = w->mapTo(w->window(), from), b = w->mapTo(w->window(), to);
+    InputSent();
     QTest::mousePress(window, button, Qt::NoModifier, a);
     for (int step = 1; step <= 4 && window; ++step)
         QTest::mouseMove(window, a + (b - a) * step / 4);
@@ -144,6 +146,7 @@ void Monkey::Key(QWidget* root, Qt::Key key, Qt::KeyboardModifiers mods)
     QString text = mods & Qt::ControlModifier ? QString() : KeyText(key);
     if (text.isEmpty() && !(mods & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
         text = QChar(mods & Qt::ShiftModifier ? key : key + 32);
+    InputSent();
     qt_handleKeyEvent(window, QEvent::KeyPress, key, mods, text);
     if (window)
         qt_handleKeyEvent(window, QEvent::KeyRelease, key, mods, text);
@@ -158,6 +161,7 @@ void Monkey::Type(QWidget* root, const QString& text)
         return;
     // Long texts arrive at once, as from an input method; short ones key by key.
     if (text.size() > 40) {
+        InputSent();
         qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
         return;
     }
@@ -168,6 +172,7 @@ void Monkey::Type(QWidget* root, const QString& text)
             QApplication::activePopupWidget())
             return;   // a box opened on the way: the next actions answer it
         const int key = c.unicode() < 128 && c.isLetterOrNumber() ? c.toUpper().unicode() : Qt::Key_unknown;
+        InputSent();
         qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, QString(c));
         if (window)
             qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, QString(c));

@@ -31,21 +31,6 @@ bool SubGridCell(const SaveChange& c)
     return first == QStringLiteral("코드") || first == QStringLiteral("시간간격(sec)");
 }
 
-// The steps grid names the test of its rows in its first column ("코드"), as the test list does
-// ("시험코드"): when it showed another test's steps than the list's first, the page loaded again (which
-// shows the first test's) is no comparison. The list's active row need not be that test: keys move it
-// without loading the test's steps (only a click on a row does), and a click the steps shown refuse
-// leaves them on show.
-bool AnotherTestsSteps(const SaveChange& c)
-{
-    const QString grid = GridOf(c.control);
-    if (c.before.captions.value(grid + QStringLiteral("[1,1]")) != QStringLiteral("코드"))
-        return false;
-    const QString list = grid.left(grid.lastIndexOf('#'));
-    const QString shown = c.before.values.value(grid + QStringLiteral("[1,1]"));
-    return !shown.isEmpty() && shown != c.before.values.value(list + QStringLiteral("[1,1]"));
-}
-
 bool AnotherTestPicked(const PageValues& page)
 {
     for (auto it = page.activeRows.cbegin(); it != page.activeRows.cend(); ++it)
@@ -338,7 +323,7 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
         return true;
     // The field test page opens on the first test of each tab: its steps and readings grids show the first
     // test's rows, not those of the test picked at the save (they are compared when the first was picked).
-    if (SubGridCell(c) && (AnotherTestPicked(c.before) || AnotherTestsSteps(c)))
+    if (SubGridCell(c) && AnotherTestPicked(c.before))
         return true;
     // The steps or readings on show belong to a test of the tab's test list (the water pressure tests for
     // the steps, the permeability tests for the readings); a test list the count box left without rows

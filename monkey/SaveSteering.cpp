@@ -8,10 +8,13 @@
 #include "monkey/Monkey.h"
 
 #include "monkey/ActionLog.h"
+#include "monkey/UserReach.h"
 
 #include "app/foundation/DataPages.h"
+#include "platform/grid/SpreadGrid.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QTabBar>
@@ -27,12 +30,6 @@ constexpr std::uint64_t kSaveSteerFrom = 150;
 constexpr std::uint64_t kSavePatience = 150;
 constexpr std::uint64_t kSaveRest = 400;
 
-bool IsSaveButton(const QWidget* w)
-{
-    const auto* button = qobject_cast<const QAbstractButton*>(w);
-    return button && (button->text() == QStringLiteral("저장") || button->text() == QStringLiteral("다음"));
-}
-
 }  // namespace
 
 // The page's save button out of sight (the frame made small, the page scrolled): the user brings it
@@ -40,10 +37,10 @@ bool IsSaveButton(const QWidget* w)
 bool Monkey::BringSaveIntoView(QWidget* root)
 {
     const QList<QWidget*> controls = ReachableControls(root);
-    if (std::any_of(controls.begin(), controls.end(), IsSaveButton))
+    if (std::any_of(controls.begin(), controls.end(), SavesPage))
         return false;
     for (auto* button : root->findChildren<QAbstractButton*>()) {
-        if (!IsSaveButton(button) || !button->isEnabled() || !button->isVisibleTo(root))
+        if (!SavesPage(button) || !button->isEnabled() || !button->isVisibleTo(root))
             continue;
         coverage_.Acted(root, root, false);
         for (QWidget* w = button->parentWidget(); w && w != root->parentWidget(); w = w->parentWidget())
@@ -169,11 +166,45 @@ bool Monkey::SteerSave(QWidget* root, const QString& page)
             MendShownTab(root, shown, EndOfAction(root));
             return true;
         }
+    // The consolidation and triaxial pages of a borehole without a sample of their kind list none and
+    // save nothing: the user closes the page and opens the page of another borehole from the tree.
+    if (page == QStringLiteral("frmConsolidation") || page == QStringLiteral("frmTriaxialSand"))
+        if (auto* list = root->findChild<QComboBox*>(QStringLiteral("cmbSampleNum")); list && list->count() == 0)
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(root->parentWidget())) {
+                coverage_.Acted(root, root, false);
+                Log("save steer: " + page + " lists no sample of its borehole: close it to open another's");
+                sub->close();
+                return true;
+            }
+    // The tab on show holds grids without columns (the triaxial page left on a test type the sample shown
+    // has not, the consolidation steps of a count of none): the user turns to the first tab, where the
+    // page's record begins, and fills that in.
+    for (QTabWidget* tabs : root->findChildren<QTabWidget*>()) {
+        QWidget* shown = tabs->isVisible() && tabs->currentIndex() > 0 && tabs->isTabEnabled(0) ? tabs->currentWidget() : nullptr;
+        const QList<grid::SpreadGrid*> grids = shown ? shown->findChildren<grid::SpreadGrid*>() : QList<grid::SpreadGrid*>();
+        if (grids.isEmpty() || !std::all_of(grids.begin(), grids.end(), [](const grid::SpreadGrid* g) {
+                return g->MaxCols() == 0 || !g->isVisible();
+            }))
+            continue;
+        coverage_.Acted(root, tabs->tabBar(), false);
+        Log(QStringLiteral("save steer: the tab shown of %1 holds no columns: turn to tab 0 '%2'").arg(page, tabs->tabText(0)));
+        ClickTab(tabs->tabBar(), 0);
+        return true;
+    }
     if (BringSaveIntoView(root))
         return true;
+    // A grid of the page without rows or columns yet (a rock page of no test): the user gives it some
+    // first, by its count box, its sample list or its insert button, then fills it in.
+    const QList<QWidget*> controls = ReachableControls(root);
+    for (QWidget* w : controls)
+        if (auto* g = qobject_cast<grid::SpreadGrid*>(w); g && (g->MaxRows() == 0 || g->MaxCols() == 0)) {
+            Log("save steer: a grid of " + page + " has no cells to fill");
+            if (PrepareGrid(root, g, controls))
+                return true;
+        }
     ++saveTries_;
     Log(QStringLiteral("save steer: fill %1 and save it (try %2)").arg(page).arg(saveTries_));
-    return FillPage(root, ReachableControls(root));
+    return FillPage(root, controls);
 }
 
 }  // namespace monkey

@@ -42,6 +42,15 @@ Kind KindOf(const QWidget* w)
     return Kind::Other;
 }
 
+bool SavesPage(const QWidget* w)
+{
+    const auto* button = qobject_cast<const QAbstractButton*>(w);
+    if (!button)
+        return false;
+    const QString text = button->text();
+    return text == QStringLiteral("저장") || text == QStringLiteral("다음") || text == QStringLiteral("마침");
+}
+
 QString Shorten(QString text, int size)
 {
     text.replace('\n', ' ').replace('\r', ' ');

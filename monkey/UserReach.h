@@ -44,6 +44,10 @@ enum class Kind { Other, Button, Tabs, Text, Combo, Items, MenuBar, Canvas };
 // control, the boring log) are canvases.
 Kind KindOf(const QWidget* w);
 
+// A button that saves its data page: 저장, 다음 (saves, then the next page) or 마침 (saves the last page of
+// a borehole's tests).
+bool SavesPage(const QWidget* w);
+
 // A text on one line, cut after `size` characters, as the log shows it.
 QString Shorten(QString text, int size = 40);
 
