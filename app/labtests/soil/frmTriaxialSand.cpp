@@ -371,12 +371,12 @@ void frmTriaxialSand::SettingTriaxialSand()
         const long n = summary.RecordCount();
         if (n > 0) {
             SetSpreadSize(fpSpread(0), std::max<long>(n, mTestNum[0]), 6);
+            // Every stored type shows its code and values, a null read as empty (a row written by another
+            // program may hold no type of sample: left unshown, its column's edits were saved nowhere).
             for (long k = 1; !summary.EOF_(); summary.MoveNext(), ++k) {
-                if (!summary.Fields(QStringLiteral("TRI_TYPEOFSAMPLE")).IsNull()) {
-                    SetCellText(fpSpread(0), k, 0, vb::Mid(TextOf(summary, QStringLiteral("TRI_CODE")), 6));
-                    for (long r = 1; r <= 6; ++r)
-                        SetCellText(fpSpread(0), k, r, TextOf(summary, QString::fromLatin1(kSummaryColumns[r - 1])));
-                }
+                SetCellText(fpSpread(0), k, 0, vb::Mid(TextOf(summary, QStringLiteral("TRI_CODE")), 6));
+                for (long r = 1; r <= 6; ++r)
+                    SetCellText(fpSpread(0), k, r, TextOf(summary, QString::fromLatin1(kSummaryColumns[r - 1])));
                 const QString type = TextOf(summary, QStringLiteral("TRI_TYPEOFTEST"));
                 if (type == QStringLiteral("CU"))
                     CheckType(0).SetValue(1);
@@ -753,7 +753,7 @@ bool frmTriaxialSand::SaveTriaxialSand()
     const bool saved = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SaveTriaxialSand")), [this] {
         grid::SpreadGrid& summary = fpSpread(0);
         const QString sample = mSampleCode;
-        if (sample.isEmpty() || summary.MaxCols() < 1 || GetCellText(summary, 1, 0).isEmpty())
+        if (sample.isEmpty() || summary.MaxCols() < 1)
             return;  // no test type on the page
         struct Row {
             QString key;
@@ -762,11 +762,15 @@ bool frmTriaxialSand::SaveTriaxialSand()
         // Everything is read and checked before anything is written.
         std::vector<Row> types;
         for (long c = 1; c <= summary.MaxCols(); ++c) {
-            Row row{kProjectCode + GetCellText(summary, c, 0), {}};
+            // A type whose stored code names no test (a row of another program) is written under the code
+            // a tick gives it: the sample's and the type's.
+            QString key = GetCellText(summary, c, 0);
+            if (key.isEmpty())
+                key = vb::Mid(sample, 6) + GetCellText(summary, c, 1);
+            Row row{kProjectCode + key, {}};
             for (long r = 1; r <= 3; ++r) {
                 const QString text = GetCellText(summary, c, r);
-                // A blank text stays blank: the empty text (a null type of sample would leave the
-                // column unshown by the load).
+                // A blank text stays blank: the empty text, as the page has always written it.
                 row.values.emplace_back(QString::fromLatin1(kSummaryColumns[r - 1]), text.isEmpty() ? QStringLiteral("") : text);
             }
             for (long r = 4; r <= 6; ++r)

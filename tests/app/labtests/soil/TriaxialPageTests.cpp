@@ -448,6 +448,27 @@ TEST_F(TriaxialPage, ARefusedSwitchKeepsTheSampleAndAGoodOneSavesIt)
     EXPECT_EQ(page.txtTestNum(2).Text(), "0");
 }
 
+TEST_F(TriaxialPage, ATypeStoredWithoutATypeOfSampleOrACodeShowsAndItsEditIsSaved)
+{
+    // A row another program wrote: no type of sample, a code that names no test.
+    Exec("insert into GEO_TRIAXIAL_USUAL (SAMPLE_CODE, TRI_CODE, TRI_TYPEOFTEST, TRI_TYPEOFSAMPLE, TRI_PHI_U) "
+         "values ('P0142BH001UD01', 'X', 'CU', NULL, 31)");
+    frmTriaxialSand& page = Open<frmTriaxialSand>();
+    ASSERT_EQ(page.fpSpread(0).MaxCols(), 1);
+    EXPECT_EQ(page.CheckType(0).Value(), 1);
+    EXPECT_EQ(GetCellText(page.fpSpread(0), 1, 1), "CU");
+    EXPECT_EQ(GetCellText(page.fpSpread(0), 1, 5), "31");
+    SetCellText(page.fpSpread(0), 1, 5, "33");
+    ASSERT_TRUE(page.CheckTriaxialSand());
+    ASSERT_TRUE(page.SaveTriaxialSand());
+    // written under the code a tick gives the type; the edit was saved nowhere before
+    EXPECT_EQ(Types(), QStringList{"P0142BH001UD01CU|CU|||~|33|~"});
+    page.SettingTriaxialSand();
+    EXPECT_EQ(GetCellText(page.fpSpread(0), 1, 0), "BH001UD01CU");
+    EXPECT_EQ(GetCellText(page.fpSpread(0), 1, 5), "33");
+    EXPECT_TRUE((*ui)->Transcript().empty());
+}
+
 TEST_F(TriaxialPage, AHoleWithoutTriaxialSamplesShowsNothingOfThePreviousOne)
 {
     StoredUD01();
