@@ -4,7 +4,9 @@
 // (held against its columns where the map covers the page), one at a time, as a user who fills a page in
 // and saves it. The page is opened from the tree, filled and saved (`FillPage`); when its check kept it
 // (a box named the tab at fault, which the page shows), the tab shown is mended first at the next try.
-// A page not saved within its patience is left for the next, and tried again once every other was.
+// A page not ready for input is made ready first, as a user would (its first tab, a count for a grid of
+// no cells, another borehole's page). A page not saved within its patience is left for the next, and
+// tried again once every other was.
 #include "monkey/Monkey.h"
 
 #include "monkey/ActionLog.h"

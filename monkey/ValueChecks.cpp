@@ -79,8 +79,15 @@ bool SaveCommand()
         return box->text().contains(QStringLiteral("저장"));
     // (the focus stays on a button the user clicked before: the action must be given to the button, not,
     // say, a wheel on the page's sample list, whose change saves the sample shown until then)
+    // A page may take the focus back from the button as it saves (the triaxial page's grid opens its
+    // editor again when the click ends the edit going on): the action that clicked the button names it.
+    static const QRegularExpression clicked(
+        QStringLiteral(R"(^#\d+ (double )?click (\S+\+)?QPushButton \S+ '&?(다음|이전|저장|마침)')"));
+    const QString last = QString::fromStdString(LastAction());
+    if (clicked.match(last).hasMatch())
+        return true;
     auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-    if (!button || !QString::fromStdString(LastAction()).contains("'" + button->text() + "'"))
+    if (!button || !last.contains("'" + button->text() + "'"))
         return false;
     const QString text = button->text().remove('&');
     for (const char* save : {"다음", "이전", "저장", "마침"})
