@@ -13,21 +13,33 @@
 
 namespace {
 
-void FeedCount(dispatch::Dispatch& control, int dispId, QString (*build)(long&))
+// The boring-log control's operations, by the dispatch ids it publishes.
+enum LogDispId : int {
+    kLogSetHoleHeader = 2,
+    kLogSetLayerData = 3,
+    kLogSetSampleData = 4,
+    kLogSetSptData = 5,
+    kLogSetRqdData = 6,
+    kLogDraw = 7,
+    kLogRefresh = 8,
+    kLogSave = 9,
+};
+
+void FeedCount(dispatch::Dispatch& control, LogDispId dispId, QString (*build)(long&))
 {
     long count = 0;
     const QString data = build(count);
     control.Invoke(dispId, {QVariant::fromValue(static_cast<int>(count)), data});
 }
 
-// Operations 2 to 6: the header, then each data string with its count, each built just before its call.
+// The header, then each data string with its count, each built just before its call.
 void FeedBorehole(dispatch::Dispatch& control)
 {
-    control.Invoke(2, {GetHoleHeaderData()});
-    FeedCount(control, 3, &GetLayerData);
-    FeedCount(control, 4, &GetSampleData);
-    FeedCount(control, 5, &GetSptData);
-    FeedCount(control, 6, &GetRqdData);
+    control.Invoke(kLogSetHoleHeader, {GetHoleHeaderData()});
+    FeedCount(control, kLogSetLayerData, &GetLayerData);
+    FeedCount(control, kLogSetSampleData, &GetSampleData);
+    FeedCount(control, kLogSetSptData, &GetSptData);
+    FeedCount(control, kLogSetRqdData, &GetRqdData);
 }
 
 }  // namespace
@@ -46,7 +58,7 @@ bool SetSichuJusangDo(dispatch::Dispatch& control, QString* failure)
 {
     return HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> SetSichuJusangDo "), [&] {
         FeedBorehole(control);
-        control.Invoke(7);
+        control.Invoke(kLogDraw);
     }, KeepDescription(failure));
 }
 
@@ -59,9 +71,9 @@ bool SaveJusangdo(dispatch::Dispatch& control, const QStringList& holeNumbers, Q
             SetCurrentHoleFromHeader(kProjectCode + number);
             const QString path = BoringLogPicturePath(gHoleCode);  // refused before anything is fed
             FeedBorehole(control);
-            const QVariant saved = control.Invoke(9, {path});
+            const QVariant saved = control.Invoke(kLogSave, {path});
             forms::DoEvents();
-            control.Invoke(8);
+            control.Invoke(kLogRefresh);
             // A control that tells how the save went is believed: a picture not written is an error.
             if (saved.metaType().id() == QMetaType::Bool && !saved.toBool())
                 throw std::runtime_error(("The boring log could not be saved as " + path).toStdString());
