@@ -168,10 +168,11 @@ bool Monkey::SteerSave(QWidget* root, const QString& page)
             MendShownTab(root, shown, EndOfAction(root));
             return true;
         }
-    // The consolidation and triaxial pages of a borehole without a sample of their kind list none and
-    // save nothing: the user closes the page and opens the page of another borehole from the tree.
-    if (page == QStringLiteral("frmConsolidation") || page == QStringLiteral("frmTriaxialSand"))
-        if (auto* list = root->findChild<QComboBox*>(QStringLiteral("cmbSampleNum")); list && list->count() == 0)
+    // A page of one sample at a time on a borehole without a sample of its kind lists none and takes no
+    // input (its tabs are off, as the consolidation and triaxial pages show it): the user closes the page
+    // and opens the page of another borehole from the tree.
+    if (auto* list = root->findChild<QComboBox*>(QStringLiteral("cmbSampleNum")); list && list->count() == 0)
+        if (auto* tabs = root->findChild<QTabWidget*>(); tabs && !tabs->isEnabled())
             if (auto* sub = qobject_cast<QMdiSubWindow*>(root->parentWidget())) {
                 coverage_.Acted(root, root, false);
                 Log("save steer: " + page + " lists no sample of its borehole: close it to open another's");
