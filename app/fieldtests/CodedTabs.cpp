@@ -17,7 +17,7 @@ const CodedTab& WaterPressureTab()
         u'W',
         "\\FIELD_WATERPRESSURE",
         {{"FIELDWP_PACKER_TYPE", T}, {"FIELDWP_DEPTH_FROM", N}, {"FIELDWP_DEPTH_TO", N}, {"FIELDWP_TEST_SPACING", N},
-         {"FIELDWB_WATER_PRESSURE", T, "0"}, {"FIELDWP_AVG_PERMEABILITY", N}, {"FIELDWP_LU", N},
+         {"FIELDWB_WATER_PRESSURE", T}, {"FIELDWP_AVG_PERMEABILITY", N}, {"FIELDWP_LU", N},
          {"FIELDWP_INSPECTED_BY", T}, {"FIELDWP_CHECKED_BY", T}, {"FIELDWP_REMARK", R}},
         {4, "", "SettingPRESSURE", "SavePRESSURE", {}, false, false,
          {

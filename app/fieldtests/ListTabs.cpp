@@ -219,7 +219,17 @@ db::Value StoredNumber(const QString& cell)
     return vb::CDbl(cell);
 }
 
-QString StoredText(const QString& cell, const QString& empty)
+db::Value StoredCell(const ListColumn& column, const QString& cell)
 {
-    return cell.isEmpty() ? empty : cell;
+    switch (column.kind) {
+    case CellKind::Number: return StoredNumber(cell);
+    case CellKind::Text:
+        // A measured angle or a pressure step written as text: a blank cell gives none, as a blank
+        // number cell does (a "0" would read as one measured).
+        if (vb::Trim(cell).isEmpty())
+            return db::Value();
+        return cell;
+    case CellKind::Remark: break;
+    }
+    return cell;
 }

@@ -11,8 +11,9 @@
 #include <QString>
 #include <vector>
 
-// How a grid column is stored: a number (an empty cell as null, "1,000" as 1000), a text exactly as
-// typed (an empty cell as the text "0"), or a remark exactly as typed (an empty cell as the empty text).
+// How a grid column is stored: a number (an empty or blank-only cell as null, "1,000" as 1000), a text
+// exactly as typed (an empty or blank-only cell as null), or a remark exactly as typed (an empty cell as
+// the empty text).
 enum class CellKind { Number, Text, Remark };
 
 struct ListColumn {
@@ -62,5 +63,5 @@ const ListTab* ListTabOf(int tab);
 // A number cell as stored: "1,000" is 1000, an empty or blank-only one null. Throws vb::VbError 13 for
 // a text that is not a number.
 db::Value StoredNumber(const QString& cell);
-// A text cell as stored: exactly as typed, an empty one as `empty`.
-QString StoredText(const QString& cell, const QString& empty);
+// A cell as its column's kind stores it (CellKind). Throws as StoredNumber for a number column.
+db::Value StoredCell(const ListColumn& column, const QString& cell);

@@ -19,17 +19,6 @@ using namespace labinfo;
 
 namespace {
 
-// A cell as its column's kind stores it.
-db::Value StoredValue(const ListColumn& column, const QString& cell)
-{
-    switch (column.kind) {
-    case CellKind::Number: return StoredNumber(cell);
-    case CellKind::Text: return StoredText(cell, QStringLiteral("0"));
-    case CellKind::Remark: break;
-    }
-    return StoredText(cell, QString());
-}
-
 // A stored value as its cell shows it.
 QString CellValue(const db::Recordset& rs, const ListColumn& column)
 {
@@ -179,7 +168,7 @@ void frmLabInfo::SaveCodedTab(int tab, const QString& holeKey, short rows)
         written << code;
         std::vector<db::Value> values;
         for (std::size_t c = 0; c < t.columns.size(); ++c)
-            values.push_back(StoredValue(t.columns[c], GetCellText(fpSpread(tab), static_cast<long>(c) + 2, i)));
+            values.push_back(StoredCell(t.columns[c], GetCellText(fpSpread(tab), static_cast<long>(c) + 2, i)));
         const QString image = PictureEntry(ImageList(tab), i);
         const QString local = PictureEntry(LocalList(tab), i);
         QString picture;
@@ -284,7 +273,7 @@ void frmLabInfo::SaveSubRows(const SubRows& rows, const QString& code, bool repl
     for (long i = 1; i <= count; ++i) {
         std::vector<db::Value> values;
         for (std::size_t c = 0; c < rows.columns.size(); ++c)
-            values.push_back(StoredValue(rows.columns[c], GetCellText(grid, first + static_cast<long>(c), i)));
+            values.push_back(StoredCell(rows.columns[c], GetCellText(grid, first + static_cast<long>(c), i)));
         if (rows.grid == 10) {
             // One reading per time: a later row of the same time takes the place of the earlier one.
             const db::Value time = values.front();

@@ -111,12 +111,7 @@ void frmLabInfo::SaveListTab(const ListTab& tab, const QString& holeKey, short r
             values.emplace_back(vb::Left(holeKey, 5));
         values.emplace_back(holeKey);
         for (std::size_t c = 0; c < tab.columns.size(); ++c) {
-            const QString cell = GetCellText(grid, static_cast<long>(c) + 1, i);
-            switch (tab.columns[c].kind) {
-            case CellKind::Number: values.emplace_back(StoredNumber(cell)); break;
-            case CellKind::Text: values.emplace_back(StoredText(cell, QStringLiteral("0"))); break;
-            case CellKind::Remark: values.emplace_back(StoredText(cell, QString())); break;
-            }
+            values.push_back(StoredCell(tab.columns[c], GetCellText(grid, static_cast<long>(c) + 1, i)));
         }
         conn.Execute(insert, values);
     }

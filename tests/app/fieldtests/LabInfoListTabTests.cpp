@@ -148,16 +148,33 @@ TEST_F(LabInfoPage, TheRockTypeIsPickedFromItsList)
 
 TEST_F(LabInfoPage, EmptyCellsAreStoredByTheirKind)
 {
+    StoredWaterPressure("P0142CB001W01");
+    Exec("update GEO_SITETEST set PRESSURE_NUM = 1");
     frmLabInfo& page = Open();
     for (int tab : {1, 2, 3, 7, 8})
         page.txtNum(tab).SetText("1");
-    // Saved without a check: numbers null (no value given is no 0), texts "0", remarks empty.
+    // A blank-only text is no text given either.
+    SetCellText(page.fpSpread(3), 7, 1, "  ");
+    SetCellText(page.fpSpread(4), 6, 1, QString());
+    // Saved without a check: numbers and texts null (no value given is no 0: a joint angle or a
+    // pressure step "0" reads as one measured), remarks empty.
     ASSERT_TRUE(page.SaveLabInfo(100));
     EXPECT_EQ(Rows("select TCR, RQD from GEO_RQD"), QStringList({"~|~"}));
-    EXPECT_EQ(Rows("select DSF_DECOMPOSITION, DSF_FRACTURING from GEO_DSF"), QStringList({"0|0"}));
-    EXPECT_EQ(Rows("select SLICKENSIDE_AVG, SLICKENSIDE_ROUGH from GEO_SLICKENSIDE_INFO"), QStringList({"~|0"}));
-    EXPECT_EQ(Rows("select ROCK_TYPE, JN, JN_DESC from GEO_Q"), QStringList({"0|~|"}));
-    EXPECT_EQ(Rows("select JOINTS_SPACING, JOINT_CONDITION, JOINT_ORIENTATION_DESC from GEO_RMR"), QStringList({"~|0|"}));
+    EXPECT_EQ(Rows("select DSF_DECOMPOSITION, DSF_FRACTURING from GEO_DSF"), QStringList({"~|~"}));
+    EXPECT_EQ(Rows("select SLICKENSIDE_AVG, SLICKENSIDE_ANGLE, SLICKENSIDE_ROUGH from GEO_SLICKENSIDE_INFO"),
+              QStringList({"~|~|~"}));
+    EXPECT_EQ(Rows("select ROCK_TYPE, JN, JN_DESC from GEO_Q"), QStringList({"~|~|"}));
+    EXPECT_EQ(Rows("select JOINTS_SPACING, JOINT_CONDITION, JOINT_ORIENTATION_DESC from GEO_RMR"), QStringList({"~|~|"}));
+    EXPECT_EQ(Rows("select FIELDWP_PACKER_TYPE, FIELDWB_WATER_PRESSURE, FIELDWP_REMARK from GEO_FIELD_WATERPRESSURE"),
+              QStringList({"D|~|"}));
+    // Loaded again, the blanks stay blank, and saved again they stay null.
+    forms::Unload(page);
+    frmLabInfo& again = Open();
+    EXPECT_EQ(GetCellText(again.fpSpread(3), 7, 1), "");
+    EXPECT_EQ(GetCellText(again.fpSpread(4), 6, 1), "");
+    ASSERT_TRUE(again.SaveLabInfo(100));
+    EXPECT_EQ(Rows("select SLICKENSIDE_ANGLE from GEO_SLICKENSIDE_INFO"), QStringList({"~"}));
+    EXPECT_EQ(Rows("select FIELDWB_WATER_PRESSURE from GEO_FIELD_WATERPRESSURE"), QStringList({"~"}));
 }
 
 TEST_F(LabInfoPage, ACountOfNoneDeletesThisHolesRowsOnly)
