@@ -17,6 +17,7 @@
 #include "app/shell/PageOrder.h"
 #include "app/shell/ProjectTree.h"
 #include "app/shell/TreeNodeStates.h"
+#include "platform/forms/TypedInput.h"
 
 #include <QFontMetrics>
 #include <algorithm>
@@ -324,9 +325,10 @@ void frmHole::SetCbClass()
 void frmHole::SettingHole()
 {
     // Everything of the borehole shown before goes first: a load that fails half way shows only
-    // what it read of this borehole. A new borehole then takes over its site and crew.
+    // what it read of this borehole. A new borehole then takes over its site and crew, unless what
+    // the page showed was input let go unsaved: that is gone, and a new borehole starts empty.
     PutStoredHoleOnMap();
-    const CarriedOver before = Carry();
+    const CarriedOver before = forms::InputTyped(*this) ? CarriedOver{} : Carry();
     ClearHole();
     HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]Hole -> SettingHole "), [this, &before] {
         EnableHole(gHoleCode);

@@ -47,6 +47,14 @@ void frmProject::InitProject()
     txtPGoal.SetText(QString());
     txtSpos.SetText(QString());
     txtEpos.SetText(QString());
+    // No list shows a choice: what was chosen before (and let go) is gone, and the lists that follow a
+    // choice are empty (a list left without a choice raises no Click of its own).
+    for (forms::ComboBox* combo : {&cboClassL, &cbConstruction, &cbInstruction, &cboUnit, &cboMaster, &cbLdistrict(0),
+                                   &cbLdistrict(1)})
+        combo->SetListIndex(-1);
+    for (forms::ComboBox* follower : {&cboClassS, &cbMdistrict(0), &cbMdistrict(1)})
+        follower->Clear();
+    cbInstruction_Click();
 }
 
 void frmProject::SettingProject()

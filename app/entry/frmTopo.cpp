@@ -62,8 +62,12 @@ void frmTopo::SettingTopo()
     forms::SetInputTyped(*this, false);  // the page shows what is stored: nothing typed
     const db::Recordset rs = ProjectConnection().Execute(
         QStringLiteral("select * from geo_topo_geology where project_code = ?"), kProjectCode);
-    if (rs.RecordCount() < 1)
+    if (rs.RecordCount() < 1) {
+        // Nothing stored: empty boxes, whatever was shown or typed before.
+        for (forms::MultiLineTextBox* box : {&txtTopography, &txtGeology, &txtRemark})
+            box->SetText(QString());
         return;
+    }
     txtTopography.SetText(TextOf(rs, "TGEO_TOPOGRAPHY"));
     txtGeology.SetText(TextOf(rs, "TGEO_GEOLOGY"));
     txtRemark.SetText(TextOf(rs, "TGEO_REMARK"));

@@ -2,6 +2,7 @@
 
 #include "app/fieldtests/CodedTabs.h"
 #include "app/fieldtests/ListTabs.h"
+#include "app/foundation/CutGridLines.h"
 #include "app/foundation/DataPages.h"
 #include "platform/forms/Forms.h"
 #include "platform/grid/SpreadGrid.h"
@@ -306,7 +307,7 @@ private:
     long CountValue(int index) const;
     // Rows cut off by a smaller count, kept by grid and row until the page saves or loads.
     void KeepCutRows(int index, long rows);
-    void ForgetCutRows(int index) { cutRows_[static_cast<std::size_t>(index)].clear(); }
+    void ForgetCutRows(int index) { cutRows_[static_cast<std::size_t>(index)].Forget(); }
 
     std::array<std::unique_ptr<grid::SpreadGrid>, 11> grids_;
 
@@ -343,7 +344,7 @@ private:
     int applying_ = -1;
     // While SettingLabInfo runs: the layout keeps the codes it is given.
     bool loading_ = false;
-    std::array<std::map<long, QStringList>, 11> cutRows_;
+    std::array<CutGridLines, 11> cutRows_;
     // Picture files of removed tests, deleted once the save that removed them is committed.
     QStringList pendingDeletes_;
     // The codes of the tests the running save removes (numbered above their count).

@@ -141,54 +141,15 @@ void frmLabInfo::SetGrid(short index, long rows)
 
 void frmLabInfo::KeepCutRows(int index, long rows)
 {
-    grid::SpreadGrid& grid = fpSpread(index);
-    const long columns = LayoutOf(index).columns;
-    const long before = grid.MaxRows();
-    auto& kept = cutRows_[static_cast<std::size_t>(index)];
-    for (long r = rows + 1; r <= before; ++r) {
-        QStringList texts;
-        for (long c = 1; c <= columns; ++c)
-            texts << grid.GetText(c, r);
-        kept[r] = texts;
-    }
-    SetSpreadSize(grid, columns, rows);
-    for (long r = before + 1; r <= rows; ++r) {
-        const auto it = kept.find(r);
-        if (it == kept.end())
-            continue;
-        for (long c = 1; c <= columns && c <= it->second.size(); ++c)
-            grid.SetText(c, r, it->second[static_cast<int>(c - 1)]);
-        kept.erase(it);
-    }
+    cutRows_[static_cast<std::size_t>(index)].Resize(fpSpread(index), LayoutOf(index).columns, rows);
 }
 
 void frmLabInfo::DeleteRowKeeping(int index, long& row)
 {
-    DeleteSpreadRow(fpSpread(index), row);
-    auto& kept = cutRows_[static_cast<std::size_t>(index)];
-    std::map<long, QStringList> moved;
-    for (auto& [r, texts] : kept)
-        moved[r > row ? r - 1 : r] = std::move(texts);
-    kept = std::move(moved);
+    cutRows_[static_cast<std::size_t>(index)].Delete(fpSpread(index), row);
 }
 
 void frmLabInfo::InsertRowKeeping(int index, long& row)
 {
-    grid::SpreadGrid& grid = fpSpread(index);
-    const long before = grid.MaxRows();
-    InsertSpreadRow(grid, row);
-    auto& kept = cutRows_[static_cast<std::size_t>(index)];
-    if (row >= before) {
-        // After the last row: the row cut off there comes back.
-        if (const auto it = kept.find(row + 1); it != kept.end()) {
-            for (long c = 1; c <= it->second.size(); ++c)
-                grid.SetText(c, row + 1, it->second[static_cast<int>(c - 1)]);
-            kept.erase(it);
-        }
-        return;
-    }
-    std::map<long, QStringList> moved;
-    for (auto& [r, texts] : kept)
-        moved[r > row ? r + 1 : r] = std::move(texts);
-    kept = std::move(moved);
+    cutRows_[static_cast<std::size_t>(index)].Insert(fpSpread(index), row);
 }

@@ -13,6 +13,7 @@
 #include "app/foundation/TestPictures.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
+#include "platform/forms/TypedInput.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
@@ -42,9 +43,7 @@ QStringList Padded(QStringList names, long highest)
 
 long frmLabInfo::LastKeptRow(int index) const
 {
-    const auto& kept = cutRows_[static_cast<std::size_t>(index)];
-    const long rows = fpSpread(index).MaxRows();
-    return kept.empty() ? rows : std::max(rows, kept.rbegin()->first);
+    return cutRows_[static_cast<std::size_t>(index)].LastLine(fpSpread(index).MaxRows());
 }
 
 QString frmLabInfo::PositionCode(int index, long row) const
@@ -71,6 +70,7 @@ void frmLabInfo::cmInsert_Click()
             return;
         }
         InsertRowKeeping(target, CurRow_);
+        forms::SetInputTyped(*this, true);  // the row added is the user's input, not stored yet
         if (target <= 8 && !NumEditing_)
             txtNum(target).SetText(QString::number(CountValue(target) + 1));
         if (target >= 9)
@@ -104,6 +104,7 @@ void frmLabInfo::cmDelete_Click()
             return;
         }
         DeleteRowKeeping(target, CurRow_);
+        forms::SetInputTyped(*this, true);  // the row is gone from the page only: saving removes it
         txtNum(target).SetText(QString::number(CountValue(target) - 1));
     });
 }
@@ -146,6 +147,7 @@ void frmLabInfo::InsertTestRow(int index)
             return;
     }
     InsertRowKeeping(index, CurRow_);
+    forms::SetInputTyped(*this, true);  // the new test's row is not stored yet
     WritePositionCodes(index);
     if (!NumEditing_)
         txtNum(index).SetText(QString::number(CountValue(index) + 1));
@@ -160,7 +162,7 @@ void frmLabInfo::WritePositionCodes(int index)
         if (index == 5 && !GetCellText(grid, 0, r).isEmpty())
             SetCellText(grid, 0, r, code);
     }
-    for (auto& [r, texts] : cutRows_[static_cast<std::size_t>(index)])
+    for (auto& [r, texts] : cutRows_[static_cast<std::size_t>(index)].Lines())
         if (!texts.isEmpty())
             texts.front() = vb::Mid(PositionCode(index, r), 6);
 }
@@ -215,7 +217,7 @@ bool frmLabInfo::SettleTestCodes(int index)
         return true;
     const long last = LastKeptRow(index);
     const long rows = fpSpread(index).MaxRows();
-    const auto& kept = cutRows_[static_cast<std::size_t>(index)];
+    const auto& kept = cutRows_[static_cast<std::size_t>(index)].Lines();
     std::vector<TestMove> moves;
     for (long r = 1; r <= last; ++r) {
         QString shown;
@@ -259,7 +261,7 @@ bool frmLabInfo::SettleTestCodes(int index)
             if (index == 5 && !GetCellText(fpSpread(index), 0, m.from).isEmpty())
                 SetCellText(fpSpread(index), 0, m.from, m.moved);
         } else {
-            cutRows_[static_cast<std::size_t>(index)][m.from].front() = vb::Mid(m.moved, 6);
+            cutRows_[static_cast<std::size_t>(index)].Lines()[m.from].front() = vb::Mid(m.moved, 6);
         }
     }
     return true;

@@ -118,7 +118,10 @@ void Calendar::MonthView1_DateDblClick()
 
 void Calendar::DateClose_Click()
 {
-    if (forms::TextBox* box = SelectedBox())
+    forms::Form* page = nullptr;
+    if (forms::TextBox* box = SelectedBox(&page); box && !box->Text().isEmpty()) {
         box->SetText(QString());
+        forms::SetInputTyped(*page, true);  // the date the user took away
+    }
     forms::Unload(*this);
 }

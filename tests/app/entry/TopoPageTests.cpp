@@ -39,15 +39,16 @@ TEST_F(TopoPage, LoadingShowsTheRowAndMakesTheFirstHoleCurrent)
     EXPECT_EQ(gHoleCode, "P0142BH001");
 }
 
-TEST_F(TopoPage, WithoutARowTheBoxesAndTheCurrentHoleStay)
+TEST_F(TopoPage, WithoutARowTheBoxesShowEmptyAndTheCurrentHoleStays)
 {
     StoredProject({0, 0, 0, 0, 2});
     SetCurrentHoleFromHeader("P0142BH002");
     frmTopo& page = Topo();
-    Fill(page, "typed", "text", "kept");
+    Fill(page, "typed", "text", "gone");
     page.SettingTopo();
-    EXPECT_EQ(page.txtTopography.Text(), "typed");
-    EXPECT_EQ(page.txtRemark.Text(), "kept");
+    EXPECT_EQ(page.txtTopography.Text(), "");
+    EXPECT_EQ(page.txtGeology.Text(), "");
+    EXPECT_EQ(page.txtRemark.Text(), "");
     EXPECT_EQ(gHoleCode, "P0142BH002");
 }
 

@@ -5,6 +5,8 @@
 #include "tests/support/LayoutAudit.h"
 #include "tests/support/ScriptedInteraction.h"
 
+#include "platform/forms/TypedInput.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <gtest/gtest.h>
@@ -118,16 +120,22 @@ TEST_F(CalendarTest, DateOrderCases)
     }
 }
 
-TEST_F(CalendarTest, CancelEmptiesTheBoxAndUnloads)
+TEST_F(CalendarTest, CancelEmptiesTheBoxUnloadsAndMarksAChangedPage)
 {
-    DatePage page("frmHole");
-    page.txtEdate.SetText("2007-05-16");
-    Calendar& c = forms::Instance<Calendar>();
-    c.AKindDate("frmHole", "txtEdate");
-    c.DateClose.SetValue(true);
-    Settle();
-    EXPECT_EQ(page.txtEdate.Text(), "");
-    EXPECT_EQ(forms::IfLoaded<Calendar>(), nullptr);
+    // A date taken away is the user's input on the page; a box that was empty changes nothing.
+    const std::pair<const char*, bool> cases[] = {{"2007-05-16", true}, {"", false}};
+    for (const auto& [held, marked] : cases) {
+        SCOPED_TRACE(held);
+        DatePage page("frmHole");
+        page.txtEdate.SetText(QString::fromLatin1(held));
+        Calendar& c = forms::Instance<Calendar>();
+        c.AKindDate("frmHole", "txtEdate");
+        c.DateClose.SetValue(true);
+        Settle();
+        EXPECT_EQ(page.txtEdate.Text(), "");
+        EXPECT_EQ(forms::InputTyped(page), marked);
+        EXPECT_EQ(forms::IfLoaded<Calendar>(), nullptr);
+    }
 }
 
 TEST_F(CalendarTest, NamesThatSelectNoBoxWriteNothingAndStillClose)
