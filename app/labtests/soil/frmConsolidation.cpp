@@ -15,6 +15,7 @@
 #include "app/shell/PageOrder.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/forms/TypedInput.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
@@ -231,7 +232,7 @@ void frmConsolidation::SetGrid(long)
         grid::SpreadGrid& steps = fpSpread(1);
         steps.SetFontName(QStringLiteral("Arial"));
         const long count = TestCountOf(txtTestNum.Text());
-        SetSpreadSize(steps, count, kStepRows);
+        cutSteps_.Resize(steps, kStepRows, count);
         steps.SetColWidth(0, 15);
         if (count > 0)
             centre(steps, 1);
@@ -268,6 +269,8 @@ void frmConsolidation::WriteLabels()
 
 void frmConsolidation::SettingConsolidation()
 {
+    // Step columns cut off before belong to what was shown before: the load shows what is stored.
+    cutSteps_.Forget();
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SettingConsolidation")), [this] {
         EnableHole(LoadPageHole());
         PictureFolder = gImagePath + QStringLiteral("/SOIL_CONSOLIDATION");
@@ -321,6 +324,7 @@ void frmConsolidation::SettingConsolidation()
                 SetCellText(fpSpread(1), c, r, StoredText(steps, kSteps[r - 1].column));
         }
     });
+    cutSteps_.Forget();
     // Headers and values come with the data (sample numbers, test names, codes): widths fitted once it is shown.
     FitTextWidths(*this);
 }
@@ -589,7 +593,8 @@ void frmConsolidation::cmInsert_Click()
         grid::SpreadGrid& grid = fpSpread(1);
         if (grid.MaxCols() >= kMaxTestCount)
             return;  // a count keeps two digits
-        InsertSpreadCol(grid, SelectedCol);
+        cutSteps_.Insert(grid, SelectedCol);
+        forms::SetInputTyped(*this, true);  // a step added by the user, not stored yet
         txtTestNum.SetText(QString::number(grid.MaxCols()));
     });
 }
@@ -602,7 +607,8 @@ void frmConsolidation::cmDelete_Click()
         grid::SpreadGrid& grid = fpSpread(1);
         if (SelectedCol > grid.MaxCols())
             return;
-        DeleteSpreadCol(grid, SelectedCol);
+        cutSteps_.Delete(grid, SelectedCol);
+        forms::SetInputTyped(*this, true);  // the step is gone from the page only: saving removes it
         txtTestNum.SetText(QString::number(grid.MaxCols()));
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/foundation/CutGridLines.h"
 #include "app/labtests/soil/SampleTabsForm.h"
 
 // The consolidation page "압밀시험": one sample of the current borehole at a time, chosen in
@@ -85,4 +86,6 @@ private:
     bool initialising_ = false;
     // While a count the user gave is applied: SetGrid keeps the step tab shown.
     bool keepTab_ = false;
+    // The step columns a lower count cut off, back with their input when the count rises again.
+    CutGridLines cutSteps_{CutGridLines::Axis::Columns};
 };

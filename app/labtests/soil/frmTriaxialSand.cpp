@@ -15,6 +15,7 @@
 #include "app/shell/PageOrder.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/forms/TypedInput.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
@@ -919,6 +920,7 @@ void frmTriaxialSand::cmInsert_Click(int Index)
         if (grid.MaxCols() >= kMaxTestCount)
             return;  // a test code keeps two digits
         InsertSpreadCol(grid, SelectedCol);
+        forms::SetInputTyped(*this, true);  // a column added by the user, not stored yet
         if (Index != 0)
             ShiftPictures(Index, SelectedCol, true);
         if (!mTestNumClicked)
@@ -969,6 +971,8 @@ void frmTriaxialSand::cmDelete_Click(int Index)
         }
         SelectedCol = column;
         DeleteSpreadCol(grid, SelectedCol);
+        if (Index == 0)
+            forms::SetInputTyped(*this, true);  // the column is gone from the page only: saving removes it
         if (Index != 0)
             ShiftPictures(Index, SelectedCol, false);
         txtTestNum(Index).SetText(QString::number(grid.MaxCols()));

@@ -3,6 +3,7 @@
 #include "tests/support/RealMessageBoxes.h"
 
 #include "app/labtests/soil/frmConsolidation.h"
+#include "platform/forms/TypedInput.h"
 
 #include <QApplication>
 #include <QTest>
@@ -59,6 +60,16 @@ protected:
         return cells;
     }
     static QString PictureFolder() { return gImagePath + "/SOIL_CONSOLIDATION"; }
+    // The count typed over what the box holds, then left with Tab, as a user does.
+    static void TypeCount(frmConsolidation& page, const char* count)
+    {
+        page.txtTestNum.SetFocus();
+        QApplication::processEvents();
+        QTest::keyClick(&page.txtTestNum, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&page.txtTestNum, count);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
 };
 
 }  // namespace
@@ -503,16 +514,76 @@ TEST_F(ConsolidationPage, ACountLeftWithTabKeepsTheTabAndTheLabelsWhole)
     };
     for (const char* count : {"2", "5", "1"}) {
         SCOPED_TRACE(count);
-        page.txtTestNum.SetFocus();
-        QApplication::processEvents();
-        QTest::keyClick(&page.txtTestNum, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(&page.txtTestNum, count);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QApplication::processEvents();
+        TypeCount(page, count);
         EXPECT_EQ(page.SSTab.Tab(), 1);
         EXPECT_EQ(page.fpSpread(1).MaxCols(), QString(count).toLong());
         EXPECT_GT(labelRoom(page.fpSpread(0)), 0) << "초기함수율, 건조단위중량 cut";
         EXPECT_GT(labelRoom(page.fpSpread(1)), 0) << "변화된 시료높이 cut";
     }
     EXPECT_TRUE((*ui)->Transcript().empty());
+}
+
+// A count typed lower and then higher again (or "12" typed over "3", which passes through 1) brings the
+// step columns back with what was typed in them; the save writes them.
+TEST_F(ConsolidationPage, ALowerCountThenAHigherOneKeepsTheStepsTyped)
+{
+    struct Case {
+        const char* what;
+        std::vector<const char*> counts;  // typed over the count in turn, each left with Tab
+        long columns;
+    };
+    const Case cases[] = {
+        {"1, then 3", {"1", "3"}, 3},
+        {"12 typed over 3", {"12"}, 12},
+        {"0, then 2, then 3", {"0", "2", "3"}, 3},
+    };
+    frmConsolidation& page = Open<frmConsolidation>();
+    page.Outer().show();
+    QApplication::setActiveWindow(&page.Outer());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page.Outer()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("delete from GEO_CONSOLIDATION");
+        page.SettingConsolidation();
+        page.SSTab.SetTab(1);
+        TypeCount(page, "3");
+        ASSERT_EQ(page.fpSpread(1).MaxCols(), 3);
+        const char* loads[] = {"0.1", "0.2", "0.4"};
+        for (long col = 1; col <= 3; ++col) {
+            OpenCellForTyping(page.fpSpread(1), col, 1);
+            TypeKeys(page.fpSpread(1), loads[col - 1]);
+            PressKey(page.fpSpread(1), Qt::Key_Return);
+        }
+        for (const char* count : c.counts)
+            TypeCount(page, count);
+        ASSERT_EQ(page.fpSpread(1).MaxCols(), c.columns);
+        for (long col = 1; col <= 3; ++col)
+            EXPECT_EQ(GetCellText(page.fpSpread(1), col, 1), loads[col - 1]) << col;
+        EXPECT_TRUE((*ui)->Transcript().empty());
+        ASSERT_TRUE(page.CheckConsolidation());
+        ASSERT_TRUE(page.SaveConsolidation());
+        QStringList loadsStored;
+        for (const QString& step : Steps("P0142BH001UD01"))
+            loadsStored << step.section(u'|', 0, 0);
+        EXPECT_EQ(loadsStored, QStringList({"0.1", "0.2", "0.4"}));
+    }
+}
+
+// 삽입 and 삭제 add or remove a step on the page only: the page then holds input not stored.
+TEST_F(ConsolidationPage, InsertAndDeleteMarkThePageAsTyped)
+{
+    StoredStep("P0142BH001UD01", 1);
+    StoredStep("P0142BH001UD01", 11);
+    for (const bool insert : {true, false}) {
+        SCOPED_TRACE(insert ? "삽입" : "삭제");
+        frmConsolidation& page = Open<frmConsolidation>();
+        page.SSTab.SetTab(1);
+        ASSERT_EQ(page.fpSpread(1).MaxCols(), 2);
+        ASSERT_FALSE(forms::InputTyped(page));
+        page.fpSpread(1).Click(1, 1);
+        (insert ? page.cmInsert : page.cmDelete).SetValue(true);
+        EXPECT_EQ(page.fpSpread(1).MaxCols(), insert ? 3 : 1);
+        EXPECT_TRUE(forms::InputTyped(page));
+        EXPECT_EQ(Steps("P0142BH001UD01").size(), 2);
+    }
 }

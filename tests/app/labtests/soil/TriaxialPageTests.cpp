@@ -2,6 +2,7 @@
 
 #include "app/labtests/soil/frmClassification.h"
 #include "app/labtests/soil/frmTriaxialSand.h"
+#include "platform/forms/TypedInput.h"
 #include "tests/support/RealMessageBoxes.h"
 
 #include <QApplication>
@@ -828,4 +829,17 @@ TEST_F(TriaxialPageInTree, TheTreeMarksTheSavedTestAtOnceAndOnlyTheCurrentBoreho
         EXPECT_EQ(LogText(), "");
         EXPECT_EQ(ErrLogText(kModuleLogFile), "");
     }
+}
+
+// A specimen column inserted is on the page only: the page holds input not stored, and nothing is written.
+TEST_F(TriaxialSpecimens, AnInsertedColumnMarksThePageAsTyped)
+{
+    frmTriaxialSand& page = OpenWithSpecimens(2);
+    const QStringList stored = Specimens("CU");
+    ASSERT_FALSE(forms::InputTyped(page));
+    page.fpSpread(1).Click(1, 1);
+    page.cmInsert(1).SetValue(true);
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 3);
+    EXPECT_TRUE(forms::InputTyped(page));
+    EXPECT_EQ(Specimens("CU"), stored);
 }
