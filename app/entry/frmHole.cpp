@@ -125,10 +125,13 @@ frmHole::frmHole() : Form(QStringLiteral("frmHole"))
     cmdPrev.Click = [this] { cmdPrev_Click(); };
     txtAngle.Change = [this] { txtAngle_Change(); };
     txtLayerNum.Change = [this] { txtLayerNum_Change(); };
-    // Focus loss: elevation 4.3, the others 3.2 (the check itself allows three and three).
+    // Focus loss: elevation 4.3, the others 3.2 (the check itself allows three and three). A control
+    // character is refused as it comes in.
     txtEL.LostFocus = [this] { CheckTextDecimal(txtEL, 4, 3); };
     for (forms::TextBox* box : {&txtWL, &txtDepth, &txtCashingDepth})
         box->LostFocus = [box] { CheckTextDecimal(*box, 3, 2); };
+    for (forms::TextBox* box : {&txtEL, &txtWL, &txtDepth, &txtCashingDepth})
+        box->Change = [box] { RefuseControlCharacters(*box); };
     for (forms::TextBox* box : {&txtAngle, &txtBoringBy, &txtCashingDepth, &txtCoreDesc, &txtDepth, &txtEL, &txtEX,
                                 &txtHoleNum, &txtInspectedBy, &txtlatitude, &txtlatitude1, &txtlatitude2,
                                 &txtLayerNum, &txtlongitue, &txtlongitue1, &txtlongitue2, &txtMachine, &txtSiteDesc,

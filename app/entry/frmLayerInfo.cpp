@@ -371,11 +371,11 @@ void frmLayerInfo::fpSpread_EditChange(long Col, long Row)
     HandledErrLog(ErrLog::Form, Tag("fpSpread_EditChange"), [&] {
         if (Col != kFrom && Col != kTo)
             return;
-        const QString text = GetCellText(fpSpread, Col, Row);
         CheckCellNumeric(fpSpread, Col, Row);
-        // A layer's bottom is the next layer's top while it is typed.
+        // A layer's bottom is the next layer's top while it is typed (a refused text given back, the
+        // value given back).
         if (Col == kTo && Row < nLayer_)
-            SetCellText(fpSpread, kFrom, Row + 1, text);
+            SetCellText(fpSpread, kFrom, Row + 1, GetCellText(fpSpread, Col, Row));
     });
 }
 

@@ -299,11 +299,8 @@ void frmMeterial::fpSpread_Change(int Index, long Col, long Row)
         grid::SpreadGrid& grid = fpSpread(Index);
         if (Col == kWc || Col == kLl) {
             // A percentage is a number as the save stores it: anything else is refused at once, the
-            // text kept for its correction.
-            const QString text = GetCellText(grid, Col, Row);
-            if (!vb::Trim(text).isEmpty() && !CellNumber(text))
-                Inform(QStringLiteral("숫자를 입력하세요"));
-            else
+            // cell given back the value it held.
+            if (CheckCellNumber(grid, Col, Row))
                 CheckPercentValue(grid, Col, Row);
         }
         grid.SetEditMode(true);

@@ -31,11 +31,30 @@ void RefuseCellText(SpreadGrid& grid, long column, long row)
     SetCellText(grid, column, row, grid.TextBeforeEdit(column, row).value_or(QString()));
 }
 
-void CheckCellNumeric(SpreadGrid& grid, long column, long row)
+namespace {
+
+// The refusal of a text that is no number, the same at a key as at the cell's leaving.
+bool RefuseUnless(bool passes, SpreadGrid& grid, long column, long row)
+{
+    if (passes)
+        return true;
+    Inform(QStringLiteral("숫자를 입력하세요"));
+    RefuseCellText(grid, column, row);
+    return false;
+}
+
+}  // namespace
+
+bool CheckCellNumeric(SpreadGrid& grid, long column, long row)
 {
     const QString text = GetCellText(grid, column, row);
-    if (!text.isEmpty() && !vb::IsNumeric(text))
-        Inform(QStringLiteral("숫자를 입력하세요"));
+    return RefuseUnless(text.isEmpty() || vb::IsNumeric(text), grid, column, row);
+}
+
+bool CheckCellNumber(SpreadGrid& grid, long column, long row)
+{
+    const QString text = GetCellText(grid, column, row);
+    return RefuseUnless(vb::Trim(text).isEmpty() || CellNumber(text).has_value(), grid, column, row);
 }
 
 void CompareDepthPoint(SpreadGrid& grid, long fromIndex, long toIndex, long column, long row, bool fromOnly,

@@ -4,6 +4,8 @@
 #include "app/foundation/UserMessages.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <algorithm>
+
 namespace {
 
 void informNotNumeric() { Inform(QStringLiteral("숫자를 입력하세요")); }
@@ -48,4 +50,18 @@ bool CheckTextDecimal(forms::TextBox& box, int integerDigits, int decimalDigits)
         return false;
     }
     return true;
+}
+
+bool RefuseControlCharacters(forms::TextBox& box)
+{
+    const QString text = box.Text();
+    const bool control = std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control && !c.isSpace();
+    });
+    if (!control)
+        return true;
+    informNotNumeric();
+    box.SetText(QString());
+    box.SetFocus();
+    return false;
 }

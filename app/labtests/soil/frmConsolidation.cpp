@@ -512,14 +512,8 @@ void frmConsolidation::fpSpread_Click(int Index, long Col, long Row)
 void frmConsolidation::fpSpread_Change(int Index, long Col, long Row)
 {
     grid::SpreadGrid& grid = fpSpread(Index == 0 ? 0 : 1);
-    const QString text = vb::Trim(GetCellText(grid, Col, Row));
-    if (text.isEmpty())
+    if (vb::Trim(GetCellText(grid, Col, Row)).isEmpty() || !CheckCellNumber(grid, Col, Row))
         return;
-    if (!CellNumber(text)) {
-        Inform(QStringLiteral("숫자를 입력하세요"));
-        RefuseCellText(grid, Col, Row);
-        return;
-    }
     grid.SetEditMode(true);
 }
 

@@ -7,10 +7,12 @@
 #include "app/foundation/ErrorLog.h"
 #include "app/shell/Calendar.h"
 
+#include <QClipboard>
 #include <QDate>
 #include <QDir>
 #include <QImage>
 #include <cmath>
+#include <optional>
 
 TEST_F(HolePage, ControlsAndLists)
 {
@@ -1265,4 +1267,53 @@ TEST_F(HoleCoordinates, ASaveWhosePositionCannotBeConvertedKeepsTheOldRow)
     EXPECT_EQ((*ui)->Transcript()[1].text, "좌표를 입력하세요.");
     EXPECT_EQ(Header("HOLE_BORING_MACHINE, HOLE_LOCATION_TM_X", "P0142CB001"), QStringList{"YBM|198000.5"});
     page.UseMeridexEx(QString());
+}
+
+// A control character pasted with a number into a number box (a NUL before "0.5" in 심도) is refused at
+// the box the moment it comes in, as a letter is refused there: the box says "숫자를 입력하세요", is emptied
+// and keeps the focus, so that a save made without leaving the box meets no such text and logs nothing.
+// The number pasted again is saved. With the real box and with the scripted one.
+TEST_F(HolePage, AControlCharacterPastedIntoANumberBoxIsRefusedAtTheBox)
+{
+    struct Case {
+        const char* what;
+        forms::TextBox frmHole::*box;
+        QString pasted;
+        const char* column;
+    };
+    const Case cases[] = {
+        {"a NUL before the depth", &frmHole::txtDepth, QString(QChar(0)) + "0.5", "HOLE_TOTAL_DEPTH"},
+        {"a control character after the casing depth", &frmHole::txtCashingDepth, "0.5" + QString(QChar(1)),
+         "HOLE_CASING_DEPTH"},
+    };
+    Exec(kStoredCB001);
+    for (const bool real : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (real ? ", real box" : ", scripted box"));
+            Exec(QStringLiteral("update GEO_HEADER set %1 = 9").arg(QString::fromLatin1(c.column)));
+            (*ui)->Clear();
+            Load("P0142CB001");
+            frmHole& page = ActivePage<frmHole>();
+            forms::TextBox& box = page.*c.box;
+            std::optional<RealMessageBoxes> boxes;
+            if (real)
+                boxes.emplace();
+            else
+                (*ui)->AnswerMsgBox();
+            QTest::mouseClick(&box, Qt::LeftButton);
+            PressKey(box, Qt::Key_A, Qt::ControlModifier);
+            QApplication::clipboard()->setText(c.pasted);
+            PressKey(box, Qt::Key_V, Qt::ControlModifier);
+            const std::vector<QString> scripted = (*ui)->Messages();
+            EXPECT_EQ(real ? boxes->Texts() : QStringList(scripted.begin(), scripted.end()), QStringList{"숫자를 입력하세요"});
+            EXPECT_EQ(box.Text(), "");
+            EXPECT_EQ(QApplication::focusWidget(), &box);
+            QApplication::clipboard()->setText("0.5");
+            PressKey(box, Qt::Key_V, Qt::ControlModifier);
+            ASSERT_TRUE(page.SaveHoleData());
+            EXPECT_EQ(Header(c.column, "P0142CB001"), QStringList{"0.5"});
+            EXPECT_EQ(LogText(), "");
+            EXPECT_EQ(real ? boxes->Texts().size() : static_cast<qsizetype>((*ui)->Messages().size()), 1);
+        }
+    }
 }

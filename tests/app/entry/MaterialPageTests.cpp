@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -444,43 +445,54 @@ TEST_F(MaterialPage, APercentageOver100IsToldByTheRealBoxClearedAndTheNextValueI
     EXPECT_EQ(Rows("select SAMPLE_WC from GEO_SAMPLE_INFO where SAMPLE_CODE = 'P0142CB001UD01'"), QStringList{"15"});
 }
 
-// Letters, or a comma that groups no thousands, typed into a percentage are refused when the cell is
-// left: the real box says so at that moment, the text stays for its correction, and no error line is
-// written; the corrected value is saved.
-TEST_F(MaterialPage, APercentageThatIsNoNumberIsToldByTheRealBoxAndLogsNothing)
+// Letters, or a comma that groups no thousands, typed over a percentage are refused when the cell is
+// left (Enter): the box says so at that moment, and after 확인 the cell shows the value it held before the
+// edit (35.2 typed and entered first, the cell clicked once, then the refused text); no error line is
+// written. The page opens the cell again, its value selected: the value typed next replaces it and is
+// saved. With the real box and with the scripted one.
+TEST_F(MaterialPage, APercentageThatIsNoNumberIsRefusedAndTheCellGetsBackItsValue)
 {
     struct Case {
         long column;
         const char* typed;
     };
-    const Case cases[] = {{5, "ab"}, {6, "x1"}, {5, "1,5"}, {6, "3,75"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(QString("%1 '%2'").arg(c.column).arg(c.typed).toStdString());
-        TearDown();
-        SetUp();
-        frmMeterial& page = ActivePage<frmMeterial>();
-        page.SettingMeterial();
-        grid::SpreadGrid& grid = page.fpSpread();
-        for (long r = 1; r <= 3; ++r)
-            FillRow(page, r);
-        SetCellText(grid, c.column, 1, "");
-        RealMessageBoxes boxes;
-        OpenCellForTyping(grid, c.column, 1);
-        TypeKeys(grid, QString::fromUtf8(c.typed));
-        PressKey(grid, Qt::Key_Return);
-        EXPECT_EQ(boxes.Texts(), QStringList{"숫자를 입력하세요"});
-        EXPECT_EQ(GetCellText(grid, c.column, 1), QString::fromUtf8(c.typed));
-        EXPECT_EQ(LogText(), "");
-        for (int k = 0; k < 4; ++k)
-            PressKey(grid, Qt::Key_Backspace);
-        TypeKeys(grid, "15");
-        PressKey(grid, Qt::Key_Return);
-        EXPECT_EQ(GetCellText(grid, c.column, 1), "15");
-        EXPECT_EQ(boxes.Texts().size(), 1);
-        ASSERT_TRUE(page.SaveMeterial());
-        EXPECT_EQ(Rows(c.column == 5 ? "select SAMPLE_WC from GEO_SAMPLE_INFO where SAMPLE_CODE = 'P0142CB001UD01'"
-                                     : "select SAMPLE_LL from GEO_SAMPLE_INFO where SAMPLE_CODE = 'P0142CB001UD01'"),
-                  QStringList{"15"});
+    const Case cases[] = {{5, "z"}, {5, "ab"}, {6, "x1"}, {5, "1,5"}, {6, "3,75"}};
+    for (const bool real : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QString("%1 '%2'%3").arg(c.column).arg(c.typed).arg(real ? ", real box" : ", scripted box").toStdString());
+            TearDown();
+            SetUp();
+            frmMeterial& page = ActivePage<frmMeterial>();
+            page.SettingMeterial();
+            grid::SpreadGrid& grid = page.fpSpread();
+            for (long r = 1; r <= 3; ++r)
+                FillRow(page, r);
+            SetCellText(grid, c.column, 1, "");
+            std::optional<RealMessageBoxes> boxes;
+            if (real)
+                boxes.emplace();
+            else
+                (*ui)->AnswerMsgBox();
+            OpenCellForTyping(grid, c.column, 1);
+            TypeKeys(grid, "35.2");
+            PressKey(grid, Qt::Key_Return);
+            ClickCell(grid, c.column, 1);
+            TypeKeys(grid, QString::fromUtf8(c.typed));
+            PressKey(grid, Qt::Key_Return);
+            const std::vector<QString> scripted = (*ui)->Messages();
+            EXPECT_EQ(real ? boxes->Texts() : QStringList(scripted.begin(), scripted.end()), QStringList{"숫자를 입력하세요"});
+            EXPECT_EQ(GetCellText(grid, c.column, 1), "35.2");
+            EXPECT_EQ(LogText(), "");
+            TypeKeys(grid, "15");
+            PressKey(grid, Qt::Key_Return);
+            EXPECT_EQ(GetCellText(grid, c.column, 1), "15");
+            EXPECT_EQ(real ? boxes->Texts().size() : static_cast<qsizetype>((*ui)->Messages().size()), 1);
+            boxes.reset();
+            ASSERT_TRUE(page.SaveMeterial());
+            EXPECT_EQ(Rows(c.column == 5 ? "select SAMPLE_WC from GEO_SAMPLE_INFO where SAMPLE_CODE = 'P0142CB001UD01'"
+                                         : "select SAMPLE_LL from GEO_SAMPLE_INFO where SAMPLE_CODE = 'P0142CB001UD01'"),
+                      QStringList{"15"});
+        }
     }
 }
 

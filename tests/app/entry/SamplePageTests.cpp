@@ -706,19 +706,22 @@ TEST_F(SamplePage, ASaveAfterAnotherBoreholeWasChosenWritesTheBoreholeShown)
     EXPECT_TRUE((*ui)->Transcript().empty());
 }
 
-// With the program's real message box, shown in the middle of the key press that typed the letter.
+// With the program's real message box, shown in the middle of the key press that typed the letter: the
+// cell and its editor get back the depth the cell held, and the editing goes on.
 TEST_F(SamplePage, ALetterTypedIntoADepthIsToldByTheRealBoxAndTheCorrectedDepthIsSaved)
 {
     frmSampleInfo& page = ActivePage<frmSampleInfo>();
     page.SettingSampleInfo();
     grid::SpreadGrid& grid = page.fpSpread;
+    ASSERT_EQ(GetCellText(grid, 5, 1), "1");
     RealMessageBoxes boxes;
     OpenCellForTyping(grid, 5, 1);
     PressKey(grid, Qt::Key_A, Qt::ControlModifier);
     TypeKeys(grid, "2x");
     EXPECT_EQ(boxes.Texts(), QStringList{"숫자를 입력하세요"});
-    PressKey(grid, Qt::Key_Backspace);
-    TypeKeys(grid, ".5");
+    EXPECT_EQ(GetCellText(grid, 5, 1), "1");
+    PressKey(grid, Qt::Key_A, Qt::ControlModifier);
+    TypeKeys(grid, "2.5");
     PressKey(grid, Qt::Key_Return);
     EXPECT_EQ(GetCellText(grid, 5, 1), "2.5");
     EXPECT_EQ(boxes.Texts().size(), 1);

@@ -4,6 +4,11 @@
 #include "tests/support/RealMessageBoxes.h"
 #include "tests/support/UserKeys.h"
 
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <optional>
+
 namespace {
 
 class LabInfoRealBoxes : public LabInfoPage {
@@ -35,47 +40,74 @@ protected:
 
 }  // namespace
 
-TEST_F(LabInfoRealBoxes, ALetterInTheDepthOrTcrCellIsToldAndTheTypingAndTheSaveGoOn)
+// A letter typed into a number cell is refused at its key: the box says so, and after 확인 the editor and
+// the cell hold the value the cell held before the edit, the editing going on; Enter keeps that value and
+// the save stores it. Keys typed fast after the refused one reach the box, which is open by then (they are
+// typed into it here), not the cell. With the real box and with the scripted one.
+TEST_F(LabInfoRealBoxes, ALetterIsRefusedAtItsKeyAndTheCellGetsBackItsValue)
 {
     struct Case {
         const char* what;
         int tab;
         QStringList rowsBefore;   // written by code first
         long col, row;
-        const char* refused;      // typed: its last key is refused with the box
-        const char* afterBox;     // typed after one Backspace once the box is closed
-        RealMessageBoxes::Answer answer;
+        const char* typed;        // its last key is refused with the box
+        const char* intoBox;      // typed while the box is open
+        const char* held;         // the cell's value before the edit
         QString query;
         QStringList stored;
     };
     const QString spt = "select DEPTH_SPT, SPT_N, SPT_DEPTH from GEO_SPT where HOLE_CODE = 'P0142CB001' order by DEPTH_SPT";
     const QString rqd = "select RT_DEPTH_FROM, RT_DEPTH_TO, TCR, RQD from GEO_RQD where HOLE_CODE = 'P0142CB001'";
+    const QStringList sptRows{"1.5|12|25", "3|20|30", "4.5|15|18"};
+    const QStringList sptStored{"1.5|12|25", "3|20|30", "4.5|15|18"};
     const std::vector<Case> cases = {
-        {"SPT depth, OK by Enter", 0, {"1.5|12|30", "3|20|30", "|15|30"}, 1, 3, "4x", ".5", RealMessageBoxes::Answer::Enter,
-         spt, {"1.5|12|30", "3|20|30", "4.5|15|30"}},
-        {"SPT depth, OK by a click", 0, {"1.5|12|30", "3|20|30", "|15|30"}, 1, 3, "4a", ".5",
-         RealMessageBoxes::Answer::ClickOk, spt, {"1.5|12|30", "3|20|30", "4.5|15|30"}},
-        {"TCR", 1, {"1|2||50"}, 3, 1, "9x", "0", RealMessageBoxes::Answer::Enter, rqd, {"1|2|90|50"}},
+        {"x over 25", 0, sptRows, 3, 1, "x", "", "25", spt, sptStored},
+        {"abc over 30", 0, sptRows, 3, 2, "a", "bc", "30", spt, sptStored},
+        {"1e400 over 18", 0, sptRows, 3, 3, "1e", "400", "18", spt, sptStored},
+        {"a depth 4x over 4.5", 0, sptRows, 1, 3, "4x", "", "4.5", spt, sptStored},
+        {"TCR 9x over 90", 1, {"1|2|90|50"}, 3, 1, "9x", "", "90", rqd, {"1|2|90|50"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        frmLabInfo& page = OpenAt(c.tab);
-        page.txtNum(c.tab).SetText(QString::number(c.rowsBefore.size()));
-        Type(page.fpSpread(c.tab), c.rowsBefore);
-        grid::SpreadGrid& grid = page.fpSpread(c.tab);
-        {
-            RealMessageBoxes boxes(c.answer);
-            OpenCellForTyping(grid, c.col, c.row);
-            TypeKeys(grid, QString::fromUtf8(c.refused));
-            EXPECT_EQ(boxes.Texts(), QStringList{"숫자를 입력하세요"});
-            PressKey(grid, Qt::Key_Backspace);
-            TypeKeys(grid, QString::fromUtf8(c.afterBox));
+    for (const bool real : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (real ? ", real box" : ", scripted box"));
+            frmLabInfo& page = OpenAt(c.tab);
+            page.txtNum(c.tab).SetText(QString::number(c.rowsBefore.size()));
+            Type(page.fpSpread(c.tab), c.rowsBefore);
+            grid::SpreadGrid& grid = page.fpSpread(c.tab);
+            std::optional<RealMessageBoxes> boxes;
+            QTimer typist;   // the keys typed while the real box is open go to it
+            if (real) {
+                boxes.emplace();
+                typist.setInterval(1);
+                QObject::connect(&typist, &QTimer::timeout, [&] {
+                    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+                        typist.stop();
+                        QTest::keyClicks(box, QString::fromUtf8(c.intoBox));
+                    }
+                });
+                typist.start();
+            } else {
+                (*ui)->Clear();
+                (*ui)->AnswerMsgBox();
+            }
+            ClickCell(grid, c.col, c.row);
+            TypeKeys(grid, QString::fromUtf8(c.typed));
+            const std::vector<QString> scripted = Messages();
+            const QStringList told = real ? boxes->Texts() : QStringList(scripted.begin(), scripted.end());
+            EXPECT_EQ(told, QStringList{"숫자를 입력하세요"});
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_NE(editor, nullptr) << "the editing does not go on";
+            EXPECT_EQ(editor->text(), QString::fromUtf8(c.held));
+            EXPECT_EQ(GetCellText(grid, c.col, c.row), QString::fromUtf8(c.held));
             PressKey(grid, Qt::Key_Return);
-            EXPECT_EQ(boxes.Texts().size(), 1);
+            EXPECT_EQ(GetCellText(grid, c.col, c.row), QString::fromUtf8(c.held));
+            EXPECT_EQ(real ? boxes->Texts().size() : static_cast<qsizetype>(Messages().size()), 1);
+            boxes.reset();
+            EXPECT_TRUE(page.Save());
+            EXPECT_EQ(Rows(c.query), c.stored);
+            forms::Unload<frmLabInfo>();
         }
-        EXPECT_TRUE(page.Save());
-        EXPECT_EQ(Rows(c.query), c.stored);
-        forms::Unload<frmLabInfo>();
     }
 }
 

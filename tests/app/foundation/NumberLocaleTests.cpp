@@ -65,7 +65,7 @@ const std::vector<NumberCase>& Cases()
         {"grid numeric refused",
          [] { return AfterCheck(QStringLiteral("12.5cm"), 1, [](grid::SpreadGrid& g) { CheckCellNumeric(g, 2, 1); });
          },
-         QStringLiteral("12.5cm|1")},
+         QStringLiteral("|1")},
         {"grid depth in order",
          [] {
              return AfterCheck(QStringLiteral("2.25"), 0,
