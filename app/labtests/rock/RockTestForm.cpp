@@ -14,6 +14,7 @@
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/PageOrder.h"
+#include "platform/forms/TypedInput.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <QScopedValueRollback>
@@ -145,6 +146,7 @@ void RockTestForm::Load(bool anew)
 {
     HandledErrLog(ErrLog::Form, LogTag(ProcedureName("Setting")), [this, anew] {
         const Nesting loading(loading_);
+        storedOrders_.clear();
         EnableHole(LoadPageHole());
         PictureFolder = gImagePath + QLatin1Char('/') + QString::fromLatin1(page_.folder);
         txtPName.SetText(gProjectName);
@@ -167,7 +169,9 @@ void RockTestForm::Load(bool anew)
         }
         SetSpreadSize(fpSpread, rows, page_.rows);
         ColumnsChanged(fpSpread.MaxCols());
+        storedOrders_.assign(static_cast<std::size_t>(rows), 0);
         for (long k = 1; !rs.EOF_(); rs.MoveNext(), ++k) {
+            storedOrders_[static_cast<std::size_t>(k - 1)] = static_cast<long>(rs.Fields(QStringLiteral("TEST_ORDER")).ToDouble());
             LoadColumn(k, rs);
             LoadPictures(k, rs);
         }
@@ -275,6 +279,7 @@ void RockTestForm::SetGrid(long count)
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SetGrid")), [this, count] {
         const long n = std::max(count, 0L);
         LayOutGrid(n, page_.rows, page_.labelWidth, 10);
+        storedOrders_.resize(static_cast<std::size_t>(n), 0);  // columns a count adds show no stored test
         if (n > 0) {
             fpSpread.SetBlockMode(true);
             fpSpread.SetCol(1);
@@ -410,6 +415,8 @@ void RockTestForm::cmInsert_Click()
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmInsert_Click")), [this] {
         InsertSpreadCol(fpSpread, SelectedCol);
+        storedOrders_.insert(storedOrders_.begin() + std::min<long>(SelectedCol, static_cast<long>(storedOrders_.size())), 0);
+        forms::SetInputTyped(*this, true);  // a test added by the user, not stored yet
         if (!TestBoxClicked) {
             TestCount = static_cast<std::int16_t>(BoxNumber(txtTestNum) + 1);
             txtTestNum.SetText(QString::number(TestCount));
@@ -427,13 +434,16 @@ void RockTestForm::cmDelete_Click()
         SelectedCol = fpSpread.ActiveCol();
         if (SelectedCol < 1 || SelectedCol > fpSpread.MaxCols())
             return;
-        if (ColumnStored(SelectedCol)) {
-            // The stored tests of the code become the remaining columns at once, so that leaving the
-            // page unsaved loses none of them.
-            if (!CheckNumbers(SelectedCol))
-                return;
-            RewriteCode(ComboCode(), SelectedCol);
+        if (const long order = StoredOrder(SelectedCol); order > 0) {
+            DeleteStoredTest(ComboCode(), order);
+            for (long& stored : storedOrders_)
+                if (stored > order)
+                    --stored;
+        } else {
+            forms::SetInputTyped(*this, true);  // a test not stored gone from the page: saving settles it
         }
+        if (SelectedCol <= static_cast<long>(storedOrders_.size()))
+            storedOrders_.erase(storedOrders_.begin() + (SelectedCol - 1));
         DeleteSpreadCol(fpSpread, SelectedCol);
         TestCount = static_cast<std::int16_t>(std::max(BoxNumber(txtTestNum) - 1, 0L));
         txtTestNum.SetText(QString::number(TestCount));
@@ -444,16 +454,24 @@ void RockTestForm::cmDelete_Click()
         TellFailure(QStringLiteral("시험을 삭제할 수 없습니다."), failure);
 }
 
-bool RockTestForm::ColumnStored(long c)
+long RockTestForm::StoredOrder(long c) const
 {
-    const QString header = vb::Trim(GetCellText(fpSpread, c, 0));
-    const std::optional<double> order = CellNumber(header);
-    if (!order)
-        return false;
-    return CountRows(ProjectConnection(),
-                     QString::fromLatin1(page_.table) + QStringLiteral(" where ") + QString::fromLatin1(page_.codeColumn) +
-                         QStringLiteral(" = ? AND TEST_ORDER = ?"),
-                     {ComboCode(), *order}) > 0;
+    return c >= 1 && c <= static_cast<long>(storedOrders_.size()) ? storedOrders_[static_cast<std::size_t>(c - 1)] : 0;
+}
+
+void RockTestForm::DeleteStoredTest(const QString& code, long order)
+{
+    // Only the test named goes, and the stored tests behind it move up one place with the columns; the
+    // other columns keep what the user typed in them, saved or let go with the page.
+    const QString table = QString::fromLatin1(page_.table);
+    const QString codeColumn = QString::fromLatin1(page_.codeColumn);
+    db::Connection& conn = ProjectConnection();
+    db::Transaction work(conn);
+    conn.Execute(QStringLiteral("delete from %1 where %2 = ? AND TEST_ORDER = ?").arg(table, codeColumn), code,
+                 static_cast<long long>(order));
+    conn.Execute(QStringLiteral("update %1 set TEST_ORDER = TEST_ORDER - 1 where %2 = ? AND TEST_ORDER > ?").arg(table, codeColumn),
+                 code, static_cast<long long>(order));
+    work.Commit();
 }
 
 void RockTestForm::RewriteCode(const QString& code, long skip)
@@ -542,12 +560,14 @@ bool RockTestForm::Save()
         const long columns = fpSpread.MaxCols();
         std::vector<db::Value> shown{CurrentCode};
         QStringList marks;
+        std::vector<long> written(static_cast<std::size_t>(columns), 0);
         for (long c = 1; c <= columns; ++c) {
             const long order = HeaderOrder(c);
             const Values pictures = PictureValues(c);
             if (!Given(c, pictures))
                 continue;
             WriteColumn(conn, CurrentCode, c, order, pictures);
+            written[static_cast<std::size_t>(c - 1)] = order;
             shown.emplace_back(static_cast<long long>(order));
             marks << QStringLiteral("?");
         }
@@ -560,6 +580,7 @@ bool RockTestForm::Save()
             drop += QStringLiteral(" AND TEST_ORDER not in (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
         conn.Execute(drop, shown);
         work.Commit();
+        storedOrders_ = std::move(written);
     }, KeepDescription(&failure));
     if (!saved)
         TellFailure(QString::fromUtf8(page_.caption) + QStringLiteral(" 데이터를 저장할 수 없습니다."), failure);

@@ -150,11 +150,15 @@ protected:
     void WriteColumn(db::Connection& conn, const QString& code, long c, long order, const Values& pictures);
     // The whole number of a column header; throws when it is none.
     long HeaderOrder(long c);
-    // Whether test column c is stored under the combo's code.
-    bool ColumnStored(long c);
+    // The stored test that column c shows (its TEST_ORDER under the combo's code), 0 for a column not
+    // stored: an insert or a delete moves the columns without writing them, so the column header (the
+    // column's place) need not be the number it is stored under.
+    long StoredOrder(long c) const;
     // Deletes the stored tests of the code and writes the columns other than `skip` as tests 1 to n in
     // one transaction; the description of a failure goes to `failure`.
     void RewriteCode(const QString& code, long skip);
+    // The stored test `order` of `code` deleted and the later ones moved up one place, in one transaction.
+    void DeleteStoredTest(const QString& code, long order);
     // Whole number of a count box (0 when empty or no number).
     static long BoxNumber(const forms::TextBox& box);
 
@@ -165,4 +169,6 @@ protected:
     // Set while the page itself puts the combo back or lists the stored codes: the count box and the
     // combo do not act on it.
     bool reverting_ = false;
+    // Per column, the stored test it shows (0: none); see StoredOrder.
+    std::vector<long> storedOrders_;
 };

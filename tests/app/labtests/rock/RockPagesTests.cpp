@@ -7,6 +7,7 @@
 #include "app/labtests/rock/frmLoadPoint.h"
 #include "app/labtests/rock/frmRockTriaxial.h"
 #include "app/labtests/rock/frmRockUniaxial.h"
+#include "platform/forms/TypedInput.h"
 #include "tests/support/LayoutAudit.h"
 
 #include <QRegularExpression>
@@ -893,4 +894,60 @@ TEST_F(RockPages, TextTypedIntoTheSampleListChangesNeitherTheCodeNorWhatIsSaved)
         TearDown();
         SetUp();
     }
+}
+
+// A delete removes the test it names and nothing else: another test's unsaved input is not written by
+// it, stays on the page and keeps the page marked; a blank column an insert put before a stored test
+// is not taken for that test.
+TEST_F(RockPages, ADeleteRemovesTheTestItNamesAndWritesNoOtherInput)
+{
+    ForEachPage([&](const PageCase& p) {
+        const QString stored = QString("select TEST_ORDER, %1, %2 from %3 order by TEST_ORDER").arg(p.columns[0], p.columns[1], p.table);
+        for (int order : {1, 2})
+            StoredTest(p, Code(p, 1), order, order * 10);
+        RockTestForm& page = p.open();
+        QApplication::setActiveWindow(&page.Outer());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page.Outer()));
+        ASSERT_EQ(page.fpSpread.MaxCols(), 2);
+        // 29.9 typed into test 2's depth To, then test 1 chosen and deleted.
+        OpenCellForTyping(page.fpSpread, 2, 2);
+        TypeKeys(page.fpSpread, "29.9");
+        PressKey(page.fpSpread, Qt::Key_Return);
+        ASSERT_EQ(GetCellText(page.fpSpread, 2, 2), "29.9");
+        ASSERT_TRUE(forms::InputTyped(page));
+        page.fpSpread.Click(1, 1);
+        SetActiveCell(page.fpSpread, 1, 1);
+        page.cmDelete.SetValue(true);
+        EXPECT_TRUE((*ui)->Transcript().empty());
+        EXPECT_EQ(Rows(stored), QStringList({"1|20|21"}));
+        EXPECT_EQ(page.fpSpread.MaxCols(), 1);
+        EXPECT_EQ(GetCellText(page.fpSpread, 1, 1), "20");
+        EXPECT_EQ(GetCellText(page.fpSpread, 1, 2), "29.9");
+        EXPECT_TRUE(forms::InputTyped(page));
+
+        // A blank test inserted between two stored ones and deleted again: both stored tests stay; the
+        // one behind it is then deleted as the one it is.
+        forms::SetInputTyped(page, false);  // let go
+        Exec(QString("delete from %1").arg(p.table));
+        for (int order : {1, 2})
+            StoredTest(p, Code(p, 1), order, order * 10);
+        p.open();
+        ASSERT_FALSE(forms::InputTyped(page));
+        page.fpSpread.Click(1, 1);
+        page.cmInsert.SetValue(true);
+        ASSERT_EQ(page.fpSpread.MaxCols(), 3);
+        EXPECT_TRUE(forms::InputTyped(page));  // the blank test is on the page only
+        page.fpSpread.Click(2, 1);
+        SetActiveCell(page.fpSpread, 2, 1);
+        page.cmDelete.SetValue(true);
+        EXPECT_EQ(Rows(stored), QStringList({"1|10|11", "2|20|21"}));
+        EXPECT_EQ(page.fpSpread.MaxCols(), 2);
+        page.fpSpread.Click(2, 1);
+        SetActiveCell(page.fpSpread, 2, 1);
+        page.cmDelete.SetValue(true);
+        EXPECT_EQ(Rows(stored), QStringList({"1|10|11"}));
+        EXPECT_EQ(GetCellText(page.fpSpread, 1, 1), "10");
+        EXPECT_TRUE((*ui)->Transcript().empty());
+        forms::SetInputTyped(page, false);  // let go
+    });
 }
