@@ -18,6 +18,7 @@
 #include "app/shell/PageOrder.h"
 #include "app/shell/ProjectTree.h"
 #include "app/shell/TreeNodeStates.h"
+#include "platform/forms/TypedInput.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
@@ -648,6 +649,7 @@ void frmSampleInfo::cmInsert_Click()
         if (!SampleNumInsert(fpSpread, nCurRow_, count))
             return;
         InsertSpreadRow(fpSpread, nCurRow_);
+        forms::SetInputTyped(*this, true);  // the new sample's row is on the page only, until it is saved
         ++nCurRow_;
         if (!bNumClicked_) {
             const QString text = vb::Trim(txtNum.Text());

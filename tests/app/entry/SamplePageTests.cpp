@@ -1,4 +1,6 @@
 #include "tests/app/entry/EntryFixture.h"
+
+#include "platform/forms/TypedInput.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/RealMessageBoxes.h"
 #include "tests/support/LayoutAudit.h"
@@ -418,7 +420,9 @@ TEST_F(SamplePage, ANewRowTakesItsCodeWithItsKindAndIsStoredBySave)
 {
     frmSampleInfo& page = Load();
     page.fpSpread.Click(2, 3);
+    ASSERT_FALSE(forms::InputTyped(page));
     page.cmInsert.SetValue(true);
+    EXPECT_TRUE(forms::InputTyped(page));  // the new row is not stored yet: leaving asks about it
     SetCellText(page.fpSpread, 2, 4, "교란시료");
     page.fpSpread.ComboSelChange(2, 4);
     EXPECT_EQ(GetCellText(page.fpSpread, 1, 4), "CB001DS04");
