@@ -575,14 +575,18 @@ void SpreadGrid::ShiftSections(Qt::Orientation o, long n, bool insert)
     }
 }
 
-// Col = Row = -1 (no block) empties every cell, header cells and locked cells included; any other
-// address empties its data or header cells but leaves locked and display-only data cells alone.
+// Col = Row = -1 (no block) empties every cell, header cells and locked cells included, and brings the
+// first column and row back into view (a page loads anew this way: what it shows next starts at its
+// first column, not where the last one was scrolled to); any other address empties its data or header
+// cells but leaves locked and display-only data cells alone.
 void SpreadGrid::ClearAddressed()
 {
     if (col_ == -1 && row_ == -1 && !blockMode_) {
         for (int pr = 0; pr < rowCount(); ++pr)
             for (int pc = 0; pc < columnCount(); ++pc)
                 WriteCellByCode(pr, pc, QString());
+        horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+        verticalScrollBar()->setValue(verticalScrollBar()->minimum());
         return;
     }
     ForEachAddressedCell([this](int pr, int pc) {

@@ -70,7 +70,8 @@ enum ActionConstants : int {
     ActionInsertCol = 6,    // blank column at Col; the later ones move right, the last one drops off
     ActionInsertRow = 7,    // blank row at Row; likewise
     ActionClearText = 12,   // empty the text of the addressed cells; locked and display-only data cells
-                            // keep theirs unless the whole grid (Col = Row = -1) is addressed
+                            // keep theirs unless the whole grid (Col = Row = -1) is addressed, which
+                            // also scrolls back to the first column and row
 };
 
 enum TypeHAlignConstants : int { TypeHAlignLeft = 0, TypeHAlignRight = 1, TypeHAlignCenter = 2 };

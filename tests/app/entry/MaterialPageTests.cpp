@@ -496,6 +496,32 @@ TEST_F(MaterialPage, APercentageThatIsNoNumberIsRefusedAndTheCellGetsBackItsValu
     }
 }
 
+// The page scrolled to its last columns for BH-1, then opened for BH-2: it shows BH-2's samples from the
+// first column (the sample's kind and depth in view), not where BH-1 was left.
+TEST_F(MaterialPage, APageLoadedForAnotherBoreholeShowsTheFirstColumn)
+{
+    Exec("insert into GEO_HEADER (PROJECT_CODE, HOLE_CODE, HOLE_NAME) values ('P0142', 'P0142CB002', 'BH-2')");
+    Sample("P0142CB002SS01", 2);
+    frmMeterial& page = Load();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page.Outer()));
+    grid::SpreadGrid& grid = page.fpSpread();
+    page.Outer().resize(420, page.Outer().height());
+    QApplication::processEvents();
+    QScrollBar* bar = grid.horizontalScrollBar();
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    QApplication::processEvents();
+    ASSERT_GT(bar->value(), 0) << "the grid does not scroll";
+    page.Hide();
+    SetCurrentHole("P0142CB002", "BH-2");
+    page.SettingMeterial();
+    page.Show();
+    QApplication::processEvents();
+    EXPECT_EQ(bar->value(), 0);
+    for (long c = 1; c <= 2; ++c)
+        EXPECT_TRUE(grid.viewport()->rect().contains(grid.CellRect(c, 1))) << "column " << c << " out of view";
+    EXPECT_EQ(GetCellText(grid, grid::SpreadHeader + 1, 1), "SS01");
+}
+
 namespace {
 
 // Scrolled to the end with the scroll bar, the grid shows its last column whole: in the header row that

@@ -190,6 +190,51 @@ TEST_F(SpreadGridTest, ClearingTheWholeGridEmptiesHeaderAndLockedCellsAndKeepsTh
     EXPECT_TRUE(events.empty());
 }
 
+// The grid emptied whole (a page loading anew) shows its first column and row again, wherever it was
+// scrolled; a block emptied leaves the scrolling as it is.
+TEST_F(SpreadGridTest, ClearingTheWholeGridScrollsBackToTheFirstColumnAndRow)
+{
+    grid->SetMaxCols(40);
+    grid->SetMaxRows(60);
+    QApplication::processEvents();
+    QScrollBar* across = grid->horizontalScrollBar();
+    QScrollBar* down = grid->verticalScrollBar();
+    const auto scrollToTheEnd = [&] {
+        across->triggerAction(QAbstractSlider::SliderToMaximum);
+        down->triggerAction(QAbstractSlider::SliderToMaximum);
+        QApplication::processEvents();
+        ASSERT_GT(across->value(), 0);
+        ASSERT_GT(down->value(), 0);
+    };
+    scrollToTheEnd();
+    grid->SetCol(1);
+    grid->SetRow(1);
+    grid->SetCol2(2);
+    grid->SetRow2(2);
+    grid->SetBlockMode(true);
+    grid->SetAction(grid::ActionClearText);
+    grid->SetBlockMode(false);
+    EXPECT_EQ(across->value(), across->maximum());
+    EXPECT_EQ(down->value(), down->maximum());
+
+    grid->SetCol(-1);
+    grid->SetRow(-1);
+    grid->SetAction(grid::ActionClearText);
+    QApplication::processEvents();
+    EXPECT_EQ(across->value(), 0);
+    EXPECT_EQ(down->value(), 0);
+    EXPECT_TRUE(grid->viewport()->rect().contains(grid->CellRect(1, 1)));
+
+    // Hidden meanwhile, as a page is between two boreholes.
+    scrollToTheEnd();
+    window.hide();
+    grid->SetAction(grid::ActionClearText);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(across->value(), 0);
+    EXPECT_EQ(down->value(), 0);
+}
+
 TEST_F(SpreadGridTest, ClearingABlockEmptiesItsCellsInTheGridButTheLockedOne)
 {
     for (long c = 1; c <= 3; ++c)
