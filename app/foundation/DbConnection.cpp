@@ -30,13 +30,29 @@ bool openInto(std::unique_ptr<db::Connection>& target, const QString& connection
     }
 }
 
+std::function<void()>& projectFollower()
+{
+    static std::function<void()> follow;
+    return follow;
+}
+
 }  // namespace
 
 bool OpenConnection(bool)
 {
-    ++gProjectChanges;
-    return openInto(gConn, ProjectConnectionString(gDBPath));
+    const bool opened = openInto(gConn, ProjectConnectionString(gDBPath));
+    NoteProjectChange();
+    return opened;
 }
+
+void NoteProjectChange()
+{
+    ++gProjectChanges;
+    if (projectFollower())
+        projectFollower()();
+}
+
+void FollowProjectChanges(std::function<void()> follow) { projectFollower() = std::move(follow); }
 
 bool ConnectDB(bool project)
 {

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,7 +13,7 @@ QString ProjectConnectionString(const QString& dbPath);
 QString TemplateDatabasePath();
 
 // Opens the project database at gDBPath into gConn (every caller gives True): a project is opened or
-// created, so gProjectChanges counts it. The connection it replaces is closed first. On failure shows
+// created, so it is a change of the open project (NoteProjectChange). The connection it replaces is closed first. On failure shows
 // "DB에 연결할수 없습니다." and the connection string, leaves gConn unset (no project open) and returns
 // false.
 bool OpenConnection(bool project = true);
@@ -21,6 +22,14 @@ bool OpenConnection(bool project = true);
 // template database, read-only ("Mode=Read") so that nothing can write into it. Failure as
 // OpenConnection.
 bool ConnectDB(bool project);
+
+// The open project changed (opened, created or closed: OpenConnection, the main window's CloseProject):
+// counts it in gProjectChanges, then runs the follower installed with FollowProjectChanges.
+void NoteProjectChange();
+// Installs what runs after each change of the open project (replacing an earlier one; empty for none).
+// The metadata editor installs it from its own file: its document follows the project, shown or not.
+// The follower reports its own errors; it must not throw.
+void FollowProjectChanges(std::function<void()> follow);
 
 // Closes the connection when it is set and open, and unsets it; otherwise does nothing.
 void CloseConnection(std::unique_ptr<db::Connection>& conn);

@@ -26,8 +26,18 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+#include <utility>
 
 static const MetaWindowRegistration<Mainmeta> registration;
+
+// The document follows the open project whether the window is shown or not.
+static const bool followsProject = [] {
+    FollowProjectChanges([] {
+        if (Mainmeta* editor = forms::IfLoaded<Mainmeta>())
+            editor->ProjectChanged();
+    });
+    return true;
+}();
 
 namespace {
 
@@ -217,11 +227,12 @@ void Mainmeta::showEvent(QShowEvent* event)
 void Mainmeta::FollowProject(bool read)
 {
     const QString project = OpenProjectPath();
-    if (project_ && *project_ == project) {
+    if (followed_ && project_ == project) {
         ShowTarget();
         return;
     }
     project_ = project;
+    followed_ = true;
     openedFile_.clear();
     if (read) {
         const QString file = project.isEmpty() ? QString() : MetaXmlPath(project);
@@ -234,6 +245,27 @@ void Mainmeta::FollowProject(bool read)
             ShowOpenError();
         }
     }
+    ShowTarget();
+}
+
+void Mainmeta::ProjectChanged()
+{
+    if (!setUp_ || project_ == OpenProjectPath())
+        return;
+    RunMetaCommand([this] {
+        if (Visible())
+            FollowProject();
+        else
+            LetDocumentGo();
+    });
+}
+
+void Mainmeta::LetDocumentGo()
+{
+    ForgetTypedInput();
+    project_ = OpenProjectPath();
+    followed_ = false;
+    NewDocument();
     ShowTarget();
 }
 
@@ -262,10 +294,8 @@ void Mainmeta::InitForm()
             SSTab1.SetTabEnabled(tab, false);
     });
     // The template is the document of no project; an open project's file is read when the window shows.
-    if (OpenProjectPath().isEmpty())
-        project_ = QString();
-    else
-        project_.reset();
+    project_ = OpenProjectPath();
+    followed_ = project_.isEmpty();
     ShowTarget();
     ForgetTypedInput();
 }
@@ -310,6 +340,8 @@ bool Mainmeta::XMLFileToMetaUI(const QString& path)
     // A separate document: a file that does not load leaves gMetaDoc, and the sections showing it, as
     // they were. Reading, validating and showing a large file takes seconds.
     const forms::WaitCursor busy;
+    unshownFile_.clear();
+    unshownReason_.clear();
     std::unique_ptr<xml::Document> loaded = NewMetaDocument();
     loaded->SetValidateOnParse(true);
     if (!loaded->Load(path)) {
@@ -317,18 +349,43 @@ bool Mainmeta::XMLFileToMetaUI(const QString& path)
         return false;
     }
     loadError_ = xml::ParseError{};
-    gMetaDoc = std::move(loaded);
+    // The sections show the file before it becomes the document. A file they cannot show (a section
+    // fails, or the search panel looks a district up without a project database) would be the document
+    // while the window showed blanks, and a save would write what the user never saw: the document
+    // shown before comes back, and the error is told once, by the caller, not by every step that met it.
+    std::unique_ptr<xml::Document> previous = std::exchange(gMetaDoc, std::move(loaded));
+    {
+        MetaFailureHold hold;
+        RunMetaCommand([this] { RefreshMetaUI(); });
+        unshownReason_ = hold.First();
+    }
+    if (!unshownReason_.isEmpty()) {
+        unshownFile_ = path;
+        gMetaDoc = std::move(previous);
+        // The previous document shows again what it showed before (an error now is told with the first).
+        const MetaFailureHold again;
+        if (gMetaDoc)
+            RunMetaCommand([this] { RefreshMetaUI(); });
+        else
+            RunMetaCommand([this] { NewDocument(); });
+        return false;
+    }
     // File, Open names the file again once this returns; the wizard's reopen is the project's own file.
     openedFile_.clear();
     ownFile_ = path;
     ShowTarget();
-    RunMetaCommand([this] { RefreshMetaUI(); });
     ForgetTypedInput();
     return true;
 }
 
 void Mainmeta::ShowOpenError() const
 {
+    if (!unshownReason_.isEmpty()) {
+        TellFailure(QStringLiteral("메타데이터 파일을 화면에 보일 수 없어 열지 않았습니다. 편집 중인 문서는 그대로입니다.") + kCrLf +
+                        unshownFile_,
+                    unshownReason_);
+        return;
+    }
     forms::MsgBox(MetaParseErrorMessage(QStringLiteral("문서를 읽어오는 중 오류가 발생했습니다."), loadError_,
                                         QStringLiteral(", 오류")),
                   forms::vbInformation, QStringLiteral("오류"));
@@ -442,9 +499,9 @@ bool Mainmeta::SaveMetaXML(bool* valid)
 
 bool Mainmeta::AskSaveDocument()
 {
-    // A document taken for a project that is no longer open was let go when that project closed; it
-    // gives way to the open project's when the window shows.
-    if (!forms::InputTyped(*this) || !project_ || *project_ != OpenProjectPath())
+    // A document taken for a project that is no longer open went when that project closed
+    // (ProjectChanged): what is typed now was typed into the document held now.
+    if (!forms::InputTyped(*this))
         return true;
     const QString target = MetaFilePath();
     const int answer = forms::MsgBox(QStringLiteral("[메타데이터 입력] 창에 저장하지 않은 입력이 있습니다.") + kCrLf +
@@ -456,7 +513,13 @@ bool Mainmeta::AskSaveDocument()
         bool valid = false;
         return SaveMetaXML(&valid) && valid;
     }
-    return answer == forms::vbNo;
+    if (answer != forms::vbNo)
+        return false;
+    // Let go: the window shown shows it until the command replaces it; a hidden one never shows it again.
+    ForgetTypedInput();
+    if (!Visible())
+        RunMetaCommand([this] { LetDocumentGo(); });
+    return true;
 }
 
 void Mainmeta::Wizard(const QString& code)

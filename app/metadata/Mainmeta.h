@@ -52,11 +52,14 @@ public:
     // makes a new document and sets the sections up; only tab 2 stays selectable.
     void InitForm();
     // Loads the XML file, validated, in place of the document and refreshes the sections; false when the
-    // file did not load (LoadError() says why; the document and the sections keep what they had).
+    // file did not load (LoadError() says why) or the sections could not show it (a section's error, a
+    // lookup without its database): the document, the sections and the file File, Save writes keep
+    // what they had.
     bool XMLFileToMetaUI(const QString& path);
     const xml::ParseError& LoadError() const { return loadError_; }
-    // The open message of a failed load ("문서를 읽어오는 중 오류가 발생했습니다." ...), for File, Open and
-    // the wizard start's reopen.
+    // Why the last XMLFileToMetaUI failed, once: the open message of a file that did not load ("문서를
+    // 읽어오는 중 오류가 발생했습니다." ...), or the file that could not be shown and the reason; for
+    // File, Open, the wizard start's reopen and the project's file read when the window shows.
     void ShowOpenError() const;
     // A new document filled with the sections' defaults.
     void Wizard(const QString& code);
@@ -82,14 +85,20 @@ public:
     // Showing the window runs it. The wizard start passes read = false before it shows the window: it
     // makes or reads the project's document itself at once.
     void FollowProject(bool read = true);
+    // The open project changed (opened, created or closed; installed with FollowProjectChanges): unless
+    // the document was taken for the project open now, a shown window follows it at once
+    // (FollowProject); a hidden one lets its document go, input and all, and reads the project's file
+    // when it shows. Errors are told, never thrown.
+    void ProjectChanged();
 
-    // Before the document is dropped (the open project changes, the program ends): when the user gave
-    // input in the sections since the document was loaded or last saved, and the document is still the
-    // open project's (or, with none open, the one of no project), asks whether to save it, naming the
-    // file File, Save writes ("[메타데이터 입력] 창에 저장하지 않은 입력이 있습니다." ..., 저장 / 저장 안 함 /
-    // 취소). 저장 saves as File, Save does; a save that writes nothing or finds the document invalid gives
-    // false: the command stops. 저장 안 함 gives true and keeps the input, which goes only when the
-    // project changes (a command that stops later asks again). False for 취소; true when nothing was typed.
+    // Before the document is dropped (the open project changes, the wizard, the program ends): when the
+    // user gave input in the sections since the document was read or last saved, asks whether to save
+    // it, naming the file File, Save writes ("[메타데이터 입력] 창에 저장하지 않은 입력이 있습니다." ...,
+    // 저장 / 저장 안 함 / 취소). 저장 saves as File, Save does; a save that writes nothing or finds the
+    // document invalid gives false: the command stops. 저장 안 함 gives true and lets the input go: it is
+    // asked about no more, and a hidden window's document goes with it (the window reads the project's
+    // file when it shows); a shown window's document is replaced by the command. False for 취소; true
+    // when nothing was typed.
     bool AskSaveDocument();
 
     // --- Commands ---
@@ -129,12 +138,19 @@ private:
     bool SaveMetaXML(bool* valid = nullptr);
     // The document is as it was loaded or saved: no input of the user's since.
     void ForgetTypedInput();
+    // The document goes, input and all: a new document from the template in its place, and the open
+    // project's file read when the window shows.
+    void LetDocumentGo();
     static void ClearCheckDoc();
     // The window's title: its caption and the file File, Save writes.
     void ShowTarget();
 
     std::array<UctrlMetaSection, kMetaSectionCount> sections_;
     xml::ParseError loadError_;
+    // The file the last XMLFileToMetaUI read but could not show, and why; empty after a load that failed
+    // or succeeded.
+    QString unshownFile_;
+    QString unshownReason_;
     // The file File, Open loaded the document shown from; empty when the document shown is the
     // project's (new, made by the wizard or reopened by it).
     QString openedFile_;
@@ -142,9 +158,12 @@ private:
     // to, or the project's file the wizard start asked to replace. Empty for a new document: saving it
     // over a file that exists asks first, naming the file.
     QString ownFile_;
-    // The project database path ("" for none) the document was taken for (FollowProject); none while a
-    // project was open at the window's set-up and its file not read yet.
-    std::optional<QString> project_;
+    // The project database path ("" for none) open when the document held was taken: made at the
+    // window's set-up, let go (LetDocumentGo) or taken by FollowProject.
+    QString project_;
+    // The document is the one FollowProject takes for project_ (its file read, or the template when it
+    // has none); false while a project's file waits to be read when the window shows.
+    bool followed_ = false;
     // The window's load has run to its end.
     bool setUp_ = false;
 };

@@ -347,17 +347,17 @@ void UctrlObjectInfo::WireTextField(forms::TextBox& box, std::initializer_list<Q
 {
     const std::vector<QString> steps(path);
     box.Change = [this, &box, steps] {
-        if (loading_)
+        // A field the user empties empties its element; the section's own clearing writes nothing and
+        // makes no element (the path walk makes the elements it misses).
+        const QString text = box.Text();
+        if (loading_ || (text.isEmpty() && clearing_))
             return;
         ClearPathCollection();
         for (const QString& step : steps)
             gElmPath.push_back(clsElmDesc{step, 0});
         const xml::Element element = GetElementByPath(gElmPath);
         ClearPathCollection();
-        // A field the user empties empties its element; the section's own clearing writes nothing.
-        const QString text = box.Text();
-        if (!text.isEmpty() || !clearing_)
-            element.SetText(text);
+        element.SetText(text);
     };
 }
 
@@ -366,15 +366,14 @@ void UctrlObjectInfo::WireCodeCombo(forms::ComboBox& combo, std::initializer_lis
 {
     const std::vector<QString> steps(path);
     combo.Click = [this, &combo, steps, codeName, listNo] {
-        if (loading_)
+        // Nothing chosen (the section's clearing) writes nothing and makes no element.
+        if (loading_ || combo.ListIndex() < 0)
             return;
         ClearPathCollection();
         for (const QString& step : steps)
             gElmPath.push_back(clsElmDesc{step, 0});
         const xml::Element parent = GetElementByPath(gElmPath);
         ClearPathCollection();
-        if (combo.ListIndex() < 0)
-            return;
         GetValueAttribute(GetOrCreateElement(parent, codeName, 0)).SetValue(SelectedKey(combo, *gCodeLists.ByNumber(listNo)));
     };
 }

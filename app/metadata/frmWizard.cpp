@@ -97,6 +97,10 @@ void frmWizard::Command1_Click()
             Hide();
             return;
         }
+        // The wizard replaces the editor's document: input typed into it and not saved is asked about
+        // first, as File, Open asks (취소 leaves the wizard, the document and its input as they are).
+        if (Mainmeta* editor = forms::IfLoaded<Mainmeta>(); editor && !editor->AskSaveDocument())
+            return;
         const QString xmlPath = MetaXmlPath(gDBPath);
         if (gFSO.FileExists(xmlPath)) {
             // Yes keeps the old file until the new document is saved over it.

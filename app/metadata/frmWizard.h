@@ -8,6 +8,8 @@ class Mainmeta;
 
 // The wizard start dialog ("마법사 시작"): makes or reopens the metadata file of the open project. The
 // main window's "마법사" menu and toolbar button 11 show it modeless; it is only hidden afterwards.
+// 실 행 asks about input typed into the editor's document first (Mainmeta::AskSaveDocument), then
+// whether to replace a metadata file the project has.
 class frmWizard : public forms::Form {
 public:
     frmWizard();

@@ -142,12 +142,32 @@ void TellNoProjectFile()
     Inform(QStringLiteral("지반정보파일이 생성되어 있지 않습니다.\r\n파일 생성 또는 열기를 하세요."));
 }
 
+namespace {
+
+MetaFailureHold*& innermostHold()
+{
+    static MetaFailureHold* hold = nullptr;
+    return hold;
+}
+
+}  // namespace
+
+MetaFailureHold::MetaFailureHold() : outer_(innermostHold()) { innermostHold() = this; }
+
+MetaFailureHold::~MetaFailureHold() { innermostHold() = outer_; }
+
 void RunMetaCommand(const std::function<void()>& body)
 {
     try {
         body();
     } catch (const std::exception& error) {
-        TellFailure(QStringLiteral("메타데이터 입력 화면에서 오류가 발생했습니다."), QString::fromUtf8(error.what()));
+        const QString reason = QString::fromUtf8(error.what());
+        if (MetaFailureHold* hold = innermostHold()) {
+            if (hold->first_.isEmpty())
+                hold->first_ = reason.isEmpty() ? QStringLiteral("?") : reason;
+            return;
+        }
+        TellFailure(QStringLiteral("메타데이터 입력 화면에서 오류가 발생했습니다."), reason);
     }
 }
 

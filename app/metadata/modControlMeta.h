@@ -101,8 +101,27 @@ void TellNoProjectFile();
 
 // A command of the metadata editor whose steps may fail: an exception ends it with "메타데이터 입력
 // 화면에서 오류가 발생했습니다." and its reason on the next line (title "오류"); what the steps did before
-// it stays.
+// it stays. Under a MetaFailureHold the reason is kept there instead, and nothing is shown.
 void RunMetaCommand(const std::function<void()>& body);
+
+// While one lives, the commands RunMetaCommand runs (the window's and those of the sections' handlers
+// that a step sets off) tell nothing: the first reason is kept for whoever holds it, to undo the step
+// and tell once. Holds nest; the innermost keeps the reasons.
+class MetaFailureHold {
+public:
+    MetaFailureHold();
+    ~MetaFailureHold();
+    MetaFailureHold(const MetaFailureHold&) = delete;
+    MetaFailureHold& operator=(const MetaFailureHold&) = delete;
+
+    // The reason of the first failure met; empty when nothing failed.
+    const QString& First() const { return first_; }
+
+private:
+    friend void RunMetaCommand(const std::function<void()>& body);
+    MetaFailureHold* outer_;
+    QString first_;
+};
 
 // Adds a column of width element - 50 twips for every element of the array but the last, hides the
 // column headers, makes label editing manual and switches to report view.

@@ -124,7 +124,7 @@ void MainInfo::CloseProject()
     if (!IsDBConnected())
         return;
     CloseConnection(gConn);
-    ++gProjectChanges;
+    NoteProjectChange();
     ClearProjectTree();
     UnloadDataForms();
     holeList_.clear();

@@ -128,9 +128,9 @@ TEST_F(WizardArchiveTest, WizardStartFillsANewDocumentWithTheFirstBoreholesCode)
     EXPECT_TRUE(Editor().Visible());
     EXPECT_TRUE(Take().contains("UctrlObjectInfo.Wizard"));
 
-    // A project without boreholes works too.
+    // A project without boreholes works too (the first run's document, never saved, is let go).
     gHoleNums.clear();
-    (*ui)->AnswerMsgBox(forms::vbOK);
+    (*ui)->AnswerMsgBox(forms::vbNo).AnswerMsgBox(forms::vbOK);
     forms::Instance<frmWizard>().Command1.SetValue(true);
     EXPECT_EQ(Editor().WizardCode, "P0142");
 }
@@ -160,14 +160,16 @@ TEST_F(WizardArchiveTest, AnExistingFileIsReopenedOnNoAndKeptOnYes)
     EXPECT_TRUE(QFile::exists(project + "/P.xml"));  // until the new document is saved over it
     EXPECT_TRUE(Take().contains("UctrlRefSystem.Wizard"));
 
-    // A file that does not load gives the open message.
+    // A file that does not load gives the open message (the new document, not saved, let go first).
     ASSERT_NO_FATAL_FAILURE(WriteFile(project + "/P.xml", "<MD_메타데이터>"));
     (*ui)->Clear();
-    (*ui)->AnswerMsgBox(forms::vbNo).AnswerMsgBox(forms::vbOK);
+    (*ui)->AnswerMsgBox(forms::vbNo).AnswerMsgBox(forms::vbNo).AnswerMsgBox(forms::vbOK);
     forms::Instance<frmWizard>().Command1.SetValue(true);
-    ASSERT_EQ((*ui)->Transcript().size(), 2u);
-    EXPECT_TRUE((*ui)->Transcript()[1].text.startsWith("문서를 읽어오는 중 오류가 발생했습니다.\r\n에러 코드: "));
-    EXPECT_EQ((*ui)->Transcript()[1].title, "오류");
+    ASSERT_EQ((*ui)->Transcript().size(), 3u);
+    EXPECT_TRUE((*ui)->Transcript()[0].text.startsWith("[메타데이터 입력] 창에 저장하지 않은 입력이 있습니다."));
+    EXPECT_EQ((*ui)->Transcript()[1].text, "XML 파일이 생성되어있습니다.\r\n파일을 덮어쓰겠습니까?");
+    EXPECT_TRUE((*ui)->Transcript()[2].text.startsWith("문서를 읽어오는 중 오류가 발생했습니다.\r\n에러 코드: "));
+    EXPECT_EQ((*ui)->Transcript()[2].title, "오류");
 }
 
 // Ends the test program with a message when a step is still running after its time: a box that lays

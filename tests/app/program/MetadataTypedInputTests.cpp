@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -170,18 +171,19 @@ protected:
         (*ui)->Clear();
     }
 
-    // Keys typed at the end of the title, the focus left in its box.
-    static void TypeIntoTitle(const QString& keys)
+    // Keys typed at the end of a box of the identification section's first tab, the focus left in it.
+    static void TypeInto(forms::TextBox& box, const QString& keys)
     {
-        forms::TextBox& title = Identification().txtTitle;
-        title.SetFocus();
+        box.SetFocus();
         QApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), &title);
-        PressKey(title, Qt::Key_End);
-        const QString before = title.Text();
-        TypeKeys(title, keys);
-        ASSERT_EQ(title.Text(), before + keys);
+        ASSERT_EQ(QApplication::focusWidget(), &box);
+        PressKey(box, Qt::Key_End);
+        const QString before = box.Text();
+        TypeKeys(box, keys);
+        ASSERT_EQ(box.Text(), before + keys);
     }
+    static void TypeIntoTitle(const QString& keys) { TypeInto(Identification().txtTitle, keys); }
+    static void TypeIntoAbstract(const QString& keys) { TypeInto(Identification().txtAbstract, keys); }
 
     // In the editor again: its title box still shows what was typed.
     void ExpectTitleKept(const QString& keys)
@@ -202,11 +204,27 @@ protected:
         ExpectTitleKept(keys);
     }
 
+    // A project opened with the main window's 열기, the file named in its dialog.
+    void OpenProject(const QString& path)
+    {
+        (*ui)->AnswerOpen(path);
+        Main().FileOpen.Action().trigger();
+    }
+    // 도구 → 마법사, then 실 행 in the wizard start dialog.
+    static void RunWizard()
+    {
+        Main().Wizard.Action().trigger();
+        forms::Instance<frmWizard>().Command1.Click.Raise();
+    }
+
     QString xmlPath;
     QString other;
     QByteArray saved;
     int newProjects = 0;
 };
+
+const QString kFileQuestion = QStringLiteral("XML 파일이 생성되어있습니다.\r\n파일을 덮어쓰겠습니까?");
+const QString kWizardDone = QStringLiteral("기본정보가 입력되었습니다. 상세정보를 입력해주세요.");
 
 // A title typed and not saved, then each command: the question names the project's metadata file;
 // 저장 writes the title there and the command goes on, 저장 안 함 goes on and the file keeps what it held,
@@ -404,6 +422,270 @@ TEST_F(MetadataTypedInput, EveryWayOfInputInTheSectionIsAskedAbout)
         }
         EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
     }
+}
+
+// The wizard makes the editor's document anew: a title typed there and not saved is asked about first,
+// naming the file, and only then comes the question about the project's file. 저장 writes the title and
+// the wizard goes on (아니오 to the file question reopens the file, title and all); 저장 안 함 lets the
+// title go (예: the wizard's new document); 취소 stops the wizard: no more boxes, the main window still
+// shown, the title kept.
+TEST_F(MetadataTypedInput, TheWizardAsksAboutTheTypedDocumentBeforeTheFileQuestion)
+{
+    struct Case {
+        Reply reply;
+        std::vector<int> later;  // the answers to the file question and the wizard's message
+        bool titleShown;         // the editor shows the typed title afterwards
+        bool titleSaved;         // the project's metadata file holds it
+    };
+    const Case cases[] = {
+        {Reply::Save, {forms::vbNo}, true, true},
+        {Reply::DontSave, {forms::vbYes, forms::vbOK}, false, false},
+        {Reply::Cancel, {}, true, false},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ReplyName(c.reply));
+        ASSERT_NO_FATAL_FAILURE(Restore());
+        const QString keys = QStringLiteral(" wizard%1").arg(++round);
+        ASSERT_NO_FATAL_FAILURE(TypeIntoTitle(keys));
+        Editor().child(1).Action().trigger();
+        (*ui)->Clear();
+        (*ui)->AnswerMsgBox(c.reply == Reply::Save ? forms::vbYes : c.reply == Reply::DontSave ? forms::vbNo : forms::vbCancel);
+        for (const int answer : c.later)
+            (*ui)->AnswerMsgBox(answer);
+
+        RunWizard();
+        QApplication::processEvents();
+
+        std::vector<QString> expected{Question()};
+        if (!c.later.empty())
+            expected.push_back(kFileQuestion);
+        if (c.later.size() > 1)
+            expected.push_back(kWizardDone);
+        EXPECT_EQ((*ui)->Messages(), expected);
+        EXPECT_TRUE((*ui)->AllAnswered());
+        EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+        EXPECT_EQ(Editor().Visible(), c.reply != Reply::Cancel) << "the wizard did not stop, or did not go on";
+        EXPECT_EQ(Main().Visible(), c.reply == Reply::Cancel);
+        if (c.titleSaved)
+            EXPECT_TRUE(Bytes(xmlPath).contains(keys.toLatin1())) << "the title is not in the file";
+        else
+            EXPECT_EQ(Bytes(xmlPath), saved);
+        if (!Editor().Visible())
+            Main().child(2).Action().trigger();
+        EXPECT_EQ(Identification().txtTitle.Text().endsWith(keys), c.titleShown) << Identification().txtTitle.Text().toStdString();
+    }
+}
+
+// The same with the real boxes, 실 행 clicked: 취소 is the only box and keeps the title; 저장 안 함, then 아니오
+// to the file question, shows the file as it was.
+TEST_F(MetadataTypedInput, TheWizardsRealQuestionAboutTheTypedDocument)
+{
+    int round = 0;
+    for (const auto answer : {RealMessageBoxes::Answer::ClickCancel, RealMessageBoxes::Answer::ClickNo}) {
+        const bool cancel = answer == RealMessageBoxes::Answer::ClickCancel;
+        SCOPED_TRACE(cancel ? "취소" : "저장 안 함, 아니오");
+        ASSERT_NO_FATAL_FAILURE(Restore());
+        const QString keys = QStringLiteral(" realwizard%1").arg(++round);
+        ASSERT_NO_FATAL_FAILURE(TypeIntoTitle(keys));
+        Editor().child(1).Action().trigger();
+        Main().Wizard.Action().trigger();
+        frmWizard& wizard = forms::Instance<frmWizard>();
+        QApplication::processEvents();
+        ASSERT_TRUE(wizard.Command1.isVisible());
+        QStringList told;
+        {
+            RealMessageBoxes boxes(answer);
+            QTest::mouseClick(&wizard.Command1, Qt::LeftButton);
+            QApplication::processEvents();
+            told = boxes.Texts();
+        }
+        ASSERT_EQ(told.size(), cancel ? 1 : 2) << told.join(" / ").toStdString();
+        EXPECT_TRUE(told[0].contains("[메타데이터 입력] 창에 저장하지 않은 입력이 있습니다.") && told[0].contains(xmlPath))
+            << told[0].toStdString();
+        if (!cancel)
+            EXPECT_TRUE(told[1].contains("파일을 덮어쓰겠습니까?")) << told[1].toStdString();
+        EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+        EXPECT_EQ(Bytes(xmlPath), saved);
+        if (cancel) {
+            EXPECT_FALSE(Editor().Visible());
+            ExpectKept(keys);
+        } else {
+            ASSERT_TRUE(Editor().Visible());
+            EXPECT_FALSE(Identification().txtTitle.Text().contains(keys)) << Identification().txtTitle.Text().toStdString();
+        }
+        wizard.Hide();
+    }
+}
+
+// A document let go is gone. The site's metadata file holds a title and an abstract; the wizard run on
+// the site makes a new document, and 프로젝트 닫기 answered 저장 안 함 lets it go. Another project opened,
+// the site opened again without showing the editor, then closed: nothing is asked, and the site's file
+// keeps every byte. The editor shown on the site then shows the file.
+TEST_F(MetadataTypedInput, AWizardDocumentLetGoIsNeitherAskedAboutNorWrittenAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(Restore());
+    ASSERT_NO_FATAL_FAILURE(TypeIntoTitle(" TitleA"));
+    ASSERT_NO_FATAL_FAILURE(TypeIntoAbstract(" AbsA"));
+    Editor().FileSave.Action().trigger();
+    ASSERT_TRUE((*ui)->Messages().empty()) << (*ui)->Messages().front().toStdString();
+    const QByteArray siteFile = Bytes(xmlPath);
+    ASSERT_TRUE(siteFile.contains("TitleA") && siteFile.contains("AbsA"));
+    const QString shownTitle = Identification().txtTitle.Text();
+    Editor().child(1).Action().trigger();
+
+    // The wizard on the site: 예, replace the file (it stays until a save).
+    (*ui)->AnswerMsgBox(forms::vbYes).AnswerMsgBox(forms::vbOK);
+    RunWizard();
+    EXPECT_EQ((*ui)->Messages(), std::vector<QString>({kFileQuestion, kWizardDone}));
+    ASSERT_TRUE(Editor().Visible());
+    ASSERT_FALSE(Identification().txtTitle.Text().contains("TitleA"));
+    Editor().child(1).Action().trigger();
+
+    // 프로젝트 닫기, 저장 안 함.
+    (*ui)->Clear();
+    (*ui)->AnswerMsgBox(forms::vbNo);
+    Main().FileExit.Action().trigger();
+    EXPECT_EQ((*ui)->Messages(), std::vector<QString>({Question()}));
+    EXPECT_FALSE(IsDBConnected());
+
+    // Another project, the site again (the editor not shown), the site closed: no question.
+    (*ui)->Clear();
+    OpenProject(other);
+    ASSERT_EQ(gDBPath, other);
+    OpenProject(site);
+    ASSERT_EQ(gDBPath, site);
+    Main().FileExit.Action().trigger();
+    EXPECT_TRUE((*ui)->Messages().empty()) << (*ui)->Messages().front().toStdString();
+    EXPECT_FALSE(IsDBConnected());
+    EXPECT_EQ(Bytes(xmlPath), siteFile);
+
+    // Shown on the site, the editor shows the file.
+    OpenProject(site);
+    Main().child(2).Action().trigger();
+    ASSERT_TRUE(Editor().Visible());
+    EXPECT_EQ(Identification().txtTitle.Text(), shownTitle);
+    EXPECT_EQ(Editor().Caption(), "메타데이터 입력 - " + xmlPath);
+    EXPECT_TRUE((*ui)->Messages().empty()) << (*ui)->Messages().front().toStdString();
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+}
+
+// A title typed for the other project and let go (저장 안 함 as the site opens) does not show when the
+// other project is opened again: the editor shows the other project's file, and closing asks nothing.
+TEST_F(MetadataTypedInput, ATitleLetGoDoesNotShowWhenItsProjectComesBack)
+{
+    ASSERT_NO_FATAL_FAILURE(Restore());
+    const QString otherXml = QFileInfo(other).path() + "/Other.xml";
+    Editor().child(1).Action().trigger();
+    OpenProject(other);
+    ASSERT_EQ(gDBPath, other);
+    Main().child(2).Action().trigger();
+    ASSERT_TRUE(Editor().Visible());
+    ASSERT_EQ(Editor().Caption(), "메타데이터 입력 - " + otherXml);
+    // A new document has no identification record: 추가 makes one, whose title is typed.
+    QTest::mouseClick(&Identification().cmdAdd, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(TypeIntoTitle("TitleB"));
+    Editor().FileSave.Action().trigger();
+    ASSERT_TRUE((*ui)->Messages().empty()) << (*ui)->Messages().front().toStdString();
+    const QByteArray otherFile = Bytes(otherXml);
+    ASSERT_TRUE(otherFile.contains("TitleB"));
+    ASSERT_NO_FATAL_FAILURE(TypeIntoTitle(" typedB"));
+    Editor().child(1).Action().trigger();
+
+    // The site opened: 저장 안 함.
+    (*ui)->AnswerMsgBox(forms::vbNo);
+    OpenProject(site);
+    ASSERT_EQ(gDBPath, site);
+    EXPECT_EQ((*ui)->Messages(), std::vector<QString>({"[메타데이터 입력] 창에 저장하지 않은 입력이 있습니다.\r\n파일: " + otherXml +
+                                                       "\r\n저장하시겠습니까?"}));
+    // The other project again: nothing asked, its file shown.
+    (*ui)->Clear();
+    OpenProject(other);
+    ASSERT_EQ(gDBPath, other);
+    Main().child(2).Action().trigger();
+    ASSERT_TRUE(Editor().Visible());
+    EXPECT_EQ(Identification().txtTitle.Text(), "TitleB");
+    Editor().child(1).Action().trigger();
+    Main().FileExit.Action().trigger();
+    EXPECT_TRUE((*ui)->Messages().empty()) << (*ui)->Messages().front().toStdString();
+    EXPECT_EQ(Bytes(otherXml), otherFile);
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+}
+
+// The editor's 열기 of a file it cannot show. A project whose database is of another schema fails to
+// open, and the project closes; the editor then holds a small metadata file, opened and saved. The
+// site's metadata file names districts, which the search panel looks up in a project database there
+// no longer is: one message says why; the document, what the sections show and the file a save writes
+// stay as they were, and the save writes what the window shows.
+TEST_F(MetadataTypedInput, AnOpenThatCannotShowItsFileLeavesTheDocumentAsItWas)
+{
+    // The site's survey in a class and a district: the wizard's document, saved, names them.
+    ExecOnSite("update GEO_PROJECT_INFO set CLASS_CODE = '0102', PROJECT_START_SPOT = '110002태평로'");
+    ASSERT_EQ(SiteValue("select PROJECT_START_SPOT from GEO_PROJECT_INFO"), "110002태평로");
+    ASSERT_NO_FATAL_FAILURE(Restore());
+    Editor().child(1).Action().trigger();
+    (*ui)->AnswerMsgBox(forms::vbYes).AnswerMsgBox(forms::vbOK);
+    RunWizard();
+    Editor().FileSave.Action().trigger();
+    ASSERT_EQ((*ui)->Messages(), std::vector<QString>({kFileQuestion, kWizardDone}));
+    saved = Bytes(xmlPath);
+    ASSERT_TRUE(saved.contains("110002")) << saved.toStdString();
+    Editor().child(1).Action().trigger();
+    const QString otherSchema = work + "/Old/Old.mdb";
+    ASSERT_TRUE(QDir().mkpath(work + "/Old/Image"));
+    ASSERT_TRUE(QFile::copy(site, otherSchema));
+    {
+        db::Connection conn;
+        conn.Open(ProjectConnectionString(otherSchema));
+        conn.Execute("ALTER TABLE GEO_HEADER RENAME COLUMN HOLE_CODE TO HOLE_ID");
+        conn.Close();
+    }
+    (*ui)->Clear();
+    (*ui)->AnswerOpen(otherSchema).AnswerMsgBox(forms::vbOK);
+    Main().FileOpen.Action().trigger();
+    ASSERT_EQ((*ui)->Messages().size(), 1u);
+    ASSERT_TRUE((*ui)->Messages().front().startsWith("프로젝트 파일을 열 수 없습니다.")) << (*ui)->Messages().front().toStdString();
+    ASSERT_FALSE(IsDBConnected());
+
+    Main().child(2).Action().trigger();
+    ASSERT_TRUE(Editor().Visible());
+    const QString small = work + "/small.xml";
+    WriteBytes(small, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE MD_메타데이터 SYSTEM \"Sample.dtd\">\n"
+                      "<MD_메타데이터>\n<메타데이터표준명>Small</메타데이터표준명>\n</MD_메타데이터>\n");
+    ASSERT_TRUE(QFile::copy(programDir + "/Sample.dtd", work + "/Sample.dtd"));
+    (*ui)->Clear();
+    (*ui)->AnswerOpen(small);
+    Editor().FileOpen.Action().trigger();
+    ASSERT_TRUE((*ui)->Messages().empty()) << (*ui)->Messages().front().toStdString();
+    Editor().FileSave.Action().trigger();
+    ASSERT_TRUE((*ui)->Messages().empty()) << (*ui)->Messages().front().toStdString();
+    const QByteArray smallFile = Bytes(small);
+    const QString document = gMetaDoc->Xml();
+    const QString caption = Editor().Caption();
+    ASSERT_EQ(caption, "메타데이터 입력 - " + small);
+    auto* objectInfo = Editor().Section(kObjectInfoTab).Control()->findChild<QLineEdit*>("txtMtdtStdName");
+    ASSERT_NE(objectInfo, nullptr);
+    ASSERT_EQ(objectInfo->text(), "Small");
+    const QString title = Identification().txtTitle.Text();
+
+    // The site's file: the district of its survey cannot be looked up.
+    (*ui)->AnswerOpen(AnotherMetadataFile()).AnswerMsgBox(forms::vbOK);
+    Editor().FileOpen.Action().trigger();
+    const std::vector<QString> told = (*ui)->Messages();
+    ASSERT_EQ(told.size(), 1u) << (told.empty() ? std::string() : told.back().toStdString());
+    EXPECT_TRUE(told.front().contains(work + "/another.xml")) << told.front().toStdString();
+    EXPECT_TRUE((*ui)->AllAnswered());
+    EXPECT_EQ(gMetaDoc->Xml().toStdString(), document.toStdString());
+    EXPECT_EQ(Editor().Caption(), caption);
+    EXPECT_EQ(Editor().MetaFilePath(), small);
+    EXPECT_EQ(objectInfo->text(), "Small");
+    EXPECT_EQ(Identification().txtTitle.Text(), title);
+
+    (*ui)->Clear();
+    Editor().FileSave.Action().trigger();
+    EXPECT_TRUE((*ui)->Messages().empty()) << (*ui)->Messages().front().toStdString();
+    EXPECT_EQ(Bytes(small), smallFile);
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
 }
 
 }  // namespace
