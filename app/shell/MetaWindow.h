@@ -27,7 +27,8 @@ bool UnloadMetaWindow();
 // Before the open project changes (열기, 새 파일, 프로젝트 닫기) or the program ends: when the metadata
 // window is loaded and its document holds input not saved, asks whether to save it in the file the
 // document belongs to. False when the command must stop (취소, or a save that failed or wrote nothing);
-// true otherwise (nothing typed, saved, 저장 안 함, or no window).
+// true otherwise (nothing typed, saved, 저장 안 함, or no window). 저장 안 함 lets the input go for good:
+// it is asked about no more, and a hidden window's document goes with it.
 bool AskSaveMetaDocument();
 
 // The wizard start dialog of the metadata layer, installed from its own file; the main window's "마법사"

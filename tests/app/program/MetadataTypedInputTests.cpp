@@ -668,23 +668,66 @@ TEST_F(MetadataTypedInput, AnOpenThatCannotShowItsFileLeavesTheDocumentAsItWas)
     ASSERT_EQ(objectInfo->text(), "Small");
     const QString title = Identification().txtTitle.Text();
 
-    // The site's file: the district of its survey cannot be looked up.
-    (*ui)->AnswerOpen(AnotherMetadataFile()).AnswerMsgBox(forms::vbOK);
-    Editor().FileOpen.Action().trigger();
-    const std::vector<QString> told = (*ui)->Messages();
-    ASSERT_EQ(told.size(), 1u) << (told.empty() ? std::string() : told.back().toStdString());
-    EXPECT_TRUE(told.front().contains(work + "/another.xml")) << told.front().toStdString();
-    EXPECT_TRUE((*ui)->AllAnswered());
-    EXPECT_EQ(gMetaDoc->Xml().toStdString(), document.toStdString());
-    EXPECT_EQ(Editor().Caption(), caption);
-    EXPECT_EQ(Editor().MetaFilePath(), small);
-    EXPECT_EQ(objectInfo->text(), "Small");
-    EXPECT_EQ(Identification().txtTitle.Text(), title);
+    // The site's file: the district of its survey cannot be looked up. Its 열기 as scripted, then with
+    // the real box (answered with Enter) and the real file dialog.
+    const QString another = AnotherMetadataFile();
+    for (const bool realBoxes : {false, true}) {
+        SCOPED_TRACE(realBoxes ? "the real box" : "scripted");
+        QStringList told;
+        (*ui)->Clear();
+        if (realBoxes) {
+            RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
+            boxes.AnswerFileDialogs(another);
+            Editor().FileOpen.Action().trigger();
+            QApplication::processEvents();
+            told = boxes.Texts();
+        } else {
+            (*ui)->AnswerOpen(another).AnswerMsgBox(forms::vbOK);
+            Editor().FileOpen.Action().trigger();
+            for (const QString& text : (*ui)->Messages())
+                told << text;
+            EXPECT_TRUE((*ui)->AllAnswered());
+        }
+        ASSERT_EQ(told.size(), 1) << told.join(" / ").toStdString();
+        EXPECT_TRUE(told.front().contains(another)) << told.front().toStdString();
+        EXPECT_EQ(gMetaDoc->Xml().toStdString(), document.toStdString());
+        EXPECT_EQ(Editor().Caption(), caption);
+        EXPECT_EQ(Editor().MetaFilePath(), small);
+        EXPECT_EQ(objectInfo->text(), "Small");
+        EXPECT_EQ(Identification().txtTitle.Text(), title);
 
+        (*ui)->Clear();
+        Editor().FileSave.Action().trigger();
+        EXPECT_TRUE((*ui)->Messages().empty()) << (*ui)->Messages().front().toStdString();
+        EXPECT_EQ(Bytes(small), smallFile);
+    }
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+}
+
+// 저장 안 함 lets the input go even when the command then stops: the main window's 열기 answered 저장 안 함,
+// its file dialog cancelled. The project stays; the editor shown again shows the site's file, and
+// nothing is asked any more.
+TEST_F(MetadataTypedInput, InputLetGoStaysGoneWhenTheCommandStops)
+{
+    ASSERT_NO_FATAL_FAILURE(Restore());
+    const QString shownTitle = Identification().txtTitle.Text();
+    ASSERT_NO_FATAL_FAILURE(TypeIntoTitle(" dropped"));
+    Editor().child(1).Action().trigger();
+    (*ui)->AnswerMsgBox(forms::vbNo).AnswerOpen(QString());
+    Main().FileOpen.Action().trigger();
+    EXPECT_EQ((*ui)->Messages(), std::vector<QString>({Question()}));
+    EXPECT_TRUE((*ui)->AllAnswered());
+    EXPECT_EQ(gDBPath, site);
+    EXPECT_TRUE(IsDBConnected());
+
+    Main().child(2).Action().trigger();
+    ASSERT_TRUE(Editor().Visible());
+    EXPECT_EQ(Identification().txtTitle.Text(), shownTitle);
     (*ui)->Clear();
-    Editor().FileSave.Action().trigger();
+    Editor().child(1).Action().trigger();
+    Main().FileExit.Action().trigger();
     EXPECT_TRUE((*ui)->Messages().empty()) << (*ui)->Messages().front().toStdString();
-    EXPECT_EQ(Bytes(small), smallFile);
+    EXPECT_EQ(Bytes(xmlPath), saved);
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
 }
 
