@@ -81,6 +81,7 @@ void frmHole::cmbPic_Delete_Click(int Index)
         // Only a plain name of this folder names a file to delete.
         if (name.isEmpty() || name == QStringLiteral("0") || !IsPlainPictureName(name))
             return;
+        ForgetPickedPicture(strPicPath, name);
         const QString path = strPicPath + QStringLiteral("/") + name;
         const fs::FileSystemObject& files = gFSO;
         if (files.FileExists(path))

@@ -8,6 +8,7 @@
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/GridInputChecks.h"
 #include "app/foundation/HoleNumbering.h"
+#include "app/foundation/TestPictures.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/MainInfo.h"
@@ -149,6 +150,8 @@ bool frmHole::SaveHoleData()
         TellFailure(QStringLiteral("시추공 정보를 저장할 수 없습니다."), failure);
         return false;
     }
+    if (!StorePickedPictures(*this))  // the photos picked go into the folder with the save
+        return false;
     forms::SetInputTyped(*this, false);  // what the page shows is stored, the map's position with it
     if (PageHole() == gHoleCode)  // the saved borehole is the current one: its new name with it
         SetCurrentHole(PageHole(), txtHoleNum.Text());

@@ -6,6 +6,7 @@
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/GridProcedures.h"
 #include "app/foundation/ProjectHousekeeping.h"
+#include "app/foundation/TestPictures.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/LabTestNodes.h"
@@ -437,6 +438,7 @@ bool frmLabInfo::SaveLabInfoWith(short tab, int subRowsTab)
     if (removedTests_.contains(CurSubCode_))
         CurSubCode_.clear();
     removedTests_.clear();
+    const bool pictures = StorePickedPictures(*this);  // the pictures picked go into their folders with the save
     for (const QString& path : std::as_const(pendingDeletes_))
         HandledErrLog(ErrLog::Form, LabInfoTag("SaveLabInfo"), [&] {
             const fs::FileSystemObject& fso = gFSO;
@@ -444,7 +446,7 @@ bool frmLabInfo::SaveLabInfoWith(short tab, int subRowsTab)
                 fso.DeleteFile(path);
         });
     pendingDeletes_.clear();
-    return true;
+    return pictures;
 }
 
 void frmLabInfo::RunLoader(int tab)

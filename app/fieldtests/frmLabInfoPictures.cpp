@@ -119,6 +119,7 @@ void frmLabInfo::cmdPic_Delete_Click()
         Label_Img.SetVisible(true);
         if (!tab || CurRow_ < 1)
             return;
+        ForgetPickedPicture(PictureFolder(QString::fromLatin1(tab->folder)), old);
         const QString path = PictureFolder(QString::fromLatin1(tab->folder)) + u'/' + old;
         const fs::FileSystemObject& fso = gFSO;
         if (old != QStringLiteral("0") && IsPlainPictureName(old) && fso.FileExists(path))

@@ -271,6 +271,9 @@ bool frmLabInfo::RenumberTests(int index, const char* procedure, const std::vect
                                const std::pair<QStringList, QStringList>& lists,
                                const std::function<void(db::Connection&)>& statements)
 {
+    // The tests are stored anew at once with their pictures: the pictures picked go into the folder first.
+    if (!StorePickedPictures(*this))
+        return false;
     const CodedTab& t = *CodedTabOf(index);
     const QString folder = PictureFolder(QString::fromLatin1(t.folder));
     QStringList images = lists.first;

@@ -3,6 +3,7 @@
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
+#include "app/foundation/TestPictures.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/forms/Interaction.h"
@@ -136,9 +137,11 @@ bool FocusDataPage(const QString& name)
 
 const QString& DataPage::LoadPageHole()
 {
-    // What the page shows from here on is loaded: nothing typed in it yet.
-    if (auto* form = dynamic_cast<forms::Form*>(this))
+    // What the page shows from here on is loaded: nothing typed in it yet, no picture picked.
+    if (auto* form = dynamic_cast<forms::Form*>(this)) {
         forms::SetInputTyped(*form, false);
+        ForgetPickedPictures(*form);
+    }
     pageHole_ = gHoleCode;
     return pageHole_;
 }

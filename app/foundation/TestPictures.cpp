@@ -2,6 +2,7 @@
 
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/SystemPaths.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/Form.h"
@@ -14,7 +15,9 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 QString MakeImageName(short kind, const QString& base, const QString& n, const QString& k, const QString& ext)
 {
@@ -46,10 +49,14 @@ StoredPicture ShowStoredPicture(forms::Image& image, forms::Label& prompt, forms
             return StoredPicture::OtherKind;
         if (!IsPlainPictureName(name))
             return StoredPicture::Unusable;
+        if (!PickedPictureSource(folder, name).isEmpty())
+            return StoredPicture::Shown;
         return QFileInfo(folder + u'/' + name).isFile() ? StoredPicture::Shown : StoredPicture::Missing;
     }();
     if (outcome == StoredPicture::Shown) {
-        image.SetPicture(forms::LoadPicture(folder + u'/' + name));
+        // A picture picked and not saved yet shows from the file picked.
+        const QString pickedSource = PickedPictureSource(folder, name);
+        image.SetPicture(forms::LoadPicture(pickedSource.isEmpty() ? folder + u'/' + name : pickedSource));
         prompt.SetVisible(false);
         return outcome;
     }
@@ -67,6 +74,77 @@ void RequirePictureFile(const QString& path)
         throw fs::FileError(QStringLiteral("'%1' is no picture").arg(path));
 }
 
+namespace {
+
+// A picture picked on a page and not saved yet: the file picked, the folder and name it is to take.
+struct PickedPicture {
+    QString page;
+    QString folder;
+    QString name;
+    QString source;
+};
+
+std::vector<PickedPicture>& pickedPictures()
+{
+    static std::vector<PickedPicture> picked;
+    return picked;
+}
+
+std::vector<PickedPicture>::iterator findPicked(const QString& folder, const QString& name)
+{
+    auto& picked = pickedPictures();
+    return std::find_if(picked.begin(), picked.end(),
+                        [&](const PickedPicture& p) { return p.folder == folder && p.name == name; });
+}
+
+}  // namespace
+
+QString PickedPictureSource(const QString& folder, const QString& name)
+{
+    const auto it = findPicked(folder, name);
+    return it == pickedPictures().end() ? QString() : it->source;
+}
+
+bool StorePickedPictures(const forms::Form& page)
+{
+    QString failure;
+    auto& picked = pickedPictures();
+    for (auto it = picked.begin(); it != picked.end();) {
+        if (it->page != page.Name()) {
+            ++it;
+            continue;
+        }
+        try {
+            if (!CreateFolderPath(it->folder))
+                throw fs::FileError(QStringLiteral("Path not found '%1'").arg(it->folder));
+            RequirePictureFile(it->source);
+            gFSO.ReplaceFileByCopy(it->source, it->folder + u'/' + it->name);
+            it = picked.erase(it);
+        } catch (const std::exception& e) {
+            if (failure.isEmpty())
+                failure = QString::fromUtf8(e.what());
+            ++it;
+        }
+    }
+    if (failure.isEmpty())
+        return true;
+    TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);
+    return false;
+}
+
+void ForgetPickedPictures(const forms::Form& page)
+{
+    auto& picked = pickedPictures();
+    picked.erase(std::remove_if(picked.begin(), picked.end(), [&](const PickedPicture& p) { return p.page == page.Name(); }),
+                 picked.end());
+}
+
+void ForgetPickedPicture(const QString& folder, const QString& name)
+{
+    if (const auto it = findPicked(folder, name); it != pickedPictures().end())
+        pickedPictures().erase(it);
+}
+
 QString PickPicture(forms::Form& page, forms::CommonDialog& dialog, const QString& folder, const QString& name,
                     StoredCopyPicked storedCopy)
 {
@@ -79,17 +157,16 @@ QString PickPicture(forms::Form& page, forms::CommonDialog& dialog, const QStrin
         return QString();  // cancelled: nothing is copied and nothing changes
     if (!IsPlainPictureName(name))
         throw std::invalid_argument(QStringLiteral("그림 이름을 만들 수 없습니다: '%1'").arg(name).toStdString());
-    if (!CreateFolderPath(folder))
-        throw fs::FileError(QStringLiteral("Path not found '%1'").arg(folder));
     const QString target = folder + u'/' + name;
     const QString stored = QFileInfo(target).canonicalFilePath();
+    ForgetPickedPicture(folder, name);  // a later pick for the name replaces an earlier one
     if (!stored.isEmpty() && QFileInfo(picked).canonicalFilePath() == stored) {
         // The stored copy itself: already in place.
         if (storedCopy == StoredCopyPicked::ChangesNothing)
             return QString();
     } else {
         RequirePictureFile(picked);
-        gFSO.ReplaceFileByCopy(picked, target);
+        pickedPictures().push_back({page.Name(), folder, name, picked});
     }
     forms::NoteTypedInput(page);  // a picture the user picked: input of the page
     return picked;
@@ -127,6 +204,11 @@ void MoveImageFile(const QString& target, const QString& source, const QString& 
         throw fs::FileError(QStringLiteral("Cannot create folder '%1'").arg(folder));
     if (target == source)
         return;
+    // A picture picked and not saved yet takes the new name with the stored one.
+    if (const auto it = findPicked(folder, source); it != pickedPictures().end()) {
+        ForgetPickedPicture(folder, target);
+        findPicked(folder, source)->name = target;
+    }
     const QString from = pathIn(folder, source);
     const QString to = pathIn(folder, target);
     // Without a picture to move, the target (another picture, perhaps) is left alone.
@@ -146,7 +228,8 @@ void DeleteImageFile(short kind, const QString& base, QString& name, const QStri
         const fs::FileSystemObject& fso = gFSO;
         if (!fso.FolderExists(folder))
             CreateFolderPath(folder);
-        if (!fso.FileExists(pathIn(folder, name)) || newName == name)
+        const bool picked = !PickedPictureSource(folder, name).isEmpty();
+        if ((!picked && !fso.FileExists(pathIn(folder, name))) || newName == name)
             return;
         MoveImageFile(newName, name, folder);
         name = newName;

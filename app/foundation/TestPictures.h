@@ -59,14 +59,27 @@ StoredPicture ShowStoredPicture(forms::Image& image, forms::Label& prompt, forms
 enum class StoredCopyPicked { ChangesNothing, Taken };
 
 // The picture button of every page: asks for a JPEG file in `dialog` (title "File Open", filter
-// "*.jpg|*.jpg") and copies the chosen file into `folder` (made when missing) under `name`, replacing an
-// earlier copy in one step (it stays whole until then; a file that does not read as a picture replaces
-// nothing). Returns the chosen file's path for the page to take, the pick noted as the user's input of
-// `page` (forms::NoteTypedInput); empty when the dialog was cancelled, or when the stored copy itself was
-// picked and `storedCopy` is ChangesNothing, and nothing noted then. Throws on a name that is not a plain
-// file name, a folder that cannot be made, a file that is no picture or a failed copy.
+// "*.jpg|*.jpg") and keeps the chosen file as the page's pick for `name` in `folder`: nothing is copied
+// yet. The picture folder changes only when the page is saved (StorePickedPictures copies the pick then,
+// replacing an earlier copy in one step); a pick the page lets go (loaded anew, or left unsaved) leaves
+// the folder as it was. Until then the page shows the picked file under that name (ShowStoredPicture).
+// Returns the chosen file's path for the page to take, the pick noted as the user's input of `page`
+// (forms::NoteTypedInput); empty when the dialog was cancelled, or when the stored copy itself was picked
+// and `storedCopy` is ChangesNothing, and nothing noted then. Throws on a name that is not a plain file
+// name or a file that is no picture.
 QString PickPicture(forms::Form& page, forms::CommonDialog& dialog, const QString& folder, const QString& name,
                     StoredCopyPicked storedCopy);
+
+// The file picked for `name` in `folder` and not saved yet; empty when there is none.
+QString PickedPictureSource(const QString& folder, const QString& name);
+// The page's save has written its rows: its picks are copied into their folders (made when missing),
+// each replacing an earlier copy in one step. A copy that fails is told ("그림 파일을 넣을 수 없습니다.")
+// and gives false; the picks not copied stay, for the next save.
+bool StorePickedPictures(const forms::Form& page);
+// The page's picks let go (the page loaded anew): nothing of them reaches a folder.
+void ForgetPickedPictures(const forms::Form& page);
+// The pick for `name` in `folder` let go, whatever page made it (the picture deleted on its page).
+void ForgetPickedPicture(const QString& folder, const QString& name);
 
 // Throws fs::FileError unless path is a file whose content reads as a picture: a picked file is checked
 // before it replaces a stored photo, so that a stored picture is never replaced by something else.

@@ -260,6 +260,7 @@ void LabTestForm::ShowPicture(int Index, const QString& name, const QString& sou
 void LabTestForm::ForgetPicture(int Index, const QString& name)
 {
     ShowPicture(Index, QString(), QString());
+    ForgetPickedPicture(PictureFolder, name);
     const QString path = PictureFolder + QLatin1Char('/') + name;
     // "0" marks no picture: it never names a stored file.
     if (IsPlainPictureName(name) && name != QStringLiteral("0") && gFSO.FileExists(path))

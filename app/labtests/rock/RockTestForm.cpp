@@ -582,9 +582,11 @@ bool RockTestForm::Save()
         work.Commit();
         storedOrders_ = std::move(written);
     }, KeepDescription(&failure));
-    if (!saved)
+    if (!saved) {
         TellFailure(QString::fromUtf8(page_.caption) + QStringLiteral(" 데이터를 저장할 수 없습니다."), failure);
-    return saved;
+        return false;
+    }
+    return StorePickedPictures(*this);  // the pictures picked go into the folder with the save
 }
 
 // --- grid events ------------------------------------------------------------------------------------

@@ -292,6 +292,9 @@ void frmRockUniaxial::cmInsert_Click()
 {
     QString failure;
     std::vector<PictureMove> moves;
+    // The tests are stored anew at once with their pictures: the pictures picked go into the folder first.
+    if (!StorePickedPictures(*this))
+        return;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmInsert_Click")), [&] {
         const long oldColumns = fpSpread.MaxCols();
         ColumnsChanged(oldColumns);
@@ -347,6 +350,8 @@ void frmRockUniaxial::cmDelete_Click()
     QString failure;
     std::vector<PictureMove> moves;
     QStringList removed;
+    if (!StorePickedPictures(*this))  // as for an insert
+        return;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmDelete_Click")), [&] {
         if (BoxNumber(txtTestNum) < 1 || SelectedCol < 1)
             return;

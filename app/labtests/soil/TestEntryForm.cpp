@@ -239,9 +239,11 @@ bool TestEntryForm::Save()
         }
         work.Commit();
     }, KeepDescription(&failure));
-    if (!saved)
+    if (!saved) {
         TellFailure(QString::fromUtf8(page_.caption) + QStringLiteral(" 데이터를 저장할 수 없습니다."), failure);
-    return saved;
+        return false;
+    }
+    return StorePickedPictures(*this);  // the pictures picked go into the folder with the save
 }
 
 void TestEntryForm::fpSpread_Click(long Col, long Row)

@@ -429,9 +429,11 @@ bool frmConsolidation::SaveConsolidation()
             InsertRow(conn, QStringLiteral("GEO_CONSOLIDATION"), step);
         work.Commit();
     }, KeepDescription(&failure));
-    if (!saved)
+    if (!saved) {
         TellFailure(QStringLiteral("압밀시험 데이터를 저장할 수 없습니다."), failure);
-    return saved;
+        return false;
+    }
+    return StorePickedPictures(*this);  // the picture picked goes into the folder with the save
 }
 
 void frmConsolidation::cmdPicture_Click()
@@ -477,6 +479,7 @@ void frmConsolidation::cmdPic_Delete_Click()
         InitArray();
         txtImageName(0).SetText(QString());
         Picture_Load(0, QString());
+        ForgetPickedPicture(PictureFolder, remembered);
         const QString path = PictureFolder + QLatin1Char('/') + remembered;
         if (IsPlainPictureName(remembered) && remembered != QStringLiteral("0") && gFSO.FileExists(path))
             gFSO.DeleteFile(path);

@@ -823,9 +823,11 @@ bool frmTriaxialSand::SaveTriaxialSand()
         }
         work.Commit();
     }, KeepDescription(&failure));
-    if (!saved)
+    if (!saved) {
         TellFailure(QStringLiteral("삼축압축시험 데이터를 저장할 수 없습니다."), failure);
-    return saved;
+        return false;
+    }
+    return StorePickedPictures(*this);  // the pictures picked go into the folder with the save
 }
 
 std::vector<TestEntryForm::ColumnValue> frmTriaxialSand::SpecimenValues(int Index, long c)
@@ -941,7 +943,10 @@ void frmTriaxialSand::cmDelete_Click(int Index)
         if (column < 1 || column > grid.MaxCols())
             return;
         if (Index != 0) {
-            // The test's stored specimens become the remaining columns, numbered 1 to n - 1, in one step.
+            // The test's stored specimens become the remaining columns, numbered 1 to n - 1, in one step,
+            // with their pictures: the pictures picked go into the folder first.
+            if (!StorePickedPictures(*this))
+                return;
             const Specimens& s = kSpecimens[Index];
             const QString triCode = kProjectCode + GetCellText(grid, column, 0);
             std::vector<std::vector<ColumnValue>> rows;
@@ -1052,6 +1057,8 @@ void frmTriaxialSand::cmbPic_Delete_Click(int Index)
         GraphLocals(grid)[e] = QStringLiteral("0");
         Picture_Load(Index, QString());
         // The file is shared by the specimens of the test type: it goes with the last name of it.
+        if (!PictureInUse(old))
+            ForgetPickedPicture(PictureFolder, old);
         const QString path = PictureFolder + QLatin1Char('/') + old;
         if (IsPlainPictureName(old) && old != QStringLiteral("0") && !PictureInUse(old) && gFSO.FileExists(path))
             gFSO.DeleteFile(path);

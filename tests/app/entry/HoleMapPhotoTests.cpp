@@ -256,10 +256,8 @@ TEST_F(HolePhotos, APickedPhotoIsCopiedShownAndSaved)
     ASSERT_EQ((*ui)->Transcript().size(), 2u);
     EXPECT_EQ((*ui)->FileRequests()[0].title, "File Open");
     EXPECT_EQ((*ui)->FileRequests()[0].filter, "*.jpg|*.jpg");
-    // The folder is made; each copy is byte for byte the picked file, and nothing else is left there.
-    EXPECT_EQ(HoleFolder(), QStringList({"P0142CB001_I1.jpg", "P0142CB001_I2.jpg"}));
-    EXPECT_EQ(Bytes(Stored("P0142CB001_I1.jpg")), Bytes(site));
-    EXPECT_EQ(Bytes(Stored("P0142CB001_I2.jpg")), Bytes(core));
+    // Nothing reaches the folder before the page is saved.
+    EXPECT_FALSE(QDir(gImagePath + "/HOLE").exists());
     EXPECT_EQ(page.strPicName[1], "P0142CB001_I1.jpg");
     EXPECT_EQ(page.strPicLocal[1], site);
     EXPECT_EQ(page.strPicName[2], "P0142CB001_I2.jpg");
@@ -274,14 +272,21 @@ TEST_F(HolePhotos, APickedPhotoIsCopiedShownAndSaved)
     ASSERT_TRUE(page.SaveHoleData());
     EXPECT_EQ(Header("SITE_PIC, SITE_LOCAL, SITE_DESC, CORE_PIC, CORE_LOCAL, CORE_DESC", "P0142CB001"),
               QStringList{"P0142CB001_I1.jpg|" + site + "|현장|P0142CB001_I2.jpg|" + core + "|코어"});
+    // The folder is made; each copy is byte for byte the picked file, and nothing else is left there.
+    EXPECT_EQ(HoleFolder(), QStringList({"P0142CB001_I1.jpg", "P0142CB001_I2.jpg"}));
+    EXPECT_EQ(Bytes(Stored("P0142CB001_I1.jpg")), Bytes(site));
+    EXPECT_EQ(Bytes(Stored("P0142CB001_I2.jpg")), Bytes(core));
 }
 
 TEST_F(HolePhotos, ANewPickReplacesTheStoredCopyUnderTheSameName)
 {
     frmHole& page = StoredHole();
     Pick(page, 0, site);
+    ASSERT_TRUE(page.SaveHoleData());
     const QString other = MakeJpeg("other.jpg", Qt::red);
     Pick(page, 0, other);
+    EXPECT_EQ(Bytes(Stored("P0142CB001_I1.jpg")), Bytes(site));  // until the page is saved
+    ASSERT_TRUE(page.SaveHoleData());
     EXPECT_EQ(HoleFolder(), QStringList{"P0142CB001_I1.jpg"});
     EXPECT_EQ(Bytes(Stored("P0142CB001_I1.jpg")), Bytes(other));
     EXPECT_EQ(page.strPicName[1], "P0142CB001_I1.jpg");
@@ -292,6 +297,7 @@ TEST_F(HolePhotos, CancellingOrPickingTheStoredCopyChangesNothing)
 {
     frmHole& page = StoredHole();
     Pick(page, 0, site);
+    ASSERT_TRUE(page.SaveHoleData());
     const QByteArray before = Bytes(Stored("P0142CB001_I1.jpg"));
     for (const QString& answer : {QString(), Stored("P0142CB001_I1.jpg")}) {
         SCOPED_TRACE(answer.toStdString());
@@ -311,6 +317,7 @@ TEST_F(HolePhotos, AFailedCopyIsToldAndKeepsTheStoredPhoto)
 {
     frmHole& page = StoredHole();
     Pick(page, 0, site);
+    ASSERT_TRUE(page.SaveHoleData());
     (*ui)->AnswerOpen(sources.filePath("gone.jpg")).AnswerMsgBox();
     page.cmdPic(0).SetValue(true);
     const auto messages = (*ui)->Messages();
@@ -327,6 +334,7 @@ TEST_F(HolePhotos, AFileThatIsNoPictureIsToldAndKeepsTheStoredPhoto)
 {
     frmHole& page = StoredHole();
     Pick(page, 0, site);
+    ASSERT_TRUE(page.SaveHoleData());
     // What a slip in the file dialog picks: an empty file, a project database named as a photo, text.
     const struct {
         const char* name;
@@ -365,6 +373,7 @@ TEST_F(HolePhotos, WithoutGraphImagesTheBoxHoldsTheStoredName)
     EXPECT_EQ(page.txtPic(1).Text(), "P0142CB001_I2.jpg");
     EXPECT_EQ(page.strPicName[2], "0");
     EXPECT_TRUE(page.Label_Img(1).Visible());
+    ASSERT_TRUE(page.SaveHoleData());
     EXPECT_EQ(Bytes(Stored("P0142CB001_I2.jpg")), Bytes(core));
 }
 

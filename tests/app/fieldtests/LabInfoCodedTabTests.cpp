@@ -43,7 +43,8 @@ TEST_F(LabInfoCodedTabs, APickedPictureIsCopiedUnderTheTestCode)
     const QByteArray first = PickedFile("w3.jpg", Qt::red);
     (*ui)->AnswerOpen(PickedPath("w3.jpg"));
     page.cmdPicture.SetValue(true);
-    EXPECT_EQ(Stored(kFolder, "P0142BH001W03.jpg"), first);
+    // Nothing reaches the folder before the page is saved; the page shows the file picked.
+    EXPECT_FALSE(QFile::exists(gImagePath + "/" + kFolder + "/P0142BH001W03.jpg"));
     EXPECT_FALSE(page.Image1.Picture().IsEmpty());
     EXPECT_FALSE(page.Label_Img.Visible());
     EXPECT_EQ(page.txtImageName.Text(), PickedPath("w3.jpg"));
@@ -53,11 +54,14 @@ TEST_F(LabInfoCodedTabs, APickedPictureIsCopiedUnderTheTestCode)
     EXPECT_EQ((*ui)->FileRequests()[0].title, "File Open");
     EXPECT_EQ((*ui)->FileRequests()[0].filter, "*.jpg|*.jpg");
 
-    // A second pick replaces the file; picking the stored copy itself keeps it.
+    // A second pick replaces the first, and the save copies it; picking the stored copy itself keeps it.
     const QByteArray second = PickedFile("w3b.jpg", Qt::blue);
     (*ui)->AnswerOpen(PickedPath("w3b.jpg"));
     page.cmdPicture.SetValue(true);
+    EXPECT_FALSE(QFile::exists(gImagePath + "/" + kFolder + "/P0142BH001W03.jpg"));
+    ASSERT_TRUE(page.SaveLabInfo(4));
     EXPECT_EQ(Stored(kFolder, "P0142BH001W03.jpg"), second);
+    EXPECT_NE(second, first);
     (*ui)->AnswerOpen(gImagePath + "/" + kFolder + "/P0142BH001W03.jpg");
     page.cmdPicture.SetValue(true);
     EXPECT_EQ(Stored(kFolder, "P0142BH001W03.jpg"), second);

@@ -498,18 +498,21 @@ TEST_F(RockPages, APictureIsCopiedStoredWithEveryTestAndRemovedEverywhere)
         (*ui)->AnswerOpen(picked);
         page.cmdPicture(0).SetValue(true);
         const QString stored = gImagePath + "/" + p.folder + "/" + Code(p, 1) + ".jpg";
-        EXPECT_EQ(Content(stored), Content(picked));
+        EXPECT_FALSE(QFile::exists(stored));  // the folder takes it with the save
         EXPECT_FALSE(page.Label_Img(0).Visible());
         EXPECT_EQ(page.txtImageName(0).Text(), picked);
         ASSERT_TRUE(page.Save());
+        EXPECT_EQ(Content(stored), Content(picked));
         EXPECT_EQ(Rows(QString("select GRAPH_IMAGE, GRAPH_LOCAL from %1").arg(p.table)),
                   QStringList(2, Code(p, 1) + ".jpg|" + picked));
         EXPECT_TRUE(picked.contains("O'Brien"));
 
-        // A second picture replaces the file.
+        // A second picture replaces the file when the page is saved.
         const QString other = PickedPicture("other.jpg", 200);
         (*ui)->AnswerOpen(other);
         page.cmdPicture(0).SetValue(true);
+        EXPECT_EQ(Content(stored), Content(picked));
+        ASSERT_TRUE(page.Save());
         EXPECT_EQ(Content(stored), Content(other));
 
         page.PicDelete(0).SetValue(true);

@@ -154,7 +154,7 @@ TEST_F(UniaxialPage, TheSecondPictureOfATestIsCopiedUnderItsNumberAndShownOnACli
     page.fpSpread.Click(3, 2);
     (*ui)->AnswerOpen(picked);
     page.cmdPicture(1).SetValue(true);
-    EXPECT_EQ(Content(Folder() + "/" + Name(3, 2)), Content(picked));
+    EXPECT_FALSE(QFile::exists(Folder() + "/" + Name(3, 2)));  // the folder takes it with the save
     EXPECT_EQ(page.PictureNames[6], Name(3, 2));
     EXPECT_EQ(page.PictureSources[6], picked);
 
@@ -169,6 +169,7 @@ TEST_F(UniaxialPage, TheSecondPictureOfATestIsCopiedUnderItsNumberAndShownOnACli
     ASSERT_TRUE(page.SaveUniaxial());
     EXPECT_EQ(Rows("select TEST_ORDER, GRAPH_IMAGE1, GRAPH_IMAGE2, GRAPH_LOCAL2 from GEO_ROCK_UNIAXIAL order by 1"),
               QStringList({"1|~|~|~", "2|~|~|~", "3|~|" + Name(3, 2) + "|" + picked}));
+    EXPECT_EQ(Content(Folder() + "/" + Name(3, 2)), Content(picked));
 
     // Removing it clears that picture of that test only.
     page.PicDelete(1).SetValue(true);

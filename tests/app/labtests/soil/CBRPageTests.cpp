@@ -189,7 +189,7 @@ TEST_F(CBRPage, APictureIsCopiedStoredShownAndDeleted)
     page.cmdPicture(1).SetValue(true);
     EXPECT_TRUE((*ui)->Messages().empty());
     EXPECT_EQ((*ui)->FileRequests().back().title, "File Open");
-    EXPECT_EQ(Content(stored), Content(picked));
+    EXPECT_FALSE(QFile::exists(stored));  // not before the save
     EXPECT_EQ(page.txtImageName(1).Text(), picked);
     EXPECT_FALSE(page.Image1(1).Picture().IsEmpty());
     EXPECT_FALSE(page.Label_Img(1).Visible());
@@ -198,6 +198,7 @@ TEST_F(CBRPage, APictureIsCopiedStoredShownAndDeleted)
     EXPECT_EQ(Rows("select GRAPH_IMAGE1, GRAPH_LOCAL1, GRAPH_IMAGE2, GRAPH_LOCAL2 from GEO_CBR_COMPAC where SAMPLE_CODE = "
                    "'P0142BH001UD01'"),
               QStringList{"~|~|P0142BH001UD01_I2.jpg|" + picked});
+    EXPECT_EQ(Content(stored), Content(picked));
     // Loading again shows the first column's pictures.
     Open<frmCBR>();
     EXPECT_EQ(page.txtImageName(1).Text(), picked);
@@ -225,6 +226,7 @@ TEST_F(CBRPage, PickingAgainReplacesTheCopyAndPickingTheCopyItselfChangesNothing
     page.cmdPicture(0).SetValue(true);
     page.cmdPicture(0).SetValue(true);
     const QString stored = gImagePath + "/SOIL_CBR/P0142BH001SS02_I1.jpg";
+    ASSERT_TRUE(page.SaveCBR());
     EXPECT_EQ(Content(stored), Content(pickFolder + "/b.jpg"));
     EXPECT_EQ(Pictures("SOIL_CBR").size(), 1);
     (*ui)->AnswerOpen(stored);

@@ -268,9 +268,10 @@ TEST_F(ClassificationPage, APictureIsPickedShownAndDeletedWithItsStoredRow)
     (*ui)->AnswerOpen(picked);
     page.cmdPicture(0).SetValue(true);
     const QString stored = gImagePath + "/SOIL_CLASSIFICATION/P0142BH001SS02.jpg";
-    EXPECT_EQ(Content(stored), Content(picked));
+    EXPECT_FALSE(QFile::exists(stored));  // not before the save
     EXPECT_FALSE(page.Image1(0).Picture().IsEmpty());
     ASSERT_TRUE(page.SaveClassification());
+    EXPECT_EQ(Content(stored), Content(picked));
     EXPECT_EQ(Stored("P0142BH001SS02")[0].section('|', 26), "P0142BH001SS02.jpg|" + picked);
     // The delete nulls the stored row's picture whatever name it holds, at once.
     Exec("update GEO_CLASSIFICATION set GRAPH_IMAGE = 'renamed.jpg' where SAMPLE_CODE = 'P0142BH001SS02'");
@@ -297,4 +298,52 @@ TEST_F(ClassificationPage, ASaveThatFailsChangesNoRow)
     EXPECT_EQ(Rows("select * from GEO_CLASSIFICATION"), before);
     EXPECT_TRUE(page.Visible());
     EXPECT_TRUE(LogText().contains(" [Err]Classification-> SaveClassification "));
+}
+
+// A picture picked replaces the stored one only when the page is saved: let go (저장 안 함, or the page
+// loaded anew), it leaves the folder as it was, the old picture kept and no new file.
+TEST_F(ClassificationPage, APickedPictureReachesTheFolderOnlyWithTheSave)
+{
+    enum class End { DontSave, LoadedAnew, Save };
+    const std::pair<const char*, End> cases[] = {
+        {"저장 안 함", End::DontSave}, {"loaded anew", End::LoadedAnew}, {"저장", End::Save}};
+    const QString folder = gImagePath + "/SOIL_CLASSIFICATION";
+    const QString stored = folder + "/P0142BH001SS02.jpg";
+    for (const auto& [what, end] : cases) {
+        SCOPED_TRACE(what);
+        Exec("delete from GEO_CLASSIFICATION");
+        StoredRow("P0142BH001SS02", 1);
+        Exec("update GEO_CLASSIFICATION set GRAPH_IMAGE = 'P0142BH001SS02.jpg', GRAPH_LOCAL = 'C:/old.jpg'");
+        QDir(folder).removeRecursively();
+        PutPicture("SOIL_CLASSIFICATION", "P0142BH001SS02.jpg", "old picture");
+        frmClassification& page = Open<frmClassification>();
+        const QString picked = PickedPicture("new.jpg", 70);
+        page.fpSpread.Click(2, 0);
+        (*ui)->Clear();
+        (*ui)->AnswerOpen(picked);
+        page.cmdPicture(0).SetValue(true);
+        ASSERT_TRUE((*ui)->Messages().empty());
+        EXPECT_EQ(page.txtImageName(0).Text(), picked);
+        EXPECT_FALSE(page.Image1(0).Picture().IsEmpty());  // shown from the file picked
+        EXPECT_EQ(Content(stored), "old picture");
+        switch (end) {
+        case End::DontSave:
+        case End::Save:
+            (*ui)->AnswerMsgBox(end == End::Save ? forms::vbYes : forms::vbNo);
+            ASSERT_TRUE(SettleUnsavedInput({&page}));
+            EXPECT_EQ((*ui)->Messages().size(), 1u);  // the question, answered
+            Open<frmClassification>();
+            break;
+        case End::LoadedAnew:
+            Open<frmClassification>();
+            break;
+        }
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"P0142BH001SS02.jpg"});
+        EXPECT_EQ(Content(stored), end == End::Save ? Content(picked) : QByteArray("old picture"));
+        EXPECT_EQ(Stored("P0142BH001SS02")[0].section('|', 26),
+                  end == End::Save ? "P0142BH001SS02.jpg|" + picked : QString("P0142BH001SS02.jpg|C:/old.jpg"));
+        // A later save of the page writes no picture let go.
+        ASSERT_TRUE(page.SaveClassification());
+        EXPECT_EQ(Content(stored), end == End::Save ? Content(picked) : QByteArray("old picture"));
+    }
 }

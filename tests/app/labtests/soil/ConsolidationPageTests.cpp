@@ -393,11 +393,12 @@ TEST_F(ConsolidationPage, APictureIsPickedSavedAndDeletedWithItsFile)
     (*ui)->AnswerOpen(picked);
     page.cmdPicture(0).SetValue(true);
     const QString stored = PictureFolder() + "/P0142BH001UD01.jpg";
-    EXPECT_EQ(Content(stored), Content(picked));
+    EXPECT_FALSE(QFile::exists(stored));  // not before the save
     EXPECT_EQ(page.GraphImage(), "P0142BH001UD01.jpg");
     EXPECT_EQ(page.txtImageName(0).Text(), picked);
     EXPECT_FALSE(page.Label_Img(0).Visible());
     ASSERT_TRUE(page.SaveConsolidation());
+    EXPECT_EQ(Content(stored), Content(picked));
     EXPECT_EQ(Rows("select GRAPH_IMAGE, GRAPH_LOCAL from GEO_CONSOLIDATION_USUAL"), QStringList{"P0142BH001UD01.jpg|" + picked});
 
     // Cancel changes nothing; a delete wants a clicked cell first.

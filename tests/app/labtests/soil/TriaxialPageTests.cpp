@@ -654,10 +654,11 @@ TEST_F(TriaxialSpecimens, APictureSharedBySpecimensGoesWithTheLastThatNamesIt)
         (*ui)->AnswerOpen(picked);
         page.cmdPicture(1).SetValue(true);
     }
-    EXPECT_EQ(Content(stored), Content(picked));
+    EXPECT_FALSE(QFile::exists(stored));  // not before the save
     EXPECT_EQ(page.txtImageName(1).Text(), picked);
     EXPECT_FALSE(page.Label_Img(1).Visible());
     ASSERT_TRUE(page.SaveTriaxialSand());
+    EXPECT_EQ(Content(stored), Content(picked));
     EXPECT_EQ(Rows("select GRAPH_IMAGE2, GRAPH_LOCAL2 from GEO_TRIAXIAL_CU order by TRICU_TESTORDER"),
               QStringList({"P0142BH001UD01CU_I2.jpg|" + picked, "P0142BH001UD01CU_I2.jpg|" + picked}));
 

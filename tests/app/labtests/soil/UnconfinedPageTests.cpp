@@ -191,9 +191,10 @@ TEST_F(UnconfinedPage, PicturesArePickedShownAndDeleted)
     (*ui)->AnswerOpen(picked);
     page.cmdPicture(0).SetValue(true);
     const QString stored = gImagePath + "/SOIL_UNCONFINED/P0142BH001SS02.jpg";
-    EXPECT_EQ(Content(stored), Content(picked));
+    EXPECT_FALSE(QFile::exists(stored));  // not before the save
     EXPECT_EQ(page.txtImageName(0).Text(), picked);
     ASSERT_TRUE(page.SaveUnConfined());
+    EXPECT_EQ(Content(stored), Content(picked));
     EXPECT_EQ(Stored("P0142BH001SS02")[0].section('|', 18), "P0142BH001SS02.jpg|" + picked);
     // Loaded again, column 2's picture shows when its column is clicked.
     Open<frmUnConfinedComp>();
