@@ -64,6 +64,25 @@ bool ConnectDB(bool project)
     return openInto(gConn, ProjectConnectionString(TemplateDatabasePath()) + QStringLiteral(";Mode=Read"));
 }
 
+QString DatabaseFailureText(const std::exception& error)
+{
+    const auto* failure = dynamic_cast<const db::Error*>(&error);
+    const char* korean = "데이터베이스를 열 수 없습니다.";
+    switch (failure ? failure->Kind() : db::ErrorKind::Other) {
+    case db::ErrorKind::FileNotFound: korean = "파일이 없습니다."; break;
+    case db::ErrorKind::CannotOpen: korean = "파일을 열 수 없습니다. 파일의 위치와 읽기 권한을 확인하세요."; break;
+    case db::ErrorKind::NotADatabase:
+        korean = "데이터베이스 파일이 아닙니다. 다른 형식의 파일이거나 파일이 손상되었습니다.";
+        break;
+    case db::ErrorKind::Corrupt: korean = "데이터베이스 파일이 손상되었습니다."; break;
+    case db::ErrorKind::NotAllowed: korean = "파일에 쓸 수 없습니다. 파일의 쓰기 권한을 확인하세요."; break;
+    case db::ErrorKind::Busy: korean = "다른 프로그램이 파일을 사용하고 있습니다. 잠시 후 다시 여십시오."; break;
+    case db::ErrorKind::ReadFailed: korean = "파일을 읽는 중에 오류가 발생했습니다."; break;
+    case db::ErrorKind::Other: break;
+    }
+    return QString::fromUtf8(korean) + QStringLiteral("\r\n(") + QString::fromUtf8(error.what()) + u')';
+}
+
 void CloseConnection(std::unique_ptr<db::Connection>& conn)
 {
     if (conn && conn->State() == db::adStateOpen) {

@@ -31,6 +31,11 @@ void NoteProjectChange();
 // The follower reports its own errors; it must not throw.
 void FollowProjectChanges(std::function<void()> follow);
 
+// Why a database could not be opened, said in Korean as the program's messages are, from the error the
+// opening (or its first statement) gave: no such file, no database, a damaged one, not allowed, in use.
+// The database's own words follow on a line of their own, in brackets, for whoever supports the user.
+QString DatabaseFailureText(const std::exception& error);
+
 // Closes the connection when it is set and open, and unsets it; otherwise does nothing.
 void CloseConnection(std::unique_ptr<db::Connection>& conn);
 

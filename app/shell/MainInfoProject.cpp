@@ -75,16 +75,24 @@ QString AskPath(bool save, const QString& initDir)
     return result.cancelled ? QString() : result.fileName;
 }
 
-// Why a file cannot be opened as a project database; empty when it can.
+// Why a file cannot be opened as a project database, in Korean with the database's own words after it;
+// empty when it can.
 QString ProjectDatabaseProblem(const QString& path)
 {
+    bool opened = false;
     try {
         db::Connection probe;
         probe.Open(ProjectConnectionString(path));
+        opened = true;
         probe.Execute(QStringLiteral("select count(*) from GEO_HEADER"));
         return QString();
     } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
+        // A database that opens but holds no borehole table is another program's.
+        const auto* failure = dynamic_cast<const db::Error*>(&e);
+        if (opened && (!failure || failure->Kind() == db::ErrorKind::Other))
+            return QStringLiteral("이 프로그램의 프로젝트 파일이 아닙니다. 시추공 정보 표(GEO_HEADER)가 없습니다.\r\n(") +
+                   QString::fromUtf8(e.what()) + u')';
+        return DatabaseFailureText(e);
     }
 }
 

@@ -22,6 +22,28 @@ struct Statement {
 
 QString lastError(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
 
+// The kind of failure a result code stands for.
+ErrorKind kindOf(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_CANTOPEN: return ErrorKind::CannotOpen;
+    case SQLITE_NOTADB: return ErrorKind::NotADatabase;
+    case SQLITE_CORRUPT: return ErrorKind::Corrupt;
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_AUTH: return ErrorKind::NotAllowed;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return ErrorKind::Busy;
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_NOMEM: return ErrorKind::ReadFailed;
+    default: return ErrorKind::Other;
+    }
+}
+
+// The connection's last failure as an error: its message and its kind.
+Error sqliteError(sqlite3* db) { return Error(lastError(db), kindOf(sqlite3_errcode(db))); }
+
 const QString& closedText()
 {
     static const QString text = QStringLiteral("Operation is not allowed when the object is closed.");
@@ -33,7 +55,7 @@ const QString& closedText()
 void throwIfOutOfMemory(sqlite3* db, const void* p)
 {
     if (!p && sqlite3_errcode(db) == SQLITE_NOMEM)
-        throw Error(lastError(db));
+        throw sqliteError(db);
 }
 
 void bind(sqlite3* db, sqlite3_stmt* stmt, int index, const Value& v)
@@ -51,7 +73,7 @@ void bind(sqlite3* db, sqlite3_stmt* stmt, int index, const Value& v)
         rc = sqlite3_bind_double(stmt, index, v.ToDouble());
     }
     if (rc != SQLITE_OK)
-        throw Error(lastError(db));
+        throw sqliteError(db);
 }
 
 Value columnValue(sqlite3* db, sqlite3_stmt* stmt, int col)
@@ -104,7 +126,7 @@ void Connection::Open(const QString& connectionString)
     const QString path = DataSourceOf(connectionString);
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || !info.isFile())
-        throw Error(QStringLiteral("Could not find file '%1'.").arg(path));
+        throw Error(QStringLiteral("Could not find file '%1'.").arg(path), ErrorKind::FileNotFound);
 
     const bool readOnly = ReadOnlyModeOf(connectionString);
     sqlite3* handle = nullptr;
@@ -113,22 +135,24 @@ void Connection::Open(const QString& connectionString)
     if (rc != SQLITE_OK) {
         const QString why = handle ? lastError(handle) : QStringLiteral("out of memory");
         sqlite3_close(handle);
-        throw Error(QStringLiteral("Could not open '%1': %2").arg(path, why));
+        throw Error(QStringLiteral("Could not open '%1': %2").arg(path, why), kindOf(rc));
     }
     sqlite3_extended_result_codes(handle, 1);
     sqlite3_busy_timeout(handle, 2000);
     // A file that is not a database fails here rather than on the first page's statement.
     char* message = nullptr;
-    if (sqlite3_exec(handle, "PRAGMA foreign_keys = ON; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, &message) != SQLITE_OK) {
+    if (const int failed = sqlite3_exec(handle, "PRAGMA foreign_keys = ON; SELECT count(*) FROM sqlite_master;", nullptr,
+                                        nullptr, &message);
+        failed != SQLITE_OK) {
         const QString why = QString::fromUtf8(message ? message : "unknown error");
         sqlite3_free(message);
         sqlite3_close(handle);
-        throw Error(QStringLiteral("Unrecognized database format '%1': %2").arg(path, why));
+        throw Error(QStringLiteral("Unrecognized database format '%1': %2").arg(path, why), kindOf(failed));
     }
-    if (RegisterJetFunctions(handle) != SQLITE_OK) {
+    if (const int failed = RegisterJetFunctions(handle); failed != SQLITE_OK) {
         const QString why = lastError(handle);
         sqlite3_close(handle);
-        throw Error(QStringLiteral("Could not open '%1': %2").arg(path, why));
+        throw Error(QStringLiteral("Could not open '%1': %2").arg(path, why), kindOf(failed));
     }
     db_ = handle;
     connectionString_ = connectionString;
@@ -205,7 +229,7 @@ Connection::Lease Connection::Prepared(const QString& text)
     const char* tail = nullptr;
     const QByteArray utf8 = text.toUtf8();
     if (sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &st.stmt, &tail) != SQLITE_OK)
-        throw Error(lastError(db_));
+        throw sqliteError(db_);
     if (!st.stmt)
         return {};  // an empty statement
     for (const char* t = tail; t && *t; ++t)
@@ -292,7 +316,7 @@ Recordset Connection::Execute(const QString& sql, const std::vector<Value>& para
     std::vector<Value> cells;
     for (; rc != SQLITE_DONE; rc = sqlite3_step(stmt)) {
         if (rc != SQLITE_ROW)
-            throw Error(lastError(db_));
+            throw sqliteError(db_);
         for (int c = 0; c < n; ++c)
             cells.push_back(columnValue(db_, stmt, c));
     }

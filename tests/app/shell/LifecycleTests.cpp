@@ -332,20 +332,44 @@ TEST_F(LifecycleTest, CancelChangesNothingAndLogsNothing)
     }
 }
 
+// A file that cannot be opened as a project is refused with the reason said in Korean, as the program's
+// other messages are; the database's own (English) words follow on a line of their own, in brackets.
 TEST_F(LifecycleTest, OpenOfAFileThatIsNoProjectChangesNothing)
 {
     const QString site = MakeProject("Site");
     Open(site);
     WriteFile(work + "/junk.mdb", "not a database");
+    WriteFile(work + "/empty.mdb", "");   // an empty file is an empty database: no borehole table
+    struct Case {
+        const char* file;
+        QString reason;        // the Korean line
+        const char* english;   // a part of the bracketed line
+    };
+    const Case cases[] = {
+        {"junk.mdb", "데이터베이스 파일이 아닙니다. 다른 형식의 파일이거나 파일이 손상되었습니다.", "file is not a database"},
+        {"missing.mdb", "파일이 없습니다.", "Could not find file"},
+        {"empty.mdb", "이 프로그램의 프로젝트 파일이 아닙니다. 시추공 정보 표(GEO_HEADER)가 없습니다.", "GEO_HEADER"},
+    };
     const QString image = gImagePath;
-    (*ui)->AnswerOpen(work + "/junk.mdb").AnswerMsgBox(forms::vbOK);
-    Main().File_Open(true);
-    const Entry& box = (*ui)->Transcript().back();
-    EXPECT_TRUE(box.text.startsWith("프로젝트 파일을 열 수 없습니다.\r\n" + work + "/junk.mdb")) << box.text.toStdString();
-    EXPECT_EQ(gDBPath, site);
-    EXPECT_EQ(gImagePath, image);
-    ASSERT_TRUE(IsDBConnected());
-    EXPECT_EQ(gConn->FilePath(), site);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = work + "/" + c.file;
+        (*ui)->Clear();
+        (*ui)->AnswerOpen(path).AnswerMsgBox(forms::vbOK);
+        Main().File_Open(true);
+        ASSERT_EQ((*ui)->Messages().size(), 1u);
+        const QStringList lines = (*ui)->Transcript().back().text.split("\r\n");
+        ASSERT_EQ(lines.size(), 4) << lines.join(" / ").toStdString();
+        EXPECT_EQ(lines[0], "프로젝트 파일을 열 수 없습니다.");
+        EXPECT_EQ(lines[1], path);
+        EXPECT_EQ(lines[2], c.reason);
+        EXPECT_TRUE(lines[3].startsWith('(') && lines[3].endsWith(')') && lines[3].contains(c.english))
+            << lines[3].toStdString();
+        EXPECT_EQ(gDBPath, site);
+        EXPECT_EQ(gImagePath, image);
+        ASSERT_TRUE(IsDBConnected());
+        EXPECT_EQ(gConn->FilePath(), site);
+    }
 }
 
 TEST_F(LifecycleTest, OpenCompletesTheBoreholeHeaderOnce)

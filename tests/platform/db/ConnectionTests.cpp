@@ -510,7 +510,17 @@ TEST(DbConnection, OpeningNeverCreatesAFileAndRefusesANonDatabase)
     QTemporaryDir dir;
     const QString missing = dir.filePath("missing.mdb");
     db::Connection conn;
-    EXPECT_THROW(conn.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + missing), db::Error);
+    // The kind of each failure comes with it, for the caller's own words.
+    const auto kindOfOpening = [&conn](const QString& path) {
+        try {
+            conn.Open(path);
+        } catch (const db::Error& e) {
+            return e.Kind();
+        }
+        ADD_FAILURE() << "opened " << path.toStdString();
+        return db::ErrorKind::Other;
+    };
+    EXPECT_EQ(kindOfOpening("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + missing), db::ErrorKind::FileNotFound);
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_EQ(conn.State(), db::adStateClosed);
 
@@ -519,7 +529,7 @@ TEST(DbConnection, OpeningNeverCreatesAFileAndRefusesANonDatabase)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("this is not a database file, just some text that is long enough to have a header");
     f.close();
-    EXPECT_THROW(conn.Open(text), db::Error);
+    EXPECT_EQ(kindOfOpening(text), db::ErrorKind::NotADatabase);
     EXPECT_EQ(conn.State(), db::adStateClosed);
 }
 
