@@ -9,6 +9,7 @@
 #include "app/foundation/TestPictures.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
+#include "platform/forms/TypedInput.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
@@ -350,8 +351,6 @@ void frmRockUniaxial::cmDelete_Click()
     QString failure;
     std::vector<PictureMove> moves;
     QStringList removed;
-    if (!StorePickedPictures(*this))  // as for an insert
-        return;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmDelete_Click")), [&] {
         if (BoxNumber(txtTestNum) < 1 || SelectedCol < 1)
             return;
@@ -371,19 +370,31 @@ void frmRockUniaxial::cmDelete_Click()
                 removed << name;
         }
         if (StoredTests() > 0) {
-            // The stored tests of the code become the remaining columns at once, with their pictures.
-            if (!CheckNumbers(gone))
-                return;
+            // Only the test named goes: the stored tests behind it move up one place, the names of their
+            // pictures with them. The other columns keep what the user typed, saved or let go with the page.
+            const long goneOrder = HeaderOrder(gone);
             db::Connection& conn = ProjectConnection();
             db::Transaction work(conn);
-            conn.Execute(QStringLiteral("delete from GEO_ROCK_UNIAXIAL where RUNI_CODE = ?"), ComboCode());
-            for (std::size_t i = 0; i < order.size(); ++i) {
-                const long position = static_cast<long>(i) + 1;
-                const Values pictures = PairValues(names, sources, position);
-                if (Given(order[i], pictures))
-                    WriteColumn(conn, ComboCode(), order[i], position, pictures);
+            conn.Execute(QStringLiteral("delete from GEO_ROCK_UNIAXIAL where RUNI_CODE = ? and TEST_ORDER = ?"), ComboCode(),
+                         static_cast<long long>(goneOrder));
+            for (long j = gone + 1; j <= columns; ++j) {
+                for (int k = 1; k <= 2; ++k) {
+                    const QString old = PictureNames.value(static_cast<int>(Entry(j, k)), kNone);
+                    const QString moved = names.value(static_cast<int>(Entry(j - 1, k)), kNone);
+                    if (old == kNone || old.isEmpty() || old == moved)
+                        continue;
+                    conn.Execute(QStringLiteral("update GEO_ROCK_UNIAXIAL set GRAPH_IMAGE%1 = ? where RUNI_CODE = ? and "
+                                                "TEST_ORDER = ? and GRAPH_IMAGE%1 = ?")
+                                     .arg(k),
+                                 {moved, ComboCode(), static_cast<long long>(HeaderOrder(j)), old});
+                }
             }
+            conn.Execute(QStringLiteral("update GEO_ROCK_UNIAXIAL set TEST_ORDER = TEST_ORDER - 1 where RUNI_CODE = ? and "
+                                        "TEST_ORDER > ?"),
+                         ComboCode(), static_cast<long long>(goneOrder));
             work.Commit();
+        } else {
+            forms::SetInputTyped(*this, true);  // nothing stored: the page alone changed
         }
         DeleteSpreadCol(fpSpread, SelectedCol);
         TestCount = static_cast<std::int16_t>(std::max(BoxNumber(txtTestNum) - 1, 0L));
@@ -413,7 +424,10 @@ void frmRockUniaxial::PlacePictures(const std::vector<PictureMove>& moves, const
     // Step one: every moving picture is set aside, so that no rename overwrites one still to move.
     std::vector<std::pair<QString, QString>> aside;
     for (const PictureMove& m : moves) {
-        if (m.from == m.to || !IsPlainPictureName(m.from) || !QFileInfo(PictureFolder + QLatin1Char('/') + m.from).isFile())
+        // A picture picked and not saved yet moves as a stored one does (its pick takes the new name).
+        const bool picked = !PickedPictureSource(PictureFolder, m.from).isEmpty();
+        if (m.from == m.to || !IsPlainPictureName(m.from) ||
+            (!picked && !QFileInfo(PictureFolder + QLatin1Char('/') + m.from).isFile()))
             continue;
         const QString temporary = m.to + QStringLiteral(".moving");
         try {
@@ -424,6 +438,7 @@ void frmRockUniaxial::PlacePictures(const std::vector<PictureMove>& moves, const
         }
     }
     for (const QString& name : removed) {
+        ForgetPickedPicture(PictureFolder, name);
         const QString path = PictureFolder + QLatin1Char('/') + name;
         try {
             if (IsPlainPictureName(name) && gFSO.FileExists(path))

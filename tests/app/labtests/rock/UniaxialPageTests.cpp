@@ -3,6 +3,7 @@
 #include "tests/support/UserKeys.h"
 
 #include "app/labtests/rock/frmRockUniaxial.h"
+#include "platform/forms/TypedInput.h"
 
 namespace {
 
@@ -402,4 +403,44 @@ TEST_F(UniaxialPage, TextTypedIntoTheSampleListIsNoCode)
     Open<frmRockUniaxial>();
     EXPECT_EQ(GetCellText(page.fpSpread, 1, 3), "13.7");
     EXPECT_TRUE((*ui)->Transcript().empty());
+}
+
+// A delete removes the test it names: a value typed into another test and a picture picked for another
+// are not written by it; they move with their columns, stay unsaved and reach the rows and the folder
+// with the page's save.
+TEST_F(UniaxialPage, ADeleteWritesNoOtherTestsUnsavedInput)
+{
+    ThreeTestsWithPictures();
+    frmRockUniaxial& page = Open<frmRockUniaxial>();
+    QApplication::setActiveWindow(&page.Outer());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page.Outer()));
+    // Test 2's depth From typed over, and a new first picture picked for test 3.
+    OpenCellForTyping(page.fpSpread, 2, 1);
+    TypeKeys(page.fpSpread, "19.5");
+    PressKey(page.fpSpread, Qt::Key_Return);
+    ASSERT_EQ(GetCellText(page.fpSpread, 2, 1), "19.5");
+    const QString picked = PickedPicture("new3.jpg", 250);
+    page.fpSpread.Click(3, 2);
+    (*ui)->AnswerOpen(picked);
+    page.cmdPicture(0).SetValue(true);
+    const QMap<QString, QByteArray> before = Files();
+
+    page.fpSpread.Click(1, 1);
+    SetActiveCell(page.fpSpread, 1, 1);
+    page.cmDelete.SetValue(true);
+    EXPECT_TRUE((*ui)->Messages().empty());
+    // Stored: tests 2 and 3 as they were stored, now 1 and 2, their pictures' names with them.
+    EXPECT_EQ(Tests(), QStringList({"1|20|" + Name(1, 1) + "|/p/" + Name(2, 1) + "|" + Name(1, 2),
+                                    "2|30|" + Name(2, 1) + "|/p/" + Name(3, 1) + "|" + Name(2, 2)}));
+    QMap<QString, QByteArray> after = Files();
+    EXPECT_EQ(after.keys(), QStringList({Name(1, 1), Name(1, 2), Name(2, 1), Name(2, 2)}));
+    EXPECT_EQ(after[Name(1, 1)], before[Name(2, 1)]);
+    EXPECT_EQ(after[Name(2, 1)], before[Name(3, 1)]);  // the stored picture: the pick is not saved yet
+    EXPECT_EQ(GetCellText(page.fpSpread, 1, 1), "19.5");
+    EXPECT_TRUE(forms::InputTyped(page));
+
+    ASSERT_TRUE(page.Save());
+    EXPECT_EQ(Tests(), QStringList({"1|19.5|" + Name(1, 1) + "|/p/" + Name(2, 1) + "|" + Name(1, 2),
+                                    "2|30|" + Name(2, 1) + "|" + picked + "|" + Name(2, 2)}));
+    EXPECT_EQ(Content(Folder() + "/" + Name(2, 1)), Content(picked));
 }
