@@ -1,8 +1,16 @@
 #include "tests/app/foundation/HousekeepingProject.h"
 
 #include "app/foundation/TestPictures.h"
+#include "platform/forms/CommonDialog.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/TypedInput.h"
 #include "platform/fs/FileSystemObject.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/ScriptedInteraction.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <functional>
 
 #include <stdexcept>
 
@@ -303,3 +311,89 @@ TEST(TestPictures, ArraysRefuseANegativeCountOrAnArrayNeverSized)
 }
 
 }  // namespace
+
+namespace {
+
+// A page that picks pictures, and a JPEG file outside the project to pick.
+class PickedPictures : public TestPicturesTest {
+protected:
+    void SetUp() override
+    {
+        TestPicturesTest::SetUp();
+        folder = gImagePath + "/PICKS";
+        picked = outside.filePath("picked.jpg");
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        ASSERT_TRUE(image.save(picked, "JPG"));
+    }
+    void TearDown() override
+    {
+        ForgetPickedPictures(page);
+        TestPicturesTest::TearDown();
+    }
+    QStringList Files() const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+    static QByteArray Bytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    ScriptedInteraction::Guard ui;
+    forms::Form page{QStringLiteral("frmPicking")};
+    forms::CommonDialog dialog;
+    QTemporaryDir outside;
+    QString picked;
+    QString folder;  // in the project's picture folder
+};
+
+}  // namespace
+
+TEST_F(PickedPictures, APickReachesItsFolderOnlyWithThePagesSave)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> between;  // what happens to the page between the pick and its save
+        QStringList files;              // the folder after the save
+    };
+    const Case cases[] = {
+        {"saved", [] {}, {"A.jpg"}},
+        {"the page loaded anew", [this] { ForgetPickedPictures(page); }, {}},
+        {"its picture deleted on the page", [this] { ForgetPickedPicture(folder, "A.jpg"); }, {}},
+        {"renamed with its test", [this] { MoveImageFile("B.jpg", "A.jpg", folder); }, {"B.jpg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        forms::SetInputTyped(page, false);
+        ui->AnswerOpen(picked);
+        EXPECT_EQ(PickPicture(page, dialog, folder, "A.jpg", StoredCopyPicked::Taken), picked);
+        EXPECT_TRUE(forms::InputTyped(page));
+        EXPECT_TRUE(Files().isEmpty());
+        EXPECT_EQ(PickedPictureSource(folder, "A.jpg"), picked);
+        c.between();
+        EXPECT_TRUE(StorePickedPictures(page));
+        EXPECT_EQ(Files(), c.files);
+        for (const QString& file : c.files)
+            EXPECT_EQ(Bytes(folder + "/" + file), Bytes(picked));
+        EXPECT_TRUE(PickedPictureSource(folder, "A.jpg").isEmpty());
+        EXPECT_TRUE(ui->Messages().empty());
+    }
+}
+
+TEST_F(PickedPictures, ACopyThatFailsIsToldAndKeepsThePickForTheNextSave)
+{
+    PutPicture("PICKS", "A.jpg", "stored");
+    ui->AnswerOpen(picked);
+    ASSERT_EQ(PickPicture(page, dialog, folder, "A.jpg", StoredCopyPicked::Taken), picked);
+    const QString aside = outside.filePath("aside.jpg");
+    ASSERT_TRUE(QFile::rename(picked, aside));  // the picked file gone before the save
+    ui->AnswerMsgBox();
+    EXPECT_FALSE(StorePickedPictures(page));
+    ASSERT_EQ(ui->Messages().size(), 1u);
+    EXPECT_TRUE(ui->Messages()[0].startsWith("그림 파일을 넣을 수 없습니다."));
+    EXPECT_EQ(Bytes(folder + "/A.jpg"), "stored");
+    EXPECT_EQ(PickedPictureSource(folder, "A.jpg"), picked);
+    ASSERT_TRUE(QFile::rename(aside, picked));
+    EXPECT_TRUE(StorePickedPictures(page));
+    EXPECT_EQ(Bytes(folder + "/A.jpg"), Bytes(picked));
+}
