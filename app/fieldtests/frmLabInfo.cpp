@@ -412,6 +412,8 @@ bool frmLabInfo::SaveLabInfoWith(short tab, int subRowsTab)
         TellFailure(QStringLiteral("현장시험 자료를 저장할 수 없습니다."), description);
         return false;
     }
+    for (const auto& [sub, code] : subRows)
+        SubRowsAdded(sub) = false;  // stored as they stand
     // What the save left behind: rows cut off, pictures of removed tests.
     for (int t = 0; t <= 8; ++t) {
         if (!all && t != tab)

@@ -221,7 +221,11 @@ private:
     // Inserts a row after CurRow into grid 4, 5 or 6; deletes row CurRow of it.
     void InsertTestRow(int index);
     void DeleteTestRow(int index);
-    // Deletes row CurRow of the steps or readings grid and stores the rows left for CurSubCode.
+    // Deletes the row of the steps or readings grid the user chose (its active row). For a stored test
+    // the step or reading of that row goes from the database at once, and nothing else is written: the
+    // other rows keep what was typed into them, unsaved. When rows were added since the rows were read,
+    // the rows left are stored as they stand instead, and must pass their check first (else it tells
+    // why, rows numbered as shown, and nothing is deleted).
     void DeleteSubRow(int sub);
     // A row inserted after `row` of grid `index`, the rows cut off below it moved along.
     void InsertRowKeeping(int index, long& row);
@@ -296,7 +300,8 @@ private:
 
     // The list-tab loader, check and saver driven by a tab's table.
     void LoadListTab(const ListTab& tab);
-    bool CheckListTab(const ListTab& tab, short rows);
+    // `skippedRow`: a row about to go, passed over (the rows keep the numbers they show).
+    bool CheckListTab(const ListTab& tab, short rows, long skippedRow = 0);
     void SaveListTab(const ListTab& tab, const QString& holeKey, short rows);
     // Centres the text of the whole sheet, headers included, as a layout does.
     static void CentreSheet(grid::SpreadGrid& grid);
@@ -319,6 +324,10 @@ private:
     // (and renumbered with it): the code their rows are saved under. Empty for rows of no test.
     std::array<QString, 2> subGridCodes_;
     QString& SubGridCode(int sub) { return subGridCodes_[sub == 9 ? 0 : 1]; }
+    // Rows were added to the steps or readings grid since its rows were read or stored: its row n is no
+    // longer the n-th stored row of its test.
+    std::array<bool, 2> subRowsAdded_{};
+    bool& SubRowsAdded(int sub) { return subRowsAdded_[sub == 9 ? 0 : 1]; }
     bool NumEditing_ = false;
     QString ImageDir_;
     QStringList PressureImage_, LeakImage_, JeahaImage_;

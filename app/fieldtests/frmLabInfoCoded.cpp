@@ -106,6 +106,7 @@ void frmLabInfo::LoadSubRows(const SubRows& rows, const QString& code)
 {
     grid::SpreadGrid& grid = fpSpread(rows.grid);
     SubGridCode(rows.grid) = code;
+    SubRowsAdded(rows.grid) = false;
     const QString order = rows.grid == 9 ? QStringLiteral("WPTEST_ORDER") : QStringLiteral("FIELDPER_SUB_TIME");
     const db::Recordset rs = ProjectConnection().Execute(QStringLiteral("select * from %1 where %2 = ? order by %3, rowid")
                                                              .arg(QString::fromLatin1(rows.table),
@@ -319,7 +320,9 @@ bool frmLabInfo::SaveShownSubRows(int sub)
             work.Commit();
         },
         KeepDescription(&failure));
-    if (!saved)
+    if (saved)
+        SubRowsAdded(sub) = false;  // stored as they stand: row n is the n-th stored row again
+    else
         TellFailure(QStringLiteral("현장시험 자료를 저장할 수 없습니다."), failure);
     return saved;
 }

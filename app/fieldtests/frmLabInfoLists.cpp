@@ -47,10 +47,12 @@ void frmLabInfo::CentreSheet(grid::SpreadGrid& grid)
     grid.SetBlockMode(false);
 }
 
-bool frmLabInfo::CheckListTab(const ListTab& tab, short rows)
+bool frmLabInfo::CheckListTab(const ListTab& tab, short rows, long skippedRow)
 {
     grid::SpreadGrid& grid = fpSpread(tab.tab);
     for (long i = 1; i <= rows; ++i) {
+        if (i == skippedRow)
+            continue;
         for (const CellTest& test : tab.tests) {
             const QString text = GetCellText(grid, test.column, i);
             const QString trimmed = vb::Trim(text);

@@ -137,8 +137,12 @@ void frmLabInfo::fpSpread_Click(int Index, long Col, long Row)
         CurCol_ = Col;
         grid::SpreadGrid& grid = fpSpread(Index);
         const CodedTab* tab = CodedTabOf(Index);
-        if (Index >= 9)
+        if (Index >= 9) {
+            // A click on a step's number chooses that step, as a click on one of its cells does.
+            if (Col <= 0 && Row >= 1 && Row <= grid.MaxRows())
+                SetActiveCell(grid, std::max(grid.ActiveCol(), 1L), Row);
             return;
+        }
         if (!tab) {
             grid.SetEditMode(true);
             return;

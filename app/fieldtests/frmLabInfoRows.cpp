@@ -71,6 +71,10 @@ void frmLabInfo::cmInsert_Click()
         }
         InsertRowKeeping(target, CurRow_);
         forms::SetInputTyped(*this, true);  // the row added is the user's input, not stored yet
+        if (target >= 9)
+            SubRowsAdded(target) = true;
+        if (target == 9)
+            SetGrid(9, fpSpread(9).MaxRows());  // the step numbers follow the rows
         if (target <= 8 && !NumEditing_)
             txtNum(target).SetText(QString::number(CountValue(target) + 1));
         if (target >= 9)
@@ -93,7 +97,7 @@ void frmLabInfo::cmDelete_Click()
         }
         grid::SpreadGrid& grid = fpSpread(target);
         if (target >= 9) {
-            if (grid.MaxRows() >= 1 && CurRow_ <= grid.MaxRows())
+            if (grid.MaxRows() >= 1 && grid.ActiveRow() >= 1 && grid.ActiveRow() <= grid.MaxRows())
                 DeleteSubRow(target);
             return;
         }
@@ -397,40 +401,77 @@ void frmLabInfo::DeleteSubRow(int sub)
 {
     const SubRows& rows = sub == 9 ? PressureSteps() : PermeabilityReadings();
     grid::SpreadGrid& grid = fpSpread(sub);
-    const long row = CurRow_;
-    QStringList texts;
-    for (long c = 0; c <= grid.MaxCols(); ++c)
-        texts << grid.GetText(c, row);
-    auto putBack = [&] {
-        long before = row - 1;
-        InsertRowKeeping(sub, before);
-        for (long c = 0; c < texts.size(); ++c)
-            grid.SetText(c, row, texts[static_cast<int>(c)]);
-        if (sub == 9)
-            SetGrid(9, grid.MaxRows());
-    };
-    DeleteRowKeeping(sub, CurRow_);
-    if (sub == 9)
-        SetGrid(9, grid.MaxRows());  // the step numbers follow the rows
+    // The row chosen is the one the grid shows chosen: a click, a click on its number or the arrow keys.
+    long row = grid.ActiveRow();
     const QString code = SubGridCode(sub);
-    if (!IsTestCode(code, sub == 9 ? u'W' : u'E'))
-        return;  // rows of no test: nothing stored
-    // The rows left become the stored rows of the shown test, at once: they must pass their check.
-    if (!CheckListTab(rows.check, static_cast<short>(grid.MaxRows()))) {
-        putBack();
+    const bool stored = IsTestCode(code, sub == 9 ? u'W' : u'E');
+    const auto removeRow = [&] {
+        DeleteRowKeeping(sub, row);
+        if (sub == 9)
+            SetGrid(9, grid.MaxRows());  // the step numbers follow the rows
+    };
+    if (!stored) {
+        removeRow();  // rows of no test: nothing stored
+        forms::SetInputTyped(*this, true);
         return;
     }
+    const QString table = QString::fromLatin1(rows.table);
+    const QString codeField = QString::fromLatin1(rows.codeField);
+    const QString order = sub == 9 ? QStringLiteral("WPTEST_ORDER") : QStringLiteral("FIELDPER_SUB_TIME");
     QString failure;
-    const bool saved = HandledErrLog(
-        ErrLog::Form, LabInfoTag("cmDelete_Click"),
-        [&] {
-            db::Transaction work(ProjectConnection());
-            SaveSubRows(rows, code, true);
-            work.Commit();
-        },
-        KeepDescription(&failure));
-    if (!saved) {
-        putBack();
-        TellFailure(QStringLiteral("현장시험 자료를 저장할 수 없습니다."), failure);
+    bool done = false;
+    if (!SubRowsAdded(sub) && CountRows(ProjectConnection(), table + QStringLiteral(" where ") + codeField + QStringLiteral(" = ?"),
+                                        {code}) == grid.MaxRows()) {
+        // Row n shows the n-th stored row of the test, as loaded: that one goes, the later steps move up
+        // a number; nothing typed into the other rows is written.
+        done = HandledErrLog(
+            ErrLog::Form, LabInfoTag("cmDelete_Click"),
+            [&] {
+                db::Connection& conn = ProjectConnection();
+                db::Transaction work(conn);
+                const db::Recordset named = conn.Execute(
+                    QStringLiteral("select rowid as SUB_ROW, %1 as SUB_ORDER from %2 where %3 = ? order by %1, rowid limit 1 offset ?")
+                        .arg(order, table, codeField),
+                    code, static_cast<long long>(row - 1));
+                if (named.EOF_())
+                    throw std::invalid_argument(QStringLiteral("%1번째 행의 자료가 없습니다.").arg(row).toStdString());
+                conn.Execute(QStringLiteral("delete from %1 where rowid = ?").arg(table), named.Fields(QStringLiteral("SUB_ROW")));
+                if (sub == 9)
+                    conn.Execute(QStringLiteral("update %1 set %2 = %2 - 1 where %3 = ? and %2 > ?").arg(table, order, codeField),
+                                 code, named.Fields(QStringLiteral("SUB_ORDER")));
+                work.Commit();
+            },
+            KeepDescription(&failure));
+        if (done)
+            removeRow();
+    } else {
+        // Rows added since: the rows left are stored as they stand, once they pass their check (told with
+        // the numbers the rows show; nothing deleted then).
+        if (!CheckListTab(rows.check, static_cast<short>(grid.MaxRows()), row))
+            return;
+        QStringList texts;
+        for (long c = 0; c <= grid.MaxCols(); ++c)
+            texts << grid.GetText(c, row);
+        removeRow();
+        done = HandledErrLog(
+            ErrLog::Form, LabInfoTag("cmDelete_Click"),
+            [&] {
+                db::Transaction work(ProjectConnection());
+                SaveSubRows(rows, code, true);
+                work.Commit();
+            },
+            KeepDescription(&failure));
+        if (done) {
+            SubRowsAdded(sub) = false;
+        } else {
+            long before = row - 1;
+            InsertRowKeeping(sub, before);
+            for (long c = 0; c < texts.size(); ++c)
+                grid.SetText(c, row, texts[static_cast<int>(c)]);
+            if (sub == 9)
+                SetGrid(9, grid.MaxRows());
+        }
     }
+    if (!done)
+        TellFailure(QStringLiteral("현장시험 자료를 저장할 수 없습니다."), failure);
 }

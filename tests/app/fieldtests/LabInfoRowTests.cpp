@@ -1,4 +1,5 @@
 #include "tests/app/fieldtests/LabInfoFixture.h"
+#include "tests/support/UserKeys.h"
 
 #include "app/foundation/ErrorLog.h"
 
@@ -163,7 +164,7 @@ TEST_F(LabInfoRows, ADeletedStepLeavesTheOtherStepsNumberedFromOne)
     frmLabInfo& page = OpenAt(4);
     page.fpSpread(4).Click(2, 2);
     ASSERT_EQ(page.fpSpread(9).MaxRows(), 5);
-    page.fpSpread(9).Click(3, 3);
+    ClickCell(page.fpSpread(9), 3, 3);
     page.cmDelete.SetValue(true);
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(Steps(), QStringList({Code('W', 1) + "|1|1", Code('W', 1) + "|2|2", Code('W', 2) + "|1|1",
@@ -184,18 +185,74 @@ TEST_F(LabInfoRows, ADeletedStepLeavesTheOtherStepsNumberedFromOne)
     EXPECT_EQ(Steps().size(), 6);
 }
 
-TEST_F(LabInfoRows, ADeletedStepThatLeavesFailingStepsIsPutBack)
+// On 현장수압 a step chosen as a user chooses it (a click on one of its cells, on its number, or the arrow
+// keys) and 삭제 clicked: that step goes, from the grid and from the database, and the steps after it move
+// up a number; a step typed into but not stored keeps what was typed, unsaved, even when it is incomplete.
+// Once a step was added (삽입) and not stored, the steps left are stored as they stand: an incomplete one
+// is told with the number it shows, and nothing is deleted.
+TEST_F(LabInfoRows, ADeletedStepIsTheStepChosenAndNothingElseIsWritten)
 {
-    WaterPressureTests(1, {}, {3});
-    frmLabInfo& page = OpenAt(4);
-    SetCellText(page.fpSpread(9), 2, 3, "");
-    page.fpSpread(9).Click(3, 1);
-    (*ui)->AnswerMsgBox();
-    page.cmDelete.SetValue(true);
-    EXPECT_EQ(Messages(), std::vector<QString>({"2번째 현장수압_SUB 시험 수압(P, kgf/㎠)을 입력하세요!"}));
-    EXPECT_EQ(Cells(page.fpSpread(9)).size(), 3);
-    EXPECT_EQ(GetCellText(page.fpSpread(9), 2, 1), "1");
-    EXPECT_EQ(Steps().size(), 3);
+    enum class Choose { Cell, Number, Keys };
+    struct Case {
+        const char* what;
+        Choose choose;
+        long row;                  // the step chosen
+        bool emptyThird;           // the third step's pressure emptied first (not stored)
+        bool added;                // a step added after the first one first (삽입, not stored)
+        QStringList grid;          // the pressures and labels shown afterwards
+        QStringList stored;
+        std::vector<QString> told;
+    };
+    const QString w1 = Code('W', 1);
+    const std::vector<Case> cases = {
+        {"a click on a cell", Choose::Cell, 2, false, false, {"01:1", "02:3"}, {w1 + "|1|1", w1 + "|2|3"}, {}},
+        {"a click on its number", Choose::Number, 2, false, false, {"01:1", "02:3"}, {w1 + "|1|1", w1 + "|2|3"}, {}},
+        {"the arrow keys", Choose::Keys, 2, false, false, {"01:1", "02:3"}, {w1 + "|1|1", w1 + "|2|3"}, {}},
+        {"the last step", Choose::Cell, 3, false, false, {"01:1", "02:2"}, {w1 + "|1|1", w1 + "|2|2"}, {}},
+        {"another step incomplete", Choose::Cell, 2, true, false, {"01:1", "02:"}, {w1 + "|1|1", w1 + "|2|3"}, {}},
+        {"a step added, another incomplete", Choose::Cell, 3, true, true, {"01:1", "02:", "03:2", "04:"},
+         {w1 + "|1|1", w1 + "|2|2", w1 + "|3|3"}, {"2번째 현장수압_SUB 시험 수압(P, kgf/㎠)을 입력하세요!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("delete from GEO_FIELD_WATERPRESSURE");
+        Exec("delete from GEO_WP_TEST");
+        WaterPressureTests(1, {}, {3});
+        (*ui)->Clear();
+        frmLabInfo& page = OpenAt(4);
+        grid::SpreadGrid& steps = page.fpSpread(9);
+        ClickCell(page.fpSpread(4), 2, 1);
+        ASSERT_EQ(steps.MaxRows(), 3);
+        if (c.emptyThird)
+            SetCellText(steps, 2, 3, "");
+        if (c.added) {
+            ClickCell(steps, 3, 1);
+            QTest::mouseClick(&page.cmInsert, Qt::LeftButton);
+            ASSERT_EQ(steps.MaxRows(), 4);
+        }
+        switch (c.choose) {
+        case Choose::Cell: ClickCell(steps, 3, c.row); break;
+        case Choose::Number: ClickCell(steps, 0, c.row); break;
+        case Choose::Keys:
+            ClickCell(steps, 3, 1);
+            PressKey(steps, Qt::Key_Escape);
+            for (long r = 1; r < c.row; ++r)
+                PressKey(steps, Qt::Key_Down);
+            break;
+        }
+        ASSERT_EQ(steps.ActiveRow(), c.row);
+        for (std::size_t k = 0; k < c.told.size(); ++k)
+            (*ui)->AnswerMsgBox();
+        QTest::mouseClick(&page.cmDelete, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(Messages(), c.told);
+        QStringList shown;
+        for (long r = 1; r <= steps.MaxRows(); ++r)
+            shown << GetCellText(steps, 0, r) + ":" + GetCellText(steps, 2, r);
+        EXPECT_EQ(shown, c.grid);
+        EXPECT_EQ(Steps(), c.stored);
+        forms::Unload<frmLabInfo>();
+    }
 }
 
 TEST_F(LabInfoRows, TheShownStepsFollowTheirTestToItsNewCode)
@@ -392,3 +449,4 @@ TEST_F(LabInfoRows, PermeabilityTestsMoveWithTheirReadingsAndADeletedReadingGoes
     EXPECT_EQ(Cells(page.fpSpread(10)), QStringList({"20|3|2|3|4|5"}));
     EXPECT_TRUE(Messages().empty());
 }
+
