@@ -271,6 +271,14 @@ void frmTriaxialSand::SetGrid(int Index, long nCols)
         grid::SpreadGrid& grid = fpSpread(Index);
         grid.SetFontName(QStringLiteral("Arial"));
         SetSpreadSize(grid, nCols, RowsOf(Index));
+        if (Index != 0) {
+            // Columns a count adds show no stored specimen.
+            QStringList& stored = storedSpecimens_[Index];
+            while (stored.size() < nCols)
+                stored << QString();
+            while (stored.size() > nCols)
+                stored.removeLast();
+        }
         grid.SetColHeaderRows(Index == 0 ? 2 : Index == 1 ? 3 : 4);
         grid.SetRowHeaderCols(2);
         grid.SetColWidth(kLabelColumn, 15);
@@ -341,6 +349,8 @@ void frmTriaxialSand::InitTriaxialSand()
 void frmTriaxialSand::SettingTriaxialSand()
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SettingTriaxialSand")), [this] {
+        for (QStringList& stored : storedSpecimens_)
+            stored.clear();
         EnableHole(LoadPageHole());
         PictureFolder = gImagePath + QStringLiteral("/SOIL_TRIAXIAL");
         txtPName.SetText(gProjectName);
@@ -412,7 +422,10 @@ void frmTriaxialSand::LoadSpecimens(int Index, const QString& sample)
         SetGrid(Index, count);
     QStringList& images = GraphImages(Index);
     QStringList& locals = GraphLocals(Index);
+    QStringList& stored = storedSpecimens_[Index];
+    stored = QStringList(static_cast<int>(count), QString());
     for (long k = 1; !rs.EOF_(); rs.MoveNext(), ++k) {
+        stored[static_cast<int>(k - 1)] = TextOf(rs, QString::fromLatin1(s.code));
         SetCellText(grid, k, 0, vb::Mid(TextOf(rs, QStringLiteral("TRI_CODE")), 6));
         const db::Value& number = rs.Fields(order);
         if (number.IsNull())
@@ -822,6 +835,11 @@ bool frmTriaxialSand::SaveTriaxialSand()
             }
         }
         work.Commit();
+        for (int Index = 1; Index <= 2; ++Index) {
+            storedSpecimens_[Index].clear();
+            for (const Specimen& sp : specimens[Index])
+                storedSpecimens_[Index] << sp.testCode;
+        }
     }, KeepDescription(&failure));
     if (!saved) {
         TellFailure(QStringLiteral("삼축압축시험 데이터를 저장할 수 없습니다."), failure);
@@ -922,6 +940,10 @@ void frmTriaxialSand::cmInsert_Click(int Index)
         if (grid.MaxCols() >= kMaxTestCount)
             return;  // a test code keeps two digits
         InsertSpreadCol(grid, SelectedCol);
+        if (Index != 0) {
+            QStringList& stored = storedSpecimens_[Index];
+            stored.insert(static_cast<int>(std::min<long>(SelectedCol, stored.size())), QString());
+        }
         forms::SetInputTyped(*this, true);  // a column added by the user, not stored yet
         if (Index != 0)
             ShiftPictures(Index, SelectedCol, true);
@@ -943,36 +965,36 @@ void frmTriaxialSand::cmDelete_Click(int Index)
         if (column < 1 || column > grid.MaxCols())
             return;
         if (Index != 0) {
-            // The test's stored specimens become the remaining columns, numbered 1 to n - 1, in one step,
-            // with their pictures: the pictures picked go into the folder first.
-            if (!StorePickedPictures(*this))
-                return;
+            // Only the specimen named goes: the stored specimens behind it take the places their columns
+            // move to (order and code), in one transaction. What the user typed or picked in the other
+            // columns stays on the page, saved or let go with it.
             const Specimens& s = kSpecimens[Index];
-            const QString triCode = kProjectCode + GetCellText(grid, column, 0);
-            std::vector<std::vector<ColumnValue>> rows;
-            long k = 0;
-            for (long c = 1; c <= grid.MaxCols(); ++c) {
-                if (c == column)
-                    continue;
-                ++k;
-                std::vector<ColumnValue> row{{QStringLiteral("TRI_CODE"), kProjectCode + GetCellText(grid, c, 0)}};
-                for (ColumnValue& value : SpecimenValues(Index, c)) {
-                    if (value.first == QString::fromLatin1(s.order))
-                        value.second = static_cast<double>(k);
-                    else if (value.first == QString::fromLatin1(s.code))
-                        value.second = kProjectCode + GetCellText(grid, c, 0) + vb::Format(static_cast<double>(k), QStringLiteral("00"));
-                    row.push_back(std::move(value));
-                }
-                const std::vector<ColumnValue> pictures = SpecimenPictures(Index, c);
-                row.insert(row.end(), pictures.begin(), pictures.end());
-                rows.push_back(std::move(row));
-            }
+            const QString table = QString::fromLatin1(s.table);
+            const QString codeColumn = QString::fromLatin1(s.code);
+            QStringList& stored = storedSpecimens_[Index];
+            const QString gone = stored.value(static_cast<int>(column - 1));
             db::Connection& conn = ProjectConnection();
             db::Transaction work(conn);
-            conn.Execute(QStringLiteral("delete from ") + QString::fromLatin1(s.table) + QStringLiteral(" where TRI_CODE = ?"), triCode);
-            for (const std::vector<ColumnValue>& row : rows)
-                InsertRow(conn, QString::fromLatin1(s.table), row);
+            if (!gone.isEmpty())
+                conn.Execute(QStringLiteral("delete from %1 where %2 = ?").arg(table, codeColumn), gone);
+            std::vector<std::pair<long, QString>> moving;  // column, stored code
+            for (long c = column + 1; c <= grid.MaxCols(); ++c)
+                if (const QString code = stored.value(static_cast<int>(c - 1)); !code.isEmpty())
+                    moving.emplace_back(c, code);
+            // Through names no specimen holds, so that no code taken meets one still to move.
+            for (const auto& [c, code] : moving)
+                conn.Execute(QStringLiteral("update %1 set %2 = ? where %2 = ?").arg(table, codeColumn), QStringLiteral("#") + code, code);
+            for (const auto& [c, code] : moving) {
+                const QString moved = kProjectCode + GetCellText(grid, c, 0) + vb::Format(static_cast<double>(c - 1), QStringLiteral("00"));
+                conn.Execute(QStringLiteral("update %1 set %2 = ?, %3 = ? where %2 = ?").arg(table, codeColumn, QString::fromLatin1(s.order)),
+                             {moved, static_cast<double>(c - 1), QStringLiteral("#") + code});
+                stored[static_cast<int>(c - 1)] = moved;
+            }
             work.Commit();
+            if (column - 1 < stored.size())
+                stored.removeAt(static_cast<int>(column - 1));
+            if (gone.isEmpty())
+                forms::SetInputTyped(*this, true);  // a specimen not stored gone from the page only
         }
         SelectedCol = column;
         DeleteSpreadCol(grid, SelectedCol);

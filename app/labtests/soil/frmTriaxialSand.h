@@ -127,6 +127,9 @@ private:
     QStringList mUUGraphImage;
     QStringList mUUGraphLocal;
     std::array<int, 4> mTestNum{};
+    // Per specimen grid (1 CU, 2 UU) and column, the stored test code the column shows ("" for none): an
+    // insert moves the columns without writing them, so a column's code label need not be its stored one.
+    std::array<QStringList, 3> storedSpecimens_;
     bool mTestNumClicked = false;
     long mSelIndex = 0;
     int mPicIndex = 0;

@@ -4,6 +4,7 @@
 #include "app/labtests/soil/frmTriaxialSand.h"
 #include "platform/forms/TypedInput.h"
 #include "tests/support/RealMessageBoxes.h"
+#include "tests/support/UserKeys.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -843,4 +844,39 @@ TEST_F(TriaxialSpecimens, AnInsertedColumnMarksThePageAsTyped)
     EXPECT_EQ(page.fpSpread(1).MaxCols(), 3);
     EXPECT_TRUE(forms::InputTyped(page));
     EXPECT_EQ(Specimens("CU"), stored);
+}
+
+// A specimen deleted goes alone: another specimen's unsaved value is not written by the delete and stays
+// on the page; a blank column an insert put before stored specimens is not taken for one of them.
+TEST_F(TriaxialSpecimens, ADeleteRemovesTheSpecimenItNamesAndWritesNoOtherInput)
+{
+    frmTriaxialSand& page = OpenWithSpecimens(3);
+    QApplication::setActiveWindow(&page.Outer());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page.Outer()));
+    OpenCellForTyping(page.fpSpread(1), 2, 1);
+    TypeKeys(page.fpSpread(1), "25");
+    PressKey(page.fpSpread(1), Qt::Key_Return);
+    ASSERT_EQ(GetCellText(page.fpSpread(1), 2, 1), "25");
+    SetActiveCell(page.fpSpread(1), 1, 1);
+    page.cmDelete(1).SetValue(true);
+    EXPECT_TRUE((*ui)->Transcript().empty());
+    EXPECT_EQ(Specimens("CU"), QStringList({"P0142BH001UD01CU|P0142BH001UD01CU01|1|20|b1.jpg|C:/from/b1.jpg",
+                                            "P0142BH001UD01CU|P0142BH001UD01CU02|2|30|c1.jpg|C:/from/c1.jpg"}));
+    EXPECT_EQ(Headers(page.fpSpread(1), 1), QStringList({"25", "30"}));
+    EXPECT_TRUE(forms::InputTyped(page));
+
+    // A blank specimen inserted first and deleted again: the stored ones stay as they are.
+    page.fpSpread(1).Click(1, 1);
+    SetActiveCell(page.fpSpread(1), 1, 1);
+    page.cmInsert(1).SetValue(true);
+    ASSERT_EQ(page.fpSpread(1).MaxCols(), 3);
+    SetActiveCell(page.fpSpread(1), 2, 1);
+    ASSERT_EQ(GetCellText(page.fpSpread(1), 2, 1), "");
+    page.cmDelete(1).SetValue(true);
+    EXPECT_EQ(Specimens("CU"), QStringList({"P0142BH001UD01CU|P0142BH001UD01CU01|1|20|b1.jpg|C:/from/b1.jpg",
+                                            "P0142BH001UD01CU|P0142BH001UD01CU02|2|30|c1.jpg|C:/from/c1.jpg"}));
+    EXPECT_EQ(Headers(page.fpSpread(1), 1), QStringList({"25", "30"}));
+    ASSERT_TRUE(page.SaveTriaxialSand());
+    EXPECT_EQ(Specimens("CU"), QStringList({"P0142BH001UD01CU|P0142BH001UD01CU01|1|25|b1.jpg|C:/from/b1.jpg",
+                                            "P0142BH001UD01CU|P0142BH001UD01CU02|2|30|c1.jpg|C:/from/c1.jpg"}));
 }
