@@ -293,9 +293,6 @@ void frmRockUniaxial::cmInsert_Click()
 {
     QString failure;
     std::vector<PictureMove> moves;
-    // The tests are stored anew at once with their pictures: the pictures picked go into the folder first.
-    if (!StorePickedPictures(*this))
-        return;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmInsert_Click")), [&] {
         const long oldColumns = fpSpread.MaxCols();
         ColumnsChanged(oldColumns);
@@ -303,9 +300,11 @@ void frmRockUniaxial::cmInsert_Click()
         const QString oldBox = txtTestNum.Text();
         const std::int16_t oldCount = TestCount;
         const bool stored = StoredTests() > 0;
-        if (stored && !CheckNumbers())
-            return;
+        std::vector<long> oldOrders;  // the test numbers the columns showed
+        for (long j = 1; j <= oldColumns; ++j)
+            oldOrders.push_back(HeaderOrder(j));
         InsertSpreadCol(fpSpread, SelectedCol);
+        forms::SetInputTyped(*this, true);  // the blank test is on the page only
         const long pos = SelectedCol;
         if (!TestBoxClicked) {
             TestCount = static_cast<std::int16_t>(BoxNumber(txtTestNum) + 1);
@@ -323,7 +322,7 @@ void frmRockUniaxial::cmInsert_Click()
         PictureSources = sources;
         if (stored) {
             try {
-                RewriteCode(ComboCode(), 0);
+                ShiftStoredTests(pos, oldOrders, oldNames, names);
             } catch (...) {
                 // Nothing stored changed: the grid and the lists go back as they were.
                 long inserted = pos + 1;
@@ -344,6 +343,34 @@ void frmRockUniaxial::cmInsert_Click()
         return;
     }
     PlacePictures(moves, {}, QStringLiteral("cmInsert_Click"));
+}
+
+void frmRockUniaxial::ShiftStoredTests(long pos, const std::vector<long>& oldOrders, const QStringList& oldNames,
+                                       const QStringList& names)
+{
+    // The stored tests of the columns behind the new one move one place on, the names of their pictures
+    // with them, in one transaction; no value is written (the other columns keep what the user typed).
+    // The numbers go through negative ones, so that no test takes a number another still holds.
+    db::Connection& conn = ProjectConnection();
+    db::Transaction work(conn);
+    for (long j = pos + 1; j <= static_cast<long>(oldOrders.size()); ++j) {
+        const long order = oldOrders[static_cast<std::size_t>(j - 1)];
+        for (int k = 1; k <= 2; ++k) {
+            const QString old = oldNames.value(static_cast<int>(Entry(j, k)), kNone);
+            const QString moved = names.value(static_cast<int>(Entry(j + 1, k)), kNone);
+            if (old == kNone || old.isEmpty() || old == moved)
+                continue;
+            conn.Execute(QStringLiteral("update GEO_ROCK_UNIAXIAL set GRAPH_IMAGE%1 = ? where RUNI_CODE = ? and TEST_ORDER = ? "
+                                        "and GRAPH_IMAGE%1 = ?")
+                             .arg(k),
+                         {moved, ComboCode(), static_cast<long long>(order), old});
+        }
+        conn.Execute(QStringLiteral("update GEO_ROCK_UNIAXIAL set TEST_ORDER = ? where RUNI_CODE = ? and TEST_ORDER = ?"),
+                     {static_cast<long long>(-(j + 1)), ComboCode(), static_cast<long long>(order)});
+    }
+    conn.Execute(QStringLiteral("update GEO_ROCK_UNIAXIAL set TEST_ORDER = -TEST_ORDER where RUNI_CODE = ? and TEST_ORDER < 0"),
+                 ComboCode());
+    work.Commit();
 }
 
 void frmRockUniaxial::cmDelete_Click()

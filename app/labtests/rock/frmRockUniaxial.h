@@ -61,6 +61,9 @@ private:
     // After the commit: the moving files are set aside under temporary names, the removed ones
     // deleted, then the moving ones take their new names. A failure is logged and told.
     void PlacePictures(const std::vector<PictureMove>& moves, const QStringList& removed, const QString& procedure);
+    // The stored tests of the columns after `pos` (their numbers `oldOrders`, their picture names in
+    // `oldNames`) one place on, with the names `names` gives them there; one transaction.
+    void ShiftStoredTests(long pos, const std::vector<long>& oldOrders, const QStringList& oldNames, const QStringList& names);
     // The test count of stored rows of the combo's code.
     long StoredTests() const;
     void ClearPictureBoxes();

@@ -54,6 +54,17 @@ protected:
         return files;
     }
 
+    // `text` typed into a cell of the page, made the active window, as a user types it.
+    static void TypeIntoCell(frmRockUniaxial& page, long col, long row, const QString& text)
+    {
+        QApplication::setActiveWindow(&page.Outer());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page.Outer()));
+        OpenCellForTyping(page.fpSpread, col, row);
+        TypeKeys(page.fpSpread, text);
+        PressKey(page.fpSpread, Qt::Key_Return);
+        ASSERT_EQ(GetCellText(page.fpSpread, col, row), text);
+    }
+
     static QStringList Tests()
     {
         return Rows("select TEST_ORDER, RUNI_DEPTH_FROM, GRAPH_IMAGE1, GRAPH_LOCAL1, GRAPH_IMAGE2 from GEO_ROCK_UNIAXIAL "
@@ -272,7 +283,8 @@ TEST_F(UniaxialPage, AFailedInsertRenamesNothingAndLeavesTheRows)
     const QMap<QString, QByteArray> before = Files();
     const QStringList stored = Tests();
     frmRockUniaxial& page = Open<frmRockUniaxial>();
-    FailOn("GEO_ROCK_UNIAXIAL", "insert", "new.TEST_ORDER = 3");
+    // The insert moves the stored tests behind it: the move of test 3 fails after test 2's.
+    FailOn("GEO_ROCK_UNIAXIAL", "update", "old.TEST_ORDER = 3");
     page.fpSpread.Click(1, 1);
     (*ui)->AnswerMsgBox(forms::vbOK);
     page.cmInsert.SetValue(true);
@@ -412,13 +424,8 @@ TEST_F(UniaxialPage, ADeleteWritesNoOtherTestsUnsavedInput)
 {
     ThreeTestsWithPictures();
     frmRockUniaxial& page = Open<frmRockUniaxial>();
-    QApplication::setActiveWindow(&page.Outer());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&page.Outer()));
     // Test 2's depth From typed over, and a new first picture picked for test 3.
-    OpenCellForTyping(page.fpSpread, 2, 1);
-    TypeKeys(page.fpSpread, "19.5");
-    PressKey(page.fpSpread, Qt::Key_Return);
-    ASSERT_EQ(GetCellText(page.fpSpread, 2, 1), "19.5");
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(page, 2, 1, "19.5"));
     const QString picked = PickedPicture("new3.jpg", 250);
     page.fpSpread.Click(3, 2);
     (*ui)->AnswerOpen(picked);
@@ -443,4 +450,20 @@ TEST_F(UniaxialPage, ADeleteWritesNoOtherTestsUnsavedInput)
     EXPECT_EQ(Tests(), QStringList({"1|19.5|" + Name(1, 1) + "|/p/" + Name(2, 1) + "|" + Name(1, 2),
                                     "2|30|" + Name(2, 1) + "|" + picked + "|" + Name(2, 2)}));
     EXPECT_EQ(Content(Folder() + "/" + Name(2, 1)), Content(picked));
+}
+
+// An insert moves the stored tests behind it one place on and writes no value typed in a column.
+TEST_F(UniaxialPage, AnInsertWritesNoTestsUnsavedInput)
+{
+    ThreeTestsWithPictures();
+    frmRockUniaxial& page = Open<frmRockUniaxial>();
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(page, 2, 1, "19.5"));
+    page.fpSpread.Click(1, 1);
+    page.cmInsert.SetValue(true);
+    EXPECT_TRUE((*ui)->Messages().empty());
+    EXPECT_EQ(Tests(), QStringList({"1|10|" + Name(1, 1) + "|/p/" + Name(1, 1) + "|" + Name(1, 2),
+                                    "3|20|" + Name(3, 1) + "|/p/" + Name(2, 1) + "|" + Name(3, 2),
+                                    "4|30|" + Name(4, 1) + "|/p/" + Name(3, 1) + "|" + Name(4, 2)}));
+    EXPECT_EQ(GetCellText(page.fpSpread, 3, 1), "19.5");
+    EXPECT_TRUE(forms::InputTyped(page));
 }
