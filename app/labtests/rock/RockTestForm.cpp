@@ -474,25 +474,6 @@ void RockTestForm::DeleteStoredTest(const QString& code, long order)
     work.Commit();
 }
 
-void RockTestForm::RewriteCode(const QString& code, long skip)
-{
-    db::Connection& conn = ProjectConnection();
-    db::Transaction work(conn);
-    conn.Execute(QStringLiteral("delete from ") + QString::fromLatin1(page_.table) + QStringLiteral(" where ") +
-                     QString::fromLatin1(page_.codeColumn) + QStringLiteral(" = ?"),
-                 code);
-    long order = 0;
-    for (long c = 1; c <= fpSpread.MaxCols(); ++c) {
-        if (c == skip)
-            continue;
-        ++order;
-        const Values pictures = PictureValues(c);
-        if (Given(c, pictures))
-            WriteColumn(conn, code, c, order, pictures);
-    }
-    work.Commit();
-}
-
 // --- check and save ---------------------------------------------------------------------------------
 
 bool RockTestForm::Check()

@@ -154,9 +154,6 @@ protected:
     // stored: an insert or a delete moves the columns without writing them, so the column header (the
     // column's place) need not be the number it is stored under.
     long StoredOrder(long c) const;
-    // Deletes the stored tests of the code and writes the columns other than `skip` as tests 1 to n in
-    // one transaction; the description of a failure goes to `failure`.
-    void RewriteCode(const QString& code, long skip);
     // The stored test `order` of `code` deleted and the later ones moved up one place, in one transaction.
     void DeleteStoredTest(const QString& code, long order);
     // Whole number of a count box (0 when empty or no number).
