@@ -1,6 +1,7 @@
 // A page whose input is let go (저장 안 함) shows what is stored when it opens again: where nothing is
 // stored, empty boxes and lists with no choice, never the text that was let go.
 #include "tests/app/entry/HolePageFixture.h"
+#include "tests/support/RealMessageBoxes.h"
 #include "tests/support/UserKeys.h"
 
 #include "platform/forms/TypedInput.h"
@@ -125,4 +126,26 @@ TEST_F(PageLetGo, APageLetGoShowsEmptyBoxesWhereNothingIsStored)
         EXPECT_FALSE(forms::InputTyped(again));
     }
     EXPECT_FALSE(LogText().contains("[Err]")) << LogText().toStdString();
+}
+
+// The same with the real box, answered 저장 안 함 with a click: the text let go is not shown again, and
+// the next input is saved alone, not joined to it.
+TEST_F(PageLetGo, TextLetGoAtTheRealBoxIsNotSavedWithTheNextInput)
+{
+    RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickNo);
+    frmTopo& page = OpenFromTree<frmTopo>("Topology");
+    TypeInto(page.txtTopography, "DISCARD");
+    forms::TreeView& tree = ProjectTreeView();
+    tree.SetSelectedItem(tree.Nodes("Project"));
+    Main().TreeView_DblClick();
+    EXPECT_EQ(boxes.Texts(), QStringList{Question(page.Caption())});
+    EXPECT_FALSE(page.Visible());
+
+    OpenFromTree<frmTopo>("Topology");
+    EXPECT_EQ(page.txtTopography.Text(), "");
+    TypeInto(page.txtTopography, "topoB");
+    TypeInto(page.txtGeology, "geoB");
+    EXPECT_TRUE(Main().File_Save());
+    EXPECT_EQ(Rows("select TGEO_TOPOGRAPHY, TGEO_GEOLOGY from GEO_TOPO_GEOLOGY"), QStringList{"topoB|geoB"});
+    EXPECT_EQ(boxes.Texts().size(), 1);
 }
