@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -207,8 +208,17 @@ QSize ShrunkInto(const QWidget& window, QSize room)
 
 QMargins FrameMargins(const QWidget& window)
 {
-    if (const QMargins own = KnownMargins(window); !own.isNull())
+    // A window hidden again reports no frame until the manager frames it anew, with the frame it had:
+    // that one counts meanwhile (its owner's may differ, as a maximised frame's has no borders, and the
+    // window would come back that much off its place each time it is shown again).
+    static const char* const kLastFrame = "forms_lastFrameMargins";
+    if (const QMargins own = KnownMargins(window); !own.isNull()) {
+        if (window.property(kLastFrame).value<QMargins>() != own)
+            const_cast<QWidget&>(window).setProperty(kLastFrame, QVariant::fromValue(own));
         return own;
+    }
+    if (const QVariant last = window.property(kLastFrame); last.isValid() && !Frameless(window))
+        return last.value<QMargins>();
     // The same manager draws both; a maximised owner's frame (no borders) is only near, and the window
     // is placed again once its own is known.
     const QWidget* parent = window.parentWidget() ? window.parentWidget()->window() : nullptr;

@@ -64,9 +64,9 @@ QRect PlaceWindow(QWidget& window, const WindowPlace& place);
 // where the room is smaller, not below its least size.
 QSize ShrunkInto(const QWidget& window, QSize room);
 
-// The window manager's frame around a window (title bar and borders): its own once known, else that of
-// the window it belongs to (the same manager draws both), else, before the window is made, a usual title
-// bar and borders.
+// The window manager's frame around a window (title bar and borders): its own once known (while a window
+// shown before is hidden, the one it had), else that of the window it belongs to (the same manager draws
+// both), else, before the window is made, a usual title bar and borders.
 QMargins FrameMargins(const QWidget& window);
 
 // Where a window's frame (`frame`, title bar and borders included) lies inside `area`: moved in as little

@@ -162,4 +162,31 @@ TEST_F(OwnedProgramWindows, TheFrameFitsTheScreenAndItsWindowsFitTheFrame)
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
 }
 
+// 지형지질정보 opened from the tree, another page opened, then 지형지질정보 again, a few times: it opens
+// where it was each time (under a window manager at 1024 x 768 the frame is maximised, without borders,
+// while the page has its own: the page moved a pixel right and down each time it came back).
+TEST_F(OwnedProgramWindows, APageOpenedAgainOpensWhereItWas)
+{
+    const auto open = [this](const char* key) {
+        Main().TreeView.SetSelectedItem(Main().TreeView.Nodes(QString::fromLatin1(key)));
+        Main().TreeView.DblClick.Raise();
+        QApplication::processEvents();
+    };
+    open("Topology");
+    forms::Form* topo = LoadedDataPage(QStringLiteral("frmTopo"));
+    ASSERT_NE(topo, nullptr);
+    ASSERT_TRUE(WaitForWindowAtRest(topo->Outer()));
+    const QRect first = FrameSeen(topo->Outer());
+    for (int again = 1; again <= 3; ++again) {
+        SCOPED_TRACE(again);
+        open("Project");
+        ASSERT_FALSE(topo->Visible());
+        open("Topology");
+        ASSERT_EQ(LoadedDataPage(QStringLiteral("frmTopo")), topo);
+        ASSERT_TRUE(WaitForWindowAtRest(topo->Outer()));
+        EXPECT_EQ(FrameSeen(topo->Outer()), first);
+    }
+    EXPECT_TRUE((*ui)->Transcript().empty());
+}
+
 }  // namespace

@@ -40,6 +40,7 @@ protected:
     }
     void TearDown() override
     {
+        SetWindowArea({});
         FormsTest::TearDown();
         if (frame)
             ReleaseOwnedForms(*frame);
@@ -87,6 +88,19 @@ protected:
         ask();
         EXPECT_EQ(boxes.Texts().size(), 1);
         return seen;
+    }
+
+    // The frame maximised (as at 1024 x 768: its frame has no borders, a page's has) and its client area
+    // made the window area for the rest of the test.
+    QRect MaximisedFrameArea()
+    {
+        frame->setCentralWidget(new QWidget);
+        frame->showMaximized();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame->isMaximized(); }));
+        EXPECT_TRUE(WaitForWindowAtRest(*frame));
+        const QRect area(frame->centralWidget()->mapToGlobal(QPoint(0, 0)), frame->centralWidget()->size());
+        SetWindowArea([area] { return area; });
+        return area;
     }
 
     std::unique_ptr<QMainWindow> frame;
@@ -389,15 +403,8 @@ TEST_F(OwnedWindows, AMessageBoxFromAPageStaysInsideTheWindowArea)
 // with its own frame as the user sees it, once the window manager has framed it.
 TEST_F(OwnedWindows, APageOfAMaximisedFrameLiesInsideTheAreaWithItsOwnFrame)
 {
-    frame->setCentralWidget(new QWidget);
-    frame->showMaximized();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->isMaximized(); }));
-    ASSERT_TRUE(WaitForWindowAtRest(*frame));
-    const QRect area(frame->centralWidget()->mapToGlobal(QPoint(0, 0)), frame->centralWidget()->size());
-    SetWindowArea([area] { return area; });
-    struct Restore {
-        ~Restore() { SetWindowArea({}); }
-    } restore;
+    QRect area;
+    ASSERT_NO_FATAL_FAILURE(area = MaximisedFrameArea());
     frmPlain& page = Instance<frmPlain>();
     for (const QPoint corner : {area.topLeft(), area.bottomRight()}) {
         SCOPED_TRACE(corner.y());
@@ -409,6 +416,41 @@ TEST_F(OwnedWindows, APageOfAMaximisedFrameLiesInsideTheAreaWithItsOwnFrame)
         EXPECT_TRUE(area.contains(seen)) << seen.x() << "," << seen.y() << " " << seen.width() << "x" << seen.height()
                                          << " in " << area.x() << "," << area.y() << " " << area.width() << "x"
                                          << area.height();
+    }
+}
+
+// A page of a maximised frame (no borders of its own: its frame is not the page's) opened again, hidden in
+// between as the pages are, or unloaded and loaded again, opens where it was, with the frame the user saw,
+// not a pixel to the right and down each time.
+TEST_F(OwnedWindows, APageOfAMaximisedFrameOpensAgainWhereItWas)
+{
+    ASSERT_NO_FATAL_FAILURE(MaximisedFrameArea());
+    for (const bool unloaded : {false, true}) {
+        SCOPED_TRACE(unloaded ? "unloaded in between" : "hidden in between");
+        frmPlain* page = &Instance<frmPlain>();
+        page->SetWidth(6600);
+        page->SetHeight(4400);
+        page->Show();
+        ASSERT_TRUE(WaitForWindowAtRest(*page));
+        const QRect first = FrameSeen(*page);
+        for (int again = 1; again <= 3; ++again) {
+            SCOPED_TRACE(again);
+            if (unloaded) {
+                // The page keeps its place for the next one, as the pages put theirs back.
+                const int left = page->Left(), top = page->Top();
+                Unload(*page);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                page = &Instance<frmPlain>();
+                page->Move(left, top, 6600, 4400);
+            } else {
+                page->Hide();
+                QApplication::processEvents();
+            }
+            page->Show();
+            ASSERT_TRUE(WaitForWindowAtRest(*page));
+            EXPECT_EQ(FrameSeen(*page), first);
+        }
+        Unload(*page);
     }
 }
 
