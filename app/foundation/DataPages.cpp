@@ -8,10 +8,12 @@
 #include "app/foundation/modGlobal.h"
 #include "platform/forms/Interaction.h"
 #include "platform/forms/TypedInput.h"
+#include "platform/forms/Waits.h"
 #include "platform/grid/GridEventObserver.h"
 #include "platform/grid/SpreadGrid.h"
 
 #include <QHash>
+#include <QPointer>
 #include <algorithm>
 
 namespace {
@@ -90,20 +92,87 @@ bool ShowDataPage(const QString& name, const QString& focusControl)
 
 namespace {
 
-UnsavedInputGate& unsavedInputGate()
+// The question of the session, while the main window has it installed.
+const DataPageLeaving*& installedLeaving()
 {
-    static UnsavedInputGate gate;
-    return gate;
+    static const DataPageLeaving* leaving = nullptr;
+    return leaving;
 }
+
+// The pages let go and not loaded since.
+QList<QPointer<forms::Form>>& pagesLetGo()
+{
+    static QList<QPointer<forms::Form>> pages;
+    return pages;
+}
+
+// A registered data page holding input not saved, shown or not.
+bool HoldsUnsavedInput(const forms::Form& form)
+{
+    return form.IsLoaded() && dynamic_cast<const DataPage*>(&form) && forms::InputTyped(form) &&
+           DataPageNames().contains(form.Name()) && IsDataPageRegistered(form.Name());
+}
+
+// "[<caption>], [<caption>] 창에 저장하지 않은 입력이 있습니다.\r\n저장하시겠습니까?" with 저장, 저장 안 함 and
+// 취소, as a question titled "확인".
+int AskSaveTyped(const QList<forms::Form*>& pages)
+{
+    QStringList named;
+    for (const forms::Form* page : pages)
+        named << QStringLiteral("[%1]").arg(page->Caption());
+    return forms::MsgBox(named.join(QStringLiteral(", ")) +
+                             QStringLiteral(" 창에 저장하지 않은 입력이 있습니다.\r\n저장하시겠습니까?"),
+                         forms::vbSaveDiscardCancel + forms::vbQuestion, QStringLiteral("확인"));
+}
+
+// Set while the question is open or its answer is carried out.
+bool settling = false;
 
 }  // namespace
 
-void SetUnsavedInputGate(UnsavedInputGate gate) { unsavedInputGate() = std::move(gate); }
+DataPageLeaving::DataPageLeaving(SavePages save) : save_(std::move(save))
+{
+    installedLeaving() = this;
+    // A data page is asked about before any route unloads it.
+    forms::SetQueryUnload([](forms::Form& form) { return SettleUnsavedInput({&form}); });
+}
+
+DataPageLeaving::~DataPageLeaving()
+{
+    if (installedLeaving() != this)
+        return;
+    installedLeaving() = nullptr;
+    forms::SetQueryUnload({});
+}
 
 bool SettleUnsavedInput(const QList<forms::Form*>& pages)
 {
-    const UnsavedInputGate& gate = unsavedInputGate();
-    return !gate || gate(pages);
+    const DataPageLeaving* leaving = installedLeaving();
+    // The metadata window's read-only view of the template is no project to save into.
+    if (!leaving || !IsDBConnected() || gConn->ReadOnly())
+        return true;
+    // In the order the program loaded them, as 파일 → 저장 saves them.
+    QList<forms::Form*> unsaved;
+    for (forms::Form* form : forms::Forms())
+        if (pages.contains(form) && HoldsUnsavedInput(*form))
+            unsaved << form;
+    if (unsaved.isEmpty())
+        return true;
+    // One question for one command: the open one decides about these pages too.
+    if (settling)
+        return false;
+    settling = true;
+    const struct Done {
+        ~Done() { settling = false; }
+    } done;
+    switch (AskSaveTyped(unsaved)) {
+    case forms::vbYes: return leaving->Save(unsaved);  // a save that fails has told why, and the command stops
+    case forms::vbNo:
+        for (forms::Form* page : unsaved)
+            LetGoOfPage(*page);
+        return true;
+    default: return false;
+    }
 }
 
 QList<forms::Form*> LoadedDataPages()
@@ -115,6 +184,26 @@ QList<forms::Form*> LoadedDataPages()
     return pages;
 }
 
+void LetGoOfPage(forms::Form& page)
+{
+    forms::SetInputTyped(page, false);
+    QList<QPointer<forms::Form>>& letGo = pagesLetGo();
+    letGo.removeAll(nullptr);
+    if (!letGo.contains(&page))
+        letGo << &page;
+    // A page the command leaves on show (a file dialog cancelled, a later question answered 취소) shows
+    // what is stored once the command is done.
+    forms::AfterHandlers([held = QPointer<forms::Form>(&page)] {
+        if (held && held->IsLoaded() && held->Visible() && IsLetGo(*held))
+            LoadDataPage(*held);
+    });
+}
+
+bool IsLetGo(const forms::Form& page)
+{
+    return pagesLetGo().contains(const_cast<forms::Form*>(&page));
+}
+
 bool LoadDataPage(forms::Form& form, bool initArray)
 {
     auto* page = dynamic_cast<DataPage*>(&form);
@@ -123,6 +212,7 @@ bool LoadDataPage(forms::Form& form, bool initArray)
     if (initArray)
         page->InitArray();
     page->Setting();
+    pagesLetGo().removeAll(&form);
     return true;
 }
 
@@ -165,7 +255,8 @@ bool RunPageCommand(forms::Form& page, const QString& tag, const QString& what, 
         forms::MsgBox(kNoProjectMessage, forms::vbOKOnly);
         return false;
     }
-    return HandledErrLog(ErrLog::Form, tag, body, [&page, &what](const QString& description) {
+    const QPointer<forms::Form> held(&page);
+    const bool ran = HandledErrLog(ErrLog::Form, tag, body, [&page, &what](const QString& description) {
         const QStringList& names = DataPageNames();
         const bool pageShown = std::any_of(names.begin(), names.end(), [](const QString& name) {
             const forms::Form* shown = LoadedDataPage(name);
@@ -175,4 +266,8 @@ bool RunPageCommand(forms::Form& page, const QString& tag, const QString& what, 
             page.Show();
         TellFailure(what, description);
     });
+    // Off the screen by its own button: saved, or left unsaved as the user answered its check.
+    if (ran && held && held->IsLoaded() && !held->Visible() && forms::InputTyped(*held))
+        LetGoOfPage(*held);
+    return ran;
 }

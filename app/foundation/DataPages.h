@@ -20,7 +20,9 @@
 //     static const DataPageRegistration<frmHole> registration(QStringLiteral("frmHole"));
 //
 // after which the housekeeping (HideDataForms, UnloadDataForms), the tree dispatch, File, Save and the
-// page order reach it by its name. A page that is not registered (not built yet) is passed over.
+// page order reach it by its name. A page that is not registered (not built yet) is passed over. A
+// registered page asks about the input the user typed on it before it goes, whichever way it goes:
+// see "Input not saved" below (SettleUnsavedInput, DataPageLeaving).
 
 #include "platform/forms/Form.h"
 
@@ -113,28 +115,60 @@ bool ShowDataPage(const QString& name, const QString& focusControl);
 
 // --- Input not saved ---
 //
-// Each data page keeps one record of the input the user gave it and has not saved: the note of
+// Each loaded data page keeps one record of the input the user gave it and has not saved: the note of
 // platform/forms/TypedInput (forms::InputTyped). Every route of the user's input marks it: keys, lists,
 // checks, dates and grid cells through the controls, and the routes that reach a page through the
 // program's own writes (a position picked on the map, the colour composer's 입력, a picture picked, a
-// date of the calendar) through forms::NoteTypedInput. Only a load (the page's Setting) and a
-// successful save clear it.
+// date of the calendar) through forms::NoteTypedInput. Only a load (the page's Setting), a successful
+// save and the user's 저장 안 함 clear it. The record counts whether the page is shown, hidden or set
+// aside for the metadata editor: what a hidden page holds is asked about as what a shown one holds.
+//
+// A page asks where it goes. Every registered page (DataPageRegistration above) settles its input
+// before it is unloaded, by any route (its window's close button, Alt+F4, Unload from code), and before
+// it is loaded anew (LoadDataPage). Hidden (HideDataForms, set aside, or by its own 다음 and 이전) it keeps
+// its input and its record; one that left by its own button was saved or left unsaved as the user
+// answered, and its record is cleared (RunPageCommand). The commands that take pages away (the tree's
+// double click, 열기, 새 파일, 프로젝트 닫기, 종료, closing the frame, 저장 후 압축) settle every loaded page
+// first, so that they ask once. They all go through SettleUnsavedInput, which asks through the
+// DataPageLeaving the main window installs.
 
-// The one gate every command that hides data pages, loads one anew or closes them goes through first.
-// When any of `pages` is shown with input not saved, the user is asked, as before a close, whether to
-// save it ("[<caption>] 창에 저장하지 않은 입력이 있습니다.\r\n저장하시겠습니까?", 저장 / 저장 안 함 /
-// 취소, titled "확인"); 저장 saves each of those pages as 파일 → 저장 does (or by the page's own save
-// where 파일 → 저장 passes it by). True when the command may go on: nothing unsaved, saved, or 저장 안 함.
-// False on 취소 or on a save that failed (the page has told why): the command then hides, loads and
-// closes nothing.
+// The one question before input typed on data pages goes. Those of `pages` that hold input not saved
+// are named in one box ("[<caption>], [<caption>] 창에 저장하지 않은 입력이 있습니다.\r\n저장하시겠습니까?",
+// 저장 / 저장 안 함 / 취소, titled "확인"): 저장 saves each of them as 파일 → 저장 does (the page's own save
+// where 파일 → 저장 passes it by); 저장 안 함 lets them go (LetGoOfPage). True when they may go: nothing
+// unsaved, saved, 저장 안 함, or no project open (nothing to save into). False on 취소 or on a save that
+// failed (the page has told why): the caller then hides, loads and closes nothing. Asked again while its
+// box is open (a close the window system delivers meanwhile), it asks nothing and keeps the pages that
+// still hold input.
 bool SettleUnsavedInput(const QList<forms::Form*>& pages);
 // The loaded data pages, in the order of DataPageNames().
 QList<forms::Form*> LoadedDataPages();
-// The main window installs the question and its save behind the gate; without one (no main window)
-// every command goes on.
-using UnsavedInputGate = std::function<bool(const QList<forms::Form*>& pages)>;
-void SetUnsavedInputGate(UnsavedInputGate gate);
-// Loads a data page anew once the gate let it go: its InitArray when `initArray`, then its Setting.
+
+// The main window's part of the question: it saves the pages the user answered 저장 for, as its 파일 →
+// 저장 does, and gives false when one of them failed (the page has told why). Constructed by the main
+// window, it is the question of the session from then on (and the QueryUnload of every form, so that a
+// data page asks before it is unloaded); destroyed, no page asks and every command goes on.
+class DataPageLeaving {
+public:
+    using SavePages = std::function<bool(const QList<forms::Form*>& pages)>;
+    explicit DataPageLeaving(SavePages save);
+    ~DataPageLeaving();
+    DataPageLeaving(const DataPageLeaving&) = delete;
+    DataPageLeaving& operator=(const DataPageLeaving&) = delete;
+
+    bool Save(const QList<forms::Form*>& pages) const { return save_(pages); }
+
+private:
+    SavePages save_;
+};
+
+// 저장 안 함 for a page: its input is dropped. Its record is cleared, and it is loaded anew (Setting)
+// before it shows again: at once when it is still on show once the command that let it go is done,
+// else where it is shown next (LoadDataPage, BringDataFormsBack).
+void LetGoOfPage(forms::Form& page);
+// The page was let go and not loaded since.
+bool IsLetGo(const forms::Form& page);
+// Loads a data page anew once the question let it go: its InitArray when `initArray`, then its Setting.
 // False, the page as it was, when the user keeps its input or the form is no data page.
 bool LoadDataPage(forms::Form& form, bool initArray = false);
 
@@ -182,5 +216,7 @@ inline const QString kFinishFailed = QStringLiteral("시추공의 입력을 마�
 // do). A failure that escapes `body` (the page's own check and save have told theirs already) is
 // logged and told in a box titled "오류": `what`, then the reason; when the failure has left no data
 // page shown, `page` is shown again, so the user is never left without the page he was on. Returns
-// true when `body` ran to its end.
+// true when `body` ran to its end. A page that `body` took off the screen has left by its own button:
+// its input was saved or, where its check refused, left unsaved as the user answered; its record is
+// cleared, and it is loaded anew before it shows again.
 bool RunPageCommand(forms::Form& page, const QString& tag, const QString& what, const std::function<void()>& body);

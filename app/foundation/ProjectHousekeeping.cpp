@@ -7,6 +7,7 @@
 #include "app/foundation/modGlobal.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Interaction.h"
+#include "platform/forms/TypedInput.h"
 #include "platform/forms/ListControls.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
@@ -90,10 +91,8 @@ std::vector<QPointer<forms::Form>>& pagesSetAside()
 void HideDataForms()
 {
     pagesSetAside().clear();
-    for (const QString& name : DataPageNames()) {
-        if (forms::Form* page = LoadedDataPage(name))
-            page->Hide();
-    }
+    for (forms::Form* page : LoadedDataPages())
+        page->Hide();
 }
 
 void SetDataFormsAside()
@@ -113,7 +112,8 @@ void BringDataFormsBack()
 {
     const std::vector<QPointer<forms::Form>> aside = std::exchange(pagesSetAside(), {});
     for (const QPointer<forms::Form>& page : aside) {
-        if (page && page->IsLoaded())
+        // A page let go while it was set aside shows what is stored.
+        if (page && page->IsLoaded() && (!IsLetGo(*page) || LoadDataPage(*page)))
             page->Show();
     }
 }
@@ -130,8 +130,12 @@ void UnloadDataForms()
             forms::Unload(*page);
     }
     // The laboratory test pages keep their instances, but none of them stays on screen with the
-    // names and the borehole of a project that is gone (nor lets its buttons work on it).
+    // names and the borehole of a project that is gone (nor lets its buttons work on it), nor keeps
+    // input of it: the commands that close a project asked about it first.
     HideDataForms();
+    for (forms::Form* page : LoadedDataPages())
+        if (forms::InputTyped(*page))
+            LetGoOfPage(*page);
 }
 
 void CenterForm(forms::Form& form, long dx, long dy)

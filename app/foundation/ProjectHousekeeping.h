@@ -34,16 +34,20 @@ struct ProjectFolder {
 // shown, logged to "Borvane_log.txt" and gives false.
 bool CreateProject(const QString& target);
 
-// Hides every loaded data page, in the order of DataPageNames(); pages set aside are forgotten.
+// Hides every loaded data page, in the order of DataPageNames(); pages set aside are forgotten. A hidden
+// page keeps its input not saved, and the question counts it (SettleUnsavedInput) wherever it goes next:
+// loaded anew, unloaded, or its project closed.
 void HideDataForms();
 // The data pages belong to the main window: when it gives way (to the metadata editor), the pages on
-// screen are hidden with it and set aside; when it comes back, the pages set aside that are still
-// loaded are shown again. HideDataForms and UnloadDataForms forget them.
+// screen are hidden with it and set aside, with their input; when it comes back, the pages set aside
+// that are still loaded are shown again (a page let go meanwhile loaded anew first). HideDataForms and
+// UnloadDataForms forget them.
 void SetDataFormsAside();
 void BringDataFormsBack();
 // Empties gProjectName, the current borehole (code and name), gSampleCode, gHoleNums and gSampleCodes
 // and unloads the project, topography, borehole, test-selection, layer, sample, field-test and
-// material pages; the nine laboratory test pages keep their instances and are hidden.
+// material pages; the nine laboratory test pages keep their instances and are hidden, their input let
+// go (LetGoOfPage: the commands that close a project ask about it first).
 void UnloadDataForms();
 
 // Moves a window to the centre of the screen, offset by dx and dy twips; its size stays.

@@ -650,8 +650,9 @@ void Mainmeta::Toolbar_ButtonClick(forms::ToolbarButton& Button)
     case 2: OpenXMLFile(); break;
     case 3: SaveMetaXML(); break;
     case 4:
-        // A save that wrote nothing makes no archive.
-        if (SaveMetaXML())
+        // The archive holds the project as stored: input typed on the data pages (set aside behind this
+        // window) is asked about first. A save that wrote nothing makes no archive.
+        if (SettleUnsavedInput(LoadedDataPages()) && SaveMetaXML())
             CompressSetting();
         break;
     default: break;

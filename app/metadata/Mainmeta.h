@@ -63,7 +63,8 @@ public:
     void ShowOpenError() const;
     // A new document filled with the sections' defaults.
     void Wizard(const QString& code);
-    // Toolbar button 4 runs it after a successful save: asks, closes the project connection, packs the
+    // Toolbar button 4 (저장 후 압축) runs it once input typed on the data pages is settled
+    // (SettleUnsavedInput) and the document saved: asks, closes the project connection, packs the
     // project folder (Compress), then reconnects the project (the template database when it cannot).
     // The saved document stays shown, so that the next File, Save writes it again, not an empty one.
     void CompressSetting();

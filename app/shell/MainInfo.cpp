@@ -33,10 +33,12 @@ namespace {
 const bool registeredWithTheFrame = [] {
     RegisterMainWindow({[]() -> forms::Form& { return forms::Instance<MainInfo>(); },
                         []() -> forms::Form* { return forms::IfLoaded<MainInfo>(); },
-                        [](forms::Form& main) -> const QWidget& { return static_cast<MainInfo&>(main).StatusBar.Widget(); },
-                        [](forms::Form& main) { return static_cast<MainInfo&>(main).AskSaveTypedInput(); }});
+                        [](forms::Form& main) -> const QWidget& { return static_cast<MainInfo&>(main).StatusBar.Widget(); }});
     return true;
 }();
+
+// 파일 → 저장 of `pages` (below).
+bool SavePages(const QList<forms::Form*>& pages);
 
 }  // namespace
 
@@ -54,7 +56,10 @@ void MainInfoMapEvents::GetInsertPos(double& xPos, double& yPos)
                       [&] { owner_.Vantor2DXGeo_GetInsertPos(cx, cy); });
 }
 
-MainInfo::MainInfo() : Form(QStringLiteral("MainInfo"))
+MainInfo::MainInfo()
+    : Form(QStringLiteral("MainInfo")),
+      // The question every data page asks before it goes (SettleUnsavedInput): 저장 saves as 파일 → 저장.
+      pagesLeaving_([](const QList<forms::Form*>& pages) { return SavePages(pages); })
 {
     // No caption of its own: maximised in the frame, the frame's caption stays exactly as written.
     for (int i = 1; i <= 4; ++i)
@@ -301,8 +306,13 @@ const QString kFileSaveTag = QStringLiteral(" [Err]MainInfo -> File_Save ");
 // are a view, so a failure there is only logged).
 bool SavePage(forms::Form& form, DataPage& page)
 {
-    if (!page.Check() || !page.Save())
+    if (!page.Check() || !page.Save()) {
+        // A hidden page that refuses is shown, so that the user sees what it told about; a page set
+        // aside for the metadata editor comes back with the main window.
+        if (!form.Visible() && forms::Instance<MainInfo>().Visible())
+            form.Show();
         return false;
+    }
     forms::SetInputTyped(form, false);
     if (const QString hole = page.PageHole(); !hole.isEmpty()) {
         HandledErrLog(ErrLog::Form, kFileSaveTag,
@@ -330,31 +340,6 @@ bool SavePages(const QList<forms::Form*>& pages)
     return saved;
 }
 
-// A data page on show with input not saved.
-bool HoldsUnsavedInput(const forms::Form& form)
-{
-    return dynamic_cast<const DataPage*>(&form) && form.Visible() && forms::InputTyped(form) &&
-           DataPageNames().contains(form.Name());
-}
-
-// "[<caption>] 창에 저장하지 않은 입력이 있습니다. 저장하시겠습니까?" with 저장, 저장 안 함 and 취소, as a
-// question titled "확인".
-int AskSaveTyped(const QStringList& captions)
-{
-    QStringList named;
-    for (const QString& caption : captions)
-        named << QStringLiteral("[%1]").arg(caption);
-    return forms::MsgBox(named.join(QStringLiteral(", ")) +
-                             QStringLiteral(" 창에 저장하지 않은 입력이 있습니다.\r\n저장하시겠습니까?"),
-                         forms::vbSaveDiscardCancel + forms::vbQuestion, QStringLiteral("확인"));
-}
-
-// The gate of every command that hides, loads anew or closes data pages (SettleUnsavedInput).
-const bool unsavedInputGateInstalled = [] {
-    SetUnsavedInputGate([](const QList<forms::Form*>& pages) { return MainInfo::SettleUnsavedInput(pages); });
-    return true;
-}();
-
 }  // namespace
 
 bool MainInfo::File_Save()
@@ -372,30 +357,7 @@ bool MainInfo::File_Save()
     return SavePages(shown);
 }
 
-bool MainInfo::SettleUnsavedInput(const QList<forms::Form*>& pages)
-{
-    if (!ProjectOpen())
-        return true;
-    QList<forms::Form*> unsaved;
-    QStringList captions;
-    for (forms::Form* form : forms::Forms()) {
-        if (pages.contains(form) && HoldsUnsavedInput(*form)) {
-            unsaved << form;
-            captions << form->Caption();
-        }
-    }
-    if (unsaved.isEmpty())
-        return true;
-    switch (AskSaveTyped(captions)) {
-    case forms::vbYes: return SavePages(unsaved);  // a save that fails has told why, and the command stops
-    case forms::vbNo: return true;
-    default: return false;
-    }
-}
-
-bool MainInfo::AskSaveTypedInput() { return SettleUnsavedInput(LoadedDataPages()); }
-
-bool MainInfo::SettleBeforeProjectChange() { return AskSaveTypedInput() && AskSaveMetaDocument(); }
+bool MainInfo::SettleBeforeProjectChange() { return SettleUnsavedInput(LoadedDataPages()) && AskSaveMetaDocument(); }
 
 forms::TreeView& ProjectTreeView() { return forms::Instance<MainInfo>().TreeView; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/foundation/DataPages.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/forms/Forms.h"
 
@@ -81,21 +82,13 @@ public:
     // Without an open project it says "열려진 파일이 없습니다"; an error that escapes a page is told.
     // True when every visible page was checked and saved (none shown included).
     bool File_Save();
-    // The gate of every command that hides, loads anew or closes data pages (installed behind
-    // SettleUnsavedInput of DataPages): when pages among `pages` are shown with input not saved, asks
-    // once, naming them all, whether to save it. 저장 saves each of them as File_Save does (the
-    // test-selection page by its own check and save); 저장 안 함 goes on without saving; 취소 stays. True
-    // when the command may go on: nothing unsaved, saved, or 저장 안 함; always true with no project open.
-    static bool SettleUnsavedInput(const QList<forms::Form*>& pages);
-    // Before the open project is closed (프로젝트 닫기, 열기, 새 파일, 종료, closing the frame or this
-    // window): SettleUnsavedInput over every data page.
-    bool AskSaveTypedInput();
-    // Before the open project changes or the program ends: the data pages' question (AskSaveTypedInput),
-    // then the metadata editor's (AskSaveMetaDocument); false when either stops the command.
+    // Before the open project changes or the program ends (프로젝트 닫기, 열기, 새 파일, 종료, closing the
+    // frame or this window): the data pages' question over every loaded page, shown, hidden or set aside
+    // (SettleUnsavedInput), then the metadata editor's (AskSaveMetaDocument); false when either stops
+    // the command.
     bool SettleBeforeProjectChange();
     // Menu "프로젝트 닫기" and toolbar button 1: closes the open project, or says "열려진 파일이 없습니다"
-    // when none is open. Typed input is asked about first (AskSaveTypedInput, then the metadata editor's,
-    // AskSaveMetaDocument).
+    // when none is open. Typed input is asked about first (SettleBeforeProjectChange).
     void FileExit_Click();
     // Menu "지도제어" and toolbar buttons 6 to 8: a zoom command of the map control; without a map
     // control the user is told that the map is not there yet.
@@ -106,7 +99,7 @@ public:
     // whichever borehole is current meanwhile.
     void MarkSelectedHoleNode();
     // The tree's double click: opens the data page behind the selected node (its Setting, then Show)
-    // after hiding every data page; input not saved on a shown page is settled first
+    // after hiding every data page; input not saved on any loaded page is settled first
     // (SettleUnsavedInput), and 취소 leaves the pages as they are.
     void TreeView_DblClick();
     // Menu "입력": 1 shows this window and hides the metadata window; 2 the reverse, then reconnects
@@ -131,9 +124,9 @@ public:
     void SetBoringLogControl(std::unique_ptr<QWidget> control);
 
     // --- Project lifecycle ---
-    // File_New and File_Open first ask about input typed on the shown pages (AskSaveTypedInput), then
-    // about the metadata editor's (AskSaveMetaDocument): 취소, or a save that fails, leaves everything as
-    // it is, with no dialog.
+    // File_New and File_Open first ask about input typed on the loaded pages, then about the metadata
+    // editor's (SettleBeforeProjectChange): 취소, or a save that fails, leaves everything as it is, with
+    // no dialog.
     // Asks for a new project path (save dialog) and creates, opens and shows the new project.
     void File_New();
     // With True asks for a project database and opens it; with False opens the project at gDBPath.
@@ -182,7 +175,7 @@ protected:
     void Form_Load() override;
     void Form_Resize() override;
     void Form_Unload(int& Cancel) override;
-    // The user closing the window asks about typed input first (AskSaveTypedInput, AskSaveMetaDocument).
+    // The user closing the window asks about typed input first (SettleBeforeProjectChange).
     void closeEvent(QCloseEvent* event) override;
     // The data pages go off the screen with the window and come back with it (the metadata editor
     // takes its place in between).
@@ -214,6 +207,8 @@ private:
     void NewProject();
     void OpenProject(bool showDialog);
 
+    // The question of the data pages before they go, installed for the life of the main window.
+    DataPageLeaving pagesLeaving_;
     QPointer<QWidget> mapArea_;
     std::unique_ptr<QWidget> boringLog_;
     MainInfoMapEvents mapEvents_{*this};

@@ -1,5 +1,6 @@
 #include "app/shell/MainMDI.h"
 
+#include "app/foundation/DataPages.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/UserMessages.h"
@@ -48,14 +49,6 @@ forms::Form& mainWindow()
 forms::Form* mainWindowIfLoaded()
 {
     return mainWindowAccess().ifLoaded ? mainWindowAccess().ifLoaded() : nullptr;
-}
-
-// Before the program ends: input typed on the shown pages saved or let go as the user answers; false
-// when the user stays.
-bool TypedInputSettled()
-{
-    forms::Form* main = mainWindowIfLoaded();
-    return !main || !mainWindowAccess().askSaveTyped || mainWindowAccess().askSaveTyped(*main);
 }
 
 // The frame's first size: its client area 1024 x 768 pixels where the screen's available area holds that
@@ -159,7 +152,7 @@ MainMDI::~MainMDI()
 
 MainMDI* MainMDI::Frame() { return theFrame; }
 
-bool MainMDI::SettleBeforeEnd() { return TypedInputSettled() && AskSaveMetaDocument(); }
+bool MainMDI::SettleBeforeEnd() { return SettleUnsavedInput(LoadedDataPages()) && AskSaveMetaDocument(); }
 
 std::function<void()>& MainMDI::EndProgram()
 {

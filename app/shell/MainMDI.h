@@ -34,7 +34,7 @@ public:
 
     // Menu "입력": 1 shows the main window and hides the metadata window, 2 the reverse.
     void child_Click(int Index);
-    // Menu "종료": ends the program, once input typed on the shown pages and in the metadata editor is
+    // Menu "종료": ends the program, once input typed on the data pages and in the metadata editor is
     // saved or let go as the user answers (SettleBeforeEnd; 취소, or a save that fails, keeps the program).
     void Exit_Click();
 
@@ -46,8 +46,9 @@ public:
     QRect PageArea() const;
 
     // Before the program ends (종료, closing the frame or a child window that ends it): input typed on
-    // the shown pages, then input in the metadata editor's document, saved or let go as the user answers;
-    // false when the user stays (취소, or a save that fails).
+    // every loaded data page, shown, hidden or set aside for the metadata editor (SettleUnsavedInput),
+    // then input in the metadata editor's document, saved or let go as the user answers; false when the
+    // user stays (취소, or a save that fails).
     static bool SettleBeforeEnd();
 
     // How the program ends ("종료" and the end of the unload handler); tests replace it.
@@ -58,7 +59,7 @@ public:
     QAction* exitItem() const { return exit_; }
 
 protected:
-    // MDIForm_Unload: input typed on the shown pages and in the metadata editor is saved or let go as the
+    // MDIForm_Unload: input typed on the data pages and in the metadata editor is saved or let go as the
     // user answers (SettleBeforeEnd; 취소, or a save that fails, keeps the frame open); the child windows are unloaded (the main window closes
     // the open project), then the program ends.
     void closeEvent(QCloseEvent* event) override;
@@ -76,13 +77,12 @@ private:
 // The main window (MainInfo) as the frame reaches it. The main window installs it from its own file, so
 // that the frame includes nothing of the main window (the metadata window is reached the same way,
 // MetaWindow.h): `instance` creates and loads the window on first use, `ifLoaded` gives it only while it
-// is loaded, `statusBar` is its status bar, which the page area keeps in sight, `askSaveTyped` asks
-// about input typed on the shown pages before the program ends (false: the user stays).
+// is loaded, `statusBar` is its status bar, which the page area keeps in sight. (The data pages' question
+// before the end is theirs: SettleUnsavedInput of DataPages.)
 struct MainWindowAccess {
     std::function<forms::Form&()> instance;
     std::function<forms::Form*()> ifLoaded;
     std::function<const QWidget&(forms::Form&)> statusBar;
-    std::function<bool(forms::Form&)> askSaveTyped;
 };
 // Installs the main window's access (replacing an earlier one).
 void RegisterMainWindow(MainWindowAccess access);

@@ -13,11 +13,13 @@
 #include <QTimer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace forms {
 
@@ -120,6 +122,11 @@ Form::Form(const QString& name) : name_(name)
     resize(ToPixels(4800), ToPixels(3600));  // VB's size of a new form, until the page sets its own
     registry().loaded.push_back(this);
     TakeOwner(*this);
+    // Alt+F4 closes the window the focus is in, as the window system closes it (a window manager that
+    // takes the keys itself sends the same close): a form of its own, or the frame that hosts it.
+    auto* closeKeys = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+    closeKeys->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(closeKeys, &QShortcut::activated, this, [this] { window()->close(); });
 }
 
 Form::~Form()
@@ -513,6 +520,21 @@ Form& AdoptSingle(const std::type_index& type, std::unique_ptr<Form> form)
     return *adopted;
 }
 
+namespace {
+
+QueryUnload& queryUnload()
+{
+    static QueryUnload query;
+    return query;
+}
+
+// Set while UnloadAll ends the program: nothing is asked then.
+bool endingAll = false;
+
+}  // namespace
+
+void SetQueryUnload(QueryUnload query) { queryUnload() = std::move(query); }
+
 void LoadForm(Form& form)
 {
     RunHandler([&form] { return form.name_ + QStringLiteral("_Form_Load"); }, [&form] { form.Form_Load(); });
@@ -522,6 +544,14 @@ bool Unload(Form& form)
 {
     if (!form.loaded_)
         return true;
+    if (!endingAll && queryUnload()) {
+        bool goes = false;
+        RunHandler([&form] { return form.name_ + QStringLiteral("_Form_QueryUnload"); },
+                   [&] { goes = queryUnload()(form); });
+        // The question lets other work run while it waits: the form may have gone meanwhile.
+        if (!goes || !form.loaded_)
+            return !form.loaded_;
+    }
     int cancel = 0;
     RunHandler([&form] { return form.name_ + QStringLiteral("_Form_Unload"); },
                [&] { form.Form_Unload(cancel); });
@@ -548,6 +578,11 @@ bool Unload(Form& form)
 
 void UnloadAll()
 {
+    const bool wasEnding = std::exchange(endingAll, true);
+    const struct Restore {
+        bool was;
+        ~Restore() { endingAll = was; }
+    } restore{wasEnding};
     std::vector<Form*> loaded = registry().loaded;
     for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
         const auto& now = registry().loaded;

@@ -139,11 +139,18 @@ Form& AdoptSingle(const std::type_index& type, std::unique_ptr<Form> form);
 // The loaded forms in the order they were loaded.
 std::vector<Form*> Forms();
 
-// Unloads a form: runs Form_Unload (which may cancel), hides it and takes it out of Forms(). A form
-// created by Instance is destroyed (after the running handler when unloaded from inside one), so the
-// next Instance creates it anew. Returns false when Form_Unload cancelled.
+// What the program asks before any form unloads, by whatever route (its window closed by the window
+// system, Alt+F4, Unload from code): VB's QueryUnload, one check for every form. False keeps the form
+// loaded. The program installs one (none: every form may go); an empty function removes it.
+using QueryUnload = std::function<bool(Form& form)>;
+void SetQueryUnload(QueryUnload query);
+
+// Unloads a form: asks the installed QueryUnload, then runs Form_Unload (either may cancel), hides it
+// and takes it out of Forms(). A form created by Instance is destroyed (after the running handler when
+// unloaded from inside one), so the next Instance creates it anew. Returns false when it was cancelled.
 bool Unload(Form& form);
-// Unloads every loaded form, last loaded first.
+// Unloads every loaded form, last loaded first: the end of the program, after it has asked whatever it
+// asks; QueryUnload is not asked.
 void UnloadAll();
 
 // Internals of Instance.

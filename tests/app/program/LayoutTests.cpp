@@ -15,6 +15,7 @@
 #include "app/entry/frmLayerInfo.h"
 #include "app/entry/frmProject.h"
 #include "app/entry/frmSampleInfo.h"
+#include "app/foundation/DataPages.h"
 #include "app/foundation/GridProcedures.h"
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/labtests/soil/frmConsolidation.h"
@@ -286,6 +287,10 @@ TEST_F(ProgramLayout, AFirstEntryIsLaidOutWholeWhileItIsTyped)
         audit(samples.Outer(), QStringLiteral("frmSampleInfo") + suffix);
         PressKey(samples.fpSpread, Qt::Key_Escape);
         HideDataForms();
+        // What was typed is let go, as 저장 안 함 lets it go: the next size loads the pages as stored
+        // (a hidden page keeps its input, and loading it anew would ask about it).
+        for (forms::Form* page : LoadedDataPages())
+            LetGoOfPage(*page);
         EXPECT_TRUE((*ui)->Transcript().empty()) << (*ui)->Messages().size() << " messages";
         EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
         escaped.clear();

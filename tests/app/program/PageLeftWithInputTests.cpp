@@ -18,6 +18,7 @@
 #include "app/foundation/GridProcedures.h"
 #include "app/labtests/rock/frmLoadPoint.h"
 #include "app/labtests/rock/frmRockUniaxial.h"
+#include "app/metadata/Mainmeta.h"
 #include "app/shell/ColorTable.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/TypedInput.h"
@@ -39,6 +40,19 @@ QString Question(const QString& caption)
 }
 
 enum class Reply { Save, DontSave, Cancel };
+
+const char* ReplyName(Reply reply)
+{
+    return reply == Reply::Save ? "저장" : reply == Reply::DontSave ? "저장 안 함" : "취소";
+}
+
+// The button of the real box the user clicks for a reply.
+RealMessageBoxes::Answer Click(Reply reply)
+{
+    return reply == Reply::Save       ? RealMessageBoxes::Answer::ClickYes
+           : reply == Reply::DontSave ? RealMessageBoxes::Answer::ClickNo
+                                      : RealMessageBoxes::Answer::ClickCancel;
+}
 
 class PageLeftWithInput : public ProgramFixture {
 protected:
@@ -213,9 +227,21 @@ protected:
     void PickOnMap(frmHole& page)
     {
         ASSERT_FALSE(forms::InputTyped(page));
+        StartPickOnMap(page);
+        ASSERT_NO_FATAL_FAILURE(PlaceOnMap());
+    }
+
+    // "지도 선택 입력" on the borehole page: the map waits for the position.
+    void StartPickOnMap(frmHole& page)
+    {
         (*ui)->AnswerMsgBox();
         page.cmdHole.SetValue(true);
         (*ui)->Clear();
+    }
+
+    // A left click beside the middle of the map, a right click there and "저장".
+    void PlaceOnMap()
+    {
         auto* control = qobject_cast<QWidget*>(Main().Vantor2DXGeo.Target());
         ASSERT_NE(control, nullptr);
         control->grab();
@@ -266,10 +292,7 @@ TEST_F(PageLeftWithInput, TheTreeAsksBeforeItHidesAPageWithInputNotSaved)
     for (std::size_t r = 0; r < routes.size(); ++r) {
         const Route& route = routes[r];
         for (const Reply reply : {Reply::Cancel, Reply::DontSave, Reply::Save}) {
-            SCOPED_TRACE((route.name + (reply == Reply::Save       ? ", 저장"
-                                        : reply == Reply::DontSave ? ", 저장 안 함"
-                                                                   : ", 취소"))
-                             .toStdString());
+            SCOPED_TRACE((route.name + ", " + ReplyName(reply)).toStdString());
             Main().CloseProject();
             ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
             forms::Form* page = OpenFromTree(route.node);
@@ -281,9 +304,7 @@ TEST_F(PageLeftWithInput, TheTreeAsksBeforeItHidesAPageWithInputNotSaved)
 
             QStringList told;
             {
-                RealMessageBoxes boxes(reply == Reply::Save       ? RealMessageBoxes::Answer::ClickYes
-                                       : reply == Reply::DontSave ? RealMessageBoxes::Answer::ClickNo
-                                                                  : RealMessageBoxes::Answer::ClickCancel);
+                RealMessageBoxes boxes(Click(reply));
                 ASSERT_NO_FATAL_FAILURE(DoubleClickNode("Project"));
                 told = boxes.Texts();
             }
@@ -344,6 +365,267 @@ TEST_F(PageLeftWithInput, ASaveThatFailsKeepsThePage)
     forms::Form* project = LoadedDataPage("frmProject");
     EXPECT_FALSE(project && project->Visible());
     EXPECT_EQ(Stored(route), stored.front());
+}
+
+// What a page's own close is checked with: the node that opens the page, the value typed into it, and
+// the stored value it changes.
+struct ClosedPageCase {
+    const char* name;
+    const char* node;
+    const char* typed;
+    std::function<void(forms::Form&, const QString&)> give;
+    const char* query;
+};
+
+const ClosedPageCase kClosedPages[] = {
+    {"기본현장시험정보, 표준관입시험 타격횟수 12 → 77", "CB001Lab", "77",
+     [](forms::Form& form, const QString& typed) {
+         auto& page = dynamic_cast<frmLabInfo&>(form);
+         page.SSTab.SetTab(0);
+         grid::SpreadGrid& grid = page.TestGrid(0);
+         ASSERT_GE(grid.MaxRows(), 1);
+         ASSERT_EQ(GetCellText(grid, 2, 1), "12");
+         ClickCell(grid, 2, 1);
+         TypeKeys(grid, typed);
+         PressKey(grid, Qt::Key_Return);
+         ASSERT_EQ(GetCellText(grid, 2, 1), typed);
+     },
+     "SELECT group_concat(SPT_N) FROM GEO_SPT WHERE HOLE_CODE = 'P0142CB001'"},
+    {"지형지질정보, 비고", "Topology", "outcrop at 3 m",
+     [](forms::Form& form, const QString& typed) {
+         auto& page = dynamic_cast<frmTopo&>(form);
+         page.txtRemark.SetFocus();
+         TypeKeys(page.txtRemark, typed);
+     },
+     "SELECT TGEO_REMARK FROM GEO_TOPO_GEOLOGY"},
+};
+
+// How the user closes a page's own window: its close button (the close event the window system sends)
+// or Alt+F4 in it.
+struct WindowClose {
+    const char* name;
+    std::function<void(forms::Form&)> close;
+};
+
+const WindowClose kWindowCloses[] = {
+    {"its close button", [](forms::Form& page) { page.Outer().close(); }},
+    {"Alt+F4",
+     [](forms::Form& page) {
+         QWidget* focused = QApplication::focusWidget();
+         QTest::keyClick(focused && page.Outer().isAncestorOf(focused) ? focused : &page.Outer(), Qt::Key_F4,
+                         Qt::AltModifier);
+     }},
+};
+
+// A page's own window closed with typed input, the real box answered: 저장 stores the input and the page
+// goes, 저장 안 함 lets both go, 취소 keeps the page loaded and shown with its input.
+TEST_F(PageLeftWithInput, APagesOwnCloseAsksAboutItsInput)
+{
+    ExecOnSite("UPDATE GEO_SPT SET SPT_N = 12 WHERE HOLE_CODE = 'P0142CB001'");
+    for (const ClosedPageCase& shown : kClosedPages) {
+        const QString before = SiteValue(shown.query);
+        ASSERT_FALSE(before.contains(shown.typed));
+        for (const WindowClose& way : kWindowCloses) {
+            for (const Reply reply : {Reply::Save, Reply::DontSave, Reply::Cancel}) {
+                SCOPED_TRACE(std::string(shown.name) + ", " + way.name + ", " + ReplyName(reply));
+                ExecOnSite("UPDATE GEO_SPT SET SPT_N = 12 WHERE HOLE_CODE = 'P0142CB001'");
+                ExecOnSite("UPDATE GEO_TOPO_GEOLOGY SET TGEO_REMARK = ''");
+                Main().CloseProject();
+                ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
+                forms::Form* page = OpenFromTree(shown.node);
+                ASSERT_NE(page, nullptr);
+                const QString name = page->Name();
+                const QString caption = page->Caption();
+                ASSERT_NO_FATAL_FAILURE(shown.give(*page, shown.typed));
+                escaped.clear();
+
+                QStringList told;
+                {
+                    RealMessageBoxes boxes(Click(reply));
+                    way.close(*page);
+                    QApplication::processEvents();
+                    told = boxes.Texts();
+                }
+
+                EXPECT_EQ(told, QStringList{Question(caption)});
+                EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+                const QString stored = SiteValue(shown.query);
+                EXPECT_EQ(stored.contains(shown.typed), reply == Reply::Save) << stored.toStdString();
+                forms::Form* loaded = LoadedDataPage(name);
+                if (reply == Reply::Cancel) {
+                    ASSERT_EQ(loaded, page);
+                    EXPECT_TRUE(page->Visible());
+                    EXPECT_TRUE(forms::InputTyped(*page));
+                } else {
+                    EXPECT_EQ(loaded, nullptr);
+                }
+            }
+        }
+    }
+}
+
+// Input typed on a page, then 입력 → Borvane 데이터 관리시스템: the page goes aside with the main window.
+// The end of the program from the metadata editor (its 파일 → 종료) or the frame's close asks about it,
+// naming the page: 저장 stores it and the program ends, 저장 안 함 ends it without, 취소 keeps the page
+// and what was typed, shown again with the main window.
+TEST_F(PageLeftWithInput, APageSetAsideForTheEditorIsAskedAboutAtTheEnd)
+{
+    const ClosedPageCase& shown = kClosedPages[1];
+    const std::pair<const char*, std::function<void()>> ends[] = {
+        {"the editor's 파일/종료", [] { forms::Instance<Mainmeta>().Exit.Action().trigger(); }},
+        {"closing the frame", [this] { frame->close(); }},
+    };
+    for (const auto& [endName, end] : ends) {
+        for (const Reply reply : {Reply::Save, Reply::DontSave, Reply::Cancel}) {
+            SCOPED_TRACE(std::string(endName) + ", " + ReplyName(reply));
+            if (!frame->isVisible()) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                frame->show();
+            }
+            if (auto* editor = forms::IfLoaded<Mainmeta>())
+                editor->Hide();
+            Main().Show();
+            ended = 0;
+            ExecOnSite("UPDATE GEO_TOPO_GEOLOGY SET TGEO_REMARK = ''");
+            Main().CloseProject();
+            ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
+            forms::Form* page = OpenFromTree(shown.node);
+            ASSERT_NE(page, nullptr);
+            const QString caption = page->Caption();
+            ASSERT_NO_FATAL_FAILURE(shown.give(*page, shown.typed));
+            Main().child(2).Action().trigger();
+            QApplication::processEvents();
+            ASSERT_TRUE(forms::Instance<Mainmeta>().Visible());
+            ASSERT_FALSE(page->Visible());
+            escaped.clear();
+
+            QStringList told;
+            {
+                RealMessageBoxes boxes(Click(reply));
+                end();
+                QApplication::processEvents();
+                told = boxes.Texts();
+            }
+
+            EXPECT_EQ(told, QStringList{Question(caption)});
+            EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+            // (the editor's end, as the frame unloads it, ends the program too)
+            EXPECT_EQ(ended > 0, reply != Reply::Cancel);
+            EXPECT_EQ(SiteValue(shown.query) == shown.typed, reply == Reply::Save);
+            if (reply == Reply::Cancel) {
+                ASSERT_EQ(LoadedDataPage("frmTopo"), page);
+                EXPECT_TRUE(forms::InputTyped(*page));
+                forms::Instance<Mainmeta>().child(1).Action().trigger();
+                QApplication::processEvents();
+                EXPECT_TRUE(page->Visible());
+                EXPECT_EQ(dynamic_cast<frmTopo*>(page)->txtRemark.Text(), shown.typed);
+            }
+        }
+    }
+}
+
+// 지도 선택 입력 on 시추공 정보, the page left for 프로젝트 정보, then the position picked on the map: it goes
+// into the hidden page. Opening 시추공 정보 again from the tree asks about it: 저장 stores the position,
+// 저장 안 함 opens the page as stored, 취소 keeps the pick on the page, which stays where it was.
+TEST_F(PageLeftWithInput, APositionPickedIntoTheHiddenBoreholePageIsAskedAbout)
+{
+    const QString query =
+        "SELECT HOLE_LOCATION_TM_X || '|' || HOLE_LOCATION_TM_Y FROM GEO_HEADER WHERE HOLE_CODE = 'P0142CB001'";
+    for (const Reply reply : {Reply::Cancel, Reply::DontSave, Reply::Save}) {
+        SCOPED_TRACE(ReplyName(reply));
+        const QString before = SiteValue(query);
+        Main().CloseProject();
+        ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
+        auto* hole = dynamic_cast<frmHole*>(OpenFromTree("CB001Hole"));
+        ASSERT_NE(hole, nullptr);
+        StartPickOnMap(*hole);
+        ASSERT_NO_FATAL_FAILURE(DoubleClickNode("Project"));
+        ASSERT_FALSE(hole->Visible());
+        ASSERT_TRUE((*ui)->Messages().empty());
+        ASSERT_NO_FATAL_FAILURE(PlaceOnMap());
+        ASSERT_TRUE(forms::InputTyped(*hole));
+        ASSERT_FALSE(hole->Visible());
+        escaped.clear();
+
+        QStringList told;
+        {
+            RealMessageBoxes boxes(Click(reply));
+            ASSERT_NO_FATAL_FAILURE(DoubleClickNode("CB001Hole"));
+            told = boxes.Texts();
+        }
+
+        EXPECT_EQ(told, QStringList{Question(hole->Caption())});
+        EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+        ASSERT_EQ(LoadedDataPage("frmHole"), hole);
+        EXPECT_EQ(SiteValue(query) != before, reply == Reply::Save);
+        EXPECT_EQ(hole->Visible(), reply != Reply::Cancel);
+        EXPECT_EQ(forms::InputTyped(*hole), reply == Reply::Cancel);
+    }
+}
+
+// 저장 후 압축 in the metadata editor while a page set aside holds typed input: the question comes first;
+// 취소 packs nothing, 저장 stores the input before the project is packed.
+TEST_F(PageLeftWithInput, SaveAndPackAsksAboutThePagesFirst)
+{
+    const ClosedPageCase& shown = kClosedPages[1];
+    for (const Reply reply : {Reply::Cancel, Reply::Save}) {
+        SCOPED_TRACE(ReplyName(reply));
+        if (auto* editor = forms::IfLoaded<Mainmeta>())
+            editor->Hide();
+        Main().Show();
+        ExecOnSite("UPDATE GEO_TOPO_GEOLOGY SET TGEO_REMARK = ''");
+        Main().CloseProject();
+        ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
+        forms::Form* page = OpenFromTree(shown.node);
+        ASSERT_NE(page, nullptr);
+        const QString caption = page->Caption();
+        ASSERT_NO_FATAL_FAILURE(shown.give(*page, shown.typed));
+        Main().child(2).Action().trigger();
+        QApplication::processEvents();
+        Mainmeta& editor = forms::Instance<Mainmeta>();
+        ASSERT_TRUE(editor.Visible());
+
+        QStringList told;
+        {
+            RealMessageBoxes boxes(Click(reply));
+            QTest::mouseClick(editor.Toolbar.widgetForAction(&editor.Toolbar.Buttons(4).Action()), Qt::LeftButton);
+            QApplication::processEvents();
+            told = boxes.Texts();
+        }
+
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_EQ(told.front(), Question(caption));
+        EXPECT_EQ(SiteValue(shown.query) == shown.typed, reply == Reply::Save);
+        if (reply == Reply::Cancel)
+            EXPECT_EQ(told.size(), 1);
+        EXPECT_EQ(forms::InputTyped(*page), reply == Reply::Cancel);
+    }
+}
+
+// 지형지질정보's 비고 typed and saved by the page's own 다음 or 이전: the project closed afterwards asks
+// nothing, the page having left with its input stored.
+TEST_F(PageLeftWithInput, APageSavedByItsOwnButtonIsNotAskedAboutAgain)
+{
+    const ClosedPageCase& shown = kClosedPages[1];
+    for (const bool next : {true, false}) {
+        SCOPED_TRACE(next ? "다음" : "이전");
+        ExecOnSite("UPDATE GEO_TOPO_GEOLOGY SET TGEO_REMARK = ''");
+        Main().CloseProject();
+        ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
+        auto* page = dynamic_cast<frmTopo*>(OpenFromTree(shown.node));
+        ASSERT_NE(page, nullptr);
+        ASSERT_NO_FATAL_FAILURE(shown.give(*page, shown.typed));
+        (*ui)->Clear();
+        QTest::mouseClick(next ? &page->cmdNext : &page->cmdPrev, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_FALSE(page->Visible());
+        ASSERT_EQ(SiteValue(shown.query), shown.typed);
+
+        Main().FileExit.Action().trigger();
+
+        EXPECT_FALSE(IsDBConnected());
+        EXPECT_TRUE((*ui)->Messages().empty()) << (*ui)->Messages().front().toStdString();
+    }
 }
 
 }  // namespace

@@ -337,7 +337,7 @@ TEST_F(TypedInputClose, ClosingTheFrameAsksInTheRealBox)
 }
 
 // A name typed over on the project page, then 종료: asked about with the page's caption; 저장 안 함 ends
-// the program with the stored name as it was, 취소 keeps the typed name.
+// the program with the stored name as it was (the page, still there, shows it), 취소 keeps the typed name.
 TEST_F(TypedInputClose, ANameTypedOnTheProjectPageIsAskedAboutBeforeTheEnd)
 {
     for (const Reply reply : {Reply::DontSave, Reply::Cancel}) {
@@ -363,7 +363,8 @@ TEST_F(TypedInputClose, ANameTypedOnTheProjectPageIsAskedAboutBeforeTheEnd)
         ASSERT_EQ((*ui)->Messages().size(), 1u);
         EXPECT_EQ((*ui)->Messages().front(), "[" + page->Caption() + "] 창에 저장하지 않은 입력이 있습니다.\r\n저장하시겠습니까?");
         EXPECT_EQ(ended, reply == Reply::Cancel ? 0 : 1);
-        EXPECT_EQ(page->txtPName.Text(), stored + " II");
+        // The name let go does not show again (the end is the test's, so the page is still there).
+        EXPECT_EQ(page->txtPName.Text(), reply == Reply::Cancel ? stored + " II" : stored);
         EXPECT_EQ(SiteValue("SELECT PROJECT_NAME FROM GEO_PROJECT_INFO"), stored);
     }
 }
