@@ -331,7 +331,7 @@ void frmHole::SettingHole()
     // what it read of this borehole. A new borehole then takes over its site and crew, unless what
     // the page showed was input let go unsaved: that is gone, and a new borehole starts empty.
     PutStoredHoleOnMap();
-    const CarriedOver before = forms::InputTyped(*this) ? CarriedOver{} : Carry();
+    const CarriedOver before = forms::InputTyped(*this) || IsLetGo(*this) ? CarriedOver{} : Carry();
     ClearHole();
     HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]Hole -> SettingHole "), [this, &before] {
         EnableHole(gHoleCode);

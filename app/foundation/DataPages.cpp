@@ -6,14 +6,17 @@
 #include "app/foundation/TestPictures.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
+#include "platform/forms/Event.h"
 #include "platform/forms/Interaction.h"
 #include "platform/forms/TypedInput.h"
 #include "platform/forms/Waits.h"
 #include "platform/grid/GridEventObserver.h"
 #include "platform/grid/SpreadGrid.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -192,11 +195,17 @@ void LetGoOfPage(forms::Form& page)
     if (!letGo.contains(&page))
         letGo << &page;
     // A page the command leaves on show (a file dialog cancelled, a later question answered 취소) shows
-    // what is stored once the command is done.
-    forms::AfterHandlers([held = QPointer<forms::Form>(&page)] {
+    // what is stored once the command is done: once its handlers have returned, or, called from no
+    // handler, at the next turn of the event loop. Never in the middle of the command, whose next steps
+    // (the tree reading its selected node) a load would change under it.
+    const auto reload = [held = QPointer<forms::Form>(&page)] {
         if (held && held->IsLoaded() && held->Visible() && IsLetGo(*held))
             LoadDataPage(*held);
-    });
+    };
+    if (forms::HandlerDepth() > 0)
+        forms::AfterHandlers(reload);
+    else
+        QTimer::singleShot(0, qApp, [reload] { forms::AfterHandlers(reload); });
 }
 
 bool IsLetGo(const forms::Form& page)

@@ -81,7 +81,7 @@ TEST_F(LabInfoCells, TypingWarnsInNumberColumnsAndLeavingACellChecksIt)
         EXPECT_EQ(GetCellText(page.fpSpread(c.grid), c.col, c.row), QString::fromUtf8(c.left));
         for (int k = 0; k < titles.size(); ++k)
             EXPECT_EQ(titles[k], c.messages[static_cast<std::size_t>(k)] == kTcrRqd ? "알림" : "정보");
-        forms::Unload<frmLabInfo>();
+        UnloadLettingGo();
     }
 }
 

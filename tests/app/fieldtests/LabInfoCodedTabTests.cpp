@@ -382,7 +382,7 @@ TEST_F(LabInfoCodedTabs, ReadingsTypedOnATabShownUnpreparedAreCheckedAndSavedWit
             EXPECT_EQ(Messages()[1], "1번째 현장투수_SUB 시험 시간간격을 입력하세요!");
         EXPECT_EQ(Rows(time), QStringList({"20"}));
         EXPECT_EQ(GetCellText(readings, 1, 1), "");
-        forms::Unload<frmLabInfo>();
+        UnloadLettingGo();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "tests/app/entry/EntryFixture.h"
 
 #include "app/fieldtests/frmLabInfo.h"
+#include "app/foundation/DataPages.h"
 #include "app/foundation/GridProcedures.h"
 #include "app/shell/ProjectTree.h"
 
@@ -48,6 +49,16 @@ protected:
         Exec("insert into GEO_SELECTCLASS_INFO (HOLE_CODE, LAB_CHECK, " + all.join(", ")
                  + ") values (?, 1" + QString(", ?").repeated(all.size()) + ")",
              values);
+    }
+
+    // The page unloaded as a case ends, what was typed on it let go as 저장 안 함 lets it go (an unload
+    // asks about input not saved).
+    static void UnloadLettingGo()
+    {
+        if (frmLabInfo* page = forms::IfLoaded<frmLabInfo>()) {
+            LetGoOfPage(*page);
+            forms::Unload(*page);
+        }
     }
 
     // The page opened as the page order opens it, shown as the active window.

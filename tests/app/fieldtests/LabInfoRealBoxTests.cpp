@@ -106,7 +106,7 @@ TEST_F(LabInfoRealBoxes, ALetterIsRefusedAtItsKeyAndTheCellGetsBackItsValue)
             boxes.reset();
             EXPECT_TRUE(page.Save());
             EXPECT_EQ(Rows(c.query), c.stored);
-            forms::Unload<frmLabInfo>();
+            UnloadLettingGo();
         }
     }
 }

@@ -758,6 +758,8 @@ TEST_F(RockPages, ATypedTestCountKeepsTheLabelsAndHeadersWhole)
         for (const layout_audit::Violation& v : layout_audit::Audit(page))
             EXPECT_TRUE(v.kind != layout_audit::Kind::HeaderCut && v.kind != layout_audit::Kind::CellCut)
                 << layout_audit::Describe(v).toStdString();
+        // The counts typed are let go (an unload asks about input not saved).
+        LetGoOfPage(page);
         forms::Unload(page);
     }
 }
