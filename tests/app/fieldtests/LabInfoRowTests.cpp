@@ -251,7 +251,7 @@ TEST_F(LabInfoRows, ADeletedStepIsTheStepChosenAndNothingElseIsWritten)
             shown << GetCellText(steps, 0, r) + ":" + GetCellText(steps, 2, r);
         EXPECT_EQ(shown, c.grid);
         EXPECT_EQ(Steps(), c.stored);
-        forms::Unload<frmLabInfo>();
+        UnloadLettingGo();
     }
 }
 
