@@ -16,6 +16,7 @@
 #include "app/fieldtests/frmLabInfo.h"
 #include "app/foundation/DataPages.h"
 #include "app/foundation/GridProcedures.h"
+#include "app/foundation/ProjectHousekeeping.h"
 #include "app/labtests/rock/frmLoadPoint.h"
 #include "app/labtests/rock/frmRockUniaxial.h"
 #include "app/metadata/Mainmeta.h"
@@ -626,6 +627,62 @@ TEST_F(PageLeftWithInput, APageSavedByItsOwnButtonIsNotAskedAboutAgain)
         EXPECT_FALSE(IsDBConnected());
         EXPECT_TRUE((*ui)->Messages().empty()) << (*ui)->Messages().front().toStdString();
     }
+}
+
+// A page hidden with typed input (the tree's own hide), then 프로젝트 닫기 answered 저장 while the database
+// refuses the save: the failure is told, the project stays open and the page is shown again with its
+// input, so that the user sees what was not saved.
+TEST_F(PageLeftWithInput, AHiddenPageWhoseSaveFailsIsShownAgain)
+{
+    const ClosedPageCase& shown = kClosedPages[1];
+    ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
+    auto* page = dynamic_cast<frmTopo*>(OpenFromTree(shown.node));
+    ASSERT_NE(page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(shown.give(*page, shown.typed));
+    HideDataForms();
+    ASSERT_FALSE(page->Visible());
+    gConn->Execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.GEO_TOPO_GEOLOGY "
+                                  "BEGIN SELECT RAISE(ABORT, 'disk refused'); END"));
+    QStringList told;
+    {
+        RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickYes);
+        Main().FileExit.Action().trigger();
+        QApplication::processEvents();
+        told = boxes.Texts();
+    }
+    ASSERT_GE(told.size(), 2) << told.join(" / ").toStdString();
+    EXPECT_EQ(told.front(), Question(page->Caption()));
+    EXPECT_TRUE(told.back().contains("disk refused")) << told.join(" / ").toStdString();
+    EXPECT_TRUE(IsDBConnected());
+    EXPECT_TRUE(page->Visible());
+    EXPECT_TRUE(forms::InputTyped(*page));
+    EXPECT_EQ(page->txtRemark.Text(), shown.typed);
+}
+
+// While the question is open, the page it names is unloaded from elsewhere (a close the window system
+// delivers meanwhile): no second question comes, and the page stays for the open question to settle.
+TEST_F(PageLeftWithInput, APageIsNotAskedAboutTwiceForOneCommand)
+{
+    const ClosedPageCase& shown = kClosedPages[1];
+    ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
+    forms::Form* page = OpenFromTree(shown.node);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(shown.give(*page, shown.typed));
+    (*ui)->Clear();
+    bool unloadedMeanwhile = true;
+    (*ui)->AnswerMsgBox(forms::vbCancel).Then([&](const ScriptedInteraction::Entry&) {
+        unloadedMeanwhile = forms::Unload(*page);
+    });
+
+    Main().FileExit.Action().trigger();
+
+    EXPECT_EQ((*ui)->Messages(), std::vector<QString>{Question(page->Caption())});
+    EXPECT_TRUE((*ui)->AllAnswered());
+    EXPECT_FALSE(unloadedMeanwhile);
+    EXPECT_TRUE(IsDBConnected());
+    EXPECT_EQ(LoadedDataPage("frmTopo"), page);
+    EXPECT_TRUE(page->Visible());
+    EXPECT_TRUE(forms::InputTyped(*page));
 }
 
 }  // namespace
