@@ -74,6 +74,14 @@ std::string LastAction()
     return n == 0 ? std::string() : std::string(ring.texts[(n - 1) % kRing].data());
 }
 
+std::uint64_t ActionsLogged() { return ring.count.load(std::memory_order_acquire); }
+
+std::string LoggedAction(std::uint64_t i)
+{
+    const std::uint64_t n = ring.count.load(std::memory_order_acquire);
+    return i >= n || n - i > kRing ? std::string() : std::string(ring.texts[i % kRing].data());
+}
+
 void PrintActionLog(const char* why)
 {
     if (reported.exchange(true))

@@ -17,6 +17,10 @@ void StartActionLog(std::uint64_t seed, const char* file = nullptr);
 void LogAction(const std::string& text);
 // The last action added, with its number ("#12 click …"); empty before the first.
 std::string LastAction();
+// How many actions were added so far, and one of the last 50 by its number from 0 (empty when it left
+// the ring or is not there yet).
+std::uint64_t ActionsLogged();
+std::string LoggedAction(std::uint64_t i);
 // Prints the seed and the last actions to stderr (async-signal-tolerant: no allocation).
 void PrintActionLog(const char* why);
 // The event loop is alive: called from the GUI thread's timer.

@@ -297,6 +297,63 @@ QString Coverage::SavesTable() const
     return table;
 }
 
+const QStringList& Coverage::MetadataBoxesWanted()
+{
+    static const QStringList boxes = {QStringLiteral("txtTitle"),        QStringLiteral("txtAbstract"),
+                                      QStringLiteral("txtCTTRT_OrgName"), QStringLiteral("txtIIRT_OrgName"),
+                                      QStringLiteral("txtCTTRT_Voice"),   QStringLiteral("txtCTTRT_EMail"),
+                                      QStringLiteral("txtET_Desc")};
+    return boxes;
+}
+
+void Coverage::MetadataBoxTyped(const QString& box)
+{
+    ++metadataBoxes_[box].typed;
+    metadataTyped_.insert(box);
+}
+
+void Coverage::MetadataBoxOutOfReach(const QString& box) { ++metadataBoxes_[box].outOfReach; }
+
+void Coverage::NoteMetadataSaves(int compared)
+{
+    if (compared > metadataSaves_)
+        for (const QString& box : std::as_const(metadataTyped_))
+            ++metadataBoxes_[box].saved;
+    if (compared > metadataSaves_)
+        metadataTyped_.clear();
+    metadataSaves_ = compared;
+}
+
+QString Coverage::MetadataBoxesTable() const
+{
+    QString table;
+    QStringList boxes = MetadataBoxesWanted();
+    for (const QString& box : metadataBoxes_.keys())
+        if (!boxes.contains(box))
+            boxes << box;
+    for (const QString& box : boxes) {
+        const MetadataBox counts = metadataBoxes_.value(box);
+        table += QStringLiteral("  %1 %2 typed, %3 saved, %4 out of reach\n")
+                     .arg(box, -20)
+                     .arg(counts.typed, 3)
+                     .arg(counts.saved, 3)
+                     .arg(counts.outOfReach, 3);
+    }
+    return table;
+}
+
+QStringList Coverage::MetadataBoxesMissing() const
+{
+    QStringList missing;
+    for (const QString& box : MetadataBoxesWanted())
+        if (metadataBoxes_.value(box).saved == 0)
+            missing << QStringLiteral("the metadata box %1 typed and saved (typed %2, out of reach %3)")
+                           .arg(box)
+                           .arg(metadataBoxes_.value(box).typed)
+                           .arg(metadataBoxes_.value(box).outOfReach);
+    return missing;
+}
+
 QStringList Coverage::SavesMissing() const
 {
     QStringList missing;

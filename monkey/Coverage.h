@@ -66,8 +66,21 @@ public:
     // `areas`: in a run of 10 minutes or more the data pages without a save compared count too.
     QStringList Shortfall(bool areas) const
     {
-        return Missing(areas) + LatePagesBelow() + (areas ? SavesMissing() : QStringList());
+        return Missing(areas) + LatePagesBelow() + (areas ? SavesMissing() + MetadataBoxesMissing() : QStringList());
     }
+
+    // The boxes of the metadata editor every run of 10 minutes or more types into and saves, by name; a
+    // round's box typed, or left out of reach; the metadata saves compared so far (MetadataChecks), noted
+    // after each action: a rise saves the boxes typed since the last.
+    static const QStringList& MetadataBoxesWanted();
+    void MetadataBoxTyped(const QString& box);
+    void MetadataBoxOutOfReach(const QString& box);
+    void NoteMetadataSaves(int compared);
+    bool MetadataBoxSaved(const QString& box) const { return metadataBoxes_.value(box).saved > 0; }
+    // Per box wanted, how often it was typed, saved and out of reach, one box a line.
+    QString MetadataBoxesTable() const;
+    // The boxes wanted that no save compared held typed.
+    QStringList MetadataBoxesMissing() const;
 
     // The saves compared with their page loaded again, per data page (ValueChecks), noted after each
     // action.
@@ -114,6 +127,12 @@ private:
     QMap<QString, int> late_;   // per window, the actions since minute 10
     int lateTotal_ = 0;
     QMap<QString, int> savesCompared_;   // per data page, its saves compared
+    struct MetadataBox {
+        int typed = 0, saved = 0, outOfReach = 0;
+    };
+    QMap<QString, MetadataBox> metadataBoxes_;
+    QSet<QString> metadataTyped_;        // typed since the last metadata save compared
+    int metadataSaves_ = 0;
     std::deque<QString> recentOrder_;   // the windows of the last actions, oldest first
     QHash<QString, int> recent_;        // and their counts
 };

@@ -259,32 +259,102 @@ void MetadataChecks::HandlerRan(const QString& source)
     // the main window's commands of those names leave the editor's file as it was.
     if (atSave_ || (source != QLatin1String("FileSave_Click") && source != QLatin1String("Toolbar_ButtonClick")))
         return;
+    if (Mainmeta* editor = forms::IfLoaded<Mainmeta>(); editor && editor->isVisible())
+        atSave_ = TakeDownForSave(false);
+}
+
+std::optional<MetadataChecks::AtSave> MetadataChecks::TakeDownForSave(bool fromQuestion)
+{
     Mainmeta* editor = forms::IfLoaded<Mainmeta>();
-    if (!editor || !editor->isVisible() || !gMetaDoc)
-        return;
+    if (!editor || !gMetaDoc)
+        return std::nullopt;
     const QString file = editor->MetaFilePath();
     if (file.isEmpty())
-        return;
-    AtSave save{file, StampOf(file), gMetaDoc->Xml(), gIDInfoIdx, {}, {}};
+        return std::nullopt;
+    AtSave save{file, StampOf(file), gMetaDoc->Xml(), gIDInfoIdx, {}, {}, fromQuestion, std::nullopt};
     save.shown = TakeDownEditor(*editor, save.kinds);
-    atSave_ = std::move(save);
+    return save;
+}
+
+SectionValues MetadataEditorValues()
+{
+    Mainmeta* editor = forms::IfLoaded<Mainmeta>();
+    if (!editor)
+        return {};
+    Kinds kinds;
+    SectionValues values = TakeDownEditor(*editor, kinds);
+    for (auto it = values.begin(); it != values.end();) {
+        const QString key = it.key().section('{', 0, 0);
+        if (kinds.entries.contains(key) || kinds.typed.contains(key) || kinds.dates.contains(key) ||
+            OwnNameOf(it.key()) == QLatin1String("txtPos"))
+            it = values.erase(it);
+        else
+            ++it;
+    }
+    return values;
+}
+
+void MetadataChecks::QuestionAsked(bool namesDocument)
+{
+    asked_.reset();
+    if (namesDocument && !atSave_)
+        asked_ = TakeDownForSave(true);
+}
+
+void MetadataChecks::QuestionAnswered(bool saved)
+{
+    if (saved && asked_ && !atSave_) {
+        LogAction(("check: the metadata editor taken down at the question, its save to " + asked_->file).toStdString());
+        atSave_ = std::move(asked_);
+    }
+    asked_.reset();
+}
+
+void MetadataChecks::BoxShown()
+{
+    if (!atSave_ || !atSave_->fromQuestion || atSave_->written)
+        return;
+    if (const FileStamp now = StampOf(atSave_->file); now.exists && now != atSave_->before)
+        atSave_->written = now.bytes;
 }
 
 QStringList MetadataChecks::AfterAction()
 {
+    savedInAction_ = false;
     if (!atSave_)
         return {};
     const AtSave save = std::move(*atSave_);
     atSave_.reset();
     const FileStamp after = StampOf(save.file);
-    if (!after.exists || after == save.before)
+    if (!save.written && (!after.exists || after == save.before))
         return {};   // nothing was saved
+    savedInAction_ = true;
     LogAction(("check: the metadata editor saved " + save.file + "; read back into fresh sections").toStdString());
+
+    // (a question's save, written over since by what the answer let go on: the file as the save wrote it,
+    // read from a copy beside it)
+    QString readFrom = save.file;
+    struct Copy {
+        QString path;
+        ~Copy()
+        {
+            if (!path.isEmpty())
+                QFile::remove(path);
+        }
+    } copy;
+    if (save.written && *save.written != after.bytes) {
+        copy.path = save.file + QStringLiteral(".monkey-saved.xml");
+        QFile out(copy.path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(*save.written) != save.written->size())
+            return {QStringLiteral("cannot write %1 to read the metadata save back").arg(copy.path)};
+        out.close();
+        readFrom = copy.path;
+    }
 
     // read as 열기 reads a file: the program's reader, with validation, into a document of its own
     auto document = NewMetaDocument();
     document->SetValidateOnParse(true);
-    if (!document->Load(save.file)) {
+    if (!document->Load(readFrom)) {
         const xml::ParseError error = document->ParseErrorInfo();
         // A document the save's own check refused is still saved (once the user was told why), and
         // does not open with validation either: it is compared as read without it.
@@ -297,7 +367,7 @@ QStringList MetadataChecks::AfterAction()
                         .arg(error.reason.trimmed())};
         document = NewMetaDocument();
         document->SetValidateOnParse(false);
-        if (!document->Load(save.file))
+        if (!document->Load(readFrom))
             return {QStringLiteral("the metadata file %1 does not read even without validation (line %2: %3)")
                         .arg(save.file)
                         .arg(document->ParseErrorInfo().line)

@@ -30,6 +30,11 @@ struct Kinds {
     QSet<QString> dates, entries, typed;
 };
 
+// What the editor's four sections show that is metadata (the boxes where an entry of a list is put
+// together, the date pickers, the record box and text typed into a code list left out); empty when the
+// editor is not loaded.
+SectionValues MetadataEditorValues();
+
 class MetadataChecks {
 public:
     // A handler of the program began (the handler observer's source name).
@@ -37,6 +42,14 @@ public:
     // After an outermost action (no handler running, no box open): the comparison of a save it made.
     // Gives the failures.
     QStringList AfterAction();
+    // A question about unsaved input is about to show, and was answered: a 저장 of the question saves the
+    // editor's document as it is now, and is compared (its file as written by then: a box that follows,
+    // the wizard's own question say, finds the save over and the file not yet written anew).
+    void QuestionAsked(bool namesDocument);
+    void QuestionAnswered(bool saved);
+    void BoxShown();
+    // True when the last action saved the document (its file written by a save compared).
+    bool SavedInAction() const { return savedInAction_; }
 
     int SavesCompared() const { return savesCompared_; }
     long ValuesCompared() const { return valuesCompared_; }
@@ -57,8 +70,14 @@ private:
         short record = 0;       // the identification record shown
         SectionValues shown;
         Kinds kinds;
+        bool fromQuestion = false;
+        std::optional<QByteArray> written;   // the file as a question's save wrote it
     };
-    std::optional<AtSave> atSave_;
+    // The editor taken down as a save is about to write it, with the file it writes; none when no
+    // document or file is there.
+    static std::optional<AtSave> TakeDownForSave(bool fromQuestion);
+    std::optional<AtSave> atSave_, asked_;
+    bool savedInAction_ = false;
     int savesCompared_ = 0;
     long valuesCompared_ = 0;
 };

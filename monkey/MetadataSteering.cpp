@@ -9,6 +9,7 @@
 #include "app/metadata/Mainmeta.h"
 #include "app/metadata/frmWizard.h"
 #include "monkey/Monkey.h"
+#include "monkey/UnsavedInput.h"
 #include "platform/forms/Forms.h"
 
 #include <QAbstractButton>
@@ -40,7 +41,7 @@ namespace {
 
 // Actions between the end of one round and the start of the next, and the most a round may take.
 constexpr std::uint64_t kRoundGap = 250;
-constexpr int kRoundLength = 40;
+constexpr int kRoundLength = 70;
 // Until this action, while some data page had no action, no round begins: the frame's tree is for those
 // pages (a short run must reach them all).
 constexpr std::uint64_t kUnreachedFirst = 400;
@@ -62,6 +63,8 @@ const char* const kDate = "DTPicker";
 const char* const kContacts[] = {"txtCTTRT_IdvdName", "txtCTTRT_OrgName", "txtCTTRT_PstName", "txtCTTRT_City",
                                  "txtIIRT_IdvdName",  "txtIIRT_OrgName",  "txtIIRT_PstName",  "txtIIRT_AdminArea"};
 const char* const kExtent = "txtET_Desc";
+// A contact's phone and e-mail, each typed into its box and added to its list by the button beside it.
+const char* const kEntries[] = {"txtCTTRT_Voice", "txtCTTRT_EMail", "txtIIRT_Voice", "txtIIRT_EMail"};
 
 // Turns a box of the plan may be out of reach (its tab turned off) before the round goes on without it.
 constexpr int kMissesPerBox = 3;
@@ -82,20 +85,35 @@ bool Monkey::SteerMetadataSave(QWidget* root)
         // the boxes typed into, in the order of the plan; the title and the abstract mostly among them
         metadataPlan_.clear();
         metadataMisses_ = 0;
-        const auto plan = [this](const char* box) { metadataPlan_.insert(Pick(static_cast<int>(metadataPlan_.size()) + 1), box); };
+        const auto plan = [this](const QString& box) {
+            if (!metadataPlan_.contains(box))
+                metadataPlan_.insert(Pick(static_cast<int>(metadataPlan_.size()) + 1), box);
+        };
         if (Chance(60))
             plan(kTitle);
         if (Chance(60))
             plan(kAbstract);
         if (Chance(35))
             plan(kContacts[Pick(std::size(kContacts))]);
+        if (Chance(20))
+            plan(kEntries[Pick(std::size(kEntries))]);
         if (Chance(25))
             plan(kDate);
         if (Chance(15))
             plan(kExtent);
+        // every box a run must have typed and saved, until a save held it
+        for (const QString& box : Coverage::MetadataBoxesWanted())
+            if (!coverage_.MetadataBoxSaved(box))
+                plan(box);
         if (metadataPlan_.isEmpty())
             plan(Chance(50) ? kTitle : kAbstract);
         Log("metadata round: the boxes " + metadataPlan_.join(", "));
+        // a document holding typed input gets the wizard over it (which asks about it first); now and then
+        // a round leaves its own typing unsaved, for the next round's wizard or a change of project
+        metadataWizardFirst_ = HoldsTypedInput(kMetadataDocument);
+        metadataLeftTyped_ = Chance(20);
+        if (metadataWizardFirst_)
+            Log("metadata round: the editor's document holds typed input: the wizard runs over it");
     }
     const auto end = [this] {
         metadataRound_ = 0;
@@ -112,6 +130,7 @@ bool Monkey::SteerMetadataSave(QWidget* root)
     if (frmWizard* wizard = forms::IfLoaded<frmWizard>(); wizard && wizard->isVisible()) {
         for (auto* button : wizard->findChildren<QPushButton*>(QStringLiteral("Command1")))
             if (Clickable(wizard->window(), button)) {
+                metadataWizardFirst_ = false;
                 coverage_.Acted(wizard->window(), button, false);
                 Log("metadata round: " + Describe(button));
                 Click(button, button->rect().center());
@@ -123,11 +142,11 @@ bool Monkey::SteerMetadataSave(QWidget* root)
         return false;
     Mainmeta* editor = forms::IfLoaded<Mainmeta>();
     // the document the editor holds taken up as it is, at times, in place of the wizard's
-    if (editor && !editor->isVisible() && gIDInfoCnt > 0 && metadataRound_ == 1 && Chance(50)) {
+    if (editor && !editor->isVisible() && gIDInfoCnt > 0 && metadataRound_ == 1 && !metadataWizardFirst_ && Chance(50)) {
         wantedMenuItem_ = QStringLiteral("child(2)");
         return ShowFrameWindow(root, QStringLiteral("child(2)"), "the metadata editor", 100);
     }
-    if (editor && editor->isVisible() && gIDInfoCnt > 0) {
+    if (editor && editor->isVisible() && gIDInfoCnt > 0 && !metadataWizardFirst_) {
         // a turn of the user's own now and then
         if (!Chance(85))
             return false;
@@ -136,9 +155,15 @@ bool Monkey::SteerMetadataSave(QWidget* root)
                 return true;
             if (++metadataMisses_ >= kMissesPerBox) {
                 Log("metadata round: out of reach, " + metadataPlan_.front());
+                coverage_.MetadataBoxOutOfReach(metadataPlan_.front());
                 metadataPlan_.removeFirst();
                 metadataMisses_ = 0;
             }
+            return false;
+        }
+        if (metadataLeftTyped_) {
+            Log("metadata round: the typing left unsaved");
+            end();
             return false;
         }
         QToolButton* save = ToolButton(editor, Chance(75) ? QStringLiteral("저장") : QStringLiteral("저장 후 압축"));
@@ -199,17 +224,21 @@ bool Monkey::TypeMetadataBox(QWidget* root, QWidget* editor, const QString& plan
         if (i < 0 || tabs->currentIndex() == i)
             continue;
         QTabBar* bar = tabs->tabBar();
-        if (!tabs->isTabEnabled(i) || !Clickable(root, bar) || bar->tabRect(i).isEmpty())
+        if (!tabs->isTabEnabled(i) || bar->tabRect(i).isEmpty())
             return false;
+        if (!Clickable(root, bar))
+            return bar->isVisibleTo(root) && BringIntoView(root, bar, QStringLiteral("metadata round"));
         coverage_.Acted(root, bar, false);
         Log(QStringLiteral("metadata round: turn to tab %1 '%2' of %3 for %4").arg(i).arg(tabs->tabText(i), Describe(bar), name));
         ClickTab(bar, i);
         return true;
     }
+    // (out of sight or covered: scrolled to, the editor maximised in the frame, the frame enlarged)
     if (!Clickable(root, box))
-        return false;
+        return box->isVisibleTo(root) && BringIntoView(root, box, QStringLiteral("metadata round"));
     const std::function<bool()> interrupted = EndOfAction(box);
     coverage_.Acted(root, box, true);
+    coverage_.MetadataBoxTyped(name);
     metadataPlan_.removeAll(name);
     if (auto* date = qobject_cast<QDateEdit*>(box)) {
         // a date and its type put together, then added to the list of dates
@@ -251,6 +280,15 @@ bool Monkey::TypeMetadataBox(QWidget* root, QWidget* editor, const QString& plan
     Type(root, replace ? text : ' ' + text);
     if (interrupted())
         return true;
+    // a phone or an e-mail goes into its list by the button beside its box
+    if (name.endsWith(QLatin1String("_Voice")) || name.endsWith(QLatin1String("_EMail"))) {
+        auto* add = editor->findChild<QAbstractButton*>("cmd" + name.mid(3) + "Add");
+        if (interrupted() || !Clickable(root, add))
+            return true;
+        Log("metadata round: click " + Describe(add));
+        Click(add, add->rect().center());
+        return true;
+    }
     // the focus left in the box for the save, or taken on to the next control
     if (Chance(50)) {
         Log("metadata round: leave the box, key Tab");

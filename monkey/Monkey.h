@@ -33,6 +33,8 @@ class SpreadGrid;
 
 namespace monkey {
 
+class ActionEnd;
+
 // A seeded stream of user input into the program's windows. A timer on the GUI thread starts every
 // action from a queued call of its own, so that an action which opens a modal box (and waits in the
 // box's loop) leaves the timer running: the next actions then act on the box. While a popup or a
@@ -90,6 +92,7 @@ private:
     int StretchIn(QWidget* window);
     void ActOnGrid(QWidget* root, QAbstractItemView* grid);
     bool PrepareGrid(QWidget* root, grid::SpreadGrid* grid, const QList<QWidget*>& controls);
+    bool TypeCount(QWidget* root, QLineEdit* box, int count, const ActionEnd& interrupted);
     void ActOnFrame(QWidget* root);
     void ActOnPopup(QWidget* popup);
     void ActOnMessageBox(QMessageBox* box);
@@ -146,6 +149,11 @@ private:
     // item such a round wants of the menu open (MetadataSteering.cpp).
     bool SteerMetadataSave(QWidget* root);
     QAction* MetadataMenuItem(const QList<QAction*>& items);
+    // The routes by which a person takes typed input away (a page's own window closed, a count lowered and
+    // raised, the end of the program from the metadata editor), now and then; the menu item such a route
+    // wants of the menu open (MonkeyRoutes.cpp).
+    bool TakeRoute(QWidget* root);
+    QAction* RouteMenuItem(const QList<QAction*>& items);
     // A box of the identification section typed into as the round plans it (the tab that holds it turned
     // to first); false when the box cannot be reached now.
     bool TypeMetadataBox(QWidget* root, QWidget* editor, const QString& box);
@@ -156,6 +164,7 @@ private:
     QWidget* SteeredWindow(const QList<QWidget*>& windows);
     bool SteerSave(QWidget* root, const QString& page);
     bool BringSaveIntoView(QWidget* root);
+    bool BringIntoView(QWidget* root, QWidget* target, const QString& why);
     // Now and then the user fills in the data page on show and saves it by the main window's
     // 프로젝트 저장 (ProjectSaveSteering.cpp).
     bool SteerProjectSave(QWidget* root, const QList<QWidget*>& controls);
@@ -207,6 +216,10 @@ private:
     std::uint64_t projectSaveEnded_ = 0;          // the action count when the last one ended
     QStringList pagesToFill_;                     // the pages it has still to fill in, in the order loaded
     QStringList metadataPlan_;                    // the boxes the round types into before it saves
+    bool metadataWizardFirst_ = false;            // the round runs the wizard over the document typed
+    bool metadataLeftTyped_ = false;              // the round leaves its typing unsaved
+    QString routeMenuItem_;                       // the menu item a route wants
+    std::uint64_t routeEnd_ = 0;                  // the action the route to the end from the editor began
     int metadataMisses_ = 0;                      // turns the first of them could not be reached
     QString saveTarget_;                          // the data page whose save the monkey makes for
     std::uint64_t saveSince_ = 0;                 // the action it began to make for it

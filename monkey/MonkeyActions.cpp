@@ -111,6 +111,8 @@ void Monkey::ActOnPopup(QWidget* popup)
                     a = item;
         if (QAction* wanted = MetadataMenuItem(actions))
             a = wanted;
+        if (QAction* wanted = RouteMenuItem(actions))
+            a = wanted;
         // (the main window's 새 파일 makes a new project in place of the open one)
         bool mainWindows = false;
         for (QWidget* p = menu; p && !mainWindows; p = p->parentWidget())
@@ -245,7 +247,7 @@ void Monkey::ActOnWindow(QWidget* root)
         return;
     // A project without boreholes has no data pages: while pages lag behind, the user opens the site's
     // project again (its file dialog offers the site's file first); a closed project mostly at once.
-    if (ReopenProject(root) || SteerMetadataSave(root))
+    if (ReopenProject(root) || SteerMetadataSave(root) || TakeRoute(root))
         return;
     if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) &&
         Chance(PagesUnreached() ? 70 : PagesBehind() ? 55 : 40)) {
@@ -403,18 +405,8 @@ bool Monkey::PrepareGrid(QWidget* root, grid::SpreadGrid* grid, const QList<QWid
     const ActionEnd interrupted(target, count_);
     Log(QStringLiteral("grid %1 of %2 has %3 rows and %4 columns: ").arg(grid->objectName(), name).arg(grid->MaxRows())
             .arg(grid->MaxCols()) + "give it some with " + Describe(target));
-    if (qobject_cast<QLineEdit*>(target.data())) {
-        Click(target, target->rect().center());
-        if (interrupted())
-            return true;
-        Key(root, Qt::Key_A, Qt::ControlModifier);
-        if (interrupted())
-            return true;
-        Type(root, QString::number(1 + Pick(4)));
-        if (interrupted())
-            return true;
-        Log("key Return");
-        Key(root, Qt::Key_Return);
+    if (auto* box = qobject_cast<QLineEdit*>(target.data())) {
+        TypeCount(root, box, 1 + Pick(4), interrupted);
     } else if (qobject_cast<QComboBox*>(target.data())) {
         target->setFocus(Qt::TabFocusReason);
         Log("key Down");
@@ -422,6 +414,24 @@ bool Monkey::PrepareGrid(QWidget* root, grid::SpreadGrid* grid, const QList<QWid
     } else
         Click(target, target->rect().center());
     return true;
+}
+
+// A count typed into its box as a user gives it: a click, select all, the count and Enter; false when a box
+// or the window's going cut it short.
+bool Monkey::TypeCount(QWidget* root, QLineEdit* box, int count, const ActionEnd& interrupted)
+{
+    Click(box, box->rect().center());
+    if (interrupted())
+        return false;
+    Key(root, Qt::Key_A, Qt::ControlModifier);
+    if (interrupted())
+        return false;
+    Type(root, QString::number(count));
+    if (interrupted())
+        return false;
+    Log("key Return");
+    Key(root, Qt::Key_Return);
+    return !interrupted();
 }
 
 // What a user does to a window as a whole: a menu's mnemonic, a new size, the close box.

@@ -202,6 +202,9 @@ bool Monkey::FillGrid(QWidget* root, grid::SpreadGrid* gridShown)
     // cells whose values the save swaps read otherwise loaded again (a laboratory page's rows are its
     // columns). None reaches 100, and none equals a value of the site (one decimal) or a depth.
     const int start = 40 + Pick(20);
+    // In about a third of the fills a number cell or two is left blank, or emptied of the value it held,
+    // as a user leaves out a result not measured: a blank must be stored as none, not as a value.
+    int blanks = Chance(35) ? 1 + Pick(2) : 0;
     for (long c = 1; grid && c <= grid->MaxCols(); ++c) {
         const int pc = grid->PhysicalCol(c);
         const QString header = ColumnHeader(grid, pc);
@@ -257,9 +260,17 @@ bool Monkey::FillGrid(QWidget* root, grid::SpreadGrid* gridShown)
                     continue;
                 want = words[Pick(std::size(words))];
             } else {
-                if (IsNumber(now))
+                if (blanks > 0 && Chance(20)) {
+                    --blanks;
+                    if (now.isEmpty()) {
+                        Log(QStringLiteral("leave (%1,%2) of %3 blank").arg(r).arg(c).arg(Describe(grid)));
+                        continue;
+                    }
+                    want.clear();
+                } else if (IsNumber(now))
                     continue;
-                want = QString::number(1 + ((start - c) % 99 + 99) % 99) + "." + QString::number(50 + r);
+                else
+                    want = QString::number(1 + ((start - c) % 99 + 99) % 99) + "." + QString::number(50 + r);
             }
             if (!FillCell(root, grid, c, r, want) || interrupted())
                 return false;
@@ -384,7 +395,7 @@ bool Monkey::FillDate(QWidget* root, QAbstractButton* button)
 }
 
 // One cell as a user fills it: a click, then for a drop-down list a double click and Down to the entry
-// (`text` holds its place in the list), else F2, select all, the text and Enter.
+// (`text` holds its place in the list), else F2, select all, the text (Delete for an empty text) and Enter.
 bool Monkey::FillCell(QWidget* root, grid::SpreadGrid* grid, long col, long row, const QString& text)
 {
     const QModelIndex index = grid->model()->index(grid->PhysicalRow(row), grid->PhysicalCol(col));
@@ -396,7 +407,9 @@ bool Monkey::FillCell(QWidget* root, grid::SpreadGrid* grid, long col, long row,
     const bool list = grid->EffectiveFormat(index.row(), index.column()).type.value_or(grid::CellTypeEdit) ==
                       grid::CellTypeComboBox;
     Log(QStringLiteral("fill (%1,%2) of %3 with %4").arg(row).arg(col).arg(Describe(grid),
-                                                                            list ? "entry " + text : "'" + text + "'"));
+                                                                            list ? "entry " + text
+                                                                            : text.isEmpty() ? QStringLiteral("nothing (its value deleted)")
+                                                                                             : "'" + text + "'"));
     Click(grid->viewport(), rect.center(), Qt::LeftButton, list);
     if (interrupted())
         return false;
@@ -412,7 +425,10 @@ bool Monkey::FillCell(QWidget* root, grid::SpreadGrid* grid, long col, long row,
         Key(root, Qt::Key_A, Qt::ControlModifier);
         if (interrupted())
             return false;
-        Type(root, text);
+        if (text.isEmpty())
+            Key(root, Qt::Key_Delete);
+        else
+            Type(root, text);
     }
     if (interrupted())
         return false;

@@ -1,6 +1,7 @@
 // The monkey's input as a user gives it: clicks, drags, the wheel, keys, typing and pasting, and the texts
 // it types (into boxes, grid cells and count boxes).
 #include "monkey/Monkey.h"
+#include "monkey/UnsavedInput.h"
 #include "monkey/UserReach.h"
 
 #include <QApplication>
@@ -101,6 +102,7 @@ void Monkey::Click(QWidget* w, QPoint at, Qt::MouseButton button, bool twice, Qt
         return;
     const QPoint p = w->mapTo(w->window(), at);
     InputSent();
+    NoteInputTo(w);
     QTest::mousePress(window, button, mods, p);
     if (!window)
         return;
@@ -124,6 +126,7 @@ void Monkey::Drag(QWidget* w, QPoint from, QPoint to, Qt::MouseButton button)
         return;
     const QPoint a = w->mapTo(w->window(), from), b = w->mapTo(w->window(), to);
     InputSent();
+    NoteInputTo(w);
     QTest::mousePress(window, button, Qt::NoModifier, a);
     for (int step = 1; step <= 4 && window; ++step)
         QTest::mouseMove(window, a + (b - a) * step / 4);
@@ -135,6 +138,7 @@ void Monkey::Wheel(QWidget* w, QPoint at, int delta)
 {
     QWheelEvent wheel(QPointF(at), w->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
+    NoteInputTo(w);
     QApplication::sendEvent(w, &wheel);
 }
 
@@ -147,6 +151,7 @@ void Monkey::Key(QWidget* root, Qt::Key key, Qt::KeyboardModifiers mods)
     if (text.isEmpty() && !(mods & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
         text = QChar(mods & Qt::ShiftModifier ? key : key + 32);
     InputSent();
+    NoteInputTo(QApplication::focusWidget() ? QApplication::focusWidget() : root);
     qt_handleKeyEvent(window, QEvent::KeyPress, key, mods, text);
     if (window)
         qt_handleKeyEvent(window, QEvent::KeyRelease, key, mods, text);
@@ -162,6 +167,7 @@ void Monkey::Type(QWidget* root, const QString& text)
     // Long texts arrive at once, as from an input method; short ones key by key.
     if (text.size() > 40) {
         InputSent();
+        NoteInputTo(QApplication::focusWidget() ? QApplication::focusWidget() : root);
         qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
         return;
     }
@@ -173,6 +179,7 @@ void Monkey::Type(QWidget* root, const QString& text)
             return;   // a box opened on the way: the next actions answer it
         const int key = c.unicode() < 128 && c.isLetterOrNumber() ? c.toUpper().unicode() : Qt::Key_unknown;
         InputSent();
+        NoteInputTo(QApplication::focusWidget() ? QApplication::focusWidget() : root);
         qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, QString(c));
         if (window)
             qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, QString(c));

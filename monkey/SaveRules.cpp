@@ -150,15 +150,17 @@ bool BlankColumnsLeftOut(const SaveChange& c)
 
 }  // namespace
 
+bool ShowsPicture(const QString& page, const QString& control)
+{
+    return control.contains(QLatin1String("txtImageName")) ||
+           (page == QLatin1String("frmHole") && OwnName(control) == QLatin1String("txtPic"));
+}
+
 bool SavedAsTheSystemDoes(const SaveChange& c)
 {
-    // A laboratory page's picture-name boxes show the picture its list keeps for the slot (given by the
-    // picture dialog); text typed into the box is no picture and is not what the save keeps.
-    if (c.control.contains(QLatin1String("txtImageName")))
-        return true;
-    // So do the borehole page's photo boxes: they show the path a photo was picked from, kept with the
-    // photo, not text typed into them.
-    if (c.page == QLatin1String("frmHole") && OwnName(c.control) == QLatin1String("txtPic"))
+    // A picture-name or photo box shows the picture of its slot: text typed into it is no picture and is
+    // not what the save keeps.
+    if (ShowsPicture(c.page, c.control))
         return true;
     // The layer page's 현장기술 box shows the description of the layer whose cell was clicked and writes
     // into that cell, where the description is compared; a load empties it until a layer is clicked.

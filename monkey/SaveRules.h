@@ -32,6 +32,11 @@ namespace monkey {
 // tab and place of a control whose name others share ("txtTestNum" of "ClientScroll.SSTab.txtTestNum(1)").
 QString OwnName(const QString& control);
 
+// True when the control shows a picture, not what is typed into it: a laboratory page's picture-name boxes
+// (the picture its list keeps for the slot, given by the picture dialog) and the borehole page's photo
+// boxes (the path a photo was picked from, kept with the photo).
+bool ShowsPicture(const QString& page, const QString& control);
+
 // True when a value shown is stored as `stored` but for what the save does to any value: trimmed as a
 // text, or as a number (read as VB formats it).
 bool StoredAlike(const QString& shown, const QString& stored);

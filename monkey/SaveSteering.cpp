@@ -34,39 +34,47 @@ constexpr std::uint64_t kSaveRest = 400;
 
 }  // namespace
 
+// A control out of sight or covered (the frame made small, the window scrolled): the user brings it into
+// view, scrolling the window to it, or maximising its child window in the frame, or enlarging the frame;
+// false when none of that is left to do.
+bool Monkey::BringIntoView(QWidget* root, QWidget* target, const QString& why)
+{
+    coverage_.Acted(root, root, false);
+    for (QWidget* w = target->parentWidget(); w && w != root->parentWidget(); w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w);
+            area && !area->viewport()->rect().contains(target->mapTo(area->viewport(), target->rect().center()))) {
+            Log(why + ": scroll " + Describe(area) + " to " + Describe(target));
+            area->ensureWidgetVisible(target);
+            return true;
+        }
+    QMdiSubWindow* sub = nullptr;
+    for (QWidget* w = target->parentWidget(); w && !sub; w = w->parentWidget())
+        sub = qobject_cast<QMdiSubWindow*>(w);
+    if (sub && !sub->isMaximized()) {
+        Log(why + ": maximise " + Describe(sub->widget()) + " in the frame to reach " + Describe(target));
+        sub->showMaximized();
+        return true;
+    }
+    QWidget* frame = root->window();
+    const QSize size(std::max(frame->width(), 1280), std::max(frame->height(), 1000));
+    if (size == frame->size())
+        return false;
+    Log(QStringLiteral("%1: resize %2 to %3x%4 to reach ").arg(why, Describe(frame)).arg(size.width()).arg(size.height()) +
+        Describe(target));
+    frame->resize(size);
+    return true;
+}
+
 // The page's save button out of sight (the frame made small, the page scrolled): the user brings it
-// into view first, scrolling the page to it, or maximising the page in the frame, or enlarging the frame.
+// into view first.
 bool Monkey::BringSaveIntoView(QWidget* root)
 {
     const QList<QWidget*> controls = ReachableControls(root);
     if (std::any_of(controls.begin(), controls.end(), SavesPage))
         return false;
-    for (auto* button : root->findChildren<QAbstractButton*>()) {
-        if (!SavesPage(button) || !button->isEnabled() || !button->isVisibleTo(root))
-            continue;
-        coverage_.Acted(root, root, false);
-        for (QWidget* w = button->parentWidget(); w && w != root->parentWidget(); w = w->parentWidget())
-            if (auto* area = qobject_cast<QScrollArea*>(w); area && !area->viewport()->rect().contains(
-                                                                   button->mapTo(area->viewport(), button->rect().center()))) {
-                Log("save steer: scroll " + Describe(area) + " to " + Describe(button));
-                area->ensureWidgetVisible(button);
-                return true;
-            }
-        auto* sub = qobject_cast<QMdiSubWindow*>(root->parentWidget());
-        if (sub && !sub->isMaximized()) {
-            Log("save steer: maximise " + Describe(root) + " in the frame to reach " + Describe(button));
-            sub->showMaximized();
-            return true;
-        }
-        QWidget* frame = root->window();
-        const QSize size(std::max(frame->width(), 1280), std::max(frame->height(), 1000));
-        if (size == frame->size())
-            return false;
-        Log(QStringLiteral("save steer: resize %1 to %2x%3 to reach ").arg(Describe(frame)).arg(size.width()).arg(size.height()) +
-            Describe(button));
-        frame->resize(size);
-        return true;
-    }
+    for (auto* button : root->findChildren<QAbstractButton*>())
+        if (SavesPage(button) && button->isEnabled() && button->isVisibleTo(root))
+            return BringIntoView(root, button, QStringLiteral("save steer"));
     return false;
 }
 

@@ -21,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <sqlite3.h>
@@ -49,6 +50,8 @@ struct WriteLog {
     QSet<QString> holes;                               // the boreholes of the pages the action saves
     QMap<QString, QString> samplesBefore;              // page -> the sample its list showed before the action
     bool picked = false;                               // a page loaded again was put on the sample saved
+    std::vector<PageValues> asking;                    // the pages a question on show names, as it showed
+    std::vector<PageValues> asked;                     // those of the questions answered 저장
 };
 
 WriteLog& Log()
@@ -332,7 +335,36 @@ void ValueChecks::BeforeAction()
     log.holes.clear();
     log.samplesBefore = SamplesShown();
     log.picked = false;
+    log.asking.clear();
+    log.asked.clear();
     log.inAction = true;
+}
+
+void ValueChecks::QuestionAsked(const UnsavedQuestion& question)
+{
+    WriteLog& log = Log();
+    log.asking.clear();
+    for (const QString& name : question.windows)
+        if (auto* page = dynamic_cast<QWidget*>(LoadedDataPage(name))) {
+            PageValues taken = TakeDown(page);
+            NoteSample(taken, page);
+            log.asking.push_back(std::move(taken));
+        }
+}
+
+void ValueChecks::QuestionAnswered(const UnsavedQuestion& question)
+{
+    WriteLog& log = Log();
+    if (question.answer == forms::vbYes && log.inAction)
+        for (PageValues& taken : log.asking) {
+            LogAction(("check: " + taken.page + (taken.sample.isEmpty() ? QString() : " on sample " + taken.sample) +
+                       " taken down at the question, its save answered 저장")
+                          .toStdString());
+            log.holes.insert(taken.hole.toUpper());
+            ++log.takenDown;
+            log.asked.push_back(std::move(taken));
+        }
+    log.asking.clear();
 }
 
 QStringList ValueChecks::AfterAction()
@@ -341,6 +373,9 @@ QStringList ValueChecks::AfterAction()
     log.inAction = false;
     QStringList failures = CheckRows();
     const std::vector<PageValues> saved = SavedPages();
+    savedInAction_.clear();
+    for (const PageValues& page : saved)
+        savedInAction_.insert(page.page);
     failures += CompareReloaded(saved);
     // (a page put on its sample saved the sample it opened on, as loaded: what that wrote is no action's)
     if (log.picked)
@@ -349,6 +384,7 @@ QStringList ValueChecks::AfterAction()
         failures += CheckColumns(page, log.committed.front().file);
     log.committed.clear();
     log.shown.clear();
+    log.asked.clear();
     return failures;
 }
 
@@ -356,7 +392,7 @@ QStringList ValueChecks::AfterAction()
 std::vector<PageValues> ValueChecks::SavedPages() const
 {
     WriteLog& log = Log();
-    if (log.shown.empty() || log.committed.empty() || log.rolledBack)
+    if ((log.shown.empty() && log.asked.empty()) || log.committed.empty() || log.rolledBack)
         return {};
     // 프로젝트 저장 ends at the first page that fails its check; it clears the note of typed input of each
     // page it saved, so every page up to the last whose note it cleared was saved (and the first, whose
@@ -371,7 +407,19 @@ std::vector<PageValues> ValueChecks::SavedPages() const
     }
     for (std::size_t i = saved; i < log.shown.size(); ++i)
         LogAction(("check: " + log.shown[i].page + " not compared: the save ended before it").toStdString());
-    return {log.shown.begin(), log.shown.begin() + static_cast<std::ptrdiff_t>(saved)};
+    std::vector<PageValues> pages(log.shown.begin(), log.shown.begin() + static_cast<std::ptrdiff_t>(saved));
+    // the pages of a question answered 저장: each saved in turn, until a check refused one (the page stays,
+    // its input noted as typed; the pages after it were not saved either)
+    for (const PageValues& taken : log.asked) {
+        if (std::any_of(pages.begin(), pages.end(), [&](const PageValues& p) { return p.page == taken.page; }))
+            continue;
+        if (forms::Form* form = LoadedDataPage(taken.page); form && form->Visible() && forms::InputTyped(*form)) {
+            LogAction(("check: " + taken.page + " not compared: its save at the question did not end").toStdString());
+            continue;
+        }
+        pages.push_back(taken);
+    }
+    return pages;
 }
 
 // The pages that saved, each loaded again as the tree opens it, against what it showed at its save.
@@ -392,10 +440,24 @@ QStringList ValueChecks::CompareReloaded(const std::vector<PageValues>& saved)
 QStringList ValueChecks::ComparePage(const PageValues& shown)
 {
     // a save that wrote a table of no data page (a tree state, say) is no page's save
-    forms::Form* form = LoadedDataPage(shown.page);
-    auto* page = dynamic_cast<DataPage*>(form);
-    if (!page || !gConn || gConn->State() != db::adStateOpen)
+    if (!gConn || gConn->State() != db::adStateOpen)
         return {};
+    // (a page the command unloaded once it was saved is loaded for the comparison, and unloaded again)
+    forms::Form* form = LoadedDataPage(shown.page);
+    const bool loadedHere = !form && IsDataPageRegistered(shown.page);
+    if (loadedHere)
+        form = DataPageForm(shown.page);
+    auto* page = dynamic_cast<DataPage*>(form);
+    if (!page)
+        return {};
+    struct UnloadAgain {
+        forms::Form* form;
+        ~UnloadAgain()
+        {
+            if (form)
+                forms::Unload(*form);
+        }
+    } unloadAgain{loadedHere ? form : nullptr};
     // a borehole that is gone (the save removed it) has no page to open again
     if (!shown.hole.isEmpty() &&
         gConn->Execute("SELECT COUNT(*) FROM GEO_HEADER WHERE HOLE_CODE = ?", shown.hole).Fields(0).ToDouble() == 0)

@@ -2,6 +2,7 @@
 
 #include "monkey/ProjectChecks.h"
 #include "monkey/ShownValues.h"
+#include "monkey/UnsavedInput.h"
 
 #include <QList>
 #include <QMap>
@@ -42,6 +43,14 @@ public:
     // After an outermost action (no handler running, no box open): the checks of what it wrote.
     // Gives the failures.
     QStringList AfterAction();
+    // A question about unsaved input is about to show: the data pages it names are taken down as they
+    // are, which is how its 저장 saves them (by the save's first write the box has closed and the focus is
+    // on no page); once answered 저장 their saves are compared, every page it names whose save ended.
+    void QuestionAsked(const UnsavedQuestion& question);
+    void QuestionAnswered(const UnsavedQuestion& question);
+    // The data pages whose save the last action made (compared, or seen where nothing can load them
+    // again), by name.
+    const QSet<QString>& SavedInAction() const { return savedInAction_; }
 
     // How many saves were compared with the page loaded again, how many values they compared, and how
     // many actions changed the databases (each checked row by row).
@@ -74,6 +83,7 @@ private:
     int switchesCompared_ = 0;
     int putOnSample_ = 0;
     QMap<QString, int> comparedByPage_;
+    QSet<QString> savedInAction_;
 };
 
 }  // namespace monkey

@@ -15,6 +15,7 @@
 #include "monkey/MetadataChecks.h"
 #include "monkey/Monkey.h"
 #include "monkey/ProjectChecks.h"
+#include "monkey/UnsavedInput.h"
 #include "monkey/ValueChecks.h"
 #include "outside/webmapserver/WebMapServer.h"
 #include "platform/db/Connection.h"
@@ -190,6 +191,8 @@ struct Run {
     std::unique_ptr<monkey::ProjectWatch> watch;
     std::unique_ptr<monkey::ValueChecks> values;
     std::unique_ptr<monkey::MetadataChecks> metadata;
+    std::unique_ptr<monkey::UnsavedInputChecks> unsaved;
+    bool watching = false;   // the questions about unsaved input go to the checks (until the time is up)
     std::unique_ptr<monkey::Monkey> monkey;
     QElapsedTimer clock;
     QTimer end;
@@ -257,6 +260,15 @@ void StartProgram(Run& run)
         monkey::Fail(problem.toStdString());
 }
 
+// The windows whose save the action made: the data pages and the metadata editor's document.
+QSet<QString> SavedInAction(const Run& run)
+{
+    QSet<QString> saved = run.values->SavedInAction();
+    if (run.metadata->SavedInAction())
+        saved.insert(monkey::kMetadataDocument);
+    return saved;
+}
+
 // The checks that watch the files and values, and the monkey, which acts from here on.
 void StartMonkey(Run& run)
 {
@@ -264,6 +276,29 @@ void StartMonkey(Run& run)
     run.values = std::make_unique<monkey::ValueChecks>(run.work);
     run.values->BeforeAction();
     run.metadata = std::make_unique<monkey::MetadataChecks>();
+    run.unsaved = std::make_unique<monkey::UnsavedInputChecks>();
+    run.unsaved->BeforeAction();
+    // Qt's own boxes still, each question about unsaved input noted with the windows it names as they
+    // are saved, and its answer
+    auto watched = std::make_unique<monkey::WatchedInteraction>();
+    watched->asking = [&run](const monkey::UnsavedQuestion& question) {
+        if (!run.watching)
+            return;
+        run.values->QuestionAsked(question);
+        run.metadata->QuestionAsked(question.windows.contains(monkey::kMetadataDocument));
+    };
+    watched->answered = [&run](const monkey::UnsavedQuestion& question) {
+        if (!run.watching)
+            return;
+        run.values->QuestionAnswered(question);
+        run.metadata->QuestionAnswered(question.answer == forms::vbYes);
+    };
+    watched->boxShown = [&run] {
+        if (run.watching)
+            run.metadata->BoxShown();
+    };
+    forms::SetInteraction(std::move(watched));
+    run.watching = true;
     run.monkey = std::make_unique<monkey::Monkey>(run.seed, QFileInfo(run.site).absolutePath(), run.work, run.hostile);
     monkey::Monkey& monkey = *run.monkey;
     forms::SetHandlerObserver([&monkey, &run](const QString& name) {
@@ -285,8 +320,11 @@ void StartMonkey(Run& run)
             return;   // checked once the window is closed
         Report(run.values->AfterAction(), "a saved value is lost");
         Report(run.metadata->AfterAction(), "a saved value is lost");
+        Report(run.unsaved->AfterAction(SavedInAction(run)), "typed input is dropped without a question");
         monkey.Reached().NoteSavesCompared(run.values->SavesComparedByPage());
+        monkey.Reached().NoteMetadataSaves(run.metadata->SavesCompared());
         run.values->BeforeAction();
+        run.unsaved->BeforeAction();
     });
 }
 
@@ -300,6 +338,8 @@ void FinalChecks(Run& run)
     grid::SetEventObserver(nullptr);
     Report(run.values->AfterAction(), "a saved value is lost");
     Report(run.metadata->AfterAction(), "a saved value is lost");
+    Report(run.unsaved->AfterAction(SavedInAction(run)), "typed input is dropped without a question");
+    run.watching = false;
     Report(run.watch->CheckAll(), "a file is damaged at the end");
     Report(monkey::LoadEveryPage(run.site), "a page does not load");
     Report(run.watch->CheckAll(), "a file is damaged after the final load");
@@ -323,9 +363,14 @@ void FinalChecks(Run& run)
                  monkey::ValuesHeldAgainstColumns(), qPrintable(monkey::SavesHeldByPage()), run.metadata->SavesCompared(),
                  run.metadata->ValuesCompared(), run.values->ChangesChecked());
     std::fprintf(stderr, "monkey: of the saves compared: %s\n", qPrintable(run.values->SavesComparedByKind()));
+    std::fprintf(stderr, "monkey: input typed and not saved: %s\n", qPrintable(run.unsaved->Figures()));
     monkey.Reached().NoteSavesCompared(run.values->SavesComparedByPage());
     std::fprintf(stderr, "monkey: the saves compared per data page (a run of 10 minutes or more falls short without one)\n%s",
                  qPrintable(monkey.Reached().SavesTable()));
+    monkey.Reached().NoteMetadataSaves(run.metadata->SavesCompared());
+    std::fprintf(stderr, "monkey: the metadata boxes the rounds typed and saved (a run of 10 minutes or more falls short "
+                         "without a save of each of the first seven)\n%s",
+                 qPrintable(monkey.Reached().MetadataBoxesTable()));
     Report(run.logs->Unexpected(), "the program logged lines no input of the run explains");
     // What the run did not reach is no fault of the program: the exit path and its checks still come,
     // and the run ends with a status of its own (kCoverageShort) when they pass.

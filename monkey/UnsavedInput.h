@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/forms/Interaction.h"
+
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+// The oracle for input dropped without a question. The monkey keeps its own record of what it typed
+// into each data page and into the metadata editor's document since that window was last loaded or
+// saved: the values its input changed, as the window shows them once the action is over. Before each
+// action every such window is taken down; every question about unsaved input the action shows ("[…]
+// 창에 저장하지 않은 입력이 있습니다", 저장 / 저장 안 함 / 취소) is noted with the windows it names and the
+// answer. After the action, a window that held typed input and is now unloaded, hidden with its values
+// changed, or loaded anew (its values changed by no input of the action, the program's note of typed
+// input cleared) must have been saved (its save seen by the value checks) or named by a question
+// answered 저장 안 함; otherwise input was dropped without a question, and the run fails naming the
+// window, its borehole, the action and the values lost.
+namespace monkey {
+
+// The name the oracle gives the metadata editor's document, beside the data pages' names.
+inline const QString kMetadataDocument = QStringLiteral("Mainmeta");
+
+// The data page or the metadata editor that holds `w` (the map stands for the borehole page, into which
+// a position picked on it goes); empty for any other window.
+QString InputWindowOf(const QWidget* w);
+
+// Input the monkey sent to `w` (a click, a key, a wheel): the window that holds it takes note. Keys go
+// to the control with the focus.
+void NoteInputTo(const QWidget* w);
+
+// True when the monkey's record holds input typed into the window (a data page's name or
+// kMetadataDocument) since it was last loaded or saved.
+bool HoldsTypedInput(const QString& window);
+
+// A question about unsaved input and its answer: vbYes (저장), vbNo (저장 안 함) or vbCancel (취소).
+struct UnsavedQuestion {
+    QString text;
+    QStringList windows;   // the data pages (and kMetadataDocument) it names, by name
+    int answer = 0;
+};
+
+// The questions the action now running has shown so far.
+const std::vector<UnsavedQuestion>& QuestionsOfAction();
+
+// Qt's own boxes and dialogs, the questions about unsaved input among them noted. `asking` runs before a
+// question shows (the windows it names are as they will be saved), `answered` once it is answered, and
+// `boxShown` before any box of the program shows (a save the answer of a question started is over by then).
+class WatchedInteraction : public forms::QtInteraction {
+public:
+    std::function<void(const UnsavedQuestion&)> asking, answered;
+    std::function<void()> boxShown;
+    int MsgBox(const QString& prompt, int style, const QString& title) override;
+};
+
+// True when the text is a question about unsaved input.
+bool IsUnsavedInputQuestion(const QString& text);
+
+class UnsavedInputChecks {
+public:
+    // Before an outermost action: every window holding typed input, and every one on show (whose values
+    // the action's input may change), taken down.
+    void BeforeAction();
+    // After it: the checks above. `saved`: the windows whose save the action made (compared or, where
+    // nothing can load them again, seen). Gives the failures.
+    QStringList AfterAction(const QSet<QString>& saved);
+
+    // Figures for the end of the run: questions seen, answered 저장 / 저장 안 함 / 취소, windows whose
+    // typed input went with a question answered or a save.
+    QString Figures() const;
+    bool Holds(const QString& window) const { return typed_.contains(window); }
+
+private:
+    struct Shown {
+        bool loaded = false, visible = false, typedMark = false;
+        QString hole;
+        QMap<QString, QString> values;
+    };
+    static Shown Look(const QString& window, bool takeDown);
+    static QStringList Windows();
+
+    QMap<QString, QMap<QString, QString>> typed_;   // window -> control -> the value the monkey's input left
+    QMap<QString, QString> holes_;                  // window -> the borehole it held the input for
+    QMap<QString, Shown> before_;
+    std::uint64_t firstLine_ = 0;
+    int questions_ = 0, saveAnswers_ = 0, discardAnswers_ = 0, cancelAnswers_ = 0;
+    int settledBySave_ = 0, settledByQuestion_ = 0, savedUnseen_ = 0;
+};
+
+}  // namespace monkey
