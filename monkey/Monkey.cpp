@@ -57,9 +57,10 @@ Monkey::Monkey(std::uint64_t seed, QString projectFolder, QString workFolder, QS
             [this] { blocked_ = true; });
 }
 
-void Monkey::Start(int intervalMs, std::function<void()> afterAction)
+void Monkey::Start(int intervalMs, std::function<void()> afterAction, std::function<void()> beforeAction)
 {
     afterAction_ = std::move(afterAction);
+    beforeAction_ = std::move(beforeAction);
     timer_.start(intervalMs);
 }
 
@@ -165,6 +166,8 @@ QString Monkey::PendingTimer(bool remember)
 
 void Monkey::Act()
 {
+    if (depth_ == 0 && beforeAction_)
+        beforeAction_();
     ++depth_;
     ++count_;
     QWidget* const popup = QApplication::activePopupWidget();

@@ -58,8 +58,10 @@ public:
     // `hostileFolder`: files no program should take whole (a share of the file dialogs' answers).
     Monkey(std::uint64_t seed, QString projectFolder, QString workFolder, QString hostileFolder);
 
-    // Starts acting every `intervalMs`; `afterAction` runs after each outermost action.
-    void Start(int intervalMs, std::function<void()> afterAction);
+    // Starts acting every `intervalMs`; `afterAction` runs after each outermost action, `beforeAction`
+    // before each, once the program is idle (what the last one set going, a timer's or a posted event's
+    // work, is over).
+    void Start(int intervalMs, std::function<void()> afterAction, std::function<void()> beforeAction = {});
     // No new input; the boxes and menus still open are closed by Escape or Cancel, one a tick.
     void WindDown();
     // No more actions at all (the program's end takes over).
@@ -230,7 +232,7 @@ private:
     int turnTab_ = -1;
     QElapsedTimer handlerLoop_;                   // since when a handler outside any action runs with no box open
     QTimer timer_;
-    std::function<void()> afterAction_;
+    std::function<void()> afterAction_, beforeAction_;
     std::uint64_t count_ = 0;
     int depth_ = 0;
     bool windingDown_ = false;

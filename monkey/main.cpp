@@ -41,6 +41,7 @@
 #include <QTest>
 #include <QTimer>
 #include <array>
+#include <utility>
 #include <memory>
 #include <clocale>
 #include <sqlite3.h>
@@ -193,6 +194,7 @@ struct Run {
     std::unique_ptr<monkey::MetadataChecks> metadata;
     std::unique_ptr<monkey::UnsavedInputChecks> unsaved;
     bool watching = false;   // the questions about unsaved input go to the checks (until the time is up)
+    QSet<QString> savedSince;   // the windows saved since the oracle of unsaved input last looked
     std::unique_ptr<monkey::Monkey> monkey;
     QElapsedTimer clock;
     QTimer end;
@@ -320,10 +322,16 @@ void StartMonkey(Run& run)
             return;   // checked once the window is closed
         Report(run.values->AfterAction(), "a saved value is lost");
         Report(run.metadata->AfterAction(), "a saved value is lost");
-        Report(run.unsaved->AfterAction(SavedInAction(run)), "typed input is dropped without a question");
+        run.savedSince.unite(SavedInAction(run));
         monkey.Reached().NoteSavesCompared(run.values->SavesComparedByPage());
         monkey.Reached().NoteMetadataSaves(run.metadata->SavesCompared());
         run.values->BeforeAction();
+    }, [&run] {
+        // (once the program is idle: what the action's input set going, a count's reload posted for later
+        // say, belongs to that action, not to the next)
+        if (forms::HandlerDepth() != 0 || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+            return;
+        Report(run.unsaved->AfterAction(std::exchange(run.savedSince, {})), "typed input is dropped without a question");
         run.unsaved->BeforeAction();
     });
 }
@@ -338,7 +346,8 @@ void FinalChecks(Run& run)
     grid::SetEventObserver(nullptr);
     Report(run.values->AfterAction(), "a saved value is lost");
     Report(run.metadata->AfterAction(), "a saved value is lost");
-    Report(run.unsaved->AfterAction(SavedInAction(run)), "typed input is dropped without a question");
+    run.savedSince.unite(SavedInAction(run));
+    Report(run.unsaved->AfterAction(std::exchange(run.savedSince, {})), "typed input is dropped without a question");
     run.watching = false;
     Report(run.watch->CheckAll(), "a file is damaged at the end");
     Report(monkey::LoadEveryPage(run.site), "a page does not load");
