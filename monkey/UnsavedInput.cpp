@@ -237,7 +237,7 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved)
             how = QStringLiteral("unloaded");
         else if (!now.visible && !lost.isEmpty())
             how = QStringLiteral("hidden with its values changed");
-        else if (now.visible && !lost.isEmpty() && !input.reached.contains(window) && !now.typedMark)
+        else if (now.visible && !lost.isEmpty() && !input.reached.contains(window) && was.typedMark && !now.typedMark)
             how = QStringLiteral("loaded anew");
         const auto settle = [&] {
             typed_.remove(window);
@@ -276,6 +276,11 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved)
         if (was.loaded && was.typedMark && now.loaded && !now.typedMark && lost.isEmpty()) {
             ++savedUnseen_;
             LogAction(("check: " + window + " was saved by a command the value checks do not compare").toStdString());
+            settle();
+        } else if (now.loaded && !now.typedMark && (input.reached.contains(window) || !was.typedMark)) {
+            // the window's own input had it loaded anew (a count that reloads its page), or it was loaded
+            // or saved before in a way that left the values as typed: it starts afresh
+            LogAction(("check: " + window + " holds no input typed any more by the program's note").toStdString());
             settle();
         }
     }
