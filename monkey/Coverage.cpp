@@ -301,8 +301,7 @@ const QStringList& Coverage::MetadataBoxesWanted()
 {
     static const QStringList boxes = {QStringLiteral("txtTitle"),        QStringLiteral("txtAbstract"),
                                       QStringLiteral("txtCTTRT_OrgName"), QStringLiteral("txtIIRT_OrgName"),
-                                      QStringLiteral("txtCTTRT_Voice"),   QStringLiteral("txtCTTRT_EMail"),
-                                      QStringLiteral("txtET_Desc")};
+                                      QStringLiteral("txtCTTRT_Voice"),   QStringLiteral("txtCTTRT_EMail")};
     return boxes;
 }
 
@@ -327,7 +326,8 @@ void Coverage::NoteMetadataSaves(int compared)
 QString Coverage::MetadataBoxesTable() const
 {
     QString table;
-    QStringList boxes = MetadataBoxesWanted();
+    // (the extent's description among them always: its tab is one the program keeps turned off)
+    QStringList boxes = MetadataBoxesWanted() << QStringLiteral("txtET_Desc");
     for (const QString& box : metadataBoxes_.keys())
         if (!boxes.contains(box))
             boxes << box;

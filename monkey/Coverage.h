@@ -69,7 +69,9 @@ public:
         return Missing(areas) + LatePagesBelow() + (areas ? SavesMissing() + MetadataBoxesMissing() : QStringList());
     }
 
-    // The boxes of the metadata editor every run of 10 minutes or more types into and saves, by name; a
+    // The boxes of the metadata editor every run of 10 minutes or more types into and saves, by name (not
+    // the extent's description, txtET_Desc: the identification section turns off every tab but its first
+    // two, so no user reaches it; the table shows how often a round found it out of reach); a
     // round's box typed, or left out of reach; the metadata saves compared so far (MetadataChecks), noted
     // after each action: a rise saves the boxes typed since the last.
     static const QStringList& MetadataBoxesWanted();

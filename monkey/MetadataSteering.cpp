@@ -99,6 +99,7 @@ bool Monkey::SteerMetadataSave(QWidget* root)
             plan(kEntries[Pick(std::size(kEntries))]);
         if (Chance(25))
             plan(kDate);
+        // (the extent's tab is one the program keeps turned off: the box is planned, and found out of reach)
         if (Chance(15))
             plan(kExtent);
         // every box a run must have typed and saved, until a save held it
@@ -224,8 +225,10 @@ bool Monkey::TypeMetadataBox(QWidget* root, QWidget* editor, const QString& plan
         if (i < 0 || tabs->currentIndex() == i)
             continue;
         QTabBar* bar = tabs->tabBar();
-        if (!tabs->isTabEnabled(i) || bar->tabRect(i).isEmpty())
+        if (!tabs->isTabEnabled(i) || bar->tabRect(i).isEmpty()) {
+            Log(QStringLiteral("metadata round: tab %1 '%2' of %3, which holds %4, is turned off").arg(i).arg(tabs->tabText(i), Describe(bar), name));
             return false;
+        }
         if (!Clickable(root, bar))
             return bar->isVisibleTo(root) && BringIntoView(root, bar, QStringLiteral("metadata round"));
         coverage_.Acted(root, bar, false);

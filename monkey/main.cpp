@@ -378,7 +378,7 @@ void FinalChecks(Run& run)
                  qPrintable(monkey.Reached().SavesTable()));
     monkey.Reached().NoteMetadataSaves(run.metadata->SavesCompared());
     std::fprintf(stderr, "monkey: the metadata boxes the rounds typed and saved (a run of 10 minutes or more falls short "
-                         "without a save of each of the first seven)\n%s",
+                         "without a save of each of the first six)\n%s",
                  qPrintable(monkey.Reached().MetadataBoxesTable()));
     Report(run.logs->Unexpected(), "the program logged lines no input of the run explains");
     // What the run did not reach is no fault of the program: the exit path and its checks still come,
