@@ -336,6 +336,10 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
         const QString list = grid.left(grid.lastIndexOf('#'));
         if (!c.before.values.contains(list + QStringLiteral("[1,1]")))
             return true;
+        // a step row 삽입 added shows no code until the save gives it one ("CB001W01": its test's code and
+        // its place)
+        if (c.caption == QStringLiteral("코드") && c.shown.trimmed().isEmpty() && !c.stored.isEmpty())
+            return true;
     }
     if (BlankColumnsLeftOut(c))
         return true;
