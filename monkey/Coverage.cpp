@@ -327,7 +327,8 @@ QString Coverage::MetadataBoxesTable() const
 {
     QString table;
     // (the extent's description among them always: its tab is one the program keeps turned off)
-    QStringList boxes = MetadataBoxesWanted() << QStringLiteral("txtET_Desc");
+    QStringList boxes = MetadataBoxesWanted();
+    boxes << QStringLiteral("txtET_Desc");
     for (const QString& box : metadataBoxes_.keys())
         if (!boxes.contains(box))
             boxes << box;
