@@ -466,7 +466,7 @@ TEST_F(PageLeftWithInput, APagesOwnCloseAsksAboutItsInput)
 }
 
 // Input typed on a page, then 입력 → Borvane 데이터 관리시스템: the page goes aside with the main window.
-// The end of the program from the metadata editor (its 파일 → 종료) or the frame's close asks about it,
+// The end of the program from the metadata editor (its 파일 → 종료), the frame's 종료 or its close asks about it,
 // naming the page: 저장 stores it and the program ends, 저장 안 함 ends it without, 취소 keeps the page
 // and what was typed, shown again with the main window.
 TEST_F(PageLeftWithInput, APageSetAsideForTheEditorIsAskedAboutAtTheEnd)
@@ -474,6 +474,7 @@ TEST_F(PageLeftWithInput, APageSetAsideForTheEditorIsAskedAboutAtTheEnd)
     const ClosedPageCase& shown = kClosedPages[1];
     const std::pair<const char*, std::function<void()>> ends[] = {
         {"the editor's 파일/종료", [] { forms::Instance<Mainmeta>().Exit.Action().trigger(); }},
+        {"the frame's 파일/종료", [this] { frame->exitItem()->trigger(); }},
         {"closing the frame", [this] { frame->close(); }},
     };
     for (const auto& [endName, end] : ends) {
@@ -683,6 +684,31 @@ TEST_F(PageLeftWithInput, APageIsNotAskedAboutTwiceForOneCommand)
     EXPECT_EQ(LoadedDataPage("frmTopo"), page);
     EXPECT_TRUE(page->Visible());
     EXPECT_TRUE(forms::InputTyped(*page));
+}
+
+// 열기 answered 저장 안 함 for the typed 비고, then its file dialog cancelled: the project stays open, and
+// the page, still shown, shows what is stored; nothing is asked about it again.
+TEST_F(PageLeftWithInput, APageLetGoByACommandThatThenStopsShowsWhatIsStored)
+{
+    const ClosedPageCase& shown = kClosedPages[1];
+    ExecOnSite("UPDATE GEO_TOPO_GEOLOGY SET TGEO_REMARK = 'stored'");
+    ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
+    auto* page = dynamic_cast<frmTopo*>(OpenFromTree(shown.node));
+    ASSERT_NE(page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(shown.give(*page, shown.typed));
+    (*ui)->Clear();
+    (*ui)->AnswerMsgBox(forms::vbNo).AnswerOpen(QString());
+
+    Main().FileOpen.Action().trigger();
+    QApplication::processEvents();
+
+    EXPECT_EQ((*ui)->Messages(), std::vector<QString>{Question(page->Caption())});
+    EXPECT_TRUE((*ui)->AllAnswered());
+    EXPECT_TRUE(IsDBConnected());
+    EXPECT_TRUE(page->Visible());
+    EXPECT_EQ(page->txtRemark.Text(), "stored");
+    EXPECT_FALSE(forms::InputTyped(*page));
+    EXPECT_EQ(SiteValue(shown.query), "stored");
 }
 
 }  // namespace
