@@ -17,11 +17,13 @@ class QWidget;
 // saved: the values its input changed, as the window shows them once the action is over. Before each
 // action every such window is taken down; every question about unsaved input the action shows ("[…]
 // 창에 저장하지 않은 입력이 있습니다", 저장 / 저장 안 함 / 취소) is noted with the windows it names and the
-// answer. After the action, a window that held typed input and is now unloaded, hidden with its values
-// changed, or loaded anew (its values changed by no input of the action, the program's note of typed
-// input cleared) must have been saved (its save seen by the value checks) or named by a question
-// answered 저장 안 함; otherwise input was dropped without a question, and the run fails naming the
-// window, its borehole, the action and the values lost.
+// answer. After the action (once the program is idle), a window that held typed input and is now
+// unloaded, hidden with its values changed, or loaded anew (its values changed by no input of the action,
+// the program's note of typed input set before it and cleared) must have been saved (its save seen by the
+// value checks, or its own save button clicked) or named by a question answered 저장 or 저장 안 함;
+// otherwise input was dropped without a question, and the run fails naming the window, its borehole, the
+// action and the values lost. Only input the program noted too is recorded: a window the program loaded
+// or saved after the input starts afresh.
 namespace monkey {
 
 // The name the oracle gives the metadata editor's document, beside the data pages' names.
