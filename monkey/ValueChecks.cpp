@@ -409,11 +409,11 @@ std::vector<PageValues> ValueChecks::SavedPages() const
         LogAction(("check: " + log.shown[i].page + " not compared: the save ended before it").toStdString());
     std::vector<PageValues> pages(log.shown.begin(), log.shown.begin() + static_cast<std::ptrdiff_t>(saved));
     // the pages of a question answered 저장: each saved in turn, until a check refused one (the page stays,
-    // its input noted as typed; the pages after it were not saved either)
+    // shown or not, its input noted as typed; the pages after it were not saved either)
     for (const PageValues& taken : log.asked) {
         if (std::any_of(pages.begin(), pages.end(), [&](const PageValues& p) { return p.page == taken.page; }))
             continue;
-        if (forms::Form* form = LoadedDataPage(taken.page); form && form->Visible() && forms::InputTyped(*form)) {
+        if (forms::Form* form = LoadedDataPage(taken.page); form && forms::InputTyped(*form)) {
             LogAction(("check: " + taken.page + " not compared: its save at the question did not end").toStdString());
             continue;
         }
