@@ -52,6 +52,10 @@ void TakeDownSection(QWidget* section, const QString& sectionName, SectionValues
 {
     for (const ShownControl& control : ControlsShown(section, true)) {
         QWidget* w = control.widget;
+        // (the file-search panel's criteria, on a tab of its own, are no part of the document: the program
+        // fills them for a search and reads nothing of them from a file)
+        if (control.name.contains(QLatin1String("UctrlSearch.")))
+            continue;
         auto* grid = qobject_cast<grid::SpreadGrid*>(w);
         auto* view = qobject_cast<QAbstractItemView*>(w);
         auto* box = qobject_cast<QLineEdit*>(w);

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTextEdit>
 
 namespace monkey {
@@ -93,6 +94,8 @@ PageValues TakeDown(QWidget* page)
     taken.page = page->objectName();
     if (forms::Form* form = LoadedDataPage(taken.page))
         taken.hole = PageHoleOf(*form);
+    for (const QTabWidget* tabs : page->findChildren<QTabWidget*>())
+        taken.tabs << tabs->currentIndex();
     for (const ShownControl& control : ControlsShown(page)) {
         if (auto* grid = qobject_cast<grid::SpreadGrid*>(control.widget)) {
             taken.activeRows[control.name] = grid->ActiveRow();

@@ -43,6 +43,7 @@ struct PageValues {
     QMap<QString, QString> values;
     QMap<QString, QString> captions;   // key -> column header of a grid cell
     QMap<QString, long> activeRows;    // grid name -> its active row (not compared)
+    QList<int> tabs;                   // the tab each tab control of the page shows, in their order
     // A laboratory page's sample list: the sample the page saved (the one the list showed before the
     // action: a pick on the list saves the sample shown until then), and the one the list shows at the
     // save, where the user went on to; both empty on a page without one.

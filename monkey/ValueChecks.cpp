@@ -21,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -473,6 +474,14 @@ QStringList ValueChecks::ComparePage(const PageValues& shown)
     try {
         page->InitArray();
         page->Setting();
+        // (a page loaded afresh opens on its first tabs, where the one that saved kept the tabs it showed:
+        // a count box of each tab shows only on its tab)
+        if (loadedHere) {
+            const QList<QTabWidget*> tabs = widget->findChildren<QTabWidget*>();
+            for (qsizetype i = 0; i < tabs.size() && i < shown.tabs.size(); ++i)
+                if (tabs[i]->currentIndex() != shown.tabs[i] && tabs[i]->isTabEnabled(shown.tabs[i]))
+                    tabs[i]->setCurrentIndex(shown.tabs[i]);
+        }
         // a laboratory page opens on its first sample: the user picks the one saved
         if (PickSample(widget, shown.sample))
             ++putOnSample_;
