@@ -489,6 +489,9 @@ QStringList ValueChecks::ComparePage(const PageValues& shown)
         asked << "error: " + QString::fromUtf8(e.what());
     }
     const PageValues stored = TakeDown(widget);
+    // (a page loaded afresh that cannot be put on the sample saved shows another sample's values)
+    const bool onSample = !loadedHere || shown.sample.isEmpty() || !SampleList(widget) ||
+                          SampleList(widget)->currentText() == shown.sample;
     // (a save made by a pick on the list: the page goes back to the sample the user picked)
     try {
         PickSample(widget, shown.sampleGoneTo);
@@ -500,6 +503,10 @@ QStringList ValueChecks::ComparePage(const PageValues& shown)
         EnableHole(before);
     }
     forms::SetInteraction(std::move(previous));
+    if (!onSample) {
+        LogAction(("check: " + shown.page + " not compared: loaded afresh, it lists no sample " + shown.sample).toStdString());
+        return {};
+    }
     ++savesCompared_;
     ++comparedByPage_[shown.page];
     if (shown.sample != shown.sampleGoneTo)
