@@ -162,6 +162,10 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
     // not what the save keeps.
     if (ShowsPicture(c.page, c.control))
         return true;
+    // The project's name a page of a borehole shows (txtPName) is the project page's, read when the page
+    // loads: the page stores nothing of it, and shows a name saved since only once loaded again.
+    if (c.page != QLatin1String("frmProject") && OwnName(c.control) == QLatin1String("txtPName"))
+        return true;
     // The layer page's 현장기술 box shows the description of the layer whose cell was clicked and writes
     // into that cell, where the description is compared; a load empties it until a layer is clicked.
     if (c.page == QLatin1String("frmLayerInfo") && OwnName(c.control) == QLatin1String("txtDesc") && c.stored.isEmpty())
