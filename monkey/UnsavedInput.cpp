@@ -235,7 +235,7 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved)
         QString how;
         if (!now.loaded)
             how = QStringLiteral("unloaded");
-        else if (!now.visible && !lost.isEmpty())
+        else if (!now.visible && !lost.isEmpty() && !input.reached.contains(window))
             how = QStringLiteral("hidden with its values changed");
         else if (now.visible && !lost.isEmpty() && !input.reached.contains(window) && was.typedMark && !now.typedMark)
             how = QStringLiteral("loaded anew");
@@ -296,10 +296,11 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved)
         const QMap<QString, QString>& then = before_[window].values;
         QMap<QString, QString>& record = typed_[window];
         // (a cell or box the input brought, a column a count added, is typed when it holds something; a
-        // picture-name box shows its slot's picture, not what is typed into it)
+        // picture-name box shows its slot's picture, not what is typed into it; the layer page's colour
+        // composer, a window the page holds, is not the page: its 입력 writes the cell, which is)
         for (auto it = now.values.begin(); it != now.values.end(); ++it)
             if ((then.contains(it.key()) ? then.value(it.key()) != it.value() : !it.value().isEmpty()) &&
-                !ShowsPicture(window, it.key()))
+                !ShowsPicture(window, it.key()) && !it.key().startsWith(QLatin1String("ColorTable.")))
                 record[it.key()] = it.value();
         if (record.isEmpty())
             typed_.remove(window);
