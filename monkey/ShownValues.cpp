@@ -97,6 +97,12 @@ PageValues TakeDown(QWidget* page)
     for (const QTabWidget* tabs : page->findChildren<QTabWidget*>())
         taken.tabs << tabs->currentIndex();
     for (const ShownControl& control : ControlsShown(page)) {
+        // (the controls of a window the page holds, the layer page's colour composer, are not the page's)
+        bool ownWindow = false;
+        for (const QWidget* w = control.widget; w && w != page && !ownWindow; w = w->parentWidget())
+            ownWindow = w->isWindow();
+        if (ownWindow)
+            continue;
         if (auto* grid = qobject_cast<grid::SpreadGrid*>(control.widget)) {
             taken.activeRows[control.name] = grid->ActiveRow();
             TakeDownCells(*grid, control.name, taken.values, &taken.captions);

@@ -296,11 +296,10 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved)
         const QMap<QString, QString>& then = before_[window].values;
         QMap<QString, QString>& record = typed_[window];
         // (a cell or box the input brought, a column a count added, is typed when it holds something; a
-        // picture-name box shows its slot's picture, not what is typed into it; the layer page's colour
-        // composer, a window the page holds, is not the page: its 입력 writes the cell, which is)
+        // picture-name box shows its slot's picture, not what is typed into it)
         for (auto it = now.values.begin(); it != now.values.end(); ++it)
             if ((then.contains(it.key()) ? then.value(it.key()) != it.value() : !it.value().isEmpty()) &&
-                !ShowsPicture(window, it.key()) && !it.key().startsWith(QLatin1String("ColorTable.")))
+                !ShowsPicture(window, it.key()))
                 record[it.key()] = it.value();
         if (record.isEmpty())
             typed_.remove(window);
