@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QMdiSubWindow>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
@@ -43,8 +44,12 @@ bool Monkey::BringIntoView(QWidget* root, QWidget* target, const QString& why)
     for (QWidget* w = target->parentWidget(); w && w != root->parentWidget(); w = w->parentWidget())
         if (auto* area = qobject_cast<QScrollArea*>(w);
             area && !area->viewport()->rect().contains(target->mapTo(area->viewport(), target->rect().center()))) {
-            Log(why + ": scroll " + Describe(area) + " to " + Describe(target));
+            // (a scroll that moves nothing, the area at its end already, leaves the other ways)
+            const QPoint was(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
             area->ensureWidgetVisible(target);
+            if (was == QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value()))
+                continue;
+            Log(why + ": scroll " + Describe(area) + " to " + Describe(target));
             return true;
         }
     QMdiSubWindow* sub = nullptr;
