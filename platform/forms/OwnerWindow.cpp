@@ -60,9 +60,16 @@ QPoint BesidePlace(const QRect& anchor, QSize frame, const QRect& area)
 }
 
 // A placement made before the window manager framed the window: once the frame is known, the window is
-// placed again as asked, with its real frame, provided it still stands where it was put (nobody moved
-// it meanwhile). Lives as a child of the window; gone once done, when the window is hidden, or after a
-// while (a manager that never frames it).
+// placed again as asked, with its real frame. Lives as a child of the window; gone once done, when the
+// window is hidden, or after a while (a manager that never frames it).
+//
+// While the manager frames a window the window system reports passing states: margins taken from a frame
+// not yet sized (nothing above, fifty below), the window at the frame's own corner (0,0). Only once the
+// window is on the screen (exposed) are the frame and the place it reports the manager's last word, so
+// the window waits for that, and then for the reports already queued behind it. What the window system
+// reports meanwhile says nothing of where the window is meant to be; a move or resize by the program
+// itself (not through a placement, which comes here as an update) does, and the window stays as the
+// program left it.
 class FramePending : public QObject {
 public:
     static constexpr const char* kName = "forms::FramePending";
@@ -98,6 +105,7 @@ public:
         }
         at_ = at;
         placed_ = placed;
+        movedByTheProgram_ = false;
     }
 
 protected:
@@ -109,23 +117,18 @@ protected:
         case QEvent::Hide:
             Done();
             break;
-        case QEvent::Show:
         case QEvent::Move:
         case QEvent::Resize:
+            if (!event->spontaneous() && window_.geometry() != placed_)
+                movedByTheProgram_ = true;
+            [[fallthrough]];
+        case QEvent::Show:
         case QEvent::Paint:
         case QEvent::UpdateRequest:
         case QEvent::ActivationChange:
-            if (KnownMargins(window_).isNull())
-                break;
-            if (window_.geometry() == placed_ && !KeptByTheManager(window_)) {
-                WindowPlace again = place_;
-                again.owner = owner_;
-                if (again.anchor == WindowPlace::Anchor::CentredOn && !owner_)
-                    again.anchor = WindowPlace::Anchor::Stays;
-                Done();
-                PlaceWindow(window_, again);
-            } else {
-                Done();
+            if (!checkQueued_ && OnTheScreen()) {
+                checkQueued_ = true;
+                QTimer::singleShot(0, this, [this] { Framed(); });
             }
             break;
         default: break;
@@ -134,6 +137,29 @@ protected:
     }
 
 private:
+    bool OnTheScreen() const
+    {
+        const QWindow* native = window_.windowHandle();
+        return native && native->isExposed() && !KnownMargins(window_).isNull();
+    }
+
+    void Framed()
+    {
+        checkQueued_ = false;
+        if (done_ || !OnTheScreen())
+            return;
+        Done();
+        if (KeptByTheManager(window_) || movedByTheProgram_)
+            return;
+        WindowPlace again = place_;
+        again.owner = owner_;
+        if (again.anchor == WindowPlace::Anchor::CentredOn && !owner_) {
+            again.anchor = WindowPlace::Anchor::At;
+            again.point = at_;
+        }
+        PlaceWindow(window_, again);
+    }
+
     // Where it stands is, once framed, where it was put.
     static WindowPlace Fixed(WindowPlace place, QPoint at)
     {
@@ -159,7 +185,9 @@ private:
     QPointer<const QWidget> owner_;
     QPoint at_;       // where the frame was put
     QRect placed_;    // where the window was put
+    bool movedByTheProgram_ = false;
     bool done_ = false;
+    bool checkQueued_ = false;
 };
 
 }  // namespace
