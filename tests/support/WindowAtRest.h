@@ -19,23 +19,40 @@ inline QRect FrameSeen(const QWidget& window)
     return window.frameGeometry();
 }
 
-// Waits (at most `timeoutMs`) until the window is framed and its frame has stood still for a moment; true
-// when it has. A window without a frame (frameless) only waits for its place to stand still.
+// Waits (at most `timeoutMs`) until the window is on the screen, framed, and its frame has stood still
+// for a moment; true when it has. A window without a frame (frameless) only waits for its place to stand
+// still. A hidden window waits until it is off the screen.
+//
+// A window shown again still reports the frame it had before it was hidden until the manager frames it
+// anew, and while the manager frames it the window system reports passing frames: only a window that is
+// on the screen (exposed) has the manager's frame, and only one whose frame has stood still for a while
+// is where it will stay.
 inline bool WaitForWindowAtRest(const QWidget& window, int timeoutMs = 3000)
 {
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         return true;
+    const QWindow* native = window.windowHandle();
+    if (!window.isVisible())
+        return QTest::qWaitFor([&] { return !native || !native->isExposed(); }, timeoutMs);
     QElapsedTimer clock;
     clock.start();
     const bool frameless = window.windowFlags().testFlag(Qt::FramelessWindowHint);
-    if (!frameless && !QTest::qWaitFor([&] { return FrameSeen(window) != window.geometry(); }, timeoutMs))
-        return false;
-    QRect seen = FrameSeen(window);
+    const auto framed = [&] {
+        return native && native->isExposed() && (frameless || FrameSeen(window) != window.geometry());
+    };
+    constexpr int kStill = 150;
+    QRect seen;
+    QElapsedTimer still;
     while (clock.elapsed() < timeoutMs) {
-        QTest::qWait(100);
-        if (FrameSeen(window) == seen)
+        if (!framed()) {
+            still.invalidate();
+        } else if (!still.isValid() || FrameSeen(window) != seen) {
+            seen = FrameSeen(window);
+            still.start();
+        } else if (still.elapsed() >= kStill) {
             return true;
-        seen = FrameSeen(window);
+        }
+        QTest::qWait(10);
     }
     return false;
 }

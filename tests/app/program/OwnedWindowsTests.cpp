@@ -90,13 +90,18 @@ TEST_F(OwnedProgramWindows, TheWizardStartDialogOpensCentredOnTheFrame)
 {
     frame->setWindowState(Qt::WindowNoState);   // opened maximised on the test's small screen
     frame->setGeometry(40, 30, 1000, 700);
+    // as the user sees them: framed by the window manager and at rest
+    ASSERT_TRUE(WaitForWindowAtRest(*frame));
     Main().Wizard.Action().trigger();
     QApplication::processEvents();
     frmWizard* wizard = forms::IfLoaded<frmWizard>();
     ASSERT_NE(wizard, nullptr);
     ASSERT_TRUE(wizard->Visible());
     EXPECT_EQ(wizard->Outer().parentWidget(), &*frame);
-    EXPECT_LE((wizard->Outer().frameGeometry().center() - frame->frameGeometry().center()).manhattanLength(), 2);
+    ASSERT_TRUE(WaitForWindowAtRest(wizard->Outer()));
+    const QRect seen = FrameSeen(wizard->Outer());
+    EXPECT_LE((seen.center() - FrameSeen(*frame).center()).manhattanLength(), 2)
+        << seen.x() << "," << seen.y() << " " << seen.width() << "x" << seen.height();
 }
 
 // The frame opens inside the screen's available area (maximised on a screen smaller than its usual size,

@@ -268,7 +268,9 @@ TEST_F(OwnedWindows, AWindowThatIsNoFormIsShownOwnedCentredAndOutlivesTheOwner)
     ASSERT_TRUE(WaitForWindowAtRest(*control));
     ShowOwnedWindow(*control);
     ASSERT_TRUE(WaitForWindowAtRest(*control));
-    EXPECT_EQ(control->pos(), QPoint(150, 100));
+    // Its frame where the window system reports it: QWidget::pos() counts the frame the widget last heard
+    // of, which under a window manager can still be none when the window is framed again.
+    EXPECT_EQ(FrameSeen(*control).topLeft(), QPoint(150, 100));
 
     QPointer<QWidget> watched(control.get());
     ReleaseOwnedForms(*frame);
