@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QPainter>
 #include <QShowEvent>
 #include <QPainterPath>
@@ -452,9 +453,17 @@ bool Mainmeta::SaveMetaXML(bool* valid)
     }
     // A box writes what the user typed into the document when the focus leaves it; 저장 of the tool bar
     // and of the menu takes no focus, so the focus leaves the box for the save and comes back afterwards.
-    const QPointer<QWidget> typing = QApplication::focusWidget();
-    if (typing && isAncestorOf(typing))
+    // The box is the one the window keeps the focus in, active or not: a question answered 저장 has
+    // taken the activation, which the window gets back only after the save (the window manager's
+    // event), and a focus that left with the activation wrote nothing.
+    const QPointer<QWidget> typing = focusWidget();
+    if (typing && isAncestorOf(typing)) {
+        if (!typing->hasFocus()) {
+            QFocusEvent left(QEvent::FocusOut, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(typing, &left);
+        }
         typing->clearFocus();
+    }
     const auto giveBack = qScopeGuard([this, typing] {
         if (typing && isAncestorOf(typing) && typing->isVisible() && !QApplication::focusWidget())
             typing->setFocus(Qt::OtherFocusReason);

@@ -69,9 +69,16 @@ void RealMessageBoxes::Poll()
     // the offscreen platform leaves no window active, and with it no focus for the keys that follow.
     if (QWidget* owner = box->parentWidget() ? box->parentWidget()->window() : nullptr) {
         QPointer<QWidget> under(owner);
-        QObject::connect(box, &QDialog::finished, box, [under] {
-            if (under && under->isVisible())
-                QApplication::setActiveWindow(under);
+        const bool later = activationLater_;
+        QObject::connect(box, &QDialog::finished, box, [under, later] {
+            const auto activate = [under] {
+                if (under && under->isVisible())
+                    QApplication::setActiveWindow(under);
+            };
+            if (later)
+                QTimer::singleShot(0, under, activate);
+            else
+                activate();
         });
     }
     // A user reads the box before answering it; the box's own loop keeps running meanwhile.

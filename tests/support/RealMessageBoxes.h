@@ -28,6 +28,10 @@ public:
 
     // How the boxes still to come are answered.
     void SetAnswer(Answer answer) { answer_ = answer; }
+    // The window under a box is activated again as the box closes, before the code that asked goes on.
+    // A desktop's window manager does it later, by an event: the code that goes on after the answer runs
+    // with no window active and the focus nowhere. Boxes answered after this call come back that way.
+    void GiveActivationBackLater() { activationLater_ = true; }
     // The texts of the boxes answered so far, in order.
     const QStringList& Texts() const { return texts_; }
     void Clear() { texts_.clear(); }
@@ -48,6 +52,7 @@ private:
     QStringList texts_;
     std::optional<QString> filePath_;
     std::vector<QStringList> fileFilters_;
+    bool activationLater_ = false;
     QPointer<QObject> seen_;   // the box being answered (answered once)
     QPointer<QObject> typedInto_;   // the file dialog a path was typed into
     std::unique_ptr<forms::Interaction> previous_;

@@ -5,6 +5,7 @@
 // stops the command, 저장 안 함 goes on without it, 취소 keeps the project and what was typed.
 
 #include "tests/app/program/ProgramFixture.h"
+#include "tests/support/EucKr.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/RealMessageBoxes.h"
 #include "tests/support/UserKeys.h"
@@ -324,6 +325,50 @@ TEST_F(MetadataTypedInput, TheRealQuestionStopsOrLetsTheCommandGoOn)
                 ExpectKept(keys);
             }
         }
+    }
+}
+
+// The title as the window shows it is the title the file gets. A whole title typed into the box with
+// runs of spaces, the focus left in it, then the editor's 종료 or 열기: the real question, 저장 clicked,
+// writes the title byte for byte, and the box still shows it once the editor is back.
+TEST_F(MetadataTypedInput, TheRealQuestionsSaveWritesTheTitleAsShown)
+{
+    const QString title = QStringLiteral("서해선   복선전철 제3공구  교량기초 지반조사[002]  ");
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open ? "the editor's 파일/열기" : "the editor's 파일/종료");
+        ASSERT_NO_FATAL_FAILURE(Restore());
+        forms::TextBox& box = Identification().txtTitle;
+        box.SetFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), &box);
+        PressKey(box, Qt::Key_A, Qt::ControlModifier);
+        TypeKeys(box, title);
+        ASSERT_EQ(box.Text(), title);
+        ASSERT_EQ(QApplication::focusWidget(), &box);
+        QStringList told;
+        {
+            RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickYes);
+            boxes.GiveActivationBackLater();
+            if (open)
+                boxes.AnswerFileDialogs(AnotherMetadataFile());
+            (open ? Editor().FileOpen : Editor().Exit).Action().trigger();
+            QApplication::processEvents();
+            told = boxes.Texts();
+        }
+        ASSERT_EQ(told.size(), 1) << told.join(" / ").toStdString();
+        EXPECT_EQ(told.front(), Question());
+        EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+        EXPECT_EQ(ended, open ? 0 : 1);
+        QByteArray text;
+        ASSERT_TRUE(DecodeEucKr(Bytes(xmlPath), &text));
+        const QByteArray tag = QStringLiteral("<제목>").toUtf8();
+        const qsizetype start = text.indexOf(tag, text.indexOf(QStringLiteral("<참고자료>").toUtf8()));
+        ASSERT_GE(start, 0) << text.toStdString();
+        const qsizetype end = text.indexOf(QStringLiteral("</제목>").toUtf8(), start);
+        ASSERT_GE(end, 0);
+        EXPECT_EQ(text.mid(start + tag.size(), end - start - tag.size()).toStdString(), title.toUtf8().toStdString());
+        if (!open)
+            EXPECT_EQ(Identification().txtTitle.Text(), title);
     }
 }
 
