@@ -147,6 +147,8 @@ void RockTestForm::Load(bool anew)
     HandledErrLog(ErrLog::Form, LogTag(ProcedureName("Setting")), [this, anew] {
         const Nesting loading(loading_);
         storedOrders_.clear();
+        // Test columns cut off before belong to what was shown before: the load shows what is stored.
+        cutTests_.Forget();
         EnableHole(LoadPageHole());
         PictureFolder = gImagePath + QLatin1Char('/') + QString::fromLatin1(page_.folder);
         txtPName.SetText(gProjectName);
@@ -177,6 +179,7 @@ void RockTestForm::Load(bool anew)
         }
         ShowLoadedPictures();
     });
+    cutTests_.Forget();
     // Headers and values come with the data (sample numbers, test names, codes): widths fitted once it is shown.
     FitTextWidths(*this);
 }
@@ -278,6 +281,8 @@ void RockTestForm::SetGrid(long count)
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SetGrid")), [this, count] {
         const long n = std::max(count, 0L);
+        // The test columns a lower count cuts off are kept and come back with a higher count.
+        cutTests_.Resize(fpSpread, page_.rows, n);
         LayOutGrid(n, page_.rows, page_.labelWidth, 10);
         storedOrders_.resize(static_cast<std::size_t>(n), 0);  // columns a count adds show no stored test
         if (n > 0) {
@@ -414,7 +419,7 @@ void RockTestForm::ApplyTestCount()
 void RockTestForm::cmInsert_Click()
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmInsert_Click")), [this] {
-        InsertSpreadCol(fpSpread, SelectedCol);
+        cutTests_.Insert(fpSpread, SelectedCol);
         storedOrders_.insert(storedOrders_.begin() + std::min<long>(SelectedCol, static_cast<long>(storedOrders_.size())), 0);
         forms::SetInputTyped(*this, true);  // a test added by the user, not stored yet
         if (!TestBoxClicked) {
@@ -444,7 +449,7 @@ void RockTestForm::cmDelete_Click()
         }
         if (SelectedCol <= static_cast<long>(storedOrders_.size()))
             storedOrders_.erase(storedOrders_.begin() + (SelectedCol - 1));
-        DeleteSpreadCol(fpSpread, SelectedCol);
+        cutTests_.Delete(fpSpread, SelectedCol);
         TestCount = static_cast<std::int16_t>(std::max(BoxNumber(txtTestNum) - 1, 0L));
         txtTestNum.SetText(QString::number(TestCount));
         NumberTestColumns();

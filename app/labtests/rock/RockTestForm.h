@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/foundation/CutGridLines.h"
 #include "app/labtests/LabTestForm.h"
 
 #include <QString>
@@ -168,4 +169,6 @@ protected:
     bool reverting_ = false;
     // Per column, the stored test it shows (0: none); see StoredOrder.
     std::vector<long> storedOrders_;
+    // The test columns a lower test count cut off, with what was typed in them (see CutGridLines).
+    CutGridLines cutTests_{CutGridLines::Axis::Columns};
 };

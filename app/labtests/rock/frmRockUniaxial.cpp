@@ -303,7 +303,7 @@ void frmRockUniaxial::cmInsert_Click()
         std::vector<long> oldOrders;  // the test numbers the columns showed
         for (long j = 1; j <= oldColumns; ++j)
             oldOrders.push_back(HeaderOrder(j));
-        InsertSpreadCol(fpSpread, SelectedCol);
+        cutTests_.Insert(fpSpread, SelectedCol);
         forms::SetInputTyped(*this, true);  // the blank test is on the page only
         const long pos = SelectedCol;
         if (!TestBoxClicked) {
@@ -326,7 +326,7 @@ void frmRockUniaxial::cmInsert_Click()
             } catch (...) {
                 // Nothing stored changed: the grid and the lists go back as they were.
                 long inserted = pos + 1;
-                DeleteSpreadCol(fpSpread, inserted);
+                cutTests_.Delete(fpSpread, inserted);
                 TestCount = oldCount;
                 txtTestNum.SetText(oldBox);
                 NumberTestColumns();
@@ -423,7 +423,7 @@ void frmRockUniaxial::cmDelete_Click()
         } else {
             forms::SetInputTyped(*this, true);  // nothing stored: the page alone changed
         }
-        DeleteSpreadCol(fpSpread, SelectedCol);
+        cutTests_.Delete(fpSpread, SelectedCol);
         TestCount = static_cast<std::int16_t>(std::max(BoxNumber(txtTestNum) - 1, 0L));
         txtTestNum.SetText(QString::number(TestCount));
         NumberTestColumns();

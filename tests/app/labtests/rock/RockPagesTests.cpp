@@ -956,3 +956,59 @@ TEST_F(RockPages, ADeleteRemovesTheTestItNamesAndWritesNoOtherInput)
         forms::SetInputTyped(page, false);  // let go
     });
 }
+
+// A test count typed lower and then higher again (or "12" typed over "3", which passes through 1) brings
+// the test columns back with what was typed in them, the page still holding input not saved.
+TEST_F(RockPages, ALowerTestCountThenAHigherOneKeepsTheTestsTyped)
+{
+    struct Case {
+        const char* what;
+        std::vector<const char*> counts;  // typed over the count in turn, each left with Tab
+        long columns;
+        bool keyByKey = false;  // the box's texts as its keys give them, the grid taking the focus at 1
+    };
+    const Case cases[] = {
+        {"2, then 3", {"2", "3"}, 3},
+        {"12 typed over 3", {"1", "12"}, 12, true},
+        {"0, then 1, then 3", {"0", "1", "3"}, 3},
+    };
+    const std::vector<std::pair<const char*, std::function<RockTestForm&()>>> rocks{
+        {"frmRockUniaxial", []() -> RockTestForm& { return Open<frmRockUniaxial>(); }},
+        {"frmRockTriaxial", []() -> RockTestForm& { return Open<frmRockTriaxial>(); }},
+        {"frmLoadPoint", []() -> RockTestForm& { return Open<frmLoadPoint>(); }},
+        {"frmJointShear", []() -> RockTestForm& { return Open<frmJointShear>(); }},
+    };
+    for (const auto& [name, open] : rocks) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QString("%1: %2").arg(name, c.what).toStdString());
+            RockTestForm& page = open();
+            QApplication::setActiveWindow(&page);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+            TypeCount(page.txtSampleNum, "1");
+            TypeCount(page.txtTestNum, "3");
+            ASSERT_EQ(page.fpSpread.MaxCols(), 3);
+            for (long col = 1; col <= 3; ++col)
+                for (long row : {1, 2}) {
+                    OpenCellForTyping(page.fpSpread, col, row);
+                    TypeKeys(page.fpSpread, QString::number(col * 10 + row));
+                    PressKey(page.fpSpread, Qt::Key_Return);
+                }
+            ASSERT_TRUE(forms::InputTyped(page));
+            for (const char* count : c.counts) {
+                if (c.keyByKey)
+                    page.txtTestNum.SetText(count);
+                else
+                    TypeCount(page.txtTestNum, count);
+            }
+            ASSERT_EQ(page.fpSpread.MaxCols(), c.columns);
+            for (long col = 1; col <= 3; ++col)
+                for (long row : {1, 2})
+                    EXPECT_EQ(GetCellText(page.fpSpread, col, row), QString::number(col * 10 + row)) << col << "," << row;
+            EXPECT_EQ(Headers(page).mid(0, 3), QStringList({"1", "2", "3"}));
+            EXPECT_TRUE(forms::InputTyped(page));
+            EXPECT_TRUE((*ui)->Transcript().empty());
+            TearDown();
+            SetUp();
+        }
+    }
+}
