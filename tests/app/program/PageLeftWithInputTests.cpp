@@ -25,6 +25,7 @@
 #include "platform/forms/TypedInput.h"
 #include "platform/grid/SpreadGrid.h"
 
+#include <functional>
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
@@ -53,6 +54,14 @@ RealMessageBoxes::Answer Click(Reply reply)
     return reply == Reply::Save       ? RealMessageBoxes::Answer::ClickYes
            : reply == Reply::DontSave ? RealMessageBoxes::Answer::ClickNo
                                       : RealMessageBoxes::Answer::ClickCancel;
+}
+
+// What the real boxes told while `act` ran, each answered with the button of `reply`.
+QStringList ToldWhile(Reply reply, const std::function<void()>& act)
+{
+    RealMessageBoxes boxes(Click(reply));
+    act();
+    return boxes.Texts();
 }
 
 class PageLeftWithInput : public ProgramFixture {
@@ -304,11 +313,7 @@ TEST_F(PageLeftWithInput, TheTreeAsksBeforeItHidesAPageWithInputNotSaved)
             escaped.clear();
 
             QStringList told;
-            {
-                RealMessageBoxes boxes(Click(reply));
-                ASSERT_NO_FATAL_FAILURE(DoubleClickNode("Project"));
-                told = boxes.Texts();
-            }
+            ASSERT_NO_FATAL_FAILURE(told = ToldWhile(reply, [] { DoubleClickNode("Project"); }));
 
             EXPECT_EQ(told, QStringList{Question(page->Caption())});
             EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
@@ -440,13 +445,10 @@ TEST_F(PageLeftWithInput, APagesOwnCloseAsksAboutItsInput)
                 ASSERT_NO_FATAL_FAILURE(shown.give(*page, shown.typed));
                 escaped.clear();
 
-                QStringList told;
-                {
-                    RealMessageBoxes boxes(Click(reply));
+                const QStringList told = ToldWhile(reply, [&] {
                     way.close(*page);
                     QApplication::processEvents();
-                    told = boxes.Texts();
-                }
+                });
 
                 EXPECT_EQ(told, QStringList{Question(caption)});
                 EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
@@ -501,13 +503,10 @@ TEST_F(PageLeftWithInput, APageSetAsideForTheEditorIsAskedAboutAtTheEnd)
             ASSERT_FALSE(page->Visible());
             escaped.clear();
 
-            QStringList told;
-            {
-                RealMessageBoxes boxes(Click(reply));
+            const QStringList told = ToldWhile(reply, [&] {
                 end();
                 QApplication::processEvents();
-                told = boxes.Texts();
-            }
+            });
 
             EXPECT_EQ(told, QStringList{Question(caption)});
             EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
@@ -550,11 +549,7 @@ TEST_F(PageLeftWithInput, APositionPickedIntoTheHiddenBoreholePageIsAskedAbout)
         escaped.clear();
 
         QStringList told;
-        {
-            RealMessageBoxes boxes(Click(reply));
-            ASSERT_NO_FATAL_FAILURE(DoubleClickNode("CB001Hole"));
-            told = boxes.Texts();
-        }
+        ASSERT_NO_FATAL_FAILURE(told = ToldWhile(reply, [] { DoubleClickNode("CB001Hole"); }));
 
         EXPECT_EQ(told, QStringList{Question(hole->Caption())});
         EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
@@ -587,19 +582,17 @@ TEST_F(PageLeftWithInput, SaveAndPackAsksAboutThePagesFirst)
         Mainmeta& editor = forms::Instance<Mainmeta>();
         ASSERT_TRUE(editor.Visible());
 
-        QStringList told;
-        {
-            RealMessageBoxes boxes(Click(reply));
+        const QStringList told = ToldWhile(reply, [&] {
             QTest::mouseClick(editor.Toolbar.widgetForAction(&editor.Toolbar.Buttons(4).Action()), Qt::LeftButton);
             QApplication::processEvents();
-            told = boxes.Texts();
-        }
+        });
 
         ASSERT_FALSE(told.isEmpty());
         EXPECT_EQ(told.front(), Question(caption));
         EXPECT_EQ(SiteValue(shown.query) == shown.typed, reply == Reply::Save);
-        if (reply == Reply::Cancel)
+        if (reply == Reply::Cancel) {
             EXPECT_EQ(told.size(), 1);
+        }
         EXPECT_EQ(forms::InputTyped(*page), reply == Reply::Cancel);
     }
 }
