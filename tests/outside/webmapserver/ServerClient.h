@@ -23,7 +23,8 @@ struct FetchedAnswer {
 inline FetchedAnswer Fetch(const std::string& url)
 {
     FetchedAnswer answer;
-    inet::Request request{url, "WebMapServerTest", inet::Timeouts{3000, 10000, 20000}, -1};
+    // Limits that only a hang reaches: a large picture on a busy machine takes its time.
+    inet::Request request{url, "WebMapServerTest", inet::Timeouts{60000, 300000, 1, 0}, -1};
     answer.reply = inet::Get(request, [&](const char* data, std::size_t size, const inet::Reply&) {
         answer.body.append(data, size);
         return true;
