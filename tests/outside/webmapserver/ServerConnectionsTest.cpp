@@ -225,8 +225,9 @@ TEST(ServerConnections, UnderAFileLimitOf64AHundredIdleConnectionsLeaveRoomForAN
     EXPECT_TRUE(program.Running());
 }
 
-// The small picture asked while the large one is painted is answered whole before the large one: a
-// server that painted one picture after the other would finish the large one first.
+// The small picture asked while the large one is painted is answered whole before the first bytes of
+// the large one come: a server that painted one picture after the other would have sent the large one
+// first.
 TEST(ServerConnections, ALargePictureDoesNotHoldASmallOne)
 {
     webmap::WebMapServerThread server;
@@ -244,7 +245,8 @@ TEST(ServerConnections, ALargePictureDoesNotHoldASmallOne)
     };
     FetchedAnswer large;
     std::thread largeClient([&] {
-        large = Fetch(server.BaseUrl() + MapTarget(webmap::MaxPictureSide, webmap::MaxPictureSide));
+        large = Fetch(server.BaseUrl() + MapTarget(webmap::MaxPictureSide, webmap::MaxPictureSide),
+                      [&] { finish("large begun"); });
         finish("large");
     });
     // Once the server has the large request, the small one is asked (the deadline guards a server that
@@ -263,7 +265,8 @@ TEST(ServerConnections, ALargePictureDoesNotHoldASmallOne)
     ASSERT_TRUE(large.reply.Ok()) << large.reply.error;
     EXPECT_EQ(large.reply.status, 200);
     EXPECT_EQ(large.body.substr(0, 6), "GIF87a");
-    EXPECT_EQ(finished, std::vector<std::string>({"small", "large"})) << "the small picture waited for the large one";
+    EXPECT_EQ(finished, std::vector<std::string>({"small", "large begun", "large"}))
+        << "the small picture waited for the large one";
 }
 
 }  // namespace
