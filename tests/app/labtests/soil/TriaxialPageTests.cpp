@@ -386,14 +386,14 @@ TEST_F(TriaxialPage, TheCountBoxesSizeTheSpecimenGrids)
     page.SettingTriaxialSand();
     page.CheckType(0).SetValue(1);
     page.SSTab.SetTab(1);
-    // Reached with the keyboard: the grid is laid out at once and takes the focus.
+    // Reached with the keyboard: the grid is laid out at once; the box keeps the focus for a second digit.
     page.txtTestNum(1).SetFocus();
     QTest::keyClick(&page.txtTestNum(1), Qt::Key_3);
     EXPECT_EQ(page.txtTestNum(1).Text(), "3");
     EXPECT_EQ(page.fpSpread(1).MaxCols(), 3);
     EXPECT_EQ(Headers(page.fpSpread(1), kTestCodeRow), QStringList({"BH001UD01CU01", "BH001UD01CU02", "BH001UD01CU03"}));
     EXPECT_EQ(page.CUGraphImage().size(), 7);
-    EXPECT_TRUE(HoldsFocus(page, page.fpSpread(1)));
+    EXPECT_FALSE(HoldsFocus(page, page.fpSpread(1)));
 
     struct Refused {
         const char* typed;
@@ -418,12 +418,13 @@ TEST_F(TriaxialPage, TheCountBoxesSizeTheSpecimenGrids)
     EXPECT_EQ(page.fpSpread(1).MaxCols(), 3);
     EXPECT_TRUE(LogText().isEmpty());
 
-    // After a click the count waits until the box is left, which the accepted count itself does: the
-    // focus moves into the grid.
+    // After a click the count waits until the box is left: typing goes on in the box meanwhile.
     page.txtTestNum(1).SetFocus();
     page.txtTestNum(1).Click.Raise();
     page.txtTestNum(1).SetText("4");
-    EXPECT_TRUE(HoldsFocus(page, page.fpSpread(1)));
+    EXPECT_FALSE(HoldsFocus(page, page.fpSpread(1)));
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 3);
+    page.fpSpread(1).SetFocus();
     EXPECT_EQ(page.fpSpread(1).MaxCols(), 4);
     EXPECT_EQ(page.TestNum(1), 4);
     EXPECT_EQ(page.CUGraphImage().size(), 9);
