@@ -379,10 +379,8 @@ void RockTestForm::txtTestNum_Change()
         const long n = BoxNumber(txtTestNum);
         if (!TestBoxClicked)
             SetGrid(n);
-        if (page_.focusOnlyAtOne ? n == 1 : n >= 1) {
-            fpSpread.SetFocus();
-            fpSpread.SetEditMode(true);
-        }
+        if (page_.focusOnlyAtOne ? n == 1 : n >= 1)
+            OpenCellAfterCount(txtTestNum, fpSpread, true);
     });
 }
 

@@ -710,7 +710,10 @@ TEST_F(RockPages, ADepthFromAboveItsToIsEmptiedWithTheMessage)
     });
 }
 
-TEST_F(RockPages, ATypedTestCountHandsTheGridTheFocusByThePageRule)
+// A count typed into the box leaves the focus there on every page (the next key may be its second
+// digit); a count the page writes while another control has the focus hands the grid the focus by the
+// page's rule.
+TEST_F(RockPages, ATestCountHandsTheGridTheFocusByThePageRuleOnlyWhenNotTypedInTheBox)
 {
     ForEachPage([&](const PageCase& p) {
         RockTestForm& page = p.open();
@@ -720,6 +723,13 @@ TEST_F(RockPages, ATypedTestCountHandsTheGridTheFocusByThePageRule)
         for (const char* count : {"2", "1"}) {
             SCOPED_TRACE(count);
             page.txtTestNum.setFocus();
+            QApplication::processEvents();
+            page.txtTestNum.SetText(count);
+            QApplication::processEvents();
+            EXPECT_EQ(page.focusWidget(), &page.txtTestNum);
+            EXPECT_EQ(page.fpSpread.MaxCols(), QString(count).toLong());
+            page.txtTestNum.SetText(QString());
+            page.txtSampleNum.setFocus();
             QApplication::processEvents();
             page.txtTestNum.SetText(count);
             QApplication::processEvents();
