@@ -225,6 +225,14 @@ bool LoadDataPage(forms::Form& form, bool initArray)
     return true;
 }
 
+bool LoadLetGoPageBeforeWrite(forms::Form& page)
+{
+    if (!page.IsLoaded() || !IsLetGo(page))
+        return true;
+    MakeHoleCurrent(PageHoleOf(page));
+    return LoadDataPage(page);
+}
+
 bool FocusDataPage(const QString& name)
 {
     auto* page = dynamic_cast<ArrivalFocusPage*>(LoadedDataPage(name));
