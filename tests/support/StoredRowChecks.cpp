@@ -63,6 +63,8 @@ std::vector<StoredRowRule> MakeRules()
     rules.push_back(Doubled("two triaxial summaries with one code", "GEO_TRIAXIAL_USUAL", "TRI_CODE"));
     rules.push_back(Doubled("two triaxial CU specimens with one number", "GEO_TRIAXIAL_CU", "TRI_CODE, TRICU_TESTORDER"));
     rules.push_back(Doubled("two triaxial UU specimens with one number", "GEO_TRIAXIAL_UU", "TRI_CODE, TRIUU_TESTORDER"));
+    rules.push_back(Numbered("triaxial CU specimens not numbered 1 to n", "GEO_TRIAXIAL_CU", "TRI_CODE", "TRICU_TESTORDER"));
+    rules.push_back(Numbered("triaxial UU specimens not numbered 1 to n", "GEO_TRIAXIAL_UU", "TRI_CODE", "TRIUU_TESTORDER"));
     // Field tests: one row per code, one step per number.
     rules.push_back(Doubled("two water-pressure tests with one code", "GEO_FIELD_WATERPRESSURE", "WP_CODE"));
     rules.push_back(Doubled("two permeability tests with one code", "GEO_FIELD_PERMEABILITY", "FIELDPER_CODE"));

@@ -4,6 +4,7 @@
 #include "app/labtests/soil/frmTriaxialSand.h"
 #include "platform/forms/TypedInput.h"
 #include "tests/support/RealMessageBoxes.h"
+#include "tests/support/StoredRowChecks.h"
 #include "tests/support/UserKeys.h"
 
 #include <QApplication>
@@ -61,23 +62,18 @@ protected:
                             "GEO_TRIAXIAL_%2 order by %1_TESTCODE")
                         .arg(prefix, type));
     }
-    // What the specimen tables must never hold: two specimens of one test under one number, a test code
-    // that is not its test's code and number, a specimen without its test type, numbers with a gap.
+    // What the specimen tables must never hold: a test code that is not its test's code and number, and
+    // whatever the rules every stored project keeps forbid (doubled numbers, gaps, specimens without
+    // their test type).
     static QStringList SpecimenFaults()
     {
-        QStringList faults;
+        QStringList faults = BrokenStoredRowRules(*gConn);
         for (const char* type : {"CU", "UU"}) {
             const QString table = QString("GEO_TRIAXIAL_%1").arg(type);
             const QString prefix = QString("TRI%1").arg(type);
-            faults << Rows(QString("select 'doubled', TRI_CODE, %1_TESTORDER from %2 group by TRI_CODE, %1_TESTORDER "
-                                   "having count(*) > 1").arg(prefix, table));
             faults << Rows(QString("select 'code', %1_TESTCODE from %2 where length(%1_TESTCODE) <> length(TRI_CODE) + 2 or "
                                    "substr(%1_TESTCODE, 1, length(TRI_CODE)) <> TRI_CODE or "
                                    "cast(substr(%1_TESTCODE, -2) as integer) <> %1_TESTORDER")
-                               .arg(prefix, table));
-            faults << Rows(QString("select 'no parent', TRI_CODE from %1 s where not exists "
-                                   "(select 1 from GEO_TRIAXIAL_USUAL u where u.TRI_CODE = s.TRI_CODE)").arg(table));
-            faults << Rows(QString("select 'gap', TRI_CODE from %2 group by TRI_CODE having max(%1_TESTORDER) <> count(*)")
                                .arg(prefix, table));
         }
         return faults;
