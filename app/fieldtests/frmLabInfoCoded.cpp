@@ -105,9 +105,13 @@ void frmLabInfo::LoadCodedTab(int tab)
 void frmLabInfo::LoadSubRows(const SubRows& rows, const QString& code)
 {
     grid::SpreadGrid& grid = fpSpread(rows.grid);
-    // What the grid showed stays the page's until its save: the rows of another test take its place.
-    if (!loading_)
+    if (!loading_) {
+        // The rows of that test are on show already, as typed.
+        if (code == SubGridCode(rows.grid) && IsTestCode(code, rows.grid == 9 ? u'W' : u'E'))
+            return;
+        // What the grid showed stays the page's until its save: the rows of another test take its place.
         HoldShownSubRows(rows.grid);
+    }
     SubGridCode(rows.grid) = code;
     ClearSpreadText(grid);
     ForgetCutRows(rows.grid);

@@ -90,6 +90,7 @@ TEST_F(LabInfoStoredRows, AClickWritesNoReadingsAndALetGoPageLeavesNone)
     EXPECT_EQ(Rows("select LEAK_NUM from GEO_SITETEST"), QStringList({"0"}));
     EXPECT_EQ(BrokenRules(), QStringList());
 
+    ASSERT_TRUE(LoadDataPage(page, true));  // opened again as the page order opens it
     frmLabInfo& again = OpenAt(5);
     TypeCount(again, 5, "1");
     ClickCell(again.fpSpread(5), 2, 1);
