@@ -235,20 +235,25 @@ TEST_F(LabInfoRealBoxes, AKeyThatMovesTheListShowsTheReadingsOfTheTestMovedTo)
 
 // Input saved by the page's own route leaves nothing to ask about: SPT's 타격횟수 typed 12 → 13 and the
 // TCR/RQD tab clicked (the tab change saves it), or a letter typed over 12 and refused by the real box,
-// the cell given back its value. Leaving by a double click on the tree then asks nothing.
+// the cell given back its value. Leaving by a double click on the tree then asks nothing. A letter
+// refused in one cell gives back that cell only: a value typed before in another cell stays input not
+// saved, and leaving asks about it.
 TEST_F(LabInfoRealBoxes, InputSavedByATabChangeOrGivenBackAfterARefusalIsNotAskedAbout)
 {
+    const QString question = "[기본현장시험정보] 창에 저장하지 않은 입력이 있습니다.\r\n저장하시겠습니까?";
     struct Case {
         const char* what;
-        const char* typed;
+        const char* typedBefore;  // into 관입깊이 of row 1 first, or nothing
+        const char* typed;        // into 타격횟수 of row 1
         bool tabClicked;
-        QStringList told;    // by the real boxes
-        const char* stored;  // SPT_N of row 1
+        QStringList told;         // by the real boxes
+        const char* stored;       // SPT_N of row 1
     };
     const Case cases[] = {
-        {"13 saved by the tab change", "13", true, {}, "13"},
-        {"a letter given back", "x", false, {"숫자를 입력하세요"}, "12"},
-        {"a letter given back, then the tab change", "x", true, {"숫자를 입력하세요"}, "12"},
+        {"13 saved by the tab change", nullptr, "13", true, {}, "13"},
+        {"a letter given back", nullptr, "x", false, {"숫자를 입력하세요"}, "12"},
+        {"a letter given back, then the tab change", nullptr, "x", true, {"숫자를 입력하세요"}, "12"},
+        {"a letter given back after 25 typed elsewhere", "25", "x", false, {"숫자를 입력하세요", question}, "12"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -256,6 +261,11 @@ TEST_F(LabInfoRealBoxes, InputSavedByATabChangeOrGivenBackAfterARefusalIsNotAske
         RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickCancel);
         frmLabInfo& page = OpenAt(0);
         grid::SpreadGrid& spt = page.fpSpread(0);
+        if (c.typedBefore) {
+            ClickCell(spt, 3, 1);
+            TypeKeys(spt, QString::fromUtf8(c.typedBefore));
+            PressKey(spt, Qt::Key_Return);
+        }
         ClickCell(spt, 2, 1);
         TypeKeys(spt, QString::fromUtf8(c.typed));
         PressKey(spt, Qt::Key_Return);
@@ -264,37 +274,15 @@ TEST_F(LabInfoRealBoxes, InputSavedByATabChangeOrGivenBackAfterARefusalIsNotAske
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
             ASSERT_EQ(page.SSTab.Tab(), 1);
         }
+        const bool unsaved = c.told.contains(question);
         EXPECT_EQ(Rows("select SPT_N from GEO_SPT where DEPTH_SPT = 1.5"), QStringList({c.stored}));
-        EXPECT_FALSE(forms::InputTyped(page));
+        EXPECT_EQ(forms::InputTyped(page), unsaved);
 
         forms::TreeView& tree = ProjectTreeView();
         tree.SetSelectedItem(tree.Nodes("Project"));
         forms::Instance<MainInfo>().TreeView_DblClick();
         EXPECT_EQ(boxes.Texts(), c.told);
-        EXPECT_FALSE(page.Visible());
-        forms::Unload<frmLabInfo>();
+        EXPECT_EQ(page.Visible(), unsaved);  // 취소 keeps the page
+        UnloadLettingGo();
     }
-}
-
-// A letter refused in one cell gives back that cell only: a value typed before in another cell stays
-// input not saved, and leaving asks about it.
-TEST_F(LabInfoRealBoxes, ARefusedLetterLeavesInputTypedBeforeNoted)
-{
-    RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickCancel);
-    frmLabInfo& page = OpenAt(0);
-    grid::SpreadGrid& spt = page.fpSpread(0);
-    ClickCell(spt, 3, 1);
-    TypeKeys(spt, "25");
-    PressKey(spt, Qt::Key_Return);
-    ClickCell(spt, 2, 1);
-    TypeKeys(spt, "x");
-    PressKey(spt, Qt::Key_Return);
-    EXPECT_TRUE(forms::InputTyped(page));
-    forms::TreeView& tree = ProjectTreeView();
-    tree.SetSelectedItem(tree.Nodes("Project"));
-    forms::Instance<MainInfo>().TreeView_DblClick();
-    EXPECT_EQ(boxes.Texts(), QStringList({"숫자를 입력하세요",
-                                          "[기본현장시험정보] 창에 저장하지 않은 입력이 있습니다.\r\n저장하시겠습니까?"}));
-    EXPECT_TRUE(page.Visible());
-    UnloadLettingGo();
 }
