@@ -70,6 +70,17 @@ std::vector<StoredRowRule> MakeRules()
     rules.push_back(Doubled("two permeability tests with one code", "GEO_FIELD_PERMEABILITY", "FIELDPER_CODE"));
     rules.push_back(Doubled("two pressuremeter tests with one code", "GEO_FIELD_PRESSUREMETER", "FIELDPRES_CODE"));
     rules.push_back(Doubled("two water-pressure steps with one number", "GEO_WP_TEST", "WP_CODE, WPTEST_ORDER"));
+    // Field tests of a borehole numbered without a gap below the highest (the number ends the code).
+    struct Field {
+        const char* table;
+        const char* code;
+    };
+    for (const Field& f : {Field{"GEO_FIELD_WATERPRESSURE", "WP_CODE"}, Field{"GEO_FIELD_PERMEABILITY", "FIELDPER_CODE"},
+                           Field{"GEO_FIELD_PRESSUREMETER", "FIELDPRES_CODE"}})
+        rules.push_back({"a field test numbered above the count of its borehole's tests",
+                         QStringLiteral("select t.%2 as %2 from %1 t where cast(substr(t.%2, -2) as integer) > "
+                                        "(select count(*) from %1 u where u.HOLE_CODE = t.HOLE_CODE)")
+                             .arg(QString::fromLatin1(f.table), QString::fromLatin1(f.code))});
     // Rows without their parent.
     rules.push_back(Orphans("water-pressure steps without their test", "GEO_WP_TEST", "WP_CODE", "GEO_FIELD_WATERPRESSURE", "WP_CODE"));
     rules.push_back(Orphans("permeability readings without their test", "GEO_FIELDPER_SUB", "FIELDPER_CODE",
