@@ -542,8 +542,17 @@ void RockTestForm::WriteColumn(db::Connection& conn, const QString& code, long c
 
 bool RockTestForm::Save()
 {
-    if (CurrentCode.isEmpty())
-        return true;  // no sample code chosen: nothing to write under
+    if (CurrentCode.isEmpty()) {
+        // No sample code chosen: nothing to write under. Tests typed all the same are not let go without
+        // a word; the page stays until a sample number is chosen or the input is let go.
+        for (long c = 1; c <= fpSpread.MaxCols(); ++c) {
+            if (Given(c, PictureValues(c))) {
+                Inform(QStringLiteral("시료번호를 선택하세요!"));
+                return false;
+            }
+        }
+        return true;
+    }
     if (!CheckNumbers())
         return false;
     QString failure;

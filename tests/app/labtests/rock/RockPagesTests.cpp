@@ -413,6 +413,27 @@ TEST_F(RockPages, AMissingDepthStopsNextAndPreviousAsksToLeaveUnsaved)
     });
 }
 
+// Tests typed while no sample number is chosen have no code to be stored under: 다음 says so and the page
+// stays with them, instead of going on as if they were saved. A page with nothing typed goes on.
+TEST_F(RockPages, TestsTypedWithoutASampleNumberStopNextWithAMessage)
+{
+    ForEachPage([&](const PageCase& p) {
+        Select({"ROCK_TRIAXIAL", "ROCK_LOADPOINT", "ROCK_JOINTSHEAR"});
+        RockTestForm& page = p.open();
+        ASSERT_EQ(page.CurrentCode, "");
+        page.txtTestNum.SetText("1");
+        SetCellText(page.fpSpread, 1, 1, "1.5");
+        SetCellText(page.fpSpread, 1, 2, "2.5");
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        page.cmdNext.SetValue(true);
+        ExpectMessage("시료번호를 선택하세요!");
+        EXPECT_TRUE(page.Visible());
+        EXPECT_EQ(GetCellText(page.fpSpread, 1, 1), "1.5");
+        EXPECT_TRUE(Stored(p).isEmpty());
+        ExpectStoredRowsConsistent(*gConn);
+    });
+}
+
 TEST_F(RockPages, ACellThatIsNoNumberStopsTheSaveWithNothingWritten)
 {
     ForEachPage([&](const PageCase& p) {
