@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -859,7 +860,17 @@ bool frmTriaxialSand::SaveTriaxialSand()
         };
         std::vector<Specimen> specimens[3];
         std::vector<Specimen> kept[3];
+        // The specimens of a type are written only under the summary row written for that type: a type the
+        // summary does not show (unticked) takes its stored specimens with its summary row, and the
+        // specimen grid it hides writes nothing.
+        bool shown[3] = {false, false, false};
         for (int Index = 1; Index <= 2; ++Index) {
+            const QString triCode = sample + QString::fromLatin1(kSpecimens[Index].type);
+            shown[Index] = std::any_of(types.begin(), types.end(), [&triCode](const Row& row) { return row.key == triCode; });
+        }
+        for (int Index = 1; Index <= 2; ++Index) {
+            if (!shown[Index])
+                continue;
             grid::SpreadGrid& grid = fpSpread(Index);
             const QString triCode = sample + QString::fromLatin1(kSpecimens[Index].type);
             const auto codeOf = [&triCode](long order) { return triCode + vb::Format(static_cast<double>(order), QStringLiteral("00")); };
@@ -893,6 +904,10 @@ bool frmTriaxialSand::SaveTriaxialSand()
             const QString table = QString::fromLatin1(s.table);
             const QString codeColumn = QString::fromLatin1(s.code);
             const QString byCode = codeColumn + QStringLiteral(" = ?");
+            if (!shown[Index]) {
+                conn.Execute(QStringLiteral("delete from %1 where TRI_CODE = ?").arg(table), sample + QString::fromLatin1(s.type));
+                continue;
+            }
             // The stored specimens move to their places first, through names no specimen holds, so that
             // no code taken meets one still to move.
             std::vector<const Specimen*> moving;
@@ -921,6 +936,8 @@ bool frmTriaxialSand::SaveTriaxialSand()
         }
         work.Commit();
         for (int Index = 1; Index <= 2; ++Index) {
+            if (!shown[Index])
+                cutSpecimens_[static_cast<std::size_t>(Index)].Forget();  // no longer stored
             std::map<QString, QString> renamed;
             for (const Specimen& sp : kept[Index])
                 renamed[sp.stored] = sp.testCode;

@@ -286,17 +286,17 @@ TEST_F(TriaxialPage, TheSaveWritesTheTypesAndSpecimensInOneTransaction)
     EXPECT_EQ(Specimens("UU"), QStringList({"P0142BH001UD01UU|P0142BH001UD01UU01|1|~|~|~",
                                             "P0142BH001UD01UU|P0142BH001UD01UU02|2|~|~|~"}));
 
-    // An unticked type's summary row goes with the next save; the specimens stay.
+    // An unticked type's summary row goes with the next save, and its specimens with it.
     page.CheckType(1).SetValue(0);
     SetCellText(page.fpSpread(1), 1, 1, "8");
     ASSERT_TRUE(page.SaveTriaxialSand());
     EXPECT_EQ(Types(), QStringList({"P0142BH001UD01CU|CU|O'Brien sample||~|31.5|~"}));
     EXPECT_EQ(Specimens("CU")[0].section('|', 3, 3), "8");
-    EXPECT_EQ(Specimens("UU").size(), 2);
+    EXPECT_EQ(Specimens("UU"), QStringList());
 
     // A failing statement leaves every row as it was.
     const QStringList types = Types(), cu = Specimens("CU"), uu = Specimens("UU");
-    Exec("create trigger no_uu before update on GEO_TRIAXIAL_UU begin select raise(abort, 'forced'); end");
+    Exec("create trigger no_uu before insert on GEO_TRIAXIAL_UU begin select raise(abort, 'forced'); end");
     page.CheckType(1).SetValue(1);
     SetCellText(page.fpSpread(1), 1, 1, "9");
     (*ui)->AnswerMsgBox(forms::vbOK);
@@ -1053,4 +1053,51 @@ TEST_F(TriaxialPage, LoadingThePageWritesNothing)
     }
     EXPECT_EQ(everything(), before);
     EXPECT_TRUE((*ui)->Transcript().empty());
+}
+
+// A test type unticked on the summary and the page saved (here by switching samples): the type's summary
+// row goes and so do its specimens, stored before or typed in its grid before the untick; no specimen is
+// left without its test row.
+TEST_F(TriaxialPage, AnUntickedTypeIsSavedWithoutItsSpecimens)
+{
+    struct Case {
+        const char* name;
+        bool stored;  // UD01 stored with both types and their specimens, else ticked and typed on the page
+    };
+    for (const Case& c : {Case{"stored types", true}, Case{"typed types", false}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        // The fixture's CR01 shares its number with UD01, which the sample page would never store.
+        Exec("delete from GEO_SAMPLE_INFO where SAMPLE_CODE = 'P0142BH001CR01'");
+        if (c.stored)
+            StoredUD01();
+        frmTriaxialSand& page = Open<frmTriaxialSand>();
+        page.Outer().show();
+        QApplication::setActiveWindow(&page.Outer());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page.Outer()));
+        ASSERT_EQ(page.SampleCode(), "P0142BH001UD01");
+        if (!c.stored) {
+            QTest::mouseClick(&page.CheckType(0), Qt::LeftButton);
+            QTest::mouseClick(&page.CheckType(1), Qt::LeftButton);
+            for (int Index : {1, 2}) {
+                page.SSTab.SetTab(Index);
+                TypeSpecimenCount(page, Index, "2");
+                SetCellText(page.fpSpread(Index), 1, 1, "5");
+            }
+            page.SSTab.SetTab(0);
+        }
+        ASSERT_EQ(page.CheckType(1).Value(), 1);
+        QTest::mouseClick(&page.CheckType(1), Qt::LeftButton);
+        ASSERT_EQ(page.CheckType(1).Value(), 0);
+        ASSERT_EQ(Headers(page.fpSpread(0), 1), QStringList{"CU"});
+        page.cmbSampleNum.SetListIndex(1);
+        ASSERT_NE(page.SampleCode(), "P0142BH001UD01");
+        EXPECT_TRUE((*ui)->Transcript().empty());
+        EXPECT_EQ(Rows("select TRI_CODE from GEO_TRIAXIAL_USUAL where SAMPLE_CODE = 'P0142BH001UD01'"),
+                  QStringList{"P0142BH001UD01CU"});
+        EXPECT_EQ(Rows("select count(*) from GEO_TRIAXIAL_CU where TRI_CODE = 'P0142BH001UD01CU'"), QStringList{"2"});
+        EXPECT_EQ(Rows("select TRIUU_TESTCODE from GEO_TRIAXIAL_UU"), QStringList());
+        ExpectStoredRowsConsistent(*gConn);
+    }
 }
