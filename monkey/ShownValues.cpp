@@ -88,6 +88,20 @@ void TakeDownCells(const grid::SpreadGrid& grid, const QString& name, QMap<QStri
         }
 }
 
+bool HoldsAny(const QWidget* control, const QList<const QWidget*>& targets)
+{
+    for (const QWidget* t : targets) {
+        if (!t)
+            continue;
+        if (t == control || control->isAncestorOf(t))
+            return true;
+        if (qobject_cast<const QAbstractButton*>(t) && t->objectName().endsWith(QLatin1String("Add")) &&
+            qobject_cast<const QAbstractItemView*>(control) && t->parentWidget() == control->parentWidget())
+            return true;
+    }
+    return false;
+}
+
 PageValues TakeDown(QWidget* page)
 {
     PageValues taken;

@@ -312,7 +312,11 @@ QString ValueChecks::SavesComparedByKind() const
 
 void WatchWrites() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(HookConnection)); }
 
-ValueChecks::ValueChecks(QString folder) : folder_(std::move(folder)) { Remember(RowsOf(folder_)); }
+ValueChecks::ValueChecks(QString folder) : folder_(std::move(folder))
+{
+    Remember(RowsOf(folder_));
+    storedRows_.Know(rows_.keys());
+}
 
 void ValueChecks::Remember(const SavedRows& rows)
 {
@@ -377,6 +381,19 @@ QStringList ValueChecks::AfterAction()
     savedInAction_.clear();
     for (const PageValues& page : saved)
         savedInAction_.insert(page.page);
+    wroteInAction_ = !log.committed.empty() && !log.rolledBack;
+    if (!log.committed.empty()) {
+        QStringList files;
+        for (const Write& w : log.committed)
+            if (!files.contains(w.file))
+                files << w.file;
+        // the action as the log has it: its last line that is no check's
+        QString action;
+        for (std::uint64_t i = ActionsLogged(); i > 0 && action.isEmpty(); --i)
+            if (const QString line = QString::fromStdString(LoggedAction(i - 1)); !line.section(' ', 1).startsWith("check:"))
+                action = line;
+        failures += storedRows_.AfterWrite(files, saved, action);
+    }
     failures += CompareReloaded(saved);
     // (a page put on its sample saved the sample it opened on, as loaded: what that wrote is no action's)
     if (log.picked)
