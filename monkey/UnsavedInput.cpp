@@ -77,14 +77,17 @@ std::optional<QStringList> TargetedControls(const QString& window, const QList<Q
         return QStringList();
     QStringList names;
     for (const QWidget* t : targets)
-        if (t != widget && !widget->isAncestorOf(t))
+        if (!Holds(widget, t))
             return std::nullopt;
     // (a count box is no input of its own: the rows or columns it adds are empty, and what is typed into
-    // them is recorded; the borehole page's txtHoleNum, named like a count box, is its name)
-    for (const ShownControl& control : ControlsShown(widget))
-        if (HoldsAny(control.widget, targets) &&
-            (!IsCountBox(control.widget) || control.widget->objectName() == QLatin1String("txtHoleNum")))
+    // them is recorded; the borehole page's txtHoleNum, named like a count box, is its name. A laboratory
+    // page's sample list picks the sample shown, whose switch saves the one left)
+    for (const ShownControl& control : ControlsShown(widget)) {
+        const QString own = control.widget->objectName();
+        if (HoldsAny(control.widget, targets) && own != QLatin1String("cmbSampleNum") &&
+            (!IsCountBox(control.widget) || own == QLatin1String("txtHoleNum")))
             names << control.name;
+    }
     return names;
 }
 
@@ -287,9 +290,7 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, bool wro
     };
 
     // What the action's input changed in the windows it reached, by the monkey's own record: the controls
-    // the input went to whose values changed (a window it saved or let go starts afresh). A control the
-    // record holds and that changed otherwise while the user worked in the window (a number the page
-    // wrote anew as the focus left it, rows a count of the user's reloaded) keeps what it shows now.
+    // the input went to whose values changed (a window it saved or let go starts afresh).
     QMap<QString, Shown> after;
     for (const QString& window : Windows()) {
         if (!input.reached.contains(window) && !typed_.contains(window))
@@ -308,7 +309,8 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, bool wro
             // (a picture-name box shows its slot's picture, not what is typed into it)
             if (!changed || ShowsPicture(window, it.key()))
                 continue;
-            if (!record.contains(it.key()) && !OfControls(it.key(), targeted))
+            // (a value of the record that changed otherwise is judged below)
+            if (!OfControls(it.key(), targeted))
                 continue;
             Typed& typed = record[it.key()];
             if (typed.was.isNull() && typed.now.isNull())
@@ -381,8 +383,15 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, bool wro
             settle(window);
             continue;
         }
-        // (the user's own input had the window change the values typed: a count that reloads its page; what
-        // it shows now is the record)
+        // The user's own input had the window change values typed otherwise: loaded anew (a sample switched,
+        // a count that reloads its page) with its note cleared and nothing written, the input is dropped; else
+        // (a number the page wrote anew as the focus left it) what it shows now is the record.
+        if (reached && !lost.isEmpty() && now.loaded && was.typedMark && !now.typedMark && !wrote) {
+            fail(window, "loaded it anew by the window's own input, its note of typed input cleared, with no save seen",
+                 lost);
+            settle(window);
+            continue;
+        }
         if (reached && !lost.isEmpty() && now.loaded) {
             QMap<QString, Typed>& record = typed_[window];
             for (auto it = record.begin(); it != record.end();)
