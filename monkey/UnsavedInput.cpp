@@ -29,6 +29,7 @@ struct ActionInput {
     QMap<QString, QList<QPointer<QWidget>>> targets;   // per window reached, the controls the input went to
     QSet<QString> saveClicked;   // the windows whose own 저장, 다음, 이전 or 마침 the action clicked
     std::vector<UnsavedQuestion> questions;
+    int boxes = 0;   // the program's other boxes (a refusal: "숫자를 입력하세요")
     UnsavedInputChecks* checks = nullptr;   // while an action runs
     const UnsavedInputChecks* record = nullptr;
     std::function<void(const QString&)> firstInput;
@@ -102,6 +103,10 @@ bool OfControls(const QString& key, const std::optional<QStringList>& names)
     return false;
 }
 
+// Values alike but for blanks around them: texts are stored trimmed, so blanks typed around a value (or
+// alone in an empty cell) are no input of their own.
+bool Alike(const QString& a, const QString& b) { return a.trimmed() == b.trimmed(); }
+
 QString Short(QString text)
 {
     text.replace('\n', "\\n").replace('\r', "\\r");
@@ -172,8 +177,10 @@ int WatchedInteraction::MsgBox(const QString& prompt, int style, const QString& 
         Current().questions.push_back(question);
         return question.answer == forms::vbNo ? forms::vbYes : forms::vbNo;
     }
-    if (!IsUnsavedInputQuestion(prompt))
+    if (!IsUnsavedInputQuestion(prompt)) {
+        ++Current().boxes;
         return QtInteraction::MsgBox(prompt, style, title);
+    }
     UnsavedQuestion question{prompt, NamedWindows(prompt), 0};
     if (asking)
         asking(question);
@@ -235,6 +242,7 @@ void UnsavedInputChecks::BeforeAction()
     input.reached.clear();
     input.saveClicked.clear();
     input.questions.clear();
+    input.boxes = 0;
     // a window the action's input reaches is taken down before that input, as it showed
     input.firstInput = [this](const QString& window) {
         if (!before_.contains(window) || before_[window].values.isEmpty())
@@ -305,7 +313,7 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, bool wro
         const std::optional<QStringList> targeted = TargetedControls(window, input.targets.value(window));
         QMap<QString, Typed>& record = typed_[window];
         for (auto it = now.values.begin(); it != now.values.end(); ++it) {
-            const bool changed = then.contains(it.key()) ? then.value(it.key()) != it.value() : !it.value().isEmpty();
+            const bool changed = !Alike(then.value(it.key()), it.value());
             // (a picture-name box shows its slot's picture, not what is typed into it)
             if (!changed || ShowsPicture(window, it.key()))
                 continue;
@@ -316,7 +324,7 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, bool wro
             if (typed.was.isNull() && typed.now.isNull())
                 typed.was = then.value(it.key(), QStringLiteral(""));
             typed.now = it.value();
-            if (typed.now == typed.was)
+            if (Alike(typed.now, typed.was))
                 record.remove(it.key());
         }
         if (record.isEmpty())
@@ -332,13 +340,22 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, bool wro
         const Shown& was = before_[window];
         QStringList lost;
         // (a control the window no longer shows, a frame of another coordinate system hidden, say, tells
-        // nothing: a window loaded anew shows other values where it shows the same controls)
+        // nothing: a window loaded anew shows other values where it shows the same controls; a value the
+        // page refused with a box of its own and gave back its first value holds no input any more)
         for (auto it = typed.begin(); it != typed.end(); ++it) {
             if (now.loaded && !now.values.contains(it.key()))
                 continue;
+            if (now.loaded && input.boxes > 0 && Alike(now.values.value(it.key()), it.value().was)) {
+                typed_[window].remove(it.key());
+                continue;
+            }
             const QString value = now.loaded ? now.values.value(it.key()) : QStringLiteral("(unloaded)");
-            if (value != it.value().now)
+            if (!Alike(value, it.value().now))
                 lost << QStringLiteral("%1 '%2' now '%3'").arg(it.key(), Short(it.value().now), Short(value));
+        }
+        if (typed_.value(window).isEmpty()) {
+            settle(window);
+            continue;
         }
         const bool reached = input.reached.contains(window);
         QString how;
@@ -395,7 +412,7 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, bool wro
         if (reached && !lost.isEmpty() && now.loaded) {
             QMap<QString, Typed>& record = typed_[window];
             for (auto it = record.begin(); it != record.end();)
-                if (now.values.contains(it.key()) && now.values.value(it.key()) == it->was)
+                if (now.values.contains(it.key()) && Alike(now.values.value(it.key()), it->was))
                     it = record.erase(it);
                 else {
                     if (now.values.contains(it.key()))
@@ -421,6 +438,7 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, bool wro
         }
     }
     input.reached.clear();
+    input.boxes = 0;
     input.targets.clear();
     input.saveClicked.clear();
     input.questions.clear();

@@ -344,8 +344,12 @@ void StartMonkey(Run& run)
         run.wroteSince = run.wroteSince || run.values->WroteInAction();
         monkey.Reached().NoteSavesCompared(run.values->SavesComparedByPage());
         monkey.Reached().NoteMetadataSaves(run.metadata->SavesCompared());
-        if (run.reachedAt == 0 && monkey.Reached().Missing(false).isEmpty())
+        if (run.reachedAt == 0 && monkey.Reached().Missing(false).isEmpty()) {
             run.reachedAt = monkey.Actions();
+            monkey::LogAction(QStringLiteral("check: all a short run must reach is reached, by action %1")
+                                  .arg(run.reachedAt)
+                                  .toStdString());
+        }
         run.values->BeforeAction();
     }, [&run] {
         // (once the program is idle: what the action's input set going, a count's reload posted for later
