@@ -171,6 +171,9 @@ void Monkey::Act()
 {
     if (depth_ == 0 && beforeAction_)
         beforeAction_();
+    // (the answer a route wanted is for a question of its own action)
+    if (depth_ == 0)
+        wantedAnswer_.clear();
     ++depth_;
     ++count_;
     QWidget* const popup = QApplication::activePopupWidget();

@@ -240,9 +240,9 @@ private:
     QString routeMenuItem_;                       // the menu item a route wants
     std::uint64_t routeEnd_ = 0;                  // the action the route to the end from the editor began
     std::uint64_t mapRoute_ = 0;                  // the action 지도 선택 입력 was clicked for a pick after the page goes
-    QString leaveRoute_;                          // the route that leaves its page by the tree next
+    QString leaveRoute_, leaveAnswer_;            // the route that leaves its page by the tree next, and its answer
     std::uint64_t leaveSince_ = 0;                // the action it began
-    QString wantedAnswer_, wantedFile_;
+    QString wantedAnswer_, wantedFile_;           // (the answer for the action that wants it only)
     QMap<QString, int> routes_;                   // the routes run, by name
     int metadataMisses_ = 0;                      // turns the first of them could not be reached
     QString saveTarget_;                          // the data page whose save the monkey makes for

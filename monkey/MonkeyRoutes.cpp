@@ -156,7 +156,6 @@ bool Monkey::TakeFaultRoute(QWidget* root, const QString& name, bool page, bool 
     if (!leaveRoute_.isEmpty() && count_ > leaveSince_ + kRoutePatience) {
         Log("route: " + leaveRoute_ + " given up");
         leaveRoute_.clear();
-        wantedAnswer_.clear();
     }
     if (mapRoute_ && count_ > mapRoute_ + kRoutePatience) {
         Log("route: the map pick after the borehole page went given up");
@@ -164,8 +163,9 @@ bool Monkey::TakeFaultRoute(QWidget* root, const QString& name, bool page, bool 
     }
     // the page a route left for later is left by the tree
     if (frame && !leaveRoute_.isEmpty() && Chance(60)) {
-        Log("route: " + leaveRoute_ + ": the page left by the tree (a question answered " + wantedAnswer_ + ")");
+        Log("route: " + leaveRoute_ + ": the page left by the tree (a question answered " + leaveAnswer_ + ")");
         const QString route = std::exchange(leaveRoute_, {});
+        wantedAnswer_ = leaveAnswer_;
         if (OpenPage(root)) {
             RouteRan(route);
             return true;
@@ -298,7 +298,7 @@ bool Monkey::TakeFaultRoute(QWidget* root, const QString& name, bool page, bool 
                     ", then the page left answering 저장 안 함");
                 leaveRoute_ = QStringLiteral("a click into a code cell then 저장 안 함");
                 leaveSince_ = count_;
-                wantedAnswer_ = QStringLiteral("저장 안 함");
+                leaveAnswer_ = QStringLiteral("저장 안 함");
                 Click(grid->viewport(), grid->visualRect(cell).center());
                 return true;
             }
@@ -322,7 +322,7 @@ bool Monkey::TakeFaultRoute(QWidget* root, const QString& name, bool page, bool 
                         .arg(tabs->tabText(i)));
                 leaveRoute_ = QStringLiteral("a tab switch on the field test page then leaving");
                 leaveSince_ = count_;
-                wantedAnswer_ = Chance(50) ? QStringLiteral("저장") : QStringLiteral("저장 안 함");
+                leaveAnswer_ = Chance(50) ? QStringLiteral("저장") : QStringLiteral("저장 안 함");
                 ClickTab(tabs->tabBar(), i);
                 return true;
             }
