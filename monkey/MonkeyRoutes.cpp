@@ -232,7 +232,14 @@ bool Monkey::TakeFaultRoute(QWidget* root, const QString& name, bool page, bool 
     if (what < 2) {
         // 삽입 or 삭제 after a lowered count, on the first test selected
         const QString command = Chance(50) ? QStringLiteral("삽입") : QStringLiteral("삭제");
-        QAbstractButton* button = ButtonOf(controls, command);
+        // (the test's or row's button, by its name: a picture's own 삭제 is another; a rock page's buttons
+        // show a picture and say what they do in their tips, "시험 삽입")
+        QAbstractButton* button = nullptr;
+        for (QWidget* w : controls)
+            if (auto* b = qobject_cast<QAbstractButton*>(w);
+                b && b->isEnabled() &&
+                b->objectName() == (command == QStringLiteral("삽입") ? QLatin1String("cmInsert") : QLatin1String("cmDelete")))
+                button = b;
         const QList<QLineEdit*> counts = CountsOf(controls, 2);
         grid::SpreadGrid* grid = nullptr;
         for (QWidget* w : controls)
