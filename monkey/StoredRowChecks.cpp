@@ -110,7 +110,7 @@ void StoredRowChecks::Know(const QStringList& files)
 }
 
 QStringList StoredRowChecks::AfterWrite(const QStringList& files, const std::vector<PageValues>& saved,
-                                        const QString& action)
+                                        const QString& action, bool depthConfirmed)
 {
     QStringList failures;
     for (const QString& written : files) {
@@ -142,7 +142,7 @@ QStringList StoredRowChecks::AfterWrite(const QStringList& files, const std::vec
                 const QString& was = then.value(it.key());
                 if (was == it.value() || StoredAlike(was, it.value()))
                     continue;
-                if (!ShownAtSave(saved, it.key(), it.value()))
+                if (!depthConfirmed && !ShownAtSave(saved, it.key(), it.value()))
                     failures << QStringLiteral("%1: GEO_HEADER[%2].HOLE_TOTAL_DEPTH was '%3' and holds '%4' after the "
                                                "action [%5], and no page saved for the borehole showed '%4'")
                                     .arg(file, it.key(), was, it.value(), action);

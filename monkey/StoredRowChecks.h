@@ -15,7 +15,7 @@
 //    pressure step without its test, a consolidation step without the test's summary, a triaxial specimen
 //    without its test);
 //  - a borehole's total depth replaced only by a save of a page that showed the new value (the borehole
-//    page's 굴진심도, the layer page's bottom of a layer).
+//    page's 굴진심도, the layer page's bottom of a layer) or after the user confirmed it.
 // (The sample page's rows against what it showed at its save are held in ColumnChecks.)
 namespace monkey {
 
@@ -24,8 +24,10 @@ public:
     // The databases known from the start: their depths are what later actions are held against.
     void Know(const QStringList& files);
     // After an action that wrote to `files`: the failures, each naming the table, the rows and `action`;
-    // `saved`, the pages whose saves the action made, as they showed at their saves.
-    QStringList AfterWrite(const QStringList& files, const std::vector<PageValues>& saved, const QString& action);
+    // `saved`, the pages whose saves the action made, as they showed at their saves; `depthConfirmed`, the
+    // user confirmed a new total depth in the action (the layer page asks before its save replaces it).
+    QStringList AfterWrite(const QStringList& files, const std::vector<PageValues>& saved, const QString& action,
+                           bool depthConfirmed);
     // How many databases were held against the rules.
     int Checked() const { return checked_; }
 

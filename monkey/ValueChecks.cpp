@@ -329,6 +329,7 @@ void ValueChecks::Remember(const SavedRows& rows)
 void ValueChecks::BeforeAction()
 {
     WriteLog& log = Log();
+    firstLine_ = ActionsLogged();
     log.committed.clear();
     // a transaction never outlasts an action: what a connection closed without ending is gone
     log.pending.clear();
@@ -387,12 +388,20 @@ QStringList ValueChecks::AfterAction()
         for (const Write& w : log.committed)
             if (!files.contains(w.file))
                 files << w.file;
-        // the action as the log has it: its last line that is no check's
-        QString action;
-        for (std::uint64_t i = ActionsLogged(); i > 0 && action.isEmpty(); --i)
-            if (const QString line = QString::fromStdString(LoggedAction(i - 1)); !line.section(' ', 1).startsWith("check:"))
-                action = line;
-        failures += storedRows_.AfterWrite(files, saved, action);
+        // the action as the log has it (its lines that are no check's), and whether the user confirmed a new
+        // total depth in it (the layer page's question "… 시추공 총심도를 변경하시겠습니까?" answered 예)
+        QStringList lines;
+        bool depthConfirmed = false;
+        for (std::uint64_t i = firstLine_; i < ActionsLogged(); ++i) {
+            const QString line = QString::fromStdString(LoggedAction(i));
+            if (line.isEmpty() || line.section(' ', 1).startsWith("check:"))
+                continue;
+            depthConfirmed = depthConfirmed || (line.contains(QStringLiteral("총심도를 변경하시겠습니까")) &&
+                                                line.contains(QStringLiteral("'예")));
+            if (lines.size() < 3)
+                lines << line;
+        }
+        failures += storedRows_.AfterWrite(files, saved, lines.join(QStringLiteral(" / ")), depthConfirmed);
     }
     failures += CompareReloaded(saved);
     // (a page put on its sample saved the sample it opened on, as loaded: what that wrote is no action's)

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -91,6 +92,7 @@ private:
     QSet<QString> savedInAction_;
     bool wroteInAction_ = false;
     StoredRowChecks storedRows_;
+    std::uint64_t firstLine_ = 0;   // the action log's first line of the action
 };
 
 }  // namespace monkey
