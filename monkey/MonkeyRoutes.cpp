@@ -49,14 +49,6 @@ QWidget* MapOf(QWidget* root)
     return nullptr;
 }
 
-QAbstractButton* ButtonOf(const QList<QWidget*>& controls, const QString& text)
-{
-    for (QWidget* w : controls)
-        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isEnabled() && b->text().remove('&').trimmed() == text)
-            return b;
-    return nullptr;
-}
-
 // The count boxes among the controls that hold `least` to 9.
 QList<QLineEdit*> CountsOf(const QList<QWidget*>& controls, int least)
 {
@@ -220,7 +212,11 @@ bool Monkey::TakeFaultRoute(QWidget* root, const QString& name, bool page, bool 
     const QList<QWidget*> controls = ReachableControls(root);
     const int what = Pick(100);
     if (name == QStringLiteral("frmHole") && what < 3) {
-        if (QAbstractButton* pick = ButtonOf(controls, QStringLiteral("지도 선택 입력"))) {
+        // (the button stands at the page's right: a page narrower than it is scrolled or enlarged first)
+        auto* pick = root->findChild<QAbstractButton*>(QStringLiteral("cmdHole"));
+        if (pick && pick->isVisible() && pick->isEnabled() && !controls.contains(pick))
+            return BringIntoView(root, pick, QStringLiteral("the map pick of the borehole page"));
+        if (pick && controls.contains(pick) && pick->isEnabled()) {
             coverage_.Acted(root, pick, false);
             Log("route: a map pick after the borehole page goes: " + Describe(pick));
             mapRoute_ = count_;
