@@ -338,7 +338,7 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, bool wro
         const QMap<QString, Typed> typed = typed_.value(window);
         const Shown& now = after[window];
         const Shown& was = before_[window];
-        QStringList lost;
+        QStringList lost, intact;
         // (a control the window no longer shows, a frame of another coordinate system hidden, say, tells
         // nothing: a window loaded anew shows other values where it shows the same controls; a value the
         // page refused with a box of its own and gave back its first value holds no input any more)
@@ -350,6 +350,8 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, bool wro
                 continue;
             }
             const QString value = now.loaded ? now.values.value(it.key()) : QStringLiteral("(unloaded)");
+            if (now.loaded && Alike(value, it.value().now))
+                intact << QStringLiteral("%1 '%2' (was '%3')").arg(it.key(), Short(it.value().now), Short(it.value().was));
             if (!Alike(value, it.value().now))
                 lost << QStringLiteral("%1 '%2' now '%3'").arg(it.key(), Short(it.value().now), Short(value));
         }
@@ -385,6 +387,11 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, bool wro
         // the program's note of typed input cleared while the window still shows what was typed: a save
         // when the action wrote (by a command the value checks do not compare), else the note lies
         if (was.loaded && was.typedMark && now.loaded && !now.typedMark && lost.isEmpty()) {
+            // (the window shows none of the controls typed into any more: rows or columns a count took away)
+            if (intact.isEmpty()) {
+                settle(window);
+                continue;
+            }
             // (the editor's document is written to its file, not to a database)
             if (wrote || (window == kMetadataDocument && was.file != now.file)) {
                 ++savedUnseen_;
@@ -392,11 +399,8 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, bool wro
                 settle(window);
                 continue;
             }
-            QStringList values;
-            for (auto it = typed.begin(); it != typed.end(); ++it)
-                values << QStringLiteral("%1 '%2' (was '%3')").arg(it.key(), Short(it.value().now), Short(it.value().was));
             fail(window, "cleared the program's note of typed input with no save seen, the values typed still shown",
-                 values);
+                 intact);
             settle(window);
             continue;
         }
