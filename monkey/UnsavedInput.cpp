@@ -140,11 +140,16 @@ void NoteInputTo(const QWidget* w)
     ActionInput& input = Current();
     if (!input.checks)
         return;
-    const QString window = InputWindowOf(w);
+    QString window = InputWindowOf(w);
     if (!window.isEmpty() && SavesPage(w))
         input.saveClicked.insert(window);
     if (!window.isEmpty())
         input.targets[window] << const_cast<QWidget*>(w);
+    // (the form the borehole page shows its position in is no input, but a switch of it shows the position
+    // typed in another form: the page's values change by the user's own input)
+    for (const QWidget* p = w; p && window.isEmpty(); p = p->parentWidget())
+        if (p->objectName() == QLatin1String("optCoord"))
+            window = QStringLiteral("frmHole");
     if (window.isEmpty() || input.reached.contains(window))
         return;
     input.reached.insert(window);
