@@ -330,6 +330,7 @@ void frmHole::SettingHole()
     // Everything of the borehole shown before goes first: a load that fails half way shows only
     // what it read of this borehole. A new borehole then takes over its site and crew, unless what
     // the page showed was input let go unsaved: that is gone, and a new borehole starts empty.
+    EndMapPick();
     PutStoredHoleOnMap();
     const CarriedOver before = forms::InputTyped(*this) || IsLetGo(*this) ? CarriedOver{} : Carry();
     ClearHole();
@@ -428,14 +429,18 @@ bool frmHole::LoadHole()
     txtEX.SetText(FieldExists(QStringLiteral("GEO_HEADER"), QStringLiteral("HOLE_DESC")) ? TextOf(rs, "HOLE_DESC")
                                                                                           : QString());
 
-    // With layers, the depth and the count come from them.
-    txtDepth.SetText(TextOf(rs, "HOLE_TOTAL_DEPTH"));
+    // With layers, the depth and the count come from them; the stored depth is kept for the save
+    // (ConfirmDepthFromLayers).
+    storedDepth_ = TextOf(rs, "HOLE_TOTAL_DEPTH");
+    txtDepth.SetText(storedDepth_);
     const db::Recordset layers = conn.Execute(
         QStringLiteral("select count(hole_code) as cnt, max(LAYER_DEPTH_TO) as M_DEPTH from geo_layer_info where "
                        "HOLE_CODE = ?"),
         hole);
-    if (layers.Fields(QStringLiteral("cnt")).ToDouble() >= 1)
-        txtDepth.SetText(TextOf(layers, "M_DEPTH"));
+    if (layers.Fields(QStringLiteral("cnt")).ToDouble() >= 1) {
+        layersDepth_ = TextOf(layers, "M_DEPTH");
+        txtDepth.SetText(layersDepth_);
+    }
     txtCashingDepth.SetText(TextOf(rs, "HOLE_CASING_DEPTH"));
     txtLayerNum.SetText(TextOf(rs, "HOLE_LAYER_NUM"));
     const db::Recordset layerCount = conn.Execute(
@@ -483,6 +488,8 @@ void frmHole::ClearHole()
     MainInfo& main = forms::Instance<MainInfo>();
     main.MidCurPosX.clear();
     main.MidCurPosY.clear();
+    storedDepth_.clear();
+    layersDepth_.clear();
     for (forms::ComboBox* combo : {&cbLdistrict, &cbCoordinate, &cboDia, &cboMethod, &cboDirection})
         combo->SetListIndex(-1);
     cbMdistrict.Clear();

@@ -174,7 +174,8 @@ public:
 
 protected:
     void Form_Load() override;
-    // A page left without saving leaves the map showing the borehole where it is stored.
+    // A page left without saving (or let go) leaves the map showing the borehole where it is stored; a
+    // page closed ends the map's placing of the borehole.
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -243,6 +244,9 @@ private:
     // When the page holds input not saved (a position picked on the map among it): the borehole's
     // marker goes back to the stored position (off the map when none is stored).
     void PutStoredHoleOnMap();
+    // Ends the map's placing of this borehole ("지도 선택 입력") when the page is closed or loads a
+    // borehole: a pick belongs to the borehole the page holds, and a closed page takes none.
+    void EndMapPick();
     // Photo Index (0 site, 1 core): picked and copied into the photo folder, or deleted from the page,
     // the row and the folder. A failure is told and logged.
     void cmdPic_Click(int Index);
@@ -267,6 +271,10 @@ private:
     bool TakeShownPosition();
     // The row's values, in the order of the insert, and the insert itself.
     void WriteHole(bool withDesc);
+    // Where the load showed the deepest layer's bottom in place of a stored depth that differs from it
+    // and the box still shows it, the save asks before it replaces the stored depth (the layer page's
+    // question); 아니오 shows the stored depth again, and the save keeps it.
+    void ConfirmDepthFromLayers();
 
     bool bInDropDown = false;
     bool bInOptionClick = false;
@@ -279,6 +287,12 @@ private:
     bool bCoordEdited = false;
     // Set by a conversion that failed (and was told), for the save that asked for it.
     bool bConversionFailed = false;
+    // HOLE_TOTAL_DEPTH as the load read it (or the last save wrote it), and the deepest layer's bottom
+    // the load showed in its place (empty when the borehole has no layers).
+    QString storedDepth_;
+    QString layersDepth_;
+    // The map was put into placing the page's borehole (ControlHole 1) and has not handed a pick back.
+    bool bMapPicking = false;
     std::unique_ptr<MeridexExCalls> meridexEx_;
     QString meridexExLibrary_;
 };

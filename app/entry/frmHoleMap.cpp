@@ -14,6 +14,7 @@
 #include "platform/vb/VbRuntime.h"
 
 #include <QHideEvent>
+#include <utility>
 
 namespace {
 
@@ -55,6 +56,7 @@ void frmHole::cmdHole_Click()
         MapMove();
         MainInfo& main = forms::Instance<MainInfo>();
         main.MapInvoke(kMapControlHole, {1, PageHole()});
+        bMapPicking = true;
         main.Outer().raise();
         Inform(QStringLiteral("지도의 정확한 위치에서 마우스의 Left Button을 클릭하신 후, Right Button을 클릭하셔서 "
                               "저장을 하신면 됩니다."));
@@ -116,6 +118,7 @@ void frmHole::MarkHoleOnMap(double x, double y, const QString& id)
 void frmHole::CoordinateChange()
 {
     // A position the user picked on the map: input of the page, as if typed into its boxes.
+    bMapPicking = false;  // the map has left its placing
     forms::NoteTypedInput(*this);
     cbCoordinate_Click();
     MainInfo& main = forms::Instance<MainInfo>();
@@ -128,8 +131,9 @@ void frmHole::CoordinateChange()
 
 void frmHole::PutStoredHoleOnMap()
 {
-    // The map shows what the page holds; what the page holds is stored unless it holds input not saved.
-    if (!forms::InputTyped(*this))
+    // The map shows what the page holds; what the page holds is stored unless it holds input not saved
+    // or input let go (저장 안 함 clears the record before the page goes).
+    if (!forms::InputTyped(*this) && !IsLetGo(*this))
         return;
     // Nothing to put back once the project or the main window is gone: the map shows no project then.
     if (!forms::IfLoaded<MainInfo>() || !IsDBConnected() || PageHole().isEmpty())
@@ -144,9 +148,23 @@ void frmHole::PutStoredHoleOnMap()
     });
 }
 
+void frmHole::EndMapPick()
+{
+    if (!std::exchange(bMapPicking, false) || !forms::IfLoaded<MainInfo>())
+        return;
+    // Mode 0 under the same id: the control drops a position picked and keeps its markers.
+    HandledErrLog(ErrLog::Form, Tag("EndMapPick"),
+                  [this] { forms::Instance<MainInfo>().MapInvoke(kMapControlHole, {0, PageHole()}); });
+}
+
 void frmHole::hideEvent(QHideEvent* event)
 {
     Form::hideEvent(event);
-    if (!event->spontaneous())
-        PutStoredHoleOnMap();
+    if (event->spontaneous())
+        return;
+    // Closed (unloaded): no page is left to take a pick. Hidden, the page still holds its borehole and
+    // takes a pick, which it then asks about like any input.
+    if (!IsLoaded())
+        EndMapPick();
+    PutStoredHoleOnMap();
 }

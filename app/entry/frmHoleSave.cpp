@@ -137,6 +137,7 @@ bool frmHole::SaveHoleData()
     // Degrees that are no numbers are told once and keep the page, rather than being stored as 0.
     if (IsDatum(cbCoordinate.Text()) && (!Check_txtlongitue() || !Check_txtlatitude()))
         return false;
+    ConfirmDepthFromLayers();
     // The position first, as "좌표 직접 입력" takes it and puts it on the map: a borehole that has none
     // is refused before anything is written.
     if (!PutHoleOnMap())
@@ -152,10 +153,23 @@ bool frmHole::SaveHoleData()
     }
     if (!StorePickedPictures(*this))  // the photos picked go into the folder with the save
         return false;
+    storedDepth_ = txtDepth.Text();
     forms::SetInputTyped(*this, false);  // what the page shows is stored, the map's position with it
     if (PageHole() == gHoleCode)  // the saved borehole is the current one: its new name with it
         SetCurrentHole(PageHole(), txtHoleNum.Text());
     return true;
+}
+
+void frmHole::ConfirmDepthFromLayers()
+{
+    if (layersDepth_.isEmpty() || vb::Trim(storedDepth_).isEmpty() || txtDepth.Text() != layersDepth_)
+        return;
+    if (vb::IsNumeric(storedDepth_) && vb::IsNumeric(layersDepth_) && vb::CDbl(storedDepth_) == vb::CDbl(layersDepth_))
+        return;  // they agree
+    if (forms::MsgBox(QStringLiteral("시추공의 총심도와 지층의 최종심도가 일치하지 않습니다. 시추공 총심도를 "
+                                     "변경하시겠습니까?"),
+                      forms::vbYesNo, QStringLiteral("알림")) != forms::vbYes)
+        txtDepth.SetText(storedDepth_);
 }
 
 void frmHole::WriteHole(bool withDesc)

@@ -125,18 +125,6 @@ void ShowStoredSample(grid::SpreadGrid& grid, long row, db::Recordset& rs)
     SetCellText(grid, kTo, row, TextOf(rs, "SAMPLE_DEPTH_TO"));
 }
 
-// Fills the rows from `from` to the last with the hole's stored samples that the rows above do not show.
-void ShowDroppedSamples(grid::SpreadGrid& grid, const QString& hole, long from)
-{
-    QSet<QString> shown;
-    for (long r = 1; r < from; ++r)
-        shown.insert(OldCode(grid, r).toCaseFolded());
-    long r = from;
-    for (db::Recordset rs = StoredSamples(hole); !rs.EOF_() && r <= grid.MaxRows(); rs.MoveNext())
-        if (!shown.contains(TextOf(rs, "SAMPLE_CODE").toCaseFolded()))
-            ShowStoredSample(grid, r++, rs);
-}
-
 QString Renumbered(const QString& code, long number)
 {
     return vb::Left(code, static_cast<int>(code.size()) - 2) + vb::Format(static_cast<double>(number), QStringLiteral("00"));
@@ -440,6 +428,7 @@ void frmSampleInfo::SettingSampleInfo()
         txtPName.SetText(gProjectName);
         txtHoleCode.SetText(vb::Mid(hole, 6));
         txtHoleName.SetText(gHoleName);
+        cutRows_.Forget();
         ClearSpreadText(fpSpread);
         db::Recordset rs = StoredSamples(hole);
         long count = rs.RecordCount();
@@ -505,10 +494,53 @@ void frmSampleInfo::WriteSampleCount(long count)
         conn.Execute(QStringLiteral("update GEO_SITETEST set SAMPLE_NUM = ? where HOLE_CODE = ?"), count, PageHole());
 }
 
+QString frmSampleInfo::LineCode(long line)
+{
+    if (line <= fpSpread.MaxRows())
+        return OldCode(fpSpread, line);
+    const auto it = cutRows_.Lines().find(line);
+    const QString shown = it == cutRows_.Lines().end() ? QString() : it->second.value(static_cast<int>(kCode - 1));
+    return shown.isEmpty() ? QString() : kProjectCode + shown;
+}
+
+void frmSampleInfo::SetLineCode(long line, const QString& code)
+{
+    if (line <= fpSpread.MaxRows()) {
+        SetCellText(fpSpread, kCode, line, vb::Mid(code, 6));
+        return;
+    }
+    if (const auto it = cutRows_.Lines().find(line); it != cutRows_.Lines().end() && !it->second.isEmpty())
+        it->second[static_cast<int>(kCode - 1)] = vb::Mid(code, 6);
+}
+
+void frmSampleInfo::ShowDroppedSamples(long from)
+{
+    QSet<QString> held;
+    for (long line = 1; line <= cutRows_.LastLine(fpSpread.MaxRows()); ++line)
+        held.insert(LineCode(line).toCaseFolded());
+    auto blank = [this](long r) {
+        for (long column = kCode; column <= kColumns; ++column)
+            if (!GetCellText(fpSpread, column, r).isEmpty())
+                return false;
+        return true;
+    };
+    long r = from;
+    for (db::Recordset rs = StoredSamples(PageHole()); !rs.EOF_() && r <= fpSpread.MaxRows(); rs.MoveNext()) {
+        if (held.contains(TextOf(rs, "SAMPLE_CODE").toCaseFolded()))
+            continue;
+        while (r <= fpSpread.MaxRows() && !blank(r))
+            ++r;
+        if (r <= fpSpread.MaxRows())
+            ShowStoredSample(fpSpread, r++, rs);
+    }
+}
+
 bool frmSampleInfo::SaveSAMPLE()
 {
     QString failure;
-    const bool saved = HandledErrLog(ErrLog::Form, Tag("SaveSAMPLE"), [this] {
+    bool refused = false;  // the user kept the samples that no row shows
+    std::optional<SetAsidePictures> aside;
+    const bool saved = HandledErrLog(ErrLog::Form, Tag("SaveSAMPLE"), [&] {
         // Everything is read and checked before anything is written.
         const long count = CountOf(txtNum.Text());
         struct Sample {
@@ -535,7 +567,32 @@ bool frmSampleInfo::SaveSAMPLE()
             samples.push_back({code, shape, GetMethodCode(GetCellText(fpSpread, kMethod, r)), depth[0], depth[1],
                                !OldCode(fpSpread, r).isEmpty()});
         }
+        // The stored samples of the hole that no row shows (a lower count cut them off) go with the save,
+        // their results with them, as the page's own delete asks.
+        QSet<QString> kept;
+        for (const QString& code : codes)
+            kept.insert(code.toCaseFolded());
+        QStringList dropped;
+        for (db::Recordset rs = StoredSamples(PageHole()); !rs.EOF_(); rs.MoveNext())
+            if (const QString code = TextOf(rs, "SAMPLE_CODE"); !kept.contains(code.toCaseFolded()))
+                dropped << code;
+        if (!dropped.isEmpty()) {
+            QStringList shown;
+            for (const QString& code : dropped)
+                shown << vb::Mid(code, 6);
+            if (!Confirm(QStringLiteral("%1 시료와 그 시험결과를 삭제하시겠습니까?").arg(shown.join(QStringLiteral(", "))))) {
+                refused = true;
+                return;
+            }
+        }
         db::Transaction work(conn);
+        std::vector<Picture> pictures;
+        for (const QString& code : dropped) {
+            conn.Execute(QStringLiteral("delete from GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), code);
+            const std::vector<Picture> gone = DeleteSampleResults(conn, code);
+            pictures.insert(pictures.end(), gone.begin(), gone.end());
+        }
+        aside.emplace(pictures);
         for (const Sample& s : samples) {
             // A row that shows the code of a stored sample is that sample. Any other row is a new sample, and is
             // never given the code or the number of a stored one (one the grid does not show): it would be saved
@@ -554,14 +611,18 @@ bool frmSampleInfo::SaveSAMPLE()
         }
         WriteSampleCount(count);
         work.Commit();
+        aside->Remove();
+        cutRows_.Forget();  // the save settled them: stored rows the count cut off are deleted
         for (std::size_t i = 0; i < samples.size(); ++i)
             SetCellText(fpSpread, kCode, static_cast<long>(i) + 1, vb::Mid(samples[i].code, 6));
         if (!samples.empty())
             gSampleCode = samples.front().code;
     }, KeepDescription(&failure));
-    if (!saved)
-        TellFailure(QStringLiteral("시료채취정보를 저장할 수 없습니다."), failure);
-    return saved;
+    if (!saved) {
+        const QStringList left = aside ? aside->Restore() : QStringList();
+        TellFailure(QStringLiteral("시료채취정보를 저장할 수 없습니다."), WithPicturesLeft(failure, left));
+    }
+    return saved && !refused;
 }
 
 bool frmSampleInfo::SampleNumInsert(grid::SpreadGrid& grid, long& row, QString& count)
@@ -573,9 +634,10 @@ bool frmSampleInfo::SampleNumInsert(grid::SpreadGrid& grid, long& row, QString& 
         std::vector<std::pair<long, QString>> moved;
         db::Connection& conn = ProjectConnection();
         db::Transaction work(conn);
-        // From the bottom up, so that no new code meets a code that has not moved yet.
-        for (long i = grid.MaxRows(); i >= std::max(row + 1, 1L); --i) {
-            const QString old = OldCode(grid, i);
+        // From the bottom up, so that no new code meets a code that has not moved yet; the rows a lower count
+        // cut off move with the rows shown.
+        for (long i = cutRows_.LastLine(grid.MaxRows()); i >= std::max(row + 1, 1L); --i) {
+            const QString old = LineCode(i);
             if (old.isEmpty())
                 continue;
             const QString renamed = Renumbered(old, i + 1);
@@ -586,7 +648,7 @@ bool frmSampleInfo::SampleNumInsert(grid::SpreadGrid& grid, long& row, QString& 
         WriteSampleCount(value);
         work.Commit();
         for (const auto& [i, code] : moved)
-            SetCellText(grid, kCode, i, vb::Mid(code, 6));
+            SetLineCode(i, code);
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("시료를 삽입할 수 없습니다."), WithPicturesLeft(failure, UndoPictureRenames(renamings)));
@@ -605,8 +667,8 @@ bool frmSampleInfo::SampleNumDelete(grid::SpreadGrid& grid, long& row, QString& 
         std::vector<std::pair<long, QString>> moved;
         db::Connection& conn = ProjectConnection();
         db::Transaction work(conn);
-        for (long i = row; i <= grid.MaxRows(); ++i) {
-            const QString old = OldCode(grid, i);
+        for (long i = row; i <= cutRows_.LastLine(grid.MaxRows()); ++i) {
+            const QString old = LineCode(i);
             if (old.isEmpty())
                 continue;
             const bool stored = CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {old}) > 0;
@@ -626,7 +688,7 @@ bool frmSampleInfo::SampleNumDelete(grid::SpreadGrid& grid, long& row, QString& 
         if (aside)
             aside->Remove();
         for (const auto& [i, code] : moved)
-            SetCellText(grid, kCode, i, vb::Mid(code, 6));
+            SetLineCode(i, code);
     }, KeepDescription(&failure));
     if (!done) {
         QStringList left = UndoPictureRenames(renamings);
@@ -648,7 +710,7 @@ void frmSampleInfo::cmInsert_Click()
         }
         if (!SampleNumInsert(fpSpread, nCurRow_, count))
             return;
-        InsertSpreadRow(fpSpread, nCurRow_);
+        cutRows_.Insert(fpSpread, nCurRow_, /*bringBack*/ false);  // the new sample's row, blank
         forms::SetInputTyped(*this, true);  // the new sample's row is on the page only, until it is saved
         ++nCurRow_;
         if (!bNumClicked_) {
@@ -677,7 +739,7 @@ void frmSampleInfo::cmDelete_Click()
                 return;
             if (!SampleNumDelete(fpSpread, nCurRow_, count))
                 return;
-            DeleteSpreadRow(fpSpread, nCurRow_);
+            cutRows_.Delete(fpSpread, nCurRow_);
             nCurRow_ = fpSpread.ActiveRow();
             txtNum.SetText(QString::number(std::max(CountOf(txtNum.Text()) - 1, 0L)));
         }
@@ -803,11 +865,13 @@ void frmSampleInfo::txtNumModify()
             n = vb::Trim(txtNum.Text()).isEmpty() ? 0 : CountOf(txtNum.Text());
         }
         const long shown = fpSpread.MaxRows();
+        // The rows a lowered count cuts off are kept, and a raised count shows them again as they were, so
+        // that a new (empty) row comes only past them and is never saved over one of them.
+        n = std::clamp<long>(n, 0, kMaxSamples);
+        cutRows_.Resize(fpSpread, kColumns, n);
         SetSampleGrid(n);
-        // The table rows of the samples a lowered count dropped stay: a raised count shows them again,
-        // so that a new (empty) row comes only past them and is never saved over one of them.
         if (n > shown)
-            ShowDroppedSamples(fpSpread, PageHole(), shown + 1);
+            ShowDroppedSamples(shown + 1);
     });
     bNumClicked_ = false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/foundation/CutGridLines.h"
 #include "app/foundation/DataPages.h"
 #include "platform/forms/Forms.h"
 #include "platform/grid/SpreadGrid.h"
@@ -15,6 +16,12 @@
 // kind is chosen or else when the page saves. A deleted sample's laboratory results go with it, so that
 // the next sample never takes over another sample's results. Next leads to the material page, Previous
 // back to the field test page or the layer page.
+//
+// A lower sample count keeps the rows it cuts off on the page (CutGridLines): a higher one brings them back
+// as they were, and an insert or a delete renumbers the stored samples among them with the rows shown. A
+// save leaves stored what the rows show: a stored sample that the count cut off is deleted by the save,
+// with its laboratory results and pictures, once the user agreed to the question that names it; answered
+// No, nothing is saved.
 class frmSampleInfo : public forms::Form, public DataPage {
 public:
     frmSampleInfo();
@@ -37,16 +44,19 @@ public:
 
     // Loads the samples of the current hole (gHoleCode), which becomes the page's (PageHole).
     void SettingSampleInfo();
-    // Renumbers the samples below `row` one number up (rows from the bottom) and writes the count
-    // (count + 1 unless the count box was clicked). One transaction; false when it failed (nothing changed).
+    // Renumbers the samples below `row` one number up (rows from the bottom, the rows a lower count cut
+    // off included) and writes the count (count + 1 unless the count box was clicked). One transaction;
+    // false when it failed (nothing changed).
     bool SampleNumInsert(grid::SpreadGrid& grid, long& row, QString& count);
     // Deletes the sample of `row` with its laboratory results and pictures, renumbers the samples below
-    // one number down and writes the count - 1. One transaction; false when it failed (nothing changed).
+    // (the rows a lower count cut off included) one number down and writes the count - 1. One
+    // transaction; false when it failed (nothing changed).
     bool SampleNumDelete(grid::SpreadGrid& grid, long& row, QString& count);
 
     bool CheckSAMPLE();
     // Writes every row (a depth left blank as null), the count and the current sample in one
-    // transaction; false (told) on failure.
+    // transaction, and deletes the stored samples of the hole that no row shows once the user agreed;
+    // false (told) on failure, and false when the user answered No.
     bool SaveSAMPLE();
 
     long CurCol() const { return nCurCol_; }
@@ -80,8 +90,15 @@ private:
     void GoBack();
     // The sample count into the hole's GEO_SITETEST row, when it has one.
     void WriteSampleCount(long count);
+    // The stored code of line `line`: a row shown, or beyond them a row the count cut off; empty for none.
+    QString LineCode(long line);
+    void SetLineCode(long line, const QString& code);
+    // Rows from `from` on that hold nothing show the hole's stored samples that no line holds.
+    void ShowDroppedSamples(long from);
 
     long nCurCol_ = 0;
     long nCurRow_ = 0;
     bool bNumClicked_ = false;
+    // The rows a lower count cut off, with what they showed.
+    CutGridLines cutRows_{CutGridLines::Axis::Rows};
 };

@@ -11,6 +11,7 @@
 #include "app/foundation/modGlobal.h"
 #include "app/shell/LabTestNodes.h"
 #include "app/shell/PageOrder.h"
+#include "platform/forms/TypedInput.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
@@ -274,6 +275,7 @@ void frmLabInfo::SettingLabInfo()
             CurCol_ = 0;
             CurSubCode_.clear();
             subGridCodes_ = {};
+            heldSubRows_ = {};
             InitArray();
             for (int i = 0; i <= 10; ++i) {
                 ClearSpreadText(fpSpread(i));
@@ -330,6 +332,7 @@ void frmLabInfo::SettingLabInfo()
             }
             if (failed.isEmpty())
                 loadFailed_ = false;
+            tabsShownUnsaved_ = {SSTab.Tab()};
         },
         [&](const QString& description) { failed << description; });
     if (loadFailed_)
@@ -364,10 +367,8 @@ bool frmLabInfo::SaveLabInfoWith(short tab, int subRowsTab)
     // transaction (rows of no test of the hole, none shown yet, are stored nowhere).
     if (!SubRowsPass(subRowsTab))
         return false;
-    std::vector<std::pair<int, QString>> subRows;
-    for (const int sub : SubGridsSaved(subRowsTab))
-        if (StoresSubRows(sub, SubGridCode(sub)))
-            subRows.emplace_back(sub, SubGridCode(sub));
+    const std::vector<int> shownSubs = SubGridsSaved(subRowsTab);
+    std::array<QStringList, 2> subRowsWritten;
     const bool all = tab < 0 || tab > 8;
     QString tag = LabInfoTag("SaveLabInfo");
     pendingDeletes_.clear();
@@ -379,11 +380,6 @@ bool frmLabInfo::SaveLabInfoWith(short tab, int subRowsTab)
         const QString& holeKey = PageHole();
         db::Connection& conn = ProjectConnection();
         db::Transaction work(conn);
-        for (const auto& [sub, code] : subRows) {
-            tag = LabInfoTag(sub == 9 ? "SavePRESSURE_SUB" : "SaveLEAK_SUB");
-            SaveSubRows(sub == 9 ? PressureSteps() : PermeabilityReadings(), code, true);
-            tag = LabInfoTag("SaveLabInfo");
-        }
         std::vector<db::Value> values{counts[1], counts[0], counts[3], counts[2], counts[4],
                                       counts[5], counts[6], counts[7], counts[8], holeKey};
         if (CountRows(conn, QStringLiteral("GEO_SITETEST where HOLE_CODE = ?"), {holeKey}) > 0)
@@ -402,6 +398,12 @@ bool frmLabInfo::SaveLabInfoWith(short tab, int subRowsTab)
             tag = LabInfoTag(kSaverNames[t]);
             RunSaver(t, holeKey, static_cast<short>(counts[static_cast<std::size_t>(t)]));
         }
+        // The steps and readings after their tests: those of a test stored now.
+        for (const int sub : {9, 10}) {
+            tag = LabInfoTag(sub == 9 ? "SavePRESSURE_SUB" : "SaveLEAK_SUB");
+            const bool shown = std::find(shownSubs.begin(), shownSubs.end(), sub) != shownSubs.end();
+            subRowsWritten[sub == 9 ? 0 : 1] = StoreSubRowsOf(sub, shown);
+        }
         tag = LabInfoTag("SaveLabInfo");
         work.Commit();
     } catch (...) {
@@ -412,8 +414,15 @@ bool frmLabInfo::SaveLabInfoWith(short tab, int subRowsTab)
         TellFailure(QStringLiteral("현장시험 자료를 저장할 수 없습니다."), description);
         return false;
     }
-    for (const auto& [sub, code] : subRows)
-        SubRowsAdded(sub) = false;  // stored as they stand
+    for (const int sub : {9, 10}) {
+        for (const QString& code : subRowsWritten[sub == 9 ? 0 : 1]) {
+            if (code == SubGridCode(sub))
+                SubRowsAdded(sub) = false;  // stored as they stand
+            HeldSubRows(sub).erase(code);
+        }
+        for (const QString& code : std::as_const(removedTests_))
+            HeldSubRows(sub).erase(code);
+    }
     // What the save left behind: rows cut off, pictures of removed tests.
     for (int t = 0; t <= 8; ++t) {
         if (!all && t != tab)
@@ -441,6 +450,14 @@ bool frmLabInfo::SaveLabInfoWith(short tab, int subRowsTab)
         CurSubCode_.clear();
     removedTests_.clear();
     const bool pictures = StorePickedPictures(*this);  // the pictures picked go into their folders with the save
+    // What the user typed on the tabs saved is stored: the page holds no input when no other tab was
+    // shown since its save.
+    if (all)
+        tabsShownUnsaved_.clear();
+    else
+        tabsShownUnsaved_.erase(tab);
+    if (pictures && tabsShownUnsaved_.empty())
+        forms::SetInputTyped(*this, false);
     for (const QString& path : std::as_const(pendingDeletes_))
         HandledErrLog(ErrLog::Form, LabInfoTag("SaveLabInfo"), [&] {
             const fs::FileSystemObject& fso = gFSO;

@@ -15,6 +15,7 @@
 #include <vector>
 #include <map>
 #include <memory>
+#include <set>
 
 // The field test page "기본현장시험정보": the in-situ tests of the current borehole on nine tabs (SPT,
 // TCR/RQD, DSF, joint spacing, water pressure, permeability, pressuremeter, Q, RMR), one grid per tab
@@ -263,14 +264,29 @@ private:
     // was deleted; each returns the new Image and Local lists (the page's own are left).
     std::pair<QStringList, QStringList> ColumnInsert(int index, long pos);
     std::pair<QStringList, QStringList> ColumnDelete(int index, long pos);
-    // The sub-rows grid `sub` (9 or 10): checked, then saved for CurSubCode in a transaction of their
-    // own. False (told) when the check or the save failed.
-    bool SaveShownSubRows(int sub);
+    // The check of the rows sub grid `sub` (9 or 10) shows (told when it fails).
+    bool ShownSubRowsPass(int sub);
     // Whether the rows of sub grid `sub` are stored for test `code`: rows that belong to no test of the
     // hole (none shown yet) are stored nowhere.
     bool StoresSubRows(int sub, const QString& code) const;
+    // Shows the steps or readings of test `code` in their grid: those the page holds for it (typed and
+    // not stored yet), else the stored ones. The rows shown before, of another test, are held first.
     void LoadSubRows(const SubRows& rows, const QString& code);
+    // Writes the rows of the steps or readings grid as the rows of test `code`.
     void SaveSubRows(const SubRows& rows, const QString& code, bool replace);
+    // Writes `texts` (the cells of each row from column 1 on) as the steps or readings of test `code`.
+    void SaveSubRowTexts(const SubRows& rows, const QString& code, bool replace, const std::vector<QStringList>& texts);
+    // The cells of the rows of sub grid `sub`, from column 1 on.
+    std::vector<QStringList> SubRowTexts(int sub) const;
+    // Holds what sub grid `sub` shows under its test's code until the page is saved or loaded: the
+    // grid is about to show another test's rows. Nothing is written.
+    void HoldShownSubRows(int sub);
+    // Whether the test `code` of the tab of sub grid `sub` is stored.
+    bool TestStored(int sub, const QString& code) const;
+    // Inside the page save's transaction, after the tests: the steps or readings held for the tests of
+    // sub grid `sub` (tests the save stored; the others' stay held), and those shown, are written.
+    // Returns the codes written.
+    QStringList StoreSubRowsOf(int sub, bool shown);
     // Removes the hole's stored tests of a coded tab numbered above `rows`, with their sub-rows; their
     // pictures are deleted once the save is committed, and a sub grid showing the rows of one of them
     // is emptied then.
@@ -327,6 +343,11 @@ private:
     // Rows were added to the steps or readings grid since its rows were read or stored: its row n is no
     // longer the n-th stored row of its test.
     std::array<bool, 2> subRowsAdded_{};
+    // Steps (0) and readings (1) typed for a test and not stored, held while another test's are on show:
+    // by test code, the cells of their rows from column 1 on. A click on another test writes nothing;
+    // the page's save stores them with their tests, a load forgets them.
+    std::array<std::map<QString, std::vector<QStringList>>, 2> heldSubRows_;
+    std::map<QString, std::vector<QStringList>>& HeldSubRows(int sub) { return heldSubRows_[sub == 9 ? 0 : 1]; }
     bool& SubRowsAdded(int sub) { return subRowsAdded_[sub == 9 ? 0 : 1]; }
     bool NumEditing_ = false;
     QString ImageDir_;
@@ -347,6 +368,9 @@ private:
     private:
         frmLabInfo& page_;
     };
+    // The tabs shown since their rows were last saved or loaded: the only tabs that can hold the user's
+    // input. A save that leaves none of them clears the page's note of typed input.
+    std::set<int> tabsShownUnsaved_;
     // While a tab change whose save failed goes back to the tab left: that change runs nothing.
     bool returningTab_ = false;
     // The count box being applied (ApplyTestNum), whose grid cmInsert_Click then acts on; -1 otherwise.

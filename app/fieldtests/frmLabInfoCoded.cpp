@@ -105,15 +105,33 @@ void frmLabInfo::LoadCodedTab(int tab)
 void frmLabInfo::LoadSubRows(const SubRows& rows, const QString& code)
 {
     grid::SpreadGrid& grid = fpSpread(rows.grid);
+    if (!loading_) {
+        // The rows of that test are on show already, as typed.
+        if (code == SubGridCode(rows.grid) && IsTestCode(code, rows.grid == 9 ? u'W' : u'E'))
+            return;
+        // What the grid showed stays the page's until its save: the rows of another test take its place.
+        HoldShownSubRows(rows.grid);
+    }
     SubGridCode(rows.grid) = code;
+    ClearSpreadText(grid);
+    ForgetCutRows(rows.grid);
+    auto& held = HeldSubRows(rows.grid);
+    if (const auto it = held.find(code); it != held.end()) {
+        const std::vector<QStringList> texts = it->second;
+        held.erase(it);
+        SubRowsAdded(rows.grid) = true;  // the rows shown are not the stored ones
+        SetGrid(static_cast<short>(rows.grid), static_cast<long>(texts.size()));
+        for (std::size_t r = 0; r < texts.size(); ++r)
+            for (qsizetype c = 0; c < texts[r].size(); ++c)
+                SetCellText(grid, static_cast<long>(c) + 1, static_cast<long>(r) + 1, texts[r][c]);
+        return;
+    }
     SubRowsAdded(rows.grid) = false;
     const QString order = rows.grid == 9 ? QStringLiteral("WPTEST_ORDER") : QStringLiteral("FIELDPER_SUB_TIME");
     const db::Recordset rs = ProjectConnection().Execute(QStringLiteral("select * from %1 where %2 = ? order by %3, rowid")
                                                              .arg(QString::fromLatin1(rows.table),
                                                                   QString::fromLatin1(rows.codeField), order),
                                                          code);
-    ClearSpreadText(grid);
-    ForgetCutRows(rows.grid);
     const long found = rs.RecordCount();
     SetGrid(static_cast<short>(rows.grid), found);
     const long first = rows.grid == 9 ? 2 : 1;
@@ -124,6 +142,56 @@ void frmLabInfo::LoadSubRows(const SubRows& rows, const QString& code)
         for (std::size_t c = 0; c < rows.columns.size(); ++c)
             SetCellText(grid, first + static_cast<long>(c), k, CellValue(records, rows.columns[c]));
     }
+}
+
+std::vector<QStringList> frmLabInfo::SubRowTexts(int sub) const
+{
+    grid::SpreadGrid& grid = fpSpread(sub);
+    std::vector<QStringList> texts;
+    for (long r = 1; r <= grid.MaxRows(); ++r) {
+        QStringList cells;
+        for (long c = 1; c <= grid.MaxCols(); ++c)
+            cells << GetCellText(grid, c, r);
+        texts.push_back(cells);
+    }
+    return texts;
+}
+
+void frmLabInfo::HoldShownSubRows(int sub)
+{
+    const QString& code = SubGridCode(sub);
+    if (IsTestCode(code, sub == 9 ? u'W' : u'E'))
+        HeldSubRows(sub)[code] = SubRowTexts(sub);
+}
+
+bool frmLabInfo::TestStored(int sub, const QString& code) const
+{
+    const CodedTab& tab = sub == 9 ? WaterPressureTab() : PermeabilityTab();
+    return CountRows(ProjectConnection(),
+                     QString::fromLatin1(tab.table) + QStringLiteral(" where ") + QString::fromLatin1(tab.codeField)
+                         + QStringLiteral(" = ?"),
+                     {code})
+           > 0;
+}
+
+QStringList frmLabInfo::StoreSubRowsOf(int sub, bool shown)
+{
+    const SubRows& rows = sub == 9 ? PressureSteps() : PermeabilityReadings();
+    QStringList written;
+    // Only under a stored test: rows of a test that is not stored (not saved with this save, or
+    // removed by it) are never written.
+    for (const auto& [code, texts] : HeldSubRows(sub)) {
+        if (texts.empty() || !TestStored(sub, code))
+            continue;
+        SaveSubRowTexts(rows, code, true, texts);
+        written << code;
+    }
+    const QString& code = SubGridCode(sub);
+    if (shown && StoresSubRows(sub, code) && TestStored(sub, code)) {
+        SaveSubRows(rows, code, true);
+        written << code;
+    }
+    return written;
 }
 
 // --- checks --------------------------------------------------------------------------------------------
@@ -259,6 +327,11 @@ void frmLabInfo::RemoveTestsAbove(const CodedTab& t, const QString& holeKey, sho
 
 void frmLabInfo::SaveSubRows(const SubRows& rows, const QString& code, bool replace)
 {
+    SaveSubRowTexts(rows, code, replace, SubRowTexts(rows.grid));
+}
+
+void frmLabInfo::SaveSubRowTexts(const SubRows& rows, const QString& code, bool replace, const std::vector<QStringList>& texts)
+{
     db::Connection& conn = ProjectConnection();
     const QString table = QString::fromLatin1(rows.table);
     const QString codeField = QString::fromLatin1(rows.codeField);
@@ -268,13 +341,13 @@ void frmLabInfo::SaveSubRows(const SubRows& rows, const QString& code, bool repl
     QStringList fields;
     for (const ListColumn& column : rows.columns)
         fields << QString::fromLatin1(column.field);
-    grid::SpreadGrid& grid = fpSpread(rows.grid);
-    const long count = grid.MaxRows();
-    const long first = rows.grid == 9 ? 2 : 1;
-    for (long i = 1; i <= count; ++i) {
+    // The cells from column 1 on: the steps' fields begin in column 2, the readings' in column 1.
+    const qsizetype first = rows.grid == 9 ? 1 : 0;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        const long i = static_cast<long>(k) + 1;
         std::vector<db::Value> values;
         for (std::size_t c = 0; c < rows.columns.size(); ++c)
-            values.push_back(StoredCell(rows.columns[c], GetCellText(grid, first + static_cast<long>(c), i)));
+            values.push_back(StoredCell(rows.columns[c], texts[k].value(first + static_cast<qsizetype>(c))));
         if (rows.grid == 10) {
             // One reading per time: a later row of the same time takes the place of the earlier one.
             const db::Value time = values.front();
@@ -303,29 +376,7 @@ void frmLabInfo::SaveSubRows(const SubRows& rows, const QString& code, bool repl
     }
 }
 
-bool frmLabInfo::SaveShownSubRows(int sub)
-{
-    const SubRows& rows = sub == 9 ? PressureSteps() : PermeabilityReadings();
-    if (!CheckListTab(rows.check, static_cast<short>(fpSpread(sub).MaxRows())))
-        return false;
-    const QString code = SubGridCode(sub);
-    if (!StoresSubRows(sub, code))
-        return true;
-    QString failure;
-    const bool saved = HandledErrLog(
-        ErrLog::Form, LabInfoTag(sub == 9 ? "SavePRESSURE_SUB" : "SaveLEAK_SUB"),
-        [&] {
-            db::Transaction work(ProjectConnection());
-            SaveSubRows(rows, code, true);
-            work.Commit();
-        },
-        KeepDescription(&failure));
-    if (saved)
-        SubRowsAdded(sub) = false;  // stored as they stand: row n is the n-th stored row again
-    else
-        TellFailure(QStringLiteral("현장시험 자료를 저장할 수 없습니다."), failure);
-    return saved;
-}
+bool frmLabInfo::ShownSubRowsPass(int sub) { return sub == 9 ? CheckWPTest() : CheckFieldPerSub(); }
 
 bool frmLabInfo::StoresSubRows(int sub, const QString& code) const
 {
@@ -335,7 +386,7 @@ bool frmLabInfo::StoresSubRows(int sub, const QString& code) const
 bool frmLabInfo::SubRowsPass(int subRowsTab)
 {
     for (const int sub : SubGridsSaved(subRowsTab))
-        if (!(sub == 9 ? CheckWPTest() : CheckFieldPerSub()))
+        if (!ShownSubRowsPass(sub))
             return false;
     return true;
 }

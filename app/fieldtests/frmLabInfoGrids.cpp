@@ -133,7 +133,15 @@ void frmLabInfo::SetGrid(short index, long rows)
 
         const QString count = vb::Trim(txtNum(index).Text());
         if (IsCountText(count) && count.toLong() >= 1) {
-            SetActiveCell(grid, layout.firstCol, 1);
+            // A test list marks the test whose steps or readings are on show, when it has its row.
+            long marked = 1;
+            if (const CodedTab* tab = CodedTabOf(index); tab && tab->subGrid >= 0)
+                for (long r = 1; r <= n; ++r)
+                    if (CodeOf(index, r) == SubGridCode(tab->subGrid)) {
+                        marked = r;
+                        break;
+                    }
+            SetActiveCell(grid, layout.firstCol, marked);
             grid.SetEditMode(true);
         }
     });

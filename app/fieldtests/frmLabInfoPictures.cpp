@@ -151,8 +151,9 @@ void frmLabInfo::fpSpread_Click(int Index, long Col, long Row)
             return;  // a header: no test chosen, nothing but the cell recorded
         ImageSubDir_ = QString::fromLatin1(tab->folder);
         if (tab->subGrid >= 0) {
-            // What the sub grid shows is saved before another test's rows take its place.
-            if (!SaveShownSubRows(tab->subGrid)) {
+            // What the sub grid shows passes its check before another test's rows take its place; it
+            // stays the page's, written by the page's save (a click writes nothing).
+            if (!ShownSubRowsPass(tab->subGrid)) {
                 // Refused: the sub grid keeps the rows of its test, and the list goes back to that test.
                 const QString shown = SubGridCode(tab->subGrid);
                 for (long r = 1; r <= grid.MaxRows(); ++r) {
@@ -165,7 +166,8 @@ void frmLabInfo::fpSpread_Click(int Index, long Col, long Row)
                 return;
             }
             const QString code = CodeOf(Index, Row);
-            LoadSubRows(tab->subGrid == 9 ? PressureSteps() : PermeabilityReadings(), code);
+            if (code != SubGridCode(tab->subGrid))
+                LoadSubRows(tab->subGrid == 9 ? PressureSteps() : PermeabilityReadings(), code);
             CurSubCode_ = code;
         }
         if (Col >= 0) {

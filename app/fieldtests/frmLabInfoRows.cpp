@@ -117,9 +117,10 @@ void frmLabInfo::cmDelete_Click()
 
 bool frmLabInfo::ReadyToRenumber(int index)
 {
-    // The steps or readings shown are kept before their test may move.
+    // The steps or readings shown pass their check before their test may move (they move with it,
+    // written by the page's save).
     const CodedTab& t = *CodedTabOf(index);
-    if (t.subGrid >= 0 && !SaveShownSubRows(t.subGrid))
+    if (t.subGrid >= 0 && !ShownSubRowsPass(t.subGrid))
         return false;
     return SettleTestCodes(index);
 }
@@ -339,6 +340,24 @@ bool frmLabInfo::RenumberTests(int index, const char* procedure, const std::vect
 
     ImageList(index) = images;
     LocalList(index) = locals;
+    // The steps or readings held for the tests follow them; a deleted test's go with it.
+    if (t.subGrid >= 0) {
+        auto& held = HeldSubRows(t.subGrid);
+        std::map<QString, std::vector<QStringList>> moved;
+        for (auto& [code, texts] : held) {
+            const auto m = std::find_if(moves.begin(), moves.end(), [&code](const TestMove& move) { return move.code == code; });
+            if (m == moves.end()) {
+                moved[code] = texts;
+            } else if (!m->moved.isEmpty()) {
+                if (t.subGrid == 9)
+                    for (QStringList& cells : texts)
+                        if (!cells.isEmpty())
+                            cells.front() = vb::Mid(m->moved, 6);
+                moved[m->moved] = texts;
+            }
+        }
+        held = moved;
+    }
     // The sub grid follows its test.
     if (t.subGrid >= 0 && !SubGridCode(t.subGrid).isEmpty()) {
         QString& shownCode = SubGridCode(t.subGrid);
@@ -404,7 +423,8 @@ void frmLabInfo::DeleteSubRow(int sub)
     // The row chosen is the one the grid shows chosen: a click, a click on its number or the arrow keys.
     long row = grid.ActiveRow();
     const QString code = SubGridCode(sub);
-    const bool stored = IsTestCode(code, sub == 9 ? u'W' : u'E');
+    // Rows of a test that is not stored yet are the page's only, as the test is.
+    const bool stored = IsTestCode(code, sub == 9 ? u'W' : u'E') && TestStored(sub, code);
     const auto removeRow = [&] {
         DeleteRowKeeping(sub, row);
         if (sub == 9)

@@ -53,14 +53,14 @@ void CutGridLines::Resize(grid::SpreadGrid& grid, long cells, long count)
     }
 }
 
-void CutGridLines::Insert(grid::SpreadGrid& grid, long& line)
+void CutGridLines::Insert(grid::SpreadGrid& grid, long& line, bool bringBack)
 {
     const long before = Shown(grid);
     if (axis_ == Axis::Rows)
         InsertSpreadRow(grid, line);
     else
         InsertSpreadCol(grid, line);
-    if (line < before) {
+    if (line < before || !bringBack) {
         Shift(line, 1);
         return;
     }

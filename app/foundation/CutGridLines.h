@@ -23,8 +23,14 @@ public:
     // lines cut off keep their texts here, the lines that come back take theirs.
     void Resize(grid::SpreadGrid& grid, long cells, long count);
     // A blank line inserted after `line` (below 1: before the first), as InsertSpreadRow/Col; after the
-    // last line shown, the line cut off there comes back instead of a blank one.
-    void Insert(grid::SpreadGrid& grid, long& line);
+    // last line shown, the line cut off there comes back instead of a blank one when `bringBack`, else
+    // the lines cut off move on by one behind the blank one.
+    void Insert(grid::SpreadGrid& grid, long& line, bool bringBack = true);
+    // Whether Insert after `line` brings back the line cut off there rather than a blank one.
+    bool BringsBack(const grid::SpreadGrid& grid, long line) const
+    {
+        return std::max(line, 0L) >= Shown(grid) && lines_.count(std::max(line, 0L) + 1) > 0;
+    }
     // The line deleted, as DeleteSpreadRow/Col; the lines kept beyond it move up by one.
     void Delete(grid::SpreadGrid& grid, long& line);
 

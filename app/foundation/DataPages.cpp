@@ -13,6 +13,7 @@
 #include "platform/grid/GridEventObserver.h"
 #include "platform/grid/SpreadGrid.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
@@ -32,9 +33,53 @@ QHash<QString, Entry>& registry()
     return pages;
 }
 
+// The form that holds a control.
+forms::Form* FormOf(QWidget& control)
+{
+    for (QWidget* w = &control; w; w = w->parentWidget())
+        if (auto* form = dynamic_cast<forms::Form*>(w))
+            return form;
+    return nullptr;
+}
+
+// The edit of a grid cell going on: its grid, cell and cell editor, and whether its form held typed
+// input before the edit's first key. One edit goes on at a time; an editor closed and gone ends it.
+struct CellEdit {
+    QPointer<grid::SpreadGrid> grid;
+    QPointer<QWidget> editor;
+    long col = 0;
+    long row = 0;
+    bool typedBefore = false;
+};
+
+CellEdit& cellEdit()
+{
+    static CellEdit edit;
+    return edit;
+}
+
+void NoteCellEdit(grid::SpreadGrid& grid)
+{
+    CellEdit& edit = cellEdit();
+    QWidget* editor = QApplication::focusWidget();
+    const long col = grid.ActiveCol();
+    const long row = grid.ActiveRow();
+    if (!editor || editor == &grid || !grid.isAncestorOf(editor)) {
+        edit = {};  // no editor (the Delete key): an edit of its own
+        return;
+    }
+    if (edit.grid == &grid && edit.editor == editor && edit.col == col && edit.row == row)
+        return;  // the same edit goes on
+    const forms::Form* form = FormOf(grid);
+    edit = {&grid, editor, col, row, form && forms::InputTyped(*form)};
+}
+
 // What the user types into a page's grid is typed input of the page, as in its other controls.
 const bool gridEditsNoted = [] {
-    grid::SetUserEditObserver([](grid::SpreadGrid& grid) { forms::NoteTypedInput(grid); });
+    grid::SetUserEditObserver([](grid::SpreadGrid& grid) {
+        NoteCellEdit(grid);
+        forms::NoteTypedInput(grid);
+    });
     return true;
 }();
 
@@ -225,6 +270,14 @@ bool LoadDataPage(forms::Form& form, bool initArray)
     return true;
 }
 
+bool LoadLetGoPageBeforeWrite(forms::Form& page)
+{
+    if (!page.IsLoaded() || !IsLetGo(page))
+        return true;
+    MakeHoleCurrent(PageHoleOf(page));
+    return LoadDataPage(page);
+}
+
 bool FocusDataPage(const QString& name)
 {
     auto* page = dynamic_cast<ArrivalFocusPage*>(LoadedDataPage(name));
@@ -279,4 +332,14 @@ bool RunPageCommand(forms::Form& page, const QString& tag, const QString& what, 
     if (ran && held && held->IsLoaded() && !held->Visible() && forms::InputTyped(*held))
         LetGoOfPage(*held);
     return ran;
+}
+
+void TakeBackRefusedEdit(grid::SpreadGrid& grid, long column, long row)
+{
+    CellEdit& edit = cellEdit();
+    if (edit.grid != &grid || !edit.editor || edit.col != column || edit.row != row)
+        return;
+    if (forms::Form* form = FormOf(grid); form && !edit.typedBefore)
+        forms::SetInputTyped(*form, false);
+    edit = {};
 }

@@ -68,6 +68,11 @@ private:
     QString pageHole_;
 };
 
+// The edit of grid cell (column, row) going on was refused and the cell given back the text it held
+// before it: that edit is no input, and the form's note of typed input is as it was before the edit's
+// first key (input typed elsewhere stays noted). Nothing changes for a cell not being edited.
+void TakeBackRefusedEdit(grid::SpreadGrid& grid, long column, long row);
+
 // The borehole of a data page (DataPage::PageHole); empty for a form that is no data page.
 QString PageHoleOf(const forms::Form& page);
 
@@ -171,6 +176,10 @@ bool IsLetGo(const forms::Form& page);
 // Loads a data page anew once the question let it go: its InitArray when `initArray`, then its Setting.
 // False, the page as it was, when the user keeps its input or the form is no data page.
 bool LoadDataPage(forms::Form& form, bool initArray = false);
+// Before the program writes into a page for its user (a position picked on the map, a date of the
+// calendar, a colour composed), a page let go and not loaded since is loaded anew for its own borehole,
+// so that the write joins what is stored, never the input let go. True when the page may take the write.
+bool LoadLetGoPageBeforeWrite(forms::Form& page);
 
 // What the borehole page offers the map: the main window's GetInsertPos handler sets its public
 // MidCurPosX and MidCurPosY and then, when the page registered as "frmHole" is loaded and implements

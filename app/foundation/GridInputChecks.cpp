@@ -1,5 +1,6 @@
 #include "app/foundation/GridInputChecks.h"
 
+#include "app/foundation/DataPages.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/GridProcedures.h"
 #include "app/foundation/UserMessages.h"
@@ -28,7 +29,11 @@ bool TooManyDepthDigits(const QString& text)
 
 void RefuseCellText(SpreadGrid& grid, long column, long row)
 {
-    SetCellText(grid, column, row, grid.TextBeforeEdit(column, row).value_or(QString()));
+    const std::optional<QString> before = grid.TextBeforeEdit(column, row);
+    SetCellText(grid, column, row, before.value_or(QString()));
+    // The cell holds what it held before the user's edit: that edit gave no input.
+    if (before)
+        TakeBackRefusedEdit(grid, column, row);
 }
 
 namespace {

@@ -12,8 +12,10 @@
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <stdexcept>
@@ -82,6 +84,7 @@ struct PickedPicture {
     QString folder;
     QString name;
     QString source;
+    bool held = false;  // a copy of a stored picture (PendPictureMoves), checked when it was stored
 };
 
 std::vector<PickedPicture>& pickedPictures()
@@ -117,7 +120,8 @@ bool StorePickedPictures(const forms::Form& page)
         try {
             if (!CreateFolderPath(it->folder))
                 throw fs::FileError(QStringLiteral("Path not found '%1'").arg(it->folder));
-            RequirePictureFile(it->source);
+            if (!it->held)
+                RequirePictureFile(it->source);
             gFSO.ReplaceFileByCopy(it->source, it->folder + u'/' + it->name);
             it = picked.erase(it);
         } catch (const std::exception& e) {
@@ -143,6 +147,49 @@ void ForgetPickedPicture(const QString& folder, const QString& name)
 {
     if (const auto it = findPicked(folder, name); it != pickedPictures().end())
         pickedPictures().erase(it);
+}
+
+namespace {
+
+// A copy of the stored picture at `path` that no later change of its folder touches, for as long as the
+// program runs.
+QString HeldCopy(const QString& path)
+{
+    static QTemporaryDir folder;
+    static int taken = 0;
+    if (!folder.isValid())
+        throw fs::FileError(QStringLiteral("no folder for the pictures held until the save"));
+    const QString copy = folder.filePath(QStringLiteral("%1.jpg").arg(++taken));
+    if (!QFile::copy(path, copy))
+        throw fs::FileError(QStringLiteral("cannot copy the picture '%1'").arg(path));
+    return copy;
+}
+
+}  // namespace
+
+void PendPictureMoves(const forms::Form& page, const QString& folder, const std::vector<std::pair<QString, QString>>& moves)
+{
+    struct Pending {
+        QString from, to, source;
+        bool held;
+    };
+    std::vector<Pending> pending;
+    for (const auto& [from, to] : moves) {
+        if (from == to || !IsPlainPictureName(from) || !IsPlainPictureName(to))
+            continue;
+        if (const QString picked = PickedPictureSource(folder, from); !picked.isEmpty()) {
+            const auto it = findPicked(folder, from);
+            pending.push_back({from, to, picked, it->held});
+        } else if (QFileInfo(folder + u'/' + from).isFile()) {
+            pending.push_back({from, to, HeldCopy(folder + u'/' + from), true});
+        }
+    }
+    for (const Pending& p : pending)
+        ForgetPickedPicture(folder, p.from);
+    for (const Pending& p : pending) {
+        ForgetPickedPicture(folder, p.to);
+        pickedPictures().push_back({page.Name(), folder, p.to, p.source, p.held});
+    }
 }
 
 QString PickPicture(forms::Form& page, forms::CommonDialog& dialog, const QString& folder, const QString& name,

@@ -13,6 +13,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 namespace forms {
 class CommonDialog;
@@ -76,6 +78,13 @@ QString PickedPictureSource(const QString& folder, const QString& name);
 // each replacing an earlier copy in one step. A copy that fails is told ("그림 파일을 넣을 수 없습니다.")
 // and gives false; the picks not copied stay, for the next save.
 bool StorePickedPictures(const forms::Form& page);
+// Pictures of `page` that take other names with the page's next save (their tests renumbered on the page
+// only), each move {from, to} in `folder`: from now on the picture of `from` is the page's pick for `to`,
+// shown from a copy taken now, so that the folder changes only at the save and stays as it was when the
+// page is let go. A picture picked and not saved yet moves its pick; a name without a file or a pick moves
+// nothing, and a name that no move gives is left to its file. The moves may form chains (2 to 3, 3 to 4).
+// Throws fs::FileError when a copy cannot be taken, with no pick changed.
+void PendPictureMoves(const forms::Form& page, const QString& folder, const std::vector<std::pair<QString, QString>>& moves);
 // The page's picks let go (the page loaded anew): nothing of them reaches a folder.
 void ForgetPickedPictures(const forms::Form& page);
 // The pick for `name` in `folder` let go, whatever page made it (the picture deleted on its page).

@@ -49,3 +49,12 @@ void GoToPreviousLabPage(forms::Form& form, DataPage& page, int previousNumber, 
         FocusPrevTestPage(selection, previousNumber);
     });
 }
+
+void OpenCellAfterCount(const forms::TextBox& countBox, grid::SpreadGrid& grid, bool takeFocus)
+{
+    if (countBox.hasFocus())
+        return;
+    if (takeFocus)
+        grid.SetFocus();
+    grid.SetEditMode(true);
+}

@@ -5,6 +5,8 @@
 
 #include "app/foundation/DataPages.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/TextBox.h"
+#include "platform/grid/SpreadGrid.h"
 
 #include <QString>
 
@@ -20,3 +22,8 @@ void GoToNextLabPage(forms::Form& form, DataPage& page, int pageNumber, const QS
 // `previousNumber` down opens with the focus handed over. Anything thrown is logged under `logTag` and
 // told (RunPageCommand).
 void GoToPreviousLabPage(forms::Form& form, DataPage& page, int previousNumber, const QString& logTag);
+
+// After a test count was laid out: the grid's active cell opens for editing and, with `takeFocus`, the
+// grid takes the keyboard. Nothing of it while the user is typing in `countBox`: a count of two digits
+// passes through its first, and the key after it belongs to the count, never to a cell.
+void OpenCellAfterCount(const forms::TextBox& countBox, grid::SpreadGrid& grid, bool takeFocus);

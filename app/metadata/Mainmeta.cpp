@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+#include <QXmlStreamReader>
 #include <utility>
 
 static const MetaWindowRegistration<Mainmeta> registration;
@@ -95,6 +96,30 @@ QPixmap ToolbarPicture(int index)
         break;
     }
     return picture;
+}
+
+// Why a document that parsed is no metadata document; empty when it is one. Its root must be the
+// metadata document's, and its document type must name the metadata's definition, the one DTD the
+// parse trusts: only then has the parse checked it against that definition (a file without a document
+// type parses unchecked, one with an internal subset alone is checked against that subset).
+QString NotMetadataReason(const xml::Document& doc)
+{
+    const QString root = doc.DocumentElement().TagName();
+    if (root != kMetaRootName)
+        return QStringLiteral("문서 요소가 <%1>입니다. 메타데이터 문서의 문서 요소는 <%2>입니다.").arg(root, kMetaRootName);
+    QXmlStreamReader reader(doc.Xml());
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::DTD) {
+            if (reader.dtdSystemId() == kMetaDtdName)
+                return QString();
+            break;
+        }
+        if (token == QXmlStreamReader::StartElement)
+            break;
+    }
+    return QStringLiteral("문서형 선언(<!DOCTYPE %1 SYSTEM \"%2\">)이 없어 메타데이터 문서형 정의로 검사할 수 없습니다.")
+        .arg(kMetaRootName, kMetaDtdName);
 }
 
 // The database path of the open project; empty when none is open (the template database the window
@@ -341,8 +366,9 @@ bool Mainmeta::XMLFileToMetaUI(const QString& path)
     // A separate document: a file that does not load leaves gMetaDoc, and the sections showing it, as
     // they were. Reading, validating and showing a large file takes seconds.
     const forms::WaitCursor busy;
-    unshownFile_.clear();
-    unshownReason_.clear();
+    refusedHead_.clear();
+    refusedFile_.clear();
+    refusedReason_.clear();
     std::unique_ptr<xml::Document> loaded = NewMetaDocument();
     loaded->SetValidateOnParse(true);
     if (!loaded->Load(path)) {
@@ -350,6 +376,15 @@ bool Mainmeta::XMLFileToMetaUI(const QString& path)
         return false;
     }
     loadError_ = xml::ParseError{};
+    // Well-formed XML is not yet metadata: another document would leave every section blank and become
+    // the file File, Save rewrites.
+    const QString foreign = NotMetadataReason(*loaded);
+    if (!foreign.isEmpty()) {
+        refusedHead_ = QStringLiteral("메타데이터 파일이 아니어서 열지 않았습니다.");
+        refusedFile_ = path;
+        refusedReason_ = foreign;
+        return false;
+    }
     // The sections show the file before it becomes the document. A file they cannot show (a section
     // fails, or the search panel looks a district up without a project database) would be the document
     // while the window showed blanks, and a save would write what the user never saw: the document
@@ -358,10 +393,11 @@ bool Mainmeta::XMLFileToMetaUI(const QString& path)
     {
         MetaFailureHold hold;
         RunMetaCommand([this] { RefreshMetaUI(); });
-        unshownReason_ = hold.First();
+        refusedReason_ = hold.First();
     }
-    if (!unshownReason_.isEmpty()) {
-        unshownFile_ = path;
+    if (!refusedReason_.isEmpty()) {
+        refusedHead_ = QStringLiteral("메타데이터 파일을 화면에 보일 수 없어 열지 않았습니다. 편집 중인 문서는 그대로입니다.");
+        refusedFile_ = path;
         gMetaDoc = std::move(previous);
         // The previous document shows again what it showed before (an error now is told with the first).
         const MetaFailureHold again;
@@ -381,10 +417,8 @@ bool Mainmeta::XMLFileToMetaUI(const QString& path)
 
 void Mainmeta::ShowOpenError() const
 {
-    if (!unshownReason_.isEmpty()) {
-        TellFailure(QStringLiteral("메타데이터 파일을 화면에 보일 수 없어 열지 않았습니다. 편집 중인 문서는 그대로입니다.") + kCrLf +
-                        unshownFile_,
-                    unshownReason_);
+    if (!refusedReason_.isEmpty()) {
+        TellFailure(refusedHead_ + kCrLf + refusedFile_, refusedReason_);
         return;
     }
     forms::MsgBox(MetaParseErrorMessage(QStringLiteral("문서를 읽어오는 중 오류가 발생했습니다."), loadError_,

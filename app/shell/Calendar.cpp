@@ -1,5 +1,6 @@
 #include "app/shell/Calendar.h"
 
+#include "app/foundation/DataPages.h"
 #include "app/foundation/UserMessages.h"
 #include "platform/forms/OwnerWindow.h"
 #include "platform/forms/TypedInput.h"
@@ -105,7 +106,7 @@ void Calendar::MonthView1_DateDblClick()
 {
     const QString text = DateText(MonthView1.Year(), MonthView1.Month(), MonthView1.Day());
     forms::Form* page = nullptr;
-    if (forms::TextBox* box = SelectedBox(&page)) {
+    if (forms::TextBox* box = SelectedBox(&page); box && LoadLetGoPageBeforeWrite(*page)) {
         box->SetText(text);
         forms::SetInputTyped(*page, true);  // the user's date, as if typed
         forms::TextBox* start = BoxOf(*page, QStringLiteral("txtSdate"));
@@ -119,7 +120,7 @@ void Calendar::MonthView1_DateDblClick()
 void Calendar::DateClose_Click()
 {
     forms::Form* page = nullptr;
-    if (forms::TextBox* box = SelectedBox(&page); box && !box->Text().isEmpty()) {
+    if (forms::TextBox* box = SelectedBox(&page); box && LoadLetGoPageBeforeWrite(*page) && !box->Text().isEmpty()) {
         box->SetText(QString());
         forms::SetInputTyped(*page, true);  // the date the user took away
     }

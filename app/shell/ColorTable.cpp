@@ -1,5 +1,6 @@
 #include "app/shell/ColorTable.h"
 
+#include "app/foundation/DataPages.h"
 #include "app/foundation/GridProcedures.h"
 #include "platform/grid/SpreadGrid.h"
 #include "platform/vb/VbRuntime.h"
@@ -176,6 +177,9 @@ void ColorTable::Option1_Click(int)
 
 void ColorTable::cmdInput_Click()
 {
+    // A layer page let go holds what is stored before the colour goes into it.
+    if (forms::Form* page = LoadedDataPage(QStringLiteral("frmLayerInfo")); page && !LoadLetGoPageBeforeWrite(*page))
+        return;
     grid::SpreadGrid* grid = LayerPageGrid();
     if (CellWriter)
         CellWriter(col_, row_, txtLayerColor.Text());

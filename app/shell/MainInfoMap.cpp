@@ -125,11 +125,14 @@ void MainInfo::Vantor2DXGeo_GetCurrentPos(double x, double y)
 
 void MainInfo::Vantor2DXGeo_GetInsertPos(double x, double y)
 {
+    // Only a loaded borehole page takes the pick (a page closed ends the map's placing): loading one
+    // here would load its first borehole and drop the position just picked. A page let go holds what
+    // is stored before the pick goes into it; its load sets the position held, so the pick comes after.
+    forms::Form* hole = LoadedDataPage(QStringLiteral("frmHole"));
+    if (hole && !LoadLetGoPageBeforeWrite(*hole))
+        return;
     MidCurPosX = vb::Format(x, kPositionFormat);
     MidCurPosY = vb::Format(y, kPositionFormat);
-    // Only a loaded borehole page takes the pick: loading one here would load its first borehole
-    // and drop the position just picked.
-    forms::Form* hole = LoadedDataPage(QStringLiteral("frmHole"));
     if (!hole)
         return;
     if (auto* page = dynamic_cast<MapPositionPage*>(hole))

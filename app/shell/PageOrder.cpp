@@ -34,6 +34,22 @@ std::optional<db::Recordset> selectionOf(const QString& holeCode)
     return rs;
 }
 
+// The step of the page order from `page` to the page of that number (ShowTestForm's steps): the page
+// of that number is loaded while `page` is still on show, and `page` goes only once it is, so that 취소
+// at the question about the input the other page holds leaves the user on `page`.
+void StepToTestForm(forms::Form& page, std::int16_t number)
+{
+    forms::Form* form = DataPageForm(TestPageName(number));
+    if (!dynamic_cast<DataPage*>(form)) {
+        page.Hide();  // not built yet
+        return;
+    }
+    if (!LoadDataPage(*form, number <= 9))
+        return;
+    page.Hide();
+    form->Show();
+}
+
 // A selected page that is built: the page order passes over the pages that are not.
 bool opens(const LabSelection& flags, int k)
 {
@@ -113,24 +129,24 @@ void GoNextTestForm(forms::Form& page, std::int16_t start)
         return;
     for (int k = std::max<int>(start, 1); k <= 9; ++k) {
         if (opens(*flags, k)) {
-            page.Hide();
             MakeHoleCurrent(hole);
-            ShowTestForm(static_cast<std::int16_t>(k));
+            StepToTestForm(page, static_cast<std::int16_t>(k));
             return;
         }
     }
     page.Hide();
-    OfferNextBorehole(hole);
+    if (!OfferNextBorehole(hole))
+        page.Show();
 }
 
-void OfferNextBorehole(const QString& holeCode)
+bool OfferNextBorehole(const QString& holeCode)
 {
     const QString number = HoleNumberOf(holeCode);
     const int answer = forms::MsgBox(number + QStringLiteral(" 의 시험 데이터 입력을 마쳣습니다.") + QStringLiteral("\r\n") +
                                          QStringLiteral("다음 시추공 데이터를 입력하시겠습니까?"),
                                      forms::vbYesNo, QStringLiteral("정보"));
     if (answer != forms::vbYes)
-        return;
+        return true;
 
     // The current hole's node becomes the selected one, found by its text.
     forms::TreeView& tree = ProjectTreeView();
@@ -147,11 +163,18 @@ void OfferNextBorehole(const QString& holeCode)
     const int at = gHoleNums.indexOf(holeCode);
     if (at < 0 || at + 1 >= gHoleNums.size()) {
         Inform(QStringLiteral("마지막 시추공입니다. 다음 시추공이 없습니다."));
-        return;
+        return true;
     }
     SetCurrentHoleFromHeader(gHoleNums.at(at + 1));
-    if (forms::Form* holeForm = DataPageForm(QStringLiteral("frmHole")); holeForm && LoadDataPage(*holeForm))
-        holeForm->Show();
+    forms::Form* holeForm = DataPageForm(QStringLiteral("frmHole"));
+    if (!holeForm)
+        return true;
+    if (!LoadDataPage(*holeForm)) {
+        MakeHoleCurrent(holeCode);  // the page the user stays on is that borehole's
+        return false;
+    }
+    holeForm->Show();
+    return true;
 }
 
 void GoPrevTestForm(forms::Form& page, std::int16_t start)
@@ -160,17 +183,16 @@ void GoPrevTestForm(forms::Form& page, std::int16_t start)
     const auto flags = LabTestSelection(hole);
     if (!flags)
         return;
-    page.Hide();
     MakeHoleCurrent(hole);
     if (start != 999) {
         for (int k = std::min<int>(start, 9); k >= 1; --k) {
             if (opens(*flags, k)) {
-                ShowTestForm(static_cast<std::int16_t>(k));
+                StepToTestForm(page, static_cast<std::int16_t>(k));
                 return;
             }
         }
     }
-    ShowTestForm(999);
+    StepToTestForm(page, 999);
 }
 
 bool HasSiteTests(const QString& holeCode)

@@ -39,8 +39,9 @@ void FocusPrevTestPage(const std::optional<LabSelection>& selection, int start);
 // The moves below work on the borehole `page` shows (PageHoleOf), which becomes current again before
 // a page opens, whatever a click in the tree has made current meanwhile.
 //
-// Hides `page` and opens the first selected laboratory test page from `start` on; pages not built yet
-// are passed over. After the last
+// Opens the first selected laboratory test page from `start` on in place of `page`; pages not built
+// yet are passed over. The page that opens is loaded while `page` is still on show, and `page` goes
+// only once it is: where the user keeps the input that page holds (취소), `page` stays. After the last
 // one the user is asked whether to go on with the next borehole; Yes makes the hole that follows
 // the page's hole in gHoleNums current and opens the borehole page; at the last borehole the user is told
 // so. A hole without a test-selection row: nothing happens. Failures go to the caller.
@@ -48,11 +49,14 @@ void GoNextTestForm(forms::Form& page, std::int16_t start);
 
 // The end of a borehole's page order: asks whether to go on with the next borehole after `holeCode`
 // (named in the question); Yes makes the hole that follows it in gHoleNums current and opens the
-// borehole page; at the last borehole the user is told so. Failures go to the caller.
-void OfferNextBorehole(const QString& holeCode);
+// borehole page; at the last borehole the user is told so. False when the borehole page stays as it
+// was because the user keeps the input it holds (취소): the caller shows again the page the user was
+// on. Failures go to the caller.
+bool OfferNextBorehole(const QString& holeCode);
 
-// Hides `page` and opens the last selected (and built) laboratory test page from `start` down to 1, or the
-// material page (999) when there is none or when start is 999. Failures go to the caller.
+// Opens the last selected (and built) laboratory test page from `start` down to 1, or the material
+// page (999) when there is none or when start is 999, in place of `page`, as GoNextTestForm does.
+// Failures go to the caller.
 void GoPrevTestForm(forms::Form& page, std::int16_t start);
 
 // True when the hole has any of the nine field tests selected.

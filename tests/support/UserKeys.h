@@ -69,3 +69,17 @@ void ClickCell(Grid& grid, long col, long row)
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, inWindow));
     QCoreApplication::processEvents();
 }
+
+// A count box given a number as a user types one after clicking into it: the mouse click, the text
+// selected, each key of `text` to whatever holds the focus as it comes, then Enter.
+inline void ClickAndTypeCount(QWidget& box, const QString& text)
+{
+    QTest::mouseClick(&box, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    PressKey(box, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar ch : text) {
+        TypeKeys(box, QString(ch));
+        QCoreApplication::processEvents();
+    }
+    PressKey(box, Qt::Key_Return);
+}

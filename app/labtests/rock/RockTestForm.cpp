@@ -284,7 +284,9 @@ void RockTestForm::SetGrid(long count)
         // The test columns a lower count cuts off are kept and come back with a higher count.
         cutTests_.Resize(fpSpread, page_.rows, n);
         LayOutGrid(n, page_.rows, page_.labelWidth, 10);
-        storedOrders_.resize(static_cast<std::size_t>(n), 0);  // columns a count adds show no stored test
+        // The columns cut off keep the stored tests they show (they come back with a higher count, and a
+        // delete before them renumbers them); columns a count adds show no stored test.
+        storedOrders_.resize(static_cast<std::size_t>(cutTests_.LastLine(n)), 0);
         if (n > 0) {
             fpSpread.SetBlockMode(true);
             fpSpread.SetCol(1);
@@ -379,10 +381,8 @@ void RockTestForm::txtTestNum_Change()
         const long n = BoxNumber(txtTestNum);
         if (!TestBoxClicked)
             SetGrid(n);
-        if (page_.focusOnlyAtOne ? n == 1 : n >= 1) {
-            fpSpread.SetFocus();
-            fpSpread.SetEditMode(true);
-        }
+        if (page_.focusOnlyAtOne ? n == 1 : n >= 1)
+            OpenCellAfterCount(txtTestNum, fpSpread, true);
     });
 }
 
@@ -418,16 +418,23 @@ void RockTestForm::ApplyTestCount()
 
 void RockTestForm::cmInsert_Click()
 {
-    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmInsert_Click")), [this] {
-        cutTests_.Insert(fpSpread, SelectedCol);
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmInsert_Click")), [this] { InsertTestColumn(); });
+}
+
+void RockTestForm::InsertTestColumn()
+{
+    // Nothing is written: the stored tests keep their numbers until the save writes every column under
+    // the number it shows, so a page let go leaves them as they were.
+    const bool bringsBack = cutTests_.BringsBack(fpSpread, SelectedCol);
+    cutTests_.Insert(fpSpread, SelectedCol);
+    if (!bringsBack)  // a column cut off that comes back shows the stored test it showed
         storedOrders_.insert(storedOrders_.begin() + std::min<long>(SelectedCol, static_cast<long>(storedOrders_.size())), 0);
-        forms::SetInputTyped(*this, true);  // a test added by the user, not stored yet
-        if (!TestBoxClicked) {
-            TestCount = static_cast<std::int16_t>(BoxNumber(txtTestNum) + 1);
-            txtTestNum.SetText(QString::number(TestCount));
-        }
-        NumberTestColumns();
-    });
+    forms::SetInputTyped(*this, true);  // a test added by the user, not stored yet
+    if (!TestBoxClicked) {
+        TestCount = static_cast<std::int16_t>(BoxNumber(txtTestNum) + 1);
+        txtTestNum.SetText(QString::number(TestCount));
+    }
+    NumberTestColumns();
 }
 
 void RockTestForm::cmDelete_Click()
@@ -514,7 +521,7 @@ RockTestForm::Values RockTestForm::PictureValues(long)
             {QStringLiteral("GRAPH_LOCAL"), PictureSource == kNone ? QString() : PictureSource}};
 }
 
-bool RockTestForm::Given(long c, const Values& pictures) { return !pictures.empty() || !NothingGiven(ColumnValues(c)); }
+bool RockTestForm::Given(long c, const Values& pictures) { return !NothingGiven(pictures) || !NothingGiven(ColumnValues(c)); }
 
 void RockTestForm::WriteColumn(db::Connection& conn, const QString& code, long c, long order, const Values& pictures)
 {

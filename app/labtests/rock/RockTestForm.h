@@ -155,6 +155,9 @@ protected:
     // stored: an insert or a delete moves the columns without writing them, so the column header (the
     // column's place) need not be the number it is stored under.
     long StoredOrder(long c) const;
+    // cmInsert_Click's work: a blank test column after SelectedCol (or the one cut off there back), on
+    // the page only, the count one up; throws on failure.
+    void InsertTestColumn();
     // The stored test `order` of `code` deleted and the later ones moved up one place, in one transaction.
     void DeleteStoredTest(const QString& code, long order);
     // Whole number of a count box (0 when empty or no number).
@@ -167,7 +170,8 @@ protected:
     // Set while the page itself puts the combo back or lists the stored codes: the count box and the
     // combo do not act on it.
     bool reverting_ = false;
-    // Per column, the stored test it shows (0: none); see StoredOrder.
+    // Per column, the stored test it shows (0: none), the columns a lower count cut off included; see
+    // StoredOrder.
     std::vector<long> storedOrders_;
     // The test columns a lower test count cut off, with what was typed in them (see CutGridLines).
     CutGridLines cutTests_{CutGridLines::Axis::Columns};

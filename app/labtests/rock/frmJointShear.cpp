@@ -59,6 +59,8 @@ void frmJointShear::cmdNext_Click()
         // The tree's marks are a view: a failure there is logged and the borehole still ends.
         HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdNext_Click")), [this] { RefreshLabTestNodes(ProjectTreeView(), vb::Mid(PageHole(), 6)); });
         Hide();
-        OfferNextBorehole(PageHole());
+        // 취소 at the borehole page's question leaves this page on show.
+        if (!OfferNextBorehole(PageHole()))
+            Show();
     });
 }

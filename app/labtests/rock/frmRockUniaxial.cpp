@@ -15,6 +15,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -91,7 +93,8 @@ void frmRockUniaxial::ClearPictures()
 
 void frmRockUniaxial::ColumnsChanged(long n)
 {
-    const int size = static_cast<int>(2 * std::max(n, 0L) + 1);
+    // The columns a lower count cut off keep their pictures: they come back with a higher count.
+    const int size = static_cast<int>(2 * std::max(cutTests_.LastLine(std::max(n, 0L)), 0L) + 1);
     for (QStringList* list : {&PictureNames, &PictureSources}) {
         if (list->isEmpty())
             *list << QString();
@@ -203,7 +206,22 @@ RockTestForm::Values frmRockUniaxial::PairValues(const QStringList& names, const
     return values;
 }
 
-RockTestForm::Values frmRockUniaxial::PictureValues(long c) { return PairValues(PictureNames, PictureSources, c); }
+RockTestForm::Values frmRockUniaxial::PictureValues(long c)
+{
+    Values values = PairValues(PictureNames, PictureSources, c);
+    // A column that shows another test than the one stored under its number (a test inserted before it,
+    // or a new one) leaves none of that test's pictures in the row it is written to.
+    if (StoredOrder(c) == HeaderOrder(c))
+        return values;
+    for (int k = 1; k <= 2; ++k) {
+        const QString image = QStringLiteral("GRAPH_IMAGE%1").arg(k);
+        if (std::none_of(values.begin(), values.end(), [&](const ColumnValue& v) { return v.first == image; })) {
+            values.emplace_back(image, db::Value());
+            values.emplace_back(QStringLiteral("GRAPH_LOCAL%1").arg(k), db::Value());
+        }
+    }
+    return values;
+}
 
 // --- pictures ---------------------------------------------------------------------------------------
 
@@ -291,86 +309,39 @@ void frmRockUniaxial::MovedLists(const std::vector<long>& order, QStringList& na
 
 void frmRockUniaxial::cmInsert_Click()
 {
+    // Nothing is written (see the class comment): the pictures of the tests behind the new one take the
+    // names of their new numbers on the page, as picks the save puts into the folder.
     QString failure;
-    std::vector<PictureMove> moves;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmInsert_Click")), [&] {
-        const long oldColumns = fpSpread.MaxCols();
-        ColumnsChanged(oldColumns);
-        const QStringList oldNames = PictureNames, oldSources = PictureSources;
-        const QString oldBox = txtTestNum.Text();
-        const std::int16_t oldCount = TestCount;
-        const bool stored = StoredTests() > 0;
-        std::vector<long> oldOrders;  // the test numbers the columns showed
-        for (long j = 1; j <= oldColumns; ++j)
-            oldOrders.push_back(HeaderOrder(j));
-        cutTests_.Insert(fpSpread, SelectedCol);
-        forms::SetInputTyped(*this, true);  // the blank test is on the page only
-        const long pos = SelectedCol;
-        if (!TestBoxClicked) {
-            TestCount = static_cast<std::int16_t>(BoxNumber(txtTestNum) + 1);
-            txtTestNum.SetText(QString::number(TestCount));
+        const long lines = Lines();
+        ColumnsChanged(fpSpread.MaxCols());
+        const bool moving = !cutTests_.BringsBack(fpSpread, SelectedCol) && !(TestBoxClicked && BoxNumber(txtTestNum) == 0);
+        QStringList names = PictureNames, sources = PictureSources;
+        if (moving) {
+            const long pos = std::max(SelectedCol, 0L);
+            std::vector<long> order;
+            for (long j = 1; j <= std::max(lines, pos) + 1; ++j)
+                order.push_back(j <= pos ? j : j == pos + 1 ? 0 : j - 1);
+            std::vector<PictureMove> moves;
+            MovedLists(order, names, sources, moves);
+            std::vector<std::pair<QString, QString>> renamed;
+            for (const PictureMove& m : moves)
+                renamed.emplace_back(m.from, m.to);
+            PendPictureMoves(*this, PictureFolder, renamed);  // before anything changed: a failure leaves all
         }
-        NumberTestColumns();
-        if (BoxNumber(txtTestNum) == 0)
-            return;
-        std::vector<long> order;
-        for (long j = 1; j <= fpSpread.MaxCols(); ++j)
-            order.push_back(j <= pos ? j : j == pos + 1 ? 0 : (j - 1 <= oldColumns ? j - 1 : 0));
-        QStringList names, sources;
-        MovedLists(order, names, sources, moves);
+        InsertTestColumn();
         PictureNames = names;
         PictureSources = sources;
-        if (stored) {
-            try {
-                ShiftStoredTests(pos, oldOrders, oldNames, names);
-            } catch (...) {
-                // Nothing stored changed: the grid and the lists go back as they were.
-                long inserted = pos + 1;
-                cutTests_.Delete(fpSpread, inserted);
-                TestCount = oldCount;
-                txtTestNum.SetText(oldBox);
-                NumberTestColumns();
-                PictureNames = oldNames;
-                PictureSources = oldSources;
-                moves.clear();
-                throw;
-            }
-        }
+        ColumnsChanged(fpSpread.MaxCols());
         ClearPictureBoxes();
     }, KeepDescription(&failure));
-    if (!done) {
+    if (!done)
         TellFailure(QStringLiteral("시험을 삽입할 수 없습니다."), failure);
-        return;
-    }
-    PlacePictures(moves, {}, QStringLiteral("cmInsert_Click"));
 }
 
-void frmRockUniaxial::ShiftStoredTests(long pos, const std::vector<long>& oldOrders, const QStringList& oldNames,
-                                       const QStringList& names)
+long frmRockUniaxial::Lines() const
 {
-    // The stored tests of the columns behind the new one move one place on, the names of their pictures
-    // with them, in one transaction; no value is written (the other columns keep what the user typed).
-    // The numbers go through negative ones, so that no test takes a number another still holds.
-    db::Connection& conn = ProjectConnection();
-    db::Transaction work(conn);
-    for (long j = pos + 1; j <= static_cast<long>(oldOrders.size()); ++j) {
-        const long order = oldOrders[static_cast<std::size_t>(j - 1)];
-        for (int k = 1; k <= 2; ++k) {
-            const QString old = oldNames.value(static_cast<int>(Entry(j, k)), kNone);
-            const QString moved = names.value(static_cast<int>(Entry(j + 1, k)), kNone);
-            if (old == kNone || old.isEmpty() || old == moved)
-                continue;
-            conn.Execute(QStringLiteral("update GEO_ROCK_UNIAXIAL set GRAPH_IMAGE%1 = ? where RUNI_CODE = ? and TEST_ORDER = ? "
-                                        "and GRAPH_IMAGE%1 = ?")
-                             .arg(k),
-                         {moved, ComboCode(), static_cast<long long>(order), old});
-        }
-        conn.Execute(QStringLiteral("update GEO_ROCK_UNIAXIAL set TEST_ORDER = ? where RUNI_CODE = ? and TEST_ORDER = ?"),
-                     {static_cast<long long>(-(j + 1)), ComboCode(), static_cast<long long>(order)});
-    }
-    conn.Execute(QStringLiteral("update GEO_ROCK_UNIAXIAL set TEST_ORDER = -TEST_ORDER where RUNI_CODE = ? and TEST_ORDER < 0"),
-                 ComboCode());
-    work.Commit();
+    return std::max(cutTests_.LastLine(fpSpread.MaxCols()), static_cast<long>((PictureNames.size() - 1) / 2));
 }
 
 void frmRockUniaxial::cmDelete_Click()
@@ -386,8 +357,9 @@ void frmRockUniaxial::cmDelete_Click()
         if (gone < 1 || gone > columns)
             return;
         ColumnsChanged(columns);
-        std::vector<long> order;
-        for (long j = 1; j < columns; ++j)
+        const long lines = Lines();
+        std::vector<long> order;  // the columns cut off move with the ones shown
+        for (long j = 1; j < lines; ++j)
             order.push_back(j < gone ? j : j + 1);
         QStringList names, sources;
         MovedLists(order, names, sources, moves);
@@ -396,16 +368,17 @@ void frmRockUniaxial::cmDelete_Click()
             if (!name.isEmpty() && name != kNone)
                 removed << name;
         }
-        if (StoredTests() > 0) {
-            // Only the test named goes: the stored tests behind it move up one place, the names of their
-            // pictures with them. The other columns keep what the user typed, saved or let go with the page.
-            const long goneOrder = HeaderOrder(gone);
+        if (const long goneOrder = StoredOrder(gone); goneOrder > 0 && StoredTests() > 0) {
+            // Only the stored test of the column goes: the stored tests behind it (those of columns cut off
+            // too) move up one place, the names of their pictures with them. The other columns keep what the
+            // user typed, saved or let go with the page.
             db::Connection& conn = ProjectConnection();
             db::Transaction work(conn);
             conn.Execute(QStringLiteral("delete from GEO_ROCK_UNIAXIAL where RUNI_CODE = ? and TEST_ORDER = ?"), ComboCode(),
                          static_cast<long long>(goneOrder));
-            for (long j = gone + 1; j <= columns; ++j) {
-                for (int k = 1; k <= 2; ++k) {
+            for (long j = gone + 1; j <= lines; ++j) {
+                const long stored = StoredOrder(j);
+                for (int k = 1; k <= 2 && stored > 0; ++k) {
                     const QString old = PictureNames.value(static_cast<int>(Entry(j, k)), kNone);
                     const QString moved = names.value(static_cast<int>(Entry(j - 1, k)), kNone);
                     if (old == kNone || old.isEmpty() || old == moved)
@@ -413,16 +386,21 @@ void frmRockUniaxial::cmDelete_Click()
                     conn.Execute(QStringLiteral("update GEO_ROCK_UNIAXIAL set GRAPH_IMAGE%1 = ? where RUNI_CODE = ? and "
                                                 "TEST_ORDER = ? and GRAPH_IMAGE%1 = ?")
                                      .arg(k),
-                                 {moved, ComboCode(), static_cast<long long>(HeaderOrder(j)), old});
+                                 {moved, ComboCode(), static_cast<long long>(stored), old});
                 }
             }
             conn.Execute(QStringLiteral("update GEO_ROCK_UNIAXIAL set TEST_ORDER = TEST_ORDER - 1 where RUNI_CODE = ? and "
                                         "TEST_ORDER > ?"),
                          ComboCode(), static_cast<long long>(goneOrder));
             work.Commit();
+            for (long& order : storedOrders_)
+                if (order > goneOrder)
+                    --order;
         } else {
             forms::SetInputTyped(*this, true);  // nothing stored: the page alone changed
         }
+        if (gone <= static_cast<long>(storedOrders_.size()))
+            storedOrders_.erase(storedOrders_.begin() + (gone - 1));
         cutTests_.Delete(fpSpread, SelectedCol);
         TestCount = static_cast<std::int16_t>(std::max(BoxNumber(txtTestNum) - 1, 0L));
         txtTestNum.SetText(QString::number(TestCount));

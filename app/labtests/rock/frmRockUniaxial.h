@@ -9,10 +9,14 @@
 // picture number (P0142BH001N01_3_I1.jpg).
 //
 // PictureNames and PictureSources hold the stored file name and the picked path of picture k of test
-// column c in entry 2c - 2 + k ("0": none; entry 0 unused), always two entries per grid column.
-// Inserting or deleting a test column moves the pictures with their tests: when the code has stored
-// tests, the grid and lists are stored as tests 1 to n in one transaction, and the files take their
-// new names after the commit, through temporary names; a failure changes nothing and is reported.
+// column c in entry 2c - 2 + k ("0": none; entry 0 unused), always two entries per grid column, the
+// columns a lower count cut off included.
+// Inserting a test column changes the page only: the tests behind it show their new numbers and their
+// pictures the names of those numbers, picks of the page (PendPictureMoves) that the save puts into the
+// folder, so that the stored rows and the picture folder stay as they were until the save, and after
+// 저장 안 함. Deleting the column of a stored test deletes that test at once and moves the stored tests
+// behind it up one number, their pictures with them, in one transaction (the files take their new names
+// after the commit, through temporary names); a failure changes nothing and is reported.
 class frmRockUniaxial : public RockTestForm {
 public:
     frmRockUniaxial();
@@ -61,9 +65,8 @@ private:
     // After the commit: the moving files are set aside under temporary names, the removed ones
     // deleted, then the moving ones take their new names. A failure is logged and told.
     void PlacePictures(const std::vector<PictureMove>& moves, const QStringList& removed, const QString& procedure);
-    // The stored tests of the columns after `pos` (their numbers `oldOrders`, their picture names in
-    // `oldNames`) one place on, with the names `names` gives them there; one transaction.
-    void ShiftStoredTests(long pos, const std::vector<long>& oldOrders, const QStringList& oldNames, const QStringList& names);
+    // The test columns shown and cut off, or those the picture lists hold when they hold more.
+    long Lines() const;
     // The test count of stored rows of the combo's code.
     long StoredTests() const;
     void ClearPictureBoxes();

@@ -53,6 +53,18 @@ QStringList SampleTabsForm::HoleSamples()
 
 QString SampleTabsForm::ListedSample() const { return kProjectCode + cmbSampleNum.Text(); }
 
+void SampleTabsForm::ListHoleSamples()
+{
+    const QStringList samples = HoleSamples();
+    if (samples.isEmpty())
+        return ShowNoSample();
+    TakeSampleInput(true);
+    cmbSampleNum.Clear();
+    for (const QString& sample : samples)
+        cmbSampleNum.AddItem(sample);
+    WithFlag(initialising_, [this] { cmbSampleNum.SetListIndex(0); });
+}
+
 void SampleTabsForm::RestoreSample()
 {
     const int held = cmbSampleNum.findText(vb::Mid(mSampleCode, 6));

@@ -35,6 +35,13 @@ protected:
     // A borehole without a sample of the page's kind has nothing to hold what would be typed: its tabs
     // (grids, test types, counts) and picture buttons take no input until a sample is listed again.
     void TakeSampleInput(bool on);
+    // Lists the hole's samples (HoleSamples) and chooses the first: the switch this raises finds the grids
+    // holding nothing of a sample yet, so it neither checks nor saves (Initialising() is true meanwhile).
+    // A hole without such samples is shown empty (ShowNoSample) and takes no input.
+    void ListHoleSamples();
+    bool Initialising() const { return initialising_; }
+    // Empties the list, the grids, the counts and the pictures: a hole without samples of the page's kind.
+    virtual void ShowNoSample() = 0;
     // Puts the list back on the sample the grids hold, without a second switch (Restoring() is true
     // meanwhile, and the page's switch handler does nothing then).
     void RestoreSample();
@@ -45,6 +52,7 @@ protected:
 private:
     std::vector<std::unique_ptr<grid::SpreadGrid>> grids_;
     bool restoring_ = false;
+    bool initialising_ = false;
 };
 
 // Runs `body` with `flag` set, clearing it again however the body ends.

@@ -198,15 +198,7 @@ void frmConsolidation::InitConsolidation()
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("InitConsolidation")), [this] {
         txtTestNum.SetText(QStringLiteral("0"));
         SetGrid(0);
-        const QStringList samples = HoleSamples();
-        if (samples.isEmpty())
-            return ShowNoSample();
-        TakeSampleInput(true);
-        cmbSampleNum.Clear();
-        for (const QString& sample : samples)
-            cmbSampleNum.AddItem(sample);
-        // The grids hold nothing of a sample yet: the switch this raises neither checks nor saves.
-        WithFlag(initialising_, [this] { cmbSampleNum.SetListIndex(0); });
+        ListHoleSamples();
     });
 }
 
@@ -247,13 +239,13 @@ void frmConsolidation::SetGrid(long)
             // A new step count is typed on the step tab: the user stays there, on its first cell.
             if (count > 0) {
                 SetActiveCell(steps, 1, 1);
-                steps.SetEditMode(true);
+                OpenCellAfterCount(txtTestNum, steps, false);
             }
             return;
         }
         SSTab.SetTab(0);
         SetActiveCell(summary, 1, 1);
-        summary.SetEditMode(true);
+        OpenCellAfterCount(txtTestNum, summary, false);
     });
 }
 
@@ -334,7 +326,7 @@ void frmConsolidation::cmbSampleNum_Click()
     if (Restoring())
         return;
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmbSampleNum_Click")), [this] {
-        if (!initialising_ && !mSampleCode.isEmpty() && ListedSample() != mSampleCode) {
+        if (!Initialising() && !mSampleCode.isEmpty() && ListedSample() != mSampleCode) {
             // The sample being left is checked and saved first; a refusal keeps it on the page.
             if (!CheckConsolidation() || !SaveConsolidation())
                 return RestoreSample();
@@ -541,7 +533,7 @@ void frmConsolidation::txtTestNum_Change()
             return;
         if (!mTestNumClicked)
             ApplyTestCount();
-        fpSpread(0).SetEditMode(true);
+        OpenCellAfterCount(txtTestNum, fpSpread(0), false);
     });
 }
 

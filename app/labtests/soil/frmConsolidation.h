@@ -74,7 +74,7 @@ private:
     // The row labels of both grids and the step numbers (the clearing of a grid empties its header cells).
     void WriteLabels();
     // Empties the list, both grids, the key and the picture: a hole without consolidation samples.
-    void ShowNoSample();
+    void ShowNoSample() override;
 
     QString mGraphImage = QStringLiteral("0");
     QString mGraphLocal = QStringLiteral("0");
@@ -82,8 +82,6 @@ private:
     bool mTestNumClicked = false;
     int mTestNum = 0;
     bool mLoading = false;
-    // While InitConsolidation chooses the first sample: the switch neither checks nor saves.
-    bool initialising_ = false;
     // While a count the user gave is applied: SetGrid keeps the step tab shown.
     bool keepTab_ = false;
     // The step columns a lower count cut off, back with their input when the count rises again.

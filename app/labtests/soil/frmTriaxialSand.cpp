@@ -270,15 +270,10 @@ void frmTriaxialSand::SetGrid(int Index, long nCols)
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SetGrid")), [&] {
         grid::SpreadGrid& grid = fpSpread(Index);
         grid.SetFontName(QStringLiteral("Arial"));
-        SetSpreadSize(grid, nCols, RowsOf(Index));
-        if (Index != 0) {
-            // Columns a count adds show no stored specimen.
-            QStringList& stored = storedSpecimens_[Index];
-            while (stored.size() < nCols)
-                stored << QString();
-            while (stored.size() > nCols)
-                stored.removeLast();
-        }
+        if (Index == 0)
+            SetSpreadSize(grid, nCols, RowsOf(Index));
+        else
+            ResizeSpecimens(Index, nCols);
         grid.SetColHeaderRows(Index == 0 ? 2 : Index == 1 ? 3 : 4);
         grid.SetRowHeaderCols(2);
         grid.SetColWidth(kLabelColumn, 15);
@@ -308,10 +303,73 @@ void frmTriaxialSand::SetGrid(int Index, long nCols)
         FitHeaderWidths(grid);
         FitPictureArrays(Index);
         SetActiveCell(grid, 1, Index == 0 ? 2 : 1);
-        grid.SetEditMode(true);
+        OpenCellAfterCount(txtTestNum(Index), grid, false);
     });
     for (int i = 0; i < 3; ++i)
         AutoFitRowHeights(fpSpread(i), 1.0);
+}
+
+QStringList frmTriaxialSand::SpecimenExtras(int Index, long c)
+{
+    const int e = static_cast<int>(2 * (c - 1));
+    const QString none = QStringLiteral("0");
+    const QStringList& images = GraphImages(Index);
+    const QStringList& locals = GraphLocals(Index);
+    return {storedSpecimens_[Index].value(static_cast<int>(c - 1)), images.value(e + 1, none), images.value(e + 2, none),
+            locals.value(e + 1, none), locals.value(e + 2, none)};
+}
+
+void frmTriaxialSand::TakeSpecimenExtras(int Index, long c, const QStringList& extras)
+{
+    if (extras.isEmpty())
+        return;
+    FitPictureArrays(Index);
+    const int e = static_cast<int>(2 * (c - 1));
+    const QString none = QStringLiteral("0");
+    storedSpecimens_[Index][static_cast<int>(c - 1)] = extras.value(0);
+    GraphImages(Index)[e + 1] = extras.value(1, none);
+    GraphImages(Index)[e + 2] = extras.value(2, none);
+    GraphLocals(Index)[e + 1] = extras.value(3, none);
+    GraphLocals(Index)[e + 2] = extras.value(4, none);
+}
+
+void frmTriaxialSand::ResizeSpecimens(int Index, long n)
+{
+    grid::SpreadGrid& grid = fpSpread(Index);
+    CutGridLines& cut = cutSpecimens_[static_cast<std::size_t>(Index)];
+    const long rows = RowsOf(Index);
+    const long before = grid.MaxCols();
+    std::map<long, QStringList> leaving, returning;
+    for (long c = n + 1; c <= before; ++c)
+        leaving[c] = SpecimenExtras(Index, c);
+    for (long c = before + 1; c <= n; ++c)
+        if (const auto it = cut.Lines().find(c); it != cut.Lines().end())
+            returning[c] = it->second.mid(static_cast<int>(rows));
+    cut.Resize(grid, rows, n);
+    for (const auto& [c, extras] : leaving)
+        cut.Lines()[c] << extras;
+    QStringList& stored = storedSpecimens_[Index];
+    while (stored.size() < n)
+        stored << QString();  // a column a count adds shows no stored specimen
+    while (stored.size() > n)
+        stored.removeLast();
+    FitPictureArrays(Index);
+    for (const auto& [c, extras] : returning)
+        TakeSpecimenExtras(Index, c, extras);
+}
+
+void frmTriaxialSand::RenameKeptSpecimens(int Index, const std::map<QString, QString>& renamed)
+{
+    const auto rename = [&renamed](QString& code) {
+        if (const auto it = renamed.find(code); it != renamed.end())
+            code = it->second;
+    };
+    for (QString& code : storedSpecimens_[Index])
+        rename(code);
+    const int rows = static_cast<int>(RowsOf(Index));
+    for (auto& [line, texts] : cutSpecimens_[static_cast<std::size_t>(Index)].Lines())
+        if (texts.size() > rows)
+            rename(texts[rows]);
 }
 
 void frmTriaxialSand::ShowNoSample()
@@ -325,6 +383,8 @@ void frmTriaxialSand::ShowNoSample()
     for (int k = 0; k < 2; ++k)
         CheckType(k).SetValue(0);
     InitArray();
+    for (CutGridLines& cut : cutSpecimens_)
+        cut.Forget();
     TakeSampleInput(false);
 }
 
@@ -335,19 +395,15 @@ void frmTriaxialSand::InitTriaxialSand()
             txtTestNum(i).SetText(QStringLiteral("0"));
             SetGrid(i, 0);
         }
-        const QStringList samples = HoleSamples();
-        if (samples.isEmpty())
-            return ShowNoSample();
-        TakeSampleInput(true);
-        cmbSampleNum.Clear();
-        for (const QString& sample : samples)
-            cmbSampleNum.AddItem(sample);
-        cmbSampleNum.SetListIndex(0);
+        ListHoleSamples();
     });
 }
 
 void frmTriaxialSand::SettingTriaxialSand()
 {
+    // Specimen columns cut off before belong to what was shown before: the load shows what is stored.
+    for (CutGridLines& cut : cutSpecimens_)
+        cut.Forget();
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SettingTriaxialSand")), [this] {
         for (QStringList& stored : storedSpecimens_)
             stored.clear();
@@ -416,10 +472,12 @@ void frmTriaxialSand::LoadSpecimens(int Index, const QString& sample)
         sample);
     const long n = rs.RecordCount();
     const long count = std::max<long>(n, mTestNum[static_cast<std::size_t>(Index)]);
+    cutSpecimens_[static_cast<std::size_t>(Index)].Forget();
     txtTestNum(Index).SetText(QString::number(count));
     grid::SpreadGrid& grid = fpSpread(Index);
     if (grid.MaxCols() != count)
         SetGrid(Index, count);
+    cutSpecimens_[static_cast<std::size_t>(Index)].Forget();
     QStringList& images = GraphImages(Index);
     QStringList& locals = GraphLocals(Index);
     QStringList& stored = storedSpecimens_[Index];
@@ -656,10 +714,8 @@ void frmTriaxialSand::txtTestNum_Change(int Index)
         if (!mTestNumClicked)
             SetGrid(Index, TestCountOf(box.Text()));
         const int t = SSTab.Tab();
-        if ((t == 1 || t == 2) && TestCountOf(txtTestNum(t).Text()) >= 1) {
-            fpSpread(t).SetFocus();
-            fpSpread(t).SetEditMode(true);
-        }
+        if ((t == 1 || t == 2) && TestCountOf(txtTestNum(t).Text()) >= 1)
+            OpenCellAfterCount(box, fpSpread(t), true);
     });
 }
 
@@ -705,7 +761,7 @@ void frmTriaxialSand::cmbSampleNum_Click()
     if (Restoring())
         return;
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmbSampleNum_Click")), [this] {
-        if (!mSampleCode.isEmpty() && ListedSample() != mSampleCode) {
+        if (!Initialising() && !mSampleCode.isEmpty() && ListedSample() != mSampleCode) {
             // The sample being left is checked and saved first; a refusal keeps it on the page.
             if (!CheckTriaxialSand() || !SaveTriaxialSand())
                 return RestoreSample();
@@ -792,17 +848,30 @@ bool frmTriaxialSand::SaveTriaxialSand()
                                         StoredNumber(summary, c, r, QStringLiteral("기본정보")));
             types.push_back(std::move(row));
         }
+        // Every specimen is written under the number of its place: the columns shown 1 to n, then the
+        // stored specimens that columns cut off by a lower count hold, n + 1 on, so that an insert moves
+        // the stored specimens behind it and no two hold one number.
         struct Specimen {
-            QString triCode, testCode;
+            QString stored, testCode;
+            long order;
             std::vector<ColumnValue> values;
             std::vector<ColumnValue> pictures;
         };
         std::vector<Specimen> specimens[3];
+        std::vector<Specimen> kept[3];
         for (int Index = 1; Index <= 2; ++Index) {
             grid::SpreadGrid& grid = fpSpread(Index);
+            const QString triCode = sample + QString::fromLatin1(kSpecimens[Index].type);
+            const auto codeOf = [&triCode](long order) { return triCode + vb::Format(static_cast<double>(order), QStringLiteral("00")); };
             for (long c = 1; c <= grid.MaxCols(); ++c)
-                specimens[Index].push_back({kProjectCode + GetCellText(grid, c, 0), kProjectCode + GetCellText(grid, c, kTestCodeRow),
+                specimens[Index].push_back({storedSpecimens_[Index].value(static_cast<int>(c - 1)), codeOf(c), c,
                                             SpecimenValues(Index, c), SpecimenPictures(Index, c)});
+            long order = grid.MaxCols();
+            for (const auto& [line, texts] : cutSpecimens_[static_cast<std::size_t>(Index)].Lines())
+                if (const QString code = texts.value(static_cast<int>(RowsOf(Index))); !code.isEmpty()) {
+                    ++order;
+                    kept[Index].push_back({code, codeOf(order), order, {}, {}});
+                }
         }
 
         db::Connection& conn = ProjectConnection();
@@ -822,23 +891,46 @@ bool frmTriaxialSand::SaveTriaxialSand()
         for (int Index = 1; Index <= 2; ++Index) {
             const Specimens& s = kSpecimens[Index];
             const QString table = QString::fromLatin1(s.table);
-            const QString byCode = QString::fromLatin1(s.code) + QStringLiteral(" = ?");
+            const QString codeColumn = QString::fromLatin1(s.code);
+            const QString byCode = codeColumn + QStringLiteral(" = ?");
+            // The stored specimens move to their places first, through names no specimen holds, so that
+            // no code taken meets one still to move.
+            std::vector<const Specimen*> moving;
+            for (const std::vector<Specimen>* list : {&specimens[Index], &kept[Index]})
+                for (const Specimen& sp : *list)
+                    if (!sp.stored.isEmpty() && sp.stored != sp.testCode)
+                        moving.push_back(&sp);
+            for (const Specimen* sp : moving)
+                conn.Execute(QStringLiteral("update %1 set %2 = ? where %2 = ?").arg(table, codeColumn), QStringLiteral("#") + sp->stored,
+                             sp->stored);
+            for (const Specimen* sp : moving)
+                conn.Execute(QStringLiteral("update %1 set %2 = ?, %3 = ? where %2 = ?").arg(table, codeColumn, QString::fromLatin1(s.order)),
+                             {sp->testCode, static_cast<double>(sp->order), QStringLiteral("#") + sp->stored});
             for (Specimen& sp : specimens[Index]) {
-                std::vector<ColumnValue> values = sp.values;
+                std::vector<ColumnValue> values{{QString::fromLatin1(s.order), static_cast<double>(sp.order)},
+                                                {codeColumn, sp.testCode}};
+                values.insert(values.end(), sp.values.begin(), sp.values.end());
                 values.insert(values.end(), sp.pictures.begin(), sp.pictures.end());
                 if (CountRows(conn, table + QStringLiteral(" where ") + byCode, {sp.testCode}) > 0) {
                     UpdateRows(conn, table, values, byCode, {sp.testCode});
                 } else {
-                    values.emplace(values.begin(), QStringLiteral("TRI_CODE"), sp.triCode);
+                    values.emplace(values.begin(), QStringLiteral("TRI_CODE"), sample + QString::fromLatin1(s.type));
                     InsertRow(conn, table, values);
                 }
             }
         }
         work.Commit();
         for (int Index = 1; Index <= 2; ++Index) {
+            std::map<QString, QString> renamed;
+            for (const Specimen& sp : kept[Index])
+                renamed[sp.stored] = sp.testCode;
+            RenameKeptSpecimens(Index, renamed);
             storedSpecimens_[Index].clear();
             for (const Specimen& sp : specimens[Index])
                 storedSpecimens_[Index] << sp.testCode;
+            // The columns show the numbers they are stored under.
+            if (ListedSample() == sample)
+                WriteLabels(Index);
         }
     }, KeepDescription(&failure));
     if (!saved) {
@@ -854,11 +946,6 @@ std::vector<TestEntryForm::ColumnValue> frmTriaxialSand::SpecimenValues(int Inde
     const Specimens& s = kSpecimens[Index];
     const QString where = QString::fromLatin1(s.type);
     std::vector<ColumnValue> values;
-    const std::optional<double> order = CellNumber(GetCellText(grid, c, kOrderRow));
-    if (!order)
-        throw std::invalid_argument(QStringLiteral("%1 %2열의 시험순서가 없습니다.").arg(where).arg(c).toStdString());
-    values.emplace_back(QString::fromLatin1(s.order), *order);
-    values.emplace_back(QString::fromLatin1(s.code), kProjectCode + GetCellText(grid, c, kTestCodeRow));
     for (long r = 1; r <= RowsOf(Index); ++r)
         values.emplace_back(QString::fromLatin1((*s.rows)[static_cast<std::size_t>(r - 1)].column), StoredNumber(grid, c, r, where));
     return values;
@@ -939,14 +1026,25 @@ void frmTriaxialSand::cmInsert_Click(int Index)
         grid::SpreadGrid& grid = fpSpread(Index);
         if (grid.MaxCols() >= kMaxTestCount)
             return;  // a test code keeps two digits
-        InsertSpreadCol(grid, SelectedCol);
-        if (Index != 0) {
+        if (Index == 0) {
+            InsertSpreadCol(grid, SelectedCol);
+        } else {
+            // After the last column shown, a column a lower count cut off comes back as it was.
+            CutGridLines& cut = cutSpecimens_[static_cast<std::size_t>(Index)];
+            const int rows = static_cast<int>(RowsOf(Index));
+            QStringList back;
+            const long after = std::max(SelectedCol, 0L);
+            if (const auto it = cut.Lines().find(after + 1); after >= grid.MaxCols() && it != cut.Lines().end()) {
+                back = it->second.mid(rows);
+                it->second = it->second.mid(0, rows);
+            }
+            cut.Insert(grid, SelectedCol);
             QStringList& stored = storedSpecimens_[Index];
             stored.insert(static_cast<int>(std::min<long>(SelectedCol, stored.size())), QString());
+            ShiftPictures(Index, SelectedCol, true);
+            TakeSpecimenExtras(Index, SelectedCol + 1, back);
         }
         forms::SetInputTyped(*this, true);  // a column added by the user, not stored yet
-        if (Index != 0)
-            ShiftPictures(Index, SelectedCol, true);
         if (!mTestNumClicked)
             txtTestNum(Index).SetText(QString::number(grid.MaxCols()));
     });
@@ -965,39 +1063,23 @@ void frmTriaxialSand::cmDelete_Click(int Index)
         if (column < 1 || column > grid.MaxCols())
             return;
         if (Index != 0) {
-            // Only the specimen named goes: the stored specimens behind it take the places their columns
-            // move to (order and code), in one transaction. What the user typed or picked in the other
-            // columns stays on the page, saved or let go with it.
-            const Specimens& s = kSpecimens[Index];
-            const QString table = QString::fromLatin1(s.table);
-            const QString codeColumn = QString::fromLatin1(s.code);
+            // Only the specimen named goes, at once: the stored specimens behind it close the gap its
+            // number leaves, also those the page shows in other places or keeps cut off by a lower count.
+            // What the user typed or picked in the other columns stays on the page, saved or let go with it.
             QStringList& stored = storedSpecimens_[Index];
             const QString gone = stored.value(static_cast<int>(column - 1));
-            db::Connection& conn = ProjectConnection();
-            db::Transaction work(conn);
             if (!gone.isEmpty())
-                conn.Execute(QStringLiteral("delete from %1 where %2 = ?").arg(table, codeColumn), gone);
-            std::vector<std::pair<long, QString>> moving;  // column, stored code
-            for (long c = column + 1; c <= grid.MaxCols(); ++c)
-                if (const QString code = stored.value(static_cast<int>(c - 1)); !code.isEmpty())
-                    moving.emplace_back(c, code);
-            // Through names no specimen holds, so that no code taken meets one still to move.
-            for (const auto& [c, code] : moving)
-                conn.Execute(QStringLiteral("update %1 set %2 = ? where %2 = ?").arg(table, codeColumn), QStringLiteral("#") + code, code);
-            for (const auto& [c, code] : moving) {
-                const QString moved = kProjectCode + GetCellText(grid, c, 0) + vb::Format(static_cast<double>(c - 1), QStringLiteral("00"));
-                conn.Execute(QStringLiteral("update %1 set %2 = ?, %3 = ? where %2 = ?").arg(table, codeColumn, QString::fromLatin1(s.order)),
-                             {moved, static_cast<double>(c - 1), QStringLiteral("#") + code});
-                stored[static_cast<int>(c - 1)] = moved;
-            }
-            work.Commit();
+                RenameKeptSpecimens(Index, DeleteStoredSpecimen(Index, gone));
             if (column - 1 < stored.size())
                 stored.removeAt(static_cast<int>(column - 1));
             if (gone.isEmpty())
                 forms::SetInputTyped(*this, true);  // a specimen not stored gone from the page only
         }
         SelectedCol = column;
-        DeleteSpreadCol(grid, SelectedCol);
+        if (Index == 0)
+            DeleteSpreadCol(grid, SelectedCol);
+        else
+            cutSpecimens_[static_cast<std::size_t>(Index)].Delete(grid, SelectedCol);
         if (Index == 0)
             forms::SetInputTyped(*this, true);  // the column is gone from the page only: saving removes it
         if (Index != 0)
@@ -1010,6 +1092,40 @@ void frmTriaxialSand::cmDelete_Click(int Index)
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("시편을 삭제할 수 없습니다."), failure);
+}
+
+std::map<QString, QString> frmTriaxialSand::DeleteStoredSpecimen(int Index, const QString& code)
+{
+    const Specimens& s = kSpecimens[Index];
+    const QString table = QString::fromLatin1(s.table);
+    const QString codeColumn = QString::fromLatin1(s.code);
+    const QString orderColumn = QString::fromLatin1(s.order);
+    std::map<QString, QString> renamed;
+    db::Connection& conn = ProjectConnection();
+    db::Transaction work(conn);
+    const db::Recordset row = conn.Execute(QStringLiteral("select TRI_CODE, %1 from %2 where %3 = ?").arg(orderColumn, table, codeColumn), code);
+    if (row.RecordCount() < 1)
+        return renamed;  // no longer stored
+    const QString triCode = TextOf(row, QStringLiteral("TRI_CODE"));
+    const double gone = row.Fields(orderColumn).ToDouble();
+    conn.Execute(QStringLiteral("delete from %1 where %2 = ?").arg(table, codeColumn), code);
+    std::vector<std::pair<QString, long>> moving;  // stored code, order
+    for (db::Recordset rs = conn.Execute(QStringLiteral("select %1, %2 from %3 where TRI_CODE = ? and %2 > ? order by %2")
+                                             .arg(codeColumn, orderColumn, table),
+                                         triCode, gone);
+         !rs.EOF_(); rs.MoveNext())
+        moving.emplace_back(TextOf(rs, codeColumn), static_cast<long>(rs.Fields(orderColumn).ToDouble()));
+    // Through names no specimen holds, so that no code taken meets one still to move.
+    for (const auto& [old, order] : moving)
+        conn.Execute(QStringLiteral("update %1 set %2 = ? where %2 = ?").arg(table, codeColumn), QStringLiteral("#") + old, old);
+    for (const auto& [old, order] : moving) {
+        const QString moved = triCode + vb::Format(static_cast<double>(order - 1), QStringLiteral("00"));
+        conn.Execute(QStringLiteral("update %1 set %2 = ?, %3 = ? where %2 = ?").arg(table, codeColumn, orderColumn),
+                     {moved, static_cast<double>(order - 1), QStringLiteral("#") + old});
+        renamed[old] = moved;
+    }
+    work.Commit();
+    return renamed;
 }
 
 bool frmTriaxialSand::PictureInUse(const QString& name)

@@ -1317,3 +1317,50 @@ TEST_F(HolePage, AControlCharacterPastedIntoANumberBoxIsRefusedAtTheBox)
         }
     }
 }
+
+// The layers of CB001 end at 15 m. Where the stored depth differs, the page shows the layers' bottom and
+// its save asks before it replaces the stored depth: 아니오 keeps (and shows) the stored depth, 예 stores
+// the layers' bottom. A depth the user typed is his, and a stored depth that agrees is no question.
+TEST_F(HolePage, AStoredDepthIsReplacedByTheLayersBottomOnlyWhenConfirmed)
+{
+    const QString question =
+        "시추공의 총심도와 지층의 최종심도가 일치하지 않습니다. 시추공 총심도를 변경하시겠습니까?";
+    struct Case {
+        const char* what;
+        QString stored;        // HOLE_TOTAL_DEPTH before the page opens
+        int answer;            // to the question, when it comes
+        bool asked;
+        QString depthAfter;    // stored and shown after the save
+    };
+    const Case cases[] = {
+        {"a depth typed before, kept", "16", forms::vbNo, true, "16"},
+        {"a depth typed before, replaced", "16", forms::vbYes, true, "15"},
+        {"a depth that agrees with the layers", "15", forms::vbYes, false, "15"},
+    };
+    Exec(kStoredCB001);
+    Exec("insert into GEO_LAYER_INFO (HOLE_CODE, LAYER_CODE, LAYER_DEPTH_FROM, LAYER_DEPTH_TO) values "
+         "('P0142CB001', 'L1', 0, 5), ('P0142CB001', 'L2', 5, 15)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("update GEO_HEADER set HOLE_TOTAL_DEPTH = ? where HOLE_CODE = 'P0142CB001'", {c.stored});
+        Load("P0142CB001");
+        frmHole& page = ActivePage<frmHole>();
+        ASSERT_EQ(page.txtDepth.Text(), "15");
+        QTest::mouseClick(&page.txtEX, Qt::LeftButton);
+        PressKey(page.txtEX, Qt::Key_End);
+        TypeKeys(page.txtEX, "x");
+        (*ui)->Clear();
+        (*ui)->AnswerMsgBox(c.answer);
+        ASSERT_TRUE(page.SaveHoleData());
+        const std::vector<QString> asked = c.asked ? std::vector<QString>{question} : std::vector<QString>{};
+        EXPECT_EQ((*ui)->Messages(), asked);
+        EXPECT_EQ(Header("HOLE_TOTAL_DEPTH", "P0142CB001"), QStringList{c.depthAfter});
+        EXPECT_EQ(Header("HOLE_DESC", "P0142CB001"), QStringList{"비고 textx"});
+        EXPECT_EQ(page.txtDepth.Text(), c.depthAfter);
+        // Saved again, nothing more is asked.
+        (*ui)->Clear();
+        ASSERT_TRUE(page.SaveHoleData());
+        EXPECT_TRUE((*ui)->Messages().empty());
+        Exec("update GEO_HEADER set HOLE_DESC = '비고 text' where HOLE_CODE = 'P0142CB001'");
+    }
+}

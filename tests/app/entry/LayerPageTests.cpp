@@ -11,6 +11,7 @@
 #include "app/foundation/GridProcedures.h"
 #include "app/shell/ColorTable.h"
 #include "platform/forms/SSTab.h"
+#include "platform/forms/TypedInput.h"
 
 #include <array>
 #include <memory>
@@ -724,4 +725,30 @@ TEST_F(LayerPage, ALetterTypedIntoADepthIsToldByTheRealBoxAndTheCorrectedDepthIs
     page.cmdNext.SetValue(true);
     EXPECT_EQ(Rows("select LAYER_DEPTH_FROM, LAYER_DEPTH_TO from GEO_LAYER_INFO order by LAYER_CODE"),
               QStringList({"0|5", "5|20"}));
+}
+
+// A letter typed over a stored depth and refused by the real box gives the cell back its value: the page
+// holds no input then, and nothing is asked about it.
+TEST_F(LayerPage, ADepthGivenBackAfterARefusedLetterIsNoInput)
+{
+    Header("20", 2);
+    StoredLayer(1, 0, 5);
+    StoredLayer(2, 5, 20);
+    frmLayerInfo& page = ActivePage<frmLayerInfo>();
+    page.SettingLayerInfo();
+    ASSERT_FALSE(forms::InputTyped(page));
+    grid::SpreadGrid& grid = page.fpSpread;
+    RealMessageBoxes boxes;
+    OpenCellForTyping(grid, 2, 1);
+    TypeKeys(grid, "x");
+    EXPECT_EQ(boxes.Texts(), QStringList{"숫자를 입력하세요"});
+    PressKey(grid, Qt::Key_Return);
+    EXPECT_EQ(GetCellText(grid, 2, 1), "5");
+    EXPECT_FALSE(forms::InputTyped(page));
+    // A depth typed afterwards is input again.
+    OpenCellForTyping(grid, 2, 1);
+    TypeKeys(grid, "6");
+    PressKey(grid, Qt::Key_Return);
+    EXPECT_TRUE(forms::InputTyped(page));
+    EXPECT_EQ(boxes.Texts().size(), 1);
 }

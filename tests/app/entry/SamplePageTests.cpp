@@ -3,6 +3,7 @@
 #include "platform/forms/TypedInput.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/RealMessageBoxes.h"
+#include "tests/support/StoredRowChecks.h"
 #include "tests/support/LayoutAudit.h"
 
 #include "app/entry/frmSampleInfo.h"
@@ -894,11 +895,11 @@ TEST_F(SamplePage, ARaisedCountShowsTheDroppedStoredSampleAgainAndANewSampleCome
     }
 }
 
-// With CR03 dropped from the grid by the count, a new row in its place (inserted below the second row) takes the
-// lowest number no stored sample holds, 04, whatever its kind: picked in its list the row shows it at once, set
-// without the list it is given at the save. No box comes, and 다음 stores the row beside CR03, which keeps its
-// depths, method and basic properties.
-TEST_F(SamplePage, ANewRowInThePlaceOfADroppedStoredSampleTakesTheLowestFreeNumber)
+// With CR03 cut off the grid by the count, a new row inserted below the second row moves CR03 on to 04 with the rows
+// shown (it stays on the page, cut off), and the new row takes the number that frees, 03, whatever its kind: picked
+// in its list the row shows it at once, set without the list it is given at the save. With the count raised, CR04
+// comes back, and 다음 stores the new row beside it, CR04 with its depths, method and basic properties; no box comes.
+TEST_F(SamplePage, ANewRowInsertedBeforeASampleCutOffTakesTheNumberItFrees)
 {
     for (const NewKind& kind : kNewKinds)
         for (const bool picked : {true, false}) {
@@ -912,7 +913,10 @@ TEST_F(SamplePage, ANewRowInThePlaceOfADroppedStoredSampleTakesTheLowestFreeNumb
             QCoreApplication::processEvents();
             ASSERT_EQ(grid.MaxRows(), 3);
             EXPECT_EQ(page.txtNum.Text(), "3");
-            const QString code = "CB001" + QString::fromLatin1(kind.code) + "04";
+            EXPECT_EQ(Rows("select SAMPLE_CODE from GEO_SAMPLE_INFO order by 1"),
+                      QStringList({"P0142CB001CR04", "P0142CB001SS02", "P0142CB001UD01"}));
+            ExpectStoredRowsConsistent(*gConn);
+            const QString code = "CB001" + QString::fromLatin1(kind.code) + "03";
             RealMessageBoxes boxes;
             if (picked) {
                 PickInList(grid, 2, 3, QString::fromUtf8(kind.letter));
@@ -922,32 +926,130 @@ TEST_F(SamplePage, ANewRowInThePlaceOfADroppedStoredSampleTakesTheLowestFreeNumb
             }
             PickInList(grid, 3, 3, "블");
             TypeDepths(grid, 3, "21.0", "21.6");
+            TypeCount(page, "4");
+            EXPECT_EQ(GridRow(grid, 4), QStringList({"CB001CR04", "암석코어", "코어배럴", "12", "12.8"}));
             QTest::mouseClick(&page.cmdNext, Qt::LeftButton);
             QCoreApplication::processEvents();
             EXPECT_EQ(boxes.Texts(), QStringList());
             EXPECT_FALSE(page.Visible());
-            QStringList expected = kCoreBoreholeStored;
-            expected << QStringLiteral("P0142%1|~|21|21.6|M7|%2|~|~|~|~|~|~").arg(code, QString::fromLatin1(kind.code));
+            QStringList expected = kCoreBoreholeStored.mid(0, 2);
+            expected << QStringLiteral("P0142%1|~|21|21.6|M7|%2|~|~|~|~|~|~").arg(code, QString::fromLatin1(kind.code))
+                     << "P0142CB001CR04|CR04|12|12.8|M5|CR|CL|21.5|35|12|1.85|2.65";
             EXPECT_EQ(CoreBoreholeRows(), expected);
-            EXPECT_EQ(SampleNum(), "3");
+            EXPECT_EQ(SampleNum(), "4");
+            ExpectStoredRowsConsistent(*gConn);
         }
 }
 
-// An insert that would move a sample onto the number of a stored sample the grid does not show (SS02 to 03, which
-// the dropped CR03 holds) is refused: the box says why in Korean and nothing is written.
-TEST_F(SamplePage, AnInsertThatWouldGiveTheNumberOfADroppedStoredSampleIsRefusedAndWritesNothing)
+// An insert or a delete renumbers a stored sample the count cut off the grid with the rows shown: inserted above
+// SS02, SS02 and the cut CR03 take 03 and 04 at once; deleting UD01, SS02 and the cut CR03 take 01 and 02. The
+// count raised again shows the cut sample under its new code, and the database holds no number twice.
+TEST_F(SamplePage, InsertAndDeleteRenumberTheSamplesTheCountCutOffWithTheRowsShown)
 {
-    frmSampleInfo& page = CoreBoreholeLoweredToTwo();
-    (*ui)->AnswerMsgBox(forms::vbOK);
-    page.fpSpread.Click(2, 1);
-    page.cmInsert.SetValue(true);
+    {
+        SCOPED_TRACE("insert");
+        frmSampleInfo& page = CoreBoreholeLoweredToTwo();
+        page.fpSpread.Click(2, 1);
+        page.cmInsert.SetValue(true);
+        EXPECT_TRUE((*ui)->Transcript().empty());
+        EXPECT_EQ(Codes(page), QStringList({"CB001UD01", "", "CB001SS03"}));
+        EXPECT_EQ(Rows("select SAMPLE_CODE, SAMPLE_DEPTH_FROM from GEO_SAMPLE_INFO order by 1"),
+                  QStringList({"P0142CB001CR04|12", "P0142CB001SS03|3", "P0142CB001UD01|0"}));
+        ExpectStoredRowsConsistent(*gConn);
+        TypeCount(page, "4");
+        EXPECT_EQ(GridRow(page.fpSpread, 4), QStringList({"CB001CR04", "암석코어", "코어배럴", "12", "12.8"}));
+    }
+    TearDown();
+    SetUp();
+    {
+        SCOPED_TRACE("delete");
+        frmSampleInfo& page = CoreBoreholeLoweredToTwo();
+        page.fpSpread.Click(2, 1);
+        (*ui)->AnswerMsgBox(forms::vbYes);
+        page.cmDelete.SetValue(true);
+        EXPECT_EQ(Codes(page), QStringList({"CB001SS01"}));
+        EXPECT_EQ(Rows("select SAMPLE_CODE, SAMPLE_DEPTH_FROM from GEO_SAMPLE_INFO order by 1"),
+                  QStringList({"P0142CB001CR02|12", "P0142CB001SS01|3"}));
+        ExpectStoredRowsConsistent(*gConn);
+        TypeCount(page, "2");
+        EXPECT_EQ(GridRow(page.fpSpread, 2), QStringList({"CB001CR02", "암석코어", "코어배럴", "12", "12.8"}));
+    }
+}
+
+// Rows typed and not saved, and a stored row typed over, are kept by a lower count: 3, then 1, then 3 shows them as
+// they were, and 다음 stores what they show.
+TEST_F(SamplePage, ALowerCountThenAHigherOneKeepsTheRowsTyped)
+{
+    Exec("insert into GEO_SITETEST (HOLE_CODE, SAMPLE_NUM) values ('P0142CB002', 0)");
+    SetCurrentHoleFromHeader("P0142CB002");
+    frmSampleInfo& page = ActivePage<frmSampleInfo>();
+    page.SettingSampleInfo();
+    grid::SpreadGrid& grid = page.fpSpread;
+    TypeCount(page, "3");
+    ASSERT_EQ(grid.MaxRows(), 3);
+    for (long row = 1; row <= 3; ++row) {
+        PickInList(grid, 2, row, "불");
+        PickInList(grid, 3, row, "블");
+        TypeDepths(grid, row, QString::number(row * 2), QString::number(row * 2 + 1));
+    }
+    QList<QStringList> typed;
+    for (long row = 1; row <= 3; ++row)
+        typed << GridRow(grid, row);
+    TypeCount(page, "1");
+    ASSERT_EQ(grid.MaxRows(), 1);
+    TypeCount(page, "3");
+    ASSERT_EQ(grid.MaxRows(), 3);
+    for (long row = 1; row <= 3; ++row)
+        EXPECT_EQ(GridRow(grid, row), typed[row - 1]) << row;
+    QTest::mouseClick(&page.cmdNext, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE((*ui)->Transcript().empty());
+    EXPECT_EQ(Rows("select SAMPLE_CODE, SAMPLE_DEPTH_FROM, SAMPLE_DEPTH_TO from GEO_SAMPLE_INFO where HOLE_CODE = 'P0142CB002' "
+                   "order by 1"),
+              QStringList({"P0142CB002UD01|2|3", "P0142CB002UD02|4|5", "P0142CB002UD03|6|7"}));
+    ExpectStoredRowsConsistent(*gConn);
+
+    // A stored sample typed over keeps what was typed.
+    ActivePage<frmSampleInfo>().SettingSampleInfo();
+    TypeDepths(grid, 3, "6.5", "7");
+    TypeCount(page, "1");
+    TypeCount(page, "3");
+    EXPECT_EQ(GetCellText(grid, 4, 3), "6.5");
+}
+
+// A lowered count and 다음: the stored sample the count cut off is named in the question of the page's own delete.
+// 아니요 saves nothing and the page stays; 예 deletes it with its results and picture, and the page moves on.
+TEST_F(SamplePage, ASaveAsksBeforeItDeletesTheSamplesTheCountCutOff)
+{
+    frmSampleInfo& page = ActivePage<frmSampleInfo>();
+    page.SettingSampleInfo();
+    TypeCount(page, "2");
+    ASSERT_EQ(page.fpSpread.MaxRows(), 2);
+    const QStringList samples = Samples(), results = Results(), pictures = PictureContents();
+    (*ui)->AnswerMsgBox(forms::vbNo);
+    QTest::mouseClick(&page.cmdNext, Qt::LeftButton);
+    QCoreApplication::processEvents();
     ASSERT_EQ((*ui)->Transcript().size(), 1u);
-    EXPECT_EQ((*ui)->Transcript()[0].text, "시료를 삽입할 수 없습니다.\r\n시료 P0142CB001CR03이(가) 이미 03번을 쓰고 있어, "
-                                           "시료 P0142CB001SS02에 같은 번호를 줄 수 없습니다.");
+    EXPECT_EQ((*ui)->Transcript()[0].text, "CB001SS03 시료와 그 시험결과를 삭제하시겠습니까?");
+    EXPECT_EQ((*ui)->Transcript()[0].title, "확인");
     EXPECT_TRUE(page.Visible());
-    EXPECT_EQ(Codes(page), QStringList({"CB001UD01", "CB001SS02"}));
-    EXPECT_EQ(CoreBoreholeRows(), kCoreBoreholeStored);
+    EXPECT_EQ(Samples(), samples);
+    EXPECT_EQ(Results(), results);
+    EXPECT_EQ(PictureContents(), pictures);
     EXPECT_EQ(SampleNum(), "3");
+
+    (*ui)->AnswerMsgBox(forms::vbYes);
+    QTest::mouseClick(&page.cmdNext, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ((*ui)->Transcript().size(), 2u);
+    EXPECT_FALSE(page.Visible());
+    EXPECT_EQ(Samples(), samples.mid(1, 2));  // (in code order: SS03 first)
+    EXPECT_EQ(Results(), results.mid(1, 2));
+    EXPECT_EQ(PictureContents(), pictures.mid(1, 2));
+    EXPECT_EQ(SampleNum(), "2");
+    ExpectStoredRowsConsistent(*gConn);
+    page.SettingSampleInfo();
+    EXPECT_EQ(Codes(page), QStringList({"CB001UD01", "CB001UD02"}));
 }
 
 // A borehole whose numbers have gaps. 블록시료 picked in CR03's list (row 2) makes it BS03 at once: the sample keeps

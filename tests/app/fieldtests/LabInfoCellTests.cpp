@@ -117,7 +117,9 @@ TEST_F(LabInfoCells, TheDeleteKeyEmptiesTheActiveCellButNeverATestCode)
     EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(LabInfoCells, AClickOnATestSavesTheStepsShownAndShowsItsOwn)
+// A click on another test shows its steps; the steps shown before stay the page's, written by its save
+// (the click writes nothing).
+TEST_F(LabInfoCells, AClickOnATestHoldsTheStepsShownAndShowsItsOwn)
 {
     for (const char* code : {"P0142CB001W01", "P0142CB001W02"})
         StoredWaterPressure(QString::fromLatin1(code));
@@ -130,9 +132,12 @@ TEST_F(LabInfoCells, AClickOnATestSavesTheStepsShownAndShowsItsOwn)
     page.fpSpread(4).Click(2, 2);
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(Rows("select WP_CODE, WPTEST_WATER_PRESSURE from GEO_WP_TEST order by WP_CODE"),
-              QStringList({"P0142CB001W01|3", "P0142CB001W02|7"}));
+              QStringList({"P0142CB001W02|7"}));
     EXPECT_EQ(Cells(page.fpSpread(9)), QStringList({"CB001W02|7|7|7|7|7|7|7"}));
     EXPECT_EQ(page.CurSubCode(), "P0142CB001W02");
+    EXPECT_TRUE(page.Save());
+    EXPECT_EQ(Rows("select WP_CODE, WPTEST_WATER_PRESSURE from GEO_WP_TEST order by WP_CODE"),
+              QStringList({"P0142CB001W01|3", "P0142CB001W02|7"}));
 
     // Steps that fail their check: the message, and the steps and their test stay.
     SetCellText(page.fpSpread(9), 2, 1, "");

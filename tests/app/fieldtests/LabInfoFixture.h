@@ -138,4 +138,30 @@ protected:
     }
 
     std::vector<QString> Messages() const { return (*ui)->Messages(); }
+
+    // The stored rows of the coded tabs that break the rules of stored data, one line each: steps or
+    // readings without their test, two tests under one code, a test numbered above the count of its
+    // hole's tests (a number missing below it). Empty when every rule holds.
+    static QStringList BrokenRules()
+    {
+        static const char* const checks[] = {
+            "select 'GEO_WP_TEST without its test: ' || WP_CODE from GEO_WP_TEST "
+            "where WP_CODE not in (select WP_CODE from GEO_FIELD_WATERPRESSURE)",
+            "select 'GEO_FIELDPER_SUB without its test: ' || FIELDPER_CODE from GEO_FIELDPER_SUB "
+            "where FIELDPER_CODE not in (select FIELDPER_CODE from GEO_FIELD_PERMEABILITY)",
+            "select 'two tests under ' || WP_CODE from GEO_FIELD_WATERPRESSURE group by WP_CODE having count(*) > 1",
+            "select 'two tests under ' || FIELDPER_CODE from GEO_FIELD_PERMEABILITY group by FIELDPER_CODE having count(*) > 1",
+            "select 'two tests under ' || FIELDPRES_CODE from GEO_FIELD_PRESSUREMETER group by FIELDPRES_CODE having count(*) > 1",
+            "select 'a number missing below ' || WP_CODE from GEO_FIELD_WATERPRESSURE t where cast(substr(WP_CODE, -2) as integer) > "
+            "(select count(*) from GEO_FIELD_WATERPRESSURE u where u.HOLE_CODE = t.HOLE_CODE)",
+            "select 'a number missing below ' || FIELDPER_CODE from GEO_FIELD_PERMEABILITY t where cast(substr(FIELDPER_CODE, -2) as integer) > "
+            "(select count(*) from GEO_FIELD_PERMEABILITY u where u.HOLE_CODE = t.HOLE_CODE)",
+            "select 'a number missing below ' || FIELDPRES_CODE from GEO_FIELD_PRESSUREMETER t where cast(substr(FIELDPRES_CODE, -2) as integer) > "
+            "(select count(*) from GEO_FIELD_PRESSUREMETER u where u.HOLE_CODE = t.HOLE_CODE)",
+        };
+        QStringList broken;
+        for (const char* check : checks)
+            broken << Rows(QString::fromUtf8(check));
+        return broken;
+    }
 };

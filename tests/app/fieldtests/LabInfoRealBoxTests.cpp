@@ -4,8 +4,12 @@
 #include "tests/support/RealMessageBoxes.h"
 #include "tests/support/UserKeys.h"
 
+#include "app/shell/MainInfo.h"
+#include "platform/forms/TypedInput.h"
+
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTabBar>
 #include <QTimer>
 #include <optional>
 
@@ -114,7 +118,8 @@ TEST_F(LabInfoRealBoxes, ALetterIsRefusedAtItsKeyAndTheCellGetsBackItsValue)
 // A click on another test of the water-pressure or permeability list while a reading of the shown test
 // is missing: the real box names the missing column, and the list goes back to the test whose readings
 // the grid still shows, so that what is typed next is seen as that test's. Once the reading is typed,
-// the click on the other test stores it under its own test and shows the other test's readings.
+// the click on the other test shows the other test's readings and writes nothing; the page's save
+// stores the reading under its own test.
 TEST_F(LabInfoRealBoxes, ARefusedSwitchToAnotherTestLeavesTheListAtTheTestShown)
 {
     struct Case {
@@ -127,16 +132,17 @@ TEST_F(LabInfoRealBoxes, ARefusedSwitchToAnotherTestLeavesTheListAtTheTestShown)
         QStringList firstRows;   // of the first test, the reading typed again
         QStringList secondRows;
         QString query;      // the first test's readings as stored
+        QStringList before;
         QStringList stored;
     };
     const std::vector<Case> cases = {
         {"water pressure", 4, 9, 6, "1번째 현장수압_SUB 시험 루전_수압(kgf/㎠)을 입력하세요!", "4.5",
          {"CB001W01|3|30|12|0.00012|4.5|11.5|2.1"}, {"CB001W02|7|7|7|7|7|7|7"},
-         "select WPTEST_WATER_PRESSURE, WPLUGEON_PRESSURE from GEO_WP_TEST where WP_CODE = 'P0142CB001W01'", {"3|4.5"}},
+         "select WPTEST_WATER_PRESSURE, WPLUGEON_PRESSURE from GEO_WP_TEST where WP_CODE = 'P0142CB001W01'", {"3|3"}, {"3|4.5"}},
         {"permeability", 5, 10, 2, "1번째 현장투수_SUB 시험 수위를 입력하세요!", "8",
          {"10|8|2|3|4|5"}, {"20|9|9|9|9|9"},
          "select FIELDPER_SUB_TIME, FIELDPER_SUB_TOTAL_HEAD from GEO_FIELDPER_SUB where FIELDPER_CODE = 'P0142CB001E01'",
-         {"10|8"}},
+         {"10|1"}, {"10|8"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,6 +171,8 @@ TEST_F(LabInfoRealBoxes, ARefusedSwitchToAnotherTestLeavesTheListAtTheTestShown)
         EXPECT_EQ(boxes.Texts().size(), 1);
         EXPECT_EQ(list.ActiveRow(), 2);
         EXPECT_EQ(Cells(readings), c.secondRows);
+        EXPECT_EQ(Rows(c.query), c.before);
+        EXPECT_TRUE(page.Save());
         EXPECT_EQ(Rows(c.query), c.stored);
         forms::Unload<frmLabInfo>();
     }
@@ -222,5 +230,59 @@ TEST_F(LabInfoRealBoxes, AKeyThatMovesTheListShowsTheReadingsOfTheTestMovedTo)
         EXPECT_EQ(page.CurRow(), 1);
         EXPECT_EQ(page.CurSubCode(), first);
         forms::Unload<frmLabInfo>();
+    }
+}
+
+// Input saved by the page's own route leaves nothing to ask about: SPT's 타격횟수 typed 12 → 13 and the
+// TCR/RQD tab clicked (the tab change saves it), or a letter typed over 12 and refused by the real box,
+// the cell given back its value. Leaving by a double click on the tree then asks nothing. A letter
+// refused in one cell gives back that cell only: a value typed before in another cell stays input not
+// saved, and leaving asks about it.
+TEST_F(LabInfoRealBoxes, InputSavedByATabChangeOrGivenBackAfterARefusalIsNotAskedAbout)
+{
+    const QString question = "[기본현장시험정보] 창에 저장하지 않은 입력이 있습니다.\r\n저장하시겠습니까?";
+    struct Case {
+        const char* what;
+        const char* typedBefore;  // into 관입깊이 of row 1 first, or nothing
+        const char* typed;        // into 타격횟수 of row 1
+        bool tabClicked;
+        QStringList told;         // by the real boxes
+        const char* stored;       // SPT_N of row 1
+    };
+    const Case cases[] = {
+        {"13 saved by the tab change", nullptr, "13", true, {}, "13"},
+        {"a letter given back", nullptr, "x", false, {"숫자를 입력하세요"}, "12"},
+        {"a letter given back, then the tab change", nullptr, "x", true, {"숫자를 입력하세요"}, "12"},
+        {"a letter given back after 25 typed elsewhere", "25", "x", false, {"숫자를 입력하세요", question}, "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("update GEO_SPT set SPT_N = 12 where DEPTH_SPT = 1.5");
+        RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickCancel);
+        frmLabInfo& page = OpenAt(0);
+        grid::SpreadGrid& spt = page.fpSpread(0);
+        if (c.typedBefore) {
+            ClickCell(spt, 3, 1);
+            TypeKeys(spt, QString::fromUtf8(c.typedBefore));
+            PressKey(spt, Qt::Key_Return);
+        }
+        ClickCell(spt, 2, 1);
+        TypeKeys(spt, QString::fromUtf8(c.typed));
+        PressKey(spt, Qt::Key_Return);
+        if (c.tabClicked) {
+            QTabBar* tabs = page.SSTab.tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+            ASSERT_EQ(page.SSTab.Tab(), 1);
+        }
+        const bool unsaved = c.told.contains(question);
+        EXPECT_EQ(Rows("select SPT_N from GEO_SPT where DEPTH_SPT = 1.5"), QStringList({c.stored}));
+        EXPECT_EQ(forms::InputTyped(page), unsaved);
+
+        forms::TreeView& tree = ProjectTreeView();
+        tree.SetSelectedItem(tree.Nodes("Project"));
+        forms::Instance<MainInfo>().TreeView_DblClick();
+        EXPECT_EQ(boxes.Texts(), c.told);
+        EXPECT_EQ(page.Visible(), unsaved);  // 취소 keeps the page
+        UnloadLettingGo();
     }
 }

@@ -280,7 +280,8 @@ TEST_F(LabInfoRows, TheShownStepsFollowTheirTestToItsNewCode)
     EXPECT_EQ(Messages().size(), 2u);
     EXPECT_EQ(page.CurSubCode(), Code('W', 4));
     EXPECT_EQ(GetCellText(page.fpSpread(9), 1, 1), "CB001W04");
-    EXPECT_EQ(Steps(), QStringList({Code('W', 4) + "|1|9"}));
+    // The stored step moved with its test; the step typed is the page's until its save.
+    EXPECT_EQ(Steps(), QStringList({Code('W', 4) + "|1|1"}));
     SetCellText(page.fpSpread(9), 2, 1, "8");
     ASSERT_TRUE(page.SaveLabInfo(4, true));
     EXPECT_EQ(Steps(), QStringList({Code('W', 4) + "|1|8"}));

@@ -8,10 +8,12 @@
 #include "app/shell/MainInfo.h"
 #include "app/shell/MetaWindow.h"
 #include "tests/app/foundation/TemplateCopy.h"
+#include "tests/support/RealMessageBoxes.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QStandardPaths>
@@ -343,6 +345,127 @@ TEST_F(MainmetaTest, AFileThatFailsValidationIsReportedAndTheDocumentStays)
     EXPECT_EQ((*ui)->Messages(), std::vector<QString>({"문서를 읽어오는 중 오류가 발생했습니다.\r\n에러 코드: 4\r\n원인: The file \"" +
                                                        empty + "\" is empty.\r\n오류 문장: \r\n0줄, 0, 오류"}));
     EXPECT_EQ(RootChildren(), QStringList({"메타데이터표준명"}));
+}
+
+// 파일, 열기 as the user chooses it: a click on the menu bar's 파일, then on 열기 in the menu it opens.
+void ChooseFileOpen(Mainmeta& editor)
+{
+    QMenuBar& bar = editor.MenuBar();
+    QAction* file = editor.menuFile.SubMenu().menuAction();
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.actionGeometry(file).center());
+    QMenu& menu = editor.menuFile.SubMenu();
+    ASSERT_TRUE(QTest::qWaitFor([&menu] { return menu.isVisible(); }, 10000)) << "the 파일 menu did not open";
+    QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(&editor.FileOpen.Action()).center());
+}
+
+// Files that parse but are no metadata document, and one with the right root that the metadata's
+// definition refuses.
+struct ForeignFile {
+    const char* what;
+    QByteArray bytes;
+    QString reasonHolds;  // a part of the reason the message gives
+    bool parses;          // else the parse itself refused it (the parse-error message)
+};
+
+std::vector<ForeignFile> ForeignFiles()
+{
+    return {
+        {"another root element", "<?xml version=\"1.0\"?><foo>bar</foo>", "<foo>", true},
+        {"the root without a document type",
+         "<?xml version=\"1.0\"?>\n<MD_메타데이터><메타데이터표준명>남의 것</메타데이터표준명></MD_메타데이터>\n",
+         "Sample.dtd", true},
+        {"the root checked only against a definition of its own",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE MD_메타데이터 [<!ELEMENT MD_메타데이터 ANY><!ELEMENT 아무것 (#PCDATA)>]>\n"
+         "<MD_메타데이터><아무것>남의 것</아무것></MD_메타데이터>\n",
+         "Sample.dtd", true},
+        {"the root with an element Sample.dtd does not know", MetaFile("<미정의요소>x</미정의요소>\n"), "미정의요소", false},
+    };
+}
+
+// The file good.xml opened through the menu; other.xml is then given to 열기.
+class ForeignFileTest : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        good = dir.filePath("good.xml");
+        other = dir.filePath("other.xml");
+        ASSERT_NO_FATAL_FAILURE(WriteFile(good, MetaFile("<메타데이터표준명>첫 문서</메타데이터표준명>\n")));
+        Editor().Show();
+        (*ui)->AnswerOpen(good);
+        ASSERT_NO_FATAL_FAILURE(ChooseFileOpen(Editor()));
+        ASSERT_EQ(Editor().MetaFilePath(), good);
+        ASSERT_TRUE((*ui)->Messages().empty());
+        Take();
+    }
+
+    // Nothing of the refused file reached the sections, the document, the title or the file File, Save
+    // writes, and the refused file was not touched.
+    void ExpectKept(const ForeignFile& c) const
+    {
+        EXPECT_TRUE(Take().isEmpty());
+        EXPECT_EQ(RootChildren(), QStringList({"메타데이터표준명"}));
+        EXPECT_EQ(gMetaDoc->DocumentElement().ChildElements()[0].Text(), "첫 문서");
+        EXPECT_EQ(Editor().Caption(), "메타데이터 입력 - " + good);
+        EXPECT_EQ(Editor().MetaFilePath(), good);
+        EXPECT_EQ(ReadFile(other), c.bytes);
+    }
+
+    QString good, other;
+};
+
+// A file that is no metadata is refused at 열기 with one message naming it and why; the editor keeps
+// what it showed, and a save writes the file opened before, never the refused one.
+TEST_F(ForeignFileTest, AFileThatIsNoMetadataIsRefusedAtOpen)
+{
+    for (const ForeignFile& c : ForeignFiles()) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(WriteFile(other, c.bytes));
+        (*ui)->Clear();
+        (*ui)->AnswerOpen(other).AnswerMsgBox(forms::vbOK);
+        ASSERT_NO_FATAL_FAILURE(ChooseFileOpen(Editor()));
+        EXPECT_TRUE((*ui)->AllAnswered());
+        ASSERT_EQ((*ui)->Messages().size(), 1u);
+        const ScriptedInteraction::Entry& box = (*ui)->Transcript().back();
+        EXPECT_EQ(box.title, "오류");
+        EXPECT_TRUE(box.text.contains(c.reasonHolds)) << box.text.toStdString();
+        if (c.parses) {
+            const QStringList lines = box.text.split("\r\n");
+            ASSERT_EQ(lines.size(), 3) << box.text.toStdString();
+            EXPECT_EQ(lines[0], "메타데이터 파일이 아니어서 열지 않았습니다.");
+            EXPECT_EQ(lines[1], other);
+            EXPECT_EQ(box.icon(), forms::vbCritical);
+        } else {
+            EXPECT_TRUE(box.text.startsWith("문서를 읽어오는 중 오류가 발생했습니다.\r\n")) << box.text.toStdString();
+        }
+        ExpectKept(c);
+
+        (*ui)->Clear();
+        Editor().FileSave.Action().trigger();
+        EXPECT_TRUE((*ui)->Messages().empty());
+        EXPECT_TRUE(ReadFile(good).contains("첫 문서"));
+        EXPECT_EQ(ReadFile(other), c.bytes);
+    }
+}
+
+// The same with the real file dialog and the real box, closed by a key from a timer while the command
+// waits on it.
+TEST_F(ForeignFileTest, AFileThatIsNoMetadataIsRefusedByTheRealBox)
+{
+    for (const ForeignFile& c : ForeignFiles()) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(WriteFile(other, c.bytes));
+        RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
+        boxes.AnswerFileDialogs(other);
+        ASSERT_NO_FATAL_FAILURE(ChooseFileOpen(Editor()));
+        ASSERT_EQ(boxes.FileDialogFilters().size(), 1u);
+        ASSERT_EQ(boxes.Texts().size(), 1) << boxes.Texts().join("|").toStdString();
+        EXPECT_TRUE(boxes.Texts()[0].contains(c.reasonHolds)) << boxes.Texts()[0].toStdString();
+        if (c.parses) {
+            EXPECT_TRUE(boxes.Texts()[0].contains(other)) << boxes.Texts()[0].toStdString();
+        }
+        ExpectKept(c);
+    }
 }
 
 TEST_F(MainmetaTest, FileNewLeavesTheBareRoot)

@@ -153,6 +153,13 @@ TEST_F(ProjectDocumentTest, SavingADocumentNotReadFromTheFileAsksFirst)
              EXPECT_TRUE(RootChildren().isEmpty());
          },
          {"문서를 읽어오는 중 오류가 발생했습니다."}},
+        {"a project file that is no metadata (the template is shown)", "<?xml version=\"1.0\"?><foo>bar</foo>",
+         [](ProjectDocumentTest& t) {
+             ASSERT_NO_FATAL_FAILURE(t.ShowEditor());
+             EXPECT_TRUE(RootChildren().isEmpty());
+             EXPECT_EQ(gMetaDoc->DocumentElement().TagName(), kMetaRootName);
+         },
+         {"메타데이터 파일이 아니어서 열지 않았습니다.\r\n" + aXml + "\r\n문서 요소가 <foo>"}},
     };
     for (const int answer : {forms::vbNo, forms::vbYes}) {
         for (const Case& c : cases) {

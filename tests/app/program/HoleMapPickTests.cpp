@@ -3,8 +3,11 @@
 // "다음" or left without saving. The status bar follows the pointer all along; the map shows the
 // borehole once, where the page shows it while the page is open and where it is stored once it is left.
 #include "tests/app/program/ProgramFixture.h"
+#include "tests/support/RealMessageBoxes.h"
+#include "tests/support/UserKeys.h"
 
 #include "app/entry/frmHole.h"
+#include "platform/forms/TypedInput.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <QMenu>
@@ -221,6 +224,136 @@ TEST_F(HoleMapPick, APickNotSavedLeavesTheStoredPositionOnTheMapOnceThePageIsLef
     shown = MarkerPixels(*control);
     EXPECT_FALSE(shown.contains(at));
     EXPECT_EQ(shown, stored);
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
+}
+
+QString Question(const QString& caption)
+{
+    return "[" + caption + "] 창에 저장하지 않은 입력이 있습니다.\r\n저장하시겠습니까?";
+}
+
+// The same with CB001's header stored complete (김시추 its driller), loaded into the page from the tree,
+// the page active for the user's keys and mouse; the boxes answered as a user answers them.
+class HoleMapPickLeft : public HoleMapPick {
+protected:
+    void SetUp() override
+    {
+        HoleMapPick::SetUp();
+        ProjectConnection().Execute(
+            "UPDATE GEO_HEADER SET HOLE_ADMINISTRATIVE_DISTRICT = '110002을지로 1가', HOLE_COORDINATE = '3', "
+            "HOLE_BORING_BY = '김시추', HOLE_INSPECTED_BY = '이조사', HOLE_DATE_FROM = '2007-05-01', "
+            "HOLE_DATE_TO = '2007-05-20', HOLE_DIA = 'NX', HOLE_BORING_METHOD = '와이어라인', "
+            "HOLE_BORING_MACHINE = 'YBM', HOLE_TOTAL_DEPTH = 25, HOLE_LAYER_NUM = 5, HOLE_OR_TM_X = 200000, "
+            "HOLE_OR_TM_Y = 450000 WHERE HOLE_CODE = 'P0142CB001'");
+        forms::SetInputTyped(*page, false);  // what SetUp wrote into the page is let go with the reload
+        ASSERT_NO_FATAL_FAILURE(DoubleClickNode("CB001Hole"));
+        ASSERT_TRUE(page->Visible());
+        ASSERT_EQ(page->txtBoringBy.Text(), "김시추");
+        QApplication::setActiveWindow(page);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page));
+        (*ui)->Clear();
+    }
+
+    // "지도 선택 입력" clicked with the mouse, its instruction closed in the real box.
+    void ClickPickButton()
+    {
+        RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickOk);
+        QTest::mouseClick(&page->cmdHole, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(boxes.Texts().size(), 1);
+        control->grab();
+    }
+
+    // A left click at the point, a right click there and "저장" in the menu when the map shows one; true
+    // when it did (the map was waiting for the position).
+    bool ClickAndSaveIfAsked(QPoint at)
+    {
+        QWindow* window = control->window()->windowHandle();
+        QTest::mouseClick(window, Qt::LeftButton, {}, InWindow(at));
+        bool menuShown = false;
+        QTimer::singleShot(0, [&menuShown] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                menuShown = true;
+                for (QAction* action : menu->actions())
+                    if (action->text() == "저장")
+                        menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+            }
+        });
+        QTest::mousePress(window, Qt::RightButton, {}, InWindow(at));
+        QTest::mouseRelease(window, Qt::RightButton, {}, InWindow(at));
+        QApplication::processEvents();
+        return menuShown;
+    }
+
+    // The node double-clicked, the question about the page's input answered in the real box.
+    QStringList LeaveByTree(const QString& node, RealMessageBoxes::Answer answer)
+    {
+        RealMessageBoxes boxes(answer);
+        DoubleClickNode(node);
+        return boxes.Texts();
+    }
+};
+
+// Input let go (저장 안 함) while the map waits for the borehole's position: the map no longer waits, as the
+// borehole's stored position is put back on it, and nothing reaches the page; the text let go is never
+// stored, whatever the user answers when the page opens again.
+TEST_F(HoleMapPickLeft, APickAfterInputLetGoNeverStoresTheTextLetGo)
+{
+    page->txtBoringBy.SetFocus();
+    PressKey(page->txtBoringBy, Qt::Key_A, Qt::ControlModifier);
+    TypeKeys(page->txtBoringBy, "LETGO");
+    ASSERT_EQ(page->txtBoringBy.Text(), "LETGO");
+    ASSERT_NO_FATAL_FAILURE(ClickPickButton());
+    EXPECT_EQ(LeaveByTree("Project", RealMessageBoxes::Answer::ClickNo), QStringList{Question(page->Caption())});
+    ASSERT_FALSE(page->Visible());
+
+    ClickAndSaveIfAsked(Middle() + QPoint(30, -20));
+    EXPECT_FALSE(forms::InputTyped(*page));
+
+    LeaveByTree("CB001Hole", RealMessageBoxes::Answer::ClickYes);  // 저장, should anything ask
+    EXPECT_TRUE(page->Visible());
+    EXPECT_EQ(SiteValue("select HOLE_BORING_BY from GEO_HEADER where HOLE_CODE = 'P0142CB001'"), "김시추");
+    EXPECT_EQ(Stored("P0142CB001"), QStringList{"200000|450000"});
+    EXPECT_EQ(page->txtBoringBy.Text(), "김시추");
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
+}
+
+// A pick left with 저장 안 함: the map shows the borehole where it is stored again, not where the pick put it.
+TEST_F(HoleMapPickLeft, APickLetGoLeavesTheStoredPositionOnTheMap)
+{
+    ASSERT_NO_FATAL_FAILURE(ClickPickButton());
+    const QList<QPoint> stored = MarkerPixels(*control);
+    ASSERT_GT(stored.size(), 2 * 30);
+    const QPoint at = Middle() + QPoint(-40, 50);
+    PickAt(at);
+    ASSERT_TRUE(MarkerPixels(*control).contains(at));
+
+    EXPECT_EQ(LeaveByTree("Project", RealMessageBoxes::Answer::ClickNo), QStringList{Question(page->Caption())});
+    EXPECT_FALSE(page->Visible());
+    EXPECT_EQ(Stored("P0142CB001"), QStringList{"200000|450000"});
+    const QList<QPoint> shown = MarkerPixels(*control);
+    EXPECT_FALSE(shown.contains(at));
+    EXPECT_EQ(shown, stored);
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
+}
+
+// The page closed with its window's close button while the map waits for the position: the map no longer
+// waits. A left click and a right click there store nothing, tell nothing and paint no marker.
+TEST_F(HoleMapPickLeft, ClosingThePageEndsThePick)
+{
+    ASSERT_NO_FATAL_FAILURE(ClickPickButton());
+    const QList<QPoint> stored = MarkerPixels(*control);
+    RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickOk);
+    page->Outer().close();
+    QApplication::processEvents();
+    ASSERT_EQ(LoadedDataPage("frmHole"), nullptr);
+    page = nullptr;
+
+    EXPECT_FALSE(ClickAndSaveIfAsked(Middle() + QPoint(-40, 50)));
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(" / ").toStdString();
+    EXPECT_EQ(Stored("P0142CB001"), QStringList{"200000|450000"});
+    EXPECT_EQ(MarkerPixels(*control), stored);
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
 }
 

@@ -175,32 +175,6 @@ protected:
 
     QString Stored(const Route& route) { return SiteValue(route.query); }
 
-    // The node of that key made visible (its parents expanded, the tree scrolled to it): its middle.
-    static QPoint NodePoint(const QString& key)
-    {
-        forms::TreeView& tree = Main().TreeView;
-        forms::Node node = tree.Nodes(key);
-        for (forms::Node up = node.Parent(); up; up = up.Parent())
-            up.SetExpanded(true);
-        // (selected from code first only to find its row: a selection from code runs no handler)
-        tree.SetSelectedItem(node);
-        QTreeWidgetItem* item = tree.currentItem() ? tree.currentItem() : tree.selectedItems().value(0);
-        EXPECT_NE(item, nullptr) << key.toStdString();
-        if (!item)
-            return {};
-        tree.scrollToItem(item);
-        const QPoint at = tree.visualItemRect(item).center();
-        EXPECT_TRUE(tree.viewport()->rect().contains(at)) << key.toStdString();
-        return at;
-    }
-
-    // The node of that key double-clicked with the mouse, as a user opens a page.
-    static void DoubleClickNode(const QString& key)
-    {
-        QTest::mouseDClick(Main().TreeView.viewport(), Qt::LeftButton, {}, NodePoint(key));
-        QApplication::processEvents();
-    }
-
     // The page the node opens, shown and active, with nothing given yet.
     forms::Form* OpenFromTree(const QString& key)
     {

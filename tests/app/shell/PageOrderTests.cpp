@@ -2,7 +2,12 @@
 #include "tests/app/shell/FakePages.h"
 #include "tests/app/shell/ShellFixture.h"
 
+#include "tests/support/RealMessageBoxes.h"
+
 #include "app/foundation/ErrorLog.h"
+#include "platform/forms/TypedInput.h"
+
+#include <functional>
 
 namespace {
 
@@ -252,3 +257,64 @@ TEST_F(PageOrderTest, TheFocusGoesToTheFirstSelectedPageReadBeforeTheMove)
     FocusNextTestPage(std::nullopt, 1);
     EXPECT_FALSE(LabTestSelection("P0142CB003").has_value());
 }
+
+namespace {
+
+// A move of the page order that meets the question about the input another page holds (hidden, not
+// saved): 취소 in the real box leaves the page the user was on on show, with no other page shown, and
+// nothing loaded; the other page keeps its input.
+TEST_F(PageOrderTest, CancelAtTheQuestionAboutAnotherPageLeavesThePageOnShow)
+{
+    struct Case {
+        const char* what;
+        QString from;
+        QString holding;   // the page that holds input not saved, hidden
+        std::function<void(forms::Form&)> move;
+    };
+    const Case cases[] = {
+        {"다음 from the material page to 다짐시험", "frmMeterial", "frmCBR",
+         [](forms::Form& page) { GoNextTestForm(page, 1); }},
+        {"이전 from 암석삼축 to 다짐시험", "frmRockTriaxial", "frmCBR",
+         [](forms::Form& page) { GoPrevTestForm(page, 6); }},
+        {"이전 from 다짐시험 to the material page", "frmCBR", "frmMeterial",
+         [](forms::Form& page) { GoPrevTestForm(page, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        forms::Form& holding = FakePages::Open(c.holding);
+        forms::SetInputTyped(holding, true);
+        holding.Hide();
+        forms::Form& from = FakePages::Open(c.from);
+        Journal().clear();
+        {
+            RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickCancel);
+            c.move(from);
+            EXPECT_EQ(boxes.Texts(), QStringList{"[" + holding.Caption() +
+                                                 "] 창에 저장하지 않은 입력이 있습니다.\r\n저장하시겠습니까?"});
+        }
+        EXPECT_EQ(FakePages::Visible(), QStringList{c.from});
+        EXPECT_TRUE(forms::InputTyped(holding));
+        EXPECT_FALSE(Journal().contains(c.holding + ".Setting")) << Journal().join(", ").toStdString();
+        forms::SetInputTyped(holding, false);
+        from.Hide();
+    }
+}
+
+// At the end of a borehole, Yes to the next one meets the question about the borehole page's input:
+// 취소 shows again the last test page the user was on, of its own borehole.
+TEST_F(PageOrderTest, CancelAtTheQuestionAboutTheBoreholePageShowsTheLastPageAgain)
+{
+    forms::Form& hole = FakePages::Open("frmHole");
+    forms::SetInputTyped(hole, true);
+    hole.Hide();
+    forms::Form& last = FakePages::Open("frmRockTriaxial");
+    (*ui)->AnswerMsgBox(forms::vbYes).AnswerMsgBox(forms::vbCancel);
+    GoNextTestForm(last, 8);
+    EXPECT_EQ((*ui)->Messages().size(), 2u);
+    EXPECT_EQ(FakePages::Visible(), QStringList{"frmRockTriaxial"});
+    EXPECT_EQ(gHoleCode, "P0142CB001");
+    EXPECT_TRUE(forms::InputTyped(hole));
+    forms::SetInputTyped(hole, false);
+}
+
+}  // namespace

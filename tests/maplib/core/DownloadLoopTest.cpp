@@ -39,7 +39,8 @@ class DownloadLoopTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        inet::SetDefaultTimeouts({.connectMs = 2000, .totalMs = 10000, .lowSpeedBytes = 1000, .lowSpeedSeconds = 1});
+        // Limits only a hang reaches; the cases about a limit set their own.
+        inet::SetDefaultTimeouts({.connectMs = 30000, .totalMs = 120000, .lowSpeedBytes = 1, .lowSpeedSeconds = 60});
         fs::create_directories(Served());
         fs::create_directories(Local());
         body.resize(20020);
@@ -103,6 +104,8 @@ TEST_F(DownloadLoopTest, ARefusedAnswerLeavesNoFile)
         {"stalls past the deadline",
          [this](DownloadRequest& r) {
              server.SetMode(TestHttpServer::Mode::Stall);
+             // The server's close comes only when the test ends: the deadline alone ends the request.
+             server.SetStallMs(600000);
              r.timeouts.totalMs = 1000;
          },
          DownloadEnd::TimedOut},
@@ -129,7 +132,8 @@ TEST_F(DownloadLoopTest, ARefusedAnswerLeavesNoFile)
 }
 
 // A server that sends a byte every 50 ms is fast enough for a low-speed limit of 1 byte a second, but
-// every loader gives up at the deadline of the whole request and leaves no file.
+// every loader gives up at the deadline of the whole request, never before it, and leaves no file (the
+// whole answer would take 1000 s).
 TEST_F(DownloadLoopTest, EveryLoaderCutsATricklingServerOffAtTheDeadline)
 {
     auto script = ScriptedInteraction::Install();
@@ -184,9 +188,7 @@ TEST_F(DownloadLoopTest, EveryLoaderCutsATricklingServerOffAtTheDeadline)
         SCOPED_TRACE(c.name);
         const auto started = Clock::now();
         EXPECT_EQ(c.load(), c.result);
-        const auto took = Clock::now() - started;
-        EXPECT_GT(took, std::chrono::milliseconds(1000));
-        EXPECT_LT(took, std::chrono::milliseconds(3000));
+        EXPECT_GT(Clock::now() - started, std::chrono::milliseconds(1000));
         EXPECT_TRUE(LocalFiles().empty());
     }
     EXPECT_EQ(server.Paths().size(), std::size(cases));
@@ -194,12 +196,13 @@ TEST_F(DownloadLoopTest, EveryLoaderCutsATricklingServerOffAtTheDeadline)
 }
 
 // While nothing comes the loop keeps telling its progress callback, so that the host's progress
-// dialog paints and its cancel works, and a cancel ends the transfer at once.
+// dialog paints and its cancel works, and a cancel ends the transfer while nothing comes: the server
+// stalls until the test ends, so a cancel seen only with the next bytes would end at the deadline.
 TEST_F(DownloadLoopTest, EventsArePumpedWhileTheServerStalls)
 {
     server.SetMode(TestHttpServer::Mode::Stall);
-    server.SetStallMs(5000);
-    inet::Timeouts timeouts{.connectMs = 2000, .totalMs = 10000};
+    server.SetStallMs(600000);
+    inet::Timeouts timeouts{.connectMs = 30000, .totalMs = 60000};
     CDownloadProgressDlg dialog;
     dialog.Create();
     int ticks = 0;
@@ -213,11 +216,9 @@ TEST_F(DownloadLoopTest, EventsArePumpedWhileTheServerStalls)
     request.timeouts = timeouts;
     DownloadProgressView* const view = &dialog;
     request.progress = ProgressOn(view);
-    const auto started = Clock::now();
     const DownloadResult result = DownloadToFile(request, Local() / "file.bin");
-    EXPECT_EQ(result.end, DownloadEnd::Cancelled);
+    EXPECT_EQ(result.end, DownloadEnd::Cancelled) << result.Reason();
     EXPECT_GE(ticks, 3);
-    EXPECT_LT(Clock::now() - started, std::chrono::seconds(3));
     EXPECT_TRUE(LocalFiles().empty());
     dialog.DestroyWindow();
 }

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <string>
 
 struct FetchedAnswer {
@@ -20,11 +21,15 @@ struct FetchedAnswer {
     std::string body;
 };
 
-inline FetchedAnswer Fetch(const std::string& url)
+// The whole answer; firstBytes (when given) is called as the first bytes of the body arrive.
+inline FetchedAnswer Fetch(const std::string& url, const std::function<void()>& firstBytes = {})
 {
     FetchedAnswer answer;
-    inet::Request request{url, "WebMapServerTest", inet::Timeouts{3000, 10000, 20000}, -1};
+    // Limits that only a hang reaches: a large picture on a busy machine takes its time.
+    inet::Request request{url, "WebMapServerTest", inet::Timeouts{60000, 300000, 1, 0}, -1};
     answer.reply = inet::Get(request, [&](const char* data, std::size_t size, const inet::Reply&) {
+        if (answer.body.empty() && size > 0 && firstBytes)
+            firstBytes();
         answer.body.append(data, size);
         return true;
     });

@@ -1,7 +1,9 @@
 // The stand-in server under many clients: connections that send nothing or half a request are closed
 // after the request timeout, the open connections stay under the cap (the oldest waiting one makes
-// room), the program under a file limit of 64 still answers a new client at once with 100 idle
-// connections open, and a large picture painted meanwhile does not hold a small one.
+// room), the program under a file limit of 64 still answers a new client with 100 idle connections
+// open, and a large picture painted meanwhile does not hold a small one. The tests look at the order of
+// events and at the server's state, never at how long something took: the deadlines they give only
+// guard against a hang and lie far above what a loaded machine needs.
 #include "outside/webmapserver/WebMapServer.h"
 
 #include "tests/outside/webmapserver/ServerClient.h"
@@ -14,10 +16,12 @@
 
 #include <sys/resource.h>
 
-#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -74,24 +78,32 @@ TEST(ServerConnections, IdleAndHalfSentConnectionsAreClosedAfterTheTimeout)
         EXPECT_TRUE(clients[i]->WaitClosed(kTimeoutMs + 20000, &received)) << cases[i].what;
         EXPECT_TRUE(received.empty()) << cases[i].what << ": " << received;
     }
-    // Not before the timeout.
+    // Not before the timeout (a timer never fires early; a coarse one at most 5 %).
     EXPECT_GE(clock.elapsed(), kTimeoutMs - 100);
+}
 
-    // A request sent whole within the time is answered as ever, also by a slow sender (the pause is
-    // the sender's slowness, not a wait for the server).
+// A request sent whole within the time is answered as ever, also by a slow sender (the pause is the
+// sender's slowness, not a wait for the server). The time is a minute: only a hang reaches it.
+TEST(ServerConnections, ASlowSenderWithinTheTimeoutIsAnswered)
+{
+    constexpr int kTimeoutMs = 60000;
+    webmap::WebMapServerThread server(0, webmap::ServerLimits{kTimeoutMs, 512, 4});
+    ASSERT_NE(server.Port(), 0);
     LoopbackClient slow(server.Port());
     ASSERT_TRUE(slow.Send("GET /" + MapTarget(20, 10)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(kTimeoutMs / 2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(slow.Send(" HTTP/1.1\r\nHost: x\r\n\r\n"));
     std::string answer;
-    EXPECT_TRUE(slow.WaitClosed(5000, &answer));
+    EXPECT_TRUE(slow.WaitClosed(kTimeoutMs, &answer));
     EXPECT_EQ(answer.substr(0, 15), "HTTP/1.1 200 OK");
 }
 
 TEST(ServerConnections, AtTheCapTheOldestWaitingConnectionMakesRoom)
 {
     constexpr int kCap = 6;
-    webmap::WebMapServerThread server(0, webmap::ServerLimits{10000, kCap, 2});
+    // A timeout no step of the test comes near: every connection that goes was closed to make room.
+    constexpr int kTimeoutMs = 600000;
+    webmap::WebMapServerThread server(0, webmap::ServerLimits{kTimeoutMs, kCap, 2});
     ASSERT_NE(server.Port(), 0);
     std::vector<std::unique_ptr<LoopbackClient>> idle;
     for (int i = 0; i < kCap; ++i) {
@@ -104,16 +116,12 @@ TEST(ServerConnections, AtTheCapTheOldestWaitingConnectionMakesRoom)
     for (const auto& client : idle)
         EXPECT_TRUE(client->StillOpen());
 
-    // One more: the oldest goes, long before its timeout; the new one is answered.
-    QElapsedTimer clock;
-    clock.start();
+    // One more: the oldest goes, the others stay; the new one is answered.
     const FetchedAnswer answer = Fetch(server.BaseUrl() + MapTarget(40, 30));
     ASSERT_TRUE(answer.reply.Ok()) << answer.reply.error;
     EXPECT_EQ(answer.reply.status, 200);
     EXPECT_EQ(answer.body.substr(0, 6), "GIF87a");
-    EXPECT_TRUE(idle[0]->WaitClosed(20000));
-    // Closed to make room, not by its own timeout (10 s).
-    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_TRUE(idle[0]->WaitClosed(60000));
     // The answered client has gone: room for one more without closing another; the one after that
     // closes the next oldest. Each step waits for the server to hold the connections it should (the
     // deadlines only guard a server that never does).
@@ -149,13 +157,14 @@ public:
                 ::_exit(3);
         });
         process_.start();
-        if (!process_.waitForStarted(5000))
+        // The deadlines guard a program that never starts or never says where it listens.
+        if (!process_.waitForStarted(60000))
             return;
         const QRegularExpression listening("listening on http://127\\.0\\.0\\.1:(\\d+)/");
         QByteArray said;
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < 10000 && process_.state() == QProcess::Running) {
+        while (clock.elapsed() < 60000 && process_.state() == QProcess::Running) {
             process_.waitForReadyRead(200);
             said += process_.readAllStandardError();
             const QRegularExpressionMatch match = listening.match(QString::fromLatin1(said));
@@ -200,15 +209,13 @@ TEST(ServerConnections, UnderAFileLimitOf64AHundredIdleConnectionsLeaveRoomForAN
     for (int i = 0; i < 100; i += 10)
         idle[i]->Send("GET /server/Nimbrel.dll?NormalMap2&");
 
+    // Each new client is answered: the server neither stops accepting at the file limit nor ends.
     for (int round = 0; round < 3; ++round) {
-        QElapsedTimer clock;
-        clock.start();
         const FetchedAnswer answer = Fetch(base + MapTarget(580, 497));
-        const qint64 elapsed = clock.elapsed();
         ASSERT_TRUE(answer.reply.Ok()) << round << ": " << answer.reply.error;
         EXPECT_EQ(answer.reply.status, 200) << round;
         EXPECT_EQ(answer.body.substr(0, 6), "GIF87a") << round;
-        EXPECT_LT(elapsed, 1000) << round;
+        EXPECT_TRUE(program.Running()) << round;
     }
     // The oldest idle ones were closed to make room; the server holds at most half its files.
     int open = 0;
@@ -218,46 +225,48 @@ TEST(ServerConnections, UnderAFileLimitOf64AHundredIdleConnectionsLeaveRoomForAN
     EXPECT_TRUE(program.Running());
 }
 
+// The small picture asked while the large one is painted is answered whole before the first bytes of
+// the large one come: a server that painted one picture after the other would have sent the large one
+// first.
 TEST(ServerConnections, ALargePictureDoesNotHoldASmallOne)
 {
     webmap::WebMapServerThread server;
     ASSERT_NE(server.Port(), 0);
     const std::string small = server.BaseUrl() + MapTarget(200, 150);
-    // The small request alone, the quickest of three.
-    qint64 alone = 1 << 30;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        ASSERT_EQ(Fetch(small).reply.status, 200);
-        alone = std::min(alone, clock.elapsed());
-    }
+    ASSERT_EQ(Fetch(small).reply.status, 200);  // once alone: the server is up and paints
+    ASSERT_EQ(server.Targets().size(), 1u);
 
-    std::atomic<bool> largeDone{false};
+    // The answers in the order they came back whole.
+    std::mutex mutex;
+    std::vector<std::string> finished;
+    const auto finish = [&](const std::string& which) {
+        const std::lock_guard lock(mutex);
+        finished.push_back(which);
+    };
     FetchedAnswer large;
     std::thread largeClient([&] {
-        large = Fetch(server.BaseUrl() + MapTarget(webmap::MaxPictureSide, webmap::MaxPictureSide));
-        largeDone = true;
+        large = Fetch(server.BaseUrl() + MapTarget(webmap::MaxPictureSide, webmap::MaxPictureSide),
+                      [&] { finish("large begun"); });
+        finish("large");
     });
-    // Once the server has the large request, the small one is asked.
-    QElapsedTimer wait;
-    wait.start();
-    while (server.Targets().size() < 4 && wait.elapsed() < 5000)
+    // Once the server has the large request, the small one is asked (the deadline guards a server that
+    // never reads it).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (server.Targets().size() < 2 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    ASSERT_EQ(server.Targets().size(), 4u);
-    QElapsedTimer clock;
-    clock.start();
     const FetchedAnswer answer = Fetch(small);
-    const qint64 meanwhile = clock.elapsed();
-    const bool largeStillPainting = !largeDone;
+    finish("small");
     largeClient.join();
 
+    ASSERT_EQ(server.Targets().size(), 3u);
     ASSERT_TRUE(answer.reply.Ok()) << answer.reply.error;
     EXPECT_EQ(answer.reply.status, 200);
-    EXPECT_TRUE(largeStillPainting) << "the large picture was done before the small one was asked";
-    EXPECT_LE(meanwhile - alone, 100) << "alone " << alone << " ms, beside the large picture " << meanwhile << " ms";
+    EXPECT_EQ(answer.body.substr(0, 6), "GIF87a");
     ASSERT_TRUE(large.reply.Ok()) << large.reply.error;
     EXPECT_EQ(large.reply.status, 200);
     EXPECT_EQ(large.body.substr(0, 6), "GIF87a");
+    EXPECT_EQ(finished, std::vector<std::string>({"small", "large begun", "large"}))
+        << "the small picture waited for the large one";
 }
 
 }  // namespace

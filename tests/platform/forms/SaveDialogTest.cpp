@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -21,8 +20,9 @@
 namespace {
 
 // Plays the user at the open or save dialog: types the name and presses Enter; should the dialog still be
-// there a while after (the name refused, or 저장 greyed out), presses Escape. The message boxes on the
-// way are answered by RealMessageBoxes.
+// there once the Enter has been handled (the name refused, or 저장 greyed out), presses Escape. The
+// dialog takes or refuses the name within the key's handling, the refusing box answered by
+// RealMessageBoxes in the meantime.
 class SaveDialogUser {
 public:
     explicit SaveDialogUser(const QString& typed) : typed_(typed)
@@ -36,9 +36,8 @@ private:
     void Poll()
     {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || (since_.isValid() && since_.elapsed() < 400))
+        if (pressing_ || !dialog || !dialog->isVisible())
             return;
-        since_.restart();
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (typedOnce_ || !name) {
             QTest::keyClick(dialog, Qt::Key_Escape);
@@ -47,12 +46,14 @@ private:
         typedOnce_ = true;
         name->setFocus();
         name->setText(typed_);
+        pressing_ = true;  // the boxes the key brings up run this timer too
         QTest::keyClick(name, Qt::Key_Return);
+        pressing_ = false;
     }
 
     QString typed_;
     bool typedOnce_ = false;
-    QElapsedTimer since_;
+    bool pressing_ = false;
     QTimer timer_;
 };
 

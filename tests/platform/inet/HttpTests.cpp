@@ -26,7 +26,8 @@ protected:
     inet::Request RequestFor(const std::string& path) const
     {
         inet::Request request{server.BaseUrl() + path, "XBLOCK"};
-        request.timeouts = {.connectMs = 2000, .totalMs = 10000, .lowSpeedBytes = 1000, .lowSpeedSeconds = 1};
+        // Limits only a hang reaches; the cases about a limit set their own.
+        request.timeouts = {.connectMs = 30000, .totalMs = 120000, .lowSpeedBytes = 1, .lowSpeedSeconds = 60};
         return request;
     }
 
@@ -72,22 +73,25 @@ TEST_F(HttpTest, FailuresOfTheTransfer)
         TestHttpServer::Mode mode;
         std::int64_t maxBytes;
         long totalMs;
+        int stallMs;
         inet::Outcome outcome;
     };
+    // Far apart, the server's close and the deadline: whichever comes first does so on a busy machine
+    // too. The stall past the deadline comes last, since the server stalls until the test ends.
     const Case cases[] = {
-        {"announces more than it sends", TestHttpServer::Mode::WrongLength, -1, 10000, inet::Outcome::Failed},
-        {"stalls half way past the deadline", TestHttpServer::Mode::Stall, -1, 1000, inet::Outcome::TimedOut},
-        {"stalls half way, then closes", TestHttpServer::Mode::Stall, -1, 10000, inet::Outcome::Failed},
-        {"larger than the cap", TestHttpServer::Mode::Serve, 20000, 10000, inet::Outcome::TooLarge},
+        {"announces more than it sends", TestHttpServer::Mode::WrongLength, -1, 60000, 0, inet::Outcome::Failed},
+        {"stalls half way, then closes", TestHttpServer::Mode::Stall, -1, 60000, 1000, inet::Outcome::Failed},
+        {"larger than the cap", TestHttpServer::Mode::Serve, 20000, 60000, 0, inet::Outcome::TooLarge},
+        {"stalls half way past the deadline", TestHttpServer::Mode::Stall, -1, 1000, 600000, inet::Outcome::TimedOut},
     };
     for (const Case& c : cases) {
         server.SetMode(c.mode);
+        server.SetStallMs(c.stallMs);
         inet::Request request = RequestFor("/data.bin");
         request.maxBytes = c.maxBytes;
         request.timeouts.totalMs = c.totalMs;
-        // The stall must end by the deadline or the server's close, not by a low-speed limit that runs
-        // out at the same moment as the close.
-        request.timeouts.lowSpeedSeconds = 10;
+        // The stall must end by the deadline or the server's close, not by a low-speed limit.
+        request.timeouts.lowSpeedSeconds = 0;
         // The outcome names what ended the request.
         const inet::Reply reply = inet::Get(request, {});
         EXPECT_EQ(reply.outcome, c.outcome) << c.name << ": " << reply.error;
@@ -135,7 +139,7 @@ TEST_F(HttpTest, ATricklingAnswerIsCutOff)
 TEST_F(HttpTest, ThePumpCancelsWhileNothingComes)
 {
     server.SetMode(TestHttpServer::Mode::Stall);
-    server.SetStallMs(5000);
+    server.SetStallMs(600000);  // until the test ends: only the pump or the deadline ends the request
     inet::Request request = RequestFor("/data.bin");
     request.timeouts.lowSpeedSeconds = 0;
     const auto started = std::chrono::steady_clock::now();

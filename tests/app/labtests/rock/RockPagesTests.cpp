@@ -1,6 +1,7 @@
 // What the three one-picture rock pages share, as a table over the pages.
 #include "tests/support/UserKeys.h"
 #include "tests/support/RealMessageBoxes.h"
+#include "tests/support/StoredRowChecks.h"
 #include "tests/app/labtests/rock/RockFixture.h"
 
 #include "app/labtests/rock/frmJointShear.h"
@@ -710,7 +711,10 @@ TEST_F(RockPages, ADepthFromAboveItsToIsEmptiedWithTheMessage)
     });
 }
 
-TEST_F(RockPages, ATypedTestCountHandsTheGridTheFocusByThePageRule)
+// A count typed into the box leaves the focus there on every page (the next key may be its second
+// digit); a count the page writes while another control has the focus hands the grid the focus by the
+// page's rule.
+TEST_F(RockPages, ATestCountHandsTheGridTheFocusByThePageRuleOnlyWhenNotTypedInTheBox)
 {
     ForEachPage([&](const PageCase& p) {
         RockTestForm& page = p.open();
@@ -720,6 +724,13 @@ TEST_F(RockPages, ATypedTestCountHandsTheGridTheFocusByThePageRule)
         for (const char* count : {"2", "1"}) {
             SCOPED_TRACE(count);
             page.txtTestNum.setFocus();
+            QApplication::processEvents();
+            page.txtTestNum.SetText(count);
+            QApplication::processEvents();
+            EXPECT_EQ(page.focusWidget(), &page.txtTestNum);
+            EXPECT_EQ(page.fpSpread.MaxCols(), QString(count).toLong());
+            page.txtTestNum.SetText(QString());
+            page.txtSampleNum.setFocus();
             QApplication::processEvents();
             page.txtTestNum.SetText(count);
             QApplication::processEvents();
@@ -1011,4 +1022,49 @@ TEST_F(RockPages, ALowerTestCountThenAHigherOneKeepsTheTestsTyped)
             SetUp();
         }
     }
+}
+
+// Insert and delete against the tests a lower count cut off the page. Three stored tests, the count lowered to 2
+// (test 3 cut off, still stored), test 1 selected, 삽입: the database keeps 1, 2, 3; raised to 4, the cut test
+// comes back behind the others and the save stores the four under 1 to 4. A test cut off and brought back is
+// the stored test it was: its delete deletes it at once, as any stored test's. An insert let go (저장 안 함) leaves
+// the stored tests as they were, and the page opens again with them.
+TEST_F(RockPages, InsertAndDeleteKeepTheTestsACountCutOffNumberedWithTheOthers)
+{
+    ForEachPage([&](const PageCase& p) {
+        const QString orders = QString("select TEST_ORDER, %1 from %2 order by TEST_ORDER").arg(p.columns[0], p.table);
+        for (int order : {1, 2, 3})
+            StoredTest(p, Code(p, 1), order, order * 10);
+        RockTestForm& page = p.open();
+        page.txtTestNum.SetText("2");
+        ASSERT_EQ(page.fpSpread.MaxCols(), 2);
+        page.fpSpread.Click(1, 1);
+        page.cmInsert.SetValue(true);
+        EXPECT_EQ(Rows(orders), QStringList({"1|10", "2|20", "3|30"}));
+        ExpectStoredRowsConsistent(*gConn);
+        page.txtTestNum.SetText("4");
+        ASSERT_EQ(Headers(page), QStringList({"1", "2", "3", "4"}));
+        SetCellText(page.fpSpread, 2, 1, "15");
+        SetCellText(page.fpSpread, 2, 2, "16");
+        ASSERT_TRUE(page.Save());
+        EXPECT_EQ(Rows(orders), QStringList({"1|10", "2|15", "3|20", "4|30"}));
+        ExpectStoredRowsConsistent(*gConn);
+
+        page.txtTestNum.SetText("3");
+        page.txtTestNum.SetText("4");
+        page.fpSpread.Click(4, 1);
+        SetActiveCell(page.fpSpread, 4, 1);
+        page.cmDelete.SetValue(true);
+        EXPECT_TRUE((*ui)->Transcript().empty());
+        EXPECT_EQ(Rows(orders), QStringList({"1|10", "2|15", "3|20"}));
+        ExpectStoredRowsConsistent(*gConn);
+
+        page.fpSpread.Click(1, 1);
+        page.cmInsert.SetValue(true);
+        LetGoOfPage(page);
+        EXPECT_EQ(Rows(orders), QStringList({"1|10", "2|15", "3|20"}));
+        RockTestForm& again = p.open();
+        EXPECT_EQ(Headers(again), QStringList({"1", "2", "3"}));
+        EXPECT_EQ(again.txtTestNum.Text(), "3");
+    });
 }

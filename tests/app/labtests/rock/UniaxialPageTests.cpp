@@ -1,5 +1,6 @@
 // The rock uniaxial page: wave velocities, two pictures per test, inserting and deleting tests.
 #include "tests/app/labtests/rock/RockFixture.h"
+#include "tests/support/StoredRowChecks.h"
 #include "tests/support/UserKeys.h"
 
 #include "app/labtests/rock/frmRockUniaxial.h"
@@ -190,30 +191,101 @@ TEST_F(UniaxialPage, TheSecondPictureOfATestIsCopiedUnderItsNumberAndShownOnACli
     EXPECT_EQ((*ui)->Transcript().size(), 1u);
 }
 
-TEST_F(UniaxialPage, AnInsertedTestIsStoredAtOnceAndThePicturesMoveWithTheirTests)
+// An insert changes the page only: the stored rows and the picture folder stay as they were, the tests behind
+// the new one show their new numbers and their pictures the names of them. The save stores every test under the
+// number it shows, the pictures under their names; the new test, typed, has none.
+TEST_F(UniaxialPage, AnInsertWritesNothingAndTheSaveStoresTheTestsAndPicturesUnderTheirNewNumbers)
 {
     ThreeTestsWithPictures();
     const QMap<QString, QByteArray> before = Files();
+    const QStringList stored = Tests();
     frmRockUniaxial& page = Open<frmRockUniaxial>();
     page.fpSpread.Click(1, 1);
     page.cmInsert.SetValue(true);
     EXPECT_TRUE((*ui)->Transcript().empty());
     EXPECT_EQ(Headers(page), QStringList({"1", "2", "3", "4"}));
-    // (the inserted test, blank, has no row)
-    EXPECT_EQ(Tests(), QStringList({"1|10|" + Name(1, 1) + "|/p/" + Name(1, 1) + "|" + Name(1, 2),
+    EXPECT_EQ(Tests(), stored);
+    EXPECT_EQ(Files(), before);
+    ExpectStoredRowsConsistent(*gConn);
+    EXPECT_EQ(page.PictureNames, QStringList({"", Name(1, 1), Name(1, 2), "0", "0", Name(3, 1), Name(3, 2), Name(4, 1), Name(4, 2)}));
+    EXPECT_TRUE(page.Label_Img(0).Visible());
+    EXPECT_TRUE(page.Label_Img(1).Visible());
+    // Test 3 (stored as 2) shows its own picture under its new name.
+    page.fpSpread.Click(3, 1);
+    EXPECT_FALSE(page.Label_Img(0).Visible());
+
+    SetCellText(page.fpSpread, 2, 1, "15");
+    SetCellText(page.fpSpread, 2, 2, "16");
+    ASSERT_TRUE(page.Save());
+    EXPECT_TRUE((*ui)->Transcript().empty());
+    EXPECT_EQ(Tests(), QStringList({"1|10|" + Name(1, 1) + "|/p/" + Name(1, 1) + "|" + Name(1, 2), "2|15|~|~|~",
                                     "3|20|" + Name(3, 1) + "|/p/" + Name(2, 1) + "|" + Name(3, 2),
                                     "4|30|" + Name(4, 1) + "|/p/" + Name(3, 1) + "|" + Name(4, 2)}));
+    ExpectStoredRowsConsistent(*gConn);
     const QMap<QString, QByteArray> after = Files();
-    EXPECT_EQ(after.keys(), QStringList({Name(1, 1), Name(1, 2), Name(3, 1), Name(3, 2), Name(4, 1), Name(4, 2)}));
     for (int k : {1, 2}) {
         EXPECT_EQ(after[Name(1, k)], before[Name(1, k)]);
         EXPECT_EQ(after[Name(3, k)], before[Name(2, k)]);
         EXPECT_EQ(after[Name(4, k)], before[Name(3, k)]);
     }
-    EXPECT_EQ(page.PictureNames, QStringList({"", Name(1, 1), Name(1, 2), "0", "0", Name(3, 1), Name(3, 2), Name(4, 1), Name(4, 2)}));
-    EXPECT_TRUE(page.Label_Img(0).Visible());
-    EXPECT_TRUE(page.Label_Img(1).Visible());
 }
+
+// Three stored tests, the count lowered to 2 (test 3 cut off the page, still stored), test 1 selected, 삽입: the
+// database keeps its three tests under 1, 2, 3. With the count raised to 4 the cut test comes back behind the
+// others, and the save stores the four tests the page shows under 1 to 4.
+TEST_F(UniaxialPage, AnInsertBeforeATestCutOffByTheCountNumbersItWithTheOthersAtTheSave)
+{
+    ThreeTestsWithPictures();
+    const QMap<QString, QByteArray> before = Files();
+    const QStringList stored = Tests();
+    frmRockUniaxial& page = Open<frmRockUniaxial>();
+    page.txtTestNum.SetText("2");
+    ASSERT_EQ(page.fpSpread.MaxCols(), 2);
+    page.fpSpread.Click(1, 1);
+    page.cmInsert.SetValue(true);
+    EXPECT_TRUE((*ui)->Transcript().empty());
+    EXPECT_EQ(Tests(), stored);
+    ExpectStoredRowsConsistent(*gConn);
+    EXPECT_EQ(page.txtTestNum.Text(), "3");
+    page.txtTestNum.SetText("4");
+    ASSERT_EQ(Headers(page), QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(GetCellText(page.fpSpread, 4, 1), "30");
+    SetCellText(page.fpSpread, 2, 1, "15");
+    SetCellText(page.fpSpread, 2, 2, "16");
+    ASSERT_TRUE(page.Save());
+    EXPECT_EQ(Rows("select TEST_ORDER, RUNI_DEPTH_FROM from GEO_ROCK_UNIAXIAL order by TEST_ORDER"),
+              QStringList({"1|10", "2|15", "3|20", "4|30"}));
+    EXPECT_EQ(Tests()[3], "4|30|" + Name(4, 1) + "|/p/" + Name(3, 1) + "|" + Name(4, 2));
+    EXPECT_EQ(Files()[Name(4, 1)], before[Name(3, 1)]);
+    ExpectStoredRowsConsistent(*gConn);
+}
+
+// Two stored tests, test 1 selected, 삽입, then 저장 안 함: the database keeps tests 1 and 2 and the picture folder
+// its files, and the page opens again with the columns "1" and "2" and the count 2.
+TEST_F(UniaxialPage, AnInsertLetGoLeavesTheStoredTestsAsTheyWere)
+{
+    for (int t = 1; t <= 2; ++t) {
+        StoredTest(t, t * 10, "1 , 2", Name(t, 1));
+        StoredPicture(Name(t, 1), 40 * t);
+    }
+    const QMap<QString, QByteArray> before = Files();
+    const QStringList stored = Tests();
+    frmRockUniaxial& page = Open<frmRockUniaxial>();
+    page.fpSpread.Click(1, 1);
+    page.cmInsert.SetValue(true);
+    ASSERT_EQ(Headers(page), QStringList({"1", "2", "3"}));
+    EXPECT_TRUE(forms::InputTyped(page));
+    LetGoOfPage(page);
+    EXPECT_EQ(Tests(), stored);
+    frmRockUniaxial& again = Open<frmRockUniaxial>();
+    EXPECT_EQ(Headers(again), QStringList({"1", "2"}));
+    EXPECT_EQ(again.txtTestNum.Text(), "2");
+    ASSERT_TRUE(again.Save());
+    EXPECT_EQ(Tests(), stored);
+    EXPECT_EQ(Files(), before);
+    ExpectStoredRowsConsistent(*gConn);
+}
+
 
 TEST_F(UniaxialPage, DeletingATestStoresTheOthersAtOnceAndTheLastTakesItsFilesAlong)
 {
@@ -277,27 +349,26 @@ TEST_F(UniaxialPage, ACodeWithoutStoredTestsShowsAndSavesNoPictureOfTheCodeBefor
               QStringList({kCode + "|" + Name(1, 1) + "|" + Name(1, 2), "P0142BH001N02|~|~"}));
 }
 
-TEST_F(UniaxialPage, AFailedInsertRenamesNothingAndLeavesTheRows)
+// An insert writes nothing, so a database that refuses every change of the test table neither stops it nor
+// sees a change; the picture folder stays as it was.
+TEST_F(UniaxialPage, AnInsertNeedsNoWriteAndLeavesTheRowsAndFiles)
 {
     ThreeTestsWithPictures();
     const QMap<QString, QByteArray> before = Files();
     const QStringList stored = Tests();
     frmRockUniaxial& page = Open<frmRockUniaxial>();
-    // The insert moves the stored tests behind it: the move of test 3 fails after test 2's.
-    FailOn("GEO_ROCK_UNIAXIAL", "update", "old.TEST_ORDER = 3");
+    FailOn("GEO_ROCK_UNIAXIAL", "update", "1");
     page.fpSpread.Click(1, 1);
-    (*ui)->AnswerMsgBox(forms::vbOK);
     page.cmInsert.SetValue(true);
-    ASSERT_EQ((*ui)->Transcript().size(), 1u);
-    EXPECT_EQ((*ui)->Transcript()[0].title, "오류");
+    EXPECT_TRUE((*ui)->Transcript().empty());
     EXPECT_EQ(Files(), before);
     EXPECT_EQ(Tests(), stored);
-    EXPECT_TRUE(LogText().contains(" [Err]RockUniaxial-> cmInsert_Click forced failure")) << LogText().toStdString();
-    EXPECT_EQ(page.txtTestNum.Text(), "3");
-    EXPECT_EQ(Headers(page), QStringList({"1", "2", "3"}));
-    EXPECT_EQ(GetCellText(page.fpSpread, 2, 1), "20");
-    EXPECT_EQ(page.PictureNames[3], Name(2, 1));
+    EXPECT_EQ(page.txtTestNum.Text(), "4");
+    EXPECT_EQ(Headers(page), QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(GetCellText(page.fpSpread, 3, 1), "20");
+    EXPECT_EQ(page.PictureNames[5], Name(3, 1));
 }
+
 
 TEST_F(UniaxialPage, NextAndPreviousHandTheFocusOnAlongTheOrder)
 {
@@ -351,13 +422,15 @@ TEST_F(UniaxialPage, AClickEditedCountOnlyResizesTheLists)
         page.txtTestNum_Click();
         page.txtTestNum.SetText(count);
         page.txtTestNum_LostFocus();
-        const int n = QString(count).toInt();
-        EXPECT_EQ(page.fpSpread.MaxCols(), n);
-        EXPECT_EQ(page.PictureNames.size(), 2 * n + 1);
-        EXPECT_EQ(page.PictureNames.mid(1, 4), QStringList({Name(1, 1), Name(1, 2), Name(2, 1), Name(2, 2)}));
-        EXPECT_EQ(page.PictureSources.size(), 2 * n + 1);
+        EXPECT_EQ(page.fpSpread.MaxCols(), QString(count).toInt());
+        // (two entries for each of the five columns, shown or cut off by the lower count)
+        EXPECT_EQ(page.PictureNames.size(), 11);
+        EXPECT_EQ(page.PictureNames.mid(1, 6), QStringList({Name(1, 1), Name(1, 2), Name(2, 1), Name(2, 2), Name(3, 1), Name(3, 2)}));
+        EXPECT_EQ(page.PictureSources.size(), 11);
     }
-    EXPECT_EQ(page.PictureNames, QStringList({"", Name(1, 1), Name(1, 2), Name(2, 1), Name(2, 2)}));
+    // The columns cut off keep their pictures, for a higher count to bring back.
+    page.txtTestNum.SetText("3");
+    EXPECT_EQ(page.PictureNames.mid(5, 2), QStringList({Name(3, 1), Name(3, 2)}));
     EXPECT_EQ(Files(), before);
     EXPECT_EQ(Tests(), stored);
     EXPECT_TRUE((*ui)->Transcript().empty());
@@ -453,17 +526,17 @@ TEST_F(UniaxialPage, ADeleteWritesNoOtherTestsUnsavedInput)
 }
 
 // An insert moves the stored tests behind it one place on and writes no value typed in a column.
+// An insert writes no value typed in a column: the stored rows stay as they were until the save.
 TEST_F(UniaxialPage, AnInsertWritesNoTestsUnsavedInput)
 {
     ThreeTestsWithPictures();
+    const QStringList stored = Tests();
     frmRockUniaxial& page = Open<frmRockUniaxial>();
     ASSERT_NO_FATAL_FAILURE(TypeIntoCell(page, 2, 1, "19.5"));
     page.fpSpread.Click(1, 1);
     page.cmInsert.SetValue(true);
     EXPECT_TRUE((*ui)->Messages().empty());
-    EXPECT_EQ(Tests(), QStringList({"1|10|" + Name(1, 1) + "|/p/" + Name(1, 1) + "|" + Name(1, 2),
-                                    "3|20|" + Name(3, 1) + "|/p/" + Name(2, 1) + "|" + Name(3, 2),
-                                    "4|30|" + Name(4, 1) + "|/p/" + Name(3, 1) + "|" + Name(4, 2)}));
+    EXPECT_EQ(Tests(), stored);
     EXPECT_EQ(GetCellText(page.fpSpread, 3, 1), "19.5");
     EXPECT_TRUE(forms::InputTyped(page));
 }

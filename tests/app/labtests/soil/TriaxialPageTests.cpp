@@ -4,6 +4,7 @@
 #include "app/labtests/soil/frmTriaxialSand.h"
 #include "platform/forms/TypedInput.h"
 #include "tests/support/RealMessageBoxes.h"
+#include "tests/support/StoredRowChecks.h"
 #include "tests/support/UserKeys.h"
 
 #include <QApplication>
@@ -60,6 +61,22 @@ protected:
         return Rows(QString("select TRI_CODE, %1_TESTCODE, %1_TESTORDER, %1_W0, GRAPH_IMAGE1, GRAPH_LOCAL1 from "
                             "GEO_TRIAXIAL_%2 order by %1_TESTCODE")
                         .arg(prefix, type));
+    }
+    // What the specimen tables must never hold: a test code that is not its test's code and number, and
+    // whatever the rules every stored project keeps forbid (doubled numbers, gaps, specimens without
+    // their test type).
+    static QStringList SpecimenFaults()
+    {
+        QStringList faults = BrokenStoredRowRules(*gConn);
+        for (const char* type : {"CU", "UU"}) {
+            const QString table = QString("GEO_TRIAXIAL_%1").arg(type);
+            const QString prefix = QString("TRI%1").arg(type);
+            faults << Rows(QString("select 'code', %1_TESTCODE from %2 where length(%1_TESTCODE) <> length(TRI_CODE) + 2 or "
+                                   "substr(%1_TESTCODE, 1, length(TRI_CODE)) <> TRI_CODE or "
+                                   "cast(substr(%1_TESTCODE, -2) as integer) <> %1_TESTORDER")
+                               .arg(prefix, table));
+        }
+        return faults;
     }
     static QStringList Headers(grid::SpreadGrid& grid, long row)
     {
@@ -365,14 +382,14 @@ TEST_F(TriaxialPage, TheCountBoxesSizeTheSpecimenGrids)
     page.SettingTriaxialSand();
     page.CheckType(0).SetValue(1);
     page.SSTab.SetTab(1);
-    // Reached with the keyboard: the grid is laid out at once and takes the focus.
+    // Reached with the keyboard: the grid is laid out at once; the box keeps the focus for a second digit.
     page.txtTestNum(1).SetFocus();
     QTest::keyClick(&page.txtTestNum(1), Qt::Key_3);
     EXPECT_EQ(page.txtTestNum(1).Text(), "3");
     EXPECT_EQ(page.fpSpread(1).MaxCols(), 3);
     EXPECT_EQ(Headers(page.fpSpread(1), kTestCodeRow), QStringList({"BH001UD01CU01", "BH001UD01CU02", "BH001UD01CU03"}));
     EXPECT_EQ(page.CUGraphImage().size(), 7);
-    EXPECT_TRUE(HoldsFocus(page, page.fpSpread(1)));
+    EXPECT_FALSE(HoldsFocus(page, page.fpSpread(1)));
 
     struct Refused {
         const char* typed;
@@ -397,12 +414,13 @@ TEST_F(TriaxialPage, TheCountBoxesSizeTheSpecimenGrids)
     EXPECT_EQ(page.fpSpread(1).MaxCols(), 3);
     EXPECT_TRUE(LogText().isEmpty());
 
-    // After a click the count waits until the box is left, which the accepted count itself does: the
-    // focus moves into the grid.
+    // After a click the count waits until the box is left: typing goes on in the box meanwhile.
     page.txtTestNum(1).SetFocus();
     page.txtTestNum(1).Click.Raise();
     page.txtTestNum(1).SetText("4");
-    EXPECT_TRUE(HoldsFocus(page, page.fpSpread(1)));
+    EXPECT_FALSE(HoldsFocus(page, page.fpSpread(1)));
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 3);
+    page.fpSpread(1).SetFocus();
     EXPECT_EQ(page.fpSpread(1).MaxCols(), 4);
     EXPECT_EQ(page.TestNum(1), 4);
     EXPECT_EQ(page.CUGraphImage().size(), 9);
@@ -879,4 +897,159 @@ TEST_F(TriaxialSpecimens, ADeleteRemovesTheSpecimenItNamesAndWritesNoOtherInput)
     ASSERT_TRUE(page.SaveTriaxialSand());
     EXPECT_EQ(Specimens("CU"), QStringList({"P0142BH001UD01CU|P0142BH001UD01CU01|1|25|b1.jpg|C:/from/b1.jpg",
                                             "P0142BH001UD01CU|P0142BH001UD01CU02|2|30|c1.jpg|C:/from/c1.jpg"}));
+}
+
+namespace {
+
+// The count typed over what a specimen box holds and left with Tab, as a user gives it.
+void TypeSpecimenCount(frmTriaxialSand& page, int Index, const char* count)
+{
+    forms::TextBox& box = page.txtTestNum(Index);
+    box.SetFocus();
+    QApplication::processEvents();
+    PressKey(box, Qt::Key_A, Qt::ControlModifier);
+    TypeKeys(box, count);
+    PressKey(box, Qt::Key_Tab);
+}
+
+}  // namespace
+
+// UU 2 -> 1 -> 2, by Tab and by a click and Enter: specimen 2 comes back with its stored values, code and
+// picture (it came back blank, and its save wrote the blanks over the stored row), with no question.
+TEST_F(TriaxialPage, AUUCountLoweredAndRaisedAgainShowsTheStoredSpecimen)
+{
+    for (const bool clicked : {false, true}) {
+        SCOPED_TRACE(clicked ? "clicked, Enter" : "Tab");
+        TearDown();
+        SetUp();
+        StoredUD01();
+        const QStringList stored = Specimens("UU");
+        frmTriaxialSand& page = Open<frmTriaxialSand>();
+        page.Outer().show();
+        QApplication::setActiveWindow(&page.Outer());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page.Outer()));
+        page.SSTab.SetTab(2);
+        ASSERT_EQ(Headers(page.fpSpread(2), 1), QStringList({"21", "22"}));
+        for (const char* count : {"1", "2"}) {
+            if (clicked)
+                ClickAndTypeCount(page.txtTestNum(2), count);
+            else
+                TypeSpecimenCount(page, 2, count);
+        }
+        EXPECT_EQ(page.fpSpread(2).MaxCols(), 2);
+        EXPECT_EQ(Headers(page.fpSpread(2), 1), QStringList({"21", "22"}));
+        EXPECT_EQ(Headers(page.fpSpread(2), kTestCodeRow), QStringList({"BH001UD01UU01", "BH001UD01UU02"}));
+        EXPECT_EQ(page.UUGraphImage().mid(1), QStringList({"P0142BH001UD01UU_I1.jpg", "0", "0", "P0142BH001UD01UU_I2.jpg"}));
+        EXPECT_TRUE((*ui)->Transcript().empty());
+        ASSERT_TRUE(page.SaveTriaxialSand());
+        EXPECT_EQ(Specimens("UU"), stored);
+        EXPECT_EQ(SpecimenFaults(), QStringList());
+    }
+}
+
+// 삽입 with a stored specimen cut off by a lower count: the insert changes the page only, and the save
+// writes every specimen under the number of its place, the one cut off too when the count brings it back
+// (it was overwritten by its neighbour and came back blank). Let go by 저장 안 함, the insert leaves the
+// stored specimens as they were.
+TEST_F(TriaxialSpecimens, AnInsertBesideASpecimenCutOffByTheCountKeepsTheNumbersOneEach)
+{
+    frmTriaxialSand& page = OpenWithSpecimens(3);
+    page.Outer().show();
+    QApplication::setActiveWindow(&page.Outer());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page.Outer()));
+    const QStringList stored = Specimens("CU");
+    TypeSpecimenCount(page, 1, "2");
+    ASSERT_EQ(page.fpSpread(1).MaxCols(), 2);
+    page.fpSpread(1).Click(1, 1);
+    page.cmInsert(1).SetValue(true);
+    EXPECT_EQ(Specimens("CU"), stored);
+    EXPECT_EQ(Headers(page.fpSpread(1), 1), QStringList({"10", "", "20"}));
+    TypeSpecimenCount(page, 1, "4");
+    EXPECT_EQ(Headers(page.fpSpread(1), 1), QStringList({"10", "", "20", "30"}));
+    EXPECT_EQ(Specimens("CU"), stored);
+    ASSERT_TRUE(page.SaveTriaxialSand());
+    EXPECT_TRUE((*ui)->Transcript().empty());
+    EXPECT_EQ(Specimens("CU"), QStringList({"P0142BH001UD01CU|P0142BH001UD01CU01|1|10|a1.jpg|C:/from/a1.jpg",
+                                            "P0142BH001UD01CU|P0142BH001UD01CU02|2|~|~|~",
+                                            "P0142BH001UD01CU|P0142BH001UD01CU03|3|20|b1.jpg|C:/from/b1.jpg",
+                                            "P0142BH001UD01CU|P0142BH001UD01CU04|4|30|c1.jpg|C:/from/c1.jpg"}));
+    EXPECT_EQ(SpecimenFaults(), QStringList());
+
+    // Saved with the count lowered again: the specimen cut off stays stored behind the ones shown.
+    TypeSpecimenCount(page, 1, "2");
+    page.fpSpread(1).Click(1, 1);
+    page.cmInsert(1).SetValue(true);
+    ASSERT_TRUE(page.SaveTriaxialSand());
+    EXPECT_EQ(SpecimenFaults(), QStringList());
+    page.SettingTriaxialSand();
+    EXPECT_EQ(Headers(page.fpSpread(1), 1), QStringList({"10", "", "", "20", "30"}));
+    EXPECT_EQ(Headers(page.fpSpread(1), kOrderRow), QStringList({"1", "2", "3", "4", "5"}));
+
+    // 삽입, then 저장 안 함: nothing of it is stored, and the page shows the stored specimens again.
+    const QStringList saved = Specimens("CU");
+    page.SSTab.SetTab(1);
+    page.fpSpread(1).Click(1, 1);
+    page.cmInsert(1).SetValue(true);
+    (*ui)->AnswerMsgBox(forms::vbNo);
+    ASSERT_TRUE(SettleUnsavedInput({&page}));
+    EXPECT_EQ(Specimens("CU"), saved);
+    frmTriaxialSand& again = Open<frmTriaxialSand>();
+    again.SSTab.SetTab(1);
+    EXPECT_EQ(again.txtTestNum(1).Text(), "5");
+    EXPECT_EQ(Headers(again.fpSpread(1), kOrderRow), QStringList({"1", "2", "3", "4", "5"}));
+}
+
+// 삭제 of a stored specimen writes at once: the stored specimens behind it close the gap, the one a
+// lower count cut off too (it kept its number, and a count raised again stored it a second time).
+TEST_F(TriaxialSpecimens, ADeleteWithASpecimenCutOffByTheCountLeavesNoGap)
+{
+    frmTriaxialSand& page = OpenWithSpecimens(3);
+    page.Outer().show();
+    QApplication::setActiveWindow(&page.Outer());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page.Outer()));
+    TypeSpecimenCount(page, 1, "2");
+    SetActiveCell(page.fpSpread(1), 1, 1);
+    page.cmDelete(1).SetValue(true);
+    EXPECT_TRUE((*ui)->Transcript().empty());
+    EXPECT_EQ(Specimens("CU"), QStringList({"P0142BH001UD01CU|P0142BH001UD01CU01|1|20|b1.jpg|C:/from/b1.jpg",
+                                            "P0142BH001UD01CU|P0142BH001UD01CU02|2|30|c1.jpg|C:/from/c1.jpg"}));
+    EXPECT_EQ(SpecimenFaults(), QStringList());
+    EXPECT_EQ(page.txtTestNum(1).Text(), "1");
+    TypeSpecimenCount(page, 1, "2");
+    EXPECT_EQ(Headers(page.fpSpread(1), 1), QStringList({"20", "30"}));
+    ASSERT_TRUE(page.SaveTriaxialSand());
+    EXPECT_EQ(Specimens("CU"), QStringList({"P0142BH001UD01CU|P0142BH001UD01CU01|1|20|b1.jpg|C:/from/b1.jpg",
+                                            "P0142BH001UD01CU|P0142BH001UD01CU02|2|30|c1.jpg|C:/from/c1.jpg"}));
+    EXPECT_EQ(SpecimenFaults(), QStringList());
+}
+
+// Loading the page, on its borehole and on another one with samples of its own, writes nothing: the
+// sample the load chooses first is no switch away from a sample whose grids the user filled.
+TEST_F(TriaxialPage, LoadingThePageWritesNothing)
+{
+    StoredUD01();
+    Sample("P0142BH002UD01", 2);
+    Select({"SAND_TRIAXIAL"}, "P0142BH002");
+    StoredType("P0142BH002UD01", "UU", 35);
+    StoredSpecimen("P0142BH002UD01", "UU", 1, 31);
+    const auto everything = [] {
+        QStringList rows;
+        for (const char* table : {"GEO_TRIAXIAL_USUAL", "GEO_TRIAXIAL_CU", "GEO_TRIAXIAL_UU"})
+            rows << Rows(QString("select '%1', * from %1 order by rowid").arg(table));
+        return rows;
+    };
+    const QStringList before = everything();
+    const QString changes = Rows("select total_changes()").value(0);
+    frmTriaxialSand& page = Open<frmTriaxialSand>();
+    ASSERT_EQ(page.SampleCode(), "P0142BH001UD01");
+    for (const char* hole : {"P0142BH002", "P0142BH001", "P0142BH002"}) {
+        SCOPED_TRACE(hole);
+        SetCurrentHoleFromHeader(hole);
+        page.InitArray();
+        page.SettingTriaxialSand();
+        EXPECT_EQ(page.SampleCode(), QString(hole) + "UD01");
+        EXPECT_EQ(Rows("select total_changes()").value(0), changes);
+    }
+    EXPECT_EQ(everything(), before);
+    EXPECT_TRUE((*ui)->Transcript().empty());
 }

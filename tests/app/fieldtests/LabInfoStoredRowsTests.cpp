@@ -1,0 +1,159 @@
+// What the field test page stores of the tests' steps and readings: only the page's save writes them,
+// under their stored test; a click into a test list writes nothing, and a page let go (저장 안 함) leaves
+// the database as it was.
+#include "tests/app/fieldtests/LabInfoFixture.h"
+#include "tests/support/UserKeys.h"
+
+#include "app/shell/MainInfo.h"
+#include "platform/forms/TypedInput.h"
+
+namespace {
+
+QString Code(int k) { return QStringLiteral("P0142CB001E%1").arg(k, 2, 10, QLatin1Char('0')); }
+
+class LabInfoStoredRows : public LabInfoPage {
+protected:
+    // Permeability tests E01 to E`count` of CB001, test k with one reading at time 10 k whose total head
+    // is k.
+    static void StorePermeability(int count)
+    {
+        for (int k = 1; k <= count; ++k) {
+            StoredPermeability(Code(k));
+            Exec("insert into GEO_FIELDPER_SUB values ('P0142CB001', ?, ?, ?, 2, 3, 4, 5)", {Code(k), 10 * k, k});
+        }
+        Exec("update GEO_SITETEST set LEAK_NUM = ?", {count});
+    }
+
+    static QStringList Readings()
+    {
+        return Rows("select FIELDPER_CODE, FIELDPER_SUB_TIME, FIELDPER_SUB_TOTAL_HEAD from GEO_FIELDPER_SUB "
+                    "order by FIELDPER_CODE, FIELDPER_SUB_TIME");
+    }
+
+    // A count typed into the count box of `tab` as a user types it: a click, the text selected, the
+    // digits, Enter.
+    static void TypeCount(frmLabInfo& page, int tab, const QString& count)
+    {
+        forms::TextBox& box = page.txtNum(tab);
+        QTest::mouseClick(&box, Qt::LeftButton);
+        box.selectAll();
+        QTest::keyClicks(&box, count);
+        QTest::keyClick(&box, Qt::Key_Return);
+    }
+
+    // The page left by a double click on the project's node of the tree, the question about its input
+    // answered `answer`.
+    void LeaveByTree(int answer)
+    {
+        (*ui)->AnswerMsgBox(answer);
+        forms::TreeView& tree = ProjectTreeView();
+        tree.SetSelectedItem(tree.Nodes("Project"));
+        forms::Instance<MainInfo>().TreeView_DblClick();
+    }
+
+    void TearDown() override
+    {
+        UnloadLettingGo();
+        LabInfoPage::TearDown();
+    }
+};
+
+}  // namespace
+
+// A new test's readings typed, then a click on its code: nothing is written. Let go with 저장 안 함, the
+// database holds neither the test nor its readings, and the test typed anew starts without them.
+TEST_F(LabInfoStoredRows, AClickWritesNoReadingsAndALetGoPageLeavesNone)
+{
+    frmLabInfo& page = OpenAt(5);
+    grid::SpreadGrid& list = page.fpSpread(5);
+    grid::SpreadGrid& readings = page.fpSpread(10);
+    TypeCount(page, 5, "1");
+    ASSERT_EQ(list.MaxRows(), 1);
+    Type(list, {"CB001E01|1|2|3|4|0.001|A|B|"});
+    ClickCell(list, 2, 1);
+    ASSERT_EQ(page.CurSubCode(), Code(1));
+    readings.Click(1, 0);  // the readings grid chosen for the row buttons
+    QTest::mouseClick(&page.cmInsert, Qt::LeftButton);
+    QTest::mouseClick(&page.cmInsert, Qt::LeftButton);
+    ASSERT_EQ(readings.MaxRows(), 2);
+    Type(readings, {"10|1|2|3|4|5", "20|6|7|8|9|10"});
+    ClickCell(list, 1, 1);
+    EXPECT_EQ(Cells(readings), QStringList({"10|1|2|3|4|5", "20|6|7|8|9|10"}));
+    EXPECT_EQ(Readings(), QStringList());
+    EXPECT_EQ(BrokenRules(), QStringList());
+
+    LeaveByTree(forms::vbNo);
+    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_FALSE(page.Visible());
+    EXPECT_EQ(Readings(), QStringList());
+    EXPECT_EQ(Rows("select count(*) from GEO_FIELD_PERMEABILITY"), QStringList({"0"}));
+    EXPECT_EQ(Rows("select LEAK_NUM from GEO_SITETEST"), QStringList({"0"}));
+    EXPECT_EQ(BrokenRules(), QStringList());
+
+    ASSERT_TRUE(LoadDataPage(page, true));  // opened again as the page order opens it
+    frmLabInfo& again = OpenAt(5);
+    TypeCount(again, 5, "1");
+    ClickCell(again.fpSpread(5), 2, 1);
+    EXPECT_EQ(again.fpSpread(10).MaxRows(), 0);
+}
+
+// Readings changed for one test stay the page's while another test's are on show: the click writes
+// nothing, the first test shows them again, and the page's save stores them under their test.
+TEST_F(LabInfoStoredRows, ReadingsOfATestLeftForAnotherAreHeldUntilThePageSaves)
+{
+    StorePermeability(2);
+    const QStringList stored{Code(1) + "|10|1", Code(2) + "|20|2"};
+    frmLabInfo& page = OpenAt(5);
+    grid::SpreadGrid& list = page.fpSpread(5);
+    grid::SpreadGrid& readings = page.fpSpread(10);
+    ASSERT_EQ(Cells(readings), QStringList({"10|1|2|3|4|5"}));
+    SetCellText(readings, 2, 1, "8");
+    ClickCell(list, 2, 2);
+    EXPECT_EQ(Cells(readings), QStringList({"20|2|2|3|4|5"}));
+    EXPECT_EQ(Readings(), stored);
+    ClickCell(list, 2, 1);
+    EXPECT_EQ(Cells(readings), QStringList({"10|8|2|3|4|5"}));
+    ClickCell(list, 2, 2);
+    EXPECT_EQ(Readings(), stored);
+
+    // Moved one number up with their test by a test inserted before it, they are stored under its
+    // new code.
+    list.Click(2, 0);  // a header: the new row goes to the top
+    QTest::mouseClick(&page.cmInsert, Qt::LeftButton);
+    ASSERT_EQ(list.MaxRows(), 3);
+    Type(list, {"CB001E01|5|6|7|8|0.002|C|D|"});
+    EXPECT_TRUE(page.Save());
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Readings(), QStringList({Code(2) + "|10|8", Code(3) + "|20|2"}));
+    EXPECT_EQ(BrokenRules(), QStringList());
+}
+
+// Row 3 of the test list picked, the count lowered to 2 and raised to 3 again: the list marks test 3,
+// whose readings are on show, and what is typed into them is stored under test 3 and shown with it again.
+TEST_F(LabInfoStoredRows, ACountLoweredAndRaisedAgainLeavesTheListOnTheTestShown)
+{
+    StorePermeability(3);
+    frmLabInfo& page = OpenAt(5);
+    grid::SpreadGrid& list = page.fpSpread(5);
+    grid::SpreadGrid& readings = page.fpSpread(10);
+    ClickCell(list, 2, 3);
+    ASSERT_EQ(Cells(readings), QStringList({"30|3|2|3|4|5"}));
+    TypeCount(page, 5, "2");
+    TypeCount(page, 5, "3");
+    ASSERT_EQ(list.MaxRows(), 3);
+    EXPECT_EQ(page.CurSubCode(), Code(3));
+    EXPECT_EQ(list.ActiveRow(), 3);
+    EXPECT_EQ(Cells(readings), QStringList({"30|3|2|3|4|5"}));
+    SetCellText(readings, 1, 1, "6.3");
+    SetCellText(readings, 2, 1, "12.25");
+    forms::SetInputTyped(page, true);
+
+    LeaveByTree(forms::vbYes);
+    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Readings(), QStringList({Code(1) + "|10|1", Code(2) + "|20|2", Code(3) + "|6.3|12.25"}));
+    EXPECT_EQ(BrokenRules(), QStringList());
+    frmLabInfo& again = OpenAt(5);
+    ClickCell(again.fpSpread(5), 2, 3);
+    EXPECT_EQ(again.fpSpread(5).ActiveRow(), 3);
+    EXPECT_EQ(Cells(again.fpSpread(10)), QStringList({"6.3|12.25|2|3|4|5"}));
+}
