@@ -346,12 +346,16 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, bool wro
         QStringList lost, intact;
         // (a control the window no longer shows, a frame of another coordinate system hidden, say, tells
         // nothing: a window loaded anew shows other values where it shows the same controls; a value the
-        // page refused with a box of its own and gave back its first value holds no input any more)
+        // page refused with a box of its own gives back what the control held before, its first value, which
+        // holds no input any more, or one typed before, which the record keeps)
         for (auto it = typed.begin(); it != typed.end(); ++it) {
             if (now.loaded && !now.values.contains(it.key()))
                 continue;
-            if (now.loaded && input.boxes > 0 && Alike(now.values.value(it.key()), it.value().was)) {
-                typed_[window].remove(it.key());
+            if (now.loaded && input.boxes > 0 && now.visible && !Alike(now.values.value(it.key()), it.value().now)) {
+                if (Alike(now.values.value(it.key()), it.value().was))
+                    typed_[window].remove(it.key());
+                else
+                    typed_[window][it.key()].now = now.values.value(it.key());
                 continue;
             }
             const QString value = now.loaded ? now.values.value(it.key()) : QStringLiteral("(unloaded)");
