@@ -537,6 +537,7 @@ void CheckSamples(Checker& check, const Database& db)
 {
     const PageValues& page = check.page_;
     check.Boxes(kSampleBoxes, Row(), QString());
+    QSet<QString> shownCodes;
     Grid(check, kSampleColumns, QStringLiteral("GEO_SAMPLE_INFO"), [&](long r, QString& where) {
         const QString code = CellUnder(page, r, QStringLiteral("시료코드"));
         if (!code.isEmpty())
@@ -546,12 +547,21 @@ void CheckSamples(Checker& check, const Database& db)
                     db.Code(QStringLiteral("select SHAPE_CODE from GEO_SAMPLE_SHAPE_TB where SHAPE_NAME = ?"),
                             CellUnder(page, r, QStringLiteral("시료종류"))) +
                     QStringLiteral("%1").arg(r, 2, 10, QLatin1Char('0'));
+        shownCodes.insert(where.toUpper());
         std::optional<Row> row = db.First(QStringLiteral("select * from GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {where});
         if (row && row->value(QStringLiteral("HOLE_CODE")).text.compare(page.hole, Qt::CaseInsensitive) != 0)
             check.Differs(QStringLiteral("the sample of row %1").arg(r), "GEO_SAMPLE_INFO[" + where + "].HOLE_CODE",
                           page.hole, row->value(QStringLiteral("HOLE_CODE")).text);
         return row;
     });
+    // what the save leaves stored is what the page showed: no sample of the borehole that no row showed (a
+    // sample the count cut is deleted by the save, or the save is refused)
+    for (const Row& row : db.Rows(QStringLiteral("select SAMPLE_CODE from GEO_SAMPLE_INFO where HOLE_CODE = ?"), {page.hole}))
+        if (const QString code = row.value(QStringLiteral("SAMPLE_CODE")).text; !shownCodes.contains(code.toUpper()))
+            check.failures << QStringLiteral("%1 of borehole %2: GEO_SAMPLE_INFO[%3] is stored after the save, but the "
+                                             "page showed %4 rows, none of them that sample")
+                                  .arg(page.page, page.hole, code)
+                                  .arg(shownCodes.size());
     // the count box: the hole's sample count in GEO_SITETEST, which is updated only where the hole has a row
     QString count;
     if (BoxValue(page, "txtNum", count))

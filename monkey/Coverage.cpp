@@ -147,7 +147,7 @@ void Coverage::Acted(QWidget* root, QWidget* target, bool typed)
         if (typed)
             ++a.typed;
     }
-    if (clock_.elapsed() >= kLateMs) {
+    if (lateShares_ && clock_.elapsed() >= kLateMs) {
         ++lateTotal_;
         ++late_[window];
     }
@@ -240,7 +240,7 @@ QString Coverage::LateShares() const
 QStringList Coverage::LatePagesBelow() const
 {
     QStringList below;
-    if (clock_.elapsed() < kLateMs + 5 * 60 * 1000)
+    if (!lateShares_ || clock_.elapsed() < kLateMs + 5 * 60 * 1000)
         return below;
     for (const QString& page : DataPageNames())
         if (late_.value(page) * 100 < lateTotal_)

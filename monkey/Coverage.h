@@ -100,6 +100,9 @@ public:
     // The table: per window its actions, under it its tabs and grids (an area the run saw but never
     // acted on shows 0), then the map and the rest.
     QString Table() const;
+    // A run bounded by its actions has no late shares: which actions come after minute 10 depends on the
+    // machine's speed.
+    void NoLateShares() { lateShares_ = false; }
     // The share of the actions since minute 10 that each data page got, one page a line (empty while
     // the run is younger).
     QString LateShares() const;
@@ -128,6 +131,7 @@ private:
     QElapsedTimer clock_;
     QMap<QString, int> late_;   // per window, the actions since minute 10
     int lateTotal_ = 0;
+    bool lateShares_ = true;
     QMap<QString, int> savesCompared_;   // per data page, its saves compared
     struct MetadataBox {
         int typed = 0, saved = 0, outOfReach = 0;

@@ -298,6 +298,19 @@ SectionValues MetadataEditorValues()
     return values;
 }
 
+QStringList MetadataControlsHolding(const QList<const QWidget*>& targets)
+{
+    Mainmeta* editor = forms::IfLoaded<Mainmeta>();
+    QStringList names;
+    if (!editor)
+        return names;
+    for (int tab = 0; tab < kMetaSectionCount; ++tab)
+        for (const ShownControl& control : ControlsShown(editor->Section(tab).Control(), true))
+            if (HoldsAny(control.widget, targets))
+                names << MetaSectionName(tab) + "/" + control.name;
+    return names;
+}
+
 void MetadataChecks::QuestionAsked(bool namesDocument)
 {
     asked_.reset();

@@ -35,6 +35,9 @@ struct Kinds {
 // editor is not loaded.
 SectionValues MetadataEditorValues();
 
+// The names (as MetadataEditorValues has them) of the editor's controls that are or hold one of `targets`.
+QStringList MetadataControlsHolding(const QList<const QWidget*>& targets);
+
 class MetadataChecks {
 public:
     // A handler of the program began (the handler observer's source name).

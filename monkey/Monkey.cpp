@@ -81,6 +81,9 @@ void Monkey::Tick()
 {
     Heartbeat();
     CheckLoops();
+    // (checked before every action, so the last action is the same one however fast the machine)
+    if (LimitReached())
+        windingDown_ = true;
     // Each action runs from a call of its own: one that waits in a modal box's loop leaves this timer
     // running, and the actions that follow answer the box.
     if (queued_ || (!windingDown_ && !Settled()))
@@ -168,6 +171,9 @@ void Monkey::Act()
 {
     if (depth_ == 0 && beforeAction_)
         beforeAction_();
+    // (the answer a route wanted is for a question of its own action)
+    if (depth_ == 0)
+        wantedAnswer_.clear();
     ++depth_;
     ++count_;
     QWidget* const popup = QApplication::activePopupWidget();

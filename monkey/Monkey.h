@@ -64,6 +64,11 @@ public:
     void Start(int intervalMs, std::function<void()> afterAction, std::function<void()> beforeAction = {});
     // No new input; the boxes and menus still open are closed by Escape or Cancel, one a tick.
     void WindDown();
+    // The monkey winds down by itself once it has sent `actions` actions (0: only when told). The count,
+    // not the clock, ends such a run: it acts the same on a busy machine as on a quiet one.
+    void LimitActions(std::uint64_t actions) { limit_ = actions; }
+    // True once the monkey has sent the actions it was limited to.
+    bool LimitReached() const { return limit_ != 0 && count_ >= limit_; }
     // No more actions at all (the program's end takes over).
     void Stop() { timer_.stop(); }
 
@@ -75,6 +80,8 @@ public:
     bool Quiet() const;
     // What the run reached so far.
     Coverage& Reached() { return coverage_; }
+    // The routes that took typed input away (MonkeyRoutes.cpp) and how often each ran, as "name n, …".
+    QString RoutesTaken() const;
 
 private:
     // The loop and the wind-down (Monkey.cpp), the window chosen and the pages opened
@@ -156,6 +163,16 @@ private:
     // wants of the menu open (MonkeyRoutes.cpp).
     bool TakeRoute(QWidget* root);
     QAction* RouteMenuItem(const QList<QAction*>& items);
+    // The routes that found faults before, each its own turn (MonkeyRoutes.cpp); a route counted as run.
+    bool TakeFaultRoute(QWidget* root, const QString& name, bool page, bool frame);
+    void RouteRan(const QString& route);
+    // The menu of the window's bar that holds the enabled item `wanted` opened, for the item to be picked
+    // (RouteMenuItem); false when no menu holds it.
+    bool OpenMenuFor(QWidget* root, const QString& wanted, const QString& why);
+    // The answer a route wants of the next question about unsaved input (a button's text), and the file it
+    // wants of the next file dialog (a name in the folder of hostile files); each taken once.
+    QAbstractButton* WantedAnswer(QMessageBox* box);
+    QString TakeWantedFile();
     // A box of the identification section typed into as the round plans it (the tab that holds it turned
     // to first); false when the box cannot be reached now.
     bool TypeMetadataBox(QWidget* root, QWidget* editor, const QString& box);
@@ -222,6 +239,11 @@ private:
     bool metadataLeftTyped_ = false;              // the round leaves its typing unsaved
     QString routeMenuItem_;                       // the menu item a route wants
     std::uint64_t routeEnd_ = 0;                  // the action the route to the end from the editor began
+    std::uint64_t mapRoute_ = 0;                  // the action 지도 선택 입력 was clicked for a pick after the page goes
+    QString leaveRoute_, leaveAnswer_;            // the route that leaves its page by the tree next, and its answer
+    std::uint64_t leaveSince_ = 0;                // the action it began
+    QString wantedAnswer_, wantedFile_;           // (the answer for the action that wants it only)
+    QMap<QString, int> routes_;                   // the routes run, by name
     int metadataMisses_ = 0;                      // turns the first of them could not be reached
     QString saveTarget_;                          // the data page whose save the monkey makes for
     std::uint64_t saveSince_ = 0;                 // the action it began to make for it
@@ -234,6 +256,7 @@ private:
     QTimer timer_;
     std::function<void()> afterAction_, beforeAction_;
     std::uint64_t count_ = 0;
+    std::uint64_t limit_ = 0;
     int depth_ = 0;
     bool windingDown_ = false;
     bool queued_ = false;

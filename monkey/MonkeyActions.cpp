@@ -150,8 +150,10 @@ void Monkey::ActOnMessageBox(QMessageBox* box)
         Key(box, k);
         return;
     }
-    // Each button in turn for the same question.
-    QAbstractButton* button = buttons[turns_[key]++ % buttons.size()];
+    // Each button in turn for the same question (the one a route wants first).
+    QAbstractButton* button = WantedAnswer(box);
+    if (!button)
+        button = buttons[turns_[key]++ % buttons.size()];
     Log("box '" + Shorten(box->text()) + "': " + Describe(button));
     Click(button, button->rect().center());
 }
@@ -177,6 +179,16 @@ void Monkey::ActOnFileDialog(QFileDialog* dialog)
             return;
         }
     }
+    // the file a route wants
+    if (const QString wanted = TakeWantedFile(); !wanted.isEmpty() && dialog->acceptMode() == QFileDialog::AcceptOpen)
+        if (auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            Log("file dialog " + Describe(dialog) + ": the route's file " + wanted);
+            dialog->setDirectory(hostileFolder_);
+            nameBox->setFocus();
+            nameBox->setText(hostileFolder_ + "/" + wanted);
+            Key(dialog, Qt::Key_Return);
+            return;
+        }
     if (Chance(20))
         return;
     if (Chance(30)) {

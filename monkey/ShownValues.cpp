@@ -88,6 +88,29 @@ void TakeDownCells(const grid::SpreadGrid& grid, const QString& name, QMap<QStri
         }
 }
 
+bool Holds(const QWidget* control, const QWidget* w)
+{
+    // (across windows too: a list's popup is a window of its own)
+    for (; w; w = w->parentWidget())
+        if (w == control)
+            return true;
+    return false;
+}
+
+bool HoldsAny(const QWidget* control, const QList<const QWidget*>& targets)
+{
+    for (const QWidget* t : targets) {
+        if (!t)
+            continue;
+        if (Holds(control, t))
+            return true;
+        if (qobject_cast<const QAbstractButton*>(t) && t->objectName().endsWith(QLatin1String("Add")) &&
+            qobject_cast<const QAbstractItemView*>(control) && t->parentWidget() == control->parentWidget())
+            return true;
+    }
+    return false;
+}
+
 PageValues TakeDown(QWidget* page)
 {
     PageValues taken;

@@ -51,6 +51,13 @@ struct PageValues {
     QString sampleGoneTo;
 };
 
+// True when `w` is the control or lies in it (a popup of a list, which is a window of its own, too).
+bool Holds(const QWidget* control, const QWidget* w);
+
+// True when the control is one of `targets` or holds one (a grid its cell's editor, a list its popup), or
+// is shown in the same frame as a target that adds an entry to it (a list's 추가 button).
+bool HoldsAny(const QWidget* control, const QList<const QWidget*>& targets);
+
 // Every box, list, check box and grid cell the data page shows (a control the page hid is left out).
 PageValues TakeDown(QWidget* page);
 

@@ -10,9 +10,14 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/TypedInput.h"
 
+#include <QDateTime>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
+#include <optional>
+#include <utility>
 
 namespace monkey {
 namespace {
@@ -21,8 +26,10 @@ namespace {
 // the first input reached them), and the questions it showed.
 struct ActionInput {
     QSet<QString> reached;
+    QMap<QString, QList<QPointer<QWidget>>> targets;   // per window reached, the controls the input went to
     QSet<QString> saveClicked;   // the windows whose own 저장, 다음, 이전 or 마침 the action clicked
     std::vector<UnsavedQuestion> questions;
+    int boxes = 0;   // the program's other boxes (a refusal: "숫자를 입력하세요")
     UnsavedInputChecks* checks = nullptr;   // while an action runs
     const UnsavedInputChecks* record = nullptr;
     std::function<void(const QString&)> firstInput;
@@ -54,6 +61,51 @@ QStringList NamedWindows(const QString& text)
         windows << kMetadataDocument;
     return windows;
 }
+
+// The names of the window's controls the action's input went to (or into: a grid's cell editor); every
+// control the window shows when the input went to a window that stands for it (a pick on the map for
+// the borehole page).
+std::optional<QStringList> TargetedControls(const QString& window, const QList<QPointer<QWidget>>& sent)
+{
+    QList<const QWidget*> targets;
+    for (const QPointer<QWidget>& t : sent)
+        if (t)
+            targets << t.data();
+    if (window == kMetadataDocument)
+        return MetadataControlsHolding(targets);
+    auto* widget = dynamic_cast<QWidget*>(LoadedDataPage(window));
+    if (!widget)
+        return QStringList();
+    QStringList names;
+    for (const QWidget* t : targets)
+        if (!Holds(widget, t))
+            return std::nullopt;
+    // (a count box is no input of its own: the rows or columns it adds are empty, and what is typed into
+    // them is recorded; the borehole page's txtHoleNum, named like a count box, is its name. A laboratory
+    // page's sample list picks the sample shown, whose switch saves the one left)
+    for (const ShownControl& control : ControlsShown(widget)) {
+        const QString own = control.widget->objectName();
+        if (HoldsAny(control.widget, targets) && own != QLatin1String("cmbSampleNum") &&
+            (!IsCountBox(control.widget) || own == QLatin1String("txtHoleNum")))
+            names << control.name;
+    }
+    return names;
+}
+
+// True when the value's key ("fpSpread[2,3]", "UctrlIDInfo/lstX{1,2}") is one of the controls named.
+bool OfControls(const QString& key, const std::optional<QStringList>& names)
+{
+    if (!names)
+        return true;
+    for (const QString& name : *names)
+        if (key == name || (key.startsWith(name) && (key.at(name.size()) == u'[' || key.at(name.size()) == u'{')))
+            return true;
+    return false;
+}
+
+// Values alike but for blanks around them: texts are stored trimmed, so blanks typed around a value (or
+// alone in an empty cell) are no input of their own.
+bool Alike(const QString& a, const QString& b) { return a.trimmed() == b.trimmed(); }
 
 QString Short(QString text)
 {
@@ -88,9 +140,16 @@ void NoteInputTo(const QWidget* w)
     ActionInput& input = Current();
     if (!input.checks)
         return;
-    const QString window = InputWindowOf(w);
+    QString window = InputWindowOf(w);
     if (!window.isEmpty() && SavesPage(w))
         input.saveClicked.insert(window);
+    if (!window.isEmpty())
+        input.targets[window] << const_cast<QWidget*>(w);
+    // (the form the borehole page shows its position in is no input, but a switch of it shows the position
+    // typed in another form: the page's values change by the user's own input)
+    for (const QWidget* p = w; p && window.isEmpty(); p = p->parentWidget())
+        if (p->objectName() == QLatin1String("optCoord"))
+            window = QStringLiteral("frmHole");
     if (window.isEmpty() || input.reached.contains(window))
         return;
     input.reached.insert(window);
@@ -123,8 +182,10 @@ int WatchedInteraction::MsgBox(const QString& prompt, int style, const QString& 
         Current().questions.push_back(question);
         return question.answer == forms::vbNo ? forms::vbYes : forms::vbNo;
     }
-    if (!IsUnsavedInputQuestion(prompt))
+    if (!IsUnsavedInputQuestion(prompt)) {
+        ++Current().boxes;
         return QtInteraction::MsgBox(prompt, style, title);
+    }
     UnsavedQuestion question{prompt, NamedWindows(prompt), 0};
     if (asking)
         asking(question);
@@ -156,6 +217,11 @@ UnsavedInputChecks::Shown UnsavedInputChecks::Look(const QString& window, bool t
         shown.loaded = true;
         shown.visible = editor->isVisible();
         shown.typedMark = forms::InputTyped(*editor);
+        if (const QFileInfo file(editor->MetaFilePath()); !editor->MetaFilePath().isEmpty() && file.exists())
+            shown.file = QStringLiteral("%1 %2 %3")
+                             .arg(file.absoluteFilePath())
+                             .arg(file.lastModified().toMSecsSinceEpoch())
+                             .arg(file.size());
         if (takeDown)
             shown.values = MetadataEditorValues();
         return shown;
@@ -181,6 +247,7 @@ void UnsavedInputChecks::BeforeAction()
     input.reached.clear();
     input.saveClicked.clear();
     input.questions.clear();
+    input.boxes = 0;
     // a window the action's input reaches is taken down before that input, as it showed
     input.firstInput = [this](const QString& window) {
         if (!before_.contains(window) || before_[window].values.isEmpty())
@@ -192,12 +259,14 @@ void UnsavedInputChecks::BeforeAction()
         before_[it.key()] = Look(it.key(), true);
 }
 
-QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved)
+QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, bool wrote)
 {
     ActionInput& input = Current();
-    QSet<QString> discarded, savedByQuestion;
+    QSet<QString> discarded, savedByQuestion, named;
     for (const UnsavedQuestion& q : input.questions) {
         ++questions_;
+        for (const QString& w : q.windows)
+            named.insert(w);
         if (q.answer == forms::vbYes) {
             ++saveAnswers_;
             for (const QString& w : q.windows)
@@ -216,97 +285,174 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved)
         if (!line.section(' ', 1).startsWith(QLatin1String("check:")) && !line.isEmpty())
             lines << line;
     }
+    const QString action = lines.join(QStringLiteral(" / "));
     QStringList failures;
-    const QStringList windows = typed_.keys();
-    for (const QString& window : windows) {
-        const QMap<QString, QString> typed = typed_.value(window);
-        const Shown now = Look(window, true);
-        QStringList lost;
-        // (a control the window no longer shows, a frame of another coordinate system hidden, say, tells
-        // nothing: a window loaded anew shows other values where it shows the same controls)
-        for (auto it = typed.begin(); it != typed.end(); ++it) {
-            if (now.loaded && !now.values.contains(it.key()))
-                continue;
-            const QString value = now.loaded ? now.values.value(it.key()) : QStringLiteral("(unloaded)");
-            if (value != it.value())
-                lost << QStringLiteral("%1 '%2' now '%3'").arg(it.key(), Short(it.value()), Short(value));
-        }
-        const Shown& was = before_[window];
-        QString how;
-        if (!now.loaded)
-            how = QStringLiteral("unloaded");
-        else if (!now.visible && !lost.isEmpty() && !input.reached.contains(window))
-            how = QStringLiteral("hidden with its values changed");
-        else if (now.visible && !lost.isEmpty() && !input.reached.contains(window) && was.typedMark && !now.typedMark)
-            how = QStringLiteral("loaded anew");
-        const auto settle = [&] {
-            typed_.remove(window);
-            holes_.remove(window);
-        };
-        // (the window's own save button clicked and its note of typed input cleared: its save ran, though
-        // it wrote nothing the value checks could compare, all its rows left out, say)
-        const bool ownSave = input.saveClicked.contains(window) && was.typedMark && !(now.loaded && now.typedMark);
-        if (saved.contains(window) || savedByQuestion.contains(window) || ownSave) {
-            if (!how.isEmpty())
-                ++settledBySave_;
-            settle();
+    const auto fail = [&](const QString& window, const QString& what, QStringList values) {
+        if (values.size() > 6)
+            values = values.mid(0, 6) << QStringLiteral("(and %1 more)").arg(values.size() - 6);
+        failures << QStringLiteral("%1 of borehole %2 held input typed since it was last saved or let go, and the "
+                                   "action [%3] %4 (%5 question(s) shown): %6")
+                        .arg(window, holes_.value(window).isEmpty() ? QStringLiteral("-") : holes_.value(window), action,
+                             what)
+                        .arg(input.questions.size())
+                        .arg(values.join(QStringLiteral("; ")));
+    };
+    const auto settle = [&](const QString& window) {
+        typed_.remove(window);
+        holes_.remove(window);
+    };
+
+    // What the action's input changed in the windows it reached, by the monkey's own record: the controls
+    // the input went to whose values changed (a window it saved or let go starts afresh).
+    QMap<QString, Shown> after;
+    for (const QString& window : Windows()) {
+        if (!input.reached.contains(window) && !typed_.contains(window))
             continue;
-        }
-        if (discarded.contains(window)) {
-            if (!how.isEmpty())
-                ++settledByQuestion_;
-            settle();
-            continue;
-        }
-        if (!how.isEmpty()) {
-            if (lost.size() > 6)
-                lost = lost.mid(0, 6) << QStringLiteral("(and %1 more)").arg(lost.size() - 6);
-            failures << QStringLiteral("%1 of borehole %2 held input typed since it was last loaded or saved, and the "
-                                       "action [%3] left it %4 with no save and no question answered 저장 안 함 (%5 "
-                                       "question(s) shown): %6")
-                            .arg(window, holes_.value(window).isEmpty() ? QStringLiteral("-") : holes_.value(window),
-                                 lines.join(QStringLiteral(" / ")), how)
-                            .arg(input.questions.size())
-                            .arg(lost.join(QStringLiteral("; ")));
-            settle();
-            continue;
-        }
-        // a save by a command the value checks do not know: the program's note of typed input cleared
-        // while the values typed stayed as they were
-        if (was.loaded && was.typedMark && now.loaded && !now.typedMark && lost.isEmpty()) {
-            ++savedUnseen_;
-            LogAction(("check: " + window + " was saved by a command the value checks do not compare").toStdString());
-            settle();
-        } else if (now.loaded && !now.typedMark && (input.reached.contains(window) || !was.typedMark)) {
-            // the window's own input had it loaded anew (a count that reloads its page), or it was loaded
-            // or saved before in a way that left the values as typed: it starts afresh
-            LogAction(("check: " + window + " holds no input typed any more by the program's note").toStdString());
-            settle();
-        }
+        after[window] = Look(window, true);
     }
-    // what the action's input changed in the windows it reached is typed input (a window it saved or
-    // let go starts afresh, as does one the program loaded or saved after the input: its note of typed
-    // input is clear)
-    for (const QString& window : input.reached) {
-        if (saved.contains(window) || savedByQuestion.contains(window) || discarded.contains(window))
-            continue;
-        const Shown now = Look(window, true);
-        if (!now.loaded || !now.typedMark || !before_.contains(window))
+    for (const QString& window : std::as_const(input.reached)) {
+        const Shown& now = after[window];
+        if (!now.loaded || !before_.contains(window) || !before_[window].loaded)
             continue;
         const QMap<QString, QString>& then = before_[window].values;
-        QMap<QString, QString>& record = typed_[window];
-        // (a cell or box the input brought, a column a count added, is typed when it holds something; a
-        // picture-name box shows its slot's picture, not what is typed into it)
-        for (auto it = now.values.begin(); it != now.values.end(); ++it)
-            if ((then.contains(it.key()) ? then.value(it.key()) != it.value() : !it.value().isEmpty()) &&
-                !ShowsPicture(window, it.key()))
-                record[it.key()] = it.value();
+        const std::optional<QStringList> targeted = TargetedControls(window, input.targets.value(window));
+        QMap<QString, Typed>& record = typed_[window];
+        for (auto it = now.values.begin(); it != now.values.end(); ++it) {
+            const bool changed = !Alike(then.value(it.key()), it.value());
+            // (a picture-name box shows its slot's picture, not what is typed into it)
+            if (!changed || ShowsPicture(window, it.key()))
+                continue;
+            // (a value of the record that changed otherwise is judged below)
+            if (!OfControls(it.key(), targeted))
+                continue;
+            Typed& typed = record[it.key()];
+            if (typed.was.isNull() && typed.now.isNull())
+                typed.was = then.value(it.key(), QStringLiteral(""));
+            typed.now = it.value();
+            if (Alike(typed.now, typed.was))
+                record.remove(it.key());
+        }
         if (record.isEmpty())
             typed_.remove(window);
         else
             holes_[window] = now.hole;
     }
+
+    const QStringList windows = typed_.keys();
+    for (const QString& window : windows) {
+        const QMap<QString, Typed> typed = typed_.value(window);
+        const Shown& now = after[window];
+        const Shown& was = before_[window];
+        QStringList lost, intact;
+        // (a control the window no longer shows, a frame of another coordinate system hidden, say, tells
+        // nothing: a window loaded anew shows other values where it shows the same controls; a value the
+        // page refused with a box of its own gives back what the control held before, its first value, which
+        // holds no input any more, or one typed before, which the record keeps)
+        for (auto it = typed.begin(); it != typed.end(); ++it) {
+            if (now.loaded && !now.values.contains(it.key()))
+                continue;
+            if (now.loaded && input.boxes > 0 && now.visible && !Alike(now.values.value(it.key()), it.value().now)) {
+                if (Alike(now.values.value(it.key()), it.value().was))
+                    typed_[window].remove(it.key());
+                else
+                    typed_[window][it.key()].now = now.values.value(it.key());
+                continue;
+            }
+            const QString value = now.loaded ? now.values.value(it.key()) : QStringLiteral("(unloaded)");
+            if (now.loaded && Alike(value, it.value().now))
+                intact << QStringLiteral("%1 '%2' (was '%3')").arg(it.key(), Short(it.value().now), Short(it.value().was));
+            if (!Alike(value, it.value().now))
+                lost << QStringLiteral("%1 '%2' now '%3'").arg(it.key(), Short(it.value().now), Short(value));
+        }
+        if (typed_.value(window).isEmpty()) {
+            settle(window);
+            continue;
+        }
+        const bool reached = input.reached.contains(window);
+        QString how;
+        if (!now.loaded)
+            how = QStringLiteral("unloaded");
+        else if (!now.visible && !lost.isEmpty() && !reached)
+            how = QStringLiteral("hidden with its values changed");
+        else if (now.visible && !lost.isEmpty() && !reached)
+            how = QStringLiteral("loaded anew");
+        if (saved.contains(window) || savedByQuestion.contains(window)) {
+            if (!how.isEmpty())
+                ++settledBySave_;
+            settle(window);
+            continue;
+        }
+        if (discarded.contains(window)) {
+            if (!how.isEmpty())
+                ++settledByQuestion_;
+            settle(window);
+            continue;
+        }
+        if (!how.isEmpty()) {
+            fail(window, "left it " + how + " with no save and no question answered 저장 안 함", lost);
+            settle(window);
+            continue;
+        }
+        // the program's note of typed input cleared while the window still shows what was typed: a save
+        // when the action wrote (by a command the value checks do not compare), else the note lies
+        if (was.loaded && was.typedMark && now.loaded && !now.typedMark && lost.isEmpty()) {
+            // (the window shows none of the controls typed into any more: rows or columns a count took away)
+            if (intact.isEmpty()) {
+                settle(window);
+                continue;
+            }
+            // (the editor's document is written to its file, not to a database)
+            if (wrote || (window == kMetadataDocument && was.file != now.file)) {
+                ++savedUnseen_;
+                LogAction(("check: " + window + " was saved by a command the value checks do not compare").toStdString());
+                settle(window);
+                continue;
+            }
+            fail(window, "cleared the program's note of typed input with no save seen, the values typed still shown",
+                 intact);
+            settle(window);
+            continue;
+        }
+        // The user's own input had the window change values typed otherwise: loaded anew (a sample switched,
+        // a count that reloads its page) with its note cleared and nothing written, the input is dropped; else
+        // (a number the page wrote anew as the focus left it) what it shows now is the record.
+        if (reached && !lost.isEmpty() && now.loaded && was.typedMark && !now.typedMark && !wrote) {
+            fail(window, "loaded it anew by the window's own input, its note of typed input cleared, with no save seen",
+                 lost);
+            settle(window);
+            continue;
+        }
+        if (reached && !lost.isEmpty() && now.loaded) {
+            QMap<QString, Typed>& record = typed_[window];
+            for (auto it = record.begin(); it != record.end();)
+                if (now.values.contains(it.key()) && Alike(now.values.value(it.key()), it->was))
+                    it = record.erase(it);
+                else {
+                    if (now.values.contains(it.key()))
+                        it->now = now.values.value(it.key());
+                    ++it;
+                }
+            if (record.isEmpty())
+                settle(window);
+        }
+    }
+    // The end of the program: what no question named is dropped with it (the monkey keeps the program
+    // alive, so the windows stay loaded and unchanged, but a user's would be gone).
+    if (std::exchange(endTold_, false)) {
+        ++ends_;
+        for (const QString& window : typed_.keys()) {
+            if (named.contains(window))
+                continue;
+            QStringList values;
+            for (auto it = typed_[window].begin(); it != typed_[window].end(); ++it)
+                values << QStringLiteral("%1 '%2' (was '%3')").arg(it.key(), Short(it->now), Short(it->was));
+            fail(window, "told the program to end, and no question named the window", values);
+            settle(window);
+        }
+    }
     input.reached.clear();
+    input.boxes = 0;
+    input.targets.clear();
     input.saveClicked.clear();
     input.questions.clear();
     input.checks = nullptr;
@@ -317,7 +463,7 @@ QString UnsavedInputChecks::Figures() const
 {
     return QStringLiteral("%1 questions about unsaved input (%2 answered 저장, %3 저장 안 함, %4 취소); typed input gone "
                           "with a save %5 times, with a question answered 저장 안 함 %6 times; %7 saves by a command "
-                          "not compared; %8 windows hold typed input now")
+                          "not compared; %8 windows hold typed input now; the program told to end %9 times")
         .arg(questions_)
         .arg(saveAnswers_)
         .arg(discardAnswers_)
@@ -325,7 +471,8 @@ QString UnsavedInputChecks::Figures() const
         .arg(settledBySave_)
         .arg(settledByQuestion_)
         .arg(savedUnseen_)
-        .arg(typed_.size());
+        .arg(typed_.size())
+        .arg(ends_);
 }
 
 }  // namespace monkey

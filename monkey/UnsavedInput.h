@@ -12,18 +12,20 @@
 
 class QWidget;
 
-// The oracle for input dropped without a question. The monkey keeps its own record of what it typed
-// into each data page and into the metadata editor's document since that window was last loaded or
-// saved: the values its input changed, as the window shows them once the action is over. Before each
-// action every such window is taken down; every question about unsaved input the action shows ("[…]
-// 창에 저장하지 않은 입력이 있습니다", 저장 / 저장 안 함 / 취소) is noted with the windows it names and the
-// answer. After the action (once the program is idle), a window that held typed input and is now
-// unloaded, hidden with its values changed, or loaded anew (its values changed by no input of the action,
-// the program's note of typed input set before it and cleared) must have been saved (its save seen by the
-// value checks, or its own save button clicked) or named by a question answered 저장 or 저장 안 함;
-// otherwise input was dropped without a question, and the run fails naming the window, its borehole, the
-// action and the values lost. Only input the program noted too is recorded: a window the program loaded
-// or saved after the input starts afresh.
+// The oracle for input dropped without a question. The monkey keeps its own record of what its input
+// changed in each data page and in the metadata editor's document since that window was last saved or let
+// go, whatever the program notes: per control the input reached (the box typed into, a grid cell's editor,
+// a list picked from, a box ticked, a list its 추가 button added to), the value before and after. A control
+// given back its value holds no input. Before each action every such window is taken down; every question
+// about unsaved input the action shows ("[…] 창에 저장하지 않은 입력이 있습니다", 저장 / 저장 안 함 / 취소) is
+// noted with the windows it names and the answer. After the action (once the program is idle), a window
+// whose record holds input, and that is now unloaded, or that the action's input did not reach and that is
+// hidden or shown with the values typed changed (loaded anew), must have been saved (its save seen by the
+// value checks) or named by a question answered 저장 or 저장 안 함; otherwise input was dropped without a
+// question, and the run fails naming the window, its borehole, the action and the values lost. The
+// program's note of typed input cleared while the record holds input, with no question answered for the
+// window and nothing written by the action, is no save: the run fails so too. When the program is told to
+// end, every window whose record holds input that no question named is input dropped.
 namespace monkey {
 
 // The name the oracle gives the metadata editor's document, beside the data pages' names.
@@ -71,7 +73,10 @@ public:
     void BeforeAction();
     // After it: the checks above. `saved`: the windows whose save the action made (compared or, where
     // nothing can load them again, seen). Gives the failures.
-    QStringList AfterAction(const QSet<QString>& saved);
+    // `wrote`: the action committed a write (a save the value checks do not compare, a tab change's, say).
+    QStringList AfterAction(const QSet<QString>& saved, bool wrote);
+    // The program was told to end during the action now running.
+    void ProgramToldToEnd() { endTold_ = true; }
 
     // Figures for the end of the run: questions seen, answered 저장 / 저장 안 함 / 취소, windows whose
     // typed input went with a question answered or a save.
@@ -81,18 +86,23 @@ public:
 private:
     struct Shown {
         bool loaded = false, visible = false, typedMark = false;
+        QString file;   // the metadata editor's file as it stands (its path, time and size): a save writes it
         QString hole;
         QMap<QString, QString> values;
     };
     static Shown Look(const QString& window, bool takeDown);
     static QStringList Windows();
 
-    QMap<QString, QMap<QString, QString>> typed_;   // window -> control -> the value the monkey's input left
+    struct Typed {
+        QString was, now;   // the value before the first input, and the one the input left
+    };
+    QMap<QString, QMap<QString, Typed>> typed_;   // window -> control -> what the monkey's input changed
     QMap<QString, QString> holes_;                  // window -> the borehole it held the input for
     QMap<QString, Shown> before_;
     std::uint64_t firstLine_ = 0;
     int questions_ = 0, saveAnswers_ = 0, discardAnswers_ = 0, cancelAnswers_ = 0;
-    int settledBySave_ = 0, settledByQuestion_ = 0, savedUnseen_ = 0;
+    int settledBySave_ = 0, settledByQuestion_ = 0, savedUnseen_ = 0, ends_ = 0;
+    bool endTold_ = false;
 };
 
 }  // namespace monkey

@@ -312,7 +312,11 @@ QString ValueChecks::SavesComparedByKind() const
 
 void WatchWrites() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(HookConnection)); }
 
-ValueChecks::ValueChecks(QString folder) : folder_(std::move(folder)) { Remember(RowsOf(folder_)); }
+ValueChecks::ValueChecks(QString folder) : folder_(std::move(folder))
+{
+    Remember(RowsOf(folder_));
+    storedRows_.Know(rows_.keys());
+}
 
 void ValueChecks::Remember(const SavedRows& rows)
 {
@@ -325,6 +329,7 @@ void ValueChecks::Remember(const SavedRows& rows)
 void ValueChecks::BeforeAction()
 {
     WriteLog& log = Log();
+    firstLine_ = ActionsLogged();
     log.committed.clear();
     // a transaction never outlasts an action: what a connection closed without ending is gone
     log.pending.clear();
@@ -377,6 +382,27 @@ QStringList ValueChecks::AfterAction()
     savedInAction_.clear();
     for (const PageValues& page : saved)
         savedInAction_.insert(page.page);
+    wroteInAction_ = !log.committed.empty() && !log.rolledBack;
+    if (!log.committed.empty()) {
+        QStringList files;
+        for (const Write& w : log.committed)
+            if (!files.contains(w.file))
+                files << w.file;
+        // the action as the log has it (its lines that are no check's), and whether the user confirmed a new
+        // total depth in it (the layer page's question "… 시추공 총심도를 변경하시겠습니까?" answered 예)
+        QStringList lines;
+        bool depthConfirmed = false;
+        for (std::uint64_t i = firstLine_; i < ActionsLogged(); ++i) {
+            const QString line = QString::fromStdString(LoggedAction(i));
+            if (line.isEmpty() || line.section(' ', 1).startsWith("check:"))
+                continue;
+            depthConfirmed = depthConfirmed || (line.contains(QStringLiteral("총심도를 변경하시겠습니까")) &&
+                                                line.contains(QStringLiteral("'예")));
+            if (lines.size() < 3)
+                lines << line;
+        }
+        failures += storedRows_.AfterWrite(files, saved, lines.join(QStringLiteral(" / ")), depthConfirmed);
+    }
     failures += CompareReloaded(saved);
     // (a page put on its sample saved the sample it opened on, as loaded: what that wrote is no action's)
     if (log.picked)

@@ -2,6 +2,7 @@
 
 #include "monkey/ProjectChecks.h"
 #include "monkey/ShownValues.h"
+#include "monkey/StoredRowChecks.h"
 #include "monkey/UnsavedInput.h"
 
 #include <QList>
@@ -10,6 +11,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -51,12 +53,16 @@ public:
     // The data pages whose save the last action made (compared, or seen where nothing can load them
     // again), by name.
     const QSet<QString>& SavedInAction() const { return savedInAction_; }
+    // True when the last action committed a write to a database.
+    bool WroteInAction() const { return wroteInAction_; }
 
     // How many saves were compared with the page loaded again, how many values they compared, and how
     // many actions changed the databases (each checked row by row).
     int SavesCompared() const { return savesCompared_; }
     long ValuesCompared() const { return valuesCompared_; }
     int ChangesChecked() const { return changesChecked_; }
+    // How many databases written were held against the rules of stored rows (StoredRowChecks).
+    int StoredRowsChecked() const { return storedRows_.Checked(); }
     // How many times a page was taken down at an action's first write.
     int PagesTakenDown() const;
     // Of the saves compared: the pages of 프로젝트 저장 after its first, the saves of a sample switch, and
@@ -84,6 +90,9 @@ private:
     int putOnSample_ = 0;
     QMap<QString, int> comparedByPage_;
     QSet<QString> savedInAction_;
+    bool wroteInAction_ = false;
+    StoredRowChecks storedRows_;
+    std::uint64_t firstLine_ = 0;   // the action log's first line of the action
 };
 
 }  // namespace monkey

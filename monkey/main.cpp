@@ -3,7 +3,9 @@
 // and a seeded random stream of user input for the given time. Real message boxes and dialogs open and
 // the monkey answers them. It stops at the first crash, hang or failed check and prints the seed and the
 // last actions.
-//   monkey SECONDS SEED FOLDER     FOLDER: an empty folder for the program folder, home and project
+//   monkey SECONDS SEED FOLDER [ACTIONS]     FOLDER: an empty folder for the program folder, home and project
+// With ACTIONS the run ends after that many actions, whatever the time they take, and SECONDS is only a cap
+// that a run stuck reaches (it fails then); without, it ends when SECONDS are up.
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/QtTranslations.h"
 #include "app/foundation/modGlobal.h"
@@ -135,6 +137,7 @@ QString MakeHostileFiles(const QString& folder, const QString& site)
         {"깨진 문서.xml", "<?xml version=\"1.0\"?>\n<metadata><idinfo></metadata>\n"},
         {"빈 문서.xml", ""},
         {"긴 줄 문서.xml", longLine},
+        {"메타데이터 아님.xml", "<?xml version=\"1.0\"?><foo>bar</foo>"},
         {"외부 엔티티.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE metadata [<!ENTITY e SYSTEM \"file:///etc/hostname\">]>\n"
                            "<metadata><idinfo>&e;</idinfo></metadata>\n"},
         {"그림 아님.jpg", "GIF89a? no, a text that claims to be a picture\n"},
@@ -182,7 +185,9 @@ void Report(const QStringList& problems, const char* what)
 // What one run holds from its start to the program's end, in the order it is made (and taken down in
 // the reverse order).
 struct Run {
-    int seconds = 0;
+    int seconds = 0;             // the run's time, or the cap of a run bounded by its actions
+    std::uint64_t actions = 0;   // the actions the run sends; 0: it runs for its seconds
+    std::uint64_t reachedAt = 0;   // the action by which it reached all a short run must (0: not yet)
     std::uint64_t seed = 0;
     QString folder;
     QString programDir, work, site, hostile;
@@ -195,11 +200,12 @@ struct Run {
     std::unique_ptr<monkey::UnsavedInputChecks> unsaved;
     bool watching = false;   // the questions about unsaved input go to the checks (until the time is up)
     QSet<QString> savedSince;   // the windows saved since the oracle of unsaved input last looked
+    bool wroteSince = false;    // and whether an action wrote since
     std::unique_ptr<monkey::Monkey> monkey;
     QElapsedTimer clock;
     QTimer end;
     QTimer exitTimer;
-    QElapsedTimer exitStarted, exitStep;
+    QElapsedTimer exitStarted, exitStep, windDown;
     int exitTries = 0;
     bool ended = false;
     QPointer<QMessageBox> answeredBox;
@@ -243,7 +249,12 @@ void SetUpSite(Run& run)
 void StartProgram(Run& run)
 {
     // 종료 ends nothing here: the monkey goes on until its time is up.
-    MainMDI::EndProgram() = [] { monkey::LogAction("the program was told to end; it stays for the monkey"); };
+    // What the end would drop is told to the oracle of unsaved input.
+    MainMDI::EndProgram() = [&run] {
+        monkey::LogAction("the program was told to end; it stays for the monkey");
+        if (run.watching && run.unsaved)
+            run.unsaved->ProgramToldToEnd();
+    };
     run.frame = std::make_unique<MainMDI>();
     if (!run.frame->Start())
         monkey::Fail("the program did not start");
@@ -312,8 +323,15 @@ void StartMonkey(Run& run)
     });
     // The sanitizers slow the program down several times: a handler may take seconds, never half a minute.
     monkey::StartWatchdog(30);
-    std::fprintf(stderr, "monkey: seed %llu for %d s on %s\n", static_cast<unsigned long long>(run.seed), run.seconds,
-                 qPrintable(run.site));
+    if (run.actions) {
+        monkey.LimitActions(run.actions);
+        monkey.Reached().NoLateShares();
+        std::fprintf(stderr, "monkey: seed %llu for %llu actions (at most %d s) on %s\n",
+                     static_cast<unsigned long long>(run.seed), static_cast<unsigned long long>(run.actions), run.seconds,
+                     qPrintable(run.site));
+    } else
+        std::fprintf(stderr, "monkey: seed %llu for %d s on %s\n", static_cast<unsigned long long>(run.seed), run.seconds,
+                     qPrintable(run.site));
     monkey.Start(15, [&run, &monkey] {
         if (forms::HandlerDepth() != 0)
             return;
@@ -323,15 +341,23 @@ void StartMonkey(Run& run)
         Report(run.values->AfterAction(), "a saved value is lost");
         Report(run.metadata->AfterAction(), "a saved value is lost");
         run.savedSince.unite(SavedInAction(run));
+        run.wroteSince = run.wroteSince || run.values->WroteInAction();
         monkey.Reached().NoteSavesCompared(run.values->SavesComparedByPage());
         monkey.Reached().NoteMetadataSaves(run.metadata->SavesCompared());
+        if (run.reachedAt == 0 && monkey.Reached().Missing(false).isEmpty()) {
+            run.reachedAt = monkey.Actions();
+            monkey::LogAction(QStringLiteral("check: all a short run must reach is reached, by action %1")
+                                  .arg(run.reachedAt)
+                                  .toStdString());
+        }
         run.values->BeforeAction();
     }, [&run] {
         // (once the program is idle: what the action's input set going, a count's reload posted for later
         // say, belongs to that action, not to the next)
         if (forms::HandlerDepth() != 0 || QApplication::activeModalWidget() || QApplication::activePopupWidget())
             return;
-        Report(run.unsaved->AfterAction(std::exchange(run.savedSince, {})), "typed input is dropped without a question");
+        Report(run.unsaved->AfterAction(std::exchange(run.savedSince, {}), std::exchange(run.wroteSince, false)),
+               "typed input is dropped without a question");
         run.unsaved->BeforeAction();
     });
 }
@@ -347,7 +373,9 @@ void FinalChecks(Run& run)
     Report(run.values->AfterAction(), "a saved value is lost");
     Report(run.metadata->AfterAction(), "a saved value is lost");
     run.savedSince.unite(SavedInAction(run));
-    Report(run.unsaved->AfterAction(std::exchange(run.savedSince, {})), "typed input is dropped without a question");
+    run.wroteSince = run.wroteSince || run.values->WroteInAction();
+    Report(run.unsaved->AfterAction(std::exchange(run.savedSince, {}), std::exchange(run.wroteSince, false)),
+           "typed input is dropped without a question");
     run.watching = false;
     Report(run.watch->CheckAll(), "a file is damaged at the end");
     Report(monkey::LoadEveryPage(run.site), "a page does not load");
@@ -357,7 +385,7 @@ void FinalChecks(Run& run)
         std::fprintf(stderr, "monkey: the data pages' shares %s", qPrintable(shares));
     std::fprintf(stderr, "monkey: what the program logged\n%s", qPrintable(run.logs->Summary()));
     // Every tab and grid is checked in runs of 10 minutes or more; a shorter run names those it missed.
-    const bool areas = run.seconds >= 600;
+    const bool areas = run.actions == 0 && run.seconds >= 600;
     if (!areas)
         if (const QStringList missed = monkey.Reached().Missing(true); !missed.isEmpty())
             std::fprintf(stderr, "monkey: not reached (checked in runs of 10 minutes or more):\n  %s\n",
@@ -371,7 +399,14 @@ void FinalChecks(Run& run)
                  run.values->SavesCompared(), run.values->ValuesCompared(), monkey::SavesHeldAgainstColumns(),
                  monkey::ValuesHeldAgainstColumns(), qPrintable(monkey::SavesHeldByPage()), run.metadata->SavesCompared(),
                  run.metadata->ValuesCompared(), run.values->ChangesChecked());
-    std::fprintf(stderr, "monkey: of the saves compared: %s\n", qPrintable(run.values->SavesComparedByKind()));
+    if (run.reachedAt)
+        std::fprintf(stderr, "monkey: the run reached the pages, the map, a file dialog and the metadata editor's sections "
+                             "(all a short run must) by action %llu\n",
+                     static_cast<unsigned long long>(run.reachedAt));    std::fprintf(stderr, "monkey: of the saves compared: %s\n", qPrintable(run.values->SavesComparedByKind()));
+    std::fprintf(stderr, "monkey: %d databases written held to the rules of stored rows (doubled numbers, rows without "
+                         "their test, total depths replaced)\n",
+                 run.values->StoredRowsChecked());
+    std::fprintf(stderr, "monkey: the routes taken: %s\n", qPrintable(monkey.RoutesTaken()));
     std::fprintf(stderr, "monkey: input typed and not saved: %s\n", qPrintable(run.unsaved->Figures()));
     monkey.Reached().NoteSavesCompared(run.values->SavesComparedByPage());
     std::fprintf(stderr, "monkey: the saves compared per data page (a run of 10 minutes or more falls short without one)\n%s",
@@ -394,11 +429,23 @@ void FinalChecks(Run& run)
 // saved may be lost.
 void EndWhenTimeIsUp(Run& run)
 {
-    if (run.clock.elapsed() < run.seconds * 1000LL)
+    if (run.actions != 0 && !run.monkey->LimitReached()) {
+        // (a cap far above what the slowest machine needs: only a run that is stuck reaches it)
+        if (run.clock.elapsed() >= run.seconds * 1000LL)
+            monkey::Fail(QStringLiteral("the run sent %1 of its %2 actions in its cap of %3 s: it is stuck")
+                             .arg(run.monkey->Actions())
+                             .arg(run.actions)
+                             .arg(run.seconds)
+                             .toStdString());
+        return;
+    }
+    if (run.actions == 0 && run.clock.elapsed() < run.seconds * 1000LL)
         return;
     run.monkey->WindDown();
+    if (!run.windDown.isValid())
+        run.windDown.start();
     if (!run.monkey->Quiet() || forms::HandlerDepth() != 0) {
-        if (run.clock.elapsed() > (run.seconds + 60) * 1000LL)
+        if (run.windDown.elapsed() > 60000)
             monkey::Fail("the boxes and windows still open at the end did not close within 60 s");
         return;
     }
@@ -512,11 +559,12 @@ int ChecksAfterEnd(Run& run)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: monkey SECONDS SEED FOLDER\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: monkey SECONDS SEED FOLDER [ACTIONS]\n");
         return 2;
     }
     const int seconds = std::atoi(argv[1]);
+    const std::uint64_t actions = argc == 5 ? std::strtoull(argv[4], nullptr, 10) : 0;
     const std::uint64_t seed = std::strtoull(argv[2], nullptr, 10);
     const QString folder = QDir(QString::fromLocal8Bit(argv[3])).absolutePath();
     // A folder another run still uses (its program folder, project, log) is no place for this one.
@@ -541,6 +589,7 @@ int main(int argc, char** argv)
     // (made after the application: it holds the windows and timers, which go before it)
     Run run;
     run.seconds = seconds;
+    run.actions = actions;
     run.seed = seed;
     run.folder = folder;
     SetUpSite(run);
