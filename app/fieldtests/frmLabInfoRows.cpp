@@ -345,7 +345,7 @@ bool frmLabInfo::RenumberTests(int index, const char* procedure, const std::vect
         auto& held = HeldSubRows(t.subGrid);
         std::map<QString, std::vector<QStringList>> moved;
         for (auto& [code, texts] : held) {
-            const auto m = std::find_if(moves.begin(), moves.end(), [&code](const TestMove& move) { return move.code == code; });
+            const auto m = std::find_if(moves.begin(), moves.end(), [&c = code](const TestMove& move) { return move.code == c; });
             if (m == moves.end()) {
                 moved[code] = texts;
             } else if (!m->moved.isEmpty()) {
