@@ -782,4 +782,44 @@ TEST_F(PageLeftWithInput, ADateOrColourAfterInputLetGoNeverStoresTheTextLetGo)
     }
 }
 
+// The calendar's 취소, which takes the date away, on a borehole page let go: the page is loaded anew
+// before the date goes, so that it holds the stored values, not the text let go, with its date box
+// empty. A borehole is not stored without its dates (the page says so at a save), so the user lets that
+// input go too and the stored row stays as it was.
+TEST_F(PageLeftWithInput, TheCalendarsCancelOnAPageLetGoTakesTheDateFromTheStoredValues)
+{
+    const QString query = "SELECT HOLE_BORING_BY || '|' || HOLE_DATE_TO FROM GEO_HEADER WHERE HOLE_CODE = 'P0142CB001'";
+    const QString before = SiteValue(query);
+    ASSERT_EQ(before, "김시추|2007-05-20");
+    ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
+    auto* page = dynamic_cast<frmHole*>(OpenFromTree("CB001Hole"));
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(&page->txtBoringBy, Qt::LeftButton);
+    PressKey(page->txtBoringBy, Qt::Key_A, Qt::ControlModifier);
+    TypeKeys(page->txtBoringBy, "LETGO");
+    QTest::mouseClick(&page->cmdEdate, Qt::LeftButton);
+    QApplication::processEvents();
+    Calendar* calendar = forms::IfLoaded<Calendar>();
+    ASSERT_TRUE(calendar && calendar->Visible());
+    QStringList told;
+    ASSERT_NO_FATAL_FAILURE(told = ToldWhile(Reply::DontSave, [] { DoubleClickNode("Project"); }));
+    EXPECT_EQ(told, QStringList{Question(page->Caption())});
+    ASSERT_FALSE(page->Visible());
+
+    QTest::mouseClick(&calendar->DateClose, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(forms::IfLoaded<Calendar>(), nullptr);
+    EXPECT_EQ(page->txtBoringBy.Text(), "김시추");
+    EXPECT_EQ(page->txtEdate.Text(), "");
+    EXPECT_TRUE(forms::InputTyped(*page)) << "the date taken away is the page's input";
+
+    ASSERT_NO_FATAL_FAILURE(told = ToldWhile(Reply::DontSave, [] { DoubleClickNode("CB001Hole"); }));
+    EXPECT_EQ(told, QStringList{Question(page->Caption())});
+    EXPECT_TRUE(page->Visible());
+    EXPECT_EQ(page->txtBoringBy.Text(), "김시추");
+    EXPECT_EQ(page->txtEdate.Text(), "2007-05-20");
+    EXPECT_EQ(SiteValue(query), before);
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+}
+
 }  // namespace
