@@ -64,6 +64,16 @@ bool ConnectDB(bool project)
     return openInto(gConn, ProjectConnectionString(TemplateDatabasePath()) + QStringLiteral(";Mode=Read"));
 }
 
+bool ReconnectProject()
+{
+    const auto projectOpen = [] { return gConn && gConn->State() == db::adStateOpen && !gConn->ReadOnly(); };
+    const bool wasOpen = projectOpen();
+    const bool connected = ConnectDB(true);
+    if (!wasOpen && projectOpen())
+        NoteProjectChange();
+    return connected;
+}
+
 QString DatabaseFailureText(const std::exception& error)
 {
     const auto* failure = dynamic_cast<const db::Error*>(&error);

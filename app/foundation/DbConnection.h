@@ -22,6 +22,10 @@ bool OpenConnection(bool project = true);
 // template database, read-only ("Mode=Read") so that nothing can write into it. Failure as
 // OpenConnection.
 bool ConnectDB(bool project);
+// ConnectDB(True) for a switch of windows, which brings the last project's connection back. When no
+// project was open before (none, or the template database only) and one is open now, the open project
+// has changed (NoteProjectChange), so that whoever follows the project learns it at once.
+bool ReconnectProject();
 
 // The open project changed (opened, created or closed: OpenConnection, the main window's CloseProject):
 // counts it in gProjectChanges, then runs the follower installed with FollowProjectChanges.

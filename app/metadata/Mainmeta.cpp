@@ -257,6 +257,16 @@ void Mainmeta::FollowProject(bool read)
         ShowTarget();
         return;
     }
+    // Every command that changes the open project asks about the input typed here before it does. Input
+    // still held was asked about by none (the last project came back with a switch of windows, say): it
+    // is not dropped unasked. Kept (취소, or a save that wrote nothing), the document shown is taken for the
+    // project open now, and its next save asks before it replaces that project's file.
+    if (read && forms::InputTyped(*this) && !AskSaveDocument()) {
+        project_ = project;
+        followed_ = true;
+        ShowTarget();
+        return;
+    }
     project_ = project;
     followed_ = true;
     openedFile_.clear();
@@ -676,7 +686,7 @@ void Mainmeta::child_Click(int Index)
     if (Index == 1) {
         // Without a connection object the project's connection comes back (none without a project).
         if (!IsDBConnected())
-            ConnectDB(true);
+            ReconnectProject();
         Hide();
         forms::Instance<MainInfo>().Show();
     } else if (Index == 2) {

@@ -264,7 +264,7 @@ void MainInfo::child_Click(int Index)
     } else if (Index == 2) {
         Hide();
         MetaWindow().Show();
-        ConnectDB(true);
+        ReconnectProject();
     }
 }
 

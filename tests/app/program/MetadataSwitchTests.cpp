@@ -86,7 +86,11 @@ TEST_F(MetadataSwitch, TheDataPageShownGoesWithTheMainWindowAndComesBackWithIt)
 
     // A page closed with the project does not come back.
     Main().child(2).Action().trigger();
+    // The editor holds the wizard's input, which the close (called here without the command's own
+    // question) asks about as the document follows the project: let go.
+    (*ui)->AnswerMsgBox(forms::vbNo);
     Main().CloseProject();
+    EXPECT_TRUE((*ui)->AllAnswered());
     forms::Instance<Mainmeta>().child(1).Action().trigger();
     EXPECT_TRUE(LoadedDataPage("frmSampleInfo") == nullptr || !LoadedDataPage("frmSampleInfo")->Visible());
 }

@@ -73,15 +73,7 @@ protected:
         other = work + "/Other/Other.mdb";
         ASSERT_TRUE(QDir().mkpath(work + "/Other/Image"));
         ASSERT_TRUE(QFile::copy(site, other));
-        // The site's metadata as the user made it: the wizard, then 저장.
-        OpenSite();
-        (*ui)->AnswerMsgBox();  // "기본정보가 입력되었습니다. 상세정보를 입력해주세요."
-        Main().Wizard.Action().trigger();
-        forms::Instance<frmWizard>().Command1.Click.Raise();
-        ASSERT_TRUE((*ui)->AllAnswered());
-        (*ui)->Clear();
-        Editor().FileSave.Action().trigger();
-        ASSERT_TRUE((*ui)->Messages().empty()) << (*ui)->Messages().front().toStdString();
+        ASSERT_NO_FATAL_FAILURE(MakeSiteMetadata());
         saved = Bytes(xmlPath);
         ASSERT_TRUE(saved.contains("<?xml"));
         ASSERT_FALSE(Identification().txtTitle.Text().isEmpty());

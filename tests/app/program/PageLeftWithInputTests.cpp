@@ -20,6 +20,7 @@
 #include "app/labtests/rock/frmLoadPoint.h"
 #include "app/labtests/rock/frmRockUniaxial.h"
 #include "app/metadata/Mainmeta.h"
+#include "app/shell/Calendar.h"
 #include "app/shell/ColorTable.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/TypedInput.h"
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -676,6 +678,148 @@ TEST_F(PageLeftWithInput, APageLetGoByACommandThatThenStopsShowsWhatIsStored)
     EXPECT_EQ(page->txtRemark.Text(), "stored");
     EXPECT_FALSE(forms::InputTyped(*page));
     EXPECT_EQ(SiteValue(shown.query), "stored");
+}
+
+// A date of the calendar or a colour of the colour composer brought into a page the user let go: text
+// typed into the page, the calendar or the composer opened from it, the page left by the tree with its
+// question answered 저장 안 함 in the real box (the page hidden, its window of dates or colours still
+// shown), then the date double-clicked or the colour put together and 입력 clicked. The page is loaded
+// anew from the database before the date or colour goes into it: the save the user answers later stores
+// what was stored and the new date or colour, never the text let go.
+TEST_F(PageLeftWithInput, ADateOrColourAfterInputLetGoNeverStoresTheTextLetGo)
+{
+    struct WriteRoute {
+        QString name;
+        QString node;
+        std::function<void(forms::Form&)> typeLetGo;
+        std::function<void(forms::Form&)> openWindow;
+        // What the user brings in with the window, as its text.
+        std::function<QString()> bringIn;
+        // The stored row as "the value typed over|the value brought in".
+        QString query;
+    };
+    const WriteRoute routes[] = {
+        {"a date double-clicked in the calendar (시추공 정보, 종료일)", "CB001Hole",
+         [](forms::Form& form) {
+             auto& page = dynamic_cast<frmHole&>(form);
+             QTest::mouseClick(&page.txtBoringBy, Qt::LeftButton);
+             PressKey(page.txtBoringBy, Qt::Key_A, Qt::ControlModifier);
+             TypeKeys(page.txtBoringBy, "LETGO");
+             ASSERT_EQ(page.txtBoringBy.Text(), "LETGO");
+         },
+         [](forms::Form& form) { QTest::mouseClick(&dynamic_cast<frmHole&>(form).cmdEdate, Qt::LeftButton); },
+         [] {
+             Calendar* calendar = forms::IfLoaded<Calendar>();
+             EXPECT_TRUE(calendar && calendar->Visible());
+             auto* view = calendar ? calendar->MonthView1.findChild<QTableView*>() : nullptr;
+             EXPECT_NE(view, nullptr);
+             if (!view)
+                 return QString();
+             // The day the calendar shows selected, double-clicked where it is drawn.
+             const QDate day = calendar->MonthView1.Value();
+             const QPoint at = view->visualRect(view->currentIndex()).center();
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+             QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+             QApplication::processEvents();
+             EXPECT_EQ(forms::IfLoaded<Calendar>(), nullptr) << "the calendar took no date";
+             return Calendar::DateText(day.year(), day.month(), day.day());
+         },
+         "SELECT HOLE_BORING_BY || '|' || HOLE_DATE_TO FROM GEO_HEADER WHERE HOLE_CODE = 'P0142CB001'"},
+        {"a colour put together in the colour composer (지층 정보, 지층색)", "CB001Layer",
+         [](forms::Form& form) {
+             auto& page = dynamic_cast<frmLayerInfo&>(form);
+             ClickCell(page.fpSpread, 7, 1);
+             TypeKeys(page.fpSpread, "LETGO");
+             PressKey(page.fpSpread, Qt::Key_Return);
+             ASSERT_EQ(GetCellText(page.fpSpread, 7, 1), "LETGO");
+         },
+         [](forms::Form& form) {
+             auto& page = dynamic_cast<frmLayerInfo&>(form);
+             QTest::mouseClick(page.fpSpread.viewport(), Qt::LeftButton, {}, page.fpSpread.CellRect(6, 1).center());
+         },
+         [] {
+             ColorTable* composer = forms::IfLoaded<ColorTable>();
+             EXPECT_TRUE(composer && composer->Visible());
+             if (!composer)
+                 return QString();
+             QTest::mouseClick(&composer->Check1(0), Qt::LeftButton);
+             QTest::mouseClick(&composer->Option1(5), Qt::LeftButton);
+             const QString colour = composer->txtLayerColor.Text();
+             EXPECT_TRUE(colour.contains("청")) << colour.toStdString();
+             QTest::mouseClick(&composer->cmdInput, Qt::LeftButton);
+             QApplication::processEvents();
+             return colour;
+         },
+         "SELECT LAYER_DESC || '|' || LAYER_SOIL_COLOR FROM GEO_LAYER_INFO WHERE LAYER_CODE = 'P0142CB001L01'"},
+    };
+    ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
+    for (const WriteRoute& route : routes) {
+        SCOPED_TRACE(route.name.toStdString());
+        const QString storedTyped = SiteValue(route.query).section('|', 0, 0);
+        ASSERT_FALSE(storedTyped.isEmpty());
+        forms::Form* page = OpenFromTree(route.node);
+        ASSERT_NE(page, nullptr);
+        ASSERT_NO_FATAL_FAILURE(route.typeLetGo(*page));
+        route.openWindow(*page);
+        QApplication::processEvents();
+        QStringList told;
+        ASSERT_NO_FATAL_FAILURE(told = ToldWhile(Reply::DontSave, [] { DoubleClickNode("Project"); }));
+        EXPECT_EQ(told, QStringList{Question(page->Caption())});
+        ASSERT_FALSE(page->Visible());
+
+        const QString brought = route.bringIn();
+        ASSERT_FALSE(brought.isEmpty());
+        EXPECT_TRUE(forms::InputTyped(*page)) << "what was brought in is the page's input";
+
+        // Back to the page, 저장 where the program asks.
+        ASSERT_NO_FATAL_FAILURE(told = ToldWhile(Reply::Save, [&route] { DoubleClickNode(route.node); }));
+        EXPECT_EQ(told, QStringList{Question(page->Caption())});
+        EXPECT_TRUE(page->Visible());
+        EXPECT_FALSE(forms::InputTyped(*page));
+        EXPECT_EQ(SiteValue(route.query), storedTyped + "|" + brought);
+        EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+        escaped.clear();
+    }
+}
+
+// The calendar's 취소, which takes the date away, on a borehole page let go: the page is loaded anew
+// before the date goes, so that it holds the stored values, not the text let go, with its date box
+// empty. A borehole is not stored without its dates (the page says so at a save), so the user lets that
+// input go too and the stored row stays as it was.
+TEST_F(PageLeftWithInput, TheCalendarsCancelOnAPageLetGoTakesTheDateFromTheStoredValues)
+{
+    const QString query = "SELECT HOLE_BORING_BY || '|' || HOLE_DATE_TO FROM GEO_HEADER WHERE HOLE_CODE = 'P0142CB001'";
+    const QString before = SiteValue(query);
+    ASSERT_EQ(before, "김시추|2007-05-20");
+    ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
+    auto* page = dynamic_cast<frmHole*>(OpenFromTree("CB001Hole"));
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(&page->txtBoringBy, Qt::LeftButton);
+    PressKey(page->txtBoringBy, Qt::Key_A, Qt::ControlModifier);
+    TypeKeys(page->txtBoringBy, "LETGO");
+    QTest::mouseClick(&page->cmdEdate, Qt::LeftButton);
+    QApplication::processEvents();
+    Calendar* calendar = forms::IfLoaded<Calendar>();
+    ASSERT_TRUE(calendar && calendar->Visible());
+    QStringList told;
+    ASSERT_NO_FATAL_FAILURE(told = ToldWhile(Reply::DontSave, [] { DoubleClickNode("Project"); }));
+    EXPECT_EQ(told, QStringList{Question(page->Caption())});
+    ASSERT_FALSE(page->Visible());
+
+    QTest::mouseClick(&calendar->DateClose, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(forms::IfLoaded<Calendar>(), nullptr);
+    EXPECT_EQ(page->txtBoringBy.Text(), "김시추");
+    EXPECT_EQ(page->txtEdate.Text(), "");
+    EXPECT_TRUE(forms::InputTyped(*page)) << "the date taken away is the page's input";
+
+    ASSERT_NO_FATAL_FAILURE(told = ToldWhile(Reply::DontSave, [] { DoubleClickNode("CB001Hole"); }));
+    EXPECT_EQ(told, QStringList{Question(page->Caption())});
+    EXPECT_TRUE(page->Visible());
+    EXPECT_EQ(page->txtBoringBy.Text(), "김시추");
+    EXPECT_EQ(page->txtEdate.Text(), "2007-05-20");
+    EXPECT_EQ(SiteValue(query), before);
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/PageOrder.h"
+#include "app/metadata/Mainmeta.h"
+#include "app/metadata/frmWizard.h"
 #include "app/metadata/modControlMeta.h"
 #include "app/shell/MainInfo.h"
 #include "app/shell/MainMDI.h"
@@ -135,6 +137,20 @@ protected:
         (*ui)->AnswerOpen(site);
         Main().FileOpen.Action().trigger();
         (*ui)->Clear();
+    }
+
+    // The site's metadata as the user makes it: the site opened, the wizard run, then the editor's 저장
+    // with nothing to tell. Call it with ASSERT_NO_FATAL_FAILURE.
+    void MakeSiteMetadata()
+    {
+        OpenSite();
+        (*ui)->AnswerMsgBox();  // "기본정보가 입력되었습니다. 상세정보를 입력해주세요."
+        Main().Wizard.Action().trigger();
+        forms::Instance<frmWizard>().Command1.Click.Raise();
+        ASSERT_TRUE((*ui)->AllAnswered());
+        (*ui)->Clear();
+        forms::Instance<Mainmeta>().FileSave.Action().trigger();
+        ASSERT_TRUE((*ui)->Messages().empty()) << (*ui)->Messages().front().toStdString();
     }
 
     // The site opened through the main window with its first borehole enabled, as the tests of the
