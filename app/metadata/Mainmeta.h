@@ -86,8 +86,9 @@ public:
     // when there is one (a new document from the template, and the open message, when it does not
     // load), else a new document from the template; a file File, Open loaded is no longer the target.
     // Input typed into the document that no command asked about is asked about first (AskSaveDocument);
-    // kept, the document stays shown and is taken for the project open now. Showing the window runs it. The wizard start passes read = false before it shows the window: it
-    // makes or reads the project's document itself at once.
+    // kept, the document stays shown and is taken for the project open now. Showing the window runs it.
+    // The wizard start passes read = false before it shows the window: it makes or reads the project's
+    // document itself at once.
     void FollowProject(bool read = true);
     // The open project changed (opened, created or closed; installed with FollowProjectChanges): unless
     // the document was taken for the project open now, a shown window follows it at once
