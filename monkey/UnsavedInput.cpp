@@ -30,6 +30,7 @@ struct ActionInput {
     QSet<QString> saveClicked;   // the windows whose own 저장, 다음, 이전 or 마침 the action clicked
     std::vector<UnsavedQuestion> questions;
     int boxes = 0;   // the program's other boxes (a refusal: "숫자를 입력하세요")
+    QSet<QString> refusedIn;   // the data pages on show when one of those boxes came
     UnsavedInputChecks* checks = nullptr;   // while an action runs
     const UnsavedInputChecks* record = nullptr;
     std::function<void(const QString&)> firstInput;
@@ -184,7 +185,16 @@ int WatchedInteraction::MsgBox(const QString& prompt, int style, const QString& 
     }
     if (!IsUnsavedInputQuestion(prompt)) {
         ++Current().boxes;
-        return QtInteraction::MsgBox(prompt, style, title);
+        for (const QString& name : DataPageNames())
+            if (forms::Form* form = LoadedDataPage(name); form && form->Visible())
+                Current().refusedIn.insert(name);
+        const int answer = QtInteraction::MsgBox(prompt, style, title);
+        // (the log shortens a box's text; the checks of stored rows read the answer to this one from here)
+        if (prompt.contains(QStringLiteral("총심도를 변경하시겠습니까")))
+            LogAction(("question '시추공 총심도를 변경하시겠습니까?' answered " +
+                       QString(answer == forms::vbYes ? QStringLiteral("'예'") : QStringLiteral("'아니요'")))
+                          .toStdString());
+        return answer;
     }
     UnsavedQuestion question{prompt, NamedWindows(prompt), 0};
     if (asking)
@@ -248,6 +258,7 @@ void UnsavedInputChecks::BeforeAction()
     input.saveClicked.clear();
     input.questions.clear();
     input.boxes = 0;
+    input.refusedIn.clear();
     // a window the action's input reaches is taken down before that input, as it showed
     input.firstInput = [this](const QString& window) {
         if (!before_.contains(window) || before_[window].values.isEmpty())
@@ -347,15 +358,20 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, bool wro
         // (a control the window no longer shows, a frame of another coordinate system hidden, say, tells
         // nothing: a window loaded anew shows other values where it shows the same controls; a value the
         // page refused with a box of its own gives back what the control held before, its first value, which
-        // holds no input any more, or one typed before, which the record keeps)
+        // holds no input any more, or one typed before, which the record keeps; the page may have gone out of
+        // sight in the same action after its box, a double click into the tree answering the box on its way,
+        // and then only its first value given back tells the refusal apart from a page let go)
         for (auto it = typed.begin(); it != typed.end(); ++it) {
             if (now.loaded && !now.values.contains(it.key()))
                 continue;
-            if (now.loaded && input.boxes > 0 && now.visible && !Alike(now.values.value(it.key()), it.value().now)) {
-                if (Alike(now.values.value(it.key()), it.value().was))
+            const QString shownNow = now.values.value(it.key());
+            const bool refusedOnShow = input.boxes > 0 && now.visible;
+            const bool givenBackUnseen = input.refusedIn.contains(window) && Alike(shownNow, it.value().was);
+            if (now.loaded && (refusedOnShow || givenBackUnseen) && !Alike(shownNow, it.value().now)) {
+                if (Alike(shownNow, it.value().was))
                     typed_[window].remove(it.key());
                 else
-                    typed_[window][it.key()].now = now.values.value(it.key());
+                    typed_[window][it.key()].now = shownNow;
                 continue;
             }
             const QString value = now.loaded ? now.values.value(it.key()) : QStringLiteral("(unloaded)");
@@ -452,6 +468,7 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, bool wro
     }
     input.reached.clear();
     input.boxes = 0;
+    input.refusedIn.clear();
     input.targets.clear();
     input.saveClicked.clear();
     input.questions.clear();

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <set>
