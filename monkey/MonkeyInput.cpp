@@ -3,6 +3,7 @@
 #include "monkey/Monkey.h"
 #include "monkey/UnsavedInput.h"
 #include "monkey/UserReach.h"
+#include "monkey/ValueChecks.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -103,6 +104,7 @@ void Monkey::Click(QWidget* w, QPoint at, Qt::MouseButton button, bool twice, Qt
     const QPoint p = w->mapTo(w->window(), at);
     InputSent();
     NoteInputTo(w);
+    NoteClick(w);
     QTest::mousePress(window, button, mods, p);
     if (!window)
         return;

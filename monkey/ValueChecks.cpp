@@ -61,12 +61,52 @@ WriteLog& Log()
     return log;
 }
 
-// The data page the user works in: the one that holds the focus, else the frame's current page.
+// The widget the monkey's mouse clicked last.
+QPointer<const QWidget>& LastClicked()
+{
+    static QPointer<const QWidget> clicked;
+    return clicked;
+}
+
+// The data page on show that holds `w`; nullptr for a widget of no data page.
+QWidget* PageHolding(const QWidget* w)
+{
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (DataPageNames().contains(p->objectName()) && p->isVisible())
+            return const_cast<QWidget*>(p);
+    return nullptr;
+}
+
+bool IsSaveButtonText(QString text)
+{
+    text.remove('&');
+    for (const char* save : {"다음", "이전", "저장", "마침"})
+        if (text.contains(QString::fromUtf8(save)))
+            return true;
+    return false;
+}
+
+// The action is a click of a page's 다음, 이전, 저장 or 마침 button, as its log line names it.
+bool ClickedSaveButton()
+{
+    static const QRegularExpression clicked(
+        QStringLiteral(R"(^#\d+ (double )?click (\S+\+)?QPushButton \S+ '&?(다음|이전|저장|마침)')"));
+    return clicked.match(QString::fromStdString(LastAction())).hasMatch();
+}
+
+// The data page the user works in: the page whose save button the action clicked; else the one that holds
+// the focus, else the frame's current page. (The button's page first: a click into the frame while no
+// window of the program is active, as the offscreen platform leaves it once a window of the program's own
+// such as the calendar closed, gives the button no focus and makes its page no current one, where a window
+// system activates the frame with the click. The page saves all the same.)
 QWidget* CurrentPage()
 {
-    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-        if (DataPageNames().contains(w->objectName()) && w->isVisible())
-            return w;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(LastClicked().data());
+        button && ClickedSaveButton() && IsSaveButtonText(button->text()))
+        if (QWidget* page = PageHolding(button))
+            return page;
+    if (QWidget* page = PageHolding(QApplication::focusWidget()))
+        return page;
     MainMDI* frame = MainMDI::Frame();
     QMdiSubWindow* sub = frame ? frame->MdiArea().currentSubWindow() : nullptr;
     if (sub && sub->widget() && sub->isVisible() && DataPageNames().contains(sub->widget()->objectName()))
@@ -85,19 +125,11 @@ bool SaveCommand()
     // say, a wheel on the page's sample list, whose change saves the sample shown until then)
     // A page may take the focus back from the button as it saves (the triaxial page's grid opens its
     // editor again when the click ends the edit going on): the action that clicked the button names it.
-    static const QRegularExpression clicked(
-        QStringLiteral(R"(^#\d+ (double )?click (\S+\+)?QPushButton \S+ '&?(다음|이전|저장|마침)')"));
-    const QString last = QString::fromStdString(LastAction());
-    if (clicked.match(last).hasMatch())
+    if (ClickedSaveButton())
         return true;
     auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-    if (!button || !last.contains("'" + button->text() + "'"))
-        return false;
-    const QString text = button->text().remove('&');
-    for (const char* save : {"다음", "이전", "저장", "마침"})
-        if (text.contains(QString::fromUtf8(save)))
-            return true;
-    return false;
+    return button && QString::fromStdString(LastAction()).contains("'" + button->text() + "'") &&
+           IsSaveButtonText(button->text());
 }
 
 // True when the action is the main window's 프로젝트 저장 (its toolbar button, or 저장 of its 파일 menu):
@@ -298,6 +330,8 @@ QSet<QString> HolesOf(const QString& row, const QStringList& codes)
 }
 
 }  // namespace
+
+void NoteClick(const QWidget* w) { LastClicked() = w; }
 
 int ValueChecks::PagesTakenDown() const { return Log().takenDown; }
 

@@ -36,6 +36,9 @@ QList<QWidget*> PagesSavedTogether();
 // Installs the SQLite hooks; call before the program opens any database.
 void WatchWrites();
 
+// The monkey's mouse clicked `w`: a save its click sets going belongs to the page that holds it.
+void NoteClick(const QWidget* w);
+
 class ValueChecks {
 public:
     explicit ValueChecks(QString folder);

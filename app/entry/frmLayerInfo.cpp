@@ -361,8 +361,14 @@ bool frmLayerInfo::SaveLayerInfo()
 void frmLayerInfo::fpSpread_Change(long Col, long Row)
 {
     HandledErrLog(ErrLog::Form, Tag("fpSpread_Change"), [&] {
-        if (Col == kFrom || Col == kTo)
-            CompareDepthPoint(fpSpread, kFrom, kTo, Col, Row, false, false);
+        if (Col != kFrom && Col != kTo)
+            return;
+        const QString bottom = GetCellText(fpSpread, kTo, Row);
+        CompareDepthPoint(fpSpread, kFrom, kTo, Col, Row, false, false);
+        // A bottom refused here was given back its text of before: the next layer's top, which followed
+        // the typing, follows it back.
+        if (Col == kTo && GetCellText(fpSpread, kTo, Row) != bottom)
+            NextTopFollows(Row);
     });
 }
 
@@ -372,11 +378,17 @@ void frmLayerInfo::fpSpread_EditChange(long Col, long Row)
         if (Col != kFrom && Col != kTo)
             return;
         CheckCellNumeric(fpSpread, Col, Row);
-        // A layer's bottom is the next layer's top while it is typed (a refused text given back, the
-        // value given back).
-        if (Col == kTo && Row < nLayer_)
-            SetCellText(fpSpread, kFrom, Row + 1, GetCellText(fpSpread, Col, Row));
+        if (Col == kTo)
+            NextTopFollows(Row);
     });
+}
+
+void frmLayerInfo::NextTopFollows(long row)
+{
+    // A layer's bottom is the next layer's top while it is typed (a refused text given back, the value
+    // given back).
+    if (row >= 1 && row < nLayer_ && GetCellText(fpSpread, kFrom, row + 1) != GetCellText(fpSpread, kTo, row))
+        SetCellText(fpSpread, kFrom, row + 1, GetCellText(fpSpread, kTo, row));
 }
 
 void frmLayerInfo::fpSpread_Click(long Col, long Row)

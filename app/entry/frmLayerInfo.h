@@ -73,6 +73,8 @@ private:
     QStringList LayersBeyondCount() const;
     void fpSpread_Change(long Col, long Row);
     void fpSpread_EditChange(long Col, long Row);
+    // The next layer's top shows the bottom of layer `row` (none after the last layer).
+    void NextTopFollows(long row);
     void fpSpread_Click(long Col, long Row);
     void fpSpread_KeyDown(int& KeyCode, int Shift);
     void fpSpread_ButtonClicked(long Col, long Row);

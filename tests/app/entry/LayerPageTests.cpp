@@ -124,6 +124,17 @@ protected:
         return page;
     }
 
+    // The active page of a borehole of two stored layers, 0 to `bottom` and `bottom` to 20, as loaded.
+    static frmLayerInfo& TwoStoredLayers(double bottom)
+    {
+        Header("20", 2);
+        StoredLayer(1, 0, bottom);
+        StoredLayer(2, bottom, 20);
+        frmLayerInfo& page = ActivePage<frmLayerInfo>();
+        page.SettingLayerInfo();
+        return page;
+    }
+
     static QStringList Layers()
     {
         return Rows("select LAYER_CODE, HOLE_CODE, LAYER_DEPTH_FROM, LAYER_DEPTH_TO, LAYER_THICKNESS, LAYER_ENG_NAME, "
@@ -727,28 +738,43 @@ TEST_F(LayerPage, ALetterTypedIntoADepthIsToldByTheRealBoxAndTheCorrectedDepthIs
               QStringList({"0|5", "5|20"}));
 }
 
-// A letter typed over a stored depth and refused by the real box gives the cell back its value: the page
-// holds no input then, and nothing is asked about it.
-TEST_F(LayerPage, ADepthGivenBackAfterARefusedLetterIsNoInput)
+// A bottom typed over a stored depth and refused by the real box, a letter as it is typed, too many
+// digits as its cell is left, gives the cell back its value; the next layer's top, which followed the
+// typing, follows it back (it never keeps a refused depth the page would drop without a question). The
+// page holds no input then, and nothing is asked about it.
+TEST_F(LayerPage, ADepthGivenBackAfterItsRefusalIsNoInput)
 {
-    Header("20", 2);
-    StoredLayer(1, 0, 5);
-    StoredLayer(2, 5, 20);
-    frmLayerInfo& page = ActivePage<frmLayerInfo>();
-    page.SettingLayerInfo();
-    ASSERT_FALSE(forms::InputTyped(page));
-    grid::SpreadGrid& grid = page.fpSpread;
-    RealMessageBoxes boxes;
-    OpenCellForTyping(grid, 2, 1);
-    TypeKeys(grid, "x");
-    EXPECT_EQ(boxes.Texts(), QStringList{"숫자를 입력하세요"});
-    PressKey(grid, Qt::Key_Return);
-    EXPECT_EQ(GetCellText(grid, 2, 1), "5");
-    EXPECT_FALSE(forms::InputTyped(page));
-    // A depth typed afterwards is input again.
-    OpenCellForTyping(grid, 2, 1);
-    TypeKeys(grid, "6");
-    PressKey(grid, Qt::Key_Return);
-    EXPECT_TRUE(forms::InputTyped(page));
-    EXPECT_EQ(boxes.Texts().size(), 1);
+    struct Case {
+        const char* typed;
+        const char* box;
+        bool toldAtTheKey;  // else as the cell is left
+    };
+    const Case cases[] = {
+        {"x", "숫자를 입력하세요", true},
+        {"99999", "입력된 심도값이 최대값을 넘겼습니다.\r\n다시 입력하세요. 예) 123.456 ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TearDown();
+        SetUp();
+        frmLayerInfo& page = TwoStoredLayers(5);
+        ASSERT_FALSE(forms::InputTyped(page));
+        grid::SpreadGrid& grid = page.fpSpread;
+        RealMessageBoxes boxes;
+        OpenCellForTyping(grid, 2, 1);
+        TypeKeys(grid, c.typed);
+        EXPECT_EQ(boxes.Texts().size(), c.toldAtTheKey ? 1 : 0);
+        PressKey(grid, Qt::Key_Return);
+        EXPECT_EQ(boxes.Texts(), QStringList{c.box});
+        EXPECT_EQ(GetCellText(grid, 2, 1), "5");
+        EXPECT_EQ(GetCellText(grid, 1, 2), "5");
+        EXPECT_FALSE(forms::InputTyped(page));
+        // A depth typed afterwards is input again.
+        OpenCellForTyping(grid, 2, 1);
+        TypeKeys(grid, "6");
+        PressKey(grid, Qt::Key_Return);
+        EXPECT_TRUE(forms::InputTyped(page));
+        EXPECT_EQ(GetCellText(grid, 1, 2), "6");
+        EXPECT_EQ(boxes.Texts().size(), 1);
+    }
 }
