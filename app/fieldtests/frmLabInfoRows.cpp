@@ -183,12 +183,32 @@ void frmLabInfo::DeleteTestRow(int index)
     for (long r = pos + 1; r <= last; ++r)
         moves.push_back({r, r - 1, PositionCode(index, r), PositionCode(index, r - 1)});
     const QString count = txtNum(index).Text();
+    const CodedTab& t = *CodedTabOf(index);
+    const bool shownGoes = t.subGrid >= 0 && SubGridCode(t.subGrid) == PositionCode(index, pos);
     if (!RenumberTests(index, "cmDelete_Click", moves, ColumnDelete(index, pos),
                        [&](db::Connection&) { DeleteSiteTest(PageHole(), rowCodes, static_cast<short>(index), pos, count); }))
         return;
     DeleteRowKeeping(index, CurRow_);
     WritePositionCodes(index);
+    if (shownGoes)
+        ShowTestAfterDeleted(index, pos);
     txtNum(index).SetText(QString::number(CountValue(index) - 1));
+}
+
+void frmLabInfo::ShowTestAfterDeleted(int index, long pos)
+{
+    // The test that took the deleted one's row (the one above it when that was the last) is the one the
+    // list marks now: its steps or readings are shown, those held for it or else the stored ones, so that
+    // none of them is hidden and what the page's save stores is what the page shows.
+    grid::SpreadGrid& grid = fpSpread(index);
+    if (grid.MaxRows() < 1)
+        return;
+    const CodedTab& t = *CodedTabOf(index);
+    const long row = std::min(pos, grid.MaxRows());
+    const QString code = CodeOf(index, row);
+    LoadSubRows(t.subGrid == 9 ? PressureSteps() : PermeabilityReadings(), code);
+    CurSubCode_ = code;
+    SetActiveCell(grid, 2, row);
 }
 
 std::pair<QStringList, QStringList> frmLabInfo::ColumnInsert(int index, long pos)

@@ -286,10 +286,11 @@ TEST_F(LabInfoRows, TheShownStepsFollowTheirTestToItsNewCode)
     ASSERT_TRUE(page.SaveLabInfo(4, true));
     EXPECT_EQ(Steps(), QStringList({Code('W', 4) + "|1|8"}));
 
-    // Deleting the shown test empties the steps grid.
+    // Deleting the shown test, the last one, shows the steps of the test above it, which has none.
     page.fpSpread(4).Click(2, 4);
     page.cmDelete.SetValue(true);
-    EXPECT_EQ(page.CurSubCode(), "");
+    EXPECT_EQ(page.CurSubCode(), Code('W', 3));
+    EXPECT_EQ(page.fpSpread(4).ActiveRow(), 3);
     EXPECT_EQ(page.fpSpread(9).MaxRows(), 0);
     EXPECT_TRUE(Steps().isEmpty());
 }
@@ -439,9 +440,9 @@ TEST_F(LabInfoRows, PermeabilityTestsMoveWithTheirReadingsAndADeletedReadingGoes
                                        Code('E', 2) + "|20|3"}));
     EXPECT_EQ(Rows("select LEAK_NUM from GEO_SITETEST"), QStringList({"2"}));
     EXPECT_EQ(GetCellText(page.fpSpread(5), 0, 1), Code('E', 1));
-    // The readings grid shows nothing: its test is gone.
-    EXPECT_EQ(page.CurSubCode(), "");
-    EXPECT_EQ(page.fpSpread(10).MaxRows(), 0);
+    // Its test gone, the readings grid shows those of the test that took its row.
+    EXPECT_EQ(page.CurSubCode(), Code('E', 1));
+    EXPECT_EQ(Cells(page.fpSpread(10)), QStringList({"10|2|2|3|4|5", "20|2|2|3|4|5"}));
 
     page.fpSpread(5).Click(2, 2);
     page.fpSpread(10).Click(2, 1);

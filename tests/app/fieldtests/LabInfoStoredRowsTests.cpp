@@ -2,14 +2,21 @@
 // under their stored test; a click into a test list writes nothing, and a page let go (저장 안 함) leaves
 // the database as it was.
 #include "tests/app/fieldtests/LabInfoFixture.h"
+#include "tests/support/RealMessageBoxes.h"
 #include "tests/support/UserKeys.h"
 
 #include "app/shell/MainInfo.h"
 #include "platform/forms/TypedInput.h"
 
+#include <QTabBar>
+#include <optional>
+
 namespace {
 
-QString Code(int k) { return QStringLiteral("P0142CB001E%1").arg(k, 2, 10, QLatin1Char('0')); }
+QString Code(int k, char letter = 'E')
+{
+    return QStringLiteral("P0142CB001%1%2").arg(QLatin1Char(letter)).arg(k, 2, 10, QLatin1Char('0'));
+}
 
 class LabInfoStoredRows : public LabInfoPage {
 protected:
@@ -22,6 +29,28 @@ protected:
             Exec("insert into GEO_FIELDPER_SUB values ('P0142CB001', ?, ?, ?, 2, 3, 4, 5)", {Code(k), 10 * k, k});
         }
         Exec("update GEO_SITETEST set LEAK_NUM = ?", {count});
+    }
+
+    // Water-pressure tests W01 to W0`count` of CB001, test k with one step whose pressure is k.
+    static void StoreWaterPressure(int count)
+    {
+        for (int k = 1; k <= count; ++k) {
+            StoredWaterPressure(Code(k, 'W'));
+            Exec("insert into GEO_WP_TEST values ('P0142CB001', ?, 1, ?, 1, 1, 1, 1, 1, 1)", {Code(k, 'W'), k});
+        }
+        Exec("update GEO_SITETEST set PRESSURE_NUM = ?", {count});
+    }
+
+    static QStringList Steps()
+    {
+        return Rows("select WP_CODE, WPTEST_ORDER, WPTEST_WATER_PRESSURE from GEO_WP_TEST order by WP_CODE, WPTEST_ORDER");
+    }
+
+    // A click on the caption of tab `tab`.
+    static void ClickTab(frmLabInfo& page, int tab)
+    {
+        QTabBar* tabs = page.SSTab.tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
     }
 
     static QStringList Readings()
@@ -156,4 +185,106 @@ TEST_F(LabInfoStoredRows, ACountLoweredAndRaisedAgainLeavesTheListOnTheTestShown
     ClickCell(again.fpSpread(5), 2, 3);
     EXPECT_EQ(again.fpSpread(5).ActiveRow(), 3);
     EXPECT_EQ(Cells(again.fpSpread(10)), QStringList({"6.3|12.25|2|3|4|5"}));
+}
+
+// 삭제 on the test of 현장투수 (or 현장수압) whose readings (steps) are on show: the test goes at once with
+// them and the tests after it move a number down; the list marks the test that took its row (the one
+// above it when it was the last), and the readings grid shows that test's readings, stored or typed and
+// held. Tab changes and the page's save store what the page shows, and loaded again the marked test shows
+// the same readings. Before 삭제 a key refused by the real box in the list, as a user may have typed.
+TEST_F(LabInfoStoredRows, ADeletedTestLeavesTheReadingsOfTheTestMarkedNextOnShow)
+{
+    struct Case {
+        const char* what;
+        int tab;
+        long held;           // a test whose first reading (step) gets 8 typed in its second cell, then left; 0: none
+        bool refused;        // a space typed into column 5 of the test deleted first, refused by the real box
+        long deleted;        // the test clicked in the list, then 삭제
+        long marked;         // the test the list marks afterwards
+        QStringList shown;   // the readings grid afterwards
+        QStringList stored;  // the readings stored after 삭제
+        QStringList saved;   // ... and after the page's save
+    };
+    const QString e1 = Code(1) + "|";
+    const QString e2 = Code(2) + "|";
+    const QString w1 = Code(1, 'W') + "|1|";
+    const QString w2 = Code(2, 'W') + "|1|";
+    const std::vector<Case> cases = {
+        {"the first test", 5, 0, false, 1, 1, {"20|2|2|3|4|5"}, {e1 + "20|2", e2 + "30|3"}, {e1 + "20|2", e2 + "30|3"}},
+        {"a middle test", 5, 0, false, 2, 2, {"30|3|2|3|4|5"}, {e1 + "10|1", e2 + "30|3"}, {e1 + "10|1", e2 + "30|3"}},
+        {"the last test", 5, 0, false, 3, 2, {"20|2|2|3|4|5"}, {e1 + "10|1", e2 + "20|2"}, {e1 + "10|1", e2 + "20|2"}},
+        {"the next test's readings typed and held", 5, 2, false, 1, 1, {"20|8|2|3|4|5"}, {e1 + "20|2", e2 + "30|3"},
+         {e1 + "20|8", e2 + "30|3"}},
+        {"a key refused first", 5, 0, true, 1, 1, {"20|2|2|3|4|5"}, {e1 + "20|2", e2 + "30|3"}, {e1 + "20|2", e2 + "30|3"}},
+        {"water pressure, the first test", 4, 0, false, 1, 1, {"CB001W01|2|1|1|1|1|1|1"}, {w1 + "2", w2 + "3"},
+         {w1 + "2", w2 + "3"}},
+        {"water pressure, the last test, a key refused first", 4, 0, true, 3, 2, {"CB001W02|2|1|1|1|1|1|1"},
+         {w1 + "1", w2 + "2"}, {w1 + "1", w2 + "2"}},
+        {"water pressure, the next test's steps typed and held", 4, 3, false, 2, 2, {"CB001W02|8|1|1|1|1|1|1"},
+         {w1 + "1", w2 + "3"}, {w1 + "1", w2 + "8"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* table : {"GEO_FIELD_WATERPRESSURE", "GEO_WP_TEST", "GEO_FIELD_PERMEABILITY", "GEO_FIELDPER_SUB"})
+            Exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+        Exec("update GEO_SITETEST set PRESSURE_NUM = 0, LEAK_NUM = 0");
+        if (c.tab == 4)
+            StoreWaterPressure(3);
+        else
+            StorePermeability(3);
+        const auto stored = [&] { return c.tab == 4 ? Steps() : Readings(); };
+        const char letter = c.tab == 4 ? 'W' : 'E';
+        const int sub = c.tab == 4 ? 9 : 10;
+        (*ui)->Clear();
+        frmLabInfo& page = OpenAt(c.tab);
+        grid::SpreadGrid& list = page.fpSpread(c.tab);
+        grid::SpreadGrid& readings = page.fpSpread(sub);
+        if (c.held) {
+            ClickCell(list, 2, c.held);
+            ClickCell(readings, 2, 1);
+            TypeKeys(readings, "8");
+            PressKey(readings, Qt::Key_Return);
+        }
+        std::optional<RealMessageBoxes> boxes;
+        if (c.refused) {
+            boxes.emplace();
+            ClickCell(list, 5, c.deleted);
+            TypeKeys(list, " ");
+            EXPECT_EQ(boxes->Texts(), QStringList({"숫자를 입력하세요"}));
+        } else {
+            ClickCell(list, 2, c.deleted);
+        }
+        ASSERT_EQ(page.CurSubCode(), Code(static_cast<int>(c.deleted), letter));
+
+        QTest::mouseClick(&page.cmDelete, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(list.MaxRows(), 2);
+        EXPECT_EQ(page.txtNum(c.tab).Text(), "2");
+        EXPECT_EQ(list.ActiveRow(), c.marked);
+        EXPECT_EQ(page.CurSubCode(), Code(static_cast<int>(c.marked), letter));
+        EXPECT_EQ(Cells(readings), c.shown);
+        EXPECT_EQ(stored(), c.stored);
+        ExpectStoredRowsConsistent(*gConn);
+
+        // Two tab changes, each saving the page, then the page's save on the last tab.
+        ClickTab(page, 6);
+        ASSERT_EQ(page.SSTab.Tab(), 6);
+        ClickTab(page, 7);
+        ASSERT_EQ(page.SSTab.Tab(), 7);
+        EXPECT_TRUE(page.Save());
+        EXPECT_EQ(Cells(readings), c.shown);
+        EXPECT_EQ(stored(), c.saved);
+        ExpectStoredRowsConsistent(*gConn);
+        if (boxes)
+            EXPECT_EQ(boxes->Texts().size(), 1);
+        boxes.reset();
+        EXPECT_TRUE(Messages().empty());
+
+        // Loaded again, the test marked shows what the page showed.
+        UnloadLettingGo();
+        frmLabInfo& again = OpenAt(c.tab);
+        ClickCell(again.fpSpread(c.tab), 2, c.marked);
+        EXPECT_EQ(Cells(again.fpSpread(sub)), c.shown);
+        UnloadLettingGo();
+    }
 }
