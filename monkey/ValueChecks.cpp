@@ -534,14 +534,13 @@ QStringList ValueChecks::ComparePage(const PageValues& shown)
     try {
         page->InitArray();
         page->Setting();
-        // (a page loaded afresh opens on its first tabs, where the one that saved kept the tabs it showed:
-        // a count box of each tab shows only on its tab)
-        if (loadedHere) {
-            const QList<QTabWidget*> tabs = widget->findChildren<QTabWidget*>();
-            for (qsizetype i = 0; i < tabs.size() && i < shown.tabs.size(); ++i)
-                if (tabs[i]->currentIndex() != shown.tabs[i] && tabs[i]->isTabEnabled(shown.tabs[i]))
-                    tabs[i]->setCurrentIndex(shown.tabs[i]);
-        }
+        // (the page is put on the tabs it showed at its save: a count box of each tab shows only on its
+        // tab. A page loaded afresh opens on its first tabs; a page still loaded may have turned since,
+        // as a borehole opened in between whose tests lack the tab shown moves it to the next tab)
+        const QList<QTabWidget*> tabs = widget->findChildren<QTabWidget*>();
+        for (qsizetype i = 0; i < tabs.size() && i < shown.tabs.size(); ++i)
+            if (tabs[i]->currentIndex() != shown.tabs[i] && tabs[i]->isTabEnabled(shown.tabs[i]))
+                tabs[i]->setCurrentIndex(shown.tabs[i]);
         // a laboratory page opens on its first sample: the user picks the one saved
         if (PickSample(widget, shown.sample))
             ++putOnSample_;

@@ -22,12 +22,13 @@ void frmLabInfo::SSTab_Click(int PreviousTab)
         Image1.SetPicture(forms::Picture());
         Label_Img.SetVisible(true);
         if (quietTabChange_ == 0) {
-            if (!CheckLabInfo())
-                return;
-            // The steps or readings shown are checked and saved with the page: a failure stops here,
-            // and the tab left is shown again, so that the next change saves it again.
-            if (!SaveLabInfoWith(CurGrid_, PreviousTab)) {
-                if (PreviousTab >= 0 && PreviousTab < SSTab.Tabs() && SSTab.Tab() != PreviousTab) {
+            const int chosen = SSTab.Tab();
+            // The page is checked, then saved with the steps or readings shown. A refusal by either stops
+            // here, and the tab left is shown again as it was left (its count box, caption and grid), so
+            // that what is typed next goes to it and the next change checks and saves it again. A failing
+            // row check that brought its own tab forward has shown that tab instead.
+            if (!CheckLabInfo() || !SaveLabInfoWith(CurGrid_, PreviousTab)) {
+                if (SSTab.Tab() == chosen && PreviousTab >= 0 && PreviousTab < SSTab.Tabs() && chosen != PreviousTab) {
                     // Back to the tab as it was left: nothing of it is prepared or loaded again.
                     returningTab_ = true;
                     const struct Reset {

@@ -324,12 +324,13 @@ TEST_F(LabInfoCodedTabs, LeavingTheReadingsWithTextThatIsNoNumberSavesNothing)
     EXPECT_EQ(Spt(), QStringList({"1.5|12|30", "3|20|30"}));
 }
 
-// A tab turned to while the count box of the tab left is empty is shown unprepared: the turn saves
-// nothing, and the page's current grid (and, coming from the water-pressure tab, its test code) stay
-// those of the tab left. Readings typed there, the cell reached with the keyboard, go with the page's
-// save all the same: a time typed is stored, and a time emptied is refused with its message (the
-// reading's time is its key and must be given) instead of the stored time coming back.
-TEST_F(LabInfoCodedTabs, ReadingsTypedOnATabShownUnpreparedAreCheckedAndSavedWithThePage)
+// A turn to the permeability tab while the count box of the tab left is empty is refused: it saves
+// nothing, and the page stays on the tab left with its current grid (and, coming from the water-pressure
+// tab, its test code). With the count typed back the turn goes through, and readings typed there, the
+// cell reached with the keyboard, go with the page's save: a time typed is stored, and a time emptied is
+// refused with its message (the reading's time is its key and must be given) instead of the stored time
+// coming back.
+TEST_F(LabInfoCodedTabs, ReadingsTypedAfterARefusedTurnAreCheckedAndSavedWithThePage)
 {
     StoredPermeability("P0142CB001E01");
     Exec("insert into GEO_FIELDPER_SUB values ('P0142CB001', 'P0142CB001E01', 10.25, 3, 10.25, 10.25, '10.25', 10.25)");
@@ -354,10 +355,13 @@ TEST_F(LabInfoCodedTabs, ReadingsTypedOnATabShownUnpreparedAreCheckedAndSavedWit
         (*ui)->AnswerMsgBox();
         page.SSTab.SetTab(5);
         ASSERT_EQ(Messages(), std::vector<QString>({QString::fromUtf8(c.message)}));
-        ASSERT_EQ(page.SSTab.Tab(), 5);
+        ASSERT_EQ(page.SSTab.Tab(), c.left);
         ASSERT_EQ(page.CurGrid(), c.left);
         box.SetFocus();
         TypeKeys(box, c.count);
+        page.SSTab.SetTab(5);
+        ASSERT_EQ(page.SSTab.Tab(), 5);
+        ASSERT_EQ(page.CurGrid(), 5);
         grid::SpreadGrid& readings = page.fpSpread(10);
         ASSERT_EQ(GetCellText(readings, 1, 1), "10.25");
 
@@ -386,8 +390,8 @@ TEST_F(LabInfoCodedTabs, ReadingsTypedOnATabShownUnpreparedAreCheckedAndSavedWit
     }
 }
 
-// Readings typed before a turn whose check failed (the permeability tab's count box emptied) stay the
-// rows of the current grid while another tab is shown: the next turn, which passes, stores them with the
+// Readings typed before a turn whose check failed (the permeability tab's count box emptied) stay on
+// show with the permeability tab, the turn refused: the next turn, which passes, stores them with the
 // page instead of leaving them behind unsaved.
 TEST_F(LabInfoCodedTabs, ReadingsTypedBeforeATurnWhoseCheckFailedGoWithTheNextTurn)
 {
@@ -408,7 +412,8 @@ TEST_F(LabInfoCodedTabs, ReadingsTypedBeforeATurnWhoseCheckFailedGoWithTheNextTu
     (*ui)->AnswerMsgBox();
     page.SSTab.SetTab(0);
     ASSERT_EQ(Messages(), std::vector<QString>({"현장투수시험 횟수를 입력하세요!"}));
-    ASSERT_EQ(page.SSTab.Tab(), 0);
+    ASSERT_EQ(page.SSTab.Tab(), 5);
+    ASSERT_EQ(GetCellText(readings, 1, 1), "20");
     box.SetFocus();
     TypeKeys(box, "1");
     page.SSTab.SetTab(7);

@@ -286,3 +286,103 @@ TEST_F(LabInfoRealBoxes, InputSavedByATabChangeOrGivenBackAfterARefusalIsNotAske
         UnloadLettingGo();
     }
 }
+
+namespace {
+
+// The elements 0 to 8 on show of a control array of the page (the count boxes, their captions).
+template <class Controls>
+QList<int> ShownOf(Controls& controls)
+{
+    QList<int> shown;
+    for (int k = 0; k <= 8; ++k)
+        if (controls(k).Visible())
+            shown << k;
+    return shown;
+}
+
+void ClickTab(frmLabInfo& page, int tab)
+{
+    QTabBar* bar = page.SSTab.tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+// A count box left empty (its count deleted, or a letter typed into it and refused) and another tab
+// clicked: the real box names the empty count, and the page stays on the tab left with its count box,
+// caption and grid, so that the count typed next is that tab's. Once the count is typed, the click turns
+// to the other tab; the save stores every tab's rows and counts as shown, and the page loaded again shows
+// the same count box with the same count.
+TEST_F(LabInfoRealBoxes, ATabChangeRefusedForAnEmptyCountLeavesThePageOnTheTabLeft)
+{
+    enum class Emptied { Deleted, LetterRefused };
+    struct Case {
+        const char* what;
+        int from, to;
+        Emptied how;
+        QStringList told;
+        const char* count;   // typed into the emptied box afterwards
+    };
+    const Case cases[] = {
+        {"the SPT count deleted, then TCR/RQD clicked", 0, 1, Emptied::Deleted, {"SPT 횟수를 입력하세요!"}, "2"},
+        {"a letter in the permeability count, then the pressuremeter tab clicked", 5, 6, Emptied::LetterRefused,
+         {"숫자를 입력하세요", "현장투수시험 횟수를 입력하세요!"}, "0"},
+        {"a letter in the RMR count, then Q clicked", 8, 7, Emptied::LetterRefused,
+         {"숫자를 입력하세요", "RMR 수를 입력하세요!"}, "0"},
+    };
+    const QString counts = "select SPT_NUM, TCRRQD_NUM, DSF_NUM, SLICKENSIDE_NUM, PRESSURE_NUM, LEAK_NUM, JEAHA_NUM, "
+                           "Q_NUM, RMR_NUM from GEO_SITETEST where HOLE_CODE = 'P0142CB001'";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmLabInfo& page = OpenAt(c.from);
+        ASSERT_EQ(ShownOf(page.txtNum), QList<int>{c.from});
+        forms::TextBox& box = page.txtNum(c.from);
+        RealMessageBoxes boxes;
+        if (c.how == Emptied::Deleted) {
+            QTest::mouseClick(&box, Qt::LeftButton);
+            PressKey(box, Qt::Key_A, Qt::ControlModifier);
+            PressKey(box, Qt::Key_Delete);
+        } else {
+            box.setFocus(Qt::TabFocusReason);
+            TypeKeys(box, "f");
+        }
+        ASSERT_EQ(box.Text(), "");
+
+        ClickTab(page, c.to);
+        EXPECT_EQ(boxes.Texts(), c.told);
+        EXPECT_EQ(page.SSTab.Tab(), c.from);
+        EXPECT_EQ(page.CurGrid(), c.from);
+        EXPECT_EQ(ShownOf(page.txtNum), QList<int>{c.from});
+        EXPECT_EQ(ShownOf(page.Label), QList<int>{c.from});
+        EXPECT_EQ(box.Text(), "");
+        EXPECT_TRUE(page.fpSpread(c.from).isVisible());
+        EXPECT_FALSE(page.fpSpread(c.to).isVisible());
+
+        box.setFocus(Qt::TabFocusReason);
+        TypeKeys(box, QString::fromUtf8(c.count));
+        PressKey(box, Qt::Key_Return);
+        ClickTab(page, c.to);
+        EXPECT_EQ(boxes.Texts(), c.told);
+        EXPECT_EQ(page.SSTab.Tab(), c.to);
+        EXPECT_EQ(page.CurGrid(), c.to);
+        EXPECT_EQ(ShownOf(page.txtNum), QList<int>{c.to});
+
+        EXPECT_TRUE(page.Save());
+        EXPECT_EQ(boxes.Texts(), c.told);
+        QStringList shownCounts;
+        for (int k = 0; k <= 8; ++k)
+            shownCounts << page.txtNum(k).Text();
+        const QStringList stored = Rows(counts);
+        ASSERT_EQ(stored.size(), 1);
+        EXPECT_EQ(stored.front().split(u'|'), shownCounts);
+        EXPECT_EQ(Spt(), Cells(page.fpSpread(0)));
+        ExpectStoredRowsConsistent(*gConn);
+
+        const QString shownText = page.txtNum(c.to).Text();
+        page.SettingLabInfo();
+        EXPECT_EQ(ShownOf(page.txtNum), QList<int>{c.to});
+        EXPECT_EQ(page.txtNum(c.to).Text(), shownText);
+        UnloadLettingGo();
+    }
+}

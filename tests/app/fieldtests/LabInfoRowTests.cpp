@@ -362,15 +362,14 @@ TEST_F(LabInfoRows, TheButtonsActOnlyOnTheGridOfTheTabShown)
     WaterPressureTests(2, {}, {});
     frmLabInfo& page = OpenAt(4);
     page.fpSpread(4).Click(2, 1);
-    // Leaving the tab fails its check: the tab control shows tab 0, the last grid clicked is grid 4.
+    // Leaving the tab fails its check: the page stays on tab 4, the last grid clicked is grid 4.
     SetCellText(page.fpSpread(4), 2, 1, "");
     (*ui)->AnswerMsgBox();
     page.SSTab.SetTab(0);
     ASSERT_EQ(page.CurGrid(), 4);
-    ASSERT_EQ(page.SSTab.Tab(), 0);
+    ASSERT_EQ(page.SSTab.Tab(), 4);
     page.cmInsert.SetValue(true);
-    page.cmDelete.SetValue(true);
-    EXPECT_EQ(page.fpSpread(4).MaxRows(), 2);
+    EXPECT_EQ(page.fpSpread(4).MaxRows(), 3);
     EXPECT_EQ(page.fpSpread(0).MaxRows(), 2);
     EXPECT_EQ(Rows("select count(*) from GEO_FIELD_WATERPRESSURE"), QStringList({"2"}));
     EXPECT_EQ(Messages().size(), 1u);
