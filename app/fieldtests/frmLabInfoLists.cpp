@@ -89,6 +89,13 @@ void frmLabInfo::SelectFailedCell(int tab, long column, long row)
         QuietTabChange quiet(*this);
         SSTab.SetTab(tab);
     }
+    // (the tab the user has just turned to, whose change runs this check, is on show already but not yet
+    // prepared: it is, here, so that its own count box and grid take what is typed next)
+    if (CurGrid_ != tab) {
+        CurCol_ = 0;
+        CurRow_ = 0;
+        PrepareTab(tab);
+    }
     SetActiveCell(fpSpread(tab), column, row);
 }
 

@@ -26,9 +26,10 @@ void frmLabInfo::SSTab_Click(int PreviousTab)
             // The page is checked, then saved with the steps or readings shown. A refusal by either stops
             // here, and the tab left is shown again as it was left (its count box, caption and grid), so
             // that what is typed next goes to it and the next change checks and saves it again. A failing
-            // row check that brought its own tab forward has shown that tab instead.
+            // row check that brought its own tab forward (the tab chosen among them) has shown that tab instead.
             if (!CheckLabInfo() || !SaveLabInfoWith(CurGrid_, PreviousTab)) {
-                if (SSTab.Tab() == chosen && PreviousTab >= 0 && PreviousTab < SSTab.Tabs() && chosen != PreviousTab) {
+                if (SSTab.Tab() == chosen && CurGrid_ != chosen && PreviousTab >= 0 && PreviousTab < SSTab.Tabs() &&
+                    chosen != PreviousTab) {
                     // Back to the tab as it was left: nothing of it is prepared or loaded again.
                     returningTab_ = true;
                     const struct Reset {

@@ -386,3 +386,24 @@ TEST_F(LabInfoRealBoxes, ATabChangeRefusedForAnEmptyCountLeavesThePageOnTheTabLe
         UnloadLettingGo();
     }
 }
+
+// A stored row of another tab that fails the page's check, that tab clicked: the real box names the row,
+// and the page shows the tab clicked, prepared (its count box, caption and grid), with the failing cell
+// picked, so that the depth typed next goes there and the next change saves it.
+TEST_F(LabInfoRealBoxes, ATabChangeRefusedForARowOfTheTabClickedShowsThatTabWithItsCountBox)
+{
+    Exec("insert into GEO_RQD values ('P0142CB001', 5, null, 90, 80)");
+    frmLabInfo& page = OpenAt(0);
+    RealMessageBoxes boxes;
+    ClickTab(page, 1);
+    EXPECT_EQ(boxes.Texts(), QStringList{"1번째 TCR 심도를 입력하세요!"});
+    EXPECT_EQ(page.SSTab.Tab(), 1);
+    EXPECT_EQ(page.CurGrid(), 1);
+    EXPECT_EQ(ShownOf(page.txtNum), QList<int>{1});
+    EXPECT_EQ(ShownOf(page.Label), QList<int>{1});
+    EXPECT_EQ(page.txtNum(1).Text(), "1");
+    EXPECT_TRUE(page.fpSpread(1).isVisible());
+    EXPECT_EQ(page.fpSpread(1).ActiveCol(), 2);
+    EXPECT_EQ(page.fpSpread(1).ActiveRow(), 1);
+    UnloadLettingGo();
+}
