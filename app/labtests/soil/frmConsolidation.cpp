@@ -306,8 +306,10 @@ void frmConsolidation::SettingConsolidation()
         // The steps in the order they were written.
         db::Recordset steps =
             conn.Execute(QStringLiteral("select * from GEO_CONSOLIDATION where SAMPLE_CODE = ? order by rowid"), sample);
+        // A count the page held above the steps stored stays (its steps given nothing were not stored);
+        // the box never shows fewer steps than are stored (emptied by a count refused, say).
         const long n = steps.RecordCount();
-        if (n >= mTestNum)
+        if (n >= mTestNum || TestCountOf(txtTestNum.Text()) < n)
             txtTestNum.SetText(QString::number(n));
         SetSpreadSize(fpSpread(1), TestCountOf(txtTestNum.Text()), kStepRows);
         WriteLabels();

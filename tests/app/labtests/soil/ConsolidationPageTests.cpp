@@ -570,6 +570,39 @@ TEST_F(ConsolidationPage, ALowerCountThenAHigherOneKeepsTheStepsTyped)
     }
 }
 
+// A count applied higher than the steps stored, then a count refused (the real box empties the count box):
+// the page saved and loaded again shows every stored step, never a step grid sized by the empty box.
+TEST_F(ConsolidationPage, AStoredStepShowsAfterACountRefusedOverAHigherCount)
+{
+    StoredSummary("P0142BH001UD01", 1);
+    StoredStep("P0142BH001UD01", 10);
+    frmConsolidation& page = Open<frmConsolidation>();
+    page.Outer().show();
+    QApplication::setActiveWindow(&page.Outer());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page.Outer()));
+    ASSERT_EQ(page.txtTestNum.Text(), "1");
+    page.SSTab.SetTab(1);
+    QTest::mouseClick(&page.txtTestNum, Qt::LeftButton);
+    QTest::keyClick(&page.txtTestNum, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&page.txtTestNum, "3");
+    QTest::keyClick(&page.txtTestNum, Qt::Key_Return);
+    ASSERT_EQ(page.fpSpread(1).MaxCols(), 3);
+    RealMessageBoxes boxes;
+    QTest::keyClick(&page.txtTestNum, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&page.txtTestNum, "-");
+    EXPECT_EQ(boxes.Texts(), QStringList{"숫자를 입력하세요"});
+    EXPECT_EQ(page.txtTestNum.Text(), "");
+    ASSERT_TRUE(page.CheckConsolidation());
+    ASSERT_TRUE(page.SaveConsolidation());
+    ASSERT_EQ(Steps("P0142BH001UD01").size(), 1);
+
+    page.InitArray();
+    page.SettingConsolidation();
+    ASSERT_GE(page.fpSpread(1).MaxCols(), 1);
+    EXPECT_EQ(GetCellText(page.fpSpread(1), 1, 1), "10");
+    EXPECT_EQ(page.txtTestNum.Text(), QString::number(page.fpSpread(1).MaxCols()));
+}
+
 // 삽입 and 삭제 add or remove a step on the page only: the page then holds input not stored.
 TEST_F(ConsolidationPage, InsertAndDeleteMarkThePageAsTyped)
 {
