@@ -281,6 +281,20 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
                                !c.before.values.contains(c.control) &&
                                c.after.values.contains(CellKey(GridOf(c.control), 7, 1)))
         return true;
+    // Its CU and UU grids (tabs 1 and 2) are the page's only while their type is ticked: the tab of a type
+    // unticked turns back with "기본정보의 시험코드를 선택하세요!", out of the user's reach, and the save
+    // removes that type's specimens; ticked again, the grid shows what it held.
+    if (c.page == QLatin1String("frmTriaxialSand") && c.control.contains('[')) {
+        const QString grid = GridOf(c.control);
+        for (int type = 0; type < 2; ++type) {
+            if (!grid.endsWith(QStringLiteral("(tab %1)").arg(type + 1)))
+                continue;
+            const QString box = QStringLiteral("CheckType(%1)").arg(type);
+            for (auto it = c.before.values.cbegin(); it != c.before.values.cend(); ++it)
+                if (it.key().section('.', -1) == box && it.value() == QLatin1String("unchecked"))
+                    return true;
+        }
+    }
     // (and its count box then counts the samples stored, those dropped from the grid with them)
     double shownCount = 0, storedCount = 0;
     if (c.page == QLatin1String("frmSampleInfo") && OwnName(c.control) == QLatin1String("txtNum") &&
