@@ -225,6 +225,8 @@ private:
     // After the test of row `pos` of grid 4 or 5 went while its steps or readings were on show: the
     // list marks the test now on that row (the last row when none is) and its steps or readings are shown.
     void ShowTestAfterDeleted(int index, long pos);
+    // The graph of the test on `row` of the list `index` (none when it has no picture).
+    void ShowRowPicture(int index, long row);
     // Deletes the row of the steps or readings grid the user chose (its active row). For a stored test
     // the step or reading of that row goes from the database at once, and nothing else is written: the
     // other rows keep what was typed into them, unsaved. When rows were added since the rows were read,

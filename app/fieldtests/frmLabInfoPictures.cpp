@@ -170,16 +170,20 @@ void frmLabInfo::fpSpread_Click(int Index, long Col, long Row)
                 LoadSubRows(tab->subGrid == 9 ? PressureSteps() : PermeabilityReadings(), code);
             CurSubCode_ = code;
         }
-        if (Col >= 0) {
-            const QString image = PictureEntry(ImageList(Index), Row);
-            if (image != QStringLiteral("0")) {
-                txtImageName.SetText(PictureEntry(LocalList(Index), Row));
-                Picture_Load(image);
-            } else {
-                txtImageName.SetText(QString());
-                Picture_Load(QString());
-            }
-        }
+        if (Col >= 0)
+            ShowRowPicture(Index, Row);
         grid.SetEditMode(true);
     });
+}
+
+void frmLabInfo::ShowRowPicture(int index, long row)
+{
+    const QString image = PictureEntry(ImageList(index), row);
+    if (image != QStringLiteral("0")) {
+        txtImageName.SetText(PictureEntry(LocalList(index), row));
+        Picture_Load(image);
+    } else {
+        txtImageName.SetText(QString());
+        Picture_Load(QString());
+    }
 }

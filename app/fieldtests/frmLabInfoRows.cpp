@@ -198,8 +198,8 @@ void frmLabInfo::DeleteTestRow(int index)
 void frmLabInfo::ShowTestAfterDeleted(int index, long pos)
 {
     // The test that took the deleted one's row (the one above it when that was the last) is the one the
-    // list marks now: its steps or readings are shown, those held for it or else the stored ones, so that
-    // none of them is hidden and what the page's save stores is what the page shows.
+    // list marks now: its steps or readings are shown, those held for it or else the stored ones, and its
+    // graph, so that none of them is hidden and what the page's save stores is what the page shows.
     grid::SpreadGrid& grid = fpSpread(index);
     if (grid.MaxRows() < 1)
         return;
@@ -208,6 +208,7 @@ void frmLabInfo::ShowTestAfterDeleted(int index, long pos)
     const QString code = CodeOf(index, row);
     LoadSubRows(t.subGrid == 9 ? PressureSteps() : PermeabilityReadings(), code);
     CurSubCode_ = code;
+    ShowRowPicture(index, row);
     SetActiveCell(grid, 2, row);
 }
 

@@ -451,3 +451,17 @@ TEST_F(LabInfoRows, PermeabilityTestsMoveWithTheirReadingsAndADeletedReadingGoes
     EXPECT_TRUE(Messages().empty());
 }
 
+
+// 삭제 of the test on show: the test that takes its row is marked, with its own graph shown, not the
+// graph of the test deleted.
+TEST_F(LabInfoRows, ADeleteShowsTheGraphOfTheTestThatTakesTheRow)
+{
+    WaterPressureTests(3, {2}, {1, 1, 1});
+    frmLabInfo& page = OpenAt(4);
+    page.fpSpread(4).Click(2, 1);
+    EXPECT_EQ(page.txtImageName.Text(), "");
+    page.cmDelete.SetValue(true);
+    ASSERT_EQ(page.txtNum(4).Text(), "2");
+    ASSERT_FALSE(page.PressureLocal().value(1).isEmpty());
+    EXPECT_EQ(page.txtImageName.Text(), page.PressureLocal().value(1));
+}
