@@ -157,7 +157,8 @@ QList<QPointer<forms::Form>>& pagesLetGo()
 // A registered data page holding input not saved, shown or not.
 bool HoldsUnsavedInput(const forms::Form& form)
 {
-    return form.IsLoaded() && dynamic_cast<const DataPage*>(&form) && forms::InputTyped(form) &&
+    const auto* page = dynamic_cast<const DataPage*>(&form);
+    return form.IsLoaded() && page && (forms::InputTyped(form) || page->Edits().Changed()) &&
            DataPageNames().contains(form.Name()) && IsDataPageRegistered(form.Name());
 }
 
@@ -235,6 +236,8 @@ QList<forms::Form*> LoadedDataPages()
 void LetGoOfPage(forms::Form& page)
 {
     forms::SetInputTyped(page, false);
+    if (auto* data = dynamic_cast<DataPage*>(&page))
+        data->Edits().Clear();
     QList<QPointer<forms::Form>>& letGo = pagesLetGo();
     letGo.removeAll(nullptr);
     if (!letGo.contains(&page))
@@ -294,6 +297,7 @@ const QString& DataPage::LoadPageHole()
         forms::SetInputTyped(*form, false);
         ForgetPickedPictures(*form);
     }
+    edits_.Clear();
     pageHole_ = gHoleCode;
     return pageHole_;
 }

@@ -24,6 +24,7 @@
 // registered page asks about the input the user typed on it before it goes, whichever way it goes:
 // see "Input not saved" below (SettleUnsavedInput, DataPageLeaving).
 
+#include "app/foundation/PageEdits.h"
 #include "platform/forms/Form.h"
 
 #include <QString>
@@ -59,6 +60,11 @@ public:
     // since. Empty before the first Setting and for the pages of the whole project.
     const QString& PageHole() const { return pageHole_; }
 
+    // What the user changed on the page since its load or last save (PageEdits): the load clears it,
+    // the page's commands change it, the page's save writes it and clears it, 저장 안 함 drops it.
+    PageEdits& Edits() { return edits_; }
+    const PageEdits& Edits() const { return edits_; }
+
 protected:
     // The start of the Setting of a page that belongs to a hole: the current hole (gHoleCode) becomes
     // the page's own.
@@ -66,6 +72,7 @@ protected:
 
 private:
     QString pageHole_;
+    PageEdits edits_;
 };
 
 // The edit of grid cell (column, row) going on was refused and the cell given back the text it held
