@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <memory>
+
 // Moves every soil laboratory row of oldCode to newCode: GEO_CLASSIFICATION, GEO_CBR_COMPAC,
 // GEO_CONSOLIDATION, GEO_CONSOLIDATION_USUAL and GEO_UNCONFINED_USUAL (SAMPLE_CODE), GEO_TRIAXIAL_USUAL
 // (SAMPLE_CODE and TRI_CODE), GEO_TRIAXIAL_CU/UU (TRI_CODE and the specimen codes), and gives the stored
@@ -24,3 +26,34 @@
 // it is). No temporary file is left behind, but for a picture whose old name was taken meanwhile.
 // A picture whose file is missing is not an error: its column still receives the new name.
 void ChangeSampleCode(const QString& newCode, const QString& oldCode);
+
+// The refusals of ChangeSampleCode, read only: throws std::invalid_argument for codes that are not sample
+// codes or results of the new code that would merge with the old one's.
+void RefuseSampleCodeChange(const QString& newCode, const QString& oldCode);
+
+// The renamings of several samples within the caller's unit of work (a page's save): Rename changes the
+// rows at once, with the refusals of ChangeSampleCode, and notes the pictures; the caller refuses
+// foreign picture targets before its commit (RefuseForeignPictures) and moves the files once its rows
+// are committed: SetAside (every picture under a temporary name; on failure the ones set aside go back
+// and the error is thrown), then whatever the caller removes, then Place (each picture takes its new
+// name; one that cannot is put back under its old name when free, and the first failure is thrown as
+// fs::FileError after every file was tried). Renamings that follow one another (UD03 -> UD04, then
+// UD02 -> UD03) are placed together, so that no picture overwrites one still to move.
+class SampleRenamings {
+public:
+    SampleRenamings();
+    ~SampleRenamings();
+    SampleRenamings(const SampleRenamings&) = delete;
+    SampleRenamings& operator=(const SampleRenamings&) = delete;
+
+    void Rename(const QString& newCode, const QString& oldCode);
+    void RefuseForeignPictures() const;
+    void SetAside();
+    // The pictures set aside take their old names again (the caller's commit failed).
+    void PutBack() const;
+    void Place();
+
+private:
+    struct Moves;
+    std::unique_ptr<Moves> moves_;
+};
