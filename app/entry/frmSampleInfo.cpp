@@ -22,6 +22,7 @@
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -278,6 +279,7 @@ frmSampleInfo::frmSampleInfo() : Form(QStringLiteral("frmSampleInfo")), fpSpread
     cmdNext.Move(8280, 7440, 1200, 420);
 
     fpSpread.Click = [this](long Col, long Row) { fpSpread_Click(Col, Row); };
+    QObject::connect(&fpSpread, &QTableWidget::currentCellChanged, this, [this] { FollowActiveCell(); });
     fpSpread.Change = [this](long Col, long Row) { fpSpread_Change(Col, Row); };
     fpSpread.EditChange = [this](long Col, long Row) { fpSpread_EditChange(Col, Row); };
     fpSpread.ComboSelChange = [this](long Col, long Row) { fpSpread_ComboSelChange(Col, Row); };
@@ -369,7 +371,7 @@ void frmSampleInfo::SettingSampleInfo()
             codes << TextOf(rs, "SAMPLE_CODE");
         }
         SampleLines().Load(codes);
-        SetActiveCell(fpSpread, kShape, 1);
+        ShowCell(kShape, 1);
         fpSpread.SetEditMode(true);
     });
     // Headers and values come with the data (sample numbers, test names, codes): widths fitted once it is shown.
@@ -746,7 +748,7 @@ void frmSampleInfo::cmDelete_Click()
 void frmSampleInfo::ShowPickedRow()
 {
     if (nCurRow_ >= 1 && nCurRow_ <= fpSpread.MaxRows())
-        SetActiveCell(fpSpread, std::clamp<long>(nCurCol_, kCode, kColumns), nCurRow_);
+        ShowCell(std::clamp<long>(nCurCol_, kCode, kColumns), nCurRow_);
 }
 
 void frmSampleInfo::fpSpread_ComboSelChange(long Col, long Row)
@@ -808,6 +810,27 @@ void frmSampleInfo::fpSpread_Click(long Col, long Row)
     nCurRow_ = Row;
 }
 
+void frmSampleInfo::ShowCell(long col, long row)
+{
+    movingCell_ = true;
+    SetActiveCell(fpSpread, col, row);
+    movingCell_ = false;
+}
+
+void frmSampleInfo::FollowActiveCell()
+{
+    // A cell the user reached with the keys is the row picked, as a click picks it; the page's own moves
+    // (the load, the count, 삽입 and 삭제) pick nothing.
+    QWidget* focus = QApplication::focusWidget();
+    if (movingCell_ || !focus || (focus != &fpSpread && !fpSpread.isAncestorOf(focus)))
+        return;
+    const long row = fpSpread.ActiveRow(), col = fpSpread.ActiveCol();
+    if (row >= 1 && row <= fpSpread.MaxRows()) {
+        nCurRow_ = row;
+        nCurCol_ = col;
+    }
+}
+
 void frmSampleInfo::fpSpread_Change(long Col, long Row)
 {
     HandledErrLog(ErrLog::Form, Tag("fpSpread_Change"), [&] {
@@ -834,7 +857,7 @@ void frmSampleInfo::txtNum_Change()
         // from elsewhere opens the first kind cell.
         if (txtNum.hasFocus())
             return;
-        SetActiveCell(fpSpread, kShape, 1);
+        ShowCell(kShape, 1);
         fpSpread.SetEditMode(true);
     });
 }

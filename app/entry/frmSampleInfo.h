@@ -115,8 +115,13 @@ private:
     bool StoreSampleFiles(SampleRenamings& renamings);
     // The row that 삽입 and 삭제 act on becomes the grid's active cell.
     void ShowPickedRow();
+    // The grid's active cell set by the page, not by the user.
+    void ShowCell(long col, long row);
+    // The active cell moved: moved by the user's keys, its row is the one picked.
+    void FollowActiveCell();
 
     long nCurCol_ = 0;
     long nCurRow_ = 0;
     bool bNumClicked_ = false;
+    bool movingCell_ = false;  // ShowCell is moving the active cell
 };

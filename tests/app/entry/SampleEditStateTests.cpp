@@ -185,3 +185,29 @@ TEST_F(SampleEditState, TheCountBoxKeepsEveryDigitTyped)
         EXPECT_TRUE((*ui)->Transcript().empty());
     }
 }
+
+// 삽입 and 삭제 act on the row the user picked, with a click or with the keys, and the page shows it as the
+// active cell: row 1 clicked, Down to row 2, 삭제 asks about UD02; 삽입 then puts the new row below the row
+// shown, and the new row is the one shown.
+TEST_F(SampleEditState, TheRowReachedWithTheKeysIsTheOneInsertAndDeleteActOn)
+{
+    frmSampleInfo& page = ActivePage<frmSampleInfo>();
+    page.SettingSampleInfo();
+    QApplication::processEvents();
+    ClickCell(page.fpSpread, 1, 1);
+    PressKey(page.fpSpread, Qt::Key_Down);
+    ASSERT_EQ(page.fpSpread.ActiveRow(), 2);
+    (*ui)->AnswerMsgBox(forms::vbYes);
+    QTest::mouseClick(&page.cmDelete, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    EXPECT_EQ((*ui)->Transcript()[0].text, "CB001UD02 시료와 그 시험결과를 삭제하시겠습니까?");
+    EXPECT_EQ(Codes(page), QStringList({"CB001UD01", "CB001SS02"}));
+    EXPECT_EQ(page.fpSpread.ActiveRow(), 2);  // the row now in its place is the one picked
+    PressKey(page.fpSpread, Qt::Key_Up);
+    QTest::mouseClick(&page.cmInsert, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Codes(page), QStringList({"CB001UD01", "", "CB001SS03"}));
+    EXPECT_EQ(page.fpSpread.ActiveRow(), 2);
+    EXPECT_EQ(Samples(), QStringList({"P0142CB001SS03|SS03|SS", "P0142CB001UD01|UD01|UD", "P0142CB001UD02|UD02|UD"}));
+}
