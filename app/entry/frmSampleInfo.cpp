@@ -215,28 +215,23 @@ struct Renaming {
 };
 
 // The order in which the renamings run: a sample takes its new code only once the sample that held it
-// has moved on. Samples that trade codes (a ring) pass through a free number of the hole first.
-std::vector<Renaming> RenamingOrder(std::vector<Renaming> pending, const QSet<int>& taken)
+// has moved on. Inserts and deletes keep the order of the samples, so no two of them trade codes; samples
+// that would (two of one number, left so by an older file) are refused, and nothing is written.
+std::vector<Renaming> RenamingOrder(std::vector<Renaming> pending)
 {
     std::vector<Renaming> order;
-    QSet<int> used = taken;
     while (!pending.empty()) {
         const auto ready = std::find_if(pending.begin(), pending.end(), [&](const Renaming& r) {
             return std::none_of(pending.begin(), pending.end(), [&](const Renaming& other) {
                 return &other != &r && other.origin.compare(r.target, Qt::CaseInsensitive) == 0;
             });
         });
-        if (ready != pending.end()) {
-            order.push_back(*ready);
-            pending.erase(ready);
-            continue;
-        }
-        const QString number = FreeNumber(used);
-        used.insert(number.toInt());
-        Renaming& first = pending.front();
-        const QString parked = Renumbered(first.origin, number.toLong());
-        order.push_back({first.origin, parked});
-        first.origin = parked;
+        if (ready == pending.end())
+            throw std::invalid_argument(QStringLiteral("시료 %1와(과) %2의 시료코드를 서로 바꿀 수 없습니다.")
+                                            .arg(pending.front().origin, pending.front().target)
+                                            .toStdString());
+        order.push_back(*ready);
+        pending.erase(ready);
     }
     return order;
 }
@@ -569,15 +564,10 @@ bool frmSampleInfo::SaveSAMPLE()
         // The samples that take new numbers or kinds, with their results and pictures, each once the code it
         // takes is free.
         std::vector<Renaming> moves;
-        QSet<int> used;
-        for (db::Recordset rs = StoredSamples(PageHole()); !rs.EOF_(); rs.MoveNext())
-            used.insert(NumberOf(TextOf(rs, "SAMPLE_CODE")));
-        for (const Sample& s : samples) {
-            used.insert(NumberOf(s.code));
+        for (const Sample& s : samples)
             if (!s.origin.isEmpty() && s.origin != s.code)
                 moves.push_back({s.origin, s.code});
-        }
-        for (const Renaming& m : RenamingOrder(moves, used)) {
+        for (const Renaming& m : RenamingOrder(moves)) {
             conn.Execute(QStringLiteral("update GEO_SAMPLE_INFO set SAMPLE_CODE = ?, SAMPLE_NUMBER = ? where SAMPLE_CODE = ?"),
                          {m.target, vb::Right(m.target, 4), m.origin});
             renamings.Rename(m.target, m.origin);
