@@ -586,8 +586,16 @@ bool frmSampleInfo::SaveSAMPLE()
                          {PageHole(), s.code, s.from, s.to, s.method, s.shape});
         }
         WriteSampleCount(count);
+        // The pictures that move wait under temporary names before the commit: one that cannot is put back
+        // and nothing is written.
         renamings.RefuseForeignPictures();
-        work.Commit();
+        renamings.SetAside();
+        try {
+            work.Commit();
+        } catch (...) {
+            renamings.PutBack();
+            throw;
+        }
         committed = true;
         QStringList codes;
         for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -616,12 +624,11 @@ bool frmSampleInfo::SaveSAMPLE()
 
 bool frmSampleInfo::StoreSampleFiles(SampleRenamings& renamings)
 {
-    // The rows are committed: the pictures of the renamed samples are set aside, those of the deleted
-    // samples removed, then the set-aside ones take their new names. A picture that cannot move is put
-    // back under its old name and the user told where it is.
+    // The rows are committed: the pictures of the deleted samples are removed, then the ones set aside take
+    // their new names. A picture that cannot is put back under its old name when that is free, and the user
+    // told where it is.
     QString failure;
     const bool moved = HandledErrLog(ErrLog::Form, Tag("SaveSAMPLE"), [&] {
-        renamings.SetAside();
         const bool removed = Edits().StoreFiles(*this);
         renamings.Place();
         if (!removed)

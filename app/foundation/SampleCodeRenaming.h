@@ -32,13 +32,14 @@ void ChangeSampleCode(const QString& newCode, const QString& oldCode);
 void RefuseSampleCodeChange(const QString& newCode, const QString& oldCode);
 
 // The renamings of several samples within the caller's unit of work (a page's save): Rename changes the
-// rows at once, with the refusals of ChangeSampleCode, and notes the pictures; the caller refuses
-// foreign picture targets before its commit (RefuseForeignPictures) and moves the files once its rows
-// are committed: SetAside (every picture under a temporary name; on failure the ones set aside go back
-// and the error is thrown), then whatever the caller removes, then Place (each picture takes its new
-// name; one that cannot is put back under its old name when free, and the first failure is thrown as
-// fs::FileError after every file was tried). Renamings that follow one another (UD03 -> UD04, then
-// UD02 -> UD03) are placed together, so that no picture overwrites one still to move.
+// rows at once, with the refusals of ChangeSampleCode, and notes the pictures. Before its commit the
+// caller refuses foreign picture targets (RefuseForeignPictures) and sets every picture that moves aside
+// under a temporary name (SetAside; on failure the ones set aside go back and the error is thrown), and
+// puts them back when its commit fails (PutBack). Once its rows are committed it removes what it removes,
+// then Place gives each picture its new name (one that cannot is put back under its old name when free,
+// and the first failure is thrown as fs::FileError after every file was tried). Renamings that follow one
+// another (UD03 -> UD04, then UD02 -> UD03) are placed together, so that no picture overwrites one still
+// to move.
 class SampleRenamings {
 public:
     SampleRenamings();

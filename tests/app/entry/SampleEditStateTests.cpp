@@ -4,6 +4,7 @@
 #include "tests/app/entry/SamplePageFixture.h"
 
 #include "app/foundation/DataPages.h"
+#include "platform/fs/FileSystemObject.h"
 
 namespace {
 
@@ -210,4 +211,37 @@ TEST_F(SampleEditState, TheRowReachedWithTheKeysIsTheOneInsertAndDeleteActOn)
     EXPECT_EQ(Codes(page), QStringList({"CB001UD01", "", "CB001SS03"}));
     EXPECT_EQ(page.fpSpread.ActiveRow(), 2);
     EXPECT_EQ(Samples(), QStringList({"P0142CB001SS03|SS03|SS", "P0142CB001UD01|UD01|UD", "P0142CB001UD02|UD02|UD"}));
+}
+
+// A picture of a renumbered sample that cannot be set aside (no temporary name free) stops the save before
+// anything is written: told, the rows, results and pictures as they were, the page as it was. With the way
+// free again the next save writes the page: the picture under its new name, the deleted sample's removed.
+TEST_F(SampleEditState, APictureThatCannotMoveStopsTheSaveBeforeAnythingIsWritten)
+{
+    frmSampleInfo& page = ActivePage<frmSampleInfo>();
+    page.SettingSampleInfo();
+    const Stored before = Now();
+    ClickCell(page.fpSpread, 1, 1);
+    (*ui)->AnswerMsgBox(forms::vbYes);
+    QTest::mouseClick(&page.cmDelete, Qt::LeftButton);  // UD02 -> UD01, SS03 -> SS02
+    QCoreApplication::processEvents();
+    const QString folder = gImagePath + "/SOIL_CLASSIFICATION/";
+    for (int i = 0; i < fs::FileSystemObject::kTempNameTries; ++i)
+        PutPicture("SOIL_CLASSIFICATION", QStringLiteral(".~%1.P0142CB001UD02.jpg").arg(i), "");
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    EXPECT_FALSE(page.SaveSAMPLE());
+    ASSERT_EQ((*ui)->Transcript().size(), 2u);
+    EXPECT_TRUE((*ui)->Transcript()[1].text.startsWith("시료채취정보를 저장할 수 없습니다.\r\n"));
+    EXPECT_TRUE(Now() == before);
+    EXPECT_EQ(Samples(), before.samples);
+    EXPECT_EQ(PictureContents(), before.pictures);
+    EXPECT_EQ(Codes(page), QStringList({"CB001UD01", "CB001SS02"}));
+    for (int i = 0; i < fs::FileSystemObject::kTempNameTries; ++i)
+        QFile::remove(folder + QStringLiteral(".~%1.P0142CB001UD02.jpg").arg(i));
+    ASSERT_TRUE(page.SaveSAMPLE());
+    EXPECT_EQ(Samples(), QStringList({"P0142CB001SS02|SS02|SS", "P0142CB001UD01|UD01|UD"}));
+    EXPECT_EQ(Results(), QStringList({"P0142CB001SS02|30|P0142CB001SS02.jpg", "P0142CB001UD01|20|P0142CB001UD01.jpg"}));
+    EXPECT_EQ(PictureContents(), QStringList({"P0142CB001SS02.jpg=30", "P0142CB001UD01.jpg=20"}));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"P0142CB001SS02.jpg", "P0142CB001UD01.jpg"}));
+    EXPECT_EQ(SampleNum(), "2");
 }
