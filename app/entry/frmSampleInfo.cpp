@@ -588,14 +588,7 @@ bool frmSampleInfo::SaveSAMPLE()
         WriteSampleCount(count);
         // The pictures that move wait under temporary names before the commit: one that cannot is put back
         // and nothing is written.
-        renamings.RefuseForeignPictures();
-        renamings.SetAside();
-        try {
-            work.Commit();
-        } catch (...) {
-            renamings.PutBack();
-            throw;
-        }
+        renamings.Commit(work);
         committed = true;
         QStringList codes;
         for (std::size_t i = 0; i < samples.size(); ++i) {

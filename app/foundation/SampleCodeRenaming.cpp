@@ -312,19 +312,16 @@ void SampleRenamings::Rename(const QString& newCode, const QString& oldCode)
     moves_->list.insert(moves_->list.end(), moves.begin(), moves.end());
 }
 
-void SampleRenamings::RefuseForeignPictures() const
+void SampleRenamings::Commit(db::Transaction& unit)
 {
     refuseForeignTargets(ProjectConnection(), moves_->list);
-}
-
-void SampleRenamings::SetAside()
-{
     setAside(moves_->list);
-}
-
-void SampleRenamings::PutBack() const
-{
-    putBack(moves_->list);
+    try {
+        unit.Commit();
+    } catch (...) {
+        putBack(moves_->list);
+        throw;
+    }
 }
 
 void SampleRenamings::Place()
@@ -339,13 +336,6 @@ void ChangeSampleCode(const QString& newCode, const QString& oldCode)
     db::Transaction unit(ProjectConnection());
     SampleRenamings renamings;
     renamings.Rename(newCode, oldCode);
-    renamings.RefuseForeignPictures();
-    renamings.SetAside();
-    try {
-        unit.Commit();
-    } catch (...) {
-        renamings.PutBack();
-        throw;
-    }
+    renamings.Commit(unit);
     renamings.Place();
 }

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace db { class Transaction; }
+
 // Moves every soil laboratory row of oldCode to newCode: GEO_CLASSIFICATION, GEO_CBR_COMPAC,
 // GEO_CONSOLIDATION, GEO_CONSOLIDATION_USUAL and GEO_UNCONFINED_USUAL (SAMPLE_CODE), GEO_TRIAXIAL_USUAL
 // (SAMPLE_CODE and TRI_CODE), GEO_TRIAXIAL_CU/UU (TRI_CODE and the specimen codes), and gives the stored
@@ -32,14 +34,13 @@ void ChangeSampleCode(const QString& newCode, const QString& oldCode);
 void RefuseSampleCodeChange(const QString& newCode, const QString& oldCode);
 
 // The renamings of several samples within the caller's unit of work (a page's save): Rename changes the
-// rows at once, with the refusals of ChangeSampleCode, and notes the pictures. Before its commit the
-// caller refuses foreign picture targets (RefuseForeignPictures) and sets every picture that moves aside
-// under a temporary name (SetAside; on failure the ones set aside go back and the error is thrown), and
-// puts them back when its commit fails (PutBack). Once its rows are committed it removes what it removes,
-// then Place gives each picture its new name (one that cannot is put back under its old name when free,
-// and the first failure is thrown as fs::FileError after every file was tried). Renamings that follow one
-// another (UD03 -> UD04, then UD02 -> UD03) are placed together, so that no picture overwrites one still
-// to move.
+// rows at once, with the refusals of ChangeSampleCode, and notes the pictures. Commit ends the caller's
+// unit: it refuses foreign picture targets, sets every picture that moves aside under a temporary name
+// (on failure the ones set aside go back and the error is thrown), commits, and puts them back when the
+// commit fails. Once the rows are committed the caller removes what it removes, then Place gives each
+// picture its new name (one that cannot is put back under its old name when free, and the first failure
+// is thrown as fs::FileError after every file was tried). Renamings that follow one another (UD03 ->
+// UD04, then UD02 -> UD03) are placed together, so that no picture overwrites one still to move.
 class SampleRenamings {
 public:
     SampleRenamings();
@@ -48,10 +49,7 @@ public:
     SampleRenamings& operator=(const SampleRenamings&) = delete;
 
     void Rename(const QString& newCode, const QString& oldCode);
-    void RefuseForeignPictures() const;
-    void SetAside();
-    // The pictures set aside take their old names again (the caller's commit failed).
-    void PutBack() const;
+    void Commit(db::Transaction& unit);
     void Place();
 
 private:
