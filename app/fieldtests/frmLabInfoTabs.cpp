@@ -45,8 +45,6 @@ void frmLabInfo::SSTab_Click(int PreviousTab)
         CurRow_ = 0;
         PrepareTab(SSTab.Tab());
     });
-    // The tab on show now takes the user's input (the tab turned to, or the tab left again).
-    tabsShownUnsaved_.insert(SSTab.Tab());
 }
 
 void frmLabInfo::PrepareTab(int tab)
