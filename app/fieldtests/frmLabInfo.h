@@ -324,8 +324,8 @@ private:
     long CountValue(int index) const;
     // Rows cut off by a smaller count, kept by grid and row until the page saves or loads.
     void KeepCutRows(int index, long rows);
-    // A count box has the keyboard.
-    bool CountBeingTyped() const;
+    // The count box that has the keyboard; nullptr for none.
+    forms::TextBox* CountBeingTyped();
     // The lines of grid `index`, each with the stored row it came from, and what a count cut off them.
     PageEdits::Lines& Lines(int index) { return Edits().GridLines(index); }
     const PageEdits::Lines& Lines(int index) const;

@@ -88,6 +88,8 @@ void frmLabInfo::SetGrid(short index, long rows)
         grid::SpreadGrid& grid = fpSpread(index);
         const long n = std::max(rows, 0L);
         const bool coded = index >= 4 && index <= 6;
+        // While a count is typed no cell opens: the key after its first digit belongs to the count.
+        forms::TextBox* typing = CountBeingTyped();
         KeepCutRows(index, n);
 
         if (coded || index == 9) {
@@ -142,10 +144,10 @@ void frmLabInfo::SetGrid(short index, long rows)
             // A test list marks the test whose steps or readings are on show, when it has its row.
             const long shown = sub >= 0 ? Lines(index).LineOf(SubShown(sub).key) : 0;
             SetActiveCell(grid, layout.firstCol, shown >= 1 && shown <= n ? shown : 1);
-            // The count being typed keeps the keyboard: a count of two digits passes through its first.
-            if (!CountBeingTyped())
+            if (!typing)
                 grid.SetEditMode(true);
         }
+
     });
 }
 
@@ -172,10 +174,10 @@ void frmLabInfo::InsertRowKeeping(int index, long& row)
     CutRows(index).Insert(fpSpread(index), row);
 }
 
-bool frmLabInfo::CountBeingTyped() const
+forms::TextBox* frmLabInfo::CountBeingTyped()
 {
     for (int i = 0; i <= 10; ++i)
         if (txtNum(i).hasFocus())
-            return true;
-    return false;
+            return &txtNum(i);
+    return nullptr;
 }
