@@ -124,8 +124,14 @@ void frmLabInfo::SetGrid(short index, long rows)
             // theirs with the page's save).
             WritePositionCodes(index);
         } else if (index == 9) {
-            for (long r = 1; r <= n; ++r)
+            // Each step shows its number and the code of its test, a step added too (as it is stored).
+            const long test = Lines(4).LineOf(SubShown(9).key);
+            const QString code = test >= 1 ? GetCellText(fpSpread(4), 1, test) : QString();
+            for (long r = 1; r <= n; ++r) {
                 SetCellText(grid, 0, r, vb::Format(static_cast<double>(r), QStringLiteral("00")));
+                if (!code.isEmpty() && GetCellText(grid, 1, r).isEmpty())
+                    SetCellText(grid, 1, r, code);
+            }
         }
         AutoFitColWidths(grid, layout.fit);
         for (const auto& [column, width] : layout.widths)

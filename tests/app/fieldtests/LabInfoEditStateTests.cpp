@@ -174,6 +174,7 @@ TEST_F(LabInfoEditState, StepsOfATestCutByACountAndSavedAwayAreGone)
     steps.Click(1, 0);
     QTest::mouseClick(&page.cmInsert, Qt::LeftButton);
     ASSERT_EQ(steps.MaxRows(), 1);
+    EXPECT_EQ(GetCellText(steps, 1, 1), "CB001W03");  // a step added shows its test's code, as stored
     Type(steps, {"CB001W03|7.5|75|1|1|1|1|1"});
     ClickCell(list, 2, 1);
     TypeCount(page, 4, "2");
