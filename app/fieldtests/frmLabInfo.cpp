@@ -273,6 +273,9 @@ void frmLabInfo::SettingLabInfo()
             NumEditing_ = false;
             CurRow_ = 0;
             CurCol_ = 0;
+            // The row buttons act on the tab shown, not on a grid clicked before the page was left.
+            if (const int shown = SSTab.Tab(); shown >= 0 && shown <= 8)
+                CurGrid_ = static_cast<short>(shown);
             CurSubCode_.clear();
             fieldEdits_ = {};
             Edits().Clear();

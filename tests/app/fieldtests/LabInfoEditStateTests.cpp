@@ -317,3 +317,24 @@ TEST_F(LabInfoEditState, ACountBoxKeepsEveryKeyTypedIntoIt)
         UnloadLettingGo();
     }
 }
+
+// The page left with a reading chosen and opened again on the same tab: 삽입 acts on the test list of the
+// tab shown, not on the readings grid chosen before the page was left.
+TEST_F(LabInfoEditState, AfterThePageOpensAgainTheRowButtonsActOnTheTabShown)
+{
+    StoreTests(5, 2);
+    Exec("insert into GEO_FIELDPER_SUB values ('P0142CB001', ?, 10, 1, 2, 3, 4, 5)", {Code('E', 1)});
+    frmLabInfo& page = OpenAt(5);
+    ClickCell(page.fpSpread(10), 2, 1);
+    ASSERT_EQ(page.CurGrid(), 10);
+    forms::TreeView& tree = ProjectTreeView();  // left by the tree: nothing typed, nothing asked
+    tree.SetSelectedItem(tree.Nodes("Project"));
+    forms::Instance<MainInfo>().TreeView_DblClick();
+    ASSERT_FALSE(page.Visible());
+    ASSERT_TRUE(LoadDataPage(page, true));
+    frmLabInfo& again = Open();
+    ASSERT_EQ(again.SSTab.Tab(), 5);
+    QTest::mouseClick(&again.cmInsert, Qt::LeftButton);
+    EXPECT_EQ(again.fpSpread(5).MaxRows(), 3);
+    EXPECT_EQ(again.fpSpread(10).MaxRows(), 1);
+}
