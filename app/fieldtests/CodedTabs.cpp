@@ -164,3 +164,7 @@ const SubRows& PermeabilityReadings()
     };
     return rows;
 }
+
+const SubRows& SubRowsOf(int sub) { return sub == 9 ? PressureSteps() : PermeabilityReadings(); }
+
+const CodedTab& TestTabOf(int sub) { return sub == 9 ? WaterPressureTab() : PermeabilityTab(); }

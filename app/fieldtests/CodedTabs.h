@@ -42,3 +42,6 @@ struct SubRows {
 
 const SubRows& PressureSteps();
 const SubRows& PermeabilityReadings();
+// The sub-rows of sub grid `sub` (9: steps, 10: readings), and the tab of their tests.
+const SubRows& SubRowsOf(int sub);
+const CodedTab& TestTabOf(int sub);

@@ -273,14 +273,15 @@ void frmLabInfo::SettingLabInfo()
             NumEditing_ = false;
             CurRow_ = 0;
             CurCol_ = 0;
+            // The row buttons act on the tab shown, not on a grid clicked before the page was left.
+            if (const int shown = SSTab.Tab(); shown >= 0 && shown <= 8)
+                CurGrid_ = static_cast<short>(shown);
             CurSubCode_.clear();
-            subGridCodes_ = {};
-            heldSubRows_ = {};
+            fieldEdits_ = {};
+            Edits().Clear();
             InitArray();
-            for (int i = 0; i <= 10; ++i) {
+            for (int i = 0; i <= 10; ++i)
                 ClearSpreadText(fpSpread(i));
-                ForgetCutRows(i);
-            }
             txtNum(9).SetText(QStringLiteral("0"));
             txtNum(10).SetText(QStringLiteral("0"));
             SetGrid(9, 0);
@@ -319,7 +320,11 @@ void frmLabInfo::SettingLabInfo()
                 SetGrid(i, CountValue(i));
                 for (int r = 0; r < codes.size(); ++r)
                     SetCellText(fpSpread(i), 1, r + 1, codes[r]);
-                ForgetCutRows(i);
+                // Each line shows its stored row, nothing cut off.
+                QStringList stored;
+                for (long r = 1; r <= fpSpread(i).MaxRows(); ++r)
+                    stored << (i >= 4 && i <= 6 ? CodeOf(i, r) : QString::number(r));
+                Lines(i).Load(stored);
             }
 
             const db::Recordset selection =
@@ -332,7 +337,6 @@ void frmLabInfo::SettingLabInfo()
             }
             if (failed.isEmpty())
                 loadFailed_ = false;
-            tabsShownUnsaved_ = {SSTab.Tab()};
         },
         [&](const QString& description) { failed << description; });
     if (loadFailed_)
@@ -356,25 +360,32 @@ bool frmLabInfo::CheckLabInfo()
     return true;
 }
 
-bool frmLabInfo::SaveLabInfoWith(short tab, int subRowsTab)
+bool frmLabInfo::SaveLabInfoWith(short, int subRowsTab)
 {
     if (loadFailed_ || PageHole().isEmpty()) {
         TellFailure(QStringLiteral("현장시험 자료를 저장할 수 없습니다."),
              QStringLiteral("시추공 자료를 읽지 못했습니다. 시추공을 다시 여십시오."));
         return false;
     }
-    // The steps or readings shown go with the page: checked before anything is written, stored in its
-    // transaction (rows of no test of the hole, none shown yet, are stored nowhere).
+    // The steps or readings the save writes pass their check before anything is written.
     if (!SubRowsPass(subRowsTab))
         return false;
-    const std::vector<int> shownSubs = SubGridsSaved(subRowsTab);
-    std::array<QStringList, 2> subRowsWritten;
-    const bool all = tab < 0 || tab > 8;
+    // Stored tests a smaller count cut off go only when the user says so; those deleted with 삭제 were
+    // chosen one by one and go without asking again.
     QString tag = LabInfoTag("SaveLabInfo");
-    pendingDeletes_.clear();
-    removedTests_.clear();
+    QStringList cut;
+    QString failure;
+    if (!HandledErrLog(ErrLog::Form, tag, [&] { cut = TestsCutOff(); }, KeepDescription(&failure))) {
+        TellFailure(QStringLiteral("현장시험 자료를 저장할 수 없습니다."), failure);
+        return false;
+    }
+    if (!cut.isEmpty() &&
+        !Confirm(QStringLiteral("%1 시험과 그 시험결과, 그래프 그림을 삭제하시겠습니까?").arg(cut.join(QStringLiteral(", ")))))
+        return false;
+    // The whole page in one transaction: the counts row, every tab, the steps and readings.
+    picturesRemoved_.clear();
+    std::array<long, 9> counts{};
     try {
-        std::array<long, 9> counts{};
         for (int i = 0; i <= 8; ++i)
             counts[static_cast<std::size_t>(i)] = CountValue(i);
         const QString& holeKey = PageHole();
@@ -393,78 +404,29 @@ bool frmLabInfo::SaveLabInfoWith(short tab, int subRowsTab)
                                         "values(?,?,?,?,?,?,?,?,?,?)"),
                          values);
         for (int t = 0; t <= 8; ++t) {
-            if (!all && t != tab)
-                continue;
             tag = LabInfoTag(kSaverNames[t]);
             RunSaver(t, holeKey, static_cast<short>(counts[static_cast<std::size_t>(t)]));
         }
-        // The steps and readings after their tests: those of a test stored now.
+        // The steps and readings after their tests, under the codes the save gave them.
+        const std::vector<int> shown = SubGridsSaved(subRowsTab);
         for (const int sub : {9, 10}) {
             tag = LabInfoTag(sub == 9 ? "SavePRESSURE_SUB" : "SaveLEAK_SUB");
-            const bool shown = std::find(shownSubs.begin(), shownSubs.end(), sub) != shownSubs.end();
-            subRowsWritten[sub == 9 ? 0 : 1] = StoreSubRowsOf(sub, shown);
+            StoreSubRowsOf(sub, std::find(shown.begin(), shown.end(), sub) != shown.end());
         }
         tag = LabInfoTag("SaveLabInfo");
         work.Commit();
     } catch (...) {
         const QString description = vb::ErrorDescription(std::current_exception());
         LogCaughtError(ErrLog::Form, tag);
-        pendingDeletes_.clear();
-        removedTests_.clear();
+        picturesRemoved_.clear();
         TellFailure(QStringLiteral("현장시험 자료를 저장할 수 없습니다."), description);
         return false;
     }
-    for (const int sub : {9, 10}) {
-        for (const QString& code : subRowsWritten[sub == 9 ? 0 : 1]) {
-            if (code == SubGridCode(sub))
-                SubRowsAdded(sub) = false;  // stored as they stand
-            HeldSubRows(sub).erase(code);
-        }
-        for (const QString& code : std::as_const(removedTests_))
-            HeldSubRows(sub).erase(code);
-    }
-    // What the save left behind: rows cut off, pictures of removed tests.
-    for (int t = 0; t <= 8; ++t) {
-        if (!all && t != tab)
-            continue;
-        ForgetCutRows(t);
-        if (t >= 4 && t <= 6) {
-            const long rows = fpSpread(t).MaxRows();
-            for (QStringList* names : {&ImageList(t), &LocalList(t)})
-                if (names->size() > rows + 1)
-                    *names = names->mid(0, static_cast<int>(rows) + 1);
-        }
-    }
-    // The steps or readings on show of a test the save removed belong to no test any more: a test
-    // that takes its number later starts without them.
-    for (const int shown : {9, 10}) {
-        QString& code = SubGridCode(shown);
-        if (code.isEmpty() || !removedTests_.contains(code))
-            continue;
-        ClearSpreadText(fpSpread(shown));
-        ForgetCutRows(shown);
-        SetGrid(static_cast<short>(shown), 0);
-        code.clear();
-    }
-    if (removedTests_.contains(CurSubCode_))
-        CurSubCode_.clear();
-    removedTests_.clear();
-    const bool pictures = StorePickedPictures(*this);  // the pictures picked go into their folders with the save
-    // What the user typed on the tabs saved is stored: the page holds no input when no other tab was
-    // shown since its save.
-    if (all)
-        tabsShownUnsaved_.clear();
-    else
-        tabsShownUnsaved_.erase(tab);
-    if (pictures && tabsShownUnsaved_.empty())
+    SettleSavedPage();
+    // Then the picture files: those of the tests removed go, the picks and moves are copied in.
+    const bool pictures = Edits().StoreFiles(*this);
+    if (pictures)
         forms::SetInputTyped(*this, false);
-    for (const QString& path : std::as_const(pendingDeletes_))
-        HandledErrLog(ErrLog::Form, LabInfoTag("SaveLabInfo"), [&] {
-            const fs::FileSystemObject& fso = gFSO;
-            if (fso.FileExists(path))
-                fso.DeleteFile(path);
-        });
-    pendingDeletes_.clear();
     return pictures;
 }
 

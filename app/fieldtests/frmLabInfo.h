@@ -30,6 +30,13 @@
 // in one transaction: the counts row (updated in place, SAMPLE_NUM kept) with the tab savers; a failed
 // save is told, logged and leaves the old rows, and the tab change, Previous, Next or File, Save that
 // ran it stops. Rows cut off by a smaller count keep their text until the page is saved.
+//
+// Every command of the user (삽입, 삭제, counts, clicks between tests, steps and readings typed) changes
+// the page and its edit state only (Edits(): each line of the test lists with the stored test it came
+// from, steps and readings of the tests not on show held by their test's line, pictures moved or removed;
+// and the sub grids on show). The page's save writes all of it in one transaction: the tests renumbered
+// to their rows, the tests deleted or cut off, their steps, readings and the counts row; then the picture
+// files. A save that would delete stored tests a smaller count cut off asks first.
 namespace db {
 class Connection;
 }
@@ -121,13 +128,12 @@ public:
     // it fails).
     bool SubRowsPass(int subRowsTab);
     // Inserts a row after CurRow of grid CurGrid. On the water-pressure, permeability and
-    // pressuremeter grids a row in the middle moves the stored tests below it one number up (codes,
-    // steps or readings, counts row and picture columns in one transaction; grid, picture entries and
-    // files after the commit). A failure is told and changes nothing.
+    // pressuremeter grids the tests below it take the next numbers, with their pictures, on the page:
+    // the page's save renumbers the stored ones.
     void cmInsert_Click();
-    // Deletes row CurRow of grid CurGrid: on grids 4 to 6 its stored test (with its steps or readings
-    // and its picture) goes and the tests below move one number down, as one unit; on the steps and
-    // readings grids the shown test's stored rows become the rows left, at once.
+    // Deletes row CurRow of grid CurGrid, on the page: on grids 4 to 6 the tests below take the numbers
+    // before them, and the page's save deletes the stored test with its steps or readings and picture;
+    // on the steps and readings grids the page's save stores the rows left.
     void cmDelete_Click();
 
     // --- the list tabs --------------------------------------------------------------------------------
@@ -173,7 +179,8 @@ public:
     // --- graph pictures and grid clicks ----------------------------------------------------------------
     // Copies a picked JPEG into the picture folder of the test kind under the test's code.
     void cmdPicture_Click();
-    // Deletes the picture of the selected test (file and, for a stored test, GRAPH_IMAGE) at once.
+    // Deletes the picture of the selected test on the page: the page's save clears GRAPH_IMAGE of a stored
+    // test and removes the file.
     void cmdPic_Delete_Click();
     // Shows the stored picture `name` of the test kind shown, or the prompt.
     void Picture_Load(const QString& name);
@@ -219,83 +226,67 @@ private:
     void PrepareTab(int tab);
     // Shows the picture and the sub-rows of the first test of tab 4, 5 or 6.
     void ShowFirstTest(int tab);
-    // Inserts a row after CurRow into grid 4, 5 or 6; deletes row CurRow of it.
+    // Inserts a row after CurRow into grid 4, 5 or 6; deletes row CurRow of it (the page only).
     void InsertTestRow(int index);
     void DeleteTestRow(int index);
-    // After the test of row `pos` of grid 4 or 5 went while its steps or readings were on show: the
-    // list marks the test now on that row (the last row when none is) and its steps or readings are shown.
-    void ShowTestAfterDeleted(int index, long pos);
+    // The list `index` (4 or 5) marks the test on `row` (the last row when there is none) and its steps
+    // or readings are shown, with its graph; the sub grid emptied when the list has no rows.
+    void MarkTestShown(int index, long row);
     // The graph of the test on `row` of the list `index` (none when it has no picture).
     void ShowRowPicture(int index, long row);
-    // Deletes the row of the steps or readings grid the user chose (its active row). For a stored test
-    // the step or reading of that row goes from the database at once, and nothing else is written: the
-    // other rows keep what was typed into them, unsaved. When rows were added since the rows were read,
-    // the rows left are stored as they stand instead, and must pass their check first (else it tells
-    // why, rows numbered as shown, and nothing is deleted).
+    // Deletes the row of the steps or readings grid the user chose (its active row), on the page only:
+    // the page's save stores the rows left as the test's.
     void DeleteSubRow(int sub);
     // A row inserted after `row` of grid `index`, the rows cut off below it moved along.
     void InsertRowKeeping(int index, long& row);
     // Row `row` of grid `index` deleted, the rows cut off below it moved along.
     void DeleteRowKeeping(int index, long& row);
-    // Gives the stored tests of grid 4, 5 or 6 the codes of their rows where a row shows another code
-    // (codes with a gap in their numbers, as loaded): tests, steps or readings and picture columns in
-    // one transaction, picture files after it. False (told) when it failed; nothing changed then.
-    bool SettleTestCodes(int index);
-    // One renumbering of the tests of grid `index`: `moves` gives each test's old and new code (new
-    // "" for a deleted test), `statements` runs the renumbering itself inside the transaction; the
-    // picture entries follow `rowOf` (old row -> new row, 0 for a deleted row). Picture files are
-    // renamed after the commit. False (told and logged under `procedure`) when it failed.
-    struct TestMove {
-        long from;      // old row
-        long to;        // new row, 0 = deleted
-        QString code;   // old code
-        QString moved;  // new code, "" = deleted
-    };
-    bool RenumberTests(int index, const char* procedure, const std::vector<TestMove>& moves,
-                       const std::pair<QStringList, QStringList>& lists,
-                       const std::function<void(db::Connection&)>& statements);
-    // Before tests of grid 4, 5 or 6 move: the steps or readings shown saved (a failing check stops
-    // it) and the stored codes settled on their rows. False when either failed (told).
-    bool ReadyToRenumber(int index);
-    // The codes of rows 1 to LastKeptRow of grid 4, 5 or 6 by their numbers, without the project code.
-    QStringList RowCodes(int index) const;
-    // Column 1 of every row of grid 4, 5 or 6 (and of its rows cut off) gets the code of its number.
+    // Column 1 of every row of grid 4, 5 or 6 (and of its rows cut off) gets the code of its number; a
+    // test's own picture takes the new name with it (on the page: the files move with the save).
     void WritePositionCodes(int index);
     // The last row of grid `index`, rows cut off by a smaller count included.
     long LastKeptRow(int index) const;
     // The code a row of grid 4, 5 or 6 takes by its number.
     QString PositionCode(int index, long row) const;
     // Shift the picture entries of grid 4, 5 or 6 after a row was inserted after `pos` or row `pos`
-    // was deleted; each returns the new Image and Local lists (the page's own are left).
-    std::pair<QStringList, QStringList> ColumnInsert(int index, long pos);
-    std::pair<QStringList, QStringList> ColumnDelete(int index, long pos);
+    // was deleted (the entries only: the files follow with WritePositionCodes and the save).
+    void ColumnInsert(int index, long pos);
+    void ColumnDelete(int index, long pos);
     // The check of the rows sub grid `sub` (9 or 10) shows (told when it fails).
     bool ShownSubRowsPass(int sub);
-    // Whether the rows of sub grid `sub` are stored for test `code`: rows that belong to no test of the
-    // hole (none shown yet) are stored nowhere.
-    bool StoresSubRows(int sub, const QString& code) const;
-    // Shows the steps or readings of test `code` in their grid: those the page holds for it (typed and
-    // not stored yet), else the stored ones. The rows shown before, of another test, are held first.
-    void LoadSubRows(const SubRows& rows, const QString& code);
-    // Writes the rows of the steps or readings grid as the rows of test `code`.
-    void SaveSubRows(const SubRows& rows, const QString& code, bool replace);
+    // Shows the steps or readings of the test on `row` of list `index` (4 or 5) in their grid: those the
+    // page holds for it (changed and not stored yet), else the stored ones. The rows shown before, of
+    // another test, are held first when they were changed. Nothing is written.
+    void ShowSubRowsOf(int index, long row);
+    // The sub grid `sub` shows the rows of no test.
+    void EmptySubGrid(int sub);
     // Writes `texts` (the cells of each row from column 1 on) as the steps or readings of test `code`.
     void SaveSubRowTexts(const SubRows& rows, const QString& code, bool replace, const std::vector<QStringList>& texts);
     // The cells of the rows of sub grid `sub`, from column 1 on.
     std::vector<QStringList> SubRowTexts(int sub) const;
-    // Holds what sub grid `sub` shows under its test's code until the page is saved or loaded: the
-    // grid is about to show another test's rows. Nothing is written.
+    // Holds what sub grid `sub` shows under its test's line until the page is saved or loaded, when it
+    // differs from what was read: the grid is about to show another test's rows.
     void HoldShownSubRows(int sub);
-    // Whether the test `code` of the tab of sub grid `sub` is stored.
-    bool TestStored(int sub, const QString& code) const;
+    // Whether sub grid `sub` shows rows changed since they were read.
+    bool SubRowsChanged(int sub) const;
     // Inside the page save's transaction, after the tests: the steps or readings held for the tests of
-    // sub grid `sub` (tests the save stored; the others' stay held), and those shown, are written.
-    // Returns the codes written.
-    QStringList StoreSubRowsOf(int sub, bool shown);
-    // Removes the hole's stored tests of a coded tab numbered above `rows`, with their sub-rows; their
-    // pictures are deleted once the save is committed, and a sub grid showing the rows of one of them
-    // is emptied then.
-    void RemoveTestsAbove(const CodedTab& tab, const QString& holeKey, short rows);
+    // sub grid `sub` and those shown, when changed or `shown` (the tab saved shows them: they are stored
+    // numbered from 1), are written under the code the save gave their test.
+    void StoreSubRowsOf(int sub, bool shown);
+    // The stored tests of coded tab `t` the save deletes: those no line of the list shows (deleted with
+    // 삭제, cut off by a smaller count) and those numbered above the count that no line shows.
+    QStringList TestsRemovedBySave(const CodedTab& t) const;
+    // The tests that the save would delete because a smaller count cut them off (not deleted with 삭제).
+    QStringList TestsCutOff() const;
+    // After a save: every line takes the stored row the save wrote, nothing cut off or held stays, the
+    // sub grids show the rows of the tests the save gave their codes (none for a test it removed).
+    void SettleSavedPage();
+    // Removes the stored tests `codes` of coded tab `t`, with their sub-rows; their own pictures go once
+    // the save is committed.
+    void RemoveTests(const CodedTab& t, const QStringList& codes);
+    // Gives every stored test the list shows the code of its row (through free codes, so that none
+    // meets another), with its steps or readings.
+    void RenumberStoredTests(const CodedTab& t, short rows);
     // The picture lists of grid 4, 5 or 6.
     QStringList& ImageList(int index);
     QStringList& LocalList(int index);
@@ -333,27 +324,39 @@ private:
     long CountValue(int index) const;
     // Rows cut off by a smaller count, kept by grid and row until the page saves or loads.
     void KeepCutRows(int index, long rows);
-    void ForgetCutRows(int index) { cutRows_[static_cast<std::size_t>(index)].Forget(); }
+    // The count box that has the keyboard; nullptr for none.
+    forms::TextBox* CountBeingTyped();
+    // The lines of grid `index`, each with the stored row it came from, and what a count cut off them.
+    PageEdits::Lines& Lines(int index) { return Edits().GridLines(index); }
+    const PageEdits::Lines& Lines(int index) const;
+    CutGridLines& CutRows(int index) { return Lines(index).CutTexts(); }
+    const CutGridLines& CutRows(int index) const { return Lines(index).CutTexts(); }
 
     std::array<std::unique_ptr<grid::SpreadGrid>, 11> grids_;
+    // The pictures of the tests the running save removes: they go once it is committed.
+    std::vector<std::pair<QString, QString>> picturesRemoved_;
 
     long CurRow_ = 0;
     long CurCol_ = 0;
     short CurGrid_ = 0;
     QString CurSubCode_;
-    // The test whose rows the steps grid (9) and the readings grid (10) show, as they were loaded for it
-    // (and renumbered with it): the code their rows are saved under. Empty for rows of no test.
-    std::array<QString, 2> subGridCodes_;
-    QString& SubGridCode(int sub) { return subGridCodes_[sub == 9 ? 0 : 1]; }
-    // Rows were added to the steps or readings grid since its rows were read or stored: its row n is no
-    // longer the n-th stored row of its test.
-    std::array<bool, 2> subRowsAdded_{};
-    // Steps (0) and readings (1) typed for a test and not stored, held while another test's are on show:
-    // by test code, the cells of their rows from column 1 on. A click on another test writes nothing;
-    // the page's save stores them with their tests, a load forgets them.
-    std::array<std::map<QString, std::vector<QStringList>>, 2> heldSubRows_;
-    std::map<QString, std::vector<QStringList>>& HeldSubRows(int sub) { return heldSubRows_[sub == 9 ? 0 : 1]; }
-    bool& SubRowsAdded(int sub) { return subRowsAdded_[sub == 9 ? 0 : 1]; }
+    // What the steps grid (9) or the readings grid (10) shows: the rows of the test of line `key` of its
+    // list (PageEdits::Lines::Key; "" for rows of no test), the rows as they were read for it (to tell
+    // what the user changed), and whether they came from the rows the page held for it.
+    struct SubGridShown {
+        QString key;
+        std::vector<QStringList> read;
+        bool held = false;
+    };
+    // The page's own edit state beside Edits(): the sub grids on show.
+    struct FieldEdits {
+        std::array<SubGridShown, 2> shown;
+        // The lines of the test lists whose stored picture the user deleted (by Key): the save clears it.
+        QStringList picturesCleared;
+    };
+    FieldEdits fieldEdits_;
+    SubGridShown& SubShown(int sub) { return fieldEdits_.shown[sub == 9 ? 0 : 1]; }
+    const SubGridShown& SubShown(int sub) const { return fieldEdits_.shown[sub == 9 ? 0 : 1]; }
     bool NumEditing_ = false;
     QString ImageDir_;
     QStringList PressureImage_, LeakImage_, JeahaImage_;
@@ -373,18 +376,10 @@ private:
     private:
         frmLabInfo& page_;
     };
-    // The tabs shown since their rows were last saved or loaded: the only tabs that can hold the user's
-    // input. A save that leaves none of them clears the page's note of typed input.
-    std::set<int> tabsShownUnsaved_;
     // While a tab change whose save failed goes back to the tab left: that change runs nothing.
     bool returningTab_ = false;
     // The count box being applied (ApplyTestNum), whose grid cmInsert_Click then acts on; -1 otherwise.
     int applying_ = -1;
     // While SettingLabInfo runs: the layout keeps the codes it is given.
     bool loading_ = false;
-    std::array<CutGridLines, 11> cutRows_;
-    // Picture files of removed tests, deleted once the save that removed them is committed.
-    QStringList pendingDeletes_;
-    // The codes of the tests the running save removes (numbered above their count).
-    QStringList removedTests_;
 };

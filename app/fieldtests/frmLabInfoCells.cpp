@@ -87,7 +87,7 @@ void frmLabInfo::fpSpread_KeyDown(int Index, int& KeyCode, int)
                 grid::SpreadGrid& list = fpSpread(Index);
                 const CodedTab* shownTab = CodedTabOf(Index);
                 const long row = list.ActiveRow();
-                if (!shownTab || row < 1 || row > list.MaxRows() || CodeOf(Index, row) == SubGridCode(shownTab->subGrid))
+                if (!shownTab || row < 1 || row > list.MaxRows() || Lines(Index).Key(row) == SubShown(shownTab->subGrid).key)
                     return;
                 fpSpread_Click(Index, list.ActiveCol(), row);
             });

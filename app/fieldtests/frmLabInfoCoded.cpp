@@ -32,6 +32,16 @@ QString Field(const db::Recordset& rs, const char* field, const QString& ifNull)
     return value.IsNull() ? ifNull : value.ToString();
 }
 
+// The rows as the user sees their values: the steps' code column (it follows the test's number) left out.
+std::vector<QStringList> Values(int sub, std::vector<QStringList> texts)
+{
+    if (sub == 9)
+        for (QStringList& cells : texts)
+            if (!cells.isEmpty())
+                cells.removeFirst();
+    return texts;
+}
+
 }  // namespace
 
 QStringList& frmLabInfo::ImageList(int index)
@@ -52,6 +62,13 @@ bool frmLabInfo::IsTestCode(const QString& code, QChar letter) const
            && IsCountText(code.right(2));
 }
 
+const PageEdits::Lines& frmLabInfo::Lines(int index) const
+{
+    static const PageEdits::Lines none;
+    const PageEdits::Lines* lines = Edits().FindLines(index);
+    return lines ? *lines : none;
+}
+
 // --- loaders -------------------------------------------------------------------------------------------
 
 void frmLabInfo::LoadCodedTab(int tab)
@@ -69,6 +86,7 @@ void frmLabInfo::LoadCodedTab(int tab)
     const long found = std::min(rs.RecordCount(), kMaxTestCount);
     if (found == 0) {
         txtNum(tab).SetText(QStringLiteral("0"));
+        Lines(tab).Load({});
         return;
     }
     if (CountValue(tab) != found)
@@ -79,9 +97,11 @@ void frmLabInfo::LoadCodedTab(int tab)
     QStringList& locals = LocalList(tab);
     images = QStringList{QString()};
     locals = QStringList{QString()};
+    QStringList codes;
     db::Recordset rows = rs;
     for (long k = 1; k <= found && !rows.EOF_(); ++k, rows.MoveNext()) {
         const QString code = Field(rows, t.codeField, QString());
+        codes << code;
         SetCellText(grid, 1, k, vb::Mid(code, 6));
         if (tab == 5)
             SetCellText(grid, 0, k, code);
@@ -95,53 +115,68 @@ void frmLabInfo::LoadCodedTab(int tab)
             ShowPicture(QString::fromLatin1(t.folder), image == QStringLiteral("0") ? QString() : image);
         txtImageName.SetText(local == QStringLiteral("0") ? QString() : local);
     }
+    Lines(tab).Load(codes);
     if (t.subGrid >= 0) {
-        const QString first = CodeOf(tab, 1);
-        LoadSubRows(t.subGrid == 9 ? PressureSteps() : PermeabilityReadings(), first);
-        CurSubCode_ = first;
+        ShowSubRowsOf(tab, 1);
+        CurSubCode_ = CodeOf(tab, 1);
     }
 }
 
-void frmLabInfo::LoadSubRows(const SubRows& rows, const QString& code)
+void frmLabInfo::ShowSubRowsOf(int index, long row)
 {
-    grid::SpreadGrid& grid = fpSpread(rows.grid);
-    if (!loading_) {
-        // The rows of that test are on show already, as typed.
-        if (code == SubGridCode(rows.grid) && IsTestCode(code, rows.grid == 9 ? u'W' : u'E'))
-            return;
-        // What the grid showed stays the page's until its save: the rows of another test take its place.
-        HoldShownSubRows(rows.grid);
-    }
-    SubGridCode(rows.grid) = code;
-    ClearSpreadText(grid);
-    ForgetCutRows(rows.grid);
-    auto& held = HeldSubRows(rows.grid);
-    if (const auto it = held.find(code); it != held.end()) {
-        const std::vector<QStringList> texts = it->second;
-        held.erase(it);
-        SubRowsAdded(rows.grid) = true;  // the rows shown are not the stored ones
-        SetGrid(static_cast<short>(rows.grid), static_cast<long>(texts.size()));
-        for (std::size_t r = 0; r < texts.size(); ++r)
-            for (qsizetype c = 0; c < texts[r].size(); ++c)
-                SetCellText(grid, static_cast<long>(c) + 1, static_cast<long>(r) + 1, texts[r][c]);
+    const int sub = CodedTabOf(index)->subGrid;
+    const QString key = Lines(index).Key(row);
+    // The rows of that test are on show already, as typed.
+    if (!key.isEmpty() && key == SubShown(sub).key)
         return;
+    // What the grid showed stays the page's until its save: the rows of another test take its place.
+    HoldShownSubRows(sub);
+    SubGridShown shown{key, {}, false};
+    std::vector<QStringList> texts;
+    auto& held = Edits().HeldRows(sub);
+    if (const auto it = held.find(key); !key.isEmpty() && it != held.end()) {
+        texts = it->second;
+        held.erase(it);
+        shown.held = true;  // the rows shown are not the stored ones
+    } else if (const QString stored = Lines(index).Origin(row); !stored.isEmpty()) {
+        const SubRows& rows = SubRowsOf(sub);
+        const QString order = sub == 9 ? QStringLiteral("WPTEST_ORDER") : QStringLiteral("FIELDPER_SUB_TIME");
+        for (db::Recordset rs = ProjectConnection().Execute(QStringLiteral("select * from %1 where %2 = ? order by %3, rowid")
+                                                                .arg(QString::fromLatin1(rows.table),
+                                                                     QString::fromLatin1(rows.codeField), order),
+                                                            stored);
+             !rs.EOF_(); rs.MoveNext()) {
+            QStringList cells;
+            if (sub == 9)
+                cells << QString();
+            for (const ListColumn& column : rows.columns)
+                cells << CellValue(rs, column);
+            texts.push_back(cells);
+        }
     }
-    SubRowsAdded(rows.grid) = false;
-    const QString order = rows.grid == 9 ? QStringLiteral("WPTEST_ORDER") : QStringLiteral("FIELDPER_SUB_TIME");
-    const db::Recordset rs = ProjectConnection().Execute(QStringLiteral("select * from %1 where %2 = ? order by %3, rowid")
-                                                             .arg(QString::fromLatin1(rows.table),
-                                                                  QString::fromLatin1(rows.codeField), order),
-                                                         code);
-    const long found = rs.RecordCount();
-    SetGrid(static_cast<short>(rows.grid), found);
-    const long first = rows.grid == 9 ? 2 : 1;
-    db::Recordset records = rs;
-    for (long k = 1; k <= found && !records.EOF_(); ++k, records.MoveNext()) {
-        if (rows.grid == 9)
-            SetCellText(grid, 1, k, vb::Mid(code, 6));
-        for (std::size_t c = 0; c < rows.columns.size(); ++c)
-            SetCellText(grid, first + static_cast<long>(c), k, CellValue(records, rows.columns[c]));
-    }
+    grid::SpreadGrid& grid = fpSpread(sub);
+    ClearSpreadText(grid);
+    Lines(sub).Load({});
+    SetGrid(static_cast<short>(sub), static_cast<long>(texts.size()));
+    Lines(sub).Load(QStringList(static_cast<qsizetype>(texts.size()), QString()));
+    for (std::size_t r = 0; r < texts.size(); ++r)
+        for (qsizetype c = 0; c < texts[r].size(); ++c)
+            SetCellText(grid, static_cast<long>(c) + 1, static_cast<long>(r) + 1, texts[r][c]);
+    // The steps show the code of their test as it stands on the page.
+    for (long r = 1; sub == 9 && r <= grid.MaxRows(); ++r)
+        SetCellText(grid, 1, r, GetCellText(fpSpread(index), 1, row));
+    if (!shown.held)
+        shown.read = Values(sub, SubRowTexts(sub));
+    SubShown(sub) = shown;
+}
+
+void frmLabInfo::EmptySubGrid(int sub)
+{
+    HoldShownSubRows(sub);
+    SubShown(sub) = SubGridShown{};
+    ClearSpreadText(fpSpread(sub));
+    Lines(sub).Load({});
+    SetGrid(static_cast<short>(sub), 0);
 }
 
 std::vector<QStringList> frmLabInfo::SubRowTexts(int sub) const
@@ -157,41 +192,30 @@ std::vector<QStringList> frmLabInfo::SubRowTexts(int sub) const
     return texts;
 }
 
+bool frmLabInfo::SubRowsChanged(int sub) const
+{
+    const SubGridShown& shown = SubShown(sub);
+    return shown.held || Values(sub, SubRowTexts(sub)) != shown.read;
+}
+
 void frmLabInfo::HoldShownSubRows(int sub)
 {
-    const QString& code = SubGridCode(sub);
-    if (IsTestCode(code, sub == 9 ? u'W' : u'E'))
-        HeldSubRows(sub)[code] = SubRowTexts(sub);
+    const QString& key = SubShown(sub).key;
+    if (!key.isEmpty() && SubRowsChanged(sub))
+        Edits().HeldRows(sub)[key] = SubRowTexts(sub);
 }
 
-bool frmLabInfo::TestStored(int sub, const QString& code) const
+void frmLabInfo::StoreSubRowsOf(int sub, bool shown)
 {
-    const CodedTab& tab = sub == 9 ? WaterPressureTab() : PermeabilityTab();
-    return CountRows(ProjectConnection(),
-                     QString::fromLatin1(tab.table) + QStringLiteral(" where ") + QString::fromLatin1(tab.codeField)
-                         + QStringLiteral(" = ?"),
-                     {code})
-           > 0;
-}
-
-QStringList frmLabInfo::StoreSubRowsOf(int sub, bool shown)
-{
-    const SubRows& rows = sub == 9 ? PressureSteps() : PermeabilityReadings();
-    QStringList written;
-    // Only under a stored test: rows of a test that is not stored (not saved with this save, or
-    // removed by it) are never written.
-    for (const auto& [code, texts] : HeldSubRows(sub)) {
-        if (texts.empty() || !TestStored(sub, code))
-            continue;
-        SaveSubRowTexts(rows, code, true, texts);
-        written << code;
-    }
-    const QString& code = SubGridCode(sub);
-    if (shown && StoresSubRows(sub, code) && TestStored(sub, code)) {
-        SaveSubRows(rows, code, true);
-        written << code;
-    }
-    return written;
+    const CodedTab& t = TestTabOf(sub);
+    const SubRows& rows = SubRowsOf(sub);
+    const PageEdits::Lines& lines = Lines(t.tab);
+    // Under the code the save gave the test of each line shown; the rows of lines cut off go with them.
+    for (const auto& [key, texts] : Edits().HeldRows(sub))
+        if (const long line = lines.LineOf(key); line >= 1)
+            SaveSubRowTexts(rows, CodeOf(t.tab, line), true, texts);
+    if (const long line = lines.LineOf(SubShown(sub).key); line >= 1 && (shown || SubRowsChanged(sub)))
+        SaveSubRowTexts(rows, CodeOf(t.tab, line), true, SubRowTexts(sub));
 }
 
 // --- checks --------------------------------------------------------------------------------------------
@@ -215,6 +239,88 @@ bool frmLabInfo::CheckFieldPerSub()
 
 // --- savers --------------------------------------------------------------------------------------------
 
+QStringList frmLabInfo::TestsRemovedBySave(const CodedTab& t) const
+{
+    const PageEdits::Lines& lines = Lines(t.tab);
+    const long rows = CountValue(t.tab);
+    QStringList shown;
+    for (long i = 1; i <= rows; ++i)
+        shown << lines.Origin(i) << CodeOf(t.tab, i);
+    // Every stored test the page showed and shows no more goes (another may take its code).
+    QStringList removed = lines.Gone();
+    // Tests the page never showed (beyond the rows a count box takes) numbered above the count.
+    const QString codeField = QString::fromLatin1(t.codeField);
+    for (db::Recordset rs = ProjectConnection().Execute(
+             QStringLiteral("select %1 from %2 where HOLE_CODE = ?").arg(codeField, QString::fromLatin1(t.table)), PageHole());
+         !rs.EOF_(); rs.MoveNext()) {
+        const QString code = Field(rs, t.codeField, QString());
+        if (IsTestCode(code, t.letter) && code.right(2).toLong() > rows && !shown.contains(code) && !removed.contains(code))
+            removed << code;
+    }
+    return removed;
+}
+
+QStringList frmLabInfo::TestsCutOff() const
+{
+    QStringList cut;
+    for (const int tab : {4, 5, 6}) {
+        const CodedTab& t = *CodedTabOf(tab);
+        for (const QString& code : TestsRemovedBySave(t))
+            if (!Lines(tab).Deleted().contains(code))
+                cut << vb::Mid(code, 6);
+    }
+    return cut;
+}
+
+void frmLabInfo::RemoveTests(const CodedTab& t, const QStringList& codes)
+{
+    db::Connection& conn = ProjectConnection();
+    const QString table = QString::fromLatin1(t.table);
+    const QString codeField = QString::fromLatin1(t.codeField);
+    for (const QString& code : codes) {
+        // A picture goes with its test only when its name is the test's own.
+        const db::Recordset rs = conn.Execute(QStringLiteral("select GRAPH_IMAGE from %1 where %2 = ?").arg(table, codeField), code);
+        if (!rs.EOF_())
+            if (const QString name = Field(rs, "GRAPH_IMAGE", QString()); IsPlainPictureName(name) && name.startsWith(code))
+                picturesRemoved_.emplace_back(PictureFolder(QString::fromLatin1(t.folder)), name);
+        conn.Execute(QStringLiteral("delete from %1 where %2 = ?").arg(table, codeField), code);
+        if (t.subGrid >= 0) {
+            const SubRows& sub = SubRowsOf(t.subGrid);
+            conn.Execute(QStringLiteral("delete from %1 where %2 = ?").arg(QString::fromLatin1(sub.table), QString::fromLatin1(sub.codeField)),
+                         code);
+        }
+    }
+}
+
+void frmLabInfo::RenumberStoredTests(const CodedTab& t, short rows)
+{
+    db::Connection& conn = ProjectConnection();
+    const PageEdits::Lines& lines = Lines(t.tab);
+    std::vector<std::pair<QString, QString>> moves;  // stored code -> code of its row
+    for (long i = 1; i <= rows; ++i)
+        if (const QString stored = lines.Origin(i); !stored.isEmpty() && stored != CodeOf(t.tab, i))
+            moves.emplace_back(stored, CodeOf(t.tab, i));
+    if (moves.empty())
+        return;
+    QStringList tables{QString::fromLatin1(t.table)};
+    if (t.subGrid >= 0)
+        tables << QString::fromLatin1(SubRowsOf(t.subGrid).table);
+    const QString codeField = QString::fromLatin1(t.codeField);
+    // Every moving test first takes a code no test holds, then the code of its row: no two meet.
+    const auto interim = [](const QString& code) { return code + QStringLiteral("#"); };
+    for (const auto& [from, to] : moves)
+        for (const QString& table : tables)
+            conn.Execute(QStringLiteral("update %1 set %2 = ? where %2 = ?").arg(table, codeField), interim(from), from);
+    for (const auto& [from, to] : moves) {
+        for (const QString& table : tables) {
+            if (table == tables.front() && CountRows(conn, table + QStringLiteral(" where ") + codeField + QStringLiteral(" = ?"), {to}) > 0)
+                throw std::invalid_argument(
+                    QStringLiteral("%1 표에 이미 %2의 시험이 있어, %3을(를) %2(으)로 바꿀 수 없습니다.").arg(table, to, from).toStdString());
+            conn.Execute(QStringLiteral("update %1 set %2 = ? where %2 = ?").arg(table, codeField), to, interim(from));
+        }
+    }
+}
+
 void frmLabInfo::SaveCodedTab(int tab, const QString& holeKey, short rows)
 {
     const CodedTab& t = *CodedTabOf(tab);
@@ -235,6 +341,12 @@ void frmLabInfo::SaveCodedTab(int tab, const QString& holeKey, short rows)
             throw std::invalid_argument(
                 QStringLiteral("%1번째 시험코드가 중복되었습니다: '%2'").arg(i).arg(code).toStdString());
         written << code;
+    }
+    // The tests deleted or cut off go first, then the others take the codes of their rows.
+    RemoveTests(t, TestsRemovedBySave(t));
+    RenumberStoredTests(t, rows);
+    for (long i = 1; i <= rows; ++i) {
+        const QString code = CodeOf(tab, i);
         std::vector<db::Value> values;
         for (std::size_t c = 0; c < t.columns.size(); ++c)
             values.push_back(StoredCell(t.columns[c], GetCellText(fpSpread(tab), static_cast<long>(c) + 2, i)));
@@ -254,6 +366,8 @@ void frmLabInfo::SaveCodedTab(int tab, const QString& holeKey, short rows)
             if (!picture.isEmpty()) {
                 sets << QStringLiteral("GRAPH_IMAGE = ?");
                 values.emplace_back(picture);
+            } else if (fieldEdits_.picturesCleared.contains(Lines(tab).Key(i))) {
+                sets << QStringLiteral("GRAPH_IMAGE = null");
             }
             if (local != QStringLiteral("0")) {
                 sets << QStringLiteral("GRAPH_LOCAL = ?");
@@ -278,59 +392,10 @@ void frmLabInfo::SaveCodedTab(int tab, const QString& holeKey, short rows)
                          values);
         }
     }
-    RemoveTestsAbove(t, holeKey, rows);
-}
-
-void frmLabInfo::RemoveTestsAbove(const CodedTab& t, const QString& holeKey, short rows)
-{
-    db::Connection& conn = ProjectConnection();
-    const QString table = QString::fromLatin1(t.table);
-    const QString codeField = QString::fromLatin1(t.codeField);
-    const QString folder = PictureFolder(QString::fromLatin1(t.folder));
-    // A test the grid still shows (its code kept from a gap in the numbers) is never removed.
-    QStringList shown;
-    for (long i = 1; i <= rows; ++i)
-        shown << CodeOf(t.tab, i);
-    auto doomed = [&](const QString& code) {
-        return IsTestCode(code, t.letter) && code.startsWith(holeKey) && code.right(2).toLong() > rows
-               && !shown.contains(code);
-    };
-    // A picture goes with its test only when its name is the test's own.
-    auto deleteLater = [&](const QString& code, const QString& name) {
-        if (IsPlainPictureName(name) && name.startsWith(code))
-            pendingDeletes_ << folder + u'/' + name;
-    };
-    for (db::Recordset rs = conn.Execute(QStringLiteral("select %1, GRAPH_IMAGE from %2 where HOLE_CODE = ?").arg(codeField, table),
-                                         holeKey);
-         !rs.EOF_(); rs.MoveNext()) {
-        const QString code = Field(rs, t.codeField, QString());
-        if (!doomed(code))
-            continue;
-        conn.Execute(QStringLiteral("delete from %1 where %2 = ?").arg(table, codeField), code);
-        removedTests_ << code;
-        if (t.subGrid >= 0) {
-            const SubRows& sub = t.subGrid == 9 ? PressureSteps() : PermeabilityReadings();
-            conn.Execute(QStringLiteral("delete from %1 where %2 = ?")
-                             .arg(QString::fromLatin1(sub.table), QString::fromLatin1(sub.codeField)),
-                         code);
-        }
-        deleteLater(code, Field(rs, "GRAPH_IMAGE", QString()));
-    }
-    // Pictures picked for rows that were cut off and never stored.
-    const QStringList& images = ImageList(t.tab);
-    for (long k = rows + 1; k < images.size(); ++k) {
-        const QString code = holeKey + t.letter + vb::Format(static_cast<double>(k), QStringLiteral("00"));
-        if (doomed(code))
-            deleteLater(code, PictureEntry(images, k));
-    }
-}
-
-void frmLabInfo::SaveSubRows(const SubRows& rows, const QString& code, bool replace)
-{
-    SaveSubRowTexts(rows, code, replace, SubRowTexts(rows.grid));
 }
 
 void frmLabInfo::SaveSubRowTexts(const SubRows& rows, const QString& code, bool replace, const std::vector<QStringList>& texts)
+
 {
     db::Connection& conn = ProjectConnection();
     const QString table = QString::fromLatin1(rows.table);
@@ -378,15 +443,12 @@ void frmLabInfo::SaveSubRowTexts(const SubRows& rows, const QString& code, bool 
 
 bool frmLabInfo::ShownSubRowsPass(int sub) { return sub == 9 ? CheckWPTest() : CheckFieldPerSub(); }
 
-bool frmLabInfo::StoresSubRows(int sub, const QString& code) const
-{
-    return fpSpread(sub).MaxRows() > 0 && IsTestCode(code, sub == 9 ? u'W' : u'E');
-}
-
 bool frmLabInfo::SubRowsPass(int subRowsTab)
 {
-    for (const int sub : SubGridsSaved(subRowsTab))
-        if (!ShownSubRowsPass(sub))
+    // Those of the tab saved, and any the save writes (changed on the page).
+    const std::vector<int> saved = SubGridsSaved(subRowsTab);
+    for (const int sub : {9, 10})
+        if ((std::find(saved.begin(), saved.end(), sub) != saved.end() || SubRowsChanged(sub)) && !ShownSubRowsPass(sub))
             return false;
     return true;
 }
@@ -419,7 +481,7 @@ void frmLabInfo::ShowFirstTest(int tab)
         Picture_Load(PictureEntry(ImageList(tab), 1));
     }
     if (t.subGrid >= 0) {
-        LoadSubRows(t.subGrid == 9 ? PressureSteps() : PermeabilityReadings(), CurSubCode_);
+        ShowSubRowsOf(tab, 1);
         SetActiveCell(fpSpread(t.subGrid), 1, 1);
     }
 }
@@ -435,7 +497,52 @@ void frmLabInfo::SaveLEAK(const QString& holeKey, short rows) { SaveCodedTab(5, 
 void frmLabInfo::SettingJEAHA() { LoadCodedTab(6); }
 bool frmLabInfo::CheckPressureMeter(short rows) { return CheckCodedTab(6, rows); }
 void frmLabInfo::SaveJEAHA(const QString& holeKey, short rows) { SaveCodedTab(6, holeKey, rows); }
-void frmLabInfo::SettingPRESSURE_SUB(const QString& code) { LoadSubRows(PressureSteps(), code); }
-void frmLabInfo::SavePRESSURE_SUB(const QString& code, bool replace) { SaveSubRows(PressureSteps(), code, replace); }
-void frmLabInfo::SettingLEAK_SUB(const QString& code) { LoadSubRows(PermeabilityReadings(), code); }
-void frmLabInfo::SaveLEAK_SUB(const QString& code, bool replace) { SaveSubRows(PermeabilityReadings(), code, replace); }
+void frmLabInfo::SettingPRESSURE_SUB(const QString& code) { ShowSubRowsOf(4, Lines(4).LineOf(code)); }
+void frmLabInfo::SavePRESSURE_SUB(const QString& code, bool replace) { SaveSubRowTexts(PressureSteps(), code, replace, SubRowTexts(9)); }
+void frmLabInfo::SettingLEAK_SUB(const QString& code) { ShowSubRowsOf(5, Lines(5).LineOf(code)); }
+void frmLabInfo::SaveLEAK_SUB(const QString& code, bool replace) { SaveSubRowTexts(PermeabilityReadings(), code, replace, SubRowTexts(10)); }
+
+// --- after the save ----------------------------------------------------------------------------------------
+
+void frmLabInfo::SettleSavedPage()
+{
+    for (const auto& [folder, name] : picturesRemoved_)
+        Edits().RemovePictureAtSave(folder, name);
+    picturesRemoved_.clear();
+    // The line of each test list whose steps or readings are on show, before the lines take their codes.
+    std::array<long, 2> shownLine{};
+    for (const int sub : {9, 10})
+        shownLine[sub == 9 ? 0 : 1] = Lines(TestTabOf(sub).tab).LineOf(SubShown(sub).key);
+    // Every line shows its stored row now; nothing is cut off or held.
+    for (int t = 0; t <= 8; ++t) {
+        const long rows = fpSpread(t).MaxRows();
+        QStringList stored;
+        for (long r = 1; r <= rows; ++r)
+            stored << (CodedTabOf(t) ? CodeOf(t, r) : QString::number(r));
+        Lines(t).Saved(stored);
+        if (CodedTabOf(t))
+            for (QStringList* names : {&ImageList(t), &LocalList(t)})
+                if (names->size() > rows + 1)
+                    *names = names->mid(0, static_cast<int>(rows) + 1);
+    }
+    fieldEdits_.picturesCleared.clear();
+    for (const int sub : {9, 10}) {
+        const CodedTab& t = TestTabOf(sub);
+        Edits().HeldRows(sub).clear();
+        Lines(sub).Saved(QStringList(static_cast<qsizetype>(fpSpread(sub).MaxRows()), QString()));
+        const long line = shownLine[sub == 9 ? 0 : 1];
+        if (line >= 1) {
+            SubShown(sub) = SubGridShown{Lines(t.tab).Key(line), Values(sub, SubRowTexts(sub)), false};
+            if (CurSubCode_.size() == 13 && CurSubCode_[10] == t.letter)
+                CurSubCode_ = CodeOf(t.tab, line);
+        } else if (!SubShown(sub).key.isEmpty()) {
+            // The rows of a test the save removed belong to no test any more.
+            SubShown(sub) = SubGridShown{};
+            ClearSpreadText(fpSpread(sub));
+            Lines(sub).Load({});
+            SetGrid(static_cast<short>(sub), 0);
+            if (CurSubCode_.size() == 13 && CurSubCode_[10] == t.letter)
+                CurSubCode_.clear();
+        }
+    }
+}

@@ -88,10 +88,8 @@ void frmLabInfo::SetGrid(short index, long rows)
         grid::SpreadGrid& grid = fpSpread(index);
         const long n = std::max(rows, 0L);
         const bool coded = index >= 4 && index <= 6;
-        // The codes are rewritten by row number below: the stored tests take those codes first. When
-        // they cannot, the rows keep the codes they show.
-        const long before = grid.MaxRows();
-        const bool keepCodes = coded && !loading_ && !SettleTestCodes(index);
+        // While a count is typed no cell opens: the key after its first digit belongs to the count.
+        forms::TextBox* typing = CountBeingTyped();
         KeepCutRows(index, n);
 
         if (coded || index == 9) {
@@ -116,48 +114,76 @@ void frmLabInfo::SetGrid(short index, long rows)
             ShowSpreadCol(grid, static_cast<short>(layout.hidden), false);
         for (long column = 0; column <= layout.columns; ++column)
             SetCellText(grid, column, 0, QString::fromUtf8(layout.headers[static_cast<std::size_t>(column)]));
-        if (coded) {
+        if (coded && loading_) {
             for (long r = 1; r <= n; ++r)
-                if (!keepCodes || r > before || GetCellText(grid, 1, r).isEmpty())
-                    SetCellText(grid, 1, r,
+                SetCellText(grid, 1, r,
                             txtHoleCode.Text() + QLatin1Char(layout.codeLetter)
                                 + vb::Format(static_cast<double>(r), QStringLiteral("00")));
+        } else if (coded) {
+            // Every row takes the code of its number, its own picture with it (the stored tests take
+            // theirs with the page's save).
+            WritePositionCodes(index);
         } else if (index == 9) {
-            for (long r = 1; r <= n; ++r)
+            // Each step shows its number and the code of its test, a step added too (as it is stored).
+            const long test = Lines(4).LineOf(SubShown(9).key);
+            const QString code = test >= 1 ? GetCellText(fpSpread(4), 1, test) : QString();
+            for (long r = 1; r <= n; ++r) {
                 SetCellText(grid, 0, r, vb::Format(static_cast<double>(r), QStringLiteral("00")));
+                if (!code.isEmpty() && GetCellText(grid, 1, r).isEmpty())
+                    SetCellText(grid, 1, r, code);
+            }
         }
         AutoFitColWidths(grid, layout.fit);
         for (const auto& [column, width] : layout.widths)
             grid.SetColWidth(column, width);
         FitHeaderWidths(grid);
 
+        // The steps or readings on show of a test the count cut off make way for the first test's:
+        // the sub grid never shows a test's rows under another list.
+        const CodedTab* tab = CodedTabOf(index);
+        const int sub = tab ? tab->subGrid : -1;
+        // A list with rows shows the rows of one of its tests: the first, when it showed none.
+        if (sub >= 0 && !loading_ && Lines(index).LineOf(SubShown(sub).key) < 1 && (n >= 1 || !SubShown(sub).key.isEmpty()))
+            MarkTestShown(index, 1);
         const QString count = vb::Trim(txtNum(index).Text());
         if (IsCountText(count) && count.toLong() >= 1) {
             // A test list marks the test whose steps or readings are on show, when it has its row.
-            long marked = 1;
-            if (const CodedTab* tab = CodedTabOf(index); tab && tab->subGrid >= 0)
-                for (long r = 1; r <= n; ++r)
-                    if (CodeOf(index, r) == SubGridCode(tab->subGrid)) {
-                        marked = r;
-                        break;
-                    }
-            SetActiveCell(grid, layout.firstCol, marked);
-            grid.SetEditMode(true);
+            const long shown = sub >= 0 ? Lines(index).LineOf(SubShown(sub).key) : 0;
+            SetActiveCell(grid, layout.firstCol, shown >= 1 && shown <= n ? shown : 1);
+            if (!typing)
+                grid.SetEditMode(true);
         }
+
     });
 }
 
 void frmLabInfo::KeepCutRows(int index, long rows)
 {
-    cutRows_[static_cast<std::size_t>(index)].Resize(fpSpread(index), LayoutOf(index).columns, rows);
+    CutRows(index).Resize(fpSpread(index), LayoutOf(index).columns, rows);
+    Lines(index).Resize(rows);
 }
 
 void frmLabInfo::DeleteRowKeeping(int index, long& row)
 {
-    cutRows_[static_cast<std::size_t>(index)].Delete(fpSpread(index), row);
+    Lines(index).Delete(row);
+    CutRows(index).Delete(fpSpread(index), row);
 }
 
 void frmLabInfo::InsertRowKeeping(int index, long& row)
 {
-    cutRows_[static_cast<std::size_t>(index)].Insert(fpSpread(index), row);
+    // After the last row the row cut off there comes back, as its texts do.
+    PageEdits::Lines& lines = Lines(index);
+    if (CutRows(index).BringsBack(fpSpread(index), row))
+        lines.Resize(lines.Shown() + 1);
+    else
+        lines.Insert(row);
+    CutRows(index).Insert(fpSpread(index), row);
+}
+
+forms::TextBox* frmLabInfo::CountBeingTyped()
+{
+    for (int i = 0; i <= 10; ++i)
+        if (txtNum(i).hasFocus())
+            return &txtNum(i);
+    return nullptr;
 }

@@ -9,6 +9,7 @@
 #include "app/foundation/TestPictures.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
+#include "platform/forms/TypedInput.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
@@ -98,32 +99,22 @@ void frmLabInfo::cmdPic_Delete_Click()
             return;
         }
         const CodedTab* tab = CodedTabOf(CurGrid_);
-        const QString old = tab && CurRow_ >= 1 ? PictureEntry(ImageList(CurGrid_), CurRow_) : QStringLiteral("0");
-        // The stored row first: when it cannot be changed, the page still shows the picture it holds.
-        if (tab && CurRow_ >= 1) {
-            const QString code = CodeOf(CurGrid_, CurRow_);
-            if (IsTestCode(code, tab->letter)) {
-                db::Connection& conn = ProjectConnection();
-                const QString table = QString::fromLatin1(tab->table);
-                const QString where =
-                    QStringLiteral(" where ") + QString::fromLatin1(tab->codeField) + QStringLiteral(" = ?");
-                if (CountRows(conn, table + where, {code}) > 0)
-                    conn.Execute(QStringLiteral("update ") + table + QStringLiteral(" set GRAPH_IMAGE = null") + where,
-                                 code);
-            }
-            SetPictureEntry(ImageList(CurGrid_), CurRow_, QStringLiteral("0"));
-            SetPictureEntry(LocalList(CurGrid_), CurRow_, QStringLiteral("0"));
-        }
+        const bool row = tab && CurRow_ >= 1 && CurRow_ <= fpSpread(CurGrid_).MaxRows();
+        const QString old = row ? PictureEntry(ImageList(CurGrid_), CurRow_) : QStringLiteral("0");
         txtImageName.SetText(QString());
         Image1.SetPicture(forms::Picture());
         Label_Img.SetVisible(true);
-        if (!tab || CurRow_ < 1)
+        if (!row || old == QStringLiteral("0"))
             return;
-        ForgetPickedPicture(PictureFolder(QString::fromLatin1(tab->folder)), old);
-        const QString path = PictureFolder(QString::fromLatin1(tab->folder)) + u'/' + old;
-        const fs::FileSystemObject& fso = gFSO;
-        if (old != QStringLiteral("0") && IsPlainPictureName(old) && fso.FileExists(path))
-            fso.DeleteFile(path);
+        // On the page: the save clears the stored test's picture and removes the file.
+        const QString folder = PictureFolder(QString::fromLatin1(tab->folder));
+        if (!Lines(CurGrid_).Origin(CurRow_).isEmpty())
+            fieldEdits_.picturesCleared << Lines(CurGrid_).Key(CurRow_);
+        SetPictureEntry(ImageList(CurGrid_), CurRow_, QStringLiteral("0"));
+        SetPictureEntry(LocalList(CurGrid_), CurRow_, QStringLiteral("0"));
+        ForgetPickedPicture(folder, old);
+        Edits().RemovePictureAtSave(folder, old);
+        forms::SetInputTyped(*this, true);
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림을 삭제할 수 없습니다."), failure);
@@ -137,12 +128,12 @@ void frmLabInfo::fpSpread_Click(int Index, long Col, long Row)
         CurCol_ = Col;
         grid::SpreadGrid& grid = fpSpread(Index);
         const CodedTab* tab = CodedTabOf(Index);
-        if (Index >= 9) {
-            // A click on a step's number chooses that step, as a click on one of its cells does.
-            if (Col <= 0 && Row >= 1 && Row <= grid.MaxRows())
-                SetActiveCell(grid, std::max(grid.ActiveCol(), 1L), Row);
+        // A click on a row's number picks that row, as a click on one of its cells does: the row buttons act
+        // on it, and the grid shows it chosen.
+        if (Col <= 0 && Row >= 1 && Row <= grid.MaxRows())
+            SetActiveCell(grid, std::max(grid.ActiveCol(), 1L), Row);
+        if (Index >= 9)
             return;
-        }
         if (!tab) {
             grid.SetEditMode(true);
             return;
@@ -155,20 +146,15 @@ void frmLabInfo::fpSpread_Click(int Index, long Col, long Row)
             // stays the page's, written by the page's save (a click writes nothing).
             if (!ShownSubRowsPass(tab->subGrid)) {
                 // Refused: the sub grid keeps the rows of its test, and the list goes back to that test.
-                const QString shown = SubGridCode(tab->subGrid);
-                for (long r = 1; r <= grid.MaxRows(); ++r) {
-                    if (CodeOf(Index, r) == shown) {
-                        CurRow_ = r;
-                        SetActiveCell(grid, std::max(Col, 1L), r);
-                        break;
-                    }
+                if (const long shown = Lines(Index).LineOf(SubShown(tab->subGrid).key); shown >= 1) {
+                    CurRow_ = shown;
+                    SetActiveCell(grid, std::max(Col, 1L), shown);
                 }
                 return;
             }
-            const QString code = CodeOf(Index, Row);
-            if (code != SubGridCode(tab->subGrid))
-                LoadSubRows(tab->subGrid == 9 ? PressureSteps() : PermeabilityReadings(), code);
-            CurSubCode_ = code;
+            if (Row <= grid.MaxRows())
+                ShowSubRowsOf(Index, Row);
+            CurSubCode_ = CodeOf(Index, Row);
         }
         if (Col >= 0)
             ShowRowPicture(Index, Row);

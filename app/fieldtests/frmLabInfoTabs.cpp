@@ -45,8 +45,6 @@ void frmLabInfo::SSTab_Click(int PreviousTab)
         CurRow_ = 0;
         PrepareTab(SSTab.Tab());
     });
-    // The tab on show now takes the user's input (the tab turned to, or the tab left again).
-    tabsShownUnsaved_.insert(SSTab.Tab());
 }
 
 void frmLabInfo::PrepareTab(int tab)
@@ -95,7 +93,17 @@ void frmLabInfo::txtNum_Change(int Index)
         }
         if (!CheckTextNumeric(box, 2) || NumEditing_ || box.Text().isEmpty())
             return;
+        const bool typing = box.hasFocus();
+        const int cursor = box.cursorPosition();
         SetGrid(static_cast<short>(Index), box.Text().toLong());
+        // The count being typed keeps the keyboard, its cursor where it was: a count of two digits passes
+        // through its first, and the key after it belongs to the count, never to a cell.
+        if (typing && !box.hasFocus()) {
+            fpSpread(Index).SetEditMode(false);
+            box.SetFocus();
+            box.deselect();
+            box.setCursorPosition(cursor);
+        }
     });
 }
 

@@ -13,6 +13,9 @@ void PageEdits::Lines::Load(const QStringList& keys)
 {
     loaded_ = keys;
     origin_ = keys;
+    keys_.clear();
+    for (const QString& key : keys)
+        keys_ << (key.isEmpty() ? QStringLiteral("+%1").arg(++made_) : key);
     shown_ = keys.size();
     deleted_.clear();
     cutTexts_.Forget();
@@ -28,10 +31,22 @@ QString PageEdits::Lines::OriginOfAny(long line) const
     return line >= 1 ? origin_.value(line - 1) : QString();
 }
 
+QString PageEdits::Lines::Key(long line) const
+{
+    return line >= 1 ? keys_.value(line - 1) : QString();
+}
+
+long PageEdits::Lines::LineOf(const QString& key) const
+{
+    const qsizetype at = key.isEmpty() ? -1 : keys_.indexOf(key);
+    return at >= 0 && at < shown_ ? static_cast<long>(at) + 1 : 0;
+}
+
 void PageEdits::Lines::Insert(long after)
 {
     const long at = std::clamp(after, 0L, shown_);
     origin_.insert(at, QString());
+    keys_.insert(at, QStringLiteral("+%1").arg(++made_));
     ++shown_;
 }
 
@@ -40,6 +55,7 @@ void PageEdits::Lines::Delete(long line)
     if (line < 1 || line > shown_)
         return;
     const QString key = origin_.takeAt(line - 1);
+    keys_.removeAt(line - 1);
     --shown_;
     if (!key.isEmpty() && !deleted_.contains(key))
         deleted_ << key;
@@ -48,8 +64,10 @@ void PageEdits::Lines::Delete(long line)
 void PageEdits::Lines::Resize(long count)
 {
     count = std::max(count, 0L);
-    while (origin_.size() < count)
+    while (origin_.size() < count) {
         origin_ << QString();
+        keys_ << QStringLiteral("+%1").arg(++made_);
+    }
     shown_ = count;
 }
 

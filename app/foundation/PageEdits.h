@@ -37,6 +37,11 @@ public:
         QString Origin(long line) const;
         // The stored row of line `line`, shown or cut off; "" for none.
         QString OriginOfAny(long line) const;
+        // What names line `line` (shown or cut off) for as long as it lives, wherever it moves: its stored
+        // row, or for a line the page made a key of its own ("+1", "+2", ...); "" for no line.
+        QString Key(long line) const;
+        // The shown line named `key` (Key); 0 for none.
+        long LineOf(const QString& key) const;
         // A blank line after `after` (below 1: before the first); the lines cut off move on behind it.
         void Insert(long after);
         // Line `line` deleted with 삭제: its stored row goes with the save (Deleted).
@@ -57,10 +62,13 @@ public:
 
         // The texts of the lines cut off, for the grid (CutGridLines keeps them by line number).
         CutGridLines& CutTexts() { return cutTexts_; }
+        const CutGridLines& CutTexts() const { return cutTexts_; }
 
     private:
         QStringList loaded_;
         QStringList origin_;  // every line, the shown ones first, then the ones cut off
+        QStringList keys_;    // the Key of every line, in the order of origin_
+        long made_ = 0;
         long shown_ = 0;
         QStringList deleted_;
         CutGridLines cutTexts_;

@@ -80,17 +80,22 @@ TEST_F(LabInfoCodedTabs, APickedPictureIsCopiedUnderTheTestCode)
     EXPECT_EQ(Messages(), std::vector<QString>({"시추이미지를 입력할 시추공 코드를 선택하십시요."}));
     EXPECT_EQ((*ui)->FileRequests().size(), 4u);
 
-    // Deleting the picture of a stored test clears GRAPH_IMAGE at once and removes the file.
+    // Deleting the picture of a stored test changes the page; its save clears GRAPH_IMAGE and removes
+    // the file.
     ASSERT_TRUE(page.SaveLabInfo(4));
     EXPECT_EQ(Rows("select WP_CODE, GRAPH_IMAGE from GEO_FIELD_WATERPRESSURE where GRAPH_IMAGE is not null"),
               QStringList({"P0142BH001W03|P0142BH001W03.jpg"}));
     page.fpSpread(4).Click(2, 3);
     page.cmdPic_Delete.SetValue(true);
+    EXPECT_TRUE(page.Label_Img.Visible());
+    EXPECT_EQ(page.txtImageName.Text(), "");
+    EXPECT_EQ(Rows("select GRAPH_IMAGE from GEO_FIELD_WATERPRESSURE where WP_CODE = 'P0142BH001W03'"),
+              QStringList({"P0142BH001W03.jpg"}));
+    EXPECT_EQ(Pictures(kFolder).size(), 1);
+    ASSERT_TRUE(page.SaveLabInfo(4));
     EXPECT_EQ(Rows("select GRAPH_IMAGE, GRAPH_LOCAL from GEO_FIELD_WATERPRESSURE where WP_CODE = 'P0142BH001W03'"),
               QStringList({"~|" + PickedPath("w3b.jpg")}));
     EXPECT_TRUE(Pictures(kFolder).isEmpty());
-    EXPECT_TRUE(page.Label_Img.Visible());
-    EXPECT_EQ(page.txtImageName.Text(), "");
 }
 
 // A picture command that fails tells the user: a picked file that is no picture, a picture whose stored
@@ -132,16 +137,20 @@ TEST_F(LabInfoCodedTabs, APictureCommandThatFailsIsToldAndChangesNothing)
         expectUnchanged();
     }
 
-    // The stored row cannot be changed: the delete is told, the picture is kept.
+    // The stored row cannot be changed: the delete, on the page, goes with the save, which is told and
+    // leaves the stored row and the picture as they were.
     Exec("create trigger keep before update on GEO_FIELD_WATERPRESSURE begin select raise(abort, 'locked'); end");
     (*ui)->Clear();
-    (*ui)->AnswerMsgBox();
     page.fpSpread(4).Click(2, 1);
     page.cmdPic_Delete.SetValue(true);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(page.Label_Img.Visible());
+    (*ui)->AnswerMsgBox();
+    EXPECT_FALSE(page.SaveLabInfo(100));
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_TRUE(Messages()[0].startsWith("그림을 삭제할 수 없습니다.\r\n")) << Messages()[0].toStdString();
-    expectUnchanged();
-    EXPECT_FALSE(page.Label_Img.Visible());
+    EXPECT_TRUE(Messages()[0].startsWith("현장시험 자료를 저장할 수 없습니다.\r\n")) << Messages()[0].toStdString();
+    EXPECT_EQ(Stored(kFolder, "P0142CB001W01.jpg"), picture);
+    EXPECT_EQ(Rows("select GRAPH_IMAGE from GEO_FIELD_WATERPRESSURE"), QStringList{"P0142CB001W01.jpg"});
 }
 
 TEST_F(LabInfoCodedTabs, WaterPressureTestsAreStoredWithTheirPictures)
@@ -212,7 +221,7 @@ TEST_F(LabInfoCodedTabs, StoredStepsLoadInOrderAndSaveRenumbered)
         page.SSTab.SetTab(0);
         // Each step keeps its pressure (the stored order), numbered anew from 1.
         EXPECT_EQ(Rows("select WPTEST_ORDER, WPTEST_WATER_PRESSURE from GEO_WP_TEST order by WPTEST_ORDER"), c.orders);
-        forms::Unload<frmLabInfo>();
+        UnloadLettingGo();
     }
 }
 
@@ -294,7 +303,7 @@ TEST_F(LabInfoCodedTabs, ChecksOfTheCodedTabsAndTheirSubRows)
         EXPECT_FALSE(page.CheckLabInfo());
         EXPECT_EQ(Messages(), std::vector<QString>({QString::fromUtf8(c.message)}));
         EXPECT_EQ(page.SSTab.Tab(), 0);
-        forms::Unload<frmLabInfo>();
+        UnloadLettingGo();
     }
 }
 
@@ -452,8 +461,9 @@ TEST_F(LabInfoCodedTabs, ALoweredCountRemovesTheTestsAboveItWithStepsAndPictures
     Exec("update GEO_SITETEST set PRESSURE_NUM = 3");
     frmLabInfo& page = Open();
     page.txtNum(4).SetText("2");
+    (*ui)->AnswerMsgBox(forms::vbYes);
     page.cmdNext.SetValue(true);
-    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Messages(), std::vector<QString>({"CB001W03 시험과 그 시험결과, 그래프 그림을 삭제하시겠습니까?"}));
     EXPECT_EQ(Rows("select WP_CODE from GEO_FIELD_WATERPRESSURE order by WP_CODE"),
               QStringList({"P0142CB001W01", "P0142CB001W02", "P0142CB002W03"}));
     EXPECT_EQ(Rows("select WP_CODE from GEO_WP_TEST"), QStringList({"P0142CB001W01"}));
@@ -464,11 +474,11 @@ TEST_F(LabInfoCodedTabs, ALoweredCountRemovesTheTestsAboveItWithStepsAndPictures
     EXPECT_EQ(page.txtNum(4).Text(), "2");
 }
 
-// A count box clicked into, refused a third digit and left reads 0: the test list has no rows, while
-// the readings grid still shows the first test's readings (a count lays out its own grid only). Raised
-// again before the save, the test comes back with its readings; saved at 0, the test goes and its
-// readings with it, so the page loaded again shows neither.
-TEST_F(LabInfoCodedTabs, ATestCutOffByTheCountKeepsItsReadingsOnShowUntilTheSaveRemovesThem)
+// A count box clicked into, refused a third digit and left reads 0: the test list has no rows, and the
+// readings grid no readings (it never shows a test's readings under another list). Raised again before
+// the save, the test comes back with its readings; saved at 0 (the question answered 예), the test goes
+// and its readings with it, so the page loaded again shows neither.
+TEST_F(LabInfoCodedTabs, ATestCutOffByTheCountKeepsItsReadingsUntilTheSaveRemovesThem)
 {
     StoredPermeability("P0142CB001E01");
     Exec("insert into GEO_FIELDPER_SUB values ('P0142CB001', 'P0142CB001E01', 10.25, 3, 10.25, 10.25, '10.25', 10.25)");
@@ -490,17 +500,20 @@ TEST_F(LabInfoCodedTabs, ATestCutOffByTheCountKeepsItsReadingsOnShowUntilTheSave
         QTest::mouseClick(&page.txtHoleCode, Qt::LeftButton);
         EXPECT_EQ(box.Text(), "0");
         EXPECT_EQ(page.fpSpread(5).MaxRows(), 0);
-        EXPECT_EQ(Cells(page.fpSpread(10)), readings);
-        EXPECT_EQ(page.CurSubCode(), "P0142CB001E01");
+        EXPECT_EQ(page.fpSpread(10).MaxRows(), 0);
+        EXPECT_EQ(page.CurSubCode(), "");
         if (raisedAgain) {
             QTest::mouseClick(&box, Qt::LeftButton);
             box.selectAll();
             QTest::keyClicks(&box, "1");
             QTest::mouseClick(&page.txtHoleCode, Qt::LeftButton);
             EXPECT_EQ(Cells(page.fpSpread(5)), test);
+            EXPECT_EQ(Cells(page.fpSpread(10)), readings);
+        } else {
+            (*ui)->AnswerMsgBox(forms::vbYes);
         }
         QTest::mouseClick(&page.cmdPrev, Qt::LeftButton);
-        EXPECT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(Messages().size(), raisedAgain ? 1u : 2u);
         EXPECT_FALSE(page.Visible());
         const QStringList stored = Rows("select FIELDPER_SUB_TIME, FIELDPER_SUB_TOTAL_HEAD, FIELDPER_SUB_FALLING_HEAD, "
                                         "FIELDPER_SUB_WATER_LOOSE, FIELDPER_SUB_QUANTITY, FIELDPER_SUB_PERMEABILITY "
@@ -514,7 +527,7 @@ TEST_F(LabInfoCodedTabs, ATestCutOffByTheCountKeepsItsReadingsOnShowUntilTheSave
         EXPECT_EQ(again.txtNum(5).Text(), raisedAgain ? "1" : "0");
         EXPECT_EQ(Cells(again.fpSpread(5)), raisedAgain ? test : QStringList());
         EXPECT_EQ(Cells(again.fpSpread(10)), raisedAgain ? readings : QStringList());
-        forms::Unload<frmLabInfo>();
+        UnloadLettingGo();
     }
 }
 
@@ -541,8 +554,11 @@ TEST_F(LabInfoCodedTabs, ANewTestInThePlaceOfARemovedOneGetsNoneOfItsReadingsOrS
         frmLabInfo& page = OpenAt(c.tab);
         ASSERT_EQ(page.fpSpread(c.sub).MaxRows(), 1);
         page.txtNum(c.tab).SetText("0");
+        (*ui)->Clear();
+        (*ui)->AnswerMsgBox(forms::vbYes);
         page.SSTab.SetTab(0);
-        EXPECT_TRUE(Messages().empty());
+        EXPECT_EQ(Messages().size(), 1u);
+        (*ui)->Clear();
         EXPECT_EQ(Rows(c.stored), QStringList({"0"}));
         EXPECT_EQ(page.fpSpread(c.sub).MaxRows(), 0);
         EXPECT_EQ(page.CurSubCode(), "");
@@ -556,7 +572,7 @@ TEST_F(LabInfoCodedTabs, ANewTestInThePlaceOfARemovedOneGetsNoneOfItsReadingsOrS
         frmLabInfo& again = OpenAt(c.tab);
         EXPECT_EQ(Cells(again.fpSpread(c.tab)), QStringList({QString::fromUtf8(c.row)}));
         EXPECT_EQ(again.fpSpread(c.sub).MaxRows(), 0);
-        forms::Unload<frmLabInfo>();
+        UnloadLettingGo();
     }
 }
 
@@ -600,7 +616,7 @@ TEST_F(LabInfoCodedTabs, PreviousSavesTheStepsShownOrAsksWhenTheyFail)
             EXPECT_TRUE(page.Visible());
             EXPECT_TRUE(Rows("select * from GEO_WP_TEST").isEmpty());
         }
-        forms::Unload<frmLabInfo>();
+        UnloadLettingGo();
     }
 }
 
@@ -636,7 +652,7 @@ TEST_F(LabInfoCodedTabs, StepsShownAreStoredWithThePageOrNotAtAll)
         EXPECT_EQ(page.SSTab.Tab(), 4);
         EXPECT_TRUE(Rows("select * from GEO_WP_TEST").isEmpty());
         Exec("drop trigger fail_half_way");
-        forms::Unload<frmLabInfo>();
+        UnloadLettingGo();
     }
     frmLabInfo& page = OpenAt(4);
     page.SetGrid(9, 1);

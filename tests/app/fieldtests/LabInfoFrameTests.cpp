@@ -281,7 +281,7 @@ TEST_F(LabInfoPage, ChecksTellTheFirstFailureAndSelectItsCell)
             EXPECT_EQ(page.CurGrid(), c.tab);
         }
         EXPECT_EQ(tabAtMessage, c.selectedFirst ? c.tab : shownBefore);
-        forms::Unload<frmLabInfo>();
+        UnloadLettingGo();
     }
 }
 

@@ -81,7 +81,7 @@ TEST_F(LabInfoPage, ListTabChecksTellTheirFirstFailure)
             EXPECT_EQ(page.fpSpread(c.tab).ActiveCol(), 1);
             EXPECT_EQ(page.fpSpread(c.tab).ActiveRow(), 1);
         }
-        forms::Unload<frmLabInfo>();
+        UnloadLettingGo();
     }
 }
 
@@ -128,7 +128,7 @@ TEST_F(LabInfoPage, ListTabsStoreTheirRows)
             row.replace("1,000", "1000").replace("  1.5 ", "1.5");
         EXPECT_EQ(Cells(page.fpSpread(c.tab)), shown);
         EXPECT_TRUE(Messages().empty());
-        forms::Unload<frmLabInfo>();
+        UnloadLettingGo();
     }
 }
 

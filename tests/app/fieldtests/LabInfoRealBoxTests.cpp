@@ -174,7 +174,7 @@ TEST_F(LabInfoRealBoxes, ARefusedSwitchToAnotherTestLeavesTheListAtTheTestShown)
         EXPECT_EQ(Rows(c.query), c.before);
         EXPECT_TRUE(page.Save());
         EXPECT_EQ(Rows(c.query), c.stored);
-        forms::Unload<frmLabInfo>();
+        UnloadLettingGo();
     }
 }
 
@@ -229,7 +229,7 @@ TEST_F(LabInfoRealBoxes, AKeyThatMovesTheListShowsTheReadingsOfTheTestMovedTo)
         EXPECT_EQ(list.ActiveRow(), 1);
         EXPECT_EQ(page.CurRow(), 1);
         EXPECT_EQ(page.CurSubCode(), first);
-        forms::Unload<frmLabInfo>();
+        UnloadLettingGo();
     }
 }
 

@@ -31,7 +31,6 @@ TEST_F(LabInfoPage, InsertAndDeleteOnAListTabMarkThePageAsTyped)
         EXPECT_TRUE(forms::InputTyped(page));
         // Nothing is written until the page is saved.
         EXPECT_EQ(Spt(), QStringList({"1.5|12|30", "3|20|30"}));
-        forms::SetInputTyped(page, false);  // let go without a question
-        forms::Unload<frmLabInfo>();
+        UnloadLettingGo();
     }
 }

@@ -60,11 +60,12 @@ TEST_F(LabInfoRows, InsertInTheMiddleMovesTheLaterTestsWithTheirStepsAndPictures
     page.fpSpread(4).Click(2, 2);
     page.cmInsert.SetValue(true);
     EXPECT_TRUE(Messages().empty());
-    EXPECT_EQ(Rows("select WP_CODE, GRAPH_IMAGE, GRAPH_LOCAL from GEO_FIELD_WATERPRESSURE order by WP_CODE"),
-              QStringList({Code('W', 1) + "|~|~", Code('W', 2) + "|~|~", Code('W', 4) + "|P0142CB001W04.jpg|/picked/w3.jpg"}));
-    EXPECT_EQ(Steps(), QStringList({Code('W', 1) + "|1|1", Code('W', 4) + "|1|1", Code('W', 4) + "|2|2"}));
-    EXPECT_EQ(Pictures(kWater), QStringList({"P0142CB001W04.jpg=w3"}));
-    EXPECT_EQ(Rows("select PRESSURE_NUM from GEO_SITETEST"), QStringList({"4"}));
+    // The page only: the stored tests, steps, counts row and pictures stay until the page's save.
+    const QStringList before{Code('W', 1) + "|~|~", Code('W', 2) + "|~|~", Code('W', 3) + "|P0142CB001W03.jpg|/picked/w3.jpg"};
+    EXPECT_EQ(Rows("select WP_CODE, GRAPH_IMAGE, GRAPH_LOCAL from GEO_FIELD_WATERPRESSURE order by WP_CODE"), before);
+    EXPECT_EQ(Steps(), QStringList({Code('W', 1) + "|1|1", Code('W', 3) + "|1|1", Code('W', 3) + "|2|2"}));
+    EXPECT_EQ(Pictures(kWater), QStringList({"P0142CB001W03.jpg=w3"}));
+    EXPECT_EQ(Rows("select PRESSURE_NUM from GEO_SITETEST"), QStringList({"3"}));
     EXPECT_EQ(page.txtNum(4).Text(), "4");
     const QStringList cells = Cells(page.fpSpread(4));
     ASSERT_EQ(cells.size(), 4);
@@ -76,6 +77,20 @@ TEST_F(LabInfoRows, InsertInTheMiddleMovesTheLaterTestsWithTheirStepsAndPictures
     // The picture shown for the moved test is its own.
     page.fpSpread(4).Click(2, 4);
     EXPECT_EQ(page.txtImageName.Text(), "/picked/w3.jpg");
+
+    // The save renumbers the stored tests with their steps and pictures, in one go.
+    SetCellText(page.fpSpread(4), 2, 3, "E");
+    for (long c = 3; c <= 10; ++c)
+        SetCellText(page.fpSpread(4), c, 3, GetCellText(page.fpSpread(4), c, 1));
+    ASSERT_TRUE(page.SaveLabInfo(100, true));
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Rows("select WP_CODE, FIELDWP_PACKER_TYPE, GRAPH_IMAGE, GRAPH_LOCAL from GEO_FIELD_WATERPRESSURE order by WP_CODE"),
+              QStringList({Code('W', 1) + "|D|~|~", Code('W', 2) + "|D|~|~", Code('W', 3) + "|E|~|~",
+                           Code('W', 4) + "|D|P0142CB001W04.jpg|/picked/w3.jpg"}));
+    EXPECT_EQ(Steps(), QStringList({Code('W', 1) + "|1|1", Code('W', 4) + "|1|1", Code('W', 4) + "|2|2"}));
+    EXPECT_EQ(Pictures(kWater), QStringList({"P0142CB001W04.jpg=w3"}));
+    EXPECT_EQ(Rows("select PRESSURE_NUM from GEO_SITETEST"), QStringList({"4"}));
+    EXPECT_EQ(BrokenRules(), QStringList());
 }
 
 TEST_F(LabInfoRows, InsertWithNothingChosenGoesToTheTopAndAfterTheLastRowMovesNothing)
@@ -84,15 +99,21 @@ TEST_F(LabInfoRows, InsertWithNothingChosenGoesToTheTopAndAfterTheLastRowMovesNo
     frmLabInfo& page = OpenAt(4);
     ASSERT_EQ(page.CurRow(), 0);
     page.cmInsert.SetValue(true);
-    EXPECT_EQ(Rows("select WP_CODE from GEO_FIELD_WATERPRESSURE order by WP_CODE"), QStringList({Code('W', 2), Code('W', 3)}));
-    EXPECT_EQ(Pictures(kWater), QStringList({"P0142CB001W02.jpg=w1"}));
+    EXPECT_EQ(Rows("select WP_CODE from GEO_FIELD_WATERPRESSURE order by WP_CODE"), QStringList({Code('W', 1), Code('W', 2)}));
+    EXPECT_EQ(Pictures(kWater), QStringList({"P0142CB001W01.jpg=w1"}));
     EXPECT_EQ(GetCellText(page.fpSpread(4), 2, 1), "");
     EXPECT_EQ(page.txtNum(4).Text(), "3");
+    for (long c = 2; c <= 10; ++c)
+        SetCellText(page.fpSpread(4), c, 1, GetCellText(page.fpSpread(4), c, 2));
+    ASSERT_TRUE(page.SaveLabInfo(100, true));
+    EXPECT_EQ(Rows("select WP_CODE, GRAPH_IMAGE from GEO_FIELD_WATERPRESSURE order by WP_CODE"),
+              QStringList({Code('W', 1) + "|~", Code('W', 2) + "|P0142CB001W02.jpg", Code('W', 3) + "|~"}));
+    EXPECT_EQ(Pictures(kWater), QStringList({"P0142CB001W02.jpg=w1"}));
 
     Exec("update GEO_SITETEST set PRESSURE_NUM = 0");
     page.fpSpread(4).Click(2, 3);
     page.cmInsert.SetValue(true);
-    EXPECT_EQ(Rows("select WP_CODE from GEO_FIELD_WATERPRESSURE order by WP_CODE"), QStringList({Code('W', 2), Code('W', 3)}));
+    EXPECT_EQ(Rows("select WP_CODE from GEO_FIELD_WATERPRESSURE order by WP_CODE"), QStringList({Code('W', 1), Code('W', 2), Code('W', 3)}));
     EXPECT_EQ(Rows("select PRESSURE_NUM from GEO_SITETEST"), QStringList({"0"}));
     EXPECT_EQ(page.txtNum(4).Text(), "4");
     EXPECT_EQ(GetCellText(page.fpSpread(4), 1, 4), "CB001W04");
@@ -123,6 +144,11 @@ TEST_F(LabInfoRows, DeletingATestTakesItsPictureAndMovesTheLaterOnesDown)
         page.fpSpread(6).Click(2, c.row);
         page.cmDelete.SetValue(true);
         EXPECT_TRUE(Messages().empty());
+        // The page only, until its save.
+        EXPECT_EQ(Rows("select count(*) from GEO_FIELD_PRESSUREMETER"), QStringList({"3"}));
+        EXPECT_EQ(Pictures(kMeter).size(), c.pictures.size());
+        ASSERT_TRUE(page.SaveLabInfo(100, true));
+        EXPECT_TRUE(Messages().empty());
         EXPECT_EQ(Rows("select FIELDPRES_CODE from GEO_FIELD_PRESSUREMETER order by FIELDPRES_CODE"),
                   QStringList({Code('D', 1), Code('D', 2)}));
         EXPECT_EQ(Rows("select FIELDPRES_DEPTH from GEO_FIELD_PRESSUREMETER order by FIELDPRES_CODE"), c.depths);
@@ -135,7 +161,7 @@ TEST_F(LabInfoRows, DeletingATestTakesItsPictureAndMovesTheLaterOnesDown)
         EXPECT_EQ(page.txtNum(6).Text(), "2");
         EXPECT_EQ(page.fpSpread(6).MaxRows(), 2);
         EXPECT_EQ(GetCellText(page.fpSpread(6), 1, 2), "CB001D02");
-        forms::Unload<frmLabInfo>();
+        UnloadLettingGo();
     }
 }
 
@@ -167,6 +193,8 @@ TEST_F(LabInfoRows, ADeletedStepLeavesTheOtherStepsNumberedFromOne)
     ClickCell(page.fpSpread(9), 3, 3);
     page.cmDelete.SetValue(true);
     EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Steps().size(), 7);  // the page only, until its save
+    ASSERT_TRUE(page.SaveLabInfo(100, true));
     EXPECT_EQ(Steps(), QStringList({Code('W', 1) + "|1|1", Code('W', 1) + "|2|2", Code('W', 2) + "|1|1",
                                     Code('W', 2) + "|2|2", Code('W', 2) + "|3|4", Code('W', 2) + "|4|5"}));
     EXPECT_EQ(page.fpSpread(9).MaxRows(), 4);
@@ -186,10 +214,9 @@ TEST_F(LabInfoRows, ADeletedStepLeavesTheOtherStepsNumberedFromOne)
 }
 
 // On 현장수압 a step chosen as a user chooses it (a click on one of its cells, on its number, or the arrow
-// keys) and 삭제 clicked: that step goes, from the grid and from the database, and the steps after it move
-// up a number; a step typed into but not stored keeps what was typed, unsaved, even when it is incomplete.
-// Once a step was added (삽입) and not stored, the steps left are stored as they stand: an incomplete one
-// is told with the number it shows, and nothing is deleted.
+// keys) and 삭제 clicked: that step goes from the grid, and the steps after it move up a number; nothing is
+// written until the page's save, which stores the steps left numbered from 1, or, when one of them is
+// incomplete, tells it with the number it shows and stores nothing.
 TEST_F(LabInfoRows, ADeletedStepIsTheStepChosenAndNothingElseIsWritten)
 {
     enum class Choose { Cell, Number, Keys };
@@ -209,8 +236,9 @@ TEST_F(LabInfoRows, ADeletedStepIsTheStepChosenAndNothingElseIsWritten)
         {"a click on its number", Choose::Number, 2, false, false, {"01:1", "02:3"}, {w1 + "|1|1", w1 + "|2|3"}, {}},
         {"the arrow keys", Choose::Keys, 2, false, false, {"01:1", "02:3"}, {w1 + "|1|1", w1 + "|2|3"}, {}},
         {"the last step", Choose::Cell, 3, false, false, {"01:1", "02:2"}, {w1 + "|1|1", w1 + "|2|2"}, {}},
-        {"another step incomplete", Choose::Cell, 2, true, false, {"01:1", "02:"}, {w1 + "|1|1", w1 + "|2|3"}, {}},
-        {"a step added, another incomplete", Choose::Cell, 3, true, true, {"01:1", "02:", "03:2", "04:"},
+        {"another step incomplete", Choose::Cell, 2, true, false, {"01:1", "02:"}, {w1 + "|1|1", w1 + "|2|2", w1 + "|3|3"},
+         {"2번째 현장수압_SUB 시험 수압(P, kgf/㎠)을 입력하세요!"}},
+        {"a step added, another incomplete", Choose::Cell, 3, true, true, {"01:1", "02:", "03:"},
          {w1 + "|1|1", w1 + "|2|2", w1 + "|3|3"}, {"2번째 현장수압_SUB 시험 수압(P, kgf/㎠)을 입력하세요!"}},
     };
     for (const Case& c : cases) {
@@ -241,15 +269,18 @@ TEST_F(LabInfoRows, ADeletedStepIsTheStepChosenAndNothingElseIsWritten)
             break;
         }
         ASSERT_EQ(steps.ActiveRow(), c.row);
-        for (std::size_t k = 0; k < c.told.size(); ++k)
-            (*ui)->AnswerMsgBox();
         QTest::mouseClick(&page.cmDelete, Qt::LeftButton);
         QApplication::processEvents();
-        EXPECT_EQ(Messages(), c.told);
+        EXPECT_TRUE(Messages().empty());
         QStringList shown;
         for (long r = 1; r <= steps.MaxRows(); ++r)
             shown << GetCellText(steps, 0, r) + ":" + GetCellText(steps, 2, r);
         EXPECT_EQ(shown, c.grid);
+        EXPECT_EQ(Steps(), QStringList({w1 + "|1|1", w1 + "|2|2", w1 + "|3|3"}));
+        for (std::size_t k = 0; k < c.told.size(); ++k)
+            (*ui)->AnswerMsgBox();
+        EXPECT_EQ(page.SaveLabInfo(100, true), c.told.empty());
+        EXPECT_EQ(Messages(), c.told);
         EXPECT_EQ(Steps(), c.stored);
         UnloadLettingGo();
     }
@@ -268,31 +299,32 @@ TEST_F(LabInfoRows, TheShownStepsFollowTheirTestToItsNewCode)
     EXPECT_EQ(page.CurSubCode(), Code('W', 3));
     EXPECT_EQ(page.CurRow(), 3);
     EXPECT_EQ(page.fpSpread(4).ActiveRow(), 3);
-    // ... and they stop an insert that would move their test (above the first test, after a header click).
+    // An insert above it (after a header click) moves it on the page: the steps shown follow it.
     page.fpSpread(4).Click(2, 0);
-    (*ui)->AnswerMsgBox();
     page.cmInsert.SetValue(true);
-    EXPECT_EQ(Messages().size(), 2u);
-    EXPECT_EQ(page.fpSpread(4).MaxRows(), 3);
-
-    SetCellText(page.fpSpread(9), 2, 1, "9");
-    page.cmInsert.SetValue(true);
-    EXPECT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(page.fpSpread(4).MaxRows(), 4);
     EXPECT_EQ(page.CurSubCode(), Code('W', 4));
     EXPECT_EQ(GetCellText(page.fpSpread(9), 1, 1), "CB001W04");
-    // The stored step moved with its test; the step typed is the page's until its save.
-    EXPECT_EQ(Steps(), QStringList({Code('W', 4) + "|1|1"}));
+    EXPECT_EQ(Steps(), QStringList({Code('W', 3) + "|1|1"}));
+    // The save moves the stored test with its step, stored as typed.
+    for (long c = 2; c <= 10; ++c)
+        SetCellText(page.fpSpread(4), c, 1, GetCellText(page.fpSpread(4), c, 2));
     SetCellText(page.fpSpread(9), 2, 1, "8");
     ASSERT_TRUE(page.SaveLabInfo(4, true));
     EXPECT_EQ(Steps(), QStringList({Code('W', 4) + "|1|8"}));
 
-    // Deleting the shown test, the last one, shows the steps of the test above it, which has none.
+    // Deleting the shown test, the last one, shows the steps of the test above it, which has none; the
+    // save deletes the test with its step.
     page.fpSpread(4).Click(2, 4);
     page.cmDelete.SetValue(true);
     EXPECT_EQ(page.CurSubCode(), Code('W', 3));
     EXPECT_EQ(page.fpSpread(4).ActiveRow(), 3);
     EXPECT_EQ(page.fpSpread(9).MaxRows(), 0);
+    EXPECT_EQ(Steps(), QStringList({Code('W', 4) + "|1|8"}));
+    ASSERT_TRUE(page.SaveLabInfo(4, true));
     EXPECT_TRUE(Steps().isEmpty());
+    EXPECT_EQ(BrokenRules(), QStringList());
 }
 
 TEST_F(LabInfoRows, AFailedRenumberingChangesNothing)
@@ -308,29 +340,33 @@ TEST_F(LabInfoRows, AFailedRenumberingChangesNothing)
         Exec("delete from GEO_FIELD_WATERPRESSURE");
         Exec("delete from GEO_WP_TEST");
         WaterPressureTests(3, {2, 3}, {0, 1, 1});
-        FailOn("GEO_FIELD_WATERPRESSURE", c.event, "1");
         frmLabInfo& page = OpenAt(4);
-        const QStringList cells = Cells(page.fpSpread(4));
-        const QStringList images = page.PressureImage();
+        FailOn("GEO_FIELD_WATERPRESSURE", c.event, "1");
         const QStringList files = Pictures(kWater);
         page.fpSpread(4).Click(2, 2);
         (*ui)->Clear();
-        (*ui)->AnswerMsgBox();
         (c.insert ? page.cmInsert : page.cmDelete).SetValue(true);
+        EXPECT_TRUE(Messages().empty());
+        if (c.insert)
+            for (long col = 2; col <= 10; ++col)
+                SetCellText(page.fpSpread(4), col, 3, GetCellText(page.fpSpread(4), col, 2));
+        // The renumbering runs with the page's save, which fails as one: told, logged, nothing changed,
+        // and the page keeps what it shows.
+        (*ui)->AnswerMsgBox();
+        EXPECT_FALSE(page.SaveLabInfo(100, true));
         ASSERT_EQ(Messages().size(), 1u);
         EXPECT_TRUE(Messages()[0].startsWith("현장시험 자료를 저장할 수 없습니다."));
-        EXPECT_EQ(Rows("select WP_CODE from GEO_FIELD_WATERPRESSURE order by WP_CODE"),
-                  QStringList({Code('W', 1), Code('W', 2), Code('W', 3)}));
+        EXPECT_EQ(Rows("select WP_CODE, GRAPH_IMAGE from GEO_FIELD_WATERPRESSURE order by WP_CODE"),
+                  QStringList({Code('W', 1) + "|~", Code('W', 2) + "|P0142CB001W02.jpg", Code('W', 3) + "|P0142CB001W03.jpg"}));
         EXPECT_EQ(Steps(), QStringList({Code('W', 2) + "|1|1", Code('W', 3) + "|1|1"}));
         EXPECT_EQ(Rows("select PRESSURE_NUM from GEO_SITETEST"), QStringList({"3"}));
-        EXPECT_EQ(Cells(page.fpSpread(4)), cells);
-        EXPECT_EQ(page.txtNum(4).Text(), "3");
-        EXPECT_EQ(page.PressureImage(), images);
+        EXPECT_EQ(page.fpSpread(4).MaxRows(), c.insert ? 4 : 2);
         EXPECT_EQ(Pictures(kWater), files);
         QFile log(ErrLogPath(kFormLogFile));
         ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(c.insert ? " [Err]LapInfo-> cmInsert_Click " : " [Err]LapInfo-> cmDelete_Click "));
-        forms::Unload<frmLabInfo>();
+        EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(" [Err]LapInfo-> SavePRESSURE "));
+        UnloadLettingGo();
+        EXPECT_EQ(Pictures(kWater), files);
     }
 }
 
@@ -385,10 +421,11 @@ TEST_F(LabInfoRows, StoredCodesWithAGapTakeTheirRowNumbersWhenTheCountChanges)
     ASSERT_EQ(GetCellText(page.fpSpread(4), 1, 2), "CB001W03");
     page.txtNum(4).SetText("3");
     EXPECT_TRUE(Messages().empty());
+    // The page only: the stored test keeps its code, step and picture until the page's save.
     EXPECT_EQ(Rows("select WP_CODE, GRAPH_IMAGE from GEO_FIELD_WATERPRESSURE order by WP_CODE"),
-              QStringList({Code('W', 1) + "|~", Code('W', 2) + "|P0142CB001W02.jpg"}));
-    EXPECT_EQ(Steps(), QStringList({Code('W', 2) + "|1|5"}));
-    EXPECT_EQ(Pictures(kWater), QStringList({"P0142CB001W02.jpg=w3"}));
+              QStringList({Code('W', 1) + "|~", Code('W', 3) + "|P0142CB001W03.jpg"}));
+    EXPECT_EQ(Steps(), QStringList({Code('W', 3) + "|1|5"}));
+    EXPECT_EQ(Pictures(kWater), QStringList({"P0142CB001W03.jpg=w3"}));
     EXPECT_EQ(GetCellText(page.fpSpread(4), 1, 2), "CB001W02");
     EXPECT_EQ(GetCellText(page.fpSpread(4), 1, 3), "CB001W03");
     EXPECT_EQ(page.PressureImage().value(2), "P0142CB001W02.jpg");
@@ -399,6 +436,7 @@ TEST_F(LabInfoRows, StoredCodesWithAGapTakeTheirRowNumbersWhenTheCountChanges)
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(Rows("select WP_CODE, FIELDWP_DEPTH_FROM, GRAPH_IMAGE from GEO_FIELD_WATERPRESSURE order by WP_CODE"),
               QStringList({Code('W', 1) + "|10|~", Code('W', 2) + "|10|P0142CB001W02.jpg", Code('W', 3) + "|20|~"}));
+    EXPECT_EQ(Steps(), QStringList({Code('W', 2) + "|1|5"}));
     EXPECT_EQ(Pictures(kWater), QStringList({"P0142CB001W02.jpg=w3"}));
 }
 
@@ -418,7 +456,7 @@ TEST_F(LabInfoRows, ATypedCountKeepsThePictureEntriesOfTheRowsThatRemain)
     EXPECT_EQ(Pictures(kWater).size(), 2);
 }
 
-TEST_F(LabInfoRows, PermeabilityTestsMoveWithTheirReadingsAndADeletedReadingGoesAtOnce)
+TEST_F(LabInfoRows, PermeabilityTestsMoveWithTheirReadingsAndADeletedReadingGoesWithTheSave)
 {
     for (int k = 1; k <= 3; ++k) {
         StoredPermeability(Code('E', k));
@@ -435,6 +473,10 @@ TEST_F(LabInfoRows, PermeabilityTestsMoveWithTheirReadingsAndADeletedReadingGoes
         return Rows("select FIELDPER_CODE, FIELDPER_SUB_TIME, FIELDPER_SUB_TOTAL_HEAD from GEO_FIELDPER_SUB "
                     "order by FIELDPER_CODE, FIELDPER_SUB_TIME");
     };
+    const QStringList stored = readings();
+    EXPECT_EQ(stored.size(), 6);
+    EXPECT_EQ(Rows("select LEAK_NUM from GEO_SITETEST"), QStringList({"3"}));
+    ASSERT_TRUE(page.SaveLabInfo(100, true));
     EXPECT_EQ(readings(), QStringList({Code('E', 1) + "|10|2", Code('E', 1) + "|20|2", Code('E', 2) + "|10|3",
                                        Code('E', 2) + "|20|3"}));
     EXPECT_EQ(Rows("select LEAK_NUM from GEO_SITETEST"), QStringList({"2"}));
@@ -446,8 +488,10 @@ TEST_F(LabInfoRows, PermeabilityTestsMoveWithTheirReadingsAndADeletedReadingGoes
     page.fpSpread(5).Click(2, 2);
     page.fpSpread(10).Click(2, 1);
     page.cmDelete.SetValue(true);
-    EXPECT_EQ(readings(), QStringList({Code('E', 1) + "|10|2", Code('E', 1) + "|20|2", Code('E', 2) + "|20|3"}));
+    EXPECT_EQ(readings().size(), 4);
     EXPECT_EQ(Cells(page.fpSpread(10)), QStringList({"20|3|2|3|4|5"}));
+    ASSERT_TRUE(page.SaveLabInfo(100, true));
+    EXPECT_EQ(readings(), QStringList({Code('E', 1) + "|10|2", Code('E', 1) + "|20|2", Code('E', 2) + "|20|3"}));
     EXPECT_TRUE(Messages().empty());
 }
 

@@ -157,9 +157,10 @@ TEST_F(LabInfoStoredRows, ReadingsOfATestLeftForAnotherAreHeldUntilThePageSaves)
     EXPECT_EQ(BrokenRules(), QStringList());
 }
 
-// Row 3 of the test list picked, the count lowered to 2 and raised to 3 again: the list marks test 3,
-// whose readings are on show, and what is typed into them is stored under test 3 and shown with it again.
-TEST_F(LabInfoStoredRows, ACountLoweredAndRaisedAgainLeavesTheListOnTheTestShown)
+// Row 3 of the test list picked, the count lowered to 2 and raised to 3 again: the readings of test 3 never
+// stay on show under a list without it; the list marks test 1, whose readings are shown, and what is typed
+// into them is stored under test 1 and shown with it again, test 3 keeping its own.
+TEST_F(LabInfoStoredRows, ACountLoweredAndRaisedAgainLeavesTheListOnATestItShows)
 {
     StorePermeability(3);
     frmLabInfo& page = OpenAt(5);
@@ -170,24 +171,24 @@ TEST_F(LabInfoStoredRows, ACountLoweredAndRaisedAgainLeavesTheListOnTheTestShown
     TypeCount(page, 5, "2");
     TypeCount(page, 5, "3");
     ASSERT_EQ(list.MaxRows(), 3);
-    EXPECT_EQ(page.CurSubCode(), Code(3));
-    EXPECT_EQ(list.ActiveRow(), 3);
-    EXPECT_EQ(Cells(readings), QStringList({"30|3|2|3|4|5"}));
+    EXPECT_EQ(page.CurSubCode(), Code(1));
+    EXPECT_EQ(list.ActiveRow(), 1);
+    EXPECT_EQ(Cells(readings), QStringList({"10|1|2|3|4|5"}));
     SetCellText(readings, 1, 1, "6.3");
     SetCellText(readings, 2, 1, "12.25");
     forms::SetInputTyped(page, true);
 
     LeaveByTree(forms::vbYes);
     EXPECT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Readings(), QStringList({Code(1) + "|10|1", Code(2) + "|20|2", Code(3) + "|6.3|12.25"}));
+    EXPECT_EQ(Readings(), QStringList({Code(1) + "|6.3|12.25", Code(2) + "|20|2", Code(3) + "|30|3"}));
     EXPECT_EQ(BrokenRules(), QStringList());
     frmLabInfo& again = OpenAt(5);
-    ClickCell(again.fpSpread(5), 2, 3);
-    EXPECT_EQ(again.fpSpread(5).ActiveRow(), 3);
+    ClickCell(again.fpSpread(5), 2, 1);
+    EXPECT_EQ(again.fpSpread(5).ActiveRow(), 1);
     EXPECT_EQ(Cells(again.fpSpread(10)), QStringList({"6.3|12.25|2|3|4|5"}));
 }
 
-// 삭제 on the test of 현장투수 (or 현장수압) whose readings (steps) are on show: the test goes at once with
+// 삭제 on the test of 현장투수 (or 현장수압) whose readings (steps) are on show: the test goes with the save, with
 // them and the tests after it move a number down; the list marks the test that took its row (the one
 // above it when it was the last), and the readings grid shows that test's readings, stored or typed and
 // held. Tab changes and the page's save store what the page shows, and loaded again the marked test shows
@@ -256,6 +257,7 @@ TEST_F(LabInfoStoredRows, ADeletedTestLeavesTheReadingsOfTheTestMarkedNextOnShow
         }
         ASSERT_EQ(page.CurSubCode(), Code(static_cast<int>(c.deleted), letter));
 
+        const QStringList before = stored();
         QTest::mouseClick(&page.cmDelete, Qt::LeftButton);
         QApplication::processEvents();
         EXPECT_EQ(list.MaxRows(), 2);
@@ -263,7 +265,7 @@ TEST_F(LabInfoStoredRows, ADeletedTestLeavesTheReadingsOfTheTestMarkedNextOnShow
         EXPECT_EQ(list.ActiveRow(), c.marked);
         EXPECT_EQ(page.CurSubCode(), Code(static_cast<int>(c.marked), letter));
         EXPECT_EQ(Cells(readings), c.shown);
-        EXPECT_EQ(stored(), c.stored);
+        EXPECT_EQ(stored(), before);  // the page only, until its save
         ExpectStoredRowsConsistent(*gConn);
 
         // Two tab changes, each saving the page, then the page's save on the last tab.
