@@ -27,11 +27,20 @@ QString TableOf(const QString& sql)
 
 }  // namespace
 
-QStringList BrokenStoredRowRules(db::Connection& conn, StoredRowScope scope)
+PagesSaved PagesOwningRules()
+{
+    PagesSaved pages;
+    for (const StoredRowRule& rule : kStoredRowRules)
+        if (rule.savedBy && !pages.contains(QString::fromLatin1(rule.savedBy)))
+            pages << QString::fromLatin1(rule.savedBy);
+    return pages;
+}
+
+QStringList BrokenStoredRowRules(db::Connection& conn, const PagesSaved& saved)
 {
     QStringList broken;
     for (const StoredRowRule& rule : kStoredRowRules) {
-        if (rule.savedBy && scope == StoredRowScope::AnyTime)
+        if (rule.savedBy && !saved.contains(QString::fromLatin1(rule.savedBy)))
             continue;
         const QString sql = QString::fromUtf8(rule.sql);
         QStringList rows;
@@ -47,22 +56,22 @@ QStringList BrokenStoredRowRules(db::Connection& conn, StoredRowScope scope)
     return broken;
 }
 
-QStringList BrokenStoredRowRules(const QString& path, StoredRowScope scope)
+QStringList BrokenStoredRowRules(const QString& path, const PagesSaved& saved)
 {
     db::Connection conn;
     conn.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Mode=Read").arg(path));
-    return BrokenStoredRowRules(conn, scope);
+    return BrokenStoredRowRules(conn, saved);
 }
 
-void ExpectStoredRowsConsistent(db::Connection& conn, StoredRowScope scope)
+void ExpectStoredRowsConsistent(db::Connection& conn, const PagesSaved& saved)
 {
-    const QStringList broken = BrokenStoredRowRules(conn, scope);
+    const QStringList broken = BrokenStoredRowRules(conn, saved);
     EXPECT_TRUE(broken.isEmpty()) << "stored rows break the rules:\n" << broken.join(u'\n').toStdString();
 }
 
-void ExpectStoredRowsConsistent(const QString& path, StoredRowScope scope)
+void ExpectStoredRowsConsistent(const QString& path, const PagesSaved& saved)
 {
-    const QStringList broken = BrokenStoredRowRules(path, scope);
+    const QStringList broken = BrokenStoredRowRules(path, saved);
     EXPECT_TRUE(broken.isEmpty()) << "stored rows in " << path.toStdString() << " break the rules:\n"
                                   << broken.join(u'\n').toStdString();
 }

@@ -38,8 +38,8 @@ protected:
 TEST_F(StoredRowChecksTest, SoundRowsBreakNoRule)
 {
     SoundProject();
-    EXPECT_EQ(BrokenStoredRowRules(*gConn, StoredRowScope::AfterSaves), QStringList());
-    ExpectStoredRowsConsistent(gDBPath, StoredRowScope::AfterSaves);
+    EXPECT_EQ(BrokenStoredRowRules(*gConn, PagesOwningRules()), QStringList());
+    ExpectStoredRowsConsistent(gDBPath, PagesOwningRules());
 }
 
 // States the pages store on the way, between a command that writes at once and the page's save (or for
@@ -85,7 +85,7 @@ struct Planted {
     std::vector<const char*> rows;  // statements after the sound project that plant the fault
     const char* rule;               // the rule that catches it
     const char* names;              // what its report names
-    StoredRowScope scope = StoredRowScope::AnyTime;  // the scope that catches it (AfterSaves: not AnyTime)
+    bool afterSave = false;  // caught once its page saved, not at any time
 };
 
 class PlantedFault : public StoredRowChecksTest, public ::testing::WithParamInterface<Planted> {};
@@ -95,7 +95,7 @@ TEST_P(PlantedFault, IsCaughtByItsRule)
     SoundProject();
     for (const char* sql : GetParam().rows)
         Exec(QString::fromUtf8(sql));
-    const QStringList broken = BrokenStoredRowRules(gDBPath, GetParam().scope);
+    const QStringList broken = BrokenStoredRowRules(gDBPath, GetParam().afterSave ? PagesOwningRules() : PagesSaved());
     QStringList caught;
     for (const QString& line : broken)
         if (line.startsWith(QString::fromUtf8(GetParam().rule) + " ("))
@@ -103,8 +103,8 @@ TEST_P(PlantedFault, IsCaughtByItsRule)
     ASSERT_EQ(caught.size(), 1) << broken.join(u'\n').toStdString();
     EXPECT_TRUE(caught[0].contains(QString::fromUtf8(GetParam().names))) << caught[0].toStdString();
     // a rule that holds once its page saved is not held at any time
-    if (GetParam().scope == StoredRowScope::AfterSaves)
-        EXPECT_EQ(BrokenStoredRowRules(gDBPath, StoredRowScope::AnyTime), QStringList());
+    if (GetParam().afterSave)
+        EXPECT_EQ(BrokenStoredRowRules(gDBPath), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -209,12 +209,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {"update GEO_SITETEST set PRESSURE_NUM = 3"},
                 "a water-pressure test count that is not the tests stored",
                 "HOLE_CODE=P0142BH001, PRESSURE_NUM=3, STORED=2",
-                StoredRowScope::AfterSaves},
+                true},
         Planted{"a sample count below the samples after the save",
                 {"update GEO_SITETEST set SAMPLE_NUM = 1"},
                 "a sample count that is not the samples stored",
                 "HOLE_CODE=P0142BH001, SAMPLE_NUM=1, STORED=2",
-                StoredRowScope::AfterSaves}),
+                true}),
     [](const ::testing::TestParamInfo<Planted>& info) {
         QString name = QString::fromLatin1(info.param.what);
         name.replace(u' ', u'_').replace(u'-', u'_');
