@@ -420,8 +420,8 @@ void FinalChecks(Run& run)
         std::fprintf(stderr, "monkey: the run reached the pages, the map, a file dialog and the metadata editor's sections "
                              "(all a short run must) by action %llu\n",
                      static_cast<unsigned long long>(run.reachedAt));    std::fprintf(stderr, "monkey: of the saves compared: %s\n", qPrintable(run.values->SavesComparedByKind()));
-    std::fprintf(stderr, "monkey: %d databases written held to the rules of stored rows (doubled numbers, rows without "
-                         "their test, total depths replaced)\n",
+    std::fprintf(stderr, "monkey: %d databases written held to the rules of stored rows (the table the page tests share: "
+                         "numbers, parents, counts; and total depths replaced)\n",
                  run.values->StoredRowsChecked());
     std::fprintf(stderr, "monkey: %d actions that wrote held their picture files against the rows naming them\n",
                  run.pictures.Checked());
