@@ -889,7 +889,7 @@ TEST_F(SamplePage, ASaveAsksBeforeItDeletesTheSamplesTheCountCutOff)
     EXPECT_EQ(Results(), results.mid(1, 2));
     EXPECT_EQ(PictureContents(), pictures.mid(1, 2));
     EXPECT_EQ(SampleNum(), "2");
-    ExpectStoredRowsConsistent(*gConn);
+    ExpectStoredRowsConsistent(*gConn, PagesSaved{"frmSampleInfo"});
     page.SettingSampleInfo();
     EXPECT_EQ(Codes(page), QStringList({"CB001UD01", "CB001UD02"}));
 }
