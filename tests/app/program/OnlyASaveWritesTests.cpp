@@ -13,11 +13,13 @@
 #include "tests/support/StoredRowChecks.h"
 #include "tests/support/UserKeys.h"
 
+#include "app/entry/frmLayerInfo.h"
 #include "app/entry/frmSampleInfo.h"
 #include "app/fieldtests/frmLabInfo.h"
 #include "app/foundation/DataPages.h"
 #include "app/foundation/GridProcedures.h"
 #include "app/labtests/rock/RockTestForm.h"
+#include "app/labtests/soil/TestEntryForm.h"
 #include "app/labtests/soil/frmConsolidation.h"
 #include "app/labtests/soil/frmTriaxialSand.h"
 #include "platform/db/Connection.h"
@@ -63,6 +65,8 @@ struct PageCase {
     // The grid of the rows of the test marked in the list (steps, readings); the list is `grid`.
     std::function<grid::SpreadGrid*(forms::Form&)> subRows;
     std::function<forms::CommandButton*(forms::Form&)> picture;
+    // Where the picture belongs, chosen before its button is clicked; empty: a cell of line 1.
+    std::function<void(forms::Form&)> pictureOf = {};
 };
 
 frmLabInfo& Field(forms::Form& f) { return dynamic_cast<frmLabInfo&>(f); }
@@ -112,6 +116,15 @@ PageCase RockPage(const char* name, const char* node, const char* page, long val
             [](forms::Form& f) { return &Rock(f).cmdPicture(0); }};
 }
 
+// A soil test page of one column per sample: no count and no row buttons, a graph picture per sample.
+PageCase SoilColumns(const char* name, const char* node, const char* page, long valueRow)
+{
+    return {name, node, page, {},
+            [](forms::Form& f) -> grid::SpreadGrid& { return dynamic_cast<TestEntryForm&>(f).fpSpread; },
+            true, valueRow, "2.5", {}, {}, {}, {},
+            [](forms::Form& f) { return &dynamic_cast<TestEntryForm&>(f).cmdPicture(0); }};
+}
+
 // A specimen tab of the triaxial page (1 CU, 2 UU): specimens in columns, two pictures per test type.
 PageCase TriaxialTab(const char* name, int tab)
 {
@@ -133,6 +146,17 @@ std::vector<PageCase> Cases()
         FieldTab("현장투수", 5, 4, "7.5", 10, true),
         FieldTab("공내재하", 6, 3, "55", 0, true),
         FieldTab("표준관입시험", 0, 2, "45", 0, false),
+        FieldTab("TCR/RQD", 1, 3, "45", 0, false),
+        FieldTab("DSF", 2, 2, "2.5", 0, false),
+        FieldTab("절리간격", 3, 3, "9", 0, false),
+        FieldTab("Q-system", 7, 4, "45", 0, false),
+        FieldTab("RMR", 8, 4, "45", 0, false),
+        {"지층 정보", "CB001Layer", "frmLayerInfo", {},
+         [](forms::Form& f) -> grid::SpreadGrid& { return dynamic_cast<frmLayerInfo&>(f).fpSpread; },
+         false, 7, "clay", {}, {}, {}, {}, {}},
+        SoilColumns("입도", "CB001Sandgrain", "frmClassification", 3),
+        SoilColumns("다짐", "CB001Sandput", "frmCBR", 3),
+        SoilColumns("일축압축 (토질)", "CB001Sanduniaxial", "frmUnConfinedComp", 3),
         {"시료채취정보", "CB001Sample", "frmSampleInfo", {},
          [](forms::Form& f) -> grid::SpreadGrid& { return dynamic_cast<frmSampleInfo&>(f).fpSpread; },
          false, 5, "2.5",
@@ -147,7 +171,9 @@ std::vector<PageCase> Cases()
          [](forms::Form& f) { return &Consolidation(f).txtTestNum; },
          [](forms::Form& f) { return &Consolidation(f).cmInsert; },
          [](forms::Form& f) { return &Consolidation(f).cmDelete; },
-         {}, {}},
+         {},
+         [](forms::Form& f) { return &Consolidation(f).cmdPicture(0); },
+         [](forms::Form& f) { ClickTab(Consolidation(f).SSTab, 0); }},
         TriaxialTab("삼축 CU", 1),
         TriaxialTab("삼축 UU", 2),
         RockPage("암석일축", "CB001Rockuniaxial", "frmRockUniaxial", 3),
@@ -182,6 +208,10 @@ const std::vector<PictureColumn>& PictureColumns()
         {"GEO_ROCK_TRIAXIAL", "GRAPH_IMAGE", "ROCK_TRIAXIAL", "RTRI_CODE || '.jpg'", "RTRI_CODE"},
         {"GEO_ROCK_JOINTSHEAR", "GRAPH_IMAGE", "ROCK_JOINTSHEAR", "RJOINT_CODE || '.jpg'", "RJOINT_CODE"},
         {"GEO_CONSOLIDATION_USUAL", "GRAPH_IMAGE", "SOIL_CONSOLIDATION", "SAMPLE_CODE || '.jpg'", "SAMPLE_CODE"},
+        {"GEO_CLASSIFICATION", "GRAPH_IMAGE", "SOIL_CLASSIFICATION", "SAMPLE_CODE || '.jpg'", "SAMPLE_CODE"},
+        {"GEO_UNCONFINED_USUAL", "GRAPH_IMAGE", "SOIL_UNCONFINED", "SAMPLE_CODE || '.jpg'", "SAMPLE_CODE"},
+        {"GEO_CBR_COMPAC", "GRAPH_IMAGE1", "SOIL_CBR", "SAMPLE_CODE || '_I1.jpg'", "SAMPLE_CODE"},
+        {"GEO_CBR_COMPAC", "GRAPH_IMAGE2", "SOIL_CBR", "SAMPLE_CODE || '_I2.jpg'", "SAMPLE_CODE"},
         {"GEO_TRIAXIAL_CU", "GRAPH_IMAGE1", "SOIL_TRIAXIAL", "TRI_CODE || '_I1.jpg'", "TRI_CODE"},
         {"GEO_TRIAXIAL_CU", "GRAPH_IMAGE2", "SOIL_TRIAXIAL", "TRI_CODE || '_I2.jpg'", "TRI_CODE"},
         {"GEO_TRIAXIAL_UU", "GRAPH_IMAGE1", "SOIL_TRIAXIAL", "TRI_CODE || '_I1.jpg'", "TRI_CODE"},
@@ -235,20 +265,15 @@ protected:
         ASSERT_TRUE(image.save(path, "JPG")) << path.toStdString();
     }
 
-    // CB001's tests as the pages keep them: three tests (lines) on each page, the field tests with two
-    // steps or readings each, the rock tests under one sample code, the consolidation and triaxial
-    // tests on the sample the page lists first; the first and last test of each kind with a picture file
-    // (the rock and triaxial pictures shared as their pages share them).
+    // CB001's tests as the pages keep them: three tests (lines) on each page, the samples under codes
+    // of the sample page's form, the field tests with two steps or readings each, the rock tests under
+    // one sample code, the consolidation steps and triaxial specimens on the sample the page lists first;
+    // the first and last test of each kind with a picture file (the rock and triaxial pictures shared as
+    // their pages share them).
     void StoreTestsWithPictures()
     {
         for (const PictureColumn& p : PictureColumns())
             ExecOnSite(QStringLiteral("UPDATE %1 SET %2 = NULL").arg(p.table, p.column));
-        for (const char* table : {"GEO_CBR_COMPAC", "GEO_CLASSIFICATION", "GEO_UNCONFINED_USUAL"})
-            for (const QString& column : {"GRAPH_IMAGE", "GRAPH_IMAGE1", "GRAPH_IMAGE2"})
-                if (!SiteValue(QStringLiteral("SELECT count(*) FROM pragma_table_info('%1') WHERE name = '%2'")
-                                   .arg(table, column))
-                         .startsWith('0'))
-                    ExecOnSite(QStringLiteral("UPDATE %1 SET %2 = NULL").arg(table, column));
         // Samples 01 to 03 under codes of the sample page's form (hole, shape, number), in every table.
         const QStringList samples{"UD01", "SS02", "DS03"};
         const QStringList filled{"UD-12", "SPT-3", "NX-10"};
@@ -305,7 +330,12 @@ protected:
         ExecOnSite("DELETE FROM GEO_CONSOLIDATION WHERE SAMPLE_CODE <> ?", {first});
         for (int k = 0; k < 2; ++k)
             ExecOnSite("INSERT INTO GEO_CONSOLIDATION SELECT * FROM GEO_CONSOLIDATION WHERE SAMPLE_CODE = ? LIMIT 1", {first});
-        ExecOnSite("UPDATE GEO_CONSOLIDATION_USUAL SET GRAPH_IMAGE = SAMPLE_CODE || '.jpg' WHERE SAMPLE_CODE = ?", {first});
+        // The soil tests of samples 01 and 03 with their graphs.
+        for (const char* table : {"GEO_CONSOLIDATION_USUAL", "GEO_CLASSIFICATION", "GEO_UNCONFINED_USUAL"})
+            ExecOnSite(QStringLiteral("UPDATE %1 SET GRAPH_IMAGE = SAMPLE_CODE || '.jpg' WHERE SAMPLE_CODE IN (?, ?)").arg(table),
+                       {kHole + samples[0], kHole + samples[2]});
+        ExecOnSite("UPDATE GEO_CBR_COMPAC SET GRAPH_IMAGE1 = SAMPLE_CODE || '_I1.jpg' WHERE SAMPLE_CODE IN (?, ?)",
+                   {kHole + samples[0], kHole + samples[2]});
         // Triaxial: CU and UU on every sample, three specimens of each on the first listed sample, the CU
         // specimens with their type's first graph.
         ExecOnSite("DELETE FROM GEO_TRIAXIAL_USUAL");
@@ -361,7 +391,9 @@ protected:
     }
 
     // Every row of every table of the site (with its rowid), table by table, and the bytes of every
-    // file of the picture folder by their checksum.
+    // file of the picture folder by their checksum. The rows, not the database file's bytes: the field
+    // test page's tab change stores the tab it leaves (a save of the page's own), which writes the same
+    // rows anew.
     std::map<QString, QStringList> Snapshot() const
     {
         std::map<QString, QStringList> shot;
@@ -370,14 +402,18 @@ protected:
         QDirIterator it(images, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            QFile f(path);
-            const QByteArray sum = f.open(QIODevice::ReadOnly)
-                                       ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex()
-                                       : QByteArray("unreadable");
-            shot["picture folder"] << QDir(images).relativeFilePath(path) + " " + QString::fromLatin1(sum);
+            shot["picture folder"] << QDir(images).relativeFilePath(path) + " " + Checksum(path);
         }
         shot["picture folder"].sort();
         return shot;
+    }
+
+    static QString Checksum(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly)
+                   ? QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex())
+                   : QStringLiteral("unreadable");
     }
 
     // What differs between two snapshots, one line for each table or the picture folder, with the
@@ -513,7 +549,6 @@ protected:
             ClickLine(c, grid, 1);
         }
         told << boxes.Texts();
-        if (qEnvironmentVariableIsSet("ONLY_CASE")) qDebug() << "DEBUG told" << told << QApplication::focusWidget(); // DEBUG
     }
 
     // The picture picked for line 1 in the file dialog (scripted).
@@ -521,8 +556,10 @@ protected:
     {
         if (!c.picture)
             return;
-        grid::SpreadGrid& grid = c.grid(page);
-        ClickLine(c, grid, 1);
+        if (c.pictureOf)
+            c.pictureOf(page);
+        else
+            ClickLine(c, c.grid(page), 1);
         (*ui)->Clear();
         (*ui)->AnswerOpen(picked);
         QTest::mouseClick(c.picture(page), Qt::LeftButton);
@@ -539,7 +576,6 @@ protected:
         RealMessageBoxes boxes(answer);
         DoubleClickNode("Project");
         told << boxes.Texts();
-        if (qEnvironmentVariableIsSet("ONLY_CASE")) qDebug() << "DEBUG told" << told << QApplication::focusWidget(); // DEBUG
     }
 
     QString images;
@@ -551,7 +587,6 @@ protected:
 TEST_F(OnlyASaveWrites, LettingThePageGoLeavesEverythingAsItWas)
 {
     for (const PageCase& c : Cases()) {
-        if (qEnvironmentVariableIsSet("ONLY_CASE") && qEnvironmentVariable("ONLY_CASE") != c.name) continue; // DEBUG
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(RestoreSite());
         ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
@@ -580,7 +615,6 @@ TEST_F(OnlyASaveWrites, LettingThePageGoLeavesEverythingAsItWas)
 TEST_F(OnlyASaveWrites, SavingThePageStoresConsistentRowsAndPictures)
 {
     for (const PageCase& c : Cases()) {
-        if (qEnvironmentVariableIsSet("ONLY_CASE") && qEnvironmentVariable("ONLY_CASE") != c.name) continue; // DEBUG
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(RestoreSite());
         ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
@@ -599,6 +633,22 @@ TEST_F(OnlyASaveWrites, SavingThePageStoresConsistentRowsAndPictures)
         EXPECT_FALSE(Differences(before, Snapshot()).isEmpty()) << "the save stored nothing";
         ExpectStoredRowsConsistent(site);
         EXPECT_EQ(PictureFaults(), QStringList());
+        if (c.picture) {
+            EXPECT_FALSE(Snapshot()["picture folder"].filter(" " + Checksum(picked)).isEmpty()) << "the picture picked was not stored";
+        }
+        // Opened again, the page shows what it stored: the lines left and what was typed.
+        (*ui)->Clear();
+        page = Open(c);
+        ASSERT_NE(page, nullptr);
+        grid::SpreadGrid& grid = c.grid(*page);
+        EXPECT_EQ(Lines(c, grid), c.remove ? 2 : 3);
+        EXPECT_EQ(c.columns ? GetCellText(grid, 1, c.across) : GetCellText(grid, c.across, 1), c.typed);
+        if (c.subRows) {
+            ClickLine(c, grid, 1);
+            EXPECT_EQ(c.subRows(*page)->MaxRows(), 1);
+            EXPECT_EQ(GetCellText(*c.subRows(*page), 2, 1), "9");
+        }
+        EXPECT_TRUE((*ui)->Messages().empty()) << (*ui)->Messages().front().toStdString();
         EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
         escaped.clear();
     }
