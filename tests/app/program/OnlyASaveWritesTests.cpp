@@ -50,6 +50,7 @@ QString Question(const QString& caption)
 // A page of the table below, as a user meets it. A step the page does not have is left empty and the
 // script passes it by.
 struct PageCase {
+    const char* id;      // the test's name
     const char* name;
     QString node;        // the tree node that opens the page on CB001
     QString pageName;    // its form name
@@ -85,9 +86,9 @@ void ClickTab(forms::SSTab& tabs, int tab)
 // A field test tab of frmLabInfo: its list grid, count box and row buttons; the water-pressure and
 // permeability tabs list tests with steps (grid 9) or readings (grid 10), and the three coded tabs
 // have a graph picture per test.
-PageCase FieldTab(const char* name, int tab, long across, const char* typed, int subRows, bool picture)
+PageCase FieldTab(const char* id, const char* name, int tab, long across, const char* typed, int subRows, bool picture)
 {
-    PageCase c{name, "CB001Lab", "frmLabInfo",
+    PageCase c{id, name, "CB001Lab", "frmLabInfo",
                [tab](forms::Form& f) { ClickTab(Field(f).SSTab, tab); },
                [tab](forms::Form& f) -> grid::SpreadGrid& { return Field(f).fpSpread(tab); },
                false, across, typed,
@@ -104,9 +105,9 @@ PageCase FieldTab(const char* name, int tab, long across, const char* typed, int
 
 // A rock test page: one sample code listed, its tests in columns, one graph picture (two on the
 // uniaxial page, the first picked).
-PageCase RockPage(const char* name, const char* node, const char* page, long valueRow)
+PageCase RockPage(const char* id, const char* name, const char* node, const char* page, long valueRow)
 {
-    return {name, node, page, {},
+    return {id, name, node, page, {},
             [](forms::Form& f) -> grid::SpreadGrid& { return Rock(f).fpSpread; },
             true, valueRow, "2.5",
             [](forms::Form& f) { return &Rock(f).txtTestNum; },
@@ -117,18 +118,18 @@ PageCase RockPage(const char* name, const char* node, const char* page, long val
 }
 
 // A soil test page of one column per sample: no count and no row buttons, a graph picture per sample.
-PageCase SoilColumns(const char* name, const char* node, const char* page, long valueRow)
+PageCase SoilColumns(const char* id, const char* name, const char* node, const char* page, long valueRow)
 {
-    return {name, node, page, {},
+    return {id, name, node, page, {},
             [](forms::Form& f) -> grid::SpreadGrid& { return dynamic_cast<TestEntryForm&>(f).fpSpread; },
             true, valueRow, "2.5", {}, {}, {}, {},
             [](forms::Form& f) { return &dynamic_cast<TestEntryForm&>(f).cmdPicture(0); }};
 }
 
 // A specimen tab of the triaxial page (1 CU, 2 UU): specimens in columns, two pictures per test type.
-PageCase TriaxialTab(const char* name, int tab)
+PageCase TriaxialTab(const char* id, const char* name, int tab)
 {
-    return {name, "CB001Sandtriaxial", "frmTriaxialSand",
+    return {id, name, "CB001Sandtriaxial", "frmTriaxialSand",
             [tab](forms::Form& f) { ClickTab(Triaxial(f).SSTab, tab); },
             [tab](forms::Form& f) -> grid::SpreadGrid& { return Triaxial(f).fpSpread(tab); },
             true, 2, "2.5",
@@ -139,32 +140,32 @@ PageCase TriaxialTab(const char* name, int tab)
             [](forms::Form& f) { return &Triaxial(f).cmdPicture(0); }};
 }
 
-std::vector<PageCase> Cases()
+const std::vector<PageCase>& Cases()
 {
-    return {
-        FieldTab("현장수압", 4, 8, "4.5", 9, true),
-        FieldTab("현장투수", 5, 4, "7.5", 10, true),
-        FieldTab("공내재하", 6, 3, "55", 0, true),
-        FieldTab("표준관입시험", 0, 2, "45", 0, false),
-        FieldTab("TCR/RQD", 1, 3, "45", 0, false),
-        FieldTab("DSF", 2, 2, "2.5", 0, false),
-        FieldTab("절리간격", 3, 3, "9", 0, false),
-        FieldTab("Q-system", 7, 4, "45", 0, false),
-        FieldTab("RMR", 8, 4, "45", 0, false),
-        {"지층 정보", "CB001Layer", "frmLayerInfo", {},
+    static const std::vector<PageCase> cases{
+        FieldTab("WaterPressure", "현장수압", 4, 8, "4.5", 9, true),
+        FieldTab("Permeability", "현장투수", 5, 4, "7.5", 10, true),
+        FieldTab("Pressuremeter", "공내재하", 6, 3, "55", 0, true),
+        FieldTab("Spt", "표준관입시험", 0, 2, "45", 0, false),
+        FieldTab("TcrRqd", "TCR/RQD", 1, 3, "45", 0, false),
+        FieldTab("Dsf", "DSF", 2, 2, "2.5", 0, false),
+        FieldTab("JointSpacing", "절리간격", 3, 3, "9", 0, false),
+        FieldTab("QSystem", "Q-system", 7, 4, "45", 0, false),
+        FieldTab("Rmr", "RMR", 8, 4, "45", 0, false),
+        {"Layers", "지층 정보", "CB001Layer", "frmLayerInfo", {},
          [](forms::Form& f) -> grid::SpreadGrid& { return dynamic_cast<frmLayerInfo&>(f).fpSpread; },
          false, 7, "clay", {}, {}, {}, {}, {}},
-        SoilColumns("입도", "CB001Sandgrain", "frmClassification", 3),
-        SoilColumns("다짐", "CB001Sandput", "frmCBR", 3),
-        SoilColumns("일축압축 (토질)", "CB001Sanduniaxial", "frmUnConfinedComp", 3),
-        {"시료채취정보", "CB001Sample", "frmSampleInfo", {},
+        SoilColumns("Classification", "입도", "CB001Sandgrain", "frmClassification", 3),
+        SoilColumns("Compaction", "다짐", "CB001Sandput", "frmCBR", 3),
+        SoilColumns("UnconfinedSoil", "일축압축 (토질)", "CB001Sanduniaxial", "frmUnConfinedComp", 3),
+        {"Samples", "시료채취정보", "CB001Sample", "frmSampleInfo", {},
          [](forms::Form& f) -> grid::SpreadGrid& { return dynamic_cast<frmSampleInfo&>(f).fpSpread; },
          false, 5, "2.5",
          [](forms::Form& f) { return &dynamic_cast<frmSampleInfo&>(f).txtNum; },
          [](forms::Form& f) { return &dynamic_cast<frmSampleInfo&>(f).cmInsert; },
          [](forms::Form& f) { return &dynamic_cast<frmSampleInfo&>(f).cmDelete; },
          {}, {}},
-        {"압밀 (단계)", "CB001Sandconsolidation", "frmConsolidation",
+        {"ConsolidationSteps", "압밀 (단계)", "CB001Sandconsolidation", "frmConsolidation",
          [](forms::Form& f) { ClickTab(Consolidation(f).SSTab, 1); },
          [](forms::Form& f) -> grid::SpreadGrid& { return Consolidation(f).fpSpread(1); },
          true, 2, "2.5",
@@ -174,13 +175,14 @@ std::vector<PageCase> Cases()
          {},
          [](forms::Form& f) { return &Consolidation(f).cmdPicture(0); },
          [](forms::Form& f) { ClickTab(Consolidation(f).SSTab, 0); }},
-        TriaxialTab("삼축 CU", 1),
-        TriaxialTab("삼축 UU", 2),
-        RockPage("암석일축", "CB001Rockuniaxial", "frmRockUniaxial", 3),
-        RockPage("점하중", "CB001RockPointLoad", "frmLoadPoint", 3),
-        RockPage("암석삼축", "CB001Rocktriaxial", "frmRockTriaxial", 3),
-        RockPage("절리면전단", "CB001RockJointshear", "frmJointShear", 3),
+        TriaxialTab("TriaxialCU", "삼축 CU", 1),
+        TriaxialTab("TriaxialUU", "삼축 UU", 2),
+        RockPage("RockUniaxial", "암석일축", "CB001Rockuniaxial", "frmRockUniaxial", 3),
+        RockPage("PointLoad", "점하중", "CB001RockPointLoad", "frmLoadPoint", 3),
+        RockPage("RockTriaxial", "암석삼축", "CB001Rocktriaxial", "frmRockTriaxial", 3),
+        RockPage("JointShear", "절리면전단", "CB001RockJointshear", "frmJointShear", 3),
     };
+    return cases;
 }
 
 // Where the stored picture names of a table live and what each must be: the folder, the name the row's
@@ -220,7 +222,7 @@ const std::vector<PictureColumn>& PictureColumns()
     return columns;
 }
 
-class OnlyASaveWrites : public ProgramFixture {
+class OnlyASaveWrites : public ProgramFixture, public ::testing::WithParamInterface<std::size_t> {
 protected:
     void SetUp() override
     {
@@ -232,29 +234,6 @@ protected:
         picked = work + "/picked.jpg";
         ASSERT_NO_FATAL_FAILURE(MakePicture(picked, Qt::darkGreen));
         ASSERT_EQ(BrokenStoredRowRules(site), QStringList()) << "the fixture breaks a rule of stored rows";
-        pristine = dir.filePath("pristine");
-        ASSERT_TRUE(CopyFolder(QFileInfo(site).absolutePath(), pristine));
-    }
-
-    static bool CopyFolder(const QString& from, const QString& to)
-    {
-        if (!QDir().mkpath(to))
-            return false;
-        for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-            const QString target = to + "/" + entry.fileName();
-            if (entry.isDir() ? !CopyFolder(entry.absoluteFilePath(), target) : !QFile::copy(entry.absoluteFilePath(), target))
-                return false;
-        }
-        return true;
-    }
-
-    // The project closed and its folder (database and pictures) put back as the fixture made it.
-    void RestoreSite()
-    {
-        Main().CloseProject();
-        const QString folder = QFileInfo(site).absolutePath();
-        ASSERT_TRUE(QDir(folder).removeRecursively());
-        ASSERT_TRUE(CopyFolder(pristine, folder));
     }
 
     static void MakePicture(const QString& path, Qt::GlobalColor colour)
@@ -487,6 +466,12 @@ protected:
 
     static long Lines(const PageCase& c, grid::SpreadGrid& grid) { return c.columns ? grid.MaxCols() : grid.MaxRows(); }
 
+    // The text of the cell the script types into.
+    static QString TypedCell(const PageCase& c, grid::SpreadGrid& grid)
+    {
+        return c.columns ? GetCellText(grid, 1, c.across) : GetCellText(grid, c.across, 1);
+    }
+
     // A click on a cell of line `line` (the cell typed into, of that line).
     static void ClickLine(const PageCase& c, grid::SpreadGrid& grid, long line)
     {
@@ -508,7 +493,7 @@ protected:
         ClickLine(c, grid, 1);
         TypeKeys(grid, c.typed);
         PressKey(grid, Qt::Key_Return);
-        EXPECT_EQ(c.columns ? GetCellText(grid, 1, c.across) : GetCellText(grid, c.across, 1), c.typed);
+        EXPECT_EQ(TypedCell(c, grid), c.typed);
         // The count lowered by one and raised again.
         if (c.count) {
             forms::TextBox& box = *c.count(page);
@@ -580,78 +565,81 @@ protected:
 
     QString images;
     QString picked;
-    QString pristine;
 };
 
 // 저장 안 함: the database and the picture folder are as they were before the script.
-TEST_F(OnlyASaveWrites, LettingThePageGoLeavesEverythingAsItWas)
+TEST_P(OnlyASaveWrites, LettingThePageGoLeavesEverythingAsItWas)
 {
-    for (const PageCase& c : Cases()) {
-        SCOPED_TRACE(c.name);
-        ASSERT_NO_FATAL_FAILURE(RestoreSite());
-        ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
-        const std::map<QString, QStringList> before = Snapshot();
-        forms::Form* page = Open(c);
-        ASSERT_NE(page, nullptr);
-        EXPECT_EQ(Differences(before, Snapshot()), QStringList()) << "opening the page wrote";
-        QStringList told;
-        ASSERT_NO_FATAL_FAILURE(Edit(c, *page, told));
-        ASSERT_NO_FATAL_FAILURE(PickPicture(c, *page));
-        const qsizetype asked = told.size();
-        ASSERT_NO_FATAL_FAILURE(Leave(RealMessageBoxes::Answer::ClickNo, told));
+    const PageCase& c = Cases()[GetParam()];
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
+    const std::map<QString, QStringList> before = Snapshot();
+    forms::Form* page = Open(c);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Differences(before, Snapshot()), QStringList()) << "opening the page wrote";
+    const QString storedText = TypedCell(c, c.grid(*page));
+    QStringList told;
+    ASSERT_NO_FATAL_FAILURE(Edit(c, *page, told));
+    ASSERT_NO_FATAL_FAILURE(PickPicture(c, *page));
+    const qsizetype asked = told.size();
+    ASSERT_NO_FATAL_FAILURE(Leave(RealMessageBoxes::Answer::ClickNo, told));
 
-        EXPECT_EQ(told.mid(asked), QStringList{Question(page->Caption())}) << told.join("\n/ ").toStdString();
-        EXPECT_FALSE(page->Visible());
-        const QStringList changed = Differences(before, Snapshot());
-        EXPECT_TRUE(changed.isEmpty()) << "저장 안 함 left a change behind:\n"
-                                       << changed.join('\n').toStdString() << "\nboxes: " << told.join(" / ").toStdString();
-        EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
-        escaped.clear();
-    }
+    EXPECT_EQ(told.mid(asked), QStringList{Question(page->Caption())}) << told.join("\n/ ").toStdString();
+    EXPECT_FALSE(page->Visible());
+    const QStringList changed = Differences(before, Snapshot());
+    EXPECT_TRUE(changed.isEmpty()) << "저장 안 함 left a change behind:\n"
+                                   << changed.join('\n').toStdString() << "\nboxes: " << told.join(" / ").toStdString();
+    // Opened again, the page shows what is stored.
+    page = Open(c);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Lines(c, c.grid(*page)), 3);
+    EXPECT_EQ(TypedCell(c, c.grid(*page)), storedText);
+    EXPECT_TRUE((*ui)->Messages().empty()) << (*ui)->Messages().front().toStdString();
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
 }
 
 // 저장: the page's edits are stored, every rule of stored rows holds, and every picture name stored
 // names its own existing file.
-TEST_F(OnlyASaveWrites, SavingThePageStoresConsistentRowsAndPictures)
+TEST_P(OnlyASaveWrites, SavingThePageStoresConsistentRowsAndPictures)
 {
-    for (const PageCase& c : Cases()) {
-        SCOPED_TRACE(c.name);
-        ASSERT_NO_FATAL_FAILURE(RestoreSite());
-        ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
-        const std::map<QString, QStringList> before = Snapshot();
-        forms::Form* page = Open(c);
-        ASSERT_NE(page, nullptr);
-        QStringList told;
-        ASSERT_NO_FATAL_FAILURE(Edit(c, *page, told));
-        ASSERT_NO_FATAL_FAILURE(PickPicture(c, *page));
-        const qsizetype asked = told.size();
-        ASSERT_NO_FATAL_FAILURE(Leave(RealMessageBoxes::Answer::ClickYes, told));
+    const PageCase& c = Cases()[GetParam()];
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
+    const std::map<QString, QStringList> before = Snapshot();
+    forms::Form* page = Open(c);
+    ASSERT_NE(page, nullptr);
+    QStringList told;
+    ASSERT_NO_FATAL_FAILURE(Edit(c, *page, told));
+    ASSERT_NO_FATAL_FAILURE(PickPicture(c, *page));
+    const qsizetype asked = told.size();
+    ASSERT_NO_FATAL_FAILURE(Leave(RealMessageBoxes::Answer::ClickYes, told));
 
-        EXPECT_EQ(told.mid(asked), QStringList{Question(page->Caption())}) << told.join("\n/ ").toStdString();
-        EXPECT_FALSE(page->Visible()) << "the save failed";
-        EXPECT_FALSE(forms::InputTyped(*page));
-        EXPECT_FALSE(Differences(before, Snapshot()).isEmpty()) << "the save stored nothing";
-        ExpectStoredRowsConsistent(site);
-        EXPECT_EQ(PictureFaults(), QStringList());
-        if (c.picture) {
-            EXPECT_FALSE(Snapshot()["picture folder"].filter(" " + Checksum(picked)).isEmpty()) << "the picture picked was not stored";
-        }
-        // Opened again, the page shows what it stored: the lines left and what was typed.
-        (*ui)->Clear();
-        page = Open(c);
-        ASSERT_NE(page, nullptr);
-        grid::SpreadGrid& grid = c.grid(*page);
-        EXPECT_EQ(Lines(c, grid), c.remove ? 2 : 3);
-        EXPECT_EQ(c.columns ? GetCellText(grid, 1, c.across) : GetCellText(grid, c.across, 1), c.typed);
-        if (c.subRows) {
-            ClickLine(c, grid, 1);
-            EXPECT_EQ(c.subRows(*page)->MaxRows(), 1);
-            EXPECT_EQ(GetCellText(*c.subRows(*page), 2, 1), "9");
-        }
-        EXPECT_TRUE((*ui)->Messages().empty()) << (*ui)->Messages().front().toStdString();
-        EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
-        escaped.clear();
+    EXPECT_EQ(told.mid(asked), QStringList{Question(page->Caption())}) << told.join("\n/ ").toStdString();
+    EXPECT_FALSE(page->Visible()) << "the save failed";
+    EXPECT_FALSE(forms::InputTyped(*page));
+    EXPECT_FALSE(Differences(before, Snapshot()).isEmpty()) << "the save stored nothing";
+    ExpectStoredRowsConsistent(site);
+    EXPECT_EQ(PictureFaults(), QStringList());
+    if (c.picture) {
+        EXPECT_FALSE(Snapshot()["picture folder"].filter(" " + Checksum(picked)).isEmpty()) << "the picture picked was not stored";
     }
+    // Opened again, the page shows what it stored: the lines left and what was typed.
+    (*ui)->Clear();
+    page = Open(c);
+    ASSERT_NE(page, nullptr);
+    grid::SpreadGrid& grid = c.grid(*page);
+    EXPECT_EQ(Lines(c, grid), c.remove ? 2 : 3);
+    EXPECT_EQ(TypedCell(c, grid), c.typed);
+    if (c.subRows) {
+        ClickLine(c, grid, 1);
+        EXPECT_EQ(c.subRows(*page)->MaxRows(), 1);
+        EXPECT_EQ(GetCellText(*c.subRows(*page), 2, 1), "9");
+    }
+    EXPECT_TRUE((*ui)->Messages().empty()) << (*ui)->Messages().front().toStdString();
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryGridPage, OnlyASaveWrites, ::testing::Range<std::size_t>(0, Cases().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return std::string(Cases()[info.param].id); });
 
 }  // namespace
