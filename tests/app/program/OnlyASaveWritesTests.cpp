@@ -4,9 +4,10 @@
 // from test to test where the page lists tests with rows of their own (and a row of those deleted), a
 // picture picked. The page is then left by the tree, its question answered:
 //  - 저장 안 함: the database (every row of every table) and the picture folder (every file's bytes) are
-//    as they were before the script began;
-//  - 저장: what is stored keeps the rules of stored rows, and every picture name stored names its own
-//    file, which exists, never a file another test's row names.
+//    as they were before the script began, and the page opened again shows the stored lines;
+//  - 저장: what is stored keeps the rules of stored rows, every picture name stored names its own file,
+//    which exists, never a file another test's row names, the picture picked is among the files, and
+//    the page opened again shows the lines the script left and what it typed.
 
 #include "tests/app/program/ProgramFixture.h"
 #include "tests/support/RealMessageBoxes.h"
