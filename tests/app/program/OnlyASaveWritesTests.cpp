@@ -1,0 +1,646 @@
+// Only a page's save writes. On every data page with a grid the same script of a user's edits runs on a
+// borehole with stored rows on that page (three stored lines or tests, some with picture files): a cell
+// typed into, the count lowered and raised again, 삽입 and 삭제 (its question answered 예), a click
+// from test to test where the page lists tests with rows of their own (and a row of those deleted), a
+// picture picked. The page is then left by the tree, its question answered:
+//  - 저장 안 함: the database (every row of every table) and the picture folder (every file's bytes) are
+//    as they were before the script began, and the page opened again shows the stored lines;
+//  - 저장: what is stored keeps the rules of stored rows, every picture name stored names its own file,
+//    which exists, never a file another test's row names, the picture picked is among the files, and
+//    the page opened again shows the lines the script left and what it typed.
+
+#include "tests/app/program/ProgramFixture.h"
+#include "tests/support/RealMessageBoxes.h"
+#include "tests/support/StoredRowChecks.h"
+#include "tests/support/UserKeys.h"
+
+#include "app/entry/frmLayerInfo.h"
+#include "app/entry/frmSampleInfo.h"
+#include "app/fieldtests/frmLabInfo.h"
+#include "app/foundation/DataPages.h"
+#include "app/foundation/GridProcedures.h"
+#include "app/labtests/rock/RockTestForm.h"
+#include "app/labtests/soil/TestEntryForm.h"
+#include "app/labtests/soil/frmConsolidation.h"
+#include "app/labtests/soil/frmTriaxialSand.h"
+#include "platform/db/Connection.h"
+#include "platform/forms/TypedInput.h"
+#include "platform/grid/SpreadGrid.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QImage>
+#include <QTabBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+
+namespace {
+
+const QString kHole = QStringLiteral("P0142CB001");
+
+QString Question(const QString& caption)
+{
+    return "[" + caption + "] 창에 저장하지 않은 입력이 있습니다.\r\n저장하시겠습니까?";
+}
+
+// A page of the table below, as a user meets it. A step the page does not have is left empty and the
+// script passes it by.
+struct PageCase {
+    const char* id;      // the test's name
+    const char* name;
+    QString node;        // the tree node that opens the page on CB001
+    QString pageName;    // its form name
+    // The tab the grid is on, chosen as a user chooses it (a click on its caption); may be empty.
+    std::function<void(forms::Form&)> arrive;
+    std::function<grid::SpreadGrid&(forms::Form&)> grid;
+    bool columns;        // the page's lines (tests, steps, specimens) are grid columns, else rows
+    long across;         // the cell typed into: this column (row lines) or row (column lines) of line 1
+    QString typed;       // what is typed there
+    std::function<forms::TextBox*(forms::Form&)> count;
+    std::function<forms::CommandButton*(forms::Form&)> insert;
+    std::function<forms::CommandButton*(forms::Form&)> remove;
+    // The grid of the rows of the test marked in the list (steps, readings); the list is `grid`.
+    std::function<grid::SpreadGrid*(forms::Form&)> subRows;
+    std::function<forms::CommandButton*(forms::Form&)> picture;
+    // Where the picture belongs, chosen before its button is clicked; empty: a cell of line 1.
+    std::function<void(forms::Form&)> pictureOf = {};
+};
+
+frmLabInfo& Field(forms::Form& f) { return dynamic_cast<frmLabInfo&>(f); }
+frmTriaxialSand& Triaxial(forms::Form& f) { return dynamic_cast<frmTriaxialSand&>(f); }
+frmConsolidation& Consolidation(forms::Form& f) { return dynamic_cast<frmConsolidation&>(f); }
+RockTestForm& Rock(forms::Form& f) { return dynamic_cast<RockTestForm&>(f); }
+
+// A click on the caption of tab `tab` of `tabs`.
+void ClickTab(forms::SSTab& tabs, int tab)
+{
+    QTabBar* bar = tabs.tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    QApplication::processEvents();
+}
+
+// A field test tab of frmLabInfo: its list grid, count box and row buttons; the water-pressure and
+// permeability tabs list tests with steps (grid 9) or readings (grid 10), and the three coded tabs
+// have a graph picture per test.
+PageCase FieldTab(const char* id, const char* name, int tab, long across, const char* typed, int subRows, bool picture)
+{
+    PageCase c{id, name, "CB001Lab", "frmLabInfo",
+               [tab](forms::Form& f) { ClickTab(Field(f).SSTab, tab); },
+               [tab](forms::Form& f) -> grid::SpreadGrid& { return Field(f).fpSpread(tab); },
+               false, across, typed,
+               [tab](forms::Form& f) { return &Field(f).txtNum(tab); },
+               [](forms::Form& f) { return &Field(f).cmInsert; },
+               [](forms::Form& f) { return &Field(f).cmDelete; },
+               {}, {}};
+    if (subRows > 0)
+        c.subRows = [subRows](forms::Form& f) { return &Field(f).fpSpread(subRows); };
+    if (picture)
+        c.picture = [](forms::Form& f) { return &Field(f).cmdPicture; };
+    return c;
+}
+
+// A rock test page: one sample code listed, its tests in columns, one graph picture (two on the
+// uniaxial page, the first picked).
+PageCase RockPage(const char* id, const char* name, const char* node, const char* page, long valueRow)
+{
+    return {id, name, node, page, {},
+            [](forms::Form& f) -> grid::SpreadGrid& { return Rock(f).fpSpread; },
+            true, valueRow, "2.5",
+            [](forms::Form& f) { return &Rock(f).txtTestNum; },
+            [](forms::Form& f) { return &Rock(f).cmInsert; },
+            [](forms::Form& f) { return &Rock(f).cmDelete; },
+            {},
+            [](forms::Form& f) { return &Rock(f).cmdPicture(0); }};
+}
+
+// A soil test page of one column per sample: no count and no row buttons, a graph picture per sample.
+PageCase SoilColumns(const char* id, const char* name, const char* node, const char* page, long valueRow)
+{
+    return {id, name, node, page, {},
+            [](forms::Form& f) -> grid::SpreadGrid& { return dynamic_cast<TestEntryForm&>(f).fpSpread; },
+            true, valueRow, "2.5", {}, {}, {}, {},
+            [](forms::Form& f) { return &dynamic_cast<TestEntryForm&>(f).cmdPicture(0); }};
+}
+
+// A specimen tab of the triaxial page (1 CU, 2 UU): specimens in columns, two pictures per test type.
+PageCase TriaxialTab(const char* id, const char* name, int tab)
+{
+    return {id, name, "CB001Sandtriaxial", "frmTriaxialSand",
+            [tab](forms::Form& f) { ClickTab(Triaxial(f).SSTab, tab); },
+            [tab](forms::Form& f) -> grid::SpreadGrid& { return Triaxial(f).fpSpread(tab); },
+            true, 2, "2.5",
+            [tab](forms::Form& f) { return &Triaxial(f).txtTestNum(tab); },
+            [tab](forms::Form& f) { return &Triaxial(f).cmInsert(tab); },
+            [tab](forms::Form& f) { return &Triaxial(f).cmDelete(tab); },
+            {},
+            [](forms::Form& f) { return &Triaxial(f).cmdPicture(0); }};
+}
+
+const std::vector<PageCase>& Cases()
+{
+    static const std::vector<PageCase> cases{
+        FieldTab("WaterPressure", "현장수압", 4, 8, "4.5", 9, true),
+        FieldTab("Permeability", "현장투수", 5, 4, "7.5", 10, true),
+        FieldTab("Pressuremeter", "공내재하", 6, 3, "55", 0, true),
+        FieldTab("Spt", "표준관입시험", 0, 2, "45", 0, false),
+        FieldTab("TcrRqd", "TCR/RQD", 1, 3, "45", 0, false),
+        FieldTab("Dsf", "DSF", 2, 2, "2.5", 0, false),
+        FieldTab("JointSpacing", "절리간격", 3, 3, "9", 0, false),
+        FieldTab("QSystem", "Q-system", 7, 4, "45", 0, false),
+        FieldTab("Rmr", "RMR", 8, 4, "45", 0, false),
+        {"Layers", "지층 정보", "CB001Layer", "frmLayerInfo", {},
+         [](forms::Form& f) -> grid::SpreadGrid& { return dynamic_cast<frmLayerInfo&>(f).fpSpread; },
+         false, 7, "clay", {}, {}, {}, {}, {}},
+        SoilColumns("Classification", "입도", "CB001Sandgrain", "frmClassification", 3),
+        SoilColumns("Compaction", "다짐", "CB001Sandput", "frmCBR", 3),
+        SoilColumns("UnconfinedSoil", "일축압축 (토질)", "CB001Sanduniaxial", "frmUnConfinedComp", 3),
+        {"Samples", "시료채취정보", "CB001Sample", "frmSampleInfo", {},
+         [](forms::Form& f) -> grid::SpreadGrid& { return dynamic_cast<frmSampleInfo&>(f).fpSpread; },
+         false, 5, "2.5",
+         [](forms::Form& f) { return &dynamic_cast<frmSampleInfo&>(f).txtNum; },
+         [](forms::Form& f) { return &dynamic_cast<frmSampleInfo&>(f).cmInsert; },
+         [](forms::Form& f) { return &dynamic_cast<frmSampleInfo&>(f).cmDelete; },
+         {}, {}},
+        {"ConsolidationSteps", "압밀 (단계)", "CB001Sandconsolidation", "frmConsolidation",
+         [](forms::Form& f) { ClickTab(Consolidation(f).SSTab, 1); },
+         [](forms::Form& f) -> grid::SpreadGrid& { return Consolidation(f).fpSpread(1); },
+         true, 2, "2.5",
+         [](forms::Form& f) { return &Consolidation(f).txtTestNum; },
+         [](forms::Form& f) { return &Consolidation(f).cmInsert; },
+         [](forms::Form& f) { return &Consolidation(f).cmDelete; },
+         {},
+         [](forms::Form& f) { return &Consolidation(f).cmdPicture(0); },
+         [](forms::Form& f) { ClickTab(Consolidation(f).SSTab, 0); }},
+        TriaxialTab("TriaxialCU", "삼축 CU", 1),
+        TriaxialTab("TriaxialUU", "삼축 UU", 2),
+        RockPage("RockUniaxial", "암석일축", "CB001Rockuniaxial", "frmRockUniaxial", 3),
+        RockPage("PointLoad", "점하중", "CB001RockPointLoad", "frmLoadPoint", 3),
+        RockPage("RockTriaxial", "암석삼축", "CB001Rocktriaxial", "frmRockTriaxial", 3),
+        RockPage("JointShear", "절리면전단", "CB001RockJointshear", "frmJointShear", 3),
+    };
+    return cases;
+}
+
+// Where the stored picture names of a table live and what each must be: the folder, the name the row's
+// own test gives it (an SQL expression over the row), and what owns the file (the rows of one owner
+// share it by design: a rock sample code's tests, a triaxial test type's specimens).
+struct PictureColumn {
+    const char* table;
+    const char* column;
+    const char* folder;
+    const char* ownName;
+    const char* owner;
+};
+
+const std::vector<PictureColumn>& PictureColumns()
+{
+    static const std::vector<PictureColumn> columns{
+        {"GEO_FIELD_WATERPRESSURE", "GRAPH_IMAGE", "FIELD_WATERPRESSURE", "WP_CODE || '.jpg'", "WP_CODE"},
+        {"GEO_FIELD_PERMEABILITY", "GRAPH_IMAGE", "FIELD_PERMEABILITY", "FIELDPER_CODE || '.jpg'", "FIELDPER_CODE"},
+        {"GEO_FIELD_PRESSUREMETER", "GRAPH_IMAGE", "FIELD_PRESSUREMETER", "FIELDPRES_CODE || '.jpg'", "FIELDPRES_CODE"},
+        {"GEO_ROCK_UNIAXIAL", "GRAPH_IMAGE1", "ROCK_UNIAXIAL", "RUNI_CODE || '_' || TEST_ORDER || '_I1.jpg'",
+         "RUNI_CODE || '_' || TEST_ORDER"},
+        {"GEO_ROCK_UNIAXIAL", "GRAPH_IMAGE2", "ROCK_UNIAXIAL", "RUNI_CODE || '_' || TEST_ORDER || '_I2.jpg'",
+         "RUNI_CODE || '_' || TEST_ORDER"},
+        {"GEO_ROCK_POINTLOAD", "GRAPH_IMAGE", "ROCK_POINTLOAD", "ROCK_POINT_CODE || '.jpg'", "ROCK_POINT_CODE"},
+        {"GEO_ROCK_TRIAXIAL", "GRAPH_IMAGE", "ROCK_TRIAXIAL", "RTRI_CODE || '.jpg'", "RTRI_CODE"},
+        {"GEO_ROCK_JOINTSHEAR", "GRAPH_IMAGE", "ROCK_JOINTSHEAR", "RJOINT_CODE || '.jpg'", "RJOINT_CODE"},
+        {"GEO_CONSOLIDATION_USUAL", "GRAPH_IMAGE", "SOIL_CONSOLIDATION", "SAMPLE_CODE || '.jpg'", "SAMPLE_CODE"},
+        {"GEO_CLASSIFICATION", "GRAPH_IMAGE", "SOIL_CLASSIFICATION", "SAMPLE_CODE || '.jpg'", "SAMPLE_CODE"},
+        {"GEO_UNCONFINED_USUAL", "GRAPH_IMAGE", "SOIL_UNCONFINED", "SAMPLE_CODE || '.jpg'", "SAMPLE_CODE"},
+        {"GEO_CBR_COMPAC", "GRAPH_IMAGE1", "SOIL_CBR", "SAMPLE_CODE || '_I1.jpg'", "SAMPLE_CODE"},
+        {"GEO_CBR_COMPAC", "GRAPH_IMAGE2", "SOIL_CBR", "SAMPLE_CODE || '_I2.jpg'", "SAMPLE_CODE"},
+        {"GEO_TRIAXIAL_CU", "GRAPH_IMAGE1", "SOIL_TRIAXIAL", "TRI_CODE || '_I1.jpg'", "TRI_CODE"},
+        {"GEO_TRIAXIAL_CU", "GRAPH_IMAGE2", "SOIL_TRIAXIAL", "TRI_CODE || '_I2.jpg'", "TRI_CODE"},
+        {"GEO_TRIAXIAL_UU", "GRAPH_IMAGE1", "SOIL_TRIAXIAL", "TRI_CODE || '_I1.jpg'", "TRI_CODE"},
+        {"GEO_TRIAXIAL_UU", "GRAPH_IMAGE2", "SOIL_TRIAXIAL", "TRI_CODE || '_I2.jpg'", "TRI_CODE"},
+    };
+    return columns;
+}
+
+class OnlyASaveWrites : public ProgramFixture, public ::testing::WithParamInterface<std::size_t> {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        ASSERT_FALSE(site.isEmpty());
+        FillSite();
+        images = QFileInfo(site).absolutePath() + "/Image";
+        ASSERT_NO_FATAL_FAILURE(StoreTestsWithPictures());
+        picked = work + "/picked.jpg";
+        ASSERT_NO_FATAL_FAILURE(MakePicture(picked, Qt::darkGreen));
+        ASSERT_EQ(BrokenStoredRowRules(site), QStringList()) << "the fixture breaks a rule of stored rows";
+    }
+
+    static void MakePicture(const QString& path, Qt::GlobalColor colour)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QImage image(24, 16, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(path, "JPG")) << path.toStdString();
+    }
+
+    // CB001's tests as the pages keep them: three tests (lines) on each page, the samples under codes
+    // of the sample page's form, the field tests with two steps or readings each, the rock tests under
+    // one sample code, the consolidation steps and triaxial specimens on the sample the page lists first;
+    // the first and last test of each kind with a picture file (the rock and triaxial pictures shared as
+    // their pages share them).
+    void StoreTestsWithPictures()
+    {
+        for (const PictureColumn& p : PictureColumns())
+            ExecOnSite(QStringLiteral("UPDATE %1 SET %2 = NULL").arg(p.table, p.column));
+        // Samples 01 to 03 under codes of the sample page's form (hole, shape, number), in every table.
+        const QStringList samples{"UD01", "SS02", "DS03"};
+        const QStringList filled{"UD-12", "SPT-3", "NX-10"};
+        const QStringList methods{"M2", "M1", "M6"};
+        for (const QString& table : SiteRows("SELECT name FROM sqlite_master WHERE type = 'table' AND name IN "
+                                             "(SELECT m.name FROM sqlite_master m, pragma_table_info(m.name) c "
+                                             "WHERE c.name = 'SAMPLE_CODE')"))
+            for (int k = 0; k < 3; ++k)
+                ExecOnSite(QStringLiteral("UPDATE %1 SET SAMPLE_CODE = ? WHERE SAMPLE_CODE = ?").arg(table),
+                           {kHole + samples[k], kHole + filled[k]});
+        for (int k = 0; k < 3; ++k)
+            ExecOnSite("UPDATE GEO_SAMPLE_INFO SET SAMPLE_NUMBER = ?, SAMPLE_SHAPE = ?, SAMPLE_SAMPLING_METHOD = ? "
+                       "WHERE SAMPLE_CODE = ?",
+                       {samples[k], samples[k].left(2), methods[k], kHole + samples[k]});
+        // Field tests: W, E and D 01 to 03; steps and readings 1 and 2 of each.
+        ExecOnSite("DELETE FROM GEO_WP_TEST");
+        ExecOnSite("DELETE FROM GEO_FIELDPER_SUB");
+        for (int k = 1; k <= 3; ++k) {
+            const QString w = kHole + QStringLiteral("W0%1").arg(k);
+            const QString e = kHole + QStringLiteral("E0%1").arg(k);
+            for (int step = 1; step <= 2; ++step) {
+                ExecOnSite("INSERT INTO GEO_WP_TEST VALUES (?, ?, ?, ?, 1, 1, 1, 1, 1, 1)", {kHole, w, step, k + step});
+                ExecOnSite("INSERT INTO GEO_FIELDPER_SUB VALUES (?, ?, ?, ?, 2, 3, 4, 5)", {kHole, e, 10 * step, k + step});
+            }
+        }
+        for (const char* column : {"WP_CODE", "FIELDPER_CODE", "FIELDPRES_CODE"}) {
+            const QString table = QString::fromLatin1(column) == "WP_CODE"         ? "GEO_FIELD_WATERPRESSURE"
+                                  : QString::fromLatin1(column) == "FIELDPER_CODE" ? "GEO_FIELD_PERMEABILITY"
+                                                                                   : "GEO_FIELD_PRESSUREMETER";
+            ExecOnSite(QStringLiteral("UPDATE %1 SET GRAPH_IMAGE = %2 || '.jpg', GRAPH_LOCAL = '/from/' || %2 || '.jpg' "
+                                      "WHERE %2 LIKE '%01' OR %2 LIKE '%03'")
+                           .arg(table, column));
+        }
+        // Rock tests: one sample code (hole, letter, 01) with tests 1 to 3.
+        const struct {
+            const char* table;
+            const char* code;
+            char letter;
+        } rocks[] = {{"GEO_ROCK_UNIAXIAL", "RUNI_CODE", 'N'},
+                     {"GEO_ROCK_POINTLOAD", "ROCK_POINT_CODE", 'O'},
+                     {"GEO_ROCK_TRIAXIAL", "RTRI_CODE", 'T'},
+                     {"GEO_ROCK_JOINTSHEAR", "RJOINT_CODE", 'J'}};
+        for (const auto& rock : rocks) {
+            ExecOnSite(QStringLiteral("UPDATE %1 SET %2 = ? WHERE HOLE_CODE = ?").arg(rock.table, rock.code),
+                       {kHole + QLatin1Char(rock.letter) + "01", kHole});
+            if (QString::fromLatin1(rock.table) == "GEO_ROCK_UNIAXIAL")
+                ExecOnSite("UPDATE GEO_ROCK_UNIAXIAL SET GRAPH_IMAGE1 = RUNI_CODE || '_' || TEST_ORDER || '_I1.jpg' "
+                           "WHERE TEST_ORDER <> 2");
+            else
+                ExecOnSite(QStringLiteral("UPDATE %1 SET GRAPH_IMAGE = %2 || '.jpg'").arg(rock.table, rock.code));
+        }
+        // Consolidation: the first listed sample (UD01) with three load steps and its graph.
+        const QString first = kHole + "UD01";
+        ExecOnSite("DELETE FROM GEO_CONSOLIDATION WHERE SAMPLE_CODE <> ?", {first});
+        for (int k = 0; k < 2; ++k)
+            ExecOnSite("INSERT INTO GEO_CONSOLIDATION SELECT * FROM GEO_CONSOLIDATION WHERE SAMPLE_CODE = ? LIMIT 1", {first});
+        // The soil tests of samples 01 and 03 with their graphs.
+        for (const char* table : {"GEO_CONSOLIDATION_USUAL", "GEO_CLASSIFICATION", "GEO_UNCONFINED_USUAL"})
+            ExecOnSite(QStringLiteral("UPDATE %1 SET GRAPH_IMAGE = SAMPLE_CODE || '.jpg' WHERE SAMPLE_CODE IN (?, ?)").arg(table),
+                       {kHole + samples[0], kHole + samples[2]});
+        ExecOnSite("UPDATE GEO_CBR_COMPAC SET GRAPH_IMAGE1 = SAMPLE_CODE || '_I1.jpg' WHERE SAMPLE_CODE IN (?, ?)",
+                   {kHole + samples[0], kHole + samples[2]});
+        // Triaxial: CU and UU on every sample, three specimens of each on the first listed sample, the CU
+        // specimens with their type's first graph.
+        ExecOnSite("DELETE FROM GEO_TRIAXIAL_USUAL");
+        ExecOnSite("DELETE FROM GEO_TRIAXIAL_CU");
+        ExecOnSite("DELETE FROM GEO_TRIAXIAL_UU");
+        for (const char* type : {"CU", "UU"}) {
+            ExecOnSite("INSERT INTO GEO_TRIAXIAL_USUAL (SAMPLE_CODE, TRI_CODE, TRI_TYPEOFTEST, TRI_TYPEOFSAMPLE, "
+                       "TRI_TYPEOFCONTROLLEDTEST, TRI_NOSTRAIN, TRI_PHI_U, TRI_CU) "
+                       "SELECT SAMPLE_CODE, SAMPLE_CODE || ?, ?, 'UD', 'strain', 12, 30, 0.5 FROM GEO_SAMPLE_INFO "
+                       "WHERE HOLE_CODE = ?",
+                       {QString::fromLatin1(type), QString::fromLatin1(type), kHole});
+            const QString prefix = QStringLiteral("TRI") + type;
+            const QString tri = first + type;
+            for (int order = 1; order <= 3; ++order)
+                ExecOnSite(QStringLiteral("INSERT INTO GEO_TRIAXIAL_%1 (TRI_CODE, %2_TESTCODE, %2_TESTORDER, %2_W0) "
+                                          "VALUES (?, ?, ?, ?)")
+                               .arg(type, prefix),
+                           {tri, tri + QStringLiteral("0%1").arg(order), order, 10.0 + order});
+        }
+        ExecOnSite("UPDATE GEO_TRIAXIAL_CU SET GRAPH_IMAGE1 = TRI_CODE || '_I1.jpg'");
+        // The files of every picture name stored.
+        for (const QString& file : StoredPictureFiles())
+            ASSERT_NO_FATAL_FAILURE(MakePicture(images + "/" + file, Qt::darkRed));
+        ASSERT_FALSE(StoredPictureFiles().isEmpty());
+    }
+
+    // "<folder>/<name>" of every picture name stored, once each.
+    QStringList StoredPictureFiles() const
+    {
+        QStringList files;
+        for (const PictureColumn& p : PictureColumns())
+            for (const QString& name :
+                 SiteRows(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE ifnull(%1, '') NOT IN ('', '0')").arg(p.column, p.table)))
+                files << QString::fromLatin1(p.folder) + "/" + name;
+        files.removeDuplicates();
+        return files;
+    }
+
+    // The rows of a query on the site, read outside the program, columns joined with "|".
+    QStringList SiteRows(const QString& query) const
+    {
+        db::Connection conn;
+        conn.Open(ProjectConnectionString(site));
+        QStringList rows;
+        for (db::Recordset rs = conn.Execute(query); !rs.EOF_(); rs.MoveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                cells << (rs.Fields(i).IsNull() ? QStringLiteral("<null>") : rs.Fields(i).ToString());
+            rows << cells.join(u'|');
+        }
+        conn.Close();
+        return rows;
+    }
+
+    // Every row of every table of the site (with its rowid), table by table, and the bytes of every
+    // file of the picture folder by their checksum. The rows, not the database file's bytes: the field
+    // test page's tab change stores the tab it leaves (a save of the page's own), which writes the same
+    // rows anew.
+    std::map<QString, QStringList> Snapshot() const
+    {
+        std::map<QString, QStringList> shot;
+        for (const QString& table : SiteRows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))
+            shot["table " + table] = SiteRows("SELECT rowid, * FROM " + table + " ORDER BY rowid");
+        QDirIterator it(images, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            shot["picture folder"] << QDir(images).relativeFilePath(path) + " " + Checksum(path);
+        }
+        shot["picture folder"].sort();
+        return shot;
+    }
+
+    static QString Checksum(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly)
+                   ? QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex())
+                   : QStringLiteral("unreadable");
+    }
+
+    // What differs between two snapshots, one line for each table or the picture folder, with the
+    // lines that are only before (-) or only after (+).
+    static QStringList Differences(const std::map<QString, QStringList>& before, const std::map<QString, QStringList>& after)
+    {
+        QStringList out;
+        std::set<QString> keys;
+        for (const auto& [k, v] : before)
+            keys.insert(k);
+        for (const auto& [k, v] : after)
+            keys.insert(k);
+        for (const QString& key : keys) {
+            const QStringList a = before.count(key) ? before.at(key) : QStringList();
+            const QStringList b = after.count(key) ? after.at(key) : QStringList();
+            if (a == b)
+                continue;
+            QStringList lines;
+            for (const QString& line : a)
+                if (!b.contains(line))
+                    lines << "  - " + line;
+            for (const QString& line : b)
+                if (!a.contains(line))
+                    lines << "  + " + line;
+            out << key + (lines.isEmpty() ? QStringLiteral(" (order changed)") : ":\n" + lines.join('\n'));
+        }
+        return out;
+    }
+
+    // Every picture name stored names its own test's file, which exists, and no file is named by rows
+    // of two owners. One line for each offence.
+    QStringList PictureFaults() const
+    {
+        QStringList faults;
+        std::map<QString, QString> ownerOf;
+        for (const PictureColumn& p : PictureColumns()) {
+            const QStringList rows = SiteRows(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE ifnull(%1, '') NOT IN ('', '0')")
+                                                  .arg(p.column, p.ownName, p.owner, p.table));
+            for (const QString& row : rows) {
+                const QString name = row.section('|', 0, 0);
+                const QString own = row.section('|', 1, 1);
+                const QString owner = QString::fromLatin1(p.table) + " " + row.section('|', 2, 2);
+                const QString file = QString::fromLatin1(p.folder) + "/" + name;
+                const QString where = QStringLiteral("%1.%2 = '%3' (%4)").arg(p.table, p.column, name, owner);
+                if (name.compare(own, Qt::CaseInsensitive) != 0)
+                    faults << where + ": not its own name " + own;
+                if (!QFileInfo(images + "/" + file).isFile())
+                    faults << where + ": no such file";
+                auto [it, fresh] = ownerOf.emplace(file.toLower(), owner);
+                if (!fresh && it->second != owner)
+                    faults << where + ": the file of " + it->second + " too";
+            }
+        }
+        return faults;
+    }
+
+    // The page of the case opened from the tree, active, with nothing typed yet.
+    forms::Form* Open(const PageCase& c)
+    {
+        DoubleClickNode(c.node);
+        forms::Form* page = LoadedDataPage(c.pageName);
+        EXPECT_TRUE(page && page->Visible()) << c.pageName.toStdString() << " did not open from " << c.node.toStdString();
+        if (!page || !page->Visible())
+            return nullptr;
+        QApplication::setActiveWindow(&page->Outer());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&page->Outer()));
+        if (c.arrive)
+            c.arrive(*page);
+        return page;
+    }
+
+    static long Lines(const PageCase& c, grid::SpreadGrid& grid) { return c.columns ? grid.MaxCols() : grid.MaxRows(); }
+
+    // The text of the cell the script types into.
+    static QString TypedCell(const PageCase& c, grid::SpreadGrid& grid)
+    {
+        return c.columns ? GetCellText(grid, 1, c.across) : GetCellText(grid, c.across, 1);
+    }
+
+    // A click on a cell of line `line` (the cell typed into, of that line).
+    static void ClickLine(const PageCase& c, grid::SpreadGrid& grid, long line)
+    {
+        if (c.columns)
+            ClickCell(grid, line, c.across);
+        else
+            ClickCell(grid, c.across, line);
+    }
+
+    // The script of a user's edits on the page of `c`, every question of the page answered 예 in the
+    // real box; the texts of the boxes are added to `told`.
+    void Edit(const PageCase& c, forms::Form& page, QStringList& told)
+    {
+        grid::SpreadGrid& grid = c.grid(page);
+        const long stored = Lines(c, grid);
+        ASSERT_EQ(stored, 3) << "the page shows three stored lines";
+        RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickYes);
+        // A cell of line 1 typed into.
+        ClickLine(c, grid, 1);
+        TypeKeys(grid, c.typed);
+        PressKey(grid, Qt::Key_Return);
+        EXPECT_EQ(TypedCell(c, grid), c.typed);
+        // The count lowered by one and raised again.
+        if (c.count) {
+            forms::TextBox& box = *c.count(page);
+            ClickAndTypeCount(box, QString::number(stored - 1));
+            EXPECT_EQ(Lines(c, grid), stored - 1);
+            ClickAndTypeCount(box, QString::number(stored));
+            EXPECT_EQ(Lines(c, grid), stored);
+        }
+        // 삽입 after line 1, 삭제 of the line inserted, then 삭제 of stored line 2.
+        if (c.insert) {
+            ClickLine(c, grid, 1);
+            QTest::mouseClick(c.insert(page), Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_EQ(Lines(c, grid), stored + 1) << "삽입 added no line";
+        }
+        if (c.remove) {
+            for (int k = 0; k < (c.insert ? 2 : 1); ++k) {
+                ClickLine(c, grid, 2);
+                QTest::mouseClick(c.remove(page), Qt::LeftButton);
+                QApplication::processEvents();
+            }
+            EXPECT_EQ(Lines(c, grid), stored - 1) << "삭제 did not take the lines away";
+        }
+        // From test to test of the list: a row of test 1's steps typed into and another deleted, then
+        // test 2 and back to test 1.
+        if (c.subRows) {
+            grid::SpreadGrid& rows = *c.subRows(page);
+            ClickLine(c, grid, 1);
+            ASSERT_GE(rows.MaxRows(), 2) << "test 1 shows its stored rows";
+            ClickCell(rows, 2, 1);
+            TypeKeys(rows, "9");
+            PressKey(rows, Qt::Key_Return);
+            ClickCell(rows, 2, 2);
+            QTest::mouseClick(c.remove(page), Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_EQ(rows.MaxRows(), 1) << "삭제 of a step did not take it away";
+            ClickLine(c, grid, 2);
+            ClickLine(c, grid, 1);
+        }
+        told << boxes.Texts();
+    }
+
+    // The picture picked for line 1 in the file dialog (scripted).
+    void PickPicture(const PageCase& c, forms::Form& page)
+    {
+        if (!c.picture)
+            return;
+        if (c.pictureOf)
+            c.pictureOf(page);
+        else
+            ClickLine(c, c.grid(page), 1);
+        (*ui)->Clear();
+        (*ui)->AnswerOpen(picked);
+        QTest::mouseClick(c.picture(page), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE((*ui)->AllAnswered()) << "no file dialog came";
+        EXPECT_EQ((*ui)->Messages(), std::vector<QString>{});
+        (*ui)->Clear();
+    }
+
+    // The page left by a double click on the project's node, its question answered with `answer`;
+    // the texts of the boxes are added to `told`.
+    static void Leave(RealMessageBoxes::Answer answer, QStringList& told)
+    {
+        RealMessageBoxes boxes(answer);
+        DoubleClickNode("Project");
+        told << boxes.Texts();
+    }
+
+    QString images;
+    QString picked;
+};
+
+// 저장 안 함: the database and the picture folder are as they were before the script.
+TEST_P(OnlyASaveWrites, LettingThePageGoLeavesEverythingAsItWas)
+{
+    const PageCase& c = Cases()[GetParam()];
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
+    const std::map<QString, QStringList> before = Snapshot();
+    forms::Form* page = Open(c);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Differences(before, Snapshot()), QStringList()) << "opening the page wrote";
+    const QString storedText = TypedCell(c, c.grid(*page));
+    QStringList told;
+    ASSERT_NO_FATAL_FAILURE(Edit(c, *page, told));
+    ASSERT_NO_FATAL_FAILURE(PickPicture(c, *page));
+    const qsizetype asked = told.size();
+    ASSERT_NO_FATAL_FAILURE(Leave(RealMessageBoxes::Answer::ClickNo, told));
+
+    EXPECT_EQ(told.mid(asked), QStringList{Question(page->Caption())}) << told.join("\n/ ").toStdString();
+    EXPECT_FALSE(page->Visible());
+    const QStringList changed = Differences(before, Snapshot());
+    EXPECT_TRUE(changed.isEmpty()) << "저장 안 함 left a change behind:\n"
+                                   << changed.join('\n').toStdString() << "\nboxes: " << told.join(" / ").toStdString();
+    // Opened again, the page shows what is stored.
+    page = Open(c);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Lines(c, c.grid(*page)), 3);
+    EXPECT_EQ(TypedCell(c, c.grid(*page)), storedText);
+    EXPECT_TRUE((*ui)->Messages().empty()) << (*ui)->Messages().front().toStdString();
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+}
+
+// 저장: the page's edits are stored, every rule of stored rows holds, and every picture name stored
+// names its own existing file.
+TEST_P(OnlyASaveWrites, SavingThePageStoresConsistentRowsAndPictures)
+{
+    const PageCase& c = Cases()[GetParam()];
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
+    const std::map<QString, QStringList> before = Snapshot();
+    forms::Form* page = Open(c);
+    ASSERT_NE(page, nullptr);
+    QStringList told;
+    ASSERT_NO_FATAL_FAILURE(Edit(c, *page, told));
+    ASSERT_NO_FATAL_FAILURE(PickPicture(c, *page));
+    const qsizetype asked = told.size();
+    ASSERT_NO_FATAL_FAILURE(Leave(RealMessageBoxes::Answer::ClickYes, told));
+
+    EXPECT_EQ(told.mid(asked), QStringList{Question(page->Caption())}) << told.join("\n/ ").toStdString();
+    EXPECT_FALSE(page->Visible()) << "the save failed";
+    EXPECT_FALSE(forms::InputTyped(*page));
+    EXPECT_FALSE(Differences(before, Snapshot()).isEmpty()) << "the save stored nothing";
+    ExpectStoredRowsConsistent(site);
+    EXPECT_EQ(PictureFaults(), QStringList());
+    if (c.picture) {
+        EXPECT_FALSE(Snapshot()["picture folder"].filter(" " + Checksum(picked)).isEmpty()) << "the picture picked was not stored";
+    }
+    // Opened again, the page shows what it stored: the lines left and what was typed.
+    (*ui)->Clear();
+    page = Open(c);
+    ASSERT_NE(page, nullptr);
+    grid::SpreadGrid& grid = c.grid(*page);
+    EXPECT_EQ(Lines(c, grid), c.remove ? 2 : 3);
+    EXPECT_EQ(TypedCell(c, grid), c.typed);
+    if (c.subRows) {
+        ClickLine(c, grid, 1);
+        EXPECT_EQ(c.subRows(*page)->MaxRows(), 1);
+        EXPECT_EQ(GetCellText(*c.subRows(*page), 2, 1), "9");
+    }
+    EXPECT_TRUE((*ui)->Messages().empty()) << (*ui)->Messages().front().toStdString();
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGridPage, OnlyASaveWrites, ::testing::Range<std::size_t>(0, Cases().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return std::string(Cases()[info.param].id); });
+
+}  // namespace
