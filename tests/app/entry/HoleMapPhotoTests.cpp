@@ -438,6 +438,7 @@ TEST_F(HolePhotos, AClickedDeleteReachesRowAndFolderOnlyWithTheSave)
     const QString other = MakeJpeg("other.jpg", Qt::red);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        (*ui)->Clear();
         Exec("delete from GEO_HEADER");
         QDir(gImagePath + "/HOLE").removeRecursively();
         frmHole& page = StoredHole();
@@ -472,8 +473,8 @@ TEST_F(HolePhotos, AClickedDeleteReachesRowAndFolderOnlyWithTheSave)
         }
         (*ui)->AnswerMsgBox(c.end == End::DontSave || c.end == End::SaveAfterLetGo ? forms::vbNo : forms::vbYes);
         ASSERT_TRUE(SettleUnsavedInput({&page}));
-        ASSERT_EQ((*ui)->Messages().size(), 1u);  // the question, answered
-        EXPECT_TRUE((*ui)->Messages()[0].contains("저장하지 않은 입력이 있습니다."));
+        EXPECT_EQ((*ui)->Messages().size(), 1u);  // the question, answered
+        EXPECT_TRUE(!(*ui)->Messages().empty() && (*ui)->Messages()[0].contains("저장하지 않은 입력이 있습니다."));
         if (c.end == End::SaveAfterLetGo) {
             page.SettingHole();  // the page let go shows what is stored again
             EXPECT_EQ(page.strPicName[1], name);

@@ -104,6 +104,7 @@ TEST_F(SoilPictureDelete, AClickedDeleteReachesRowAndFolderOnlyWithTheSave)
         Select({p.flag});
         for (const auto& [what, end] : ends) {
             SCOPED_TRACE(std::string(p.caption) + ": " + what);
+            (*ui)->Clear();
             TestEntryForm& page = Prepare(p, old);
             const QStringList row = Row(p);
             ASSERT_EQ(row.size(), 1);
@@ -132,8 +133,8 @@ TEST_F(SoilPictureDelete, AClickedDeleteReachesRowAndFolderOnlyWithTheSave)
             const bool save = end == End::Save || end == End::PickAgainAndSave;
             (*ui)->AnswerMsgBox(save ? forms::vbYes : forms::vbNo);
             ASSERT_TRUE(SettleUnsavedInput({&page}));
-            ASSERT_EQ((*ui)->Messages().size(), 1u);  // the question, answered
-            EXPECT_TRUE((*ui)->Messages()[0].contains("저장하지 않은 입력이 있습니다."));
+            EXPECT_EQ((*ui)->Messages().size(), 1u);  // the question, answered
+            EXPECT_TRUE(!(*ui)->Messages().empty() && (*ui)->Messages()[0].contains("저장하지 않은 입력이 있습니다."));
             if (end == End::SaveAfterLetGo) {
                 p.open();  // the page let go shows what is stored again
                 ClickCell(page.fpSpread, p.column, 1);
