@@ -167,7 +167,7 @@ public:
     bool Save() override { return SaveHoleData(); }
 
     // Stored photo names and the paths they were picked from; entry 1 the site photo, 2 the core
-    // photo; "0" = none.
+    // photo; "0" = none, "" = deleted on the page (the save stores null, then removes the file).
     std::array<QString, 3> strPicName;
     std::array<QString, 3> strPicLocal;
     // The borehole photo folder: gImagePath & "/HOLE".

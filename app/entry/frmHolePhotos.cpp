@@ -1,15 +1,14 @@
 // The borehole page's two photos (0 the site photo, 1 the core photo): picking a JPEG file and
-// copying it into the borehole photo folder under the hole code, showing it, and deleting it again
-// from the page, the borehole's row and the folder.
+// keeping it as the page's pick for its name under the hole code, showing it, and deleting it again
+// from the page; the page's save writes the row and then puts the folder in step.
 #include "app/entry/frmHole.h"
 
-#include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/TestPictures.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
-#include "platform/fs/FileSystemObject.h"
+#include "platform/forms/TypedInput.h"
 
 namespace {
 
@@ -57,35 +56,22 @@ void frmHole::cmbPic_Delete_Click(int Index)
     const bool done = HandledErrLog(ErrLog::Form, Tag("cmbPic_Delete_Click"), [this, Index] {
         const std::size_t entry = EntryOf(Index);
         const QString name = gUseGraphImages ? strPicName[entry] : txtPic(Index).Text();
-        // The row first: when it cannot be changed, the page still shows the photo it holds.
-        const QString code = PageHole();
-        db::Connection& conn = ProjectConnection();
-        const db::Recordset rs =
-            conn.Execute(QStringLiteral("select count(*) as co from geo_header where hole_code = ?"), code);
-        if (rs.Fields(QStringLiteral("co")).ToDouble() > 0) {
-            db::Transaction work(conn);
-            conn.Execute(Index == 1 ? QStringLiteral("update geo_header set CORE_PIC = null, CORE_LOCAL = null where "
-                                                     "hole_code = ?")
-                                    : QStringLiteral("update geo_header set SITE_PIC = null, SITE_LOCAL = null where "
-                                                     "hole_code = ?"),
-                         code);
-            work.Commit();
-        }
+        // The page only: its save writes the row without the photo (an empty name is stored as null) and
+        // then removes the file; 저장 안 함 leaves both as they were.
+        const bool named = !name.isEmpty() && name != QStringLiteral("0");
         if (gUseGraphImages) {
-            strPicName[entry] = QStringLiteral("0");
-            strPicLocal[entry] = QStringLiteral("0");
+            strPicName[entry] = QString();
+            strPicLocal[entry] = QString();
         }
         txtPic(Index).SetText(QString());
         Image1(Index).SetPicture(forms::Picture());
         Label_Img(Index).SetVisible(true);
-        // Only a plain name of this folder names a file to delete.
-        if (name.isEmpty() || name == QStringLiteral("0") || !IsPlainPictureName(name))
+        if (!named)
             return;
+        forms::NoteTypedInput(*this);
+        // A pick not saved is let go; only a plain name of this folder names a file to remove.
         ForgetPickedPicture(strPicPath, name);
-        const QString path = strPicPath + QStringLiteral("/") + name;
-        const fs::FileSystemObject& files = gFSO;
-        if (files.FileExists(path))
-            files.DeleteFile(path);
+        Edits().RemovePictureAtSave(strPicPath, name);
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("사진을 삭제할 수 없습니다."), failure);

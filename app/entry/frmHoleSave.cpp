@@ -8,7 +8,6 @@
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/GridInputChecks.h"
 #include "app/foundation/HoleNumbering.h"
-#include "app/foundation/TestPictures.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/MainInfo.h"
@@ -156,7 +155,8 @@ bool frmHole::SaveHoleData()
         TellFailure(QStringLiteral("시추공 정보를 저장할 수 없습니다."), failure);
         return false;
     }
-    if (!StorePickedPictures(*this))  // the photos picked go into the folder with the save
+    // The folder follows the committed row: deleted photos are removed, the photos picked copied.
+    if (!Edits().StoreFiles(*this))
         return false;
     storedDepth_ = txtDepth.Text();
     forms::SetInputTyped(*this, false);  // what the page shows is stored, the map's position with it
@@ -240,10 +240,14 @@ void frmHole::WriteHole(bool withDesc)
         "HOLE_BORING_METHOD, HOLE_BORING_MACHINE, HOLE_LAYER_NUM, BORING_DIRECTIOIN, SITE_PIC, SITE_LOCAL, SITE_DESC, "
         "CORE_PIC, CORE_LOCAL, CORE_DESC, HOLE_TYPE, HOLE_OR_TM_X, HOLE_OR_TM_Y");
     const bool kept = gUseGraphImages;
+    // A photo deleted on the page holds an empty name and path: its pair is stored as null.
+    const auto photo = [kept](const QString& held, const QString& shown) {
+        return !kept ? db::Value(shown) : held.isEmpty() ? db::Value() : db::Value(held);
+    };
     const std::vector<db::Value> rest{
              cboMethod.Text(), txtMachine.Text(), layerCount, cboDirection.Text() + txtAngle.Text(),
-             kept ? strPicName[1] : txtPic(0).Text(), kept ? strPicLocal[1] : QString(), txtSiteDesc.Text(),
-             kept ? strPicName[2] : txtPic(1).Text(), kept ? strPicLocal[2] : QString(), txtCoreDesc.Text(),
+             photo(strPicName[1], txtPic(0).Text()), photo(strPicLocal[1], QString()), txtSiteDesc.Text(),
+             photo(strPicName[2], txtPic(1).Text()), photo(strPicLocal[2], QString()), txtCoreDesc.Text(),
              HoleTypeOf(code), Number(txtX.Text(), "HOLE_OR_TM_X"), Number(txtY.Text(), "HOLE_OR_TM_Y")};
     values.insert(values.end(), rest.begin(), rest.end());
 

@@ -12,6 +12,7 @@
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/PageOrder.h"
+#include "platform/forms/TypedInput.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <algorithm>
@@ -187,6 +188,8 @@ bool TestEntryForm::Save()
         const QString table = QString::fromLatin1(page_.table);
         db::Connection& conn = ProjectConnection();
         db::Transaction work(conn);
+        // The pictures deleted on the page first, as the delete left the rows, then the columns.
+        NullDeletedPictures(conn);
         QStringList imageColumns;
         for (int k = 1; k <= page_.pictures; ++k)
             imageColumns << ImageColumn(k);
@@ -243,7 +246,9 @@ bool TestEntryForm::Save()
         TellFailure(QString::fromUtf8(page_.caption) + QStringLiteral(" 데이터를 저장할 수 없습니다."), failure);
         return false;
     }
-    return StorePickedPictures(*this);  // the pictures picked go into the folder with the save
+    Edits().HeldRows(kDeletedPictures).clear();  // written
+    // The folder follows the committed rows: deleted pictures are removed, the pictures picked copied.
+    return Edits().StoreFiles(*this);
 }
 
 void TestEntryForm::fpSpread_Click(long Col, long Row)
@@ -297,29 +302,41 @@ void TestEntryForm::cmdPic_Delete_Click(int Index)
             return NoColumnForDelete();
         const int slot = Slot(SelectedCol, Index);
         const QString remembered = PictureNames.value(slot);
-        const QString key = SampleKey(SelectedCol);
-        const QString table = QString::fromLatin1(page_.table);
-        db::Connection& conn = ProjectConnection();
-        {
-            db::Transaction work(conn);
-            const long rows = DeleteComparesName()
-                                  ? CountRows(conn, table + QStringLiteral(" where sample_code = ? and ") + ImageColumn(Index + 1) +
-                                                        QStringLiteral(" = ?"),
-                                              {key, remembered})
-                                  : CountRows(conn, table + QStringLiteral(" where sample_code = ?"), {key});
-            if (rows > 0)
-                conn.Execute(QStringLiteral("update ") + table + QStringLiteral(" set ") + ImageColumn(Index + 1) +
-                                 QStringLiteral(" = null, ") + LocalColumn(Index + 1) +
-                                 QStringLiteral(" = null where SAMPLE_CODE = ?"),
-                             key);
-            work.Commit();
-        }
         if (slot < PictureNames.size())
             PictureNames[slot] = QStringLiteral("0");
         if (slot < PictureSources.size())
             PictureSources[slot] = QStringLiteral("0");
-        ForgetPicture(Index, remembered);
+        ShowPicture(Index, QString(), QString());
+        // "0" marks no picture: it never names a stored file.
+        if (remembered.isEmpty() || remembered == QStringLiteral("0"))
+            return;
+        // The page only: its save nulls the stored columns and then removes the file; 저장 안 함 leaves
+        // both as they were, and a pick not saved is let go.
+        forms::NoteTypedInput(*this);
+        ForgetPickedPicture(PictureFolder, remembered);
+        Edits().HeldRows(kDeletedPictures)[SampleKey(SelectedCol)].push_back({QString::number(Index + 1), remembered});
+        Edits().RemovePictureAtSave(PictureFolder, remembered);
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림을 삭제할 수 없습니다."), failure);
+}
+
+void TestEntryForm::NullDeletedPictures(db::Connection& conn)
+{
+    const QString table = QString::fromLatin1(page_.table);
+    for (const auto& [key, deleted] : Edits().HeldRows(kDeletedPictures)) {
+        for (const QStringList& picture : deleted) {
+            const int k = picture.value(0).toInt();
+            const QString name = picture.value(1);
+            const long rows = DeleteComparesName()
+                                  ? CountRows(conn, table + QStringLiteral(" where sample_code = ? and ") + ImageColumn(k) +
+                                                        QStringLiteral(" = ?"),
+                                              {key, name})
+                                  : CountRows(conn, table + QStringLiteral(" where sample_code = ?"), {key});
+            if (rows > 0)
+                conn.Execute(QStringLiteral("update ") + table + QStringLiteral(" set ") + ImageColumn(k) +
+                                 QStringLiteral(" = null, ") + LocalColumn(k) + QStringLiteral(" = null where SAMPLE_CODE = ?"),
+                             key);
+        }
+    }
 }

@@ -96,6 +96,11 @@ protected:
     void SetGrid();
 
 private:
+    // The pictures deleted on the page, held in its edit state by sample key, each {k, the name it held}:
+    // the save nulls their stored columns (where they still hold that name, on pages that compare it).
+    static constexpr int kDeletedPictures = 1;
+    void NullDeletedPictures(db::Connection& conn);
+
     void ShowFirstColumnPictures();
     void ShowSlot(int Index, long slot);
     int Slot(long column, int Index) const { return static_cast<int>((column - 1) * page_.pictures + Index + 1); }

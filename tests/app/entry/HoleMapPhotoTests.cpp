@@ -2,8 +2,11 @@
 // from its coordinates) and its two photos.
 #include "tests/app/entry/HolePageFixture.h"
 
+#include "app/foundation/DataPages.h"
 #include "app/foundation/ErrorLog.h"
+#include "app/foundation/TestPictures.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -20,6 +23,14 @@ QByteArray Bytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The SHA-256 of a file; empty when there is no file.
+QByteArray Checksum(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex()
+                                       : QByteArray();
 }
 
 }  // namespace
@@ -377,50 +388,145 @@ TEST_F(HolePhotos, WithoutGraphImagesTheBoxHoldsTheStoredName)
     EXPECT_EQ(Bytes(Stored("P0142CB001_I2.jpg")), Bytes(core));
 }
 
-TEST_F(HolePhotos, DeletingAPhotoNullsItsColumnsAtOnceAndRemovesItsFile)
+// The delete button changes the page and its edit state only: the photo leaves the page (box emptied,
+// hint shown, an empty name held), and the page's save writes the pair as null and then removes the file.
+TEST_F(HolePhotos, DeletingAPhotoIsWrittenByTheSaveOnly)
 {
     frmHole& page = StoredHole();
     Pick(page, 0, site);
     Pick(page, 1, core);
     ASSERT_TRUE(page.SaveHoleData());
     page.cmbPic_Delete(1).SetValue(true);
-    // At once, before any save: the core photo's pair is null, the site photo's stays.
-    EXPECT_EQ(Header("SITE_PIC, CORE_PIC, CORE_LOCAL, CORE_DESC", "P0142CB001"),
-              QStringList{"P0142CB001_I1.jpg|~|~|코어"});
-    EXPECT_EQ(HoleFolder(), QStringList{"P0142CB001_I1.jpg"});
-    EXPECT_EQ(page.strPicName[2], "0");
-    EXPECT_EQ(page.strPicLocal[2], "0");
+    EXPECT_EQ(page.strPicName[2], "");
+    EXPECT_EQ(page.strPicLocal[2], "");
     EXPECT_EQ(page.txtPic(1).Text(), "");
     EXPECT_TRUE(page.Label_Img(1).Visible());
     EXPECT_TRUE(page.Image1(1).Picture().IsEmpty());
-    // A later save writes "0" for both; loaded again, the page shows no path and no photo for it, as
-    // before the save.
+    // Nothing written before the save.
+    EXPECT_EQ(Header("CORE_PIC, CORE_LOCAL", "P0142CB001"), QStringList{"P0142CB001_I2.jpg|" + core});
+    EXPECT_EQ(HoleFolder(), QStringList({"P0142CB001_I1.jpg", "P0142CB001_I2.jpg"}));
     ASSERT_TRUE(page.SaveHoleData());
-    EXPECT_EQ(Header("CORE_PIC, CORE_LOCAL", "P0142CB001"), QStringList{"0|0"});
+    EXPECT_EQ(Header("SITE_PIC, CORE_PIC, CORE_LOCAL, CORE_DESC", "P0142CB001"),
+              QStringList{"P0142CB001_I1.jpg|~|~|코어"});
+    EXPECT_EQ(HoleFolder(), QStringList{"P0142CB001_I1.jpg"});
+    // Loaded again, the page shows no path and no photo for it; a later save writes "0" for both.
     page.SettingHole();
     EXPECT_EQ(page.txtPic(1).Text(), "");
     EXPECT_EQ(page.strPicName[2], "0");
     EXPECT_TRUE(page.Label_Img(1).Visible());
     EXPECT_EQ(page.txtPic(0).Text(), site);
+    ASSERT_TRUE(page.SaveHoleData());
+    EXPECT_EQ(Header("CORE_PIC, CORE_LOCAL", "P0142CB001"), QStringList{"0|0"});
     EXPECT_TRUE((*ui)->Messages().empty());
 }
 
-TEST_F(HolePhotos, AFailedDeleteIsToldAndKeepsRowFileAndPage)
+// The delete of a stored photo with the page's own buttons, clicked, and the way the page's edit state
+// ends: 저장 안 함 leaves the row and the file byte for byte as they were, the question's 저장 writes the
+// null pair and removes the file, a pick after the delete ends with the new picture, and a page let go
+// after the delete leaves both to its next save.
+TEST_F(HolePhotos, AClickedDeleteReachesRowAndFolderOnlyWithTheSave)
+{
+    enum class End { DontSave, Save, PickAgainAndSave, SaveAfterLetGo };
+    const struct {
+        const char* what;
+        End end;
+    } cases[] = {{"삭제, 저장 안 함", End::DontSave},
+                 {"삭제, 저장", End::Save},
+                 {"삭제, pick again, 저장", End::PickAgainAndSave},
+                 {"삭제 on a page let go, then its save", End::SaveAfterLetGo}};
+    const QString name = "P0142CB001_I1.jpg";
+    const QString other = MakeJpeg("other.jpg", Qt::red);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        (*ui)->Clear();
+        Exec("delete from GEO_HEADER");
+        QDir(gImagePath + "/HOLE").removeRecursively();
+        frmHole& page = StoredHole();
+        Pick(page, 0, site);
+        ASSERT_TRUE(page.SaveHoleData());
+        const QStringList row = Rows("select * from GEO_HEADER");
+        const QByteArray sum = Checksum(Stored("P0142CB001_I1.jpg"));
+        ASSERT_FALSE(sum.isEmpty());
+        page.Show();
+        page.SSTab1.SetTab(1);
+        QApplication::setActiveWindow(&page);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        (*ui)->Clear();
+
+        QTest::mouseClick(&page.cmbPic_Delete(0), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE((*ui)->Transcript().empty());
+        EXPECT_EQ(page.txtPic(0).Text(), "");
+        EXPECT_TRUE(page.Label_Img(0).Visible());
+        EXPECT_TRUE(page.Image1(0).Picture().IsEmpty());
+        EXPECT_EQ(page.strPicName[1], "");
+        // The page only: the row and the file as they were.
+        EXPECT_EQ(Rows("select * from GEO_HEADER"), row);
+        EXPECT_EQ(Checksum(Stored("P0142CB001_I1.jpg")), sum);
+
+        if (c.end == End::PickAgainAndSave) {
+            (*ui)->AnswerOpen(other);
+            QTest::mouseClick(&page.cmdPic(0), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(page.txtPic(0).Text(), other);
+            EXPECT_EQ(Checksum(Stored("P0142CB001_I1.jpg")), sum);  // not before the save
+        }
+        (*ui)->AnswerMsgBox(c.end == End::DontSave || c.end == End::SaveAfterLetGo ? forms::vbNo : forms::vbYes);
+        ASSERT_TRUE(SettleUnsavedInput({&page}));
+        EXPECT_EQ((*ui)->Messages().size(), 1u);  // the question, answered
+        EXPECT_TRUE(!(*ui)->Messages().empty() && (*ui)->Messages()[0].contains("저장하지 않은 입력이 있습니다."));
+        if (c.end == End::SaveAfterLetGo) {
+            page.SettingHole();  // the page let go shows what is stored again
+            EXPECT_EQ(page.strPicName[1], name);
+            EXPECT_FALSE(page.Image1(0).Picture().IsEmpty());
+            ASSERT_TRUE(page.SaveHoleData());
+        }
+
+        switch (c.end) {
+        case End::DontSave:
+        case End::SaveAfterLetGo:
+            EXPECT_EQ(Rows("select * from GEO_HEADER"), row);
+            EXPECT_EQ(Header("SITE_PIC, SITE_LOCAL", "P0142CB001"), QStringList{name + "|" + site});
+            EXPECT_EQ(Checksum(Stored("P0142CB001_I1.jpg")), sum);
+            break;
+        case End::Save:
+            EXPECT_EQ(Header("SITE_PIC, SITE_LOCAL, SITE_DESC", "P0142CB001"), QStringList{"~|~|현장"});
+            EXPECT_TRUE(HoleFolder().isEmpty());
+            break;
+        case End::PickAgainAndSave:
+            EXPECT_EQ(Header("SITE_PIC, SITE_LOCAL", "P0142CB001"), QStringList{name + "|" + other});
+            EXPECT_EQ(HoleFolder(), QStringList{name});
+            EXPECT_EQ(Checksum(Stored("P0142CB001_I1.jpg")), Checksum(other));
+            break;
+        }
+        page.Hide();
+    }
+    EXPECT_FALSE(LogText().contains("[Err]")) << LogText().toStdString();
+}
+
+// A save that fails after a delete is told and keeps the row and the file; the page keeps the delete,
+// which the next save writes.
+TEST_F(HolePhotos, AFailedSaveAfterADeleteKeepsRowFileAndTheDelete)
 {
     frmHole& page = StoredHole();
     Pick(page, 0, site);
     ASSERT_TRUE(page.SaveHoleData());
-    FailOn("GEO_HEADER", "update", "1");
-    (*ui)->AnswerMsgBox();
     page.cmbPic_Delete(0).SetValue(true);
+    FailOn("GEO_HEADER", "insert", "1");
+    (*ui)->AnswerMsgBox();
+    EXPECT_FALSE(page.SaveHoleData());
     const auto messages = (*ui)->Messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].startsWith("사진을 삭제할 수 없습니다.\r\n"));
-    EXPECT_TRUE(LogText().contains(" [Err]Hole-> cmbPic_Delete_Click "));
+    EXPECT_TRUE(messages[0].startsWith("시추공 정보를 저장할 수 없습니다.\r\n"));
+    EXPECT_TRUE(LogText().contains(" [Err]Hole-> SaveHoleData "));
     EXPECT_EQ(Header("SITE_PIC", "P0142CB001"), QStringList{"P0142CB001_I1.jpg"});
     EXPECT_EQ(HoleFolder(), QStringList{"P0142CB001_I1.jpg"});
-    EXPECT_EQ(page.strPicName[1], "P0142CB001_I1.jpg");
-    EXPECT_FALSE(page.Label_Img(0).Visible());
+    EXPECT_EQ(page.strPicName[1], "");
+    EXPECT_TRUE(page.Label_Img(0).Visible());
+    Exec("drop trigger fail_half_way");
+    ASSERT_TRUE(page.SaveHoleData());
+    EXPECT_EQ(Header("SITE_PIC, SITE_LOCAL", "P0142CB001"), QStringList{"~|~"});
+    EXPECT_TRUE(HoleFolder().isEmpty());
 }
 
 TEST_F(HolePhotos, DeletingForABoreholeWithoutARowOnlyClearsThePage)
@@ -429,7 +535,8 @@ TEST_F(HolePhotos, DeletingForABoreholeWithoutARowOnlyClearsThePage)
     Pick(page, 0, site);
     page.cmbPic_Delete(0).SetValue(true);
     EXPECT_TRUE(HoleFolder().isEmpty());
-    EXPECT_EQ(page.strPicName[1], "0");
+    EXPECT_EQ(page.strPicName[1], "");
+    EXPECT_TRUE(PickedPictureSource(gImagePath + "/HOLE", "P0142CB002_I1.jpg").isEmpty());  // the pick let go
     EXPECT_EQ(Rows("select count(*) from GEO_HEADER"), QStringList{"0"});
     EXPECT_TRUE((*ui)->Messages().empty());
 }

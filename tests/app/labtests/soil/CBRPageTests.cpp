@@ -204,17 +204,18 @@ TEST_F(CBRPage, APictureIsCopiedStoredShownAndDeleted)
     EXPECT_EQ(page.txtImageName(1).Text(), picked);
     EXPECT_FALSE(page.Image1(1).Picture().IsEmpty());
     EXPECT_TRUE(page.txtImageName(0).Text().isEmpty());
-    // Delete: both columns null at once, the file gone, no question.
+    // Delete: the page only, no message; the save nulls both columns and removes the file.
     page.fpSpread.Click(1, 0);
     page.cmdPic_Delete(1).SetValue(true);
     EXPECT_TRUE((*ui)->Messages().empty());
-    EXPECT_EQ(Rows("select GRAPH_IMAGE2, GRAPH_LOCAL2 from GEO_CBR_COMPAC where SAMPLE_CODE = 'P0142BH001UD01'"),
-              QStringList{"~|~"});
-    EXPECT_FALSE(QFile::exists(stored));
     EXPECT_TRUE(page.Label_Img(1).Visible());
+    EXPECT_EQ(Rows("select GRAPH_IMAGE2, GRAPH_LOCAL2 from GEO_CBR_COMPAC where SAMPLE_CODE = 'P0142BH001UD01'"),
+              QStringList{"P0142BH001UD01_I2.jpg|" + picked});
+    EXPECT_EQ(Content(stored), Content(picked));
     ASSERT_TRUE(page.SaveCBR());
     EXPECT_EQ(Rows("select GRAPH_IMAGE2, GRAPH_LOCAL2 from GEO_CBR_COMPAC where SAMPLE_CODE = 'P0142BH001UD01'"),
               QStringList{"~|~"});
+    EXPECT_FALSE(QFile::exists(stored));
 }
 
 TEST_F(CBRPage, PickingAgainReplacesTheCopyAndPickingTheCopyItselfChangesNothing)
@@ -280,6 +281,8 @@ TEST_F(CBRPage, AStoredNameThatIsNoPlainPictureNameShowsTheEmptySlot)
         EXPECT_TRUE(page.Label_Img(1).Visible());
         page.fpSpread.Click(1, 2);
         page.cmdPic_Delete(1).SetValue(true);
+        EXPECT_EQ(Rows("select GRAPH_IMAGE2 from GEO_CBR_COMPAC"), QStringList{name});  // until the save
+        ASSERT_TRUE(page.SaveCBR());
         EXPECT_TRUE(QFile::exists(gImagePath + "/secret.jpg"));
         EXPECT_EQ(Rows("select GRAPH_IMAGE2 from GEO_CBR_COMPAC"), QStringList{"~"});
     }

@@ -273,13 +273,17 @@ TEST_F(ClassificationPage, APictureIsPickedShownAndDeletedWithItsStoredRow)
     ASSERT_TRUE(page.SaveClassification());
     EXPECT_EQ(Content(stored), Content(picked));
     EXPECT_EQ(Stored("P0142BH001SS02")[0].section('|', 26), "P0142BH001SS02.jpg|" + picked);
-    // The delete nulls the stored row's picture whatever name it holds, at once.
+    // The delete changes the page only; the save nulls the stored row's picture whatever name it holds,
+    // and removes the file.
     Exec("update GEO_CLASSIFICATION set GRAPH_IMAGE = 'renamed.jpg' where SAMPLE_CODE = 'P0142BH001SS02'");
     page.cmdPic_Delete(0).SetValue(true);
-    EXPECT_EQ(Stored("P0142BH001SS02")[0].section('|', 26), "~|~");
-    EXPECT_FALSE(QFile::exists(stored));
     EXPECT_TRUE(page.Label_Img(0).Visible());
     EXPECT_TRUE(page.txtImageName(0).Text().isEmpty());
+    EXPECT_EQ(Stored("P0142BH001SS02")[0].section('|', 26), "renamed.jpg|" + picked);
+    EXPECT_EQ(Content(stored), Content(picked));
+    ASSERT_TRUE(page.SaveClassification());
+    EXPECT_EQ(Stored("P0142BH001SS02")[0].section('|', 26), "~|~");
+    EXPECT_FALSE(QFile::exists(stored));
     EXPECT_TRUE((*ui)->Messages().empty());
 }
 

@@ -203,8 +203,13 @@ TEST_F(UnconfinedPage, PicturesArePickedShownAndDeleted)
     EXPECT_FALSE(page.Image1(0).Picture().IsEmpty());
     EXPECT_EQ(page.txtImageName(0).Text(), picked);
     page.cmdPic_Delete(0).SetValue(true);
+    EXPECT_EQ(Stored("P0142BH001SS02")[0].section('|', 18), "P0142BH001SS02.jpg|" + picked);  // until the save
+    EXPECT_TRUE(QFile::exists(stored));
+    // The save nulls both columns as the delete left them, then the page's rule for a stored sample
+    // without a picture gives it an empty image name.
+    ASSERT_TRUE(page.SaveUnConfined());
     ASSERT_EQ(Stored("P0142BH001SS02").size(), 1);
-    EXPECT_EQ(Stored("P0142BH001SS02")[0].section('|', 18), "~|~");
+    EXPECT_EQ(Stored("P0142BH001SS02")[0].section('|', 18), "|~");
     EXPECT_FALSE(QFile::exists(stored));
     EXPECT_TRUE((*ui)->Messages().empty());
 }
