@@ -289,20 +289,36 @@ TEST_F(RockEditState, UniaxialInsertAfterACountLoweredIsAlwaysABlankTest)
 // Shift+Tab: "12" typed over the selected text, then Enter, gives 12.
 TEST_F(RockEditState, EveryCountBoxKeepsEveryKeyHoweverItIsReached)
 {
-    const std::vector<std::pair<const char*, std::function<RockTestForm&()>>> pages{
-        {"frmRockUniaxial", [] () -> RockTestForm& { return Open<frmRockUniaxial>(); }},
-        {"frmLoadPoint", [] () -> RockTestForm& { return Open<frmLoadPoint>(); }},
-        {"frmRockTriaxial", [] () -> RockTestForm& { return Open<frmRockTriaxial>(); }},
-        {"frmJointShear", [] () -> RockTestForm& { return Open<frmJointShear>(); }},
+    struct Page {
+        const char* name;
+        std::function<RockTestForm&()> open;
+        const char* table;
+        const char* code;
+    };
+    const std::vector<Page> pages{
+        {"frmRockUniaxial", [] () -> RockTestForm& { return Open<frmRockUniaxial>(); }, "GEO_ROCK_UNIAXIAL", "RUNI_CODE"},
+        {"frmLoadPoint", [] () -> RockTestForm& { return Open<frmLoadPoint>(); }, "GEO_ROCK_POINTLOAD", "ROCK_POINT_CODE"},
+        {"frmRockTriaxial", [] () -> RockTestForm& { return Open<frmRockTriaxial>(); }, "GEO_ROCK_TRIAXIAL", "RTRI_CODE"},
+        {"frmJointShear", [] () -> RockTestForm& { return Open<frmJointShear>(); }, "GEO_ROCK_JOINTSHEAR", "RJOINT_CODE"},
     };
     enum class Reach { Click, Tab, BackTab };
-    for (const auto& [name, open] : pages) {
+    for (const Page& p : pages) {
         for (const bool tests : {false, true}) {
             for (const Reach reach : {Reach::Click, Reach::Tab, Reach::BackTab}) {
-                SCOPED_TRACE(QString("%1 %2 %3").arg(name).arg(tests ? "txtTestNum" : "txtSampleNum").arg(static_cast<int>(reach)).toStdString());
-                RockTestForm& page = open();
+                for (const bool stored : {false, true}) {
+                SCOPED_TRACE(QString("%1 %2 reach %3 stored %4").arg(p.name).arg(tests ? "txtTestNum" : "txtSampleNum").arg(static_cast<int>(reach)).arg(stored).toStdString());
+                Exec(QString("delete from %1").arg(p.table));
+                if (stored) {  // a stored sample of two tests: the page opens on it, the grid with the focus
+                    for (int order : {1, 2})
+                        Exec(QString("insert into %1 (HOLE_CODE, %2, TEST_ORDER) values ('P0142BH001', 'P0142BH001X01', ?)")
+                                 .arg(p.table, p.code),
+                             {order});
+                }
+                RockTestForm& page = p.open();
                 ShowActive(page);
-                if (tests)
+                if (stored)
+                    page.FocusFirstCell();
+                else if (tests)
                     page.txtSampleNum.SetText("1");
                 forms::TextBox& box = tests ? page.txtTestNum : page.txtSampleNum;
                 QWidget& before = tests ? static_cast<QWidget&>(page.cmbSampleNum) : page.txtHoleNum;
@@ -339,6 +355,7 @@ TEST_F(RockEditState, EveryCountBoxKeepsEveryKeyHoweverItIsReached)
                 EXPECT_TRUE((*ui)->Transcript().empty());
                 LetGoOfPage(page);
                 page.Outer().hide();
+                }
             }
         }
     }
