@@ -96,6 +96,12 @@ RockTestForm::RockTestForm(const RockPageParameters& page)
     cmDelete.Click = [this] { cmDelete_Click(); };
     PicDelete.On(&forms::CommandButton::Click, [this](int Index) { PicDelete_Click(Index); });
     fpSpread.Change = [this](long Col, long Row) { fpSpread_Change(Col, Row); };
+    // A press on a cell picks its column at once: a cell the page opened for typing closes under the
+    // press, and the release that would make the click may then reach no cell.
+    QObject::connect(&fpSpread, &QAbstractItemView::pressed, &fpSpread, [this](const QModelIndex& index) {
+        HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("fpSpread_Click")),
+                      [&] { PickCell(fpSpread.LogicalCol(index.column()), fpSpread.LogicalRow(index.row())); });
+    });
 }
 
 QString RockTestForm::ProcedureName(const char* verb) const
@@ -146,9 +152,11 @@ void RockTestForm::Load(bool anew)
 {
     HandledErrLog(ErrLog::Form, LogTag(ProcedureName("Setting")), [this, anew] {
         const Nesting loading(loading_);
-        // The edit state (test columns cut off or deleted, pictures picked) belongs to what was shown
-        // before: the load shows what is stored.
+        // The edit state (test columns cut off or deleted, pictures picked) and the column picked belong to
+        // what was shown before: the load shows what is stored, nothing picked.
         EnableHole(LoadPageHole());
+        SelectedCol = 0;
+        SelectedRow = 0;
         PictureFolder = gImagePath + QLatin1Char('/') + QString::fromLatin1(page_.folder);
         txtPName.SetText(gProjectName);
         txtHoleNum.SetText(gHoleName);
@@ -655,13 +663,18 @@ void RockTestForm::fpSpread_Change(long Col, long Row)
 void RockTestForm::fpSpread_Click(long Col, long Row)
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("fpSpread_Click")), [&] {
-        SelectedCol = Col;
-        SelectedRow = Row;
-        MarkPickedColumn();
-        if (Col >= 1 && Row >= 0)
-            ShowColumnPictures(Col);
+        PickCell(Col, Row);
         fpSpread.SetEditMode(true);
     });
+}
+
+void RockTestForm::PickCell(long Col, long Row)
+{
+    SelectedCol = Col;
+    SelectedRow = Row;
+    MarkPickedColumn();
+    if (Col >= 1 && Row >= 0)
+        ShowColumnPictures(Col);
 }
 
 void RockTestForm::ShowColumnPictures(long) { ShowPicture(0, PictureName, PictureSource); }

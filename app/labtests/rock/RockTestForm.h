@@ -184,6 +184,9 @@ protected:
     // Box `Index` shows no picture; the picture `name` (a pick or a stored file) is the page's no more:
     // its file goes with the save, a page let go keeps it.
     void RemovePictureAtSave(int Index, const QString& name);
+    // The user picked grid cell (Col, Row) (a data cell or a column header): its column is the one 삽입 and
+    // 삭제 act on, marked in its header, and its pictures are shown.
+    void PickCell(long Col, long Row);
     // The header of the picked test column (SelectedCol) marked, the others plain.
     void MarkPickedColumn();
     // Whole number of a count box (0 when empty or no number).

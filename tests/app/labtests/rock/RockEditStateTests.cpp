@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QLineEdit>
 #include <QTest>
 
 #include <functional>
@@ -382,4 +383,35 @@ TEST_F(RockEditState, AWordTypedBeforeASampleIsChosenIsNoFailureOfTheSwitch)
     EXPECT_EQ((*ui)->Transcript()[0].text, "시료번호를 선택하세요!");
     EXPECT_EQ(GetCellText(page.fpSpread, 1, 1), "시추공");
     EXPECT_TRUE(Rows("select * from GEO_ROCK_UNIAXIAL").isEmpty());
+}
+
+// The page order hands the page over with cell (1, 1) open for typing. A press on it closes it, and on a
+// desktop the release then reaches no cell: the press alone picks the column, so 삽입 puts the blank test
+// after test 1. The page loaded again has nothing picked.
+TEST_F(RockEditState, APressOnTheCellOpenForTypingPicksItsColumn)
+{
+    UniaxialTests(2);
+    frmRockUniaxial& page = Open<frmRockUniaxial>();
+    ShowActive(page);
+    page.FocusFirstCell();
+    page.fpSpread.SetEditMode(true);
+    QApplication::processEvents();
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* line : page.fpSpread.viewport()->findChildren<QLineEdit*>())
+        if (line->isVisible())
+            editor = line;
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->text(), "10");
+    QTest::mousePress(editor, Qt::LeftButton, {}, editor->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(MarkedHeaders(page), std::vector<long>{1});
+    Press(page.cmInsert);
+    EXPECT_EQ(GetCellText(page.fpSpread, 1, 1), "10");
+    EXPECT_EQ(GetCellText(page.fpSpread, 2, 1), "");
+    EXPECT_EQ(GetCellText(page.fpSpread, 3, 1), "20");
+
+    LetGoByTheQuestion(page);
+    frmRockUniaxial& again = Open<frmRockUniaxial>();
+    EXPECT_EQ(again.SelectedCol, 0);
+    EXPECT_TRUE(MarkedHeaders(again).empty());
 }
