@@ -316,6 +316,8 @@ void RockTestForm::SetGrid(long count)
         if (page_.fitRows)
             AutoFitRowHeights(fpSpread, 1.0);
         ColumnsChanged(n);
+        if (SelectedCol > n)
+            SelectedCol = 0;  // the column picked is cut off: nothing is picked
         MarkPickedColumn();
         FitTextWidths(fpSpread);
     });
