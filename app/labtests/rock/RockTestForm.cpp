@@ -415,11 +415,8 @@ void RockTestForm::txtTestNum_LostFocus()
 
 void RockTestForm::ApplyTestCount()
 {
+    // The column the user picked stays picked (a count is no pick of a column).
     TestCount = static_cast<std::int16_t>(BoxNumber(txtTestNum));
-    if (TestBoxClicked) {
-        SelectedCol = fpSpread.MaxCols();
-        SelectedRow = fpSpread.MaxRows();
-    }
     SetGrid(TestCount);
     TestBoxClicked = false;
 }

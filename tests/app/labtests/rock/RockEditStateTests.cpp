@@ -287,7 +287,7 @@ TEST_F(RockEditState, UniaxialInsertAfterACountLoweredIsAlwaysABlankTest)
 }
 
 // Every count box of every rock page keeps every key typed into it, reached by a click, by Tab or by
-// Shift+Tab: "12" typed over the selected text, then Enter, gives 12.
+// Shift+Tab: "12" typed over the selected text, then Enter, gives 12. The count picks no column.
 TEST_F(RockEditState, EveryCountBoxKeepsEveryKeyHoweverItIsReached)
 {
     struct Page {
@@ -349,8 +349,10 @@ TEST_F(RockEditState, EveryCountBoxKeepsEveryKeyHoweverItIsReached)
                 PressKey(box, Qt::Key_Return);
                 QApplication::processEvents();
                 EXPECT_EQ(box.Text(), "12");
-                if (tests)
+                if (tests) {
                     EXPECT_EQ(page.fpSpread.MaxCols(), 12);
+                    EXPECT_TRUE(MarkedHeaders(page).empty());  // a count picks no column
+                }
                 else
                     EXPECT_EQ(page.cmbSampleNum.ListCount(), 12);
                 EXPECT_TRUE((*ui)->Transcript().empty());
