@@ -391,7 +391,10 @@ void RockTestForm::txtTestNum_Change()
         const long n = BoxNumber(txtTestNum);
         if (!TestBoxClicked)
             SetGrid(n);
-        if (page_.focusOnlyAtOne ? n == 1 : n >= 1)
+        // Not the count a load writes: a sample count typed switches the code and loads its tests, and the
+        // key after its first digit belongs to the sample count, never to a cell. (Opening the page hands
+        // the grid the focus by the page order.)
+        if ((page_.focusOnlyAtOne ? n == 1 : n >= 1) && loading_ == 0)
             OpenCellAfterCount(txtTestNum, fpSpread, true);
     });
 }

@@ -317,6 +317,8 @@ TEST_F(RockEditState, EveryCountBoxKeepsEveryKeyHoweverItIsReached)
                 }
                 RockTestForm& page = p.open();
                 ShowActive(page);
+                if (stored && !tests)
+                    page.txtTestNum.SetText("5");  // the switch a sample count makes loads another count
                 if (stored)
                     page.FocusFirstCell();
                 else if (tests)
@@ -358,6 +360,7 @@ TEST_F(RockEditState, EveryCountBoxKeepsEveryKeyHoweverItIsReached)
                 EXPECT_TRUE((*ui)->Transcript().empty());
                 LetGoOfPage(page);
                 page.Outer().hide();
+                QApplication::processEvents();  // the page let go is hidden: nothing reloads it
                 }
             }
         }
