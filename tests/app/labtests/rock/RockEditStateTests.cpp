@@ -295,12 +295,13 @@ TEST_F(RockEditState, EveryCountBoxKeepsEveryKeyHoweverItIsReached)
         std::function<RockTestForm&()> open;
         const char* table;
         const char* code;
+        const char* depth;
     };
     const std::vector<Page> pages{
-        {"frmRockUniaxial", [] () -> RockTestForm& { return Open<frmRockUniaxial>(); }, "GEO_ROCK_UNIAXIAL", "RUNI_CODE"},
-        {"frmLoadPoint", [] () -> RockTestForm& { return Open<frmLoadPoint>(); }, "GEO_ROCK_POINTLOAD", "ROCK_POINT_CODE"},
-        {"frmRockTriaxial", [] () -> RockTestForm& { return Open<frmRockTriaxial>(); }, "GEO_ROCK_TRIAXIAL", "RTRI_CODE"},
-        {"frmJointShear", [] () -> RockTestForm& { return Open<frmJointShear>(); }, "GEO_ROCK_JOINTSHEAR", "RJOINT_CODE"},
+        {"frmRockUniaxial", [] () -> RockTestForm& { return Open<frmRockUniaxial>(); }, "GEO_ROCK_UNIAXIAL", "RUNI_CODE", "RUNI_DEPTH_FROM"},
+        {"frmLoadPoint", [] () -> RockTestForm& { return Open<frmLoadPoint>(); }, "GEO_ROCK_POINTLOAD", "ROCK_POINT_CODE", "DEPTH_FROM"},
+        {"frmRockTriaxial", [] () -> RockTestForm& { return Open<frmRockTriaxial>(); }, "GEO_ROCK_TRIAXIAL", "RTRI_CODE", "RTRI_DEPTH_FROM"},
+        {"frmJointShear", [] () -> RockTestForm& { return Open<frmJointShear>(); }, "GEO_ROCK_JOINTSHEAR", "RJOINT_CODE", "RJOINT_DEPTH_FROM"},
     };
     enum class Reach { Click, Tab, BackTab };
     for (const Page& p : pages) {
@@ -311,14 +312,18 @@ TEST_F(RockEditState, EveryCountBoxKeepsEveryKeyHoweverItIsReached)
                 Exec(QString("delete from %1").arg(p.table));
                 if (stored) {  // a stored sample of two tests: the page opens on it, the grid with the focus
                     for (int order : {1, 2})
-                        Exec(QString("insert into %1 (HOLE_CODE, %2, TEST_ORDER) values ('P0142BH001', 'P0142BH001X01', ?)")
-                                 .arg(p.table, p.code),
-                             {order});
+                        Exec(QString("insert into %1 (HOLE_CODE, %2, TEST_ORDER, %3) values ('P0142BH001', 'P0142BH001X01', ?, ?)")
+                                 .arg(p.table, p.code, p.depth),
+                             {order, order * 10});
                 }
                 RockTestForm& page = p.open();
                 ShowActive(page);
-                if (stored && !tests)
-                    page.txtTestNum.SetText("5");  // the switch a sample count makes loads another count
+                if (stored && !tests) {
+                    // Another sample count and test count than the page would load: the switch the first
+                    // digit makes loads the code's tests and writes their count.
+                    page.txtSampleNum.SetText("2");
+                    page.txtTestNum.SetText("5");
+                }
                 if (stored)
                     page.FocusFirstCell();
                 else if (tests)
