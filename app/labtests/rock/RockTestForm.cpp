@@ -478,12 +478,6 @@ void RockTestForm::DeleteTestColumn(long col)
     MarkPickedColumn();
 }
 
-long RockTestForm::StoredOrder(long c) const
-{
-    const PageEdits::Lines* lines = Edits().FindLines(kTestColumns);
-    return lines ? lines->OriginOfAny(c).toLong() : 0;
-}
-
 QStringList RockTestForm::CutStoredTests() const
 {
     const PageEdits::Lines* lines = Edits().FindLines(kTestColumns);

@@ -160,10 +160,6 @@ protected:
     void WriteColumn(db::Connection& conn, const QString& code, long c, long order, const Values& pictures);
     // The whole number of a column header; throws when it is none.
     long HeaderOrder(long c);
-    // The stored test that column c shows (its TEST_ORDER under the shown code), 0 for a column not
-    // stored: an insert or a delete moves the columns without writing them, so the column header (the
-    // column's place) need not be the number it is stored under. Columns a count cut off count too.
-    long StoredOrder(long c) const;
     // The test columns of the page's edit state: each with the stored test it shows, those a count cut
     // off (with their texts), the stored tests deleted with 삭제.
     PageEdits::Lines& TestLines() { return Edits().GridLines(kTestColumns, CutGridLines::Axis::Columns); }
