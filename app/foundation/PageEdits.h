@@ -29,6 +29,8 @@ public:
     // from 1. A line the page made (삽입, a higher count) comes from no stored row: its origin is "".
     class Lines {
     public:
+        // `axis`: whether the grid's lines are its rows or its columns (for CutTexts).
+        explicit Lines(CutGridLines::Axis axis = CutGridLines::Axis::Rows) : cutTexts_(axis) {}
         // The load: the grid shows one line for each of `keys`, line i from stored row keys[i-1].
         void Load(const QStringList& keys);
         // The lines shown.
@@ -76,6 +78,8 @@ public:
 
     // The lines of grid `grid` (made empty on first use).
     Lines& GridLines(int grid) { return lines_[grid]; }
+    // The same for a grid whose lines are `axis` (its columns, say), made so on first use.
+    Lines& GridLines(int grid, CutGridLines::Axis axis) { return lines_.try_emplace(grid, axis).first->second; }
     const Lines* FindLines(int grid) const;
 
     // The rows of sub-grid `which` (steps, readings) held for tests not on show, by the stored code of

@@ -96,6 +96,12 @@ RockTestForm::RockTestForm(const RockPageParameters& page)
     cmDelete.Click = [this] { cmDelete_Click(); };
     PicDelete.On(&forms::CommandButton::Click, [this](int Index) { PicDelete_Click(Index); });
     fpSpread.Change = [this](long Col, long Row) { fpSpread_Change(Col, Row); };
+    // A press on a cell picks its column at once: a cell the page opened for typing closes under the
+    // press, and the release that would make the click may then reach no cell.
+    QObject::connect(&fpSpread, &QAbstractItemView::pressed, &fpSpread, [this](const QModelIndex& index) {
+        HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("fpSpread_Click")),
+                      [&] { PickCell(fpSpread.LogicalCol(index.column()), fpSpread.LogicalRow(index.row())); });
+    });
 }
 
 QString RockTestForm::ProcedureName(const char* verb) const
@@ -146,10 +152,11 @@ void RockTestForm::Load(bool anew)
 {
     HandledErrLog(ErrLog::Form, LogTag(ProcedureName("Setting")), [this, anew] {
         const Nesting loading(loading_);
-        storedOrders_.clear();
-        // Test columns cut off before belong to what was shown before: the load shows what is stored.
-        cutTests_.Forget();
+        // The edit state (test columns cut off or deleted, pictures picked) and the column picked belong to
+        // what was shown before: the load shows what is stored, nothing picked.
         EnableHole(LoadPageHole());
+        SelectedCol = 0;
+        SelectedRow = 0;
         PictureFolder = gImagePath + QLatin1Char('/') + QString::fromLatin1(page_.folder);
         txtPName.SetText(gProjectName);
         txtHoleNum.SetText(gHoleName);
@@ -167,19 +174,20 @@ void RockTestForm::Load(bool anew)
         if (rows < 1) {
             if (fpSpread.MaxCols() != 0)
                 SetGrid(0);
+            TestLines().Load({});
             return;
         }
         SetSpreadSize(fpSpread, rows, page_.rows);
         ColumnsChanged(fpSpread.MaxCols());
-        storedOrders_.assign(static_cast<std::size_t>(rows), 0);
+        QStringList stored;
         for (long k = 1; !rs.EOF_(); rs.MoveNext(), ++k) {
-            storedOrders_[static_cast<std::size_t>(k - 1)] = static_cast<long>(rs.Fields(QStringLiteral("TEST_ORDER")).ToDouble());
+            stored << QString::number(static_cast<long>(rs.Fields(QStringLiteral("TEST_ORDER")).ToDouble()));
             LoadColumn(k, rs);
             LoadPictures(k, rs);
         }
+        TestLines().Load(stored);
         ShowLoadedPictures();
     });
-    cutTests_.Forget();
     // Headers and values come with the data (sample numbers, test names, codes): widths fitted once it is shown.
     FitTextWidths(*this);
 }
@@ -281,12 +289,11 @@ void RockTestForm::SetGrid(long count)
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SetGrid")), [this, count] {
         const long n = std::max(count, 0L);
-        // The test columns a lower count cuts off are kept and come back with a higher count.
-        cutTests_.Resize(fpSpread, page_.rows, n);
+        // The test columns a lower count cuts off are kept, with the stored tests they show, and come
+        // back with a higher count; columns a count adds show no stored test.
+        CutTests().Resize(fpSpread, page_.rows, n);
+        TestLines().Resize(n);
         LayOutGrid(n, page_.rows, page_.labelWidth, 10);
-        // The columns cut off keep the stored tests they show (they come back with a higher count, and a
-        // delete before them renumbers them); columns a count adds show no stored test.
-        storedOrders_.resize(static_cast<std::size_t>(cutTests_.LastLine(n)), 0);
         if (n > 0) {
             fpSpread.SetBlockMode(true);
             fpSpread.SetCol(1);
@@ -309,6 +316,9 @@ void RockTestForm::SetGrid(long count)
         if (page_.fitRows)
             AutoFitRowHeights(fpSpread, 1.0);
         ColumnsChanged(n);
+        if (SelectedCol > n)
+            SelectedCol = 0;  // the column picked is cut off: nothing is picked
+        MarkPickedColumn();
         FitTextWidths(fpSpread);
     });
 }
@@ -381,7 +391,10 @@ void RockTestForm::txtTestNum_Change()
         const long n = BoxNumber(txtTestNum);
         if (!TestBoxClicked)
             SetGrid(n);
-        if (page_.focusOnlyAtOne ? n == 1 : n >= 1)
+        // Not the count a load writes: a sample count typed switches the code and loads its tests, and the
+        // key after its first digit belongs to the sample count, never to a cell. (Opening the page hands
+        // the grid the focus by the page order.)
+        if ((page_.focusOnlyAtOne ? n == 1 : n >= 1) && loading_ == 0)
             OpenCellAfterCount(txtTestNum, fpSpread, true);
     });
 }
@@ -405,11 +418,8 @@ void RockTestForm::txtTestNum_LostFocus()
 
 void RockTestForm::ApplyTestCount()
 {
+    // The column the user picked stays picked (a count is no pick of a column).
     TestCount = static_cast<std::int16_t>(BoxNumber(txtTestNum));
-    if (TestBoxClicked) {
-        SelectedCol = fpSpread.MaxCols();
-        SelectedRow = fpSpread.MaxRows();
-    }
     SetGrid(TestCount);
     TestBoxClicked = false;
 }
@@ -424,66 +434,92 @@ void RockTestForm::cmInsert_Click()
 void RockTestForm::InsertTestColumn()
 {
     // Nothing is written: the stored tests keep their numbers until the save writes every column under
-    // the number it shows, so a page let go leaves them as they were.
-    const bool bringsBack = cutTests_.BringsBack(fpSpread, SelectedCol);
-    cutTests_.Insert(fpSpread, SelectedCol);
-    if (!bringsBack)  // a column cut off that comes back shows the stored test it showed
-        storedOrders_.insert(storedOrders_.begin() + std::min<long>(SelectedCol, static_cast<long>(storedOrders_.size())), 0);
+    // the number it shows, so a page let go leaves them as they were. The blank column is always a new
+    // test; the columns a count cut off stay cut off behind it.
+    long after = std::clamp(SelectedCol, 0L, fpSpread.MaxCols());
+    TestLines().Insert(after);
+    CutTests().Insert(fpSpread, after, /*bringBack*/ false);
     forms::SetInputTyped(*this, true);  // a test added by the user, not stored yet
     if (!TestBoxClicked) {
         TestCount = static_cast<std::int16_t>(BoxNumber(txtTestNum) + 1);
         txtTestNum.SetText(QString::number(TestCount));
     }
     NumberTestColumns();
+    MarkPickedColumn();
 }
 
 void RockTestForm::cmDelete_Click()
 {
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmDelete_Click")), [this] {
-        if (BoxNumber(txtTestNum) < 1 || SelectedCol < 1)
+        // The column the user picked (a click on its header or a cell, marked in its header), never the
+        // active cell, which a click on a header leaves where it was.
+        if (BoxNumber(txtTestNum) < 1 || SelectedCol < 1 || SelectedCol > fpSpread.MaxCols())
             return;
-        SelectedCol = fpSpread.ActiveCol();
-        if (SelectedCol < 1 || SelectedCol > fpSpread.MaxCols())
-            return;
-        if (const long order = StoredOrder(SelectedCol); order > 0) {
-            DeleteStoredTest(ComboCode(), order);
-            for (long& stored : storedOrders_)
-                if (stored > order)
-                    --stored;
-        } else {
-            forms::SetInputTyped(*this, true);  // a test not stored gone from the page: saving settles it
-        }
-        if (SelectedCol <= static_cast<long>(storedOrders_.size()))
-            storedOrders_.erase(storedOrders_.begin() + (SelectedCol - 1));
-        cutTests_.Delete(fpSpread, SelectedCol);
-        TestCount = static_cast<std::int16_t>(std::max(BoxNumber(txtTestNum) - 1, 0L));
-        txtTestNum.SetText(QString::number(TestCount));
-        NumberTestColumns();
+        DeleteTestColumn(SelectedCol);
         txtImageName(0).SetText(QString());
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("시험을 삭제할 수 없습니다."), failure);
 }
 
-long RockTestForm::StoredOrder(long c) const
+void RockTestForm::DeleteTestColumn(long col)
 {
-    return c >= 1 && c <= static_cast<long>(storedOrders_.size()) ? storedOrders_[static_cast<std::size_t>(c - 1)] : 0;
+    // Nothing is written: the stored test of the column goes with the save, and the stored tests behind it
+    // take their new numbers then; a page let go keeps them all.
+    TestLines().Delete(col);
+    long gone = col;
+    CutTests().Delete(fpSpread, gone);
+    forms::SetInputTyped(*this, true);
+    TestCount = static_cast<std::int16_t>(std::max(BoxNumber(txtTestNum) - 1, 0L));
+    txtTestNum.SetText(QString::number(TestCount));
+    NumberTestColumns();
+    SelectedCol = 0;  // the column picked is gone: the next delete needs another pick
+    MarkPickedColumn();
 }
 
-void RockTestForm::DeleteStoredTest(const QString& code, long order)
+QStringList RockTestForm::CutStoredTests() const
 {
-    // Only the test named goes, and the stored tests behind it move up one place with the columns; the
-    // other columns keep what the user typed in them, saved or let go with the page.
-    const QString table = QString::fromLatin1(page_.table);
-    const QString codeColumn = QString::fromLatin1(page_.codeColumn);
-    db::Connection& conn = ProjectConnection();
-    db::Transaction work(conn);
-    conn.Execute(QStringLiteral("delete from %1 where %2 = ? AND TEST_ORDER = ?").arg(table, codeColumn), code,
-                 static_cast<long long>(order));
-    conn.Execute(QStringLiteral("update %1 set TEST_ORDER = TEST_ORDER - 1 where %2 = ? AND TEST_ORDER > ?").arg(table, codeColumn),
-                 code, static_cast<long long>(order));
-    work.Commit();
+    const PageEdits::Lines* lines = Edits().FindLines(kTestColumns);
+    return lines ? lines->Cut() : QStringList();
+}
+
+bool RockTestForm::AllowCutTestsGone(const QStringList& orders)
+{
+    return Confirm(QStringLiteral("%1 시료의 %2번 시험과 그 시험결과, 그림을 삭제하시겠습니까?")
+                       .arg(vb::Mid(CurrentCode, 6), orders.join(QStringLiteral(", "))));
+}
+
+void RockTestForm::PicturesAfterSave(const QStringList& stored)
+{
+    // The picture of the code belongs to its tests: with none left, it goes.
+    if (std::all_of(stored.begin(), stored.end(), [](const QString& key) { return key.isEmpty(); })) {
+        const QString name = PictureName;
+        PictureName = kNone;
+        PictureSource = kNone;
+        RemovePictureAtSave(0, name);
+    }
+}
+
+void RockTestForm::RemovePictureAtSave(int Index, const QString& name)
+{
+    ShowPicture(Index, QString(), QString());
+    if (name.isEmpty() || name == kNone)
+        return;
+    ForgetPickedPicture(PictureFolder, name);
+    Edits().RemovePictureAtSave(PictureFolder, name);
+}
+
+void RockTestForm::MarkPickedColumn()
+{
+    const QColor plain = fpSpread.palette().button().color();
+    const long plainBgr = plain.red() | (plain.green() << 8) | (plain.blue() << 16);
+    constexpr long kPickedBgr = 0xF0C890;  // a light blue
+    for (long c = 1; c <= fpSpread.MaxCols(); ++c) {
+        fpSpread.SetCol(c);
+        fpSpread.SetRow(0);
+        fpSpread.SetBackColor(c == SelectedCol ? kPickedBgr : plainBgr);
+    }
 }
 
 // --- check and save ---------------------------------------------------------------------------------
@@ -515,13 +551,22 @@ long RockTestForm::HeaderOrder(long c)
 
 RockTestForm::Values RockTestForm::PictureValues(long)
 {
+    // A picture removed on the page leaves the rows with none.
     if (PictureName == kNone)
-        return {};
+        return {{QStringLiteral("GRAPH_IMAGE"), db::Value()}, {QStringLiteral("GRAPH_LOCAL"), db::Value()}};
     return {{QStringLiteral("GRAPH_IMAGE"), PictureName},
             {QStringLiteral("GRAPH_LOCAL"), PictureSource == kNone ? QString() : PictureSource}};
 }
 
-bool RockTestForm::Given(long c, const Values& pictures) { return !NothingGiven(pictures) || !NothingGiven(ColumnValues(c)); }
+bool RockTestForm::Given(long c, const Values& pictures)
+{
+    if (!NothingGiven(pictures))
+        return true;
+    for (long r = 1; r <= fpSpread.MaxRows(); ++r)
+        if (!vb::Trim(GetCellText(fpSpread, c, r)).isEmpty())
+            return true;
+    return false;
+}
 
 void RockTestForm::WriteColumn(db::Connection& conn, const QString& code, long c, long order, const Values& pictures)
 {
@@ -555,40 +600,49 @@ bool RockTestForm::Save()
     }
     if (!CheckNumbers())
         return false;
+    // Stored tests a count cut off go with the save only when the user says so.
+    const QStringList cut = CutStoredTests();
+    if (!cut.isEmpty() && !AllowCutTestsGone(cut))
+        return false;
     QString failure;
-    const bool saved = HandledErrLog(ErrLog::Form, LogTag(ProcedureName("Save")), [this] {
+    QStringList stored;  // per column, the test it is stored as now ("" for none)
+    const bool saved = HandledErrLog(ErrLog::Form, LogTag(ProcedureName("Save")), [&] {
         db::Connection& conn = ProjectConnection();
         db::Transaction work(conn);
         const long columns = fpSpread.MaxCols();
         std::vector<db::Value> shown{CurrentCode};
         QStringList marks;
-        std::vector<long> written(static_cast<std::size_t>(columns), 0);
         for (long c = 1; c <= columns; ++c) {
             const long order = HeaderOrder(c);
             const Values pictures = PictureValues(c);
-            if (!Given(c, pictures))
+            if (!Given(c, pictures)) {
+                stored << QString();
                 continue;
+            }
             WriteColumn(conn, CurrentCode, c, order, pictures);
-            written[static_cast<std::size_t>(c - 1)] = order;
+            stored << QString::number(order);
             shown.emplace_back(static_cast<long long>(order));
             marks << QStringLiteral("?");
         }
-        // The code keeps the tests the grid shows with something in them and no others: a test no column
-        // shows any more (dropped by a lower count, or whose number an insert gave to another column)
-        // would come back at the next load, and one whose values were all emptied is no test.
+        // The code keeps the tests the grid shows with something in them and no others: the tests deleted
+        // with 삭제, those a lower count cut off (the user said so above), and one whose values were all
+        // emptied.
         QString drop = QStringLiteral("delete from ") + QString::fromLatin1(page_.table) + QStringLiteral(" where ") +
                        QString::fromLatin1(page_.codeColumn) + QStringLiteral(" = ?");
         if (!marks.isEmpty())
             drop += QStringLiteral(" AND TEST_ORDER not in (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
         conn.Execute(drop, shown);
         work.Commit();
-        storedOrders_ = std::move(written);
     }, KeepDescription(&failure));
     if (!saved) {
         TellFailure(QString::fromUtf8(page_.caption) + QStringLiteral(" 데이터를 저장할 수 없습니다."), failure);
         return false;
     }
-    return StorePickedPictures(*this);  // the pictures picked go into the folder with the save
+    // The rows are committed: the edit state is what is stored now, and the picture files follow.
+    PicturesAfterSave(stored);
+    TestLines().Saved(stored);
+    ColumnsChanged(fpSpread.MaxCols());
+    return Edits().StoreFiles(*this);
 }
 
 // --- grid events ------------------------------------------------------------------------------------
@@ -605,12 +659,18 @@ void RockTestForm::fpSpread_Change(long Col, long Row)
 void RockTestForm::fpSpread_Click(long Col, long Row)
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("fpSpread_Click")), [&] {
-        SelectedCol = Col;
-        SelectedRow = Row;
-        if (Col >= 1 && Row >= 0)
-            ShowColumnPictures(Col);
+        PickCell(Col, Row);
         fpSpread.SetEditMode(true);
     });
+}
+
+void RockTestForm::PickCell(long Col, long Row)
+{
+    SelectedCol = Col;
+    SelectedRow = Row;
+    MarkPickedColumn();
+    if (Col >= 1 && Row >= 0)
+        ShowColumnPictures(Col);
 }
 
 void RockTestForm::ShowColumnPictures(long) { ShowPicture(0, PictureName, PictureSource); }
@@ -648,20 +708,13 @@ void RockTestForm::PicDelete_Click(int)
                 Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
             return;
         }
+        // The page alone: every test of the code is saved without the picture, and its file goes after
+        // that save; a page let go keeps both.
         const QString remembered = PictureName;
-        // Every stored test of the code loses the picture, in one step, before its file goes.
-        if (!cmbSampleNum.Text().isEmpty()) {
-            db::Connection& conn = ProjectConnection();
-            db::Transaction work(conn);
-            conn.Execute(QStringLiteral("update ") + QString::fromLatin1(page_.table) +
-                             QStringLiteral(" set GRAPH_IMAGE = null, GRAPH_LOCAL = null where ") +
-                             QString::fromLatin1(page_.codeColumn) + QStringLiteral(" = ?"),
-                         ComboCode());
-            work.Commit();
-        }
         PictureName = kNone;
         PictureSource = kNone;
-        ForgetPicture(0, remembered);
+        RemovePictureAtSave(0, remembered);
+        forms::SetInputTyped(*this, true);
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림을 삭제할 수 없습니다."), failure);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/foundation/CutGridLines.h"
+#include "app/foundation/PageEdits.h"
 #include "app/labtests/LabTestForm.h"
 
 #include <QString>
@@ -42,12 +43,19 @@ struct RockPageParameters {
 // new samples as well (the lowest numbers no stored code has); they are stored once tests are saved
 // under them.
 //
+// 삽입, 삭제, the counts and the pictures change the page and its edit state (DataPage::Edits: each test
+// column with the stored test it shows, the columns a count cut off, the stored tests deleted, the picture
+// files to remove) and nothing else. 삽입 and 삭제 act on the column the user picked, by a click on its
+// header or one of its cells; its header is marked. The page's save writes all of it; 저장 안 함 leaves the
+// rows and the picture folder as they were.
+//
 // Every save runs in one transaction: each value cell must be empty (stored as null) or a number in the
 // C locale, else "숫자를 입력하세요" and that cell becomes active with nothing written; a failed statement
 // is logged (" [Err]<object>-> <procedure> "), told, leaves the rows as they were and stops the switch
 // or move that called it. No sample code chosen: nothing is written. A save leaves the code with the
-// tests the grid shows with something in them and no others (those a lower count dropped go with it, and
-// so does a test whose values were all emptied).
+// tests the grid shows with something in them, numbered by their place, and no others: those deleted with
+// 삭제, one whose values were all emptied, and those a lower count cut off, for which the user is asked
+// first (아니요 keeps them and stops the save). The picture files follow once the rows are committed.
 class RockTestForm : public LabTestForm {
 public:
     explicit RockTestForm(const RockPageParameters& page);
@@ -143,25 +151,44 @@ protected:
     void ResetTestBoxes();
     void Form_Load() override;
 
-    // Whether test column c gives something to store: a value, or the picture columns `pictures`. A
-    // test given nothing has no row (a blank cell is stored as null, never as 0).
+    // Whether test column c gives something to store: a cell with something in it, or the picture columns
+    // `pictures`. A test given nothing has no row (a blank cell is stored as null, never as 0). Reads no
+    // number: what is no number is for CheckNumbers to refuse, never for this to throw on.
     bool Given(long c, const Values& pictures);
     // Writes test column c as test `order` under `code` with the picture columns `pictures`: count on
     // code and order, then update or insert. Runs inside the caller's transaction.
     void WriteColumn(db::Connection& conn, const QString& code, long c, long order, const Values& pictures);
     // The whole number of a column header; throws when it is none.
     long HeaderOrder(long c);
-    // The stored test that column c shows (its TEST_ORDER under the combo's code), 0 for a column not
-    // stored: an insert or a delete moves the columns without writing them, so the column header (the
-    // column's place) need not be the number it is stored under.
-    long StoredOrder(long c) const;
-    // cmInsert_Click's work: a blank test column after SelectedCol (or the one cut off there back), on
-    // the page only, the count one up; throws on failure.
+    // The test columns of the page's edit state: each with the stored test it shows, those a count cut
+    // off (with their texts), the stored tests deleted with 삭제.
+    PageEdits::Lines& TestLines() { return Edits().GridLines(kTestColumns, CutGridLines::Axis::Columns); }
+    CutGridLines& CutTests() { return TestLines().CutTexts(); }
+    // cmInsert_Click's work: a blank test column after SelectedCol, on the page only, the count one up
+    // (the columns a count cut off stay cut off behind it); throws on failure.
     void InsertTestColumn();
-    // The stored test `order` of `code` deleted and the later ones moved up one place, in one transaction.
-    void DeleteStoredTest(const QString& code, long order);
+    // cmDelete_Click's work: test column `col` off the page; its stored test goes with the save.
+    void DeleteTestColumn(long col);
+    // The stored tests a count cut off the page (their TEST_ORDER), which the save would delete.
+    QStringList CutStoredTests() const;
+    // The save is about to delete the stored tests `orders` that a count cut off: asked first, with the
+    // page's delete question; false when the user keeps them.
+    bool AllowCutTestsGone(const QStringList& orders);
+    // The save committed the rows, `stored` giving per column the test it is stored as ("" for none),
+    // the tests a count cut off deleted: the pictures no row names any more go with the save's files.
+    virtual void PicturesAfterSave(const QStringList& stored);
+    // Box `Index` shows no picture; the picture `name` (a pick or a stored file) is the page's no more:
+    // its file goes with the save, a page let go keeps it.
+    void RemovePictureAtSave(int Index, const QString& name);
+    // The user picked grid cell (Col, Row) (a data cell or a column header): its column is the one 삽입 and
+    // 삭제 act on, marked in its header, and its pictures are shown.
+    void PickCell(long Col, long Row);
+    // The header of the picked test column (SelectedCol) marked, the others plain.
+    void MarkPickedColumn();
     // Whole number of a count box (0 when empty or no number).
     static long BoxNumber(const forms::TextBox& box);
+
+    static constexpr int kTestColumns = 0;
 
     const RockPageParameters& page_;
     // Set while Setting runs: the grid then holds nothing of the user's, so a nested sample switch
@@ -170,9 +197,4 @@ protected:
     // Set while the page itself puts the combo back or lists the stored codes: the count box and the
     // combo do not act on it.
     bool reverting_ = false;
-    // Per column, the stored test it shows (0: none), the columns a lower count cut off included; see
-    // StoredOrder.
-    std::vector<long> storedOrders_;
-    // The test columns a lower test count cut off, with what was typed in them (see CutGridLines).
-    CutGridLines cutTests_{CutGridLines::Axis::Columns};
 };

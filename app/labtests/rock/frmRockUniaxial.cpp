@@ -37,8 +37,6 @@ constexpr long kVsRow = 7;
 
 long Entry(long column, int k) { return 2 * (column - 1) + k; }
 
-QString Describe(const std::exception_ptr& error) { return vb::ErrorDescription(error); }
-
 }  // namespace
 
 frmRockUniaxial::frmRockUniaxial() : RockTestForm(kPage)
@@ -94,7 +92,7 @@ void frmRockUniaxial::ClearPictures()
 void frmRockUniaxial::ColumnsChanged(long n)
 {
     // The columns a lower count cut off keep their pictures: they come back with a higher count.
-    const int size = static_cast<int>(2 * std::max(cutTests_.LastLine(std::max(n, 0L)), 0L) + 1);
+    const int size = static_cast<int>(2 * std::max(CutTests().LastLine(std::max(n, 0L)), 0L) + 1);
     for (QStringList* list : {&PictureNames, &PictureSources}) {
         if (list->isEmpty())
             *list << QString();
@@ -108,13 +106,6 @@ void frmRockUniaxial::FocusFirstCell()
 {
     if (BoxNumber(txtTestNum) >= 1)
         RockTestForm::FocusFirstCell();
-}
-
-long frmRockUniaxial::StoredTests() const
-{
-    if (cmbSampleNum.Text().isEmpty())
-        return 0;
-    return CountRows(ProjectConnection(), QStringLiteral("GEO_ROCK_UNIAXIAL where RUNI_CODE = ?"), {ComboCode()});
 }
 
 // --- load and save ----------------------------------------------------------------------------------
@@ -191,34 +182,18 @@ RockTestForm::Values frmRockUniaxial::ColumnValues(long c)
     return values;
 }
 
-RockTestForm::Values frmRockUniaxial::PairValues(const QStringList& names, const QStringList& sources, long pos)
-{
-    Values values;
-    for (int k = 1; k <= 2; ++k) {
-        const int e = static_cast<int>(Entry(pos, k));
-        const QString name = names.value(e, kNone);
-        if (name.isEmpty() || name == kNone)
-            continue;
-        const QString source = sources.value(e, kNone);
-        values.emplace_back(QStringLiteral("GRAPH_IMAGE%1").arg(k), name);
-        values.emplace_back(QStringLiteral("GRAPH_LOCAL%1").arg(k), source == kNone ? QString() : source);
-    }
-    return values;
-}
-
 RockTestForm::Values frmRockUniaxial::PictureValues(long c)
 {
-    Values values = PairValues(PictureNames, PictureSources, c);
-    // A column that shows another test than the one stored under its number (a test inserted before it,
-    // or a new one) leaves none of that test's pictures in the row it is written to.
-    if (StoredOrder(c) == HeaderOrder(c))
-        return values;
+    // Both pictures of the test, a picture it has not (removed, or a blank test) as none.
+    Values values;
     for (int k = 1; k <= 2; ++k) {
-        const QString image = QStringLiteral("GRAPH_IMAGE%1").arg(k);
-        if (std::none_of(values.begin(), values.end(), [&](const ColumnValue& v) { return v.first == image; })) {
-            values.emplace_back(image, db::Value());
-            values.emplace_back(QStringLiteral("GRAPH_LOCAL%1").arg(k), db::Value());
-        }
+        const int e = static_cast<int>(Entry(c, k));
+        const QString name = PictureNames.value(e, kNone);
+        const QString source = PictureSources.value(e, kNone);
+        const bool none = name.isEmpty() || name == kNone;
+        values.emplace_back(QStringLiteral("GRAPH_IMAGE%1").arg(k), none ? db::Value() : db::Value(name));
+        values.emplace_back(QStringLiteral("GRAPH_LOCAL%1").arg(k),
+                            none ? db::Value() : db::Value(source == kNone ? QString() : source));
     }
     return values;
 }
@@ -257,22 +232,11 @@ void frmRockUniaxial::PicDelete_Click(int Index)
         ColumnsChanged(fpSpread.MaxCols());
         const int e = static_cast<int>(Entry(SelectedCol, Index + 1));
         const QString remembered = PictureNames[e];
-        const std::optional<double> order = CellNumber(GetCellText(fpSpread, SelectedCol, 0));
-        if (order && !cmbSampleNum.Text().isEmpty()) {
-            // The one picture of the one test, where the stored name is the one removed.
-            db::Connection& conn = ProjectConnection();
-            db::Transaction work(conn);
-            const QString image = QStringLiteral("GRAPH_IMAGE%1").arg(Index + 1);
-            conn.Execute(QStringLiteral("update GEO_ROCK_UNIAXIAL set %1 = null, GRAPH_LOCAL%2 = null where RUNI_CODE = ? "
-                                        "and TEST_ORDER = ? and %1 = ?")
-                             .arg(image)
-                             .arg(Index + 1),
-                         {ComboCode(), *order, remembered});
-            work.Commit();
-        }
         PictureNames[e] = kNone;
         PictureSources[e] = kNone;
-        ForgetPicture(Index, remembered);
+        // The page alone: the test is saved without the picture and its file goes after that save.
+        RemovePictureAtSave(Index, remembered);
+        forms::SetInputTyped(*this, true);
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림을 삭제할 수 없습니다."), failure);
@@ -307,31 +271,39 @@ void frmRockUniaxial::MovedLists(const std::vector<long>& order, QStringList& na
     }
 }
 
+void frmRockUniaxial::ReorderPictures(const std::vector<long>& order)
+{
+    QStringList names, sources;
+    std::vector<PictureMove> moves;
+    MovedLists(order, names, sources, moves);
+    std::vector<std::pair<QString, QString>> renamed;
+    for (const PictureMove& m : moves)
+        renamed.emplace_back(m.from, m.to);
+    PendPictureMoves(*this, PictureFolder, renamed);  // before anything changed: a failure leaves all
+    // The file under a name its test left goes with the save, unless another test's picture takes the
+    // name (a pick, which replaces it then).
+    for (const PictureMove& m : moves)
+        Edits().RemovePictureAtSave(PictureFolder, m.from);
+    PictureNames = names;
+    PictureSources = sources;
+}
+
 void frmRockUniaxial::cmInsert_Click()
 {
     // Nothing is written (see the class comment): the pictures of the tests behind the new one take the
     // names of their new numbers on the page, as picks the save puts into the folder.
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmInsert_Click")), [&] {
-        const long lines = Lines();
         ColumnsChanged(fpSpread.MaxCols());
-        const bool moving = !cutTests_.BringsBack(fpSpread, SelectedCol) && !(TestBoxClicked && BoxNumber(txtTestNum) == 0);
-        QStringList names = PictureNames, sources = PictureSources;
-        if (moving) {
-            const long pos = std::max(SelectedCol, 0L);
-            std::vector<long> order;
-            for (long j = 1; j <= std::max(lines, pos) + 1; ++j)
+        if (!(TestBoxClicked && BoxNumber(txtTestNum) == 0)) {
+            const long lines = Lines();
+            const long pos = std::clamp(SelectedCol, 0L, fpSpread.MaxCols());
+            std::vector<long> order;  // the columns cut off move on with the ones shown
+            for (long j = 1; j <= lines + 1; ++j)
                 order.push_back(j <= pos ? j : j == pos + 1 ? 0 : j - 1);
-            std::vector<PictureMove> moves;
-            MovedLists(order, names, sources, moves);
-            std::vector<std::pair<QString, QString>> renamed;
-            for (const PictureMove& m : moves)
-                renamed.emplace_back(m.from, m.to);
-            PendPictureMoves(*this, PictureFolder, renamed);  // before anything changed: a failure leaves all
+            ReorderPictures(order);
         }
         InsertTestColumn();
-        PictureNames = names;
-        PictureSources = sources;
         ColumnsChanged(fpSpread.MaxCols());
         ClearPictureBoxes();
     }, KeepDescription(&failure));
@@ -341,127 +313,39 @@ void frmRockUniaxial::cmInsert_Click()
 
 long frmRockUniaxial::Lines() const
 {
-    return std::max(cutTests_.LastLine(fpSpread.MaxCols()), static_cast<long>((PictureNames.size() - 1) / 2));
+    return std::max(const_cast<frmRockUniaxial*>(this)->CutTests().LastLine(fpSpread.MaxCols()),
+                    static_cast<long>((PictureNames.size() - 1) / 2));
 }
 
 void frmRockUniaxial::cmDelete_Click()
 {
+    // Nothing is written: the test of the picked column and its pictures go with the save, the tests
+    // behind it take their new numbers then, their pictures the names of them (picks of the page).
     QString failure;
-    std::vector<PictureMove> moves;
-    QStringList removed;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmDelete_Click")), [&] {
-        if (BoxNumber(txtTestNum) < 1 || SelectedCol < 1)
-            return;
-        SelectedCol = fpSpread.ActiveCol();
         const long gone = SelectedCol, columns = fpSpread.MaxCols();
-        if (gone < 1 || gone > columns)
+        if (BoxNumber(txtTestNum) < 1 || gone < 1 || gone > columns)
             return;
         ColumnsChanged(columns);
         const long lines = Lines();
+        for (int k = 1; k <= 2; ++k)  // before the moves: a picture moving into the name is the pick then
+            RemovePictureAtSave(k - 1, PictureNames.value(static_cast<int>(Entry(gone, k)), kNone));
         std::vector<long> order;  // the columns cut off move with the ones shown
         for (long j = 1; j < lines; ++j)
             order.push_back(j < gone ? j : j + 1);
-        QStringList names, sources;
-        MovedLists(order, names, sources, moves);
-        for (int k = 1; k <= 2; ++k) {
-            const QString name = PictureNames.value(static_cast<int>(Entry(gone, k)), kNone);
-            if (!name.isEmpty() && name != kNone)
-                removed << name;
-        }
-        if (const long goneOrder = StoredOrder(gone); goneOrder > 0 && StoredTests() > 0) {
-            // Only the stored test of the column goes: the stored tests behind it (those of columns cut off
-            // too) move up one place, the names of their pictures with them. The other columns keep what the
-            // user typed, saved or let go with the page.
-            db::Connection& conn = ProjectConnection();
-            db::Transaction work(conn);
-            conn.Execute(QStringLiteral("delete from GEO_ROCK_UNIAXIAL where RUNI_CODE = ? and TEST_ORDER = ?"), ComboCode(),
-                         static_cast<long long>(goneOrder));
-            for (long j = gone + 1; j <= lines; ++j) {
-                const long stored = StoredOrder(j);
-                for (int k = 1; k <= 2 && stored > 0; ++k) {
-                    const QString old = PictureNames.value(static_cast<int>(Entry(j, k)), kNone);
-                    const QString moved = names.value(static_cast<int>(Entry(j - 1, k)), kNone);
-                    if (old == kNone || old.isEmpty() || old == moved)
-                        continue;
-                    conn.Execute(QStringLiteral("update GEO_ROCK_UNIAXIAL set GRAPH_IMAGE%1 = ? where RUNI_CODE = ? and "
-                                                "TEST_ORDER = ? and GRAPH_IMAGE%1 = ?")
-                                     .arg(k),
-                                 {moved, ComboCode(), static_cast<long long>(stored), old});
-                }
-            }
-            conn.Execute(QStringLiteral("update GEO_ROCK_UNIAXIAL set TEST_ORDER = TEST_ORDER - 1 where RUNI_CODE = ? and "
-                                        "TEST_ORDER > ?"),
-                         ComboCode(), static_cast<long long>(goneOrder));
-            work.Commit();
-            for (long& order : storedOrders_)
-                if (order > goneOrder)
-                    --order;
-        } else {
-            forms::SetInputTyped(*this, true);  // nothing stored: the page alone changed
-        }
-        if (gone <= static_cast<long>(storedOrders_.size()))
-            storedOrders_.erase(storedOrders_.begin() + (gone - 1));
-        cutTests_.Delete(fpSpread, SelectedCol);
-        TestCount = static_cast<std::int16_t>(std::max(BoxNumber(txtTestNum) - 1, 0L));
-        txtTestNum.SetText(QString::number(TestCount));
-        NumberTestColumns();
-        PictureNames = names;
-        PictureSources = sources;
+        ReorderPictures(order);
+        DeleteTestColumn(gone);
+        ColumnsChanged(fpSpread.MaxCols());
         ClearPictureBoxes();
     }, KeepDescription(&failure));
-    if (!done) {
+    if (!done)
         TellFailure(QStringLiteral("시험을 삭제할 수 없습니다."), failure);
-        return;
-    }
-    PlacePictures(moves, removed, QStringLiteral("cmDelete_Click"));
 }
 
-void frmRockUniaxial::PlacePictures(const std::vector<PictureMove>& moves, const QStringList& removed,
-                                    const QString& procedure)
+void frmRockUniaxial::PicturesAfterSave(const QStringList&)
 {
-    if (moves.empty() && removed.isEmpty())
-        return;
-    QString failure;
-    auto keep = [&failure] {
-        if (failure.isEmpty())
-            failure = Describe(std::current_exception());
-    };
-    // Step one: every moving picture is set aside, so that no rename overwrites one still to move.
-    std::vector<std::pair<QString, QString>> aside;
-    for (const PictureMove& m : moves) {
-        // A picture picked and not saved yet moves as a stored one does (its pick takes the new name).
-        const bool picked = !PickedPictureSource(PictureFolder, m.from).isEmpty();
-        if (m.from == m.to || !IsPlainPictureName(m.from) ||
-            (!picked && !QFileInfo(PictureFolder + QLatin1Char('/') + m.from).isFile()))
-            continue;
-        const QString temporary = m.to + QStringLiteral(".moving");
-        try {
-            MoveImageFile(temporary, m.from, PictureFolder);
-            aside.emplace_back(temporary, m.to);
-        } catch (...) {
-            keep();
-        }
-    }
-    for (const QString& name : removed) {
-        ForgetPickedPicture(PictureFolder, name);
-        const QString path = PictureFolder + QLatin1Char('/') + name;
-        try {
-            if (IsPlainPictureName(name) && gFSO.FileExists(path))
-                gFSO.DeleteFile(path);
-        } catch (...) {
-            keep();
-        }
-    }
-    for (const auto& [temporary, target] : aside) {
-        try {
-            MoveImageFile(target, temporary, PictureFolder);
-        } catch (...) {
-            keep();
-        }
-    }
-    if (failure.isEmpty())
-        return;
-    if (gLogFormErrors)
-        WriteErrLog(LogTag(procedure) + failure, kFormLogFile);
-    TellFailure(QStringLiteral("그림 파일의 이름을 바꿀 수 없습니다."), failure);
+    // The tests a count cut off were deleted with the save (the user said so): their pictures go too.
+    for (long c = fpSpread.MaxCols() + 1; c <= Lines(); ++c)
+        for (int k = 1; k <= 2; ++k)
+            RemovePictureAtSave(k - 1, PictureNames.value(static_cast<int>(Entry(c, k)), kNone));
 }

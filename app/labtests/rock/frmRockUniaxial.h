@@ -11,12 +11,11 @@
 // PictureNames and PictureSources hold the stored file name and the picked path of picture k of test
 // column c in entry 2c - 2 + k ("0": none; entry 0 unused), always two entries per grid column, the
 // columns a lower count cut off included.
-// Inserting a test column changes the page only: the tests behind it show their new numbers and their
-// pictures the names of those numbers, picks of the page (PendPictureMoves) that the save puts into the
-// folder, so that the stored rows and the picture folder stay as they were until the save, and after
-// 저장 안 함. Deleting the column of a stored test deletes that test at once and moves the stored tests
-// behind it up one number, their pictures with them, in one transaction (the files take their new names
-// after the commit, through temporary names); a failure changes nothing and is reported.
+// Inserting or deleting a test column, and removing a picture, change the page and its edit state only:
+// the tests behind the change show their new numbers and their pictures the names of them, picks of the
+// page (PendPictureMoves) that the save puts into the folder; the files under names no test keeps, and the
+// pictures of a deleted test, go after the save's commit (PageEdits::StoreFiles). The stored rows and the
+// picture folder stay as they were until the save, and after 저장 안 함.
 class frmRockUniaxial : public RockTestForm {
 public:
     frmRockUniaxial();
@@ -49,6 +48,7 @@ protected:
     void ShowColumnPictures(long c) override;
     void ClearPictures() override;
     void ColumnsChanged(long n) override;
+    void PicturesAfterSave(const QStringList& stored) override;
 
 private:
     // A picture file that takes a new name: from the stored name to the name of its new test number.
@@ -60,14 +60,11 @@ private:
     // file goes to `moves`.
     void MovedLists(const std::vector<long>& order, QStringList& names, QStringList& sources,
                     std::vector<PictureMove>& moves) const;
-    // The picture columns of the test at list position `pos`.
-    static Values PairValues(const QStringList& names, const QStringList& sources, long pos);
-    // After the commit: the moving files are set aside under temporary names, the removed ones
-    // deleted, then the moving ones take their new names. A failure is logged and told.
-    void PlacePictures(const std::vector<PictureMove>& moves, const QStringList& removed, const QString& procedure);
+    // The picture lists in the new order `order` (as MovedLists); the moved pictures become picks of the
+    // page under their new names, and the files under the names they left go with the save. Throws with
+    // nothing changed when a picture cannot be held.
+    void ReorderPictures(const std::vector<long>& order);
     // The test columns shown and cut off, or those the picture lists hold when they hold more.
     long Lines() const;
-    // The test count of stored rows of the combo's code.
-    long StoredTests() const;
     void ClearPictureBoxes();
 };

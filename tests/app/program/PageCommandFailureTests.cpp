@@ -16,6 +16,7 @@
 #include "platform/forms/Buttons.h"
 #include "platform/forms/ListControls.h"
 #include "platform/forms/TextBox.h"
+#include "platform/forms/TypedInput.h"
 #include "platform/grid/SpreadGrid.h"
 
 #include <QApplication>
@@ -138,6 +139,14 @@ TEST_F(PageCommandFailures, EveryPageCommandThatFailsTellsTheUserAndThePageStays
                 const QStringList logged = Logged().mid(loggedBefore.size());
                 form = LoadedDataPage(page.name);
                 const bool stays = form && form->Visible();
+                // What the page still holds after its command failed (the counts and values CompletePage
+                // gave it are its edit state) goes, as 저장 안 함 lets it go, before the next round closes the
+                // project.
+                if (form) {
+                    forms::SetInputTyped(*form, false);
+                    if (auto* data = dynamic_cast<DataPage*>(form))
+                        data->Edits().Clear();
+                }
                 table << QStringLiteral("%1 | %2 | %3 | %4 | %5")
                              .arg(page.name, caption, QString::fromLatin1(condition.name),
                                   told.isEmpty() ? QStringLiteral("(no box)") : told.join(" / ").replace("\r\n", " "),

@@ -453,29 +453,32 @@ TEST_F(RockPages, ACellThatIsNoNumberStopsTheSaveWithNothingWritten)
     });
 }
 
-TEST_F(RockPages, DeletingAStoredTestStoresTheOthersRenumberedAtOnce)
+// A delete changes the page only; the save stores the other tests renumbered, without a question.
+TEST_F(RockPages, DeletingAStoredTestStoresTheOthersRenumberedWithTheSave)
 {
     ForEachPage([&](const PageCase& p) {
         for (int order : {1, 2, 3})
             StoredTest(p, Code(p, 1), order, order * 10);
+        const QString orders = QString("select TEST_ORDER, %1 from %2 order by TEST_ORDER").arg(p.columns[0], p.table);
         RockTestForm& page = p.open();
         ASSERT_EQ(page.fpSpread.MaxCols(), 3);
         page.fpSpread.Click(2, 1);
-        SetActiveCell(page.fpSpread, 2, 1);
         page.cmDelete.SetValue(true);
         EXPECT_TRUE((*ui)->Transcript().empty());
         EXPECT_EQ(page.txtTestNum.Text(), "2");
         EXPECT_EQ(Headers(page), QStringList({"1", "2"}));
-        EXPECT_EQ(Rows(QString("select TEST_ORDER, %1 from %2 order by TEST_ORDER").arg(p.columns[0], p.table)),
-                  QStringList({"1|10", "2|30"}));
+        EXPECT_EQ(Rows(orders), QStringList({"1|10", "2|20", "3|30"}));
         EXPECT_EQ(GetCellText(page.fpSpread, 2, 1), "30");
+        ASSERT_TRUE(page.Save());
+        EXPECT_TRUE((*ui)->Transcript().empty());
+        EXPECT_EQ(Rows(orders), QStringList({"1|10", "2|30"}));
 
         // A column never stored writes nothing.
         page.txtTestNum.SetText("3");
         page.fpSpread.Click(3, 1);
-        SetActiveCell(page.fpSpread, 3, 1);
         page.cmDelete.SetValue(true);
         EXPECT_EQ(page.fpSpread.MaxCols(), 2);
+        ASSERT_TRUE(page.Save());
         EXPECT_EQ(Rows(QString("select count(*) from %1").arg(p.table)), QStringList{"2"});
     });
 }
@@ -537,11 +540,15 @@ TEST_F(RockPages, APictureIsCopiedStoredWithEveryTestAndRemovedEverywhere)
         ASSERT_TRUE(page.Save());
         EXPECT_EQ(Content(stored), Content(other));
 
+        // Removed on the page, it goes from the rows and the folder with the save.
         page.PicDelete(0).SetValue(true);
-        EXPECT_EQ(Rows(QString("select GRAPH_IMAGE, GRAPH_LOCAL from %1").arg(p.table)), QStringList(2, "~|~"));
-        EXPECT_FALSE(QFile::exists(stored));
         EXPECT_TRUE(page.Label_Img(0).Visible());
         EXPECT_EQ(page.txtImageName(0).Text(), "");
+        EXPECT_EQ(Rows(QString("select GRAPH_IMAGE from %1").arg(p.table)), QStringList(2, Code(p, 1) + ".jpg"));
+        EXPECT_EQ(Content(stored), Content(other));
+        ASSERT_TRUE(page.Save());
+        EXPECT_EQ(Rows(QString("select GRAPH_IMAGE, GRAPH_LOCAL from %1").arg(p.table)), QStringList(2, "~|~"));
+        EXPECT_FALSE(QFile::exists(stored));
         EXPECT_TRUE((*ui)->Transcript().size() == 2u);  // the two file dialogs
     });
 }
@@ -673,8 +680,10 @@ TEST_F(RockPages, ATestCountTypedLowerAfterAnInsertStoresOnlyTheTestsShown)
         TypeDepthsOfFirstColumn(page);
         const QList<QStringList> shown = Shown(page);
 
+        // The stored tests 4 and 5 the count cut off go when the user says so.
+        (*ui)->AnswerMsgBox(forms::vbYes);
         QTest::mouseClick(&page.cmdPrev, Qt::LeftButton);
-        EXPECT_TRUE((*ui)->Transcript().empty());
+        ExpectMessage(QString("%1 시료의 4, 5번 시험과 그 시험결과, 그림을 삭제하시겠습니까?").arg(Code(p, 1).mid(5)), "확인");
         EXPECT_EQ(Rows(QString("select TEST_ORDER, %1 from %2 order by TEST_ORDER").arg(p.columns[0], p.table)),
                   QStringList({"1|0.5", "2|10", "3|20", "4|30"}));
 
@@ -953,14 +962,15 @@ TEST_F(RockPages, ADeleteRemovesTheTestItNamesAndWritesNoOtherInput)
         ASSERT_EQ(GetCellText(page.fpSpread, 2, 2), "29.9");
         ASSERT_TRUE(forms::InputTyped(page));
         page.fpSpread.Click(1, 1);
-        SetActiveCell(page.fpSpread, 1, 1);
         page.cmDelete.SetValue(true);
         EXPECT_TRUE((*ui)->Transcript().empty());
-        EXPECT_EQ(Rows(stored), QStringList({"1|20|21"}));
+        EXPECT_EQ(Rows(stored), QStringList({"1|10|11", "2|20|21"}));
         EXPECT_EQ(page.fpSpread.MaxCols(), 1);
         EXPECT_EQ(GetCellText(page.fpSpread, 1, 1), "20");
         EXPECT_EQ(GetCellText(page.fpSpread, 1, 2), "29.9");
         EXPECT_TRUE(forms::InputTyped(page));
+        ASSERT_TRUE(page.Save());
+        EXPECT_EQ(Rows(stored), QStringList({"1|20|29.9"}));
 
         // A blank test inserted between two stored ones and deleted again: both stored tests stay; the
         // one behind it is then deleted as the one it is.
@@ -975,13 +985,13 @@ TEST_F(RockPages, ADeleteRemovesTheTestItNamesAndWritesNoOtherInput)
         ASSERT_EQ(page.fpSpread.MaxCols(), 3);
         EXPECT_TRUE(forms::InputTyped(page));  // the blank test is on the page only
         page.fpSpread.Click(2, 1);
-        SetActiveCell(page.fpSpread, 2, 1);
         page.cmDelete.SetValue(true);
         EXPECT_EQ(Rows(stored), QStringList({"1|10|11", "2|20|21"}));
         EXPECT_EQ(page.fpSpread.MaxCols(), 2);
         page.fpSpread.Click(2, 1);
-        SetActiveCell(page.fpSpread, 2, 1);
         page.cmDelete.SetValue(true);
+        EXPECT_EQ(Rows(stored), QStringList({"1|10|11", "2|20|21"}));
+        ASSERT_TRUE(page.Save());
         EXPECT_EQ(Rows(stored), QStringList({"1|10|11"}));
         EXPECT_EQ(GetCellText(page.fpSpread, 1, 1), "10");
         EXPECT_TRUE((*ui)->Transcript().empty());
@@ -1048,7 +1058,7 @@ TEST_F(RockPages, ALowerTestCountThenAHigherOneKeepsTheTestsTyped)
 // Insert and delete against the tests a lower count cut off the page. Three stored tests, the count lowered to 2
 // (test 3 cut off, still stored), test 1 selected, 삽입: the database keeps 1, 2, 3; raised to 4, the cut test
 // comes back behind the others and the save stores the four under 1 to 4. A test cut off and brought back is
-// the stored test it was: its delete deletes it at once, as any stored test's. An insert let go (저장 안 함) leaves
+// the stored test it was: its delete deletes it with the save, as any stored test's. An insert let go (저장 안 함) leaves
 // the stored tests as they were, and the page opens again with them.
 TEST_F(RockPages, InsertAndDeleteKeepTheTestsACountCutOffNumberedWithTheOthers)
 {
@@ -1074,8 +1084,9 @@ TEST_F(RockPages, InsertAndDeleteKeepTheTestsACountCutOffNumberedWithTheOthers)
         page.txtTestNum.SetText("3");
         page.txtTestNum.SetText("4");
         page.fpSpread.Click(4, 1);
-        SetActiveCell(page.fpSpread, 4, 1);
         page.cmDelete.SetValue(true);
+        EXPECT_EQ(Rows(orders), QStringList({"1|10", "2|15", "3|20", "4|30"}));
+        ASSERT_TRUE(page.Save());
         EXPECT_TRUE((*ui)->Transcript().empty());
         EXPECT_EQ(Rows(orders), QStringList({"1|10", "2|15", "3|20"}));
         ExpectStoredRowsConsistent(*gConn);

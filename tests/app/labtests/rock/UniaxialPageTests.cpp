@@ -184,8 +184,10 @@ TEST_F(UniaxialPage, TheSecondPictureOfATestIsCopiedUnderItsNumberAndShownOnACli
               QStringList({"1|~|~|~", "2|~|~|~", "3|~|" + Name(3, 2) + "|" + picked}));
     EXPECT_EQ(Content(Folder() + "/" + Name(3, 2)), Content(picked));
 
-    // Removing it clears that picture of that test only.
+    // Removing it clears that picture of that test only, with the save.
     page.PicDelete(1).SetValue(true);
+    EXPECT_TRUE(QFile::exists(Folder() + "/" + Name(3, 2)));
+    ASSERT_TRUE(page.SaveUniaxial());
     EXPECT_EQ(Rows("select GRAPH_IMAGE2, GRAPH_LOCAL2 from GEO_ROCK_UNIAXIAL where TEST_ORDER = 3"), QStringList{"~|~"});
     EXPECT_FALSE(QFile::exists(Folder() + "/" + Name(3, 2)));
     EXPECT_EQ((*ui)->Transcript().size(), 1u);
@@ -287,15 +289,20 @@ TEST_F(UniaxialPage, AnInsertLetGoLeavesTheStoredTestsAsTheyWere)
 }
 
 
-TEST_F(UniaxialPage, DeletingATestStoresTheOthersAtOnceAndTheLastTakesItsFilesAlong)
+// A delete changes the page only; the save stores the others renumbered, their pictures under the names of
+// their new numbers, and the deleted test's files go.
+TEST_F(UniaxialPage, DeletingATestStoresTheOthersWithTheSaveAndTheLastTakesItsFilesAlong)
 {
     ThreeTestsWithPictures();
     const QMap<QString, QByteArray> before = Files();
+    const QStringList stored = Tests();
     frmRockUniaxial& page = Open<frmRockUniaxial>();
     page.fpSpread.Click(2, 1);
-    SetActiveCell(page.fpSpread, 2, 1);
     page.cmDelete.SetValue(true);
     EXPECT_TRUE((*ui)->Transcript().empty());
+    EXPECT_EQ(Tests(), stored);
+    EXPECT_EQ(Files(), before);
+    ASSERT_TRUE(page.Save());
     EXPECT_EQ(Tests(), QStringList({"1|10|" + Name(1, 1) + "|/p/" + Name(1, 1) + "|" + Name(1, 2),
                                     "2|30|" + Name(2, 1) + "|/p/" + Name(3, 1) + "|" + Name(2, 2)}));
     QMap<QString, QByteArray> after = Files();
@@ -306,8 +313,8 @@ TEST_F(UniaxialPage, DeletingATestStoresTheOthersAtOnceAndTheLastTakesItsFilesAl
 
     // The last column: its two files go with it.
     page.fpSpread.Click(2, 1);
-    SetActiveCell(page.fpSpread, 2, 1);
     page.cmDelete.SetValue(true);
+    ASSERT_TRUE(page.Save());
     EXPECT_EQ(Tests(), QStringList({"1|10|" + Name(1, 1) + "|/p/" + Name(1, 1) + "|" + Name(1, 2)}));
     EXPECT_EQ(Files().keys(), QStringList({Name(1, 1), Name(1, 2)}));
     EXPECT_EQ(page.PictureNames, QStringList({"", Name(1, 1), Name(1, 2)}));
@@ -505,24 +512,25 @@ TEST_F(UniaxialPage, ADeleteWritesNoOtherTestsUnsavedInput)
     page.cmdPicture(0).SetValue(true);
     const QMap<QString, QByteArray> before = Files();
 
+    const QStringList stored = Tests();
     page.fpSpread.Click(1, 1);
-    SetActiveCell(page.fpSpread, 1, 1);
     page.cmDelete.SetValue(true);
     EXPECT_TRUE((*ui)->Messages().empty());
-    // Stored: tests 2 and 3 as they were stored, now 1 and 2, their pictures' names with them.
-    EXPECT_EQ(Tests(), QStringList({"1|20|" + Name(1, 1) + "|/p/" + Name(2, 1) + "|" + Name(1, 2),
-                                    "2|30|" + Name(2, 1) + "|/p/" + Name(3, 1) + "|" + Name(2, 2)}));
-    QMap<QString, QByteArray> after = Files();
-    EXPECT_EQ(after.keys(), QStringList({Name(1, 1), Name(1, 2), Name(2, 1), Name(2, 2)}));
-    EXPECT_EQ(after[Name(1, 1)], before[Name(2, 1)]);
-    EXPECT_EQ(after[Name(2, 1)], before[Name(3, 1)]);  // the stored picture: the pick is not saved yet
+    EXPECT_EQ(Tests(), stored);
+    EXPECT_EQ(Files(), before);
     EXPECT_EQ(GetCellText(page.fpSpread, 1, 1), "19.5");
     EXPECT_TRUE(forms::InputTyped(page));
 
+    // Saved: tests 2 and 3, now 1 and 2, their pictures' names with them; test 3's the one picked.
     ASSERT_TRUE(page.Save());
     EXPECT_EQ(Tests(), QStringList({"1|19.5|" + Name(1, 1) + "|/p/" + Name(2, 1) + "|" + Name(1, 2),
                                     "2|30|" + Name(2, 1) + "|" + picked + "|" + Name(2, 2)}));
-    EXPECT_EQ(Content(Folder() + "/" + Name(2, 1)), Content(picked));
+    QMap<QString, QByteArray> after = Files();
+    EXPECT_EQ(after.keys(), QStringList({Name(1, 1), Name(1, 2), Name(2, 1), Name(2, 2)}));
+    EXPECT_EQ(after[Name(1, 1)], before[Name(2, 1)]);
+    EXPECT_EQ(after[Name(1, 2)], before[Name(2, 2)]);
+    EXPECT_EQ(after[Name(2, 1)], Content(picked));
+    EXPECT_EQ(after[Name(2, 2)], before[Name(3, 2)]);
 }
 
 // An insert moves the stored tests behind it one place on and writes no value typed in a column.
