@@ -77,6 +77,14 @@ bool PageEdits::Lines::Changed() const
     return !deleted_.isEmpty() || origin_.mid(0, shown_) != loaded_;
 }
 
+PageEdits::Lines& PageEdits::GridLines(int grid, CutGridLines::Axis axis)
+{
+    const auto [it, made] = lines_.try_emplace(grid);
+    if (made)
+        it->second.cutTexts_ = CutGridLines(axis);
+    return it->second;
+}
+
 const PageEdits::Lines* PageEdits::FindLines(int grid) const
 {
     const auto it = lines_.find(grid);

@@ -59,6 +59,7 @@ public:
         CutGridLines& CutTexts() { return cutTexts_; }
 
     private:
+        friend class PageEdits;
         QStringList loaded_;
         QStringList origin_;  // every line, the shown ones first, then the ones cut off
         long shown_ = 0;
@@ -68,6 +69,9 @@ public:
 
     // The lines of grid `grid` (made empty on first use).
     Lines& GridLines(int grid) { return lines_[grid]; }
+    // The same for a grid whose lines are columns (specimens, steps): the texts a count cuts off are
+    // kept by column.
+    Lines& GridLines(int grid, CutGridLines::Axis axis);
     const Lines* FindLines(int grid) const;
 
     // The rows of sub-grid `which` (steps, readings) held for tests not on show, by the stored code of

@@ -224,7 +224,7 @@ void frmConsolidation::SetGrid(long)
         grid::SpreadGrid& steps = fpSpread(1);
         steps.SetFontName(QStringLiteral("Arial"));
         const long count = TestCountOf(txtTestNum.Text());
-        cutSteps_.Resize(steps, kStepRows, count);
+        CutSteps().Resize(steps, kStepRows, count);
         steps.SetColWidth(0, 15);
         if (count > 0)
             centre(steps, 1);
@@ -262,7 +262,7 @@ void frmConsolidation::WriteLabels()
 void frmConsolidation::SettingConsolidation()
 {
     // Step columns cut off before belong to what was shown before: the load shows what is stored.
-    cutSteps_.Forget();
+    CutSteps().Forget();
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SettingConsolidation")), [this] {
         EnableHole(LoadPageHole());
         PictureFolder = gImagePath + QStringLiteral("/SOIL_CONSOLIDATION");
@@ -318,7 +318,7 @@ void frmConsolidation::SettingConsolidation()
                 SetCellText(fpSpread(1), c, r, StoredText(steps, kSteps[r - 1].column));
         }
     });
-    cutSteps_.Forget();
+    CutSteps().Forget();
     // Headers and values come with the data (sample numbers, test names, codes): widths fitted once it is shown.
     FitTextWidths(*this);
 }
@@ -584,7 +584,7 @@ void frmConsolidation::cmInsert_Click()
         grid::SpreadGrid& grid = fpSpread(1);
         if (grid.MaxCols() >= kMaxTestCount)
             return;  // a count keeps two digits
-        cutSteps_.Insert(grid, SelectedCol);
+        CutSteps().Insert(grid, SelectedCol, false);  // always a blank step; those cut off move on behind it
         forms::SetInputTyped(*this, true);  // a step added by the user, not stored yet
         txtTestNum.SetText(QString::number(grid.MaxCols()));
     });
@@ -598,7 +598,7 @@ void frmConsolidation::cmDelete_Click()
         grid::SpreadGrid& grid = fpSpread(1);
         if (SelectedCol > grid.MaxCols())
             return;
-        cutSteps_.Delete(grid, SelectedCol);
+        CutSteps().Delete(grid, SelectedCol);
         forms::SetInputTyped(*this, true);  // the step is gone from the page only: saving removes it
         txtTestNum.SetText(QString::number(grid.MaxCols()));
     });

@@ -310,14 +310,15 @@ void frmTriaxialSand::SetGrid(int Index, long nCols)
         AutoFitRowHeights(fpSpread(i), 1.0);
 }
 
+PageEdits::Lines& frmTriaxialSand::SpecimenLines(int Index) { return Edits().GridLines(Index, CutGridLines::Axis::Columns); }
+
 QStringList frmTriaxialSand::SpecimenExtras(int Index, long c)
 {
     const int e = static_cast<int>(2 * (c - 1));
     const QString none = QStringLiteral("0");
     const QStringList& images = GraphImages(Index);
     const QStringList& locals = GraphLocals(Index);
-    return {storedSpecimens_[Index].value(static_cast<int>(c - 1)), images.value(e + 1, none), images.value(e + 2, none),
-            locals.value(e + 1, none), locals.value(e + 2, none)};
+    return {images.value(e + 1, none), images.value(e + 2, none), locals.value(e + 1, none), locals.value(e + 2, none)};
 }
 
 void frmTriaxialSand::TakeSpecimenExtras(int Index, long c, const QStringList& extras)
@@ -327,17 +328,17 @@ void frmTriaxialSand::TakeSpecimenExtras(int Index, long c, const QStringList& e
     FitPictureArrays(Index);
     const int e = static_cast<int>(2 * (c - 1));
     const QString none = QStringLiteral("0");
-    storedSpecimens_[Index][static_cast<int>(c - 1)] = extras.value(0);
-    GraphImages(Index)[e + 1] = extras.value(1, none);
-    GraphImages(Index)[e + 2] = extras.value(2, none);
-    GraphLocals(Index)[e + 1] = extras.value(3, none);
-    GraphLocals(Index)[e + 2] = extras.value(4, none);
+    GraphImages(Index)[e + 1] = extras.value(0, none);
+    GraphImages(Index)[e + 2] = extras.value(1, none);
+    GraphLocals(Index)[e + 1] = extras.value(2, none);
+    GraphLocals(Index)[e + 2] = extras.value(3, none);
 }
 
 void frmTriaxialSand::ResizeSpecimens(int Index, long n)
 {
     grid::SpreadGrid& grid = fpSpread(Index);
-    CutGridLines& cut = cutSpecimens_[static_cast<std::size_t>(Index)];
+    PageEdits::Lines& lines = SpecimenLines(Index);
+    CutGridLines& cut = lines.CutTexts();
     const long rows = RowsOf(Index);
     const long before = grid.MaxCols();
     std::map<long, QStringList> leaving, returning;
@@ -347,30 +348,12 @@ void frmTriaxialSand::ResizeSpecimens(int Index, long n)
         if (const auto it = cut.Lines().find(c); it != cut.Lines().end())
             returning[c] = it->second.mid(static_cast<int>(rows));
     cut.Resize(grid, rows, n);
+    lines.Resize(n);
     for (const auto& [c, extras] : leaving)
         cut.Lines()[c] << extras;
-    QStringList& stored = storedSpecimens_[Index];
-    while (stored.size() < n)
-        stored << QString();  // a column a count adds shows no stored specimen
-    while (stored.size() > n)
-        stored.removeLast();
     FitPictureArrays(Index);
     for (const auto& [c, extras] : returning)
         TakeSpecimenExtras(Index, c, extras);
-}
-
-void frmTriaxialSand::RenameKeptSpecimens(int Index, const std::map<QString, QString>& renamed)
-{
-    const auto rename = [&renamed](QString& code) {
-        if (const auto it = renamed.find(code); it != renamed.end())
-            code = it->second;
-    };
-    for (QString& code : storedSpecimens_[Index])
-        rename(code);
-    const int rows = static_cast<int>(RowsOf(Index));
-    for (auto& [line, texts] : cutSpecimens_[static_cast<std::size_t>(Index)].Lines())
-        if (texts.size() > rows)
-            rename(texts[rows]);
 }
 
 void frmTriaxialSand::ShowNoSample()
@@ -384,8 +367,7 @@ void frmTriaxialSand::ShowNoSample()
     for (int k = 0; k < 2; ++k)
         CheckType(k).SetValue(0);
     InitArray();
-    for (CutGridLines& cut : cutSpecimens_)
-        cut.Forget();
+    Edits().Clear();
     TakeSampleInput(false);
 }
 
@@ -402,12 +384,11 @@ void frmTriaxialSand::InitTriaxialSand()
 
 void frmTriaxialSand::SettingTriaxialSand()
 {
-    // Specimen columns cut off before belong to what was shown before: the load shows what is stored.
-    for (CutGridLines& cut : cutSpecimens_)
-        cut.Forget();
+    // The load shows what is stored, from the stored count: what the page held before (columns cut off,
+    // specimens deleted, a count given to another sample or project) goes with it.
+    Edits().Clear();
+    mTestNum.fill(0);
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SettingTriaxialSand")), [this] {
-        for (QStringList& stored : storedSpecimens_)
-            stored.clear();
         EnableHole(LoadPageHole());
         PictureFolder = gImagePath + QStringLiteral("/SOIL_TRIAXIAL");
         txtPName.SetText(gProjectName);
@@ -473,16 +454,13 @@ void frmTriaxialSand::LoadSpecimens(int Index, const QString& sample)
         sample);
     const long n = rs.RecordCount();
     const long count = std::max<long>(n, mTestNum[static_cast<std::size_t>(Index)]);
-    cutSpecimens_[static_cast<std::size_t>(Index)].Forget();
     txtTestNum(Index).SetText(QString::number(count));
     grid::SpreadGrid& grid = fpSpread(Index);
     if (grid.MaxCols() != count)
         SetGrid(Index, count);
-    cutSpecimens_[static_cast<std::size_t>(Index)].Forget();
     QStringList& images = GraphImages(Index);
     QStringList& locals = GraphLocals(Index);
-    QStringList& stored = storedSpecimens_[Index];
-    stored = QStringList(static_cast<int>(count), QString());
+    QStringList stored(static_cast<int>(count), QString());
     for (long k = 1; !rs.EOF_(); rs.MoveNext(), ++k) {
         stored[static_cast<int>(k - 1)] = TextOf(rs, QString::fromLatin1(s.code));
         SetCellText(grid, k, 0, vb::Mid(TextOf(rs, QStringLiteral("TRI_CODE")), 6));
@@ -499,6 +477,7 @@ void frmTriaxialSand::LoadSpecimens(int Index, const QString& sample)
         locals[e - 1] = PictureField(rs, QStringLiteral("GRAPH_LOCAL1"));
         locals[e] = PictureField(rs, QStringLiteral("GRAPH_LOCAL2"));
     }
+    SpecimenLines(Index).Load(stored);
 }
 
 void frmTriaxialSand::CheckType_Click(int Index)
@@ -749,8 +728,8 @@ void frmTriaxialSand::ApplyTestCount(int Index)
     if (mTestNumClicked) {
         SelectedCol = fpSpread(Index).MaxCols();
         SelectedRow = fpSpread(Index).MaxRows();
-        cmInsert_Click(Index);
     }
+    // The columns a lower count cut off come back as they were; new ones are blank.
     SetGrid(Index, count);
     mTestNumClicked = false;
 }
@@ -818,14 +797,38 @@ bool frmTriaxialSand::CheckTriaxialSand()
     return result;
 }
 
+QStringList frmTriaxialSand::SpecimensLeaving(const std::array<bool, 3>& shown)
+{
+    QStringList leaving;
+    const QString sample = mSampleCode;
+    if (sample.isEmpty())
+        return leaving;
+    db::Connection& conn = ProjectConnection();
+    for (int Index = 1; Index <= 2; ++Index) {
+        const Specimens& s = kSpecimens[Index];
+        const QString triCode = sample + QString::fromLatin1(s.type);
+        if (shown[static_cast<std::size_t>(Index)]) {
+            for (const QString& code : SpecimenLines(Index).Cut())
+                leaving << vb::Mid(code, 6);
+        } else if (CountRows(conn, QStringLiteral("GEO_TRIAXIAL_USUAL where SAMPLE_CODE = ? and TRI_CODE = ?"), {sample, triCode}) > 0 ||
+                   CountRows(conn, QString::fromLatin1(s.table) + QStringLiteral(" where TRI_CODE = ?"), {triCode}) > 0) {
+            leaving << vb::Mid(triCode, 6);
+        }
+    }
+    return leaving;
+}
+
 bool frmTriaxialSand::SaveTriaxialSand()
 {
     QString failure;
-    const bool saved = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SaveTriaxialSand")), [this] {
+    bool refused = false;
+    std::vector<long> blank[3];
+    std::array<bool, 3> shown{};
+    const QString sample = mSampleCode;
+    const bool saved = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SaveTriaxialSand")), [&] {
         grid::SpreadGrid& summary = fpSpread(0);
-        const QString sample = mSampleCode;
-        if (sample.isEmpty() || summary.MaxCols() < 1)
-            return;  // no test type on the page
+        if (sample.isEmpty())
+            return;  // no sample on the page
         struct Row {
             QString key;
             std::vector<ColumnValue> values;
@@ -849,9 +852,8 @@ bool frmTriaxialSand::SaveTriaxialSand()
                                         StoredNumber(summary, c, r, QStringLiteral("기본정보")));
             types.push_back(std::move(row));
         }
-        // Every specimen is written under the number of its place: the columns shown 1 to n, then the
-        // stored specimens that columns cut off by a lower count hold, n + 1 on, so that an insert moves
-        // the stored specimens behind it and no two hold one number.
+        // The specimens shown are written under the numbers of their places, 1 on; a specimen the page
+        // made and nothing was given (no value, no picture) is no specimen and is not written.
         struct Specimen {
             QString stored, testCode;
             long order;
@@ -859,62 +861,81 @@ bool frmTriaxialSand::SaveTriaxialSand()
             std::vector<ColumnValue> pictures;
         };
         std::vector<Specimen> specimens[3];
-        std::vector<Specimen> kept[3];
         // The specimens of a type are written only under the summary row written for that type: a type the
-        // summary does not show (unticked) takes its stored specimens with its summary row, and the
-        // specimen grid it hides writes nothing.
-        bool shown[3] = {false, false, false};
+        // summary does not show (unticked) goes with its stored specimens, and its hidden grid writes nothing.
         for (int Index = 1; Index <= 2; ++Index) {
             const QString triCode = sample + QString::fromLatin1(kSpecimens[Index].type);
-            shown[Index] = std::any_of(types.begin(), types.end(), [&triCode](const Row& row) { return row.key == triCode; });
+            shown[static_cast<std::size_t>(Index)] = std::any_of(types.begin(), types.end(), [&triCode](const Row& row) { return row.key == triCode; });
         }
         for (int Index = 1; Index <= 2; ++Index) {
-            if (!shown[Index])
+            if (!shown[static_cast<std::size_t>(Index)])
                 continue;
             grid::SpreadGrid& grid = fpSpread(Index);
+            PageEdits::Lines& lines = SpecimenLines(Index);
             const QString triCode = sample + QString::fromLatin1(kSpecimens[Index].type);
-            const auto codeOf = [&triCode](long order) { return triCode + vb::Format(static_cast<double>(order), QStringLiteral("00")); };
-            for (long c = 1; c <= grid.MaxCols(); ++c)
-                specimens[Index].push_back({storedSpecimens_[Index].value(static_cast<int>(c - 1)), codeOf(c), c,
-                                            SpecimenValues(Index, c), SpecimenPictures(Index, c)});
-            long order = grid.MaxCols();
-            for (const auto& [line, texts] : cutSpecimens_[static_cast<std::size_t>(Index)].Lines())
-                if (const QString code = texts.value(static_cast<int>(RowsOf(Index))); !code.isEmpty()) {
-                    ++order;
-                    kept[Index].push_back({code, codeOf(order), order, {}, {}});
+            long order = 0;
+            for (long c = 1; c <= grid.MaxCols(); ++c) {
+                const QString stored = lines.Origin(c);
+                std::vector<ColumnValue> values = SpecimenValues(Index, c);
+                std::vector<ColumnValue> pictures = SpecimenPictures(Index, c);
+                const bool pictured = std::any_of(pictures.begin(), pictures.end(), [](const ColumnValue& v) {
+                    return v.first.startsWith(QStringLiteral("GRAPH_IMAGE")) && !v.second.IsNull();
+                });
+                if (stored.isEmpty() && NothingGiven(values) && !pictured) {
+                    blank[Index].push_back(c);
+                    continue;
                 }
+                ++order;
+                specimens[Index].push_back({stored, triCode + vb::Format(static_cast<double>(order), QStringLiteral("00")), order,
+                                            std::move(values), std::move(pictures)});
+            }
+        }
+        // What the page no longer shows because of a count or an unticked type goes only when the user
+        // says so; the specimens deleted with 삭제 go as the page shows.
+        if (const QStringList leaving = SpecimensLeaving(shown); !leaving.isEmpty()) {
+            if (!Confirm(QStringLiteral("%1 시험결과와 그 그림을 삭제하시겠습니까?").arg(leaving.join(QStringLiteral(", "))))) {
+                refused = true;
+                return;
+            }
         }
 
         db::Connection& conn = ProjectConnection();
         db::Transaction work(conn);
+        QStringList pictures;  // of the specimens deleted
+        const auto deleteSpecimens = [&](int Index, const QString& where, const db::Value& key) {
+            const QString table = QString::fromLatin1(kSpecimens[Index].table);
+            for (db::Recordset rs = conn.Execute(QStringLiteral("select GRAPH_IMAGE1, GRAPH_IMAGE2 from %1 where %2").arg(table, where), key);
+                 !rs.EOF_(); rs.MoveNext())
+                for (const char* column : {"GRAPH_IMAGE1", "GRAPH_IMAGE2"})
+                    if (const QString name = TextOf(rs, QString::fromLatin1(column)); !name.isEmpty())
+                        pictures << name;
+            conn.Execute(QStringLiteral("delete from %1 where %2").arg(table, where), key);
+        };
         conn.Execute(QStringLiteral("delete from GEO_TRIAXIAL_USUAL where SAMPLE_CODE = ?"), sample);
         for (Row& row : types) {
-            std::vector<ColumnValue> values{{QStringLiteral("TRI_CODE"), row.key}};
+            std::vector<ColumnValue> values{{QStringLiteral("SAMPLE_CODE"), sample}, {QStringLiteral("TRI_CODE"), row.key}};
             values.insert(values.end(), row.values.begin(), row.values.end());
-            if (CountRows(conn, QStringLiteral("GEO_TRIAXIAL_USUAL where SAMPLE_CODE = ? and TRI_CODE = ?"), {sample, row.key}) > 0) {
-                UpdateRows(conn, QStringLiteral("GEO_TRIAXIAL_USUAL"), values, QStringLiteral("SAMPLE_CODE = ? and TRI_CODE = ?"),
-                           {sample, row.key});
-            } else {
-                values.emplace(values.begin(), QStringLiteral("SAMPLE_CODE"), sample);
-                InsertRow(conn, QStringLiteral("GEO_TRIAXIAL_USUAL"), values);
-            }
+            InsertRow(conn, QStringLiteral("GEO_TRIAXIAL_USUAL"), values);
         }
         for (int Index = 1; Index <= 2; ++Index) {
             const Specimens& s = kSpecimens[Index];
             const QString table = QString::fromLatin1(s.table);
             const QString codeColumn = QString::fromLatin1(s.code);
             const QString byCode = codeColumn + QStringLiteral(" = ?");
-            if (!shown[Index]) {
-                conn.Execute(QStringLiteral("delete from %1 where TRI_CODE = ?").arg(table), sample + QString::fromLatin1(s.type));
+            if (!shown[static_cast<std::size_t>(Index)]) {
+                deleteSpecimens(Index, QStringLiteral("TRI_CODE = ?"), sample + QString::fromLatin1(s.type));
                 continue;
             }
+            PageEdits::Lines& lines = SpecimenLines(Index);
+            for (const QStringList& gone : {lines.Deleted(), lines.Cut()})
+                for (const QString& code : gone)
+                    deleteSpecimens(Index, byCode, code);
             // The stored specimens move to their places first, through names no specimen holds, so that
             // no code taken meets one still to move.
             std::vector<const Specimen*> moving;
-            for (const std::vector<Specimen>* list : {&specimens[Index], &kept[Index]})
-                for (const Specimen& sp : *list)
-                    if (!sp.stored.isEmpty() && sp.stored != sp.testCode)
-                        moving.push_back(&sp);
+            for (const Specimen& sp : specimens[Index])
+                if (!sp.stored.isEmpty() && sp.stored != sp.testCode)
+                    moving.push_back(&sp);
             for (const Specimen* sp : moving)
                 conn.Execute(QStringLiteral("update %1 set %2 = ? where %2 = ?").arg(table, codeColumn), QStringLiteral("#") + sp->stored,
                              sp->stored);
@@ -936,25 +957,50 @@ bool frmTriaxialSand::SaveTriaxialSand()
         }
         work.Commit();
         for (int Index = 1; Index <= 2; ++Index) {
-            if (!shown[Index])
-                cutSpecimens_[static_cast<std::size_t>(Index)].Forget();  // no longer stored
-            std::map<QString, QString> renamed;
-            for (const Specimen& sp : kept[Index])
-                renamed[sp.stored] = sp.testCode;
-            RenameKeptSpecimens(Index, renamed);
-            storedSpecimens_[Index].clear();
+            QStringList keys;
             for (const Specimen& sp : specimens[Index])
-                storedSpecimens_[Index] << sp.testCode;
-            // The columns show the numbers they are stored under.
-            if (ListedSample() == sample)
-                WriteLabels(Index);
+                keys << sp.testCode;
+            if (ListedSample() == sample && shown[static_cast<std::size_t>(Index)]) {
+                DropBlankSpecimens(Index, blank[Index]);
+            } else if (ListedSample() == sample) {
+                // The specimens of a type unticked are gone: its grid starts empty when it is ticked again.
+                txtTestNum(Index).SetText(QStringLiteral("0"));
+                SetGrid(Index, 0);
+            }
+            SpecimenLines(Index).Saved(keys);
+        }
+        // The picture files of the specimens deleted go with the last row that names them.
+        for (const QString& name : pictures) {
+            bool named = PictureOnPage(name) && ListedSample() == sample;
+            for (const char* table : {"GEO_TRIAXIAL_CU", "GEO_TRIAXIAL_UU"})
+                named = named || CountRows(conn, QString::fromLatin1(table) + QStringLiteral(" where GRAPH_IMAGE1 = ? or GRAPH_IMAGE2 = ?"),
+                                           {name, name}) > 0;
+            if (!named)
+                Edits().RemovePictureAtSave(PictureFolder, name);
         }
     }, KeepDescription(&failure));
+    if (refused)
+        return false;
     if (!saved) {
         TellFailure(QStringLiteral("삼축압축시험 데이터를 저장할 수 없습니다."), failure);
         return false;
     }
-    return StorePickedPictures(*this);  // the pictures picked go into the folder with the save
+    return Edits().StoreFiles(*this);  // the pictures picked go into the folder, those let go out of it
+}
+
+void frmTriaxialSand::DropBlankSpecimens(int Index, const std::vector<long>& blank)
+{
+    grid::SpreadGrid& grid = fpSpread(Index);
+    CutGridLines& cut = SpecimenLines(Index).CutTexts();
+    for (auto it = blank.rbegin(); it != blank.rend(); ++it) {
+        long column = *it;
+        cut.Delete(grid, column);
+        ShiftPictures(Index, *it, false);
+    }
+    cut.Forget();
+    if (!blank.empty())
+        txtTestNum(Index).SetText(QString::number(grid.MaxCols()));
+    WriteLabels(Index);
 }
 
 std::vector<TestEntryForm::ColumnValue> frmTriaxialSand::SpecimenValues(int Index, long c)
@@ -970,14 +1016,15 @@ std::vector<TestEntryForm::ColumnValue> frmTriaxialSand::SpecimenValues(int Inde
 
 std::vector<TestEntryForm::ColumnValue> frmTriaxialSand::SpecimenPictures(int Index, long c)
 {
+    // A slot without a picture stores none: a picture removed on the page goes from its row with the save.
     std::vector<ColumnValue> pictures;
     for (int k = 1; k <= 2; ++k) {
         const int e = static_cast<int>(2 * (c - 1)) + k;
         const QString name = GraphImages(Index).value(e, QStringLiteral("0"));
-        if (name == QStringLiteral("0"))
-            continue;
-        pictures.emplace_back(QStringLiteral("GRAPH_IMAGE%1").arg(k), name);
-        pictures.emplace_back(QStringLiteral("GRAPH_LOCAL%1").arg(k), GraphLocals(Index).value(e, QStringLiteral("0")));
+        const bool none = name == QStringLiteral("0") || name.isEmpty();
+        pictures.emplace_back(QStringLiteral("GRAPH_IMAGE%1").arg(k), none ? db::Value() : db::Value(name));
+        pictures.emplace_back(QStringLiteral("GRAPH_LOCAL%1").arg(k),
+                              none ? db::Value() : db::Value(GraphLocals(Index).value(e, QStringLiteral("0"))));
     }
     return pictures;
 }
@@ -1046,20 +1093,11 @@ void frmTriaxialSand::cmInsert_Click(int Index)
         if (Index == 0) {
             InsertSpreadCol(grid, SelectedCol);
         } else {
-            // After the last column shown, a column a lower count cut off comes back as it was.
-            CutGridLines& cut = cutSpecimens_[static_cast<std::size_t>(Index)];
-            const int rows = static_cast<int>(RowsOf(Index));
-            QStringList back;
-            const long after = std::max(SelectedCol, 0L);
-            if (const auto it = cut.Lines().find(after + 1); after >= grid.MaxCols() && it != cut.Lines().end()) {
-                back = it->second.mid(rows);
-                it->second = it->second.mid(0, rows);
-            }
-            cut.Insert(grid, SelectedCol);
-            QStringList& stored = storedSpecimens_[Index];
-            stored.insert(static_cast<int>(std::min<long>(SelectedCol, stored.size())), QString());
+            // Always a blank specimen: the columns a lower count cut off move on behind it.
+            const long after = std::clamp(SelectedCol, 0L, grid.MaxCols());
+            SpecimenLines(Index).Insert(after);
+            SpecimenLines(Index).CutTexts().Insert(grid, SelectedCol, false);
             ShiftPictures(Index, SelectedCol, true);
-            TakeSpecimenExtras(Index, SelectedCol + 1, back);
         }
         forms::SetInputTyped(*this, true);  // a column added by the user, not stored yet
         if (!mTestNumClicked)
@@ -1079,28 +1117,17 @@ void frmTriaxialSand::cmDelete_Click(int Index)
         const long column = grid.ActiveCol();
         if (column < 1 || column > grid.MaxCols())
             return;
-        if (Index != 0) {
-            // Only the specimen named goes, at once: the stored specimens behind it close the gap its
-            // number leaves, also those the page shows in other places or keeps cut off by a lower count.
-            // What the user typed or picked in the other columns stays on the page, saved or let go with it.
-            QStringList& stored = storedSpecimens_[Index];
-            const QString gone = stored.value(static_cast<int>(column - 1));
-            if (!gone.isEmpty())
-                RenameKeptSpecimens(Index, DeleteStoredSpecimen(Index, gone));
-            if (column - 1 < stored.size())
-                stored.removeAt(static_cast<int>(column - 1));
-            if (gone.isEmpty())
-                forms::SetInputTyped(*this, true);  // a specimen not stored gone from the page only
-        }
         SelectedCol = column;
-        if (Index == 0)
+        // The specimen goes from the page; its stored row, and the numbers of the stored ones behind it,
+        // change with the save.
+        if (Index == 0) {
             DeleteSpreadCol(grid, SelectedCol);
-        else
-            cutSpecimens_[static_cast<std::size_t>(Index)].Delete(grid, SelectedCol);
-        if (Index == 0)
-            forms::SetInputTyped(*this, true);  // the column is gone from the page only: saving removes it
-        if (Index != 0)
+        } else {
+            SpecimenLines(Index).Delete(column);
+            SpecimenLines(Index).CutTexts().Delete(grid, SelectedCol);
             ShiftPictures(Index, SelectedCol, false);
+        }
+        forms::SetInputTyped(*this, true);
         txtTestNum(Index).SetText(QString::number(grid.MaxCols()));
         if (mTestNumClicked)
             SetGrid(Index, grid.MaxCols());
@@ -1111,50 +1138,15 @@ void frmTriaxialSand::cmDelete_Click(int Index)
         TellFailure(QStringLiteral("시편을 삭제할 수 없습니다."), failure);
 }
 
-std::map<QString, QString> frmTriaxialSand::DeleteStoredSpecimen(int Index, const QString& code)
+bool frmTriaxialSand::PictureOnPage(const QString& name)
 {
-    const Specimens& s = kSpecimens[Index];
-    const QString table = QString::fromLatin1(s.table);
-    const QString codeColumn = QString::fromLatin1(s.code);
-    const QString orderColumn = QString::fromLatin1(s.order);
-    std::map<QString, QString> renamed;
-    db::Connection& conn = ProjectConnection();
-    db::Transaction work(conn);
-    const db::Recordset row = conn.Execute(QStringLiteral("select TRI_CODE, %1 from %2 where %3 = ?").arg(orderColumn, table, codeColumn), code);
-    if (row.RecordCount() < 1)
-        return renamed;  // no longer stored
-    const QString triCode = TextOf(row, QStringLiteral("TRI_CODE"));
-    const double gone = row.Fields(orderColumn).ToDouble();
-    conn.Execute(QStringLiteral("delete from %1 where %2 = ?").arg(table, codeColumn), code);
-    std::vector<std::pair<QString, long>> moving;  // stored code, order
-    for (db::Recordset rs = conn.Execute(QStringLiteral("select %1, %2 from %3 where TRI_CODE = ? and %2 > ? order by %2")
-                                             .arg(codeColumn, orderColumn, table),
-                                         triCode, gone);
-         !rs.EOF_(); rs.MoveNext())
-        moving.emplace_back(TextOf(rs, codeColumn), static_cast<long>(rs.Fields(orderColumn).ToDouble()));
-    // Through names no specimen holds, so that no code taken meets one still to move.
-    for (const auto& [old, order] : moving)
-        conn.Execute(QStringLiteral("update %1 set %2 = ? where %2 = ?").arg(table, codeColumn), QStringLiteral("#") + old, old);
-    for (const auto& [old, order] : moving) {
-        const QString moved = triCode + vb::Format(static_cast<double>(order - 1), QStringLiteral("00"));
-        conn.Execute(QStringLiteral("update %1 set %2 = ?, %3 = ? where %2 = ?").arg(table, codeColumn, orderColumn),
-                     {moved, static_cast<double>(order - 1), QStringLiteral("#") + old});
-        renamed[old] = moved;
-    }
-    work.Commit();
-    return renamed;
-}
-
-bool frmTriaxialSand::PictureInUse(const QString& name)
-{
-    for (const QStringList* names : {&mCUGraphImage, &mUUGraphImage}) {
-        if (names->contains(name))
-            return true;
-    }
-    db::Connection& conn = ProjectConnection();
-    for (const char* table : {"GEO_TRIAXIAL_CU", "GEO_TRIAXIAL_UU"}) {
-        if (CountRows(conn, QString::fromLatin1(table) + QStringLiteral(" where GRAPH_IMAGE1 = ? or GRAPH_IMAGE2 = ?"), {name, name}) > 0)
-            return true;
+    if (mCUGraphImage.contains(name) || mUUGraphImage.contains(name))
+        return true;
+    for (int Index = 1; Index <= 2; ++Index) {
+        const int rows = static_cast<int>(RowsOf(Index));
+        for (const auto& [line, texts] : SpecimenLines(Index).CutTexts().Lines())
+            if (texts.mid(rows, 2).contains(name))
+                return true;
     }
     return false;
 }
@@ -1191,32 +1183,18 @@ void frmTriaxialSand::cmbPic_Delete_Click(int Index)
         if (mSelIndex < 1 || SelectedCol < 1 || SelectedRow < 0 || SelectedCol > fpSpread(static_cast<int>(mSelIndex)).MaxCols())
             return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
         const int grid = static_cast<int>(mSelIndex);
-        const Specimens& s = kSpecimens[grid];
         FitPictureArrays(grid);
         const int e = static_cast<int>(2 * (SelectedCol - 1)) + Index + 1;
         const QString old = GraphImages(grid)[e];
-        const QString code = kProjectCode + GetCellText(fpSpread(grid), SelectedCol, kTestCodeRow);
-        {
-            db::Connection& conn = ProjectConnection();
-            db::Transaction work(conn);
-            const QString byCode = QString::fromLatin1(s.code) + QStringLiteral(" = ?");
-            if (CountRows(conn, QString::fromLatin1(s.table) + QStringLiteral(" where ") + byCode, {code}) > 0)
-                conn.Execute(QStringLiteral("update %1 set GRAPH_IMAGE%2 = null, GRAPH_LOCAL%2 = null where %3")
-                                 .arg(QString::fromLatin1(s.table))
-                                 .arg(Index + 1)
-                                 .arg(byCode),
-                             code);
-            work.Commit();
-        }
         GraphImages(grid)[e] = QStringLiteral("0");
         GraphLocals(grid)[e] = QStringLiteral("0");
         Picture_Load(Index, QString());
-        // The file is shared by the specimens of the test type: it goes with the last name of it.
-        if (!PictureInUse(old))
+        forms::SetInputTyped(*this, true);  // the picture goes from its row with the save
+        // The file is shared by the specimens of the test type: it goes with the last that names it.
+        if (IsPlainPictureName(old) && old != QStringLiteral("0") && !PictureOnPage(old)) {
             ForgetPickedPicture(PictureFolder, old);
-        const QString path = PictureFolder + QLatin1Char('/') + old;
-        if (IsPlainPictureName(old) && old != QStringLiteral("0") && !PictureInUse(old) && gFSO.FileExists(path))
-            gFSO.DeleteFile(path);
+            Edits().RemovePictureAtSave(PictureFolder, old);
+        }
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림을 삭제할 수 없습니다."), failure);
