@@ -111,3 +111,105 @@ TEST_F(CountTyping, ACountOfTwoDigitsTypedAfterAClickStaysInTheBox)
         EXPECT_EQ(boxes.Texts().size(), 1);
     }
 }
+
+namespace {
+
+// The widget the keyboard reaches just before (`backwards`: just after) `box` in its window's tab order.
+QWidget* TabNeighbour(QWidget& box, bool backwards)
+{
+    QWidget* w = &box;
+    for (int i = 0; i < 1000; ++i) {
+        w = backwards ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (w == &box)
+            return nullptr;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && w->window() == box.window())
+            return w;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// Reached by Tab (from the cell being edited) and by Shift+Tab (from 삽입), selected, "1", "2", Enter, typed
+// one by one and fast: every key stays in the box and the count is 12, the stored values kept (the "1"
+// cut the columns off, the "12" brought them back).
+TEST_F(CountTyping, ACountOfTwoDigitsTypedAfterTabOrShiftTabStaysInTheBox)
+{
+    for (const bool fast : {false, true}) {
+        for (const bool backwards : {false, true}) {
+            for (const PageCase& p : Pages()) {
+                SCOPED_TRACE(std::string(p.what) + (backwards ? ", Shift+Tab" : ", Tab") + (fast ? ", fast" : ""));
+                TearDown();
+                SetUp();
+                p.store();
+                SampleTabsForm& page = p.open();
+                page.Outer().show();
+                QApplication::setActiveWindow(&page.Outer());
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&page.Outer()));
+                page.SSTab.SetTab(p.tab);
+                QApplication::processEvents();
+                forms::TextBox& box = p.box(page);
+                grid::SpreadGrid& grid = page.fpSpread(p.tab);
+                QWidget* from = TabNeighbour(box, backwards);
+                ASSERT_TRUE(from);
+                from->setFocus();
+                QApplication::processEvents();
+                PressKey(*from, Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+                ASSERT_EQ(QApplication::focusWidget(), &box);
+                PressKey(box, Qt::Key_A, Qt::ControlModifier);
+                if (fast) {
+                    PressKeysInOneBatch(box, {Qt::Key_1, Qt::Key_2, Qt::Key_Return});
+                    QApplication::processEvents();
+                } else {
+                    for (const char* key : {"1", "2"}) {
+                        TypeKeys(box, key);
+                        QApplication::processEvents();
+                    }
+                    PressKey(box, Qt::Key_Return);
+                }
+                EXPECT_EQ(box.Text(), "12");
+                EXPECT_EQ(grid.MaxCols(), 12);
+                EXPECT_EQ(FirstRow(grid).mid(0, 3), p.firstValues);
+                EXPECT_TRUE((*ui)->Transcript().empty());
+            }
+        }
+    }
+}
+
+// Count 3 -> 1, line 1 picked, 삽입: a blank line 2 (never the stored line 2 the count cut off); a second
+// 삽입 gives another blank one.
+TEST_F(CountTyping, AnInsertAfterALowerCountIsAlwaysBlank)
+{
+    for (const PageCase& p : Pages()) {
+        SCOPED_TRACE(p.what);
+        TearDown();
+        SetUp();
+        p.store();
+        SampleTabsForm& page = p.open();
+        page.Outer().show();
+        QApplication::setActiveWindow(&page.Outer());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page.Outer()));
+        page.SSTab.SetTab(p.tab);
+        QApplication::processEvents();
+        forms::TextBox& box = p.box(page);
+        grid::SpreadGrid& grid = page.fpSpread(p.tab);
+        ClickAndTypeCount(box, "1");
+        ASSERT_EQ(grid.MaxCols(), 1);
+        ClickCell(grid, 1, 1);
+        QWidget* insert = page.findChild<QWidget*>("cmInsert");
+        for (QWidget* w : page.findChildren<QWidget*>("cmInsert"))
+            if (w->isVisible() && w->parentWidget() == page.SSTab.Page(p.tab))
+                insert = w;
+        ASSERT_TRUE(insert);
+        QTest::mouseClick(insert, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(FirstRow(grid), QStringList({p.firstValues[0], ""}));
+        ClickCell(grid, 1, 1);
+        QTest::mouseClick(insert, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(FirstRow(grid), QStringList({p.firstValues[0], "", ""}));
+        EXPECT_EQ(box.Text(), "3");
+        EXPECT_TRUE((*ui)->Transcript().empty());
+    }
+}
+
