@@ -19,6 +19,7 @@
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -225,6 +226,7 @@ void frmConsolidation::SetGrid(long)
         steps.SetFontName(QStringLiteral("Arial"));
         const long count = TestCountOf(txtTestNum.Text());
         CutSteps().Resize(steps, kStepRows, count);
+        StepLines().Resize(count);
         steps.SetColWidth(0, 15);
         if (count > 0)
             centre(steps, 1);
@@ -261,8 +263,10 @@ void frmConsolidation::WriteLabels()
 
 void frmConsolidation::SettingConsolidation()
 {
-    // Step columns cut off before belong to what was shown before: the load shows what is stored.
-    CutSteps().Forget();
+    // The load shows what is stored, from the stored count: what the page held before (steps cut off or
+    // deleted, a count given to another sample or project) goes with it.
+    Edits().Clear();
+    mTestNum = 0;
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SettingConsolidation")), [this] {
         EnableHole(LoadPageHole());
         PictureFolder = gImagePath + QStringLiteral("/SOIL_CONSOLIDATION");
@@ -306,19 +310,18 @@ void frmConsolidation::SettingConsolidation()
         // The steps in the order they were written.
         db::Recordset steps =
             conn.Execute(QStringLiteral("select * from GEO_CONSOLIDATION where SAMPLE_CODE = ? order by rowid"), sample);
-        // A count the page held above the steps stored stays (its steps given nothing were not stored);
-        // the box never shows fewer steps than are stored (emptied by a count refused, say).
         const long n = steps.RecordCount();
-        if (n >= mTestNum || TestCountOf(txtTestNum.Text()) < n)
-            txtTestNum.SetText(QString::number(n));
-        SetSpreadSize(fpSpread(1), TestCountOf(txtTestNum.Text()), kStepRows);
+        txtTestNum.SetText(QString::number(n));
+        SetSpreadSize(fpSpread(1), n, kStepRows);
         WriteLabels();
+        QStringList stored;
         for (long c = 1; !steps.EOF_() && c <= fpSpread(1).MaxCols(); steps.MoveNext(), ++c) {
             for (long r = 1; r <= kStepRows; ++r)
                 SetCellText(fpSpread(1), c, r, StoredText(steps, kSteps[r - 1].column));
+            stored << QString::number(c);
         }
+        StepLines().Load(stored);
     });
-    CutSteps().Forget();
     // Headers and values come with the data (sample numbers, test names, codes): widths fitted once it is shown.
     FitTextWidths(*this);
 }
@@ -370,7 +373,8 @@ bool frmConsolidation::SaveConsolidation()
     if (mLoading)
         return true;
     QString failure;
-    const bool saved = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SaveConsolidation")), [this] {
+    bool refused = false;
+    const bool saved = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SaveConsolidation")), [&] {
         const QString code = mSampleCode;
         if (code.isEmpty())
             return;  // no sample on the page yet
@@ -399,6 +403,14 @@ bool frmConsolidation::SaveConsolidation()
                 given = steps.size();
         }
         steps.resize(given);
+        // The stored steps a lower count cut off go only when the user says so.
+        if (const QStringList cut = StepLines().Cut(); !cut.isEmpty()) {
+            if (!Confirm(QStringLiteral("%1 세부정보 %2 시험결과를 삭제하시겠습니까?")
+                             .arg(vb::Mid(code, 6), cut.join(QStringLiteral(", "))))) {
+                refused = true;
+                return;
+            }
+        }
         db::Connection& conn = ProjectConnection();
         db::Transaction work(conn);
         const QString summary = QStringLiteral("GEO_CONSOLIDATION_USUAL");
@@ -422,7 +434,13 @@ bool frmConsolidation::SaveConsolidation()
         for (const std::vector<ColumnValue>& step : steps)
             InsertRow(conn, QStringLiteral("GEO_CONSOLIDATION"), step);
         work.Commit();
+        QStringList keys;
+        for (long c = 1; c <= fpSpread(1).MaxCols(); ++c)
+            keys << (static_cast<std::size_t>(c) <= given ? QString::number(c) : QString());
+        StepLines().Saved(keys);
     }, KeepDescription(&failure));
+    if (refused)
+        return false;
     if (!saved) {
         TellFailure(QStringLiteral("압밀시험 데이터를 저장할 수 없습니다."), failure);
         return false;
@@ -584,7 +602,9 @@ void frmConsolidation::cmInsert_Click()
         grid::SpreadGrid& grid = fpSpread(1);
         if (grid.MaxCols() >= kMaxTestCount)
             return;  // a count keeps two digits
-        CutSteps().Insert(grid, SelectedCol, false);  // always a blank step; those cut off move on behind it
+        // Always a blank step; those cut off move on behind it.
+        StepLines().Insert(std::clamp(SelectedCol, 0L, grid.MaxCols()));
+        CutSteps().Insert(grid, SelectedCol, false);
         forms::SetInputTyped(*this, true);  // a step added by the user, not stored yet
         txtTestNum.SetText(QString::number(grid.MaxCols()));
     });
@@ -598,6 +618,7 @@ void frmConsolidation::cmDelete_Click()
         grid::SpreadGrid& grid = fpSpread(1);
         if (SelectedCol > grid.MaxCols())
             return;
+        StepLines().Delete(SelectedCol);
         CutSteps().Delete(grid, SelectedCol);
         forms::SetInputTyped(*this, true);  // the step is gone from the page only: saving removes it
         txtTestNum.SetText(QString::number(grid.MaxCols()));

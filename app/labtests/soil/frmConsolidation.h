@@ -75,7 +75,8 @@ private:
     void WriteLabels();
     // The step columns a lower count cut off, back with their input when the count rises again (kept
     // in the page's edit state).
-    CutGridLines& CutSteps() { return Edits().GridLines(1, CutGridLines::Axis::Columns).CutTexts(); }
+    PageEdits::Lines& StepLines() { return Edits().GridLines(1, CutGridLines::Axis::Columns); }
+    CutGridLines& CutSteps() { return StepLines().CutTexts(); }
     // Empties the list, both grids, the key and the picture: a hole without consolidation samples.
     void ShowNoSample() override;
 

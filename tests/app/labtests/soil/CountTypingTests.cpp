@@ -29,6 +29,8 @@ protected:
         int tab;
         std::function<forms::TextBox&(SampleTabsForm&)> box;
         QStringList firstValues;  // row 1 of columns 1 to 3 as stored
+        const char* stored;       // the SQL of the stored first values, in order
+        const char* cutQuestion;  // the question of a save after the count went from 3 to 1
     };
 
     static std::vector<PageCase> Pages()
@@ -41,7 +43,9 @@ protected:
              },
              []() -> SampleTabsForm& { return Open<frmConsolidation>(); }, 1,
              [](SampleTabsForm& page) -> forms::TextBox& { return static_cast<frmConsolidation&>(page).txtTestNum; },
-             {"0.1", "0.2", "0.4"}},
+             {"0.1", "0.2", "0.4"},
+             "select CONSOL_P from GEO_CONSOLIDATION order by rowid",
+             "BH001UD01 세부정보 2, 3 시험결과를 삭제하시겠습니까?"},
             {"삼축 UU",
              [] {
                  Exec("insert into GEO_TRIAXIAL_USUAL (SAMPLE_CODE, TRI_CODE, TRI_TYPEOFTEST) "
@@ -56,7 +60,9 @@ protected:
              },
              []() -> SampleTabsForm& { return Open<frmTriaxialSand>(); }, 2,
              [](SampleTabsForm& page) -> forms::TextBox& { return static_cast<frmTriaxialSand&>(page).txtTestNum(2); },
-             {"40.4", "50.5", "60.6"}},
+             {"40.4", "50.5", "60.6"},
+             "select TRIUU_W0 from GEO_TRIAXIAL_UU order by TRIUU_TESTORDER",
+             "BH001UD01UU02, BH001UD01UU03 시험결과와 그 그림을 삭제하시겠습니까?"},
         };
     }
 
@@ -213,3 +219,58 @@ TEST_F(CountTyping, AnInsertAfterALowerCountIsAlwaysBlank)
     }
 }
 
+
+// Count 3 -> 1 and the page saved: the save asks before the stored lines the count cut off go; 아니요
+// keeps them and stops the save, 예 deletes them and the page loaded again shows one.
+TEST_F(CountTyping, ASaveAfterALowerCountAsksBeforeTheLinesCutOffGo)
+{
+    for (const PageCase& p : Pages()) {
+        SCOPED_TRACE(p.what);
+        TearDown();
+        SetUp();
+        p.store();
+        SampleTabsForm& page = p.open();
+        page.Outer().show();
+        QApplication::setActiveWindow(&page.Outer());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page.Outer()));
+        page.SSTab.SetTab(p.tab);
+        QApplication::processEvents();
+        forms::TextBox& box = p.box(page);
+        ClickAndTypeCount(box, "1");
+        ClickCell(page.fpSpread(p.tab), 1, 1);
+        ASSERT_EQ(page.fpSpread(p.tab).MaxCols(), 1);
+        RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickNo);
+        EXPECT_FALSE(page.Save());
+        EXPECT_EQ(boxes.Texts(), QStringList{p.cutQuestion});
+        EXPECT_EQ(Rows(p.stored), p.firstValues);
+        boxes.Clear();
+        boxes.SetAnswer(RealMessageBoxes::Answer::ClickYes);
+        EXPECT_TRUE(page.Save());
+        EXPECT_EQ(boxes.Texts(), QStringList{p.cutQuestion});
+        EXPECT_EQ(Rows(p.stored), p.firstValues.mid(0, 1));
+        page.Setting();
+        EXPECT_EQ(box.Text(), "1");
+    }
+}
+
+// A step count given on a sample and the page opened anew, as for a new project whose borehole and sample
+// have the same codes and no steps: the page starts from the stored count, never the one given before.
+TEST_F(CountTyping, AStepCountIsNeverAnotherSamples)
+{
+    Pages()[0].store();
+    frmConsolidation& page = Open<frmConsolidation>();
+    page.Outer().show();
+    QApplication::setActiveWindow(&page.Outer());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page.Outer()));
+    page.SSTab.SetTab(1);
+    QApplication::processEvents();
+    ClickAndTypeCount(page.txtTestNum, "5");
+    ClickCell(page.fpSpread(1), 1, 1);
+    ASSERT_EQ(page.fpSpread(1).MaxCols(), 5);
+    Exec("delete from GEO_CONSOLIDATION");
+    page.InitArray();
+    page.Setting();
+    ASSERT_EQ(page.SampleCode(), "P0142BH001UD01");
+    EXPECT_EQ(page.txtTestNum.Text(), "0");
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 0);
+}
