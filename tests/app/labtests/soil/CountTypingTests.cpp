@@ -66,6 +66,21 @@ protected:
         };
     }
 
+    // A new project with the page's stored lines, the page shown and active on the tab of its count box.
+    SampleTabsForm& Fresh(const PageCase& p)
+    {
+        TearDown();
+        SetUp();
+        p.store();
+        SampleTabsForm& page = p.open();
+        page.Outer().show();
+        QApplication::setActiveWindow(&page.Outer());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&page.Outer()));
+        page.SSTab.SetTab(p.tab);
+        QApplication::processEvents();
+        return page;
+    }
+
     static QStringList FirstRow(grid::SpreadGrid& grid)
     {
         QStringList cells;
@@ -85,15 +100,7 @@ TEST_F(CountTyping, ACountOfTwoDigitsTypedAfterAClickStaysInTheBox)
 {
     for (const PageCase& p : Pages()) {
         SCOPED_TRACE(p.what);
-        TearDown();
-        SetUp();
-        p.store();
-        SampleTabsForm& page = p.open();
-        page.Outer().show();
-        QApplication::setActiveWindow(&page.Outer());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&page.Outer()));
-        page.SSTab.SetTab(p.tab);
-        QApplication::processEvents();
+        SampleTabsForm& page = Fresh(p);
         forms::TextBox& box = p.box(page);
         grid::SpreadGrid& grid = page.fpSpread(p.tab);
         ASSERT_EQ(FirstRow(grid), p.firstValues);
@@ -145,15 +152,7 @@ TEST_F(CountTyping, ACountOfTwoDigitsTypedAfterTabOrShiftTabStaysInTheBox)
         for (const bool backwards : {false, true}) {
             for (const PageCase& p : Pages()) {
                 SCOPED_TRACE(std::string(p.what) + (backwards ? ", Shift+Tab" : ", Tab") + (fast ? ", fast" : ""));
-                TearDown();
-                SetUp();
-                p.store();
-                SampleTabsForm& page = p.open();
-                page.Outer().show();
-                QApplication::setActiveWindow(&page.Outer());
-                ASSERT_TRUE(QTest::qWaitForWindowActive(&page.Outer()));
-                page.SSTab.SetTab(p.tab);
-                QApplication::processEvents();
+                SampleTabsForm& page = Fresh(p);
                 forms::TextBox& box = p.box(page);
                 grid::SpreadGrid& grid = page.fpSpread(p.tab);
                 QWidget* from = TabNeighbour(box, backwards);
@@ -188,15 +187,7 @@ TEST_F(CountTyping, AnInsertAfterALowerCountIsAlwaysBlank)
 {
     for (const PageCase& p : Pages()) {
         SCOPED_TRACE(p.what);
-        TearDown();
-        SetUp();
-        p.store();
-        SampleTabsForm& page = p.open();
-        page.Outer().show();
-        QApplication::setActiveWindow(&page.Outer());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&page.Outer()));
-        page.SSTab.SetTab(p.tab);
-        QApplication::processEvents();
+        SampleTabsForm& page = Fresh(p);
         forms::TextBox& box = p.box(page);
         grid::SpreadGrid& grid = page.fpSpread(p.tab);
         ClickAndTypeCount(box, "1");
@@ -226,15 +217,7 @@ TEST_F(CountTyping, ASaveAfterALowerCountAsksBeforeTheLinesCutOffGo)
 {
     for (const PageCase& p : Pages()) {
         SCOPED_TRACE(p.what);
-        TearDown();
-        SetUp();
-        p.store();
-        SampleTabsForm& page = p.open();
-        page.Outer().show();
-        QApplication::setActiveWindow(&page.Outer());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&page.Outer()));
-        page.SSTab.SetTab(p.tab);
-        QApplication::processEvents();
+        SampleTabsForm& page = Fresh(p);
         forms::TextBox& box = p.box(page);
         ClickAndTypeCount(box, "1");
         ClickCell(page.fpSpread(p.tab), 1, 1);
