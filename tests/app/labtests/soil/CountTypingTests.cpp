@@ -210,7 +210,6 @@ TEST_F(CountTyping, AnInsertAfterALowerCountIsAlwaysBlank)
     }
 }
 
-
 // Count 3 -> 1 and the page saved: the save asks before the stored lines the count cut off go; 아니요
 // keeps them and stops the save, 예 deletes them and the page loaded again shows one.
 TEST_F(CountTyping, ASaveAfterALowerCountAsksBeforeTheLinesCutOffGo)
@@ -240,13 +239,7 @@ TEST_F(CountTyping, ASaveAfterALowerCountAsksBeforeTheLinesCutOffGo)
 // have the same codes and no steps: the page starts from the stored count, never the one given before.
 TEST_F(CountTyping, AStepCountIsNeverAnotherSamples)
 {
-    Pages()[0].store();
-    frmConsolidation& page = Open<frmConsolidation>();
-    page.Outer().show();
-    QApplication::setActiveWindow(&page.Outer());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&page.Outer()));
-    page.SSTab.SetTab(1);
-    QApplication::processEvents();
+    auto& page = static_cast<frmConsolidation&>(Fresh(Pages()[0]));
     ClickAndTypeCount(page.txtTestNum, "5");
     ClickCell(page.fpSpread(1), 1, 1);
     ASSERT_EQ(page.fpSpread(1).MaxCols(), 5);
