@@ -415,6 +415,15 @@ bool frmConsolidation::SaveConsolidation()
         db::Transaction work(conn);
         const QString summary = QStringLiteral("GEO_CONSOLIDATION_USUAL");
         const bool stored = CountRows(conn, summary + QStringLiteral(" where SAMPLE_CODE = ?"), {code}) > 0;
+        // A picture removed on the page goes from the row first (its file after the commit).
+        const auto& removed = Edits().PicturesRemovedAtSave();
+        if (stored && img == QStringLiteral("0") &&
+            std::any_of(removed.begin(), removed.end(), [&](const auto& file) {
+                return file.second == MakeImageName(1, code, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral(".jpg"));
+            }))
+            conn.Execute(QStringLiteral("update GEO_CONSOLIDATION_USUAL set GRAPH_IMAGE = null, GRAPH_LOCAL = null "
+                                        "where SAMPLE_CODE = ?"),
+                         code);
         // A sample given nothing (no value, no picture, no step) has no summary row; the row of one whose
         // values were all emptied goes, unless it holds a picture. (The borehole's tests are counted by
         // their summary rows.)
@@ -445,7 +454,7 @@ bool frmConsolidation::SaveConsolidation()
         TellFailure(QStringLiteral("압밀시험 데이터를 저장할 수 없습니다."), failure);
         return false;
     }
-    return StorePickedPictures(*this);  // the picture picked goes into the folder with the save
+    return Edits().StoreFiles(*this);  // the picture picked goes into the folder, one removed out of it
 }
 
 void frmConsolidation::cmdPicture_Click()
@@ -477,24 +486,16 @@ void frmConsolidation::cmdPic_Delete_Click()
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPic_Delete_Click")), [&] {
         if (SelectedCol < 1 || SelectedRow < 0)
             return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
+        // The picture goes from the page; its row and its file change with the save.
         const QString remembered = mGraphImage;
-        const QString sample = ListedSample();
-        db::Connection& conn = ProjectConnection();
-        {
-            db::Transaction work(conn);
-            if (CountRows(conn, QStringLiteral("GEO_CONSOLIDATION_USUAL where SAMPLE_CODE = ?"), {sample}) > 0)
-                conn.Execute(QStringLiteral("update GEO_CONSOLIDATION_USUAL set GRAPH_IMAGE = null, GRAPH_LOCAL = null "
-                                            "where SAMPLE_CODE = ?"),
-                             sample);
-            work.Commit();
-        }
         InitArray();
         txtImageName(0).SetText(QString());
         Picture_Load(0, QString());
         ForgetPickedPicture(PictureFolder, remembered);
-        const QString path = PictureFolder + QLatin1Char('/') + remembered;
-        if (IsPlainPictureName(remembered) && remembered != QStringLiteral("0") && gFSO.FileExists(path))
-            gFSO.DeleteFile(path);
+        if (IsPlainPictureName(remembered) && remembered != QStringLiteral("0")) {
+            Edits().RemovePictureAtSave(PictureFolder, remembered);
+            forms::SetInputTyped(*this, true);
+        }
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림을 삭제할 수 없습니다."), failure);
