@@ -36,12 +36,17 @@ public:
     // The numbers of the summary (rows 4 to 6, each with its own message) and every CU and UU cell
     // ("숫자를 입력하세요"); the failing cell's tab is shown and the cell becomes the active cell.
     bool CheckTriaxialSand();
-    // One transaction: the sample's summary rows written anew from the summary columns, then every CU and
-    // UU specimen column updated or inserted by its test code (a specimen keeps its row, which carries
-    // its code and order, also with no value typed). A blank number cell is stored as null, a blank text
-    // as the empty text. Nothing is written while the summary
-    // grid's first column has no triaxial code or no sample is on the page. False (told and logged,
-    // nothing written) on a value that is no number or a failed statement.
+    // The page's one save: what the page shows, with its edit state (specimens with their stored rows,
+    // specimens deleted with 삭제, columns cut off by a count, pictures picked and removed), in one
+    // transaction: the sample's summary rows written anew from the summary columns; the specimens deleted
+    // with 삭제 deleted; every specimen shown written under the number of its place (a stored one moved
+    // there, a new one inserted; one the page made and nothing was given is no specimen and leaves the
+    // grid). Stored rows the page no longer shows because of a count or an unticked type go only after the
+    // question naming them ("... 시험결과와 그 그림을 삭제하시겠습니까?"): 아니요 writes nothing and gives
+    // false, without a further message. After the commit the picture files: those of the rows deleted
+    // that no row names any more are removed, the picks copied. A blank number cell is stored as null, a
+    // blank text as the empty text. False (told and logged, nothing written) on a value that is no number
+    // or a failed statement.
     bool SaveTriaxialSand();
 
     void Setting() override { SettingTriaxialSand(); }
@@ -143,6 +148,7 @@ private:
     QStringList mCUGraphLocal;
     QStringList mUUGraphImage;
     QStringList mUUGraphLocal;
+    // The count last given to grid i since the load (every load starts from the stored counts).
     std::array<int, 4> mTestNum{};
     bool mTestNumClicked = false;
     long mSelIndex = 0;
