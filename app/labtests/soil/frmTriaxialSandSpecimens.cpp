@@ -110,6 +110,10 @@ void frmTriaxialSand::fpSpread_Click(int Index, long Col, long Row)
         SelectedRow = Row;
         if (Col < 1 || Index == 0)
             return;
+        // A click on a specimen's header picks the specimen as a click on its cell does: its first cell
+        // becomes the active one, so that the page shows the pick and 삽입 and 삭제 act on that column.
+        if (Row < 1 && Col <= fpSpread(Index).MaxCols())
+            SetActiveCell(fpSpread(Index), Col, 1);
         ShowSpecimenPictures(Index, Col);
         fpSpread(Index).SetEditMode(true);
     });

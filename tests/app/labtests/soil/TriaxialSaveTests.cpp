@@ -299,3 +299,35 @@ TEST_F(TriaxialSave, ASampleSwitchWithChangedTicksAsksAndNeverDropsInput)
     EXPECT_EQ(Types(), QStringList{"P0142BH001UD01CU|CU|구멍번호||~|~|~"});
     EXPECT_EQ(Specimens("UU"), QStringList());
 }
+
+// A specimen picked by a click on its header or on a cell: the page shows it as the active cell, and 삽입
+// puts the blank specimen after it and 삭제 takes it away, each on that one column.
+TEST_F(TriaxialSave, InsertAndDeleteActOnTheSpecimenPicked)
+{
+    struct Case {
+        const char* name;
+        long row;  // clicked in column 2
+        bool insert;
+        QStringList values;
+    };
+    for (const Case& c : {Case{"header, 삽입", 0, true, {"21", "22", "", "23"}}, Case{"header, 삭제", 0, false, {"21", "23"}},
+                          Case{"code header, 삭제", kTestCodeRow, false, {"21", "23"}},
+                          Case{"cell, 삽입", 3, true, {"21", "22", "", "23"}}, Case{"cell, 삭제", 3, false, {"21", "23"}}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        StoredType("P0142BH001UD01", "UU", 25);
+        for (int order = 1; order <= 3; ++order)
+            StoredSpecimen("P0142BH001UD01", "UU", order, 20 + order);
+        frmTriaxialSand& page = ShownPage();
+        ClickTab(page, 2);
+        ClickCell(page.fpSpread(2), 1, 1);  // an earlier pick elsewhere
+        ClickCell(page.fpSpread(2), 2, c.row);
+        EXPECT_EQ(page.fpSpread(2).ActiveCol(), 2);
+        QTest::mouseClick(c.insert ? &page.cmInsert(2) : &page.cmDelete(2), Qt::LeftButton);
+        QStringList values;
+        for (long col = 1; col <= page.fpSpread(2).MaxCols(); ++col)
+            values << GetCellText(page.fpSpread(2), col, 1);
+        EXPECT_EQ(values, c.values);
+    }
+}
