@@ -49,6 +49,13 @@ protected:
             rows << Rows(QString("select '%1', * from %1 order by rowid").arg(table));
         return rows;
     }
+    // UD01 with a UU summary and UU specimens 1 to 3 whose first values are 21, 22, 23.
+    static void StoredUU3()
+    {
+        StoredType("P0142BH001UD01", "UU", 25);
+        for (int order = 1; order <= 3; ++order)
+            StoredSpecimen("P0142BH001UD01", "UU", order, 20 + order);
+    }
     static void ClickTick(frmTriaxialSand& page, int Index)
     {
         QTest::mouseClick(&page.CheckType(Index), Qt::LeftButton);
@@ -153,9 +160,7 @@ TEST_F(TriaxialSave, ASpecimenCutByTheCountGoesOnlyAfterTheQuestion)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        StoredType("P0142BH001UD01", "UU", 25);
-        for (int order = 1; order <= 3; ++order)
-            StoredSpecimen("P0142BH001UD01", "UU", order, 20 + order);
+        StoredUU3();
         frmTriaxialSand& page = ShownPage();
         ClickTab(page, 2);
         ASSERT_EQ(page.SSTab.Tab(), 2);
@@ -228,9 +233,7 @@ TEST_F(TriaxialSave, ADeleteWaitsForTheSave)
         SCOPED_TRACE(save ? "저장" : "저장 안 함");
         TearDown();
         SetUp();
-        StoredType("P0142BH001UD01", "UU", 25);
-        for (int order = 1; order <= 3; ++order)
-            StoredSpecimen("P0142BH001UD01", "UU", order, 20 + order);
+        StoredUU3();
         Exec("update GEO_TRIAXIAL_UU set GRAPH_IMAGE1 = 'P0142BH001UD01UU_I1.jpg' where TRIUU_TESTORDER = 2");
         UUPictures();
         const QStringList before = Everything();
@@ -316,9 +319,7 @@ TEST_F(TriaxialSave, InsertAndDeleteActOnTheSpecimenPicked)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        StoredType("P0142BH001UD01", "UU", 25);
-        for (int order = 1; order <= 3; ++order)
-            StoredSpecimen("P0142BH001UD01", "UU", order, 20 + order);
+        StoredUU3();
         frmTriaxialSand& page = ShownPage();
         ClickTab(page, 2);
         ClickCell(page.fpSpread(2), 1, 1);  // an earlier pick elsewhere
