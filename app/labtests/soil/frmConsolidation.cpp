@@ -19,6 +19,7 @@
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -224,7 +225,8 @@ void frmConsolidation::SetGrid(long)
         grid::SpreadGrid& steps = fpSpread(1);
         steps.SetFontName(QStringLiteral("Arial"));
         const long count = TestCountOf(txtTestNum.Text());
-        cutSteps_.Resize(steps, kStepRows, count);
+        CutSteps().Resize(steps, kStepRows, count);
+        StepLines().Resize(count);
         steps.SetColWidth(0, 15);
         if (count > 0)
             centre(steps, 1);
@@ -261,8 +263,10 @@ void frmConsolidation::WriteLabels()
 
 void frmConsolidation::SettingConsolidation()
 {
-    // Step columns cut off before belong to what was shown before: the load shows what is stored.
-    cutSteps_.Forget();
+    // The load shows what is stored, from the stored count: what the page held before (steps cut off or
+    // deleted, a count given to another sample or project) goes with it.
+    Edits().Clear();
+    mTestNum = 0;
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SettingConsolidation")), [this] {
         EnableHole(LoadPageHole());
         PictureFolder = gImagePath + QStringLiteral("/SOIL_CONSOLIDATION");
@@ -306,19 +310,18 @@ void frmConsolidation::SettingConsolidation()
         // The steps in the order they were written.
         db::Recordset steps =
             conn.Execute(QStringLiteral("select * from GEO_CONSOLIDATION where SAMPLE_CODE = ? order by rowid"), sample);
-        // A count the page held above the steps stored stays (its steps given nothing were not stored);
-        // the box never shows fewer steps than are stored (emptied by a count refused, say).
         const long n = steps.RecordCount();
-        if (n >= mTestNum || TestCountOf(txtTestNum.Text()) < n)
-            txtTestNum.SetText(QString::number(n));
-        SetSpreadSize(fpSpread(1), TestCountOf(txtTestNum.Text()), kStepRows);
+        txtTestNum.SetText(QString::number(n));
+        SetSpreadSize(fpSpread(1), n, kStepRows);
         WriteLabels();
+        QStringList stored;
         for (long c = 1; !steps.EOF_() && c <= fpSpread(1).MaxCols(); steps.MoveNext(), ++c) {
             for (long r = 1; r <= kStepRows; ++r)
                 SetCellText(fpSpread(1), c, r, StoredText(steps, kSteps[r - 1].column));
+            stored << QString::number(c);
         }
+        StepLines().Load(stored);
     });
-    cutSteps_.Forget();
     // Headers and values come with the data (sample numbers, test names, codes): widths fitted once it is shown.
     FitTextWidths(*this);
 }
@@ -370,7 +373,8 @@ bool frmConsolidation::SaveConsolidation()
     if (mLoading)
         return true;
     QString failure;
-    const bool saved = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SaveConsolidation")), [this] {
+    bool refused = false;
+    const bool saved = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SaveConsolidation")), [&] {
         const QString code = mSampleCode;
         if (code.isEmpty())
             return;  // no sample on the page yet
@@ -399,10 +403,27 @@ bool frmConsolidation::SaveConsolidation()
                 given = steps.size();
         }
         steps.resize(given);
+        // The stored steps a lower count cut off go only when the user says so.
+        if (const QStringList cut = StepLines().Cut(); !cut.isEmpty()) {
+            if (!Confirm(QStringLiteral("%1 세부정보 %2 시험결과를 삭제하시겠습니까?")
+                             .arg(vb::Mid(code, 6), cut.join(QStringLiteral(", "))))) {
+                refused = true;
+                return;
+            }
+        }
         db::Connection& conn = ProjectConnection();
         db::Transaction work(conn);
         const QString summary = QStringLiteral("GEO_CONSOLIDATION_USUAL");
         const bool stored = CountRows(conn, summary + QStringLiteral(" where SAMPLE_CODE = ?"), {code}) > 0;
+        // A picture removed on the page goes from the row first (its file after the commit).
+        const auto& removed = Edits().PicturesRemovedAtSave();
+        if (stored && img == QStringLiteral("0") &&
+            std::any_of(removed.begin(), removed.end(), [&](const auto& file) {
+                return file.second == MakeImageName(1, code, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral(".jpg"));
+            }))
+            conn.Execute(QStringLiteral("update GEO_CONSOLIDATION_USUAL set GRAPH_IMAGE = null, GRAPH_LOCAL = null "
+                                        "where SAMPLE_CODE = ?"),
+                         code);
         // A sample given nothing (no value, no picture, no step) has no summary row; the row of one whose
         // values were all emptied goes, unless it holds a picture. (The borehole's tests are counted by
         // their summary rows.)
@@ -422,12 +443,18 @@ bool frmConsolidation::SaveConsolidation()
         for (const std::vector<ColumnValue>& step : steps)
             InsertRow(conn, QStringLiteral("GEO_CONSOLIDATION"), step);
         work.Commit();
+        QStringList keys;
+        for (long c = 1; c <= fpSpread(1).MaxCols(); ++c)
+            keys << (static_cast<std::size_t>(c) <= given ? QString::number(c) : QString());
+        StepLines().Saved(keys);
     }, KeepDescription(&failure));
+    if (refused)
+        return false;
     if (!saved) {
         TellFailure(QStringLiteral("압밀시험 데이터를 저장할 수 없습니다."), failure);
         return false;
     }
-    return StorePickedPictures(*this);  // the picture picked goes into the folder with the save
+    return Edits().StoreFiles(*this);  // the picture picked goes into the folder, one removed out of it
 }
 
 void frmConsolidation::cmdPicture_Click()
@@ -459,24 +486,16 @@ void frmConsolidation::cmdPic_Delete_Click()
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPic_Delete_Click")), [&] {
         if (SelectedCol < 1 || SelectedRow < 0)
             return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
+        // The picture goes from the page; its row and its file change with the save.
         const QString remembered = mGraphImage;
-        const QString sample = ListedSample();
-        db::Connection& conn = ProjectConnection();
-        {
-            db::Transaction work(conn);
-            if (CountRows(conn, QStringLiteral("GEO_CONSOLIDATION_USUAL where SAMPLE_CODE = ?"), {sample}) > 0)
-                conn.Execute(QStringLiteral("update GEO_CONSOLIDATION_USUAL set GRAPH_IMAGE = null, GRAPH_LOCAL = null "
-                                            "where SAMPLE_CODE = ?"),
-                             sample);
-            work.Commit();
-        }
         InitArray();
         txtImageName(0).SetText(QString());
         Picture_Load(0, QString());
         ForgetPickedPicture(PictureFolder, remembered);
-        const QString path = PictureFolder + QLatin1Char('/') + remembered;
-        if (IsPlainPictureName(remembered) && remembered != QStringLiteral("0") && gFSO.FileExists(path))
-            gFSO.DeleteFile(path);
+        if (IsPlainPictureName(remembered) && remembered != QStringLiteral("0")) {
+            Edits().RemovePictureAtSave(PictureFolder, remembered);
+            forms::SetInputTyped(*this, true);
+        }
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림을 삭제할 수 없습니다."), failure);
@@ -584,7 +603,9 @@ void frmConsolidation::cmInsert_Click()
         grid::SpreadGrid& grid = fpSpread(1);
         if (grid.MaxCols() >= kMaxTestCount)
             return;  // a count keeps two digits
-        cutSteps_.Insert(grid, SelectedCol);
+        // Always a blank step; those cut off move on behind it.
+        StepLines().Insert(std::clamp(SelectedCol, 0L, grid.MaxCols()));
+        CutSteps().Insert(grid, SelectedCol, false);
         forms::SetInputTyped(*this, true);  // a step added by the user, not stored yet
         txtTestNum.SetText(QString::number(grid.MaxCols()));
     });
@@ -598,7 +619,8 @@ void frmConsolidation::cmDelete_Click()
         grid::SpreadGrid& grid = fpSpread(1);
         if (SelectedCol > grid.MaxCols())
             return;
-        cutSteps_.Delete(grid, SelectedCol);
+        StepLines().Delete(SelectedCol);
+        CutSteps().Delete(grid, SelectedCol);
         forms::SetInputTyped(*this, true);  // the step is gone from the page only: saving removes it
         txtTestNum.SetText(QString::number(grid.MaxCols()));
     });

@@ -73,6 +73,10 @@ private:
 
     // The row labels of both grids and the step numbers (the clearing of a grid empties its header cells).
     void WriteLabels();
+    // The step columns a lower count cut off, back with their input when the count rises again (kept
+    // in the page's edit state).
+    PageEdits::Lines& StepLines() { return Edits().GridLines(1, CutGridLines::Axis::Columns); }
+    CutGridLines& CutSteps() { return StepLines().CutTexts(); }
     // Empties the list, both grids, the key and the picture: a hole without consolidation samples.
     void ShowNoSample() override;
 
@@ -84,6 +88,4 @@ private:
     bool mLoading = false;
     // While a count the user gave is applied: SetGrid keeps the step tab shown.
     bool keepTab_ = false;
-    // The step columns a lower count cut off, back with their input when the count rises again.
-    CutGridLines cutSteps_{CutGridLines::Axis::Columns};
 };

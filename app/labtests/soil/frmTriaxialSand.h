@@ -1,9 +1,7 @@
 #pragma once
 
-#include "app/foundation/CutGridLines.h"
+#include "app/foundation/PageEdits.h"
 #include "app/labtests/soil/SampleTabsForm.h"
-
-#include <map>
 
 #include <array>
 #include <optional>
@@ -38,12 +36,17 @@ public:
     // The numbers of the summary (rows 4 to 6, each with its own message) and every CU and UU cell
     // ("숫자를 입력하세요"); the failing cell's tab is shown and the cell becomes the active cell.
     bool CheckTriaxialSand();
-    // One transaction: the sample's summary rows written anew from the summary columns, then every CU and
-    // UU specimen column updated or inserted by its test code (a specimen keeps its row, which carries
-    // its code and order, also with no value typed). A blank number cell is stored as null, a blank text
-    // as the empty text. Nothing is written while the summary
-    // grid's first column has no triaxial code or no sample is on the page. False (told and logged,
-    // nothing written) on a value that is no number or a failed statement.
+    // The page's one save: what the page shows, with its edit state (specimens with their stored rows,
+    // specimens deleted with 삭제, columns cut off by a count, pictures picked and removed), in one
+    // transaction: the sample's summary rows written anew from the summary columns; the specimens deleted
+    // with 삭제 deleted; every specimen shown written under the number of its place (a stored one moved
+    // there, a new one inserted; one the page made and nothing was given is no specimen and leaves the
+    // grid). Stored rows the page no longer shows because of a count or an unticked type go only after the
+    // question naming them ("... 시험결과와 그 그림을 삭제하시겠습니까?"): 아니요 writes nothing and gives
+    // false, without a further message. After the commit the picture files: those of the rows deleted
+    // that no row names any more are removed, the picks copied. A blank number cell is stored as null, a
+    // blank text as the empty text. False (told and logged, nothing written) on a value that is no number
+    // or a failed statement.
     bool SaveTriaxialSand();
 
     void Setting() override { SettingTriaxialSand(); }
@@ -116,22 +119,26 @@ private:
     void ShiftPictures(int Index, long column, bool inserted);
     // The specimen values of column c of grid Index as stored: the number rows.
     std::vector<ColumnValue> SpecimenValues(int Index, long c);
-    // What specimen column c of grid Index holds beside its cells: its stored test code ("" for none) and
-    // its two pictures (names, then paths). A column a lower count cuts off keeps them after its cells.
+    // What specimen column c of grid Index holds beside its cells: its two pictures (names, then paths).
+    // A column a lower count cuts off keeps them after its cells.
     QStringList SpecimenExtras(int Index, long c);
     void TakeSpecimenExtras(int Index, long c, const QStringList& extras);
-    // Grid Index (1, 2) given n specimen columns: the columns cut off are kept with their cells, stored
-    // code and pictures, and come back as they were when a count raises them again.
+    // Grid Index (1, 2) given n specimen columns: the columns cut off are kept with their cells and
+    // pictures, and come back as they were when a count raises them again.
     void ResizeSpecimens(int Index, long n);
-    // The stored specimen `code` of grid Index deleted and the stored ones behind it moved up one place
-    // (order and code), in one transaction: the old codes of those moved and their new ones.
-    std::map<QString, QString> DeleteStoredSpecimen(int Index, const QString& code);
-    // The stored codes the page keeps (shown columns and columns cut off) renamed as `renamed` says.
-    void RenameKeptSpecimens(int Index, const std::map<QString, QString>& renamed);
+    // The specimen columns of grid Index (1, 2) in the page's edit state: the stored specimen each column
+    // shows, the columns cut off by a count, the specimens deleted with 삭제.
+    PageEdits::Lines& SpecimenLines(int Index);
+    // The stored rows the save would delete that the page no longer shows because of a count or an
+    // unticked type, by their codes without the project code; asked about before the save writes.
+    QStringList SpecimensLeaving(const std::array<bool, 3>& shown);
+    // After the save: the blank specimen columns the page made (never stored) leave the grid, and the
+    // columns show the numbers they are stored under.
+    void DropBlankSpecimens(int Index, const std::vector<long>& blank);
     // The picture columns of column c of grid Index whose slot holds a name.
     std::vector<ColumnValue> SpecimenPictures(int Index, long c);
-    // Whether a stored row or a picture slot of the page names the picture file `name`.
-    bool PictureInUse(const QString& name);
+    // Whether a picture slot of the page (shown or cut off) names the picture file `name`.
+    bool PictureOnPage(const QString& name);
     // Loads the specimens of one type for `sample` into grid Index.
     void LoadSpecimens(int Index, const QString& sample);
     // Empties the list, the grids, the count boxes, the key and the picture arrays.
@@ -141,13 +148,8 @@ private:
     QStringList mCUGraphLocal;
     QStringList mUUGraphImage;
     QStringList mUUGraphLocal;
+    // The count last given to grid i since the load (every load starts from the stored counts).
     std::array<int, 4> mTestNum{};
-    // Per specimen grid (1 CU, 2 UU) and column, the stored test code the column shows ("" for none): an
-    // insert moves the columns without writing them, so a column's code label need not be its stored one.
-    std::array<QStringList, 3> storedSpecimens_;
-    // Per specimen grid, the columns a lower count cut off: their cells, then their SpecimenExtras.
-    std::array<CutGridLines, 3> cutSpecimens_{CutGridLines{CutGridLines::Axis::Columns}, CutGridLines{CutGridLines::Axis::Columns},
-                                              CutGridLines{CutGridLines::Axis::Columns}};
     bool mTestNumClicked = false;
     long mSelIndex = 0;
     int mPicIndex = 0;

@@ -412,15 +412,50 @@ TEST_F(ConsolidationPage, APictureIsPickedSavedAndDeletedWithItsFile)
     ExpectMessage("샘플 컬럼을 선택하세요!");
     EXPECT_TRUE(QFile::exists(stored));
 
+    // The delete changes the page; the row and the file follow with the save.
     (*ui)->Clear();
     page.fpSpread(0).Click(1, 1);
     page.cmdPic_Delete(0).SetValue(true);
-    EXPECT_EQ(Rows("select GRAPH_IMAGE, GRAPH_LOCAL from GEO_CONSOLIDATION_USUAL"), QStringList{"~|~"});
+    EXPECT_EQ(Rows("select GRAPH_IMAGE, GRAPH_LOCAL from GEO_CONSOLIDATION_USUAL"), QStringList{"P0142BH001UD01.jpg|" + picked});
+    EXPECT_TRUE(QFile::exists(stored));
+    ASSERT_TRUE(page.SaveConsolidation());
+    // The row held nothing but the picture: it goes with it.
+    EXPECT_EQ(Rows("select GRAPH_IMAGE, GRAPH_LOCAL from GEO_CONSOLIDATION_USUAL"), QStringList());
     EXPECT_FALSE(QFile::exists(stored));
     EXPECT_EQ(page.GraphImage(), "0");
     EXPECT_EQ(page.txtImageName(0).Text(), "");
     EXPECT_TRUE(page.Label_Img(0).Visible());
     EXPECT_TRUE((*ui)->Transcript().empty());
+}
+
+// A picture deleted and the page let go with 저장 안 함: its row and its file stay as stored.
+TEST_F(ConsolidationPage, APictureDeletedAndLetGoStaysStored)
+{
+    frmConsolidation& page = Open<frmConsolidation>();
+    const QString picked = PickedPicture("graph.jpg", 10);
+    (*ui)->AnswerOpen(picked);
+    page.cmdPicture(0).SetValue(true);
+    ASSERT_TRUE(page.SaveConsolidation());
+    const QString stored = PictureFolder() + "/P0142BH001UD01.jpg";
+    const QByteArray content = Content(stored);
+    ASSERT_FALSE(content.isEmpty());
+    page.fpSpread(0).Click(1, 1);
+    page.cmdPic_Delete(0).SetValue(true);
+    (*ui)->Clear();
+    (*ui)->AnswerMsgBox(forms::vbNo);
+    ASSERT_TRUE(SettleUnsavedInput({&page}));
+    EXPECT_EQ(Rows("select GRAPH_IMAGE, GRAPH_LOCAL from GEO_CONSOLIDATION_USUAL"), QStringList{"P0142BH001UD01.jpg|" + picked});
+    EXPECT_EQ(Content(stored), content);
+
+    // Deleted again on a row with a value, and saved: the row keeps its value without the picture.
+    frmConsolidation& again = Open<frmConsolidation>();
+    SetCellText(again.fpSpread(0), 1, 1, "5");
+    again.fpSpread(0).Click(1, 1);
+    again.cmdPic_Delete(0).SetValue(true);
+    ASSERT_TRUE(again.SaveConsolidation());
+    EXPECT_EQ(Rows("select GRAPH_IMAGE, GRAPH_LOCAL from GEO_CONSOLIDATION_USUAL"), QStringList{"~|~"});
+    EXPECT_EQ(Rows("select count(*) from GEO_CONSOLIDATION_USUAL where CONSOL_SAMPLE_DIA = 5"), QStringList{"1"});
+    EXPECT_FALSE(QFile::exists(stored));
 }
 
 TEST_F(ConsolidationPage, ASampleWithoutSummaryRowShowsAndSavesNoPicture)

@@ -1,4 +1,4 @@
-#include "tests/app/labtests/soil/SoilFixture.h"
+#include "tests/app/labtests/soil/TriaxialFixture.h"
 
 #include "app/labtests/soil/frmClassification.h"
 #include "app/labtests/soil/frmTriaxialSand.h"
@@ -11,94 +11,6 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <optional>
-
-namespace {
-
-constexpr long kOrderRow = grid::SpreadHeader + 1;
-constexpr long kTestCodeRow = grid::SpreadHeader + 2;
-
-class TriaxialPage : public SoilProject {
-protected:
-    void SetUp() override
-    {
-        SoilProject::SetUp();
-        Select({"SAND_TRIAXIAL"});
-    }
-
-    static void StoredType(const QString& sample, const QString& type, double phi)
-    {
-        Exec("insert into GEO_TRIAXIAL_USUAL (SAMPLE_CODE, TRI_CODE, TRI_TYPEOFTEST, TRI_TYPEOFSAMPLE, "
-             "TRI_TYPEOFCONTROLLEDTEST, TRI_NOSTRAIN, TRI_PHI_U, TRI_CU) values (?, ?, ?, 'UD', 'strain', 12, ?, 0.5)",
-             {sample, sample + type, type, phi});
-    }
-    // A specimen of `type` with the order `order` whose first value is `first`, and its two pictures.
-    static void StoredSpecimen(const QString& sample, const QString& type, int order, double first,
-                               const QString& image1 = {}, const QString& image2 = {})
-    {
-        const QString prefix = type == "CU" ? "TRICU" : "TRIUU";
-        const QString tri = sample + type;
-        const QString code = tri + QString::number(order).rightJustified(2, '0');
-        std::vector<db::Value> params{tri, code, order, first};
-        auto picture = [](const QString& name) { return name.isEmpty() ? db::Value() : db::Value(name); };
-        params.push_back(picture(image1));
-        params.push_back(picture(image2));
-        params.push_back(picture(image1.isEmpty() ? QString() : "C:/from/" + image1));
-        params.push_back(picture(image2.isEmpty() ? QString() : "C:/from/" + image2));
-        Exec(QString("insert into GEO_TRIAXIAL_%1 (TRI_CODE, %2_TESTCODE, %2_TESTORDER, %2_W0, GRAPH_IMAGE1, GRAPH_IMAGE2, "
-                     "GRAPH_LOCAL1, GRAPH_LOCAL2) values (?, ?, ?, ?, ?, ?, ?, ?)")
-                 .arg(type, prefix),
-             params);
-    }
-    static QStringList Types(const QString& sample = "P0142BH001UD01")
-    {
-        return Rows("select TRI_CODE, TRI_TYPEOFTEST, TRI_TYPEOFSAMPLE, TRI_TYPEOFCONTROLLEDTEST, TRI_NOSTRAIN, TRI_PHI_U, "
-                    "TRI_CU from GEO_TRIAXIAL_USUAL where SAMPLE_CODE = ? order by TRI_CODE",
-                    {sample});
-    }
-    static QStringList Specimens(const QString& type)
-    {
-        const QString prefix = type == "CU" ? "TRICU" : "TRIUU";
-        return Rows(QString("select TRI_CODE, %1_TESTCODE, %1_TESTORDER, %1_W0, GRAPH_IMAGE1, GRAPH_LOCAL1 from "
-                            "GEO_TRIAXIAL_%2 order by %1_TESTCODE")
-                        .arg(prefix, type));
-    }
-    // What the specimen tables must never hold: a test code that is not its test's code and number, and
-    // whatever the triaxial rules every stored project keeps forbid (doubled numbers, gaps, specimens without
-    // their test type).
-    static QStringList SpecimenFaults()
-    {
-        // The fixture's samples CR01 and UD01 share a number, which the sample page would never store.
-        QStringList faults = BrokenStoredRowRules(*gConn).filter(QStringLiteral("triaxial"));
-        for (const char* type : {"CU", "UU"}) {
-            const QString table = QString("GEO_TRIAXIAL_%1").arg(type);
-            const QString prefix = QString("TRI%1").arg(type);
-            faults << Rows(QString("select 'code', %1_TESTCODE from %2 where length(%1_TESTCODE) <> length(TRI_CODE) + 2 or "
-                                   "substr(%1_TESTCODE, 1, length(TRI_CODE)) <> TRI_CODE or "
-                                   "cast(substr(%1_TESTCODE, -2) as integer) <> %1_TESTORDER")
-                               .arg(prefix, table));
-        }
-        return faults;
-    }
-    static QStringList Headers(grid::SpreadGrid& grid, long row)
-    {
-        QStringList headers;
-        for (long c = 1; c <= grid.MaxCols(); ++c)
-            headers << GetCellText(grid, c, row);
-        return headers;
-    }
-    // UD01 with a CU and a UU summary, CU specimens 1 and 2, UU specimens stored as 2, then 1.
-    static void StoredUD01()
-    {
-        StoredType("P0142BH001UD01", "CU", 30);
-        StoredType("P0142BH001UD01", "UU", 25);
-        StoredSpecimen("P0142BH001UD01", "CU", 1, 11, "P0142BH001UD01CU_I1.jpg", "P0142BH001UD01CU_I2.jpg");
-        StoredSpecimen("P0142BH001UD01", "CU", 2, 12);
-        StoredSpecimen("P0142BH001UD01", "UU", 2, 22, "", "P0142BH001UD01UU_I2.jpg");
-        StoredSpecimen("P0142BH001UD01", "UU", 1, 21, "P0142BH001UD01UU_I1.jpg");
-    }
-};
-
-}  // namespace
 
 TEST_F(TriaxialPage, TheLayoutHasThreeGridsWithTheirHeaderRowsAndLabels)
 {
@@ -278,18 +190,22 @@ TEST_F(TriaxialPage, TheSaveWritesTheTypesAndSpecimensInOneTransaction)
     page.txtTestNum(2).SetText("2");
     ASSERT_TRUE(page.CheckTriaxialSand());
     ASSERT_TRUE(page.SaveTriaxialSand());
-    // A blank text stays the empty text, a blank number null; a specimen keeps its row with its code.
+    // A blank text stays the empty text, a blank number null; a specimen given nothing is no specimen.
     EXPECT_EQ(Types(), QStringList({"P0142BH001UD01CU|CU|O'Brien sample||~|31.5|~", "P0142BH001UD01UU|UU|||~|~|~"}));
     EXPECT_EQ(Specimens("CU"), QStringList{"P0142BH001UD01CU|P0142BH001UD01CU01|1|7|~|~"});
     EXPECT_EQ(Rows("select length(TRICU_TESTCODE), typeof(TRICU_W0), typeof(TRICU_E0), typeof(TRICU_D0) from GEO_TRIAXIAL_CU"),
               QStringList{"18|real|null|null"});
-    EXPECT_EQ(Specimens("UU"), QStringList({"P0142BH001UD01UU|P0142BH001UD01UU01|1|~|~|~",
-                                            "P0142BH001UD01UU|P0142BH001UD01UU02|2|~|~|~"}));
+    EXPECT_EQ(Specimens("UU"), QStringList());
+    EXPECT_EQ(page.fpSpread(2).MaxCols(), 0);
 
-    // An unticked type's summary row goes with the next save, and its specimens with it.
+    // An unticked type's summary row goes with the next save, once the user says so, and its specimens
+    // with it.
     page.CheckType(1).SetValue(0);
     SetCellText(page.fpSpread(1), 1, 1, "8");
+    (*ui)->AnswerMsgBox(forms::vbYes);
     ASSERT_TRUE(page.SaveTriaxialSand());
+    ExpectMessage("BH001UD01UU 시험결과와 그 그림을 삭제하시겠습니까?", "확인");
+    (*ui)->Clear();
     EXPECT_EQ(Types(), QStringList({"P0142BH001UD01CU|CU|O'Brien sample||~|31.5|~"}));
     EXPECT_EQ(Specimens("CU")[0].section('|', 3, 3), "8");
     EXPECT_EQ(Specimens("UU"), QStringList());
@@ -299,6 +215,8 @@ TEST_F(TriaxialPage, TheSaveWritesTheTypesAndSpecimensInOneTransaction)
     Exec("create trigger no_uu before insert on GEO_TRIAXIAL_UU begin select raise(abort, 'forced'); end");
     page.CheckType(1).SetValue(1);
     SetCellText(page.fpSpread(1), 1, 1, "9");
+    page.txtTestNum(2).SetText("1");
+    SetCellText(page.fpSpread(2), 1, 1, "4");
     (*ui)->AnswerMsgBox(forms::vbOK);
     EXPECT_FALSE(page.SaveTriaxialSand());
     ASSERT_EQ((*ui)->Transcript().size(), 1u);
@@ -308,14 +226,23 @@ TEST_F(TriaxialPage, TheSaveWritesTheTypesAndSpecimensInOneTransaction)
     EXPECT_EQ(Specimens("UU"), uu);
     EXPECT_TRUE(LogText().contains(" [Err]TriaxialSand-> SaveTriaxialSand "));
 
-    // Without a test type on the page nothing is written, the specimens included.
+    // Without a test type on the page the stored type goes, the specimens included, once the user says
+    // so; 아니요 writes nothing and stops the save.
     Exec("drop trigger no_uu");
+    (*ui)->Clear();
     page.CheckType(0).SetValue(0);
     page.CheckType(1).SetValue(0);
     SetCellText(page.fpSpread(1), 1, 1, "10");
-    ASSERT_TRUE(page.SaveTriaxialSand());
+    (*ui)->AnswerMsgBox(forms::vbNo);
+    EXPECT_FALSE(page.SaveTriaxialSand());
+    ExpectMessage("BH001UD01CU 시험결과와 그 그림을 삭제하시겠습니까?", "확인");
     EXPECT_EQ(Types(), types);
     EXPECT_EQ(Specimens("CU"), cu);
+    (*ui)->Clear();
+    (*ui)->AnswerMsgBox(forms::vbYes);
+    ASSERT_TRUE(page.SaveTriaxialSand());
+    EXPECT_EQ(Types(), QStringList());
+    EXPECT_EQ(Specimens("CU"), QStringList());
 }
 
 TEST_F(TriaxialPage, TheCheckShowsTheFailingCellAndStopsNext)
@@ -552,29 +479,6 @@ TEST_F(TriaxialPage, NextAndPreviousReachTheSelectedPagesWithTheirFocus)
     }
 }
 
-namespace {
-
-// UD01 with a CU summary and CU specimens 1 to n whose first values are 10, 20, ... and whose pictures
-// are named a1.jpg/a2.jpg, b1.jpg/b2.jpg, ... (told apart by name), on the CU tab.
-class TriaxialSpecimens : public TriaxialPage {
-protected:
-    frmTriaxialSand& OpenWithSpecimens(int n)
-    {
-        StoredType("P0142BH001UD01", "CU", 30);
-        for (int i = 1; i <= n; ++i) {
-            const QString letter(QChar('a' + i - 1));
-            StoredSpecimen("P0142BH001UD01", "CU", i, 10 * i, letter + "1.jpg", letter + "2.jpg");
-        }
-        frmTriaxialSand& page = Open<frmTriaxialSand>();
-        page.SSTab.SetTab(1);
-        return page;
-    }
-    static QStringList Pictures(const frmTriaxialSand& page) { return page.CUGraphImage().mid(1); }
-    static QString Folder() { return gImagePath + "/SOIL_TRIAXIAL"; }
-};
-
-}  // namespace
-
 TEST_F(TriaxialSpecimens, AnInsertedColumnMovesThePicturePairsBehindIt)
 {
     struct Case {
@@ -604,14 +508,15 @@ TEST_F(TriaxialSpecimens, AnInsertedColumnMovesThePicturePairsBehindIt)
     }
 }
 
-TEST_F(TriaxialSpecimens, ADeletedSpecimenLeavesTheOthersNumberedAtOnce)
+// The page numbers the others at once; the rows follow with the save.
+TEST_F(TriaxialSpecimens, ADeletedSpecimenLeavesTheOthersNumbered)
 {
     frmTriaxialSand& page = OpenWithSpecimens(3);
+    const QStringList stored = Specimens("CU");
     SetActiveCell(page.fpSpread(1), 2, 1);
     page.cmDelete(1).SetValue(true);
     EXPECT_TRUE((*ui)->Transcript().empty());
-    EXPECT_EQ(Specimens("CU"), QStringList({"P0142BH001UD01CU|P0142BH001UD01CU01|1|10|a1.jpg|C:/from/a1.jpg",
-                                            "P0142BH001UD01CU|P0142BH001UD01CU02|2|30|c1.jpg|C:/from/c1.jpg"}));
+    EXPECT_EQ(Specimens("CU"), stored);
     EXPECT_EQ(page.txtTestNum(1).Text(), "2");
     EXPECT_EQ(Headers(page.fpSpread(1), kTestCodeRow), QStringList({"BH001UD01CU01", "BH001UD01CU02"}));
     EXPECT_EQ(Headers(page.fpSpread(1), 1), QStringList({"10", "30"}));
@@ -619,26 +524,29 @@ TEST_F(TriaxialSpecimens, ADeletedSpecimenLeavesTheOthersNumberedAtOnce)
     EXPECT_EQ(page.txtImageName(0).Text(), "");
 
     ASSERT_TRUE(page.SaveTriaxialSand());
+    EXPECT_EQ(Specimens("CU"), QStringList({"P0142BH001UD01CU|P0142BH001UD01CU01|1|10|a1.jpg|C:/from/a1.jpg",
+                                            "P0142BH001UD01CU|P0142BH001UD01CU02|2|30|c1.jpg|C:/from/c1.jpg"}));
     page.SettingTriaxialSand();
     EXPECT_EQ(page.fpSpread(1).MaxCols(), 2);
-    EXPECT_EQ(Specimens("CU").size(), 2);
 }
 
+// A save whose delete fails writes nothing: the rows stay as stored, the page keeps showing the delete.
 TEST_F(TriaxialSpecimens, AFailingDeleteChangesNothing)
 {
     frmTriaxialSand& page = OpenWithSpecimens(3);
     const QStringList stored = Specimens("CU");
     Exec("create trigger no_delete before delete on GEO_TRIAXIAL_CU begin select raise(abort, 'forced'); end");
     SetActiveCell(page.fpSpread(1), 2, 1);
-    (*ui)->AnswerMsgBox(forms::vbOK);
     page.cmDelete(1).SetValue(true);
+    (*ui)->AnswerMsgBox(forms::vbOK);
+    EXPECT_FALSE(page.SaveTriaxialSand());
     ASSERT_EQ((*ui)->Transcript().size(), 1u);
     EXPECT_EQ((*ui)->Transcript()[0].title, "오류");
     EXPECT_EQ(Specimens("CU"), stored);
-    EXPECT_EQ(page.fpSpread(1).MaxCols(), 3);
-    EXPECT_EQ(page.txtTestNum(1).Text(), "3");
-    EXPECT_EQ(Pictures(page).size(), 6);
-    EXPECT_TRUE(LogText().contains(" [Err]TriaxialSand-> cmDelete_Click "));
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 2);
+    EXPECT_EQ(page.txtTestNum(1).Text(), "2");
+    EXPECT_EQ(Pictures(page).size(), 4);
+    EXPECT_TRUE(LogText().contains(" [Err]TriaxialSand-> SaveTriaxialSand "));
 }
 
 TEST_F(TriaxialSpecimens, DeletingOnAnEmptyGridDoesNothingAndTheLastSpecimenEmptiesTheCount)
@@ -656,6 +564,8 @@ TEST_F(TriaxialSpecimens, DeletingOnAnEmptyGridDoesNothingAndTheLastSpecimenEmpt
     EXPECT_EQ(one.txtTestNum(1).Text(), "0");
     EXPECT_EQ(one.txtImageName(0).Text(), "");
     EXPECT_EQ(one.txtImageName(1).Text(), "");
+    EXPECT_EQ(Specimens("CU").size(), 1);
+    ASSERT_TRUE(one.SaveTriaxialSand());
     EXPECT_TRUE(Specimens("CU").isEmpty());
     EXPECT_TRUE((*ui)->Transcript().empty());
 }
@@ -684,6 +594,7 @@ TEST_F(TriaxialSpecimens, APictureSharedBySpecimensGoesWithTheLastThatNamesIt)
 
     page.fpSpread(1).Click(1, 1);
     page.cmbPic_Delete(1).SetValue(true);
+    ASSERT_TRUE(page.SaveTriaxialSand());
     EXPECT_EQ(Rows("select GRAPH_IMAGE2, GRAPH_LOCAL2 from GEO_TRIAXIAL_CU where TRICU_TESTORDER = 1"), QStringList{"~|~"});
     EXPECT_TRUE(QFile::exists(stored));  // CU02 still names it
     EXPECT_EQ(page.txtImageName(1).Text(), "");
@@ -692,6 +603,8 @@ TEST_F(TriaxialSpecimens, APictureSharedBySpecimensGoesWithTheLastThatNamesIt)
     page.fpSpread(1).Click(2, 1);
     EXPECT_EQ(page.txtImageName(1).Text(), picked);
     page.cmbPic_Delete(1).SetValue(true);
+    EXPECT_TRUE(QFile::exists(stored));  // not before the save
+    ASSERT_TRUE(page.SaveTriaxialSand());
     EXPECT_EQ(Rows("select count(*) from GEO_TRIAXIAL_CU where GRAPH_IMAGE2 is not null or GRAPH_LOCAL2 is not null"),
               QStringList{"0"});
     EXPECT_FALSE(QFile::exists(stored));
@@ -865,8 +778,8 @@ TEST_F(TriaxialSpecimens, AnInsertedColumnMarksThePageAsTyped)
     EXPECT_EQ(Specimens("CU"), stored);
 }
 
-// A specimen deleted goes alone: another specimen's unsaved value is not written by the delete and stays
-// on the page; a blank column an insert put before stored specimens is not taken for one of them.
+// A specimen deleted goes alone, with the save: another specimen's value typed stays on the page and is
+// saved with it; a blank column an insert put before stored specimens is not taken for one of them.
 TEST_F(TriaxialSpecimens, ADeleteRemovesTheSpecimenItNamesAndWritesNoOtherInput)
 {
     frmTriaxialSand& page = OpenWithSpecimens(3);
@@ -876,11 +789,11 @@ TEST_F(TriaxialSpecimens, ADeleteRemovesTheSpecimenItNamesAndWritesNoOtherInput)
     TypeKeys(page.fpSpread(1), "25");
     PressKey(page.fpSpread(1), Qt::Key_Return);
     ASSERT_EQ(GetCellText(page.fpSpread(1), 2, 1), "25");
+    const QStringList stored = Specimens("CU");
     SetActiveCell(page.fpSpread(1), 1, 1);
     page.cmDelete(1).SetValue(true);
     EXPECT_TRUE((*ui)->Transcript().empty());
-    EXPECT_EQ(Specimens("CU"), QStringList({"P0142BH001UD01CU|P0142BH001UD01CU01|1|20|b1.jpg|C:/from/b1.jpg",
-                                            "P0142BH001UD01CU|P0142BH001UD01CU02|2|30|c1.jpg|C:/from/c1.jpg"}));
+    EXPECT_EQ(Specimens("CU"), stored);
     EXPECT_EQ(Headers(page.fpSpread(1), 1), QStringList({"25", "30"}));
     EXPECT_TRUE(forms::InputTyped(page));
 
@@ -892,28 +805,12 @@ TEST_F(TriaxialSpecimens, ADeleteRemovesTheSpecimenItNamesAndWritesNoOtherInput)
     SetActiveCell(page.fpSpread(1), 2, 1);
     ASSERT_EQ(GetCellText(page.fpSpread(1), 2, 1), "");
     page.cmDelete(1).SetValue(true);
-    EXPECT_EQ(Specimens("CU"), QStringList({"P0142BH001UD01CU|P0142BH001UD01CU01|1|20|b1.jpg|C:/from/b1.jpg",
-                                            "P0142BH001UD01CU|P0142BH001UD01CU02|2|30|c1.jpg|C:/from/c1.jpg"}));
+    EXPECT_EQ(Specimens("CU"), stored);
     EXPECT_EQ(Headers(page.fpSpread(1), 1), QStringList({"25", "30"}));
     ASSERT_TRUE(page.SaveTriaxialSand());
     EXPECT_EQ(Specimens("CU"), QStringList({"P0142BH001UD01CU|P0142BH001UD01CU01|1|25|b1.jpg|C:/from/b1.jpg",
                                             "P0142BH001UD01CU|P0142BH001UD01CU02|2|30|c1.jpg|C:/from/c1.jpg"}));
 }
-
-namespace {
-
-// The count typed over what a specimen box holds and left with Tab, as a user gives it.
-void TypeSpecimenCount(frmTriaxialSand& page, int Index, const char* count)
-{
-    forms::TextBox& box = page.txtTestNum(Index);
-    box.SetFocus();
-    QApplication::processEvents();
-    PressKey(box, Qt::Key_A, Qt::ControlModifier);
-    TypeKeys(box, count);
-    PressKey(box, Qt::Key_Tab);
-}
-
-}  // namespace
 
 // UU 2 -> 1 -> 2, by Tab and by a click and Enter: specimen 2 comes back with its stored values, code and
 // picture (it came back blank, and its save wrote the blanks over the stored row), with no question.
@@ -948,10 +845,10 @@ TEST_F(TriaxialPage, AUUCountLoweredAndRaisedAgainShowsTheStoredSpecimen)
     }
 }
 
-// 삽입 with a stored specimen cut off by a lower count: the insert changes the page only, and the save
-// writes every specimen under the number of its place, the one cut off too when the count brings it back
-// (it was overwritten by its neighbour and came back blank). Let go by 저장 안 함, the insert leaves the
-// stored specimens as they were.
+// 삽입 with a stored specimen cut off by a lower count: the insert changes the page only and always gives
+// a blank specimen; the save writes every specimen shown under the number of its place (a blank one the
+// page made is none), and a specimen still cut off goes only when the user says so. Let go by 저장 안 함,
+// the insert leaves the stored specimens as they were.
 TEST_F(TriaxialSpecimens, AnInsertBesideASpecimenCutOffByTheCountKeepsTheNumbersOneEach)
 {
     frmTriaxialSand& page = OpenWithSpecimens(3);
@@ -971,20 +868,24 @@ TEST_F(TriaxialSpecimens, AnInsertBesideASpecimenCutOffByTheCountKeepsTheNumbers
     ASSERT_TRUE(page.SaveTriaxialSand());
     EXPECT_TRUE((*ui)->Transcript().empty());
     EXPECT_EQ(Specimens("CU"), QStringList({"P0142BH001UD01CU|P0142BH001UD01CU01|1|10|a1.jpg|C:/from/a1.jpg",
-                                            "P0142BH001UD01CU|P0142BH001UD01CU02|2|~|~|~",
-                                            "P0142BH001UD01CU|P0142BH001UD01CU03|3|20|b1.jpg|C:/from/b1.jpg",
-                                            "P0142BH001UD01CU|P0142BH001UD01CU04|4|30|c1.jpg|C:/from/c1.jpg"}));
+                                            "P0142BH001UD01CU|P0142BH001UD01CU02|2|20|b1.jpg|C:/from/b1.jpg",
+                                            "P0142BH001UD01CU|P0142BH001UD01CU03|3|30|c1.jpg|C:/from/c1.jpg"}));
+    EXPECT_EQ(Headers(page.fpSpread(1), 1), QStringList({"10", "20", "30"}));
     EXPECT_EQ(SpecimenFaults(), QStringList());
 
-    // Saved with the count lowered again: the specimen cut off stays stored behind the ones shown.
+    // Saved with the count lowered again: the specimen cut off goes after the question.
     TypeSpecimenCount(page, 1, "2");
     page.fpSpread(1).Click(1, 1);
     page.cmInsert(1).SetValue(true);
+    SetCellText(page.fpSpread(1), 2, 1, "15");
+    (*ui)->AnswerMsgBox(forms::vbYes);
     ASSERT_TRUE(page.SaveTriaxialSand());
+    ExpectMessage("BH001UD01CU03 시험결과와 그 그림을 삭제하시겠습니까?", "확인");
+    (*ui)->Clear();
     EXPECT_EQ(SpecimenFaults(), QStringList());
     page.SettingTriaxialSand();
-    EXPECT_EQ(Headers(page.fpSpread(1), 1), QStringList({"10", "", "", "20", "30"}));
-    EXPECT_EQ(Headers(page.fpSpread(1), kOrderRow), QStringList({"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(Headers(page.fpSpread(1), 1), QStringList({"10", "15", "20"}));
+    EXPECT_EQ(Headers(page.fpSpread(1), kOrderRow), QStringList({"1", "2", "3"}));
 
     // 삽입, then 저장 안 함: nothing of it is stored, and the page shows the stored specimens again.
     const QStringList saved = Specimens("CU");
@@ -996,31 +897,40 @@ TEST_F(TriaxialSpecimens, AnInsertBesideASpecimenCutOffByTheCountKeepsTheNumbers
     EXPECT_EQ(Specimens("CU"), saved);
     frmTriaxialSand& again = Open<frmTriaxialSand>();
     again.SSTab.SetTab(1);
-    EXPECT_EQ(again.txtTestNum(1).Text(), "5");
-    EXPECT_EQ(Headers(again.fpSpread(1), kOrderRow), QStringList({"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(again.txtTestNum(1).Text(), "3");
+    EXPECT_EQ(Headers(again.fpSpread(1), kOrderRow), QStringList({"1", "2", "3"}));
 }
 
-// 삭제 of a stored specimen writes at once: the stored specimens behind it close the gap, the one a
-// lower count cut off too (it kept its number, and a count raised again stored it a second time).
+// 삭제 of a stored specimen with another cut off by a lower count: the page shows the delete at once, the
+// save deletes both (the one cut off after the question) and leaves no gap.
 TEST_F(TriaxialSpecimens, ADeleteWithASpecimenCutOffByTheCountLeavesNoGap)
 {
     frmTriaxialSand& page = OpenWithSpecimens(3);
     page.Outer().show();
     QApplication::setActiveWindow(&page.Outer());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&page.Outer()));
+    const QStringList stored = Specimens("CU");
     TypeSpecimenCount(page, 1, "2");
     SetActiveCell(page.fpSpread(1), 1, 1);
     page.cmDelete(1).SetValue(true);
     EXPECT_TRUE((*ui)->Transcript().empty());
-    EXPECT_EQ(Specimens("CU"), QStringList({"P0142BH001UD01CU|P0142BH001UD01CU01|1|20|b1.jpg|C:/from/b1.jpg",
-                                            "P0142BH001UD01CU|P0142BH001UD01CU02|2|30|c1.jpg|C:/from/c1.jpg"}));
-    EXPECT_EQ(SpecimenFaults(), QStringList());
+    EXPECT_EQ(Specimens("CU"), stored);
     EXPECT_EQ(page.txtTestNum(1).Text(), "1");
+    // The count raised again brings back the specimen it cut off.
     TypeSpecimenCount(page, 1, "2");
     EXPECT_EQ(Headers(page.fpSpread(1), 1), QStringList({"20", "30"}));
     ASSERT_TRUE(page.SaveTriaxialSand());
+    EXPECT_TRUE((*ui)->Transcript().empty());
     EXPECT_EQ(Specimens("CU"), QStringList({"P0142BH001UD01CU|P0142BH001UD01CU01|1|20|b1.jpg|C:/from/b1.jpg",
                                             "P0142BH001UD01CU|P0142BH001UD01CU02|2|30|c1.jpg|C:/from/c1.jpg"}));
+    EXPECT_EQ(SpecimenFaults(), QStringList());
+
+    // Lowered again and saved: 예 deletes the one cut off.
+    TypeSpecimenCount(page, 1, "1");
+    (*ui)->AnswerMsgBox(forms::vbYes);
+    ASSERT_TRUE(page.SaveTriaxialSand());
+    ExpectMessage("BH001UD01CU02 시험결과와 그 그림을 삭제하시겠습니까?", "확인");
+    EXPECT_EQ(Specimens("CU"), QStringList({"P0142BH001UD01CU|P0142BH001UD01CU01|1|20|b1.jpg|C:/from/b1.jpg"}));
     EXPECT_EQ(SpecimenFaults(), QStringList());
 }
 
@@ -1056,8 +966,8 @@ TEST_F(TriaxialPage, LoadingThePageWritesNothing)
 }
 
 // A test type unticked on the summary and the page saved (here by switching samples): the type's summary
-// row goes and so do its specimens, stored before or typed in its grid before the untick; no specimen is
-// left without its test row.
+// row goes and so do its specimens, stored before (after the question) or typed in its grid before the
+// untick; no specimen is left without its test row.
 TEST_F(TriaxialPage, AnUntickedTypeIsSavedWithoutItsSpecimens)
 {
     struct Case {
@@ -1091,12 +1001,20 @@ TEST_F(TriaxialPage, AnUntickedTypeIsSavedWithoutItsSpecimens)
         QTest::mouseClick(&page.CheckType(1), Qt::LeftButton);
         ASSERT_EQ(page.CheckType(1).Value(), 0);
         ASSERT_EQ(Headers(page.fpSpread(0), 1), QStringList{"CU"});
+        if (c.stored)
+            (*ui)->AnswerMsgBox(forms::vbYes);
         page.cmbSampleNum.SetListIndex(1);
         ASSERT_NE(page.SampleCode(), "P0142BH001UD01");
-        EXPECT_TRUE((*ui)->Transcript().empty());
+        // The stored type goes once the user says so; a type never stored goes without a question.
+        if (c.stored)
+            ExpectMessage("BH001UD01UU 시험결과와 그 그림을 삭제하시겠습니까?", "확인");
+        else
+            EXPECT_TRUE((*ui)->Transcript().empty());
         EXPECT_EQ(Rows("select TRI_CODE from GEO_TRIAXIAL_USUAL where SAMPLE_CODE = 'P0142BH001UD01'"),
                   QStringList{"P0142BH001UD01CU"});
-        EXPECT_EQ(Rows("select count(*) from GEO_TRIAXIAL_CU where TRI_CODE = 'P0142BH001UD01CU'"), QStringList{"2"});
+        // The CU specimen given nothing is not stored.
+        EXPECT_EQ(Rows("select count(*) from GEO_TRIAXIAL_CU where TRI_CODE = 'P0142BH001UD01CU'"),
+                  QStringList{c.stored ? "2" : "1"});
         EXPECT_EQ(Rows("select TRIUU_TESTCODE from GEO_TRIAXIAL_UU"), QStringList());
         ExpectStoredRowsConsistent(*gConn);
     }

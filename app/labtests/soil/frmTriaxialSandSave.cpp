@@ -1,0 +1,297 @@
+// The triaxial page's check and save: one transaction for what the page shows, the question before rows it
+// no longer shows go, then the picture files.
+#include "app/labtests/soil/frmTriaxialSand.h"
+#include "app/labtests/soil/frmTriaxialSandTables.h"
+
+#include "app/foundation/ButtonPictures.h"
+#include "app/foundation/DbConnection.h"
+#include "app/foundation/ErrorLog.h"
+#include "app/foundation/GridInputChecks.h"
+#include "app/foundation/GridProcedures.h"
+#include "app/foundation/HoleNumbering.h"
+#include "app/foundation/ProjectHousekeeping.h"
+#include "app/foundation/TestPictures.h"
+#include "app/foundation/UserMessages.h"
+#include "app/foundation/modGlobal.h"
+#include "app/labtests/soil/SoilTestCounts.h"
+#include "app/shell/PageOrder.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/forms/TypedInput.h"
+#include "platform/fs/FileSystemObject.h"
+#include "platform/vb/VbRuntime.h"
+
+#include <QHeaderView>
+#include <QStyle>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+using namespace frmTriaxialSandTables;
+
+bool frmTriaxialSand::CheckTriaxialSand()
+{
+    bool result = false;
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("CheckTriaxialSand")), [this, &result] {
+        const auto fail = [this](int Index, long c, long r, const QString& message) {
+            WithFlag(showingCell_, [&] { SSTab.SetTab(Index); });
+            SetActiveCell(fpSpread(Index), c, r);
+            Inform(message);
+        };
+        grid::SpreadGrid& summary = fpSpread(0);
+        const long columns = summary.MaxCols();
+        for (long c = 1; c <= columns; ++c) {
+            for (long r = 4; r <= 6; ++r) {
+                const QString text = vb::Trim(GetCellText(summary, c, r));
+                if (!text.isEmpty() && !CellNumber(text))
+                    return fail(0, c, r, QString::fromUtf8(kSummaryMessages[r - 4]));
+            }
+        }
+        for (int Index = 1; Index <= 2; ++Index) {
+            grid::SpreadGrid& grid = fpSpread(Index);
+            for (long c = 1; c <= grid.MaxCols(); ++c) {
+                for (long r = 1; r <= grid.MaxRows(); ++r) {
+                    const QString text = vb::Trim(GetCellText(grid, c, r));
+                    if (!text.isEmpty() && !CellNumber(text))
+                        return fail(Index, c, r, QStringLiteral("숫자를 입력하세요"));
+                }
+            }
+        }
+        result = true;
+    });
+    return result;
+}
+
+QStringList frmTriaxialSand::SpecimensLeaving(const std::array<bool, 3>& shown)
+{
+    QStringList leaving;
+    const QString sample = mSampleCode;
+    if (sample.isEmpty())
+        return leaving;
+    db::Connection& conn = ProjectConnection();
+    for (int Index = 1; Index <= 2; ++Index) {
+        const Specimens& s = kSpecimens[Index];
+        const QString triCode = sample + QString::fromLatin1(s.type);
+        if (shown[static_cast<std::size_t>(Index)]) {
+            for (const QString& code : SpecimenLines(Index).Cut())
+                leaving << vb::Mid(code, 6);
+        } else if (CountRows(conn, QStringLiteral("GEO_TRIAXIAL_USUAL where SAMPLE_CODE = ? and TRI_CODE = ?"), {sample, triCode}) > 0 ||
+                   CountRows(conn, QString::fromLatin1(s.table) + QStringLiteral(" where TRI_CODE = ?"), {triCode}) > 0) {
+            leaving << vb::Mid(triCode, 6);
+        }
+    }
+    return leaving;
+}
+
+bool frmTriaxialSand::SaveTriaxialSand()
+{
+    QString failure;
+    bool refused = false;
+    std::vector<long> blank[3];
+    std::array<bool, 3> shown{};
+    const QString sample = mSampleCode;
+    const bool saved = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SaveTriaxialSand")), [&] {
+        grid::SpreadGrid& summary = fpSpread(0);
+        if (sample.isEmpty())
+            return;  // no sample on the page
+        struct Row {
+            QString key;
+            std::vector<ColumnValue> values;
+        };
+        // Everything is read and checked before anything is written.
+        std::vector<Row> types;
+        for (long c = 1; c <= summary.MaxCols(); ++c) {
+            // A type whose stored code names no test (a row of another program) is written under the code
+            // a tick gives it: the sample's and the type's.
+            QString key = GetCellText(summary, c, 0);
+            if (key.isEmpty())
+                key = vb::Mid(sample, 6) + GetCellText(summary, c, 1);
+            Row row{kProjectCode + key, {}};
+            for (long r = 1; r <= 3; ++r) {
+                const QString text = GetCellText(summary, c, r);
+                // A blank text stays blank: the empty text, as the page has always written it.
+                row.values.emplace_back(QString::fromLatin1(kSummaryColumns[r - 1]), text.isEmpty() ? QStringLiteral("") : text);
+            }
+            for (long r = 4; r <= 6; ++r)
+                row.values.emplace_back(QString::fromLatin1(kSummaryColumns[r - 1]),
+                                        StoredNumber(summary, c, r, QStringLiteral("기본정보")));
+            types.push_back(std::move(row));
+        }
+        // The specimens shown are written under the numbers of their places, 1 on; a specimen the page
+        // made and nothing was given (no value, no picture) is no specimen and is not written.
+        struct Specimen {
+            QString stored, testCode;
+            long order;
+            std::vector<ColumnValue> values;
+            std::vector<ColumnValue> pictures;
+        };
+        std::vector<Specimen> specimens[3];
+        // The specimens of a type are written only under the summary row written for that type: a type the
+        // summary does not show (unticked) goes with its stored specimens, and its hidden grid writes nothing.
+        for (int Index = 1; Index <= 2; ++Index) {
+            const QString triCode = sample + QString::fromLatin1(kSpecimens[Index].type);
+            shown[static_cast<std::size_t>(Index)] = std::any_of(types.begin(), types.end(), [&triCode](const Row& row) { return row.key == triCode; });
+        }
+        for (int Index = 1; Index <= 2; ++Index) {
+            if (!shown[static_cast<std::size_t>(Index)])
+                continue;
+            grid::SpreadGrid& grid = fpSpread(Index);
+            PageEdits::Lines& lines = SpecimenLines(Index);
+            const QString triCode = sample + QString::fromLatin1(kSpecimens[Index].type);
+            long order = 0;
+            for (long c = 1; c <= grid.MaxCols(); ++c) {
+                const QString stored = lines.Origin(c);
+                std::vector<ColumnValue> values = SpecimenValues(Index, c);
+                std::vector<ColumnValue> pictures = SpecimenPictures(Index, c);
+                const bool pictured = std::any_of(pictures.begin(), pictures.end(), [](const ColumnValue& v) {
+                    return v.first.startsWith(QStringLiteral("GRAPH_IMAGE")) && !v.second.IsNull();
+                });
+                if (stored.isEmpty() && NothingGiven(values) && !pictured) {
+                    blank[Index].push_back(c);
+                    continue;
+                }
+                ++order;
+                specimens[Index].push_back({stored, triCode + vb::Format(static_cast<double>(order), QStringLiteral("00")), order,
+                                            std::move(values), std::move(pictures)});
+            }
+        }
+        // What the page no longer shows because of a count or an unticked type goes only when the user
+        // says so; the specimens deleted with 삭제 go as the page shows.
+        if (const QStringList leaving = SpecimensLeaving(shown); !leaving.isEmpty()) {
+            if (!Confirm(QStringLiteral("%1 시험결과와 그 그림을 삭제하시겠습니까?").arg(leaving.join(QStringLiteral(", "))))) {
+                refused = true;
+                return;
+            }
+        }
+
+        db::Connection& conn = ProjectConnection();
+        db::Transaction work(conn);
+        QStringList pictures;  // of the specimens deleted
+        const auto deleteSpecimens = [&](int Index, const QString& where, const db::Value& key) {
+            const QString table = QString::fromLatin1(kSpecimens[Index].table);
+            for (db::Recordset rs = conn.Execute(QStringLiteral("select GRAPH_IMAGE1, GRAPH_IMAGE2 from %1 where %2").arg(table, where), key);
+                 !rs.EOF_(); rs.MoveNext())
+                for (const char* column : {"GRAPH_IMAGE1", "GRAPH_IMAGE2"})
+                    if (const QString name = TextOf(rs, QString::fromLatin1(column)); !name.isEmpty())
+                        pictures << name;
+            conn.Execute(QStringLiteral("delete from %1 where %2").arg(table, where), key);
+        };
+        conn.Execute(QStringLiteral("delete from GEO_TRIAXIAL_USUAL where SAMPLE_CODE = ?"), sample);
+        for (Row& row : types) {
+            std::vector<ColumnValue> values{{QStringLiteral("SAMPLE_CODE"), sample}, {QStringLiteral("TRI_CODE"), row.key}};
+            values.insert(values.end(), row.values.begin(), row.values.end());
+            InsertRow(conn, QStringLiteral("GEO_TRIAXIAL_USUAL"), values);
+        }
+        for (int Index = 1; Index <= 2; ++Index) {
+            const Specimens& s = kSpecimens[Index];
+            const QString table = QString::fromLatin1(s.table);
+            const QString codeColumn = QString::fromLatin1(s.code);
+            const QString byCode = codeColumn + QStringLiteral(" = ?");
+            if (!shown[static_cast<std::size_t>(Index)]) {
+                deleteSpecimens(Index, QStringLiteral("TRI_CODE = ?"), sample + QString::fromLatin1(s.type));
+                continue;
+            }
+            PageEdits::Lines& lines = SpecimenLines(Index);
+            for (const QStringList& gone : {lines.Deleted(), lines.Cut()})
+                for (const QString& code : gone)
+                    deleteSpecimens(Index, byCode, code);
+            // The stored specimens move to their places first, through names no specimen holds, so that
+            // no code taken meets one still to move.
+            std::vector<const Specimen*> moving;
+            for (const Specimen& sp : specimens[Index])
+                if (!sp.stored.isEmpty() && sp.stored != sp.testCode)
+                    moving.push_back(&sp);
+            for (const Specimen* sp : moving)
+                conn.Execute(QStringLiteral("update %1 set %2 = ? where %2 = ?").arg(table, codeColumn), QStringLiteral("#") + sp->stored,
+                             sp->stored);
+            for (const Specimen* sp : moving)
+                conn.Execute(QStringLiteral("update %1 set %2 = ?, %3 = ? where %2 = ?").arg(table, codeColumn, QString::fromLatin1(s.order)),
+                             {sp->testCode, static_cast<double>(sp->order), QStringLiteral("#") + sp->stored});
+            for (Specimen& sp : specimens[Index]) {
+                std::vector<ColumnValue> values{{QString::fromLatin1(s.order), static_cast<double>(sp.order)},
+                                                {codeColumn, sp.testCode}};
+                values.insert(values.end(), sp.values.begin(), sp.values.end());
+                values.insert(values.end(), sp.pictures.begin(), sp.pictures.end());
+                if (CountRows(conn, table + QStringLiteral(" where ") + byCode, {sp.testCode}) > 0) {
+                    UpdateRows(conn, table, values, byCode, {sp.testCode});
+                } else {
+                    values.emplace(values.begin(), QStringLiteral("TRI_CODE"), sample + QString::fromLatin1(s.type));
+                    InsertRow(conn, table, values);
+                }
+            }
+        }
+        work.Commit();
+        for (int Index = 1; Index <= 2; ++Index) {
+            QStringList keys;
+            for (const Specimen& sp : specimens[Index])
+                keys << sp.testCode;
+            if (ListedSample() == sample && shown[static_cast<std::size_t>(Index)]) {
+                DropBlankSpecimens(Index, blank[Index]);
+            } else if (ListedSample() == sample) {
+                // The specimens of a type unticked are gone: its grid starts empty when it is ticked again.
+                txtTestNum(Index).SetText(QStringLiteral("0"));
+                SetGrid(Index, 0);
+            }
+            SpecimenLines(Index).Saved(keys);
+        }
+        // The picture files of the specimens deleted go with the last row that names them.
+        for (const QString& name : pictures) {
+            bool named = PictureOnPage(name) && ListedSample() == sample;
+            for (const char* table : {"GEO_TRIAXIAL_CU", "GEO_TRIAXIAL_UU"})
+                named = named || CountRows(conn, QString::fromLatin1(table) + QStringLiteral(" where GRAPH_IMAGE1 = ? or GRAPH_IMAGE2 = ?"),
+                                           {name, name}) > 0;
+            if (!named)
+                Edits().RemovePictureAtSave(PictureFolder, name);
+        }
+    }, KeepDescription(&failure));
+    if (refused)
+        return false;
+    if (!saved) {
+        TellFailure(QStringLiteral("삼축압축시험 데이터를 저장할 수 없습니다."), failure);
+        return false;
+    }
+    return Edits().StoreFiles(*this);  // the pictures picked go into the folder, those let go out of it
+}
+
+void frmTriaxialSand::DropBlankSpecimens(int Index, const std::vector<long>& blank)
+{
+    grid::SpreadGrid& grid = fpSpread(Index);
+    CutGridLines& cut = SpecimenLines(Index).CutTexts();
+    for (auto it = blank.rbegin(); it != blank.rend(); ++it) {
+        long column = *it;
+        cut.Delete(grid, column);
+        ShiftPictures(Index, *it, false);
+    }
+    cut.Forget();
+    if (!blank.empty())
+        txtTestNum(Index).SetText(QString::number(grid.MaxCols()));
+    WriteLabels(Index);
+}
+
+std::vector<TestEntryForm::ColumnValue> frmTriaxialSand::SpecimenValues(int Index, long c)
+{
+    grid::SpreadGrid& grid = fpSpread(Index);
+    const Specimens& s = kSpecimens[Index];
+    const QString where = QString::fromLatin1(s.type);
+    std::vector<ColumnValue> values;
+    for (long r = 1; r <= RowsOf(Index); ++r)
+        values.emplace_back(QString::fromLatin1((*s.rows)[static_cast<std::size_t>(r - 1)].column), StoredNumber(grid, c, r, where));
+    return values;
+}
+
+std::vector<TestEntryForm::ColumnValue> frmTriaxialSand::SpecimenPictures(int Index, long c)
+{
+    // A slot without a picture stores none: a picture removed on the page goes from its row with the save.
+    std::vector<ColumnValue> pictures;
+    for (int k = 1; k <= 2; ++k) {
+        const int e = static_cast<int>(2 * (c - 1)) + k;
+        const QString name = GraphImages(Index).value(e, QStringLiteral("0"));
+        const bool none = name == QStringLiteral("0") || name.isEmpty();
+        pictures.emplace_back(QStringLiteral("GRAPH_IMAGE%1").arg(k), none ? db::Value() : db::Value(name));
+        pictures.emplace_back(QStringLiteral("GRAPH_LOCAL%1").arg(k),
+                              none ? db::Value() : db::Value(GraphLocals(Index).value(e, QStringLiteral("0"))));
+    }
+    return pictures;
+}
