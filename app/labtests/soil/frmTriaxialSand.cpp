@@ -1,6 +1,6 @@
 // The triaxial compression page: layout, loading and the test-type boxes.
 #include "app/labtests/soil/frmTriaxialSand.h"
-#include "app/labtests/soil/frmTriaxialSandTables.h"
+#include "app/labtests/soil/TriaxialSandTables.h"
 
 #include "app/foundation/ButtonPictures.h"
 #include "app/foundation/DbConnection.h"

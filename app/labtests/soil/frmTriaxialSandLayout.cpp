@@ -1,7 +1,7 @@
 // The triaxial page's layout around its graph frame: collapsed on the summary tab, expanded and fitted to
 // the room on the specimen tabs.
 #include "app/labtests/soil/frmTriaxialSand.h"
-#include "app/labtests/soil/frmTriaxialSandTables.h"
+#include "app/labtests/soil/TriaxialSandTables.h"
 
 #include "app/foundation/ButtonPictures.h"
 #include "app/foundation/DbConnection.h"

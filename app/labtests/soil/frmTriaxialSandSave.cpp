@@ -1,7 +1,7 @@
 // The triaxial page's check and save: one transaction for what the page shows, the question before rows it
 // no longer shows go, then the picture files.
 #include "app/labtests/soil/frmTriaxialSand.h"
-#include "app/labtests/soil/frmTriaxialSandTables.h"
+#include "app/labtests/soil/TriaxialSandTables.h"
 
 #include "app/foundation/ButtonPictures.h"
 #include "app/foundation/DbConnection.h"

@@ -1,7 +1,7 @@
 // The triaxial page's specimen columns and their pictures: counts cutting columns off and bringing them
 // back, 삽입, 삭제, pictures picked and removed, all on the page and its edit state until the save.
 #include "app/labtests/soil/frmTriaxialSand.h"
-#include "app/labtests/soil/frmTriaxialSandTables.h"
+#include "app/labtests/soil/TriaxialSandTables.h"
 
 #include "app/foundation/ButtonPictures.h"
 #include "app/foundation/DbConnection.h"
