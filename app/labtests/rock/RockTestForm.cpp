@@ -456,7 +456,7 @@ void RockTestForm::cmDelete_Click()
         // active cell, which a click on a header leaves where it was.
         if (BoxNumber(txtTestNum) < 1 || SelectedCol < 1 || SelectedCol > fpSpread.MaxCols())
             return;
-        DeleteTestColumn(SelectedCol);
+        RemoveTestColumn(SelectedCol);
         txtImageName(0).SetText(QString());
     }, KeepDescription(&failure));
     if (!done)
@@ -476,6 +476,17 @@ void RockTestForm::DeleteTestColumn(long col)
     NumberTestColumns();
     SelectedCol = 0;  // the column picked is gone: the next delete needs another pick
     MarkPickedColumn();
+}
+
+void RockTestForm::DropBlankColumnsBetweenTests()
+{
+    bool testBehind = false;
+    for (long c = fpSpread.MaxCols(); c >= 1; --c) {
+        if (Given(c, PictureValues(c)))
+            testBehind = true;
+        else if (testBehind)
+            RemoveTestColumn(c);
+    }
 }
 
 QStringList RockTestForm::CutStoredTests() const
@@ -600,6 +611,7 @@ bool RockTestForm::Save()
     }
     if (!CheckNumbers())
         return false;
+    DropBlankColumnsBetweenTests();
     // Stored tests a count cut off go with the save only when the user says so.
     const QStringList cut = CutStoredTests();
     if (!cut.isEmpty() && !AllowCutTestsGone(cut))

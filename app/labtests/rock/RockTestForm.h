@@ -169,6 +169,13 @@ protected:
     void InsertTestColumn();
     // cmDelete_Click's work: test column `col` off the page; its stored test goes with the save.
     void DeleteTestColumn(long col);
+    // Test column `col` taken off the page as 삭제 takes it, its pictures with it (the uniaxial page moves
+    // the pictures of the tests behind it); throws on failure.
+    virtual void RemoveTestColumn(long col) { DeleteTestColumn(col); }
+    // Before the save writes: a column given nothing that stands before a test given something goes as
+    // 삭제 takes it, so that the tests are stored numbered 1 to n as the page then shows them, never with
+    // a gap where the blank column stood.
+    void DropBlankColumnsBetweenTests();
     // The stored tests a count cut off the page (their TEST_ORDER), which the save would delete.
     QStringList CutStoredTests() const;
     // The save is about to delete the stored tests `orders` that a count cut off: asked first, with the

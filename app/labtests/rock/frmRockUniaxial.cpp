@@ -326,20 +326,25 @@ void frmRockUniaxial::cmDelete_Click()
         const long gone = SelectedCol, columns = fpSpread.MaxCols();
         if (BoxNumber(txtTestNum) < 1 || gone < 1 || gone > columns)
             return;
-        ColumnsChanged(columns);
-        const long lines = Lines();
-        for (int k = 1; k <= 2; ++k)  // before the moves: a picture moving into the name is the pick then
-            RemovePictureAtSave(k - 1, PictureNames.value(static_cast<int>(Entry(gone, k)), kNone));
-        std::vector<long> order;  // the columns cut off move with the ones shown
-        for (long j = 1; j < lines; ++j)
-            order.push_back(j < gone ? j : j + 1);
-        ReorderPictures(order);
-        DeleteTestColumn(gone);
-        ColumnsChanged(fpSpread.MaxCols());
+        RemoveTestColumn(gone);
         ClearPictureBoxes();
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("시험을 삭제할 수 없습니다."), failure);
+}
+
+void frmRockUniaxial::RemoveTestColumn(long gone)
+{
+    ColumnsChanged(fpSpread.MaxCols());
+    const long lines = Lines();
+    for (int k = 1; k <= 2; ++k)  // before the moves: a picture moving into the name is the pick then
+        RemovePictureAtSave(k - 1, PictureNames.value(static_cast<int>(Entry(gone, k)), kNone));
+    std::vector<long> order;  // the columns cut off move with the ones shown
+    for (long j = 1; j < lines; ++j)
+        order.push_back(j < gone ? j : j + 1);
+    ReorderPictures(order);
+    DeleteTestColumn(gone);
+    ColumnsChanged(fpSpread.MaxCols());
 }
 
 void frmRockUniaxial::PicturesAfterSave(const QStringList&)

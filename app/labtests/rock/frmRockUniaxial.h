@@ -49,6 +49,7 @@ protected:
     void ClearPictures() override;
     void ColumnsChanged(long n) override;
     void PicturesAfterSave(const QStringList& stored) override;
+    void RemoveTestColumn(long col) override;
 
 private:
     // A picture file that takes a new name: from the stored name to the name of its new test number.

@@ -425,3 +425,44 @@ TEST_F(RockEditState, APressOnTheCellOpenForTypingPicksItsColumn)
     EXPECT_EQ(again.SelectedCol, 0);
     EXPECT_TRUE(MarkedHeaders(again).empty());
 }
+
+namespace {
+
+// A blank test column left between tests (삽입 after test 1, nothing typed) is no gap in the numbers: the
+// save takes it off as 삭제 would and stores the tests 1 to n, the pictures under their own numbers.
+TEST_F(RockEditState, ABlankColumnBetweenTestsLeavesNoGapInTheNumbers)
+{
+    {
+        SCOPED_TRACE("암석일축");
+        UniaxialTests(3);
+        const QMap<QString, QString> pictures = Checksums(UniFolder());
+        const QStringList rows = UniRows();
+        frmRockUniaxial& page = Open<frmRockUniaxial>();
+        ShowActive(page);
+        ClickCell(page.fpSpread, 1, 1);
+        Press(page.cmInsert);
+        ASSERT_EQ(page.fpSpread.MaxCols(), 4);
+        ASSERT_TRUE(page.Save());
+        EXPECT_EQ(UniRows(), rows);
+        EXPECT_EQ(Checksums(UniFolder()), pictures);
+        EXPECT_EQ(page.fpSpread.MaxCols(), 3);
+        ExpectStoredRowsConsistent(*gConn);
+    }
+    {
+        SCOPED_TRACE("점하중");
+        PointLoadTests(3);
+        const QStringList rows = PointRows();
+        frmLoadPoint& page = Open<frmLoadPoint>();
+        ShowActive(page);
+        ClickCell(page.fpSpread, 1, 1);
+        Press(page.cmInsert);
+        ClickCell(page.fpSpread, 3, 1);
+        Press(page.cmInsert);  // two blanks, after test 1 and after test 2
+        ASSERT_EQ(page.fpSpread.MaxCols(), 5);
+        ASSERT_TRUE(page.Save());
+        EXPECT_EQ(PointRows(), rows);
+        ExpectStoredRowsConsistent(*gConn);
+    }
+}
+
+}  // namespace

@@ -603,7 +603,7 @@ TEST_F(RockPages, AFailedSaveIsLoggedToldAndLeavesTheRowsAndThePage)
 
 // The tests after an inserted one take their new numbers at the next save; the inserted test, left
 // blank, has no row (a test with nothing typed is no test).
-TEST_F(RockPages, AnInsertedBlankTestHasNoRowAndTheTestsAfterItTakeTheirNewNumbers)
+TEST_F(RockPages, AnInsertedBlankTestHasNoRowAndLeavesNoGapInTheNumbers)
 {
     ForEachPage([&](const PageCase& p) {
         for (int order : {1, 2, 3})
@@ -620,8 +620,8 @@ TEST_F(RockPages, AnInsertedBlankTestHasNoRowAndTheTestsAfterItTakeTheirNewNumbe
         EXPECT_TRUE((*ui)->Transcript().empty());
         EXPECT_EQ(Rows(QString("select TEST_ORDER, %1, %2 from %3 order by TEST_ORDER").arg(p.columns[0], p.columns.last(), p.table)),
                   QStringList({"1|10|" + QString::number(10 + p.columns.size() - 1),
-                               "3|20|" + QString::number(20 + p.columns.size() - 1),
-                               "4|30|" + QString::number(30 + p.columns.size() - 1)}));
+                               "2|20|" + QString::number(20 + p.columns.size() - 1),
+                               "3|30|" + QString::number(30 + p.columns.size() - 1)}));
     });
 }
 
