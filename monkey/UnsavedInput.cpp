@@ -3,6 +3,7 @@
 #include "app/foundation/DataPages.h"
 #include "app/metadata/Mainmeta.h"
 #include "monkey/ActionLog.h"
+#include "monkey/LogWatch.h"
 #include "monkey/MetadataChecks.h"
 #include "monkey/SaveRules.h"
 #include "monkey/ShownValues.h"
@@ -160,6 +161,11 @@ void NoteInputTo(const QWidget* w)
 
 bool HoldsTypedInput(const QString& window) { return Current().record && Current().record->Holds(window); }
 
+QMap<QString, QString> TypedInputOf(const QString& window)
+{
+    return Current().record ? Current().record->TypedNow(window) : QMap<QString, QString>();
+}
+
 const std::vector<UnsavedQuestion>& QuestionsOfAction() { return Current().questions; }
 
 bool IsUnsavedInputQuestion(const QString& text) { return text.contains(QStringLiteral("저장하지 않은 입력이 있습니다")); }
@@ -270,7 +276,7 @@ void UnsavedInputChecks::BeforeAction()
         before_[it.key()] = Look(it.key(), true);
 }
 
-QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, bool wrote)
+QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, const QSet<QString>& credited)
 {
     ActionInput& input = Current();
     QSet<QString> discarded, savedByQuestion, named;
@@ -340,6 +346,7 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, bool wro
             if (typed.was.isNull() && typed.now.isNull())
                 typed.was = then.value(it.key(), QStringLiteral(""));
             typed.now = it.value();
+            NoteTypedText(window, typed.now);
             if (Alike(typed.now, typed.was))
                 record.remove(it.key());
         }
@@ -410,7 +417,7 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, bool wro
             continue;
         }
         // the program's note of typed input cleared while the window still shows what was typed: a save
-        // when the action wrote (by a command the value checks do not compare), else the note lies
+        // when the action saved that window (by a command the value checks do not compare), else the note lies
         if (was.loaded && was.typedMark && now.loaded && !now.typedMark && lost.isEmpty()) {
             // (the window shows none of the controls typed into any more: rows or columns a count took away)
             if (intact.isEmpty()) {
@@ -418,7 +425,7 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, bool wro
                 continue;
             }
             // (the editor's document is written to its file, not to a database)
-            if (wrote || (window == kMetadataDocument && was.file != now.file)) {
+            if (credited.contains(window) || (window == kMetadataDocument && was.file != now.file)) {
                 ++savedUnseen_;
                 LogAction(("check: " + window + " was saved by a command the value checks do not compare").toStdString());
                 settle(window);
@@ -432,7 +439,7 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, bool wro
         // The user's own input had the window change values typed otherwise: loaded anew (a sample switched,
         // a count that reloads its page) with its note cleared and nothing written, the input is dropped; else
         // (a number the page wrote anew as the focus left it) what it shows now is the record.
-        if (reached && !lost.isEmpty() && now.loaded && was.typedMark && !now.typedMark && !wrote) {
+        if (reached && !lost.isEmpty() && now.loaded && was.typedMark && !now.typedMark && !credited.contains(window)) {
             fail(window, "loaded it anew by the window's own input, its note of typed input cleared, with no save seen",
                  lost);
             settle(window);

@@ -39,6 +39,10 @@ QString InputWindowOf(const QWidget* w);
 // to the control with the focus.
 void NoteInputTo(const QWidget* w);
 
+// What the monkey's record holds typed into the window (a data page's name) and not saved: per value's
+// key (as TakeDown names it), the value the input left.
+QMap<QString, QString> TypedInputOf(const QString& window);
+
 // True when the monkey's record holds input typed into the window (a data page's name or
 // kMetadataDocument) since it was last loaded or saved.
 bool HoldsTypedInput(const QString& window);
@@ -73,8 +77,9 @@ public:
     void BeforeAction();
     // After it: the checks above. `saved`: the windows whose save the action made (compared or, where
     // nothing can load them again, seen). Gives the failures.
-    // `wrote`: the action committed a write (a save the value checks do not compare, a tab change's, say).
-    QStringList AfterAction(const QSet<QString>& saved, bool wrote);
+    // `credited`: the windows whose save the action made and committed, compared or not (a tab change's,
+    // say): the note of typed input of one of them cleared is its save; another window's is not.
+    QStringList AfterAction(const QSet<QString>& saved, const QSet<QString>& credited);
     // The program was told to end during the action now running.
     void ProgramToldToEnd() { endTold_ = true; }
 
@@ -82,6 +87,14 @@ public:
     // typed input went with a question answered or a save.
     QString Figures() const;
     bool Holds(const QString& window) const { return typed_.contains(window); }
+    QMap<QString, QString> TypedNow(const QString& window) const
+    {
+        QMap<QString, QString> values;
+        const QMap<QString, Typed> record = typed_.value(window);
+        for (auto it = record.begin(); it != record.end(); ++it)
+            values[it.key()] = it->now;
+        return values;
+    }
 
 private:
     struct Shown {

@@ -1,5 +1,6 @@
 #include "monkey/ValueChecks.h"
 
+#include "app/fieldtests/frmLabInfo.h"
 #include "app/foundation/DataPages.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/modGlobal.h"
@@ -53,6 +54,10 @@ struct WriteLog {
     bool picked = false;                               // a page loaded again was put on the sample saved
     std::vector<PageValues> asking;                    // the pages a question on show names, as it showed
     std::vector<PageValues> asked;                     // those of the questions answered 저장
+    bool answeredSave = false;                         // a question about unsaved input was answered 저장
+    QMap<QString, int> tabsBefore;                     // page -> the tab its tab control showed before the action
+    QString saveBy;                                    // the save the action's first write belongs to ("" none)
+    QSet<QString> credited;                            // the pages whose save the action made, compared or not
 };
 
 WriteLog& Log()
@@ -218,6 +223,50 @@ bool PickSample(QWidget* page, const QString& sample)
     return true;
 }
 
+// The tab each loaded data page's first tab control shows, by page.
+QMap<QString, int> TabsShown()
+{
+    QMap<QString, int> tabs;
+    for (forms::Form* form : forms::Forms())
+        if (auto* widget = dynamic_cast<QWidget*>(form); widget && DataPageNames().contains(form->Name()))
+            if (auto* control = widget->findChild<QTabWidget*>())
+                tabs[form->Name()] = control->currentIndex();
+    return tabs;
+}
+
+// The field test page when the action turned its tabs: a tab change saves the page (the tab left with it).
+QWidget* FieldTestTabChanged()
+{
+    forms::Form* form = LoadedDataPage(QStringLiteral("frmLabInfo"));
+    auto* widget = dynamic_cast<QWidget*>(form);
+    auto* control = widget && form->Visible() ? widget->findChild<QTabWidget*>() : nullptr;
+    const QMap<QString, int>& before = Log().tabsBefore;
+    return control && before.contains(form->Name()) && before.value(form->Name()) != control->currentIndex() ? widget
+                                                                                                             : nullptr;
+}
+
+// The page taken down as it saves: what it shows, and the steps or readings typed for a test not on show
+// (held by the page until its save), as the monkey's record of input has them.
+PageValues TakeDownSaving(QWidget* page)
+{
+    PageValues taken = TakeDown(page);
+    NoteSample(taken, page);
+    QSet<QString> shownGrids;
+    for (auto it = taken.values.begin(); it != taken.values.end(); ++it)
+        if (it.key().contains('{'))
+            shownGrids.insert(it.key().section('[', 0, 0));
+    const QMap<QString, QString> typed = TypedInputOf(taken.page);
+    for (auto it = typed.begin(); it != typed.end(); ++it) {
+        const QString grid = it.key().section('[', 0, 0);
+        if (!grid.contains('{') || shownGrids.contains(grid))
+            continue;
+        taken.values[it.key()] = it.value();
+        if (!taken.typedOnly.contains(grid))
+            taken.typedOnly << grid;
+    }
+    return taken;
+}
+
 void OnUpdate(void* arg, int, const char*, const char* table, sqlite3_int64)
 {
     auto* db = static_cast<sqlite3*>(arg);
@@ -239,12 +288,36 @@ void OnUpdate(void* arg, int, const char*, const char* table, sqlite3_int64)
         // and the pages after it are still as the user left them)
         QList<QWidget*> saving = SaveEveryPageCommand() ? PagesSavedTogether() : QList<QWidget*>();
         log.together = !saving.isEmpty();
+        if (log.together)
+            log.saveBy = QStringLiteral("프로젝트 저장");
+        else if (SaveEveryPageCommand())
+            log.saveBy = QStringLiteral("프로젝트 저장 (no page on show)");
+        const bool command = SaveCommand();
+        // (a page the action let go answering 저장 안 함, or going on without saving, is no page that saves:
+        // its rows stay as its last load or save left them)
+        QSet<QString> letGo;
+        for (const UnsavedQuestion& q : QuestionsOfAction())
+            if (q.answer == forms::vbNo)
+                for (const QString& w : q.windows)
+                    letGo.insert(w);
         if (saving.isEmpty())
-            if (QWidget* page = SaveCommand() ? CurrentPage() : SampleSwitched())
+            if (QWidget* page = command ? CurrentPage() : SampleSwitched(); page && !letGo.contains(page->objectName())) {
                 saving << page;
+                log.saveBy = command ? QStringLiteral("the save of ") + page->objectName()
+                                     : QStringLiteral("the sample switch of ") + page->objectName();
+            }
+        if (log.saveBy.isEmpty() && command && letGo.isEmpty())
+            log.saveBy = QStringLiteral("a save command");
+        // (a tab change of the field test page saves it: not compared, the tab left is no longer shown)
+        if (log.saveBy.isEmpty())
+            if (QWidget* page = FieldTestTabChanged()) {
+                log.saveBy = QStringLiteral("the tab change of ") + page->objectName();
+                log.credited.insert(page->objectName());
+            }
+        if (log.saveBy.isEmpty() && log.answeredSave)
+            log.saveBy = QStringLiteral("a question answered 저장");
         for (QWidget* page : saving) {
-            PageValues taken = TakeDown(page);
-            NoteSample(taken, page);
+            PageValues taken = TakeDownSaving(page);
             log.holes.insert(taken.hole.toUpper());
             forms::Form* form = LoadedDataPage(taken.page);
             log.typedAtWrite.push_back(form && forms::InputTyped(*form));
@@ -377,6 +450,10 @@ void ValueChecks::BeforeAction()
     log.picked = false;
     log.asking.clear();
     log.asked.clear();
+    log.answeredSave = false;
+    log.tabsBefore = TabsShown();
+    log.saveBy.clear();
+    log.credited.clear();
     log.inAction = true;
 }
 
@@ -386,8 +463,7 @@ void ValueChecks::QuestionAsked(const UnsavedQuestion& question)
     log.asking.clear();
     for (const QString& name : question.windows)
         if (auto* page = dynamic_cast<QWidget*>(LoadedDataPage(name))) {
-            PageValues taken = TakeDown(page);
-            NoteSample(taken, page);
+            PageValues taken = TakeDownSaving(page);
             log.asking.push_back(std::move(taken));
         }
 }
@@ -395,6 +471,11 @@ void ValueChecks::QuestionAsked(const UnsavedQuestion& question)
 void ValueChecks::QuestionAnswered(const UnsavedQuestion& question)
 {
     WriteLog& log = Log();
+    if (question.answer == forms::vbYes && log.inAction) {
+        log.answeredSave = true;
+        for (const QString& name : question.windows)
+            log.credited.insert(name);
+    }
     if (question.answer == forms::vbYes && log.inAction)
         for (PageValues& taken : log.asking) {
             LogAction(("check: " + taken.page + (taken.sample.isEmpty() ? QString() : " on sample " + taken.sample) +
@@ -411,12 +492,18 @@ QStringList ValueChecks::AfterAction()
 {
     WriteLog& log = Log();
     log.inAction = false;
+    // (a question answered 저장 whose save wrote after a box of its own: its writes are still its save)
+    if (log.saveBy.isEmpty() && log.answeredSave)
+        log.saveBy = QStringLiteral("a question answered 저장");
     QStringList failures = CheckRows();
     const std::vector<PageValues> saved = SavedPages();
     savedInAction_.clear();
     for (const PageValues& page : saved)
         savedInAction_.insert(page.page);
     wroteInAction_ = !log.committed.empty() && !log.rolledBack;
+    creditedInAction_ = savedInAction_;
+    if (wroteInAction_)
+        creditedInAction_.unite(log.credited);
     if (!log.committed.empty()) {
         QStringList files;
         for (const Write& w : log.committed)
@@ -483,6 +570,50 @@ std::vector<PageValues> ValueChecks::SavedPages() const
     return pages;
 }
 
+// The field test page loaded again: the steps and readings of every test the page showed or held at its
+// save, each test clicked in its list as a user would, added to what the page shows (a test no row of the
+// list holds any more shows nothing). The test shown first is clicked again at the end.
+void ShowEveryTest(QWidget* widget, const PageValues& shown, PageValues& stored)
+{
+    auto* page = dynamic_cast<frmLabInfo*>(widget);
+    if (!page)
+        return;
+    for (const auto& [sub, list] : {std::pair{9, 4}, std::pair{10, 5}}) {
+        grid::SpreadGrid& grid = page->fpSpread(sub);
+        QString name;
+        for (const ShownControl& control : ControlsShown(widget))
+            if (control.widget == &grid)
+                name = control.name;
+        if (name.isEmpty())
+            continue;
+        QStringList codes;
+        for (auto it = shown.values.begin(); it != shown.values.end(); ++it)
+            if (const QString g = it.key().section('[', 0, 0); g.startsWith(name + "{")) {
+                const QString code = g.mid(name.size() + 1).chopped(1);
+                if (!codes.contains(code))
+                    codes << code;
+            }
+        const QString first = page->SubRowsCode(sub);
+        codes.removeAll(first);
+        if (codes.isEmpty())
+            continue;
+        grid::SpreadGrid& tests = page->fpSpread(list);
+        const auto click = [&](const QString& code) {
+            for (long r = 1; r <= tests.MaxRows(); ++r)
+                if (!code.isEmpty() && code.mid(5) == tests.GetText(1, r)) {
+                    LogAction(("check: test " + code + " clicked in the list of " + page->Name() + " loaded again").toStdString());
+                    page->fpSpread_Click(list, 1, r);
+                    return page->SubRowsCode(sub) == code;
+                }
+            return false;
+        };
+        for (const QString& code : codes)
+            if (click(code))
+                TakeDownCells(grid, SubRowsName(widget, grid, name), stored.values, &stored.captions);
+        click(first);
+    }
+}
+
 // The pages that saved, each loaded again as the tree opens it, against what it showed at its save.
 QStringList ValueChecks::CompareReloaded(const std::vector<PageValues>& saved)
 {
@@ -547,7 +678,12 @@ QStringList ValueChecks::ComparePage(const PageValues& shown)
     } catch (const std::exception& e) {
         asked << "error: " + QString::fromUtf8(e.what());
     }
-    const PageValues stored = TakeDown(widget);
+    PageValues stored = TakeDown(widget);
+    try {
+        ShowEveryTest(widget, shown, stored);
+    } catch (const std::exception& e) {
+        asked << "error: " + QString::fromUtf8(e.what());
+    }
     // (a page loaded afresh that cannot be put on the sample saved shows another sample's values)
     const bool onSample = !loadedHere || shown.sample.isEmpty() || !SampleList(widget) ||
                           SampleList(widget)->currentText() == shown.sample;
@@ -574,8 +710,9 @@ QStringList ValueChecks::ComparePage(const PageValues& shown)
     for (const QString& q : asked)
         LogAction(("check: loading " + shown.page + " again asked: " + q).toStdString());
     QStringList keys = shown.values.keys();
+    // (of a test whose rows were held, not shown, at the save only the cells typed are known)
     for (const QString& k : stored.values.keys())
-        if (!shown.values.contains(k))
+        if (!shown.values.contains(k) && !shown.typedOnly.contains(k.section('[', 0, 0)))
             keys << k;
     for (const QString& key : keys) {
         ++valuesCompared_;
@@ -619,6 +756,8 @@ QStringList ValueChecks::CheckRows()
     const QString savedPage = pages.join(QStringLiteral(", "));
     // (a page of no borehole among those saved: any borehole's rows may change)
     const QSet<QString> savedHoles = log.holes.contains(QString()) ? QSet<QString>() : log.holes;
+    // Only a save writes: rows an action that is no save changed, by table (the action named once).
+    QMap<QString, QStringList> unsaved;   // "file: table" -> the rows changed
     for (auto db = now.begin(); db != now.end(); ++db) {
         const QString file = db.key();
         const qulonglong inode = InodeOf(file);
@@ -631,6 +770,8 @@ QStringList ValueChecks::CheckRows()
         auto judge = [&](const QString& row, const QString& what) {
             const QString table = row.section('|', 0, 0);
             const QString shown = row.size() > 200 ? row.left(200) + "…" : row;
+            if (log.saveBy.isEmpty())
+                unsaved[file + ": " + table] << what + " " + (row.size() > 120 ? row.left(120) + "…" : row);
             if (!tables.contains(table.toUpper())) {
                 failures << QStringLiteral("%1: a row %2 with no write to %3 in the action: %4")
                                 .arg(file, what, table, shown);
@@ -672,6 +813,21 @@ QStringList ValueChecks::CheckRows()
                     failures << QStringLiteral("%1: a row now stands %2 times (%3 before): %4")
                                     .arg(file).arg(row.value()).arg(count).arg(row.key().left(200));
             }
+        }
+    }
+    if (!unsaved.isEmpty() && !qEnvironmentVariableIsSet("MONKEY_DIAG")) { // DIAG-TEMP
+        QStringList lines;
+        for (std::uint64_t i = firstLine_; i < ActionsLogged() && lines.size() < 3; ++i) {
+            const QString line = QString::fromStdString(LoggedAction(i));
+            if (!line.isEmpty() && !line.section(' ', 1).startsWith(QLatin1String("check:")))
+                lines << line;
+        }
+        for (auto it = unsaved.begin(); it != unsaved.end(); ++it) {
+            QStringList rows = it.value();
+            if (rows.size() > 6)
+                rows = rows.mid(0, 6) << QStringLiteral("(and %1 more)").arg(it.value().size() - 6);
+            failures << QStringLiteral("only a save writes, and the action [%1] is no save, yet it changed %2: %3")
+                            .arg(lines.join(QStringLiteral(" / ")), it.key(), rows.join(QStringLiteral("; ")));
         }
     }
     Remember(now);

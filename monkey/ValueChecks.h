@@ -58,6 +58,10 @@ public:
     const QSet<QString>& SavedInAction() const { return savedInAction_; }
     // True when the last action committed a write to a database.
     bool WroteInAction() const { return wroteInAction_; }
+    // The data pages whose save the last action made and committed, compared or not (a tab change of the
+    // field test page, the pages of a question answered 저장), by name: their input is saved, the input of
+    // other pages stays typed.
+    const QSet<QString>& CreditedInAction() const { return creditedInAction_; }
 
     // How many saves were compared with the page loaded again, how many values they compared, and how
     // many actions changed the databases (each checked row by row).
@@ -94,6 +98,7 @@ private:
     QMap<QString, int> comparedByPage_;
     QSet<QString> savedInAction_;
     bool wroteInAction_ = false;
+    QSet<QString> creditedInAction_;
     StoredRowChecks storedRows_;
     std::uint64_t firstLine_ = 0;   // the action log's first line of the action
 };

@@ -200,7 +200,7 @@ struct Run {
     std::unique_ptr<monkey::UnsavedInputChecks> unsaved;
     bool watching = false;   // the questions about unsaved input go to the checks (until the time is up)
     QSet<QString> savedSince;   // the windows saved since the oracle of unsaved input last looked
-    bool wroteSince = false;    // and whether an action wrote since
+    QSet<QString> creditedSince;   // and the windows whose save an action made since, compared or not
     std::unique_ptr<monkey::Monkey> monkey;
     QElapsedTimer clock;
     QTimer end;
@@ -341,7 +341,7 @@ void StartMonkey(Run& run)
         Report(run.values->AfterAction(), "a saved value is lost");
         Report(run.metadata->AfterAction(), "a saved value is lost");
         run.savedSince.unite(SavedInAction(run));
-        run.wroteSince = run.wroteSince || run.values->WroteInAction();
+        run.creditedSince.unite(run.values->CreditedInAction());
         monkey.Reached().NoteSavesCompared(run.values->SavesComparedByPage());
         monkey.Reached().NoteMetadataSaves(run.metadata->SavesCompared());
         if (run.reachedAt == 0 && monkey.Reached().Missing(false).isEmpty()) {
@@ -356,7 +356,7 @@ void StartMonkey(Run& run)
         // say, belongs to that action, not to the next)
         if (forms::HandlerDepth() != 0 || QApplication::activeModalWidget() || QApplication::activePopupWidget())
             return;
-        Report(run.unsaved->AfterAction(std::exchange(run.savedSince, {}), std::exchange(run.wroteSince, false)),
+        Report(run.unsaved->AfterAction(std::exchange(run.savedSince, {}), std::exchange(run.creditedSince, {})),
                "typed input is dropped without a question");
         run.unsaved->BeforeAction();
     });
@@ -373,8 +373,8 @@ void FinalChecks(Run& run)
     Report(run.values->AfterAction(), "a saved value is lost");
     Report(run.metadata->AfterAction(), "a saved value is lost");
     run.savedSince.unite(SavedInAction(run));
-    run.wroteSince = run.wroteSince || run.values->WroteInAction();
-    Report(run.unsaved->AfterAction(std::exchange(run.savedSince, {}), std::exchange(run.wroteSince, false)),
+    run.creditedSince.unite(run.values->CreditedInAction());
+    Report(run.unsaved->AfterAction(std::exchange(run.savedSince, {}), std::exchange(run.creditedSince, {})),
            "typed input is dropped without a question");
     run.watching = false;
     Report(run.watch->CheckAll(), "a file is damaged at the end");
