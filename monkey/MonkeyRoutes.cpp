@@ -211,12 +211,10 @@ bool Monkey::TakeFaultRoute(QWidget* root, const QString& name, bool page, bool 
         return false;
     const QList<QWidget*> controls = ReachableControls(root);
     // a route of several commands going on, or one begun now and then
-    if (!qEnvironmentVariableIsSet("MONKEY_DIAG")) { // DIAG-TEMP
     if (!plan_.steps.isEmpty())
         return Chance(80) && StepPlannedRoute(root, name, controls);
     if (Chance(4) && StartPlannedRoute(root, name, controls))
         return true;
-    } // DIAG-TEMP
     const int what = Pick(100);
     if (name == QStringLiteral("frmHole") && what < 3) {
         // (the button stands at the page's right: a page narrower than it is scrolled or enlarged first)

@@ -58,16 +58,23 @@ QAbstractButton* SaveButton(const QList<QWidget*>& controls)
     return ButtonNamed(controls, {QStringLiteral("cmdSave"), QStringLiteral("cmdNext")});
 }
 
-QLineEdit* CountBox(const QList<QWidget*>& controls, int least)
+QList<QLineEdit*> CountBoxes(const QList<QWidget*>& controls, int least)
 {
+    QList<QLineEdit*> boxes;
     for (QWidget* w : controls)
         if (auto* box = qobject_cast<QLineEdit*>(w); box && IsCountBox(box) && !box->isReadOnly() && box->isEnabled()) {
             bool whole = false;
             const int n = box->text().trimmed().toInt(&whole);
             if (whole && n >= least && n <= 9)
-                return box;
+                boxes << box;
         }
-    return nullptr;
+    return boxes;
+}
+
+QLineEdit* CountBox(const QList<QWidget*>& controls, int least)
+{
+    const QList<QLineEdit*> boxes = CountBoxes(controls, least);
+    return boxes.isEmpty() ? nullptr : boxes.constFirst();
 }
 
 grid::SpreadGrid* FirstGrid(const QList<QWidget*>& controls)
@@ -203,7 +210,8 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
                 done = true;
             }
     } else if (step == QLatin1String("tabcount")) {
-        QLineEdit* box = CountBox(controls, 0);
+        const QList<QLineEdit*> boxes = CountBoxes(controls, 0);
+        QLineEdit* box = boxes.isEmpty() ? nullptr : boxes[Pick(static_cast<int>(boxes.size()))];
         const bool back = Chance(50);
         QWidget* from = box ? (back ? box->nextInFocusChain() : box->previousInFocusChain()) : nullptr;
         if (from && from->isVisible() && from->isEnabled() && controls.contains(from)) {

@@ -112,6 +112,16 @@ bool HoldsAny(const QWidget* control, const QList<const QWidget*>& targets)
     return false;
 }
 
+QString SubRowsTest(const frmLabInfo& page, int sub)
+{
+    const QString code = page.SubRowsCode(sub);
+    const grid::SpreadGrid& list = page.fpSpread(sub == 9 ? 4 : 5);
+    for (long r = 1; r <= list.MaxRows() && code.size() > 2; ++r)
+        if (code.mid(5) == list.GetText(1, r))
+            return code.chopped(2) + QStringLiteral("%1").arg(r, 2, 10, QLatin1Char('0'));
+    return code;
+}
+
 QString SubRowsName(QWidget* page, const grid::SpreadGrid& grid, const QString& name)
 {
     auto* field = dynamic_cast<frmLabInfo*>(page);
@@ -119,7 +129,7 @@ QString SubRowsName(QWidget* page, const grid::SpreadGrid& grid, const QString& 
         return name;
     for (const int sub : {9, 10})
         if (&field->fpSpread(sub) == &grid)
-            return name + "{" + field->SubRowsCode(sub) + "}";
+            return name + "{" + SubRowsTest(*field, sub) + "}";
     return name;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 class QWidget;
+class frmLabInfo;
 namespace grid {
 class SpreadGrid;
 }
@@ -65,6 +66,12 @@ bool HoldsAny(const QWidget* control, const QList<const QWidget*>& targets);
 // cells of a sub-grid that shows the steps or readings of one test (the field test page's grids 9 and 10)
 // are named by that test's stored code too: "fpSpread(tab 4)#2{P0142CB001W01}[1,2]".
 PageValues TakeDown(QWidget* page);
+
+// The test whose steps (sub 9) or readings (sub 10) the field test page shows, by the code of its line in
+// the test list ("P0142CB001W03" for the third line): the code the page's save gives it, which a user
+// follows (an inserted test moves the tests below it one line on). The page's own code of the test where
+// no line shows it.
+QString SubRowsTest(const frmLabInfo& page, int sub);
 
 // The name of `grid` of `page` as TakeDown names its cells: a sub-grid's with the code of its test.
 QString SubRowsName(QWidget* page, const grid::SpreadGrid& grid, const QString& name);

@@ -1,5 +1,6 @@
 #include "monkey/UnsavedInput.h"
 
+#include "app/fieldtests/frmLabInfo.h"
 #include "app/foundation/DataPages.h"
 #include "app/metadata/Mainmeta.h"
 #include "monkey/ActionLog.h"
@@ -271,14 +272,81 @@ void UnsavedInputChecks::BeforeAction()
             before_[window] = Look(window, true);
     };
     firstLine_ = ActionsLogged();
+    fieldBefore_ = {};
+    if (auto* field = dynamic_cast<frmLabInfo*>(LoadedDataPage(QStringLiteral("frmLabInfo"))))
+        fieldBefore_ = {true, field->CurGrid(), field->CurRow(), field->fpSpread(4).MaxRows(), field->fpSpread(5).MaxRows()};
     before_.clear();
     for (auto it = typed_.begin(); it != typed_.end(); ++it)
         before_[it.key()] = Look(it.key(), true);
 }
 
+void UnsavedInputChecks::FollowTestLines()
+{
+    const QString window = QStringLiteral("frmLabInfo");
+    auto* field = dynamic_cast<frmLabInfo*>(LoadedDataPage(window));
+    if (!field || !fieldBefore_.loaded || (fieldBefore_.grid != 4 && fieldBefore_.grid != 5))
+        return;
+    bool insert = false, remove = false;
+    for (const QPointer<QWidget>& t : Current().targets.value(window))
+        if (t) {
+            insert = insert || t->objectName() == QLatin1String("cmInsert");
+            remove = remove || t->objectName() == QLatin1String("cmDelete");
+        }
+    const int list = fieldBefore_.grid;
+    const long change = field->fpSpread(list).MaxRows() - (list == 4 ? fieldBefore_.rows4 : fieldBefore_.rows5);
+    if (!((insert && change == 1) || (remove && change == -1)))
+        return;
+    // (the sub-grid's cells are named "…{P0142CB001W03}[r,c]": the test's line is the code's last two digits)
+    const QChar letter = list == 4 ? u'W' : u'E';
+    const long at = fieldBefore_.row;
+    const auto moved = [&](QMap<QString, QString>* values, QMap<QString, Typed>* record) {
+        const QStringList keys = values ? values->keys() : record->keys();
+        QMap<QString, QString> newValues;
+        QMap<QString, Typed> newRecord;
+        for (const QString& key : keys) {
+            const qsizetype open = key.indexOf('{'), close = key.indexOf('}');
+            QString renamed = key;
+            if (open > 0 && close == open + 14 && key.at(close - 3) == letter) {
+                const long line = key.mid(close - 2, 2).toLong();
+                long to = line;
+                if (change == 1 && line > at)
+                    to = line + 1;
+                else if (change == -1 && line == at)
+                    to = 0;
+                else if (change == -1 && line > at)
+                    to = line - 1;
+                if (to == 0)
+                    continue;
+                renamed = key.left(close - 2) + QStringLiteral("%1").arg(to, 2, 10, QLatin1Char('0')) + key.mid(close);
+            }
+            if (values)
+                newValues[renamed] = values->value(key);
+            else
+                newRecord[renamed] = record->value(key);
+        }
+        if (values)
+            *values = newValues;
+        else
+            *record = newRecord;
+    };
+    if (typed_.contains(window)) {
+        moved(nullptr, &typed_[window]);
+        if (typed_[window].isEmpty())
+            typed_.remove(window);
+    }
+    if (before_.contains(window))
+        moved(&before_[window].values, nullptr);
+    LogAction(QStringLiteral("check: the steps or readings typed for the tests below line %1 of the test list follow "
+                             "their lines (%2)")
+                  .arg(at)
+                  .arg(change == 1 ? QStringLiteral("a test inserted") : QStringLiteral("a test deleted"))
+                  .toStdString());
+}
+
 QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, const QSet<QString>& credited)
 {
     ActionInput& input = Current();
+    FollowTestLines();
     QSet<QString> discarded, savedByQuestion, named;
     for (const UnsavedQuestion& q : input.questions) {
         ++questions_;

@@ -112,6 +112,15 @@ private:
     QMap<QString, QMap<QString, Typed>> typed_;   // window -> control -> what the monkey's input changed
     QMap<QString, QString> holes_;                  // window -> the borehole it held the input for
     QMap<QString, Shown> before_;
+    // The field test page's test lists before the action (the grid and row the user is on, the lines of
+    // the water pressure and permeability tests): an inserted or deleted test moves the steps or readings
+    // typed for the tests below it along with their lines.
+    struct FieldLines {
+        bool loaded = false;
+        int grid = 0;
+        long row = 0, rows4 = 0, rows5 = 0;
+    } fieldBefore_;
+    void FollowTestLines();
     std::uint64_t firstLine_ = 0;
     int questions_ = 0, saveAnswers_ = 0, discardAnswers_ = 0, cancelAnswers_ = 0;
     int settledBySave_ = 0, settledByQuestion_ = 0, savedUnseen_ = 0, ends_ = 0;

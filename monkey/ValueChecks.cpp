@@ -137,6 +137,15 @@ bool SaveCommand()
            IsSaveButtonText(button->text());
 }
 
+// True when the action's first line is a save's: a click (or a key) on a page's 다음, 이전, 저장 or 마침, or
+// 프로젝트 저장 (a save that wrote no row still stores picture files).
+bool SaveActionLine(const QString& line)
+{
+    static const QRegularExpression save(QStringLiteral(
+        R"(^#\d+ ((double )?click (\S+\+)?QPushButton \S+ '&?(다음|이전|저장|마침)'|click \S*QToolButton MainInfo\.ClientScroll\.Toolbar '프로젝트 저장'|menu item '저장' of QMenu \S*MainInfo\.menuFile))"));
+    return save.match(line).hasMatch();
+}
+
 // True when the action is the main window's 프로젝트 저장 (its toolbar button, or 저장 of its 파일 menu):
 // it saves every page shown that has a save of its own, in the order the program loaded them, and ends
 // at the first that fails its check.
@@ -423,6 +432,7 @@ ValueChecks::ValueChecks(QString folder) : folder_(std::move(folder))
 {
     Remember(RowsOf(folder_));
     storedRows_.Know(rows_.keys());
+    CheckPictures();
 }
 
 void ValueChecks::Remember(const SavedRows& rows)
@@ -495,7 +505,12 @@ QStringList ValueChecks::AfterAction()
     // (a question answered 저장 whose save wrote after a box of its own: its writes are still its save)
     if (log.saveBy.isEmpty() && log.answeredSave)
         log.saveBy = QStringLiteral("a question answered 저장");
+    if (log.saveBy.isEmpty() && firstLine_ < ActionsLogged() && SaveActionLine(QString::fromStdString(LoggedAction(firstLine_))))
+        log.saveBy = QStringLiteral("a save that wrote no row");
+    if (log.saveBy.isEmpty() && (FieldTestTabChanged() || SampleSwitched()))
+        log.saveBy = QStringLiteral("a tab change or sample switch that wrote no row");
     QStringList failures = CheckRows();
+    failures += CheckPictures();
     const std::vector<PageValues> saved = SavedPages();
     savedInAction_.clear();
     for (const PageValues& page : saved)
@@ -578,7 +593,8 @@ void ShowEveryTest(QWidget* widget, const PageValues& shown, PageValues& stored)
     auto* page = dynamic_cast<frmLabInfo*>(widget);
     if (!page)
         return;
-    for (const auto& [sub, list] : {std::pair{9, 4}, std::pair{10, 5}}) {
+    for (const auto& [subGrid, testList] : {std::pair{9, 4}, std::pair{10, 5}}) {
+        const int sub = subGrid, list = testList;
         grid::SpreadGrid& grid = page->fpSpread(sub);
         QString name;
         for (const ShownControl& control : ControlsShown(widget))
@@ -593,23 +609,26 @@ void ShowEveryTest(QWidget* widget, const PageValues& shown, PageValues& stored)
                 if (!codes.contains(code))
                     codes << code;
             }
-        const QString first = page->SubRowsCode(sub);
+        const QString first = SubRowsTest(*page, sub);
         codes.removeAll(first);
         if (codes.isEmpty())
             continue;
         grid::SpreadGrid& tests = page->fpSpread(list);
+        // (a test is clicked on its line: its code names it)
         const auto click = [&](const QString& code) {
-            for (long r = 1; r <= tests.MaxRows(); ++r)
-                if (!code.isEmpty() && code.mid(5) == tests.GetText(1, r)) {
-                    LogAction(("check: test " + code + " clicked in the list of " + page->Name() + " loaded again").toStdString());
-                    page->fpSpread_Click(list, 1, r);
-                    return page->SubRowsCode(sub) == code;
-                }
-            return false;
+            const long row = code.right(2).toLong();
+            if (code.size() < 3 || row < 1 || row > tests.MaxRows())
+                return false;
+            LogAction(("check: test " + code + " clicked in the list of " + page->Name() + " loaded again").toStdString());
+            page->fpSpread_Click(list, 1, row);
+            return SubRowsTest(*page, sub) == code;
         };
         for (const QString& code : codes)
             if (click(code))
                 TakeDownCells(grid, SubRowsName(widget, grid, name), stored.values, &stored.captions);
+            else
+                // (a test gone with the save, cut off by its count, has no rows to compare: its line is compared)
+                stored.typedOnly << name + "{" + code + "}";
         click(first);
     }
 }
@@ -710,11 +729,20 @@ QStringList ValueChecks::ComparePage(const PageValues& shown)
     for (const QString& q : asked)
         LogAction(("check: loading " + shown.page + " again asked: " + q).toStdString());
     QStringList keys = shown.values.keys();
-    // (of a test whose rows were held, not shown, at the save only the cells typed are known)
-    for (const QString& k : stored.values.keys())
-        if (!shown.values.contains(k) && !shown.typedOnly.contains(k.section('[', 0, 0)))
+    // (of a test whose rows were held, not shown, at the save only the cells typed are known; the rows of a
+    // test neither shown nor typed for at the save, the first test the page loaded again shows, say, are no
+    // rows of the save)
+    QSet<QString> shownGrids;
+    for (const QString& k : shown.values.keys())
+        shownGrids.insert(k.section('[', 0, 0));
+    for (const QString& k : stored.values.keys()) {
+        const QString grid = k.section('[', 0, 0);
+        if (!shown.values.contains(k) && !shown.typedOnly.contains(grid) && (!grid.contains('{') || shownGrids.contains(grid)))
             keys << k;
+    }
     for (const QString& key : keys) {
+        if (stored.typedOnly.contains(key.section('[', 0, 0)))
+            continue;
         ++valuesCompared_;
         const QString a = shown.values.value(key), b = stored.values.value(key);
         if (a == b)
@@ -727,6 +755,40 @@ QStringList ValueChecks::ComparePage(const PageValues& shown)
                         .arg(shown.page, shown.hole.isEmpty() ? QStringLiteral("-") : shown.hole, key,
                              caption.isEmpty() ? QString() : " (" + caption + ")", Short(a), Short(b));
     }
+    return failures;
+}
+
+QStringList ValueChecks::CheckPictures()
+{
+    WriteLog& log = Log();
+    QMap<QString, PictureSnapshot> now;
+    QMap<QString, qulonglong> inodes;
+    for (auto it = rows_.begin(); it != rows_.end(); ++it) {
+        const QString folder = QFileInfo(it.key()).absolutePath();
+        now[folder] = TakePictureSnapshot(folder);
+        inodes[folder] = InodeOf(it.key());
+    }
+    QStringList failures;
+    if (log.saveBy.isEmpty())
+        for (auto it = now.begin(); it != now.end(); ++it) {
+            // (a project made anew in its place, a new project, starts afresh)
+            if (!pictures_.contains(it.key()) || pictureInodes_.value(it.key()) != inodes.value(it.key()))
+                continue;
+            const PictureChanges changes = DiffPictureSnapshots(pictures_.value(it.key()), it.value());
+            if (changes.Empty())
+                continue;
+            QStringList lines;
+            for (std::uint64_t i = firstLine_; i < ActionsLogged() && lines.size() < 3; ++i) {
+                const QString line = QString::fromStdString(LoggedAction(i));
+                if (!line.isEmpty() && !line.section(' ', 1).startsWith(QLatin1String("check:")))
+                    lines << line;
+            }
+            failures << QStringLiteral("only a save writes, and the action [%1] is no save, yet it changed the picture "
+                                       "files of %2/Image: %3")
+                            .arg(lines.join(QStringLiteral(" / ")), it.key(), changes.Text());
+        }
+    pictures_ = now;
+    pictureInodes_ = inodes;
     return failures;
 }
 
@@ -815,7 +877,7 @@ QStringList ValueChecks::CheckRows()
             }
         }
     }
-    if (!unsaved.isEmpty() && !qEnvironmentVariableIsSet("MONKEY_DIAG")) { // DIAG-TEMP
+    if (!unsaved.isEmpty()) {
         QStringList lines;
         for (std::uint64_t i = firstLine_; i < ActionsLogged() && lines.size() < 3; ++i) {
             const QString line = QString::fromStdString(LoggedAction(i));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "monkey/PictureChecks.h"
 #include "monkey/ProjectChecks.h"
 #include "monkey/ShownValues.h"
 #include "monkey/StoredRowChecks.h"
@@ -83,12 +84,16 @@ private:
     QStringList CompareReloaded(const std::vector<PageValues>& saved);
     QStringList ComparePage(const PageValues& shown);
     QStringList CheckRows();
+    // The picture folders of every project against those after the last action: only a save changes them.
+    QStringList CheckPictures();
     // The rows of the databases the next action's are held against.
     void Remember(const SavedRows& rows);
 
     QString folder_;
     SavedRows rows_;
     QMap<QString, qulonglong> inodes_;
+    QMap<QString, PictureSnapshot> pictures_;   // project folder -> its picture folders after the last action
+    QMap<QString, qulonglong> pictureInodes_;   // project folder -> its database's inode then
     int savesCompared_ = 0;
     long valuesCompared_ = 0;
     int changesChecked_ = 0;
