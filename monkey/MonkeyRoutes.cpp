@@ -213,7 +213,7 @@ bool Monkey::TakeFaultRoute(QWidget* root, const QString& name, bool page, bool 
     // a route of several commands going on, or one begun now and then
     if (!plan_.steps.isEmpty())
         return Chance(80) && StepPlannedRoute(root, name, controls);
-    if (Chance(4) && StartPlannedRoute(root, name, controls))
+    if (Chance(6) && StartPlannedRoute(root, name, controls))
         return true;
     const int what = Pick(100);
     if (name == QStringLiteral("frmHole") && what < 3) {

@@ -89,34 +89,32 @@ grid::SpreadGrid* FirstGrid(const QList<QWidget*>& controls)
 
 bool Monkey::StartPlannedRoute(QWidget* root, const QString& name, const QList<QWidget*>& controls)
 {
-    const int what = Pick(6);
     auto* field = dynamic_cast<frmLabInfo*>(root);
     const int tab = field ? field->SSTab.Tab() : -1;
+    // the routes this page offers now, one of them taken
+    QList<std::pair<QString, QStringList>> offered;
+    if (HasPictures(root) && ButtonNamed(controls, {QStringLiteral("cmInsert")}) &&
+        ButtonNamed(controls, {QStringLiteral("cmDelete")}) && FirstGrid(controls))
+        offered.append({kInsertDelete, {"cell", "insert", "newline", "delete"}});
+    if ((name.startsWith(QLatin1String("frmRock")) || name == QStringLiteral("frmSampleInfo") || field) &&
+        CountBox(controls, 1) && SaveButton(controls))
+        offered.append({kLowerSave, {"lower", "save"}});
+    if (name == QStringLiteral("frmTriaxialSand") && SaveButton(controls))
+        offered.append({kUntickSave, {"untick", "save"}});
+    if (CountBox(controls, 0))
+        offered.append({kTabCount, {"tabcount"}});
+    if (field && tab == 5 && field->fpSpread(5).MaxRows() >= 2)
+        offered.append({kReadingsDiscard, {"test1", "typesub", "test2", "test1", "subcell", "delete", "leave"}});
+    if (field && tab == 4 && field->fpSpread(4).MaxRows() >= 2 && CountBox(controls, 2))
+        offered.append({kStepsHeldCount, {"test1", "typesub", "test2", "lower", "raise"}});
+    if (offered.isEmpty())
+        return false;
+    const auto& [route, steps] = offered[Pick(static_cast<int>(offered.size()))];
     RoutePlan plan;
     plan.page = name;
     plan.since = count_;
-    if (what == 0 && HasPictures(root) && ButtonNamed(controls, {QStringLiteral("cmInsert")}) &&
-        ButtonNamed(controls, {QStringLiteral("cmDelete")}) && FirstGrid(controls)) {
-        plan.name = kInsertDelete;
-        plan.steps = QStringList{"cell", "insert", "newline", "delete"};
-    } else if (what == 1 && (name.startsWith(QLatin1String("frmRock")) || name == QStringLiteral("frmSampleInfo") || field) &&
-               CountBox(controls, 1) && SaveButton(controls)) {
-        plan.name = kLowerSave;
-        plan.steps = QStringList{"lower", "save"};
-    } else if (what == 2 && name == QStringLiteral("frmTriaxialSand") && SaveButton(controls)) {
-        plan.name = kUntickSave;
-        plan.steps = QStringList{"untick", "save"};
-    } else if (what == 3 && CountBox(controls, 0)) {
-        plan.name = kTabCount;
-        plan.steps = QStringList{"tabcount"};
-    } else if (what == 4 && field && tab == 5 && field->fpSpread(5).MaxRows() >= 2) {
-        plan.name = kReadingsDiscard;
-        plan.steps = QStringList{"test1", "typesub", "test2", "test1", "subcell", "delete", "leave"};
-    } else if (what == 5 && field && tab == 4 && field->fpSpread(4).MaxRows() >= 2 && CountBox(controls, 2)) {
-        plan.name = kStepsHeldCount;
-        plan.steps = QStringList{"test1", "typesub", "test2", "lower", "raise"};
-    } else
-        return false;
+    plan.name = route;
+    plan.steps = steps;
     Log("route: " + plan.name + " begins on " + Describe(root) + " (" + plan.steps.join(QStringLiteral(", ")) + ")");
     plan_ = plan;
     return StepPlannedRoute(root, name, controls);

@@ -758,6 +758,20 @@ QStringList ValueChecks::ComparePage(const PageValues& shown)
     return failures;
 }
 
+// A failure of "only a save writes" whose action names one of MONKEY_REPORT_ONLY's texts (comma-separated,
+// a page's name say) is printed, not failed: a run aimed at another fault goes on past one already known.
+// The stream of actions is the same either way.
+bool ReportedOnly(const QString& failure)
+{
+    for (const QString& text : qEnvironmentVariable("MONKEY_REPORT_ONLY").split(',', Qt::SkipEmptyParts))
+        if (failure.section(QStringLiteral("] is no save"), 0, 0).contains(text)) {
+            std::fprintf(stderr, "monkey: reported, not failed (MONKEY_REPORT_ONLY): %s\n", qPrintable(failure.left(400)));
+            LogAction(("check: reported, not failed: " + failure.left(200)).toStdString());
+            return true;
+        }
+    return false;
+}
+
 QStringList ValueChecks::CheckPictures()
 {
     WriteLog& log = Log();
@@ -783,9 +797,11 @@ QStringList ValueChecks::CheckPictures()
                 if (!line.isEmpty() && !line.section(' ', 1).startsWith(QLatin1String("check:")))
                     lines << line;
             }
-            failures << QStringLiteral("only a save writes, and the action [%1] is no save, yet it changed the picture "
-                                       "files of %2/Image: %3")
-                            .arg(lines.join(QStringLiteral(" / ")), it.key(), changes.Text());
+            const QString failure = QStringLiteral("only a save writes, and the action [%1] is no save, yet it changed "
+                                                   "the picture files of %2/Image: %3")
+                                        .arg(lines.join(QStringLiteral(" / ")), it.key(), changes.Text());
+            if (!ReportedOnly(failure))
+                failures << failure;
         }
     pictures_ = now;
     pictureInodes_ = inodes;
@@ -888,8 +904,10 @@ QStringList ValueChecks::CheckRows()
             QStringList rows = it.value();
             if (rows.size() > 6)
                 rows = rows.mid(0, 6) << QStringLiteral("(and %1 more)").arg(it.value().size() - 6);
-            failures << QStringLiteral("only a save writes, and the action [%1] is no save, yet it changed %2: %3")
-                            .arg(lines.join(QStringLiteral(" / ")), it.key(), rows.join(QStringLiteral("; ")));
+            const QString failure = QStringLiteral("only a save writes, and the action [%1] is no save, yet it changed %2: %3")
+                                        .arg(lines.join(QStringLiteral(" / ")), it.key(), rows.join(QStringLiteral("; ")));
+            if (!ReportedOnly(failure))
+                failures << failure;
         }
     }
     Remember(now);
