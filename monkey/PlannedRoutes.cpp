@@ -155,7 +155,8 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
         if (!button)
             return false;
         coverage_.Acted(root, button, false);
-        Log("route: " + plan_.name + ": " + Describe(button));
+        Log("route: " + plan_.name);
+        Log("click " + Describe(button));
         Click(button, button->rect().center());
         return true;
     };

@@ -58,6 +58,7 @@ struct WriteLog {
     QMap<QString, int> tabsBefore;                     // page -> the tab its tab control showed before the action
     QString saveBy;                                    // the save the action's first write belongs to ("" none)
     QSet<QString> credited;                            // the pages whose save the action made, compared or not
+    std::uint64_t firstLine = 0;                       // the action log's first line of the action
 };
 
 WriteLog& Log()
@@ -142,8 +143,18 @@ bool SaveCommand()
 bool SaveActionLine(const QString& line)
 {
     static const QRegularExpression save(QStringLiteral(
-        R"(^#\d+ ((double )?click (\S+\+)?QPushButton \S+ '&?(다음|이전|저장|마침)'|click \S*QToolButton MainInfo\.ClientScroll\.Toolbar '프로젝트 저장'|menu item '저장' of QMenu \S*MainInfo\.menuFile))"));
+        R"(^#\d+ ((double )?click (\S+\+)?QPushButton \S+ '&?(다음|이전|저장|마침)'|click \S*QToolButton MainInfo\.ClientScroll\.Toolbar '프로젝트 저장'|menu item '&?저장(\(&S\))?' of QMenu ))"));
     return save.match(line).hasMatch();
+}
+
+// True when a line of the action so far is a save's (a question of the page's own, "… 삭제하시겠습니까?"
+// answered, may come between the click and the first write).
+bool ActionSaves()
+{
+    for (std::uint64_t i = Log().firstLine; i < ActionsLogged(); ++i)
+        if (SaveActionLine(QString::fromStdString(LoggedAction(i))))
+            return true;
+    return false;
 }
 
 // True when the action is the main window's 프로젝트 저장 (its toolbar button, or 저장 of its 파일 menu):
@@ -317,6 +328,23 @@ void OnUpdate(void* arg, int, const char*, const char* table, sqlite3_int64)
             }
         if (log.saveBy.isEmpty() && command && letGo.isEmpty())
             log.saveBy = QStringLiteral("a save command");
+        // (a menu's 저장: the main window's 파일 → 저장, the map's 저장 of a position picked; a save button
+        // whose question of its own was answered before the first write)
+        if (log.saveBy.isEmpty() && letGo.isEmpty() && ActionSaves()) {
+            QWidget* page = CurrentPage();
+            log.saveBy = page ? QStringLiteral("the save of ") + page->objectName() : QStringLiteral("a save command");
+            if (page) {
+                PageValues taken = TakeDownSaving(page);
+                log.holes.insert(taken.hole.toUpper());
+                forms::Form* form = LoadedDataPage(taken.page);
+                log.typedAtWrite.push_back(form && forms::InputTyped(*form));
+                ++log.takenDown;
+                LogAction(("check: " + taken.page + " taken down at the first write, after its save's own question, to " +
+                           QString::fromUtf8(table))
+                              .toStdString());
+                log.shown.push_back(std::move(taken));
+            }
+        }
         // (a tab change of the field test page saves it: not compared, the tab left is no longer shown)
         if (log.saveBy.isEmpty())
             if (QWidget* page = FieldTestTabChanged()) {
@@ -447,6 +475,7 @@ void ValueChecks::BeforeAction()
 {
     WriteLog& log = Log();
     firstLine_ = ActionsLogged();
+    log.firstLine = firstLine_;
     log.committed.clear();
     // a transaction never outlasts an action: what a connection closed without ending is gone
     log.pending.clear();
