@@ -499,6 +499,23 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, const QS
                 settle(window);
                 continue;
             }
+            // (its own save button with nothing to write: the values typed must read so loaded again)
+            if (input.saveClicked.contains(window) && window != kMetadataDocument && compareUnwritten) {
+                QMap<QString, QString> values;
+                for (auto it = typed.begin(); it != typed.end(); ++it)
+                    values[it.key()] = it->now;
+                const QStringList lostAtLoad = compareUnwritten(window, values);
+                if (lostAtLoad.isEmpty()) {
+                    ++savedUnseen_;
+                    settle(window);
+                    continue;
+                }
+                fail(window, "cleared the program's note of typed input by its save, which wrote nothing, and the values "
+                             "typed read otherwise loaded again",
+                     lostAtLoad);
+                settle(window);
+                continue;
+            }
             fail(window, "cleared the program's note of typed input with no save seen, the values typed still shown",
                  intact);
             settle(window);

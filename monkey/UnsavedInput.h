@@ -80,6 +80,10 @@ public:
     // `credited`: the windows whose save the action made and committed, compared or not (a tab change's,
     // say): the note of typed input of one of them cleared is its save; another window's is not.
     QStringList AfterAction(const QSet<QString>& saved, const QSet<QString>& credited);
+    // A window whose own save button the action clicked and whose note of typed input went clear with
+    // nothing written: the values typed (control -> value) loaded again; gives the failures (none: the
+    // save had nothing to write, and the input is saved).
+    std::function<QStringList(const QString& window, const QMap<QString, QString>& typed)> compareUnwritten;
     // The program was told to end during the action now running.
     void ProgramToldToEnd() { endTold_ = true; }
 

@@ -677,7 +677,23 @@ QStringList ValueChecks::CompareReloaded(const std::vector<PageValues>& saved)
 
 // One page that saved, loaded again as the tree opens it (a laboratory page put on the sample saved),
 // against what it showed at its save.
-QStringList ValueChecks::ComparePage(const PageValues& shown)
+QStringList ValueChecks::CompareUnwritten(const QString& page, const QMap<QString, QString>& typed)
+{
+    auto* widget = dynamic_cast<QWidget*>(LoadedDataPage(page));
+    if (!widget)
+        return {};
+    PageValues shown = TakeDown(widget);
+    NoteSample(shown, widget);
+    QSet<QString> only;
+    for (auto it = typed.begin(); it != typed.end(); ++it) {
+        only.insert(it.key());
+        shown.values[it.key()] = it.value();
+    }
+    LogAction(("check: " + page + " saved with nothing written: the values typed read again").toStdString());
+    return ComparePage(shown, &only);
+}
+
+QStringList ValueChecks::ComparePage(const PageValues& shown, const QSet<QString>* only)
 {
     // a save that wrote a table of no data page (a tree state, say) is no page's save
     if (!gConn || gConn->State() != db::adStateOpen)
@@ -770,7 +786,7 @@ QStringList ValueChecks::ComparePage(const PageValues& shown)
             keys << k;
     }
     for (const QString& key : keys) {
-        if (stored.typedOnly.contains(key.section('[', 0, 0)))
+        if (stored.typedOnly.contains(key.section('[', 0, 0)) || (only && !only->contains(key)))
             continue;
         ++valuesCompared_;
         const QString a = shown.values.value(key), b = stored.values.value(key);

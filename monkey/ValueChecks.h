@@ -64,6 +64,11 @@ public:
     // other pages stays typed.
     const QSet<QString>& CreditedInAction() const { return creditedInAction_; }
 
+    // A page whose own save button the action clicked, whose note of typed input went clear with nothing
+    // written: the page is loaded again (as a compared save is) and each value of `typed` (control ->
+    // value typed) must read as typed. Gives the failures; none means the save had nothing to write.
+    QStringList CompareUnwritten(const QString& page, const QMap<QString, QString>& typed);
+
     // How many saves were compared with the page loaded again, how many values they compared, and how
     // many actions changed the databases (each checked row by row).
     int SavesCompared() const { return savesCompared_; }
@@ -82,7 +87,7 @@ public:
 private:
     std::vector<PageValues> SavedPages() const;
     QStringList CompareReloaded(const std::vector<PageValues>& saved);
-    QStringList ComparePage(const PageValues& shown);
+    QStringList ComparePage(const PageValues& shown, const QSet<QString>* only = nullptr);
     QStringList CheckRows();
     // The picture folders of every project against those after the last action: only a save changes them.
     QStringList CheckPictures();

@@ -290,6 +290,9 @@ void StartMonkey(Run& run)
     run.values->BeforeAction();
     run.metadata = std::make_unique<monkey::MetadataChecks>();
     run.unsaved = std::make_unique<monkey::UnsavedInputChecks>();
+    run.unsaved->compareUnwritten = [&run](const QString& window, const QMap<QString, QString>& typed) {
+        return run.values->CompareUnwritten(window, typed);
+    };
     run.unsaved->BeforeAction();
     // Qt's own boxes still, each question about unsaved input noted with the windows it names as they
     // are saved, and its answer
