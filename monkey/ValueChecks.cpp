@@ -143,7 +143,7 @@ bool SaveCommand()
 bool SaveActionLine(const QString& line)
 {
     static const QRegularExpression save(QStringLiteral(
-        R"(^#\d+ ((double )?click (\S+\+)?QPushButton \S+ '&?(다음|이전|저장|마침)'|click \S*QToolButton MainInfo\.ClientScroll\.Toolbar '프로젝트 저장'|menu item '&?저장(\(&S\))?' of QMenu ))"));
+        R"(^#\d+ ((double )?click (\S+\+)?QPushButton \S+ '&?(다음|이전|저장|마침)'|(double )?click (\S+\+)?QToolButton MainInfo\.ClientScroll\.Toolbar '프로젝트 저장'|menu item '&?저장(\(&S\))?' of QMenu ))"));
     return save.match(line).hasMatch();
 }
 
@@ -163,7 +163,7 @@ bool ActionSaves()
 bool SaveEveryPageCommand()
 {
     static const QRegularExpression command(QStringLiteral(
-        R"(^#\d+ (click \S*QToolButton MainInfo\.ClientScroll\.Toolbar '프로젝트 저장'|menu item '저장' of QMenu \S*MainInfo\.menuFile))"));
+        R"(^#\d+ ((double )?click (\S+\+)?QToolButton MainInfo\.ClientScroll\.Toolbar '프로젝트 저장'|menu item '저장' of QMenu \S*MainInfo\.menuFile))"));
     return command.match(QString::fromStdString(LastAction())).hasMatch();
 }
 
