@@ -103,10 +103,13 @@ bool Monkey::StartPlannedRoute(QWidget* root, const QString& name, const QList<Q
         offered.append({kUntickSave, {"untick", "save"}});
     if (CountBox(controls, 0))
         offered.append({kTabCount, {"tabcount"}});
-    if (field && tab == 5 && field->fpSpread(5).MaxRows() >= 2)
-        offered.append({kReadingsDiscard, {"test1", "typesub", "test2", "test1", "subcell", "delete", "leave"}});
-    if (field && tab == 4 && field->fpSpread(4).MaxRows() >= 2 && CountBox(controls, 2))
-        offered.append({kStepsHeldCount, {"test1", "typesub", "test2", "lower", "raise"}});
+    // (the field test page turned to the permeability or water pressure tab first where it shows another)
+    if (field && field->fpSpread(5).MaxRows() >= 2 && field->SSTab.TabEnabled(5))
+        offered.append({kReadingsDiscard, QStringList(tab == 5 ? QStringList() : QStringList{"tab"}) +
+                                              QStringList{"test1", "typesub", "test2", "test1", "subcell", "delete", "leave"}});
+    if (field && field->fpSpread(4).MaxRows() >= 2 && field->SSTab.TabEnabled(4))
+        offered.append({kStepsHeldCount, QStringList(tab == 4 ? QStringList() : QStringList{"tab"}) +
+                                             QStringList{"test1", "typesub", "test2", "lower", "raise"}});
     if (offered.isEmpty())
         return false;
     const auto& [route, steps] = offered[Pick(static_cast<int>(offered.size()))];
@@ -229,6 +232,16 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
             }
             done = true;
         }
+    } else if (step == QLatin1String("tab")) {
+        const int to = plan_.name == kReadingsDiscard ? 5 : 4;
+        if (field)
+            for (QTabWidget* tabs : root->findChildren<QTabWidget*>())
+                if (tabs->isVisible() && tabs->count() > to && !done) {
+                    coverage_.Acted(root, tabs, false);
+                    Log("route: " + plan_.name + ": the tab of its tests");
+                    ClickTab(tabs->tabBar(), to);
+                    done = true;
+                }
     } else if (step == QLatin1String("test1") || step == QLatin1String("test2")) {
         done = clickCell(testList(), 1, step == QLatin1String("test1") ? 1 : 2);
     } else if (step == QLatin1String("typesub") || step == QLatin1String("subcell")) {
