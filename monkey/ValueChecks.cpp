@@ -333,17 +333,8 @@ void OnUpdate(void* arg, int, const char*, const char* table, sqlite3_int64)
         if (log.saveBy.isEmpty() && letGo.isEmpty() && ActionSaves()) {
             QWidget* page = CurrentPage();
             log.saveBy = page ? QStringLiteral("the save of ") + page->objectName() : QStringLiteral("a save command");
-            if (page) {
-                PageValues taken = TakeDownSaving(page);
-                log.holes.insert(taken.hole.toUpper());
-                forms::Form* form = LoadedDataPage(taken.page);
-                log.typedAtWrite.push_back(form && forms::InputTyped(*form));
-                ++log.takenDown;
-                LogAction(("check: " + taken.page + " taken down at the first write, after its save's own question, to " +
-                           QString::fromUtf8(table))
-                              .toStdString());
-                log.shown.push_back(std::move(taken));
-            }
+            if (page)
+                saving << page;
         }
         // (a tab change of the field test page saves it: not compared, the tab left is no longer shown)
         if (log.saveBy.isEmpty())
