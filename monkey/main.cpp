@@ -35,6 +35,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHashFunctions>
+#include <QImage>
+#include <QColor>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -216,6 +218,35 @@ struct Run {
 // The exit status of a run that found no fault but fell short of what it must reach (a fault is 1).
 constexpr int kCoverageShort = 3;
 
+// The stored tests of the field test page's picture tabs get a graph each, as a user's project holds them:
+// the picture named by the test's code in its kind's folder (Image/FIELD_…), so that the checks of picture
+// files have files to watch from the start.
+QString GivePictures(db::Connection& conn, const QString& images)
+{
+    const std::array<std::array<const char*, 3>, 3> kinds{{{"GEO_FIELD_WATERPRESSURE", "WP_CODE", "FIELD_WATERPRESSURE"},
+                                                          {"GEO_FIELD_PERMEABILITY", "FIELDPER_CODE", "FIELD_PERMEABLITY"},
+                                                          {"GEO_FIELD_PRESSUREMETER", "FIELDPRES_CODE", "FIELD_PRESSUREMETER"}}};
+    QImage graph(32, 24, QImage::Format_RGB32);
+    for (const auto& [table, codeColumn, folder] : kinds) {
+        const QString dir = images + "/" + QString::fromLatin1(folder);
+        if (!QDir().mkpath(dir))
+            return "cannot make " + dir;
+        db::Recordset rows = conn.Execute(QStringLiteral("SELECT %1 FROM %2").arg(QString::fromLatin1(codeColumn),
+                                                                                 QString::fromLatin1(table)));
+        int k = 0;
+        for (; !rows.EOF_(); rows.MoveNext()) {
+            const QString code = rows.Fields(0).ToString();
+            graph.fill(QColor::fromHsv((++k * 47) % 360, 160, 200));
+            if (!graph.save(dir + "/" + code + ".jpg", "JPG"))
+                return "cannot write the graph of " + code;
+            conn.Execute(QStringLiteral("UPDATE %1 SET GRAPH_IMAGE = ?, GRAPH_LOCAL = ? WHERE %2 = ?")
+                             .arg(QString::fromLatin1(table), QString::fromLatin1(codeColumn)),
+                         code + ".jpg", QStringLiteral("graph %1.jpg").arg(k), code);
+        }
+    }
+    return {};
+}
+
 // The program folder of the run (with the stand-in web map server), its home, and the site: a project
 // in the home's work folder with rows in every page of its first borehole.
 void SetUpSite(Run& run)
@@ -242,6 +273,8 @@ void SetUpSite(Run& run)
     db::Connection conn;
     conn.Open(ProjectConnectionString(run.site));
     FillSiteData(conn, QStringLiteral("P0142CB001"));
+    if (const QString problem = GivePictures(conn, QFileInfo(run.site).absolutePath() + "/Image"); !problem.isEmpty())
+        monkey::Fail(problem.toStdString());
     conn.Close();
 }
 
