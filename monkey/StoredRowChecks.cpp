@@ -2,65 +2,57 @@
 
 #include "monkey/SaveRules.h"
 #include "monkey/SqliteReader.h"
+#include "tests/support/StoredRowRules.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <sys/stat.h>
 
 namespace monkey {
 namespace {
 
-// A rule as a query that gives the rows breaking it (none when the database holds to it), with what it
-// says of them.
-struct RowRule {
-    const char* what;
-    const char* table;
-    const char* sql;
+// What a database breaks of the shared rules: for each offence its key ("rule|what the first column
+// names") and its text. Rules that hold once a page saved count only for the boreholes of `saved` saved by
+// that page, and only when `saved` is given.
+struct Offence {
+    QString key;
+    QString text;
+    bool afterSave = false;
 };
 
-// The test rows by their number under their code; the readings, steps and specimens by their test.
-const RowRule kRules[] = {
-    {"two tests with one number under one code", "GEO_ROCK_UNIAXIAL",
-     "select HOLE_CODE, RUNI_CODE, TEST_ORDER, count(*) from GEO_ROCK_UNIAXIAL group by HOLE_CODE, RUNI_CODE, TEST_ORDER "
-     "having count(*) > 1"},
-    {"two tests with one number under one code", "GEO_ROCK_TRIAXIAL",
-     "select HOLE_CODE, RTRI_CODE, TEST_ORDER, count(*) from GEO_ROCK_TRIAXIAL group by HOLE_CODE, RTRI_CODE, TEST_ORDER "
-     "having count(*) > 1"},
-    {"two tests with one number under one code", "GEO_ROCK_POINTLOAD",
-     "select HOLE_CODE, ROCK_POINT_CODE, TEST_ORDER, count(*) from GEO_ROCK_POINTLOAD group by HOLE_CODE, ROCK_POINT_CODE, "
-     "TEST_ORDER having count(*) > 1"},
-    {"two tests with one number under one code", "GEO_ROCK_JOINTSHEAR",
-     "select HOLE_CODE, RJOINT_CODE, TEST_ORDER, count(*) from GEO_ROCK_JOINTSHEAR group by HOLE_CODE, RJOINT_CODE, "
-     "TEST_ORDER having count(*) > 1"},
-    {"two specimens with one number under one test", "GEO_TRIAXIAL_CU",
-     "select TRI_CODE, TRICU_TESTORDER, count(*) from GEO_TRIAXIAL_CU group by TRI_CODE, TRICU_TESTORDER having count(*) > 1"},
-    {"two specimens with one number under one test", "GEO_TRIAXIAL_UU",
-     "select TRI_CODE, TRIUU_TESTORDER, count(*) from GEO_TRIAXIAL_UU group by TRI_CODE, TRIUU_TESTORDER having count(*) > 1"},
-    {"two steps with one number under one test", "GEO_WP_TEST",
-     "select HOLE_CODE, WP_CODE, WPTEST_ORDER, count(*) from GEO_WP_TEST group by HOLE_CODE, WP_CODE, WPTEST_ORDER "
-     "having count(*) > 1"},
-    {"a reading without its test row in GEO_FIELD_PERMEABILITY", "GEO_FIELDPER_SUB",
-     "select distinct s.HOLE_CODE, s.FIELDPER_CODE from GEO_FIELDPER_SUB s where not exists (select 1 from "
-     "GEO_FIELD_PERMEABILITY p where p.FIELDPER_CODE = s.FIELDPER_CODE)"},
-    {"a step without its test row in GEO_FIELD_WATERPRESSURE", "GEO_WP_TEST",
-     "select distinct s.HOLE_CODE, s.WP_CODE from GEO_WP_TEST s where not exists (select 1 from GEO_FIELD_WATERPRESSURE p "
-     "where p.WP_CODE = s.WP_CODE)"},
-    {"a step without its test row in GEO_CONSOLIDATION_USUAL", "GEO_CONSOLIDATION",
-     "select distinct s.SAMPLE_CODE from GEO_CONSOLIDATION s where not exists (select 1 from GEO_CONSOLIDATION_USUAL p "
-     "where p.SAMPLE_CODE = s.SAMPLE_CODE)"},
-    {"a specimen without its test row in GEO_TRIAXIAL_USUAL", "GEO_TRIAXIAL_CU",
-     "select distinct s.TRI_CODE from GEO_TRIAXIAL_CU s where not exists (select 1 from GEO_TRIAXIAL_USUAL p "
-     "where p.TRI_CODE = s.TRI_CODE)"},
-    {"a specimen without its test row in GEO_TRIAXIAL_USUAL", "GEO_TRIAXIAL_UU",
-     "select distinct s.TRI_CODE from GEO_TRIAXIAL_UU s where not exists (select 1 from GEO_TRIAXIAL_USUAL p "
-     "where p.TRI_CODE = s.TRI_CODE)"},
-};
-
-QString RowText(const std::vector<StoredValue>& values)
+// The offences of `db` against the shared rules; those of the rules that hold after a save only for the
+// boreholes `saved` by their page (none when `saved` is null).
+std::vector<Offence> OffencesOf(const SqliteReader& db, const std::vector<PageValues>* saved)
 {
-    QStringList texts;
-    for (const StoredValue& v : values)
-        texts << (v.null ? QStringLiteral("NULL") : v.Text());
-    return texts.join('|');
+    std::vector<Offence> offences;
+    for (const StoredRowRule& rule : kStoredRowRules) {
+        QSet<QString> holes;
+        if (rule.savedBy) {
+            if (!saved)
+                continue;
+            for (const PageValues& page : *saved)
+                if (page.page == QLatin1String(rule.savedBy) && !page.hole.isEmpty())
+                    holes.insert(page.hole.toUpper());
+            if (holes.isEmpty())
+                continue;
+        }
+        // the table the rule reads first, for the report
+        static const QRegularExpression firstTable(QStringLiteral("from (GEO_\\w+)"));
+        const QString table = firstTable.match(QString::fromUtf8(rule.sql)).captured(1);
+        // (a database of another schema, without the table, holds no such rows)
+        db.Each(QString::fromUtf8(rule.sql), {}, [&](const QStringList& columns, const std::vector<StoredValue>& v) {
+            const QString first = v.empty() || v[0].null ? QStringLiteral("NULL") : v[0].Text();
+            if (rule.savedBy && !holes.contains(first.toUpper()))
+                return;
+            QStringList named;
+            for (std::size_t i = 0; i < v.size() && i < static_cast<std::size_t>(columns.size()); ++i)
+                named << columns[static_cast<int>(i)] + u'=' + (v[i].null ? QStringLiteral("NULL") : v[i].Text());
+            offences.push_back({QString::fromUtf8(rule.name) + u'|' + table + u'|' + first.toUpper(),
+                                QStringLiteral("%1 holds %2: %3").arg(table, QString::fromUtf8(rule.name), named.join(QStringLiteral(", "))),
+                                rule.savedBy != nullptr});
+        });
+    }
+    return offences;
 }
 
 // The depths of the boreholes (HOLE_TOTAL_DEPTH by HOLE_CODE); nothing when the file has no such table.
@@ -104,8 +96,14 @@ void StoredRowChecks::Know(const QStringList& files)
 {
     for (const QString& file : files) {
         const SqliteReader db(file);
-        if (db.Open())
-            depths_[QFileInfo(file).canonicalFilePath()] = {InodeOf(file), DepthsOf(db)};
+        if (!db.Open())
+            continue;
+        const QString canonical = QFileInfo(file).canonicalFilePath();
+        depths_[canonical] = {InodeOf(file), DepthsOf(db)};
+        Offences& known = offences_[canonical];
+        known = {InodeOf(file), {}};
+        for (const Offence& o : OffencesOf(db, nullptr))
+            known.keys.insert(o.key);
     }
 }
 
@@ -119,17 +117,23 @@ QStringList StoredRowChecks::AfterWrite(const QStringList& files, const std::vec
         if (file.isEmpty() || !db.Open())
             continue;
         ++checked_;
-        for (const RowRule& rule : kRules) {
-            QStringList rows;
-            // (a database of another schema, without the table, holds no such rows)
-            db.Each(QString::fromUtf8(rule.sql), {}, [&](const QStringList&, const std::vector<StoredValue>& v) {
-                rows << RowText(v);
-            });
-            if (!rows.isEmpty())
-                failures << QStringLiteral("%1: %2 holds %3 after the action [%4]: %5")
-                                .arg(file, QString::fromUtf8(rule.table), QString::fromUtf8(rule.what), action,
-                                     rows.mid(0, 6).join(QStringLiteral("; ")));
+        // what broke no rule before and does now (a database made anew in its place starts afresh)
+        const unsigned long long inodeNow = InodeOf(file);
+        const bool knownBefore = offences_.contains(file) && offences_[file].inode == inodeNow;
+        const QSet<QString> before = knownBefore ? offences_[file].keys : QSet<QString>();
+        QSet<QString> offending;
+        QStringList broken;
+        for (const Offence& o : OffencesOf(db, &saved)) {
+            if (!o.afterSave)
+                offending.insert(o.key);
+            // a rule that holds once its page saved is held whatever the borehole held before the save
+            if ((o.afterSave || (knownBefore && !before.contains(o.key))) && broken.size() < 6)
+                broken << o.text;
         }
+        if (!broken.isEmpty())
+            failures << QStringLiteral("%1: stored rows break the rules after the action [%2]: %3")
+                            .arg(file, action, broken.join(QStringLiteral("; ")));
+        offences_[file] = {inodeNow, offending};
         // a total depth replaced only by the save of a page that showed the new value (a borehole made
         // anew or gone is no replacement)
         const QMap<QString, QString> now = DepthsOf(db);

@@ -3,17 +3,18 @@
 #include "monkey/ShownValues.h"
 
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <vector>
 
 // Stored rows consistent after every action that wrote, read with SQLite itself (SqliteReader): whatever
 // command wrote them (a save, a count, 삽입 or 삭제, a click into a cell), the database holds
-//  - no two test rows with one number under one code (a rock test's TEST_ORDER, a triaxial specimen's, a
-//    water pressure step's);
-//  - no reading, step or specimen without its test row (a permeability reading without its test, a water
-//    pressure step without its test, a consolidation step without the test's summary, a triaxial specimen
-//    without its test);
+//  - the rules every stored project keeps, the table the page tests share (tests/support/StoredRowRules.h):
+//    no two rows under one number, numbers 1 to n, no row without the row it belongs to, the counts of
+//    GEO_SITETEST; a rule that holds once a page saved is held for the borehole of that page's save. A
+//    database may hold offences from before (the site is made by the tests, not by the pages): an action
+//    fails a rule when it leaves a row, test or borehole breaking it that did not break it before;
 //  - a borehole's total depth replaced only by a save of a page that showed the new value (the borehole
 //    page's 굴진심도, the layer page's bottom of a layer) or after the user confirmed it.
 // (The sample page's rows against what it showed at its save are held in ColumnChecks.)
@@ -37,6 +38,13 @@ private:
         QMap<QString, QString> byHole;  // hole code -> HOLE_TOTAL_DEPTH as stored
     };
     QMap<QString, Depths> depths_;      // by database
+    // The rows, tests and boreholes that broke each rule after the last check (by rule and what the rule's
+    // first column names), by database; their inode as for the depths.
+    struct Offences {
+        unsigned long long inode = 0;
+        QSet<QString> keys;   // "rule|first column"
+    };
+    QMap<QString, Offences> offences_;
     int checked_ = 0;
 };
 

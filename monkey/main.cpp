@@ -16,6 +16,7 @@
 #include "monkey/LogWatch.h"
 #include "monkey/MetadataChecks.h"
 #include "monkey/Monkey.h"
+#include "monkey/PictureChecks.h"
 #include "monkey/ProjectChecks.h"
 #include "monkey/UnsavedInput.h"
 #include "monkey/ValueChecks.h"
@@ -35,8 +36,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHashFunctions>
-#include <QImage>
 #include <QColor>
+#include <QImage>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -200,6 +201,7 @@ struct Run {
     std::unique_ptr<monkey::ValueChecks> values;
     std::unique_ptr<monkey::MetadataChecks> metadata;
     std::unique_ptr<monkey::UnsavedInputChecks> unsaved;
+    monkey::PictureChecks pictures;
     bool watching = false;   // the questions about unsaved input go to the checks (until the time is up)
     QSet<QString> savedSince;   // the windows saved since the oracle of unsaved input last looked
     QSet<QString> creditedSince;   // and the windows whose save an action made since, compared or not
@@ -276,6 +278,15 @@ void SetUpSite(Run& run)
     if (const QString problem = GivePictures(conn, QFileInfo(run.site).absolutePath() + "/Image"); !problem.isEmpty())
         monkey::Fail(problem.toStdString());
     conn.Close();
+    // Pictures a user picks for tests and boreholes (the picture dialogs list the site's folder): small
+    // JPEG files, each of other bytes, so that a picture stored can be told by its bytes.
+    const char* const pictures[] = {"현장 사진.jpg", "시험 그래프.jpg", "core.jpg"};
+    for (int i = 0; i < 3; ++i) {
+        QImage image(40 + 8 * i, 30, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(120 * i, 200, 200));
+        if (!image.save(QFileInfo(run.site).absolutePath() + "/" + QString::fromUtf8(pictures[i]), "JPG"))
+            monkey::Fail("cannot write the site's pictures");
+    }
 }
 
 // The program started as its main starts it, the site opened through 파일 → 열기; then the hostile files.
@@ -377,6 +388,8 @@ void StartMonkey(Run& run)
             return;   // checked once the window is closed
         Report(run.values->AfterAction(), "a saved value is lost");
         Report(run.metadata->AfterAction(), "a saved value is lost");
+        Report(run.pictures.AfterAction(gDBPath, run.values->WroteInAction(), run.values->SavedInAction()),
+               "a picture file does not match its rows");
         run.savedSince.unite(SavedInAction(run));
         run.creditedSince.unite(run.values->CreditedInAction());
         monkey.Reached().NoteSavesCompared(run.values->SavesComparedByPage());
@@ -409,6 +422,8 @@ void FinalChecks(Run& run)
     grid::SetEventObserver(nullptr);
     Report(run.values->AfterAction(), "a saved value is lost");
     Report(run.metadata->AfterAction(), "a saved value is lost");
+    Report(run.pictures.AfterAction(gDBPath, run.values->WroteInAction(), run.values->SavedInAction()),
+           "a picture file does not match its rows");
     run.savedSince.unite(SavedInAction(run));
     run.creditedSince.unite(run.values->CreditedInAction());
     Report(run.unsaved->AfterAction(std::exchange(run.savedSince, {}), std::exchange(run.creditedSince, {})),
@@ -440,9 +455,11 @@ void FinalChecks(Run& run)
         std::fprintf(stderr, "monkey: the run reached the pages, the map, a file dialog and the metadata editor's sections "
                              "(all a short run must) by action %llu\n",
                      static_cast<unsigned long long>(run.reachedAt));    std::fprintf(stderr, "monkey: of the saves compared: %s\n", qPrintable(run.values->SavesComparedByKind()));
-    std::fprintf(stderr, "monkey: %d databases written held to the rules of stored rows (doubled numbers, rows without "
-                         "their test, total depths replaced)\n",
+    std::fprintf(stderr, "monkey: %d databases written held to the rules of stored rows (the table the page tests share: "
+                         "numbers, parents, counts; and total depths replaced)\n",
                  run.values->StoredRowsChecked());
+    std::fprintf(stderr, "monkey: %d actions that wrote held their picture files against the rows naming them\n",
+                 run.pictures.Checked());
     std::fprintf(stderr, "monkey: the routes taken: %s\n", qPrintable(monkey.RoutesTaken()));
     std::fprintf(stderr, "monkey: input typed and not saved: %s\n", qPrintable(run.unsaved->Figures()));
     monkey.Reached().NoteSavesCompared(run.values->SavesComparedByPage());

@@ -20,6 +20,7 @@
 #include "platform/forms/TypedInput.h"
 
 #include <QFontMetrics>
+#include <QRegularExpression>
 #include <algorithm>
 #include <vector>
 
@@ -131,13 +132,31 @@ frmHole::frmHole() : Form(QStringLiteral("frmHole"))
     for (forms::TextBox* box : {&txtWL, &txtDepth, &txtCashingDepth})
         box->LostFocus = [box] { CheckTextDecimal(*box, 3, 2); };
     for (forms::TextBox* box : {&txtEL, &txtWL, &txtDepth, &txtCashingDepth})
-        box->Change = [box] { RefuseControlCharacters(*box); };
+        box->Change = [this, box] { RefuseNonNumberTyping(*box); };
     for (forms::TextBox* box : {&txtAngle, &txtBoringBy, &txtCashingDepth, &txtCoreDesc, &txtDepth, &txtEL, &txtEX,
                                 &txtHoleNum, &txtInspectedBy, &txtlatitude, &txtlatitude1, &txtlatitude2,
                                 &txtLayerNum, &txtlongitue, &txtlongitue1, &txtlongitue2, &txtMachine, &txtSiteDesc,
                                 &txtSpos, &txtWL})
         SelectAllOnFocus(*box);
     ConnectCoordinateBoxes();
+}
+
+void frmHole::RefuseNonNumberTyping(forms::TextBox& box)
+{
+    // Digits with a sign, group commas and one point, as a number is typed from its first key on.
+    static const QRegularExpression begun(QStringLiteral(R"(^\s*[-+]?[0-9,]*\.?[0-9]*\s*$)"));
+    const QString text = box.Text();
+    QString& kept = numberTexts_[&box];
+    // What the page shows by itself (a load) is kept as it is; the check of the save tells about it.
+    if (begun.match(text).hasMatch() || !box.hasFocus()) {
+        kept = text;
+        return;
+    }
+    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]Hole-> RefuseNonNumberTyping "), [&] {
+        box.SetText(begun.match(kept).hasMatch() ? kept : QString());
+        Inform(QStringLiteral("숫자를 입력하세요"));
+        box.SetFocus();
+    });
 }
 
 void frmHole::Layout()

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -226,6 +227,9 @@ private:
     void BackToTopo();
     void txtAngle_Change();
     void txtLayerNum_Change();
+    // A number box (depths, levels) takes only what can begin a number: a letter, a Korean syllable or a
+    // control character typed or pasted is told ("숫자를 입력하세요") and leaves the box as it was.
+    void RefuseNonNumberTyping(forms::TextBox& box);
     void Picture_Load(int Index, const QString& name);
     // "지도 선택 입력": the map switched into placing this borehole (ControlHole 1 with the full hole
     // code), after the map moved to its district.
@@ -291,6 +295,8 @@ private:
     // the load showed in its place (empty when the borehole has no layers).
     QString storedDepth_;
     QString layersDepth_;
+    // The last text of each number box that could begin a number, given back when typing is refused.
+    std::map<const forms::TextBox*, QString> numberTexts_;
     // The map was put into placing the page's borehole (ControlHole 1) and has not handed a pick back.
     bool bMapPicking = false;
     std::unique_ptr<MeridexExCalls> meridexEx_;

@@ -37,13 +37,14 @@ db::Value Number(const QString& text, const char* column)
     return *number;
 }
 
-// A level with its sign option: "-" stores the amount below the datum as a negative number.
-db::Value SignedLevel(const QString& text, const forms::ControlArray<forms::OptionButton>& sign)
+// A level with its sign option: "-" stores the amount below the datum as a negative number. Read as
+// Number reads, so that the check refuses what the save would.
+db::Value SignedLevel(const QString& text, const char* column, const forms::ControlArray<forms::OptionButton>& sign)
 {
-    if (text.isEmpty() || !vb::IsNumeric(text))
+    const db::Value amount = Number(text, column);
+    if (amount.IsNull())
         return {};
-    const double amount = vb::CDbl(text);
-    return sign(0).Value() ? amount : -amount;
+    return sign(0).Value() ? amount.ToDouble() : -amount.ToDouble();
 }
 
 // Degrees, minutes and seconds packed into one number that keeps every digit in its place: degrees,
@@ -119,6 +120,10 @@ bool frmHole::CheckHoleData()
         return refuse("조사종료일을 입력 하세요!", txtEdate);
     if (blank(txtDepth.Text()))
         return refuse("굴진심도를 입력 하세요!", txtDepth);
+    // The number boxes are read as the save reads them (CellNumber): what passes here is stored.
+    for (forms::TextBox* box : {&txtDepth, &txtEL, &txtWL, &txtCashingDepth})
+        if (!blank(box->Text()) && !CellNumber(vb::Trim(box->Text())))
+            return refuse("숫자를 입력하세요", *box);
     if (blank(txtLayerNum.Text()))
         return refuse("지층수를 입력 하세요!", txtLayerNum);
     if (txtDia.Visible() && txtDia.Text().isEmpty())
@@ -217,8 +222,8 @@ void frmHole::WriteHole(bool withDesc)
         txtEdate.Text(),
         QDate::currentDate().toString(Qt::ISODate),
         Number(txtDepth.Text(), "HOLE_TOTAL_DEPTH"),
-        SignedLevel(txtEL.Text(), optEL),
-        SignedLevel(txtWL.Text(), optWL),
+        SignedLevel(txtEL.Text(), "HOLE_EL", optEL),
+        SignedLevel(txtWL.Text(), "HOLE_WL", optWL),
         Number(txtCashingDepth.Text(), "HOLE_CASING_DEPTH"),
         txtDia.Visible() ? txtDia.Text() : cboDia.Text(),
     };

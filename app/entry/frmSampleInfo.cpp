@@ -22,6 +22,7 @@
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -63,23 +64,6 @@ int NumberOf(const QString& code)
     return digits.toInt();
 }
 
-// The numbers a new sample of the hole cannot take: those of its stored samples (the ones the grid does not
-// show too, and rows stored under another borehole with one of its codes) and those the grid's rows other
-// than `row` show.
-QSet<int> TakenNumbers(db::Connection& conn, grid::SpreadGrid& grid, const QString& hole, long row)
-{
-    QSet<int> taken;
-    for (db::Recordset rs = conn.Execute(QStringLiteral("select SAMPLE_CODE from GEO_SAMPLE_INFO where HOLE_CODE = ? "
-                                                        "or upper(substr(SAMPLE_CODE, 1, length(?))) = upper(?)"),
-                                         {hole, hole, hole});
-         !rs.EOF_(); rs.MoveNext())
-        taken.insert(NumberOf(TextOf(rs, "SAMPLE_CODE")));
-    for (long r = 1; r <= grid.MaxRows(); ++r)
-        if (r != row)
-            taken.insert(NumberOf(OldCode(grid, r)));
-    return taken;
-}
-
 // A new sample's number: the lowest one from 01 that is not taken, as two digits.
 QString FreeNumber(const QSet<int>& taken)
 {
@@ -87,25 +71,6 @@ QString FreeNumber(const QSet<int>& taken)
         if (!taken.contains(n))
             return vb::Format(static_cast<double>(n), QStringLiteral("00"));
     throw std::invalid_argument(QStringLiteral("시료는 99개까지 입력할 수 있습니다.").toStdString());
-}
-
-// The code each row is stored under: the code it shows, or for a row without one (a kind typed rather than
-// chosen) its kind and, from the top row down, the lowest number free of the hole's stored samples and the
-// other rows.
-std::vector<QString> RowCodes(db::Connection& conn, grid::SpreadGrid& grid, const QString& hole)
-{
-    QSet<int> taken = TakenNumbers(conn, grid, hole, 0);
-    std::vector<QString> codes;
-    for (long r = 1; r <= grid.MaxRows(); ++r) {
-        QString code = OldCode(grid, r);
-        if (code.isEmpty()) {
-            const QString number = FreeNumber(taken);
-            taken.insert(number.toInt());
-            code = hole + GetShapeCode(GetCellText(grid, kShape, r)) + number;
-        }
-        codes.push_back(code);
-    }
-    return codes;
 }
 
 // The stored samples of a hole, in the order of their numbers.
@@ -192,79 +157,12 @@ std::vector<Picture> DeleteSampleResults(db::Connection& conn, const QString& co
                 const QString file = TextOf(rs, column);
                 // A stored name that is no plain file name names no picture of the folder: it is
                 // passed over (logged) and the row goes all the same.
-                if (!vb::Trim(file).isEmpty() && IsUsableStoredPictureName(file, ErrLog::Form, Tag("SampleNumDelete")))
+                if (!vb::Trim(file).isEmpty() && IsUsableStoredPictureName(file, ErrLog::Form, Tag("SaveSAMPLE")))
                     pictures.push_back({QString::fromLatin1(t.folder), file});
             }
         conn.Execute(QStringLiteral("delete from ") + table + where, key);
     }
     return pictures;
-}
-
-// The pictures of a deleted sample are set aside under temporary names while the samples below take
-// their codes (a moved picture may take a deleted one's name), removed once the deletion is committed
-// and given their names back when it failed.
-class SetAsidePictures {
-public:
-    explicit SetAsidePictures(const std::vector<Picture>& pictures)
-    {
-        for (const Picture& p : pictures) {
-            const QString path = gImagePath + p.folder + u'/' + p.file;
-            // Not beginning with a sample code: renamings never take it for one of theirs.
-            const QString temp = gImagePath + p.folder + QStringLiteral("/~deleted~") + p.file;
-            if (!QFile::exists(path) || QFile::exists(temp))
-                continue;
-            if (!QFile::rename(path, temp))
-                throw std::runtime_error(QStringLiteral("그림 파일을 옮길 수 없습니다: %1").arg(path).toStdString());
-            aside_.emplace_back(path, temp);
-        }
-    }
-    void Remove()
-    {
-        for (const auto& moved : aside_) {
-            const QString& temp = moved.second;
-            HandledErrLog(ErrLog::Form, Tag("SampleNumDelete"), [&] { gFSO.DeleteFile(temp); });
-        }
-        aside_.clear();
-    }
-    // Gives the pictures their names back; the ones that cannot take it (the name taken meanwhile, a
-    // failed rename) stay under the temporary name, listed in what is returned.
-    QStringList Restore()
-    {
-        QStringList left;
-        for (const auto& [path, temp] : aside_)
-            if (QFile::exists(path) || !QFile::rename(temp, path))
-                left << temp;
-        aside_.clear();
-        return left;
-    }
-
-private:
-    std::vector<std::pair<QString, QString>> aside_;
-};
-
-// The picture folders whose files carry the sample code at the head of their names.
-const char* const kPictureFolders[] = {"/SOIL_CLASSIFICATION", "/SOIL_CBR", "/SOIL_CONSOLIDATION", "/SOIL_UNCONFINED",
-                                       "/SOIL_TRIAXIAL"};
-
-// Gives back their old names to the pictures that renamings already moved, latest first, when the
-// transaction around them failed and their rows name the old codes again. A name taken meanwhile
-// stays taken (the file keeps its new name); nothing here throws. Gives the pictures left under their
-// new names.
-QStringList UndoPictureRenames(const std::vector<std::pair<QString, QString>>& renamings)
-{
-    QStringList left;
-    for (auto it = renamings.rbegin(); it != renamings.rend(); ++it) {
-        const auto& [renamed, old] = *it;
-        for (const char* folder : kPictureFolders) {
-            const QDir dir(gImagePath + QString::fromLatin1(folder));
-            for (const QString& name : dir.entryList({renamed + QStringLiteral("*")}, QDir::Files)) {
-                const QString back = old + name.mid(renamed.size());
-                if (dir.exists(back) || !QFile::rename(dir.filePath(name), dir.filePath(back)))
-                    left << dir.filePath(name);
-            }
-        }
-    }
-    return left;
 }
 
 // The failure's description with the pictures that kept a wrong name, so that the user can mend them.
@@ -275,44 +173,67 @@ QString WithPicturesLeft(const QString& failure, const QStringList& left)
     return failure + QStringLiteral("\r\n그림 파일의 이름을 되돌리지 못했습니다: ") + left.join(QStringLiteral(", "));
 }
 
-// Refuses a code, or a number within the borehole, that another stored sample already has (one the grid
-// does not show: a row of another borehole's page, or one its count box dropped): the two samples would
-// share one row, or one number. `old` is the code the sample has now, empty for a new sample; a stored
-// sample that keeps its number keeps it whatever other rows hold.
-void RefuseTakenCode(db::Connection& conn, const QString& hole, const QString& renamed, const QString& old)
+// Refuses a code, or a number within the borehole, that another stored sample already has (one the page
+// does not hold: a row of another borehole's page, or a sample stored since the load): the two samples
+// would share one row, or one number. The stored samples the page holds (`onPage`, case folded: the
+// origins of its lines and the samples deleted with 삭제) move or go with the save and block nothing.
+// `origin` is the stored sample the line came from, empty for a new sample; a stored sample that keeps
+// its number keeps it whatever other rows hold.
+void RefuseTakenCode(db::Connection& conn, const QString& hole, const QString& renamed, const QString& origin,
+                     const QSet<QString>& onPage)
 {
-    if (!old.isEmpty() && renamed.compare(old, Qt::CaseInsensitive) == 0)
+    if (!origin.isEmpty() && renamed.compare(origin, Qt::CaseInsensitive) == 0)
         return;
-    const QString taker = old.isEmpty() ? QStringLiteral("새 시료") : QStringLiteral("시료 ") + old;
-    if (CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {renamed}) > 0)
-        throw std::invalid_argument(QStringLiteral("시료 %1이(가) 이미 저장되어 있어, %2에 같은 시료코드를 줄 수 없습니다.")
-                                        .arg(renamed, taker)
-                                        .toStdString());
+    const QString taker = origin.isEmpty() ? QStringLiteral("새 시료") : QStringLiteral("시료 ") + origin;
+    for (db::Recordset rs = conn.Execute(QStringLiteral("select SAMPLE_CODE from GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), renamed);
+         !rs.EOF_(); rs.MoveNext())
+        if (!onPage.contains(TextOf(rs, "SAMPLE_CODE").toCaseFolded()))
+            throw std::invalid_argument(QStringLiteral("시료 %1이(가) 이미 저장되어 있어, %2에 같은 시료코드를 줄 수 없습니다.")
+                                            .arg(renamed, taker)
+                                            .toStdString());
     const QString number = vb::Right(renamed, 2);
-    const bool stored = !old.isEmpty() && CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {old}) > 0;
-    if (stored && vb::Right(old, 2) == number)
+    if (!origin.isEmpty() && vb::Right(origin, 2) == number)
         return;
-    db::Recordset holder = conn.Execute(QStringLiteral("select SAMPLE_CODE from GEO_SAMPLE_INFO where HOLE_CODE = ? and "
-                                                       "SAMPLE_CODE <> ? and substr(SAMPLE_CODE, length(SAMPLE_CODE) - 1) = ?"),
-                                        {hole, old, number});
-    if (!holder.EOF_())
-        throw std::invalid_argument(QStringLiteral("시료 %1이(가) 이미 %2번을 쓰고 있어, %3에 같은 번호를 줄 수 없습니다.")
-                                        .arg(TextOf(holder, "SAMPLE_CODE"), number, taker)
-                                        .toStdString());
+    for (db::Recordset holder = conn.Execute(QStringLiteral("select SAMPLE_CODE from GEO_SAMPLE_INFO where HOLE_CODE = ? and "
+                                                            "SAMPLE_CODE <> ? and substr(SAMPLE_CODE, length(SAMPLE_CODE) - 1) = ?"),
+                                             {hole, origin, number});
+         !holder.EOF_(); holder.MoveNext())
+        if (!onPage.contains(TextOf(holder, "SAMPLE_CODE").toCaseFolded()))
+            throw std::invalid_argument(QStringLiteral("시료 %1이(가) 이미 %2번을 쓰고 있어, %3에 같은 번호를 줄 수 없습니다.")
+                                            .arg(TextOf(holder, "SAMPLE_CODE"), number, taker)
+                                            .toStdString());
 }
 
-// A sample takes a new number: its row (when stored) and its laboratory results and pictures; the
-// renaming is remembered for UndoPictureRenames. A row not stored yet takes no code or number of a
-// stored sample either: it would be saved over that sample, or beside it under the same number.
-void MoveSample(db::Connection& conn, const QString& hole, const QString& old, const QString& renamed, bool stored,
-                std::vector<std::pair<QString, QString>>& renamings)
+bool IsStored(db::Connection& conn, const QString& code)
 {
-    RefuseTakenCode(conn, hole, renamed, old);
-    if (stored)
-        conn.Execute(QStringLiteral("update GEO_SAMPLE_INFO set SAMPLE_CODE = ?, SAMPLE_NUMBER = ? where SAMPLE_CODE = ?"),
-                     {renamed, vb::Right(renamed, 4), old});
-    ChangeSampleCode(renamed, old);
-    renamings.emplace_back(renamed, old);
+    return !code.isEmpty() && CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {code}) > 0;
+}
+
+// One stored sample that takes a new code with the save.
+struct Renaming {
+    QString origin, target;
+};
+
+// The order in which the renamings run: a sample takes its new code only once the sample that held it
+// has moved on. Inserts and deletes keep the order of the samples, so no two of them trade codes; samples
+// that would (two of one number, left so by an older file) are refused, and nothing is written.
+std::vector<Renaming> RenamingOrder(std::vector<Renaming> pending)
+{
+    std::vector<Renaming> order;
+    while (!pending.empty()) {
+        const auto ready = std::find_if(pending.begin(), pending.end(), [&](const Renaming& r) {
+            return std::none_of(pending.begin(), pending.end(), [&](const Renaming& other) {
+                return &other != &r && other.origin.compare(r.target, Qt::CaseInsensitive) == 0;
+            });
+        });
+        if (ready == pending.end())
+            throw std::invalid_argument(QStringLiteral("시료 %1와(과) %2의 시료코드를 서로 바꿀 수 없습니다.")
+                                            .arg(pending.front().origin, pending.front().target)
+                                            .toStdString());
+        order.push_back(*ready);
+        pending.erase(ready);
+    }
+    return order;
 }
 
 }  // namespace
@@ -353,6 +274,7 @@ frmSampleInfo::frmSampleInfo() : Form(QStringLiteral("frmSampleInfo")), fpSpread
     cmdNext.Move(8280, 7440, 1200, 420);
 
     fpSpread.Click = [this](long Col, long Row) { fpSpread_Click(Col, Row); };
+    QObject::connect(&fpSpread, &QTableWidget::currentCellChanged, this, [this] { FollowActiveCell(); });
     fpSpread.Change = [this](long Col, long Row) { fpSpread_Change(Col, Row); };
     fpSpread.EditChange = [this](long Col, long Row) { fpSpread_EditChange(Col, Row); };
     fpSpread.ComboSelChange = [this](long Col, long Row) { fpSpread_ComboSelChange(Col, Row); };
@@ -428,7 +350,6 @@ void frmSampleInfo::SettingSampleInfo()
         txtPName.SetText(gProjectName);
         txtHoleCode.SetText(vb::Mid(hole, 6));
         txtHoleName.SetText(gHoleName);
-        cutRows_.Forget();
         ClearSpreadText(fpSpread);
         db::Recordset rs = StoredSamples(hole);
         long count = rs.RecordCount();
@@ -439,9 +360,13 @@ void frmSampleInfo::SettingSampleInfo()
         }
         SetSampleGrid(count);
         txtNum.SetText(QString::number(count));
-        for (long r = 1; !rs.EOF_() && r <= count; rs.MoveNext(), ++r)
+        QStringList codes;
+        for (long r = 1; !rs.EOF_() && r <= count; rs.MoveNext(), ++r) {
             ShowStoredSample(fpSpread, r, rs);
-        SetActiveCell(fpSpread, kShape, 1);
+            codes << TextOf(rs, "SAMPLE_CODE");
+        }
+        SampleLines().Load(codes);
+        ShowCell(kShape, 1);
         fpSpread.SetEditMode(true);
     });
     // Headers and values come with the data (sample numbers, test names, codes): widths fitted once it is shown.
@@ -494,12 +419,18 @@ void frmSampleInfo::WriteSampleCount(long count)
         conn.Execute(QStringLiteral("update GEO_SITETEST set SAMPLE_NUM = ? where HOLE_CODE = ?"), count, PageHole());
 }
 
+long frmSampleInfo::LastLine()
+{
+    return SampleLines().CutTexts().LastLine(fpSpread.MaxRows());
+}
+
 QString frmSampleInfo::LineCode(long line)
 {
     if (line <= fpSpread.MaxRows())
         return OldCode(fpSpread, line);
-    const auto it = cutRows_.Lines().find(line);
-    const QString shown = it == cutRows_.Lines().end() ? QString() : it->second.value(static_cast<int>(kCode - 1));
+    const auto& cut = SampleLines().CutTexts().Lines();
+    const auto it = cut.find(line);
+    const QString shown = it == cut.end() ? QString() : it->second.value(static_cast<int>(kCode - 1));
     return shown.isEmpty() ? QString() : kProjectCode + shown;
 }
 
@@ -509,51 +440,81 @@ void frmSampleInfo::SetLineCode(long line, const QString& code)
         SetCellText(fpSpread, kCode, line, vb::Mid(code, 6));
         return;
     }
-    if (const auto it = cutRows_.Lines().find(line); it != cutRows_.Lines().end() && !it->second.isEmpty())
+    auto& cut = SampleLines().CutTexts().Lines();
+    if (const auto it = cut.find(line); it != cut.end() && !it->second.isEmpty())
         it->second[static_cast<int>(kCode - 1)] = vb::Mid(code, 6);
 }
 
-void frmSampleInfo::ShowDroppedSamples(long from)
+QSet<QString> frmSampleInfo::SamplesOnPage()
 {
+    PageEdits::Lines& lines = SampleLines();
     QSet<QString> held;
-    for (long line = 1; line <= cutRows_.LastLine(fpSpread.MaxRows()); ++line)
-        held.insert(LineCode(line).toCaseFolded());
-    auto blank = [this](long r) {
-        for (long column = kCode; column <= kColumns; ++column)
-            if (!GetCellText(fpSpread, column, r).isEmpty())
-                return false;
-        return true;
-    };
-    long r = from;
-    for (db::Recordset rs = StoredSamples(PageHole()); !rs.EOF_() && r <= fpSpread.MaxRows(); rs.MoveNext()) {
-        if (held.contains(TextOf(rs, "SAMPLE_CODE").toCaseFolded()))
-            continue;
-        while (r <= fpSpread.MaxRows() && !blank(r))
-            ++r;
-        if (r <= fpSpread.MaxRows())
-            ShowStoredSample(fpSpread, r++, rs);
-    }
+    for (long line = 1; line <= std::max<long>(LastLine(), lines.Shown()); ++line)
+        if (const QString origin = lines.OriginOfAny(line); !origin.isEmpty())
+            held.insert(origin.toCaseFolded());
+    for (const QString& code : lines.Deleted())
+        held.insert(code.toCaseFolded());
+    return held;
+}
+
+QSet<int> frmSampleInfo::TakenNumbers(long row)
+{
+    const QSet<QString> onPage = SamplesOnPage();
+    QSet<int> taken;
+    const QString& hole = PageHole();
+    for (db::Recordset rs = ProjectConnection().Execute(
+             QStringLiteral("select SAMPLE_CODE from GEO_SAMPLE_INFO where HOLE_CODE = ? "
+                            "or upper(substr(SAMPLE_CODE, 1, length(?))) = upper(?)"),
+             {hole, hole, hole});
+         !rs.EOF_(); rs.MoveNext())
+        if (const QString code = TextOf(rs, "SAMPLE_CODE"); !onPage.contains(code.toCaseFolded()))
+            taken.insert(NumberOf(code));
+    for (long line = 1; line <= LastLine(); ++line)
+        if (line != row)
+            taken.insert(NumberOf(LineCode(line)));
+    return taken;
+}
+
+void frmSampleInfo::RefuseTaken(const QString& renamed, const QString& shown, const QString& origin)
+{
+    const QSet<QString> onPage = SamplesOnPage();
+    RefuseTakenCode(ProjectConnection(), PageHole(), renamed, origin, onPage);
+    // The renaming the save will run for a stored sample, refused now as it would be then: a code that is
+    // none, or results under the new code that no sample of the page takes away.
+    const QString old = origin.isEmpty() ? shown : origin;
+    if (!old.isEmpty() && renamed != old && !onPage.contains(renamed.toCaseFolded()))
+        RefuseSampleCodeChange(renamed, old);
+    else if (!old.isEmpty() && renamed != old && !IsSampleCodeForm(old))
+        RefuseSampleCodeChange(renamed, old);
 }
 
 bool frmSampleInfo::SaveSAMPLE()
 {
     QString failure;
     bool refused = false;  // the user kept the samples that no row shows
-    std::optional<SetAsidePictures> aside;
+    SampleRenamings renamings;
+    bool committed = false;
     const bool saved = HandledErrLog(ErrLog::Form, Tag("SaveSAMPLE"), [&] {
         // Everything is read and checked before anything is written.
         const long count = CountOf(txtNum.Text());
         struct Sample {
-            QString code, shape, method;
+            QString code, origin, shape, method;
             db::Value from, to;  // null for a depth left blank
-            bool coded;  // the row showed its code
         };
         std::vector<Sample> samples;
         db::Connection& conn = ProjectConnection();
-        const std::vector<QString> codes = RowCodes(conn, fpSpread, PageHole());
+        PageEdits::Lines& lines = SampleLines();
+        QSet<int> taken = TakenNumbers(0);
         for (long r = 1; r <= fpSpread.MaxRows(); ++r) {
             const QString shape = GetShapeCode(GetCellText(fpSpread, kShape, r));
-            const QString& code = codes[static_cast<std::size_t>(r - 1)];
+            // A row without a code (a kind typed rather than chosen) takes, from the top row down, the lowest
+            // number free of the hole's stored samples and the other rows.
+            QString code = OldCode(fpSpread, r);
+            if (code.isEmpty()) {
+                const QString number = FreeNumber(taken);
+                taken.insert(number.toInt());
+                code = PageHole() + shape + number;
+            }
             db::Value depth[2];
             for (int k = 0; k < 2; ++k) {
                 const QString text = vb::Trim(GetCellText(fpSpread, k == 0 ? kFrom : kTo, r));
@@ -564,138 +525,158 @@ bool frmSampleInfo::SaveSAMPLE()
                         QStringLiteral("%1번째 시료채취 심도가 숫자가 아닙니다: '%2'").arg(r).arg(text).toStdString());
                 depth[k] = text.toDouble();
             }
-            samples.push_back({code, shape, GetMethodCode(GetCellText(fpSpread, kMethod, r)), depth[0], depth[1],
-                               !OldCode(fpSpread, r).isEmpty()});
+            const QString origin = lines.Origin(r);
+            samples.push_back({code, IsStored(conn, origin) ? origin : QString(), shape,
+                               GetMethodCode(GetCellText(fpSpread, kMethod, r)), depth[0], depth[1]});
         }
-        // The stored samples of the hole that no row shows (a lower count cut them off) go with the save,
-        // their results with them, as the page's own delete asks.
+        // The stored samples of the hole that no row shows go with the save, their results with them: the
+        // ones deleted with 삭제 as the user agreed there, the others (a lower count cut them off) once the
+        // user agrees to the question that names them.
         QSet<QString> kept;
-        for (const QString& code : codes)
-            kept.insert(code.toCaseFolded());
-        QStringList dropped;
+        for (const Sample& s : samples)
+            if (!s.origin.isEmpty())
+                kept.insert(s.origin.toCaseFolded());
+        QSet<QString> deleted;
+        for (const QString& code : lines.Deleted())
+            deleted.insert(code.toCaseFolded());
+        QStringList dropped, asked;
         for (db::Recordset rs = StoredSamples(PageHole()); !rs.EOF_(); rs.MoveNext())
-            if (const QString code = TextOf(rs, "SAMPLE_CODE"); !kept.contains(code.toCaseFolded()))
+            if (const QString code = TextOf(rs, "SAMPLE_CODE"); !kept.contains(code.toCaseFolded())) {
                 dropped << code;
-        if (!dropped.isEmpty()) {
-            QStringList shown;
-            for (const QString& code : dropped)
-                shown << vb::Mid(code, 6);
-            if (!Confirm(QStringLiteral("%1 시료와 그 시험결과를 삭제하시겠습니까?").arg(shown.join(QStringLiteral(", "))))) {
-                refused = true;
-                return;
+                if (!deleted.contains(code.toCaseFolded()))
+                    asked << vb::Mid(code, 6);
             }
+        if (!asked.isEmpty()
+            && !Confirm(QStringLiteral("%1 시료와 그 시험결과를 삭제하시겠습니까?").arg(asked.join(QStringLiteral(", "))))) {
+            refused = true;
+            return;
         }
+        const QSet<QString> onPage = SamplesOnPage();
+        for (const Sample& s : samples)
+            RefuseTakenCode(conn, PageHole(), s.code, s.origin, onPage);
+
         db::Transaction work(conn);
-        std::vector<Picture> pictures;
         for (const QString& code : dropped) {
             conn.Execute(QStringLiteral("delete from GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), code);
-            const std::vector<Picture> gone = DeleteSampleResults(conn, code);
-            pictures.insert(pictures.end(), gone.begin(), gone.end());
+            for (const Picture& p : DeleteSampleResults(conn, code))
+                Edits().RemovePictureAtSave(gImagePath + p.folder, p.file);
         }
-        aside.emplace(pictures);
+        // The samples that take new numbers or kinds, with their results and pictures, each once the code it
+        // takes is free.
+        std::vector<Renaming> moves;
+        for (const Sample& s : samples)
+            if (!s.origin.isEmpty() && s.origin != s.code)
+                moves.push_back({s.origin, s.code});
+        for (const Renaming& m : RenamingOrder(moves)) {
+            conn.Execute(QStringLiteral("update GEO_SAMPLE_INFO set SAMPLE_CODE = ?, SAMPLE_NUMBER = ? where SAMPLE_CODE = ?"),
+                         {m.target, vb::Right(m.target, 4), m.origin});
+            renamings.Rename(m.target, m.origin);
+        }
         for (const Sample& s : samples) {
-            // A row that shows the code of a stored sample is that sample. Any other row is a new sample, and is
-            // never given the code or the number of a stored one (one the grid does not show): it would be saved
-            // over that sample, or beside it under the same number.
-            if (s.coded && CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {s.code}) > 0) {
+            if (!s.origin.isEmpty()) {
                 conn.Execute(QStringLiteral("update GEO_SAMPLE_INFO set HOLE_CODE = ?, SAMPLE_DEPTH_FROM = ?, "
                                             "SAMPLE_DEPTH_TO = ?, SAMPLE_SAMPLING_METHOD = ?, SAMPLE_SHAPE = ? "
                                             "where SAMPLE_CODE = ?"),
                              {PageHole(), s.from, s.to, s.method, s.shape, s.code});
                 continue;
             }
-            RefuseTakenCode(conn, PageHole(), s.code, QString());
+            RefuseTakenCode(conn, PageHole(), s.code, QString(), {});
             conn.Execute(QStringLiteral("insert into GEO_SAMPLE_INFO(HOLE_CODE, SAMPLE_CODE,SAMPLE_DEPTH_FROM,"
                                         "SAMPLE_DEPTH_TO,SAMPLE_SAMPLING_METHOD,SAMPLE_SHAPE) values(?,?,?,?,?,?)"),
                          {PageHole(), s.code, s.from, s.to, s.method, s.shape});
         }
         WriteSampleCount(count);
-        work.Commit();
-        aside->Remove();
-        cutRows_.Forget();  // the save settled them: stored rows the count cut off are deleted
-        for (std::size_t i = 0; i < samples.size(); ++i)
+        // The pictures that move wait under temporary names before the commit: one that cannot is put back
+        // and nothing is written.
+        renamings.Commit(work);
+        committed = true;
+        QStringList codes;
+        for (std::size_t i = 0; i < samples.size(); ++i) {
             SetCellText(fpSpread, kCode, static_cast<long>(i) + 1, vb::Mid(samples[i].code, 6));
+            codes << samples[i].code;
+        }
         if (!samples.empty())
             gSampleCode = samples.front().code;
+        // What the page shows is stored now; the pictures follow the rows.
+        const auto removed = Edits().PicturesRemovedAtSave();
+        Edits().Clear();
+        SampleLines().Load(codes);
+        for (const auto& [folder, name] : removed)
+            Edits().RemovePictureAtSave(folder, name);
     }, KeepDescription(&failure));
     if (!saved) {
-        const QStringList left = aside ? aside->Restore() : QStringList();
-        TellFailure(QStringLiteral("시료채취정보를 저장할 수 없습니다."), WithPicturesLeft(failure, left));
+        TellFailure(QStringLiteral("시료채취정보를 저장할 수 없습니다."), failure);
+        return false;
     }
-    return saved && !refused;
+    if (refused)
+        return false;
+    if (committed && !StoreSampleFiles(renamings))
+        return false;
+    return true;
+}
+
+bool frmSampleInfo::StoreSampleFiles(SampleRenamings& renamings)
+{
+    // The rows are committed: the pictures of the deleted samples are removed, then the ones set aside take
+    // their new names. A picture that cannot is put back under its old name when that is free, and the user
+    // told where it is.
+    QString failure;
+    const bool moved = HandledErrLog(ErrLog::Form, Tag("SaveSAMPLE"), [&] {
+        const bool removed = Edits().StoreFiles(*this);
+        renamings.Place();
+        if (!removed)
+            throw std::runtime_error(QStringLiteral("그림 파일을 지울 수 없습니다.").toStdString());
+    }, KeepDescription(&failure));
+    if (!moved && !failure.startsWith(QStringLiteral("그림 파일을 지울 수 없습니다.")))
+        TellFailure(QStringLiteral("시료의 그림 파일을 옮길 수 없습니다."), failure);
+    return moved;
 }
 
 bool frmSampleInfo::SampleNumInsert(grid::SpreadGrid& grid, long& row, QString& count)
 {
     QString failure;
-    std::vector<std::pair<QString, QString>> renamings;
     const bool done = HandledErrLog(ErrLog::Form, Tag("SampleNumInsert"), [&] {
-        const long value = bNumClicked_ ? CountOf(count) : CountOf(count) + 1;
+        CountOf(count);
+        // From the bottom up; the rows a lower count cut off move with the rows shown. Every new code is
+        // checked before any row changes.
         std::vector<std::pair<long, QString>> moved;
-        db::Connection& conn = ProjectConnection();
-        db::Transaction work(conn);
-        // From the bottom up, so that no new code meets a code that has not moved yet; the rows a lower count
-        // cut off move with the rows shown.
-        for (long i = cutRows_.LastLine(grid.MaxRows()); i >= std::max(row + 1, 1L); --i) {
+        for (long i = std::max(LastLine(), grid.MaxRows()); i >= std::max(row + 1, 1L); --i) {
             const QString old = LineCode(i);
             if (old.isEmpty())
                 continue;
             const QString renamed = Renumbered(old, i + 1);
-            MoveSample(conn, PageHole(), old, renamed, CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {old}) > 0,
-                       renamings);
+            RefuseTaken(renamed, old, SampleLines().OriginOfAny(i));
             moved.emplace_back(i, renamed);
         }
-        WriteSampleCount(value);
-        work.Commit();
         for (const auto& [i, code] : moved)
             SetLineCode(i, code);
     }, KeepDescription(&failure));
     if (!done)
-        TellFailure(QStringLiteral("시료를 삽입할 수 없습니다."), WithPicturesLeft(failure, UndoPictureRenames(renamings)));
+        TellFailure(QStringLiteral("시료를 삽입할 수 없습니다."), failure);
     return done;
 }
 
 bool frmSampleInfo::SampleNumDelete(grid::SpreadGrid& grid, long& row, QString& count)
 {
     QString failure;
-    std::vector<std::pair<QString, QString>> renamings;
-    std::optional<SetAsidePictures> aside;
     const bool done = HandledErrLog(ErrLog::Form, Tag("SampleNumDelete"), [&] {
-        const long value = std::max(CountOf(count) - 1, 0L);
+        CountOf(count);
         if (row < 1 || row > grid.MaxRows())
             throw std::invalid_argument(QStringLiteral("삭제할 시료가 선택되지 않았습니다.").toStdString());
         std::vector<std::pair<long, QString>> moved;
-        db::Connection& conn = ProjectConnection();
-        db::Transaction work(conn);
-        for (long i = row; i <= cutRows_.LastLine(grid.MaxRows()); ++i) {
+        for (long i = row + 1; i <= LastLine(); ++i) {
             const QString old = LineCode(i);
             if (old.isEmpty())
                 continue;
-            const bool stored = CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {old}) > 0;
-            if (i == row) {
-                if (stored)
-                    conn.Execute(QStringLiteral("delete from GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), old);
-                // The deleted sample's results go with it: the next sample takes its code.
-                aside.emplace(DeleteSampleResults(conn, old));
-                continue;
-            }
             const QString renamed = Renumbered(old, i - 1);
-            MoveSample(conn, PageHole(), old, renamed, stored, renamings);
+            RefuseTaken(renamed, old, SampleLines().OriginOfAny(i));
             moved.emplace_back(i, renamed);
         }
-        WriteSampleCount(value);
-        work.Commit();
-        if (aside)
-            aside->Remove();
         for (const auto& [i, code] : moved)
             SetLineCode(i, code);
     }, KeepDescription(&failure));
-    if (!done) {
-        QStringList left = UndoPictureRenames(renamings);
-        if (aside)
-            left << aside->Restore();
-        TellFailure(QStringLiteral("시료를 삭제할 수 없습니다."), WithPicturesLeft(failure, left));
-    }
+    if (!done)
+        TellFailure(QStringLiteral("시료를 삭제할 수 없습니다."), failure);
     return done;
 }
 
@@ -708,9 +689,12 @@ void frmSampleInfo::cmInsert_Click()
             Inform(QStringLiteral("시료는 99개까지 입력할 수 있습니다."));
             return;
         }
+        if (nCurRow_ > fpSpread.MaxRows())
+            nCurRow_ = fpSpread.MaxRows();
         if (!SampleNumInsert(fpSpread, nCurRow_, count))
             return;
-        cutRows_.Insert(fpSpread, nCurRow_, /*bringBack*/ false);  // the new sample's row, blank
+        SampleLines().Insert(std::max(nCurRow_, 0L));
+        SampleLines().CutTexts().Insert(fpSpread, nCurRow_, /*bringBack*/ false);  // the new sample's row, blank
         forms::SetInputTyped(*this, true);  // the new sample's row is on the page only, until it is saved
         ++nCurRow_;
         if (!bNumClicked_) {
@@ -720,6 +704,7 @@ void frmSampleInfo::cmInsert_Click()
             else if (vb::IsNumeric(text))
                 txtNum.SetText(QString::number(vb::Val(text) + 1));
         }
+        ShowPickedRow();
         fpSpread.SetFocus();
     }, [](const QString& reason) { TellFailure(QStringLiteral("시료를 삽입할 수 없습니다."), reason); });
 }
@@ -734,17 +719,26 @@ void frmSampleInfo::cmDelete_Click()
         }
         QString count = txtNum.Text();
         if (CountOf(count) > 0) {
-            // The sample's laboratory results and pictures go with it: the user agrees first.
+            // The sample's laboratory results and pictures go with it at the save: the user agrees first.
             if (!Confirm(QStringLiteral("%1 시료와 그 시험결과를 삭제하시겠습니까?").arg(GetCellText(fpSpread, kCode, nCurRow_))))
                 return;
             if (!SampleNumDelete(fpSpread, nCurRow_, count))
                 return;
-            cutRows_.Delete(fpSpread, nCurRow_);
-            nCurRow_ = fpSpread.ActiveRow();
+            SampleLines().Delete(nCurRow_);
+            SampleLines().CutTexts().Delete(fpSpread, nCurRow_);
+            forms::SetInputTyped(*this, true);
+            nCurRow_ = std::min(nCurRow_, fpSpread.MaxRows());
             txtNum.SetText(QString::number(std::max(CountOf(txtNum.Text()) - 1, 0L)));
+            ShowPickedRow();
         }
         fpSpread.SetFocus();
     }, [](const QString& reason) { TellFailure(QStringLiteral("시료를 삭제할 수 없습니다."), reason); });
+}
+
+void frmSampleInfo::ShowPickedRow()
+{
+    if (nCurRow_ >= 1 && nCurRow_ <= fpSpread.MaxRows())
+        ShowCell(std::clamp<long>(nCurCol_, kCode, kColumns), nCurRow_);
 }
 
 void frmSampleInfo::fpSpread_ComboSelChange(long Col, long Row)
@@ -752,36 +746,23 @@ void frmSampleInfo::fpSpread_ComboSelChange(long Col, long Row)
     if (Col != kShape || Row < 1)
         return;
     QString failure;
-    std::vector<std::pair<QString, QString>> renamings;
     const bool done = HandledErrLog(ErrLog::Form, Tag("fpSpread_ComboSelChange"), [&] {
         const QString shape = GetShapeCode(GetCellText(fpSpread, kShape, Row));
         if (shape.isEmpty())
             return;
         const QString old = OldCode(fpSpread, Row);
-        db::Connection& conn = ProjectConnection();
         // A sample keeps its number whatever row it is shown in (numbers with gaps come from older files and
         // other programs); a row without a code takes the lowest number no stored sample of the hole and no
-        // other row holds.
-        const QString number = old.isEmpty() ? FreeNumber(TakenNumbers(conn, fpSpread, PageHole(), Row)) : vb::Right(old, 2);
+        // other row holds. The save renames it, with its results and pictures.
+        const QString number = old.isEmpty() ? FreeNumber(TakenNumbers(Row)) : vb::Right(old, 2);
         const QString renamed = PageHole() + shape + number;
-        db::Transaction work(conn);
         // The new kind may give the code of another stored sample (two samples of one number, left so by an
         // older file): the two would become one.
-        RefuseTakenCode(conn, PageHole(), renamed, old);
-        if (!old.isEmpty() && CountRows(conn, QStringLiteral("GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), {old}) > 0)
-            conn.Execute(QStringLiteral("update GEO_SAMPLE_INFO set HOLE_CODE = ?, SAMPLE_CODE = ?, "
-                                        "SAMPLE_NUMBER = ?, SAMPLE_SHAPE = ? where SAMPLE_CODE = ?"),
-                         {PageHole(), renamed, vb::Right(renamed, 4), shape, old});
-        if (!old.isEmpty() && renamed != old) {
-            ChangeSampleCode(renamed, old);
-            renamings.emplace_back(renamed, old);
-        }
-        work.Commit();
+        RefuseTaken(renamed, old, SampleLines().Origin(Row));
         SetCellText(fpSpread, kCode, Row, vb::Mid(renamed, 6));
     }, KeepDescription(&failure));
     if (!done) {
-        // The pictures took the new code inside the unit; when its commit fails they take the old one back.
-        TellFailure(QStringLiteral("시료종류를 변경할 수 없습니다."), WithPicturesLeft(failure, UndoPictureRenames(renamings)));
+        TellFailure(QStringLiteral("시료종류를 변경할 수 없습니다."), failure);
         // The row keeps its code, so it shows the kind that goes with it again (none for a row without one): a
         // save would otherwise store the refused kind under the old code, or the new row under the refused one.
         ShowKindOfCode(Row);
@@ -796,11 +777,17 @@ void frmSampleInfo::ShowKindOfCode(long Row)
             SetCellText(fpSpread, kShape, Row, QString());  // a row without a code has no kind yet
             return;
         }
-        // A stored row shows its stored kind, as it does when the page is loaded; a row not stored yet
-        // the kind its code names (place, kind, number).
-        db::Recordset rs = ProjectConnection().Execute(
-            QStringLiteral("select SAMPLE_SHAPE from GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), code);
-        const QString shape = rs.EOF_() ? vb::Mid(code, static_cast<int>(code.size()) - 3, 2) : TextOf(rs, "SAMPLE_SHAPE");
+        // A stored sample that keeps the kind of its code shows its stored kind, as it does when the page is
+        // loaded; any other row the kind its code names (place, kind, number).
+        const QString kind = vb::Mid(code, static_cast<int>(code.size()) - 3, 2);
+        const QString origin = SampleLines().Origin(Row);
+        QString shape = kind;
+        if (!origin.isEmpty() && vb::Mid(origin, static_cast<int>(origin.size()) - 3, 2) == kind) {
+            db::Recordset rs = ProjectConnection().Execute(
+                QStringLiteral("select SAMPLE_SHAPE from GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), origin);
+            if (!rs.EOF_())
+                shape = TextOf(rs, "SAMPLE_SHAPE");
+        }
         const QString name = GetShapeName(shape);
         if (!name.isEmpty())
             SetCellText(fpSpread, kShape, Row, name);
@@ -811,6 +798,27 @@ void frmSampleInfo::fpSpread_Click(long Col, long Row)
 {
     nCurCol_ = Col;
     nCurRow_ = Row;
+}
+
+void frmSampleInfo::ShowCell(long col, long row)
+{
+    movingCell_ = true;
+    SetActiveCell(fpSpread, col, row);
+    movingCell_ = false;
+}
+
+void frmSampleInfo::FollowActiveCell()
+{
+    // A cell the user reached with the keys is the row picked, as a click picks it; the page's own moves
+    // (the load, the count, 삽입 and 삭제) pick nothing.
+    QWidget* focus = QApplication::focusWidget();
+    if (movingCell_ || !focus || (focus != &fpSpread && !fpSpread.isAncestorOf(focus)))
+        return;
+    const long row = fpSpread.ActiveRow(), col = fpSpread.ActiveCol();
+    if (row >= 1 && row <= fpSpread.MaxRows()) {
+        nCurRow_ = row;
+        nCurCol_ = col;
+    }
 }
 
 void frmSampleInfo::fpSpread_Change(long Col, long Row)
@@ -835,7 +843,11 @@ void frmSampleInfo::txtNum_Change()
     HandledErrLog(ErrLog::Form, Tag("txtNum_Change"), [this] {
         if (txtNum.Text().isEmpty() || !CheckTextNumeric(txtNum, 2) || vb::Val(txtNum.Text()) < 1)
             return;
-        SetActiveCell(fpSpread, kShape, 1);
+        // A count typed in the box keeps the focus there for its next digit and its Enter; a count set
+        // from elsewhere opens the first kind cell.
+        if (txtNum.hasFocus())
+            return;
+        ShowCell(kShape, 1);
         fpSpread.SetEditMode(true);
     });
 }
@@ -864,14 +876,13 @@ void frmSampleInfo::txtNumModify()
             nCurRow_ = fpSpread.MaxRows();
             n = vb::Trim(txtNum.Text()).isEmpty() ? 0 : CountOf(txtNum.Text());
         }
-        const long shown = fpSpread.MaxRows();
         // The rows a lowered count cuts off are kept, and a raised count shows them again as they were, so
-        // that a new (empty) row comes only past them and is never saved over one of them.
+        // that a new (empty) row comes only past them and is never saved over one of them. The save deletes
+        // the stored samples they hold, once the user agreed.
         n = std::clamp<long>(n, 0, kMaxSamples);
-        cutRows_.Resize(fpSpread, kColumns, n);
+        SampleLines().Resize(n);
+        SampleLines().CutTexts().Resize(fpSpread, kColumns, n);
         SetSampleGrid(n);
-        if (n > shown)
-            ShowDroppedSamples(shown + 1);
     });
     bNumClicked_ = false;
 }

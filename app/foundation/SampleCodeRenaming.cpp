@@ -244,19 +244,31 @@ void placePictures(const std::vector<PictureMove>& moves)
 
 }  // namespace
 
-void ChangeSampleCode(const QString& newCode, const QString& oldCode)
+struct SampleRenamings::Moves {
+    std::vector<PictureMove> list;
+};
+
+SampleRenamings::SampleRenamings() : moves_(std::make_unique<Moves>()) {}
+SampleRenamings::~SampleRenamings() = default;
+
+void RefuseSampleCodeChange(const QString& newCode, const QString& oldCode)
 {
     if (!IsSampleCodeForm(newCode) || !IsSampleCodeForm(oldCode))
         throw std::invalid_argument(
             QStringLiteral("시료코드의 형식이 아니어서 바꿀 수 없습니다: '%1' -> '%2'").arg(oldCode, newCode).toStdString());
     db::Connection& conn = ProjectConnection();
-    db::Transaction unit(conn);
-
     for (std::size_t i = 0; i < kSampleTableCount; ++i)
         refuseMerge(conn, pictureTables()[i].table, "SAMPLE_CODE", newCode, oldCode);
     refuseMerge(conn, "GEO_TRIAXIAL_USUAL", "SAMPLE_CODE", newCode, oldCode);
     for (const SpecimenTable& s : specimenTables())
         refuseMerge(conn, s.pictures->table, "TRI_CODE", newCode + s.type, oldCode + s.type);
+}
+
+void SampleRenamings::Rename(const QString& newCode, const QString& oldCode)
+{
+    RefuseSampleCodeChange(newCode, oldCode);
+    db::Connection& conn = ProjectConnection();
+    db::Transaction unit(conn);
 
     std::vector<PictureMove> moves;
 
@@ -296,15 +308,34 @@ void ChangeSampleCode(const QString& newCode, const QString& oldCode)
         }
         renamePictures(conn, *s.pictures, newTri, moves);
     }
+    unit.Commit();
+    moves_->list.insert(moves_->list.end(), moves.begin(), moves.end());
+}
 
-    refuseForeignTargets(conn, moves);
-
-    setAside(moves);
+void SampleRenamings::Commit(db::Transaction& unit)
+{
+    refuseForeignTargets(ProjectConnection(), moves_->list);
+    setAside(moves_->list);
     try {
         unit.Commit();
     } catch (...) {
-        putBack(moves);
+        putBack(moves_->list);
         throw;
     }
+}
+
+void SampleRenamings::Place()
+{
+    const std::vector<PictureMove> moves = std::move(moves_->list);
+    moves_->list.clear();
     placePictures(moves);
+}
+
+void ChangeSampleCode(const QString& newCode, const QString& oldCode)
+{
+    db::Transaction unit(ProjectConnection());
+    SampleRenamings renamings;
+    renamings.Rename(newCode, oldCode);
+    renamings.Commit(unit);
+    renamings.Place();
 }

@@ -100,8 +100,9 @@ QPixmap ToolbarPicture(int index)
 
 // Why a document that parsed is no metadata document; empty when it is one. Its root must be the
 // metadata document's, and its document type must name the metadata's definition, the one DTD the
-// parse trusts: only then has the parse checked it against that definition (a file without a document
-// type parses unchecked, one with an internal subset alone is checked against that subset).
+// parse trusts: only then has the parse checked it against that definition (one with an internal subset
+// alone is checked against that subset; one without a document type has been checked against the
+// definition and given its document type, NewMetaDocument).
 QString NotMetadataReason(const xml::Document& doc)
 {
     const QString root = doc.DocumentElement().TagName();
@@ -120,6 +121,31 @@ QString NotMetadataReason(const xml::Document& doc)
     }
     return QStringLiteral("문서형 선언(<!DOCTYPE %1 SYSTEM \"%2\">)이 없어 메타데이터 문서형 정의로 검사할 수 없습니다.")
         .arg(kMetaRootName, kMetaDtdName);
+}
+
+// Why a file did not load, in the editor's words: the kind of the parser's error, and the file.
+QString LoadFailureReason(const xml::ParseError& error, const QString& path)
+{
+    switch (xml::FaultOf(error)) {
+    case xml::ParseFault::Unreadable:
+        return QFileInfo::exists(path) ? QStringLiteral("파일을 읽을 수 없습니다(읽기 권한이 없거나 너무 큰 파일입니다).")
+                                       : QStringLiteral("파일이 없습니다.");
+    case xml::ParseFault::Empty:
+        return QStringLiteral("파일이 비어 있습니다.");
+    case xml::ParseFault::NoElement:
+        return QStringLiteral("XML 문서가 아닙니다: 문서 요소가 시작되어야 할 곳에 다른 내용이 있습니다.");
+    case xml::ParseFault::Encoding:
+        return QStringLiteral("XML 문서가 아니거나, 문서가 선언한 문자 인코딩에 맞지 않는 바이트가 있습니다.");
+    case xml::ParseFault::NotWellFormed:
+        return QStringLiteral("XML 문법에 맞지 않습니다.");
+    case xml::ParseFault::Invalid:
+        return QStringLiteral("메타데이터 문서형 정의(%1)에 맞지 않습니다.").arg(kMetaDtdName);
+    case xml::ParseFault::DtdUnreadable:
+        return QStringLiteral("문서를 검사할 문서형 정의(DTD)를 읽을 수 없습니다.");
+    case xml::ParseFault::None:
+        break;
+    }
+    return QString();
 }
 
 // The database path of the open project; empty when none is open (the template database the window
@@ -377,8 +403,8 @@ bool Mainmeta::XMLFileToMetaUI(const QString& path)
     // they were. Reading, validating and showing a large file takes seconds.
     const forms::WaitCursor busy;
     refusedHead_.clear();
-    refusedFile_.clear();
     refusedReason_.clear();
+    failedFile_ = path;
     std::unique_ptr<xml::Document> loaded = NewMetaDocument();
     loaded->SetValidateOnParse(true);
     if (!loaded->Load(path)) {
@@ -391,7 +417,6 @@ bool Mainmeta::XMLFileToMetaUI(const QString& path)
     const QString foreign = NotMetadataReason(*loaded);
     if (!foreign.isEmpty()) {
         refusedHead_ = QStringLiteral("메타데이터 파일이 아니어서 열지 않았습니다.");
-        refusedFile_ = path;
         refusedReason_ = foreign;
         return false;
     }
@@ -407,7 +432,6 @@ bool Mainmeta::XMLFileToMetaUI(const QString& path)
     }
     if (!refusedReason_.isEmpty()) {
         refusedHead_ = QStringLiteral("메타데이터 파일을 화면에 보일 수 없어 열지 않았습니다. 편집 중인 문서는 그대로입니다.");
-        refusedFile_ = path;
         gMetaDoc = std::move(previous);
         // The previous document shows again what it showed before (an error now is told with the first).
         const MetaFailureHold again;
@@ -418,6 +442,7 @@ bool Mainmeta::XMLFileToMetaUI(const QString& path)
         return false;
     }
     // File, Open names the file again once this returns; the wizard's reopen is the project's own file.
+    failedFile_.clear();
     openedFile_.clear();
     ownFile_ = path;
     ShowTarget();
@@ -427,12 +452,16 @@ bool Mainmeta::XMLFileToMetaUI(const QString& path)
 
 void Mainmeta::ShowOpenError() const
 {
+    // The file named as the user may read it: a name's bytes that are no text print as "?".
+    const QString file = xml::Readable(failedFile_);
     if (!refusedReason_.isEmpty()) {
-        TellFailure(refusedHead_ + kCrLf + refusedFile_, refusedReason_);
+        TellFailure(refusedHead_ + kCrLf + file, xml::Readable(refusedReason_));
         return;
     }
+    // The parse-error message as it stands, then the file and why in the editor's words.
     forms::MsgBox(MetaParseErrorMessage(QStringLiteral("문서를 읽어오는 중 오류가 발생했습니다."), loadError_,
-                                        QStringLiteral(", 오류")),
+                                        QStringLiteral(", 오류")) +
+                      kCrLf + QStringLiteral("파일: ") + file + kCrLf + LoadFailureReason(loadError_, failedFile_),
                   forms::vbInformation, QStringLiteral("오류"));
 }
 

@@ -52,15 +52,17 @@ public:
     // makes a new document and sets the sections up; only tab 2 stays selectable.
     void InitForm();
     // Loads the XML file, validated, in place of the document and refreshes the sections; false when the
-    // file did not load (LoadError() says why), is no metadata document (another root element, or no
-    // document type naming "Sample.dtd" to check it against) or the sections could not show it (a
+    // file did not load (LoadError() says why; a file with the root MD_메타데이터 and no document type is
+    // checked against "Sample.dtd" all the same), is no metadata document (another root element, or a
+    // document type that does not name "Sample.dtd" to check it against) or the sections could not show it (a
     // section's error, a lookup without its database): the document, the sections and the file
     // File, Save writes keep what they had.
     bool XMLFileToMetaUI(const QString& path);
     const xml::ParseError& LoadError() const { return loadError_; }
     // Why the last XMLFileToMetaUI failed, once: the open message of a file that did not load ("문서를
-    // 읽어오는 중 오류가 발생했습니다." ...), or what was refused (no metadata, or not to be shown), the
-    // file and the reason; for
+    // 읽어오는 중 오류가 발생했습니다." and the parser's code, reason, line text and place, then "파일: "
+    // with the file and the reason in the editor's words), or what was refused (no metadata, or not to
+    // be shown), the file and the reason; every text readable (no raw bytes); for
     // File, Open, the wizard start's reopen and the project's file read when the window shows.
     void ShowOpenError() const;
     // A new document filled with the sections' defaults.
@@ -152,10 +154,11 @@ private:
 
     std::array<UctrlMetaSection, kMetaSectionCount> sections_;
     xml::ParseError loadError_;
-    // The file the last XMLFileToMetaUI parsed but refused (no metadata, or the sections could not show
-    // it), what the message says of it and why; empty after a load that failed or succeeded.
+    // The file the last XMLFileToMetaUI did not take; empty after one that succeeded.
+    QString failedFile_;
+    // When it parsed but was refused (no metadata, or the sections could not show it): what the message
+    // says of it and why; empty after a load that failed or succeeded.
     QString refusedHead_;
-    QString refusedFile_;
     QString refusedReason_;
     // The file File, Open loaded the document shown from; empty when the document shown is the
     // project's (new, made by the wizard or reopened by it).

@@ -228,6 +228,9 @@ std::unique_ptr<xml::Document> NewMetaDocument()
 {
     auto doc = std::make_unique<xml::Document>();
     doc->TrustDtd(kMetaDtdName, ProgramFolder() + QLatin1Char('/') + kMetaDtdName);
+    // Other programs write metadata without a document type: checked against the same DTD, and taken
+    // with its document type when they pass.
+    doc->AssumeDocumentType(kMetaRootName, kMetaDtdName);
     return doc;
 }
 

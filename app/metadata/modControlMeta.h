@@ -33,7 +33,8 @@ inline const QString kMetaDtdName = QStringLiteral("Sample.dtd");
 QString CodeFolder();
 
 // A new document as the metadata editor uses them: validation on, and the DTD "Sample.dtd" read from
-// the program folder's copy (the one external definition a metadata document may name).
+// the program folder's copy (the one external definition a metadata document may name); a document with
+// the root MD_메타데이터 and no document type is checked against that DTD too, and takes its type.
 std::unique_ptr<xml::Document> NewMetaDocument();
 // The template of a new document: five lines joined by CR LF, without a line break after the last.
 QString MetaTemplateText();

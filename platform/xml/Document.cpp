@@ -175,6 +175,28 @@ QByteArray SourceLine(const QByteArray& bytes, int line)
     return text;
 }
 
+// A document without a document type whose root is `root`: validated against the DTD `systemId` (the
+// trusted loader answers it, as for a document that names it), and given that document type when it
+// passes. The validity errors go to the collector of the running parse. False when the DTD cannot be
+// read.
+bool ApplyAssumedType(xmlDocPtr doc, const QByteArray& root, const QByteArray& systemId)
+{
+    xmlNodePtr element = xmlDocGetRootElement(doc);
+    if (root.isEmpty() || doc->intSubset || doc->extSubset || !element || !xmlStrEqual(element->name, Utf8(root)))
+        return true;
+    xmlDtdPtr dtd = xmlParseDTD(nullptr, Utf8(systemId));
+    if (!dtd)
+        return false;
+    xmlValidCtxtPtr check = xmlNewValidCtxt();
+    const bool valid = check && xmlValidateDtd(check, doc, dtd) == 1;
+    if (check)
+        xmlFreeValidCtxt(check);
+    xmlFreeDtd(dtd);
+    if (valid)
+        xmlCreateIntSubset(doc, element->name, nullptr, Utf8(systemId));
+    return true;
+}
+
 }  // namespace
 
 Document::Document() : state_(std::make_shared<detail::DocState>())
@@ -188,6 +210,32 @@ Document::~Document() { state_->Replace(nullptr); }
 void Document::TrustDtd(const QString& systemId, const QString& path)
 {
     trustedDtds_[systemId.toStdString()] = QFile::encodeName(path).toStdString();
+}
+
+ParseFault FaultOf(const ParseError& error)
+{
+    const int code = error.errorCode;
+    if (code == 0)
+        return ParseFault::None;
+    if (code == XML_IO_LOAD_ERROR)
+        return ParseFault::Unreadable;
+    if (code == XML_ERR_DOCUMENT_EMPTY)
+        return error.line == 0 ? ParseFault::Empty : ParseFault::NoElement;
+    if (code == XML_DTD_NO_DTD)
+        return ParseFault::DtdUnreadable;
+    if (code >= XML_DTD_ATTRIBUTE_DEFAULT && code <= XML_DTD_DUP_TOKEN)
+        return ParseFault::Invalid;
+    if (code == XML_ERR_INVALID_CHAR || code == XML_ERR_UNKNOWN_ENCODING || code == XML_ERR_UNSUPPORTED_ENCODING ||
+        code == XML_ERR_INVALID_ENCODING || code == XML_ERR_INVALID_CHARREF ||
+        (code >= XML_I18N_NO_NAME && code <= XML_I18N_NO_OUTPUT))
+        return ParseFault::Encoding;
+    return ParseFault::NotWellFormed;
+}
+
+void Document::AssumeDocumentType(const QString& root, const QString& systemId)
+{
+    assumedRoot_ = root.toUtf8();
+    assumedSystemId_ = systemId.toUtf8();
 }
 
 bool Document::LoadXML(const QString& text) { return Parse(text.toUtf8(), true); }
@@ -263,14 +311,21 @@ bool Document::Parse(const QByteArray& bytes, bool fromText)
     xmlFreeParserCtxt(ctxt);
     if (doc && doc->intSubset)
         errors.MissingDtd();
+    bool assumedDtdRead = true;
+    if (doc && !doc->intSubset && validate_ && rc == 0 && wellFormed && !errors.HasError())
+        assumedDtdRead = ApplyAssumedType(doc, assumedRoot_, assumedSystemId_);
 
     // Every validity error is collected (the missing document type is none), so no error means valid.
-    const bool ok = rc == 0 && doc && wellFormed && !errors.HasError() && xmlDocGetRootElement(doc);
+    const bool ok = rc == 0 && doc && wellFormed && !errors.HasError() && assumedDtdRead && xmlDocGetRootElement(doc);
     if (!ok) {
         if (doc)
             xmlFreeDoc(doc);
         ParseError error;
-        if (errors.HasError()) {
+        if (!assumedDtdRead) {
+            error.errorCode = XML_DTD_NO_DTD;
+            error.reason = QStringLiteral("The DTD \"%1\" the document is checked against cannot be read.")
+                               .arg(QString::fromUtf8(assumedSystemId_));
+        } else if (errors.HasError()) {
             error.errorCode = errors.First().code;
             error.reason = errors.Message();
             error.line = errors.First().line;

@@ -35,6 +35,10 @@ public:
     // Answers the system identifier `systemId`, exactly as a document type names it, with the file at
     // `path`. Only such DTDs are ever read.
     void TrustDtd(const QString& systemId, const QString& path);
+    // A validated parse of a document without a document type whose root element is `root` validates
+    // it against the trusted DTD `systemId` all the same, and a document that passes takes the document
+    // type <!DOCTYPE root SYSTEM "systemId">; one that fails is a parse error like any invalid document.
+    void AssumeDocumentType(const QString& root, const QString& systemId);
 
     bool LoadXML(const QString& text);
     bool Load(const QString& path);
@@ -64,6 +68,8 @@ private:
     std::shared_ptr<detail::DocState> state_;
     bool validate_ = true;
     std::map<std::string, std::string> trustedDtds_;
+    QByteArray assumedRoot_;      // UTF-8; empty: none assumed
+    QByteArray assumedSystemId_;  // UTF-8
     ParseError parseError_;
 };
 

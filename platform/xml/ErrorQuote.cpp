@@ -36,14 +36,30 @@ QString Excerpt(const QString& text, qsizetype position, qsizetype width)
         if (end == text.size())
             start = Backward(text, end, width);
     }
-    QString quote = text.mid(start, end - start);
-    for (QChar& c : quote)
-        if (c == u'\r' || c == u'\n' || c == u'\t')
-            c = u' ';
+    const QString quote = Readable(text.mid(start, end - start));
     return (start > 0 ? QStringLiteral("…") : QString()) + quote + (end < text.size() ? QStringLiteral("…") : QString());
 }
 
 }  // namespace
+
+QString Readable(const QString& text)
+{
+    QString readable;
+    readable.reserve(text.size());
+    for (qsizetype at = 0; at < text.size();) {
+        const QChar c = text[at];
+        const bool pair = c.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+        const char32_t code = pair ? QChar::surrogateToUcs4(c, text[at + 1]) : c.unicode();
+        if (c == u'\r' || c == u'\n' || c == u'\t')
+            readable += u' ';
+        else if (code == QChar::ReplacementCharacter || !QChar::isPrint(code))
+            readable += u'?';
+        else
+            readable += pair ? text.mid(at, 2) : QString(c);
+        at += pair ? 2 : 1;
+    }
+    return readable;
+}
 
 ParseError Quoted(const ParseError& error)
 {

@@ -1,31 +1,28 @@
 #pragma once
 
-// The rules every project database keeps whatever a page did to it, in one table the tests share: no two
-// tests, steps, specimens or samples under one number, the tests of a code numbered 1 to n, and no
-// reading, step, specimen or laboratory result without the row it belongs to. Each rule is a query that
-// returns the rows that break it; a test runs them all after a page wrote.
+// The rules every stored project keeps whatever a page did to it (tests/support/StoredRowRules.h, the one
+// table the tests and the monkey share), run over a database after a page wrote.
 
 #include "platform/db/Connection.h"
+#include "tests/support/StoredRowRules.h"
 
 #include <QString>
 #include <QStringList>
 #include <vector>
 
-struct StoredRowRule {
-    const char* name;  // what the rule keeps, as a failure names it
-    QString sql;       // the rows that break it (each row one offence)
-};
-
-// The rules over the test tables of the project schema.
-const std::vector<StoredRowRule>& StoredRowRules();
+// Which rules a check runs: those that hold after every write, and those that hold once a page saved (the
+// counts of GEO_SITETEST that 삽입 and 삭제 write at once) for the pages named, as `savedBy` names them
+// ("frmLabInfo", "frmSampleInfo"; PagesOwningRules() gives them all).
+using PagesSaved = QStringList;
+PagesSaved PagesOwningRules();
 
 // Every broken rule, one line each: the rule's name, then its offending rows ("COLUMN=value, ..."), rows
 // separated by "; ". Empty when every rule holds. A rule whose query fails is reported as broken too.
-QStringList BrokenStoredRowRules(db::Connection& conn);
+QStringList BrokenStoredRowRules(db::Connection& conn, const PagesSaved& saved = {});
 // The same over the project database at `path`, read through a connection of its own.
-QStringList BrokenStoredRowRules(const QString& path);
+QStringList BrokenStoredRowRules(const QString& path, const PagesSaved& saved = {});
 
 // A test's check: every rule holds over the database of `conn` (or at `path`); the failure lists the
 // broken rules with their rows.
-void ExpectStoredRowsConsistent(db::Connection& conn);
-void ExpectStoredRowsConsistent(const QString& path);
+void ExpectStoredRowsConsistent(db::Connection& conn, const PagesSaved& saved = {});
+void ExpectStoredRowsConsistent(const QString& path, const PagesSaved& saved = {});

@@ -1270,8 +1270,8 @@ TEST_F(HoleCoordinates, ASaveWhosePositionCannotBeConvertedKeepsTheOldRow)
 }
 
 // A control character pasted with a number into a number box (a NUL before "0.5" in 심도) is refused at
-// the box the moment it comes in, as a letter is refused there: the box says "숫자를 입력하세요", is emptied
-// and keeps the focus, so that a save made without leaving the box meets no such text and logs nothing.
+// the box the moment it comes in, as a letter is refused there: the box says "숫자를 입력하세요", gets back
+// what it held before the paste and keeps the focus, so that a save made without leaving the box meets no such text and logs nothing.
 // The number pasted again is saved. With the real box and with the scripted one.
 TEST_F(HolePage, AControlCharacterPastedIntoANumberBoxIsRefusedAtTheBox)
 {
@@ -1306,9 +1306,10 @@ TEST_F(HolePage, AControlCharacterPastedIntoANumberBoxIsRefusedAtTheBox)
             PressKey(box, Qt::Key_V, Qt::ControlModifier);
             const std::vector<QString> scripted = (*ui)->Messages();
             EXPECT_EQ(real ? boxes->Texts() : QStringList(scripted.begin(), scripted.end()), QStringList{"숫자를 입력하세요"});
-            EXPECT_EQ(box.Text(), "");
+            EXPECT_EQ(box.Text(), "9");  // what it held before: nothing of the paste
             EXPECT_EQ(QApplication::focusWidget(), &box);
             QApplication::clipboard()->setText("0.5");
+            PressKey(box, Qt::Key_A, Qt::ControlModifier);
             PressKey(box, Qt::Key_V, Qt::ControlModifier);
             ASSERT_TRUE(page.SaveHoleData());
             EXPECT_EQ(Header(c.column, "P0142CB001"), QStringList{"0.5"});

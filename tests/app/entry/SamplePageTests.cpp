@@ -1,202 +1,6 @@
-#include "tests/app/entry/EntryFixture.h"
-
-#include "platform/forms/TypedInput.h"
-#include "tests/support/UserKeys.h"
-#include "tests/support/RealMessageBoxes.h"
-#include "tests/support/StoredRowChecks.h"
-#include "tests/support/LayoutAudit.h"
-
-#include "app/entry/frmSampleInfo.h"
-#include "app/foundation/GridProcedures.h"
-#include "app/foundation/modGlobal.h"
-
-#include <QApplication>
-#include <QChildEvent>
-#include <QComboBox>
-#include <QCloseEvent>
-#include <QFile>
-#include <QPointer>
-#include <QRegularExpression>
-#include <QWindow>
-#include <functional>
-#include <iterator>
-#include <memory>
+#include "tests/app/entry/SamplePageFixture.h"
 
 namespace {
-
-const QStringList kCoreBoreholeStored = {
-    "P0142CB001UD01|UD01|0|1|M2|UD|~|~|~|~|~|~",
-    "P0142CB001SS02|SS02|3|3.5|M1|SS|~|~|~|~|~|~",
-    "P0142CB001CR03|CR03|12|12.8|M5|CR|CL|21.5|35|12|1.85|2.65",
-};
-
-// A count typed into the count box as a user does: the box clicked, its text chosen, the count typed, Enter.
-void TypeCount(frmSampleInfo& page, const QString& count)
-{
-    QTest::mouseClick(&page.txtNum, Qt::LeftButton);
-    QApplication::processEvents();
-    PressKey(page.txtNum, Qt::Key_A, Qt::ControlModifier);
-    TypeKeys(page.txtNum, count);
-    PressKey(page.txtNum, Qt::Key_Return);
-}
-
-// An entry picked from a cell's list as a user does: the cell opened, the entry's first letter typed.
-void PickInList(grid::SpreadGrid& grid, long col, long row, const QString& letter)
-{
-    OpenCellForTyping(grid, col, row);
-    QWidget* list = qobject_cast<QComboBox*>(QApplication::focusWidget());
-    ASSERT_NE(list, nullptr);
-    QTest::sendKeyEvent(QTest::Click, list, Qt::Key_unknown, letter, Qt::NoModifier);
-    QCoreApplication::processEvents();
-}
-
-void ClickCell(grid::SpreadGrid& grid, long col, long row)
-{
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(col, row).center());
-    QCoreApplication::processEvents();
-}
-
-// Depths typed into a row's cells, each closed with Enter.
-void TypeDepths(grid::SpreadGrid& grid, long row, const QString& from, const QString& to)
-{
-    for (const auto& [col, text] : {std::pair{4L, from}, std::pair{5L, to}}) {
-        OpenCellForTyping(grid, col, row);
-        TypeKeys(grid, text);
-        PressKey(grid, Qt::Key_Return);
-    }
-}
-
-QStringList GridRow(grid::SpreadGrid& grid, long row)
-{
-    QStringList cells;
-    for (long col = 1; col <= 5; ++col)
-        cells << GetCellText(grid, col, row);
-    return cells;
-}
-
-// A refusal the user reads is Korean: past the codes and table names it gives, no English word.
-void ExpectKorean(const QString& told)
-{
-    QString words = told;
-    words.remove(QRegularExpression(QStringLiteral(R"(\bGEO_\w+|[\w'.-]*\d[\w'.-]*)")));
-    EXPECT_FALSE(words.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}")))) << told.toStdString();
-}
-
-// A new sample of a kind: its first letter in the kind list, and the code it takes in the fourth row.
-struct NewKind {
-    const char* name;
-    const char* letter;
-    const char* code;
-};
-const NewKind kNewKinds[] = {{"암석코어", "암", "CR"}, {"블록시료", "블", "BS"}};
-
-// The three stored samples of CB001: two undisturbed samples and a standard penetration sample, each
-// with a classification result (its sand content tells whose it is) and its graph picture.
-class SamplePage : public EntryProject {
-protected:
-    void SetUp() override
-    {
-        EntryProject::SetUp();
-        QDir(gImagePath + "/SOIL_CLASSIFICATION").removeRecursively();
-        StoredProject({2});
-        LoadProjectTree("None");
-        gProjectName = "Site";
-        SetCurrentHole("P0142CB001", "BH-1");
-        const char* const codes[] = {"P0142CB001UD01", "P0142CB001UD02", "P0142CB001SS03"};
-        for (int i = 0; i < 3; ++i) {
-            const QString code = QString::fromLatin1(codes[i]);
-            Exec("insert into GEO_SAMPLE_INFO (HOLE_CODE, SAMPLE_CODE, SAMPLE_NUMBER, SAMPLE_DEPTH_FROM, SAMPLE_DEPTH_TO, "
-                 "SAMPLE_SAMPLING_METHOD, SAMPLE_SHAPE) values ('P0142CB001', ?, ?, ?, ?, 'M2', ?)",
-                 {code, code.right(4), i * 2.0, i * 2.0 + 1, code.mid(10, 2)});
-            Exec("insert into GEO_CLASSIFICATION (SAMPLE_CODE, CLASSI_SAND, GRAPH_IMAGE) values (?, ?, ?)",
-                 {code, (i + 1) * 10, code + ".jpg"});
-            PutPicture("SOIL_CLASSIFICATION", code + ".jpg", QByteArray::number((i + 1) * 10));
-        }
-        Exec("insert into GEO_SITETEST (HOLE_CODE, SAMPLE_NUM) values ('P0142CB001', 3)");
-    }
-
-    static frmSampleInfo& Load()
-    {
-        frmSampleInfo& page = forms::Instance<frmSampleInfo>();
-        page.SettingSampleInfo();
-        page.Show();
-        return page;
-    }
-
-    static QStringList Samples()
-    {
-        return Rows("select SAMPLE_CODE, SAMPLE_NUMBER, SAMPLE_SHAPE from GEO_SAMPLE_INFO order by SAMPLE_CODE");
-    }
-    static QStringList Results()
-    {
-        return Rows("select SAMPLE_CODE, CLASSI_SAND, GRAPH_IMAGE from GEO_CLASSIFICATION order by SAMPLE_CODE");
-    }
-    static QStringList Codes(frmSampleInfo& page)
-    {
-        QStringList codes;
-        for (long r = 1; r <= page.fpSpread.MaxRows(); ++r)
-            codes << GetCellText(page.fpSpread, 1, r);
-        return codes;
-    }
-    static QString SampleNum() { return Rows("select SAMPLE_NUM from GEO_SITETEST").join(','); }
-    // The borehole of UD01, SS02 and CR03, CR03 with the basic properties the material page saved for it.
-    static void StoreCoreBorehole()
-    {
-        Exec("delete from GEO_SAMPLE_INFO");
-        Exec("delete from GEO_CLASSIFICATION");
-        Exec("insert into GEO_SAMPLE_INFO (HOLE_CODE, SAMPLE_CODE, SAMPLE_NUMBER, SAMPLE_DEPTH_FROM, SAMPLE_DEPTH_TO, "
-             "SAMPLE_SAMPLING_METHOD, SAMPLE_SHAPE, SAMPLE_USCS, SAMPLE_WC, SAMPLE_LL, SAMPLE_PI, SAMPLE_RD, SAMPLE_GS) "
-             "values ('P0142CB001', 'P0142CB001UD01', 'UD01', 0, 1, 'M2', 'UD', null, null, null, null, null, null), "
-             "('P0142CB001', 'P0142CB001SS02', 'SS02', 3, 3.5, 'M1', 'SS', null, null, null, null, null, null), "
-             "('P0142CB001', 'P0142CB001CR03', 'CR03', 12, 12.8, 'M5', 'CR', 'CL', 21.5, 35, 12, 1.85, 2.65)");
-    }
-
-    // The borehole of UD01, CR03 and BS05, numbers with gaps as older files and other programs leave them; CR03
-    // with its basic properties and a classification result.
-    static void StoreGapBorehole()
-    {
-        Exec("delete from GEO_SAMPLE_INFO");
-        Exec("delete from GEO_CLASSIFICATION");
-        Exec("insert into GEO_SAMPLE_INFO (HOLE_CODE, SAMPLE_CODE, SAMPLE_NUMBER, SAMPLE_DEPTH_FROM, SAMPLE_DEPTH_TO, "
-             "SAMPLE_SAMPLING_METHOD, SAMPLE_SHAPE, SAMPLE_USCS, SAMPLE_WC, SAMPLE_LL, SAMPLE_PI, SAMPLE_RD, SAMPLE_GS) "
-             "values ('P0142CB001', 'P0142CB001UD01', 'UD01', 0, 1, 'M2', 'UD', null, null, null, null, null, null), "
-             "('P0142CB001', 'P0142CB001CR03', 'CR03', 12, 12.8, 'M5', 'CR', 'CL', 21.5, 35, 12, 1.85, 2.65), "
-             "('P0142CB001', 'P0142CB001BS05', 'BS05', 20, 20.5, 'M7', 'BS', null, null, null, null, null, null)");
-        Exec("insert into GEO_CLASSIFICATION (SAMPLE_CODE, CLASSI_SAND) values ('P0142CB001CR03', 30)");
-    }
-
-    // Every sample row of the borehole by number: code, number, depths, method, kind and basic properties.
-    static QStringList CoreBoreholeRows()
-    {
-        return Rows("select SAMPLE_CODE, SAMPLE_NUMBER, SAMPLE_DEPTH_FROM, SAMPLE_DEPTH_TO, SAMPLE_SAMPLING_METHOD, "
-                    "SAMPLE_SHAPE, SAMPLE_USCS, SAMPLE_WC, SAMPLE_LL, SAMPLE_PI, SAMPLE_RD, SAMPLE_GS from GEO_SAMPLE_INFO "
-                    "where HOLE_CODE = 'P0142CB001' order by substr(SAMPLE_CODE, 13), SAMPLE_CODE");
-    }
-    // The page of that borehole, active, its count lowered to 2 with the keys: CR03 leaves the grid, its table
-    // row stays.
-    static frmSampleInfo& CoreBoreholeLoweredToTwo()
-    {
-        StoreCoreBorehole();
-        frmSampleInfo& page = ActivePage<frmSampleInfo>();
-        page.SettingSampleInfo();
-        TypeCount(page, "2");
-        EXPECT_EQ(page.fpSpread.MaxRows(), 2);
-        EXPECT_EQ(CoreBoreholeRows(), kCoreBoreholeStored);
-        return page;
-    }
-    // Every picture's content, in name order: "name=content".
-    static QStringList PictureContents()
-    {
-        QStringList out;
-        const QDir folder(gImagePath + "/SOIL_CLASSIFICATION");
-        for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
-            QFile f(folder.filePath(name));
-            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-            out << name + "=" + QString::fromLatin1(f.readAll());
-        }
-        return out;
-    }
-};
 
 struct Case {
     const char* what;
@@ -250,12 +54,12 @@ TEST_F(SamplePage, InsertAndDeleteMoveCodesResultsAndPicturesTogether)
 {
     const std::vector<Case> cases = {
         {"insert below row 2", true, 2, {"CB001UD01", "CB001UD02", "", "CB001SS04"},
-         {"P0142CB001SS04|SS04|SS", "P0142CB001UD01|UD01|UD", "P0142CB001UD02|UD02|UD"},
+         {"P0142CB001SS04|SS04|SS", "P0142CB001UD01|UD01|UD", "P0142CB001UD02|UD02|UD", "P0142CB001UD03|~|UD"},
          {"P0142CB001SS04|30|P0142CB001SS04.jpg", "P0142CB001UD01|10|P0142CB001UD01.jpg",
           "P0142CB001UD02|20|P0142CB001UD02.jpg"},
          {"P0142CB001SS04.jpg=30", "P0142CB001UD01.jpg=10", "P0142CB001UD02.jpg=20"}, "4"},
         {"insert before any click", true, 0, {"", "CB001UD02", "CB001UD03", "CB001SS04"},
-         {"P0142CB001SS04|SS04|SS", "P0142CB001UD02|UD02|UD", "P0142CB001UD03|UD03|UD"},
+         {"P0142CB001SS04|SS04|SS", "P0142CB001UD01|~|UD", "P0142CB001UD02|UD02|UD", "P0142CB001UD03|UD03|UD"},
          {"P0142CB001SS04|30|P0142CB001SS04.jpg", "P0142CB001UD02|10|P0142CB001UD02.jpg",
           "P0142CB001UD03|20|P0142CB001UD03.jpg"},
          {"P0142CB001SS04.jpg=30", "P0142CB001UD02.jpg=10", "P0142CB001UD03.jpg=20"}, "4"},
@@ -282,9 +86,26 @@ TEST_F(SamplePage, InsertAndDeleteMoveCodesResultsAndPicturesTogether)
             page.fpSpread.Click(2, c.row);
         if (!c.insert)
             (*ui)->AnswerMsgBox(forms::vbYes);
+        const QStringList samples = Samples(), results = Results(), pictures = PictureContents();
         (c.insert ? page.cmInsert : page.cmDelete).SetValue(true);
         EXPECT_EQ((*ui)->Transcript().size(), c.insert ? 0u : 1u);
         EXPECT_EQ(Codes(page), c.grid);
+        EXPECT_EQ(page.txtNum.Text(), c.count);
+        // Nothing is written before the save.
+        EXPECT_EQ(Samples(), samples);
+        EXPECT_EQ(Results(), results);
+        EXPECT_EQ(PictureContents(), pictures);
+        EXPECT_EQ(SampleNum(), "3");
+        if (c.insert) {  // the new row filled, its kind set without the list: the save gives it a free number
+            const long row = c.grid.indexOf(QString()) + 1;
+            SetCellText(page.fpSpread, 2, row, "불교란시료");
+            SetCellText(page.fpSpread, 3, row, "얇은관 샘플러");
+            SetCellText(page.fpSpread, 4, row, "30");
+            SetCellText(page.fpSpread, 5, row, "31");
+        }
+        ASSERT_TRUE(page.CheckSAMPLE());
+        ASSERT_TRUE(page.SaveSAMPLE());
+        EXPECT_EQ((*ui)->Transcript().size(), c.insert ? 0u : 1u);
         EXPECT_EQ(Samples(), c.samples);
         EXPECT_EQ(Results(), c.results);
         EXPECT_EQ(PictureContents(), c.pictures);
@@ -312,31 +133,63 @@ TEST_F(SamplePage, DeleteWithoutADataRowIsRefused)
     }
 }
 
-TEST_F(SamplePage, AFailedDeleteChangesNothing)
+// A save whose commit fails after an insert, a delete or a kind change is told and leaves the rows, results,
+// pictures and the count as they were; the page keeps what it shows, and the next save writes it: every
+// sample with its own result and picture under its new code.
+TEST_F(SamplePage, AFailedSaveChangesNothingAndTheNextSaveWritesThePage)
 {
-    frmSampleInfo& page = Load();
-    const QStringList samples = Samples(), results = Results(), pictures = PictureContents();
-    FailOn("GEO_CLASSIFICATION", "update", "new.SAMPLE_CODE = 'P0142CB001SS02'");
-    page.fpSpread.Click(2, 1);
-    (*ui)->AnswerMsgBox(forms::vbYes);
-    (*ui)->AnswerMsgBox(forms::vbOK);
-    page.cmDelete.SetValue(true);
-    ASSERT_EQ((*ui)->Transcript().size(), 2u);
-    EXPECT_TRUE((*ui)->Transcript()[1].text.startsWith("시료를 삭제할 수 없습니다.\r\n"));
-    EXPECT_EQ(Samples(), samples);
-    EXPECT_EQ(Results(), results);
-    EXPECT_EQ(PictureContents(), pictures);
-    EXPECT_EQ(Codes(page), QStringList({"CB001UD01", "CB001UD02", "CB001SS03"}));
-    EXPECT_EQ(page.txtNum.Text(), "3");
-    EXPECT_EQ(SampleNum(), "3");
+    for (const RenamingCommand& c : RenamingCommands()) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        frmSampleInfo& page = Load();
+        const QStringList samples = Samples(), results = Results(), pictures = PictureContents();
+        if (c.boxes == 2)
+            (*ui)->AnswerMsgBox(forms::vbYes);
+        c.command(page);
+        for (long row = 1; row <= page.fpSpread.MaxRows(); ++row)
+            if (GetCellText(page.fpSpread, 2, row).isEmpty())
+                for (const auto& [col, text] : {std::pair{2L, "교란시료"}, {3L, "코어배럴"}, {4L, "40"}, {5L, "41"}})
+                    SetCellText(page.fpSpread, col, row, QString::fromUtf8(text));
+        const QStringList codes = Codes(page);
+        FailCommitOn("GEO_SAMPLE_INFO", "update", "1");
+        (*ui)->Clear();
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        EXPECT_FALSE(page.SaveSAMPLE());
+        ASSERT_EQ((*ui)->Transcript().size(), 1u);
+        EXPECT_TRUE((*ui)->Transcript()[0].text.startsWith("시료채취정보를 저장할 수 없습니다.\r\n"));
+        EXPECT_EQ(Samples(), samples);
+        EXPECT_EQ(Results(), results);
+        EXPECT_EQ(PictureContents(), pictures);
+        EXPECT_EQ(SampleNum(), "3");
+        EXPECT_EQ(Codes(page), codes);
+        Exec("drop trigger if exists fail_at_commit");
+        ASSERT_TRUE(page.SaveSAMPLE());
+        QStringList stored;
+        for (const QString& code : Codes(page))
+            stored << "P0142" + code;
+        stored.sort();
+        EXPECT_EQ(Rows("select SAMPLE_CODE from GEO_SAMPLE_INFO order by 1"), stored);
+        for (const QString& result : Results()) {  // each result under a stored code, its picture named after it
+            const QString code = result.section('|', 0, 0);
+            EXPECT_TRUE(stored.contains(code)) << result.toStdString();
+            EXPECT_EQ(result.section('|', 2), code + ".jpg");
+            EXPECT_TRUE(PictureContents().contains(code + ".jpg=" + result.section('|', 1, 1))) << result.toStdString();
+        }
+        EXPECT_EQ(PictureContents().size(), Results().size());
+        ExpectStoredRowsConsistent(*gConn);
+    }
 }
 
 TEST_F(SamplePage, AKindChangeRenamesTheSampleAndItsResults)
 {
     frmSampleInfo& page = Load();
+    const QStringList samples = Samples();
     SetCellText(page.fpSpread, 2, 3, "불교란시료");
     page.fpSpread.ComboSelChange(2, 3);
     EXPECT_EQ(Codes(page), QStringList({"CB001UD01", "CB001UD02", "CB001UD03"}));
+    EXPECT_EQ(Samples(), samples);  // written by the save
+    ASSERT_TRUE(page.SaveSAMPLE());
     EXPECT_EQ(Samples(), QStringList({"P0142CB001UD01|UD01|UD", "P0142CB001UD02|UD02|UD", "P0142CB001UD03|UD03|UD"}));
     EXPECT_EQ(Results().last(), "P0142CB001UD03|30|P0142CB001UD03.jpg");
     // The method column writes nothing.
@@ -344,6 +197,7 @@ TEST_F(SamplePage, AKindChangeRenamesTheSampleAndItsResults)
     SetCellText(page.fpSpread, 3, 1, "코어배럴");
     page.fpSpread.ComboSelChange(3, 1);
     EXPECT_EQ(Samples(), before);
+    EXPECT_EQ(Codes(page), QStringList({"CB001UD01", "CB001UD02", "CB001UD03"}));
 }
 
 // A refused kind change leaves rows, results, pictures and the code as they were, and the row shows the
@@ -356,7 +210,6 @@ TEST_F(SamplePage, ARefusedKindChangeKeepsRowsPicturesCodeAndKind)
         const char* reason;
     };
     const std::vector<Case> cases = {
-        {"its commit fails", [this] { FailCommitOn("GEO_SAMPLE_INFO", "update", "1"); }, ""},
         // A result left under the new code (of a sample dropped elsewhere) would merge with this one's.
         {"the new code holds results", [] {
              Exec("insert into GEO_CLASSIFICATION (SAMPLE_CODE, CLASSI_SAND) values ('P0142CB001UD03', 99)");
@@ -533,25 +386,6 @@ TEST_F(SamplePage, InsertOrDeleteWhileTheCountBoxHoldsNoNumberIsToldAndChangesNo
     }
 }
 
-TEST_F(SamplePage, AFailedInsertChangesNothing)
-{
-    frmSampleInfo& page = Load();
-    const QStringList samples = Samples(), results = Results(), pictures = PictureContents();
-    // The bottom sample moves first; the second one fails.
-    FailOn("GEO_CLASSIFICATION", "update", "new.SAMPLE_CODE = 'P0142CB001UD03'");
-    (*ui)->AnswerMsgBox(forms::vbOK);
-    page.fpSpread.Click(2, 1);
-    page.cmInsert.SetValue(true);
-    ASSERT_EQ((*ui)->Transcript().size(), 1u);
-    EXPECT_TRUE((*ui)->Transcript()[0].text.startsWith("시료를 삽입할 수 없습니다.\r\n"));
-    EXPECT_EQ(Samples(), samples);
-    EXPECT_EQ(Results(), results);
-    EXPECT_EQ(PictureContents(), pictures);
-    EXPECT_EQ(Codes(page), QStringList({"CB001UD01", "CB001UD02", "CB001SS03"}));
-    EXPECT_EQ(page.txtNum.Text(), "3");
-    EXPECT_EQ(SampleNum(), "3");
-}
-
 // A sample row the page does not show (here one of CB001's codes stored under another borehole, as a row
 // the count box kept under a code of another place is saved) holds the code an insert, delete or kind
 // change would give one of the page's samples: the command is refused with its box, and no two sample rows
@@ -706,6 +540,7 @@ TEST_F(SamplePage, ASaveAfterAnotherBoreholeWasChosenWritesTheBoreholeShown)
     SetCellText(page.fpSpread, 2, 3, "불교란시료");
     page.fpSpread.ComboSelChange(2, 3);
     EXPECT_EQ(GetCellText(page.fpSpread, 1, 3), "CB001UD03");
+    ASSERT_TRUE(page.SaveSAMPLE());
     EXPECT_EQ(Samples().last(), "P0142CB001UD03|UD03|UD");
     EXPECT_EQ(Rows("select distinct HOLE_CODE from GEO_SAMPLE_INFO"), QStringList{"P0142CB001"});
     EXPECT_TRUE((*ui)->Transcript().empty());
@@ -788,13 +623,14 @@ TEST_F(SamplePage, AStoredPictureNameThatIsNoPlainNameNeverBlocksTheDeletion)
         page.fpSpread.Click(2, 1);
         (*ui)->AnswerMsgBox(forms::vbYes);
         page.cmDelete.SetValue(true);
+        ASSERT_TRUE(page.SaveSAMPLE());
         ASSERT_EQ((*ui)->Transcript().size(), 1u);  // the question only: no failure told
         EXPECT_EQ(Codes(page), QStringList({"CB001UD01", "CB001SS02"}));
         EXPECT_EQ(Samples(), QStringList({"P0142CB001SS02|SS02|SS", "P0142CB001UD01|UD01|UD"}));
         EXPECT_EQ(Results(), QStringList({"P0142CB001SS02|30|P0142CB001SS02.jpg", "P0142CB001UD01|20|P0142CB001UD01.jpg"}));
         EXPECT_EQ(SampleNum(), "2");
         EXPECT_TRUE(QFile::exists(gImagePath + "/SOIL_CLASSIFICATION/sub/x.jpg"));
-        EXPECT_TRUE(LogText().contains(" [Err]Sample-> SampleNumDelete ")) << LogText().toStdString();
+        EXPECT_TRUE(LogText().contains(" [Err]Sample-> SaveSAMPLE ")) << LogText().toStdString();
         EXPECT_TRUE(LogText().contains(stored)) << LogText().toStdString();
     }
 }
@@ -896,7 +732,7 @@ TEST_F(SamplePage, ARaisedCountShowsTheDroppedStoredSampleAgainAndANewSampleCome
 }
 
 // With CR03 cut off the grid by the count, a new row inserted below the second row moves CR03 on to 04 with the rows
-// shown (it stays on the page, cut off), and the new row takes the number that frees, 03, whatever its kind: picked
+// shown (it stays on the page, cut off; nothing is written before the save), and the new row takes the number that frees, 03, whatever its kind: picked
 // in its list the row shows it at once, set without the list it is given at the save. With the count raised, CR04
 // comes back, and 다음 stores the new row beside it, CR04 with its depths, method and basic properties; no box comes.
 TEST_F(SamplePage, ANewRowInsertedBeforeASampleCutOffTakesTheNumberItFrees)
@@ -913,9 +749,7 @@ TEST_F(SamplePage, ANewRowInsertedBeforeASampleCutOffTakesTheNumberItFrees)
             QCoreApplication::processEvents();
             ASSERT_EQ(grid.MaxRows(), 3);
             EXPECT_EQ(page.txtNum.Text(), "3");
-            EXPECT_EQ(Rows("select SAMPLE_CODE from GEO_SAMPLE_INFO order by 1"),
-                      QStringList({"P0142CB001CR04", "P0142CB001SS02", "P0142CB001UD01"}));
-            ExpectStoredRowsConsistent(*gConn);
+            EXPECT_EQ(CoreBoreholeRows(), kCoreBoreholeStored);  // written by the save
             const QString code = "CB001" + QString::fromLatin1(kind.code) + "03";
             RealMessageBoxes boxes;
             if (picked) {
@@ -942,8 +776,9 @@ TEST_F(SamplePage, ANewRowInsertedBeforeASampleCutOffTakesTheNumberItFrees)
 }
 
 // An insert or a delete renumbers a stored sample the count cut off the grid with the rows shown: inserted above
-// SS02, SS02 and the cut CR03 take 03 and 04 at once; deleting UD01, SS02 and the cut CR03 take 01 and 02. The
-// count raised again shows the cut sample under its new code, and the database holds no number twice.
+// SS02, SS02 and the cut CR03 take 03 and 04 on the page; deleting UD01, SS02 and the cut CR03 take 01 and 02. The
+// count raised again shows the cut sample under its new code; the save writes it, and the database holds no
+// number twice.
 TEST_F(SamplePage, InsertAndDeleteRenumberTheSamplesTheCountCutOffWithTheRowsShown)
 {
     {
@@ -953,11 +788,15 @@ TEST_F(SamplePage, InsertAndDeleteRenumberTheSamplesTheCountCutOffWithTheRowsSho
         page.cmInsert.SetValue(true);
         EXPECT_TRUE((*ui)->Transcript().empty());
         EXPECT_EQ(Codes(page), QStringList({"CB001UD01", "", "CB001SS03"}));
-        EXPECT_EQ(Rows("select SAMPLE_CODE, SAMPLE_DEPTH_FROM from GEO_SAMPLE_INFO order by 1"),
-                  QStringList({"P0142CB001CR04|12", "P0142CB001SS03|3", "P0142CB001UD01|0"}));
-        ExpectStoredRowsConsistent(*gConn);
+        EXPECT_EQ(CoreBoreholeRows(), kCoreBoreholeStored);
         TypeCount(page, "4");
         EXPECT_EQ(GridRow(page.fpSpread, 4), QStringList({"CB001CR04", "암석코어", "코어배럴", "12", "12.8"}));
+        for (const auto& [col, text] : {std::pair{2L, "교란시료"}, {3L, "코어배럴"}, {4L, "2"}, {5L, "2.5"}})
+            SetCellText(page.fpSpread, col, 2, QString::fromUtf8(text));
+        ASSERT_TRUE(page.SaveSAMPLE());
+        EXPECT_EQ(Rows("select SAMPLE_CODE, SAMPLE_DEPTH_FROM from GEO_SAMPLE_INFO order by 1"),
+                  QStringList({"P0142CB001CR04|12", "P0142CB001DS02|2", "P0142CB001SS03|3", "P0142CB001UD01|0"}));
+        ExpectStoredRowsConsistent(*gConn);
     }
     TearDown();
     SetUp();
@@ -968,11 +807,14 @@ TEST_F(SamplePage, InsertAndDeleteRenumberTheSamplesTheCountCutOffWithTheRowsSho
         (*ui)->AnswerMsgBox(forms::vbYes);
         page.cmDelete.SetValue(true);
         EXPECT_EQ(Codes(page), QStringList({"CB001SS01"}));
+        EXPECT_EQ(CoreBoreholeRows(), kCoreBoreholeStored);
+        TypeCount(page, "2");
+        EXPECT_EQ(GridRow(page.fpSpread, 2), QStringList({"CB001CR02", "암석코어", "코어배럴", "12", "12.8"}));
+        ASSERT_TRUE(page.SaveSAMPLE());
+        EXPECT_EQ((*ui)->Transcript().size(), 1u);  // the question of 삭제 only
         EXPECT_EQ(Rows("select SAMPLE_CODE, SAMPLE_DEPTH_FROM from GEO_SAMPLE_INFO order by 1"),
                   QStringList({"P0142CB001CR02|12", "P0142CB001SS01|3"}));
         ExpectStoredRowsConsistent(*gConn);
-        TypeCount(page, "2");
-        EXPECT_EQ(GridRow(page.fpSpread, 2), QStringList({"CB001CR02", "암석코어", "코어배럴", "12", "12.8"}));
     }
 }
 
@@ -1047,13 +889,13 @@ TEST_F(SamplePage, ASaveAsksBeforeItDeletesTheSamplesTheCountCutOff)
     EXPECT_EQ(Results(), results.mid(1, 2));
     EXPECT_EQ(PictureContents(), pictures.mid(1, 2));
     EXPECT_EQ(SampleNum(), "2");
-    ExpectStoredRowsConsistent(*gConn);
+    ExpectStoredRowsConsistent(*gConn, PagesSaved{"frmSampleInfo"});
     page.SettingSampleInfo();
     EXPECT_EQ(Codes(page), QStringList({"CB001UD01", "CB001UD02"}));
 }
 
-// A borehole whose numbers have gaps. 블록시료 picked in CR03's list (row 2) makes it BS03 at once: the sample keeps
-// its number, its basic properties and its result. With the count at 5, the kinds picked for rows 5 and 4 give
+// A borehole whose numbers have gaps. 블록시료 picked in CR03's list (row 2) shows it as BS03 at once, and the save
+// stores it so: the sample keeps its number, its basic properties and its result. With the count at 5, the kinds picked for rows 5 and 4 give
 // them the lowest numbers no sample holds, 02 and 04. No box comes, and 다음 stores the five samples.
 TEST_F(SamplePage, AKindPickedInABoreholeWithGapsKeepsTheNumberAndNewRowsTakeFreeNumbers)
 {
@@ -1072,8 +914,7 @@ TEST_F(SamplePage, AKindPickedInABoreholeWithGapsKeepsTheNumberAndNewRowsTakeFre
         "P0142CB001BS03|BS03|12|12.8|M5|BS|CL|21.5|35|12|1.85|2.65",
         "P0142CB001BS05|BS05|20|20.5|M7|BS|~|~|~|~|~|~",
     };
-    EXPECT_EQ(CoreBoreholeRows(), stored);
-    EXPECT_EQ(Results(), QStringList{"P0142CB001BS03|30|~"});
+    EXPECT_EQ(Results(), QStringList{"P0142CB001CR03|30|~"});  // written by the save
     PickInList(grid, 2, 5, "교");
     EXPECT_EQ(GetCellText(grid, 1, 5), "CB001DS02");
     PickInList(grid, 2, 4, "불");
@@ -1087,6 +928,7 @@ TEST_F(SamplePage, AKindPickedInABoreholeWithGapsKeepsTheNumberAndNewRowsTakeFre
     QCoreApplication::processEvents();
     EXPECT_EQ(boxes.Texts(), QStringList());
     EXPECT_FALSE(page.Visible());
+    EXPECT_EQ(Results(), QStringList{"P0142CB001BS03|30|~"});
     stored.insert(1, "P0142CB001DS02|~|26|26.5|M6|DS|~|~|~|~|~|~");
     stored.insert(3, "P0142CB001UD04|~|21|21.5|M6|UD|~|~|~|~|~|~");
     EXPECT_EQ(CoreBoreholeRows(), stored);

@@ -274,7 +274,7 @@ TEST_F(LabInfoStoredRows, ADeletedTestLeavesTheReadingsOfTheTestMarkedNextOnShow
         EXPECT_TRUE(page.Save());
         EXPECT_EQ(Cells(readings), c.shown);
         EXPECT_EQ(stored(), c.saved);
-        ExpectStoredRowsConsistent(*gConn);
+        ExpectStoredRowsConsistent(*gConn, PagesSaved{"frmLabInfo"});
         if (boxes)
             EXPECT_EQ(boxes->Texts().size(), 1);
         boxes.reset();

@@ -8,9 +8,11 @@
 #include "app/shell/MainInfo.h"
 #include "app/shell/MetaWindow.h"
 #include "tests/app/foundation/TemplateCopy.h"
+#include "platform/xml/ErrorQuote.h"
 #include "tests/support/RealMessageBoxes.h"
 
 #include <QApplication>
+#include <QList>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -317,7 +319,8 @@ TEST_F(MainmetaTest, AFileThatFailsValidationIsReportedAndTheDocumentStays)
     EXPECT_EQ(error.line, 5);
     EXPECT_EQ(box.text, "문서를 읽어오는 중 오류가 발생했습니다.\r\n에러 코드: " + QString::number(error.errorCode) +
                             "\r\n원인: " + error.reason + "\r\n오류 문장: <미정의요소>x</미정의요소>\r\n5줄, " +
-                            QString::number(error.linepos) + ", 오류");
+                            QString::number(error.linepos) + ", 오류\r\n파일: " + bad +
+                            "\r\n메타데이터 문서형 정의(Sample.dtd)에 맞지 않습니다.");
 
     // The previous document and the sections stay; File, Save still writes the file that loaded.
     EXPECT_TRUE(Take().isEmpty());
@@ -344,7 +347,8 @@ TEST_F(MainmetaTest, AFileThatFailsValidationIsReportedAndTheDocumentStays)
     (*ui)->AnswerOpen(empty).AnswerMsgBox(forms::vbOK);
     editor.FileOpen.Action().trigger();
     EXPECT_EQ((*ui)->Messages(), std::vector<QString>({"문서를 읽어오는 중 오류가 발생했습니다.\r\n에러 코드: 4\r\n원인: The file \"" +
-                                                       empty + "\" is empty.\r\n오류 문장: \r\n0줄, 0, 오류"}));
+                                                       empty + "\" is empty.\r\n오류 문장: \r\n0줄, 0, 오류\r\n파일: " + empty +
+                                                       "\r\n파일이 비어 있습니다."}));
     EXPECT_EQ(RootChildren(), QStringList({"메타데이터표준명"}));
 }
 
@@ -359,32 +363,60 @@ void ChooseFileOpen(Mainmeta& editor)
     QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(&editor.FileOpen.Action()).center());
 }
 
-// Files that parse but are no metadata document, and one with the right root that the metadata's
-// definition refuses.
-struct ForeignFile {
+// Files given to 열기 and what becomes of them: taken, refused by the parse (the parse-error message,
+// then the file and the reason in the editor's words) or refused as no metadata (the file and why).
+enum class Outcome { Taken, ParseRefused, Foreign };
+
+struct OpenCase {
     const char* what;
     QByteArray bytes;
-    QString reasonHolds;  // a part of the reason the message gives
-    bool parses;          // else the parse itself refused it (the parse-error message)
+    Outcome outcome;
+    QString reason;       // the message's last line: the editor's reason (ParseRefused), or a part of it (Foreign)
+    QString parserHolds;  // a part of the parser's reason ("원인: ..."), ParseRefused only
 };
 
-std::vector<ForeignFile> ForeignFiles()
+const QString kNotMetadata = QStringLiteral("메타데이터 파일이 아니어서 열지 않았습니다.");
+const QString kBreaksTheDtd = QStringLiteral("메타데이터 문서형 정의(Sample.dtd)에 맞지 않습니다.");
+
+std::vector<OpenCase> OpenCases()
 {
+    const QByteArray noDocumentType = "<?xml version=\"1.0\"?>\n<MD_메타데이터>";
     return {
-        {"another root element", "<?xml version=\"1.0\"?><foo>bar</foo>", "<foo>", true},
-        {"the root without a document type",
-         "<?xml version=\"1.0\"?>\n<MD_메타데이터><메타데이터표준명>남의 것</메타데이터표준명></MD_메타데이터>\n",
-         "Sample.dtd", true},
+        {"the root with an element Sample.dtd does not know", MetaFile("<foo>x</foo>\n"), Outcome::ParseRefused,
+         kBreaksTheDtd, "foo"},
+        {"an empty file", QByteArray(), Outcome::ParseRefused, "파일이 비어 있습니다.", "is empty"},
+        {"a binary file (a picture's first bytes)",
+         QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\x01\x7f\x80\xff\xfe\x1b[31m", 24), Outcome::ParseRefused,
+         "XML 문서가 아닙니다: 문서 요소가 시작되어야 할 곳에 다른 내용이 있습니다.", "Start tag expected"},
+        {"bytes that are no UTF-8 inside the root",
+         noDocumentType + QByteArray("<메타데이터표준명>\xff\xfe\x01\x02\xc3</메타데이터표준명></MD_메타데이터>\n"),
+         Outcome::ParseRefused, "XML 문서가 아니거나, 문서가 선언한 문자 인코딩에 맞지 않는 바이트가 있습니다.", "UTF-8"},
+        {"the root without a document type that Sample.dtd refuses",
+         noDocumentType + "<메타데이터표준명>남의 것</메타데이터표준명><미정의요소>x</미정의요소></MD_메타데이터>\n",
+         Outcome::ParseRefused, kBreaksTheDtd, "미정의요소"},
+        {"another root element", "<?xml version=\"1.0\"?><foo>bar</foo>", Outcome::Foreign, "<foo>", {}},
         {"the root checked only against a definition of its own",
          "<?xml version=\"1.0\"?>\n<!DOCTYPE MD_메타데이터 [<!ELEMENT MD_메타데이터 ANY><!ELEMENT 아무것 (#PCDATA)>]>\n"
          "<MD_메타데이터><아무것>남의 것</아무것></MD_메타데이터>\n",
-         "Sample.dtd", true},
-        {"the root with an element Sample.dtd does not know", MetaFile("<미정의요소>x</미정의요소>\n"), "미정의요소", false},
+         Outcome::Foreign, "Sample.dtd", {}},
+        {"the root without a document type that Sample.dtd takes",
+         noDocumentType + "<메타데이터표준명>남의 것</메타데이터표준명></MD_메타데이터>\n", Outcome::Taken, {}, {}},
     };
 }
 
+// Every character of the text prints, but the line breaks between its lines: no raw bytes.
+void ExpectReadable(const QString& text)
+{
+    for (const char32_t c : text.toUcs4()) {  // a lone half of a pair gives the stand-in
+        if (c == u'\r' || c == u'\n')
+            continue;
+        EXPECT_TRUE(QChar::isPrint(c) && c != QChar::ReplacementCharacter)
+            << "U+" << std::hex << static_cast<unsigned>(c) << " in " << text.toStdString();
+    }
+}
+
 // The file good.xml opened through the menu; other.xml is then given to 열기.
-class ForeignFileTest : public EditorFixture {
+class OpenFileTest : public EditorFixture {
 protected:
     void SetUp() override
     {
@@ -393,6 +425,12 @@ protected:
         other = dir.filePath("other.xml");
         ASSERT_NO_FATAL_FAILURE(WriteFile(good, MetaFile("<메타데이터표준명>첫 문서</메타데이터표준명>\n")));
         Editor().Show();
+        ASSERT_NO_FATAL_FAILURE(OpenGood());
+    }
+
+    void OpenGood()
+    {
+        (*ui)->Clear();
         (*ui)->AnswerOpen(good);
         ASSERT_NO_FATAL_FAILURE(ChooseFileOpen(Editor()));
         ASSERT_EQ(Editor().MetaFilePath(), good);
@@ -400,45 +438,86 @@ protected:
         Take();
     }
 
+    // The message of a refused file, line by line.
+    void ExpectMessage(const OpenCase& c, const QString& text) const
+    {
+        ExpectReadable(text);
+        const QStringList lines = text.split("\r\n");
+        if (c.outcome == Outcome::Foreign) {
+            ASSERT_EQ(lines.size(), 3) << text.toStdString();
+            EXPECT_EQ(lines[0], kNotMetadata);
+            EXPECT_EQ(lines[1], other);
+            EXPECT_TRUE(lines[2].contains(c.reason)) << text.toStdString();
+            return;
+        }
+        ASSERT_EQ(lines.size(), 7) << text.toStdString();
+        EXPECT_EQ(lines[0], "문서를 읽어오는 중 오류가 발생했습니다.");
+        const xml::ParseError& error = Editor().LoadError();
+        EXPECT_EQ(lines[1], "에러 코드: " + QString::number(error.errorCode));
+        EXPECT_TRUE(lines[2].startsWith("원인: ") && lines[2].contains(c.parserHolds)) << lines[2].toStdString();
+        EXPECT_TRUE(lines[3].startsWith("오류 문장: ")) << lines[3].toStdString();
+        EXPECT_LE(lines[3].size(), QStringLiteral("오류 문장: ").size() + xml::kQuotedLineChars + 2);
+        EXPECT_EQ(lines[4], QString::number(error.line) + "줄, " + QString::number(error.linepos) + ", 오류");
+        EXPECT_EQ(lines[5], "파일: " + other);
+        EXPECT_EQ(lines[6], c.reason);
+    }
+
     // Nothing of the refused file reached the sections, the document, the title or the file File, Save
     // writes, and the refused file was not touched.
-    void ExpectKept(const ForeignFile& c) const
+    void ExpectKept(const OpenCase& c) const
     {
         EXPECT_TRUE(Take().isEmpty());
         EXPECT_EQ(RootChildren(), QStringList({"메타데이터표준명"}));
         EXPECT_EQ(gMetaDoc->DocumentElement().ChildElements()[0].Text(), "첫 문서");
         EXPECT_EQ(Editor().Caption(), "메타데이터 입력 - " + good);
         EXPECT_EQ(Editor().MetaFilePath(), good);
+        EXPECT_TRUE(gDBPath.isEmpty());
         EXPECT_EQ(ReadFile(other), c.bytes);
+    }
+
+    // The file without a document type became the document, with the metadata's document type, and
+    // File, Save writes it back with it.
+    void ExpectTaken() const
+    {
+        EXPECT_EQ(RootChildren(), QStringList({"메타데이터표준명"}));
+        EXPECT_EQ(gMetaDoc->DocumentElement().ChildElements()[0].Text(), "남의 것");
+        EXPECT_EQ(Editor().Caption(), "메타데이터 입력 - " + other);
+        EXPECT_EQ(Editor().MetaFilePath(), other);
+        EXPECT_TRUE(gMetaDoc->Xml().contains("<!DOCTYPE MD_메타데이터 SYSTEM \"Sample.dtd\">")) << gMetaDoc->Xml().toStdString();
     }
 
     QString good, other;
 };
 
-// A file that is no metadata is refused at 열기 with one message naming it and why; the editor keeps
-// what it showed, and a save writes the file opened before, never the refused one.
-TEST_F(ForeignFileTest, AFileThatIsNoMetadataIsRefusedAtOpen)
+// 열기 of each file through the menu: one message naming the file and why, readable; a refused file
+// leaves the editor as it was, and a save writes the file opened before, never the refused one.
+TEST_F(OpenFileTest, EachFileIsTakenOrRefusedWithOneReadableMessageNamingIt)
 {
-    for (const ForeignFile& c : ForeignFiles()) {
+    for (const OpenCase& c : OpenCases()) {
         SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(OpenGood());
         ASSERT_NO_FATAL_FAILURE(WriteFile(other, c.bytes));
         (*ui)->Clear();
-        (*ui)->AnswerOpen(other).AnswerMsgBox(forms::vbOK);
+        (*ui)->AnswerOpen(other);
+        if (c.outcome != Outcome::Taken)
+            (*ui)->AnswerMsgBox(forms::vbOK);
         ASSERT_NO_FATAL_FAILURE(ChooseFileOpen(Editor()));
         EXPECT_TRUE((*ui)->AllAnswered());
+        if (c.outcome == Outcome::Taken) {
+            EXPECT_TRUE((*ui)->Messages().empty()) << (*ui)->Messages()[0].toStdString();
+            ExpectTaken();
+            (*ui)->Clear();
+            Editor().FileSave.Action().trigger();
+            EXPECT_TRUE((*ui)->Messages().empty());
+            EXPECT_TRUE(ReadFile(other).contains("<!DOCTYPE MD_메타데이터 SYSTEM \"Sample.dtd\">"));
+            EXPECT_TRUE(ReadFile(other).contains("남의 것"));
+            continue;
+        }
         ASSERT_EQ((*ui)->Messages().size(), 1u);
         const ScriptedInteraction::Entry& box = (*ui)->Transcript().back();
         EXPECT_EQ(box.title, "오류");
-        EXPECT_TRUE(box.text.contains(c.reasonHolds)) << box.text.toStdString();
-        if (c.parses) {
-            const QStringList lines = box.text.split("\r\n");
-            ASSERT_EQ(lines.size(), 3) << box.text.toStdString();
-            EXPECT_EQ(lines[0], "메타데이터 파일이 아니어서 열지 않았습니다.");
-            EXPECT_EQ(lines[1], other);
-            EXPECT_EQ(box.icon(), forms::vbCritical);
-        } else {
-            EXPECT_TRUE(box.text.startsWith("문서를 읽어오는 중 오류가 발생했습니다.\r\n")) << box.text.toStdString();
-        }
+        EXPECT_EQ(box.icon(), c.outcome == Outcome::Foreign ? forms::vbCritical : forms::vbInformation);
+        ExpectMessage(c, box.text);
         ExpectKept(c);
 
         (*ui)->Clear();
@@ -451,20 +530,23 @@ TEST_F(ForeignFileTest, AFileThatIsNoMetadataIsRefusedAtOpen)
 
 // The same with the real file dialog and the real box, closed by a key from a timer while the command
 // waits on it.
-TEST_F(ForeignFileTest, AFileThatIsNoMetadataIsRefusedByTheRealBox)
+TEST_F(OpenFileTest, EachFileIsTakenOrRefusedByTheRealBox)
 {
-    for (const ForeignFile& c : ForeignFiles()) {
+    for (const OpenCase& c : OpenCases()) {
         SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(OpenGood());
         ASSERT_NO_FATAL_FAILURE(WriteFile(other, c.bytes));
         RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
         boxes.AnswerFileDialogs(other);
         ASSERT_NO_FATAL_FAILURE(ChooseFileOpen(Editor()));
         ASSERT_EQ(boxes.FileDialogFilters().size(), 1u);
-        ASSERT_EQ(boxes.Texts().size(), 1) << boxes.Texts().join("|").toStdString();
-        EXPECT_TRUE(boxes.Texts()[0].contains(c.reasonHolds)) << boxes.Texts()[0].toStdString();
-        if (c.parses) {
-            EXPECT_TRUE(boxes.Texts()[0].contains(other)) << boxes.Texts()[0].toStdString();
+        if (c.outcome == Outcome::Taken) {
+            EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join("|").toStdString();
+            ExpectTaken();
+            continue;
         }
+        ASSERT_EQ(boxes.Texts().size(), 1) << boxes.Texts().join("|").toStdString();
+        ExpectMessage(c, boxes.Texts()[0]);
         ExpectKept(c);
     }
 }

@@ -256,7 +256,7 @@ TEST_F(WizardArchiveTest, ALongFaultyLineIsQuotedInPartByTheRealBox)
                 << "box " << placed.back().first.width() << "x" << placed.back().first.height() << " on a screen of "
                 << placed.back().second.width() << "x" << placed.back().second.height();
             const QStringList lines = boxes.Texts().back().split("\r\n");
-            ASSERT_EQ(lines.size(), 5) << lines.join("\n").left(2000).toStdString();
+            ASSERT_EQ(lines.size(), 7) << lines.join("\n").left(2000).toStdString();
             EXPECT_EQ(lines[0], "문서를 읽어오는 중 오류가 발생했습니다.");
             EXPECT_TRUE(lines[2].startsWith("원인: ") && lines[2].contains("미정의요소")) << lines[2].toStdString();
             const QString quoted = lines[3].mid(QStringLiteral("오류 문장: ").size());
@@ -266,6 +266,8 @@ TEST_F(WizardArchiveTest, ALongFaultyLineIsQuotedInPartByTheRealBox)
             EXPECT_EQ(lines[4], QString::number(Editor().LoadError().line) + "줄, " +
                                     QString::number(Editor().LoadError().linepos) + ", 오류");
             EXPECT_EQ(Editor().LoadError().line, 4);
+            EXPECT_EQ(lines[5], "파일: " + project + "/P.xml");
+            EXPECT_EQ(lines[6], "메타데이터 문서형 정의(Sample.dtd)에 맞지 않습니다.");
             if (path == Path::Menu)
                 EXPECT_EQ(boxes.FileDialogFilters(), std::vector<QStringList>{QStringList{"xml 파일 (*.xml)"}});
             EXPECT_TRUE(RootChildren().isEmpty());

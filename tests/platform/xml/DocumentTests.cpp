@@ -143,6 +143,118 @@ TEST(XmlParseErrorQuote, TheLineIsQuotedAroundThePositionAndTheReasonCut)
     EXPECT_EQ(xml::Quoted(longReason).reason, QStringLiteral("가").repeated(xml::kQuotedReasonChars) + u'…');
 }
 
+// A message shows no raw bytes: what prints nothing becomes "?", one for one, line breaks and tabs
+// spaces; a quote of a binary line is made readable the same way.
+TEST(XmlParseErrorQuote, WhatPrintsNothingBecomesAQuestionMark)
+{
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QStringLiteral("가 b"), QStringLiteral("가 b")},
+        {QStringLiteral("a\tb\r\nc"), QStringLiteral("a b  c")},
+        {QString::fromUtf8("\x89PNG\x1a\x01\x7f"), QStringLiteral("?PNG???")},
+        {QString::fromUtf8("<a>\xff\xfe</a>"), QStringLiteral("<a>??</a>")},
+        {QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00), QStringLiteral("a?b?")},
+        {pair + QChar(0x200B) + QChar(0xE000), pair + QStringLiteral("??")},
+    };
+    for (const auto& [text, readable] : cases) {
+        SCOPED_TRACE(readable.toStdString());
+        EXPECT_EQ(xml::Readable(text), readable);
+        const xml::ParseError quoted = xml::Quoted(xml::ParseError{1, text, text, 1, 1});
+        EXPECT_EQ(quoted.reason, readable);
+        EXPECT_EQ(quoted.srcText, readable);
+    }
+}
+
+// The kind of each failure, from the parse itself.
+TEST_F(XmlDocumentTest, EachFailureHasItsKind)
+{
+    const QString empty = WriteFile(dir_, QStringLiteral("empty.xml"), QByteArray());
+    const QString binary = WriteFile(dir_, QStringLiteral("binary.xml"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\x01", 17));
+    const QString notUtf8 = WriteFile(dir_, QStringLiteral("bytes.xml"), QByteArray("<뿌리><가>\xff\xfe</가></뿌리>"));
+    struct Case {
+        const char* name;
+        std::function<bool(xml::Document&)> load;
+        xml::ParseFault fault;
+    };
+    const std::vector<Case> cases{
+        {"loaded", [](xml::Document& d) { return d.LoadXML(QStringLiteral("<뿌리/>")); }, xml::ParseFault::None},
+        {"no file", [&](xml::Document& d) { return d.Load(dir_.filePath(QStringLiteral("none.xml"))); }, xml::ParseFault::Unreadable},
+        {"empty file", [&](xml::Document& d) { return d.Load(empty); }, xml::ParseFault::Empty},
+        {"empty text", [](xml::Document& d) { return d.LoadXML(QString()); }, xml::ParseFault::Empty},
+        {"binary file", [&](xml::Document& d) { return d.Load(binary); }, xml::ParseFault::NoElement},
+        {"bytes that are no UTF-8", [&](xml::Document& d) { return d.Load(notUtf8); }, xml::ParseFault::Encoding},
+        {"not well formed", [](xml::Document& d) { return d.LoadXML(QStringLiteral("<뿌리><가></뿌리>")); }, xml::ParseFault::NotWellFormed},
+        {"undeclared element",
+         [](xml::Document& d) { return d.LoadXML(QStringLiteral("<!DOCTYPE 뿌리 SYSTEM \"Test.dtd\"><뿌리><다/></뿌리>")); },
+         xml::ParseFault::Invalid},
+        {"a DTD not to be read",
+         [](xml::Document& d) { return d.LoadXML(QStringLiteral("<!DOCTYPE 뿌리 SYSTEM \"Other.dtd\"><뿌리/>")); },
+         xml::ParseFault::DtdUnreadable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.load(doc_), c.fault == xml::ParseFault::None);
+        EXPECT_EQ(xml::FaultOf(doc_.ParseErrorInfo()), c.fault) << doc_.ParseErrorInfo().reason.toStdString();
+    }
+}
+
+// The root named for an assumed document type, without one of its own: checked against the assumed
+// DTD, and given that document type when it passes. Other documents are left as they were.
+TEST_F(XmlDocumentTest, AnAssumedDocumentTypeChecksTheRootWithoutOne)
+{
+    const QString typed = QStringLiteral("<!DOCTYPE 뿌리 SYSTEM \"Test.dtd\">");
+    struct Case {
+        const char* name;
+        QString text;
+        bool validate;
+        bool loads;
+        bool typedAfter;  // the text of the document names Test.dtd
+        int line;         // of the error
+    };
+    const std::vector<Case> cases{
+        {"valid", QStringLiteral("<?xml version=\"1.0\"?>\n<뿌리><가>x</가><나 value=\"1\"/></뿌리>"), true, true, true, 0},
+        // The check of the whole tree judges the root's content before the elements in it: the root's
+        // line.
+        {"an undeclared element", QStringLiteral("<?xml version=\"1.0\"?>\n<뿌리>\n<가>x</가>\n<다/></뿌리>"), true, false, false, 2},
+        {"the wrong order", QStringLiteral("<뿌리><나/><가>x</가></뿌리>"), true, false, false, 1},
+        {"not validated", QStringLiteral("<뿌리><다/></뿌리>"), false, true, false, 0},
+        {"another root", QStringLiteral("<줄기><다/></줄기>"), true, true, false, 0},
+        {"a document type of its own", QStringLiteral("<!DOCTYPE 뿌리 [<!ELEMENT 뿌리 ANY><!ELEMENT 다 EMPTY>]><뿌리><다/></뿌리>"),
+         true, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool fromFile : {false, true}) {
+            xml::Document doc;
+            doc.TrustDtd(QStringLiteral("Test.dtd"), dtdPath_);
+            doc.AssumeDocumentType(QStringLiteral("뿌리"), QStringLiteral("Test.dtd"));
+            doc.SetValidateOnParse(c.validate);
+            const bool loaded =
+                fromFile ? doc.Load(WriteFile(dir_, QStringLiteral("assumed.xml"), c.text.toUtf8())) : doc.LoadXML(c.text);
+            EXPECT_EQ(loaded, c.loads) << doc.ParseErrorInfo().reason.toStdString();
+            if (!loaded) {
+                EXPECT_EQ(xml::FaultOf(doc.ParseErrorInfo()), xml::ParseFault::Invalid);
+                EXPECT_EQ(doc.ParseErrorInfo().line, c.line);
+                EXPECT_FALSE(doc.ParseErrorInfo().srcText.isEmpty());
+                continue;
+            }
+            EXPECT_EQ(doc.Xml().contains(typed), c.typedAfter) << doc.Xml().toStdString();
+            if (c.typedAfter) {
+                // The type taken holds when the text is read again, validated.
+                xml::Document again;
+                again.TrustDtd(QStringLiteral("Test.dtd"), dtdPath_);
+                EXPECT_TRUE(again.LoadXML(doc.Xml())) << again.ParseErrorInfo().reason.toStdString();
+            }
+        }
+    }
+    // An assumed DTD that cannot be read refuses the document, as a document type naming it would.
+    xml::Document doc;
+    doc.AssumeDocumentType(QStringLiteral("뿌리"), QStringLiteral("Test.dtd"));
+    EXPECT_FALSE(doc.LoadXML(QStringLiteral("<뿌리/>")));
+    EXPECT_EQ(xml::FaultOf(doc.ParseErrorInfo()), xml::ParseFault::DtdUnreadable);
+    EXPECT_TRUE(doc.ParseErrorInfo().reason.contains(QStringLiteral("Test.dtd"))) << doc.ParseErrorInfo().reason.toStdString();
+}
+
 // libxml2 counts the position in characters: on a line of a million Korean characters the quote of a
 // real parse error holds the faulty tag.
 TEST_F(XmlDocumentTest, TheQuoteOfALongLineHoldsTheFault)
