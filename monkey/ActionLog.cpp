@@ -128,8 +128,18 @@ void StartWatchdog(int limitSeconds)
     }).detach();
 }
 
+std::function<std::string()>& FailFigures()
+{
+    static std::function<std::string()> figures;
+    return figures;
+}
+
+void SetFailFigures(std::function<std::string()> figures) { FailFigures() = std::move(figures); }
+
 void Fail(const std::string& reason)
 {
+    if (FailFigures())
+        Write(("==== " + FailFigures()() + "\n").c_str());
     PrintActionLog(("failed check: " + reason).c_str());
     Write("==== backtrace:\n");
     __sanitizer_print_stack_trace();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // What the monkey did last, kept for the report of a run that ends badly: the seed and the last 50
@@ -28,6 +29,8 @@ void Heartbeat();
 // Starts the watchdog thread: when no heartbeat came for `limitSeconds`, it prints the report and
 // aborts the GUI thread, whose backtrace the address sanitizer prints.
 void StartWatchdog(int limitSeconds);
+// Figures printed when a run fails, before its last actions (the routes taken so far, say).
+void SetFailFigures(std::function<std::string()> figures);
 // Prints the report with the reason and the current backtrace, then ends the process with status 1.
 [[noreturn]] void Fail(const std::string& reason);
 

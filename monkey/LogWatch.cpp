@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 #include <cstdio>
 #include <sanitizer/common_interface_defs.h>
 #include <utility>
@@ -55,7 +56,16 @@ struct Known {
     const char* pattern;   // on the folded line
     const char* reason;
     bool fault = false;    // a fault of the program found by the monkey and not mended yet: reported, not failed
+    // the data page whose typed values alone explain the line: the value it quotes last must be one the
+    // monkey typed into that page (else the line is a fault of the page)
+    const char* typedInto = nullptr;
 };
+
+QMap<QString, QSet<QString>>& TypedTexts()
+{
+    static QMap<QString, QSet<QString>> texts;
+    return texts;
+}
 
 const Known kExpected[] = {
     // (but for a project whose tree cannot be shown: a project the program wrote opens again)
@@ -143,6 +153,11 @@ const Known kExpected[] = {
     {"Qt", R"(^edit: editing failed$)",
      "Qt's one-argument edit() asked for a grid cell that the grid opens no editor for (a locked or display-only "
      "cell, after a click and a key on a drop-down cell): nothing opens and nothing changes"},
+    {"ErrMainInfo.txt", R"(^\[Err\]RockUniaxial-> cmbSampleNum_Click .*값이 숫자가 아닙니다: '…'$)",
+     "a sample switch on the rock uniaxial page while a cell of the sample left holds a text that is no number, "
+     "typed by the monkey into that page: the save of the switch refuses it, the reason logged (a value quoted that "
+     "nobody typed there is the page's own, and fails the run)",
+     false, "frmRockUniaxial"},
     {"Qt", R"(^#: the map request \S+ failed: Operation too slow\. Less than # bytes/sec transferred the last # seconds$)",
      "the stand-in web map server, slowed by the sanitizers and the machine's load, answered slower than the map "
      "control's low-speed limit: the map shows \"웹 서버에 연결할 수 없습니다.\", the failure logged"},
@@ -180,6 +195,25 @@ QString LogWatch::Expected(const QString& source, const QString& folded)
     return {};
 }
 
+// The line's folded text, marked when the known line it matches quotes a value nobody typed into its page.
+static QString FoldedAsExplained(const QString& line, const QString& source)
+{
+    QString folded = LogWatch::Fold(line);
+    for (const Known& known : kExpected) {
+        if (!known.typedInto || source != QLatin1String(known.source) ||
+            !QRegularExpression(QString::fromUtf8(known.pattern)).match(folded).hasMatch())
+            continue;
+        const qsizetype end = line.lastIndexOf('\'');
+        const qsizetype begin = end > 0 ? line.lastIndexOf('\'', end - 1) : -1;
+        const QString quoted = begin >= 0 ? line.mid(begin + 1, end - begin - 1) : QString();
+        if (!TypedTexts().value(QString::fromUtf8(known.typedInto)).contains(quoted.trimmed()))
+            folded += QStringLiteral(" [a value nobody typed into the page]");
+    }
+    return folded;
+}
+
+void NoteTypedText(const QString& window, const QString& text) { TypedTexts()[window].insert(text.trimmed()); }
+
 QList<LogWatch::Group> LogWatch::Groups() const
 {
     QList<std::pair<QString, QStringList>> sources{{kFormLogFile, LinesFrom(kFormLogFile, formStart_)},
@@ -192,7 +226,7 @@ QList<LogWatch::Group> LogWatch::Groups() const
     QMap<QString, qsizetype> index;
     for (const auto& [source, lines] : sources)
         for (const QString& line : lines) {
-            const QString folded = Fold(line);
+            const QString folded = FoldedAsExplained(line, source);
             const QString key = source + "|" + folded;
             if (!index.contains(key)) {
                 index.insert(key, groups.size());

@@ -11,6 +11,10 @@
 // group fails the run.
 namespace monkey {
 
+// A text the monkey's input left in a control of `window` (a data page's name): a line of the logs that
+// quotes a value it refuses is explained by the input only when the monkey typed that value there.
+void NoteTypedText(const QString& window, const QString& text);
+
 class LogWatch {
 public:
     // Remembers where the logs end now and collects Qt's warnings from now on.

@@ -166,6 +166,10 @@ private:
     // The routes that found faults before, each its own turn (MonkeyRoutes.cpp); a route counted as run.
     bool TakeFaultRoute(QWidget* root, const QString& name, bool page, bool frame);
     void RouteRan(const QString& route);
+    // The routes of several commands on one page, one command an action (PlannedRoutes.cpp): one begun,
+    // and its next command.
+    bool StartPlannedRoute(QWidget* root, const QString& name, const QList<QWidget*>& controls);
+    bool StepPlannedRoute(QWidget* root, const QString& name, const QList<QWidget*>& controls);
     // The menu of the window's bar that holds the enabled item `wanted` opened, for the item to be picked
     // (RouteMenuItem); false when no menu holds it.
     bool OpenMenuFor(QWidget* root, const QString& wanted, const QString& why);
@@ -244,6 +248,15 @@ private:
     std::uint64_t leaveSince_ = 0;                // the action it began
     QString wantedAnswer_, wantedFile_;           // (the answer for the action that wants it only)
     QMap<QString, int> routes_;                   // the routes run, by name
+    struct RoutePlan {
+        QString name, page;                       // the route and the page it runs on
+        QStringList steps;                        // its commands still to come
+        std::uint64_t since = 0;                  // the action it began
+        QPointer<grid::SpreadGrid> grid;          // the grid it inserted into, and its size before
+        long rows = 0, cols = 0;
+        QPointer<QWidget> count;                  // the count box it lowered, and the count before
+        int counted = 0;
+    } plan_;
     int metadataMisses_ = 0;                      // turns the first of them could not be reached
     QString saveTarget_;                          // the data page whose save the monkey makes for
     std::uint64_t saveSince_ = 0;                 // the action it began to make for it

@@ -210,6 +210,11 @@ bool Monkey::TakeFaultRoute(QWidget* root, const QString& name, bool page, bool 
     if (!page || PagesUnreached() || holesGone_ || !leaveRoute_.isEmpty() || mapRoute_)
         return false;
     const QList<QWidget*> controls = ReachableControls(root);
+    // a route of several commands going on, or one begun now and then
+    if (!plan_.steps.isEmpty())
+        return Chance(80) && StepPlannedRoute(root, name, controls);
+    if (Chance(6) && StartPlannedRoute(root, name, controls))
+        return true;
     const int what = Pick(100);
     if (name == QStringLiteral("frmHole") && what < 3) {
         // (the button stands at the page's right: a page narrower than it is scrolled or enlarged first)

@@ -31,14 +31,6 @@ bool SubGridCell(const SaveChange& c)
     return first == QStringLiteral("코드") || first == QStringLiteral("시간간격(sec)");
 }
 
-bool AnotherTestPicked(const PageValues& page)
-{
-    for (auto it = page.activeRows.cbegin(); it != page.activeRows.cend(); ++it)
-        if (it.value() > 1 && page.captions.value(it.key() + QStringLiteral("[1,1]")) == QStringLiteral("시험코드"))
-            return true;
-    return false;
-}
-
 // The laboratory pages that show one sample at a time, picked in their sample list: the consolidation
 // and triaxial pages of a soil sample, the four rock pages of a test code.
 bool OneSamplePage(const QString& page)
@@ -341,9 +333,10 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
     // grid is compared when the page shows the sample saved.
     if (c.control.contains('[') && SampleShown(c.before) != SampleShown(c.after))
         return true;
-    // The field test page opens on the first test of each tab: its steps and readings grids show the first
-    // test's rows, not those of the test picked at the save (they are compared when the first was picked).
-    if (SubGridCell(c) && AnotherTestPicked(c.before))
+    // The steps or readings grid's cells are named by the test whose rows they are ("#2{P0142CB001W02}"):
+    // the check clicks each test in the page loaded again. Rows shown for no test (none picked yet) are
+    // stored nowhere.
+    if (SubGridCell(c) && GridOf(c.control).endsWith(QLatin1String("{}")))
         return true;
     // The steps or readings on show belong to a test of the tab's test list (the water pressure tests for
     // the steps, the permeability tests for the readings); a test list the count box left without rows

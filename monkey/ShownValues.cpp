@@ -1,5 +1,6 @@
 #include "monkey/ShownValues.h"
 
+#include "app/fieldtests/frmLabInfo.h"
 #include "app/foundation/DataPages.h"
 #include "monkey/ControlNames.h"
 #include "platform/grid/SpreadGrid.h"
@@ -111,6 +112,27 @@ bool HoldsAny(const QWidget* control, const QList<const QWidget*>& targets)
     return false;
 }
 
+QString SubRowsTest(const frmLabInfo& page, int sub)
+{
+    const QString code = page.SubRowsCode(sub);
+    const grid::SpreadGrid& list = page.fpSpread(sub == 9 ? 4 : 5);
+    for (long r = 1; r <= list.MaxRows() && code.size() > 2; ++r)
+        if (code.mid(5) == list.GetText(1, r))
+            return code.chopped(2) + QStringLiteral("%1").arg(r, 2, 10, QLatin1Char('0'));
+    return code;
+}
+
+QString SubRowsName(QWidget* page, const grid::SpreadGrid& grid, const QString& name)
+{
+    auto* field = dynamic_cast<frmLabInfo*>(page);
+    if (!field)
+        return name;
+    for (const int sub : {9, 10})
+        if (&field->fpSpread(sub) == &grid)
+            return name + "{" + SubRowsTest(*field, sub) + "}";
+    return name;
+}
+
 PageValues TakeDown(QWidget* page)
 {
     PageValues taken;
@@ -128,7 +150,7 @@ PageValues TakeDown(QWidget* page)
             continue;
         if (auto* grid = qobject_cast<grid::SpreadGrid*>(control.widget)) {
             taken.activeRows[control.name] = grid->ActiveRow();
-            TakeDownCells(*grid, control.name, taken.values, &taken.captions);
+            TakeDownCells(*grid, SubRowsName(page, *grid, control.name), taken.values, &taken.captions);
         } else
             taken.values[control.name] = TextShown(control.widget);
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 class QWidget;
+class frmLabInfo;
 namespace grid {
 class SpreadGrid;
 }
@@ -49,6 +50,9 @@ struct PageValues {
     // save, where the user went on to; both empty on a page without one.
     QString sample;
     QString sampleGoneTo;
+    // The sub-grids' tests ("fpSpread(tab 5)#2{P0142CB001E02}") of which only the cells typed are known:
+    // rows held for a test not on show at the save, taken from the monkey's record of input.
+    QStringList typedOnly;
 };
 
 // True when `w` is the control or lies in it (a popup of a list, which is a window of its own, too).
@@ -58,7 +62,18 @@ bool Holds(const QWidget* control, const QWidget* w);
 // is shown in the same frame as a target that adds an entry to it (a list's 추가 button).
 bool HoldsAny(const QWidget* control, const QList<const QWidget*>& targets);
 
-// Every box, list, check box and grid cell the data page shows (a control the page hid is left out).
+// Every box, list, check box and grid cell the data page shows (a control the page hid is left out). The
+// cells of a sub-grid that shows the steps or readings of one test (the field test page's grids 9 and 10)
+// are named by that test's stored code too: "fpSpread(tab 4)#2{P0142CB001W01}[1,2]".
 PageValues TakeDown(QWidget* page);
+
+// The test whose steps (sub 9) or readings (sub 10) the field test page shows, by the code of its line in
+// the test list ("P0142CB001W03" for the third line): the code the page's save gives it, which a user
+// follows (an inserted test moves the tests below it one line on). The page's own code of the test where
+// no line shows it.
+QString SubRowsTest(const frmLabInfo& page, int sub);
+
+// The name of `grid` of `page` as TakeDown names its cells: a sub-grid's with the code of its test.
+QString SubRowsName(QWidget* page, const grid::SpreadGrid& grid, const QString& name);
 
 }  // namespace monkey

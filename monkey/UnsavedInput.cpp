@@ -1,8 +1,10 @@
 #include "monkey/UnsavedInput.h"
 
+#include "app/fieldtests/frmLabInfo.h"
 #include "app/foundation/DataPages.h"
 #include "app/metadata/Mainmeta.h"
 #include "monkey/ActionLog.h"
+#include "monkey/LogWatch.h"
 #include "monkey/MetadataChecks.h"
 #include "monkey/SaveRules.h"
 #include "monkey/ShownValues.h"
@@ -160,6 +162,11 @@ void NoteInputTo(const QWidget* w)
 
 bool HoldsTypedInput(const QString& window) { return Current().record && Current().record->Holds(window); }
 
+QMap<QString, QString> TypedInputOf(const QString& window)
+{
+    return Current().record ? Current().record->TypedNow(window) : QMap<QString, QString>();
+}
+
 const std::vector<UnsavedQuestion>& QuestionsOfAction() { return Current().questions; }
 
 bool IsUnsavedInputQuestion(const QString& text) { return text.contains(QStringLiteral("저장하지 않은 입력이 있습니다")); }
@@ -265,14 +272,81 @@ void UnsavedInputChecks::BeforeAction()
             before_[window] = Look(window, true);
     };
     firstLine_ = ActionsLogged();
+    fieldBefore_ = {};
+    if (auto* field = dynamic_cast<frmLabInfo*>(LoadedDataPage(QStringLiteral("frmLabInfo"))))
+        fieldBefore_ = {true, field->CurGrid(), field->CurRow(), field->fpSpread(4).MaxRows(), field->fpSpread(5).MaxRows()};
     before_.clear();
     for (auto it = typed_.begin(); it != typed_.end(); ++it)
         before_[it.key()] = Look(it.key(), true);
 }
 
-QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, bool wrote)
+void UnsavedInputChecks::FollowTestLines()
+{
+    const QString window = QStringLiteral("frmLabInfo");
+    auto* field = dynamic_cast<frmLabInfo*>(LoadedDataPage(window));
+    if (!field || !fieldBefore_.loaded || (fieldBefore_.grid != 4 && fieldBefore_.grid != 5))
+        return;
+    bool insert = false, remove = false;
+    for (const QPointer<QWidget>& t : Current().targets.value(window))
+        if (t) {
+            insert = insert || t->objectName() == QLatin1String("cmInsert");
+            remove = remove || t->objectName() == QLatin1String("cmDelete");
+        }
+    const int list = fieldBefore_.grid;
+    const long change = field->fpSpread(list).MaxRows() - (list == 4 ? fieldBefore_.rows4 : fieldBefore_.rows5);
+    if (!((insert && change == 1) || (remove && change == -1)))
+        return;
+    // (the sub-grid's cells are named "…{P0142CB001W03}[r,c]": the test's line is the code's last two digits)
+    const QChar letter = list == 4 ? u'W' : u'E';
+    const long at = fieldBefore_.row;
+    const auto moved = [&](QMap<QString, QString>* values, QMap<QString, Typed>* record) {
+        const QStringList keys = values ? values->keys() : record->keys();
+        QMap<QString, QString> newValues;
+        QMap<QString, Typed> newRecord;
+        for (const QString& key : keys) {
+            const qsizetype open = key.indexOf('{'), close = key.indexOf('}');
+            QString renamed = key;
+            if (open > 0 && close == open + 14 && key.at(close - 3) == letter) {
+                const long line = key.mid(close - 2, 2).toLong();
+                long to = line;
+                if (change == 1 && line > at)
+                    to = line + 1;
+                else if (change == -1 && line == at)
+                    to = 0;
+                else if (change == -1 && line > at)
+                    to = line - 1;
+                if (to == 0)
+                    continue;
+                renamed = key.left(close - 2) + QStringLiteral("%1").arg(to, 2, 10, QLatin1Char('0')) + key.mid(close);
+            }
+            if (values)
+                newValues[renamed] = values->value(key);
+            else
+                newRecord[renamed] = record->value(key);
+        }
+        if (values)
+            *values = newValues;
+        else
+            *record = newRecord;
+    };
+    if (typed_.contains(window)) {
+        moved(nullptr, &typed_[window]);
+        if (typed_[window].isEmpty())
+            typed_.remove(window);
+    }
+    if (before_.contains(window))
+        moved(&before_[window].values, nullptr);
+    LogAction(QStringLiteral("check: the steps or readings typed for the tests below line %1 of the test list follow "
+                             "their lines (%2)")
+                  .arg(at)
+                  .arg(change == 1 ? QStringLiteral("a test inserted") : QStringLiteral("a test deleted"))
+                  .toStdString());
+}
+
+QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, const QSet<QString>& credited)
 {
     ActionInput& input = Current();
+    FollowTestLines();
     QSet<QString> discarded, savedByQuestion, named;
     for (const UnsavedQuestion& q : input.questions) {
         ++questions_;
@@ -340,6 +414,7 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, bool wro
             if (typed.was.isNull() && typed.now.isNull())
                 typed.was = then.value(it.key(), QStringLiteral(""));
             typed.now = it.value();
+            NoteTypedText(window, typed.now);
             if (Alike(typed.now, typed.was))
                 record.remove(it.key());
         }
@@ -410,7 +485,7 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, bool wro
             continue;
         }
         // the program's note of typed input cleared while the window still shows what was typed: a save
-        // when the action wrote (by a command the value checks do not compare), else the note lies
+        // when the action saved that window (by a command the value checks do not compare), else the note lies
         if (was.loaded && was.typedMark && now.loaded && !now.typedMark && lost.isEmpty()) {
             // (the window shows none of the controls typed into any more: rows or columns a count took away)
             if (intact.isEmpty()) {
@@ -418,9 +493,26 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, bool wro
                 continue;
             }
             // (the editor's document is written to its file, not to a database)
-            if (wrote || (window == kMetadataDocument && was.file != now.file)) {
+            if (credited.contains(window) || (window == kMetadataDocument && was.file != now.file)) {
                 ++savedUnseen_;
                 LogAction(("check: " + window + " was saved by a command the value checks do not compare").toStdString());
+                settle(window);
+                continue;
+            }
+            // (its own save button with nothing to write: the values typed must read so loaded again)
+            if (input.saveClicked.contains(window) && window != kMetadataDocument && compareUnwritten) {
+                QMap<QString, QString> values;
+                for (auto it = typed.begin(); it != typed.end(); ++it)
+                    values[it.key()] = it->now;
+                const QStringList lostAtLoad = compareUnwritten(window, values);
+                if (lostAtLoad.isEmpty()) {
+                    ++savedUnseen_;
+                    settle(window);
+                    continue;
+                }
+                fail(window, "cleared the program's note of typed input by its save, which wrote nothing, and the values "
+                             "typed read otherwise loaded again",
+                     lostAtLoad);
                 settle(window);
                 continue;
             }
@@ -432,7 +524,7 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, bool wro
         // The user's own input had the window change values typed otherwise: loaded anew (a sample switched,
         // a count that reloads its page) with its note cleared and nothing written, the input is dropped; else
         // (a number the page wrote anew as the focus left it) what it shows now is the record.
-        if (reached && !lost.isEmpty() && now.loaded && was.typedMark && !now.typedMark && !wrote) {
+        if (reached && !lost.isEmpty() && now.loaded && was.typedMark && !now.typedMark && !credited.contains(window)) {
             fail(window, "loaded it anew by the window's own input, its note of typed input cleared, with no save seen",
                  lost);
             settle(window);

@@ -39,6 +39,10 @@ QString InputWindowOf(const QWidget* w);
 // to the control with the focus.
 void NoteInputTo(const QWidget* w);
 
+// What the monkey's record holds typed into the window (a data page's name) and not saved: per value's
+// key (as TakeDown names it), the value the input left.
+QMap<QString, QString> TypedInputOf(const QString& window);
+
 // True when the monkey's record holds input typed into the window (a data page's name or
 // kMetadataDocument) since it was last loaded or saved.
 bool HoldsTypedInput(const QString& window);
@@ -73,8 +77,13 @@ public:
     void BeforeAction();
     // After it: the checks above. `saved`: the windows whose save the action made (compared or, where
     // nothing can load them again, seen). Gives the failures.
-    // `wrote`: the action committed a write (a save the value checks do not compare, a tab change's, say).
-    QStringList AfterAction(const QSet<QString>& saved, bool wrote);
+    // `credited`: the windows whose save the action made and committed, compared or not (a tab change's,
+    // say): the note of typed input of one of them cleared is its save; another window's is not.
+    QStringList AfterAction(const QSet<QString>& saved, const QSet<QString>& credited);
+    // A window whose own save button the action clicked and whose note of typed input went clear with
+    // nothing written: the values typed (control -> value) loaded again; gives the failures (none: the
+    // save had nothing to write, and the input is saved).
+    std::function<QStringList(const QString& window, const QMap<QString, QString>& typed)> compareUnwritten;
     // The program was told to end during the action now running.
     void ProgramToldToEnd() { endTold_ = true; }
 
@@ -82,6 +91,14 @@ public:
     // typed input went with a question answered or a save.
     QString Figures() const;
     bool Holds(const QString& window) const { return typed_.contains(window); }
+    QMap<QString, QString> TypedNow(const QString& window) const
+    {
+        QMap<QString, QString> values;
+        const QMap<QString, Typed> record = typed_.value(window);
+        for (auto it = record.begin(); it != record.end(); ++it)
+            values[it.key()] = it->now;
+        return values;
+    }
 
 private:
     struct Shown {
@@ -99,6 +116,15 @@ private:
     QMap<QString, QMap<QString, Typed>> typed_;   // window -> control -> what the monkey's input changed
     QMap<QString, QString> holes_;                  // window -> the borehole it held the input for
     QMap<QString, Shown> before_;
+    // The field test page's test lists before the action (the grid and row the user is on, the lines of
+    // the water pressure and permeability tests): an inserted or deleted test moves the steps or readings
+    // typed for the tests below it along with their lines.
+    struct FieldLines {
+        bool loaded = false;
+        int grid = 0;
+        long row = 0, rows4 = 0, rows5 = 0;
+    } fieldBefore_;
+    void FollowTestLines();
     std::uint64_t firstLine_ = 0;
     int questions_ = 0, saveAnswers_ = 0, discardAnswers_ = 0, cancelAnswers_ = 0;
     int settledBySave_ = 0, settledByQuestion_ = 0, savedUnseen_ = 0, ends_ = 0;

@@ -1,5 +1,6 @@
 #include "monkey/ValueChecks.h"
 
+#include "app/fieldtests/frmLabInfo.h"
 #include "app/foundation/DataPages.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/modGlobal.h"
@@ -53,6 +54,11 @@ struct WriteLog {
     bool picked = false;                               // a page loaded again was put on the sample saved
     std::vector<PageValues> asking;                    // the pages a question on show names, as it showed
     std::vector<PageValues> asked;                     // those of the questions answered 저장
+    bool answeredSave = false;                         // a question about unsaved input was answered 저장
+    QMap<QString, int> tabsBefore;                     // page -> the tab its tab control showed before the action
+    QString saveBy;                                    // the save the action's first write belongs to ("" none)
+    QSet<QString> credited;                            // the pages whose save the action made, compared or not
+    std::uint64_t firstLine = 0;                       // the action log's first line of the action
 };
 
 WriteLog& Log()
@@ -132,13 +138,32 @@ bool SaveCommand()
            IsSaveButtonText(button->text());
 }
 
+// True when the action's first line is a save's: a click (or a key) on a page's 다음, 이전, 저장 or 마침, or
+// 프로젝트 저장 (a save that wrote no row still stores picture files).
+bool SaveActionLine(const QString& line)
+{
+    static const QRegularExpression save(QStringLiteral(
+        R"(^#\d+ ((double )?click (\S+\+)?QPushButton \S+ '&?(다음|이전|저장|마침)'|(double )?click (\S+\+)?QToolButton MainInfo\.ClientScroll\.Toolbar '프로젝트 저장'|menu item '&?저장(\(&S\))?' of QMenu ))"));
+    return save.match(line).hasMatch();
+}
+
+// True when a line of the action so far is a save's (a question of the page's own, "… 삭제하시겠습니까?"
+// answered, may come between the click and the first write).
+bool ActionSaves()
+{
+    for (std::uint64_t i = Log().firstLine; i < ActionsLogged(); ++i)
+        if (SaveActionLine(QString::fromStdString(LoggedAction(i))))
+            return true;
+    return false;
+}
+
 // True when the action is the main window's 프로젝트 저장 (its toolbar button, or 저장 of its 파일 menu):
 // it saves every page shown that has a save of its own, in the order the program loaded them, and ends
 // at the first that fails its check.
 bool SaveEveryPageCommand()
 {
     static const QRegularExpression command(QStringLiteral(
-        R"(^#\d+ (click \S*QToolButton MainInfo\.ClientScroll\.Toolbar '프로젝트 저장'|menu item '저장' of QMenu \S*MainInfo\.menuFile))"));
+        R"(^#\d+ ((double )?click (\S+\+)?QToolButton MainInfo\.ClientScroll\.Toolbar '프로젝트 저장'|menu item '저장' of QMenu \S*MainInfo\.menuFile))"));
     return command.match(QString::fromStdString(LastAction())).hasMatch();
 }
 
@@ -218,6 +243,50 @@ bool PickSample(QWidget* page, const QString& sample)
     return true;
 }
 
+// The tab each loaded data page's first tab control shows, by page.
+QMap<QString, int> TabsShown()
+{
+    QMap<QString, int> tabs;
+    for (forms::Form* form : forms::Forms())
+        if (auto* widget = dynamic_cast<QWidget*>(form); widget && DataPageNames().contains(form->Name()))
+            if (auto* control = widget->findChild<QTabWidget*>())
+                tabs[form->Name()] = control->currentIndex();
+    return tabs;
+}
+
+// The field test page when the action turned its tabs: a tab change saves the page (the tab left with it).
+QWidget* FieldTestTabChanged()
+{
+    forms::Form* form = LoadedDataPage(QStringLiteral("frmLabInfo"));
+    auto* widget = dynamic_cast<QWidget*>(form);
+    auto* control = widget && form->Visible() ? widget->findChild<QTabWidget*>() : nullptr;
+    const QMap<QString, int>& before = Log().tabsBefore;
+    return control && before.contains(form->Name()) && before.value(form->Name()) != control->currentIndex() ? widget
+                                                                                                             : nullptr;
+}
+
+// The page taken down as it saves: what it shows, and the steps or readings typed for a test not on show
+// (held by the page until its save), as the monkey's record of input has them.
+PageValues TakeDownSaving(QWidget* page)
+{
+    PageValues taken = TakeDown(page);
+    NoteSample(taken, page);
+    QSet<QString> shownGrids;
+    for (auto it = taken.values.begin(); it != taken.values.end(); ++it)
+        if (it.key().contains('{'))
+            shownGrids.insert(it.key().section('[', 0, 0));
+    const QMap<QString, QString> typed = TypedInputOf(taken.page);
+    for (auto it = typed.begin(); it != typed.end(); ++it) {
+        const QString grid = it.key().section('[', 0, 0);
+        if (!grid.contains('{') || shownGrids.contains(grid))
+            continue;
+        taken.values[it.key()] = it.value();
+        if (!taken.typedOnly.contains(grid))
+            taken.typedOnly << grid;
+    }
+    return taken;
+}
+
 void OnUpdate(void* arg, int, const char*, const char* table, sqlite3_int64)
 {
     auto* db = static_cast<sqlite3*>(arg);
@@ -239,12 +308,44 @@ void OnUpdate(void* arg, int, const char*, const char* table, sqlite3_int64)
         // and the pages after it are still as the user left them)
         QList<QWidget*> saving = SaveEveryPageCommand() ? PagesSavedTogether() : QList<QWidget*>();
         log.together = !saving.isEmpty();
+        if (log.together)
+            log.saveBy = QStringLiteral("프로젝트 저장");
+        else if (SaveEveryPageCommand())
+            log.saveBy = QStringLiteral("프로젝트 저장 (no page on show)");
+        const bool command = SaveCommand();
+        // (a page the action let go answering 저장 안 함, or going on without saving, is no page that saves:
+        // its rows stay as its last load or save left them)
+        QSet<QString> letGo;
+        for (const UnsavedQuestion& q : QuestionsOfAction())
+            if (q.answer == forms::vbNo)
+                for (const QString& w : q.windows)
+                    letGo.insert(w);
         if (saving.isEmpty())
-            if (QWidget* page = SaveCommand() ? CurrentPage() : SampleSwitched())
+            if (QWidget* page = command ? CurrentPage() : SampleSwitched(); page && !letGo.contains(page->objectName())) {
                 saving << page;
+                log.saveBy = command ? QStringLiteral("the save of ") + page->objectName()
+                                     : QStringLiteral("the sample switch of ") + page->objectName();
+            }
+        if (log.saveBy.isEmpty() && command && letGo.isEmpty())
+            log.saveBy = QStringLiteral("a save command");
+        // (a menu's 저장: the main window's 파일 → 저장, the map's 저장 of a position picked; a save button
+        // whose question of its own was answered before the first write)
+        if (log.saveBy.isEmpty() && letGo.isEmpty() && ActionSaves()) {
+            QWidget* page = CurrentPage();
+            log.saveBy = page ? QStringLiteral("the save of ") + page->objectName() : QStringLiteral("a save command");
+            if (page)
+                saving << page;
+        }
+        // (a tab change of the field test page saves it: not compared, the tab left is no longer shown)
+        if (log.saveBy.isEmpty())
+            if (QWidget* page = FieldTestTabChanged()) {
+                log.saveBy = QStringLiteral("the tab change of ") + page->objectName();
+                log.credited.insert(page->objectName());
+            }
+        if (log.saveBy.isEmpty() && log.answeredSave)
+            log.saveBy = QStringLiteral("a question answered 저장");
         for (QWidget* page : saving) {
-            PageValues taken = TakeDown(page);
-            NoteSample(taken, page);
+            PageValues taken = TakeDownSaving(page);
             log.holes.insert(taken.hole.toUpper());
             forms::Form* form = LoadedDataPage(taken.page);
             log.typedAtWrite.push_back(form && forms::InputTyped(*form));
@@ -350,6 +451,7 @@ ValueChecks::ValueChecks(QString folder) : folder_(std::move(folder))
 {
     Remember(RowsOf(folder_));
     storedRows_.Know(rows_.keys());
+    CheckPictures();
 }
 
 void ValueChecks::Remember(const SavedRows& rows)
@@ -364,6 +466,7 @@ void ValueChecks::BeforeAction()
 {
     WriteLog& log = Log();
     firstLine_ = ActionsLogged();
+    log.firstLine = firstLine_;
     log.committed.clear();
     // a transaction never outlasts an action: what a connection closed without ending is gone
     log.pending.clear();
@@ -377,6 +480,10 @@ void ValueChecks::BeforeAction()
     log.picked = false;
     log.asking.clear();
     log.asked.clear();
+    log.answeredSave = false;
+    log.tabsBefore = TabsShown();
+    log.saveBy.clear();
+    log.credited.clear();
     log.inAction = true;
 }
 
@@ -386,8 +493,7 @@ void ValueChecks::QuestionAsked(const UnsavedQuestion& question)
     log.asking.clear();
     for (const QString& name : question.windows)
         if (auto* page = dynamic_cast<QWidget*>(LoadedDataPage(name))) {
-            PageValues taken = TakeDown(page);
-            NoteSample(taken, page);
+            PageValues taken = TakeDownSaving(page);
             log.asking.push_back(std::move(taken));
         }
 }
@@ -395,6 +501,11 @@ void ValueChecks::QuestionAsked(const UnsavedQuestion& question)
 void ValueChecks::QuestionAnswered(const UnsavedQuestion& question)
 {
     WriteLog& log = Log();
+    if (question.answer == forms::vbYes && log.inAction) {
+        log.answeredSave = true;
+        for (const QString& name : question.windows)
+            log.credited.insert(name);
+    }
     if (question.answer == forms::vbYes && log.inAction)
         for (PageValues& taken : log.asking) {
             LogAction(("check: " + taken.page + (taken.sample.isEmpty() ? QString() : " on sample " + taken.sample) +
@@ -411,12 +522,23 @@ QStringList ValueChecks::AfterAction()
 {
     WriteLog& log = Log();
     log.inAction = false;
+    // (a question answered 저장 whose save wrote after a box of its own: its writes are still its save)
+    if (log.saveBy.isEmpty() && log.answeredSave)
+        log.saveBy = QStringLiteral("a question answered 저장");
+    if (log.saveBy.isEmpty() && firstLine_ < ActionsLogged() && SaveActionLine(QString::fromStdString(LoggedAction(firstLine_))))
+        log.saveBy = QStringLiteral("a save that wrote no row");
+    if (log.saveBy.isEmpty() && (FieldTestTabChanged() || SampleSwitched()))
+        log.saveBy = QStringLiteral("a tab change or sample switch that wrote no row");
     QStringList failures = CheckRows();
+    failures += CheckPictures();
     const std::vector<PageValues> saved = SavedPages();
     savedInAction_.clear();
     for (const PageValues& page : saved)
         savedInAction_.insert(page.page);
     wroteInAction_ = !log.committed.empty() && !log.rolledBack;
+    creditedInAction_ = savedInAction_;
+    if (wroteInAction_)
+        creditedInAction_.unite(log.credited);
     if (!log.committed.empty()) {
         QStringList files;
         for (const Write& w : log.committed)
@@ -483,6 +605,54 @@ std::vector<PageValues> ValueChecks::SavedPages() const
     return pages;
 }
 
+// The field test page loaded again: the steps and readings of every test the page showed or held at its
+// save, each test clicked in its list as a user would, added to what the page shows (a test no row of the
+// list holds any more shows nothing). The test shown first is clicked again at the end.
+void ShowEveryTest(QWidget* widget, const PageValues& shown, PageValues& stored)
+{
+    auto* page = dynamic_cast<frmLabInfo*>(widget);
+    if (!page)
+        return;
+    for (const auto& [subGrid, testList] : {std::pair{9, 4}, std::pair{10, 5}}) {
+        const int sub = subGrid, list = testList;
+        grid::SpreadGrid& grid = page->fpSpread(sub);
+        QString name;
+        for (const ShownControl& control : ControlsShown(widget))
+            if (control.widget == &grid)
+                name = control.name;
+        if (name.isEmpty())
+            continue;
+        QStringList codes;
+        for (auto it = shown.values.begin(); it != shown.values.end(); ++it)
+            if (const QString g = it.key().section('[', 0, 0); g.startsWith(name + "{")) {
+                const QString code = g.mid(name.size() + 1).chopped(1);
+                if (!codes.contains(code))
+                    codes << code;
+            }
+        const QString first = SubRowsTest(*page, sub);
+        codes.removeAll(first);
+        if (codes.isEmpty())
+            continue;
+        grid::SpreadGrid& tests = page->fpSpread(list);
+        // (a test is clicked on its line: its code names it)
+        const auto click = [&](const QString& code) {
+            const long row = code.right(2).toLong();
+            if (code.size() < 3 || row < 1 || row > tests.MaxRows())
+                return false;
+            LogAction(("check: test " + code + " clicked in the list of " + page->Name() + " loaded again").toStdString());
+            page->fpSpread_Click(list, 1, row);
+            return SubRowsTest(*page, sub) == code;
+        };
+        for (const QString& code : codes)
+            if (click(code))
+                TakeDownCells(grid, SubRowsName(widget, grid, name), stored.values, &stored.captions);
+            else
+                // (a test gone with the save, cut off by its count, has no rows to compare: its line is compared)
+                stored.typedOnly << name + "{" + code + "}";
+        click(first);
+    }
+}
+
 // The pages that saved, each loaded again as the tree opens it, against what it showed at its save.
 QStringList ValueChecks::CompareReloaded(const std::vector<PageValues>& saved)
 {
@@ -498,7 +668,23 @@ QStringList ValueChecks::CompareReloaded(const std::vector<PageValues>& saved)
 
 // One page that saved, loaded again as the tree opens it (a laboratory page put on the sample saved),
 // against what it showed at its save.
-QStringList ValueChecks::ComparePage(const PageValues& shown)
+QStringList ValueChecks::CompareUnwritten(const QString& page, const QMap<QString, QString>& typed)
+{
+    auto* widget = dynamic_cast<QWidget*>(LoadedDataPage(page));
+    if (!widget)
+        return {};
+    PageValues shown = TakeDown(widget);
+    NoteSample(shown, widget);
+    QSet<QString> only;
+    for (auto it = typed.begin(); it != typed.end(); ++it) {
+        only.insert(it.key());
+        shown.values[it.key()] = it.value();
+    }
+    LogAction(("check: " + page + " saved with nothing written: the values typed read again").toStdString());
+    return ComparePage(shown, &only);
+}
+
+QStringList ValueChecks::ComparePage(const PageValues& shown, const QSet<QString>* only)
 {
     // a save that wrote a table of no data page (a tree state, say) is no page's save
     if (!gConn || gConn->State() != db::adStateOpen)
@@ -547,7 +733,12 @@ QStringList ValueChecks::ComparePage(const PageValues& shown)
     } catch (const std::exception& e) {
         asked << "error: " + QString::fromUtf8(e.what());
     }
-    const PageValues stored = TakeDown(widget);
+    PageValues stored = TakeDown(widget);
+    try {
+        ShowEveryTest(widget, shown, stored);
+    } catch (const std::exception& e) {
+        asked << "error: " + QString::fromUtf8(e.what());
+    }
     // (a page loaded afresh that cannot be put on the sample saved shows another sample's values)
     const bool onSample = !loadedHere || shown.sample.isEmpty() || !SampleList(widget) ||
                           SampleList(widget)->currentText() == shown.sample;
@@ -574,10 +765,20 @@ QStringList ValueChecks::ComparePage(const PageValues& shown)
     for (const QString& q : asked)
         LogAction(("check: loading " + shown.page + " again asked: " + q).toStdString());
     QStringList keys = shown.values.keys();
-    for (const QString& k : stored.values.keys())
-        if (!shown.values.contains(k))
+    // (of a test whose rows were held, not shown, at the save only the cells typed are known; the rows of a
+    // test neither shown nor typed for at the save, the first test the page loaded again shows, say, are no
+    // rows of the save)
+    QSet<QString> shownGrids;
+    for (const QString& k : shown.values.keys())
+        shownGrids.insert(k.section('[', 0, 0));
+    for (const QString& k : stored.values.keys()) {
+        const QString grid = k.section('[', 0, 0);
+        if (!shown.values.contains(k) && !shown.typedOnly.contains(grid) && (!grid.contains('{') || shownGrids.contains(grid)))
             keys << k;
+    }
     for (const QString& key : keys) {
+        if (stored.typedOnly.contains(key.section('[', 0, 0)) || (only && !only->contains(key)))
+            continue;
         ++valuesCompared_;
         const QString a = shown.values.value(key), b = stored.values.value(key);
         if (a == b)
@@ -590,6 +791,56 @@ QStringList ValueChecks::ComparePage(const PageValues& shown)
                         .arg(shown.page, shown.hole.isEmpty() ? QStringLiteral("-") : shown.hole, key,
                              caption.isEmpty() ? QString() : " (" + caption + ")", Short(a), Short(b));
     }
+    return failures;
+}
+
+// A failure of "only a save writes" whose action names one of MONKEY_REPORT_ONLY's texts (comma-separated,
+// a page's name say) is printed, not failed: a run aimed at another fault goes on past one already known.
+// The stream of actions is the same either way.
+bool ReportedOnly(const QString& failure)
+{
+    for (const QString& text : qEnvironmentVariable("MONKEY_REPORT_ONLY").split(',', Qt::SkipEmptyParts))
+        if (failure.section(QStringLiteral("] is no save"), 0, 0).contains(text)) {
+            std::fprintf(stderr, "monkey: reported, not failed (MONKEY_REPORT_ONLY): %s\n", qPrintable(failure.left(400)));
+            LogAction(("check: reported, not failed: " + failure.left(200)).toStdString());
+            return true;
+        }
+    return false;
+}
+
+QStringList ValueChecks::CheckPictures()
+{
+    WriteLog& log = Log();
+    QMap<QString, PictureSnapshot> now;
+    QMap<QString, qulonglong> inodes;
+    for (auto it = rows_.begin(); it != rows_.end(); ++it) {
+        const QString folder = QFileInfo(it.key()).absolutePath();
+        now[folder] = TakePictureSnapshot(folder);
+        inodes[folder] = InodeOf(it.key());
+    }
+    QStringList failures;
+    if (log.saveBy.isEmpty())
+        for (auto it = now.begin(); it != now.end(); ++it) {
+            // (a project made anew in its place, a new project, starts afresh)
+            if (!pictures_.contains(it.key()) || pictureInodes_.value(it.key()) != inodes.value(it.key()))
+                continue;
+            const PictureChanges changes = DiffPictureSnapshots(pictures_.value(it.key()), it.value());
+            if (changes.Empty())
+                continue;
+            QStringList lines;
+            for (std::uint64_t i = firstLine_; i < ActionsLogged() && lines.size() < 3; ++i) {
+                const QString line = QString::fromStdString(LoggedAction(i));
+                if (!line.isEmpty() && !line.section(' ', 1).startsWith(QLatin1String("check:")))
+                    lines << line;
+            }
+            const QString failure = QStringLiteral("only a save writes, and the action [%1] is no save, yet it changed "
+                                                   "the picture files of %2/Image: %3")
+                                        .arg(lines.join(QStringLiteral(" / ")), it.key(), changes.Text());
+            if (!ReportedOnly(failure))
+                failures << failure;
+        }
+    pictures_ = now;
+    pictureInodes_ = inodes;
     return failures;
 }
 
@@ -619,6 +870,8 @@ QStringList ValueChecks::CheckRows()
     const QString savedPage = pages.join(QStringLiteral(", "));
     // (a page of no borehole among those saved: any borehole's rows may change)
     const QSet<QString> savedHoles = log.holes.contains(QString()) ? QSet<QString>() : log.holes;
+    // Only a save writes: rows an action that is no save changed, by table (the action named once).
+    QMap<QString, QStringList> unsaved;   // "file: table" -> the rows changed
     for (auto db = now.begin(); db != now.end(); ++db) {
         const QString file = db.key();
         const qulonglong inode = InodeOf(file);
@@ -631,6 +884,8 @@ QStringList ValueChecks::CheckRows()
         auto judge = [&](const QString& row, const QString& what) {
             const QString table = row.section('|', 0, 0);
             const QString shown = row.size() > 200 ? row.left(200) + "…" : row;
+            if (log.saveBy.isEmpty())
+                unsaved[file + ": " + table] << what + " " + (row.size() > 120 ? row.left(120) + "…" : row);
             if (!tables.contains(table.toUpper())) {
                 failures << QStringLiteral("%1: a row %2 with no write to %3 in the action: %4")
                                 .arg(file, what, table, shown);
@@ -672,6 +927,23 @@ QStringList ValueChecks::CheckRows()
                     failures << QStringLiteral("%1: a row now stands %2 times (%3 before): %4")
                                     .arg(file).arg(row.value()).arg(count).arg(row.key().left(200));
             }
+        }
+    }
+    if (!unsaved.isEmpty()) {
+        QStringList lines;
+        for (std::uint64_t i = firstLine_; i < ActionsLogged() && lines.size() < 3; ++i) {
+            const QString line = QString::fromStdString(LoggedAction(i));
+            if (!line.isEmpty() && !line.section(' ', 1).startsWith(QLatin1String("check:")))
+                lines << line;
+        }
+        for (auto it = unsaved.begin(); it != unsaved.end(); ++it) {
+            QStringList rows = it.value();
+            if (rows.size() > 6)
+                rows = rows.mid(0, 6) << QStringLiteral("(and %1 more)").arg(it.value().size() - 6);
+            const QString failure = QStringLiteral("only a save writes, and the action [%1] is no save, yet it changed %2: %3")
+                                        .arg(lines.join(QStringLiteral(" / ")), it.key(), rows.join(QStringLiteral("; ")));
+            if (!ReportedOnly(failure))
+                failures << failure;
         }
     }
     Remember(now);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "monkey/PictureChecks.h"
 #include "monkey/ProjectChecks.h"
 #include "monkey/ShownValues.h"
 #include "monkey/StoredRowChecks.h"
@@ -58,6 +59,15 @@ public:
     const QSet<QString>& SavedInAction() const { return savedInAction_; }
     // True when the last action committed a write to a database.
     bool WroteInAction() const { return wroteInAction_; }
+    // The data pages whose save the last action made and committed, compared or not (a tab change of the
+    // field test page, the pages of a question answered 저장), by name: their input is saved, the input of
+    // other pages stays typed.
+    const QSet<QString>& CreditedInAction() const { return creditedInAction_; }
+
+    // A page whose own save button the action clicked, whose note of typed input went clear with nothing
+    // written: the page is loaded again (as a compared save is) and each value of `typed` (control ->
+    // value typed) must read as typed. Gives the failures; none means the save had nothing to write.
+    QStringList CompareUnwritten(const QString& page, const QMap<QString, QString>& typed);
 
     // How many saves were compared with the page loaded again, how many values they compared, and how
     // many actions changed the databases (each checked row by row).
@@ -77,14 +87,18 @@ public:
 private:
     std::vector<PageValues> SavedPages() const;
     QStringList CompareReloaded(const std::vector<PageValues>& saved);
-    QStringList ComparePage(const PageValues& shown);
+    QStringList ComparePage(const PageValues& shown, const QSet<QString>* only = nullptr);
     QStringList CheckRows();
+    // The picture folders of every project against those after the last action: only a save changes them.
+    QStringList CheckPictures();
     // The rows of the databases the next action's are held against.
     void Remember(const SavedRows& rows);
 
     QString folder_;
     SavedRows rows_;
     QMap<QString, qulonglong> inodes_;
+    QMap<QString, PictureSnapshot> pictures_;   // project folder -> its picture folders after the last action
+    QMap<QString, qulonglong> pictureInodes_;   // project folder -> its database's inode then
     int savesCompared_ = 0;
     long valuesCompared_ = 0;
     int changesChecked_ = 0;
@@ -94,6 +108,7 @@ private:
     QMap<QString, int> comparedByPage_;
     QSet<QString> savedInAction_;
     bool wroteInAction_ = false;
+    QSet<QString> creditedInAction_;
     StoredRowChecks storedRows_;
     std::uint64_t firstLine_ = 0;   // the action log's first line of the action
 };

@@ -204,7 +204,7 @@ struct Run {
     monkey::PictureChecks pictures;
     bool watching = false;   // the questions about unsaved input go to the checks (until the time is up)
     QSet<QString> savedSince;   // the windows saved since the oracle of unsaved input last looked
-    bool wroteSince = false;    // and whether an action wrote since
+    QSet<QString> creditedSince;   // and the windows whose save an action made since, compared or not
     std::unique_ptr<monkey::Monkey> monkey;
     QElapsedTimer clock;
     QTimer end;
@@ -219,6 +219,35 @@ struct Run {
 
 // The exit status of a run that found no fault but fell short of what it must reach (a fault is 1).
 constexpr int kCoverageShort = 3;
+
+// The stored tests of the field test page's picture tabs get a graph each, as a user's project holds them:
+// the picture named by the test's code in its kind's folder (Image/FIELD_…), so that the checks of picture
+// files have files to watch from the start.
+QString GivePictures(db::Connection& conn, const QString& images)
+{
+    const std::array<std::array<const char*, 3>, 3> kinds{{{"GEO_FIELD_WATERPRESSURE", "WP_CODE", "FIELD_WATERPRESSURE"},
+                                                          {"GEO_FIELD_PERMEABILITY", "FIELDPER_CODE", "FIELD_PERMEABLITY"},
+                                                          {"GEO_FIELD_PRESSUREMETER", "FIELDPRES_CODE", "FIELD_PRESSUREMETER"}}};
+    QImage graph(32, 24, QImage::Format_RGB32);
+    for (const auto& [table, codeColumn, folder] : kinds) {
+        const QString dir = images + "/" + QString::fromLatin1(folder);
+        if (!QDir().mkpath(dir))
+            return "cannot make " + dir;
+        db::Recordset rows = conn.Execute(QStringLiteral("SELECT %1 FROM %2").arg(QString::fromLatin1(codeColumn),
+                                                                                 QString::fromLatin1(table)));
+        int k = 0;
+        for (; !rows.EOF_(); rows.MoveNext()) {
+            const QString code = rows.Fields(0).ToString();
+            graph.fill(QColor::fromHsv((++k * 47) % 360, 160, 200));
+            if (!graph.save(dir + "/" + code + ".jpg", "JPG"))
+                return "cannot write the graph of " + code;
+            conn.Execute(QStringLiteral("UPDATE %1 SET GRAPH_IMAGE = ?, GRAPH_LOCAL = ? WHERE %2 = ?")
+                             .arg(QString::fromLatin1(table), QString::fromLatin1(codeColumn)),
+                         code + ".jpg", QStringLiteral("graph %1.jpg").arg(k), code);
+        }
+    }
+    return {};
+}
 
 // The program folder of the run (with the stand-in web map server), its home, and the site: a project
 // in the home's work folder with rows in every page of its first borehole.
@@ -246,6 +275,8 @@ void SetUpSite(Run& run)
     db::Connection conn;
     conn.Open(ProjectConnectionString(run.site));
     FillSiteData(conn, QStringLiteral("P0142CB001"));
+    if (const QString problem = GivePictures(conn, QFileInfo(run.site).absolutePath() + "/Image"); !problem.isEmpty())
+        monkey::Fail(problem.toStdString());
     conn.Close();
     // Pictures a user picks for tests and boreholes (the picture dialogs list the site's folder): small
     // JPEG files, each of other bytes, so that a picture stored can be told by its bytes.
@@ -303,6 +334,9 @@ void StartMonkey(Run& run)
     run.values->BeforeAction();
     run.metadata = std::make_unique<monkey::MetadataChecks>();
     run.unsaved = std::make_unique<monkey::UnsavedInputChecks>();
+    run.unsaved->compareUnwritten = [&run](const QString& window, const QMap<QString, QString>& typed) {
+        return run.values->CompareUnwritten(window, typed);
+    };
     run.unsaved->BeforeAction();
     // Qt's own boxes still, each question about unsaved input noted with the windows it names as they
     // are saved, and its answer
@@ -327,6 +361,7 @@ void StartMonkey(Run& run)
     run.watching = true;
     run.monkey = std::make_unique<monkey::Monkey>(run.seed, QFileInfo(run.site).absolutePath(), run.work, run.hostile);
     monkey::Monkey& monkey = *run.monkey;
+    monkey::SetFailFigures([&monkey] { return ("the routes taken: " + monkey.RoutesTaken()).toStdString(); });
     forms::SetHandlerObserver([&monkey, &run](const QString& name) {
         monkey.Reached().HandlerRan(name);
         run.metadata->HandlerRan(name);
@@ -356,7 +391,7 @@ void StartMonkey(Run& run)
         Report(run.pictures.AfterAction(gDBPath, run.values->WroteInAction(), run.values->SavedInAction()),
                "a picture file does not match its rows");
         run.savedSince.unite(SavedInAction(run));
-        run.wroteSince = run.wroteSince || run.values->WroteInAction();
+        run.creditedSince.unite(run.values->CreditedInAction());
         monkey.Reached().NoteSavesCompared(run.values->SavesComparedByPage());
         monkey.Reached().NoteMetadataSaves(run.metadata->SavesCompared());
         if (run.reachedAt == 0 && monkey.Reached().Missing(false).isEmpty()) {
@@ -371,7 +406,7 @@ void StartMonkey(Run& run)
         // say, belongs to that action, not to the next)
         if (forms::HandlerDepth() != 0 || QApplication::activeModalWidget() || QApplication::activePopupWidget())
             return;
-        Report(run.unsaved->AfterAction(std::exchange(run.savedSince, {}), std::exchange(run.wroteSince, false)),
+        Report(run.unsaved->AfterAction(std::exchange(run.savedSince, {}), std::exchange(run.creditedSince, {})),
                "typed input is dropped without a question");
         run.unsaved->BeforeAction();
     });
@@ -390,8 +425,8 @@ void FinalChecks(Run& run)
     Report(run.pictures.AfterAction(gDBPath, run.values->WroteInAction(), run.values->SavedInAction()),
            "a picture file does not match its rows");
     run.savedSince.unite(SavedInAction(run));
-    run.wroteSince = run.wroteSince || run.values->WroteInAction();
-    Report(run.unsaved->AfterAction(std::exchange(run.savedSince, {}), std::exchange(run.wroteSince, false)),
+    run.creditedSince.unite(run.values->CreditedInAction());
+    Report(run.unsaved->AfterAction(std::exchange(run.savedSince, {}), std::exchange(run.creditedSince, {})),
            "typed input is dropped without a question");
     run.watching = false;
     Report(run.watch->CheckAll(), "a file is damaged at the end");

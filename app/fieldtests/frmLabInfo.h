@@ -207,6 +207,8 @@ public:
     const QStringList& JeahaImage() const { return JeahaImage_; }
     const QStringList& JeahaLocal() const { return JeahaLocal_; }
     bool LoadFailed() const { return loadFailed_; }
+    // The code of the test whose rows the steps grid (9) or the readings grid (10) shows; empty for none.
+    const QString& SubRowsCode(int sub) const { return subGridCodes_[sub == 9 ? 0 : 1]; }
 
 protected:
     void Form_Load() override;
