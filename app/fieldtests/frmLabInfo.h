@@ -208,7 +208,9 @@ public:
     const QStringList& JeahaLocal() const { return JeahaLocal_; }
     bool LoadFailed() const { return loadFailed_; }
     // The code of the test whose rows the steps grid (9) or the readings grid (10) shows; empty for none.
-    const QString& SubRowsCode(int sub) const { return subGridCodes_[sub == 9 ? 0 : 1]; }
+    // The code of the test whose steps (sub 9) or readings (sub 10) the sub grid shows, as its list shows
+    // it now ("P0142" and the list's code); "" when the grid shows no test's rows.
+    QString SubRowsCode(int sub) const;
 
 protected:
     void Form_Load() override;

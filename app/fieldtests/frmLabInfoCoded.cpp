@@ -497,6 +497,17 @@ void frmLabInfo::SaveLEAK(const QString& holeKey, short rows) { SaveCodedTab(5, 
 void frmLabInfo::SettingJEAHA() { LoadCodedTab(6); }
 bool frmLabInfo::CheckPressureMeter(short rows) { return CheckCodedTab(6, rows); }
 void frmLabInfo::SaveJEAHA(const QString& holeKey, short rows) { SaveCodedTab(6, holeKey, rows); }
+QString frmLabInfo::SubRowsCode(int sub) const
+{
+    const int tab = TestTabOf(sub).tab;
+    const PageEdits::Lines* lines = Edits().FindLines(tab);
+    const long line = lines ? lines->LineOf(SubShown(sub).key) : 0;
+    if (line < 1)
+        return QString();
+    const QString shown = fpSpread(tab).GetText(1, line);
+    return shown.isEmpty() ? QString() : QStringLiteral("P0142") + shown;
+}
+
 void frmLabInfo::SettingPRESSURE_SUB(const QString& code) { ShowSubRowsOf(4, Lines(4).LineOf(code)); }
 void frmLabInfo::SavePRESSURE_SUB(const QString& code, bool replace) { SaveSubRowTexts(PressureSteps(), code, replace, SubRowTexts(9)); }
 void frmLabInfo::SettingLEAK_SUB(const QString& code) { ShowSubRowsOf(5, Lines(5).LineOf(code)); }
