@@ -134,6 +134,9 @@ const SubRows& PressureSteps()
              {8, Fault::Empty, 0, "번째 현장수압_SUB 시험 루전값(Lu, ℓ/min/m)을 입력하세요!"},
              {8, Fault::NotNumeric, 0, "숫자를 입력하세요"},
          }},
+        "WPTEST_ORDER",
+        1,
+        0,
     };
     return rows;
 }
@@ -161,6 +164,9 @@ const SubRows& PermeabilityReadings()
              {6, Fault::Empty, 0, "번째 현장투수_SUB 시험 투수계수를 입력하세요!"},
              {6, Fault::NotNumeric, 0, "숫자를 입력하세요"},
          }},
+        "FIELDPER_SUB_TIME",
+        0,
+        1,
     };
     return rows;
 }

@@ -38,6 +38,12 @@ struct SubRows {
     // The fields of grid columns 2... (steps) or 1... (readings), in grid order.
     std::vector<ListColumn> columns;
     ListTab check;
+    // The field the stored rows of a test are read in the order of.
+    const char* orderField;
+    // The grid column of the first field, less one (the steps' code column comes first).
+    qsizetype firstField;
+    // Which of the page's two sub grids: 0 the steps, 1 the readings.
+    int slot;
 };
 
 const SubRows& PressureSteps();

@@ -410,7 +410,7 @@ bool frmLabInfo::SaveLabInfoWith(short, int subRowsTab)
         // The steps and readings after their tests, under the codes the save gave them.
         const std::vector<int> shown = SubGridsSaved(subRowsTab);
         for (const int sub : {9, 10}) {
-            tag = LabInfoTag(sub == 9 ? "SavePRESSURE_SUB" : "SaveLEAK_SUB");
+            tag = LabInfoTag(SubRowsOf(sub).check.saver);
             StoreSubRowsOf(sub, std::find(shown.begin(), shown.end(), sub) != shown.end());
         }
         tag = LabInfoTag("SaveLabInfo");

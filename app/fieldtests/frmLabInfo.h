@@ -359,8 +359,8 @@ private:
         QStringList picturesCleared;
     };
     FieldEdits fieldEdits_;
-    SubGridShown& SubShown(int sub) { return fieldEdits_.shown[sub == 9 ? 0 : 1]; }
-    const SubGridShown& SubShown(int sub) const { return fieldEdits_.shown[sub == 9 ? 0 : 1]; }
+    SubGridShown& SubShown(int sub) { return fieldEdits_.shown[SubRowsOf(sub).slot]; }
+    const SubGridShown& SubShown(int sub) const { return fieldEdits_.shown[SubRowsOf(sub).slot]; }
     bool NumEditing_ = false;
     QString ImageDir_;
     QStringList PressureImage_, LeakImage_, JeahaImage_;

@@ -140,7 +140,7 @@ void frmLabInfo::ShowSubRowsOf(int index, long row)
         shown.held = true;  // the rows shown are not the stored ones
     } else if (const QString stored = Lines(index).Origin(row); !stored.isEmpty()) {
         const SubRows& rows = SubRowsOf(sub);
-        const QString order = sub == 9 ? QStringLiteral("WPTEST_ORDER") : QStringLiteral("FIELDPER_SUB_TIME");
+        const QString order = QString::fromLatin1(rows.orderField);
         for (db::Recordset rs = ProjectConnection().Execute(QStringLiteral("select * from %1 where %2 = ? order by %3, rowid")
                                                                 .arg(QString::fromLatin1(rows.table),
                                                                      QString::fromLatin1(rows.codeField), order),
@@ -407,7 +407,7 @@ void frmLabInfo::SaveSubRowTexts(const SubRows& rows, const QString& code, bool 
     for (const ListColumn& column : rows.columns)
         fields << QString::fromLatin1(column.field);
     // The cells from column 1 on: the steps' fields begin in column 2, the readings' in column 1.
-    const qsizetype first = rows.grid == 9 ? 1 : 0;
+    const qsizetype first = rows.firstField;
     for (std::size_t k = 0; k < texts.size(); ++k) {
         const long i = static_cast<long>(k) + 1;
         std::vector<db::Value> values;
@@ -523,7 +523,7 @@ void frmLabInfo::SettleSavedPage()
     // The line of each test list whose steps or readings are on show, before the lines take their codes.
     std::array<long, 2> shownLine{};
     for (const int sub : {9, 10})
-        shownLine[sub == 9 ? 0 : 1] = Lines(TestTabOf(sub).tab).LineOf(SubShown(sub).key);
+        shownLine[SubRowsOf(sub).slot] = Lines(TestTabOf(sub).tab).LineOf(SubShown(sub).key);
     // Every line shows its stored row now; nothing is cut off or held.
     for (int t = 0; t <= 8; ++t) {
         const long rows = fpSpread(t).MaxRows();
@@ -541,7 +541,7 @@ void frmLabInfo::SettleSavedPage()
         const CodedTab& t = TestTabOf(sub);
         Edits().HeldRows(sub).clear();
         Lines(sub).Saved(QStringList(static_cast<qsizetype>(fpSpread(sub).MaxRows()), QString()));
-        const long line = shownLine[sub == 9 ? 0 : 1];
+        const long line = shownLine[SubRowsOf(sub).slot];
         if (line >= 1) {
             SubShown(sub) = SubGridShown{Lines(t.tab).Key(line), Values(sub, SubRowTexts(sub)), false};
             if (CurSubCode_.size() == 13 && CurSubCode_[10] == t.letter)
