@@ -581,7 +581,8 @@ bool frmSampleInfo::SaveSAMPLE()
             if (SettlingUnsavedInput()) {
                 QStringList named;
                 for (const forms::Form* page : soilPages)
-                    if (forms::InputTyped(*page))
+                    if (const auto* data = dynamic_cast<const DataPage*>(page);
+                        forms::InputTyped(*page) || (data && data->Edits().Changed()))
                         named << QStringLiteral("[%1]").arg(page->Caption());
                 Inform(QStringLiteral("%1 창에 저장하지 않은 입력이 있어 시료를 삭제하거나 번호를 바꿀 수 없습니다.")
                            .arg(named.join(QStringLiteral(", "))));

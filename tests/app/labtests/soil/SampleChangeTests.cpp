@@ -11,6 +11,7 @@
 
 #include "app/entry/frmSampleInfo.h"
 #include "app/foundation/DataPages.h"
+#include "app/labtests/rock/frmRockUniaxial.h"
 #include "app/labtests/soil/frmCBR.h"
 #include "app/shell/MainInfo.h"
 #include "platform/forms/TypedInput.h"
@@ -199,4 +200,69 @@ TEST_F(SampleChange, ALaboratoryPageNeverWritesUnderASampleTheSamplePageDeletedO
             }
         }
     }
+}
+
+// The rock pages keep tests under codes of their own (hole, letter, number), which belong to no sample of
+// the sample page: its save leaves a rock page of the borehole as it is, its input typed there and not
+// asked about, and the rock page's save writes it.
+TEST_F(SampleChange, ARockPageKeepsItsInputWhenTheSamplePageDeletesOrRenumbers)
+{
+    for (const Change change : {Change::DeleteIt, Change::DeleteAbove}) {
+        SCOPED_TRACE(Name(change));
+        TearDown();
+        SetUp();
+        Select({"ROCK_UNIXIAL"});
+        Exec("insert into GEO_ROCK_UNIAXIAL (HOLE_CODE, RUNI_CODE, TEST_ORDER, RUNI_DEPTH_FROM, RUNI_DEPTH_TO) "
+             "values ('P0142BH001', 'P0142BH001N01', 1, 4, 50)");
+        (*ui)->Clear();
+        frmRockUniaxial& page = Open<frmRockUniaxial>();
+        ClickCell(page.fpSpread, 1, 1);
+        TypeKeys(page.fpSpread, "44");
+        PressKey(page.fpSpread, Qt::Key_Return);
+        ASSERT_TRUE(forms::InputTyped(page));
+        ASSERT_NO_FATAL_FAILURE(DeleteOnSamplePage(change == Change::DeleteIt ? 2 : 1, std::nullopt));
+        EXPECT_TRUE((*ui)->Transcript().size() == 1u) << "only the question about the deletion";
+        EXPECT_TRUE(forms::InputTyped(page));
+        EXPECT_EQ(GetCellText(page.fpSpread, 1, 1), "44");
+        (*ui)->Clear();
+        page.Show();
+        EXPECT_TRUE(forms::Instance<MainInfo>().File_Save());
+        EXPECT_EQ(Rows("select RUNI_CODE, TEST_ORDER, RUNI_DEPTH_FROM from GEO_ROCK_UNIAXIAL"),
+                  QStringList{"P0142BH001N01|1|44"});
+        ExpectStoredRowsConsistent(*gConn);
+    }
+}
+
+// The sample page saved while another question about input not saved is being answered (저장 for the
+// sample page and a soil page, in the order they were loaded): it asks nothing more, tells the user that
+// the soil page's input stands in the way, and deletes nothing; the soil page then saves its sample.
+TEST_F(SampleChange, ASampleSaveInsideTheQuestionOfAnotherCommandDeletesNothingUnderTypedInput)
+{
+    frmSampleInfo& samples = forms::Instance<frmSampleInfo>();
+    samples.SettingSampleInfo();
+    samples.Show();
+    forms::Form& page = OpenOnUD02<frmConsolidation>();
+    ClickCell(Consolidation().fpSpread(0), 1, 1);
+    TypeKeys(Consolidation().fpSpread(0), "33");
+    PressKey(Consolidation().fpSpread(0), Qt::Key_Return);
+    samples.Show();
+    samples.fpSpread.Click(2, 2);
+    (*ui)->AnswerMsgBox(forms::vbYes);
+    samples.cmDelete.SetValue(true);
+    ASSERT_TRUE(forms::InputTyped(page));
+    (*ui)->Clear();
+    (*ui)->AnswerMsgBox(forms::vbYes);  // 저장, for both pages
+    (*ui)->AnswerMsgBox(forms::vbOK);   // what stands in the way of the deletion
+    EXPECT_FALSE(SettleUnsavedInput({&samples, &page}));
+    ASSERT_EQ((*ui)->Transcript().size(), 2u);
+    EXPECT_EQ((*ui)->Transcript()[1].text,
+              "[압밀시험] 창에 저장하지 않은 입력이 있어 시료를 삭제하거나 번호를 바꿀 수 없습니다.");
+    EXPECT_EQ(Rows("select SAMPLE_CODE from GEO_SAMPLE_INFO order by 1"),
+              QStringList({"P0142BH001SS03", "P0142BH001UD01", "P0142BH001UD02"}));
+    ExpectStoredRowsConsistent(*gConn);
+    (*ui)->Clear();
+    EXPECT_TRUE(Consolidation().SaveConsolidation());
+    EXPECT_EQ(Rows("select SAMPLE_CODE from GEO_CONSOLIDATION_USUAL where CONSOL_SAMPLE_DIA = 33"),
+              QStringList{"P0142BH001UD02"});
+    ExpectStoredRowsConsistent(*gConn);
 }
