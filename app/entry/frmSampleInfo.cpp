@@ -165,6 +165,18 @@ std::vector<Picture> DeleteSampleResults(db::Connection& conn, const QString& co
     return pictures;
 }
 
+// The loaded soil test pages of the borehole: they list its samples as they were at their load and write
+// their results under those codes, so a save that deletes or renumbers a sample leaves none of them as
+// it is.
+QList<forms::Form*> SoilPagesOf(const QString& hole)
+{
+    QList<forms::Form*> pages;
+    for (const QString& name : SampleResultPageNames())
+        if (forms::Form* page = LoadedDataPage(name); page && PageHoleOf(*page) == hole)
+            pages << page;
+    return pages;
+}
+
 // The failure's description with the pictures that kept a wrong name, so that the user can mend them.
 QString WithPicturesLeft(const QString& failure, const QStringList& left)
 {
@@ -494,6 +506,7 @@ bool frmSampleInfo::SaveSAMPLE()
     bool refused = false;  // the user kept the samples that no row shows
     SampleRenamings renamings;
     bool committed = false;
+    QList<forms::Form*> soilPages;  // loaded anew once the samples they hold are stored as they are now
     const bool saved = HandledErrLog(ErrLog::Form, Tag("SaveSAMPLE"), [&] {
         // Everything is read and checked before anything is written.
         const long count = CountOf(txtNum.Text());
@@ -554,6 +567,29 @@ bool frmSampleInfo::SaveSAMPLE()
         const QSet<QString> onPage = SamplesOnPage();
         for (const Sample& s : samples)
             RefuseTakenCode(conn, PageHole(), s.code, s.origin, onPage);
+        // A soil test page of the borehole still holds the samples as they were: what the user typed there
+        // is saved under the codes it was typed for (or let go, as the user answers) before any of them
+        // goes or takes another number, and the page is loaded anew once the samples are stored.
+        const bool renumbered = std::any_of(samples.begin(), samples.end(), [](const Sample& s) {
+            return !s.origin.isEmpty() && s.origin != s.code;
+        });
+        if (!dropped.isEmpty() || renumbered)
+            soilPages = SoilPagesOf(PageHole());
+        if (!SettleUnsavedInput(soilPages)) {
+            // Asked while another question about input not saved is being answered: that page's input
+            // goes first.
+            if (SettlingUnsavedInput()) {
+                QStringList named;
+                for (const forms::Form* page : soilPages)
+                    if (const auto* data = dynamic_cast<const DataPage*>(page);
+                        forms::InputTyped(*page) || (data && data->Edits().Changed()))
+                        named << QStringLiteral("[%1]").arg(page->Caption());
+                Inform(QStringLiteral("%1 창에 저장하지 않은 입력이 있어 시료를 삭제하거나 번호를 바꿀 수 없습니다.")
+                           .arg(named.join(QStringLiteral(", "))));
+            }
+            refused = true;
+            return;
+        }
 
         db::Transaction work(conn);
         for (const QString& code : dropped) {
@@ -610,6 +646,9 @@ bool frmSampleInfo::SaveSAMPLE()
     }
     if (refused)
         return false;
+    if (committed)
+        for (forms::Form* page : soilPages)
+            LetGoOfPage(*page);
     if (committed && !StoreSampleFiles(renamings))
         return false;
     return true;

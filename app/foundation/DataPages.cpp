@@ -96,6 +96,13 @@ const QStringList& DataPageNames()
     return names;
 }
 
+const QStringList& SampleResultPageNames()
+{
+    static const QStringList names{"frmClassification", "frmCBR", "frmConsolidation", "frmUnConfinedComp",
+                                   "frmTriaxialSand"};
+    return names;
+}
+
 const QStringList& UnloadedDataPageNames()
 {
     static const QStringList names{"frmProject",    "frmTopo",       "frmHole",    "frmSelectClass",
@@ -223,6 +230,8 @@ bool SettleUnsavedInput(const QList<forms::Form*>& pages)
     default: return false;
     }
 }
+
+bool SettlingUnsavedInput() { return settling; }
 
 QList<forms::Form*> LoadedDataPages()
 {

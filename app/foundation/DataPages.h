@@ -94,6 +94,10 @@ const QStringList& DataPageNames();
 // their instances.
 const QStringList& UnloadedDataPageNames();
 
+// The five soil test pages, in the order of DataPageNames(): their results belong to the samples of the
+// sample page (GEO_SAMPLE_INFO), and they list a borehole's samples as they were at their load.
+const QStringList& SampleResultPageNames();
+
 // Registers a page class under its name (replacing an earlier registration of that name).
 void RegisterDataPage(const QString& name, std::function<forms::Form&()> instance,
                       std::function<forms::Form*()> ifLoaded);
@@ -153,6 +157,9 @@ bool ShowDataPage(const QString& name, const QString& focusControl);
 // box is open (a close the window system delivers meanwhile), it asks nothing and keeps the pages that
 // still hold input.
 bool SettleUnsavedInput(const QList<forms::Form*>& pages);
+// True while that question is open or its answer is being carried out: a question asked meanwhile asks
+// nothing (see above).
+bool SettlingUnsavedInput();
 // The loaded data pages, in the order of DataPageNames().
 QList<forms::Form*> LoadedDataPages();
 
