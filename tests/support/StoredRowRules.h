@@ -26,11 +26,12 @@ struct StoredRowRule {
 
 // Rows of TABLE sharing the values of KEYS.
 #define BORVANE_DOUBLED(TABLE, KEYS) "select " KEYS ", count(*) as ROWS_HELD from " TABLE " group by " KEYS " having count(*) > 1"
-// Tests of CODE in TABLE whose numbers ORDER are not 1 to n (a gap, a double, or not from 1); ORDER may be
-// an expression (the number at the end of a code).
+// Tests of CODE in TABLE whose numbers ORDER are not 1 to n (a gap, a double, or not from 1).
 #define BORVANE_NUMBERED(TABLE, CODE, ORDER)                                                                          \
     "select " CODE ", group_concat(N, ' ') as NUMBERS from (select " CODE ", " ORDER " as N from " TABLE " order by " \
     CODE ", " ORDER ") group by " CODE " having min(N) <> 1 or max(N) <> count(*) or count(distinct N) <> count(*)"
+// Rows of TABLE under one PARENT whose numbers, the last two characters of their CODE, are not 1 to n.
+#define BORVANE_CODES_NUMBERED(TABLE, PARENT, CODE) BORVANE_NUMBERED(TABLE, PARENT, "cast(substr(" CODE ", -2) as integer)")
 // Rows of CHILD whose KEY names no row of PARENT (by the same column).
 #define BORVANE_ORPHANS(CHILD, KEY, PARENT)                                                                   \
     "select c." KEY " as " KEY ", count(*) as ROWS_HELD from " CHILD " c where c." KEY " is null or not exists " \
@@ -73,7 +74,7 @@ inline constexpr StoredRowRule kStoredRowRules[] = {
      "substr(SAMPLE_CODE, 1, length(HOLE_CODE)) <> HOLE_CODE",
      nullptr},
     {"samples of a borehole not numbered 1 to n",
-     BORVANE_NUMBERED("GEO_SAMPLE_INFO", "HOLE_CODE", "cast(substr(SAMPLE_CODE, -2) as integer)"), nullptr},
+     BORVANE_CODES_NUMBERED("GEO_SAMPLE_INFO", "HOLE_CODE", "SAMPLE_CODE"), nullptr},
     {"samples whose SAMPLE_NUMBER is not the end of their code",
      "select SAMPLE_CODE, SAMPLE_NUMBER from GEO_SAMPLE_INFO where SAMPLE_NUMBER is not null and "
      "SAMPLE_NUMBER <> substr(SAMPLE_CODE, -4)",
@@ -107,11 +108,11 @@ inline constexpr StoredRowRule kStoredRowRules[] = {
     {"pressuremeter tests not coded by their borehole and number",
      BORVANE_FIELD_CODED("GEO_FIELD_PRESSUREMETER", "FIELDPRES_CODE", "D"), nullptr},
     {"water-pressure tests of a borehole not numbered 1 to n",
-     BORVANE_NUMBERED("GEO_FIELD_WATERPRESSURE", "HOLE_CODE", "cast(substr(WP_CODE, -2) as integer)"), nullptr},
+     BORVANE_CODES_NUMBERED("GEO_FIELD_WATERPRESSURE", "HOLE_CODE", "WP_CODE"), nullptr},
     {"permeability tests of a borehole not numbered 1 to n",
-     BORVANE_NUMBERED("GEO_FIELD_PERMEABILITY", "HOLE_CODE", "cast(substr(FIELDPER_CODE, -2) as integer)"), nullptr},
+     BORVANE_CODES_NUMBERED("GEO_FIELD_PERMEABILITY", "HOLE_CODE", "FIELDPER_CODE"), nullptr},
     {"pressuremeter tests of a borehole not numbered 1 to n",
-     BORVANE_NUMBERED("GEO_FIELD_PRESSUREMETER", "HOLE_CODE", "cast(substr(FIELDPRES_CODE, -2) as integer)"), nullptr},
+     BORVANE_CODES_NUMBERED("GEO_FIELD_PRESSUREMETER", "HOLE_CODE", "FIELDPRES_CODE"), nullptr},
     {"two water-pressure steps with one number", BORVANE_DOUBLED("GEO_WP_TEST", "WP_CODE, WPTEST_ORDER"), nullptr},
     {"water-pressure steps not numbered 1 to n", BORVANE_NUMBERED("GEO_WP_TEST", "WP_CODE", "WPTEST_ORDER"), nullptr},
 
@@ -146,6 +147,7 @@ inline constexpr StoredRowRule kStoredRowRules[] = {
 
 #undef BORVANE_DOUBLED
 #undef BORVANE_NUMBERED
+#undef BORVANE_CODES_NUMBERED
 #undef BORVANE_ORPHANS
 #undef BORVANE_FIELD_CODED
 #undef BORVANE_COUNTED
