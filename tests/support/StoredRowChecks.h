@@ -10,9 +10,8 @@
 #include <QStringList>
 #include <vector>
 
-// Which rules a check runs: those that hold after every write, and those that hold once a page saved (the
-// counts of GEO_SITETEST that 삽입 and 삭제 write at once) for the pages named, as `savedBy` names them
-// ("frmLabInfo", "frmSampleInfo"; PagesOwningRules() gives them all).
+// Which rules a check runs: those that hold after every write, and those that hold once a page saved for the
+// pages named, as `savedBy` names them (PagesOwningRules() gives them all; the table holds none such now).
 using PagesSaved = QStringList;
 PagesSaved PagesOwningRules();
 

@@ -6,15 +6,16 @@
 // holds to it; its first column names the row, test or borehole that breaks it. Plain SQLite SQL over the
 // project schema (app/resources/schema); no dependency, so that both builds compile it as it stands.
 //
-// Not every count and number the pages store is a rule at every moment, and the table says which hold when:
-//  - the numbers of a borehole's samples and of its water-pressure, permeability and pressuremeter tests
-//    may leave a gap: 삽입 on the sample page and on those tabs gives the rows below the new one their
-//    new numbers at once, and the new row is stored only with the page's save (it may never be), so only
-//    "no two under one number" holds for them, not "1 to n";
-//  - GEO_SITETEST's SAMPLE_NUM, PRESSURE_NUM, LEAK_NUM and JEAHA_NUM are written at once by 삽입 and 삭제
-//    from the count box (a new row counted before it is stored), so they equal the stored rows only once
-//    the page that owns them saved the borehole (`savedBy`); SAMPLE_NUM may stay empty (the field test
-//    page makes the row without it, the sample page only updates it).
+// Every rule holds after every write of the program: the pages that number rows (the sample page, the field
+// test page's coded tabs, the rock and triaxial pages) change only what they show on 삽입, 삭제 and a count,
+// and their save writes the rows, their new numbers and the counts of GEO_SITETEST in one transaction.
+// What stays narrower, and why:
+//  - a count of GEO_SITETEST left empty is none: the field test page makes the borehole's row without
+//    SAMPLE_NUM, and the sample page only updates the count of a row that is there;
+//  - a borehole without a GEO_SITETEST row has no count to hold;
+//  - the children of a borehole are not held to a GEO_HEADER row: no page deletes a borehole, and the
+//    rows of the other tables are kept by the rules below.
+// `savedBy` stays for a rule that a page's save makes hold only for the borehole it saved; none is such now.
 
 struct StoredRowRule {
     const char* name;     // what the rule keeps, as a failure names it
@@ -29,6 +30,8 @@ struct StoredRowRule {
 #define BORVANE_NUMBERED(TABLE, CODE, ORDER)                                                                          \
     "select " CODE ", group_concat(N, ' ') as NUMBERS from (select " CODE ", " ORDER " as N from " TABLE " order by " \
     CODE ", " ORDER ") group by " CODE " having min(N) <> 1 or max(N) <> count(*) or count(distinct N) <> count(*)"
+// Rows of TABLE under one PARENT whose numbers, the last two characters of their CODE, are not 1 to n.
+#define BORVANE_CODES_NUMBERED(TABLE, PARENT, CODE) BORVANE_NUMBERED(TABLE, PARENT, "cast(substr(" CODE ", -2) as integer)")
 // Rows of CHILD whose KEY names no row of PARENT (by the same column).
 #define BORVANE_ORPHANS(CHILD, KEY, PARENT)                                                                   \
     "select c." KEY " as " KEY ", count(*) as ROWS_HELD from " CHILD " c where c." KEY " is null or not exists " \
@@ -70,6 +73,8 @@ inline constexpr StoredRowRule kStoredRowRules[] = {
      "select SAMPLE_CODE, HOLE_CODE from GEO_SAMPLE_INFO where SAMPLE_CODE is null or HOLE_CODE is null or "
      "substr(SAMPLE_CODE, 1, length(HOLE_CODE)) <> HOLE_CODE",
      nullptr},
+    {"samples of a borehole not numbered 1 to n",
+     BORVANE_CODES_NUMBERED("GEO_SAMPLE_INFO", "HOLE_CODE", "SAMPLE_CODE"), nullptr},
     {"samples whose SAMPLE_NUMBER is not the end of their code",
      "select SAMPLE_CODE, SAMPLE_NUMBER from GEO_SAMPLE_INFO where SAMPLE_NUMBER is not null and "
      "SAMPLE_NUMBER <> substr(SAMPLE_CODE, -4)",
@@ -91,8 +96,8 @@ inline constexpr StoredRowRule kStoredRowRules[] = {
     {"triaxial UU specimens not coded by their test and number",
      BORVANE_SPECIMEN_CODED("GEO_TRIAXIAL_UU", "TRIUU_TESTCODE", "TRIUU_TESTORDER"), nullptr},
 
-    // Field tests with codes: one row per code, the code the borehole's, the tab's letter and a number (no
-    // two tests of a borehole under one number); the steps of a water-pressure test numbered 1 to n.
+    // Field tests with codes: one row per code, the code the borehole's, the tab's letter and a number, the
+    // tests of a borehole on one tab numbered 1 to n; the steps of a water-pressure test numbered 1 to n.
     {"two water-pressure tests with one code", BORVANE_DOUBLED("GEO_FIELD_WATERPRESSURE", "WP_CODE"), nullptr},
     {"two permeability tests with one code", BORVANE_DOUBLED("GEO_FIELD_PERMEABILITY", "FIELDPER_CODE"), nullptr},
     {"two pressuremeter tests with one code", BORVANE_DOUBLED("GEO_FIELD_PRESSUREMETER", "FIELDPRES_CODE"), nullptr},
@@ -102,6 +107,12 @@ inline constexpr StoredRowRule kStoredRowRules[] = {
      BORVANE_FIELD_CODED("GEO_FIELD_PERMEABILITY", "FIELDPER_CODE", "E"), nullptr},
     {"pressuremeter tests not coded by their borehole and number",
      BORVANE_FIELD_CODED("GEO_FIELD_PRESSUREMETER", "FIELDPRES_CODE", "D"), nullptr},
+    {"water-pressure tests of a borehole not numbered 1 to n",
+     BORVANE_CODES_NUMBERED("GEO_FIELD_WATERPRESSURE", "HOLE_CODE", "WP_CODE"), nullptr},
+    {"permeability tests of a borehole not numbered 1 to n",
+     BORVANE_CODES_NUMBERED("GEO_FIELD_PERMEABILITY", "HOLE_CODE", "FIELDPER_CODE"), nullptr},
+    {"pressuremeter tests of a borehole not numbered 1 to n",
+     BORVANE_CODES_NUMBERED("GEO_FIELD_PRESSUREMETER", "HOLE_CODE", "FIELDPRES_CODE"), nullptr},
     {"two water-pressure steps with one number", BORVANE_DOUBLED("GEO_WP_TEST", "WP_CODE, WPTEST_ORDER"), nullptr},
     {"water-pressure steps not numbered 1 to n", BORVANE_NUMBERED("GEO_WP_TEST", "WP_CODE", "WPTEST_ORDER"), nullptr},
 
@@ -120,26 +131,23 @@ inline constexpr StoredRowRule kStoredRowRules[] = {
     {"soil results without their sample", BORVANE_ORPHANS("GEO_UNCONFINED_USUAL", "SAMPLE_CODE", "GEO_SAMPLE_INFO"), nullptr},
     {"soil results without their sample", BORVANE_ORPHANS("GEO_TRIAXIAL_USUAL", "SAMPLE_CODE", "GEO_SAMPLE_INFO"), nullptr},
 
-    // GEO_SITETEST's counts against the stored rows: the tests of the list tabs (written only by the field
-    // test page's save, rows and count together) at every moment; the coded tests and the samples once their
-    // page saved the borehole.
+    // GEO_SITETEST's counts against the stored rows, each written by its page's save with the rows: the
+    // field test page's for the tests of every tab, the sample page's for the samples.
     {"a TCR/RQD count that is not the rows stored", BORVANE_COUNTED("TCRRQD_NUM", "GEO_RQD"), nullptr},
     {"an SPT count that is not the rows stored", BORVANE_COUNTED("SPT_NUM", "GEO_SPT"), nullptr},
     {"a joint spacing count that is not the rows stored", BORVANE_COUNTED("SLICKENSIDE_NUM", "GEO_SLICKENSIDE_INFO"), nullptr},
     {"a DSF count that is not the rows stored", BORVANE_COUNTED("DSF_NUM", "GEO_DSF"), nullptr},
     {"a Q count that is not the rows stored", BORVANE_COUNTED("Q_NUM", "GEO_Q"), nullptr},
     {"an RMR count that is not the rows stored", BORVANE_COUNTED("RMR_NUM", "GEO_RMR"), nullptr},
-    {"a water-pressure test count that is not the tests stored", BORVANE_COUNTED("PRESSURE_NUM", "GEO_FIELD_WATERPRESSURE"),
-     "frmLabInfo"},
-    {"a permeability test count that is not the tests stored", BORVANE_COUNTED("LEAK_NUM", "GEO_FIELD_PERMEABILITY"),
-     "frmLabInfo"},
-    {"a pressuremeter test count that is not the tests stored", BORVANE_COUNTED("JEAHA_NUM", "GEO_FIELD_PRESSUREMETER"),
-     "frmLabInfo"},
-    {"a sample count that is not the samples stored", BORVANE_COUNTED("SAMPLE_NUM", "GEO_SAMPLE_INFO"), "frmSampleInfo"},
+    {"a water-pressure test count that is not the tests stored", BORVANE_COUNTED("PRESSURE_NUM", "GEO_FIELD_WATERPRESSURE"), nullptr},
+    {"a permeability test count that is not the tests stored", BORVANE_COUNTED("LEAK_NUM", "GEO_FIELD_PERMEABILITY"), nullptr},
+    {"a pressuremeter test count that is not the tests stored", BORVANE_COUNTED("JEAHA_NUM", "GEO_FIELD_PRESSUREMETER"), nullptr},
+    {"a sample count that is not the samples stored", BORVANE_COUNTED("SAMPLE_NUM", "GEO_SAMPLE_INFO"), nullptr},
 };
 
 #undef BORVANE_DOUBLED
 #undef BORVANE_NUMBERED
+#undef BORVANE_CODES_NUMBERED
 #undef BORVANE_ORPHANS
 #undef BORVANE_FIELD_CODED
 #undef BORVANE_COUNTED

@@ -28,6 +28,12 @@ protected:
         SetCurrentHole("P0142CB001", "BH-1");
         Exec("insert into GEO_SITETEST (HOLE_CODE, TCRRQD_NUM, SPT_NUM, SLICKENSIDE_NUM, DSF_NUM, PRESSURE_NUM, "
              "LEAK_NUM, JEAHA_NUM, Q_NUM, RMR_NUM, SAMPLE_NUM) values ('P0142CB001', 0, 2, 0, 0, 0, 0, 0, 0, 0, 7)");
+        for (int n = 1; n <= 7; ++n) {
+            const QString number = QStringLiteral("UD%1").arg(n, 2, 10, QLatin1Char('0'));
+            Exec("insert into GEO_SAMPLE_INFO (HOLE_CODE, SAMPLE_CODE, SAMPLE_NUMBER, SAMPLE_DEPTH_FROM, SAMPLE_DEPTH_TO, "
+                 "SAMPLE_SAMPLING_METHOD, SAMPLE_SHAPE) values ('P0142CB001', ?, ?, ?, ?, 'M2', 'UD')",
+                 {QStringLiteral("P0142CB001") + number, number, n * 2.0, n * 2.0 + 1});
+        }
         Exec("insert into GEO_SPT (HOLE_CODE, DEPTH_SPT, SPT_N, SPT_DEPTH) values ('P0142CB001', 1.5, 12, 30)");
         Exec("insert into GEO_SPT (HOLE_CODE, DEPTH_SPT, SPT_N, SPT_DEPTH) values ('P0142CB001', 3, 20, 30)");
         Select("P0142CB001", {"STAN_SPT", "STAN_TCRRQD", "STAN_SLICKENSIDE", "FIELD_WATERPRESSURE", "FIELD_PERMEABLITY",

@@ -42,8 +42,7 @@ TEST_F(StoredRowChecksTest, SoundRowsBreakNoRule)
     ExpectStoredRowsConsistent(gDBPath, PagesOwningRules());
 }
 
-// States the pages store on the way, between a command that writes at once and the page's save (or for
-// good, when the page is let go): none breaks a rule that holds at any time.
+// States the pages legitimately store: none breaks a rule.
 struct Legitimate {
     const char* what;
     std::vector<const char*> rows;  // statements after the sound project
@@ -51,7 +50,7 @@ struct Legitimate {
 
 class LegitimateState : public StoredRowChecksTest, public ::testing::WithParamInterface<Legitimate> {};
 
-TEST_P(LegitimateState, BreaksNoRuleOfAnyTime)
+TEST_P(LegitimateState, BreaksNoRule)
 {
     SoundProject();
     for (const char* sql : GetParam().rows)
@@ -62,18 +61,17 @@ TEST_P(LegitimateState, BreaksNoRuleOfAnyTime)
 INSTANTIATE_TEST_SUITE_P(
     Rules, LegitimateState,
     ::testing::Values(
-        // 삽입 above the second sample: it takes number 03 at once, the new sample 02 comes with the save
-        Legitimate{"a gap in the sample numbers after an insert",
-                   {"update GEO_SAMPLE_INFO set SAMPLE_CODE = 'P0142BH001SP03' where SAMPLE_CODE = 'P0142BH001SP02'",
-                    "update GEO_SITETEST set SAMPLE_NUM = 3"}},
-        // 삽입 above the second water-pressure test: W02 becomes W03 at once
-        Legitimate{"a gap in the field test numbers after an insert",
-                   {"update GEO_FIELD_WATERPRESSURE set WP_CODE = 'P0142BH001W03' where WP_CODE = 'P0142BH001W02'",
-                    "update GEO_SITETEST set PRESSURE_NUM = 3"}},
         // the field test page makes the row without a sample count
         Legitimate{"an empty sample count", {"update GEO_SITETEST set SAMPLE_NUM = null"}},
-        // a count the user lowered with 삭제 of a row never stored, on a page left unsaved
-        Legitimate{"a permeability count below the tests stored", {"update GEO_SITETEST set LEAK_NUM = 0"}}),
+        // a borehole the field test page never saved has no counts row, whatever it holds
+        Legitimate{"samples and tests of a borehole without counts",
+                   {"insert into GEO_SAMPLE_INFO (HOLE_CODE, SAMPLE_CODE) values ('P0142BH002', 'P0142BH002SP02')",
+                    "insert into GEO_FIELD_PRESSUREMETER (HOLE_CODE, FIELDPRES_CODE) values ('P0142BH002', 'P0142BH002D01')"}},
+        // a count typed and saved with no test entered stores that many tests, their cells empty
+        Legitimate{"counted tests with nothing typed",
+                   {"insert into GEO_FIELD_PRESSUREMETER (HOLE_CODE, FIELDPRES_CODE) values ('P0142BH001', 'P0142BH001D01'), "
+                    "('P0142BH001', 'P0142BH001D02')",
+                    "update GEO_SITETEST set JEAHA_NUM = 2"}}),
     [](const ::testing::TestParamInfo<Legitimate>& info) {
         QString name = QString::fromLatin1(info.param.what);
         name.replace(u' ', u'_');
@@ -85,7 +83,6 @@ struct Planted {
     std::vector<const char*> rows;  // statements after the sound project that plant the fault
     const char* rule;               // the rule that catches it
     const char* names;              // what its report names
-    bool afterSave = false;  // caught once its page saved, not at any time
 };
 
 class PlantedFault : public StoredRowChecksTest, public ::testing::WithParamInterface<Planted> {};
@@ -95,16 +92,13 @@ TEST_P(PlantedFault, IsCaughtByItsRule)
     SoundProject();
     for (const char* sql : GetParam().rows)
         Exec(QString::fromUtf8(sql));
-    const QStringList broken = BrokenStoredRowRules(gDBPath, GetParam().afterSave ? PagesOwningRules() : PagesSaved());
+    const QStringList broken = BrokenStoredRowRules(gDBPath);
     QStringList caught;
     for (const QString& line : broken)
         if (line.startsWith(QString::fromUtf8(GetParam().rule) + " ("))
             caught << line;
     ASSERT_EQ(caught.size(), 1) << broken.join(u'\n').toStdString();
     EXPECT_TRUE(caught[0].contains(QString::fromUtf8(GetParam().names))) << caught[0].toStdString();
-    // a rule that holds once its page saved is not held at any time
-    if (GetParam().afterSave)
-        EXPECT_EQ(BrokenStoredRowRules(gDBPath), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -205,16 +199,45 @@ INSTANTIATE_TEST_SUITE_P(
                 {"insert into GEO_SPT (HOLE_CODE) values ('P0142BH001')"},
                 "an SPT count that is not the rows stored",
                 "HOLE_CODE=P0142BH001, SPT_NUM=2, STORED=3"},
-        Planted{"a water-pressure count above the tests after the save",
+        Planted{"a water-pressure count above the tests",
                 {"update GEO_SITETEST set PRESSURE_NUM = 3"},
                 "a water-pressure test count that is not the tests stored",
-                "HOLE_CODE=P0142BH001, PRESSURE_NUM=3, STORED=2",
-                true},
-        Planted{"a sample count below the samples after the save",
+                "HOLE_CODE=P0142BH001, PRESSURE_NUM=3, STORED=2"},
+        Planted{"a permeability count below the tests",
+                {"update GEO_SITETEST set LEAK_NUM = 0"},
+                "a permeability test count that is not the tests stored",
+                "HOLE_CODE=P0142BH001, LEAK_NUM=0, STORED=1"},
+        Planted{"a pressuremeter count with no test stored",
+                {"update GEO_SITETEST set JEAHA_NUM = 2"},
+                "a pressuremeter test count that is not the tests stored",
+                "HOLE_CODE=P0142BH001, JEAHA_NUM=2, STORED=0"},
+        Planted{"a sample count below the samples",
                 {"update GEO_SITETEST set SAMPLE_NUM = 1"},
                 "a sample count that is not the samples stored",
-                "HOLE_CODE=P0142BH001, SAMPLE_NUM=1, STORED=2",
-                true}),
+                "HOLE_CODE=P0142BH001, SAMPLE_NUM=1, STORED=2"},
+        Planted{"a gap in the sample numbers",
+                {"update GEO_SAMPLE_INFO set SAMPLE_CODE = 'P0142BH001SP03' where SAMPLE_CODE = 'P0142BH001SP02'"},
+                "samples of a borehole not numbered 1 to n",
+                "HOLE_CODE=P0142BH001, NUMBERS=1 3"},
+        Planted{"samples numbered from 2",
+                {"update GEO_SAMPLE_INFO set SAMPLE_CODE = 'P0142BH002UD02', SAMPLE_NUMBER = 'UD02' where HOLE_CODE = 'P0142BH002'"},
+                "samples of a borehole not numbered 1 to n",
+                "HOLE_CODE=P0142BH002, NUMBERS=2"},
+        Planted{"a gap in the water-pressure test numbers",
+                {"update GEO_FIELD_WATERPRESSURE set WP_CODE = 'P0142BH001W03' where WP_CODE = 'P0142BH001W02'"},
+                "water-pressure tests of a borehole not numbered 1 to n",
+                "HOLE_CODE=P0142BH001, NUMBERS=1 3"},
+        Planted{"a permeability test numbered 2 alone",
+                {"update GEO_FIELD_PERMEABILITY set FIELDPER_CODE = 'P0142BH001E02'",
+                 "update GEO_FIELDPER_SUB set FIELDPER_CODE = 'P0142BH001E02'"},
+                "permeability tests of a borehole not numbered 1 to n",
+                "HOLE_CODE=P0142BH001, NUMBERS=2"},
+        Planted{"a gap in the pressuremeter test numbers",
+                {"insert into GEO_FIELD_PRESSUREMETER (HOLE_CODE, FIELDPRES_CODE) values ('P0142BH001', 'P0142BH001D01'), "
+                 "('P0142BH001', 'P0142BH001D03')",
+                 "update GEO_SITETEST set JEAHA_NUM = 2"},
+                "pressuremeter tests of a borehole not numbered 1 to n",
+                "HOLE_CODE=P0142BH001, NUMBERS=1 3"}),
     [](const ::testing::TestParamInfo<Planted>& info) {
         QString name = QString::fromLatin1(info.param.what);
         name.replace(u' ', u'_').replace(u'-', u'_');
