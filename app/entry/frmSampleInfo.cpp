@@ -509,7 +509,6 @@ bool frmSampleInfo::SaveSAMPLE()
     QList<forms::Form*> soilPages;  // loaded anew once the samples they hold are stored as they are now
     const bool saved = HandledErrLog(ErrLog::Form, Tag("SaveSAMPLE"), [&] {
         // Everything is read and checked before anything is written.
-        const long count = CountOf(txtNum.Text());
         struct Sample {
             QString code, origin, shape, method;
             db::Value from, to;  // null for a depth left blank
@@ -621,7 +620,9 @@ bool frmSampleInfo::SaveSAMPLE()
                                         "SAMPLE_DEPTH_TO,SAMPLE_SAMPLING_METHOD,SAMPLE_SHAPE) values(?,?,?,?,?,?)"),
                          {PageHole(), s.code, s.from, s.to, s.method, s.shape});
         }
-        WriteSampleCount(count);
+        // The count stored is the samples stored: a count typed into the box and not applied to the grid
+        // (the box left by Tab, say) is no sample.
+        WriteSampleCount(static_cast<long>(samples.size()));
         // The pictures that move wait under temporary names before the commit: one that cannot is put back
         // and nothing is written.
         renamings.Commit(work);

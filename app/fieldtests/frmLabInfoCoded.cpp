@@ -354,8 +354,10 @@ void frmLabInfo::SaveCodedTab(int tab, const QString& holeKey, short rows)
         const QString local = PictureEntry(LocalList(tab), i);
         QString picture;
         if (image != QStringLiteral("0")) {
-            // A water-pressure picture name that does not begin with the hole code gets the project code.
-            picture = tab == 4 && !image.startsWith(holeKey) ? vb::Left(holeKey, 5) + image : image;
+            // A water-pressure picture name that does not begin with the hole code gets the project code,
+            // once: a name that has it already keeps it, so that it never grows with every save.
+            const QString project = vb::Left(holeKey, 5);
+            picture = tab == 4 && !image.startsWith(holeKey) && !image.startsWith(project) ? project + image : image;
             if (!IsPlainPictureName(picture))
                 throw std::invalid_argument(QStringLiteral("그림 파일 이름이 잘못되었습니다: '%1'").arg(picture).toStdString());
         }

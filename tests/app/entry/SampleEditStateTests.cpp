@@ -245,3 +245,26 @@ TEST_F(SampleEditState, APictureThatCannotMoveStopsTheSaveBeforeAnythingIsWritte
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"P0142CB001SS02.jpg", "P0142CB001UD01.jpg"}));
     EXPECT_EQ(SampleNum(), "2");
 }
+
+// A count typed into the box reached by Tab and not applied to the grid (no Enter, the box left by a click
+// on 다음) is no sample: the count stored is the samples stored.
+TEST_F(SampleEditState, ACountTypedAndNotAppliedIsNotStoredAsTheSampleCount)
+{
+    for (const char* typed : {"1", "5"}) {
+        SCOPED_TRACE(typed);
+        frmSampleInfo& page = ActivePage<frmSampleInfo>();
+        page.SettingSampleInfo();
+        QApplication::processEvents();
+        QWidget* before = page.txtNum.previousInFocusChain();
+        before->setFocus();
+        QApplication::processEvents();
+        PressKey(*before, Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_TRUE(page.txtNum.hasFocus());
+        PressKey(page.txtNum, Qt::Key_A, Qt::ControlModifier);
+        TypeKeys(page.txtNum, typed);
+        QTest::mouseClick(&page.cmdNext, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ExpectStoredRowsConsistent(*gConn);
+    }
+}

@@ -181,6 +181,15 @@ TEST_F(LabInfoCodedTabs, StoredPictureNamesGetTheProjectCodeAndAnUpdateWithoutPi
     ASSERT_TRUE(page.SaveLabInfo(100));
     EXPECT_EQ(Rows("select WP_CODE, GRAPH_IMAGE, GRAPH_LOCAL from GEO_FIELD_WATERPRESSURE order by WP_CODE"),
               QStringList({"P0142CB001W01|P0142CB001W01.jpg|~", "P0142CB001W02|kept.jpg|~"}));
+    // The project code is given once: loaded again and saved again, the name does not grow.
+    Exec("update GEO_FIELD_WATERPRESSURE set GRAPH_IMAGE = 'W02.jpg' where WP_CODE = 'P0142CB001W02'");
+    for (int save = 1; save <= 2; ++save) {
+        frmLabInfo& again = Open();
+        ASSERT_TRUE(again.SaveLabInfo(100));
+        EXPECT_EQ(Rows("select GRAPH_IMAGE from GEO_FIELD_WATERPRESSURE where WP_CODE = 'P0142CB001W02'"),
+                  QStringList({"P0142W02.jpg"}))
+            << "save " << save;
+    }
 }
 
 TEST_F(LabInfoCodedTabs, StepsAreStoredNumberedFromOne)
