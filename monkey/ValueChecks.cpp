@@ -157,6 +157,19 @@ bool ActionSaves()
     return false;
 }
 
+// True when the action answered the project page's question before a lowered borehole count removes the
+// boreholes above it ("… 시추공수가 변경되면 입력된 시추공이 삭제됩니다. 변경하시겠습니까?"): confirmed, the
+// page saves itself with the new count, a confirmed delete as the tree's is (취소 writes nothing).
+bool BoreholeRemovalConfirmed()
+{
+    static const QRegularExpression question(
+        QStringLiteral(R"(^#\d+ box '[^']*시추공수가 변경되면 입력된 시추공이 삭제됩니다\. 변경하시겠습니까\?')"));
+    for (std::uint64_t i = Log().firstLine; i < ActionsLogged(); ++i)
+        if (question.match(QString::fromStdString(LoggedAction(i))).hasMatch())
+            return true;
+    return false;
+}
+
 // True when the action is the main window's 프로젝트 저장 (its toolbar button, or 저장 of its 파일 menu):
 // it saves every page shown that has a save of its own, in the order the program loaded them, and ends
 // at the first that fails its check.
@@ -342,6 +355,10 @@ void OnUpdate(void* arg, int, const char*, const char* table, sqlite3_int64)
                 log.saveBy = QStringLiteral("the tab change of ") + page->objectName();
                 log.credited.insert(page->objectName());
             }
+        if (log.saveBy.isEmpty() && BoreholeRemovalConfirmed()) {
+            log.saveBy = QStringLiteral("the borehole removal confirmed on frmProject");
+            log.credited.insert(QStringLiteral("frmProject"));
+        }
         if (log.saveBy.isEmpty() && log.answeredSave)
             log.saveBy = QStringLiteral("a question answered 저장");
         for (QWidget* page : saving) {
