@@ -508,7 +508,9 @@ bool frmSampleInfo::SaveSAMPLE()
     bool committed = false;
     QList<forms::Form*> soilPages;  // loaded anew once the samples they hold are stored as they are now
     const bool saved = HandledErrLog(ErrLog::Form, Tag("SaveSAMPLE"), [&] {
-        // Everything is read and checked before anything is written.
+        // Everything is read and checked before anything is written: a count box that holds no number
+        // refuses the save (the count stored is the rows saved, below).
+        CountOf(txtNum.Text());
         struct Sample {
             QString code, origin, shape, method;
             db::Value from, to;  // null for a depth left blank
