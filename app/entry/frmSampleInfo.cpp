@@ -762,7 +762,10 @@ void frmSampleInfo::cmDelete_Click()
         QString count = txtNum.Text();
         if (CountOf(count) > 0) {
             // The sample's laboratory results and pictures go with it at the save: the user agrees first.
-            if (!Confirm(QStringLiteral("%1 시료와 그 시험결과를 삭제하시겠습니까?").arg(GetCellText(fpSpread, kCode, nCurRow_))))
+            // (named as stored: a row moved by an insert above it shows the code it takes with the save)
+            const QString stored = SampleLines().Origin(nCurRow_);
+            const QString named = stored.isEmpty() ? GetCellText(fpSpread, kCode, nCurRow_) : vb::Mid(stored, 6);
+            if (!Confirm(QStringLiteral("%1 시료와 그 시험결과를 삭제하시겠습니까?").arg(named)))
                 return;
             if (!SampleNumDelete(fpSpread, nCurRow_, count))
                 return;

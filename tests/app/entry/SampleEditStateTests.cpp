@@ -268,3 +268,22 @@ TEST_F(SampleEditState, ACountTypedAndNotAppliedIsNotStoredAsTheSampleCount)
         ExpectStoredRowsConsistent(*gConn);
     }
 }
+
+// 삭제 of a stored sample moved down by an insert above it asks about the sample as it is stored, not by
+// the code its row takes with the save.
+TEST_F(SampleEditState, TheDeleteQuestionNamesTheSampleAsStored)
+{
+    frmSampleInfo& page = ActivePage<frmSampleInfo>();
+    page.SettingSampleInfo();
+    ClickCell(page.fpSpread, 2, 1);
+    QTest::mouseClick(&page.cmInsert, Qt::LeftButton);  // UD01, new, UD03 (stored UD02), SS04 (stored SS03)
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Codes(page), QStringList({"CB001UD01", "", "CB001UD03", "CB001SS04"}));
+    ClickCell(page.fpSpread, 2, 4);
+    (*ui)->AnswerMsgBox(forms::vbNo);
+    QTest::mouseClick(&page.cmDelete, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ((*ui)->Transcript().size(), 1u);
+    EXPECT_EQ((*ui)->Transcript().back().text, QString("CB001SS03 시료와 그 시험결과를 삭제하시겠습니까?"));
+    EXPECT_EQ(Codes(page), QStringList({"CB001UD01", "", "CB001UD03", "CB001SS04"}));
+}
