@@ -163,7 +163,7 @@ bool ActionSaves()
 bool BoreholeRemovalConfirmed()
 {
     static const QRegularExpression question(
-        QStringLiteral(R"(^#\d+ box '[^']*시추공수가 변경되면 입력된 시추공이 삭제됩니다\. 변경하시겠습니까\?')"));
+        QStringLiteral(R"(^#\d+ box '[^']*시추공수가 변경되면 입력된 시추공이 삭제됩니다)"));  // (the log shortens a box's text)
     for (std::uint64_t i = Log().firstLine; i < ActionsLogged(); ++i)
         if (question.match(QString::fromStdString(LoggedAction(i))).hasMatch())
             return true;
@@ -196,6 +196,17 @@ QList<QWidget*> PagesSavedTogether()
 
 namespace {
 
+// True when the action typed into the sample count box (txtSampleNum) of page `name`.
+bool SampleCountTyped(const QString& name)
+{
+    const QRegularExpression typed(QStringLiteral(R"(^#\d+ (type|key|paste) .* QLineEdit %1\.\S*txtSampleNum\b)")
+                                       .arg(QRegularExpression::escape(name)));
+    for (std::uint64_t i = Log().firstLine; i < ActionsLogged(); ++i)
+        if (typed.match(QString::fromStdString(LoggedAction(i))).hasMatch())
+            return true;
+    return false;
+}
+
 // A laboratory page's sample list; nullptr on a page without one.
 QComboBox* SampleList(QWidget* page) { return page->findChild<QComboBox*>(QStringLiteral("cmbSampleNum")); }
 
@@ -219,6 +230,10 @@ QWidget* SampleSwitched()
         QComboBox* list = widget && form->Visible() && DataPageNames().contains(form->Name()) ? SampleList(widget) : nullptr;
         const QString before = Log().samplesBefore.value(form->Name());
         if (list && !before.isEmpty() && list->currentText() != before)
+            return widget;
+        // (a sample count typed on a rock page fills its list anew and picks its first sample: a switch
+        // that saves the sample shown, even when the first is that same sample)
+        if (list && !before.isEmpty() && SampleCountTyped(form->Name()))
             return widget;
     }
     return nullptr;

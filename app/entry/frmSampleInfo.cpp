@@ -389,6 +389,15 @@ bool frmSampleInfo::CheckSAMPLE()
 {
     bool result = false;
     HandledErrLog(ErrLog::Form, Tag("CheckSAMPLE"), [this, &result] {
+        // A count typed into the box and not applied to the grid yet (the box left by Tab, or a save reached
+        // without leaving it) is applied first, as its Enter would: the check and the save see the rows the
+        // count asks for, and the count stored is the rows stored.
+        bool number = false;
+        const long typed = vb::Trim(txtNum.Text()).toLong(&number);
+        if (number && typed >= 0 && typed <= kMaxSamples && typed != fpSpread.MaxRows()) {
+            bNumClicked_ = false;
+            txtNumModify();
+        }
         for (long r = 1; r <= fpSpread.MaxRows(); ++r) {
             const QString number = QString::number(r);
             auto cell = [&](long column) { return vb::Trim(GetCellText(fpSpread, column, r)); };

@@ -247,11 +247,26 @@ TEST_F(SampleEditState, APictureThatCannotMoveStopsTheSaveBeforeAnythingIsWritte
 }
 
 // A count typed into the box reached by Tab and not applied to the grid (no Enter, the box left by a click
-// on 다음) is no sample: the count stored is the samples stored.
-TEST_F(SampleEditState, ACountTypedAndNotAppliedIsNotStoredAsTheSampleCount)
+// on 다음) takes effect at the save as its Enter would: a lower one asks before the samples it cuts off go,
+// a higher one gives rows the check asks to be filled; the count stored is always the samples stored.
+TEST_F(SampleEditState, ACountTypedAndNotAppliedTakesEffectAtTheSave)
 {
-    for (const char* typed : {"1", "5"}) {
-        SCOPED_TRACE(typed);
+    struct Case {
+        const char* typed;
+        int answer;           // the box's answer
+        const char* message;  // the box asked
+        long rows;            // the rows the page shows after
+        const char* stored;   // SAMPLE_NUM after
+    };
+    const Case cases[] = {
+        {"1", forms::vbNo, "CB001UD02, CB001SS03 시료와 그 시험결과를 삭제하시겠습니까?", 1, "3"},
+        {"1", forms::vbYes, "CB001UD02, CB001SS03 시료와 그 시험결과를 삭제하시겠습니까?", 1, "1"},
+        {"5", forms::vbOK, "4번째 시료채취 시료종류를 입력하세요!", 5, "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(c.answer));
+        TearDown();
+        SetUp();
         frmSampleInfo& page = ActivePage<frmSampleInfo>();
         page.SettingSampleInfo();
         QApplication::processEvents();
@@ -262,9 +277,14 @@ TEST_F(SampleEditState, ACountTypedAndNotAppliedIsNotStoredAsTheSampleCount)
         QApplication::processEvents();
         ASSERT_TRUE(page.txtNum.hasFocus());
         PressKey(page.txtNum, Qt::Key_A, Qt::ControlModifier);
-        TypeKeys(page.txtNum, typed);
+        TypeKeys(page.txtNum, c.typed);
+        (*ui)->AnswerMsgBox(c.answer);
         QTest::mouseClick(&page.cmdNext, Qt::LeftButton);
         QCoreApplication::processEvents();
+        ASSERT_FALSE((*ui)->Transcript().empty());
+        EXPECT_EQ((*ui)->Transcript().front().text, QString(c.message));
+        EXPECT_EQ(page.fpSpread.MaxRows(), c.rows);
+        EXPECT_EQ(SampleNum(), c.stored);
         ExpectStoredRowsConsistent(*gConn);
     }
 }
