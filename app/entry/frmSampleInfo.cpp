@@ -165,8 +165,8 @@ std::vector<Picture> DeleteSampleResults(db::Connection& conn, const QString& co
     return pictures;
 }
 
-// The loaded soil test pages of the borehole: they list its samples as they were at their load and write
-// their results under those codes, so a save that deletes or renumbers a sample leaves none of them as
+// The loaded basic property and soil test pages of the borehole: they list its samples as they were at their
+// load and write their results under those codes, so a save that deletes or renumbers a sample leaves none of them as
 // it is.
 QList<forms::Form*> SoilPagesOf(const QString& hole)
 {

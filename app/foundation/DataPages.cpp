@@ -98,8 +98,8 @@ const QStringList& DataPageNames()
 
 const QStringList& SampleResultPageNames()
 {
-    static const QStringList names{"frmClassification", "frmCBR", "frmConsolidation", "frmUnConfinedComp",
-                                   "frmTriaxialSand"};
+    static const QStringList names{"frmMeterial",       "frmClassification", "frmCBR",
+                                   "frmConsolidation",  "frmUnConfinedComp", "frmTriaxialSand"};
     return names;
 }
 

@@ -94,8 +94,9 @@ const QStringList& DataPageNames();
 // their instances.
 const QStringList& UnloadedDataPageNames();
 
-// The five soil test pages, in the order of DataPageNames(): their results belong to the samples of the
-// sample page (GEO_SAMPLE_INFO), and they list a borehole's samples as they were at their load.
+// The basic property page and the five soil test pages, in the order of DataPageNames(): their results
+// belong to the samples of the sample page (GEO_SAMPLE_INFO), and they list a borehole's samples as they
+// were at their load.
 const QStringList& SampleResultPageNames();
 
 // Registers a page class under its name (replacing an earlier registration of that name).

@@ -9,6 +9,7 @@
 #include "tests/support/StoredRowChecks.h"
 #include "tests/support/UserKeys.h"
 
+#include "app/entry/frmMeterial.h"
 #include "app/entry/frmSampleInfo.h"
 #include "app/foundation/DataPages.h"
 #include "app/labtests/rock/frmRockUniaxial.h"
@@ -264,5 +265,26 @@ TEST_F(SampleChange, ASampleSaveInsideTheQuestionOfAnotherCommandDeletesNothingU
     EXPECT_TRUE(Consolidation().SaveConsolidation());
     EXPECT_EQ(Rows("select SAMPLE_CODE from GEO_CONSOLIDATION_USUAL where CONSOL_SAMPLE_DIA = 33"),
               QStringList{"P0142BH001UD02"});
+    ExpectStoredRowsConsistent(*gConn);
+}
+
+// The basic property page lists the borehole's samples by code too: loaded before the sample page deletes a
+// sample above the others, a later save of it never writes one sample's properties onto the sample that
+// took its code.
+TEST_F(SampleChange, TheBasicPropertyPageNeverWritesOntoASampleThatTookAnotherCode)
+{
+    Exec("update GEO_SAMPLE_INFO set SAMPLE_USCS = 'CL', SAMPLE_WC = 20, SAMPLE_LL = 30, SAMPLE_PI = 10, SAMPLE_RD = 1.8, SAMPLE_GS = cast(substr(SAMPLE_CODE, 14, 1) as real)");  // Gs 1, 2, 3
+    frmMeterial& page = forms::Instance<frmMeterial>();
+    MakeHoleCurrent("P0142BH001");
+    page.SettingMeterial();
+    page.Show();
+    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(DeleteOnSamplePage(1, std::nullopt));  // UD01 goes: UD02 -> UD01, SS03 -> SS02
+    page.Show();
+    QApplication::processEvents();
+    forms::Instance<MainInfo>().File_Save();
+    QApplication::processEvents();
+    EXPECT_EQ(Rows("select SAMPLE_CODE, SAMPLE_GS from GEO_SAMPLE_INFO order by SAMPLE_CODE"),
+              QStringList({"P0142BH001SS02|3", "P0142BH001UD01|2"}));
     ExpectStoredRowsConsistent(*gConn);
 }
