@@ -287,6 +287,18 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
                     return true;
         }
     }
+    // Its basic information (tab 0) is stored in the summary row of each type ticked: with no type ticked at
+    // the save, the page keeps no test of the sample (the tests stored went with the user's 예 to its
+    // delete question), and the basic information typed has no row to go to.
+    if (c.page == QLatin1String("frmTriaxialSand") && c.control.contains('[') &&
+        GridOf(c.control).endsWith(QLatin1String("(tab 0)"))) {
+        int unticked = 0;
+        for (auto it = c.before.values.cbegin(); it != c.before.values.cend(); ++it)
+            if (it.key().section('.', -1).startsWith(QLatin1String("CheckType(")) && it.value() == QLatin1String("unchecked"))
+                ++unticked;
+        if (unticked == 2)
+            return true;
+    }
     // (and its count box then counts the samples stored, those dropped from the grid with them)
     double shownCount = 0, storedCount = 0;
     if (c.page == QLatin1String("frmSampleInfo") && OwnName(c.control) == QLatin1String("txtNum") &&
