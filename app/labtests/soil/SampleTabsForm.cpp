@@ -53,6 +53,16 @@ QStringList SampleTabsForm::HoleSamples()
 
 QString SampleTabsForm::ListedSample() const { return kProjectCode + cmbSampleNum.Text(); }
 
+bool SampleTabsForm::SampleListStale()
+{
+    if (cmbSampleNum.Text().isEmpty() || vb::Left(ListedSample(), 10) != PageHole())
+        return true;
+    QStringList listed;
+    for (int i = 0; i < cmbSampleNum.ListCount(); ++i)
+        listed << cmbSampleNum.List(i);
+    return listed != HoleSamples();
+}
+
 void SampleTabsForm::ListHoleSamples()
 {
     const QStringList samples = HoleSamples();

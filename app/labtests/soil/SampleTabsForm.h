@@ -32,6 +32,9 @@ protected:
     QStringList HoleSamples();
     // The sample the list shows: "P0142" & its text.
     QString ListedSample() const;
+    // Whether the list must be made anew at a load: empty, of another borehole, or no longer the hole's
+    // samples as stored (the sample page's save deleted or renumbered some since the list was made).
+    bool SampleListStale();
     // A borehole without a sample of the page's kind has nothing to hold what would be typed: its tabs
     // (grids, test types, counts) and picture buttons take no input until a sample is listed again.
     void TakeSampleInput(bool on);

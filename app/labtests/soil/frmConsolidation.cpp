@@ -279,7 +279,7 @@ void frmConsolidation::SettingConsolidation()
         InitArray();
         txtImageName(0).SetText(QString());
         Picture_Load(0, QString());
-        if (cmbSampleNum.Text().isEmpty() || vb::Left(ListedSample(), 10) != PageHole())
+        if (SampleListStale())
             InitConsolidation();
         if (cmbSampleNum.Text().isEmpty())
             return;  // a hole without consolidation samples

@@ -281,7 +281,7 @@ void frmTriaxialSand::SettingTriaxialSand()
         PictureFolder = gImagePath + QStringLiteral("/SOIL_TRIAXIAL");
         txtPName.SetText(gProjectName);
         txtHoleNum.SetText(gHoleName);
-        if (cmbSampleNum.Text().isEmpty() || vb::Left(ListedSample(), 10) != PageHole())
+        if (SampleListStale())
             InitTriaxialSand();
         // The summary shows exactly the stored test types: the boxes start unticked (their handler takes
         // the type columns away) and the ticks come from the rows loaded.

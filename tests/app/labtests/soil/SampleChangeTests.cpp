@@ -288,3 +288,34 @@ TEST_F(SampleChange, TheBasicPropertyPageNeverWritesOntoASampleThatTookAnotherCo
               QStringList({"P0142BH001SS02|3", "P0142BH001UD01|2"}));
     ExpectStoredRowsConsistent(*gConn);
 }
+
+// Opened again from the tree after the sample page deleted the sample it showed, a page of one sample at a
+// time lists the samples as stored, and its save writes under none that is gone.
+TEST_F(SampleChange, APageOpenedAgainListsTheSamplesAsStored)
+{
+    for (const Page& p : Pages()) {
+        if (!p.sampleList)
+            continue;
+        SCOPED_TRACE(p.caption);
+        TearDown();
+        SetUp();
+        (*ui)->Clear();
+        forms::Form& page = p.openOnUD02();
+        ASSERT_NO_FATAL_FAILURE(DeleteOnSamplePage(2, std::nullopt));  // UD02 goes
+        ASSERT_TRUE(LoadDataPage(page));
+        page.Show();
+        QApplication::processEvents();
+        forms::ComboBox& list = page.Name() == "frmConsolidation" ? Consolidation().cmbSampleNum : Triaxial().cmbSampleNum;
+        QStringList listed;
+        for (int i = 0; i < list.ListCount(); ++i)
+            listed << list.List(i);
+        EXPECT_FALSE(listed.contains("BH001UD02"));
+        grid::SpreadGrid& grid = p.grid();
+        ClickCell(grid, p.col, p.row);
+        TypeKeys(grid, "33");
+        PressKey(grid, Qt::Key_Return);
+        forms::Instance<MainInfo>().File_Save();
+        QApplication::processEvents();
+        ExpectStoredRowsConsistent(*gConn);
+    }
+}
