@@ -206,13 +206,16 @@ QString PickPicture(forms::Form& page, forms::CommonDialog& dialog, const QStrin
         throw std::invalid_argument(QStringLiteral("그림 이름을 만들 수 없습니다: '%1'").arg(name).toStdString());
     const QString target = folder + u'/' + name;
     const QString stored = QFileInfo(target).canonicalFilePath();
+    const bool storedItself = !stored.isEmpty() && QFileInfo(picked).canonicalFilePath() == stored;
+    // A file that is no picture is refused before anything changes: an earlier pick for the name stays.
+    if (!storedItself)
+        RequirePictureFile(picked);
     ForgetPickedPicture(folder, name);  // a later pick for the name replaces an earlier one
-    if (!stored.isEmpty() && QFileInfo(picked).canonicalFilePath() == stored) {
+    if (storedItself) {
         // The stored copy itself: already in place.
         if (storedCopy == StoredCopyPicked::ChangesNothing)
             return QString();
     } else {
-        RequirePictureFile(picked);
         pickedPictures().push_back({page.Name(), folder, name, picked});
     }
     forms::NoteTypedInput(page);  // a picture the user picked: input of the page

@@ -397,3 +397,21 @@ TEST_F(PickedPictures, ACopyThatFailsIsToldAndKeepsThePickForTheNextSave)
     EXPECT_TRUE(StorePickedPictures(page));
     EXPECT_EQ(Bytes(folder + "/A.jpg"), Bytes(picked));
 }
+
+// A file that is no picture, picked for a name that already has a pick, is refused and leaves that pick:
+// the page still names the picture, and the save copies it.
+TEST_F(PickedPictures, APickRefusedLeavesTheEarlierPickForTheName)
+{
+    ui->AnswerOpen(picked);
+    ASSERT_EQ(PickPicture(page, dialog, folder, "A.jpg", StoredCopyPicked::Taken), picked);
+    const QString notPicture = outside.filePath("schema.mdb");
+    QFile file(notPicture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("SQLite format 3");
+    file.close();
+    ui->AnswerOpen(notPicture);
+    EXPECT_ANY_THROW(PickPicture(page, dialog, folder, "A.jpg", StoredCopyPicked::Taken));
+    EXPECT_EQ(PickedPictureSource(folder, "A.jpg"), picked);
+    EXPECT_TRUE(StorePickedPictures(page));
+    EXPECT_EQ(Bytes(folder + "/A.jpg"), Bytes(picked));
+}
