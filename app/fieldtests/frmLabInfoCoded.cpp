@@ -519,8 +519,19 @@ void frmLabInfo::SaveLEAK_SUB(const QString& code, bool replace) { SaveSubRowTex
 
 void frmLabInfo::SettleSavedPage()
 {
-    for (const auto& [folder, name] : picturesRemoved_)
+    for (const auto& [folder, name] : picturesRemoved_) {
+        // A pick for the name is the picture of a line the save stored under it; a pick of a line the save
+        // did not store (a test moved by 삭제 or 삽입, then cut off by the count) is let go, so that the file
+        // goes with its test instead of being written again.
+        bool named = false;
+        for (const int tab : {4, 5, 6})
+            if (PictureFolder(QString::fromLatin1(CodedTabOf(tab)->folder)) == folder)
+                for (long r = 1; r <= fpSpread(tab).MaxRows() && !named; ++r)
+                    named = PictureEntry(ImageList(tab), r) == name;
+        if (!named)
+            ForgetPickedPicture(folder, name);
         Edits().RemovePictureAtSave(folder, name);
+    }
     picturesRemoved_.clear();
     // The line of each test list whose steps or readings are on show, before the lines take their codes.
     std::array<long, 2> shownLine{};

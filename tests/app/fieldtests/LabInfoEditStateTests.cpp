@@ -338,3 +338,23 @@ TEST_F(LabInfoEditState, AfterThePageOpensAgainTheRowButtonsActOnTheTabShown)
     EXPECT_EQ(again.fpSpread(5).MaxRows(), 3);
     EXPECT_EQ(again.fpSpread(10).MaxRows(), 1);
 }
+
+// Tests moved by a 삭제 above them (their pictures held as picks under the new numbers) and then cut off by
+// the count go with the save, pictures and all: no pick of a line the save did not store writes its file.
+TEST_F(LabInfoEditState, PicturesOfTestsMovedThenCutOffGoWithTheSave)
+{
+    StoreTests(4, 3, true);
+    ASSERT_EQ(Checksums(kWater).size(), 3);
+    frmLabInfo& page = OpenAt(4);
+    ClickCell(page.fpSpread(4), 2, 1);
+    QTest::mouseClick(&page.cmDelete, Qt::LeftButton);  // W01 goes, W02 and W03 take 01 and 02
+    ASSERT_EQ(page.fpSpread(4).MaxRows(), 2);
+    TypeCount(page, 4, "0");
+    RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickYes);
+    QTest::mouseClick(&page.cmdNext, Qt::LeftButton);
+    EXPECT_EQ(boxes.Texts(), QStringList({"CB001W02, CB001W03 시험과 그 시험결과, 그래프 그림을 삭제하시겠습니까?"}));
+    EXPECT_EQ(Tests(4), QStringList());
+    EXPECT_EQ(Checksums(kWater), QStringList());
+    EXPECT_EQ(BrokenRules(), QStringList());
+    UnloadLettingGo();
+}
