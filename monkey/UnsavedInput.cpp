@@ -372,7 +372,10 @@ void UnsavedInputChecks::FollowSubRows()
         return;
     for (const int sub : {9, 10}) {
         const SubRowsShown& was = sub == 9 ? fieldBefore_.steps : fieldBefore_.readings;
-        if (was.test.isEmpty() || SubRowsTest(*field, sub) != was.test)
+        // (the same test on show, its test list's lines as they were: a test deleted from the list, whose
+        // line the next one takes, is followed by FollowTestLines)
+        const long lines = sub == 9 ? fieldBefore_.rows4 : fieldBefore_.rows5;
+        if (was.test.isEmpty() || SubRowsTest(*field, sub) != was.test || field->fpSpread(sub == 9 ? 4 : 5).MaxRows() != lines)
             continue;
         const std::vector<QStringList> now = CellRows(field->fpSpread(sub));
         const long change = static_cast<long>(now.size()) - static_cast<long>(was.rows.size());
