@@ -185,6 +185,28 @@ void Report(const QStringList& problems, const char* what)
         monkey::Fail(std::string(what) + ":\n  " + problems.join("\n  ").toStdString());
 }
 
+// The frame as main() makes it. Closing it ends the program: its close event settles the input typed and
+// unloads its windows, then tells the program to end (MainMDI::EndProgram), which the monkey replaces
+// until its exit path, so that the program stays for it. A close the program accepts still hides the
+// frame, and with the last window shown Qt ends the event loop: while the program stays for the monkey
+// (Alt+F4 in the main window or the metadata editor closes the frame that hosts them, the close as the
+// window system sends it) the frame is kept on screen with what the close left in it, as the end of the
+// metadata editor's window leaves the program loaded for the monkey. Its exit path closes it for good.
+class MonkeyFrame : public MainMDI {
+public:
+    bool staysOnClose = true;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        MainMDI::closeEvent(event);
+        if (staysOnClose && event->isAccepted()) {
+            monkey::LogAction("the frame's close was accepted; the frame stays for the monkey");
+            event->ignore();
+        }
+    }
+};
+
 // What one run holds from its start to the program's end, in the order it is made (and taken down in
 // the reverse order).
 struct Run {
@@ -196,7 +218,7 @@ struct Run {
     QString programDir, work, site, hostile;
     std::unique_ptr<webmap::WebMapServerThread> server;
     std::unique_ptr<monkey::LogWatch> logs;
-    std::unique_ptr<MainMDI> frame;
+    std::unique_ptr<MonkeyFrame> frame;
     std::unique_ptr<monkey::ProjectWatch> watch;
     std::unique_ptr<monkey::ValueChecks> values;
     std::unique_ptr<monkey::MetadataChecks> metadata;
@@ -299,7 +321,7 @@ void StartProgram(Run& run)
         if (run.watching && run.unsaved)
             run.unsaved->ProgramToldToEnd();
     };
-    run.frame = std::make_unique<MainMDI>();
+    run.frame = std::make_unique<MonkeyFrame>();
     if (!run.frame->Start())
         monkey::Fail("the program did not start");
     run.frame->show();
@@ -454,7 +476,8 @@ void FinalChecks(Run& run)
     if (run.reachedAt)
         std::fprintf(stderr, "monkey: the run reached the pages, the map, a file dialog and the metadata editor's sections "
                              "(all a short run must) by action %llu\n",
-                     static_cast<unsigned long long>(run.reachedAt));    std::fprintf(stderr, "monkey: of the saves compared: %s\n", qPrintable(run.values->SavesComparedByKind()));
+                     static_cast<unsigned long long>(run.reachedAt));
+    std::fprintf(stderr, "monkey: of the saves compared: %s\n", qPrintable(run.values->SavesComparedByKind()));
     std::fprintf(stderr, "monkey: %d databases written held to the rules of stored rows (the table the page tests share: "
                          "numbers, parents, counts; and total depths replaced)\n",
                  run.values->StoredRowsChecked());
@@ -507,6 +530,7 @@ void EndWhenTimeIsUp(Run& run)
     FinalChecks(run);
     run.saved = monkey::RowsOf(run.work);
     run.monkey->Stop();
+    run.frame->staysOnClose = false;
     MainMDI::EndProgram() = [&run] {
         monkey::LogAction("the program ends");
         run.ended = true;
