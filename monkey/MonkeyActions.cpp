@@ -182,10 +182,12 @@ void Monkey::ActOnFileDialog(QFileDialog* dialog)
     // the file a route wants
     if (const QString wanted = TakeWantedFile(); !wanted.isEmpty() && dialog->acceptMode() == QFileDialog::AcceptOpen)
         if (auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            // (a name alone lies in the folder of hostile files; a picture of the site comes with its folder)
+            const QString path = QFileInfo(wanted).isAbsolute() ? wanted : hostileFolder_ + "/" + wanted;
             Log("file dialog " + Describe(dialog) + ": the route's file " + wanted);
-            dialog->setDirectory(hostileFolder_);
+            dialog->setDirectory(QFileInfo(path).absolutePath());
             nameBox->setFocus();
-            nameBox->setText(hostileFolder_ + "/" + wanted);
+            nameBox->setText(path);
             Key(dialog, Qt::Key_Return);
             return;
         }
@@ -266,7 +268,7 @@ void Monkey::ActOnWindow(QWidget* root)
         if (OpenPage(root))
             return;
         // (the tree is wanted for the pages behind, and for the page whose save the monkey makes for)
-        const bool treeWanted = PagesBehind() || !SaveSteerPage().isEmpty();
+        const bool treeWanted = PagesBehind() || !SaveSteerPage().isEmpty() || RoundWantsTree();
         // a page of the frame covers the tree: its close box, as a user clears the way
         if (treeWanted && Chance(50))
             for (auto* tree : root->findChildren<QTreeWidget*>(QStringLiteral("TreeView"))) {

@@ -153,6 +153,10 @@ bool Monkey::TakeFaultRoute(QWidget* root, const QString& name, bool page, bool 
         Log("route: the map pick after the borehole page went given up");
         mapRoute_ = 0;
     }
+    // now and then a round of the field test page begins; its page opened from the tree first
+    StartRouteRound();
+    if (frame && RoundWantsTree())
+        return OpenRoundPage(root);
     // the page a route left for later is left by the tree
     if (frame && !leaveRoute_.isEmpty() && Chance(60)) {
         Log("route: " + leaveRoute_ + ": the page left by the tree (a question answered " + leaveAnswer_ + ")");
@@ -212,7 +216,7 @@ bool Monkey::TakeFaultRoute(QWidget* root, const QString& name, bool page, bool 
     const QList<QWidget*> controls = ReachableControls(root);
     // a route of several commands going on, or one begun now and then
     if (!plan_.steps.isEmpty())
-        return Chance(80) && StepPlannedRoute(root, name, controls);
+        return Chance(plan_.round ? 92 : 80) && StepPlannedRoute(root, name, controls);
     if (Chance(6) && StartPlannedRoute(root, name, controls))
         return true;
     const int what = Pick(100);
