@@ -178,6 +178,9 @@ private:
     bool OpenRoundPage(QWidget* root);
     QWidget* RoundWindow(const QList<QWidget*>& windows);
     bool RoundWantsTree() const;
+    // The main window's tree cleared of what covers it: the page over it closed, or the metadata editor
+    // in front of the main window turned from (MonkeyActions.cpp); false when nothing covers it.
+    bool ClearTree(QWidget* root, int editorPercent = 100);
     // The menu of the window's bar that holds the enabled item `wanted` opened, for the item to be picked
     // (RouteMenuItem); false when no menu holds it.
     bool OpenMenuFor(QWidget* root, const QString& wanted, const QString& why);
@@ -268,8 +271,9 @@ private:
         int tab = -1;                             // the tab of its tests, and the test (its line) it takes
         long row = 0;
         QString hole;                             // the borehole the page is opened on
-        int tries = 0;                            // turns to the tab, opens of the page so far
+        int tries = 0;                            // turns to the tab, opens of the page, buttons brought into view so far
         int opens = 0;
+        int views = 0;
     } plan_;
     std::uint64_t roundEnded_ = 0;                // the action count when the last round of the field page ended
     int roundTurn_ = -1;                          // the route of the next round, in turn

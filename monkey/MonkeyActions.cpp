@@ -252,6 +252,25 @@ void Monkey::ActOnFileDialog(QFileDialog* dialog)
         Log("the file dialog stays open with '" + nameBox->text() + "'");
 }
 
+bool Monkey::ClearTree(QWidget* root, int editorPercent)
+{
+    // a page of the frame covers the tree: its close box, as a user clears the way
+    for (auto* tree : root->findChildren<QTreeWidget*>(QStringLiteral("TreeView"))) {
+        QWidget* over = tree->isVisible() ? root->childAt(tree->mapTo(root, tree->rect().center())) : nullptr;
+        while (over && !qobject_cast<QMdiSubWindow*>(over))
+            over = over->parentWidget();
+        auto* sub = static_cast<QMdiSubWindow*>(over);
+        if (!sub || !sub->widget() || sub->widget()->isAncestorOf(tree) || !DataPageNames().contains(sub->widget()->objectName()))
+            continue;
+        coverage_.Acted(root, sub->widget(), false);
+        Log("close box of the page " + Describe(sub->widget()) + " over the tree");
+        sub->close();
+        return true;
+    }
+    // the metadata editor covers the tree: the menu that brings the main window back
+    return ShowFrameWindow(root, QStringLiteral("child(1)"), "the main window", editorPercent);
+}
+
 void Monkey::ActOnWindow(QWidget* root)
 {
     if (root != QApplication::activeWindow())
@@ -269,23 +288,7 @@ void Monkey::ActOnWindow(QWidget* root)
             return;
         // (the tree is wanted for the pages behind, and for the page whose save the monkey makes for)
         const bool treeWanted = PagesBehind() || !SaveSteerPage().isEmpty() || RoundWantsTree();
-        // a page of the frame covers the tree: its close box, as a user clears the way
-        if (treeWanted && Chance(50))
-            for (auto* tree : root->findChildren<QTreeWidget*>(QStringLiteral("TreeView"))) {
-                QWidget* over = tree->isVisible() ? root->childAt(tree->mapTo(root, tree->rect().center())) : nullptr;
-                while (over && !qobject_cast<QMdiSubWindow*>(over))
-                    over = over->parentWidget();
-                auto* sub = static_cast<QMdiSubWindow*>(over);
-                if (!sub || !sub->widget() || sub->widget()->isAncestorOf(tree) ||
-                    !DataPageNames().contains(sub->widget()->objectName()))
-                    continue;
-                coverage_.Acted(root, sub->widget(), false);
-                Log("close box of the page " + Describe(sub->widget()) + " over the tree");
-                sub->close();
-                return;
-            }
-        // the metadata editor covers the tree: the menu that brings the main window back
-        if (treeWanted && ShowFrameWindow(root, QStringLiteral("child(1)"), "the main window", 50))
+        if (treeWanted && Chance(50) && ClearTree(root, 50))
             return;
     }
     if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) && !PagesBehind() && Chance(15) &&

@@ -31,6 +31,7 @@
 #include "app/shell/LabTestNodes.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -104,7 +105,7 @@ QList<StoredTest> StoredTests(int tab, const QString& hole)
     return tests;
 }
 
-// The boreholes with stored tests on the tab, the most first.
+// The boreholes of the project, those with the most stored tests on the tab first.
 QStringList HolesWithTests(int tab)
 {
     QStringList holes;
@@ -112,9 +113,11 @@ QStringList HolesWithTests(int tab)
     if (!t || !gConn || gConn->State() != db::adStateOpen)
         return holes;
     try {
-        for (db::Recordset rs = gConn->Execute(QStringLiteral("SELECT HOLE_CODE, COUNT(*) AS N FROM %1 GROUP BY HOLE_CODE "
-                                                              "ORDER BY N DESC, HOLE_CODE")
-                                                   .arg(QString::fromLatin1(t->table)));
+        // (a borehole the tree shows: one of the header rows; the others after those with tests)
+        for (db::Recordset rs = gConn->Execute(
+                 QStringLiteral("SELECT H.HOLE_CODE, (SELECT COUNT(*) FROM %1 T WHERE T.HOLE_CODE = H.HOLE_CODE) AS N "
+                                "FROM GEO_HEADER H ORDER BY N DESC, H.HOLE_CODE")
+                     .arg(QString::fromLatin1(t->table)));
              !rs.EOF_(); rs.MoveNext())
             holes << rs.Fields(0).ToString();
     } catch (const std::exception&) {
@@ -297,6 +300,19 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
             Click(grid->viewport(), grid->visualRect(index).center());
             return true;
         };
+        // a button of the page out of sight (the page scrolled, the frame small): brought into view first
+        const auto reach = [&](const QString& button) -> QAbstractButton* {
+            if (QAbstractButton* b = ButtonNamed(controls, {button}))
+                return b;
+            auto* b = root->findChild<QAbstractButton*>(button);
+            if (b && b->isVisibleTo(root) && b->isEnabled() && ++plan_.views <= 3 &&
+                BringIntoView(root, b, "route: " + plan_.name)) {
+                plan_.steps.prepend(step);
+                return nullptr;
+            }
+            return nullptr;
+        };
+        const auto brought = [&] { return !plan_.steps.isEmpty() && plan_.steps.front() == step; };
         const auto clickButton = [&](QAbstractButton* button) {
             if (!button)
                 return false;
@@ -334,7 +350,8 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
                 plan_.cols = plan_.grid->MaxCols();
             }
         } else if (step == QLatin1String("insert")) {
-            done = clickButton(ButtonNamed(controls, {QStringLiteral("cmInsert")}));
+            done = clickButton(plan_.round ? reach(QStringLiteral("cmInsert")) : ButtonNamed(controls, {QStringLiteral("cmInsert")})) ||
+                   (plan_.round && brought());
         } else if (step == QLatin1String("newline")) {
             grid::SpreadGrid* grid = plan_.grid;
             if (grid && grid->MaxRows() > plan_.rows)
@@ -342,7 +359,8 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
             else if (grid && grid->MaxCols() > plan_.cols)
                 done = clickCell(grid, 2, 1);
         } else if (step == QLatin1String("delete")) {
-            done = clickButton(ButtonNamed(controls, {QStringLiteral("cmDelete")}));
+            done = clickButton(plan_.round ? reach(QStringLiteral("cmDelete")) : ButtonNamed(controls, {QStringLiteral("cmDelete")})) ||
+                   (plan_.round && brought());
         } else if (step == QLatin1String("lower") || step == QLatin1String("raise")) {
             QLineEdit* box = step == QLatin1String("lower") ? CountBox(controls, plan_.name == kLowerSave ? 1 : 2)
                                                             : qobject_cast<QLineEdit*>(plan_.count.data());
@@ -359,7 +377,7 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
             }
         } else if (step == QLatin1String("save")) {
             // (the field test page saves by 다음 or by a turn to another tab)
-            done = (field && Chance(50) && turnAway()) || clickButton(SaveButton(controls));
+            done = (field && Chance(50) && turnAway()) || clickButton(SaveButton(controls)) || (field && turnAway());
         } else if (step == QLatin1String("savetab")) {
             done = turnAway();
         } else if (step == QLatin1String("untick")) {
@@ -489,12 +507,13 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
         } else if (step == QLatin1String("test")) {
             done = clickCell(testList(), 1, plan_.row);
         } else if (step == QLatin1String("picture")) {
-            QAbstractButton* pick = ButtonNamed(controls, {QStringLiteral("cmdPicture")});
+            QAbstractButton* pick = reach(QStringLiteral("cmdPicture"));
             if (pick) {
                 wantedFile_ = QDir(projectFolder_).filePath(QString::fromUtf8(kSitePictures[Pick(3)]));
                 done = clickButton(pick);
                 wantedFile_.clear();
-            }
+            } else
+                done = brought();
         } else if (step == QLatin1String("test1") || step == QLatin1String("test2")) {
             done = clickCell(testList(), 1, step == QLatin1String("test1") ? 1 : 2);
         } else if (step == QLatin1String("subrows")) {
@@ -601,7 +620,7 @@ bool Monkey::OpenRoundPage(QWidget* root)
         return false;
     }
     const QStringList holes = HolesWithTests(plan_.tab);
-    const QString hole = !holes.isEmpty() ? holes.front() : kProjectCode + QStringLiteral("CB001");
+    const QString hole = holes.value(0);
     // (the field test page, or its tab, not chosen for the borehole: chosen on the selection page first)
     if (plan_.steps.value(0) == QLatin1String("open") && !TabChosen(plan_.tab, hole))
         plan_.steps = QStringList{"select", "tick"} + plan_.steps;
@@ -613,7 +632,13 @@ bool Monkey::OpenRoundPage(QWidget* root)
         wantedPage_.clear();
         wantedHole_.clear();
         wantedAnswer_.clear();
-        return false;
+        // the tree out of reach: the metadata editor or a page in front of it cleared away (the main
+        // window's item of the menu opened for it)
+        routeMenuItem_ = QStringLiteral("child(1)");
+        const bool cleared = ClearTree(root);
+        if (!QApplication::activePopupWidget())
+            routeMenuItem_.clear();
+        return cleared;
     }
     plan_.steps.removeFirst();
     plan_.since = count_;
