@@ -211,12 +211,15 @@ bool Monkey::TakeFaultRoute(QWidget* root, const QString& name, bool page, bool 
         wantedFile_ = kForeignXml;
         return true;
     }
+    // (a round goes on while some page had no action yet)
+    if (page && plan_.round && !plan_.steps.isEmpty())
+        return Chance(92) && StepPlannedRoute(root, name, ReachableControls(root));
     if (!page || PagesUnreached() || holesGone_ || !leaveRoute_.isEmpty() || mapRoute_)
         return false;
     const QList<QWidget*> controls = ReachableControls(root);
     // a route of several commands going on, or one begun now and then
     if (!plan_.steps.isEmpty())
-        return Chance(plan_.round ? 92 : 80) && StepPlannedRoute(root, name, controls);
+        return Chance(80) && StepPlannedRoute(root, name, controls);
     if (Chance(6) && StartPlannedRoute(root, name, controls))
         return true;
     const int what = Pick(100);

@@ -169,6 +169,9 @@ bool Monkey::PagesBehind() const
 
 QWidget* Monkey::ChooseWindow(const QList<QWidget*>& windows)
 {
+    // (a round of routes wants its window before the stretch of another goes on)
+    if (QWidget* round = RoundWindow(windows))
+        return round;
     if (stay_ && stretch_ > 0 && windows.contains(stay_.data())) {
         --stretch_;
         return stay_;
@@ -182,8 +185,6 @@ QWidget* Monkey::ChooseWindow(const QList<QWidget*>& windows)
             Log("the project is closed: " + Describe(w));
             return w;
         }
-    if (QWidget* round = RoundWindow(windows))
-        return round;
     if (QWidget* steered = SteeredWindow(windows))
         return steered;
     // Late in the run, the page of the unreached area the monkey makes for; the frame, whose tree opens

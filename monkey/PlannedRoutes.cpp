@@ -43,10 +43,12 @@ namespace monkey {
 namespace {
 
 constexpr std::uint64_t kPlanPatience = 40;
-// A round of the field test page: from this action on (once every data page had an action), this many
-// actions after the last one ended.
+// A round of the field test page: from this action on once every data page had an action (from the
+// second on whatever the pages had: a short run's actions are for reaching the pages), this many actions
+// after the last one ended.
 constexpr std::uint64_t kRoundFrom = 300;
-constexpr std::uint64_t kRoundGap = 110;
+constexpr std::uint64_t kRoundUnreached = 800;
+constexpr std::uint64_t kRoundGap = 90;
 
 const QString kInsertDelete = QStringLiteral("삽입 then 삭제 of the new line");
 const QString kLowerSave = QStringLiteral("a count lowered then 저장");
@@ -574,9 +576,9 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
 
 bool Monkey::StartRouteRound()
 {
-    if (!plan_.steps.isEmpty() || !leaveRoute_.isEmpty() || mapRoute_ || PagesUnreached() || holesGone_ ||
-        metadataRound_ != 0 || projectSaveRound_ != 0 || count_ < kRoundFrom || count_ < roundEnded_ + kRoundGap ||
-        !Chance(30))
+    if (!plan_.steps.isEmpty() || !leaveRoute_.isEmpty() || mapRoute_ || (PagesUnreached() && count_ < kRoundUnreached) ||
+        holesGone_ || metadataRound_ != 0 || projectSaveRound_ != 0 || count_ < kRoundFrom ||
+        count_ < roundEnded_ + kRoundGap || !Chance(30))
         return false;
     // the routes in turn, from one the seed chooses
     static const QString routes[] = {kPictureDelete, kInsertAbove, kLaterSteps, kReadingsDiscard};
