@@ -615,7 +615,8 @@ bool Monkey::StartRouteRound()
 // of its tab; a question about input not saved on the pages it hides answered 저장 안 함.
 bool Monkey::OpenRoundPage(QWidget* root)
 {
-    if (++plan_.opens > 6) {
+    // (the tree may be out of reach for a while: the metadata editor in front, a box of another page)
+    if (++plan_.opens > 12 || count_ > plan_.since + kPlanPatience) {
         Log("route: " + plan_.name + " given up: its page does not open");
         roundEnded_ = count_;
         plan_ = {};
