@@ -178,9 +178,10 @@ private:
     bool OpenRoundPage(QWidget* root);
     QWidget* RoundWindow(const QList<QWidget*>& windows);
     bool RoundWantsTree() const;
-    // The main window's tree cleared of what covers it: the page over it closed, or the metadata editor
-    // in front of the main window turned from (MonkeyActions.cpp); false when nothing covers it.
-    bool ClearTree(QWidget* root, int editorPercent = 100);
+    // The main window's tree cleared of what covers it: the page over it closed (with `closePage`), or the
+    // metadata editor in front of the main window turned from, each menu of the bar tried with the chance
+    // given (MonkeyActions.cpp); false when nothing was done.
+    bool ClearTree(QWidget* root, bool closePage, int editorPercent);
     // The menu of the window's bar that holds the enabled item `wanted` opened, for the item to be picked
     // (RouteMenuItem); false when no menu holds it.
     bool OpenMenuFor(QWidget* root, const QString& wanted, const QString& why);
@@ -275,6 +276,7 @@ private:
         int opens = 0;
         int views = 0;
     } plan_;
+    bool roundLeave_ = false;                     // the route leaving its page by the tree is a round's
     std::uint64_t roundEnded_ = 0;                // the action count when the last round of the field page ended
     int roundTurn_ = -1;                          // the route of the next round, in turn
     QString wantedPage_, wantedHole_;             // the page and borehole the tree opens next (a round's)

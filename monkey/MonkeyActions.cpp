@@ -252,10 +252,10 @@ void Monkey::ActOnFileDialog(QFileDialog* dialog)
         Log("the file dialog stays open with '" + nameBox->text() + "'");
 }
 
-bool Monkey::ClearTree(QWidget* root, int editorPercent)
+bool Monkey::ClearTree(QWidget* root, bool closePage, int editorPercent)
 {
     // a page of the frame covers the tree: its close box, as a user clears the way
-    for (auto* tree : root->findChildren<QTreeWidget*>(QStringLiteral("TreeView"))) {
+    for (auto* tree : closePage ? root->findChildren<QTreeWidget*>(QStringLiteral("TreeView")) : QList<QTreeWidget*>()) {
         QWidget* over = tree->isVisible() ? root->childAt(tree->mapTo(root, tree->rect().center())) : nullptr;
         while (over && !qobject_cast<QMdiSubWindow*>(over))
             over = over->parentWidget();
@@ -288,7 +288,7 @@ void Monkey::ActOnWindow(QWidget* root)
             return;
         // (the tree is wanted for the pages behind, and for the page whose save the monkey makes for)
         const bool treeWanted = PagesBehind() || !SaveSteerPage().isEmpty() || RoundWantsTree();
-        if (treeWanted && Chance(50) && ClearTree(root, 50))
+        if (treeWanted && ClearTree(root, Chance(50), 50))
             return;
     }
     if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) && !PagesBehind() && Chance(15) &&

@@ -311,6 +311,7 @@ bool Monkey::TakeFaultRoute(QWidget* root, const QString& name, bool page, bool 
                 coverage_.Acted(root, grid, false);
                 Log("route: a click into the code cell '" + header + "' of " + Describe(grid) +
                     ", then the page left answering 저장 안 함");
+                roundLeave_ = false;
                 leaveRoute_ = QStringLiteral("a click into a code cell then 저장 안 함");
                 leaveSince_ = count_;
                 leaveAnswer_ = QStringLiteral("저장 안 함");
@@ -335,6 +336,7 @@ bool Monkey::TakeFaultRoute(QWidget* root, const QString& name, bool page, bool 
                 Log(QStringLiteral("route: a tab switch on the field test page to %1 '%2', then the page left")
                         .arg(i)
                         .arg(tabs->tabText(i)));
+                roundLeave_ = false;
                 leaveRoute_ = QStringLiteral("a tab switch on the field test page then leaving");
                 leaveSince_ = count_;
                 leaveAnswer_ = Chance(50) ? QStringLiteral("저장") : QStringLiteral("저장 안 함");

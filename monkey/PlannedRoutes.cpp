@@ -44,9 +44,9 @@ namespace {
 
 constexpr std::uint64_t kPlanPatience = 40;
 // A round of the field test page: from this action on once every data page had an action (from the
-// second on whatever the pages had: a short run's actions are for reaching the pages), this many actions
-// after the last one ended.
-constexpr std::uint64_t kRoundFrom = 300;
+// second on whatever the pages had), this many actions after the last one ended. A short run (CI's 600
+// actions) has none: its actions are for reaching the pages, the map, the dialogs and the editor.
+constexpr std::uint64_t kRoundFrom = 600;
 constexpr std::uint64_t kRoundUnreached = 800;
 constexpr std::uint64_t kRoundGap = 90;
 
@@ -379,7 +379,8 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
             }
         } else if (step == QLatin1String("save")) {
             // (the field test page saves by 다음 or by a turn to another tab)
-            done = (field && Chance(50) && turnAway()) || clickButton(SaveButton(controls)) || (field && turnAway());
+            done = (plan_.round && field && Chance(50) && turnAway()) || clickButton(SaveButton(controls)) ||
+                   (plan_.round && field && turnAway());
         } else if (step == QLatin1String("savetab")) {
             done = turnAway();
         } else if (step == QLatin1String("untick")) {
@@ -549,12 +550,13 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
             if (sub && sub->MaxRows() < 1 && step == QLatin1String("typesub"))
                 return giveUp(QStringLiteral("the test has no rows to type into"));
             const long col = listTab == 5 ? 2 : 3;
-            const long row = sub ? 1 + Pick(static_cast<int>(std::max(1L, sub->MaxRows()))) : 1;
+            const long row = sub && plan_.round ? 1 + Pick(static_cast<int>(std::max(1L, sub->MaxRows()))) : 1;
             // (a value of its own: the stored steps of another test may hold the one typed before)
             const QString value = plan_.round ? QStringLiteral("%1.%2").arg(20 + Pick(70)).arg(11 + Pick(88))
                                               : QStringLiteral("7.25");
-            done = step == QLatin1String("subcell") ? clickCell(sub, col, row) : FillCell(root, sub, col, plan_.round ? row : 1, value);
+            done = step == QLatin1String("subcell") ? clickCell(sub, col, row) : FillCell(root, sub, col, row, value);
         } else if (step == QLatin1String("leave")) {
+            roundLeave_ = plan_.round;
             leaveRoute_ = plan_.name;
             leaveSince_ = count_;
             leaveAnswer_ = QStringLiteral("저장 안 함");
@@ -638,7 +640,7 @@ bool Monkey::OpenRoundPage(QWidget* root)
         // the tree out of reach: the metadata editor or a page in front of it cleared away (the main
         // window's item of the menu opened for it)
         routeMenuItem_ = QStringLiteral("child(1)");
-        const bool cleared = ClearTree(root);
+        const bool cleared = ClearTree(root, true, 100);
         if (!QApplication::activePopupWidget())
             routeMenuItem_.clear();
         return cleared;
@@ -664,8 +666,8 @@ QWidget* Monkey::RoundWindow(const QList<QWidget*>& windows)
         if (plan_.round && name == StepPage(plan_.steps, plan_.page))
             page = w;
     }
-    // a route that leaves its page by the tree: the main window soon
-    if (!leaveRoute_.isEmpty() && frame && Chance(40)) {
+    // a round that leaves its page by the tree: the main window soon
+    if (roundLeave_ && !leaveRoute_.isEmpty() && frame && Chance(40)) {
         stay_ = frame;
         stretch_ = 0;
         return frame;
