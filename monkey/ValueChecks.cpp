@@ -303,17 +303,10 @@ PageValues TakeDownSaving(QWidget* page)
     for (auto it = taken.values.begin(); it != taken.values.end(); ++it)
         if (it.key().contains('{'))
             shownGrids.insert(it.key().section('[', 0, 0));
-    // (the test whose steps or readings a sub-grid shows is on show with no rows left too: its last row
-    // deleted with 삭제, what was typed into it is gone with it)
-    QSet<QString> shownTests;
-    if (auto* field = dynamic_cast<frmLabInfo*>(page))
-        for (const int sub : {9, 10})
-            if (!field->SubRowsCode(sub).isEmpty())
-                shownTests.insert(SubRowsTest(*field, sub));
     const QMap<QString, QString> typed = TypedInputOf(taken.page);
     for (auto it = typed.begin(); it != typed.end(); ++it) {
         const QString grid = it.key().section('[', 0, 0);
-        if (!grid.contains('{') || shownGrids.contains(grid) || shownTests.contains(grid.section('{', 1).section('}', 0, 0)))
+        if (!grid.contains('{') || shownGrids.contains(grid))
             continue;
         taken.values[it.key()] = it.value();
         if (!taken.typedOnly.contains(grid))
