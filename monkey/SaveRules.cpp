@@ -64,10 +64,10 @@ bool CellOf(const QString& key, long& row, long& col)
 
 QString CellKey(const QString& grid, long row, long col) { return QStringLiteral("%1[%2,%3]").arg(grid).arg(row).arg(col); }
 
-// The sample page's rows are its samples, read back in the order of their codes, and the table rows of
-// samples the count box dropped from the grid stay (they come back on the next load): a row shown is
-// compared with the row of its code loaded again, and a row loaded again whose code was not shown is
-// one the count box dropped.
+// The sample page's rows are its samples, read back in the order of their codes: a row shown is compared
+// with the row of its code loaded again. A row loaded again whose code no row showed is a sample shown
+// higher up (compared there), or one the save should have deleted (cut off by the count, which the save
+// applies, or deleted with 삭제), which the check of the stored columns reports by its code.
 bool SampleRowAlike(const SaveChange& c)
 {
     long row = 0, col = 0;
@@ -299,11 +299,6 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
         if (unticked == 2)
             return true;
     }
-    // (and its count box then counts the samples stored, those dropped from the grid with them)
-    double shownCount = 0, storedCount = 0;
-    if (c.page == QLatin1String("frmSampleInfo") && OwnName(c.control) == QLatin1String("txtNum") &&
-        Number(c.stored, storedCount) && (!Number(c.shown, shownCount) || storedCount > shownCount))
-        return true;
     // A laboratory page of one sample at a time opens on its first sample, and is put on the sample saved
     // by a pick in its list when that is listed: the list reads the sample it was put on.
     if (OneSamplePage(c.page) && OwnName(c.control) == QLatin1String("cmbSampleNum"))

@@ -53,6 +53,10 @@ struct PageValues {
     // The sub-grids' tests ("fpSpread(tab 5)#2{P0142CB001E02}") of which only the cells typed are known:
     // rows held for a test not on show at the save, taken from the monkey's record of input.
     QStringList typedOnly;
+    // The sample page taken down before its save applied a count typed and not applied, higher than its
+    // rows: the count, whose rows past those shown the page brings back at its save (taken from the page
+    // once it saved); 0 for none.
+    long rowsBroughtBack = 0;
 };
 
 // True when `w` is the control or lies in it (a popup of a list, which is a window of its own, too).

@@ -18,7 +18,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace monkey {
@@ -37,6 +39,19 @@ struct ActionInput {
     const UnsavedInputChecks* record = nullptr;
     std::function<void(const QString&)> firstInput;
 };
+
+// The cells of every row of `grid`, from column 1 on (as TakeDown names them).
+std::vector<QStringList> CellRows(const grid::SpreadGrid& grid)
+{
+    std::vector<QStringList> rows;
+    for (long r = 1; r <= grid.MaxRows(); ++r) {
+        QStringList cells;
+        for (long c = 1; c <= grid.MaxCols(); ++c)
+            cells << grid.GetText(c, r);
+        rows.push_back(cells);
+    }
+    return rows;
+}
 
 ActionInput& Current()
 {
@@ -274,10 +289,41 @@ void UnsavedInputChecks::BeforeAction()
     firstLine_ = ActionsLogged();
     fieldBefore_ = {};
     if (auto* field = dynamic_cast<frmLabInfo*>(LoadedDataPage(QStringLiteral("frmLabInfo"))))
-        fieldBefore_ = {true, field->CurGrid(), field->CurRow(), field->fpSpread(4).MaxRows(), field->fpSpread(5).MaxRows()};
+        fieldBefore_ = {true, field->CurGrid(), field->CurRow(), field->fpSpread(4).MaxRows(), field->fpSpread(5).MaxRows(),
+                        {SubRowsTest(*field, 9), CellRows(field->fpSpread(9))},
+                        {SubRowsTest(*field, 10), CellRows(field->fpSpread(10))}};
     before_.clear();
     for (auto it = typed_.begin(); it != typed_.end(); ++it)
         before_[it.key()] = Look(it.key(), true);
+}
+
+std::pair<bool, bool> UnsavedInputChecks::RowButtonsClicked() const
+{
+    bool insert = false, remove = false;
+    for (const QPointer<QWidget>& t : Current().targets.value(QStringLiteral("frmLabInfo")))
+        if (t) {
+            insert = insert || t->objectName() == QLatin1String("cmInsert");
+            remove = remove || t->objectName() == QLatin1String("cmDelete");
+        }
+    return {insert, remove};
+}
+
+void UnsavedInputChecks::RenameTyped(const QString& window, const std::function<QString(const QString&)>& rename)
+{
+    const auto renamed = [&](const auto& map) {
+        std::remove_cvref_t<decltype(map)> result;
+        for (auto it = map.begin(); it != map.end(); ++it)
+            if (const QString key = rename(it.key()); !key.isEmpty())
+                result[key] = it.value();
+        return result;
+    };
+    if (typed_.contains(window)) {
+        typed_[window] = renamed(typed_[window]);
+        if (typed_[window].isEmpty())
+            typed_.remove(window);
+    }
+    if (before_.contains(window))
+        before_[window].values = renamed(before_[window].values);
 }
 
 void UnsavedInputChecks::FollowTestLines()
@@ -286,12 +332,7 @@ void UnsavedInputChecks::FollowTestLines()
     auto* field = dynamic_cast<frmLabInfo*>(LoadedDataPage(window));
     if (!field || !fieldBefore_.loaded || (fieldBefore_.grid != 4 && fieldBefore_.grid != 5))
         return;
-    bool insert = false, remove = false;
-    for (const QPointer<QWidget>& t : Current().targets.value(window))
-        if (t) {
-            insert = insert || t->objectName() == QLatin1String("cmInsert");
-            remove = remove || t->objectName() == QLatin1String("cmDelete");
-        }
+    const auto [insert, remove] = RowButtonsClicked();
     const int list = fieldBefore_.grid;
     const long change = field->fpSpread(list).MaxRows() - (list == 4 ? fieldBefore_.rows4 : fieldBefore_.rows5);
     if (!((insert && change == 1) || (remove && change == -1)))
@@ -299,43 +340,20 @@ void UnsavedInputChecks::FollowTestLines()
     // (the sub-grid's cells are named "…{P0142CB001W03}[r,c]": the test's line is the code's last two digits)
     const QChar letter = list == 4 ? u'W' : u'E';
     const long at = fieldBefore_.row;
-    const auto moved = [&](QMap<QString, QString>* values, QMap<QString, Typed>* record) {
-        const QStringList keys = values ? values->keys() : record->keys();
-        QMap<QString, QString> newValues;
-        QMap<QString, Typed> newRecord;
-        for (const QString& key : keys) {
-            const qsizetype open = key.indexOf('{'), close = key.indexOf('}');
-            QString renamed = key;
-            if (open > 0 && close == open + 14 && key.at(close - 3) == letter) {
-                const long line = key.mid(close - 2, 2).toLong();
-                long to = line;
-                if (change == 1 && line > at)
-                    to = line + 1;
-                else if (change == -1 && line == at)
-                    to = 0;
-                else if (change == -1 && line > at)
-                    to = line - 1;
-                if (to == 0)
-                    continue;
-                renamed = key.left(close - 2) + QStringLiteral("%1").arg(to, 2, 10, QLatin1Char('0')) + key.mid(close);
-            }
-            if (values)
-                newValues[renamed] = values->value(key);
-            else
-                newRecord[renamed] = record->value(key);
-        }
-        if (values)
-            *values = newValues;
-        else
-            *record = newRecord;
-    };
-    if (typed_.contains(window)) {
-        moved(nullptr, &typed_[window]);
-        if (typed_[window].isEmpty())
-            typed_.remove(window);
-    }
-    if (before_.contains(window))
-        moved(&before_[window].values, nullptr);
+    RenameTyped(window, [&](const QString& key) {
+        const qsizetype open = key.indexOf('{'), close = key.indexOf('}');
+        if (open <= 0 || close != open + 14 || key.at(close - 3) != letter)
+            return key;
+        const long line = key.mid(close - 2, 2).toLong();
+        long to = line;
+        if (change == 1 && line > at)
+            to = line + 1;
+        else if (change == -1 && line == at)
+            to = 0;
+        else if (change == -1 && line > at)
+            to = line - 1;
+        return to == 0 ? QString() : key.left(close - 2) + QStringLiteral("%1").arg(to, 2, 10, QLatin1Char('0')) + key.mid(close);
+    });
     LogAction(QStringLiteral("check: the steps or readings typed for the tests below line %1 of the test list follow "
                              "their lines (%2)")
                   .arg(at)
@@ -343,10 +361,65 @@ void UnsavedInputChecks::FollowTestLines()
                   .toStdString());
 }
 
+void UnsavedInputChecks::FollowSubRows()
+{
+    const QString window = QStringLiteral("frmLabInfo");
+    auto* field = dynamic_cast<frmLabInfo*>(LoadedDataPage(window));
+    if (!field || !fieldBefore_.loaded)
+        return;
+    const auto [insert, remove] = RowButtonsClicked();
+    if (!insert && !remove)
+        return;
+    for (const int sub : {9, 10}) {
+        const SubRowsShown& was = sub == 9 ? fieldBefore_.steps : fieldBefore_.readings;
+        // (the same test on show, its test list's lines as they were: a test deleted from the list, whose
+        // line the next one takes, is followed by FollowTestLines)
+        const long lines = sub == 9 ? fieldBefore_.rows4 : fieldBefore_.rows5;
+        if (was.test.isEmpty() || SubRowsTest(*field, sub) != was.test || field->fpSpread(sub == 9 ? 4 : 5).MaxRows() != lines)
+            continue;
+        const std::vector<QStringList> now = CellRows(field->fpSpread(sub));
+        const long change = static_cast<long>(now.size()) - static_cast<long>(was.rows.size());
+        if (!((insert && change == 1) || (remove && change == -1)))
+            continue;
+        // The row that came or went is where the rows first part; the others must be as they were, moved by it
+        // (a row the user sees changed otherwise is left to the checks).
+        const std::vector<QStringList>& longer = change == 1 ? now : was.rows;
+        const std::vector<QStringList>& shorter = change == 1 ? was.rows : now;
+        std::size_t k = 0;
+        while (k < shorter.size() && shorter[k] == longer[k])
+            ++k;
+        if (!std::equal(shorter.begin() + static_cast<std::ptrdiff_t>(k), shorter.end(),
+                        longer.begin() + static_cast<std::ptrdiff_t>(k) + 1))
+            continue;
+        const long row = static_cast<long>(k) + 1;
+        // (the cells are named "…{P0142CB001E01}[r,c]")
+        const QString cell = QLatin1Char('{') + was.test + QStringLiteral("}[");
+        RenameTyped(window, [&](const QString& key) {
+            const qsizetype at = key.indexOf(cell);
+            if (at < 0)
+                return key;
+            const qsizetype from = at + cell.size();
+            const qsizetype comma = key.indexOf(',', from);
+            const long r = key.mid(from, comma - from).toLong();
+            if (comma < 0 || r < row)
+                return key;
+            if (change == -1 && r == row)
+                return QString();
+            return key.left(from) + QString::number(r + change) + key.mid(comma);
+        });
+        LogAction(QStringLiteral("check: the %1 typed for test %2 follow their rows (row %3 %4)")
+                      .arg(sub == 9 ? QStringLiteral("steps") : QStringLiteral("readings"), was.test)
+                      .arg(row)
+                      .arg(change == 1 ? QStringLiteral("inserted") : QStringLiteral("deleted"))
+                      .toStdString());
+    }
+}
+
 QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, const QSet<QString>& credited)
 {
     ActionInput& input = Current();
     FollowTestLines();
+    FollowSubRows();
     QSet<QString> discarded, savedByQuestion, named;
     for (const UnsavedQuestion& q : input.questions) {
         ++questions_;

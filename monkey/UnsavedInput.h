@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -119,12 +120,26 @@ private:
     // The field test page's test lists before the action (the grid and row the user is on, the lines of
     // the water pressure and permeability tests): an inserted or deleted test moves the steps or readings
     // typed for the tests below it along with their lines.
+    // And the steps and readings grids: the test each shows and its rows' cells (from column 1 on), so that a
+    // row deleted or inserted there with 삭제 or 삽입 takes the cells typed into it away, and moves those typed
+    // below it along with their rows.
+    struct SubRowsShown {
+        QString test;
+        std::vector<QStringList> rows;
+    };
     struct FieldLines {
         bool loaded = false;
         int grid = 0;
         long row = 0, rows4 = 0, rows5 = 0;
+        SubRowsShown steps, readings;
     } fieldBefore_;
     void FollowTestLines();
+    void FollowSubRows();
+    // The action's 삽입 and 삭제 of the field test page: whether it clicked each.
+    std::pair<bool, bool> RowButtonsClicked() const;
+    // Every key of the window's record and of what it showed before the action renamed (dropped where
+    // `rename` gives "").
+    void RenameTyped(const QString& window, const std::function<QString(const QString&)>& rename);
     std::uint64_t firstLine_ = 0;
     int questions_ = 0, saveAnswers_ = 0, discardAnswers_ = 0, cancelAnswers_ = 0;
     int settledBySave_ = 0, settledByQuestion_ = 0, savedUnseen_ = 0, ends_ = 0;

@@ -28,6 +28,7 @@
 #include <map>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace monkey {
@@ -74,6 +75,13 @@ QPointer<const QWidget>& LastClicked()
     return clicked;
 }
 
+// The 다음, 이전, 저장 or 마침 button (or 프로젝트 저장) the monkey's mouse clicked last.
+QPointer<const QWidget>& SaveButtonClicked()
+{
+    static QPointer<const QWidget> clicked;
+    return clicked;
+}
+
 // The data page on show that holds `w`; nullptr for a widget of no data page.
 QWidget* PageHolding(const QWidget* w)
 {
@@ -100,16 +108,23 @@ bool ClickedSaveButton()
     return clicked.match(QString::fromStdString(LastAction())).hasMatch();
 }
 
+bool ActionSaves();
+
 // The data page the user works in: the page whose save button the action clicked; else the one that holds
 // the focus, else the frame's current page. (The button's page first: a click into the frame while no
 // window of the program is active, as the offscreen platform leaves it once a window of the program's own
 // such as the calendar closed, gives the button no focus and makes its page no current one, where a window
-// system activates the frame with the click. The page saves all the same.)
+// system activates the frame with the click. The page saves all the same. So too when a question of the
+// page's own, "… 삭제하시겠습니까?", was answered between the click and the first write: its box gone, no
+// widget has the focus yet and the frame's current window is the main window.)
 QWidget* CurrentPage()
 {
     if (const auto* button = qobject_cast<const QAbstractButton*>(LastClicked().data());
         button && ClickedSaveButton() && IsSaveButtonText(button->text()))
         if (QWidget* page = PageHolding(button))
+            return page;
+    if (ActionSaves())
+        if (QWidget* page = PageHolding(SaveButtonClicked().data()))
             return page;
     if (QWidget* page = PageHolding(QApplication::focusWidget()))
         return page;
@@ -293,11 +308,115 @@ QWidget* FieldTestTabChanged()
                                                                                                              : nullptr;
 }
 
+// The grid and row of a grid cell's key ("ClientScroll.fpSpread[3,2]": row 3); false for no cell.
+bool CellRow(const QString& key, QString& grid, long& row)
+{
+    static const QRegularExpression cell(QStringLiteral(R"(^(.*)\[(\d+),\d+\]$)"));
+    const QRegularExpressionMatch m = cell.match(key);
+    if (!m.hasMatch())
+        return false;
+    grid = m.captured(1);
+    row = m.captured(2).toLong();
+    return true;
+}
+
+// The sample page's count box and grid as taken down: the count it shows, when it is one the page applies
+// (a whole number from 0 to 99), the grid's name and the rows it shows.
+struct SampleCount {
+    bool applies = false;
+    long count = 0;
+    QString grid;
+    long rows = 0;
+};
+
+SampleCount SampleCountOf(const PageValues& taken)
+{
+    SampleCount c;
+    if (taken.page != QLatin1String("frmSampleInfo"))
+        return c;
+    for (auto it = taken.values.cbegin(); it != taken.values.cend(); ++it) {
+        QString grid;
+        long row = 0;
+        if (CellRow(it.key(), grid, row)) {
+            c.grid = grid;
+            c.rows = std::max(c.rows, row);
+        } else if (OwnName(it.key()) == QLatin1String("txtNum")) {
+            // (blanks around the number, no other white space, as the page trims it)
+            QString text = it.value();
+            while (text.startsWith(u' '))
+                text.remove(0, 1);
+            while (text.endsWith(u' '))
+                text.chop(1);
+            bool number = false;
+            c.count = text.toLong(&number);
+            c.applies = number && c.count >= 0 && c.count <= 99;
+        }
+    }
+    return c;
+}
+
+// The sample page applies a count typed into its box and not applied yet (the box left by Tab, or not left
+// before the save) at its save, as its Enter would: the rows past the count go (the save deletes their
+// stored samples once the user agreed to its question, or writes nothing), and a higher count brings back
+// the rows a lower one cut off before (or gives blank rows, which its check refuses). Taken down before its
+// save applied the count (at the question about unsaved input, or at the first write of 프로젝트 저장 whose
+// first page is another), the page is compared by the rows the count keeps: those shown up to the count,
+// and the rows brought back as the page shows them once it saved (RowsBroughtBack).
+void KeepRowsOfCount(PageValues& taken)
+{
+    const SampleCount c = SampleCountOf(taken);
+    if (!c.applies || c.count == c.rows)
+        return;
+    if (c.count > c.rows) {
+        taken.rowsBroughtBack = c.count;
+        return;
+    }
+    for (auto it = taken.values.begin(); it != taken.values.end();) {
+        QString grid;
+        long row = 0;
+        if (CellRow(it.key(), grid, row) && grid == c.grid && row > c.count) {
+            taken.captions.remove(it.key());
+            it = taken.values.erase(it);
+        } else
+            ++it;
+    }
+    LogAction(("check: " + taken.page + " compared by the " + QString::number(c.count) +
+               " rows its count typed and not applied keeps at the save, of " + QString::number(c.rows) + " shown")
+                  .toStdString());
+}
+
+// The rows a sample page's save brought back with its count (KeepRowsOfCount), as the page shows them now
+// that it saved; left out when the page shows them no longer (loaded anew).
+void RowsBroughtBack(PageValues& taken)
+{
+    if (taken.rowsBroughtBack == 0)
+        return;
+    const long count = std::exchange(taken.rowsBroughtBack, 0);
+    const SampleCount c = SampleCountOf(taken);
+    auto* page = dynamic_cast<QWidget*>(LoadedDataPage(taken.page));
+    if (!page || PageHoleOf(*LoadedDataPage(taken.page)).compare(taken.hole, Qt::CaseInsensitive) != 0)
+        return;
+    const PageValues now = TakeDown(page);
+    for (auto it = now.values.cbegin(); it != now.values.cend(); ++it) {
+        QString grid;
+        long row = 0;
+        if (CellRow(it.key(), grid, row) && (c.grid.isEmpty() || grid == c.grid) && row > c.rows && row <= count) {
+            taken.values[it.key()] = it.value();
+            taken.captions[it.key()] = now.captions.value(it.key());
+        }
+    }
+    LogAction(("check: " + taken.page + " compared by the rows " + QString::number(c.rows + 1) + " to " +
+               QString::number(count) + " that its count typed and not applied brought back at the save, as it "
+               "shows them saved")
+                  .toStdString());
+}
+
 // The page taken down as it saves: what it shows, and the steps or readings typed for a test not on show
 // (held by the page until its save), as the monkey's record of input has them.
 PageValues TakeDownSaving(QWidget* page)
 {
     PageValues taken = TakeDown(page);
+    KeepRowsOfCount(taken);
     NoteSample(taken, page);
     QSet<QString> shownGrids;
     for (auto it = taken.values.begin(); it != taken.values.end(); ++it)
@@ -464,7 +583,12 @@ QSet<QString> HolesOf(const QString& row, const QStringList& codes)
 
 }  // namespace
 
-void NoteClick(const QWidget* w) { LastClicked() = w; }
+void NoteClick(const QWidget* w)
+{
+    LastClicked() = w;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w); button && IsSaveButtonText(button->text()))
+        SaveButtonClicked() = w;
+}
 
 int ValueChecks::PagesTakenDown() const { return Log().takenDown; }
 
@@ -516,6 +640,7 @@ void ValueChecks::BeforeAction()
     log.tabsBefore = TabsShown();
     log.saveBy.clear();
     log.credited.clear();
+    SaveButtonClicked() = nullptr;
     log.inAction = true;
 }
 
@@ -563,6 +688,10 @@ QStringList ValueChecks::AfterAction()
         log.saveBy = QStringLiteral("a tab change or sample switch that wrote no row");
     QStringList failures = CheckRows();
     failures += CheckPictures();
+    for (PageValues& taken : log.shown)
+        RowsBroughtBack(taken);
+    for (PageValues& taken : log.asked)
+        RowsBroughtBack(taken);
     const std::vector<PageValues> saved = SavedPages();
     savedInAction_.clear();
     for (const PageValues& page : saved)
@@ -708,7 +837,15 @@ QStringList ValueChecks::CompareUnwritten(const QString& page, const QMap<QStrin
     PageValues shown = TakeDown(widget);
     NoteSample(shown, widget);
     QSet<QString> only;
+    const long rows = SampleCountOf(shown).rows;
     for (auto it = typed.begin(); it != typed.end(); ++it) {
+        // (a row of the sample page that a count cut off at the save takes what was typed into it away)
+        QString grid;
+        long row = 0;
+        if (page == QLatin1String("frmSampleInfo") && CellRow(it.key(), grid, row) && row > rows) {
+            LogAction(("check: " + page + " " + it.key() + " typed and cut off by the count at the save").toStdString());
+            continue;
+        }
         only.insert(it.key());
         shown.values[it.key()] = it.value();
     }
