@@ -28,13 +28,17 @@
 #include "app/fieldtests/CodedTabs.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/modGlobal.h"
+#include "app/metadata/Mainmeta.h"
 #include "app/shell/LabTestNodes.h"
+#include "platform/forms/Forms.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <algorithm>
 #include <utility>
@@ -282,6 +286,9 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
     const auto subGrid = [&]() -> grid::SpreadGrid* {
         return field && (listTab == 4 || listTab == 5) ? &field->fpSpread(listTab == 5 ? 10 : 9) : nullptr;
     };
+    // (the page opened from the tree is the main window's step)
+    if (RoundWantsTree())
+        return false;
     // (a step with nothing to do, the tab already shown, hands on to the next at once)
     while (!plan_.steps.isEmpty()) {
         QString step = plan_.steps.takeFirst();
@@ -637,13 +644,24 @@ bool Monkey::OpenRoundPage(QWidget* root)
         wantedPage_.clear();
         wantedHole_.clear();
         wantedAnswer_.clear();
-        // the tree out of reach: the metadata editor or a page in front of it cleared away (the main
-        // window's item of the menu opened for it)
-        routeMenuItem_ = QStringLiteral("child(1)");
-        const bool cleared = ClearTree(root, true, 100);
-        if (!QApplication::activePopupWidget())
-            routeMenuItem_.clear();
-        return cleared;
+        // the tree out of reach: the metadata editor in front of it left by its menu's item of the main
+        // window (by its caption), or a page over it closed
+        const QString mainWindow = QStringLiteral("Borvane 현장결과 입력시스템");
+        Mainmeta* editor = forms::IfLoaded<Mainmeta>();
+        for (QMenuBar* bar : editor && editor->isVisible() ? root->findChildren<QMenuBar*>() : QList<QMenuBar*>())
+            for (QAction* a : bar->actions())
+                if (a->menu() && bar->isVisible() && !bar->actionGeometry(a).isEmpty())
+                    for (QAction* item : a->menu()->actions())
+                        if (item->text() == mainWindow && item->isEnabled() && item->isVisible()) {
+                            coverage_.Acted(root, bar, false);
+                            Log("route: " + plan_.name + ": menu '" + a->text() + "' for the main window");
+                            routeMenuItem_ = mainWindow;
+                            Click(bar, bar->actionGeometry(a).center());
+                            if (!QApplication::activePopupWidget())
+                                routeMenuItem_.clear();
+                            return true;
+                        }
+        return ClearTree(root, true, 100);
     }
     plan_.steps.removeFirst();
     plan_.since = count_;
