@@ -275,6 +275,7 @@ private:
         int tries = 0;                            // turns to the tab, opens of the page, buttons brought into view so far
         int opens = 0;
         int views = 0;
+        bool given = false;                       // the tab's tests were given for it
     } plan_;
     bool roundLeave_ = false;                     // the route leaving its page by the tree is a round's
     std::uint64_t roundEnded_ = 0;                // the action count when the last round of the field page ended

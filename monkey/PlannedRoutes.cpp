@@ -492,8 +492,10 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
                 Log(QStringLiteral("route: %1: on %2, test %3 of tab %4").arg(plan_.name, PageHoleOf(*field)).arg(plan_.row).arg(listTab));
                 continue;
             }
-            if (!field || plan_.name == kTestsGiven)
+            // (once a round: tests given that the route still finds wanting are not given again)
+            if (!field || plan_.given)
                 return giveUp(QStringLiteral("the tab has not the stored tests it wants"));
+            plan_.given = true;
             Log(QStringLiteral("route: %1: the tab has not the stored tests it wants: they are given first").arg(plan_.name));
             RouteRan(kTestsGiven);
             plan_.steps = QStringList{"count", "filltests", "savetab", "tab", "need"} + plan_.steps;
