@@ -385,9 +385,9 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
                 done = true;
             }
         } else if (step == QLatin1String("save")) {
-            // (the field test page saves by 다음 or by a turn to another tab)
-            done = (plan_.round && field && Chance(50) && turnAway()) || clickButton(SaveButton(controls)) ||
-                   (plan_.round && field && turnAway());
+            // (the field test page's 다음; a round turns to another tab, which saves too, where 다음 is out of
+            // reach: the checks compare a save by 다음 with the page loaded again, not one by a tab change)
+            done = clickButton(SaveButton(controls)) || (plan_.round && field && turnAway());
         } else if (step == QLatin1String("savetab")) {
             done = turnAway();
         } else if (step == QLatin1String("untick")) {
