@@ -170,6 +170,18 @@ private:
     // and its next command.
     bool StartPlannedRoute(QWidget* root, const QString& name, const QList<QWidget*>& controls);
     bool StepPlannedRoute(QWidget* root, const QString& name, const QList<QWidget*>& controls);
+    // Now and then a round of the field test page: one of the routes to what its tests store (a test's
+    // picture deleted, a test inserted above stored ones, the steps of a later test saved, a reading
+    // deleted), begun from any window; the page opened from the tree on a borehole that has the stored
+    // tests the route wants (PlannedRoutes.cpp). The window a round wants next, or nullptr.
+    bool StartRouteRound();
+    bool OpenRoundPage(QWidget* root);
+    QWidget* RoundWindow(const QList<QWidget*>& windows);
+    bool RoundWantsTree() const;
+    // The main window's tree cleared of what covers it: the page over it closed (with `closePage`), or the
+    // metadata editor in front of the main window turned from, each menu of the bar tried with the chance
+    // given (MonkeyActions.cpp); false when nothing was done.
+    bool ClearTree(QWidget* root, bool closePage, int editorPercent);
     // The menu of the window's bar that holds the enabled item `wanted` opened, for the item to be picked
     // (RouteMenuItem); false when no menu holds it.
     bool OpenMenuFor(QWidget* root, const QString& wanted, const QString& why);
@@ -256,7 +268,19 @@ private:
         long rows = 0, cols = 0;
         QPointer<QWidget> count;                  // the count box it lowered, and the count before
         int counted = 0;
+        bool round = false;                       // a round of the field test page (begun from anywhere)
+        int tab = -1;                             // the tab of its tests, and the test (its line) it takes
+        long row = 0;
+        QString hole;                             // the borehole the page is opened on
+        int tries = 0;                            // turns to the tab, opens of the page, buttons brought into view so far
+        int opens = 0;
+        int views = 0;
+        bool given = false;                       // the tab's tests were given for it
     } plan_;
+    bool roundLeave_ = false;                     // the route leaving its page by the tree is a round's
+    std::uint64_t roundEnded_ = 0;                // the action count when the last round of the field page ended
+    int roundTurn_ = -1;                          // the route of the next round, in turn
+    QString wantedPage_, wantedHole_;             // the page and borehole the tree opens next (a round's)
     int metadataMisses_ = 0;                      // turns the first of them could not be reached
     QString saveTarget_;                          // the data page whose save the monkey makes for
     std::uint64_t saveSince_ = 0;                 // the action it began to make for it

@@ -182,10 +182,12 @@ void Monkey::ActOnFileDialog(QFileDialog* dialog)
     // the file a route wants
     if (const QString wanted = TakeWantedFile(); !wanted.isEmpty() && dialog->acceptMode() == QFileDialog::AcceptOpen)
         if (auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            // (a name alone lies in the folder of hostile files; a picture of the site comes with its folder)
+            const QString path = QFileInfo(wanted).isAbsolute() ? wanted : hostileFolder_ + "/" + wanted;
             Log("file dialog " + Describe(dialog) + ": the route's file " + wanted);
-            dialog->setDirectory(hostileFolder_);
+            dialog->setDirectory(QFileInfo(path).absolutePath());
             nameBox->setFocus();
-            nameBox->setText(hostileFolder_ + "/" + wanted);
+            nameBox->setText(path);
             Key(dialog, Qt::Key_Return);
             return;
         }
@@ -250,6 +252,25 @@ void Monkey::ActOnFileDialog(QFileDialog* dialog)
         Log("the file dialog stays open with '" + nameBox->text() + "'");
 }
 
+bool Monkey::ClearTree(QWidget* root, bool closePage, int editorPercent)
+{
+    // a page of the frame covers the tree: its close box, as a user clears the way
+    for (auto* tree : closePage ? root->findChildren<QTreeWidget*>(QStringLiteral("TreeView")) : QList<QTreeWidget*>()) {
+        QWidget* over = tree->isVisible() ? root->childAt(tree->mapTo(root, tree->rect().center())) : nullptr;
+        while (over && !qobject_cast<QMdiSubWindow*>(over))
+            over = over->parentWidget();
+        auto* sub = static_cast<QMdiSubWindow*>(over);
+        if (!sub || !sub->widget() || sub->widget()->isAncestorOf(tree) || !DataPageNames().contains(sub->widget()->objectName()))
+            continue;
+        coverage_.Acted(root, sub->widget(), false);
+        Log("close box of the page " + Describe(sub->widget()) + " over the tree");
+        sub->close();
+        return true;
+    }
+    // the metadata editor covers the tree: the menu that brings the main window back
+    return ShowFrameWindow(root, QStringLiteral("child(1)"), "the main window", editorPercent);
+}
+
 void Monkey::ActOnWindow(QWidget* root)
 {
     if (root != QApplication::activeWindow())
@@ -266,24 +287,8 @@ void Monkey::ActOnWindow(QWidget* root)
         if (OpenPage(root))
             return;
         // (the tree is wanted for the pages behind, and for the page whose save the monkey makes for)
-        const bool treeWanted = PagesBehind() || !SaveSteerPage().isEmpty();
-        // a page of the frame covers the tree: its close box, as a user clears the way
-        if (treeWanted && Chance(50))
-            for (auto* tree : root->findChildren<QTreeWidget*>(QStringLiteral("TreeView"))) {
-                QWidget* over = tree->isVisible() ? root->childAt(tree->mapTo(root, tree->rect().center())) : nullptr;
-                while (over && !qobject_cast<QMdiSubWindow*>(over))
-                    over = over->parentWidget();
-                auto* sub = static_cast<QMdiSubWindow*>(over);
-                if (!sub || !sub->widget() || sub->widget()->isAncestorOf(tree) ||
-                    !DataPageNames().contains(sub->widget()->objectName()))
-                    continue;
-                coverage_.Acted(root, sub->widget(), false);
-                Log("close box of the page " + Describe(sub->widget()) + " over the tree");
-                sub->close();
-                return;
-            }
-        // the metadata editor covers the tree: the menu that brings the main window back
-        if (treeWanted && ShowFrameWindow(root, QStringLiteral("child(1)"), "the main window", 50))
+        const bool treeWanted = PagesBehind() || !SaveSteerPage().isEmpty() || RoundWantsTree();
+        if (treeWanted && ClearTree(root, Chance(50), 50))
             return;
     }
     if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) && !PagesBehind() && Chance(15) &&

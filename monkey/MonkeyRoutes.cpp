@@ -153,6 +153,10 @@ bool Monkey::TakeFaultRoute(QWidget* root, const QString& name, bool page, bool 
         Log("route: the map pick after the borehole page went given up");
         mapRoute_ = 0;
     }
+    // now and then a round of the field test page begins; its page opened from the tree first
+    StartRouteRound();
+    if (frame && RoundWantsTree())
+        return OpenRoundPage(root);
     // the page a route left for later is left by the tree
     if (frame && !leaveRoute_.isEmpty() && Chance(60)) {
         Log("route: " + leaveRoute_ + ": the page left by the tree (a question answered " + leaveAnswer_ + ")");
@@ -207,6 +211,9 @@ bool Monkey::TakeFaultRoute(QWidget* root, const QString& name, bool page, bool 
         wantedFile_ = kForeignXml;
         return true;
     }
+    // (a round goes on while some page had no action yet)
+    if (page && plan_.round && !plan_.steps.isEmpty())
+        return Chance(92) && StepPlannedRoute(root, name, ReachableControls(root));
     if (!page || PagesUnreached() || holesGone_ || !leaveRoute_.isEmpty() || mapRoute_)
         return false;
     const QList<QWidget*> controls = ReachableControls(root);
@@ -304,6 +311,7 @@ bool Monkey::TakeFaultRoute(QWidget* root, const QString& name, bool page, bool 
                 coverage_.Acted(root, grid, false);
                 Log("route: a click into the code cell '" + header + "' of " + Describe(grid) +
                     ", then the page left answering 저장 안 함");
+                roundLeave_ = false;
                 leaveRoute_ = QStringLiteral("a click into a code cell then 저장 안 함");
                 leaveSince_ = count_;
                 leaveAnswer_ = QStringLiteral("저장 안 함");
@@ -328,6 +336,7 @@ bool Monkey::TakeFaultRoute(QWidget* root, const QString& name, bool page, bool 
                 Log(QStringLiteral("route: a tab switch on the field test page to %1 '%2', then the page left")
                         .arg(i)
                         .arg(tabs->tabText(i)));
+                roundLeave_ = false;
                 leaveRoute_ = QStringLiteral("a tab switch on the field test page then leaving");
                 leaveSince_ = count_;
                 leaveAnswer_ = Chance(50) ? QStringLiteral("저장") : QStringLiteral("저장 안 함");

@@ -169,6 +169,9 @@ bool Monkey::PagesBehind() const
 
 QWidget* Monkey::ChooseWindow(const QList<QWidget*>& windows)
 {
+    // (a round of routes wants its window before the stretch of another goes on)
+    if (QWidget* round = RoundWindow(windows))
+        return round;
     if (stay_ && stretch_ > 0 && windows.contains(stay_.data())) {
         --stretch_;
         return stay_;
@@ -327,7 +330,10 @@ bool Monkey::OpenPage(QWidget* root)
     std::stable_sort(pages.begin(), pages.end(), [&](const QString& a, const QString& b) { return actions(a) < actions(b); });
     const QString steer = SteerArea().isEmpty() ? QString() : Coverage::WindowOf(SteerArea());
     const QString save = PagesUnreached() ? QString() : SaveSteerPage();
-    const QString page = holesGone_ && nodes.contains(QStringLiteral("frmProject")) && Chance(80)
+    // (the page and borehole a round of routes wants, once)
+    const QString wantedPage = std::exchange(wantedPage_, {}), wantedHole = std::exchange(wantedHole_, {});
+    const QString page = !wantedPage.isEmpty() && nodes.contains(wantedPage) ? wantedPage
+                         : holesGone_ && nodes.contains(QStringLiteral("frmProject")) && Chance(80)
                              ? QStringLiteral("frmProject")
                          // the page without a save compared that the monkey makes for
                          : !save.isEmpty() && nodes.contains(save) && Chance(80) ? save
@@ -354,7 +360,14 @@ bool Monkey::OpenPage(QWidget* root)
     // Until the page's grid was typed into, mostly the first borehole's node: the site's data (the tests
     // chosen, the rows) is there.
     const bool first = coverage_.Typed("grid " + page + ".fpSpread") == 0 && Chance(70);
-    QTreeWidgetItem* item = ItemOf(tree, some[first ? 0 : Pick(static_cast<int>(some.size()))]);
+    std::size_t chosen = first ? 0 : static_cast<std::size_t>(Pick(static_cast<int>(some.size())));
+    // (a node's key is the borehole's code less the project's, then the page's ending)
+    if (page == wantedPage && !wantedHole.isEmpty())
+        for (std::size_t i = 0; i < some.size(); ++i)
+            if (const QString key = some[i].Key(), no = wantedHole.mid(kProjectCode.size());
+                key.startsWith(no) && key.size() > no.size() && !key.at(no.size()).isDigit())
+                chosen = i;
+    QTreeWidgetItem* item = ItemOf(tree, some[chosen]);
     if (!item)
         return false;
     QPointer<QTreeWidget> guard(tree);
