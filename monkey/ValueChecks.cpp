@@ -92,12 +92,23 @@ bool IsSaveButtonText(QString text)
     return false;
 }
 
-// The action is a click of a page's 다음, 이전, 저장 or 마침 button, as its log line names it.
+// True when a line of the action so far matches `command`: the action's own line, whichever boxes the
+// program showed after it (their lines, and the answers the monkey gave, are logged after the command's).
+bool ActionLineMatches(const QRegularExpression& command)
+{
+    for (std::uint64_t i = Log().firstLine; i < ActionsLogged(); ++i)
+        if (command.match(QString::fromStdString(LoggedAction(i))).hasMatch())
+            return true;
+    return false;
+}
+
+// The action is a click of a page's 다음, 이전, 저장 or 마침 button, as its log line names it (a check of the
+// page's own may have asked a question before the first write: "… 시추공 총심도를 변경하시겠습니까?").
 bool ClickedSaveButton()
 {
     static const QRegularExpression clicked(
         QStringLiteral(R"(^#\d+ (double )?click (\S+\+)?QPushButton \S+ '&?(다음|이전|저장|마침)')"));
-    return clicked.match(QString::fromStdString(LastAction())).hasMatch();
+    return ActionLineMatches(clicked);
 }
 
 // The data page the user works in: the page whose save button the action clicked; else the one that holds
@@ -140,22 +151,18 @@ bool SaveCommand()
 
 // True when the action's first line is a save's: a click (or a key) on a page's 다음, 이전, 저장 or 마침, or
 // 프로젝트 저장 (a save that wrote no row still stores picture files).
-bool SaveActionLine(const QString& line)
+const QRegularExpression& SaveLine()
 {
     static const QRegularExpression save(QStringLiteral(
         R"(^#\d+ ((double )?click (\S+\+)?QPushButton \S+ '&?(다음|이전|저장|마침)'|(double )?click (\S+\+)?QToolButton MainInfo\.ClientScroll\.Toolbar '프로젝트 저장'|menu item '&?저장(\(&S\))?' of QMenu ))"));
-    return save.match(line).hasMatch();
+    return save;
 }
+
+bool SaveActionLine(const QString& line) { return SaveLine().match(line).hasMatch(); }
 
 // True when a line of the action so far is a save's (a question of the page's own, "… 삭제하시겠습니까?"
 // answered, may come between the click and the first write).
-bool ActionSaves()
-{
-    for (std::uint64_t i = Log().firstLine; i < ActionsLogged(); ++i)
-        if (SaveActionLine(QString::fromStdString(LoggedAction(i))))
-            return true;
-    return false;
-}
+bool ActionSaves() { return ActionLineMatches(SaveLine()); }
 
 // True when the action answered the project page's question before a lowered borehole count removes the
 // boreholes above it ("… 시추공수가 변경되면 입력된 시추공이 삭제됩니다. 변경하시겠습니까?"): confirmed, the
@@ -164,10 +171,7 @@ bool BoreholeRemovalConfirmed()
 {
     static const QRegularExpression question(
         QStringLiteral(R"(^#\d+ box '[^']*시추공수가 변경되면 입력된 시추공이 삭제됩니다)"));  // (the log shortens a box's text)
-    for (std::uint64_t i = Log().firstLine; i < ActionsLogged(); ++i)
-        if (question.match(QString::fromStdString(LoggedAction(i))).hasMatch())
-            return true;
-    return false;
+    return ActionLineMatches(question);
 }
 
 // True when the action is the main window's 프로젝트 저장 (its toolbar button, or 저장 of its 파일 menu):
@@ -177,7 +181,7 @@ bool SaveEveryPageCommand()
 {
     static const QRegularExpression command(QStringLiteral(
         R"(^#\d+ ((double )?click (\S+\+)?QToolButton MainInfo\.ClientScroll\.Toolbar '프로젝트 저장'|menu item '저장' of QMenu \S*MainInfo\.menuFile))"));
-    return command.match(QString::fromStdString(LastAction())).hasMatch();
+    return ActionLineMatches(command);
 }
 
 }  // namespace
@@ -201,10 +205,7 @@ bool SampleCountTyped(const QString& name)
 {
     const QRegularExpression typed(QStringLiteral(R"(^#\d+ (type|key|paste) .* QLineEdit %1\.\S*txtSampleNum\b)")
                                        .arg(QRegularExpression::escape(name)));
-    for (std::uint64_t i = Log().firstLine; i < ActionsLogged(); ++i)
-        if (typed.match(QString::fromStdString(LoggedAction(i))).hasMatch())
-            return true;
-    return false;
+    return ActionLineMatches(typed);
 }
 
 // A laboratory page's sample list; nullptr on a page without one.
