@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <vector>
@@ -45,6 +46,7 @@ struct WriteLog {
     bool inAction = false;
     bool rolledBack = false;
     bool looked = false;                               // the first write of the action was seen
+    std::uint64_t lookedAt = 0;                        // the action log's lines when the pages were taken down
     int takenDown = 0;
     std::vector<PageValues> shown;                     // the pages the action saves, as at its first write
     bool together = false;                             // the action is 프로젝트 저장
@@ -94,9 +96,9 @@ bool IsSaveButtonText(QString text)
 
 // True when a line of the action so far matches `command`: the action's own line, whichever boxes the
 // program showed after it (their lines, and the answers the monkey gave, are logged after the command's).
-bool ActionLineMatches(const QRegularExpression& command)
+bool ActionLineMatches(const QRegularExpression& command, std::optional<std::uint64_t> from = std::nullopt)
 {
-    for (std::uint64_t i = Log().firstLine; i < ActionsLogged(); ++i)
+    for (std::uint64_t i = from.value_or(Log().firstLine); i < ActionsLogged(); ++i)
         if (command.match(QString::fromStdString(LoggedAction(i))).hasMatch())
             return true;
     return false;
@@ -104,11 +106,11 @@ bool ActionLineMatches(const QRegularExpression& command)
 
 // The action is a click of a page's 다음, 이전, 저장 or 마침 button, as its log line names it (a check of the
 // page's own may have asked a question before the first write: "… 시추공 총심도를 변경하시겠습니까?").
-bool ClickedSaveButton()
+bool ClickedSaveButton(std::optional<std::uint64_t> since = std::nullopt)
 {
     static const QRegularExpression clicked(
         QStringLiteral(R"(^#\d+ (double )?click (\S+\+)?QPushButton \S+ '&?(다음|이전|저장|마침)')"));
-    return ActionLineMatches(clicked);
+    return ActionLineMatches(clicked, since);
 }
 
 // The data page the user works in: the page whose save button the action clicked; else the one that holds
@@ -324,8 +326,15 @@ void OnUpdate(void* arg, int, const char*, const char* table, sqlite3_int64)
         return;
     // The first row an action writes: the page that saves is still as the user left it (its save reads
     // its controls, then writes).
-    if (!log.looked) {
+    // (a page's save button clicked after the action's first write saves again: the fill of a rock page
+    // types its sample count, whose switch saves, then fills the sample and clicks 다음; the page is taken
+    // down anew at that save's first write, on the sample it saves)
+    const bool savedAgain = log.looked && ClickedSaveButton(log.lookedAt);
+    if (savedAgain)
+        log.samplesBefore = SamplesShown();
+    if (!log.looked || savedAgain) {
         log.looked = true;
+        log.lookedAt = ActionsLogged();
         if (qEnvironmentVariableIsSet("MONKEY_DEBUG_WRITES")) {
             MainMDI* frame = MainMDI::Frame();
             QMdiSubWindow* sub = frame ? frame->MdiArea().currentSubWindow() : nullptr;
@@ -379,6 +388,12 @@ void OnUpdate(void* arg, int, const char*, const char* table, sqlite3_int64)
             log.saveBy = QStringLiteral("a question answered 저장");
         for (QWidget* page : saving) {
             PageValues taken = TakeDownSaving(page);
+            // (what the page saved before in the action, on that sample, the later save stores anew)
+            for (std::size_t i = log.shown.size(); i-- > 0;)
+                if (log.shown[i].page == taken.page && log.shown[i].sample == taken.sample) {
+                    log.shown.erase(log.shown.begin() + static_cast<std::ptrdiff_t>(i));
+                    log.typedAtWrite.erase(log.typedAtWrite.begin() + static_cast<std::ptrdiff_t>(i));
+                }
             log.holes.insert(taken.hole.toUpper());
             forms::Form* form = LoadedDataPage(taken.page);
             log.typedAtWrite.push_back(form && forms::InputTyped(*form));
