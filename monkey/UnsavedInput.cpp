@@ -12,6 +12,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/TypedInput.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
 #include <QFileDialog>
@@ -174,7 +175,10 @@ void NoteInputTo(const QWidget* w)
         return;
     }
     QString window = InputWindowOf(w);
-    if (!window.isEmpty() && SavesPage(w))
+    // (이전 saves too when the page's check passes; where it fails the page asks whether to go on without
+    // saving, and 예 lets its input go)
+    const auto* button = qobject_cast<const QAbstractButton*>(w);
+    if (!window.isEmpty() && (SavesPage(w) || (button && button->text() == QStringLiteral("이전"))))
         input.saveClicked.insert(window);
     if (!window.isEmpty())
         input.targets[window] << const_cast<QWidget*>(w);
