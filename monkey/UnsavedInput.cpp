@@ -12,6 +12,8 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/TypedInput.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -35,6 +37,7 @@ struct ActionInput {
     std::vector<UnsavedQuestion> questions;
     int boxes = 0;   // the program's other boxes (a refusal: "숫자를 입력하세요")
     QSet<QString> refusedIn;   // the data pages on show when one of those boxes came
+    QPointer<QWidget> map;     // the map, when the action's input reached it
     UnsavedInputChecks* checks = nullptr;   // while an action runs
     const UnsavedInputChecks* record = nullptr;
     std::function<void(const QString&)> firstInput;
@@ -131,6 +134,25 @@ QString Short(QString text)
     return text.size() > 40 ? text.left(40) + "…(" + QString::number(text.size()) + ")" : text;
 }
 
+// The map that holds `w` (its own hole menu among it); nullptr for a widget of no map.
+QWidget* MapHolding(const QWidget* w)
+{
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (QByteArray(p->metaObject()->className()).contains("Vantor"))
+            return const_cast<QWidget*>(p);
+    return nullptr;
+}
+
+// The input reached the window: its first reaches it as it showed before.
+void Reach(ActionInput& input, const QString& window)
+{
+    if (input.reached.contains(window))
+        return;
+    input.reached.insert(window);
+    if (input.firstInput)
+        input.firstInput(window);
+}
+
 }  // namespace
 
 QString InputWindowOf(const QWidget* w)
@@ -142,7 +164,7 @@ QString InputWindowOf(const QWidget* w)
         // (the form the borehole page shows its position in is no value of the page: nothing stores it)
         if (p->objectName() == QLatin1String("optCoord"))
             return {};
-        if (QByteArray(p->metaObject()->className()).contains("Vantor"))
+        if (MapHolding(p))
             return QStringLiteral("frmHole");
         if (dynamic_cast<const Mainmeta*>(p))
             return kMetadataDocument;
@@ -158,8 +180,20 @@ void NoteInputTo(const QWidget* w)
     ActionInput& input = Current();
     if (!input.checks)
         return;
+    // (the map is the borehole page's only when a position picked on it goes to the page: until then the
+    // page is taken down as it showed, and what changes it otherwise, the tree opening it on another
+    // borehole say, is no input of the user's)
+    if (QWidget* map = MapHolding(w)) {
+        input.map = map;
+        if (input.firstInput && !input.reached.contains(QStringLiteral("frmHole")))
+            input.firstInput(QStringLiteral("frmHole"));
+        return;
+    }
     QString window = InputWindowOf(w);
-    if (!window.isEmpty() && SavesPage(w))
+    // (이전 saves too when the page's check passes; where it fails the page asks whether to go on without
+    // saving, and 예 lets its input go)
+    const auto* button = qobject_cast<const QAbstractButton*>(w);
+    if (!window.isEmpty() && (SavesPage(w) || (button && button->text() == QStringLiteral("이전"))))
         input.saveClicked.insert(window);
     if (!window.isEmpty())
         input.targets[window] << const_cast<QWidget*>(w);
@@ -168,11 +202,22 @@ void NoteInputTo(const QWidget* w)
     for (const QWidget* p = w; p && window.isEmpty(); p = p->parentWidget())
         if (p->objectName() == QLatin1String("optCoord"))
             window = QStringLiteral("frmHole");
-    if (window.isEmpty() || input.reached.contains(window))
+    if (!window.isEmpty())
+        Reach(input, window);
+}
+
+void NoteHandlerRan(const QString& handler)
+{
+    ActionInput& input = Current();
+    if (!input.checks || handler != QLatin1String("Vantor2DXGeo_GetInsertPos"))
         return;
-    input.reached.insert(window);
-    if (input.firstInput)
-        input.firstInput(window);
+    // (a position picked on the map goes to the borehole page, as a pick of every control it shows)
+    const QString window = QStringLiteral("frmHole");
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (qsizetype i = 0; !input.map && i < widgets.size(); ++i)
+        input.map = MapHolding(widgets.at(i));
+    input.targets[window] << input.map;
+    Reach(input, window);
 }
 
 bool HoldsTypedInput(const QString& window) { return Current().record && Current().record->Holds(window); }
@@ -281,6 +326,7 @@ void UnsavedInputChecks::BeforeAction()
     input.questions.clear();
     input.boxes = 0;
     input.refusedIn.clear();
+    input.map.clear();
     // a window the action's input reaches is taken down before that input, as it showed
     input.firstInput = [this](const QString& window) {
         if (!before_.contains(window) || before_[window].values.isEmpty())
@@ -634,6 +680,7 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, const QS
     input.reached.clear();
     input.boxes = 0;
     input.refusedIn.clear();
+    input.map.clear();
     input.targets.clear();
     input.saveClicked.clear();
     input.questions.clear();

@@ -40,6 +40,10 @@ QString InputWindowOf(const QWidget* w);
 // to the control with the focus.
 void NoteInputTo(const QWidget* w);
 
+// A handler of the program ran (its name, "Vantor2DXGeo_GetInsertPos"): a position picked on the map,
+// which goes to the borehole page, is input to that page.
+void NoteHandlerRan(const QString& handler);
+
 // What the monkey's record holds typed into the window (a data page's name) and not saved: per value's
 // key (as TakeDown names it), the value the input left.
 QMap<QString, QString> TypedInputOf(const QString& window);

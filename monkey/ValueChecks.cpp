@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <utility>
@@ -46,6 +47,7 @@ struct WriteLog {
     bool inAction = false;
     bool rolledBack = false;
     bool looked = false;                               // the first write of the action was seen
+    std::uint64_t lookedAt = 0;                        // the action log's lines when the pages were taken down
     int takenDown = 0;
     std::vector<PageValues> shown;                     // the pages the action saves, as at its first write
     bool together = false;                             // the action is 프로젝트 저장
@@ -100,12 +102,23 @@ bool IsSaveButtonText(QString text)
     return false;
 }
 
-// The action is a click of a page's 다음, 이전, 저장 or 마침 button, as its log line names it.
-bool ClickedSaveButton()
+// True when a line of the action so far matches `command`: the action's own line, whichever boxes the
+// program showed after it (their lines, and the answers the monkey gave, are logged after the command's).
+bool ActionLineMatches(const QRegularExpression& command, std::optional<std::uint64_t> from = std::nullopt)
+{
+    for (std::uint64_t i = from.value_or(Log().firstLine); i < ActionsLogged(); ++i)
+        if (command.match(QString::fromStdString(LoggedAction(i))).hasMatch())
+            return true;
+    return false;
+}
+
+// The action is a click of a page's 다음, 이전, 저장 or 마침 button, as its log line names it (a check of the
+// page's own may have asked a question before the first write: "… 시추공 총심도를 변경하시겠습니까?").
+bool ClickedSaveButton(std::optional<std::uint64_t> since = std::nullopt)
 {
     static const QRegularExpression clicked(
         QStringLiteral(R"(^#\d+ (double )?click (\S+\+)?QPushButton \S+ '&?(다음|이전|저장|마침)')"));
-    return clicked.match(QString::fromStdString(LastAction())).hasMatch();
+    return ActionLineMatches(clicked, since);
 }
 
 bool ActionSaves();
@@ -155,22 +168,18 @@ bool SaveCommand()
 
 // True when the action's first line is a save's: a click (or a key) on a page's 다음, 이전, 저장 or 마침, or
 // 프로젝트 저장 (a save that wrote no row still stores picture files).
-bool SaveActionLine(const QString& line)
+const QRegularExpression& SaveLine()
 {
     static const QRegularExpression save(QStringLiteral(
         R"(^#\d+ ((double )?click (\S+\+)?QPushButton \S+ '&?(다음|이전|저장|마침)'|(double )?click (\S+\+)?QToolButton MainInfo\.ClientScroll\.Toolbar '프로젝트 저장'|menu item '&?저장(\(&S\))?' of QMenu ))"));
-    return save.match(line).hasMatch();
+    return save;
 }
+
+bool SaveActionLine(const QString& line) { return SaveLine().match(line).hasMatch(); }
 
 // True when a line of the action so far is a save's (a question of the page's own, "… 삭제하시겠습니까?"
 // answered, may come between the click and the first write).
-bool ActionSaves()
-{
-    for (std::uint64_t i = Log().firstLine; i < ActionsLogged(); ++i)
-        if (SaveActionLine(QString::fromStdString(LoggedAction(i))))
-            return true;
-    return false;
-}
+bool ActionSaves() { return ActionLineMatches(SaveLine()); }
 
 // True when the action answered the project page's question before a lowered borehole count removes the
 // boreholes above it ("… 시추공수가 변경되면 입력된 시추공이 삭제됩니다. 변경하시겠습니까?"): confirmed, the
@@ -179,10 +188,7 @@ bool BoreholeRemovalConfirmed()
 {
     static const QRegularExpression question(
         QStringLiteral(R"(^#\d+ box '[^']*시추공수가 변경되면 입력된 시추공이 삭제됩니다)"));  // (the log shortens a box's text)
-    for (std::uint64_t i = Log().firstLine; i < ActionsLogged(); ++i)
-        if (question.match(QString::fromStdString(LoggedAction(i))).hasMatch())
-            return true;
-    return false;
+    return ActionLineMatches(question);
 }
 
 // True when the action is the main window's 프로젝트 저장 (its toolbar button, or 저장 of its 파일 menu):
@@ -192,7 +198,7 @@ bool SaveEveryPageCommand()
 {
     static const QRegularExpression command(QStringLiteral(
         R"(^#\d+ ((double )?click (\S+\+)?QToolButton MainInfo\.ClientScroll\.Toolbar '프로젝트 저장'|menu item '저장' of QMenu \S*MainInfo\.menuFile))"));
-    return command.match(QString::fromStdString(LastAction())).hasMatch();
+    return ActionLineMatches(command);
 }
 
 }  // namespace
@@ -216,10 +222,7 @@ bool SampleCountTyped(const QString& name)
 {
     const QRegularExpression typed(QStringLiteral(R"(^#\d+ (type|key|paste) .* QLineEdit %1\.\S*txtSampleNum\b)")
                                        .arg(QRegularExpression::escape(name)));
-    for (std::uint64_t i = Log().firstLine; i < ActionsLogged(); ++i)
-        if (typed.match(QString::fromStdString(LoggedAction(i))).hasMatch())
-            return true;
-    return false;
+    return ActionLineMatches(typed);
 }
 
 // A laboratory page's sample list; nullptr on a page without one.
@@ -442,8 +445,15 @@ void OnUpdate(void* arg, int, const char*, const char* table, sqlite3_int64)
         return;
     // The first row an action writes: the page that saves is still as the user left it (its save reads
     // its controls, then writes).
-    if (!log.looked) {
+    // (a page's save button clicked after the action's first write saves again: the fill of a rock page
+    // types its sample count, whose switch saves, then fills the sample and clicks 다음; the page is taken
+    // down anew at that save's first write, on the sample it saves)
+    const bool savedAgain = log.looked && ClickedSaveButton(log.lookedAt);
+    if (savedAgain)
+        log.samplesBefore = SamplesShown();
+    if (!log.looked || savedAgain) {
         log.looked = true;
+        log.lookedAt = ActionsLogged();
         if (qEnvironmentVariableIsSet("MONKEY_DEBUG_WRITES")) {
             MainMDI* frame = MainMDI::Frame();
             QMdiSubWindow* sub = frame ? frame->MdiArea().currentSubWindow() : nullptr;
@@ -497,6 +507,12 @@ void OnUpdate(void* arg, int, const char*, const char* table, sqlite3_int64)
             log.saveBy = QStringLiteral("a question answered 저장");
         for (QWidget* page : saving) {
             PageValues taken = TakeDownSaving(page);
+            // (what the page saved before in the action, on that sample, the later save stores anew)
+            for (std::size_t i = log.shown.size(); i-- > 0;)
+                if (log.shown[i].page == taken.page && log.shown[i].sample == taken.sample) {
+                    log.shown.erase(log.shown.begin() + static_cast<std::ptrdiff_t>(i));
+                    log.typedAtWrite.erase(log.typedAtWrite.begin() + static_cast<std::ptrdiff_t>(i));
+                }
             log.holes.insert(taken.hole.toUpper());
             forms::Form* form = LoadedDataPage(taken.page);
             log.typedAtWrite.push_back(form && forms::InputTyped(*form));

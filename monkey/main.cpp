@@ -387,6 +387,7 @@ void StartMonkey(Run& run)
     forms::SetHandlerObserver([&monkey, &run](const QString& name) {
         monkey.Reached().HandlerRan(name);
         run.metadata->HandlerRan(name);
+        monkey::NoteHandlerRan(name);
     });
     grid::SetEventObserver([&monkey](const grid::SpreadGrid& g, const char* event) {
         monkey.Reached().HandlerRan(g.objectName() + "_" + QString::fromLatin1(event));
