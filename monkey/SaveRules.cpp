@@ -109,6 +109,10 @@ QString SampleShown(const PageValues& page) { return ValueOf(page, QLatin1String
 // uniaxial page, or a rock code's picture, keeps its row). Loaded again, the grid shows the stored
 // columns only, those after a column left out one place further left for each: a column shown is
 // compared with the stored column of its place, counted with or without the blank columns before it.
+// The triaxial page's specimens (the columns of its CU and UU grids, tabs 1 and 2) are numbered by their
+// places at the save, and a column the page made that holds no value and no picture is no specimen: it
+// leaves the grid, while a stored specimen stays however blank its cells are. There the place is exact:
+// a column shown is compared with the column of its place counted without those left out.
 bool BlankColumnsLeftOut(const SaveChange& c)
 {
     static const QStringList rockPages{"frmJointShear", "frmLoadPoint", "frmRockTriaxial", "frmRockUniaxial"};
@@ -118,22 +122,30 @@ bool BlankColumnsLeftOut(const SaveChange& c)
     const QString grid = GridOf(c.control);
     const bool steps = c.page == QLatin1String("frmConsolidation") &&
                        c.before.values.value(CellKey(grid, 1, 0)) == QStringLiteral("하중(P, kgf/㎠)");
-    if (!steps && !rockPages.contains(c.page))
+    const bool specimens = c.page == QLatin1String("frmTriaxialSand") &&
+                           (grid.endsWith(QLatin1String("(tab 1)")) || grid.endsWith(QLatin1String("(tab 2)")));
+    if (!steps && !specimens && !rockPages.contains(c.page))
         return false;
+    const QList<long> kept = c.before.keptColumns.value(grid);
     auto blank = [&](long k) {
         for (long r = 1; c.before.values.contains(CellKey(grid, r, k)); ++r)
             if (!c.before.values.value(CellKey(grid, r, k)).trimmed().isEmpty())
                 return false;
         return true;
     };
-    if (blank(col))
+    auto leftOut = [&](long k) { return blank(k) && !(specimens && kept.contains(k)); };
+    if (blank(col) && !specimens)
         return true;  // its own cells are blank: stored or not, nothing of it is lost
+    if (leftOut(col))
+        return true;  // no specimen: nothing of it was stored
     long place = 0;
     for (long k = 1; k <= col; ++k)
-        place += blank(k) ? 0 : 1;
+        place += leftOut(k) ? 0 : 1;
     // (a step's header is its place, which the load numbers anew)
     if (steps && row == 0)
         return true;
+    if (specimens)
+        return SameValue(c.shown, c.after.values.value(CellKey(grid, row, place)));
     for (long k = place; k <= col; ++k)
         if (SameValue(c.shown, c.after.values.value(CellKey(grid, row, k))))
             return true;

@@ -2,6 +2,7 @@
 
 #include "app/fieldtests/frmLabInfo.h"
 #include "app/foundation/DataPages.h"
+#include "app/labtests/soil/frmTriaxialSand.h"
 #include "monkey/ControlNames.h"
 #include "platform/grid/SpreadGrid.h"
 
@@ -133,6 +134,30 @@ QString SubRowsName(QWidget* page, const grid::SpreadGrid& grid, const QString& 
     return name;
 }
 
+// The columns of the triaxial page's specimen grid `grid` that its save keeps however blank their cells
+// are: those showing a stored specimen (their line's origin in the page's edit state) and those holding
+// a picture (a name in one of the column's two picture slots).
+QList<long> KeptSpecimenColumns(const frmTriaxialSand& page, const grid::SpreadGrid& grid)
+{
+    QList<long> kept;
+    for (int Index = 1; Index <= 2; ++Index) {
+        if (&page.fpSpread(Index) != &grid)
+            continue;
+        const PageEdits::Lines* lines = page.Edits().FindLines(Index);
+        const QStringList& images = Index == 1 ? page.CUGraphImage() : page.UUGraphImage();
+        for (long c = 1; c <= grid.MaxCols(); ++c) {
+            bool pictured = false;
+            for (int k = 1; k <= 2; ++k) {
+                const QString name = images.value(static_cast<int>(2 * (c - 1)) + k, QStringLiteral("0"));
+                pictured = pictured || (!name.isEmpty() && name != QLatin1String("0"));
+            }
+            if (pictured || (lines && !lines->Origin(c).isEmpty()))
+                kept << c;
+        }
+    }
+    return kept;
+}
+
 PageValues TakeDown(QWidget* page)
 {
     PageValues taken;
@@ -151,6 +176,8 @@ PageValues TakeDown(QWidget* page)
         if (auto* grid = qobject_cast<grid::SpreadGrid*>(control.widget)) {
             taken.activeRows[control.name] = grid->ActiveRow();
             TakeDownCells(*grid, SubRowsName(page, *grid, control.name), taken.values, &taken.captions);
+            if (const auto* triaxial = dynamic_cast<const frmTriaxialSand*>(page))
+                taken.keptColumns[control.name] = KeptSpecimenColumns(*triaxial, *grid);
         } else
             taken.values[control.name] = TextShown(control.widget);
     }

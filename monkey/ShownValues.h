@@ -50,6 +50,10 @@ struct PageValues {
     // save, where the user went on to; both empty on a page without one.
     QString sample;
     QString sampleGoneTo;
+    // The triaxial page's specimen columns its save keeps whatever their cells hold, by grid name: a column
+    // showing a stored specimen, or holding a picture of its own. (A column the page made, with no value
+    // and no picture, is no specimen: the save leaves it out.)
+    QMap<QString, QList<long>> keptColumns;
     // The sub-grids' tests ("fpSpread(tab 5)#2{P0142CB001E02}") of which only the cells typed are known:
     // rows held for a test not on show at the save, taken from the monkey's record of input.
     QStringList typedOnly;

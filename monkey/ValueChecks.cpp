@@ -193,7 +193,8 @@ bool BoreholeRemovalConfirmed()
 
 // True when the action is the main window's 프로젝트 저장 (its toolbar button, or 저장 of its 파일 menu):
 // it saves every page shown that has a save of its own, in the order the program loaded them, and ends
-// at the first that fails its check.
+// at the first that fails its check. Any line of the action so far tells: a page's question of its own
+// ("… 삭제하시겠습니까?", answered) may come between the click and the first write.
 bool SaveEveryPageCommand()
 {
     static const QRegularExpression command(QStringLiteral(
