@@ -60,12 +60,6 @@ protected:
         return Rows(QStringLiteral("select %1 from %2 order by %1").arg(field, table));
     }
 
-    static QStringList Readings()
-    {
-        return Rows("select FIELDPER_CODE, FIELDPER_SUB_TIME, FIELDPER_SUB_TOTAL_HEAD from GEO_FIELDPER_SUB "
-                    "order by FIELDPER_CODE, FIELDPER_SUB_TIME");
-    }
-
     static QStringList Steps()
     {
         return Rows("select WP_CODE, WPTEST_ORDER, WPTEST_WATER_PRESSURE, WPTEST_TOTAL_HEAD from GEO_WP_TEST "
@@ -85,26 +79,6 @@ protected:
         return sums;
     }
 
-    // A count typed into the count box of `tab` as a user types it: a click, the text selected, the
-    // digits, Enter.
-    static void TypeCount(frmLabInfo& page, int tab, const QString& count)
-    {
-        forms::TextBox& box = page.txtNum(tab);
-        QTest::mouseClick(&box, Qt::LeftButton);
-        box.selectAll();
-        QTest::keyClicks(&box, count);
-        QTest::keyClick(&box, Qt::Key_Return);
-    }
-
-    // The page left by a double click on the project's node of the tree, the question about its input
-    // answered `answer`.
-    void LeaveByTree(int answer)
-    {
-        (*ui)->AnswerMsgBox(answer);
-        forms::TreeView& tree = ProjectTreeView();
-        tree.SetSelectedItem(tree.Nodes("Project"));
-        forms::Instance<MainInfo>().TreeView_DblClick();
-    }
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/fieldtests/frmLabInfo.h"
 #include "app/foundation/DataPages.h"
 #include "app/foundation/GridProcedures.h"
+#include "app/shell/MainInfo.h"
 #include "app/shell/ProjectTree.h"
 #include "tests/support/StoredRowChecks.h"
 
@@ -56,6 +57,34 @@ protected:
         Exec("insert into GEO_SELECTCLASS_INFO (HOLE_CODE, LAB_CHECK, " + all.join(", ")
                  + ") values (?, 1" + QString(", ?").repeated(all.size()) + ")",
              values);
+    }
+
+    // The readings stored, test by test: its code, the time and the total head.
+    static QStringList Readings()
+    {
+        return Rows("select FIELDPER_CODE, FIELDPER_SUB_TIME, FIELDPER_SUB_TOTAL_HEAD from GEO_FIELDPER_SUB "
+                    "order by FIELDPER_CODE, FIELDPER_SUB_TIME");
+    }
+
+    // A count typed into the count box of `tab` as a user types it: a click, the text selected, the
+    // digits, Enter.
+    static void TypeCount(frmLabInfo& page, int tab, const QString& count)
+    {
+        forms::TextBox& box = page.txtNum(tab);
+        QTest::mouseClick(&box, Qt::LeftButton);
+        box.selectAll();
+        QTest::keyClicks(&box, count);
+        QTest::keyClick(&box, Qt::Key_Return);
+    }
+
+    // The page left by a double click on the project's node of the tree, the question about its input
+    // answered `answer`.
+    void LeaveByTree(int answer)
+    {
+        (*ui)->AnswerMsgBox(answer);
+        forms::TreeView& tree = ProjectTreeView();
+        tree.SetSelectedItem(tree.Nodes("Project"));
+        forms::Instance<MainInfo>().TreeView_DblClick();
     }
 
     // The page unloaded as a case ends, what was typed on it let go as 저장 안 함 lets it go (an unload
