@@ -196,6 +196,7 @@ void frmLayerInfo::SettingLayerInfo()
         ClearSpreadText(fpSpread);
         ShowDescription(0);
         changeHeader_ = false;
+        nextTopBefore_ = {};
         db::Recordset rs = ProjectConnection().Execute(
             QStringLiteral("select * from geo_layer_info where substr(LAYER_CODE,1,10) = ? order by layer_code"),
             hole);
@@ -365,10 +366,10 @@ void frmLayerInfo::fpSpread_Change(long Col, long Row)
             return;
         const QString bottom = GetCellText(fpSpread, kTo, Row);
         CompareDepthPoint(fpSpread, kFrom, kTo, Col, Row, false, false);
-        // A bottom refused here was given back its text of before: the next layer's top, which followed
-        // the typing, follows it back.
+        // A bottom refused here was given back its text of before: so is the next layer's top, which
+        // followed the typing.
         if (Col == kTo && GetCellText(fpSpread, kTo, Row) != bottom)
-            NextTopFollows(Row);
+            GiveNextTopBack(Row);
     });
 }
 
@@ -377,9 +378,15 @@ void frmLayerInfo::fpSpread_EditChange(long Col, long Row)
     HandledErrLog(ErrLog::Form, Tag("fpSpread_EditChange"), [&] {
         if (Col != kFrom && Col != kTo)
             return;
-        CheckCellNumeric(fpSpread, Col, Row);
         if (Col == kTo)
-            NextTopFollows(Row);
+            KeepNextTop(Row);
+        const bool number = CheckCellNumeric(fpSpread, Col, Row);
+        if (Col == kTo) {
+            if (number)
+                NextTopFollows(Row);
+            else
+                GiveNextTopBack(Row);
+        }
     });
 }
 
@@ -389,6 +396,27 @@ void frmLayerInfo::NextTopFollows(long row)
     // given back).
     if (row >= 1 && row < nLayer_ && GetCellText(fpSpread, kFrom, row + 1) != GetCellText(fpSpread, kTo, row))
         SetCellText(fpSpread, kFrom, row + 1, GetCellText(fpSpread, kTo, row));
+}
+
+void frmLayerInfo::KeepNextTop(long row)
+{
+    if (row < 1 || row >= nLayer_)
+        return;
+    QWidget* editor = fpSpread.indexWidget(fpSpread.model()->index(fpSpread.PhysicalRow(row), fpSpread.PhysicalCol(kTo)));
+    if (!editor || (nextTopBefore_.row == row && nextTopBefore_.editor == editor))
+        return;  // no edit of the cell going on, or the edit's top already kept
+    nextTopBefore_ = {row, editor, GetCellText(fpSpread, kFrom, row + 1)};
+}
+
+void frmLayerInfo::GiveNextTopBack(long row)
+{
+    // (the edit's editor, closed as the cell was left, is still there while its Change runs)
+    if (row < 1 || row >= nLayer_ || nextTopBefore_.row != row || !nextTopBefore_.editor) {
+        NextTopFollows(row);
+        return;
+    }
+    if (GetCellText(fpSpread, kFrom, row + 1) != nextTopBefore_.text)
+        SetCellText(fpSpread, kFrom, row + 1, nextTopBefore_.text);
 }
 
 void frmLayerInfo::fpSpread_Click(long Col, long Row)

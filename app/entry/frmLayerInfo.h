@@ -4,6 +4,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/grid/SpreadGrid.h"
 
+#include <QPointer>
 #include <QString>
 
 // The layer page "지층 정보": the soil and rock layers of the current borehole, one grid row per layer
@@ -75,6 +76,13 @@ private:
     void fpSpread_EditChange(long Col, long Row);
     // The next layer's top shows the bottom of layer `row` (none after the last layer).
     void NextTopFollows(long row);
+    // Before the typing into the bottom of layer `row` makes the next top follow it: the next top as
+    // the edit going on found it, kept once for that edit (its cell editor).
+    void KeepNextTop(long row);
+    // The bottom of layer `row` was refused and given back: the next layer's top shows again what it
+    // showed before the edit (the page is as the edit found it, and the edit is no input); without an
+    // edit kept for that row, it follows the bottom given back.
+    void GiveNextTopBack(long row);
     void fpSpread_Click(long Col, long Row);
     void fpSpread_KeyDown(int& KeyCode, int Shift);
     void fpSpread_ButtonClicked(long Col, long Row);
@@ -93,4 +101,10 @@ private:
     QString totalDepth_;           // HOLE_TOTAL_DEPTH as read when the grid was built
     bool changeHeader_ = false;    // the check's question was answered Yes: the save writes the count
     long descRow_ = 0;             // the layer whose description the box shows, 0 none
+    // The next layer's top as the edit of a bottom found it (KeepNextTop).
+    struct NextTopBefore {
+        long row = 0;               // the layer whose bottom is edited
+        QPointer<QWidget> editor;   // that edit's cell editor
+        QString text;
+    } nextTopBefore_;
 };

@@ -14,7 +14,9 @@
 #include "platform/forms/TypedInput.h"
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -124,12 +126,13 @@ protected:
         return page;
     }
 
-    // The active page of a borehole of two stored layers, 0 to `bottom` and `bottom` to 20, as loaded.
-    static frmLayerInfo& TwoStoredLayers(double bottom)
+    // The active page of a borehole of two stored layers, 0 to `bottom` and `nextTop` (`bottom` when not
+    // given) to 20, as loaded.
+    static frmLayerInfo& TwoStoredLayers(double bottom, std::optional<double> nextTop = std::nullopt)
     {
         Header("20", 2);
         StoredLayer(1, 0, bottom);
-        StoredLayer(2, bottom, 20);
+        StoredLayer(2, nextTop.value_or(bottom), 20);
         frmLayerInfo& page = ActivePage<frmLayerInfo>();
         page.SettingLayerInfo();
         return page;
@@ -738,43 +741,57 @@ TEST_F(LayerPage, ALetterTypedIntoADepthIsToldByTheRealBoxAndTheCorrectedDepthIs
               QStringList({"0|5", "5|20"}));
 }
 
-// A bottom typed over a stored depth and refused by the real box, a letter as it is typed, too many
-// digits as its cell is left, gives the cell back its value; the next layer's top, which followed the
-// typing, follows it back (it never keeps a refused depth the page would drop without a question). The
-// page holds no input then, and nothing is asked about it.
+// A bottom typed over a stored depth and refused by the real box, a letter as it is typed (a blank
+// typed among the digits too, the cursor moved back), too many digits as its cell is
+// left, gives the cell back its value; the next layer's top, which followed the typing, shows again what
+// it showed before, the bottom or a top stored apart from it (it never keeps a value the page would drop
+// without a question). The page holds no input then, and nothing is asked about it.
 TEST_F(LayerPage, ADepthGivenBackAfterItsRefusalIsNoInput)
 {
     struct Case {
-        const char* typed;
+        const char* what;
+        std::function<void(grid::SpreadGrid&)> type;
         const char* box;
         bool toldAtTheKey;  // else as the cell is left
     };
     const Case cases[] = {
-        {"x", "숫자를 입력하세요", true},
-        {"99999", "입력된 심도값이 최대값을 넘겼습니다.\r\n다시 입력하세요. 예) 123.456 ", false},
+        {"x typed over", [](grid::SpreadGrid& grid) { TypeKeys(grid, "x"); }, "숫자를 입력하세요", true},
+        {"99999 typed over", [](grid::SpreadGrid& grid) { TypeKeys(grid, "99999"); },
+         "입력된 심도값이 최대값을 넘겼습니다.\r\n다시 입력하세요. 예) 123.456 ", false},
+        {"27.36 typed over, the cursor moved back, a blank typed",
+         [](grid::SpreadGrid& grid) {
+             TypeKeys(grid, "27.36");
+             PressKey(grid, Qt::Key_Left);
+             TypeKeys(grid, " ");
+         },
+         "숫자를 입력하세요", true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        TearDown();
-        SetUp();
-        frmLayerInfo& page = TwoStoredLayers(5);
-        ASSERT_FALSE(forms::InputTyped(page));
-        grid::SpreadGrid& grid = page.fpSpread;
-        RealMessageBoxes boxes;
-        OpenCellForTyping(grid, 2, 1);
-        TypeKeys(grid, c.typed);
-        EXPECT_EQ(boxes.Texts().size(), c.toldAtTheKey ? 1 : 0);
-        PressKey(grid, Qt::Key_Return);
-        EXPECT_EQ(boxes.Texts(), QStringList{c.box});
-        EXPECT_EQ(GetCellText(grid, 2, 1), "5");
-        EXPECT_EQ(GetCellText(grid, 1, 2), "5");
-        EXPECT_FALSE(forms::InputTyped(page));
-        // A depth typed afterwards is input again.
-        OpenCellForTyping(grid, 2, 1);
-        TypeKeys(grid, "6");
-        PressKey(grid, Qt::Key_Return);
-        EXPECT_TRUE(forms::InputTyped(page));
-        EXPECT_EQ(GetCellText(grid, 1, 2), "6");
-        EXPECT_EQ(boxes.Texts().size(), 1);
+    for (const double nextTop : {5.0, 5.25}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1, the next top stored as %2").arg(c.what).arg(nextTop).toStdString());
+            TearDown();
+            SetUp();
+            frmLayerInfo& page = TwoStoredLayers(5, nextTop);
+            ASSERT_FALSE(forms::InputTyped(page));
+            grid::SpreadGrid& grid = page.fpSpread;
+            const QString top = QString::number(nextTop);
+            ASSERT_EQ(GetCellText(grid, 1, 2), top);
+            RealMessageBoxes boxes;
+            OpenCellForTyping(grid, 2, 1);
+            c.type(grid);
+            EXPECT_EQ(boxes.Texts().size(), c.toldAtTheKey ? 1 : 0);
+            PressKey(grid, Qt::Key_Return);
+            EXPECT_EQ(boxes.Texts(), QStringList{c.box});
+            EXPECT_EQ(GetCellText(grid, 2, 1), "5");
+            EXPECT_EQ(GetCellText(grid, 1, 2), top);
+            EXPECT_FALSE(forms::InputTyped(page));
+            // A depth typed afterwards is input again, and the next top follows it.
+            OpenCellForTyping(grid, 2, 1);
+            TypeKeys(grid, "6");
+            PressKey(grid, Qt::Key_Return);
+            EXPECT_TRUE(forms::InputTyped(page));
+            EXPECT_EQ(GetCellText(grid, 1, 2), "6");
+            EXPECT_EQ(boxes.Texts().size(), 1);
+        }
     }
 }

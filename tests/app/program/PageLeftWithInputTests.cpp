@@ -443,6 +443,103 @@ TEST_F(PageLeftWithInput, APagesOwnCloseAsksAboutItsInput)
     }
 }
 
+// The layers as 지층 정보 shows them: every depth, row by row.
+QStringList ShownDepths(frmLayerInfo& page)
+{
+    QStringList depths;
+    for (long r = 1; r <= page.fpSpread.MaxRows(); ++r)
+        depths << GetCellText(page.fpSpread, 1, r) + "-" + GetCellText(page.fpSpread, 2, r);
+    return depths;
+}
+
+// 지층 정보 with the third layer's top stored apart from the second layer's bottom (7.527 under 7.5). The
+// second bottom typed over, the cursor moved back and a blank typed: the real box refuses it at
+// the key and the bottom is given back, and the third top, which followed the typing, shows again what it
+// showed. The page's own close (its close button, Alt+F4) or the frame's then asks only about input the
+// user gave besides: with none, the page goes with no question and loses nothing it showed (opened again
+// it shows the same layers); with a description typed before, the question comes, and 취소 keeps the page
+// with the description and the layers as they were.
+TEST_F(PageLeftWithInput, ARefusedBottomLeavesTheLayersAsTheyWereForEveryClose)
+{
+    const QString layersQuery =
+        "SELECT group_concat(LAYER_DEPTH_FROM || '-' || LAYER_DEPTH_TO, ' ') FROM (SELECT * FROM GEO_LAYER_INFO "
+        "WHERE HOLE_CODE = 'P0142CB001' ORDER BY LAYER_CODE)";
+    std::vector<WindowClose> closes(std::begin(kWindowCloses), std::end(kWindowCloses));
+    closes.push_back({"closing the frame", [this](forms::Form&) { frame->close(); }});
+    for (const bool described : {false, true}) {
+        for (const WindowClose& way : closes) {
+            SCOPED_TRACE(std::string(way.name) + (described ? ", a description typed before" : ", nothing typed before"));
+            if (!frame->isVisible()) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                frame->show();
+                Main().Show();
+            }
+            ended = 0;
+            Main().CloseProject();
+            ExecOnSite("UPDATE GEO_LAYER_INFO SET LAYER_DEPTH_FROM = 0, LAYER_DEPTH_TO = 3, LAYER_DESC = '모래' "
+                       "WHERE LAYER_CODE = 'P0142CB001L01'");
+            ExecOnSite("UPDATE GEO_LAYER_INFO SET LAYER_DEPTH_FROM = 3, LAYER_DEPTH_TO = 7.5 WHERE LAYER_CODE = 'P0142CB001L02'");
+            ExecOnSite("UPDATE GEO_LAYER_INFO SET LAYER_DEPTH_FROM = 7.527, LAYER_DEPTH_TO = 12.25 "
+                       "WHERE LAYER_CODE = 'P0142CB001L03'");
+            const QString stored = SiteValue(layersQuery);
+            ASSERT_EQ(stored, "0.0-3.0 3.0-7.5 7.527-12.25");
+            ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
+            auto* page = dynamic_cast<frmLayerInfo*>(OpenFromTree("CB001Layer"));
+            ASSERT_NE(page, nullptr);
+            const QStringList loaded = ShownDepths(*page);
+            ASSERT_EQ(loaded, QStringList({"0-3", "3-7.5", "7.527-12.25"}));
+            if (described) {
+                ClickCell(page->fpSpread, 7, 1);
+                ASSERT_EQ(QApplication::focusWidget(), &page->txtDesc);
+                PressKey(page->txtDesc, Qt::Key_End);
+                TypeKeys(page->txtDesc, " 섞임");
+                ASSERT_EQ(GetCellText(page->fpSpread, 7, 1), "모래 섞임");
+            }
+            grid::SpreadGrid& grid = page->fpSpread;
+            QStringList refused;
+            {
+                RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickOk);
+                ClickCell(grid, 2, 2);
+                TypeKeys(grid, "27.36");
+                PressKey(grid, Qt::Key_Left);
+                TypeKeys(grid, " ");
+                refused = boxes.Texts();
+            }
+            EXPECT_EQ(refused, QStringList{"숫자를 입력하세요"});
+            EXPECT_EQ(ShownDepths(*page), loaded);
+            EXPECT_EQ(forms::InputTyped(*page), described);
+            escaped.clear();
+
+            const QStringList told = ToldWhile(Reply::Cancel, [&] {
+                way.close(*page);
+                QApplication::processEvents();
+            });
+
+            EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+            EXPECT_EQ(SiteValue(layersQuery), stored);
+            if (described) {
+                EXPECT_EQ(told, QStringList{Question(page->Caption())});
+                ASSERT_EQ(LoadedDataPage("frmLayerInfo"), page);
+                EXPECT_TRUE(page->Visible());
+                EXPECT_TRUE(forms::InputTyped(*page));
+                EXPECT_EQ(GetCellText(page->fpSpread, 7, 1), "모래 섞임");
+                EXPECT_EQ(ShownDepths(*page), loaded);
+                EXPECT_EQ(ended, 0);
+                continue;
+            }
+            EXPECT_EQ(told, QStringList());
+            if (way.name == std::string("closing the frame")) {
+                EXPECT_EQ(ended, 1);
+                continue;
+            }
+            EXPECT_EQ(LoadedDataPage("frmLayerInfo"), nullptr);
+            page = dynamic_cast<frmLayerInfo*>(OpenFromTree("CB001Layer"));
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(ShownDepths(*page), loaded);
+        }
+    }
+}
+
 // Input typed on a page, then 입력 → Borvane 데이터 관리시스템: the page goes aside with the main window.
 // The end of the program from the metadata editor (its 파일 → 종료), the frame's 종료 or its close asks about it,
 // naming the page: 저장 stores it and the program ends, 저장 안 함 ends it without, 취소 keeps the page
