@@ -153,13 +153,24 @@ bool SaveCommand()
            IsSaveButtonText(button->text());
 }
 
-// True when the action's first line is a save's: a click (or a key) on a page's 다음, 이전, 저장 or 마침, or
-// 프로젝트 저장 (a save that wrote no row still stores picture files).
+// True when a logged line is the main window's 프로젝트 저장, however the user reached it: its tool bar's
+// button (clicked, or Space on it), the button's item in the tool bar's overflow menu (») when the window is
+// too narrow to show it, or 저장 of the 파일 menu.
+bool ProjectSaveLine(const QString& line)
+{
+    static const QRegularExpression command(QStringLiteral(
+        R"(^#\d+ ((double )?click (\S+\+)?QToolButton MainInfo\.ClientScroll\.Toolbar '프로젝트 저장'|key (\S+\+)?Space to QToolButton MainInfo\.ClientScroll\.Toolbar '프로젝트 저장'|menu item '프로젝트 저장' of QMenu \S*MainInfo\.ClientScroll\.Toolbar\b|menu item '저장' of QMenu \S*MainInfo\.menuFile))"));
+    return command.match(line).hasMatch();
+}
+
+// True when the action's first line is a save's: a click (or a key) on a page's 다음, 이전, 저장 or 마침 (the
+// steering's click of the test selection page's 다음 too), or 프로젝트 저장 (a save that wrote no row still
+// stores picture files).
 bool SaveActionLine(const QString& line)
 {
     static const QRegularExpression save(QStringLiteral(
-        R"(^#\d+ ((double )?click (\S+\+)?QPushButton \S+ '&?(다음|이전|저장|마침)'|(double )?click (\S+\+)?QToolButton MainInfo\.ClientScroll\.Toolbar '프로젝트 저장'|menu item '&?저장(\(&S\))?' of QMenu ))"));
-    return save.match(line).hasMatch();
+        R"(^#\d+ ((double )?click (\S+\+)?QPushButton \S+ '&?(다음|이전|저장|마침)'|the test is chosen: QPushButton \S+ '다음'|menu item '&?저장(\(&S\))?' of QMenu ))"));
+    return save.match(line).hasMatch() || ProjectSaveLine(line);
 }
 
 // True when a line of the action so far is a save's (a question of the page's own, "… 삭제하시겠습니까?"
@@ -185,15 +196,10 @@ bool BoreholeRemovalConfirmed()
     return false;
 }
 
-// True when the action is the main window's 프로젝트 저장 (its toolbar button, or 저장 of its 파일 menu):
+// True when the action is the main window's 프로젝트 저장 (ProjectSaveLine):
 // it saves every page shown that has a save of its own, in the order the program loaded them, and ends
 // at the first that fails its check.
-bool SaveEveryPageCommand()
-{
-    static const QRegularExpression command(QStringLiteral(
-        R"(^#\d+ ((double )?click (\S+\+)?QToolButton MainInfo\.ClientScroll\.Toolbar '프로젝트 저장'|menu item '저장' of QMenu \S*MainInfo\.menuFile))"));
-    return command.match(QString::fromStdString(LastAction())).hasMatch();
-}
+bool SaveEveryPageCommand() { return ProjectSaveLine(QString::fromStdString(LastAction())); }
 
 }  // namespace
 
