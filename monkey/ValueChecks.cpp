@@ -166,20 +166,33 @@ bool SaveCommand()
            IsSaveButtonText(button->text());
 }
 
-// True when the action's first line is a save's: a click (or a key) on a page's 다음, 이전, 저장 or 마침, or
-// 프로젝트 저장 (a save that wrote no row still stores picture files).
+// The main window's 프로젝트 저장, however the user reached it: its tool bar's button (clicked, or Space on
+// it), the button's item in the tool bar's overflow menu (») when the window is too narrow to show it, or
+// 저장 of the 파일 menu.
+const QRegularExpression& ProjectSaveCommand()
+{
+    static const QRegularExpression command(QStringLiteral(
+        R"(^#\d+ ((double )?click (\S+\+)?QToolButton MainInfo\.ClientScroll\.Toolbar '프로젝트 저장'|key (\S+\+)?Space to QToolButton MainInfo\.ClientScroll\.Toolbar '프로젝트 저장'|menu item '프로젝트 저장' of QMenu \S*MainInfo\.ClientScroll\.Toolbar\b|menu item '저장' of QMenu \S*MainInfo\.menuFile))"));
+    return command;
+}
+
+bool ProjectSaveLine(const QString& line) { return ProjectSaveCommand().match(line).hasMatch(); }
+
+// True when the action's first line is a save's: a click (or a key) on a page's 다음, 이전, 저장 or 마침 (the
+// steering's click of the test selection page's 다음 too), or 프로젝트 저장 (a save that wrote no row still
+// stores picture files).
 const QRegularExpression& SaveLine()
 {
     static const QRegularExpression save(QStringLiteral(
-        R"(^#\d+ ((double )?click (\S+\+)?QPushButton \S+ '&?(다음|이전|저장|마침)'|(double )?click (\S+\+)?QToolButton MainInfo\.ClientScroll\.Toolbar '프로젝트 저장'|menu item '&?저장(\(&S\))?' of QMenu ))"));
+        R"(^#\d+ ((double )?click (\S+\+)?QPushButton \S+ '&?(다음|이전|저장|마침)'|the test is chosen: QPushButton \S+ '다음'|menu item '&?저장(\(&S\))?' of QMenu ))"));
     return save;
 }
 
-bool SaveActionLine(const QString& line) { return SaveLine().match(line).hasMatch(); }
+bool SaveActionLine(const QString& line) { return SaveLine().match(line).hasMatch() || ProjectSaveLine(line); }
 
 // True when a line of the action so far is a save's (a question of the page's own, "… 삭제하시겠습니까?"
 // answered, may come between the click and the first write).
-bool ActionSaves() { return ActionLineMatches(SaveLine()); }
+bool ActionSaves() { return ActionLineMatches(SaveLine()) || ActionLineMatches(ProjectSaveCommand()); }
 
 // True when the action answered the project page's question before a lowered borehole count removes the
 // boreholes above it ("… 시추공수가 변경되면 입력된 시추공이 삭제됩니다. 변경하시겠습니까?"): confirmed, the
@@ -191,16 +204,11 @@ bool BoreholeRemovalConfirmed()
     return ActionLineMatches(question);
 }
 
-// True when the action is the main window's 프로젝트 저장 (its toolbar button, or 저장 of its 파일 menu):
+// True when the action is the main window's 프로젝트 저장 (ProjectSaveLine):
 // it saves every page shown that has a save of its own, in the order the program loaded them, and ends
 // at the first that fails its check. Any line of the action so far tells: a page's question of its own
 // ("… 삭제하시겠습니까?", answered) may come between the click and the first write.
-bool SaveEveryPageCommand()
-{
-    static const QRegularExpression command(QStringLiteral(
-        R"(^#\d+ ((double )?click (\S+\+)?QToolButton MainInfo\.ClientScroll\.Toolbar '프로젝트 저장'|menu item '저장' of QMenu \S*MainInfo\.menuFile))"));
-    return ActionLineMatches(command);
-}
+bool SaveEveryPageCommand() { return ActionLineMatches(ProjectSaveCommand()); }
 
 }  // namespace
 
