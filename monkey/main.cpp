@@ -297,6 +297,14 @@ void SetUpSite(Run& run)
     db::Connection conn;
     conn.Open(ProjectConnectionString(run.site));
     FillSiteData(conn, QStringLiteral("P0142CB001"));
+    // The fill numbers each table's rows 1 to 3, but every row is the only test, specimen or step of its
+    // parent (each has a code of its own): its number is 1, so that the site keeps the rules of stored rows
+    // from the start, also once a save gives a test another code.
+    for (const char* numbered : {"UPDATE GEO_WP_TEST SET WPTEST_ORDER = 1", "UPDATE GEO_ROCK_UNIAXIAL SET TEST_ORDER = 1",
+                                 "UPDATE GEO_ROCK_TRIAXIAL SET TEST_ORDER = 1", "UPDATE GEO_ROCK_POINTLOAD SET TEST_ORDER = 1",
+                                 "UPDATE GEO_ROCK_JOINTSHEAR SET TEST_ORDER = 1", "UPDATE GEO_TRIAXIAL_CU SET TRICU_TESTORDER = 1",
+                                 "UPDATE GEO_TRIAXIAL_UU SET TRIUU_TESTORDER = 1"})
+        conn.Execute(QString::fromLatin1(numbered));
     if (const QString problem = GivePictures(conn, QFileInfo(run.site).absolutePath() + "/Image"); !problem.isEmpty())
         monkey::Fail(problem.toStdString());
     conn.Close();
