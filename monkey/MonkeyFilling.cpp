@@ -2,6 +2,7 @@
 // boxes and lists, its dates by the calendar, the cells only a window or a box of the page fills.
 #include "monkey/Monkey.h"
 #include "monkey/UserReach.h"
+#include "monkey/ValueChecks.h"
 #include "platform/grid/SpreadGrid.h"
 
 #include <QAbstractButton>
@@ -113,7 +114,12 @@ bool Monkey::FillPage(QWidget* root, const QList<QWidget*>& controls, bool andSa
     const QString name = Coverage::WindowName(root);
     Log("fill the rows and boxes of " + name + (andSave ? " and save" : ""));
     QPointer<QWidget> guard(root);
-    const ActionEnd interrupted(guard, count_);
+    const ActionEnd cutShort(guard, count_);
+    // A box typed into or a list picked may save the page itself (a rock page's sample count lists its
+    // codes anew and switches to the first, saving the tests shown): the fill ends there, that save being
+    // the action's, compared with the page as it was at its first write. Filled on, the page would be
+    // saved a second time with other values, and compared with the first.
+    auto interrupted = [&] { return cutShort() || ActionWrote(); };
     // Each box typed into gets a number of its own (1 to 9 in a random order, then 10, 11 ...): two
     // boxes whose values the save swaps read otherwise loaded again.
     QList<int> numbers;

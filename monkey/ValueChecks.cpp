@@ -628,6 +628,8 @@ QString ValueChecks::SavesComparedByKind() const
 
 void WatchWrites() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(HookConnection)); }
 
+bool ActionWrote() { return Log().inAction && Log().looked; }
+
 ValueChecks::ValueChecks(QString folder) : folder_(std::move(folder))
 {
     Remember(RowsOf(folder_));

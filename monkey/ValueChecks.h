@@ -40,6 +40,9 @@ void WatchWrites();
 // The monkey's mouse clicked `w`: a save its click sets going belongs to the page that holds it.
 void NoteClick(const QWidget* w);
 
+// True once the outermost action going on wrote its first row (a save set going, whatever set it).
+bool ActionWrote();
+
 class ValueChecks {
 public:
     explicit ValueChecks(QString folder);
