@@ -367,8 +367,11 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
         if (!c.before.values.contains(list + QStringLiteral("[1,1]")))
             return true;
         // a step row 삽입 added shows no code until the save gives it one ("CB001W01": its test's code and
-        // its place)
-        if (c.caption == QStringLiteral("코드") && c.shown.trimmed().isEmpty() && !c.stored.isEmpty())
+        // its place); whatever the cell shows, the save writes the steps under their test's code
+        const qsizetype open = grid.lastIndexOf('{');
+        const QString test = open < 0 ? QString() : grid.mid(open + 1).chopped(1);
+        if (c.caption == QStringLiteral("코드") && !c.stored.isEmpty() &&
+            (c.shown.trimmed().isEmpty() || (!test.isEmpty() && test.endsWith(c.stored.trimmed()))))
             return true;
     }
     if (BlankColumnsLeftOut(c))
