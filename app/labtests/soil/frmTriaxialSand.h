@@ -94,16 +94,15 @@ private:
     void txtTestNum_KeyDown(int Index, int& KeyCode, int Shift);
     void txtTestNum_LostFocus(int Index);
     void txtTestNum_Change(int Index);
+    using SampleTabsForm::fpSpread_Click;  // the one grid's click of the other laboratory pages
     void fpSpread_Click(int Index, long Col, long Row);
     void cmInsert_Click(int Index);
     void cmDelete_Click(int Index);
-    void cmdPicture_Click(int Index);
+    void cmdPicture_Click(int Index) override;
     void cmbPic_Delete_Click(int Index);
-    // Shows the stored picture `name` in slot `slot`; a name that is "0", empty, not a ".jpg" name or of
-    // no file clears the slot (name box, picture, the prompt shown).
     void fpSpread_Change(int Index, long Col, long Row);
     void fpSpread_KeyDown(int Index, int& KeyCode, int Shift);
-    void cmdNext_Click();
+    void cmdNext_Click() override;
 
     // The labels of grid Index and, on the specimen grids, the generated codes of every column.
     void WriteLabels(int Index);
