@@ -2,6 +2,7 @@
 #include "app/labtests/rock/RockTestForm.h"
 
 #include "app/foundation/ButtonPictures.h"
+#include "app/foundation/DataPages.h"
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/GridInputChecks.h"
@@ -347,13 +348,38 @@ void RockTestForm::txtSampleNum_Change()
             txtSampleNum.SetText(QString());
             return;
         }
-        SampleCount = static_cast<std::int16_t>(BoxNumber(txtSampleNum));
+        const long count = BoxNumber(txtSampleNum);
+        if (count == 0 && !CurrentCode.isEmpty() && !LetShownSampleGo()) {
+            // 취소 (or a save that failed): the sample stays, and so do the codes listed with it.
+            const QScopedValueRollback quiet(reverting_, true);
+            txtSampleNum.SetText(QString::number(cmbSampleNum.ListCount()));
+            return;
+        }
+        SampleCount = static_cast<std::int16_t>(count);
         cmbSampleNum.Clear();
         for (const QString& code : OfferedCodes(SampleCount))
             cmbSampleNum.AddItem(code);
         if (cmbSampleNum.ListCount() != 0)
             cmbSampleNum.SetListIndex(0);
     });
+}
+
+bool RockTestForm::LetShownSampleGo()
+{
+    // The page's input (its tests typed, inserted, deleted or cut off by a count) is asked about first:
+    // 저장 writes it under the code shown, 저장 안 함 drops it; nothing of it is lost without a word.
+    if (!SettleUnsavedInput({this}))
+        return false;
+    TakeCode(QString());
+    SelectedCol = 0;
+    SelectedRow = 0;
+    TestCount = 0;
+    TestBoxClicked = false;
+    ClearSpreadText(fpSpread);
+    txtTestNum.SetText(kNone);
+    SetGrid(0);
+    TestLines().Load({});  // nothing shown, cut off or deleted: the tests stored stay as they are
+    return true;
 }
 
 void RockTestForm::cmbSampleNum_Click()

@@ -144,6 +144,11 @@ protected:
     void Load(bool anew);
     // The counts and the list of the stored codes, showing the code shown before when it is stored.
     void ListStoredCodes();
+    // A sample count of 0 lists no sample: the page lets the code it shows go, so that no later switch
+    // saves under it. Input not saved is asked about first (저장 / 저장 안 함 / 취소); false, the page
+    // as it was, on 취소 or a save that failed. Then no code is shown, the grid has no test columns and
+    // the edit state holds nothing.
+    bool LetShownSampleGo();
     // The sample code `code` is shown from now on: the pictures of the one left behind go.
     void TakeCode(const QString& code);
     void SetGrid(long count);
