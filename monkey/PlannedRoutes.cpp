@@ -473,7 +473,7 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
             QList<long> rows;
             for (const StoredTest& t : tests)
                 if (t.number <= shown && (plan_.name != kLaterSteps || t.number >= 2) &&
-                    (plan_.name != kPictureDelete || t.ownPicture))
+                    (plan_.name != kPictureDelete || t.ownPicture) && (plan_.name != kReadingsDiscard || t.subRows))
                     rows << t.number;
             if (plan_.name == kPictureDelete && rows.isEmpty())
                 for (const StoredTest& t : tests)
@@ -518,6 +518,9 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
             }
         } else if (step == QLatin1String("test")) {
             done = clickCell(testList(), 1, plan_.row);
+        } else if (step == QLatin1String("other")) {
+            // another test of the list clicked, so that the typed rows are held for theirs
+            done = clickCell(testList(), 1, plan_.row == 1 ? 2 : 1);
         } else if (step == QLatin1String("picture")) {
             QAbstractButton* pick = reach(QStringLiteral("cmdPicture"));
             if (pick) {
@@ -612,10 +615,12 @@ bool Monkey::StartRouteRound()
         plan.steps = {"open", "tab", "need", "test", "subrows", "fillsub", "typesub", "save"};
     } else {
         plan.tab = 5;
-        plan.steps = {"open", "tab", "need", "test1", "subrows", "typesub"};
+        // (on a test with stored readings where there is one: the readings grid has no count box on show, so
+        // a test without any gets none)
+        plan.steps = {"open", "tab", "need", "test", "subrows", "typesub"};
         if (Chance(50))
             plan.steps << "subinsert" << "fillsub";
-        plan.steps << "test2" << "test1" << "subcell" << "delete" << "leave";
+        plan.steps << "other" << "test" << "subcell" << "delete" << "leave";
     }
     plan_ = plan;
     Log(QStringLiteral("route round: %1 on tab %2 of frmLabInfo (%3)").arg(route).arg(plan.tab).arg(plan.steps.join(QStringLiteral(", "))));
