@@ -332,3 +332,27 @@ TEST_F(LabInfoEditState, PicturesOfTestsMovedThenCutOffGoWithTheSave)
     EXPECT_EQ(BrokenRules(), QStringList());
     UnloadLettingGo();
 }
+
+// The count lowered from 3 to 2 (W03 cut off), then W01 deleted with 삭제: W02 takes 01 and the cut-off W03
+// takes 02, their pictures held as picks under those names. The save stores W02 as W01 and removes W03:
+// W01.jpg holds W02's bytes, and no other file is left (nothing names 02 or 03 any more).
+TEST_F(LabInfoEditState, APictureMovedOntoACutOffLineGoesWithTheSave)
+{
+    StoreTests(4, 3, true);
+    const QStringList files = Checksums(kWater);
+    ASSERT_EQ(files.size(), 3);
+    frmLabInfo& page = OpenAt(4);
+    TypeCount(page, 4, "2");
+    ClickCell(page.fpSpread(4), 2, 1);
+    QTest::mouseClick(&page.cmDelete, Qt::LeftButton);
+    ASSERT_EQ(page.fpSpread(4).MaxRows(), 1);
+    RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickYes);
+    QTest::mouseClick(&page.cmdNext, Qt::LeftButton);
+    EXPECT_EQ(boxes.Texts(), QStringList({"CB001W03 시험과 그 시험결과, 그래프 그림을 삭제하시겠습니까?"}));
+    EXPECT_EQ(Tests(4), QStringList({Code('W', 1)}));
+    EXPECT_EQ(Rows("select GRAPH_IMAGE from GEO_FIELD_WATERPRESSURE"), QStringList({Code('W', 1) + ".jpg"}));
+    const QString w2Bytes = files.at(1).section(u'=', 1);
+    EXPECT_EQ(Checksums(kWater), QStringList({Code('W', 1) + ".jpg=" + w2Bytes}));
+    EXPECT_EQ(BrokenRules(), QStringList());
+    UnloadLettingGo();
+}
