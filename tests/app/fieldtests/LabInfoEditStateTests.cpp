@@ -356,3 +356,59 @@ TEST_F(LabInfoEditState, APictureMovedOntoACutOffLineGoesWithTheSave)
     EXPECT_EQ(BrokenRules(), QStringList());
     UnloadLettingGo();
 }
+
+namespace {
+
+// Every file under the program's own folders of the temporary folder (where a page might keep a copy of
+// a picture) with its size: what 삽입 and 삭제 must leave as it was.
+QStringList TemporaryFiles()
+{
+    QStringList files;
+    const QDir temp(QDir::tempPath());
+    const QString prefix = QCoreApplication::applicationName() + "-";
+    for (const QString& dir : temp.entryList({prefix + "*"}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        for (const QFileInfo& file : QDir(temp.filePath(dir)).entryInfoList(QDir::Files, QDir::Name))
+            files << file.filePath() + "=" + QString::number(file.size());
+    return files;
+}
+
+}  // namespace
+
+// 삭제 and 삽입 among pictured tests renumber them on the page only: nothing is written anywhere (no
+// picture copied aside, the folder untouched), the pictures show under their new numbers, and the save
+// then writes each stored test's own bytes under its new name.
+TEST_F(LabInfoEditState, RowButtonsOverPicturedTestsWriteNoFileUntilTheSave)
+{
+    StoreTests(4, 3, true);
+    const QStringList files = Checksums(kWater);
+    ASSERT_EQ(files.size(), 3);
+    const QStringList temporary = TemporaryFiles();
+    frmLabInfo& page = OpenAt(4);
+    struct Step {
+        const char* what;
+        long row;  // clicked before the button
+        QPushButton* button;
+        long rows;
+    };
+    const Step steps[] = {
+        {"W01 deleted: W02 and W03 take 01 and 02", 1, &page.cmDelete, 2},
+        {"a test inserted below the first: W03 takes 03", 1, &page.cmInsert, 3},
+        {"the blank test deleted: W03 takes 02 again", 2, &page.cmDelete, 2},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        ClickCell(page.fpSpread(4), 2, s.row);
+        QTest::mouseClick(s.button, Qt::LeftButton);
+        ASSERT_EQ(page.fpSpread(4).MaxRows(), s.rows);
+        EXPECT_EQ(TemporaryFiles(), temporary);
+        EXPECT_EQ(Checksums(kWater), files);
+    }
+    RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickYes);
+    QTest::mouseClick(&page.cmdNext, Qt::LeftButton);
+    EXPECT_EQ(boxes.Texts(), QStringList());
+    EXPECT_EQ(Tests(4), QStringList({Code('W', 1), Code('W', 2)}));
+    const auto bytesOf = [&](int k) { return files.at(k - 1).section(u'=', 1); };
+    EXPECT_EQ(Checksums(kWater), QStringList({Code('W', 1) + ".jpg=" + bytesOf(2), Code('W', 2) + ".jpg=" + bytesOf(3)}));
+    EXPECT_EQ(BrokenRules(), QStringList());
+    UnloadLettingGo();
+}
