@@ -412,3 +412,32 @@ TEST_F(LabInfoEditState, RowButtonsOverPicturedTestsWriteNoFileUntilTheSave)
     EXPECT_EQ(BrokenRules(), QStringList());
     UnloadLettingGo();
 }
+
+// The temporary folder is everyone's: what the program kept there may be swept away while it runs. 삭제
+// after a save, with the folders made under it since the page opened gone, still renumbers the pictures
+// (nothing to copy aside, no error), and the save writes each test's own bytes.
+TEST_F(LabInfoEditState, RowButtonsOverPicturedTestsNeedNothingInTheTemporaryFolder)
+{
+    StoreTests(4, 3, true);
+    const QStringList files = Checksums(kWater);
+    const QStringList before = QDir(QDir::tempPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickYes);
+    for (const int round : {1, 2}) {
+        SCOPED_TRACE(round);
+        frmLabInfo& page = OpenAt(4);
+        ClickCell(page.fpSpread(4), 2, 1);
+        QTest::mouseClick(&page.cmDelete, Qt::LeftButton);
+        ASSERT_EQ(page.fpSpread(4).MaxRows(), 3 - round);
+        QTest::mouseClick(&page.cmdNext, Qt::LeftButton);  // saved, on to the next page
+        ASSERT_FALSE(page.Visible()) << boxes.Texts().join(" / ").toStdString();
+        // Swept: every folder made under the temporary folder since the page opened.
+        for (const QString& dir : QDir(QDir::tempPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (!before.contains(dir) && dir.startsWith(QCoreApplication::applicationName() + "-"))
+                QDir(QDir::tempPath() + "/" + dir).removeRecursively();
+    }
+    EXPECT_EQ(boxes.Texts(), QStringList());
+    EXPECT_EQ(Tests(4), QStringList({Code('W', 1)}));
+    EXPECT_EQ(Checksums(kWater), QStringList({Code('W', 1) + ".jpg=" + files.at(2).section(u'=', 1)}));
+    EXPECT_EQ(BrokenRules(), QStringList());
+    UnloadLettingGo();
+}
