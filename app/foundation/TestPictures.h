@@ -73,7 +73,8 @@ enum class StoredCopyPicked { ChangesNothing, Taken };
 QString PickPicture(forms::Form& page, forms::CommonDialog& dialog, const QString& folder, const QString& name,
                     StoredCopyPicked storedCopy);
 
-// The file picked for `name` in `folder` and not saved yet; empty when there is none.
+// The file picked for `name` in `folder` and not saved yet (for a stored picture taking another name, the
+// file its bytes were taken from); empty when there is none.
 QString PickedPictureSource(const QString& folder, const QString& name);
 // The picture the page shows for `name` in `folder`: the pick not saved yet (a stored picture taking another
 // name shows the bytes held for it), else the stored file. Throws as forms::LoadPicture does.
