@@ -285,6 +285,8 @@ private:
     // After a save: every line takes the stored row the save wrote, nothing cut off or held stays, the
     // sub grids show the rows of the tests the save gave their codes (none for a test it removed).
     void SettleSavedPage();
+    // The pictures of the lines of coded tab `tab` a count cut off, after the save removed their tests.
+    void DropCutOffPictures(int tab);
     // Removes the stored tests `codes` of coded tab `t`, with their sub-rows; their own pictures go once
     // the save is committed.
     void RemoveTests(const CodedTab& t, const QStringList& codes);

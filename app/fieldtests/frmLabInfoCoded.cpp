@@ -517,6 +517,28 @@ void frmLabInfo::SaveLEAK_SUB(const QString& code, bool replace) { SaveSubRowTex
 
 // --- after the save ----------------------------------------------------------------------------------------
 
+void frmLabInfo::DropCutOffPictures(int tab)
+{
+    // The lines a count cut off went with the save, their tests removed. A line moved by 삭제 or 삽입 before
+    // it was cut off holds its picture as a pick under the name of its new number: the pick is let go and
+    // the file of that name goes too, as no stored test names it.
+    const QStringList& names = ImageList(tab);
+    const long rows = fpSpread(tab).MaxRows();
+    const QString folder = PictureFolder(QString::fromLatin1(CodedTabOf(tab)->folder));
+    for (long r = rows + 1; r < names.size(); ++r) {
+        const QString name = PictureEntry(names, r);
+        if (name != PositionCode(tab, r) + QStringLiteral(".jpg"))
+            continue;  // no picture, or one the line does not own
+        bool named = false;
+        for (long shown = 1; shown <= rows && !named; ++shown)
+            named = PictureEntry(names, shown) == name;
+        if (named)
+            continue;
+        ForgetPickedPicture(folder, name);
+        Edits().RemovePictureAtSave(folder, name);
+    }
+}
+
 void frmLabInfo::SettleSavedPage()
 {
     for (const auto& [folder, name] : picturesRemoved_) {
@@ -540,6 +562,8 @@ void frmLabInfo::SettleSavedPage()
     // Every line shows its stored row now; nothing is cut off or held.
     for (int t = 0; t <= 8; ++t) {
         const long rows = fpSpread(t).MaxRows();
+        if (CodedTabOf(t))
+            DropCutOffPictures(t);
         QStringList stored;
         for (long r = 1; r <= rows; ++r)
             stored << (CodedTabOf(t) ? CodeOf(t, r) : QString::number(r));

@@ -9,15 +9,17 @@
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/TextBox.h"
 #include "platform/forms/TypedInput.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QTemporaryDir>
+#include <QPixmap>
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
@@ -56,9 +58,8 @@ StoredPicture ShowStoredPicture(forms::Image& image, forms::Label& prompt, forms
         return QFileInfo(folder + u'/' + name).isFile() ? StoredPicture::Shown : StoredPicture::Missing;
     }();
     if (outcome == StoredPicture::Shown) {
-        // A picture picked and not saved yet shows from the file picked.
-        const QString pickedSource = PickedPictureSource(folder, name);
-        image.SetPicture(forms::LoadPicture(pickedSource.isEmpty() ? folder + u'/' + name : pickedSource));
+        // A picture picked and not saved yet shows from the file picked, or from the bytes held for it.
+        image.SetPicture(ShownPicture(folder, name));
         prompt.SetVisible(false);
         return outcome;
     }
@@ -84,7 +85,8 @@ struct PickedPicture {
     QString folder;
     QString name;
     QString source;
-    bool held = false;  // a copy of a stored picture (PendPictureMoves), checked when it was stored
+    bool held = false;  // a stored picture taking another name (PendPictureMoves), checked when it was stored
+    QByteArray bytes;   // what a held picture held when it was taken (source: where it was taken from)
 };
 
 std::vector<PickedPicture>& pickedPictures()
@@ -108,6 +110,31 @@ QString PickedPictureSource(const QString& folder, const QString& name)
     return it == pickedPictures().end() ? QString() : it->source;
 }
 
+forms::Picture ShownPicture(const QString& folder, const QString& name)
+{
+    const auto it = findPicked(folder, name);
+    if (it == pickedPictures().end())
+        return forms::LoadPicture(folder + u'/' + name);
+    if (!it->held)
+        return forms::LoadPicture(it->source);
+    QPixmap pixmap;
+    if (!pixmap.loadFromData(it->bytes))
+        throw vb::VbError(481, QStringLiteral("Invalid picture: ") + it->source);
+    return forms::Picture(pixmap);
+}
+
+namespace {
+
+// Writes the bytes held for a picture over folder/name in one step.
+void writeHeld(const QByteArray& bytes, const QString& path)
+{
+    io::AtomicFile file(std::filesystem::path(path.toStdString()));
+    if (!file.IsOpen() || !file.Write(bytes.constData(), static_cast<std::size_t>(bytes.size())) || !file.Commit())
+        throw fs::FileError(QString::fromStdString(file.Error()));
+}
+
+}  // namespace
+
 bool StorePickedPictures(const forms::Form& page)
 {
     QString failure;
@@ -120,9 +147,12 @@ bool StorePickedPictures(const forms::Form& page)
         try {
             if (!CreateFolderPath(it->folder))
                 throw fs::FileError(QStringLiteral("Path not found '%1'").arg(it->folder));
-            if (!it->held)
+            if (it->held)
+                writeHeld(it->bytes, it->folder + u'/' + it->name);
+            else {
                 RequirePictureFile(it->source);
-            gFSO.ReplaceFileByCopy(it->source, it->folder + u'/' + it->name);
+                gFSO.ReplaceFileByCopy(it->source, it->folder + u'/' + it->name);
+            }
             it = picked.erase(it);
         } catch (const std::exception& e) {
             if (failure.isEmpty())
@@ -151,18 +181,17 @@ void ForgetPickedPicture(const QString& folder, const QString& name)
 
 namespace {
 
-// A copy of the stored picture at `path` that no later change of its folder touches, for as long as the
-// program runs.
-QString HeldCopy(const QString& path)
+// The bytes of the stored picture at `path`, held by the page until its save: no later change of the
+// folder touches them, and nothing is written to take them.
+QByteArray HeldBytes(const QString& path)
 {
-    static QTemporaryDir folder;
-    static int taken = 0;
-    if (!folder.isValid())
-        throw fs::FileError(QStringLiteral("no folder for the pictures held until the save"));
-    const QString copy = folder.filePath(QStringLiteral("%1.jpg").arg(++taken));
-    if (!QFile::copy(path, copy))
-        throw fs::FileError(QStringLiteral("cannot copy the picture '%1'").arg(path));
-    return copy;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw fs::FileError(QStringLiteral("cannot read the picture '%1': %2").arg(path, file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw fs::FileError(QStringLiteral("cannot read the picture '%1': %2").arg(path, file.errorString()));
+    return bytes;
 }
 
 }  // namespace
@@ -172,23 +201,23 @@ void PendPictureMoves(const forms::Form& page, const QString& folder, const std:
     struct Pending {
         QString from, to, source;
         bool held;
+        QByteArray bytes;
     };
     std::vector<Pending> pending;
     for (const auto& [from, to] : moves) {
         if (from == to || !IsPlainPictureName(from) || !IsPlainPictureName(to))
             continue;
-        if (const QString picked = PickedPictureSource(folder, from); !picked.isEmpty()) {
-            const auto it = findPicked(folder, from);
-            pending.push_back({from, to, picked, it->held});
-        } else if (QFileInfo(folder + u'/' + from).isFile()) {
-            pending.push_back({from, to, HeldCopy(folder + u'/' + from), true});
+        if (const auto it = findPicked(folder, from); it != pickedPictures().end()) {
+            pending.push_back({from, to, it->source, it->held, it->bytes});
+        } else if (const QString path = folder + u'/' + from; QFileInfo(path).isFile()) {
+            pending.push_back({from, to, path, true, HeldBytes(path)});
         }
     }
     for (const Pending& p : pending)
         ForgetPickedPicture(folder, p.from);
     for (const Pending& p : pending) {
         ForgetPickedPicture(folder, p.to);
-        pickedPictures().push_back({page.Name(), folder, p.to, p.source, p.held});
+        pickedPictures().push_back({page.Name(), folder, p.to, p.source, p.held, p.bytes});
     }
 }
 

@@ -21,6 +21,7 @@ class CommonDialog;
 class Form;
 class Image;
 class Label;
+class Picture;
 class TextBox;
 }  // namespace forms
 
@@ -72,18 +73,23 @@ enum class StoredCopyPicked { ChangesNothing, Taken };
 QString PickPicture(forms::Form& page, forms::CommonDialog& dialog, const QString& folder, const QString& name,
                     StoredCopyPicked storedCopy);
 
-// The file picked for `name` in `folder` and not saved yet; empty when there is none.
+// The file picked for `name` in `folder` and not saved yet (for a stored picture taking another name, the
+// file its bytes were taken from); empty when there is none.
 QString PickedPictureSource(const QString& folder, const QString& name);
+// The picture the page shows for `name` in `folder`: the pick not saved yet (a stored picture taking another
+// name shows the bytes held for it), else the stored file. Throws as forms::LoadPicture does.
+forms::Picture ShownPicture(const QString& folder, const QString& name);
 // The page's save has written its rows: its picks are copied into their folders (made when missing),
 // each replacing an earlier copy in one step. A copy that fails is told ("그림 파일을 넣을 수 없습니다.")
 // and gives false; the picks not copied stay, for the next save.
 bool StorePickedPictures(const forms::Form& page);
 // Pictures of `page` that take other names with the page's next save (their tests renumbered on the page
 // only), each move {from, to} in `folder`: from now on the picture of `from` is the page's pick for `to`,
-// shown from a copy taken now, so that the folder changes only at the save and stays as it was when the
+// shown from its bytes taken now, so that the folder changes only at the save and stays as it was when the
 // page is let go. A picture picked and not saved yet moves its pick; a name without a file or a pick moves
 // nothing, and a name that no move gives is left to its file. The moves may form chains (2 to 3, 3 to 4).
-// Throws fs::FileError when a copy cannot be taken, with no pick changed.
+// Nothing is written: a stored picture's bytes are held in memory until the save writes them. Throws
+// fs::FileError when a stored picture cannot be read, with no pick changed.
 void PendPictureMoves(const forms::Form& page, const QString& folder, const std::vector<std::pair<QString, QString>>& moves);
 // The page's picks let go (the page loaded anew): nothing of them reaches a folder.
 void ForgetPickedPictures(const forms::Form& page);

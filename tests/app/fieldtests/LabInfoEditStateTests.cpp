@@ -332,3 +332,112 @@ TEST_F(LabInfoEditState, PicturesOfTestsMovedThenCutOffGoWithTheSave)
     EXPECT_EQ(BrokenRules(), QStringList());
     UnloadLettingGo();
 }
+
+// The count lowered from 3 to 2 (W03 cut off), then W01 deleted with 삭제: W02 takes 01 and the cut-off W03
+// takes 02, their pictures held as picks under those names. The save stores W02 as W01 and removes W03:
+// W01.jpg holds W02's bytes, and no other file is left (nothing names 02 or 03 any more).
+TEST_F(LabInfoEditState, APictureMovedOntoACutOffLineGoesWithTheSave)
+{
+    StoreTests(4, 3, true);
+    const QStringList files = Checksums(kWater);
+    ASSERT_EQ(files.size(), 3);
+    frmLabInfo& page = OpenAt(4);
+    TypeCount(page, 4, "2");
+    ClickCell(page.fpSpread(4), 2, 1);
+    QTest::mouseClick(&page.cmDelete, Qt::LeftButton);
+    ASSERT_EQ(page.fpSpread(4).MaxRows(), 1);
+    RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickYes);
+    QTest::mouseClick(&page.cmdNext, Qt::LeftButton);
+    EXPECT_EQ(boxes.Texts(), QStringList({"CB001W03 시험과 그 시험결과, 그래프 그림을 삭제하시겠습니까?"}));
+    EXPECT_EQ(Tests(4), QStringList({Code('W', 1)}));
+    EXPECT_EQ(Rows("select GRAPH_IMAGE from GEO_FIELD_WATERPRESSURE"), QStringList({Code('W', 1) + ".jpg"}));
+    const QString w2Bytes = files.at(1).section(u'=', 1);
+    EXPECT_EQ(Checksums(kWater), QStringList({Code('W', 1) + ".jpg=" + w2Bytes}));
+    EXPECT_EQ(BrokenRules(), QStringList());
+    UnloadLettingGo();
+}
+
+namespace {
+
+// Every file under the program's own folders of the temporary folder (where a page might keep a copy of
+// a picture) with its size: what 삽입 and 삭제 must leave as it was.
+QStringList TemporaryFiles()
+{
+    QStringList files;
+    const QDir temp(QDir::tempPath());
+    const QString prefix = QCoreApplication::applicationName() + "-";
+    for (const QString& dir : temp.entryList({prefix + "*"}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        for (const QFileInfo& file : QDir(temp.filePath(dir)).entryInfoList(QDir::Files, QDir::Name))
+            files << file.filePath() + "=" + QString::number(file.size());
+    return files;
+}
+
+}  // namespace
+
+// 삭제 and 삽입 among pictured tests renumber them on the page only: nothing is written anywhere (no
+// picture copied aside, the folder untouched), the pictures show under their new numbers, and the save
+// then writes each stored test's own bytes under its new name.
+TEST_F(LabInfoEditState, RowButtonsOverPicturedTestsWriteNoFileUntilTheSave)
+{
+    StoreTests(4, 3, true);
+    const QStringList files = Checksums(kWater);
+    ASSERT_EQ(files.size(), 3);
+    const QStringList temporary = TemporaryFiles();
+    frmLabInfo& page = OpenAt(4);
+    struct Step {
+        const char* what;
+        long row;  // clicked before the button
+        QPushButton* button;
+        long rows;
+    };
+    const Step steps[] = {
+        {"W01 deleted: W02 and W03 take 01 and 02", 1, &page.cmDelete, 2},
+        {"a test inserted below the first: W03 takes 03", 1, &page.cmInsert, 3},
+        {"the blank test deleted: W03 takes 02 again", 2, &page.cmDelete, 2},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        ClickCell(page.fpSpread(4), 2, s.row);
+        QTest::mouseClick(s.button, Qt::LeftButton);
+        ASSERT_EQ(page.fpSpread(4).MaxRows(), s.rows);
+        EXPECT_EQ(TemporaryFiles(), temporary);
+        EXPECT_EQ(Checksums(kWater), files);
+    }
+    RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickYes);
+    QTest::mouseClick(&page.cmdNext, Qt::LeftButton);
+    EXPECT_EQ(boxes.Texts(), QStringList());
+    EXPECT_EQ(Tests(4), QStringList({Code('W', 1), Code('W', 2)}));
+    const auto bytesOf = [&](int k) { return files.at(k - 1).section(u'=', 1); };
+    EXPECT_EQ(Checksums(kWater), QStringList({Code('W', 1) + ".jpg=" + bytesOf(2), Code('W', 2) + ".jpg=" + bytesOf(3)}));
+    EXPECT_EQ(BrokenRules(), QStringList());
+    UnloadLettingGo();
+}
+
+// The temporary folder is everyone's: what the program kept there may be swept away while it runs. 삭제
+// after a save, with the folders made under it since the page opened gone, still renumbers the pictures
+// (nothing to copy aside, no error), and the save writes each test's own bytes.
+TEST_F(LabInfoEditState, RowButtonsOverPicturedTestsNeedNothingInTheTemporaryFolder)
+{
+    StoreTests(4, 3, true);
+    const QStringList files = Checksums(kWater);
+    const QStringList before = QDir(QDir::tempPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickYes);
+    for (const int round : {1, 2}) {
+        SCOPED_TRACE(round);
+        frmLabInfo& page = OpenAt(4);
+        ClickCell(page.fpSpread(4), 2, 1);
+        QTest::mouseClick(&page.cmDelete, Qt::LeftButton);
+        ASSERT_EQ(page.fpSpread(4).MaxRows(), 3 - round);
+        QTest::mouseClick(&page.cmdNext, Qt::LeftButton);  // saved, on to the next page
+        ASSERT_FALSE(page.Visible()) << boxes.Texts().join(" / ").toStdString();
+        // Swept: every folder made under the temporary folder since the page opened.
+        for (const QString& dir : QDir(QDir::tempPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (!before.contains(dir) && dir.startsWith(QCoreApplication::applicationName() + "-"))
+                QDir(QDir::tempPath() + "/" + dir).removeRecursively();
+    }
+    EXPECT_EQ(boxes.Texts(), QStringList());
+    EXPECT_EQ(Tests(4), QStringList({Code('W', 1)}));
+    EXPECT_EQ(Checksums(kWater), QStringList({Code('W', 1) + ".jpg=" + files.at(2).section(u'=', 1)}));
+    EXPECT_EQ(BrokenRules(), QStringList());
+    UnloadLettingGo();
+}
