@@ -604,8 +604,12 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, const QS
             continue;
         }
         // the program's note of typed input cleared while the window still shows what was typed: a save
-        // when the action saved that window (by a command the value checks do not compare), else the note lies
-        if (was.loaded && was.typedMark && now.loaded && !now.typedMark && lost.isEmpty()) {
+        // when the action saved that window (by a command the value checks do not compare), else the note lies.
+        // (An action may type and save at once, its note set and cleared within it: a cell typed, then a tab
+        // of the field test page chosen, whose change saves the page. Its save committed, what was typed is
+        // stored with it.)
+        const bool typedAndSaved = reached && credited.contains(window);
+        if (was.loaded && (was.typedMark || typedAndSaved) && now.loaded && !now.typedMark && lost.isEmpty()) {
             // (the window shows none of the controls typed into any more: rows or columns a count took away)
             if (intact.isEmpty()) {
                 settle(window);
