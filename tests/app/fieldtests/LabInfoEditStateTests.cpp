@@ -12,6 +12,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 
 namespace {
 
@@ -359,16 +360,41 @@ TEST_F(LabInfoEditState, APictureMovedOntoACutOffLineGoesWithTheSave)
 
 namespace {
 
-// Every file under the program's own folders of the temporary folder (where a page might keep a copy of
-// a picture) with its size: what 삽입 and 삭제 must leave as it was.
+// The temporary folder (TMPDIR) pointed at a folder of the case's own while it lives, so that what the
+// case looks for or sweeps there is the program's alone and never another test program's, running beside
+// it, whose folders lie in the machine's temporary folder.
+class OwnTemporaryFolder {
+public:
+    explicit OwnTemporaryFolder(const QString& path)
+        : had_(qEnvironmentVariableIsSet("TMPDIR")), saved_(qgetenv("TMPDIR"))
+    {
+        QDir().mkpath(path);
+        qputenv("TMPDIR", QFile::encodeName(path));
+    }
+    ~OwnTemporaryFolder()
+    {
+        if (had_)
+            qputenv("TMPDIR", saved_);
+        else
+            qunsetenv("TMPDIR");
+    }
+    OwnTemporaryFolder(const OwnTemporaryFolder&) = delete;
+    OwnTemporaryFolder& operator=(const OwnTemporaryFolder&) = delete;
+
+private:
+    bool had_;
+    QByteArray saved_;
+};
+
+// Every file under the temporary folder (where a page might keep a copy of a picture) with its size:
+// what 삽입 and 삭제 must leave as it was.
 QStringList TemporaryFiles()
 {
     QStringList files;
-    const QDir temp(QDir::tempPath());
-    const QString prefix = QCoreApplication::applicationName() + "-";
-    for (const QString& dir : temp.entryList({prefix + "*"}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        for (const QFileInfo& file : QDir(temp.filePath(dir)).entryInfoList(QDir::Files, QDir::Name))
-            files << file.filePath() + "=" + QString::number(file.size());
+    QDirIterator it(QDir::tempPath(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next() + "=" + QString::number(it.fileInfo().size());
+    files.sort();
     return files;
 }
 
@@ -382,6 +408,7 @@ TEST_F(LabInfoEditState, RowButtonsOverPicturedTestsWriteNoFileUntilTheSave)
     StoreTests(4, 3, true);
     const QStringList files = Checksums(kWater);
     ASSERT_EQ(files.size(), 3);
+    const OwnTemporaryFolder temp(dir.filePath("tmp"));
     const QStringList temporary = TemporaryFiles();
     frmLabInfo& page = OpenAt(4);
     struct Step {
@@ -420,6 +447,7 @@ TEST_F(LabInfoEditState, RowButtonsOverPicturedTestsNeedNothingInTheTemporaryFol
 {
     StoreTests(4, 3, true);
     const QStringList files = Checksums(kWater);
+    const OwnTemporaryFolder temp(dir.filePath("tmp"));
     const QStringList before = QDir(QDir::tempPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickYes);
     for (const int round : {1, 2}) {
@@ -430,10 +458,10 @@ TEST_F(LabInfoEditState, RowButtonsOverPicturedTestsNeedNothingInTheTemporaryFol
         ASSERT_EQ(page.fpSpread(4).MaxRows(), 3 - round);
         QTest::mouseClick(&page.cmdNext, Qt::LeftButton);  // saved, on to the next page
         ASSERT_FALSE(page.Visible()) << boxes.Texts().join(" / ").toStdString();
-        // Swept: every folder made under the temporary folder since the page opened.
-        for (const QString& dir : QDir(QDir::tempPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            if (!before.contains(dir) && dir.startsWith(QCoreApplication::applicationName() + "-"))
-                QDir(QDir::tempPath() + "/" + dir).removeRecursively();
+        // Swept: every folder made under the (case's own) temporary folder since the page opened.
+        for (const QString& made : QDir(QDir::tempPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (!before.contains(made))
+                QDir(QDir::tempPath() + "/" + made).removeRecursively();
     }
     EXPECT_EQ(boxes.Texts(), QStringList());
     EXPECT_EQ(Tests(4), QStringList({Code('W', 1)}));
