@@ -138,6 +138,8 @@ private:
     std::vector<ColumnValue> SpecimenPictures(int Index, long c);
     // Whether a picture slot of the page (shown or cut off) names the picture file `name`.
     bool PictureOnPage(const QString& name);
+    // A specimen column of the grid on show clicked: what the picture buttons act on.
+    bool SpecimenColumnPicked();
     // Loads the specimens of one type for `sample` into grid Index.
     void LoadSpecimens(int Index, const QString& sample);
     // Empties the list, the grids, the count boxes, the key and the picture arrays.

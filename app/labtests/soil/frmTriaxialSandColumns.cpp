@@ -210,12 +210,17 @@ bool frmTriaxialSand::PictureOnPage(const QString& name)
     return false;
 }
 
+bool frmTriaxialSand::SpecimenColumnPicked()
+{
+    return mSelIndex >= 1 && SelectedCol >= 1 && SelectedRow >= 0
+           && SelectedCol <= fpSpread(static_cast<int>(mSelIndex)).MaxCols();
+}
+
 void frmTriaxialSand::cmdPicture_Click(int Index)
 {
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPicture_Click")), [&] {
-        // Only a clicked specimen column records a picture.
-        if (mSelIndex < 1 || SelectedCol < 1 || SelectedRow < 0 || SelectedCol > fpSpread(static_cast<int>(mSelIndex)).MaxCols())
+        if (!SpecimenColumnPicked())
             return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
         const int grid = static_cast<int>(mSelIndex);
         const QString name = MakeImageName(4, kProjectCode + GetCellText(fpSpread(grid), SelectedCol, 0), QStringLiteral("0"),
@@ -239,7 +244,7 @@ void frmTriaxialSand::cmbPic_Delete_Click(int Index)
 {
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmbPic_Delete_Click")), [&] {
-        if (mSelIndex < 1 || SelectedCol < 1 || SelectedRow < 0 || SelectedCol > fpSpread(static_cast<int>(mSelIndex)).MaxCols())
+        if (!SpecimenColumnPicked())
             return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
         const int grid = static_cast<int>(mSelIndex);
         FitPictureArrays(grid);
