@@ -105,8 +105,9 @@ TEST_F(ProgramLayout, EveryWindowIsLaidOutWhole)
             const QString name = entry.name + suffix;
             ForEachTabState(*window, [&](const QString& state) {
                 // Under a window manager a window takes the size and place it asked for a moment later.
-                if (window->isWindow())
+                if (window->isWindow()) {
                     EXPECT_TRUE(WaitForWindowAtRest(*window));
+                }
                 SavePicture(*window, state.isEmpty() ? name : entry.name + "-" + state + suffix);
                 std::vector<layout_audit::Violation> found = layout_audit::Audit(*window, name);
                 if (window->isWindow() && window != frame.operator->()) {

@@ -207,7 +207,7 @@ std::vector<ProgramWindow> ProgramWindows()
                            return static_cast<QWidget*>(frame);
                        },
                        {}});
-    for (const QString& name : {"frmProject", "frmHole", "frmTopo", "frmSelectClass", "frmLayerInfo"})
+    for (const char* name : {"frmProject", "frmHole", "frmTopo", "frmSelectClass", "frmLayerInfo"})
         windows.push_back(DataPageWindow(name, [name] { ShowDataPage(name, QString()); }));
     for (const int number : {998, 999, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9})
         windows.push_back(DataPageWindow(PageName(number), [number] {

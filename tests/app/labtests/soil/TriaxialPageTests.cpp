@@ -741,8 +741,9 @@ TEST_F(TriaxialPageInTree, TheTreeMarksTheSavedTestAtOnceAndOnlyTheCurrentBoreho
         look.stop();
         EXPECT_TRUE((*ui)->AllAnswered());
         EXPECT_EQ(asked, "BH001 의 시험 데이터 입력을 마쳣습니다.\r\n다음 시추공 데이터를 입력하시겠습니까?");
-        if (boxes)
+        if (boxes) {
             EXPECT_EQ(boxes->Texts(), QStringList{asked});
+        }
         EXPECT_EQ(markWhileAsked, 1);
         EXPECT_EQ(tree.Nodes("BH001Sandtriaxial").Image(), 1);
 
