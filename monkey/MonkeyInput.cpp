@@ -5,6 +5,7 @@
 #include "monkey/UserReach.h"
 #include "monkey/ValueChecks.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QMouseEvent>
@@ -154,6 +155,9 @@ void Monkey::Key(QWidget* root, Qt::Key key, Qt::KeyboardModifiers mods)
         text = QChar(mods & Qt::ShiftModifier ? key : key + 32);
     InputSent();
     NoteInputTo(QApplication::focusWidget() ? QApplication::focusWidget() : root);
+    // (Space presses the button that has the focus, as a click does)
+    if (key == Qt::Key_Space && qobject_cast<QAbstractButton*>(QApplication::focusWidget()))
+        NoteClick(QApplication::focusWidget());
     qt_handleKeyEvent(window, QEvent::KeyPress, key, mods, text);
     if (window)
         qt_handleKeyEvent(window, QEvent::KeyRelease, key, mods, text);

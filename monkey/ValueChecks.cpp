@@ -117,7 +117,7 @@ bool ActionLineMatches(const QRegularExpression& command, std::optional<std::uin
 bool ClickedSaveButton(std::optional<std::uint64_t> since = std::nullopt)
 {
     static const QRegularExpression clicked(
-        QStringLiteral(R"(^#\d+ (double )?click (\S+\+)?QPushButton \S+ '&?(다음|이전|저장|마침)')"));
+        QStringLiteral(R"(^#\d+ ((double )?click (\S+\+)?|key (\S+\+)?Space to )QPushButton \S+ '&?(다음|이전|저장|마침)')"));
     return ActionLineMatches(clicked, since);
 }
 
@@ -184,7 +184,7 @@ bool ProjectSaveLine(const QString& line) { return ProjectSaveCommand().match(li
 const QRegularExpression& SaveLine()
 {
     static const QRegularExpression save(QStringLiteral(
-        R"(^#\d+ ((double )?click (\S+\+)?QPushButton \S+ '&?(다음|이전|저장|마침)'|the test is chosen: QPushButton \S+ '다음'|menu item '&?저장(\(&S\))?' of QMenu ))"));
+        R"(^#\d+ (((double )?click (\S+\+)?|key (\S+\+)?Space to )QPushButton \S+ '&?(다음|이전|저장|마침)'|the test is chosen: QPushButton \S+ '다음'|menu item '&?저장(\(&S\))?' of QMenu ))"));
     return save;
 }
 
@@ -264,6 +264,18 @@ QWidget* SampleSwitched()
             return widget;
     }
     return nullptr;
+}
+
+// True when what page `name` holds typed is blank but for its count boxes (a count that made empty lines or
+// specimens): a save of the page stores none of it.
+bool OnlyBlanksTyped(const QString& name)
+{
+    static const QRegularExpression count(QStringLiteral(R"(\b(txtNum|txtTestNum|txtSampleNum|txtStepNum)\b)"));
+    const QMap<QString, QString> typed = TypedInputOf(name);
+    for (auto it = typed.begin(); it != typed.end(); ++it)
+        if (!it.value().trimmed().isEmpty() && !count.match(it.key()).hasMatch())
+            return false;
+    return true;
 }
 
 // Notes the sample a laboratory page saves: the one its list showed before the action, which the page
@@ -711,8 +723,16 @@ QStringList ValueChecks::AfterAction()
         log.saveBy = QStringLiteral("a question answered 저장");
     if (log.saveBy.isEmpty() && firstLine_ < ActionsLogged() && SaveActionLine(QString::fromStdString(LoggedAction(firstLine_))))
         log.saveBy = QStringLiteral("a save that wrote no row");
-    if (log.saveBy.isEmpty() && (FieldTestTabChanged() || SampleSwitched()))
-        log.saveBy = QStringLiteral("a tab change or sample switch that wrote no row");
+    QSet<QString> savedBlank;
+    if (log.saveBy.isEmpty())
+        if (QWidget* page = FieldTestTabChanged() ? FieldTestTabChanged() : SampleSwitched()) {
+            log.saveBy = QStringLiteral("a tab change or sample switch that wrote no row");
+            // (a page that held nothing typed but blanks, the empty specimen a count made say, has its save
+            // store nothing: the switch lets the blanks go as that save; a value typed that it wrote nowhere
+            // stays for the checks of unsaved input)
+            if (OnlyBlanksTyped(page->objectName()))
+                savedBlank.insert(page->objectName());
+        }
     QStringList failures = CheckRows();
     failures += CheckPictures();
     for (PageValues& taken : log.shown)
@@ -727,6 +747,7 @@ QStringList ValueChecks::AfterAction()
     creditedInAction_ = savedInAction_;
     if (wroteInAction_)
         creditedInAction_.unite(log.credited);
+    creditedInAction_.unite(savedBlank);
     if (!log.committed.empty()) {
         QStringList files;
         for (const Write& w : log.committed)
