@@ -204,6 +204,18 @@ bool BoreholeRemovalConfirmed()
     return ActionLineMatches(question);
 }
 
+// True when the action answered the project page's question before a lowered borehole count removes
+// boreholes with 취소 (or Esc): the count box is given back the count it had.
+bool LoweredCountCancelled()
+{
+    static const QRegularExpression cancelled(
+        QStringLiteral(R"(^#\d+ box '[^']*시추공수가 변경되면 입력된 시추공이 삭제됩니다[^']*': (QPushButton \S+ '취소'|Esc))"));
+    return ActionLineMatches(cancelled);
+}
+
+// The project page's seven borehole count boxes.
+const QStringList kProjectCounts{"txtCBNum", "txtSBNum", "txtBBNum", "txtTBNum", "txtBHNum", "txtTestNum", "txtHandNum"};
+
 // True when the action is the main window's 프로젝트 저장 (ProjectSaveLine):
 // it saves every page shown that has a save of its own, in the order the program loaded them, and ends
 // at the first that fails its check. Any line of the action so far tells: a page's question of its own
@@ -999,6 +1011,12 @@ QStringList ValueChecks::ComparePage(const PageValues& shown, const QSet<QString
         ++valuesCompared_;
         const QString a = shown.values.value(key), b = stored.values.value(key);
         if (a == b)
+            continue;
+        // (the project page's save of an empty count box asks before it removes boreholes; 취소 gives the
+        // box its count back, which the save then stores, with the total of the counts)
+        if (shown.page == QLatin1String("frmProject") && LoweredCountCancelled() &&
+            (key.section('.', -1) == QLatin1String("txtTotalNum") ||
+             (kProjectCounts.contains(key.section('.', -1)) && a.trimmed().isEmpty())))
             continue;
         const QString caption = shown.captions.value(key, stored.captions.value(key));
         const SaveChange change{shown.page, key, caption, a, b, shown, stored};
