@@ -213,7 +213,7 @@ void frmLabInfo::MarkTestShown(int index, long row)
     ShowSubRowsOf(index, row);
     CurSubCode_ = CodeOf(index, row);
     ShowRowPicture(index, row);
-    SetActiveCell(grid, 2, row);
+    ShowCell(grid, 2, row);
 }
 
 void frmLabInfo::ColumnInsert(int index, long pos)

@@ -509,3 +509,55 @@ TEST_F(LabInfoRows, ADeleteShowsTheGraphOfTheTestThatTakesTheRow)
     ASSERT_FALSE(page.PressureLocal().value(1).isEmpty());
     EXPECT_EQ(page.txtImageName.Text(), page.PressureLocal().value(1));
 }
+
+// The row buttons act on the row the grid shows picked, reached with the arrow keys as well as with a
+// click: on a list tab, on the pressuremeter tab (whose tests have no steps to follow them) and on the
+// steps of a water-pressure test.
+TEST_F(LabInfoRows, TheRowButtonsActOnTheRowReachedWithTheArrowKeys)
+{
+    struct Case {
+        const char* what;
+        int tab;
+        int grid;
+        bool insert;
+        int downs;           // Down presses after a click on the first row
+        QStringList shown;   // the rows afterwards (of a coded tab or the steps: the depth or pressure only)
+    };
+    const Case cases[] = {
+        {"삭제 of the second SPT row", 0, 0, false, 1, {"1.5|12|30"}},
+        {"삽입 after the second SPT row", 0, 0, true, 1, {"1.5|12|30", "3|20|30", "||"}},
+        {"삭제 of the third pressuremeter test", 6, 6, false, 2, {"1", "2"}},
+        {"삽입 after the second pressuremeter test", 6, 6, true, 1, {"1", "2", "", "3"}},
+        {"삽입 after the second step", 4, 9, true, 1, {"1", "2", "", "3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("delete from GEO_FIELD_PRESSUREMETER");
+        Exec("delete from GEO_FIELD_WATERPRESSURE");
+        Exec("delete from GEO_WP_TEST");
+        PressuremeterTests(3, {});
+        WaterPressureTests(1, {}, {3});
+        (*ui)->Clear();
+        frmLabInfo& page = OpenAt(c.tab);
+        grid::SpreadGrid& grid = page.fpSpread(c.grid);
+        ClickCell(grid, 2, 1);
+        PressKey(grid, Qt::Key_Escape);
+        for (int k = 0; k < c.downs; ++k)
+            PressKey(grid, Qt::Key_Down);
+        QApplication::processEvents();
+        ASSERT_EQ(grid.ActiveRow(), 1 + c.downs);
+        QTest::mouseClick(c.insert ? &page.cmInsert : &page.cmDelete, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(Messages().empty());
+        QStringList shown = Cells(grid);
+        if (c.grid != 0)
+            for (QString& row : shown)
+                row = row.section(u'|', 1, 1);
+        EXPECT_EQ(shown, c.shown);
+        // Nothing is written before the save.
+        EXPECT_EQ(Spt(), QStringList({"1.5|12|30", "3|20|30"}));
+        EXPECT_EQ(Rows("select count(*) from GEO_FIELD_PRESSUREMETER"), QStringList({"3"}));
+        EXPECT_EQ(Steps().size(), 3);
+        UnloadLettingGo();
+    }
+}
