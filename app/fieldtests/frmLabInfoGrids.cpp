@@ -150,9 +150,11 @@ void frmLabInfo::SetGrid(short index, long rows)
             MarkTestShown(index, 1);
         const QString count = vb::Trim(txtNum(index).Text());
         if (IsCountText(count) && count.toLong() >= 1) {
-            // A test list marks the test whose steps or readings are on show, when it has its row.
+            // A test list marks the test whose steps or readings are on show, when it has its row; any
+            // other grid the row the buttons act on, when it has it: what is shown picked is what they take.
             const long shown = sub >= 0 ? Lines(index).LineOf(SubShown(sub).key) : 0;
-            ShowCell(grid, layout.firstCol, shown >= 1 && shown <= n ? shown : 1);
+            const bool picked = index == CurGrid_ && CurRow_ >= 1 && CurRow_ <= n;
+            ShowCell(grid, layout.firstCol, shown >= 1 && shown <= n ? shown : picked ? CurRow_ : 1);
             if (!typing)
                 grid.SetEditMode(true);
         }

@@ -137,6 +137,16 @@ void frmLabInfo::txtNum_LostFocus(int Index)
 
 void frmLabInfo::ApplyTestNum(int Index)
 {
+    // A count that cut off the row the buttons act on leaves the row shown picked to them.
+    const struct KeepPickedRow {
+        frmLabInfo& page;
+        int index;
+        ~KeepPickedRow()
+        {
+            if (page.CurGrid_ == index && page.CurRow_ > page.fpSpread(index).MaxRows())
+                page.CurRow_ = page.fpSpread(index).MaxRows() >= 1 ? page.fpSpread(index).ActiveRow() : 0;
+        }
+    } keep{*this, Index};
     const QString text = txtNum(Index).Text();
     if (!NumEditing_) {
         if (!text.isEmpty())

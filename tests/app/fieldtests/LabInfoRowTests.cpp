@@ -47,6 +47,15 @@ protected:
         Exec("update GEO_SITETEST set JEAHA_NUM = ?", {n});
     }
 
+    // The second data cell of each row of `grid` (the depth of a test, the pressure of a step).
+    static QStringList SecondCells(grid::SpreadGrid& grid)
+    {
+        QStringList cells = Cells(grid);
+        for (QString& row : cells)
+            row = row.section(u'|', 1, 1);
+        return cells;
+    }
+
     static QStringList Steps()
     {
         return Rows("select WP_CODE, WPTEST_ORDER, WPTEST_WATER_PRESSURE from GEO_WP_TEST order by WP_CODE, WPTEST_ORDER");
@@ -549,15 +558,67 @@ TEST_F(LabInfoRows, TheRowButtonsActOnTheRowReachedWithTheArrowKeys)
         QTest::mouseClick(c.insert ? &page.cmInsert : &page.cmDelete, Qt::LeftButton);
         QApplication::processEvents();
         EXPECT_TRUE(Messages().empty());
-        QStringList shown = Cells(grid);
-        if (c.grid != 0)
-            for (QString& row : shown)
-                row = row.section(u'|', 1, 1);
-        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(c.grid != 0 ? SecondCells(grid) : Cells(grid), c.shown);
         // Nothing is written before the save.
         EXPECT_EQ(Spt(), QStringList({"1.5|12|30", "3|20|30"}));
         EXPECT_EQ(Rows("select count(*) from GEO_FIELD_PRESSUREMETER"), QStringList({"3"}));
         EXPECT_EQ(Steps().size(), 3);
+        UnloadLettingGo();
+    }
+}
+
+// After 삽입, 삭제 or a count the row the grid shows picked is the row the next button acts on, with its own
+// graph: the picked row stays picked after 삽입; after 삭제 the row that takes its place
+// (the last row, when the last one went) is picked, after a count that cut it off the row shown.
+TEST_F(LabInfoRows, AfterARowButtonTheRowShownPickedIsTheRowTheNextButtonActsOn)
+{
+    enum class First { Insert, Delete, Count };
+    struct Case {
+        const char* what;
+        int tab;
+        long row;            // the row clicked
+        First first;         // what comes before 삭제
+        const char* count;   // the count typed (First::Count)
+        long picked;         // the row shown picked then
+        QString graph;       // the graph name shown then ("" for none)
+        QStringList left;    // the rows after 삭제 (of the pressuremeter: the depths)
+    };
+    const Case cases[] = {
+        {"SPT: 삽입 after the second row", 0, 2, First::Insert, "", 2, "", {"1.5|12|30", "||", "6|30|30"}},
+        {"SPT: 삭제 of the last row", 0, 3, First::Delete, "", 2, "", {"1.5|12|30"}},
+        {"SPT: a count that cuts off the row picked", 0, 3, First::Count, "1", 1, "", {}},
+        // (a count typed picks the last row it had: the row added comes after it)
+        {"SPT: a higher count", 0, 2, First::Count, "4", 4, "", {"1.5|12|30", "3|20|30", "6|30|30"}},
+        {"pressuremeter: 삽입 after the second test", 6, 2, First::Insert, "", 2, "/picked/d2.jpg", {"1", "", "3"}},
+        {"pressuremeter: 삭제 of the second test", 6, 2, First::Delete, "", 2, "/picked/d3.jpg", {"1"}},
+        {"pressuremeter: 삭제 of the last test", 6, 3, First::Delete, "", 2, "/picked/d2.jpg", {"1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("delete from GEO_FIELD_PRESSUREMETER");
+        Exec("delete from GEO_SPT where DEPTH_SPT = 6");
+        Exec("insert into GEO_SPT (HOLE_CODE, DEPTH_SPT, SPT_N, SPT_DEPTH) values ('P0142CB001', 6, 30, 30)");
+        Exec("update GEO_SITETEST set SPT_NUM = 3");
+        PressuremeterTests(3, {1, 2, 3});
+        for (int k = 1; k <= 3; ++k)
+            Exec("update GEO_FIELD_PRESSUREMETER set GRAPH_LOCAL = ? where FIELDPRES_CODE = ?",
+                 {QStringLiteral("/picked/d%1.jpg").arg(k), Code('D', k)});
+        (*ui)->Clear();
+        frmLabInfo& page = OpenAt(c.tab);
+        grid::SpreadGrid& grid = page.fpSpread(c.tab);
+        ClickCell(grid, 2, c.row);
+        if (c.first == First::Count)
+            TypeCount(page, c.tab, c.count);
+        else
+            QTest::mouseClick(c.first == First::Insert ? &page.cmInsert : &page.cmDelete, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(grid.ActiveRow(), c.picked);
+        if (c.tab == 6)
+            EXPECT_EQ(page.txtImageName.Text(), c.graph);
+        QTest::mouseClick(&page.cmDelete, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_EQ(c.tab == 6 ? SecondCells(grid) : Cells(grid), c.left);
         UnloadLettingGo();
     }
 }
