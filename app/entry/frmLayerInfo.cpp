@@ -18,7 +18,6 @@
 #include "app/shell/frmUSCS.h"
 #include "platform/vb/VbRuntime.h"
 
-#include <QApplication>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -535,8 +534,7 @@ void frmLayerInfo::ShowCell(long col, long row)
 
 void frmLayerInfo::FollowActiveCell()
 {
-    const QWidget* focus = QApplication::focusWidget();
-    if (movingCell_ || !focus || (focus != &fpSpread && !fpSpread.isAncestorOf(focus)))
+    if (movingCell_ || !HasKeyboard(fpSpread))
         return;
     const long row = fpSpread.ActiveRow();
     if (row >= 1 && row <= nLayer_ && row != descRow_)

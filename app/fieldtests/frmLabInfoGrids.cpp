@@ -6,8 +6,6 @@
 #include "app/foundation/GridProcedures.h"
 #include "platform/vb/VbRuntime.h"
 
-#include <QApplication>
-
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -196,8 +194,7 @@ void frmLabInfo::ShowCell(grid::SpreadGrid& grid, long col, long row)
 void frmLabInfo::FollowActiveCell(int index)
 {
     grid::SpreadGrid& grid = fpSpread(index);
-    const QWidget* focus = QApplication::focusWidget();
-    if (movingCell_ > 0 || loading_ || !focus || (focus != &grid && !grid.isAncestorOf(focus)))
+    if (movingCell_ > 0 || loading_ || !HasKeyboard(grid))
         return;
     // Only a grid of the tab shown picks a row for the buttons.
     const int tab = SSTab.Tab();
