@@ -935,6 +935,9 @@ void frmSampleInfo::txtNumModify()
         SampleLines().Resize(n);
         SampleLines().CutTexts().Resize(fpSpread, kColumns, n);
         SetSampleGrid(n);
+        // The row the buttons act on is the one shown picked (the last one left, when the count cut it off).
+        nCurRow_ = std::min(nCurRow_, fpSpread.MaxRows());
+        ShowPickedRow();
     });
     bNumClicked_ = false;
 }
