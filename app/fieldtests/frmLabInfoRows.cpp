@@ -67,6 +67,11 @@ void frmLabInfo::cmInsert_Click()
             InsertTestRow(target);
             return;
         }
+        // Steps and readings are a test's: without a test on show a row typed there would belong to none.
+        if (target >= 9 && Lines(TestTabOf(target).tab).LineOf(SubShown(target).key) < 1) {
+            Inform(QString::fromUtf8(target == 9 ? "현장수압시험 횟수를 입력하세요!" : "현장투수시험 횟수를 입력하세요!"));
+            return;
+        }
         InsertRowKeeping(target, CurRow_);
         forms::SetInputTyped(*this, true);  // the row added is the user's input, not stored yet
         if (target == 9)

@@ -1,7 +1,11 @@
 #include "tests/app/fieldtests/LabInfoFixture.h"
+#include "tests/support/RealMessageBoxes.h"
 #include "tests/support/UserKeys.h"
 
 #include "app/foundation/ErrorLog.h"
+#include "platform/forms/TypedInput.h"
+
+#include <optional>
 
 namespace {
 
@@ -620,5 +624,43 @@ TEST_F(LabInfoRows, AfterARowButtonTheRowShownPickedIsTheRowTheNextButtonActsOn)
         EXPECT_TRUE(Messages().empty());
         EXPECT_EQ(c.tab == 6 ? SecondCells(grid) : Cells(grid), c.left);
         UnloadLettingGo();
+    }
+}
+
+// 삽입 in the steps or readings grid while its list has no test makes no row: a step or reading typed there
+// would belong to no test, and the save would drop it. The user is told to give the tests first; with the
+// real box and with the scripted one.
+TEST_F(LabInfoRows, NoStepOrReadingIsAddedWithoutATest)
+{
+    struct Case {
+        int tab;
+        int sub;
+        const char* told;
+    };
+    const Case cases[] = {
+        {4, 9, "현장수압시험 횟수를 입력하세요!"},
+        {5, 10, "현장투수시험 횟수를 입력하세요!"},
+    };
+    for (const bool realBox : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("tab %1, %2 box").arg(c.tab).arg(realBox ? "real" : "scripted").toStdString());
+            (*ui)->Clear();
+            frmLabInfo& page = OpenAt(c.tab);
+            ASSERT_EQ(page.fpSpread(c.tab).MaxRows(), 0);
+            std::optional<RealMessageBoxes> boxes;
+            if (realBox)
+                boxes.emplace();
+            else
+                (*ui)->AnswerMsgBox();
+            ClickCell(page.fpSpread(c.sub), 2, 0);
+            QTest::mouseClick(&page.cmInsert, Qt::LeftButton);
+            QApplication::processEvents();
+            const std::vector<QString> scripted = Messages();
+            EXPECT_EQ(realBox ? boxes->Texts() : QStringList(scripted.begin(), scripted.end()), QStringList({c.told}));
+            EXPECT_EQ(page.fpSpread(c.sub).MaxRows(), 0);
+            EXPECT_FALSE(forms::InputTyped(page));
+            boxes.reset();
+            UnloadLettingGo();
+        }
     }
 }
