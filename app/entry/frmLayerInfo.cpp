@@ -18,6 +18,8 @@
 #include "app/shell/frmUSCS.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -112,6 +114,7 @@ frmLayerInfo::frmLayerInfo() : Form(QStringLiteral("frmLayerInfo")), fpSpread(Cl
     fpSpread.EditChange = [this](long Col, long Row) { fpSpread_EditChange(Col, Row); };
     fpSpread.Click = [this](long Col, long Row) { fpSpread_Click(Col, Row); };
     fpSpread.KeyDown = [this](int& KeyCode, int Shift) { fpSpread_KeyDown(KeyCode, Shift); };
+    QObject::connect(&fpSpread, &QTableWidget::currentCellChanged, this, [this] { FollowActiveCell(); });
     fpSpread.ButtonClicked = [this](long Col, long Row, int) { fpSpread_ButtonClicked(Col, Row); };
     SelectAllOnFocus(txtDesc);
     txtDesc.SetLocked(true);
@@ -169,7 +172,7 @@ void frmLayerInfo::SetGrid()
             }
         }
         FitColumns();
-        SetActiveCell(fpSpread, 1, 1);
+        ShowCell(1, 1);
     });
 }
 
@@ -187,6 +190,7 @@ void frmLayerInfo::FitColumns()
 
 void frmLayerInfo::SettingLayerInfo()
 {
+    const QScopedValueRollback<bool> moving(movingCell_, true);
     HandledErrLog(ErrLog::Form, Tag("SettingLayerInfo"), [this] {
         const QString& hole = LoadPageHole();
         EnableHole(hole);
@@ -215,7 +219,7 @@ void frmLayerInfo::SettingLayerInfo()
         }
         // The columns fit what the rows hold, not the empty grid.
         FitColumns();
-        SetActiveCell(fpSpread, 1, 1);
+        ShowCell(1, 1);
     });
     // Headers and values come with the data (sample numbers, test names, codes): widths fitted once it is shown.
     FitTextWidths(*this);
@@ -519,5 +523,20 @@ void frmLayerInfo::BackToSelection()
 void frmLayerInfo::FocusFirstCell()
 {
     fpSpread.SetFocus();
-    SetActiveCell(fpSpread, 1, 1);
+    ShowCell(1, 1);
+}
+
+void frmLayerInfo::ShowCell(long col, long row)
+{
+    const QScopedValueRollback<bool> moving(movingCell_, true);
+    SetActiveCell(fpSpread, col, row);
+}
+
+void frmLayerInfo::FollowActiveCell()
+{
+    if (movingCell_ || !HasKeyboard(fpSpread))
+        return;
+    const long row = fpSpread.ActiveRow();
+    if (row >= 1 && row <= nLayer_ && row != descRow_)
+        ShowDescription(row);
 }

@@ -90,6 +90,11 @@ private:
     void txtDesc_LostFocus();
     // Shows the description of layer `row` in the box (0: none, the box emptied and locked).
     void ShowDescription(long row);
+    // A layer the user reached with the keys (arrows, Tab, Enter) is shown in the box, as a click on it
+    // shows it; the page's own moves of the active cell (its load, its arrival) show none.
+    void FollowActiveCell();
+    // The active cell moved by the page.
+    void ShowCell(long col, long row);
     // Writes the box's text into the description of the layer it shows.
     void WriteDescription();
     void cmd_USCS_Click();
@@ -101,6 +106,7 @@ private:
     QString totalDepth_;           // HOLE_TOTAL_DEPTH as read when the grid was built
     bool changeHeader_ = false;    // the check's question was answered Yes: the save writes the count
     long descRow_ = 0;             // the layer whose description the box shows, 0 none
+    bool movingCell_ = false;      // the page moves the active cell (FollowActiveCell leaves it)
     // The next layer's top as the edit of a bottom found it (KeepNextTop).
     struct NextTopBefore {
         long row = 0;               // the layer whose bottom is edited

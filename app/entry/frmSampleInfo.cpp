@@ -22,7 +22,6 @@
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -865,8 +864,7 @@ void frmSampleInfo::FollowActiveCell()
 {
     // A cell the user reached with the keys is the row picked, as a click picks it; the page's own moves
     // (the load, the count, 삽입 and 삭제) pick nothing.
-    QWidget* focus = QApplication::focusWidget();
-    if (movingCell_ || !focus || (focus != &fpSpread && !fpSpread.isAncestorOf(focus)))
+    if (movingCell_ || !HasKeyboard(fpSpread))
         return;
     const long row = fpSpread.ActiveRow(), col = fpSpread.ActiveCol();
     if (row >= 1 && row <= fpSpread.MaxRows()) {
@@ -937,6 +935,9 @@ void frmSampleInfo::txtNumModify()
         SampleLines().Resize(n);
         SampleLines().CutTexts().Resize(fpSpread, kColumns, n);
         SetSampleGrid(n);
+        // The row the buttons act on is the one shown picked (the last one left, when the count cut it off).
+        nCurRow_ = std::min(nCurRow_, fpSpread.MaxRows());
+        ShowPickedRow();
     });
     bNumClicked_ = false;
 }

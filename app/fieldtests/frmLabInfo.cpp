@@ -157,6 +157,7 @@ frmLabInfo::frmLabInfo() : Form(QStringLiteral("frmLabInfo"))
         grid.EditChange = [this, i](long Col, long Row) { fpSpread_EditChange(i, Col, Row); };
         grid.Change = [this, i](long Col, long Row) { fpSpread_Change(i, Col, Row); };
         grid.KeyDown = [this, i](int& KeyCode, int Shift) { fpSpread_KeyDown(i, KeyCode, Shift); };
+        QObject::connect(&grid, &QTableWidget::currentCellChanged, this, [this, i] { FollowActiveCell(i); });
     }
     cmdPicture.Click = [this] { cmdPicture_Click(); };
     cmdPic_Delete.Click = [this] { cmdPic_Delete_Click(); };
@@ -258,6 +259,7 @@ void frmLabInfo::SettingLabInfo()
         Loading(const Loading&) = delete;
         Loading& operator=(const Loading&) = delete;
     } loading(loading_);
+    const MovingCell moving(*this);
     QStringList failed;
     HandledErrLog(
         ErrLog::Form, LabInfoTag("SettingLabInfo"),

@@ -373,14 +373,18 @@ private:
     // While code moves the tab control on its own account (a failing row check selecting its tab, a
     // tab made unavailable by a load), a tab change only shows the new tab: it neither checks nor saves.
     int quietTabChange_ = 0;
-    struct QuietTabChange {
-        explicit QuietTabChange(frmLabInfo& page) : page_(page) { ++page_.quietTabChange_; }
-        ~QuietTabChange() { --page_.quietTabChange_; }
-        QuietTabChange(const QuietTabChange&) = delete;
-        QuietTabChange& operator=(const QuietTabChange&) = delete;
+    // One more of `depth` while it lives (the quiet tab changes, the page's own cell moves).
+    struct Depth {
+        explicit Depth(int& depth) : depth_(depth) { ++depth_; }
+        ~Depth() { --depth_; }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
 
     private:
-        frmLabInfo& page_;
+        int& depth_;
+    };
+    struct QuietTabChange : Depth {
+        explicit QuietTabChange(frmLabInfo& page) : Depth(page.quietTabChange_) {}
     };
     // While a tab change whose save failed goes back to the tab left: that change runs nothing.
     bool returningTab_ = false;
@@ -388,4 +392,14 @@ private:
     int applying_ = -1;
     // While SettingLabInfo runs: the layout keeps the codes it is given.
     bool loading_ = false;
+    // The row buttons act on the row the user sees picked: a cell of grid `index` the user reached with
+    // the keys (arrows, Tab, Enter) is picked as a click picks it. The page's own moves of the active
+    // cell (loads, layouts, 삽입 and 삭제, a refused click) pick nothing.
+    void FollowActiveCell(int index);
+    // The active cell of `grid` moved by the page (it picks nothing).
+    void ShowCell(grid::SpreadGrid& grid, long col, long row);
+    int movingCell_ = 0;
+    struct MovingCell : Depth {
+        explicit MovingCell(frmLabInfo& page) : Depth(page.movingCell_) {}
+    };
 };

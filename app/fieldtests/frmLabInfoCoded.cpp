@@ -124,6 +124,7 @@ void frmLabInfo::LoadCodedTab(int tab)
 
 void frmLabInfo::ShowSubRowsOf(int index, long row)
 {
+    const MovingCell moving(*this);
     const int sub = CodedTabOf(index)->subGrid;
     const QString key = Lines(index).Key(row);
     // The rows of that test are on show already, as typed.
@@ -172,6 +173,7 @@ void frmLabInfo::ShowSubRowsOf(int index, long row)
 
 void frmLabInfo::EmptySubGrid(int sub)
 {
+    const MovingCell moving(*this);
     HoldShownSubRows(sub);
     SubShown(sub) = SubGridShown{};
     ClearSpreadText(fpSpread(sub));
@@ -484,7 +486,7 @@ void frmLabInfo::ShowFirstTest(int tab)
     }
     if (t.subGrid >= 0) {
         ShowSubRowsOf(tab, 1);
-        SetActiveCell(fpSpread(t.subGrid), 1, 1);
+        ShowCell(fpSpread(t.subGrid), 1, 1);
     }
 }
 
@@ -541,6 +543,7 @@ void frmLabInfo::DropCutOffPictures(int tab)
 
 void frmLabInfo::SettleSavedPage()
 {
+    const MovingCell moving(*this);
     for (const auto& [folder, name] : picturesRemoved_) {
         // A pick for the name is the picture of a line the save stored under it; a pick of a line the save
         // did not store (a test moved by 삭제 or 삽입, then cut off by the count) is let go, so that the file

@@ -78,6 +78,7 @@ const GridLayout& LayoutOf(int index)
 
 void frmLabInfo::SetGrid(short index, long rows)
 {
+    const MovingCell moving(*this);
     HandledErrLog(ErrLog::Form, LabInfoTag("SetGrid"), [&] {
         txtNum.ForEach([](forms::TextBox& box) { box.SetVisible(false); });
         if (const int tab = SSTab.Tab(); tab >= 0 && tab <= 8)
@@ -147,9 +148,11 @@ void frmLabInfo::SetGrid(short index, long rows)
             MarkTestShown(index, 1);
         const QString count = vb::Trim(txtNum(index).Text());
         if (IsCountText(count) && count.toLong() >= 1) {
-            // A test list marks the test whose steps or readings are on show, when it has its row.
+            // A test list marks the test whose steps or readings are on show, when it has its row; any
+            // other grid the row the buttons act on, when it has it: what is shown picked is what they take.
             const long shown = sub >= 0 ? Lines(index).LineOf(SubShown(sub).key) : 0;
-            SetActiveCell(grid, layout.firstCol, shown >= 1 && shown <= n ? shown : 1);
+            const bool picked = index == CurGrid_ && CurRow_ >= 1 && CurRow_ <= n;
+            ShowCell(grid, layout.firstCol, shown >= 1 && shown <= n ? shown : picked ? CurRow_ : 1);
             if (!typing)
                 grid.SetEditMode(true);
         }
@@ -165,12 +168,14 @@ void frmLabInfo::KeepCutRows(int index, long rows)
 
 void frmLabInfo::DeleteRowKeeping(int index, long& row)
 {
+    const MovingCell moving(*this);
     Lines(index).Delete(row);
     CutRows(index).Delete(fpSpread(index), row);
 }
 
 void frmLabInfo::InsertRowKeeping(int index, long& row)
 {
+    const MovingCell moving(*this);
     // After the last row the row cut off there comes back, as its texts do.
     PageEdits::Lines& lines = Lines(index);
     if (CutRows(index).BringsBack(fpSpread(index), row))
@@ -178,6 +183,29 @@ void frmLabInfo::InsertRowKeeping(int index, long& row)
     else
         lines.Insert(row);
     CutRows(index).Insert(fpSpread(index), row);
+}
+
+void frmLabInfo::ShowCell(grid::SpreadGrid& grid, long col, long row)
+{
+    const MovingCell moving(*this);
+    SetActiveCell(grid, col, row);
+}
+
+void frmLabInfo::FollowActiveCell(int index)
+{
+    grid::SpreadGrid& grid = fpSpread(index);
+    if (movingCell_ > 0 || loading_ || !HasKeyboard(grid))
+        return;
+    // Only a grid of the tab shown picks a row for the buttons.
+    const int tab = SSTab.Tab();
+    if (index != tab && !(tab == 4 && index == 9) && !(tab == 5 && index == 10))
+        return;
+    const long row = grid.ActiveRow();
+    if (row < 1 || row > grid.MaxRows())
+        return;
+    CurGrid_ = static_cast<short>(index);
+    CurRow_ = row;
+    CurCol_ = grid.ActiveCol();
 }
 
 forms::TextBox* frmLabInfo::CountBeingTyped()

@@ -96,7 +96,7 @@ void frmLabInfo::SelectFailedCell(int tab, long column, long row)
         CurRow_ = 0;
         PrepareTab(tab);
     }
-    SetActiveCell(fpSpread(tab), column, row);
+    ShowCell(fpSpread(tab), column, row);
 }
 
 void frmLabInfo::SaveListTab(const ListTab& tab, const QString& holeKey, short rows)

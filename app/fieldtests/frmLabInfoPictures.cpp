@@ -131,7 +131,7 @@ void frmLabInfo::fpSpread_Click(int Index, long Col, long Row)
         // A click on a row's number picks that row, as a click on one of its cells does: the row buttons act
         // on it, and the grid shows it chosen.
         if (Col <= 0 && Row >= 1 && Row <= grid.MaxRows())
-            SetActiveCell(grid, std::max(grid.ActiveCol(), 1L), Row);
+            ShowCell(grid, std::max(grid.ActiveCol(), 1L), Row);
         if (Index >= 9)
             return;
         if (!tab) {
@@ -148,7 +148,7 @@ void frmLabInfo::fpSpread_Click(int Index, long Col, long Row)
                 // Refused: the sub grid keeps the rows of its test, and the list goes back to that test.
                 if (const long shown = Lines(Index).LineOf(SubShown(tab->subGrid).key); shown >= 1) {
                     CurRow_ = shown;
-                    SetActiveCell(grid, std::max(Col, 1L), shown);
+                    ShowCell(grid, std::max(Col, 1L), shown);
                 }
                 return;
             }

@@ -67,6 +67,11 @@ void frmLabInfo::cmInsert_Click()
             InsertTestRow(target);
             return;
         }
+        // Steps and readings are a test's: without a test on show a row typed there would belong to none.
+        if (target >= 9 && Lines(TestTabOf(target).tab).LineOf(SubShown(target).key) < 1) {
+            Inform(QString::fromUtf8(target == 9 ? "현장수압시험 횟수를 입력하세요!" : "현장투수시험 횟수를 입력하세요!"));
+            return;
+        }
         InsertRowKeeping(target, CurRow_);
         forms::SetInputTyped(*this, true);  // the row added is the user's input, not stored yet
         if (target == 9)
@@ -104,6 +109,7 @@ void frmLabInfo::cmDelete_Click()
             return;
         }
         DeleteRowKeeping(target, CurRow_);
+        CurRow_ = std::min(CurRow_, grid.MaxRows());  // the last row went: the one above it is picked
         forms::SetInputTyped(*this, true);  // the row is gone from the page only: saving removes it
         txtNum(target).SetText(QString::number(CountValue(target) - 1));
     });
@@ -190,11 +196,14 @@ void frmLabInfo::DeleteTestRow(int index)
     }
     ColumnDelete(index, pos);
     DeleteRowKeeping(index, CurRow_);
+    CurRow_ = std::min(CurRow_, fpSpread(index).MaxRows());  // the last test went: the one above it is picked
     forms::SetInputTyped(*this, true);  // the test goes with the page's save
     WritePositionCodes(index);
     txtNum(index).SetText(QString::number(CountValue(index) - 1));
     if (shownGoes)
         MarkTestShown(index, pos);
+    else if (t.subGrid < 0)
+        ShowRowPicture(index, CurRow_);  // the graph of the test picked now, not of the one deleted
 }
 
 void frmLabInfo::MarkTestShown(int index, long row)
@@ -213,7 +222,7 @@ void frmLabInfo::MarkTestShown(int index, long row)
     ShowSubRowsOf(index, row);
     CurSubCode_ = CodeOf(index, row);
     ShowRowPicture(index, row);
-    SetActiveCell(grid, 2, row);
+    ShowCell(grid, 2, row);
 }
 
 void frmLabInfo::ColumnInsert(int index, long pos)

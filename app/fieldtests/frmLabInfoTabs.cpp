@@ -57,14 +57,14 @@ void frmLabInfo::PrepareTab(int tab)
         Label_Img.SetCaption(QStringLiteral("현장투수시험결과 그래프를 입력하세요."));
     else if (tab == 6)
         Label_Img.SetCaption(QStringLiteral("공내재하시험결과 그래프를 입력하세요."));
-    SetActiveCell(fpSpread(CurGrid_), 1, 1);
+    ShowCell(fpSpread(CurGrid_), 1, 1);
     txtImageName.SetText(QString());
     SetButtonPosition(tab);
     if (tab >= 4 && tab <= 6 && fpSpread(tab).MaxRows() >= 1)
         ShowFirstTest(tab);
     fpSpread(tab).SetFocus();
     if (tab >= 4 && tab <= 6)
-        SetActiveCell(fpSpread(tab), 2, 1);
+        ShowCell(fpSpread(tab), 2, 1);
 }
 
 void frmLabInfo::ShowCountOf(int tab)
@@ -137,6 +137,16 @@ void frmLabInfo::txtNum_LostFocus(int Index)
 
 void frmLabInfo::ApplyTestNum(int Index)
 {
+    // A count that cut off the row the buttons act on leaves the row shown picked to them.
+    const struct KeepPickedRow {
+        frmLabInfo& page;
+        int index;
+        ~KeepPickedRow()
+        {
+            if (page.CurGrid_ == index && page.CurRow_ > page.fpSpread(index).MaxRows())
+                page.CurRow_ = page.fpSpread(index).MaxRows() >= 1 ? page.fpSpread(index).ActiveRow() : 0;
+        }
+    } keep{*this, Index};
     const QString text = txtNum(Index).Text();
     if (!NumEditing_) {
         if (!text.isEmpty())

@@ -4,6 +4,7 @@
 #include "app/foundation/modGlobal.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
@@ -57,6 +58,12 @@ void DeleteSpreadRow(SpreadGrid& grid, long& row)
     grid.SetRow(row);
     grid.SetAction(grid::ActionDeleteRow);
     grid.SetMaxRows(grid.MaxRows() - 1);
+}
+
+bool HasKeyboard(const SpreadGrid& grid)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == &grid || grid.isAncestorOf(focus));
 }
 
 void SetActiveCell(SpreadGrid& grid, long column, long row)

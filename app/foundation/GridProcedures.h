@@ -35,6 +35,8 @@ void DeleteSpreadRow(grid::SpreadGrid& grid, long& row);
 
 // Row, Col, then the activate action.
 void SetActiveCell(grid::SpreadGrid& grid, long column, long row);
+// Whether the keyboard is on the grid or on its cell editor: a move of its active cell then is the user's.
+bool HasKeyboard(const grid::SpreadGrid& grid);
 // Col = column, ColHidden = not visible (Row / RowHidden for rows).
 void ShowSpreadCol(grid::SpreadGrid& grid, short column, bool visible);
 void ShowSpreadRow(grid::SpreadGrid& grid, short row, bool visible);

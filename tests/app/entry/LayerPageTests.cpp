@@ -642,6 +642,51 @@ TEST_F(LayerPage, TheDescriptionBoxEditsTheLayerItShows)
     EXPECT_EQ(GetCellText(grid, 7, 1), "점토");
 }
 
+// The box shows the layer the grid shows picked: a layer reached with the arrow keys, Tab or Enter shows its
+// description as a click on it does, and what is typed into the box then is that layer's.
+TEST_F(LayerPage, TheDescriptionBoxFollowsTheLayerReachedWithTheKeys)
+{
+    struct Case {
+        const char* what;
+        std::vector<Qt::Key> keys;  // after a click on the bottom of layer 1 and Escape
+        long layer;                 // the layer picked then
+    };
+    const Case cases[] = {
+        {"Down", {Qt::Key_Down}, 2},
+        {"Down, Down, Up", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, 2},
+        {"Down to the last layer", {Qt::Key_Down, Qt::Key_Down}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("delete from GEO_LAYER_INFO");
+        Exec("delete from GEO_HEADER");
+        Header("20", 3);
+        StoredLayer(1, 0, 5);
+        StoredLayer(2, 5, 10);
+        StoredLayer(3, 10, 20);
+        Exec("update GEO_LAYER_INFO set LAYER_DESC = 'L' || substr(LAYER_CODE, 12, 2)");
+        frmLayerInfo& page = ActivePage<frmLayerInfo>();
+        page.SettingLayerInfo();
+        grid::SpreadGrid& grid = page.fpSpread;
+        ClickCell(grid, 2, 1);
+        EXPECT_EQ(page.txtDesc.Text(), "L01");
+        PressKey(grid, Qt::Key_Escape);
+        for (const Qt::Key key : c.keys)
+            PressKey(grid, key);
+        ASSERT_EQ(grid.ActiveRow(), c.layer);
+        const QString shown = QStringLiteral("L%1").arg(c.layer, 2, 10, QChar(u'0'));
+        EXPECT_EQ(page.txtDesc.Text(), shown);
+        QTest::mouseClick(&page.txtDesc, Qt::LeftButton);
+        PressKey(page.txtDesc, Qt::Key_End);
+        TypeKeys(page.txtDesc, "x");
+        for (long r = 1; r <= 3; ++r)
+            EXPECT_EQ(GetCellText(grid, 7, r), QStringLiteral("L%1").arg(r, 2, 10, QChar(u'0')) + (r == c.layer ? "x" : ""));
+        // Nothing is written before the save.
+        EXPECT_EQ(Rows("select LAYER_DESC from GEO_LAYER_INFO order by LAYER_CODE"), QStringList({"L01", "L02", "L03"}));
+        LetGoOfPage(page);
+    }
+}
+
 // Keys typed fast reach the grid in one batch. Enter ends the cell's editing there and then: an Escape
 // right behind it has no editing left to undo, a digit right behind it starts a new one, and no end of
 // an editing reaches the grid late (Qt warns of an editor that is no longer the grid's).

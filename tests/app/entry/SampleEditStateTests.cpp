@@ -307,3 +307,34 @@ TEST_F(SampleEditState, TheDeleteQuestionNamesTheSampleAsStored)
     EXPECT_EQ((*ui)->Transcript().back().text, QString("CB001SS03 시료와 그 시험결과를 삭제하시겠습니까?"));
     EXPECT_EQ(Codes(page), QStringList({"CB001UD01", "", "CB001UD03", "CB001SS04"}));
 }
+
+// After a count the row the grid shows picked is the row 삽입 acts on: the last row the grid had before (the
+// count's own pick), or the last row left when the count cut it off; the new row comes right below it.
+TEST_F(SampleEditState, AfterACountTheRowShownPickedIsTheRowInsertActsOn)
+{
+    struct Case {
+        const char* count;
+        long picked;
+        QStringList codes;  // after 삽입
+    };
+    const Case cases[] = {
+        {"4", 3, {"CB001UD01", "CB001UD02", "CB001SS03", "", ""}},
+        {"2", 2, {"CB001UD01", "CB001UD02", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        frmSampleInfo& page = ActivePage<frmSampleInfo>();
+        page.SettingSampleInfo();
+        QApplication::processEvents();
+        ClickCell(page.fpSpread, 1, 1);
+        TypeCount(page, c.count);
+        QApplication::processEvents();
+        EXPECT_EQ(page.fpSpread.ActiveRow(), c.picked);
+        QTest::mouseClick(&page.cmInsert, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Codes(page), c.codes);
+        EXPECT_EQ(page.fpSpread.ActiveRow(), c.picked + 1);
+        EXPECT_EQ(Samples(), QStringList({"P0142CB001SS03|SS03|SS", "P0142CB001UD01|UD01|UD", "P0142CB001UD02|UD02|UD"}));
+        LetGoOfPage(page);
+    }
+}

@@ -698,3 +698,39 @@ TEST_F(LabInfoCodedTabs, StoredCodesWithAGapLoadAndSaveAsTheyAre)
               QStringList({"P0142CB001W01", "P0142CB001W03"}));
     EXPECT_EQ(Rows("select WP_CODE from GEO_WP_TEST"), QStringList({"P0142CB001W03"}));
 }
+
+// The picture buttons act on the test reached with the arrow keys, as on the test clicked.
+TEST_F(LabInfoCodedTabs, ThePictureButtonsActOnTheTestReachedWithTheArrowKeys)
+{
+    frmLabInfo& page = OpenAt(6);
+    page.txtNum(6).SetText("3");
+    grid::SpreadGrid& grid = page.fpSpread(6);
+    ClickCell(grid, 2, 1);
+    PressKey(grid, Qt::Key_Escape);
+    PressKey(grid, Qt::Key_Down);
+    ASSERT_EQ(grid.ActiveRow(), 2);
+    PickedFile("d2.jpg", Qt::green);
+    (*ui)->AnswerOpen(PickedPath("d2.jpg"));
+    QTest::mouseClick(&page.cmdPicture, Qt::LeftButton);
+    EXPECT_EQ(page.JeahaImage().value(1, "0"), "0");
+    EXPECT_EQ(page.JeahaImage().value(2), "P0142CB001D02.jpg");
+    EXPECT_EQ(page.JeahaLocal().value(2), PickedPath("d2.jpg"));
+
+    // Up to the first test, whose picture 삭제 leaves the second test's pick; down again, it takes it.
+    ClickCell(grid, 2, 2);
+    PressKey(grid, Qt::Key_Escape);
+    PressKey(grid, Qt::Key_Up);
+    ASSERT_EQ(grid.ActiveRow(), 1);
+    QTest::mouseClick(&page.cmdPic_Delete, Qt::LeftButton);
+    EXPECT_EQ(page.JeahaImage().value(2), "P0142CB001D02.jpg");
+    ClickCell(grid, 2, 1);
+    PressKey(grid, Qt::Key_Escape);
+    PressKey(grid, Qt::Key_Down);
+    ASSERT_EQ(grid.ActiveRow(), 2);
+    QTest::mouseClick(&page.cmdPic_Delete, Qt::LeftButton);
+    EXPECT_EQ(page.JeahaImage().value(2), "0");
+    EXPECT_TRUE(Messages().empty());
+    // Nothing reached the picture folder.
+    EXPECT_TRUE(Pictures("FIELD_PRESSUREMETER").isEmpty());
+    UnloadLettingGo();
+}

@@ -1,7 +1,11 @@
 #include "tests/app/fieldtests/LabInfoFixture.h"
+#include "tests/support/RealMessageBoxes.h"
 #include "tests/support/UserKeys.h"
 
 #include "app/foundation/ErrorLog.h"
+#include "platform/forms/TypedInput.h"
+
+#include <optional>
 
 namespace {
 
@@ -45,6 +49,15 @@ protected:
                 PutPicture(kMeter, Code('D', k) + ".jpg", QStringLiteral("d%1").arg(k).toUtf8());
         }
         Exec("update GEO_SITETEST set JEAHA_NUM = ?", {n});
+    }
+
+    // The second data cell of each row of `grid` (the depth of a test, the pressure of a step).
+    static QStringList SecondCells(grid::SpreadGrid& grid)
+    {
+        QStringList cells = Cells(grid);
+        for (QString& row : cells)
+            row = row.section(u'|', 1, 1);
+        return cells;
     }
 
     static QStringList Steps()
@@ -508,4 +521,146 @@ TEST_F(LabInfoRows, ADeleteShowsTheGraphOfTheTestThatTakesTheRow)
     ASSERT_EQ(page.txtNum(4).Text(), "2");
     ASSERT_FALSE(page.PressureLocal().value(1).isEmpty());
     EXPECT_EQ(page.txtImageName.Text(), page.PressureLocal().value(1));
+}
+
+// The row buttons act on the row the grid shows picked, reached with the arrow keys as well as with a
+// click: on a list tab, on the pressuremeter tab (whose tests have no steps to follow them) and on the
+// steps of a water-pressure test.
+TEST_F(LabInfoRows, TheRowButtonsActOnTheRowReachedWithTheArrowKeys)
+{
+    struct Case {
+        const char* what;
+        int tab;
+        int grid;
+        bool insert;
+        int downs;           // Down presses after a click on the first row
+        QStringList shown;   // the rows afterwards (of a coded tab or the steps: the depth or pressure only)
+    };
+    const Case cases[] = {
+        {"삭제 of the second SPT row", 0, 0, false, 1, {"1.5|12|30"}},
+        {"삽입 after the second SPT row", 0, 0, true, 1, {"1.5|12|30", "3|20|30", "||"}},
+        {"삭제 of the third pressuremeter test", 6, 6, false, 2, {"1", "2"}},
+        {"삽입 after the second pressuremeter test", 6, 6, true, 1, {"1", "2", "", "3"}},
+        {"삽입 after the second step", 4, 9, true, 1, {"1", "2", "", "3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("delete from GEO_FIELD_PRESSUREMETER");
+        Exec("delete from GEO_FIELD_WATERPRESSURE");
+        Exec("delete from GEO_WP_TEST");
+        PressuremeterTests(3, {});
+        WaterPressureTests(1, {}, {3});
+        (*ui)->Clear();
+        frmLabInfo& page = OpenAt(c.tab);
+        grid::SpreadGrid& grid = page.fpSpread(c.grid);
+        ClickCell(grid, 2, 1);
+        PressKey(grid, Qt::Key_Escape);
+        for (int k = 0; k < c.downs; ++k)
+            PressKey(grid, Qt::Key_Down);
+        QApplication::processEvents();
+        ASSERT_EQ(grid.ActiveRow(), 1 + c.downs);
+        QTest::mouseClick(c.insert ? &page.cmInsert : &page.cmDelete, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_EQ(c.grid != 0 ? SecondCells(grid) : Cells(grid), c.shown);
+        // Nothing is written before the save.
+        EXPECT_EQ(Spt(), QStringList({"1.5|12|30", "3|20|30"}));
+        EXPECT_EQ(Rows("select count(*) from GEO_FIELD_PRESSUREMETER"), QStringList({"3"}));
+        EXPECT_EQ(Steps().size(), 3);
+        UnloadLettingGo();
+    }
+}
+
+// After 삽입, 삭제 or a count the row the grid shows picked is the row the next button acts on, with its own
+// graph: the picked row stays picked after 삽입; after 삭제 the row that takes its place
+// (the last row, when the last one went) is picked, after a count that cut it off the row shown.
+TEST_F(LabInfoRows, AfterARowButtonTheRowShownPickedIsTheRowTheNextButtonActsOn)
+{
+    enum class First { Insert, Delete, Count };
+    struct Case {
+        const char* what;
+        int tab;
+        long row;            // the row clicked
+        First first;         // what comes before 삭제
+        const char* count;   // the count typed (First::Count)
+        long picked;         // the row shown picked then
+        QString graph;       // the graph name shown then ("" for none)
+        QStringList left;    // the rows after 삭제 (of the pressuremeter: the depths)
+    };
+    const Case cases[] = {
+        {"SPT: 삽입 after the second row", 0, 2, First::Insert, "", 2, "", {"1.5|12|30", "||", "6|30|30"}},
+        {"SPT: 삭제 of the last row", 0, 3, First::Delete, "", 2, "", {"1.5|12|30"}},
+        {"SPT: a count that cuts off the row picked", 0, 3, First::Count, "1", 1, "", {}},
+        // (a count typed picks the last row it had: the row added comes after it)
+        {"SPT: a higher count", 0, 2, First::Count, "4", 4, "", {"1.5|12|30", "3|20|30", "6|30|30"}},
+        {"pressuremeter: 삽입 after the second test", 6, 2, First::Insert, "", 2, "/picked/d2.jpg", {"1", "", "3"}},
+        {"pressuremeter: 삭제 of the second test", 6, 2, First::Delete, "", 2, "/picked/d3.jpg", {"1"}},
+        {"pressuremeter: 삭제 of the last test", 6, 3, First::Delete, "", 2, "/picked/d2.jpg", {"1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("delete from GEO_FIELD_PRESSUREMETER");
+        Exec("delete from GEO_SPT where DEPTH_SPT = 6");
+        Exec("insert into GEO_SPT (HOLE_CODE, DEPTH_SPT, SPT_N, SPT_DEPTH) values ('P0142CB001', 6, 30, 30)");
+        Exec("update GEO_SITETEST set SPT_NUM = 3");
+        PressuremeterTests(3, {1, 2, 3});
+        for (int k = 1; k <= 3; ++k)
+            Exec("update GEO_FIELD_PRESSUREMETER set GRAPH_LOCAL = ? where FIELDPRES_CODE = ?",
+                 {QStringLiteral("/picked/d%1.jpg").arg(k), Code('D', k)});
+        (*ui)->Clear();
+        frmLabInfo& page = OpenAt(c.tab);
+        grid::SpreadGrid& grid = page.fpSpread(c.tab);
+        ClickCell(grid, 2, c.row);
+        if (c.first == First::Count)
+            TypeCount(page, c.tab, c.count);
+        else
+            QTest::mouseClick(c.first == First::Insert ? &page.cmInsert : &page.cmDelete, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(grid.ActiveRow(), c.picked);
+        if (c.tab == 6)
+            EXPECT_EQ(page.txtImageName.Text(), c.graph);
+        QTest::mouseClick(&page.cmDelete, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_EQ(c.tab == 6 ? SecondCells(grid) : Cells(grid), c.left);
+        UnloadLettingGo();
+    }
+}
+
+// 삽입 in the steps or readings grid while its list has no test makes no row: a step or reading typed there
+// would belong to no test, and the save would drop it. The user is told to give the tests first; with the
+// real box and with the scripted one.
+TEST_F(LabInfoRows, NoStepOrReadingIsAddedWithoutATest)
+{
+    struct Case {
+        int tab;
+        int sub;
+        const char* told;
+    };
+    const Case cases[] = {
+        {4, 9, "현장수압시험 횟수를 입력하세요!"},
+        {5, 10, "현장투수시험 횟수를 입력하세요!"},
+    };
+    for (const bool realBox : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("tab %1, %2 box").arg(c.tab).arg(realBox ? "real" : "scripted").toStdString());
+            (*ui)->Clear();
+            frmLabInfo& page = OpenAt(c.tab);
+            ASSERT_EQ(page.fpSpread(c.tab).MaxRows(), 0);
+            std::optional<RealMessageBoxes> boxes;
+            if (realBox)
+                boxes.emplace();
+            else
+                (*ui)->AnswerMsgBox();
+            ClickCell(page.fpSpread(c.sub), 2, 0);
+            QTest::mouseClick(&page.cmInsert, Qt::LeftButton);
+            QApplication::processEvents();
+            const std::vector<QString> scripted = Messages();
+            EXPECT_EQ(realBox ? boxes->Texts() : QStringList(scripted.begin(), scripted.end()), QStringList({c.told}));
+            EXPECT_EQ(page.fpSpread(c.sub).MaxRows(), 0);
+            EXPECT_FALSE(forms::InputTyped(page));
+            boxes.reset();
+            UnloadLettingGo();
+        }
+    }
 }
