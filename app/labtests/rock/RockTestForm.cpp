@@ -18,6 +18,7 @@
 #include "platform/forms/TypedInput.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <QApplication>
 #include <QScopedValueRollback>
 #include <QStringList>
 
@@ -103,6 +104,9 @@ RockTestForm::RockTestForm(const RockPageParameters& page)
         HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("fpSpread_Click")),
                       [&] { PickCell(fpSpread.LogicalCol(index.column()), fpSpread.LogicalRow(index.row())); });
     });
+    QObject::connect(&fpSpread, &QTableWidget::currentCellChanged, &fpSpread, [this](int row, int column) {
+        HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("fpSpread_Click")), [&] { FollowActiveCell(row, column); });
+    });
 }
 
 QString RockTestForm::ProcedureName(const char* verb) const
@@ -153,6 +157,7 @@ void RockTestForm::Load(bool anew)
 {
     HandledErrLog(ErrLog::Form, LogTag(ProcedureName("Setting")), [this, anew] {
         const Nesting loading(loading_);
+        const QScopedValueRollback moving(movingCell_, true);
         // The edit state (test columns cut off or deleted, pictures picked) and the column picked belong to
         // what was shown before: the load shows what is stored, nothing picked.
         EnableHole(LoadPageHole());
@@ -289,6 +294,7 @@ void RockTestForm::ShowLoadedPictures()
 void RockTestForm::SetGrid(long count)
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SetGrid")), [this, count] {
+        const QScopedValueRollback moving(movingCell_, true);
         const long n = std::max(count, 0L);
         // The test columns a lower count cuts off are kept, with the stored tests they show, and come
         // back with a higher count; columns a count adds show no stored test.
@@ -462,6 +468,7 @@ void RockTestForm::InsertTestColumn()
     // Nothing is written: the stored tests keep their numbers until the save writes every column under
     // the number it shows, so a page let go leaves them as they were. The blank column is always a new
     // test; the columns a count cut off stay cut off behind it.
+    const QScopedValueRollback moving(movingCell_, true);
     long after = std::clamp(SelectedCol, 0L, fpSpread.MaxCols());
     TestLines().Insert(after);
     CutTests().Insert(fpSpread, after, /*bringBack*/ false);
@@ -493,6 +500,7 @@ void RockTestForm::DeleteTestColumn(long col)
 {
     // Nothing is written: the stored test of the column goes with the save, and the stored tests behind it
     // take their new numbers then; a page let go keeps them all.
+    const QScopedValueRollback moving(movingCell_, true);
     TestLines().Delete(col);
     long gone = col;
     CutTests().Delete(fpSpread, gone);
@@ -635,9 +643,13 @@ bool RockTestForm::Save()
         }
         return true;
     }
-    if (!CheckNumbers())
-        return false;
-    DropBlankColumnsBetweenTests();
+    {
+        // The check makes a refused cell the active one, and a blank column goes: no column is picked by it.
+        const QScopedValueRollback moving(movingCell_, true);
+        if (!CheckNumbers())
+            return false;
+        DropBlankColumnsBetweenTests();
+    }
     // Stored tests a count cut off go with the save only when the user says so.
     const QStringList cut = CutStoredTests();
     if (!cut.isEmpty() && !AllowCutTestsGone(cut))
@@ -707,8 +719,36 @@ void RockTestForm::PickCell(long Col, long Row)
     SelectedCol = Col;
     SelectedRow = Row;
     MarkPickedColumn();
+    if (Row == 0 && Col >= 1 && Col <= fpSpread.MaxCols() && fpSpread.ActiveCol() != Col) {
+        // The active cell comes into the column picked by its header, in the row it stood in: the marked
+        // header and the active cell show the same column, and the keys go on from there.
+        const QScopedValueRollback moving(movingCell_, true);
+        SetActiveCell(fpSpread, Col, std::clamp(fpSpread.ActiveRow(), 1L, std::max(fpSpread.MaxRows(), 1L)));
+    }
     if (Col >= 1 && Row >= 0)
         ShowColumnPictures(Col);
+}
+
+void RockTestForm::FollowActiveCell(int row, int column)
+{
+    if (movingCell_ || row < 0 || column < 0 || fpSpread.IsHeaderCell(row, column))
+        return;
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || (focus != &fpSpread && !fpSpread.isAncestorOf(focus)))
+        return;
+    const long col = fpSpread.LogicalCol(column), r = fpSpread.LogicalRow(row);
+    if (col < 1 || col > fpSpread.MaxCols())
+        return;
+    if (col == SelectedCol)
+        SelectedRow = r;
+    else
+        PickCell(col, r);
+}
+
+void RockTestForm::FocusFirstCell()
+{
+    const QScopedValueRollback moving(movingCell_, true);
+    LabTestForm::FocusFirstCell();
 }
 
 void RockTestForm::ShowColumnPictures(long) { ShowPicture(0, PictureName, PictureSource); }

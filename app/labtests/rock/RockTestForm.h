@@ -89,6 +89,8 @@ public:
     bool Check() override;
     // Writes every test column under CurrentCode (see the class comment).
     bool Save() override;
+    // ArrivalFocusPage: the page order's hand-over, a move of the page's own that picks no column.
+    void FocusFirstCell() override;
 
     // The page state.
     std::int16_t SampleCount = 0;
@@ -193,8 +195,13 @@ protected:
     // its file goes with the save, a page let go keeps it.
     void RemovePictureAtSave(int Index, const QString& name);
     // The user picked grid cell (Col, Row) (a data cell or a column header): its column is the one 삽입 and
-    // 삭제 act on, marked in its header, and its pictures are shown.
+    // 삭제 act on, marked in its header, and its pictures are shown. A header picked brings the active cell
+    // into its column, so that the page shows one column picked.
     void PickCell(long Col, long Row);
+    // The active cell moved to table cell (row, column): a cell the user reached with the keys picks its
+    // column as a click does; the page's own moves (the load, a count, 삽입, 삭제, the save's check, the
+    // page order's hand-over) pick nothing.
+    void FollowActiveCell(int row, int column);
     // The header of the picked test column (SelectedCol) marked, the others plain.
     void MarkPickedColumn();
     // Whole number of a count box (0 when empty or no number).
@@ -209,4 +216,6 @@ protected:
     // Set while the page itself puts the combo back or lists the stored codes: the count box and the
     // combo do not act on it.
     bool reverting_ = false;
+    // Set while the page itself moves the grid's active cell: the move picks no column.
+    bool movingCell_ = false;
 };
