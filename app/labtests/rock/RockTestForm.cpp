@@ -361,12 +361,28 @@ void RockTestForm::txtSampleNum_Change()
             txtSampleNum.SetText(QString::number(cmbSampleNum.ListCount()));
             return;
         }
+        const std::int16_t countBefore = SampleCount;
+        QStringList listed;
+        for (int i = 0; i < cmbSampleNum.ListCount(); ++i)
+            listed << cmbSampleNum.List(i);
         SampleCount = static_cast<std::int16_t>(count);
         cmbSampleNum.Clear();
         for (const QString& code : OfferedCodes(SampleCount))
             cmbSampleNum.AddItem(code);
         if (cmbSampleNum.ListCount() != 0)
             cmbSampleNum.SetListIndex(0);
+        if (!CurrentCode.isEmpty() && ComboCode() != CurrentCode) {
+            // The switch the count makes did not happen (the save of the sample shown failed, and told
+            // why), and the sample shown is not among the codes now listed: the count and the list go back
+            // to what they were, so that the page still names the sample it shows.
+            const QScopedValueRollback quiet(reverting_, true);
+            SampleCount = countBefore;
+            txtSampleNum.SetText(QString::number(countBefore));
+            cmbSampleNum.Clear();
+            for (const QString& code : listed)
+                cmbSampleNum.AddItem(code);
+            cmbSampleNum.SetListIndex(static_cast<int>(listed.indexOf(CurrentCode.mid(kProjectCode.size()))));
+        }
     });
 }
 

@@ -152,3 +152,56 @@ TEST_F(RockSampleCount, CancelAtTheQuestionKeepsTheSampleAndItsInput)
     EXPECT_EQ(boxes.Texts(), QStringList{"BH001T01 시료의 1, 2번 시험과 그 시험결과, 그림을 삭제하시겠습니까?"});
     EXPECT_EQ(Stored(p), before);
 }
+
+// Every rock page on sample 02 with a word typed into a value cell: the sample count typed lower than the
+// codes listed (1) makes the switch to code 01, whose save refuses the word with the real box. The switch
+// stops, and the count and the list go back to what they were, so that the page still names the sample
+// it shows; nothing is written. The word mended, choosing 01 stores the test under 02.
+TEST_F(RockSampleCount, ACountWhoseSwitchFailsLeavesTheCountAndTheListAsTheyWere)
+{
+    for (const RockPage& p : Pages()) {
+        SCOPED_TRACE(p.name);
+        StoreTwoTests(p);
+        const QString second = QString("P0142BH001%1").arg(p.letter) + "02";
+        Exec(QString("insert into %1 (HOLE_CODE, %2, TEST_ORDER, %3) values ('P0142BH001', ?, 1, 30)").arg(p.table, p.code, p.depth),
+             {second});
+        const QStringList before = Stored(p);
+        RockTestForm& page = p.open();
+        ShowActive(page);
+        ASSERT_EQ(page.cmbSampleNum.ListCount(), 2);
+        page.cmbSampleNum.SetFocus();
+        PressKey(page.cmbSampleNum, Qt::Key_Down);
+        ASSERT_EQ(page.CurrentCode, second);
+        OpenCellForTyping(page.fpSpread, 1, 3);
+        TypeKeys(page.fpSpread, "abc");
+        PressKey(page.fpSpread, Qt::Key_Return);
+        {
+            RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickOk);
+            ClickAndTypeCount(page.txtSampleNum, "1");
+            Settle();
+            EXPECT_EQ(boxes.Texts(), QStringList{"숫자를 입력하세요"});
+        }
+        EXPECT_EQ(page.CurrentCode, second);
+        EXPECT_EQ(page.cmbSampleNum.Text(), second.mid(5));
+        EXPECT_EQ(page.cmbSampleNum.ListCount(), 2);
+        EXPECT_EQ(page.txtSampleNum.Text(), "2");
+        EXPECT_EQ(GetCellText(page.fpSpread, 1, 3), "abc");
+        EXPECT_EQ(Stored(p), before);
+
+        OpenCellForTyping(page.fpSpread, 1, 3);
+        PressKey(page.fpSpread, Qt::Key_A, Qt::ControlModifier);
+        TypeKeys(page.fpSpread, "7");
+        PressKey(page.fpSpread, Qt::Key_Return);
+        page.cmbSampleNum.SetFocus();
+        PressKey(page.cmbSampleNum, Qt::Key_Up);
+        EXPECT_EQ(page.CurrentCode, second.left(11) + "01");
+        EXPECT_EQ(Rows(QString("select TEST_ORDER, %1 from %2 where %3 = ?").arg(p.depth, p.table, p.code), {second}),
+                  QStringList{"1|30"});
+        page.cmbSampleNum.SetFocus();
+        PressKey(page.cmbSampleNum, Qt::Key_Down);
+        ASSERT_EQ(page.CurrentCode, second);
+        EXPECT_EQ(Column(page, 1).mid(0, 4), QStringList({"1", "30", "", "7"}));
+        page.Outer().hide();
+        Settle();
+    }
+}
