@@ -312,8 +312,12 @@ void RockTestForm::SetGrid(long count)
         }
         WriteRowLabels();
         NumberTestColumns();
+        if (SelectedCol > n)
+            SelectedCol = 0;  // the column picked is cut off: nothing is picked
         if (page_.editAlways || BoxNumber(txtTestNum) >= 1) {
-            SetActiveCell(fpSpread, 1, 1);
+            // Cell (1, 1), or the first of the column picked: the active cell stays in the column the
+            // header marks, which 삽입 and 삭제 act on.
+            SetActiveCell(fpSpread, std::max(SelectedCol, 1L), 1);
             // The cell opens for editing without taking the focus from another control of the page
             // (the count box keeps it until the page's focus rule hands it to the grid).
             const QWidget* focus = focusWidget();
@@ -323,8 +327,6 @@ void RockTestForm::SetGrid(long count)
         if (page_.fitRows)
             AutoFitRowHeights(fpSpread, 1.0);
         ColumnsChanged(n);
-        if (SelectedCol > n)
-            SelectedCol = 0;  // the column picked is cut off: nothing is picked
         MarkPickedColumn();
         FitTextWidths(fpSpread);
     });
@@ -659,11 +661,14 @@ bool RockTestForm::Save()
         }
         return true;
     }
+    if (!CheckNumbers()) {
+        // The refused cell is the active one: its column is picked, as the page shows it.
+        PickCell(fpSpread.ActiveCol(), fpSpread.ActiveRow());
+        return false;
+    }
     {
-        // The check makes a refused cell the active one, and a blank column goes: no column is picked by it.
+        // A blank column goes: no column is picked by the active cell it moves.
         const QScopedValueRollback moving(movingCell_, true);
-        if (!CheckNumbers())
-            return false;
         DropBlankColumnsBetweenTests();
     }
     // Stored tests a count cut off go with the save only when the user says so.

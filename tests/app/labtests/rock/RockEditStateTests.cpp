@@ -513,6 +513,26 @@ TEST_F(RockEditState, TheColumnReachedWithTheKeysIsTheOneTheCommandsActOn)
         ASSERT_EQ(page.fpSpread.MaxCols(), 3);
         EXPECT_EQ(Column(page, 2).mid(0, 2), QStringList({"2", "20"}));
         EXPECT_EQ(Column(page, 3).mid(0, 2), QStringList({"3", ""}));
+        // The grid laid out again (삽입, a count) keeps the active cell in the column picked.
+        EXPECT_EQ(MarkedHeaders(page), std::vector<long>{2});
+        EXPECT_EQ(page.fpSpread.ActiveCol(), 2);
+        TypeTestCount(page, "4");
+        ASSERT_EQ(page.fpSpread.MaxCols(), 4);
+        EXPECT_EQ(MarkedHeaders(page), std::vector<long>{2});
+        EXPECT_EQ(page.fpSpread.ActiveCol(), 2);
+
+        // A word in test 1, then test 2 picked by its header: the save refuses the word, and the cell it
+        // makes active picks its column.
+        ClickCell(page.fpSpread, 1, 3);
+        TypeKeys(page.fpSpread, "abc");
+        PressKey(page.fpSpread, Qt::Key_Return);
+        ClickCell(page.fpSpread, 2, 0);
+        ASSERT_EQ(MarkedHeaders(page), std::vector<long>{2});
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        EXPECT_FALSE(page.Save());
+        EXPECT_EQ(page.fpSpread.ActiveCol(), 1);
+        EXPECT_EQ(page.fpSpread.ActiveRow(), 3);
+        EXPECT_EQ(MarkedHeaders(page), std::vector<long>{1});
 
         LetGoByTheQuestion(page);
         EXPECT_EQ(PointRows(), rows);
