@@ -424,6 +424,10 @@ void RockTestForm::cmbSampleNum_Click()
             reverting_ = false;
             return;
         }
+        // The switch stays on the page's borehole, the one whose codes the list offers, also when the
+        // tree made another borehole current since the page loaded.
+        if (loading_ == 0 && !PageHole().isEmpty())
+            MakeHoleCurrent(PageHole());
         TakeCode(ComboCode());
         Load(false);
     });

@@ -205,3 +205,39 @@ TEST_F(RockSampleCount, ACountWhoseSwitchFailsLeavesTheCountAndTheListAsTheyWere
         Settle();
     }
 }
+
+// Every rock page on sample 01 of BH001, then another borehole chosen in the tree (BH002 current) while the
+// page stays: a sample count typed on the page, and the sample switch it makes, stay on the page's own
+// borehole, the one whose tests it shows; they never move the page to the borehole of the tree.
+TEST_F(RockSampleCount, ASampleSwitchStaysOnThePagesBorehole)
+{
+    for (const RockPage& p : Pages()) {
+        SCOPED_TRACE(p.name);
+        const QString code = StoreTwoTests(p);
+        RockTestForm& page = p.open();
+        ShowActive(page);
+        const QString holeName = page.txtHoleNum.Text();
+        ASSERT_EQ(page.CurrentCode, code);
+        SetCurrentHoleFromHeader("P0142BH002");  // a click on BH002 in the tree
+        ClickAndTypeCount(page.txtSampleNum, "2");
+        Settle();
+        EXPECT_EQ(page.PageHole(), "P0142BH001");
+        EXPECT_EQ(page.txtHoleNum.Text(), holeName);
+        EXPECT_EQ(page.txtSampleNum.Text(), "2");
+        ASSERT_EQ(page.cmbSampleNum.ListCount(), 2);
+        EXPECT_EQ(page.cmbSampleNum.List(1), code.mid(5, 6) + "02");
+        EXPECT_EQ(page.CurrentCode, code);
+        EXPECT_EQ(Column(page, 2).mid(0, 2), QStringList({"2", "20"}));
+
+        SetCurrentHoleFromHeader("P0142BH002");  // BH002 chosen in the tree again, then code 02 on the page
+        page.cmbSampleNum.SetFocus();
+        PressKey(page.cmbSampleNum, Qt::Key_Down);
+        EXPECT_EQ(page.CurrentCode, code.left(11) + "02");
+        EXPECT_EQ(page.PageHole(), "P0142BH001");
+        EXPECT_EQ(page.txtSampleNum.Text(), "2");
+        EXPECT_EQ(page.fpSpread.MaxCols(), 0);
+        page.Outer().hide();
+        SetCurrentHoleFromHeader("P0142BH001");
+        Settle();
+    }
+}
