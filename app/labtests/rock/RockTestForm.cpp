@@ -18,6 +18,7 @@
 #include "platform/forms/TypedInput.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <QApplication>
 #include <QScopedValueRollback>
 #include <QStringList>
 
@@ -103,6 +104,9 @@ RockTestForm::RockTestForm(const RockPageParameters& page)
         HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("fpSpread_Click")),
                       [&] { PickCell(fpSpread.LogicalCol(index.column()), fpSpread.LogicalRow(index.row())); });
     });
+    QObject::connect(&fpSpread, &QTableWidget::currentCellChanged, &fpSpread, [this](int row, int column) {
+        HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("fpSpread_Click")), [&] { FollowActiveCell(row, column); });
+    });
 }
 
 QString RockTestForm::ProcedureName(const char* verb) const
@@ -153,6 +157,7 @@ void RockTestForm::Load(bool anew)
 {
     HandledErrLog(ErrLog::Form, LogTag(ProcedureName("Setting")), [this, anew] {
         const Nesting loading(loading_);
+        const QScopedValueRollback moving(movingCell_, true);
         // The edit state (test columns cut off or deleted, pictures picked) and the column picked belong to
         // what was shown before: the load shows what is stored, nothing picked.
         EnableHole(LoadPageHole());
@@ -289,6 +294,7 @@ void RockTestForm::ShowLoadedPictures()
 void RockTestForm::SetGrid(long count)
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SetGrid")), [this, count] {
+        const QScopedValueRollback moving(movingCell_, true);
         const long n = std::max(count, 0L);
         // The test columns a lower count cuts off are kept, with the stored tests they show, and come
         // back with a higher count; columns a count adds show no stored test.
@@ -306,8 +312,12 @@ void RockTestForm::SetGrid(long count)
         }
         WriteRowLabels();
         NumberTestColumns();
+        if (SelectedCol > n)
+            SelectedCol = 0;  // the column picked is cut off: nothing is picked
         if (page_.editAlways || BoxNumber(txtTestNum) >= 1) {
-            SetActiveCell(fpSpread, 1, 1);
+            // Cell (1, 1), or the first of the column picked: the active cell stays in the column the
+            // header marks, which 삽입 and 삭제 act on.
+            SetActiveCell(fpSpread, std::max(SelectedCol, 1L), 1);
             // The cell opens for editing without taking the focus from another control of the page
             // (the count box keeps it until the page's focus rule hands it to the grid).
             const QWidget* focus = focusWidget();
@@ -317,8 +327,6 @@ void RockTestForm::SetGrid(long count)
         if (page_.fitRows)
             AutoFitRowHeights(fpSpread, 1.0);
         ColumnsChanged(n);
-        if (SelectedCol > n)
-            SelectedCol = 0;  // the column picked is cut off: nothing is picked
         MarkPickedColumn();
         FitTextWidths(fpSpread);
     });
@@ -355,12 +363,28 @@ void RockTestForm::txtSampleNum_Change()
             txtSampleNum.SetText(QString::number(cmbSampleNum.ListCount()));
             return;
         }
+        const std::int16_t countBefore = SampleCount;
+        QStringList listed;
+        for (int i = 0; i < cmbSampleNum.ListCount(); ++i)
+            listed << cmbSampleNum.List(i);
         SampleCount = static_cast<std::int16_t>(count);
         cmbSampleNum.Clear();
         for (const QString& code : OfferedCodes(SampleCount))
             cmbSampleNum.AddItem(code);
         if (cmbSampleNum.ListCount() != 0)
             cmbSampleNum.SetListIndex(0);
+        if (!CurrentCode.isEmpty() && ComboCode() != CurrentCode) {
+            // The switch the count makes did not happen (the save of the sample shown failed, and told
+            // why), and the sample shown is not among the codes now listed: the count and the list go back
+            // to what they were, so that the page still names the sample it shows.
+            const QScopedValueRollback quiet(reverting_, true);
+            SampleCount = countBefore;
+            txtSampleNum.SetText(QString::number(countBefore));
+            cmbSampleNum.Clear();
+            for (const QString& code : listed)
+                cmbSampleNum.AddItem(code);
+            cmbSampleNum.SetListIndex(static_cast<int>(listed.indexOf(CurrentCode.mid(kProjectCode.size()))));
+        }
     });
 }
 
@@ -400,6 +424,10 @@ void RockTestForm::cmbSampleNum_Click()
             reverting_ = false;
             return;
         }
+        // The switch stays on the page's borehole, the one whose codes the list offers, also when the
+        // tree made another borehole current since the page loaded.
+        if (loading_ == 0 && !PageHole().isEmpty())
+            MakeHoleCurrent(PageHole());
         TakeCode(ComboCode());
         Load(false);
     });
@@ -462,6 +490,7 @@ void RockTestForm::InsertTestColumn()
     // Nothing is written: the stored tests keep their numbers until the save writes every column under
     // the number it shows, so a page let go leaves them as they were. The blank column is always a new
     // test; the columns a count cut off stay cut off behind it.
+    const QScopedValueRollback moving(movingCell_, true);
     long after = std::clamp(SelectedCol, 0L, fpSpread.MaxCols());
     TestLines().Insert(after);
     CutTests().Insert(fpSpread, after, /*bringBack*/ false);
@@ -493,6 +522,7 @@ void RockTestForm::DeleteTestColumn(long col)
 {
     // Nothing is written: the stored test of the column goes with the save, and the stored tests behind it
     // take their new numbers then; a page let go keeps them all.
+    const QScopedValueRollback moving(movingCell_, true);
     TestLines().Delete(col);
     long gone = col;
     CutTests().Delete(fpSpread, gone);
@@ -635,9 +665,16 @@ bool RockTestForm::Save()
         }
         return true;
     }
-    if (!CheckNumbers())
+    if (!CheckNumbers()) {
+        // The refused cell is the active one: its column is picked, as the page shows it.
+        PickCell(fpSpread.ActiveCol(), fpSpread.ActiveRow());
         return false;
-    DropBlankColumnsBetweenTests();
+    }
+    {
+        // A blank column goes: no column is picked by the active cell it moves.
+        const QScopedValueRollback moving(movingCell_, true);
+        DropBlankColumnsBetweenTests();
+    }
     // Stored tests a count cut off go with the save only when the user says so.
     const QStringList cut = CutStoredTests();
     if (!cut.isEmpty() && !AllowCutTestsGone(cut))
@@ -707,8 +744,36 @@ void RockTestForm::PickCell(long Col, long Row)
     SelectedCol = Col;
     SelectedRow = Row;
     MarkPickedColumn();
+    if (Row == 0 && Col >= 1 && Col <= fpSpread.MaxCols() && fpSpread.ActiveCol() != Col) {
+        // The active cell comes into the column picked by its header, in the row it stood in: the marked
+        // header and the active cell show the same column, and the keys go on from there.
+        const QScopedValueRollback moving(movingCell_, true);
+        SetActiveCell(fpSpread, Col, std::clamp(fpSpread.ActiveRow(), 1L, std::max(fpSpread.MaxRows(), 1L)));
+    }
     if (Col >= 1 && Row >= 0)
         ShowColumnPictures(Col);
+}
+
+void RockTestForm::FollowActiveCell(int row, int column)
+{
+    if (movingCell_ || row < 0 || column < 0 || fpSpread.IsHeaderCell(row, column))
+        return;
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || (focus != &fpSpread && !fpSpread.isAncestorOf(focus)))
+        return;
+    const long col = fpSpread.LogicalCol(column), r = fpSpread.LogicalRow(row);
+    if (col < 1 || col > fpSpread.MaxCols())
+        return;
+    if (col == SelectedCol)
+        SelectedRow = r;
+    else
+        PickCell(col, r);
+}
+
+void RockTestForm::FocusFirstCell()
+{
+    const QScopedValueRollback moving(movingCell_, true);
+    LabTestForm::FocusFirstCell();
 }
 
 void RockTestForm::ShowColumnPictures(long) { ShowPicture(0, PictureName, PictureSource); }

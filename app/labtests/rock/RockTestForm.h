@@ -46,8 +46,8 @@ struct RockPageParameters {
 // 삽입, 삭제, the counts and the pictures change the page and its edit state (DataPage::Edits: each test
 // column with the stored test it shows, the columns a count cut off, the stored tests deleted, the picture
 // files to remove) and nothing else. 삽입 and 삭제 act on the column the user picked, by a click on its
-// header or one of its cells; its header is marked. The page's save writes all of it; 저장 안 함 leaves the
-// rows and the picture folder as they were.
+// header or one of its cells or with the arrow keys; its header is marked and the active cell is in it.
+// The page's save writes all of it; 저장 안 함 leaves the rows and the picture folder as they were.
 //
 // Every save runs in one transaction: each value cell must be empty (stored as null) or a number in the
 // C locale, else "숫자를 입력하세요" and that cell becomes active with nothing written; a failed statement
@@ -89,6 +89,8 @@ public:
     bool Check() override;
     // Writes every test column under CurrentCode (see the class comment).
     bool Save() override;
+    // ArrivalFocusPage: the page order's hand-over, a move of the page's own that picks no column.
+    void FocusFirstCell() override;
 
     // The page state.
     std::int16_t SampleCount = 0;
@@ -193,8 +195,14 @@ protected:
     // its file goes with the save, a page let go keeps it.
     void RemovePictureAtSave(int Index, const QString& name);
     // The user picked grid cell (Col, Row) (a data cell or a column header): its column is the one 삽입 and
-    // 삭제 act on, marked in its header, and its pictures are shown.
+    // 삭제 act on, marked in its header, and its pictures are shown. A header picked brings the active cell
+    // into its column, so that the page shows one column picked.
     void PickCell(long Col, long Row);
+    // The active cell moved to table cell (row, column): a cell the user reached with the keys picks its
+    // column as a click does; the page's own moves (the load, a count, 삽입, 삭제, the page order's
+    // hand-over) pick nothing, and the grid laid out again keeps the active cell in the column picked. A
+    // value the save refuses picks the column of its cell.
+    void FollowActiveCell(int row, int column);
     // The header of the picked test column (SelectedCol) marked, the others plain.
     void MarkPickedColumn();
     // Whole number of a count box (0 when empty or no number).
@@ -209,4 +217,6 @@ protected:
     // Set while the page itself puts the combo back or lists the stored codes: the count box and the
     // combo do not act on it.
     bool reverting_ = false;
+    // Set while the page itself moves the grid's active cell: the move picks no column.
+    bool movingCell_ = false;
 };

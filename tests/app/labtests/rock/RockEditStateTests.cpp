@@ -73,6 +73,15 @@ protected:
                  {kPointCode, t, 10 * t, 10 * t + 1});
     }
 
+    // The point load page opened on `count` stored tests, shown and active.
+    frmLoadPoint& ShownPointLoad(int count)
+    {
+        PointLoadTests(count);
+        frmLoadPoint& page = Open<frmLoadPoint>();
+        ShowActive(page);
+        return page;
+    }
+
     static QStringList PointRows()
     {
         return Rows("select TEST_ORDER, DEPTH_FROM, DEPTH_TO from GEO_ROCK_POINTLOAD order by TEST_ORDER");
@@ -164,9 +173,9 @@ TEST_F(RockEditState, UniaxialInsertThenDeleteOfTheBlankChangesTheFolderOnlyWith
 }
 
 // 점하중 with three stored tests, two on show, the active cell in column 1 (a value typed there): a click on
-// the header "2" picks column 2, marked in its header; 삭제 takes that column and nothing else, and writes
-// nothing; 저장 안 함 brings it back. The same delete saved leaves test 1 (with the value typed) and the cut
-// test 3 goes only when the user says so.
+// the header "2" picks column 2, marked in its header and holding the active cell; 삭제 takes that column
+// and nothing else, and writes nothing; 저장 안 함 brings it back. The same delete saved leaves test 1 (with
+// the value typed) and the cut test 3 goes only when the user says so.
 TEST_F(RockEditState, PointLoadDeleteTakesTheColumnPickedByItsHeader)
 {
     PointLoadTests(3);
@@ -180,7 +189,8 @@ TEST_F(RockEditState, PointLoadDeleteTakesTheColumnPickedByItsHeader)
     PressKey(page.fpSpread, Qt::Key_Return);
     ASSERT_EQ(page.fpSpread.ActiveCol(), 1);
     ClickCell(page.fpSpread, 2, 0);
-    EXPECT_EQ(page.fpSpread.ActiveCol(), 1);  // a header click leaves the active cell
+    EXPECT_EQ(page.fpSpread.ActiveCol(), 2);  // the active cell comes into the column picked, in its row
+    EXPECT_EQ(page.fpSpread.ActiveRow(), 3);
     EXPECT_EQ(MarkedHeaders(page), std::vector<long>{2});
     Press(page.cmDelete);
     EXPECT_TRUE((*ui)->Transcript().empty());
@@ -450,10 +460,8 @@ TEST_F(RockEditState, ABlankColumnBetweenTestsLeavesNoGapInTheNumbers)
     }
     {
         SCOPED_TRACE("점하중");
-        PointLoadTests(3);
+        frmLoadPoint& page = ShownPointLoad(3);
         const QStringList rows = PointRows();
-        frmLoadPoint& page = Open<frmLoadPoint>();
-        ShowActive(page);
         ClickCell(page.fpSpread, 1, 1);
         Press(page.cmInsert);
         ClickCell(page.fpSpread, 3, 1);
@@ -466,3 +474,88 @@ TEST_F(RockEditState, ABlankColumnBetweenTestsLeavesNoGapInTheNumbers)
 }
 
 }  // namespace
+
+// The page shows one column picked: the header marked and the active cell in that column. A click on a
+// header brings the active cell into its column, and a cell reached with the arrow keys picks its column
+// as a click does: 삭제, 삽입 and the picture buttons act on it, never on a column picked before.
+TEST_F(RockEditState, TheColumnReachedWithTheKeysIsTheOneTheCommandsActOn)
+{
+    // The cell left (its editor closed with Escape), then Right `times` times.
+    const auto ArrowsRight = [](RockTestForm& page, int times) {
+        PressKey(page.fpSpread, Qt::Key_Escape);
+        for (int i = 0; i < times; ++i)
+            PressKey(page.fpSpread, Qt::Key_Right);
+    };
+    {
+        SCOPED_TRACE("점하중: a header clicked, then the arrows");
+        frmLoadPoint& page = ShownPointLoad(3);
+        const QStringList rows = PointRows();
+        ClickCell(page.fpSpread, 2, 2);
+        PressKey(page.fpSpread, Qt::Key_Escape);
+        ClickCell(page.fpSpread, 1, 0);
+        EXPECT_EQ(MarkedHeaders(page), std::vector<long>{1});
+        EXPECT_EQ(page.fpSpread.ActiveCol(), 1);  // the active cell follows the header's pick
+        EXPECT_EQ(page.fpSpread.ActiveRow(), 2);
+        ArrowsRight(page, 2);
+        ASSERT_EQ(page.fpSpread.ActiveCol(), 3);
+        EXPECT_EQ(MarkedHeaders(page), std::vector<long>{3});
+        Press(page.cmDelete);
+        ASSERT_EQ(page.fpSpread.MaxCols(), 2);
+        EXPECT_EQ(Column(page, 1).mid(0, 2), QStringList({"1", "10"}));
+        EXPECT_EQ(Column(page, 2).mid(0, 2), QStringList({"2", "20"}));
+        EXPECT_EQ(PointRows(), rows);
+
+        // From test 1 to test 2 with the arrow, then 삽입: the blank test comes after test 2.
+        ClickCell(page.fpSpread, 1, 1);
+        ArrowsRight(page, 1);
+        EXPECT_EQ(MarkedHeaders(page), std::vector<long>{page.fpSpread.ActiveCol()});
+        Press(page.cmInsert);
+        ASSERT_EQ(page.fpSpread.MaxCols(), 3);
+        EXPECT_EQ(Column(page, 2).mid(0, 2), QStringList({"2", "20"}));
+        EXPECT_EQ(Column(page, 3).mid(0, 2), QStringList({"3", ""}));
+        // The grid laid out again (삽입, a count) keeps the active cell in the column picked.
+        EXPECT_EQ(MarkedHeaders(page), std::vector<long>{2});
+        EXPECT_EQ(page.fpSpread.ActiveCol(), 2);
+        TypeTestCount(page, "4");
+        ASSERT_EQ(page.fpSpread.MaxCols(), 4);
+        EXPECT_EQ(MarkedHeaders(page), std::vector<long>{2});
+        EXPECT_EQ(page.fpSpread.ActiveCol(), 2);
+
+        // A word in test 1, then test 2 picked by its header: the save refuses the word, and the cell it
+        // makes active picks its column.
+        ClickCell(page.fpSpread, 1, 3);
+        TypeKeys(page.fpSpread, "abc");
+        PressKey(page.fpSpread, Qt::Key_Return);
+        ClickCell(page.fpSpread, 2, 0);
+        ASSERT_EQ(MarkedHeaders(page), std::vector<long>{2});
+        (*ui)->AnswerMsgBox(forms::vbOK);
+        EXPECT_FALSE(page.Save());
+        EXPECT_EQ(page.fpSpread.ActiveCol(), 1);
+        EXPECT_EQ(page.fpSpread.ActiveRow(), 3);
+        EXPECT_EQ(MarkedHeaders(page), std::vector<long>{1});
+
+        LetGoByTheQuestion(page);
+        EXPECT_EQ(PointRows(), rows);
+    }
+    {
+        SCOPED_TRACE("암석일축: test 1 clicked, Right to test 2, its first picture removed");
+        UniaxialTests(3);
+        const QMap<QString, QString> pictures = Checksums(UniFolder());
+        frmRockUniaxial& page = Open<frmRockUniaxial>();
+        ShowActive(page);
+        ClickCell(page.fpSpread, 1, 3);
+        EXPECT_EQ(page.txtImageName(0).Text(), "/p/" + UniName(1));
+        ArrowsRight(page, 1);
+        ASSERT_EQ(page.fpSpread.ActiveCol(), 2);
+        EXPECT_EQ(MarkedHeaders(page), std::vector<long>{2});
+        EXPECT_EQ(page.txtImageName(0).Text(), "/p/" + UniName(2));
+        Press(page.PicDelete(0));
+        EXPECT_EQ(Checksums(UniFolder()), pictures);
+        ASSERT_TRUE(page.Save());
+        EXPECT_EQ(UniRows(), QStringList({"1|10|" + UniName(1), "2|20|~", "3|30|" + UniName(3)}));
+        QMap<QString, QString> kept = pictures;
+        kept.remove(UniName(2));
+        EXPECT_EQ(Checksums(UniFolder()), kept);
+        ExpectStoredRowsConsistent(*gConn);
+    }
+}

@@ -152,3 +152,92 @@ TEST_F(RockSampleCount, CancelAtTheQuestionKeepsTheSampleAndItsInput)
     EXPECT_EQ(boxes.Texts(), QStringList{"BH001T01 시료의 1, 2번 시험과 그 시험결과, 그림을 삭제하시겠습니까?"});
     EXPECT_EQ(Stored(p), before);
 }
+
+// Every rock page on sample 02 with a word typed into a value cell: the sample count typed lower than the
+// codes listed (1) makes the switch to code 01, whose save refuses the word with the real box. The switch
+// stops, and the count and the list go back to what they were, so that the page still names the sample
+// it shows; nothing is written. The word mended, choosing 01 stores the test under 02.
+TEST_F(RockSampleCount, ACountWhoseSwitchFailsLeavesTheCountAndTheListAsTheyWere)
+{
+    for (const RockPage& p : Pages()) {
+        SCOPED_TRACE(p.name);
+        StoreTwoTests(p);
+        const QString second = QString("P0142BH001%1").arg(p.letter) + "02";
+        Exec(QString("insert into %1 (HOLE_CODE, %2, TEST_ORDER, %3) values ('P0142BH001', ?, 1, 30)").arg(p.table, p.code, p.depth),
+             {second});
+        const QStringList before = Stored(p);
+        RockTestForm& page = p.open();
+        ShowActive(page);
+        ASSERT_EQ(page.cmbSampleNum.ListCount(), 2);
+        page.cmbSampleNum.SetFocus();
+        PressKey(page.cmbSampleNum, Qt::Key_Down);
+        ASSERT_EQ(page.CurrentCode, second);
+        OpenCellForTyping(page.fpSpread, 1, 3);
+        TypeKeys(page.fpSpread, "abc");
+        PressKey(page.fpSpread, Qt::Key_Return);
+        {
+            RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickOk);
+            ClickAndTypeCount(page.txtSampleNum, "1");
+            Settle();
+            EXPECT_EQ(boxes.Texts(), QStringList{"숫자를 입력하세요"});
+        }
+        EXPECT_EQ(page.CurrentCode, second);
+        EXPECT_EQ(page.cmbSampleNum.Text(), second.mid(5));
+        EXPECT_EQ(page.cmbSampleNum.ListCount(), 2);
+        EXPECT_EQ(page.txtSampleNum.Text(), "2");
+        EXPECT_EQ(GetCellText(page.fpSpread, 1, 3), "abc");
+        EXPECT_EQ(Stored(p), before);
+
+        OpenCellForTyping(page.fpSpread, 1, 3);
+        PressKey(page.fpSpread, Qt::Key_A, Qt::ControlModifier);
+        TypeKeys(page.fpSpread, "7");
+        PressKey(page.fpSpread, Qt::Key_Return);
+        page.cmbSampleNum.SetFocus();
+        PressKey(page.cmbSampleNum, Qt::Key_Up);
+        EXPECT_EQ(page.CurrentCode, second.left(11) + "01");
+        EXPECT_EQ(Rows(QString("select TEST_ORDER, %1 from %2 where %3 = ?").arg(p.depth, p.table, p.code), {second}),
+                  QStringList{"1|30"});
+        page.cmbSampleNum.SetFocus();
+        PressKey(page.cmbSampleNum, Qt::Key_Down);
+        ASSERT_EQ(page.CurrentCode, second);
+        EXPECT_EQ(Column(page, 1).mid(0, 4), QStringList({"1", "30", "", "7"}));
+        page.Outer().hide();
+        Settle();
+    }
+}
+
+// Every rock page on sample 01 of BH001, then another borehole chosen in the tree (BH002 current) while the
+// page stays: a sample count typed on the page, and the sample switch it makes, stay on the page's own
+// borehole, the one whose tests it shows; they never move the page to the borehole of the tree.
+TEST_F(RockSampleCount, ASampleSwitchStaysOnThePagesBorehole)
+{
+    for (const RockPage& p : Pages()) {
+        SCOPED_TRACE(p.name);
+        const QString code = StoreTwoTests(p);
+        RockTestForm& page = p.open();
+        ShowActive(page);
+        const QString holeName = page.txtHoleNum.Text();
+        ASSERT_EQ(page.CurrentCode, code);
+        SetCurrentHoleFromHeader("P0142BH002");  // a click on BH002 in the tree
+        ClickAndTypeCount(page.txtSampleNum, "2");
+        Settle();
+        EXPECT_EQ(page.PageHole(), "P0142BH001");
+        EXPECT_EQ(page.txtHoleNum.Text(), holeName);
+        EXPECT_EQ(page.txtSampleNum.Text(), "2");
+        ASSERT_EQ(page.cmbSampleNum.ListCount(), 2);
+        EXPECT_EQ(page.cmbSampleNum.List(1), code.mid(5, 6) + "02");
+        EXPECT_EQ(page.CurrentCode, code);
+        EXPECT_EQ(Column(page, 2).mid(0, 2), QStringList({"2", "20"}));
+
+        SetCurrentHoleFromHeader("P0142BH002");  // BH002 chosen in the tree again, then code 02 on the page
+        page.cmbSampleNum.SetFocus();
+        PressKey(page.cmbSampleNum, Qt::Key_Down);
+        EXPECT_EQ(page.CurrentCode, code.left(11) + "02");
+        EXPECT_EQ(page.PageHole(), "P0142BH001");
+        EXPECT_EQ(page.txtSampleNum.Text(), "2");
+        EXPECT_EQ(page.fpSpread.MaxCols(), 0);
+        page.Outer().hide();
+        SetCurrentHoleFromHeader("P0142BH001");
+        Settle();
+    }
+}
