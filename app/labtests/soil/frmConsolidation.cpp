@@ -603,6 +603,7 @@ void frmConsolidation::cmInsert_Click()
         grid::SpreadGrid& grid = fpSpread(1);
         if (grid.MaxCols() >= kMaxTestCount)
             return;  // a count keeps two digits
+        FollowActiveColumn(grid);
         // Always a blank step; those cut off move on behind it.
         StepLines().Insert(std::clamp(SelectedCol, 0L, grid.MaxCols()));
         CutSteps().Insert(grid, SelectedCol, false);
@@ -617,6 +618,7 @@ void frmConsolidation::cmDelete_Click()
         if (SSTab.Tab() != mIndex || mIndex != 1 || SelectedCol < 1 || TestCountOf(txtTestNum.Text()) < 1)
             return;
         grid::SpreadGrid& grid = fpSpread(1);
+        FollowActiveColumn(grid);
         if (SelectedCol > grid.MaxCols())
             return;
         StepLines().Delete(SelectedCol);

@@ -153,6 +153,7 @@ void frmTriaxialSand::cmInsert_Click(int Index)
             InsertSpreadCol(grid, SelectedCol);
         } else {
             // Always a blank specimen: the columns a lower count cut off move on behind it.
+            FollowActiveColumn(grid);
             const long after = std::clamp(SelectedCol, 0L, grid.MaxCols());
             SpecimenLines(Index).Insert(after);
             SpecimenLines(Index).CutTexts().Insert(grid, SelectedCol, false);

@@ -38,6 +38,11 @@ void frmTriaxialSand::SSTab_Click(int)
             Picture_Load(slot, QString());
         }
         const int t = SSTab.Tab();
+        // A column picked on the tab left is no pick of this one: the picture buttons, 삽입 and 삭제 act on
+        // the grid shown, on a column picked there.
+        mSelIndex = t;
+        SelectedCol = 0;
+        SelectedRow = 0;
         if (t == 0) {
             Frame2.SetVisible(false);
             LayOutTab(0);

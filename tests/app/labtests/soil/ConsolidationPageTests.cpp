@@ -337,6 +337,7 @@ TEST_F(ConsolidationPage, TheTwoCountPathsAndTheColumnButtons)
     for (long c = 1; c <= 3; ++c)
         SetCellText(page.fpSpread(1), c, 1, QString::number(c * 10));
     page.SSTab.SetTab(1);
+    SetActiveCell(page.fpSpread(1), 2, 1);  // as the mouse click does
     page.fpSpread(1).Click(2, 1);
     page.cmInsert.SetValue(true);
     EXPECT_EQ(page.txtTestNum.Text(), "4");
@@ -349,6 +350,7 @@ TEST_F(ConsolidationPage, TheTwoCountPathsAndTheColumnButtons)
     page.SSTab.SetTab(1);
     page.cmDelete.SetValue(true);
     EXPECT_EQ(page.fpSpread(1).MaxCols(), 4);
+    SetActiveCell(page.fpSpread(1), 1, 1);
     page.fpSpread(1).Click(1, 1);
     page.cmDelete.SetValue(true);
     EXPECT_EQ(page.txtTestNum.Text(), "3");
@@ -654,5 +656,44 @@ TEST_F(ConsolidationPage, InsertAndDeleteMarkThePageAsTyped)
         EXPECT_EQ(page.fpSpread(1).MaxCols(), insert ? 3 : 1);
         EXPECT_TRUE(forms::InputTyped(page));
         EXPECT_EQ(Steps("P0142BH001UD01").size(), 2);
+    }
+}
+
+// A step picked with the mouse, then the editor closed (Esc) and the next step reached with the arrow key:
+// 삽입 and 삭제 act on the step the user sees picked, the active one, never on the step clicked before
+// (삭제 took that one away, with what was typed in it). Nothing is written before the save.
+TEST_F(ConsolidationPage, InsertAndDeleteActOnTheStepReachedWithTheKeyboard)
+{
+    struct Case {
+        const char* name;
+        bool insert;
+        QStringList firsts;  // the first value of every step afterwards
+    };
+    for (const Case& c : {Case{"삽입", true, {"1", "11", "", "21"}}, Case{"삭제", false, {"1", "11"}}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        for (double first : {1.0, 11.0, 21.0})
+            StoredStep("P0142BH001UD01", first);
+        const QStringList stored = Steps("P0142BH001UD01");
+        frmConsolidation& page = Open<frmConsolidation>();
+        page.Outer().show();
+        QApplication::setActiveWindow(&page.Outer());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page.Outer()));
+        page.SSTab.SetTab(1);
+        grid::SpreadGrid& grid = page.fpSpread(1);
+        ASSERT_EQ(grid.MaxCols(), 3);
+        ClickCell(grid, c.insert ? 1 : 2, 1);
+        PressKey(grid, Qt::Key_Escape);
+        PressKey(grid, Qt::Key_Right);
+        QApplication::processEvents();
+        ASSERT_EQ(grid.ActiveCol(), c.insert ? 2 : 3);
+        QTest::mouseClick(c.insert ? &page.cmInsert : &page.cmDelete, Qt::LeftButton);
+        QStringList firsts;
+        for (long col = 1; col <= grid.MaxCols(); ++col)
+            firsts << GetCellText(grid, col, 1);
+        EXPECT_EQ(firsts, c.firsts);
+        EXPECT_EQ(Steps("P0142BH001UD01"), stored);
+        EXPECT_TRUE((*ui)->Transcript().empty());
     }
 }

@@ -332,3 +332,67 @@ TEST_F(TriaxialSave, InsertAndDeleteActOnTheSpecimenPicked)
         EXPECT_EQ(values, c.values);
     }
 }
+
+// A specimen picked on one tab, then the other specimen tab shown: the picture buttons act on what that tab
+// shows, never on the column picked on the tab left (a pick there went under the hidden specimen and a
+// 삭제 took its picture away). Before a column of the tab shown is picked they ask for one; after, the
+// picture goes to that specimen alone.
+TEST_F(TriaxialSave, ThePictureButtonsNeverActOnASpecimenOfTheTabLeft)
+{
+    StoredUD01();
+    UUPictures();
+    const QStringList files = FolderSums();
+    const QString picked = PickedPicture("stress.jpg", 40);
+    frmTriaxialSand& page = ShownPage();
+    ClickTab(page, 1);
+    ClickCell(page.fpSpread(1), 2, 1);  // CU specimen 2, no pictures
+    ClickTab(page, 2);
+    ASSERT_EQ(page.SSTab.Tab(), 2);
+    const QStringList cu = page.CUGraphImage();
+    const QStringList uu = page.UUGraphImage();
+
+    RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
+    boxes.AnswerFileDialogs(picked);
+    QTest::mouseClick(&page.cmdPicture(0), Qt::LeftButton);
+    QTest::mouseClick(&page.cmbPic_Delete(1), Qt::LeftButton);
+    EXPECT_EQ(boxes.Texts(), QStringList({"샘플 컬럼을 선택하세요!", "샘플 컬럼을 선택하세요!"}));
+    EXPECT_EQ(page.CUGraphImage(), cu);
+    EXPECT_EQ(page.UUGraphImage(), uu);
+
+    // The UU specimen 2 picked: the picture is its own.
+    boxes.Clear();
+    ClickCell(page.fpSpread(2), 2, 1);
+    QTest::mouseClick(&page.cmdPicture(0), Qt::LeftButton);
+    ASSERT_TRUE(page.SaveTriaxialSand());
+    EXPECT_EQ(Rows("select TRIUU_TESTORDER, GRAPH_IMAGE1, GRAPH_LOCAL1 from GEO_TRIAXIAL_UU order by TRIUU_TESTORDER"),
+              QStringList({"1|P0142BH001UD01UU_I1.jpg|C:/from/P0142BH001UD01UU_I1.jpg",
+                           "2|P0142BH001UD01UU_I1.jpg|" + picked}));
+    EXPECT_EQ(Rows("select TRICU_TESTORDER, GRAPH_IMAGE1, GRAPH_IMAGE2 from GEO_TRIAXIAL_CU order by TRICU_TESTORDER"),
+              QStringList({"1|P0142BH001UD01CU_I1.jpg|P0142BH001UD01CU_I2.jpg", "2|~|~"}));
+    EXPECT_NE(FolderSums(), files);  // the UU picture 1 replaced by the pick
+}
+
+// A specimen clicked, the editor closed (Esc) and the next specimen reached with the arrow key: 삽입 puts
+// the blank specimen after the one the user sees picked, and 삭제 takes that one away.
+TEST_F(TriaxialSave, InsertAndDeleteFollowTheSpecimenReachedWithTheKeyboard)
+{
+    for (const bool insert : {true, false}) {
+        SCOPED_TRACE(insert ? "삽입" : "삭제");
+        TearDown();
+        SetUp();
+        StoredUU3();
+        frmTriaxialSand& page = ShownPage();
+        ClickTab(page, 2);
+        grid::SpreadGrid& grid = page.fpSpread(2);
+        ClickCell(grid, 1, 1);
+        PressKey(grid, Qt::Key_Escape);
+        PressKey(grid, Qt::Key_Right);
+        ASSERT_EQ(grid.ActiveCol(), 2);
+        QTest::mouseClick(insert ? &page.cmInsert(2) : &page.cmDelete(2), Qt::LeftButton);
+        QStringList values;
+        for (long col = 1; col <= grid.MaxCols(); ++col)
+            values << GetCellText(grid, col, 1);
+        EXPECT_EQ(values, insert ? QStringList({"21", "22", "", "23"}) : QStringList({"21", "23"}));
+        EXPECT_EQ(Specimens("UU").size(), 3);
+    }
+}
