@@ -145,6 +145,10 @@ private:
     // Empties the list, the grids, the count boxes, the key and the picture arrays.
     void ShowNoSample() override;
 
+    // The summary columns of the types unticked since the load, by type ("CU", "UU"), each one line of
+    // its texts (rows 0 to 6), in the page's edit state: a tick again brings the column back as it was.
+    static constexpr int kUntickedTypes = 2;
+
     QStringList mCUGraphImage;
     QStringList mCUGraphLocal;
     QStringList mUUGraphImage;

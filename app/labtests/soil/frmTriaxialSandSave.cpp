@@ -223,6 +223,8 @@ bool frmTriaxialSand::SaveTriaxialSand()
             }
         }
         work.Commit();
+        // The types unticked are gone with their rows: a tick again starts a blank column.
+        Edits().HeldRows(kUntickedTypes).clear();
         for (int Index = 1; Index <= 2; ++Index) {
             QStringList keys;
             for (const Specimen& sp : specimens[Index])

@@ -396,3 +396,33 @@ TEST_F(TriaxialSave, InsertAndDeleteFollowTheSpecimenReachedWithTheKeyboard)
         EXPECT_EQ(Specimens("UU").size(), 3);
     }
 }
+
+// A type unticked and ticked again before a save, by the user's clicks: its summary column comes back as it
+// was, stored values and input typed alike (it came back blank, and the save wrote the blanks over the
+// stored row). After a save that took the type away, a tick starts a blank column.
+TEST_F(TriaxialSave, ATypeUntickedAndTickedAgainShowsItsColumnAsItWas)
+{
+    StoredUD01();
+    const QStringList before = Everything();
+    frmTriaxialSand& page = ShownPage();
+    ClickCell(page.fpSpread(0), 1, 2);
+    TypeKeys(page.fpSpread(0), "UD2");
+    PressKey(page.fpSpread(0), Qt::Key_Return);
+    ASSERT_EQ(GetCellText(page.fpSpread(0), 1, 2), "UD2");
+    for (int k : {0, 1, 1, 0})
+        ClickTick(page, k);
+    ASSERT_EQ(page.CheckType(0).Value(), 1);
+    ASSERT_EQ(page.CheckType(1).Value(), 1);
+    EXPECT_EQ(Headers(page.fpSpread(0), 2), QStringList({"UD2", "UD"}));
+    EXPECT_EQ(Headers(page.fpSpread(0), 5), QStringList({"30", "25"}));
+    EXPECT_EQ(Everything(), before);
+    ASSERT_TRUE(page.SaveTriaxialSand());
+    EXPECT_EQ(Types(), QStringList({"P0142BH001UD01CU|CU|UD2|strain|12|30|0.5", "P0142BH001UD01UU|UU|UD|strain|12|25|0.5"}));
+
+    RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickYes);
+    ClickTick(page, 1);
+    ASSERT_TRUE(page.SaveTriaxialSand());
+    EXPECT_EQ(boxes.Texts(), QStringList{QString("BH001UD01UU ") + kQuestion});
+    ClickTick(page, 1);
+    EXPECT_EQ(Headers(page.fpSpread(0), 5), QStringList({"30", ""}));
+}
