@@ -114,7 +114,7 @@ private:
     // Shows the two pictures of specimen column `column` of grid Index.
     void ShowSpecimenPictures(int Index, long column);
     // The picture pairs of grid Index after a column was inserted after `column` (ImagePairsInsert) or
-    // column `column` was deleted: the names that moved are given the file names of their new columns.
+    // column `column` was deleted: each name moves with its specimen, as it is (no file changes).
     void ShiftPictures(int Index, long column, bool inserted);
     // The specimen values of column c of grid Index as stored: the number rows.
     std::vector<ColumnValue> SpecimenValues(int Index, long c);

@@ -124,20 +124,16 @@ void frmTriaxialSand::ShiftPictures(int Index, long column, bool inserted)
     const long n = fpSpread(Index).MaxCols();
     QStringList& images = GraphImages(Index);
     QStringList& locals = GraphLocals(Index);
+    // Each picture moves with its specimen under the name it has: the test's two shared names stay what
+    // they are, and a name of its own (another program's) keeps its file. No file is renamed here: the
+    // picture folder changes only with the save, and a name moved onto the shared name would replace the
+    // picture of the specimens that share it.
     if (inserted) {
         ImagePairsInsert(column, static_cast<short>(n), locals);
         ImagePairsInsert(column, static_cast<short>(n), images);
     } else {
         ImagePairsDelete(column, static_cast<short>(n), locals);
         ImagePairsDelete(column, static_cast<short>(n), images);
-    }
-    // The pairs that moved: from the new column on (delete) or after it (insert).
-    for (long p = inserted ? column + 2 : column; p <= n; ++p) {
-        for (int k = 1; k <= 2; ++k) {
-            QString& name = images[static_cast<int>(2 * (p - 1)) + k];
-            if (name != QStringLiteral("0") && !name.isEmpty())
-                RenameImageFile(4, kProjectCode + GetCellText(fpSpread(Index), p, 0), name, PictureFolder, 0, QString::number(k));
-        }
     }
 }
 

@@ -426,3 +426,44 @@ TEST_F(TriaxialSave, ATypeUntickedAndTickedAgainShowsItsColumnAsItWas)
     ClickTick(page, 1);
     EXPECT_EQ(Headers(page.fpSpread(0), 5), QStringList({"30", ""}));
 }
+
+// Specimens whose pictures another program stored under names of their own, not the test's shared names:
+// 삭제 and 삽입 move each name with its specimen and leave the picture folder as it is (the files were
+// renamed at once onto the test's shared name, the one moved last replacing the others), 저장 안 함
+// leaves rows and files as they were, and the save keeps every specimen's own picture.
+TEST_F(TriaxialSave, PicturesOfTheirOwnNamesStayWithTheirSpecimensThroughDeleteAndInsert)
+{
+    StoredType("P0142BH001UD01", "CU", 30);
+    ASSERT_TRUE(QDir().mkpath(Folder()));
+    for (int i = 1; i <= 3; ++i) {
+        const QString letter(QChar('a' + i - 1));
+        StoredSpecimen("P0142BH001UD01", "CU", i, 10 * i, letter + "1.jpg", letter + "2.jpg");
+        for (const QString k : {"1", "2"})
+            ASSERT_TRUE(QFile::copy(PickedPicture(letter + k + ".jpg", 10 * i + k.toInt()), Folder() + "/" + letter + k + ".jpg"));
+    }
+    const QStringList before = Everything();
+    const QStringList files = FolderSums();
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "저장" : "저장 안 함");
+        frmTriaxialSand& page = ShownPage();
+        ClickTab(page, 1);
+        ClickCell(page.fpSpread(1), 1, 1);
+        QTest::mouseClick(&page.cmDelete(1), Qt::LeftButton);
+        ClickCell(page.fpSpread(1), 1, 1);
+        QTest::mouseClick(&page.cmInsert(1), Qt::LeftButton);
+        ASSERT_EQ(page.fpSpread(1).MaxCols(), 3);
+        EXPECT_EQ(page.CUGraphImage().mid(1), QStringList({"b1.jpg", "b2.jpg", "0", "0", "c1.jpg", "c2.jpg"}));
+        EXPECT_EQ(FolderSums(), files);
+        if (!save) {
+            RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickNo);
+            ASSERT_TRUE(SettleUnsavedInput({&page}));
+            EXPECT_EQ(Everything(), before);
+            EXPECT_EQ(FolderSums(), files);
+            continue;
+        }
+        ASSERT_TRUE(page.SaveTriaxialSand());
+        EXPECT_EQ(Rows("select TRICU_TESTCODE, GRAPH_IMAGE1, GRAPH_IMAGE2 from GEO_TRIAXIAL_CU order by TRICU_TESTORDER"),
+                  QStringList({"P0142BH001UD01CU01|b1.jpg|b2.jpg", "P0142BH001UD01CU02|c1.jpg|c2.jpg"}));
+        EXPECT_EQ(FolderSums(), files.mid(2));  // a1.jpg and a2.jpg went with their specimen
+    }
+}
