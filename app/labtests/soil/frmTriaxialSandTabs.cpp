@@ -120,11 +120,8 @@ void frmTriaxialSand::ApplyTestCount(int Index)
     }
     const long count = TestCountOf(text);
     mTestNum[static_cast<std::size_t>(Index)] = static_cast<int>(count);
-    if (mTestNumClicked) {
-        SelectedCol = fpSpread(Index).MaxCols();
-        SelectedRow = fpSpread(Index).MaxRows();
-    }
-    // The columns a lower count cut off come back as they were; new ones are blank.
+    // The count picks no specimen: the picture buttons act on the one the user picked, if it is still
+    // shown. The columns a lower count cut off come back as they were; new ones are blank.
     SetGrid(Index, count);
     mTestNumClicked = false;
 }

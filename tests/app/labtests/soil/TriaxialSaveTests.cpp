@@ -467,3 +467,32 @@ TEST_F(TriaxialSave, PicturesOfTheirOwnNamesStayWithTheirSpecimensThroughDeleteA
         EXPECT_EQ(FolderSums(), files.mid(2));  // a1.jpg and a2.jpg went with their specimen
     }
 }
+
+// A count given after a click into its box, with no specimen picked: the picture buttons still ask for a
+// column (the count made the old last specimen the pick, and a picture went under it while the page showed
+// the first one's); a specimen picked before the count stays the pick.
+TEST_F(TriaxialSave, ACountPicksNoSpecimenForThePictureButtons)
+{
+    StoredUD01();
+    const QString picked = PickedPicture("stress.jpg", 40);
+    frmTriaxialSand& page = ShownPage();
+    ClickTab(page, 2);
+    RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
+    boxes.AnswerFileDialogs(picked);
+    ClickAndTypeCount(page.txtTestNum(2), "3");
+    ASSERT_EQ(page.fpSpread(2).MaxCols(), 3);
+    const QStringList uu = page.UUGraphImage();
+    QTest::mouseClick(&page.cmdPicture(1), Qt::LeftButton);
+    EXPECT_EQ(boxes.Texts(), QStringList{"샘플 컬럼을 선택하세요!"});
+    EXPECT_EQ(page.UUGraphImage(), uu);
+
+    boxes.Clear();
+    ClickCell(page.fpSpread(2), 1, 1);
+    ClickAndTypeCount(page.txtTestNum(2), "4");
+    ASSERT_EQ(page.fpSpread(2).MaxCols(), 4);
+    QTest::mouseClick(&page.cmdPicture(1), Qt::LeftButton);
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+    ASSERT_TRUE(page.SaveTriaxialSand());
+    EXPECT_EQ(Rows("select TRIUU_TESTORDER, GRAPH_LOCAL2 from GEO_TRIAXIAL_UU order by TRIUU_TESTORDER"),
+              QStringList({"1|" + picked, "2|C:/from/P0142BH001UD01UU_I2.jpg"}));
+}
