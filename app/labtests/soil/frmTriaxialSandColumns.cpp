@@ -179,9 +179,14 @@ void frmTriaxialSand::cmDelete_Click(int Index)
         if (Index == 0) {
             DeleteSpreadCol(grid, SelectedCol);
         } else {
+            const QStringList names = SpecimenExtras(Index, column).mid(0, 2);
             SpecimenLines(Index).Delete(column);
             SpecimenLines(Index).CutTexts().Delete(grid, SelectedCol);
             ShiftPictures(Index, SelectedCol, false);
+            // A picture picked for the specimen goes with it, unless another specimen names the file.
+            for (const QString& name : names)
+                if (IsPlainPictureName(name) && !PictureOnPage(name))
+                    ForgetPickedPicture(PictureFolder, name);
         }
         forms::SetInputTyped(*this, true);
         txtTestNum(Index).SetText(QString::number(grid.MaxCols()));

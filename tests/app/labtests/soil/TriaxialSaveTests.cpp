@@ -496,3 +496,42 @@ TEST_F(TriaxialSave, ACountPicksNoSpecimenForThePictureButtons)
     EXPECT_EQ(Rows("select TRIUU_TESTORDER, GRAPH_LOCAL2 from GEO_TRIAXIAL_UU order by TRIUU_TESTORDER"),
               QStringList({"1|" + picked, "2|C:/from/P0142BH001UD01UU_I2.jpg"}));
 }
+
+// A picture picked for a specimen that 삭제 then takes away, the only one naming the file: the save leaves
+// no file behind for it (the pick was copied into the folder after the row and its file had gone), and
+// 저장 안 함 leaves the stored picture as it was.
+TEST_F(TriaxialSave, APicturePickedForASpecimenDeletedLeavesNoFile)
+{
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "저장" : "저장 안 함");
+        TearDown();
+        SetUp();
+        StoredType("P0142BH001UD01", "UU", 25);
+        StoredSpecimen("P0142BH001UD01", "UU", 1, 21, "P0142BH001UD01UU_I1.jpg");
+        StoredSpecimen("P0142BH001UD01", "UU", 2, 22);
+        UUPictures();
+        QFile::remove(Folder() + "/P0142BH001UD01UU_I2.jpg");
+        const QStringList before = Everything();
+        const QStringList files = FolderSums();
+        const QString picked = PickedPicture("stress.jpg", 40);
+        frmTriaxialSand& page = ShownPage();
+        ClickTab(page, 2);
+        ClickCell(page.fpSpread(2), 1, 1);
+        RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickNo);
+        boxes.AnswerFileDialogs(picked);
+        QTest::mouseClick(&page.cmdPicture(0), Qt::LeftButton);
+        ASSERT_EQ(page.UUGraphLocal().value(1), picked);
+        QTest::mouseClick(&page.cmDelete(2), Qt::LeftButton);
+        ASSERT_EQ(page.fpSpread(2).MaxCols(), 1);
+        if (save) {
+            ASSERT_TRUE(page.SaveTriaxialSand());
+            EXPECT_EQ(Rows("select TRIUU_TESTCODE, TRIUU_W0, GRAPH_IMAGE1 from GEO_TRIAXIAL_UU"),
+                      QStringList{"P0142BH001UD01UU01|22|~"});
+            EXPECT_EQ(FolderSums(), QStringList());
+        } else {
+            ASSERT_TRUE(SettleUnsavedInput({&page}));
+            EXPECT_EQ(Everything(), before);
+            EXPECT_EQ(FolderSums(), files);
+        }
+    }
+}
