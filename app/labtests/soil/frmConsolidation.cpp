@@ -522,6 +522,10 @@ void frmConsolidation::fpSpread_Click(int Index, long Col, long Row)
     mIndex = Index;
     SelectedCol = Col;
     SelectedRow = Row;
+    // A click on a step's number picks the step as a click on its cell does: its first cell becomes the
+    // active one, so that the page shows the pick and 삽입 and 삭제 act on that step.
+    if (Index == 1 && Row < 1 && Col >= 1 && Col <= fpSpread(1).MaxCols())
+        SetActiveCell(fpSpread(1), Col, 1);
     fpSpread(Index).SetEditMode(true);
 }
 

@@ -697,3 +697,27 @@ TEST_F(ConsolidationPage, InsertAndDeleteActOnTheStepReachedWithTheKeyboard)
         EXPECT_TRUE((*ui)->Transcript().empty());
     }
 }
+
+// A step picked by a click on its number (the header): 삽입 and 삭제 act on that step.
+TEST_F(ConsolidationPage, InsertAndDeleteActOnTheStepWhoseNumberWasClicked)
+{
+    for (const bool insert : {true, false}) {
+        SCOPED_TRACE(insert ? "삽입" : "삭제");
+        TearDown();
+        SetUp();
+        for (double first : {1.0, 11.0, 21.0})
+            StoredStep("P0142BH001UD01", first);
+        frmConsolidation& page = Open<frmConsolidation>();
+        page.Outer().show();
+        QApplication::setActiveWindow(&page.Outer());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page.Outer()));
+        page.SSTab.SetTab(1);
+        grid::SpreadGrid& grid = page.fpSpread(1);
+        ClickCell(grid, 2, 0);
+        QTest::mouseClick(insert ? &page.cmInsert : &page.cmDelete, Qt::LeftButton);
+        QStringList firsts;
+        for (long col = 1; col <= grid.MaxCols(); ++col)
+            firsts << GetCellText(grid, col, 1);
+        EXPECT_EQ(firsts, insert ? QStringList({"1", "11", "", "21"}) : QStringList({"1", "21"}));
+    }
+}
