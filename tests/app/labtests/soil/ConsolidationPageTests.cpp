@@ -659,17 +659,24 @@ TEST_F(ConsolidationPage, InsertAndDeleteMarkThePageAsTyped)
     }
 }
 
-// A step picked with the mouse, then the editor closed (Esc) and the next step reached with the arrow key:
-// 삽입 and 삭제 act on the step the user sees picked, the active one, never on the step clicked before
-// (삭제 took that one away, with what was typed in it). Nothing is written before the save.
-TEST_F(ConsolidationPage, InsertAndDeleteActOnTheStepReachedWithTheKeyboard)
+// A step picked as a user picks one: a click on its cell, a click on its number (the header), or a click
+// on another step, the editor closed (Esc) and the arrow key to it. 삽입 and 삭제 act on the step the user
+// sees picked, the active one, never on a step clicked before (삭제 took that one away, with what was
+// typed in it). Nothing is written before the save.
+TEST_F(ConsolidationPage, InsertAndDeleteActOnTheStepPicked)
 {
     struct Case {
         const char* name;
+        long col, row;  // clicked
+        bool arrow;     // then Esc and the right arrow key
         bool insert;
         QStringList firsts;  // the first value of every step afterwards
     };
-    for (const Case& c : {Case{"삽입", true, {"1", "11", "", "21"}}, Case{"삭제", false, {"1", "11"}}}) {
+    for (const Case& c : {Case{"cell, 삽입", 2, 1, false, true, {"1", "11", "", "21"}},
+                          Case{"arrow, 삽입", 1, 1, true, true, {"1", "11", "", "21"}},
+                          Case{"arrow, 삭제", 2, 1, true, false, {"1", "11"}},
+                          Case{"number, 삽입", 2, 0, false, true, {"1", "11", "", "21"}},
+                          Case{"number, 삭제", 2, 0, false, false, {"1", "21"}}}) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
@@ -683,11 +690,13 @@ TEST_F(ConsolidationPage, InsertAndDeleteActOnTheStepReachedWithTheKeyboard)
         page.SSTab.SetTab(1);
         grid::SpreadGrid& grid = page.fpSpread(1);
         ASSERT_EQ(grid.MaxCols(), 3);
-        ClickCell(grid, c.insert ? 1 : 2, 1);
-        PressKey(grid, Qt::Key_Escape);
-        PressKey(grid, Qt::Key_Right);
-        QApplication::processEvents();
-        ASSERT_EQ(grid.ActiveCol(), c.insert ? 2 : 3);
+        ClickCell(grid, c.col, c.row);
+        if (c.arrow) {
+            PressKey(grid, Qt::Key_Escape);
+            PressKey(grid, Qt::Key_Right);
+            QApplication::processEvents();
+            ASSERT_EQ(grid.ActiveCol(), c.col + 1);
+        }
         QTest::mouseClick(c.insert ? &page.cmInsert : &page.cmDelete, Qt::LeftButton);
         QStringList firsts;
         for (long col = 1; col <= grid.MaxCols(); ++col)
@@ -695,29 +704,5 @@ TEST_F(ConsolidationPage, InsertAndDeleteActOnTheStepReachedWithTheKeyboard)
         EXPECT_EQ(firsts, c.firsts);
         EXPECT_EQ(Steps("P0142BH001UD01"), stored);
         EXPECT_TRUE((*ui)->Transcript().empty());
-    }
-}
-
-// A step picked by a click on its number (the header): 삽입 and 삭제 act on that step.
-TEST_F(ConsolidationPage, InsertAndDeleteActOnTheStepWhoseNumberWasClicked)
-{
-    for (const bool insert : {true, false}) {
-        SCOPED_TRACE(insert ? "삽입" : "삭제");
-        TearDown();
-        SetUp();
-        for (double first : {1.0, 11.0, 21.0})
-            StoredStep("P0142BH001UD01", first);
-        frmConsolidation& page = Open<frmConsolidation>();
-        page.Outer().show();
-        QApplication::setActiveWindow(&page.Outer());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&page.Outer()));
-        page.SSTab.SetTab(1);
-        grid::SpreadGrid& grid = page.fpSpread(1);
-        ClickCell(grid, 2, 0);
-        QTest::mouseClick(insert ? &page.cmInsert : &page.cmDelete, Qt::LeftButton);
-        QStringList firsts;
-        for (long col = 1; col <= grid.MaxCols(); ++col)
-            firsts << GetCellText(grid, col, 1);
-        EXPECT_EQ(firsts, insert ? QStringList({"1", "11", "", "21"}) : QStringList({"1", "21"}));
     }
 }
