@@ -192,8 +192,17 @@ void frmTriaxialSand::cmDelete_Click(int Index)
         txtTestNum(Index).SetText(QString::number(grid.MaxCols()));
         if (mTestNumClicked)
             SetGrid(Index, grid.MaxCols());
-        for (int slot = 0; slot < 2; ++slot)
-            txtImageName(slot).SetText(QString());
+        // The picture area shows what the picture buttons act on: the specimen that took the place of the
+        // one deleted, or nothing.
+        if (Index != 0 && SelectedCol <= grid.MaxCols()) {
+            ShowSpecimenPictures(Index, SelectedCol);
+        } else {
+            for (int slot = 0; slot < 2; ++slot) {
+                txtImageName(slot).SetText(QString());
+                if (Index != 0)
+                    Picture_Load(slot, QString());
+            }
+        }
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("시편을 삭제할 수 없습니다."), failure);

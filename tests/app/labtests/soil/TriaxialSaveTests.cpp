@@ -535,3 +535,36 @@ TEST_F(TriaxialSave, APicturePickedForASpecimenDeletedLeavesNoFile)
         }
     }
 }
+
+// 삭제 of a specimen whose pictures the page shows: the picture area shows the specimen that took its
+// place, the one the picture buttons act on (the deleted one's pictures stayed on show, and the picture
+// 삭제 under them took the other specimen's picture away); after the last specimen, nothing.
+TEST_F(TriaxialSave, ADeletedSpecimensPicturesLeaveThePictureArea)
+{
+    StoredType("P0142BH001UD01", "UU", 25);
+    StoredSpecimen("P0142BH001UD01", "UU", 1, 21, "P0142BH001UD01UU_I1.jpg", "P0142BH001UD01UU_I2.jpg");
+    StoredSpecimen("P0142BH001UD01", "UU", 2, 22);
+    UUPictures();
+    frmTriaxialSand& page = ShownPage();
+    ClickTab(page, 2);
+    ClickCell(page.fpSpread(2), 1, 1);
+    ASSERT_FALSE(page.Label_Img(0).Visible());
+    ASSERT_FALSE(page.Label_Img(1).Visible());
+    QTest::mouseClick(&page.cmDelete(2), Qt::LeftButton);
+    ASSERT_EQ(page.fpSpread(2).MaxCols(), 1);
+    for (int slot : {0, 1}) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(page.txtImageName(slot).Text(), "");
+        EXPECT_TRUE(page.Label_Img(slot).Visible());
+    }
+
+    // Specimen 2 (now 1) given the first picture again, then deleted too: the area empties.
+    RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
+    boxes.AnswerFileDialogs(PickedPicture("stress.jpg", 40));
+    QTest::mouseClick(&page.cmdPicture(0), Qt::LeftButton);
+    ASSERT_FALSE(page.Label_Img(0).Visible());
+    QTest::mouseClick(&page.cmDelete(2), Qt::LeftButton);
+    ASSERT_EQ(page.fpSpread(2).MaxCols(), 0);
+    EXPECT_TRUE(page.Label_Img(0).Visible());
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+}
