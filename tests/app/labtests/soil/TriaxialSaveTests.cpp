@@ -568,3 +568,25 @@ TEST_F(TriaxialSave, ADeletedSpecimensPicturesLeaveThePictureArea)
     EXPECT_TRUE(page.Label_Img(0).Visible());
     EXPECT_TRUE(boxes.Texts().isEmpty());
 }
+
+// A picture picked for a specimen that a lower count then cuts off, and the save told 예: the specimen and
+// its picture go, and no file is left behind (the pick was copied into the folder after its row had gone).
+TEST_F(TriaxialSave, APicturePickedForASpecimenCutOffGoesWithIt)
+{
+    StoredType("P0142BH001UD01", "UU", 25);
+    StoredSpecimen("P0142BH001UD01", "UU", 1, 21, "P0142BH001UD01UU_I1.jpg");
+    UUPictures();
+    QFile::remove(Folder() + "/P0142BH001UD01UU_I2.jpg");
+    frmTriaxialSand& page = ShownPage();
+    ClickTab(page, 2);
+    ClickCell(page.fpSpread(2), 1, 1);
+    RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickYes);
+    boxes.AnswerFileDialogs(PickedPicture("stress.jpg", 40));
+    QTest::mouseClick(&page.cmdPicture(0), Qt::LeftButton);
+    TypeSpecimenCount(page, 2, "0");
+    ASSERT_EQ(page.fpSpread(2).MaxCols(), 0);
+    ASSERT_TRUE(page.SaveTriaxialSand());
+    EXPECT_EQ(boxes.Texts(), QStringList{"BH001UD01UU01 " + QString(kQuestion)});
+    EXPECT_EQ(Specimens("UU"), QStringList());
+    EXPECT_EQ(FolderSums(), QStringList());
+}
