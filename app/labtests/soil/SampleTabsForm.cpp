@@ -81,6 +81,13 @@ void SampleTabsForm::RestoreSample()
     WithFlag(restoring_, [&] { cmbSampleNum.SetListIndex(held); });
 }
 
+void SampleTabsForm::FollowActiveColumn(const grid::SpreadGrid& grid)
+{
+    const long active = grid.ActiveCol();
+    if (SelectedCol >= 1 && active >= 1 && active <= grid.MaxCols())
+        SelectedCol = active;
+}
+
 void SampleTabsForm::TakeSampleInput(bool on)
 {
     SSTab.SetEnabled(on);

@@ -49,6 +49,9 @@ protected:
     // meanwhile, and the page's switch handler does nothing then).
     void RestoreSample();
     bool Restoring() const { return restoring_; }
+    // A column picked with the mouse and then left with the arrow keys (which raise no click): the pick
+    // moves to the grid's active column, the one the user sees picked. Nothing picked stays so.
+    void FollowActiveColumn(const grid::SpreadGrid& grid);
 
     QString mSampleCode;
 

@@ -522,6 +522,10 @@ void frmConsolidation::fpSpread_Click(int Index, long Col, long Row)
     mIndex = Index;
     SelectedCol = Col;
     SelectedRow = Row;
+    // A click on a step's number picks the step as a click on its cell does: its first cell becomes the
+    // active one, so that the page shows the pick and 삽입 and 삭제 act on that step.
+    if (Index == 1 && Row < 1 && Col >= 1 && Col <= fpSpread(1).MaxCols())
+        SetActiveCell(fpSpread(1), Col, 1);
     fpSpread(Index).SetEditMode(true);
 }
 
@@ -603,6 +607,7 @@ void frmConsolidation::cmInsert_Click()
         grid::SpreadGrid& grid = fpSpread(1);
         if (grid.MaxCols() >= kMaxTestCount)
             return;  // a count keeps two digits
+        FollowActiveColumn(grid);
         // Always a blank step; those cut off move on behind it.
         StepLines().Insert(std::clamp(SelectedCol, 0L, grid.MaxCols()));
         CutSteps().Insert(grid, SelectedCol, false);
@@ -617,6 +622,7 @@ void frmConsolidation::cmDelete_Click()
         if (SSTab.Tab() != mIndex || mIndex != 1 || SelectedCol < 1 || TestCountOf(txtTestNum.Text()) < 1)
             return;
         grid::SpreadGrid& grid = fpSpread(1);
+        FollowActiveColumn(grid);
         if (SelectedCol > grid.MaxCols())
             return;
         StepLines().Delete(SelectedCol);

@@ -289,6 +289,7 @@ void frmTriaxialSand::SettingTriaxialSand()
             if (CheckType(k).Value() == 1)
                 CheckType(k).SetValue(0);
         }
+        Edits().HeldRows(kUntickedTypes).clear();  // the columns of what was shown before the load
         SetSpreadSize(fpSpread(0), 0, 6);
         // The values of all three grids go; the labels and the generated codes stay.
         for (int i = 0; i < 3; ++i) {
@@ -376,13 +377,25 @@ void frmTriaxialSand::CheckType_Click(int Index)
         long column = Index == 0 ? 1 : summary.MaxCols();
         const QString t = column >= 1 ? GetCellText(summary, column, 1) : QString();
         const bool ticked = CheckType(Index).Value() == 1;
+        std::map<QString, PageEdits::Rows>& held = Edits().HeldRows(kUntickedTypes);
         if (t != type && ticked) {
             long after = Index == 0 ? 0 : column;
             InsertSpreadCol(summary, after);
             const long added = Index == 0 ? 1 : summary.MaxCols();
             SetCellText(summary, added, 0, cmbSampleNum.Text() + type);
             SetCellText(summary, added, 1, type);
+            // The type ticked again shows what its column held when it was unticked.
+            if (const auto it = held.find(type); it != held.end()) {
+                const QStringList texts = it->second.empty() ? QStringList() : it->second.front();
+                for (long r = 2; r < texts.size(); ++r)
+                    SetCellText(summary, added, r, texts[static_cast<int>(r)]);
+                held.erase(it);
+            }
         } else if (t == type && !ticked) {
+            QStringList texts;
+            for (long r = 0; r <= 6; ++r)
+                texts << GetCellText(summary, column, r);
+            held[type] = {texts};
             DeleteSpreadCol(summary, column);
         }
         SetGrid(0, summary.MaxCols());

@@ -114,7 +114,7 @@ private:
     // Shows the two pictures of specimen column `column` of grid Index.
     void ShowSpecimenPictures(int Index, long column);
     // The picture pairs of grid Index after a column was inserted after `column` (ImagePairsInsert) or
-    // column `column` was deleted: the names that moved are given the file names of their new columns.
+    // column `column` was deleted: each name moves with its specimen, as it is (no file changes).
     void ShiftPictures(int Index, long column, bool inserted);
     // The specimen values of column c of grid Index as stored: the number rows.
     std::vector<ColumnValue> SpecimenValues(int Index, long c);
@@ -144,6 +144,10 @@ private:
     void LoadSpecimens(int Index, const QString& sample);
     // Empties the list, the grids, the count boxes, the key and the picture arrays.
     void ShowNoSample() override;
+
+    // The summary columns of the types unticked since the load, by type ("CU", "UU"), each one line of
+    // its texts (rows 0 to 6), in the page's edit state: a tick again brings the column back as it was.
+    static constexpr int kUntickedTypes = 2;
 
     QStringList mCUGraphImage;
     QStringList mCUGraphLocal;

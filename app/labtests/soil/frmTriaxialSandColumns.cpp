@@ -124,20 +124,16 @@ void frmTriaxialSand::ShiftPictures(int Index, long column, bool inserted)
     const long n = fpSpread(Index).MaxCols();
     QStringList& images = GraphImages(Index);
     QStringList& locals = GraphLocals(Index);
+    // Each picture moves with its specimen under the name it has: the test's two shared names stay what
+    // they are, and a name of its own (another program's) keeps its file. No file is renamed here: the
+    // picture folder changes only with the save, and a name moved onto the shared name would replace the
+    // picture of the specimens that share it.
     if (inserted) {
         ImagePairsInsert(column, static_cast<short>(n), locals);
         ImagePairsInsert(column, static_cast<short>(n), images);
     } else {
         ImagePairsDelete(column, static_cast<short>(n), locals);
         ImagePairsDelete(column, static_cast<short>(n), images);
-    }
-    // The pairs that moved: from the new column on (delete) or after it (insert).
-    for (long p = inserted ? column + 2 : column; p <= n; ++p) {
-        for (int k = 1; k <= 2; ++k) {
-            QString& name = images[static_cast<int>(2 * (p - 1)) + k];
-            if (name != QStringLiteral("0") && !name.isEmpty())
-                RenameImageFile(4, kProjectCode + GetCellText(fpSpread(Index), p, 0), name, PictureFolder, 0, QString::number(k));
-        }
     }
 }
 
@@ -153,6 +149,7 @@ void frmTriaxialSand::cmInsert_Click(int Index)
             InsertSpreadCol(grid, SelectedCol);
         } else {
             // Always a blank specimen: the columns a lower count cut off move on behind it.
+            FollowActiveColumn(grid);
             const long after = std::clamp(SelectedCol, 0L, grid.MaxCols());
             SpecimenLines(Index).Insert(after);
             SpecimenLines(Index).CutTexts().Insert(grid, SelectedCol, false);
@@ -182,16 +179,30 @@ void frmTriaxialSand::cmDelete_Click(int Index)
         if (Index == 0) {
             DeleteSpreadCol(grid, SelectedCol);
         } else {
+            const QStringList names = SpecimenExtras(Index, column).mid(0, 2);
             SpecimenLines(Index).Delete(column);
             SpecimenLines(Index).CutTexts().Delete(grid, SelectedCol);
             ShiftPictures(Index, SelectedCol, false);
+            // A picture picked for the specimen goes with it, unless another specimen names the file.
+            for (const QString& name : names)
+                if (IsPlainPictureName(name) && !PictureOnPage(name))
+                    ForgetPickedPicture(PictureFolder, name);
         }
         forms::SetInputTyped(*this, true);
         txtTestNum(Index).SetText(QString::number(grid.MaxCols()));
         if (mTestNumClicked)
             SetGrid(Index, grid.MaxCols());
-        for (int slot = 0; slot < 2; ++slot)
-            txtImageName(slot).SetText(QString());
+        // The picture area shows what the picture buttons act on: the specimen that took the place of the
+        // one deleted, or nothing.
+        if (Index != 0 && SelectedCol <= grid.MaxCols()) {
+            ShowSpecimenPictures(Index, SelectedCol);
+        } else {
+            for (int slot = 0; slot < 2; ++slot) {
+                txtImageName(slot).SetText(QString());
+                if (Index != 0)
+                    Picture_Load(slot, QString());
+            }
+        }
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("시편을 삭제할 수 없습니다."), failure);

@@ -223,6 +223,8 @@ bool frmTriaxialSand::SaveTriaxialSand()
             }
         }
         work.Commit();
+        // The types unticked are gone with their rows: a tick again starts a blank column.
+        Edits().HeldRows(kUntickedTypes).clear();
         for (int Index = 1; Index <= 2; ++Index) {
             QStringList keys;
             for (const Specimen& sp : specimens[Index])
@@ -236,14 +238,17 @@ bool frmTriaxialSand::SaveTriaxialSand()
             }
             SpecimenLines(Index).Saved(keys);
         }
-        // The picture files of the specimens deleted go with the last row that names them.
+        // The picture files of the specimens deleted go with the last row or slot that names them.
         for (const QString& name : pictures) {
             bool named = PictureOnPage(name) && ListedSample() == sample;
             for (const char* table : {"GEO_TRIAXIAL_CU", "GEO_TRIAXIAL_UU"})
                 named = named || CountRows(conn, QString::fromLatin1(table) + QStringLiteral(" where GRAPH_IMAGE1 = ? or GRAPH_IMAGE2 = ?"),
                                            {name, name}) > 0;
-            if (!named)
+            if (!named) {
+                // A pick for the name (made for a specimen now gone) serves no specimen: it goes too.
+                ForgetPickedPicture(PictureFolder, name);
                 Edits().RemovePictureAtSave(PictureFolder, name);
+            }
         }
     }, KeepDescription(&failure));
     if (refused)

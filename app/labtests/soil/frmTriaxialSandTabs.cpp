@@ -38,6 +38,11 @@ void frmTriaxialSand::SSTab_Click(int)
             Picture_Load(slot, QString());
         }
         const int t = SSTab.Tab();
+        // A column picked on the tab left is no pick of this one: the picture buttons, 삽입 and 삭제 act on
+        // the grid shown, on a column picked there.
+        mSelIndex = t;
+        SelectedCol = 0;
+        SelectedRow = 0;
         if (t == 0) {
             Frame2.SetVisible(false);
             LayOutTab(0);
@@ -115,11 +120,8 @@ void frmTriaxialSand::ApplyTestCount(int Index)
     }
     const long count = TestCountOf(text);
     mTestNum[static_cast<std::size_t>(Index)] = static_cast<int>(count);
-    if (mTestNumClicked) {
-        SelectedCol = fpSpread(Index).MaxCols();
-        SelectedRow = fpSpread(Index).MaxRows();
-    }
-    // The columns a lower count cut off come back as they were; new ones are blank.
+    // The count picks no specimen: the picture buttons act on the one the user picked, if it is still
+    // shown. The columns a lower count cut off come back as they were; new ones are blank.
     SetGrid(Index, count);
     mTestNumClicked = false;
 }

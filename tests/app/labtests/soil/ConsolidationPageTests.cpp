@@ -337,6 +337,7 @@ TEST_F(ConsolidationPage, TheTwoCountPathsAndTheColumnButtons)
     for (long c = 1; c <= 3; ++c)
         SetCellText(page.fpSpread(1), c, 1, QString::number(c * 10));
     page.SSTab.SetTab(1);
+    SetActiveCell(page.fpSpread(1), 2, 1);  // as the mouse click does
     page.fpSpread(1).Click(2, 1);
     page.cmInsert.SetValue(true);
     EXPECT_EQ(page.txtTestNum.Text(), "4");
@@ -349,6 +350,7 @@ TEST_F(ConsolidationPage, TheTwoCountPathsAndTheColumnButtons)
     page.SSTab.SetTab(1);
     page.cmDelete.SetValue(true);
     EXPECT_EQ(page.fpSpread(1).MaxCols(), 4);
+    SetActiveCell(page.fpSpread(1), 1, 1);
     page.fpSpread(1).Click(1, 1);
     page.cmDelete.SetValue(true);
     EXPECT_EQ(page.txtTestNum.Text(), "3");
@@ -654,5 +656,53 @@ TEST_F(ConsolidationPage, InsertAndDeleteMarkThePageAsTyped)
         EXPECT_EQ(page.fpSpread(1).MaxCols(), insert ? 3 : 1);
         EXPECT_TRUE(forms::InputTyped(page));
         EXPECT_EQ(Steps("P0142BH001UD01").size(), 2);
+    }
+}
+
+// A step picked as a user picks one: a click on its cell, a click on its number (the header), or a click
+// on another step, the editor closed (Esc) and the arrow key to it. 삽입 and 삭제 act on the step the user
+// sees picked, the active one, never on a step clicked before (삭제 took that one away, with what was
+// typed in it). Nothing is written before the save.
+TEST_F(ConsolidationPage, InsertAndDeleteActOnTheStepPicked)
+{
+    struct Case {
+        const char* name;
+        long col, row;  // clicked
+        bool arrow;     // then Esc and the right arrow key
+        bool insert;
+        QStringList firsts;  // the first value of every step afterwards
+    };
+    for (const Case& c : {Case{"cell, 삽입", 2, 1, false, true, {"1", "11", "", "21"}},
+                          Case{"arrow, 삽입", 1, 1, true, true, {"1", "11", "", "21"}},
+                          Case{"arrow, 삭제", 2, 1, true, false, {"1", "11"}},
+                          Case{"number, 삽입", 2, 0, false, true, {"1", "11", "", "21"}},
+                          Case{"number, 삭제", 2, 0, false, false, {"1", "21"}}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        for (double first : {1.0, 11.0, 21.0})
+            StoredStep("P0142BH001UD01", first);
+        const QStringList stored = Steps("P0142BH001UD01");
+        frmConsolidation& page = Open<frmConsolidation>();
+        page.Outer().show();
+        QApplication::setActiveWindow(&page.Outer());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page.Outer()));
+        page.SSTab.SetTab(1);
+        grid::SpreadGrid& grid = page.fpSpread(1);
+        ASSERT_EQ(grid.MaxCols(), 3);
+        ClickCell(grid, c.col, c.row);
+        if (c.arrow) {
+            PressKey(grid, Qt::Key_Escape);
+            PressKey(grid, Qt::Key_Right);
+            QApplication::processEvents();
+            ASSERT_EQ(grid.ActiveCol(), c.col + 1);
+        }
+        QTest::mouseClick(c.insert ? &page.cmInsert : &page.cmDelete, Qt::LeftButton);
+        QStringList firsts;
+        for (long col = 1; col <= grid.MaxCols(); ++col)
+            firsts << GetCellText(grid, col, 1);
+        EXPECT_EQ(firsts, c.firsts);
+        EXPECT_EQ(Steps("P0142BH001UD01"), stored);
+        EXPECT_TRUE((*ui)->Transcript().empty());
     }
 }

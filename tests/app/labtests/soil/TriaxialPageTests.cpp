@@ -496,8 +496,10 @@ TEST_F(TriaxialSpecimens, AnInsertedColumnMovesThePicturePairsBehindIt)
         TearDown();
         SetUp();
         frmTriaxialSand& page = OpenWithSpecimens(4);
-        if (c.clicked > 0)
+        if (c.clicked > 0) {
+            SetActiveCell(page.fpSpread(1), c.clicked, 1);  // as the mouse click does
             page.fpSpread(1).Click(c.clicked, 1);
+        }
         page.cmInsert(1).SetValue(true);
         EXPECT_EQ(page.txtTestNum(1).Text(), "5");
         EXPECT_EQ(Headers(page.fpSpread(1), 1), c.values);

@@ -332,3 +332,261 @@ TEST_F(TriaxialSave, InsertAndDeleteActOnTheSpecimenPicked)
         EXPECT_EQ(values, c.values);
     }
 }
+
+// A specimen picked on one tab, then the other specimen tab shown: the picture buttons act on what that tab
+// shows, never on the column picked on the tab left (a pick there went under the hidden specimen and a
+// 삭제 took its picture away). Before a column of the tab shown is picked they ask for one; after, the
+// picture goes to that specimen alone.
+TEST_F(TriaxialSave, ThePictureButtonsNeverActOnASpecimenOfTheTabLeft)
+{
+    StoredUD01();
+    UUPictures();
+    const QStringList files = FolderSums();
+    const QString picked = PickedPicture("stress.jpg", 40);
+    frmTriaxialSand& page = ShownPage();
+    ClickTab(page, 1);
+    ClickCell(page.fpSpread(1), 2, 1);  // CU specimen 2, no pictures
+    ClickTab(page, 2);
+    ASSERT_EQ(page.SSTab.Tab(), 2);
+    const QStringList cu = page.CUGraphImage();
+    const QStringList uu = page.UUGraphImage();
+
+    RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
+    boxes.AnswerFileDialogs(picked);
+    QTest::mouseClick(&page.cmdPicture(0), Qt::LeftButton);
+    QTest::mouseClick(&page.cmbPic_Delete(1), Qt::LeftButton);
+    EXPECT_EQ(boxes.Texts(), QStringList({"샘플 컬럼을 선택하세요!", "샘플 컬럼을 선택하세요!"}));
+    EXPECT_EQ(page.CUGraphImage(), cu);
+    EXPECT_EQ(page.UUGraphImage(), uu);
+
+    // The UU specimen 2 picked: the picture is its own.
+    boxes.Clear();
+    ClickCell(page.fpSpread(2), 2, 1);
+    QTest::mouseClick(&page.cmdPicture(0), Qt::LeftButton);
+    ASSERT_TRUE(page.SaveTriaxialSand());
+    EXPECT_EQ(Rows("select TRIUU_TESTORDER, GRAPH_IMAGE1, GRAPH_LOCAL1 from GEO_TRIAXIAL_UU order by TRIUU_TESTORDER"),
+              QStringList({"1|P0142BH001UD01UU_I1.jpg|C:/from/P0142BH001UD01UU_I1.jpg",
+                           "2|P0142BH001UD01UU_I1.jpg|" + picked}));
+    EXPECT_EQ(Rows("select TRICU_TESTORDER, GRAPH_IMAGE1, GRAPH_IMAGE2 from GEO_TRIAXIAL_CU order by TRICU_TESTORDER"),
+              QStringList({"1|P0142BH001UD01CU_I1.jpg|P0142BH001UD01CU_I2.jpg", "2|~|~"}));
+    EXPECT_NE(FolderSums(), files);  // the UU picture 1 replaced by the pick
+}
+
+// A specimen clicked, the editor closed (Esc) and the next specimen reached with the arrow key: 삽입 puts
+// the blank specimen after the one the user sees picked, and 삭제 takes that one away.
+TEST_F(TriaxialSave, InsertAndDeleteFollowTheSpecimenReachedWithTheKeyboard)
+{
+    for (const bool insert : {true, false}) {
+        SCOPED_TRACE(insert ? "삽입" : "삭제");
+        TearDown();
+        SetUp();
+        StoredUU3();
+        frmTriaxialSand& page = ShownPage();
+        ClickTab(page, 2);
+        grid::SpreadGrid& grid = page.fpSpread(2);
+        ClickCell(grid, 1, 1);
+        PressKey(grid, Qt::Key_Escape);
+        PressKey(grid, Qt::Key_Right);
+        ASSERT_EQ(grid.ActiveCol(), 2);
+        QTest::mouseClick(insert ? &page.cmInsert(2) : &page.cmDelete(2), Qt::LeftButton);
+        QStringList values;
+        for (long col = 1; col <= grid.MaxCols(); ++col)
+            values << GetCellText(grid, col, 1);
+        EXPECT_EQ(values, insert ? QStringList({"21", "22", "", "23"}) : QStringList({"21", "23"}));
+        EXPECT_EQ(Specimens("UU").size(), 3);
+    }
+}
+
+// A type unticked and ticked again before a save, by the user's clicks: its summary column comes back as it
+// was, stored values and input typed alike (it came back blank, and the save wrote the blanks over the
+// stored row). After a save that took the type away, a tick starts a blank column.
+TEST_F(TriaxialSave, ATypeUntickedAndTickedAgainShowsItsColumnAsItWas)
+{
+    StoredUD01();
+    const QStringList before = Everything();
+    frmTriaxialSand& page = ShownPage();
+    ClickCell(page.fpSpread(0), 1, 2);
+    TypeKeys(page.fpSpread(0), "UD2");
+    PressKey(page.fpSpread(0), Qt::Key_Return);
+    ASSERT_EQ(GetCellText(page.fpSpread(0), 1, 2), "UD2");
+    for (int k : {0, 1, 1, 0})
+        ClickTick(page, k);
+    ASSERT_EQ(page.CheckType(0).Value(), 1);
+    ASSERT_EQ(page.CheckType(1).Value(), 1);
+    EXPECT_EQ(Headers(page.fpSpread(0), 2), QStringList({"UD2", "UD"}));
+    EXPECT_EQ(Headers(page.fpSpread(0), 5), QStringList({"30", "25"}));
+    EXPECT_EQ(Everything(), before);
+    ASSERT_TRUE(page.SaveTriaxialSand());
+    EXPECT_EQ(Types(), QStringList({"P0142BH001UD01CU|CU|UD2|strain|12|30|0.5", "P0142BH001UD01UU|UU|UD|strain|12|25|0.5"}));
+
+    RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickYes);
+    ClickTick(page, 1);
+    ASSERT_TRUE(page.SaveTriaxialSand());
+    EXPECT_EQ(boxes.Texts(), QStringList{QString("BH001UD01UU ") + kQuestion});
+    ClickTick(page, 1);
+    EXPECT_EQ(Headers(page.fpSpread(0), 5), QStringList({"30", ""}));
+}
+
+// Specimens whose pictures another program stored under names of their own, not the test's shared names:
+// 삭제 and 삽입 move each name with its specimen and leave the picture folder as it is (the files were
+// renamed at once onto the test's shared name, the one moved last replacing the others), 저장 안 함
+// leaves rows and files as they were, and the save keeps every specimen's own picture.
+TEST_F(TriaxialSave, PicturesOfTheirOwnNamesStayWithTheirSpecimensThroughDeleteAndInsert)
+{
+    StoredType("P0142BH001UD01", "CU", 30);
+    ASSERT_TRUE(QDir().mkpath(Folder()));
+    for (int i = 1; i <= 3; ++i) {
+        const QString letter(QChar('a' + i - 1));
+        StoredSpecimen("P0142BH001UD01", "CU", i, 10 * i, letter + "1.jpg", letter + "2.jpg");
+        for (const QString k : {"1", "2"})
+            ASSERT_TRUE(QFile::copy(PickedPicture(letter + k + ".jpg", 10 * i + k.toInt()), Folder() + "/" + letter + k + ".jpg"));
+    }
+    const QStringList before = Everything();
+    const QStringList files = FolderSums();
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "저장" : "저장 안 함");
+        frmTriaxialSand& page = ShownPage();
+        ClickTab(page, 1);
+        ClickCell(page.fpSpread(1), 1, 1);
+        QTest::mouseClick(&page.cmDelete(1), Qt::LeftButton);
+        ClickCell(page.fpSpread(1), 1, 1);
+        QTest::mouseClick(&page.cmInsert(1), Qt::LeftButton);
+        ASSERT_EQ(page.fpSpread(1).MaxCols(), 3);
+        EXPECT_EQ(page.CUGraphImage().mid(1), QStringList({"b1.jpg", "b2.jpg", "0", "0", "c1.jpg", "c2.jpg"}));
+        EXPECT_EQ(FolderSums(), files);
+        if (!save) {
+            RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickNo);
+            ASSERT_TRUE(SettleUnsavedInput({&page}));
+            EXPECT_EQ(Everything(), before);
+            EXPECT_EQ(FolderSums(), files);
+            continue;
+        }
+        ASSERT_TRUE(page.SaveTriaxialSand());
+        EXPECT_EQ(Rows("select TRICU_TESTCODE, GRAPH_IMAGE1, GRAPH_IMAGE2 from GEO_TRIAXIAL_CU order by TRICU_TESTORDER"),
+                  QStringList({"P0142BH001UD01CU01|b1.jpg|b2.jpg", "P0142BH001UD01CU02|c1.jpg|c2.jpg"}));
+        EXPECT_EQ(FolderSums(), files.mid(2));  // a1.jpg and a2.jpg went with their specimen
+    }
+}
+
+// A count given after a click into its box, with no specimen picked: the picture buttons still ask for a
+// column (the count made the old last specimen the pick, and a picture went under it while the page showed
+// the first one's); a specimen picked before the count stays the pick.
+TEST_F(TriaxialSave, ACountPicksNoSpecimenForThePictureButtons)
+{
+    StoredUD01();
+    const QString picked = PickedPicture("stress.jpg", 40);
+    frmTriaxialSand& page = ShownPage();
+    ClickTab(page, 2);
+    RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
+    boxes.AnswerFileDialogs(picked);
+    ClickAndTypeCount(page.txtTestNum(2), "3");
+    ASSERT_EQ(page.fpSpread(2).MaxCols(), 3);
+    const QStringList uu = page.UUGraphImage();
+    QTest::mouseClick(&page.cmdPicture(1), Qt::LeftButton);
+    EXPECT_EQ(boxes.Texts(), QStringList{"샘플 컬럼을 선택하세요!"});
+    EXPECT_EQ(page.UUGraphImage(), uu);
+
+    boxes.Clear();
+    ClickCell(page.fpSpread(2), 1, 1);
+    ClickAndTypeCount(page.txtTestNum(2), "4");
+    ASSERT_EQ(page.fpSpread(2).MaxCols(), 4);
+    QTest::mouseClick(&page.cmdPicture(1), Qt::LeftButton);
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+    ASSERT_TRUE(page.SaveTriaxialSand());
+    EXPECT_EQ(Rows("select TRIUU_TESTORDER, GRAPH_LOCAL2 from GEO_TRIAXIAL_UU order by TRIUU_TESTORDER"),
+              QStringList({"1|" + picked, "2|C:/from/P0142BH001UD01UU_I2.jpg"}));
+}
+
+// A picture picked for a specimen that 삭제 then takes away, the only one naming the file: the save leaves
+// no file behind for it (the pick was copied into the folder after the row and its file had gone), and
+// 저장 안 함 leaves the stored picture as it was.
+TEST_F(TriaxialSave, APicturePickedForASpecimenDeletedLeavesNoFile)
+{
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "저장" : "저장 안 함");
+        TearDown();
+        SetUp();
+        StoredType("P0142BH001UD01", "UU", 25);
+        StoredSpecimen("P0142BH001UD01", "UU", 1, 21, "P0142BH001UD01UU_I1.jpg");
+        StoredSpecimen("P0142BH001UD01", "UU", 2, 22);
+        UUPictures();
+        QFile::remove(Folder() + "/P0142BH001UD01UU_I2.jpg");
+        const QStringList before = Everything();
+        const QStringList files = FolderSums();
+        const QString picked = PickedPicture("stress.jpg", 40);
+        frmTriaxialSand& page = ShownPage();
+        ClickTab(page, 2);
+        ClickCell(page.fpSpread(2), 1, 1);
+        RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickNo);
+        boxes.AnswerFileDialogs(picked);
+        QTest::mouseClick(&page.cmdPicture(0), Qt::LeftButton);
+        ASSERT_EQ(page.UUGraphLocal().value(1), picked);
+        QTest::mouseClick(&page.cmDelete(2), Qt::LeftButton);
+        ASSERT_EQ(page.fpSpread(2).MaxCols(), 1);
+        if (save) {
+            ASSERT_TRUE(page.SaveTriaxialSand());
+            EXPECT_EQ(Rows("select TRIUU_TESTCODE, TRIUU_W0, GRAPH_IMAGE1 from GEO_TRIAXIAL_UU"),
+                      QStringList{"P0142BH001UD01UU01|22|~"});
+            EXPECT_EQ(FolderSums(), QStringList());
+        } else {
+            ASSERT_TRUE(SettleUnsavedInput({&page}));
+            EXPECT_EQ(Everything(), before);
+            EXPECT_EQ(FolderSums(), files);
+        }
+    }
+}
+
+// 삭제 of a specimen whose pictures the page shows: the picture area shows the specimen that took its
+// place, the one the picture buttons act on (the deleted one's pictures stayed on show, and the picture
+// 삭제 under them took the other specimen's picture away); after the last specimen, nothing.
+TEST_F(TriaxialSave, ADeletedSpecimensPicturesLeaveThePictureArea)
+{
+    StoredType("P0142BH001UD01", "UU", 25);
+    StoredSpecimen("P0142BH001UD01", "UU", 1, 21, "P0142BH001UD01UU_I1.jpg", "P0142BH001UD01UU_I2.jpg");
+    StoredSpecimen("P0142BH001UD01", "UU", 2, 22);
+    UUPictures();
+    frmTriaxialSand& page = ShownPage();
+    ClickTab(page, 2);
+    ClickCell(page.fpSpread(2), 1, 1);
+    ASSERT_FALSE(page.Label_Img(0).Visible());
+    ASSERT_FALSE(page.Label_Img(1).Visible());
+    QTest::mouseClick(&page.cmDelete(2), Qt::LeftButton);
+    ASSERT_EQ(page.fpSpread(2).MaxCols(), 1);
+    for (int slot : {0, 1}) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(page.txtImageName(slot).Text(), "");
+        EXPECT_TRUE(page.Label_Img(slot).Visible());
+    }
+
+    // Specimen 2 (now 1) given the first picture again, then deleted too: the area empties.
+    RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
+    boxes.AnswerFileDialogs(PickedPicture("stress.jpg", 40));
+    QTest::mouseClick(&page.cmdPicture(0), Qt::LeftButton);
+    ASSERT_FALSE(page.Label_Img(0).Visible());
+    QTest::mouseClick(&page.cmDelete(2), Qt::LeftButton);
+    ASSERT_EQ(page.fpSpread(2).MaxCols(), 0);
+    EXPECT_TRUE(page.Label_Img(0).Visible());
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+}
+
+// A picture picked for a specimen that a lower count then cuts off, and the save told 예: the specimen and
+// its picture go, and no file is left behind (the pick was copied into the folder after its row had gone).
+TEST_F(TriaxialSave, APicturePickedForASpecimenCutOffGoesWithIt)
+{
+    StoredType("P0142BH001UD01", "UU", 25);
+    StoredSpecimen("P0142BH001UD01", "UU", 1, 21, "P0142BH001UD01UU_I1.jpg");
+    UUPictures();
+    QFile::remove(Folder() + "/P0142BH001UD01UU_I2.jpg");
+    frmTriaxialSand& page = ShownPage();
+    ClickTab(page, 2);
+    ClickCell(page.fpSpread(2), 1, 1);
+    RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickYes);
+    boxes.AnswerFileDialogs(PickedPicture("stress.jpg", 40));
+    QTest::mouseClick(&page.cmdPicture(0), Qt::LeftButton);
+    TypeSpecimenCount(page, 2, "0");
+    ASSERT_EQ(page.fpSpread(2).MaxCols(), 0);
+    ASSERT_TRUE(page.SaveTriaxialSand());
+    EXPECT_EQ(boxes.Texts(), QStringList{"BH001UD01UU01 " + QString(kQuestion)});
+    EXPECT_EQ(Specimens("UU"), QStringList());
+    EXPECT_EQ(FolderSums(), QStringList());
+}
