@@ -109,7 +109,6 @@ void frmLabInfo::cmDelete_Click()
             return;
         }
         DeleteRowKeeping(target, CurRow_);
-        CurRow_ = std::min(CurRow_, grid.MaxRows());  // the last row went: the one above it is picked
         forms::SetInputTyped(*this, true);  // the row is gone from the page only: saving removes it
         txtNum(target).SetText(QString::number(CountValue(target) - 1));
     });
@@ -196,7 +195,6 @@ void frmLabInfo::DeleteTestRow(int index)
     }
     ColumnDelete(index, pos);
     DeleteRowKeeping(index, CurRow_);
-    CurRow_ = std::min(CurRow_, fpSpread(index).MaxRows());  // the last test went: the one above it is picked
     forms::SetInputTyped(*this, true);  // the test goes with the page's save
     WritePositionCodes(index);
     txtNum(index).SetText(QString::number(CountValue(index) - 1));

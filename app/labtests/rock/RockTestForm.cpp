@@ -315,9 +315,7 @@ void RockTestForm::SetGrid(long count)
         if (SelectedCol > n)
             SelectedCol = 0;  // the column picked is cut off: nothing is picked
         if (page_.editAlways || BoxNumber(txtTestNum) >= 1) {
-            // Cell (1, 1), or the first of the column picked: the active cell stays in the column the
-            // header marks, which 삽입 and 삭제 act on.
-            SetActiveCell(fpSpread, std::max(SelectedCol, 1L), 1);
+            SetActiveCell(fpSpread, 1, 1);
             // The cell opens for editing without taking the focus from another control of the page
             // (the count box keeps it until the page's focus rule hands it to the grid).
             const QWidget* focus = focusWidget();

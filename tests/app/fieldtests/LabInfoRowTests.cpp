@@ -572,8 +572,8 @@ TEST_F(LabInfoRows, TheRowButtonsActOnTheRowReachedWithTheArrowKeys)
 }
 
 // After 삽입, 삭제 or a count the row the grid shows picked is the row the next button acts on, with its own
-// graph: the picked row stays picked after 삽입; after 삭제 the row that takes its place
-// (the last row, when the last one went) is picked, after a count that cut it off the row shown.
+// graph: the picked row stays picked after 삽입; after 삭제 the row that takes its place is picked (when the
+// last one went, none), after a count that cut it off the row shown.
 TEST_F(LabInfoRows, AfterARowButtonTheRowShownPickedIsTheRowTheNextButtonActsOn)
 {
     enum class First { Insert, Delete, Count };
@@ -589,13 +589,15 @@ TEST_F(LabInfoRows, AfterARowButtonTheRowShownPickedIsTheRowTheNextButtonActsOn)
     };
     const Case cases[] = {
         {"SPT: 삽입 after the second row", 0, 2, First::Insert, "", 2, "", {"1.5|12|30", "||", "6|30|30"}},
-        {"SPT: 삭제 of the last row", 0, 3, First::Delete, "", 2, "", {"1.5|12|30"}},
+        // (삭제 of the last row leaves the current row where it was, past the rows: nothing is picked, and
+        // 삭제 again takes nothing)
+        {"SPT: 삭제 of the last row", 0, 3, First::Delete, "", 1, "", {"1.5|12|30", "3|20|30"}},
         {"SPT: a count that cuts off the row picked", 0, 3, First::Count, "1", 1, "", {}},
         // (a count typed picks the last row it had: the row added comes after it)
         {"SPT: a higher count", 0, 2, First::Count, "4", 4, "", {"1.5|12|30", "3|20|30", "6|30|30"}},
         {"pressuremeter: 삽입 after the second test", 6, 2, First::Insert, "", 2, "/picked/d2.jpg", {"1", "", "3"}},
         {"pressuremeter: 삭제 of the second test", 6, 2, First::Delete, "", 2, "/picked/d3.jpg", {"1"}},
-        {"pressuremeter: 삭제 of the last test", 6, 3, First::Delete, "", 2, "/picked/d2.jpg", {"1"}},
+        {"pressuremeter: 삭제 of the last test", 6, 3, First::Delete, "", 1, "", {"1", "2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -477,7 +477,8 @@ TEST_F(RockEditState, ABlankColumnBetweenTestsLeavesNoGapInTheNumbers)
 
 // The page shows one column picked: the header marked and the active cell in that column. A click on a
 // header brings the active cell into its column, and a cell reached with the arrow keys picks its column
-// as a click does: 삭제, 삽입 and the picture buttons act on it, never on a column picked before.
+// as a click does: 삭제, 삽입 and the picture buttons act on it, never on a column picked before. (The grid
+// laid out again puts the active cell at (1, 1) without picking: the marked header tells the pick then.)
 TEST_F(RockEditState, TheColumnReachedWithTheKeysIsTheOneTheCommandsActOn)
 {
     // The cell left (its editor closed with Escape), then Right `times` times.
@@ -513,13 +514,14 @@ TEST_F(RockEditState, TheColumnReachedWithTheKeysIsTheOneTheCommandsActOn)
         ASSERT_EQ(page.fpSpread.MaxCols(), 3);
         EXPECT_EQ(Column(page, 2).mid(0, 2), QStringList({"2", "20"}));
         EXPECT_EQ(Column(page, 3).mid(0, 2), QStringList({"3", ""}));
-        // The grid laid out again (삽입, a count) keeps the active cell in the column picked.
+        // The grid laid out again (삽입, a count) makes cell (1, 1) active, as the page always did, and picks
+        // nothing by it: the header marked stays the column 삽입 and 삭제 act on.
         EXPECT_EQ(MarkedHeaders(page), std::vector<long>{2});
-        EXPECT_EQ(page.fpSpread.ActiveCol(), 2);
+        EXPECT_EQ(page.fpSpread.ActiveCol(), 1);
         TypeTestCount(page, "4");
         ASSERT_EQ(page.fpSpread.MaxCols(), 4);
         EXPECT_EQ(MarkedHeaders(page), std::vector<long>{2});
-        EXPECT_EQ(page.fpSpread.ActiveCol(), 2);
+        EXPECT_EQ(page.fpSpread.ActiveCol(), 1);
 
         // A word in test 1, then test 2 picked by its header: the save refuses the word, and the cell it
         // makes active picks its column.
