@@ -301,8 +301,9 @@ TEST(GridInputChecks, CellNumberTakesACommaOnlyBetweenGroupsOfThreeDigits)
         SCOPED_TRACE(c.text);
         const std::optional<double> number = CellNumber(QString::fromUtf8(c.text));
         ASSERT_EQ(number.has_value(), c.number.has_value());
-        if (c.number)
+        if (c.number) {
             EXPECT_DOUBLE_EQ(*number, *c.number);
+        }
     }
 }
 
