@@ -913,8 +913,44 @@ QStringList ValueChecks::CompareUnwritten(const QString& page, const QMap<QStrin
     return ComparePage(shown, &only);
 }
 
-QStringList ValueChecks::ComparePage(const PageValues& shown, const QSet<QString>* only)
+namespace {
+
+// The readings of a permeability test load in the order of their time, whatever order the page showed them
+// in at its save: the rows of each readings grid taken down are put in that order (where every row has a
+// time that is a number; rows alike in time keep their order, as they were stored).
+PageValues ReadingsInLoadOrder(const PageValues& shown)
 {
+    static const QRegularExpression cell(QStringLiteral(R"(^(.*\(tab 5\)#2\{[^}]*\})\[(\d+),(\d+)\]$)"));
+    QMap<QString, QMap<int, QMap<int, QString>>> grids;   // grid -> row -> column -> value
+    for (auto it = shown.values.begin(); it != shown.values.end(); ++it)
+        if (const QRegularExpressionMatch m = cell.match(it.key()); m.hasMatch())
+            grids[m.captured(1)][m.captured(2).toInt()][m.captured(3).toInt()] = it.value();
+    PageValues ordered = shown;
+    for (auto grid = grids.begin(); grid != grids.end(); ++grid) {
+        std::vector<std::pair<double, QMap<int, QString>>> rows;
+        bool timed = true;
+        for (const QMap<int, QString>& row : grid.value()) {
+            bool ok = false;
+            const double time = row.value(1).trimmed().toDouble(&ok);
+            timed = timed && ok;
+            rows.emplace_back(time, row);
+        }
+        if (!timed)
+            continue;
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (auto c = rows[r].second.begin(); c != rows[r].second.end(); ++c)
+                ordered.values[QStringLiteral("%1[%2,%3]").arg(grid.key()).arg(r + 1).arg(c.key())] = c.value();
+    }
+    return ordered;
+}
+
+}  // namespace
+
+QStringList ValueChecks::ComparePage(const PageValues& taken, const QSet<QString>* only)
+{
+    const PageValues ordered = ReadingsInLoadOrder(taken);
+    const PageValues& shown = ordered;
     // a save that wrote a table of no data page (a tree state, say) is no page's save
     if (!gConn || gConn->State() != db::adStateOpen)
         return {};

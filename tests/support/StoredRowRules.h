@@ -73,8 +73,15 @@ inline constexpr StoredRowRule kStoredRowRules[] = {
      "select SAMPLE_CODE, HOLE_CODE from GEO_SAMPLE_INFO where SAMPLE_CODE is null or HOLE_CODE is null or "
      "substr(SAMPLE_CODE, 1, length(HOLE_CODE)) <> HOLE_CODE",
      nullptr},
+    // (a sample named by hand in a project made elsewhere, "SPT-3", holds a place with no number the page
+    // can change: only the codes of the program's form, the hole code, two characters and two digits, are
+    // numbered, each once and within 1 to n, n the borehole's samples)
     {"samples of a borehole not numbered 1 to n",
-     BORVANE_CODES_NUMBERED("GEO_SAMPLE_INFO", "HOLE_CODE", "SAMPLE_CODE"), nullptr},
+     "select HOLE_CODE, group_concat(N, ' ') as NUMBERS from (select HOLE_CODE, case when length(SAMPLE_CODE) = "
+     "length(HOLE_CODE) + 4 and substr(SAMPLE_CODE, -2) glob '[0-9][0-9]' then cast(substr(SAMPLE_CODE, -2) as "
+     "integer) end as N from GEO_SAMPLE_INFO order by HOLE_CODE, N) group by HOLE_CODE having count(N) > 0 and "
+     "(min(N) < 1 or max(N) > count(*) or count(distinct N) <> count(N))",
+     nullptr},
     {"samples whose SAMPLE_NUMBER is not the end of their code",
      "select SAMPLE_CODE, SAMPLE_NUMBER from GEO_SAMPLE_INFO where SAMPLE_NUMBER is not null and "
      "SAMPLE_NUMBER <> substr(SAMPLE_CODE, -4)",

@@ -67,6 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
         Legitimate{"samples and tests of a borehole without counts",
                    {"insert into GEO_SAMPLE_INFO (HOLE_CODE, SAMPLE_CODE) values ('P0142BH002', 'P0142BH002SP02')",
                     "insert into GEO_FIELD_PRESSUREMETER (HOLE_CODE, FIELDPRES_CODE) values ('P0142BH002', 'P0142BH002D01')"}},
+        // a project made elsewhere names a sample by hand: it holds its place with no number to read
+        Legitimate{"a sample named by hand among numbered ones",
+                   {"update GEO_SAMPLE_INFO set SAMPLE_CODE = 'P0142BH001SPT-3', SAMPLE_NUMBER = null where "
+                    "SAMPLE_CODE = 'P0142BH001SP02'"}},
         // a count typed and saved with no test entered stores that many tests, their cells empty
         Legitimate{"counted tests with nothing typed",
                    {"insert into GEO_FIELD_PRESSUREMETER (HOLE_CODE, FIELDPRES_CODE) values ('P0142BH001', 'P0142BH001D01'), "
