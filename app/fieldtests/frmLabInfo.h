@@ -258,6 +258,9 @@ private:
     void ColumnDelete(int index, long pos);
     // The check of the rows sub grid `sub` (9 or 10) shows (told when it fails).
     bool ShownSubRowsPass(int sub);
+    // The check of the rows the page holds for tests of sub grid `sub` not on show (told when it fails,
+    // the test of the rows that fail brought on show).
+    bool HeldSubRowsPass(int sub);
     // Shows the steps or readings of the test on `row` of list `index` (4 or 5) in their grid: those the
     // page holds for it (changed and not stored yet), else the stored ones. The rows shown before, of
     // another test, are held first when they were changed. Nothing is written.

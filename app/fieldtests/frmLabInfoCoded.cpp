@@ -447,14 +447,64 @@ void frmLabInfo::SaveSubRowTexts(const SubRows& rows, const QString& code, bool 
 
 bool frmLabInfo::ShownSubRowsPass(int sub) { return sub == 9 ? CheckWPTest() : CheckFieldPerSub(); }
 
+namespace {
+
+// Whether rows of a sub grid, as texts (a row's cells from column 1), pass the grid's check.
+bool SubTextsPass(const ListTab& check, const std::vector<QStringList>& rows)
+{
+    for (const QStringList& row : rows)
+        for (const CellTest& test : check.tests) {
+            const QString text = row.value(static_cast<qsizetype>(test.column) - 1);
+            const QString trimmed = vb::Trim(text);
+            switch (test.fault) {
+            case Fault::Empty:
+                if (trimmed.isEmpty())
+                    return false;
+                break;
+            case Fault::TooLong:
+                if (vb::Len(trimmed) > test.limit)
+                    return false;
+                break;
+            case Fault::NotNumeric:
+                if (!text.isEmpty() && !vb::IsNumeric(text))
+                    return false;
+                break;
+            }
+        }
+    return true;
+}
+
+}  // namespace
+
 bool frmLabInfo::SubRowsPass(int subRowsTab)
 {
     // Those of the tab saved, and any the save writes (changed on the page).
     const std::vector<int> saved = SubGridsSaved(subRowsTab);
-    for (const int sub : {9, 10})
+    for (const int sub : {9, 10}) {
         if ((std::find(saved.begin(), saved.end(), sub) != saved.end() || SubRowsChanged(sub)) && !ShownSubRowsPass(sub))
             return false;
+        if (!HeldSubRowsPass(sub))
+            return false;
+    }
     return true;
+}
+
+bool frmLabInfo::HeldSubRowsPass(int sub)
+{
+    // The rows held for tests not on show are written by the save as well: they pass the same check. The
+    // test of rows that fail it comes on show, so that the check tells and marks what to mend there.
+    const CodedTab& t = TestTabOf(sub);
+    const ListTab& check = SubRowsOf(sub).check;
+    QStringList failing;
+    for (const auto& [key, texts] : Edits().HeldRows(sub))
+        if (Lines(t.tab).LineOf(key) >= 1 && !SubTextsPass(check, texts))
+            failing << key;
+    if (failing.isEmpty())
+        return true;
+    const long line = Lines(t.tab).LineOf(failing.front());
+    MarkTestShown(t.tab, line);
+    CurSubCode_ = CodeOf(t.tab, line);
+    return ShownSubRowsPass(sub);
 }
 
 std::vector<int> frmLabInfo::SubGridsSaved(int subRowsTab) const

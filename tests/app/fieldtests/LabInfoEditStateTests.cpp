@@ -8,6 +8,7 @@
 #include "tests/support/UserKeys.h"
 
 #include "app/shell/MainInfo.h"
+#include "platform/forms/TypedInput.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <QCryptographicHash>
@@ -468,4 +469,36 @@ TEST_F(LabInfoEditState, RowButtonsOverPicturedTestsNeedNothingInTheTemporaryFol
     EXPECT_EQ(Checksums(kWater), QStringList({Code('W', 1) + ".jpg=" + files.at(2).section(u'=', 1)}));
     EXPECT_EQ(BrokenRules(), QStringList());
     UnloadLettingGo();
+}
+
+// Steps typed for one test and held while the rows of another are on show are written by the save as
+// well, so they pass the same check: a word where a number belongs is told ("숫자를 입력하세요"), nothing is
+// written, and the test whose step holds it comes on show. (A click on another test checks the steps
+// shown first; a count that cuts their test off and brings it back moves them aside with no check.)
+TEST_F(LabInfoEditState, StepsHeldForATestNotOnShowPassTheCheckBeforeTheSave)
+{
+    StoreTests(4, 2);
+    Exec("insert into GEO_WP_TEST values ('P0142CB001', ?, 1, 3, 30, 12, 0.00012, 3, 11.5, 2.1)", {Code('W', 1)});
+    Exec("insert into GEO_WP_TEST values ('P0142CB001', ?, 1, 4, 40, 12, 0.00012, 3, 11.5, 2.1)", {Code('W', 2)});
+    const QStringList steps = Steps(), tests = Tests(4);
+    frmLabInfo& page = OpenAt(4);
+    grid::SpreadGrid& list = page.fpSpread(4);
+    grid::SpreadGrid& grid = page.fpSpread(9);
+    ClickCell(list, 2, 2);
+    ASSERT_EQ(GetCellText(grid, 2, 1), "4");
+    SetCellText(grid, 3, 1, "가나다");  // W02's total head
+    // The count cuts W02 off (the grid shows W01's steps, no check on the way) and brings it back.
+    TypeCount(page, 4, "1");
+    TypeCount(page, 4, "2");
+    ASSERT_EQ(list.MaxRows(), 2);
+    ASSERT_EQ(GetCellText(grid, 2, 1), "3");
+    (*ui)->Clear();
+    (*ui)->AnswerMsgBox();
+    forms::Instance<MainInfo>().FileSave.Action().trigger();
+    EXPECT_EQ(Messages(), std::vector<QString>({"숫자를 입력하세요"}));
+    EXPECT_EQ(Steps(), steps);
+    EXPECT_EQ(Tests(4), tests);
+    EXPECT_EQ(GetCellText(grid, 3, 1), "가나다");  // the steps of the test that holds the word, on show
+    EXPECT_EQ(page.CurSubCode(), Code('W', 2));
+    EXPECT_TRUE(forms::InputTyped(page));
 }
