@@ -502,3 +502,31 @@ TEST_F(LabInfoEditState, StepsHeldForATestNotOnShowPassTheCheckBeforeTheSave)
     EXPECT_EQ(page.CurSubCode(), Code('W', 2));
     EXPECT_TRUE(forms::InputTyped(page));
 }
+
+// A word typed into a step of the test on show, the page left by the tree and its question answered 저장:
+// the check tells, nothing is written, the page stays with the word.
+TEST_F(LabInfoEditState, AWordInAStepOnShowStopsTheSaveOfTheQuestion)
+{
+    StoreTests(4, 1);
+    Exec("insert into GEO_WP_TEST values ('P0142CB001', ?, 1, 3, 30, 12, 0.00012, 3, 11.5, 2.1)", {Code('W', 1)});
+    const QStringList steps = Steps();
+    frmLabInfo& page = OpenAt(4);
+    grid::SpreadGrid& grid = page.fpSpread(9);
+    ClickCell(page.fpSpread(4), 2, 1);
+    ClickCell(grid, 3, 1);
+    TypeKeys(grid, "가나다");
+    PressKey(grid, Qt::Key_Tab);
+    ASSERT_EQ(GetCellText(grid, 3, 1), "가나다");
+    (*ui)->Clear();
+    (*ui)->AnswerMsgBox(forms::vbYes);  // the question: 저장
+    (*ui)->AnswerMsgBox();              // the check's box
+    forms::TreeView& tree = ProjectTreeView();
+    tree.SetSelectedItem(tree.Nodes("Project"));
+    forms::Instance<MainInfo>().TreeView_DblClick();
+    const std::vector<QString> told = Messages();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told.back(), "숫자를 입력하세요");
+    EXPECT_EQ(Steps(), steps);
+    EXPECT_TRUE(page.Visible());
+    EXPECT_EQ(GetCellText(grid, 3, 1), "가나다");
+}
