@@ -380,12 +380,16 @@ void UnsavedInputChecks::FollowTestLines()
         return;
     const auto [insert, remove] = RowButtonsClicked();
     const int list = fieldBefore_.grid;
-    const long change = field->fpSpread(list).MaxRows() - (list == 4 ? fieldBefore_.rows4 : fieldBefore_.rows5);
-    if (!((insert && change == 1) || (remove && change == -1)))
+    const long rows = field->fpSpread(list).MaxRows() - (list == 4 ? fieldBefore_.rows4 : fieldBefore_.rows5);
+    // (one line moves by the row button; a count typed in the same action, a route's, moves the rows too)
+    const long change = insert && !remove && rows >= 1 ? 1 : remove && !insert && rows <= -1 ? -1 : 0;
+    if (change == 0)
         return;
     // (the sub-grid's cells are named "…{P0142CB001W03}[r,c]": the test's line is the code's last two digits)
     const QChar letter = list == 4 ? u'W' : u'E';
-    const long at = fieldBefore_.row;
+    // (the line the button acted on: the page's current row, which 삽입 and 삭제 leave as it was; a cell
+    // clicked in the same action before the button made it so)
+    const long at = field->CurGrid() == list ? field->CurRow() : fieldBefore_.row;
     RenameTyped(window, [&](const QString& key) {
         const qsizetype open = key.indexOf('{'), close = key.indexOf('}');
         if (open <= 0 || close != open + 14 || key.at(close - 3) != letter)
