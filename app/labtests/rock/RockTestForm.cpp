@@ -18,7 +18,6 @@
 #include "platform/forms/TypedInput.h"
 #include "platform/vb/VbRuntime.h"
 
-#include <QApplication>
 #include <QScopedValueRollback>
 #include <QStringList>
 
@@ -756,8 +755,7 @@ void RockTestForm::FollowActiveCell(int row, int column)
 {
     if (movingCell_ || row < 0 || column < 0 || fpSpread.IsHeaderCell(row, column))
         return;
-    const QWidget* focus = QApplication::focusWidget();
-    if (!focus || (focus != &fpSpread && !fpSpread.isAncestorOf(focus)))
+    if (!HasKeyboard(fpSpread))
         return;
     const long col = fpSpread.LogicalCol(column), r = fpSpread.LogicalRow(row);
     if (col < 1 || col > fpSpread.MaxCols())
