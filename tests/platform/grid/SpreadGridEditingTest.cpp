@@ -84,9 +84,10 @@ TEST_F(SpreadGridTest, TabLeavesTheGridUnlessTheGridTakesTheTabKey)
     EXPECT_EQ(Named("Change").back(), (Event{"Change", 2, 1, "6"}));
 }
 
-TEST_F(SpreadGridTest, AChangeHandlerMayOpenTheNextCellForEditing)
+TEST_F(SpreadGridTest, AChangeHandlerAskingForTheEditorLeavesTheNextCellReadyForTyping)
 {
-    // The sample page switches the grid into edit mode after every change.
+    // The sample page asks for edit mode after every change: the typing has ended, and the cell clicked
+    // takes the next key as a typing of its own.
     grid->Change = [this](long c, long r) {
         events.push_back({"Change", c, r, grid->GetText(c, r)});
         grid->SetEditMode(true);
@@ -95,7 +96,9 @@ TEST_F(SpreadGridTest, AChangeHandlerMayOpenTheNextCellForEditing)
     Type("4");
     ClickCell(2, 2);
     EXPECT_EQ(Named("Change"), (std::vector<Event>{{"Change", 1, 1, "4"}}));
-    EXPECT_TRUE(grid->EditMode());
+    EXPECT_FALSE(grid->EditMode());
+    EXPECT_EQ(grid->ActiveCol(), 2);
+    EXPECT_EQ(grid->ActiveRow(), 2);
     Type("5");
     Key(Qt::Key_Return);
     EXPECT_EQ(grid->GetText(2, 2), QStringLiteral("5"));
@@ -103,9 +106,9 @@ TEST_F(SpreadGridTest, AChangeHandlerMayOpenTheNextCellForEditing)
 }
 
 // Correcting a value as in every spreadsheet. A single click selects the cell and what is typed then
-// replaces its value, also where the page opens the cell for typing again after every change or on a
-// click (the editor is open then, its whole text selected). A double click, F2, or a click inside an
-// editor being typed into edits in place: the cursor goes where the click was (F2: to the end).
+// replaces its value, also where the page asks for the editor after every change or on a click (the
+// editor is open then, its whole text selected). A double click or F2 edits in place with the cursor at
+// the end; a click inside an editor being typed into puts the cursor where the click was.
 TEST_F(SpreadGridTest, TypingOverASelectedCellReplacesItsValueAndEditingInPlaceKeepsIt)
 {
     enum class Page { Plain, OpensAfterChange, OpensOnClick };
@@ -129,9 +132,9 @@ TEST_F(SpreadGridTest, TypingOverASelectedCellReplacesItsValueAndEditingInPlaceK
         {"click elsewhere, back + type", Page::OpensAfterChange, [&] { ClickCell(1, 1); ClickCell(2, 3); }, "30.0", "30.0"},
         {"double click at the end + type", Page::Plain, [&] { ClickAt(end(2, 3), true); }, "5", "29.05"},
         {"double click at the start + type, the page opening the cell after each change", Page::OpensAfterChange,
-         [&] { ClickAt(start(2, 3), true); }, "1", "129.0"},
+         [&] { ClickAt(start(2, 3), true); }, "1", "29.01"},
         {"double click at the start + type, the page opening the clicked cell", Page::OpensOnClick,
-         [&] { ClickCell(2, 3); ClickAt(start(2, 3), true); }, "1", "129.0"},
+         [&] { ClickCell(2, 3); ClickAt(start(2, 3), true); }, "1", "29.01"},
         {"F2 + type", Page::Plain, [&] { ClickCell(2, 3); Key(Qt::Key_F2); }, "5", "29.05"},
         {"F2 + type, the page opening the cell after each change", Page::OpensAfterChange, [&] { Key(Qt::Key_F2); }, "5", "29.05"},
         {"click inside the editor being typed into + type", Page::OpensAfterChange,
