@@ -80,6 +80,8 @@ const bool gridEditsNoted = [] {
         NoteCellEdit(grid);
         forms::NoteTypedInput(grid);
     });
+    // Escape gave back all the typing changed: that typing is no input.
+    grid::SetEditTakenBackObserver([](grid::SpreadGrid& grid, long col, long row) { TakeBackRefusedEdit(grid, col, row); });
     return true;
 }();
 

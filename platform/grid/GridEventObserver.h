@@ -3,7 +3,7 @@
 #include <functional>
 
 // Watching the grid's event handlers run, for the GUI's fuzzer, which counts the handlers its input
-// reached (none is installed in the program), and the user's edits of the cells.
+// reached (none is installed in the program), and the user's edits of the cells and their taking back.
 namespace grid {
 
 class SpreadGrid;
@@ -17,5 +17,11 @@ void SetEventObserver(EventObserver observer);
 // the window holding the grid has input typed. None is installed until the program installs one.
 using UserEditObserver = std::function<void(SpreadGrid& grid)>;
 void SetUserEditObserver(UserEditObserver observer);
+
+// Told when the user's typing into a cell (col, row) is taken back whole by Escape: the cell, and every
+// cell the typing's handlers wrote, shows its text of before the typing. The program forgets there the
+// input that typing noted.
+using EditTakenBackObserver = std::function<void(SpreadGrid& grid, long col, long row)>;
+void SetEditTakenBackObserver(EditTakenBackObserver observer);
 
 }  // namespace grid

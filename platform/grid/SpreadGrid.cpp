@@ -384,6 +384,8 @@ void SpreadGrid::WriteCellByCode(int pr, int pc, const QString& text)
 {
     const bool edited = editIndex_.isValid() && editIndex_.row() == pr && editIndex_.column() == pc;
     const bool typedInto = edited && TextAt(pr, pc) != editOriginal_;
+    if (!edited && TextAt(pr, pc) != text)
+        NoteFollowingCell(pr, pc);
     SetTextAt(pr, pc, text);
     if (!edited)
         return;

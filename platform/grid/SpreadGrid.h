@@ -37,20 +37,22 @@
 // is raised and handed to the handler-error reporter (SetHandlerErrorReporter).
 // Only the user raises events; text set by code raises none. While a cell is typed into, its Text is
 // what has been typed so far (EditChange at each change); Change follows when the cell is left (Enter,
-// Tab, Up, Down, a click into another cell or control) with a text other than it had; Escape restores the
-// text without Change. Code that writes the cell being edited sets what that editing starts from: the
-// editor shows the new text, and leaving the cell raises Change only for what the user types (a change
-// the user had already typed there stays a change). A click into another cell makes that cell active
-// before Change and Click run.
+// Tab, Up, Down, a click into another cell or control) with a text other than it had; Escape gives back
+// the text without Change, and the text of every other cell the typing's handlers (EditChange,
+// ComboSelChange) wrote meanwhile. Code that writes the cell being edited sets what that editing starts
+// from: the editor shows the new text, and leaving the cell raises Change only for what the user types
+// (a change the user had already typed there stays a change). A click into another cell makes that cell
+// active before Change and Click run. EditMode asked for while Change runs opens no editor: the
+// typing has ended, and the active cell takes the next key as a new typing.
 // KeyDown comes for keys pressed while no cell is being typed into.
 //
 // Typing over and editing in place, as in every spreadsheet. A click selects a cell; a printable key
 // typed on it opens its editor holding just that key, so what is typed replaces the value. An editor
 // opened by code (EditMode, or by Tab into the next cell) shows the whole text selected, so typing
 // replaces it too; until the user types into it, a click on it is a click on the cell (it closes and
-// the cell is selected, raising Click). A double click or F2 opens the cell for editing in place (the
-// cursor where the double click was, F2: at the end of the text); so does a click inside an editor the
-// user is typing into. While Change runs, or a cell is being typed into, TextBeforeEdit gives the text
+// the cell is selected, raising Click). A double click or F2 opens the cell for editing in place, the
+// cursor at the end of the text; a click inside an editor the user is typing into puts the cursor where
+// the click was. While Change runs, or a cell is being typed into, TextBeforeEdit gives the text
 // the cell held before that editing, so that a page can give back a value it refuses.
 namespace grid {
 
@@ -149,7 +151,9 @@ public:
     int Action() const { return lastAction_; }
     void SetAction(int action);
     bool EditMode() const;
-    void SetEditMode(bool on);   // on: opens the active cell for typing; off: ends the editing
+    // On: opens the active cell for typing (not while Change runs: see the events above); off: ends the
+    // editing.
+    void SetEditMode(bool on);
     // The text cell col, row held before the user's editing that is going on or whose Change is being
     // raised; nullopt for any other cell.
     std::optional<QString> TextBeforeEdit(long col, long row) const;
@@ -336,8 +340,11 @@ private:
     void InEditorEventDo(const std::function<void()>& work);
     // The mouse and keys on a text editor of the grid (see the .cpp); true when the event is taken.
     bool TextEditorEvent(QWidget* editor, QEvent* event);
-    // Puts the cursor of the open text editor at `inViewport`, nothing selected: editing in place.
-    void EditInPlaceAt(const QPoint& inViewport);
+    // Puts the cursor of the open text editor at the end of its text, nothing selected: editing in place.
+    void EditInPlaceAtEnd();
+    // Keeps the text of a cell other than the one typed into that the typing's handlers are about to
+    // write, so that Escape gives it back.
+    void NoteFollowingCell(int pr, int pc);
     // Raises Change for a cell whose text was `before`, TextBeforeEdit giving that text meanwhile.
     void RaiseChange(int pr, int pc, const QString& before);
     void Raise(const char* event, const std::function<void()>& call) const;
@@ -360,6 +367,12 @@ private:
     QPointer<QWidget> inPlaceEditor_;      // the open editor when the user edits in place (or typed into it)
     QPersistentModelIndex changeIndex_;    // the cell whose Change is being raised
     QString changeOriginal_;               // its text before the edit
+    int changeDepth_ = 0;                  // Change handlers running
+    struct FollowingCell {
+        QPersistentModelIndex index;
+        QString before;
+    };
+    std::vector<FollowingCell> following_; // cells the typing's handlers wrote, with their text of before
     QPersistentModelIndex pressIndex_;
     bool loadingEditor_ = false;
     int editorEventDepth_ = 0;

@@ -44,10 +44,17 @@ UserEditObserver& userEditObserver()
     return o;
 }
 
+EditTakenBackObserver& editTakenBackObserver()
+{
+    static EditTakenBackObserver o;
+    return o;
+}
+
 }  // namespace
 
 void SetEventObserver(EventObserver o) { observer() = std::move(o); }
 void SetUserEditObserver(UserEditObserver o) { userEditObserver() = std::move(o); }
+void SetEditTakenBackObserver(EditTakenBackObserver o) { editTakenBackObserver() = std::move(o); }
 
 namespace {
 
@@ -56,6 +63,13 @@ void NoteUserEdit(SpreadGrid& grid)
 {
     if (const UserEditObserver& o = userEditObserver())
         o(grid);
+}
+
+// The user's typing into a cell taken back whole, told to the observer.
+void NoteEditTakenBack(SpreadGrid& grid, long col, long row)
+{
+    if (const EditTakenBackObserver& o = editTakenBackObserver())
+        o(grid, col, row);
 }
 
 }  // namespace
@@ -111,6 +125,13 @@ void SpreadGrid::SetEditMode(bool on)
         CloseCellEditor();
         return;
     }
+    // A page that asks for the editor while its Change runs (as after every change) asks that the user may
+    // go on typing, which the grid gives already: the active cell takes the next key typed as a typing of
+    // its own that replaces its text, an arrow key moves it, F2 or a double click edits it in place. An
+    // editor opened here would hold the text just entered, so that the keys after Return or an arrow (Right,
+    // the next value) went on into it.
+    if (changeDepth_ > 0)
+        return;
     const int pr = PhysicalRow(ActiveRow()), pc = PhysicalCol(ActiveCol());
     if (pr < 0 || pc < 0)
         return;
@@ -149,9 +170,11 @@ bool SpreadGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
     const QPersistentModelIndex previousIndex = editIndex_;
     const QString previousOriginal = editOriginal_;
     const bool wasOpen = indexWidget(index) != nullptr;
+    std::vector<FollowingCell> previousFollowing;
     if (editIndex_ != index) {
         editIndex_ = index;
         editOriginal_ = TextAt(index.row(), index.column());
+        previousFollowing = std::exchange(following_, {});
     }
     // The cell is marked before the editor opens: the key that opens it is typed into it at once.
     const bool opened = QTableWidget::edit(index, trigger, event);
@@ -159,18 +182,18 @@ bool SpreadGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
     if (!editor) {
         editIndex_ = previousIndex;
         editOriginal_ = previousOriginal;
+        if (!previousFollowing.empty())
+            following_ = std::move(previousFollowing);
         return opened;
     }
     if (!wasOpen && editIndex_ == index) {
         // A new editor shows its whole text selected. The user's own key opened it holding that key;
-        // a double click or F2 opens it for editing in place (the double click puts the cursor, see
-        // mouseDoubleClickEvent; F2 at the end); code opened it for typing over.
+        // a double click or F2 opens it for editing in place, the cursor at the end of the text; code
+        // opened it for typing over.
         const bool inPlace = trigger == AnyKeyPressed || trigger == EditKeyPressed || trigger == DoubleClicked;
         inPlaceEditor_ = inPlace ? editor : nullptr;
-        if (auto* line = qobject_cast<QLineEdit*>(editor); line && trigger == EditKeyPressed) {
-            line->deselect();
-            line->end(false);
-        }
+        if (trigger == EditKeyPressed || trigger == DoubleClicked)
+            EditInPlaceAtEnd();
     }
     return opened;
 }
@@ -193,21 +216,38 @@ void SpreadGrid::RaiseChange(int pr, int pc, const QString& before)
 {
     const QPersistentModelIndex outerIndex = std::exchange(changeIndex_, QPersistentModelIndex(model()->index(pr, pc)));
     const QString outerOriginal = std::exchange(changeOriginal_, before);
+    ++changeDepth_;
     RaiseAt("Change", Change, pr, pc);
+    --changeDepth_;
     changeIndex_ = outerIndex;
     changeOriginal_ = outerOriginal;
 }
 
+void SpreadGrid::NoteFollowingCell(int pr, int pc)
+{
+    // Only what the typing's own handlers (EditChange, ComboSelChange) write: a Change raised meanwhile
+    // belongs to an edit that has ended.
+    if (!editIndex_.isValid() || !InEditorEvent() || changeDepth_ > 0)
+        return;
+    if (editIndex_.row() == pr && editIndex_.column() == pc)
+        return;
+    const QModelIndex index = model()->index(pr, pc);
+    for (const FollowingCell& cell : following_)
+        if (cell.index == index)
+            return;  // its text of before the typing is kept already
+    following_.push_back({QPersistentModelIndex(index), TextAt(pr, pc)});
+}
+
 void SpreadGrid::WatchTextEditor(QWidget* editor) { editor->installEventFilter(this); }
 
-void SpreadGrid::EditInPlaceAt(const QPoint& inViewport)
+void SpreadGrid::EditInPlaceAtEnd()
 {
     auto* line = qobject_cast<QLineEdit*>(editIndex_.isValid() ? indexWidget(editIndex_) : nullptr);
     if (!line)
         return;
     inPlaceEditor_ = line;
     line->deselect();
-    line->setCursorPosition(line->cursorPositionAt(line->mapFrom(viewport(), inViewport)));
+    line->end(false);
 }
 
 // The mouse and keys on a text editor of the grid. Once the user edits in place (a double click, F2,
@@ -228,10 +268,8 @@ bool SpreadGrid::TextEditorEvent(QWidget* editor, QEvent* event)
         inPlaceEditor_ = editor;
         if (key->key() != Qt::Key_F2 || key->modifiers() != Qt::NoModifier)
             return false;
-        if (auto* line = qobject_cast<QLineEdit*>(editor); line && !inPlace) {
-            line->deselect();
-            line->end(false);
-        }
+        if (!inPlace)
+            EditInPlaceAtEnd();
         return true;
     }
     case QEvent::MouseButtonPress:
@@ -322,10 +360,18 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
     }
     const QPersistentModelIndex index = editIndex_;
     const QString original = editOriginal_;
+    const std::vector<FollowingCell> following = std::exchange(following_, {});
     editIndex_ = QPersistentModelIndex();
     editOriginal_.clear();
-    if (hint == QAbstractItemDelegate::RevertModelCache && index.isValid())
+    if (hint == QAbstractItemDelegate::RevertModelCache && index.isValid()) {
+        // Escape gives back what the typing changed: the cell, and every cell that followed it (written by
+        // the typing's handlers), the last written first; then the program forgets the typing's input.
         SetTextAt(index.row(), index.column(), original);
+        for (auto cell = following.rbegin(); cell != following.rend(); ++cell)
+            if (cell->index.isValid())
+                SetTextAt(cell->index.row(), cell->index.column(), cell->before);
+        NoteEditTakenBack(*this, LogicalCol(index.column()), LogicalRow(index.row()));
+    }
     if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
         // Tab moves to the next (Shift+Tab: the previous) cell and opens it for typing, unless it is
         // locked or display-only: then it only becomes the active cell.
@@ -342,7 +388,7 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
     if (hint != QAbstractItemDelegate::RevertModelCache && index.isValid() &&
         TextAt(index.row(), index.column()) != original)
         RaiseChange(index.row(), index.column(), original);
-    // A Change handler that opened a cell again keeps the focus in the grid.
+    // A Change handler that opened a cell by code of its own keeps the focus in the grid.
     if (tabOut && !editIndex_.isValid() && hasFocus())
         QWidget::focusNextPrevChild(*tabOut);
 }
@@ -445,10 +491,10 @@ void SpreadGrid::mouseDoubleClickEvent(QMouseEvent* event)
         QTableWidget::mouseDoubleClickEvent(event);
     else
         event->accept();
-    // The cell is edited in place, the cursor where the double click was; also when the page had
-    // opened it already.
+    // The cell is edited in place, the cursor at the end of its text; also when the page had opened it
+    // already.
     if (index.isValid() && index == editIndex_ && event->button() == Qt::LeftButton)
-        EditInPlaceAt(event->position().toPoint());
+        EditInPlaceAtEnd();
     if (index.isValid())
         RaiseAt("DblClick", DblClick, index.row(), index.column());
 }

@@ -1,0 +1,557 @@
+// Typing into the grid's cells and the events it raises: EditChange, Change, Click, DblClick, KeyDown,
+// ComboSelChange, ButtonClicked; what code writes into an open cell; handler errors.
+#include "tests/platform/grid/SpreadGridFixture.h"
+
+#include <QComboBox>
+#include <functional>
+#include <stdexcept>
+
+TEST_F(SpreadGridTest, TypingRaisesEditChangeAtEachKeyAndChangeOnlyWhenTheCellIsLeft)
+{
+    grid->SetActiveCell(2, 3);
+    Type("12.5");
+    EXPECT_TRUE(grid->EditMode());
+    const std::vector<Event> typing = {
+        {"EditChange", 2, 3, "1"}, {"EditChange", 2, 3, "12"}, {"EditChange", 2, 3, "12."}, {"EditChange", 2, 3, "12.5"}};
+    EXPECT_EQ(events, typing);
+
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(grid->EditMode());
+    ASSERT_EQ(Named("Change").size(), 1u);
+    EXPECT_EQ(Named("Change")[0], (Event{"Change", 2, 3, "12.5"}));
+    EXPECT_EQ(grid->GetText(2, 3), QStringLiteral("12.5"));
+
+    // Typing the same text again and leaving: no Change.
+    events.clear();
+    grid->SetActiveCell(2, 3);
+    grid->SetEditMode(true);
+    QLineEdit* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    Type("12.5");
+    ClickCell(1, 1);   // leaving by a click into another cell
+    EXPECT_TRUE(Named("Change").empty());
+    EXPECT_EQ(grid->ActiveCol(), 1);
+    EXPECT_EQ(grid->ActiveRow(), 1);
+}
+
+TEST_F(SpreadGridTest, LeavingTheGridForAnotherControlEndsTheEditingWithChange)
+{
+    auto* other = new QLineEdit(&window);
+    window.layout()->addWidget(other);
+    other->show();
+    grid->SetActiveCell(1, 4);
+    Type("3");
+    other->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(grid->EditMode());
+    EXPECT_EQ(Named("Change"), (std::vector<Event>{{"Change", 1, 4, "3"}}));
+}
+
+TEST_F(SpreadGridTest, TabLeavesTheGridUnlessTheGridTakesTheTabKey)
+{
+    auto* other = new QLineEdit(&window);
+    window.layout()->addWidget(other);
+    other->show();
+    EXPECT_FALSE(grid->ProcessTab());
+
+    // A new grid: Tab ends the editing (with Change) and moves on to the next control.
+    grid->SetActiveCell(1, 1);
+    grid->SetFocus();
+    EXPECT_TRUE(grid->hasFocus());
+    Type("5");
+    Key(Qt::Key_Tab);
+    EXPECT_TRUE(other->hasFocus());
+    EXPECT_FALSE(grid->EditMode());
+    EXPECT_EQ(Named("Change"), (std::vector<Event>{{"Change", 1, 1, "5"}}));
+    EXPECT_EQ(grid->ActiveCol(), 1);
+    grid->SetFocus();
+    Key(Qt::Key_Tab);
+    EXPECT_TRUE(other->hasFocus());
+
+    // A grid that takes the Tab key moves from cell to cell and keeps the focus.
+    grid->SetProcessTab(true);
+    EXPECT_TRUE(grid->ProcessTab());
+    grid->SetFocus();
+    Key(Qt::Key_Tab);
+    EXPECT_FALSE(other->hasFocus());
+    EXPECT_EQ(grid->ActiveCol(), 2);
+    Type("6");
+    Key(Qt::Key_Tab);
+    EXPECT_FALSE(other->hasFocus());
+    EXPECT_EQ(grid->ActiveCol(), 3);
+    EXPECT_EQ(grid->GetText(2, 1), QStringLiteral("6"));
+    EXPECT_EQ(Named("Change").back(), (Event{"Change", 2, 1, "6"}));
+}
+
+TEST_F(SpreadGridTest, AChangeHandlerAskingForTheEditorLeavesTheNextCellReadyForTyping)
+{
+    // The sample page asks for edit mode after every change: the typing has ended, and the cell clicked
+    // takes the next key as a typing of its own.
+    grid->Change = [this](long c, long r) {
+        events.push_back({"Change", c, r, grid->GetText(c, r)});
+        grid->SetEditMode(true);
+    };
+    grid->SetActiveCell(1, 1);
+    Type("4");
+    ClickCell(2, 2);
+    EXPECT_EQ(Named("Change"), (std::vector<Event>{{"Change", 1, 1, "4"}}));
+    EXPECT_FALSE(grid->EditMode());
+    EXPECT_EQ(grid->ActiveCol(), 2);
+    EXPECT_EQ(grid->ActiveRow(), 2);
+    Type("5");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->GetText(2, 2), QStringLiteral("5"));
+    EXPECT_EQ(Named("Change").size(), 2u);
+}
+
+// Correcting a value as in every spreadsheet. A single click selects the cell and what is typed then
+// replaces its value, also where the page asks for the editor after every change or on a click (the
+// editor is open then, its whole text selected). A double click or F2 edits in place with the cursor at
+// the end; a click inside an editor being typed into puts the cursor where the click was.
+TEST_F(SpreadGridTest, TypingOverASelectedCellReplacesItsValueAndEditingInPlaceKeepsIt)
+{
+    enum class Page { Plain, OpensAfterChange, OpensOnClick };
+    const auto start = [this](long c, long r) { return QPoint(grid->CellRect(c, r).left() + 1, grid->CellRect(c, r).center().y()); };
+    const auto end = [this](long c, long r) { return QPoint(grid->CellRect(c, r).right() - 1, grid->CellRect(c, r).center().y()); };
+    struct Route {
+        const char* what;
+        Page page;
+        std::function<void()> act;   // on cell (2, 3), which holds 29.0 typed and entered by the user
+        const char* typed;
+        const char* expected;
+    };
+    const Route routes[] = {
+        {"click + type", Page::Plain, [&] { ClickCell(2, 3); }, "30.0", "30.0"},
+        {"click + type, the page opening the cell after each change", Page::OpensAfterChange, [&] { ClickCell(2, 3); }, "30.0", "30.0"},
+        {"click + type, the page opening the clicked cell", Page::OpensOnClick, [&] { ClickCell(2, 3); }, "30.0", "30.0"},
+        {"two clicks + type, the page opening the clicked cell", Page::OpensOnClick,
+         [&] { ClickCell(2, 3); ClickCell(2, 3); }, "30.0", "30.0"},
+        {"click on the viewport at the cell + type, the page opening the cell after each change", Page::OpensAfterChange,
+         [&] { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(2, 3).center()); }, "30.0", "30.0"},
+        {"click elsewhere, back + type", Page::OpensAfterChange, [&] { ClickCell(1, 1); ClickCell(2, 3); }, "30.0", "30.0"},
+        {"double click at the end + type", Page::Plain, [&] { ClickAt(end(2, 3), true); }, "5", "29.05"},
+        {"double click at the start + type, the page opening the cell after each change", Page::OpensAfterChange,
+         [&] { ClickAt(start(2, 3), true); }, "1", "29.01"},
+        {"double click at the start + type, the page opening the clicked cell", Page::OpensOnClick,
+         [&] { ClickCell(2, 3); ClickAt(start(2, 3), true); }, "1", "29.01"},
+        {"F2 + type", Page::Plain, [&] { ClickCell(2, 3); Key(Qt::Key_F2); }, "5", "29.05"},
+        {"F2 + type, the page opening the cell after each change", Page::OpensAfterChange, [&] { Key(Qt::Key_F2); }, "5", "29.05"},
+        {"click inside the editor being typed into + type", Page::OpensAfterChange,
+         [&] { ClickCell(2, 3); Type("3"); ClickAt(start(2, 3)); }, "1", "13"},
+        {"double click, then a click inside the editor + type", Page::OpensAfterChange,
+         [&] { ClickAt(end(2, 3), true); ClickAt(start(2, 3)); }, "1", "129.0"},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.what);
+        grid->SetEditMode(false);
+        grid->SetText(2, 3, QString());
+        grid->Change = [this, &route](long c, long r) {
+            events.push_back({"Change", c, r, grid->GetText(c, r)});
+            if (route.page == Page::OpensAfterChange)
+                grid->SetEditMode(true);
+        };
+        grid->Click = [this, &route](long c, long r) {
+            events.push_back({"Click", c, r, grid->GetText(c, r)});
+            if (route.page == Page::OpensOnClick)
+                grid->SetEditMode(true);
+        };
+        grid->SetActiveCell(2, 3);
+        grid->SetFocus();
+        Type("29.0");
+        Key(Qt::Key_Return);
+        ASSERT_EQ(grid->GetText(2, 3), QStringLiteral("29.0"));
+        events.clear();
+        route.act();
+        Type(route.typed);
+        Key(Qt::Key_Return);
+        EXPECT_EQ(grid->GetText(2, 3).toStdString(), route.expected);
+        const std::vector<Event> changes = Named("Change");
+        EXPECT_EQ(changes.empty() ? Event{} : changes.back(), (Event{"Change", 2, 3, QString::fromLatin1(route.expected)}));
+    }
+    grid->Change = {};
+    grid->Click = {};
+}
+
+TEST_F(SpreadGridTest, DownLeavesTheEditedCellForTheOneBelow)
+{
+    grid->SetActiveCell(2, 1);
+    Type("7");
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Named("Change"), (std::vector<Event>{{"Change", 2, 1, "7"}}));
+    EXPECT_EQ(grid->ActiveRow(), 2);
+    EXPECT_EQ(grid->ActiveCol(), 2);
+}
+
+TEST_F(SpreadGridTest, EscapeRestoresTheTextAndRaisesNoChange)
+{
+    grid->SetText(1, 2, QStringLiteral("7"));
+    grid->SetActiveCell(1, 2);
+    Type("99");
+    EXPECT_EQ(grid->GetText(1, 2), QStringLiteral("99"));
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(grid->GetText(1, 2), QStringLiteral("7"));
+    EXPECT_TRUE(Named("Change").empty());
+}
+
+TEST_F(SpreadGridTest, TextSetByCodeRaisesNoEvents)
+{
+    grid->SetText(1, 1, QStringLiteral("3"));
+    grid->SetCol(2);
+    grid->SetRow(2);
+    grid->SetText(QStringLiteral("4"));
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(SpreadGridTest, AHandlerThatWritesIntoTheEditedCellUpdatesTheEditor)
+{
+    // The layer page copies a typed bottom depth into the next row's top while it is typed.
+    grid->EditChange = [this](long c, long r) {
+        if (c == 2)
+            grid->SetText(1, r + 1, grid->GetText(c, r));
+    };
+    grid->SetActiveCell(2, 1);
+    Type("8.5");
+    EXPECT_EQ(grid->GetText(1, 2), QStringLiteral("8.5"));
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(grid->GetText(2, 1), QStringLiteral("8.5"));
+}
+
+// Pages open the active cell for typing when they lay their grid out, then load it: what code writes
+// into the open cell is what the editing starts from, so only the user's own typing raises Change.
+TEST_F(SpreadGridTest, CodeWritingTheOpenCellRaisesNoChangeWhenTheCellIsLeft)
+{
+    enum class Write { Text, ClearCell, ClearGrid };
+    enum class Leave { Enter, Click, Escape, CloseEditing };
+    struct Case {
+        const char* what;
+        const char* typedBefore;   // typed into the cell before code writes it
+        Write write;
+        const char* typedAfter;    // typed (at the end of the editor's text) after code wrote it
+        Leave leave;
+        const char* expectedText;
+        std::vector<Event> expectedChanges;
+    };
+    const Case cases[] = {
+        {"written, left by Enter", "", Write::Text, "", Leave::Enter, "7", {}},
+        {"written, left by a click", "", Write::Text, "", Leave::Click, "7", {}},
+        {"written, edit mode switched off", "", Write::Text, "", Leave::CloseEditing, "7", {}},
+        {"written, Escape keeps what code wrote", "", Write::Text, "", Leave::Escape, "7", {}},
+        {"cleared by the clear action on the cell", "", Write::ClearCell, "", Leave::Enter, "", {}},
+        {"cleared with the whole grid", "", Write::ClearGrid, "", Leave::Enter, "", {}},
+        {"written, then typed on", "", Write::Text, "5", Leave::Enter, "75", {{"Change", 2, 2, "75"}}},
+        {"typed, then written by code", "9", Write::Text, "", Leave::Enter, "7", {{"Change", 2, 2, "7"}}},
+        {"typed, written, Escape restores the text before the typing", "9", Write::Text, "", Leave::Escape, "1", {}},
+    };
+    // The frozen header views share the delegate but own no editor: ending an edit concerns the grid alone.
+    QtLogCapture log;
+    QtLogCapture::AllLines().clear();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->SetEditMode(false);
+        grid->SetText(2, 2, QStringLiteral("1"));
+        grid->SetActiveCell(2, 2);
+        grid->SetFocus();
+        grid->SetEditMode(true);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        Type(c.typedBefore);
+        events.clear();
+
+        switch (c.write) {
+        case Write::Text: grid->SetText(2, 2, QStringLiteral("7")); break;
+        case Write::ClearCell:
+            grid->SetCol(2);
+            grid->SetRow(2);
+            grid->SetAction(grid::ActionClearText);
+            break;
+        case Write::ClearGrid:
+            grid->SetCol(-1);
+            grid->SetRow(-1);
+            grid->SetAction(grid::ActionClearText);
+            break;
+        }
+        EXPECT_TRUE(events.empty());
+        ASSERT_TRUE(grid->EditMode());
+        EXPECT_EQ(editor->text(), grid->GetText(2, 2));   // the editor shows what code wrote
+        editor->end(false);
+        Type(c.typedAfter);
+
+        switch (c.leave) {
+        case Leave::Enter: Key(Qt::Key_Return); break;
+        case Leave::Click: ClickCell(1, 1); break;
+        case Leave::Escape: Key(Qt::Key_Escape); break;
+        case Leave::CloseEditing: grid->SetEditMode(false); break;
+        }
+        EXPECT_FALSE(grid->EditMode());
+        EXPECT_EQ(grid->GetText(2, 2), QString::fromUtf8(c.expectedText));
+        EXPECT_EQ(Named("Change"), c.expectedChanges);
+    }
+    EXPECT_EQ(QtLogCapture::AllLines().filter(u"does not belong to this view"), QStringList{});
+}
+
+TEST_F(SpreadGridTest, ClickingAHeaderCellRaisesClickAndLeavesTheActiveCell)
+{
+    grid->SetText(2, 0, QStringLiteral("심도 TO(m)"));
+    grid->SetActiveCell(1, 2);
+    ClickCell(2, 0);
+    ClickCell(0, 3);
+    const std::vector<Event> expected = {{"Click", 2, 0, "심도 TO(m)"}, {"Click", 0, 3, ""}};
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(grid->ActiveCol(), 1);
+    EXPECT_EQ(grid->ActiveRow(), 2);
+
+    // A data cell becomes the active cell before its Click runs.
+    long activeRowSeen = 0;
+    grid->Click = [&](long, long) { activeRowSeen = grid->ActiveRow(); };
+    ClickCell(3, 4);
+    EXPECT_EQ(activeRowSeen, 4);
+    EXPECT_EQ(grid->ActiveCol(), 3);
+}
+
+TEST_F(SpreadGridTest, DoubleClickIsReportedForDataAndHeaderCells)
+{
+    ClickCell(1, 0, true);
+    ClickCell(3, 2, true);
+    EXPECT_EQ(Named("DblClick"), (std::vector<Event>{{"DblClick", 1, 0, ""}, {"DblClick", 3, 2, ""}}));
+}
+
+TEST_F(SpreadGridTest, DeleteEmptiesTheActiveCellUnlessItIsLocked)
+{
+    std::vector<int> keys;
+    grid->KeyDown = [&](int& keyCode, int shift) { keys.push_back(keyCode * 10 + shift); };
+    grid->SetText(1, 1, QStringLiteral("5"));
+    grid->SetText(2, 1, QStringLiteral("6"));
+    grid->SetCol(2);
+    grid->SetRow(1);
+    grid->SetLock(true);
+
+    grid->SetActiveCell(1, 1);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(grid->GetText(1, 1), QString());
+    EXPECT_EQ(Named("Change"), (std::vector<Event>{{"Change", 1, 1, ""}}));
+
+    events.clear();
+    grid->SetActiveCell(2, 1);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(grid->GetText(2, 1), QStringLiteral("6"));
+    EXPECT_TRUE(Named("Change").empty());
+    EXPECT_EQ(keys, (std::vector<int>{460, 460}));
+
+    // A page whose KeyDown clears the active cell itself (Row = ActiveRow, Col = ActiveCol, clear
+    // action) does not empty a locked cell either.
+    grid->KeyDown = [this](int& keyCode, int) {
+        if (keyCode == grid::vbKeyDelete) {
+            grid->SetRow(grid->ActiveRow());
+            grid->SetCol(grid->ActiveCol());
+            grid->SetAction(grid::ActionClearText);
+        }
+    };
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(grid->GetText(2, 1), QStringLiteral("6"));
+
+    // A typed cell is not editable while locked.
+    Type("7");
+    EXPECT_FALSE(grid->EditMode());
+    EXPECT_EQ(grid->GetText(2, 1), QStringLiteral("6"));
+
+    // A handler that sets the key code to 0 swallows the key.
+    grid->SetText(3, 1, QStringLiteral("8"));
+    grid->SetActiveCell(3, 1);
+    grid->KeyDown = [](int& keyCode, int) { keyCode = 0; };
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(grid->GetText(3, 1), QStringLiteral("8"));
+}
+
+TEST_F(SpreadGridTest, StaticTextCellsAreDisplayOnly)
+{
+    grid->SetCol(1);
+    grid->SetRow(-1);
+    grid->SetCellType(grid::CellTypeStaticText);
+    grid->SetBackColor(0xFFE4B5);
+    grid->SetText(1, 2, QStringLiteral("CB001W01"));
+    grid->SetActiveCell(1, 2);
+    Type("x");
+    ClickCell(1, 2, true);
+    EXPECT_FALSE(grid->EditMode());
+    EXPECT_EQ(grid->GetText(1, 2), QStringLiteral("CB001W01"));
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(grid->GetText(1, 2), QStringLiteral("CB001W01"));
+    grid->SetRow(3);
+    EXPECT_EQ(grid->BackColor(), 0xFFE4B5);
+    EXPECT_EQ(grid::ColorOfBgr(grid->BackColor()), QColor(181, 228, 255));
+    grid->SetCol(2);
+    EXPECT_EQ(grid->BackColor(), 0xFFFFFF);
+}
+
+TEST_F(SpreadGridTest, DropDownListCellsRaiseComboSelChangeAndThenChange)
+{
+    grid->SetCol(3);
+    grid->SetRow(-1);
+    grid->SetCellType(grid::CellTypeComboBox);
+    for (const char* item : {"경암층", "보통암층", "연암층"})
+        grid->SetTypeComboBoxString(QString::fromUtf8(item));
+    grid->SetMaxRows(5);   // a new row of the column is a list cell too
+    grid->SetCol(3);
+    grid->SetRow(5);
+    EXPECT_EQ(grid->CellType(), grid::CellTypeComboBox);
+    EXPECT_EQ(grid->TypeComboBoxItems().size(), 3);
+
+    ClickCell(3, 2);
+    auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(combo, nullptr);
+    QTest::keyClick(combo, Qt::Key_Down);
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(grid->GetText(3, 2), QStringLiteral("보통암층"));
+    ClickCell(1, 1);
+    const std::vector<Event> expected = {{"Click", 3, 2, ""},
+                                         {"ComboSelChange", 3, 2, "경암층"},
+                                         {"ComboSelChange", 3, 2, "보통암층"},
+                                         {"Change", 3, 2, "보통암층"},
+                                         {"Click", 1, 1, ""}};
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(SpreadGridTest, ButtonCellsRaiseClickThenButtonClicked)
+{
+    grid->SetCol(2);
+    grid->SetRow(-1);
+    grid->SetCellType(grid::CellTypeButton);
+    grid->SetTypeButtonText(QStringLiteral("..."));
+    ClickCell(2, 3);
+    const std::vector<Event> expected = {{"Click", 2, 3, ""}, {"ButtonClicked", 2, 3, ""}};
+    EXPECT_EQ(events, expected);
+    EXPECT_FALSE(grid->EditMode());
+}
+
+TEST_F(SpreadGridTest, AnExceptionInAHandlerIsReportedAndGoesNoFurther)
+{
+    QStringList reports;
+    SpreadGrid::SetHandlerErrorReporter([&](const SpreadGrid& g, const QString& event, const QString& description) {
+        reports << g.objectName() + u' ' + event + u' ' + description;
+    });
+    grid->Change = [](long, long) { throw std::runtime_error("Type mismatch"); };
+    grid->Click = [](long, long) { throw 42; };
+    grid->SetActiveCell(1, 1);
+    Type("a");
+    Key(Qt::Key_Return);
+    ClickCell(2, 0);
+    EXPECT_EQ(reports, (QStringList{"fpSpread Change Type mismatch", "fpSpread Click Unknown error"}));
+    EXPECT_EQ(grid->GetText(1, 1), QStringLiteral("a"));
+}
+
+TEST_F(SpreadGridTest, AHandlerErrorWhoseReportFailsStillReachesTheLog)
+{
+    SpreadGrid::SetHandlerErrorReporter([](const SpreadGrid&, const QString&, const QString&) {
+        throw std::runtime_error("reporter down");
+    });
+    grid->Change = [](long, long) { throw std::runtime_error("Type mismatch"); };
+    grid->Click = [](long, long) { throw 42; };
+    QtLogCapture log;
+    QtLogCapture::Lines().clear();
+    grid->SetActiveCell(1, 1);
+    Type("a");
+    Key(Qt::Key_Return);
+    ClickCell(2, 0);
+    EXPECT_EQ(QtLogCapture::Lines(), (QStringList{"grid fpSpread: Change handler failed: Type mismatch",
+                                                  "grid fpSpread: Click handler failed: Unknown error"}));
+    EXPECT_EQ(grid->GetText(1, 1), QStringLiteral("a"));
+}
+
+TEST_F(SpreadGridTest, KeysReachACellOpenedByCodeWhenTheFocusComesBackToTheGrid)
+{
+    // The laboratory pages open their first cell for typing as they lay the grid out; the focus is then
+    // on another control or comes to the grid itself, never to the open cell's editor.
+    auto* other = new QLineEdit(&window);
+    window.layout()->addWidget(other);
+    other->show();
+    for (const char* typed : {"12.5", "6.0"}) {
+        SCOPED_TRACE(typed);
+        grid->SetEditMode(false);
+        grid->SetText(2, 2, QString());
+        other->setFocus();
+        grid->SetActiveCell(2, 2);
+        grid->SetEditMode(true);
+        other->setFocus();
+        QCoreApplication::processEvents();
+        grid->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        events.clear();
+        Type(typed);
+        Key(Qt::Key_Return);
+        EXPECT_EQ(grid->GetText(2, 2), QString::fromLatin1(typed));
+        ASSERT_FALSE(Named("Change").empty());
+        EXPECT_EQ(Named("Change").back(), (Event{"Change", 2, 2, QString::fromLatin1(typed)}));
+    }
+}
+
+TEST_F(SpreadGridTest, ACellThatCannotBeEditedOpensNoEditorAndQtHasNothingToReport)
+{
+    // Column 2 is display-only, cell (3, 2) a locked drop-down list; the other cells are edited as usual.
+    grid->SetCol(2);
+    grid->SetRow(-1);
+    grid->SetCellType(grid::CellTypeStaticText);
+    grid->SetCol(3);
+    grid->SetRow(2);
+    grid->SetCellType(grid::CellTypeComboBox);
+    grid->SetTypeComboBoxList(QStringLiteral("가\t나"));
+    grid->SetLock(true);
+    grid->SetProtect(true);
+    grid->SetProcessTab(true);
+    // The pages open the active cell again after every change.
+    grid->Change = [this](long c, long r) {
+        events.push_back({"Change", c, r, grid->GetText(c, r)});
+        grid->SetEditMode(true);
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        long activeCol;
+    };
+    const Case cases[] = {
+        {"Tab from a typed cell into a display-only one",
+         [this] {
+             grid->SetActiveCell(1, 1);
+             Type("4");
+             Key(Qt::Key_Tab);
+         },
+         2},
+        {"Shift+Tab from a typed cell back into a display-only one",
+         [this] {
+             grid->SetActiveCell(3, 3);
+             Type("6");
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+         },
+         2},
+        {"edit mode asked for on a display-only cell",
+         [this] {
+             grid->SetActiveCell(2, 1);
+             grid->SetEditMode(true);
+         },
+         2},
+        {"a locked drop-down cell clicked twice",
+         [this] {
+             ClickCell(3, 2);
+             ClickCell(3, 2);
+         },
+         3},
+    };
+    QtLogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->SetEditMode(false);
+        grid->SetFocus();
+        QtLogCapture::AllLines().clear();
+        c.act();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QtLogCapture::AllLines().join(u'\n').toStdString(), "");   // Qt's "edit: editing failed"
+        EXPECT_EQ(grid->ActiveCol(), c.activeCol);
+        EXPECT_FALSE(grid->EditMode());
+    }
+    // Typing still works after all that: the typed cells kept their texts.
+    EXPECT_EQ(grid->GetText(1, 1), QStringLiteral("4"));
+    EXPECT_EQ(grid->GetText(3, 3), QStringLiteral("6"));
+}
