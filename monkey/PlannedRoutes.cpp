@@ -29,7 +29,7 @@
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/modGlobal.h"
 #include "app/metadata/Mainmeta.h"
-#include "app/shell/LabTestNodes.h"
+#include "app/pagekit/LabTestNodes.h"
 #include "platform/forms/Forms.h"
 
 #include <QAbstractButton>

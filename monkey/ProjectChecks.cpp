@@ -4,7 +4,7 @@
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/MainInfo.h"
-#include "app/shell/PageOrder.h"
+#include "app/pagekit/PageOrder.h"
 #include "monkey/ActionLog.h"
 #include "monkey/SqliteReader.h"
 #include "platform/db/Connection.h"

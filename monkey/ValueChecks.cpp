@@ -5,7 +5,7 @@
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/MainMDI.h"
-#include "app/shell/PageOrder.h"
+#include "app/pagekit/PageOrder.h"
 #include "monkey/ActionLog.h"
 #include "monkey/ColumnChecks.h"
 #include "monkey/SaveRules.h"

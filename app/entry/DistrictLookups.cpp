@@ -2,7 +2,7 @@
 
 #include "app/foundation/CodeLookups.h"
 #include "app/foundation/DbConnection.h"
-#include "app/shell/MainInfo.h"
+#include "app/pagekit/PageHost.h"
 
 QString MiddleDistrictId(const QString& largeName, const QString& middleName)
 {
@@ -28,7 +28,7 @@ void MoveMapToDistrict(const QString& largeName, const QString& middleName)
         large.Fields(QStringLiteral("LD_ID")).ToString(), middleName);
     if (extent.RecordCount() < 1)
         return;
-    forms::Instance<MainInfo>().MapInvoke(
+    CallMapControl(
         kMapOnMove, {extent.Fields(QStringLiteral("MinX")).ToDouble(), extent.Fields(QStringLiteral("MaxX")).ToDouble(),
                      extent.Fields(QStringLiteral("MinY")).ToDouble(), extent.Fields(QStringLiteral("MaxY")).ToDouble()});
 }

@@ -5,7 +5,7 @@
 #include "app/foundation/GridProcedures.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
-#include "app/shell/LabTestNodes.h"
+#include "app/pagekit/LabTestNodes.h"
 #include "platform/forms/SSTab.h"
 #include "platform/grid/SpreadGrid.h"
 #include "platform/vb/VbRuntime.h"

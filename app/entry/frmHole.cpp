@@ -12,11 +12,11 @@
 #include "app/foundation/TextInputChecks.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
-#include "app/shell/Calendar.h"
-#include "app/shell/MainInfo.h"
-#include "app/shell/PageOrder.h"
-#include "app/shell/ProjectTree.h"
-#include "app/shell/TreeNodeStates.h"
+#include "app/pagekit/Calendar.h"
+#include "app/pagekit/PageHost.h"
+#include "app/pagekit/PageOrder.h"
+#include "app/pagekit/ProjectTree.h"
+#include "app/pagekit/TreeNodeStates.h"
 #include "platform/forms/TypedInput.h"
 
 #include <QFontMetrics>
@@ -418,7 +418,7 @@ bool frmHole::LoadHole()
     ShowItem(cbMdistrict, middle);
     txtSpos.SetText(rest);
 
-    MainInfo& main = forms::Instance<MainInfo>();
+    PageHost& main = MainWindow();
     main.MidCurPosX = TextOf(rs, "HOLE_LOCATION_TM_X");
     main.MidCurPosY = TextOf(rs, "HOLE_LOCATION_TM_Y");
     const QString system = GetCoordinateName(TextOf(rs, "HOLE_COORDINATE"));
@@ -504,7 +504,7 @@ bool frmHole::LoadHole()
 
 void frmHole::ClearHole()
 {
-    MainInfo& main = forms::Instance<MainInfo>();
+    PageHost& main = MainWindow();
     main.MidCurPosX.clear();
     main.MidCurPosY.clear();
     storedDepth_.clear();
@@ -529,7 +529,7 @@ void frmHole::ClearHole()
 
 void frmHole::InitHole()
 {
-    MainInfo& main = forms::Instance<MainInfo>();
+    PageHost& main = MainWindow();
     main.MidCurPosX.clear();
     main.MidCurPosY.clear();
     cbCoordinate.SetText(QStringLiteral("중부원점"));

@@ -11,7 +11,7 @@
 #include "app/entry/MeridexExCalls.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/UserMessages.h"
-#include "app/shell/MainInfo.h"
+#include "app/pagekit/PageHost.h"
 
 namespace {
 
@@ -199,7 +199,7 @@ void frmHole::cbCoordinate_Click()
 void frmHole::cbCoordinate_DropDown()
 {
     HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]Hole -> cbCoordinate_DropDown "), [this] {
-        const MainInfo& main = forms::Instance<MainInfo>();
+        const PageHost& main = MainWindow();
         const bool held = vb::Trim(main.MidCurPosX).size() > 1 || vb::Trim(main.MidCurPosY).size() > 1;
         // A held position stays unless the user typed another one since it was shown.
         if (held && !bCoordEdited)
@@ -236,7 +236,7 @@ bool frmHole::TakeShownPosition()
     // A held position the boxes show as it was shown (nothing typed since) stays as it is: taking the shown
     // numbers back would move it at every save, by their rounding and, for degrees of WGS84 or GRS80, by
     // the millimetres the datum shift loses on its way there and back.
-    if (const MainInfo& main = forms::Instance<MainInfo>();
+    if (const PageHost& main = MainWindow();
         !bCoordEdited && !vb::Trim(main.MidCurPosX).isEmpty() && !vb::Trim(main.MidCurPosY).isEmpty())
         return true;
     {
@@ -246,7 +246,7 @@ bool frmHole::TakeShownPosition()
     // A typed position that could not be converted is no position, even while an older one is held.
     if (bConversionFailed)
         return false;
-    const MainInfo& main = forms::Instance<MainInfo>();
+    const PageHost& main = MainWindow();
     return !vb::Trim(main.MidCurPosX).isEmpty() && !vb::Trim(main.MidCurPosY).isEmpty();
 }
 
@@ -268,7 +268,7 @@ void frmHole::ConvertCoordinate()
 
 void frmHole::ConvertCoordinateBody()
 {
-    const MainInfo& main = forms::Instance<MainInfo>();
+    const PageHost& main = MainWindow();
     if (main.MidCurPosX == QStringLiteral("0") || main.MidCurPosY == QStringLiteral("0")) {
         forms::MsgBox(QStringLiteral("*** ConvertCoordinate ***    MIdCurPos X/Y == 0"));
         return;
@@ -284,7 +284,7 @@ void frmHole::ConvertCoordinateBody()
 
 void frmHole::CaptureCoordinate(const QString& system)
 {
-    MainInfo& main = forms::Instance<MainInfo>();
+    PageHost& main = MainWindow();
     // Both checks of a pair run, so both messages can show.
     auto gridChecked = [this] {
         const bool x = Check_txtX();
@@ -348,7 +348,7 @@ void frmHole::CaptureCoordinate(const QString& system)
 
 void frmHole::ShowCoordinate(const QString& system)
 {
-    const MainInfo& main = forms::Instance<MainInfo>();
+    const PageHost& main = MainWindow();
     const QString refX = vb::Trim(main.MidCurPosX);
     const QString refY = vb::Trim(main.MidCurPosY);
     if (refX.isEmpty() || refY.isEmpty()) {

@@ -9,7 +9,7 @@
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
-#include "app/shell/MainInfo.h"
+#include "app/pagekit/PageHost.h"
 #include "platform/forms/TypedInput.h"
 #include "platform/vb/VbRuntime.h"
 
@@ -54,10 +54,9 @@ void frmHole::cmdHole_Click()
             return;
         }
         MapMove();
-        MainInfo& main = forms::Instance<MainInfo>();
-        main.MapInvoke(kMapControlHole, {1, PageHole()});
+        CallMapControl(kMapControlHole, {1, PageHole()});
         bMapPicking = true;
-        main.Outer().raise();
+        RaiseMainWindow();
         Inform(QStringLiteral("지도의 정확한 위치에서 마우스의 Left Button을 클릭하신 후, Right Button을 클릭하셔서 "
                               "저장을 하신면 됩니다."));
     }, KeepDescription(&failure));
@@ -80,13 +79,13 @@ bool frmHole::PutHoleOnMap()
         forms::MsgBox(QStringLiteral("좌표를 입력하세요."));
         return false;
     }
-    MainInfo& main = forms::Instance<MainInfo>();
+    PageHost& main = MainWindow();
     const bool placed = HandledErrLog(ErrLog::Form, Tag("cmdInput_Click"), [this, &main] {
         MarkHoleOnMap(vb::CDbl(main.MidCurPosX), vb::CDbl(main.MidCurPosY), vb::Trim(txtHoleCode.Text()));
         forms::DoEvents();
         const double x = vb::CDbl(main.MidCurPosX);
         const double y = vb::CDbl(main.MidCurPosY);
-        main.MapInvoke(kMapOnMove, {x - kHoleViewHalfSide, x + kHoleViewHalfSide, y - kHoleViewHalfSide,
+        CallMapControl(kMapOnMove, {x - kHoleViewHalfSide, x + kHoleViewHalfSide, y - kHoleViewHalfSide,
                                     y + kHoleViewHalfSide});
     }, KeepDescription(&failure));
     if (!placed)
@@ -107,12 +106,11 @@ QStringList frmHole::HoleMarkerIds() const
 
 void frmHole::MarkHoleOnMap(double x, double y, const QString& id)
 {
-    MainInfo& main = forms::Instance<MainInfo>();
-    main.MapInvoke(kMapRemoveHoles, {QVariant(HoleMarkerIds())});
-    main.MapInvoke(kMapAddHole, {x, y, id});
+    CallMapControl(kMapRemoveHoles, {QVariant(HoleMarkerIds())});
+    CallMapControl(kMapAddHole, {x, y, id});
     // The removal took the marking of the current borehole with it: the tree marked it so.
     if (PageHole() == gHoleCode)
-        main.MapInvoke(kMapSelectHole, {HoleNumberOf(gHoleCode)});
+        CallMapControl(kMapSelectHole, {HoleNumberOf(gHoleCode)});
 }
 
 void frmHole::CoordinateChange()
@@ -121,7 +119,7 @@ void frmHole::CoordinateChange()
     bMapPicking = false;  // the map has left its placing
     forms::NoteTypedInput(*this);
     cbCoordinate_Click();
-    MainInfo& main = forms::Instance<MainInfo>();
+    PageHost& main = MainWindow();
     QString failure;
     if (!HandledErrLog(ErrLog::Form, Tag("CoordinateChange"), [this, &main] {
             MarkHoleOnMap(vb::CDbl(main.MidCurPosX), vb::CDbl(main.MidCurPosY), vb::Trim(txtHoleCode.Text()));
@@ -136,7 +134,7 @@ void frmHole::PutStoredHoleOnMap()
     if (!forms::InputTyped(*this) && !IsLetGo(*this))
         return;
     // Nothing to put back once the project or the main window is gone: the map shows no project then.
-    if (!forms::IfLoaded<MainInfo>() || !IsDBConnected() || PageHole().isEmpty())
+    if (!MainWindowIfLoaded() || !IsDBConnected() || PageHole().isEmpty())
         return;
     HandledErrLog(ErrLog::Form, Tag("PutStoredHoleOnMap"), [this] {
         db::Recordset rs = ProjectConnection().Execute(
@@ -144,17 +142,17 @@ void frmHole::PutStoredHoleOnMap()
         if (!rs.EOF_() && !rs.Fields(0).IsNull() && !rs.Fields(1).IsNull())
             MarkHoleOnMap(rs.Fields(0).ToDouble(), rs.Fields(1).ToDouble(), HoleNumberOf(PageHole()));
         else
-            forms::Instance<MainInfo>().MapInvoke(kMapRemoveHoles, {QVariant(HoleMarkerIds())});
+            CallMapControl(kMapRemoveHoles, {QVariant(HoleMarkerIds())});
     });
 }
 
 void frmHole::EndMapPick()
 {
-    if (!std::exchange(bMapPicking, false) || !forms::IfLoaded<MainInfo>())
+    if (!std::exchange(bMapPicking, false) || !MainWindowIfLoaded())
         return;
     // Mode 0 under the same id: the control drops a position picked and keeps its markers.
     HandledErrLog(ErrLog::Form, Tag("EndMapPick"),
-                  [this] { forms::Instance<MainInfo>().MapInvoke(kMapControlHole, {0, PageHole()}); });
+                  [this] { CallMapControl(kMapControlHole, {0, PageHole()}); });
 }
 
 void frmHole::hideEvent(QHideEvent* event)

@@ -10,7 +10,7 @@
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
-#include "app/shell/MainInfo.h"
+#include "app/pagekit/PageHost.h"
 #include "platform/forms/TypedInput.h"
 
 #include <QDate>
@@ -188,7 +188,7 @@ void frmHole::WriteHole(bool withDesc)
         throw vb::VbError(5, QStringLiteral("%1 is no district of %2").arg(cbMdistrict.Text(), cbLdistrict.Text()));
     const QString district = largeId + middleId + txtSpos.Text();
 
-    const MainInfo& main = forms::Instance<MainInfo>();
+    const PageHost& main = MainWindow();
     const db::Value tmX = Number(main.MidCurPosX, "HOLE_LOCATION_TM_X");
     const db::Value tmY = Number(main.MidCurPosY, "HOLE_LOCATION_TM_Y");
 

@@ -11,11 +11,11 @@
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
-#include "app/shell/ColorTable.h"
-#include "app/shell/PageOrder.h"
-#include "app/shell/ProjectTree.h"
-#include "app/shell/TreeNodeStates.h"
-#include "app/shell/frmUSCS.h"
+#include "app/pagekit/ColorTable.h"
+#include "app/pagekit/PageOrder.h"
+#include "app/pagekit/ProjectTree.h"
+#include "app/pagekit/TreeNodeStates.h"
+#include "app/pagekit/frmUSCS.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <QScopedValueRollback>

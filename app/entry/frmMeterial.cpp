@@ -10,10 +10,10 @@
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
-#include "app/shell/LabTestNodes.h"
-#include "app/shell/PageOrder.h"
-#include "app/shell/ProjectTree.h"
-#include "app/shell/TreeNodeStates.h"
+#include "app/pagekit/LabTestNodes.h"
+#include "app/pagekit/PageOrder.h"
+#include "app/pagekit/ProjectTree.h"
+#include "app/pagekit/TreeNodeStates.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <optional>

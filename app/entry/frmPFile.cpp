@@ -5,7 +5,7 @@
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/modGlobal.h"
-#include "app/shell/MainInfo.h"
+#include "app/pagekit/PageHost.h"
 
 frmPFile::frmPFile() : Form(QStringLiteral("frmPFile"))
 {
@@ -27,8 +27,7 @@ void frmPFile::cmdSave_Click()
         return;
     }
     // The project that was open ends before the new one opens.
-    if (MainInfo* main = forms::IfLoaded<MainInfo>())
-        main->CloseProject();
+    CloseOpenProject();
     gDBPath = path;
     const int slash = LastPathSeparator(path);
     gImagePath = (slash < 0 ? QString() : path.left(slash + 1)) + QStringLiteral("Image");

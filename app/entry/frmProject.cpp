@@ -8,9 +8,8 @@
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/foundation/modGlobal.h"
-#include "app/shell/Calendar.h"
-#include "app/shell/MainInfo.h"
-#include "app/shell/ProjectTree.h"
+#include "app/pagekit/Calendar.h"
+#include "app/pagekit/ProjectTree.h"
 
 namespace {
 

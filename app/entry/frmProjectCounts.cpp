@@ -5,7 +5,7 @@
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/TextInputChecks.h"
-#include "app/shell/ProjectTree.h"
+#include "app/pagekit/ProjectTree.h"
 
 namespace {
 

@@ -11,8 +11,7 @@
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/forms/TypedInput.h"
-#include "app/shell/MainInfo.h"
-#include "app/shell/MainMDI.h"
+#include "app/pagekit/PageHost.h"
 
 #include <QProgressDialog>
 #include <algorithm>
@@ -265,8 +264,8 @@ bool frmProject::StoreProject(int consentedType)
     removed.removeDuplicates();
     storedCounts_ = counts;
     gProjectName = txtPName.Text();
-    if (MainInfo* main = forms::IfLoaded<MainInfo>(); main && !removed.isEmpty())
-        main->RemoveHolesFromMap(removed);
+    if (!removed.isEmpty())
+        RemoveHolesFromMainMap(removed);
     if (shown)
         shown->setValue(shown->maximum());
     return true;
@@ -275,7 +274,7 @@ bool frmProject::StoreProject(int consentedType)
 std::unique_ptr<QProgressDialog> frmProject::RemovalProgress(int holes)
 {
     // Modal, so that nothing else runs against the project while the removal waits for a repaint.
-    QWidget* frame = MainMDI::Frame();
+    QWidget* frame = FrameWindow();
     auto dialog = std::make_unique<QProgressDialog>(frame ? frame : static_cast<QWidget*>(this));
     dialog->setObjectName(QStringLiteral("RemovalProgress"));
     dialog->setWindowTitle(forms::AppTitle());

@@ -7,8 +7,8 @@
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/foundation/UserMessages.h"
-#include "app/shell/ProjectTree.h"
-#include "app/shell/TreeNodeStates.h"
+#include "app/pagekit/ProjectTree.h"
+#include "app/pagekit/TreeNodeStates.h"
 #include "platform/forms/TypedInput.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "app/foundation/TextInputChecks.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
-#include "app/shell/ProjectTree.h"
-#include "app/shell/TreeNodeStates.h"
+#include "app/pagekit/ProjectTree.h"
+#include "app/pagekit/TreeNodeStates.h"
 #include "platform/vb/VbRuntime.h"
 
 using namespace labinfo;

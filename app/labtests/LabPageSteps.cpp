@@ -3,9 +3,9 @@
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
-#include "app/shell/LabTestNodes.h"
-#include "app/shell/PageOrder.h"
-#include "app/shell/ProjectTree.h"
+#include "app/pagekit/LabTestNodes.h"
+#include "app/pagekit/PageOrder.h"
+#include "app/pagekit/ProjectTree.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <cstdint>

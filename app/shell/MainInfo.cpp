@@ -9,14 +9,14 @@
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/NotBuilt.h"
-#include "app/shell/LabTestNodes.h"
+#include "app/pagekit/LabTestNodes.h"
 #include "app/shell/BoringLogView.h"
 #include "app/shell/MainMDI.h"
 #include "platform/forms/OwnerWindow.h"
 #include "platform/forms/TypedInput.h"
 #include "platform/forms/Waits.h"
 #include "app/shell/MetaWindow.h"
-#include "app/shell/ProjectTree.h"
+#include "app/pagekit/ProjectTree.h"
 #include "app/shell/ShellIcons.h"
 #include "app/shell/frmProgramInfo.h"
 #include "app/shell/frmTip.h"
@@ -34,6 +34,24 @@ const bool registeredWithTheFrame = [] {
     RegisterMainWindow({[]() -> forms::Form& { return forms::Instance<MainInfo>(); },
                         []() -> forms::Form* { return forms::IfLoaded<MainInfo>(); },
                         [](forms::Form& main) -> const QWidget& { return static_cast<MainInfo&>(main).StatusBar.Widget(); }});
+    return true;
+}();
+
+// The pages reach the main window, and the frame that hosts it, through this registration.
+MainInfo& mainOf(PageHost& host) { return static_cast<MainInfo&>(host); }
+const bool registeredWithThePages = [] {
+    RegisterPageHost({
+        .instance = []() -> PageHost& { return forms::Instance<MainInfo>(); },
+        .ifLoaded = []() -> PageHost* { return forms::IfLoaded<MainInfo>(); },
+        .frame = []() -> QWidget* { return MainMDI::Frame(); },
+        .window = [](PageHost& main) -> QWidget& { return mainOf(main).Outer(); },
+        .treeView = [](PageHost& main) -> forms::TreeView& { return mainOf(main).TreeView; },
+        .treeViewClick = [](PageHost& main) { mainOf(main).TreeViewClick(); },
+        .markSelectedHoleNode = [](PageHost& main) { mainOf(main).MarkSelectedHoleNode(); },
+        .mapInvoke = [](PageHost& main, MapDispId dispId, const QVariantList& args) { return mainOf(main).MapInvoke(dispId, args); },
+        .removeHolesFromMap = [](PageHost& main, const QStringList& holeCodes) { mainOf(main).RemoveHolesFromMap(holeCodes); },
+        .closeProject = [](PageHost& main) { mainOf(main).CloseProject(); },
+    });
     return true;
 }();
 
@@ -358,8 +376,6 @@ bool MainInfo::File_Save()
 }
 
 bool MainInfo::SettleBeforeProjectChange() { return SettleUnsavedInput(LoadedDataPages()) && AskSaveMetaDocument(); }
-
-forms::TreeView& ProjectTreeView() { return forms::Instance<MainInfo>().TreeView; }
 
 void MainInfo::TreeViewClick() { TreeView_Click(); }
 

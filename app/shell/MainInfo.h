@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/foundation/DataPages.h"
+#include "app/pagekit/PageHost.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/forms/Forms.h"
 
@@ -11,10 +12,6 @@
 #include <memory>
 
 class MainInfo;
-
-// Dispatch numbers of the map control's members that the program calls.
-enum MapDispId : int { kMapOnZoomIn = 2, kMapOnZoomOut = 3, kMapOnZoomFit = 4, kMapControlHole = 8, kMapInitialize = 9,
-                       kMapAddHole = 10, kMapOnMove = 11, kMapSelectHole = 12, kMapRemoveHole = 14, kMapRemoveHoles = 15 };
 
 // Receives the map control's events (signals with by-reference arguments) for the main window.
 class MainInfoMapEvents : public QObject {
@@ -31,8 +28,9 @@ private:
 
 // The main window: a child window of the frame with the project tree on the left, the map control on
 // the right, a tool bar at the top and a status bar at the bottom. One instance for the whole session,
-// reached with forms::Instance<MainInfo>().
-class MainInfo : public forms::Form {
+// reached with forms::Instance<MainInfo>(). The pages reach it through the access it installs for them
+// (PageHost.h), which also holds its reference position (MidCurPosX, MidCurPosY).
+class MainInfo : public forms::Form, public PageHost {
 public:
     MainInfo();
     ~MainInfo() override;
@@ -149,11 +147,8 @@ public:
     // map control offers no such member, so the call fails and is logged. A project code that is not
     // of the project code form is refused (logged) before any path is made of it.
     void SaveProjectExtent();
-    // The last position picked on the map, formatted "###,###,###.###".
-    QString MidCurPosX;
-    QString MidCurPosY;
-    // The map's GetInsertPos: keeps the picked position in MidCurPosX and MidCurPosY and, when the
-    // borehole page is loaded, runs its CoordinateChange and brings it to the top.
+    // The map's GetInsertPos: keeps the picked position in MidCurPosX and MidCurPosY (PageHost) and,
+    // when the borehole page is loaded, runs its CoordinateChange and brings it to the top.
     void Vantor2DXGeo_GetInsertPos(double x, double y);
     // Takes the markers of boreholes removed from the project (hole codes) off the map and their
     // numbers out of the hole list. A marker carries the hole number (MoveProject, the borehole page)

@@ -7,7 +7,7 @@
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/modGlobal.h"
-#include "app/shell/ProjectTree.h"
+#include "app/pagekit/ProjectTree.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <QFileInfo>

@@ -9,7 +9,7 @@
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
-#include "app/shell/ProjectTree.h"
+#include "app/pagekit/ProjectTree.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -9,7 +9,7 @@
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/MainInfo.h"
-#include "app/shell/ProjectTree.h"
+#include "app/pagekit/ProjectTree.h"
 #include "bench/support/BenchRun.h"
 #include "bench/support/ProgramBenchStart.h"
 #include "platform/db/Connection.h"

@@ -14,7 +14,7 @@
 #include "app/foundation/TextInputChecks.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
-#include "app/shell/PageOrder.h"
+#include "app/pagekit/PageOrder.h"
 #include "platform/forms/TypedInput.h"
 #include "platform/vb/VbRuntime.h"
 

@@ -11,7 +11,7 @@
 #include "app/foundation/TestPictures.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
-#include "app/shell/PageOrder.h"
+#include "app/pagekit/PageOrder.h"
 #include "platform/forms/TypedInput.h"
 #include "platform/vb/VbRuntime.h"
 

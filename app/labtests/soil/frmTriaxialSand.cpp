@@ -13,7 +13,7 @@
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/labtests/soil/SoilTestCounts.h"
-#include "app/shell/PageOrder.h"
+#include "app/pagekit/PageOrder.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/TypedInput.h"

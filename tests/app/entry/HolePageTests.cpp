@@ -5,7 +5,7 @@
 #include "app/entry/frmLayerInfo.h"
 #include "app/entry/frmSelectClass.h"
 #include "app/foundation/ErrorLog.h"
-#include "app/shell/Calendar.h"
+#include "app/pagekit/Calendar.h"
 
 #include <QClipboard>
 #include <QDate>

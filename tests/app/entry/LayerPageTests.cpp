@@ -9,7 +9,7 @@
 #include "app/fieldtests/frmLabInfo.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/GridProcedures.h"
-#include "app/shell/ColorTable.h"
+#include "app/pagekit/ColorTable.h"
 #include "platform/forms/SSTab.h"
 #include "platform/forms/TypedInput.h"
 

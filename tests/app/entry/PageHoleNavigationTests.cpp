@@ -5,7 +5,7 @@
 
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/foundation/modGlobal.h"
-#include "app/shell/PageOrder.h"
+#include "app/pagekit/PageOrder.h"
 
 namespace {
 

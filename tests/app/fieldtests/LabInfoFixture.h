@@ -6,7 +6,7 @@
 #include "app/foundation/DataPages.h"
 #include "app/foundation/GridProcedures.h"
 #include "app/shell/MainInfo.h"
-#include "app/shell/ProjectTree.h"
+#include "app/pagekit/ProjectTree.h"
 #include "tests/support/StoredRowChecks.h"
 
 #include <QApplication>

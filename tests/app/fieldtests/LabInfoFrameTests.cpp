@@ -3,7 +3,7 @@
 #include "app/entry/frmLayerInfo.h"
 #include "app/entry/frmSampleInfo.h"
 #include "app/foundation/ErrorLog.h"
-#include "app/shell/ProjectTree.h"
+#include "app/pagekit/ProjectTree.h"
 
 #include <QFile>
 

@@ -7,8 +7,8 @@
 #include "app/entry/frmProject.h"
 #include "app/foundation/DataPages.h"
 #include "app/foundation/ProjectHousekeeping.h"
-#include "app/shell/Calendar.h"
-#include "app/shell/PageOrder.h"
+#include "app/pagekit/Calendar.h"
+#include "app/pagekit/PageOrder.h"
 #include "tests/support/WindowAtRest.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 
 #include "app/foundation/DataPages.h"
 #include "app/foundation/ProjectHousekeeping.h"
-#include "app/shell/PageOrder.h"
+#include "app/pagekit/PageOrder.h"
 
 #include "platform/forms/TextBox.h"
 

@@ -21,7 +21,7 @@
 #include "app/labtests/soil/frmConsolidation.h"
 #include "app/labtests/soil/frmTriaxialSand.h"
 #include "app/shell/MainMDI.h"
-#include "app/shell/PageOrder.h"
+#include "app/pagekit/PageOrder.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "app/metadata/Mainmeta.h"
 #include "app/metadata/frmWizard.h"
 #include "app/metadata/identification/UctrlIDInfo.h"
-#include "app/shell/ProjectTree.h"
+#include "app/pagekit/ProjectTree.h"
 
 #include <QApplication>
 #include <QFile>

@@ -8,9 +8,9 @@
 #include "app/foundation/DataPages.h"
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/metadata/frmWizard.h"
-#include "app/shell/PageOrder.h"
-#include "app/shell/ProjectTree.h"
-#include "app/shell/frmUSCS.h"
+#include "app/pagekit/PageOrder.h"
+#include "app/pagekit/ProjectTree.h"
+#include "app/pagekit/frmUSCS.h"
 #include "platform/forms/OwnerWindow.h"
 #include "tests/support/WindowAtRest.h"
 

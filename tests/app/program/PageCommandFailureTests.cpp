@@ -11,7 +11,7 @@
 
 #include "app/foundation/DataPages.h"
 #include "app/foundation/ErrorLog.h"
-#include "app/shell/PageOrder.h"
+#include "app/pagekit/PageOrder.h"
 #include "app/foundation/GridProcedures.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/ListControls.h"

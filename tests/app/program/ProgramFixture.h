@@ -6,7 +6,7 @@
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/modGlobal.h"
-#include "app/shell/PageOrder.h"
+#include "app/pagekit/PageOrder.h"
 #include "app/metadata/Mainmeta.h"
 #include "app/metadata/frmWizard.h"
 #include "app/metadata/modControlMeta.h"

@@ -17,7 +17,7 @@
 #include "app/metadata/modControlMeta.h"
 #include "app/shell/MainInfo.h"
 #include "app/shell/MainMDI.h"
-#include "app/shell/ProjectTree.h"
+#include "app/pagekit/ProjectTree.h"
 #include "app/shell/frmProgramInfo.h"
 #include "app/shell/frmTip.h"
 #include "outside/webmapserver/WebMapServer.h"

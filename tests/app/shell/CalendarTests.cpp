@@ -1,4 +1,4 @@
-#include "app/shell/Calendar.h"
+#include "app/pagekit/Calendar.h"
 
 #include "DialogScreenshot.h"
 

@@ -1,4 +1,4 @@
-#include "app/shell/ColorTable.h"
+#include "app/pagekit/ColorTable.h"
 
 #include "DialogScreenshot.h"
 #include "app/foundation/GridProcedures.h"

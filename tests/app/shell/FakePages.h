@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/foundation/DataPages.h"
-#include "app/shell/PageOrder.h"
+#include "app/pagekit/PageOrder.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/forms/Form.h"
 

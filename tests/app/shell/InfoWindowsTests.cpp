@@ -1,6 +1,6 @@
 #include "app/shell/frmProgramInfo.h"
 #include "app/shell/frmTip.h"
-#include "app/shell/frmUSCS.h"
+#include "app/pagekit/frmUSCS.h"
 
 #include "DialogScreenshot.h"
 #include "platform/fs/CappedFile.h"

@@ -8,7 +8,7 @@
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/modGlobal.h"
 #include "app/shell/MainInfo.h"
-#include "app/shell/ProjectTree.h"
+#include "app/pagekit/ProjectTree.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "tests/app/shell/ShellFixture.h"
 
-#include "app/shell/LabTestNodes.h"
-#include "app/shell/TreeNodeStates.h"
+#include "app/pagekit/LabTestNodes.h"
+#include "app/pagekit/TreeNodeStates.h"
 #include "platform/vb/VbRuntime.h"
 
 namespace {

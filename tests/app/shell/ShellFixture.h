@@ -5,7 +5,7 @@
 
 #include "app/foundation/HoleNumbering.h"
 #include "app/shell/MainInfo.h"
-#include "app/shell/ProjectTree.h"
+#include "app/pagekit/ProjectTree.h"
 
 #include <optional>
 

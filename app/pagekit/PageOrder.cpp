@@ -1,4 +1,4 @@
-#include "app/shell/PageOrder.h"
+#include "app/pagekit/PageOrder.h"
 
 #include "app/foundation/DataPages.h"
 #include "app/foundation/DbConnection.h"
@@ -6,9 +6,9 @@
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
-#include "app/shell/LabTestNodes.h"
-#include "app/shell/MainInfo.h"
-#include "app/shell/ProjectTree.h"
+#include "app/pagekit/LabTestNodes.h"
+#include "app/pagekit/PageHost.h"
+#include "app/pagekit/ProjectTree.h"
 #include "platform/forms/Interaction.h"
 #include "platform/vb/VbRuntime.h"
 
@@ -210,12 +210,10 @@ bool HasSiteTests(const QString& holeCode)
 void EnableHole(const QString& holeCode)
 {
     HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]modCommon -> EnableHole "), [&] {
-        if (holeCode.isEmpty())
+        if (holeCode.isEmpty() || !HasMainWindow())
             return;
         forms::TreeView& tree = ProjectTreeView();
         tree.SetSelectedItem(tree.Nodes(HoleNumberOf(holeCode) + QStringLiteral("Hole")));
-        MainInfo& main = forms::Instance<MainInfo>();
-        main.TreeViewClick();
-        main.MarkSelectedHoleNode();
+        ClickAndMarkSelectedHoleNode();
     });
 }

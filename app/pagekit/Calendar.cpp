@@ -1,4 +1,4 @@
-#include "app/shell/Calendar.h"
+#include "app/pagekit/Calendar.h"
 
 #include "app/foundation/DataPages.h"
 #include "app/foundation/UserMessages.h"

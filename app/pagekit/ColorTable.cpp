@@ -1,4 +1,4 @@
-#include "app/shell/ColorTable.h"
+#include "app/pagekit/ColorTable.h"
 
 #include "app/foundation/DataPages.h"
 #include "app/foundation/GridProcedures.h"

@@ -1,9 +1,9 @@
-#include "app/shell/LabTestNodes.h"
+#include "app/pagekit/LabTestNodes.h"
 
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/modGlobal.h"
-#include "app/shell/TreeNodeStates.h"
+#include "app/pagekit/TreeNodeStates.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <array>

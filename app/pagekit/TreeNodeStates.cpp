@@ -1,4 +1,4 @@
-#include "app/shell/TreeNodeStates.h"
+#include "app/pagekit/TreeNodeStates.h"
 
 #include "app/foundation/ErrorLog.h"
 #include "platform/forms/TreeView.h"

@@ -63,5 +63,6 @@ void GoPrevTestForm(forms::Form& page, std::int16_t start);
 bool HasSiteTests(const QString& holeCode);
 
 // Makes a hole current in the tree: selects its node, runs the main window's TreeViewClick and marks
-// the node red. The empty code does nothing; any failure (a code without a node) is logged and ends it.
+// the node red (PageHost). The empty code does nothing, and so does any code where no main window
+// installed its access (HasMainWindow); any failure (a code without a node) is logged and ends it.
 void EnableHole(const QString& holeCode);

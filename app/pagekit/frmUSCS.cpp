@@ -1,4 +1,4 @@
-#include "app/shell/frmUSCS.h"
+#include "app/pagekit/frmUSCS.h"
 
 #include <QPainter>
 #include <QPainterPath>

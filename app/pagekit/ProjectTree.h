@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/pagekit/PageHost.h"
 #include "platform/forms/TreeView.h"
 
 #include <QString>
@@ -12,9 +13,9 @@
 //   no&"Sanduniaxial", no&"Sandtriaxial", and no&"Rock" (3) with no&"Rockuniaxial", no&"Rocktriaxial",
 //   no&"RockPointLoad", no&"RockJointshear".
 
-// The main window's tree view (the main window is created on first use). The main window, which holds
-// the tree, gives it (MainInfo.cpp): the tree's procedures include nothing of the main window.
-forms::TreeView& ProjectTreeView();
+// The procedures below work on the main window's tree view, ProjectTreeView() (PageHost.h): the main
+// window, which holds the tree, gives it through the access it installs, so that the tree's procedures
+// include nothing of the main window.
 
 // The four builders below end at once on any failure, keeping the nodes added up to then; the failure
 // is logged (" [Err]modControlInfo -> " and the procedure's name, to "Borvane_log.txt" when

@@ -1,12 +1,12 @@
-#include "app/shell/ProjectTree.h"
+#include "app/pagekit/ProjectTree.h"
 
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/modGlobal.h"
-#include "app/shell/LabTestNodes.h"
-#include "app/shell/TreeNodeStates.h"
+#include "app/pagekit/LabTestNodes.h"
+#include "app/pagekit/TreeNodeStates.h"
 #include "platform/vb/VbRuntime.h"
 
 namespace {
