@@ -351,7 +351,7 @@ void frmHole::SettingHole()
     // the page showed was input let go unsaved: that is gone, and a new borehole starts empty.
     EndMapPick();
     PutStoredHoleOnMap();
-    const CarriedOver before = forms::InputTyped(*this) || IsLetGo(*this) ? CarriedOver{} : Carry();
+    const CarriedOver before = Edits().Typed() || IsLetGo(*this) ? CarriedOver{} : Carry();
     ClearHole();
     HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]Hole -> SettingHole "), [this, &before] {
         EnableHole(gHoleCode);

@@ -117,7 +117,7 @@ void frmHole::CoordinateChange()
 {
     // A position the user picked on the map: input of the page, as if typed into its boxes.
     bMapPicking = false;  // the map has left its placing
-    forms::NoteTypedInput(*this);
+    Edits().NoteTyped();
     cbCoordinate_Click();
     PageHost& main = MainWindow();
     QString failure;
@@ -131,7 +131,7 @@ void frmHole::PutStoredHoleOnMap()
 {
     // The map shows what the page holds; what the page holds is stored unless it holds input not saved
     // or input let go (저장 안 함 clears the record before the page goes).
-    if (!forms::InputTyped(*this) && !IsLetGo(*this))
+    if (!Edits().Typed() && !IsLetGo(*this))
         return;
     // Nothing to put back once the project or the main window is gone: the map shows no project then.
     if (!MainWindowIfLoaded() || !IsDBConnected() || PageHole().isEmpty())

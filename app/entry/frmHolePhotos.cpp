@@ -68,7 +68,7 @@ void frmHole::cmbPic_Delete_Click(int Index)
         Label_Img(Index).SetVisible(true);
         if (!named)
             return;
-        forms::NoteTypedInput(*this);
+        Edits().NoteTyped();
         // A pick not saved is let go; only a plain name of this folder names a file to remove.
         ForgetPickedPicture(strPicPath, name);
         Edits().RemovePictureAtSave(strPicPath, name);

@@ -159,7 +159,7 @@ bool frmHole::SaveHoleData()
     if (!Edits().StoreFiles(*this))
         return false;
     storedDepth_ = txtDepth.Text();
-    forms::SetInputTyped(*this, false);  // what the page shows is stored, the map's position with it
+    Edits().ForgetTyped();  // what the page shows is stored, the map's position with it
     if (PageHole() == gHoleCode)  // the saved borehole is the current one: its new name with it
         SetCurrentHole(PageHole(), txtHoleNum.Text());
     return true;

@@ -58,7 +58,7 @@ void frmProject::InitProject()
 
 void frmProject::SettingProject()
 {
-    forms::SetInputTyped(*this, false);  // the page shows what is stored: nothing typed
+    Edits().ForgetTyped();  // the page shows what is stored: nothing typed
     HandledErrLog(ErrLog::Form, Tag("SettingProject"), [this] {
         const db::Recordset rs = ProjectConnection().Execute(QStringLiteral("select * from geo_project_info"));
         storedCounts_.fill(0);

@@ -590,8 +590,7 @@ bool frmSampleInfo::SaveSAMPLE()
             if (SettlingUnsavedInput()) {
                 QStringList named;
                 for (const forms::Form* page : soilPages)
-                    if (const auto* data = dynamic_cast<const DataPage*>(page);
-                        forms::InputTyped(*page) || (data && data->Edits().Changed()))
+                    if (const auto* data = dynamic_cast<const DataPage*>(page); data && data->Edits().Unsaved())
                         named << QStringLiteral("[%1]").arg(page->Caption());
                 Inform(QStringLiteral("%1 창에 저장하지 않은 입력이 있어 시료를 삭제하거나 번호를 바꿀 수 없습니다.")
                            .arg(named.join(QStringLiteral(", "))));
@@ -745,7 +744,7 @@ void frmSampleInfo::cmInsert_Click()
             return;
         SampleLines().Insert(std::max(nCurRow_, 0L));
         SampleLines().CutTexts().Insert(fpSpread, nCurRow_, /*bringBack*/ false);  // the new sample's row, blank
-        forms::SetInputTyped(*this, true);  // the new sample's row is on the page only, until it is saved
+        Edits().NoteTyped();  // the new sample's row is on the page only, until it is saved
         ++nCurRow_;
         if (!bNumClicked_) {
             const QString text = vb::Trim(txtNum.Text());
@@ -779,7 +778,7 @@ void frmSampleInfo::cmDelete_Click()
                 return;
             SampleLines().Delete(nCurRow_);
             SampleLines().CutTexts().Delete(fpSpread, nCurRow_);
-            forms::SetInputTyped(*this, true);
+            Edits().NoteTyped();
             nCurRow_ = std::min(nCurRow_, fpSpread.MaxRows());
             txtNum.SetText(QString::number(std::max(CountOf(txtNum.Text()) - 1, 0L)));
             ShowPickedRow();

@@ -59,7 +59,7 @@ void frmTopo::Form_Load()
 
 void frmTopo::SettingTopo()
 {
-    forms::SetInputTyped(*this, false);  // the page shows what is stored: nothing typed
+    Edits().ForgetTyped();  // the page shows what is stored: nothing typed
     const db::Recordset rs = ProjectConnection().Execute(
         QStringLiteral("select * from geo_topo_geology where project_code = ?"), kProjectCode);
     if (rs.RecordCount() < 1) {

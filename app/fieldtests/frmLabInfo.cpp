@@ -430,7 +430,7 @@ bool frmLabInfo::SaveLabInfoWith(short, int subRowsTab)
     // Then the picture files: those of the tests removed go, the picks and moves are copied in.
     const bool pictures = Edits().StoreFiles(*this);
     if (pictures)
-        forms::SetInputTyped(*this, false);
+        Edits().ForgetTyped();
     return pictures;
 }
 

@@ -114,7 +114,7 @@ void frmLabInfo::cmdPic_Delete_Click()
         SetPictureEntry(LocalList(CurGrid_), CurRow_, QStringLiteral("0"));
         ForgetPickedPicture(folder, old);
         Edits().RemovePictureAtSave(folder, old);
-        forms::SetInputTyped(*this, true);
+        Edits().NoteTyped();
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림을 삭제할 수 없습니다."), failure);

@@ -72,7 +72,7 @@ void frmLabInfo::cmInsert_Click()
             return;
         }
         InsertRowKeeping(target, CurRow_);
-        forms::SetInputTyped(*this, true);  // the row added is the user's input, not stored yet
+        Edits().NoteTyped();  // the row added is the user's input, not stored yet
         if (target == kStepsGrid)
             SetGrid(kStepsGrid, StepsGrid().MaxRows());  // the step numbers follow the rows
         if (IsTabGrid(target) && !NumEditing_)
@@ -107,7 +107,7 @@ void frmLabInfo::cmDelete_Click()
             return;
         }
         DeleteRowKeeping(target, CurRow_);
-        forms::SetInputTyped(*this, true);  // the row is gone from the page only: saving removes it
+        Edits().NoteTyped();  // the row is gone from the page only: saving removes it
         txtNum(target).SetText(QString::number(CountValue(target) - 1));
     });
 }
@@ -121,7 +121,7 @@ void frmLabInfo::InsertTestRow(int index)
     if (!CutRows(index).BringsBack(fpSpread(index), CurRow_))
         ColumnInsert(index, CurRow_);
     InsertRowKeeping(index, CurRow_);
-    forms::SetInputTyped(*this, true);  // the new test's row is not stored yet
+    Edits().NoteTyped();  // the new test's row is not stored yet
     WritePositionCodes(index);
     if (!NumEditing_)
         txtNum(index).SetText(QString::number(CountValue(index) + 1));
@@ -193,7 +193,7 @@ void frmLabInfo::DeleteTestRow(int index)
     }
     ColumnDelete(index, pos);
     DeleteRowKeeping(index, CurRow_);
-    forms::SetInputTyped(*this, true);  // the test goes with the page's save
+    Edits().NoteTyped();  // the test goes with the page's save
     WritePositionCodes(index);
     txtNum(index).SetText(QString::number(CountValue(index) - 1));
     if (shownGoes)
@@ -251,5 +251,5 @@ void frmLabInfo::DeleteSubRow(int sub)
     DeleteRowKeeping(sub, row);
     if (sub == kStepsGrid)
         SetGrid(kStepsGrid, grid.MaxRows());  // the step numbers follow the rows
-    forms::SetInputTyped(*this, true);
+    Edits().NoteTyped();
 }

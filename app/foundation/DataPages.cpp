@@ -167,7 +167,7 @@ QList<QPointer<forms::Form>>& pagesLetGo()
 bool HoldsUnsavedInput(const forms::Form& form)
 {
     const auto* page = dynamic_cast<const DataPage*>(&form);
-    return form.IsLoaded() && page && (forms::InputTyped(form) || page->Edits().Changed()) &&
+    return form.IsLoaded() && page && page->Edits().Unsaved() &&
            DataPageNames().contains(form.Name()) && IsDataPageRegistered(form.Name());
 }
 
@@ -300,6 +300,17 @@ bool FocusDataPage(const QString& name)
     page->FocusFirstCell();
     return true;
 }
+
+PageEdits& DataPage::Edits()
+{
+    // The page's typed input is its form's note: bound at first use, once the page is whole.
+    if (!edits_.IsBound())
+        if (auto* form = dynamic_cast<forms::Form*>(this))
+            edits_.BindForm(*form);
+    return edits_;
+}
+
+const PageEdits& DataPage::Edits() const { return const_cast<DataPage*>(this)->Edits(); }
 
 const QString& DataPage::LoadPageHole()
 {

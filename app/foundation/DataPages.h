@@ -61,9 +61,10 @@ public:
     const QString& PageHole() const { return pageHole_; }
 
     // What the user changed on the page since its load or last save (PageEdits): the load clears it,
-    // the page's commands change it, the page's save writes it and clears it, 저장 안 함 drops it.
-    PageEdits& Edits() { return edits_; }
-    const PageEdits& Edits() const { return edits_; }
+    // the page's commands change it, the page's save writes it and clears it, 저장 안 함 drops it. It
+    // answers for the page's typed input too (PageEdits::Typed, NoteTyped).
+    PageEdits& Edits();
+    const PageEdits& Edits() const;
 
 protected:
     // The start of the Setting of a page that belongs to a hole: the current hole (gHoleCode) becomes

@@ -4,6 +4,7 @@
 #include "app/foundation/modGlobal.h"
 #include "app/foundation/UserMessages.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/TypedInput.h"
 #include "platform/fs/FileSystemObject.h"
 
 #include <QFileInfo>
@@ -122,6 +123,22 @@ void PageEdits::Clear()
     lines_.clear();
     held_.clear();
     removed_.clear();
+}
+
+// --- Typed input ---
+
+bool PageEdits::Typed() const { return form_ && forms::InputTyped(*form_); }
+
+void PageEdits::NoteTyped()
+{
+    if (form_)
+        forms::SetInputTyped(*form_, true);
+}
+
+void PageEdits::ForgetTyped()
+{
+    if (form_)
+        forms::SetInputTyped(*form_, false);
 }
 
 bool PageEdits::StoreFiles(const forms::Form& page)

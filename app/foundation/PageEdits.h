@@ -98,6 +98,20 @@ public:
     // Forgets everything: after the load, the save, or 저장 안 함.
     void Clear();
 
+    // --- Typed input ---
+    // The note of the input the user gave on the page since its load or last save (forms::InputTyped).
+    // The page's controls note their own; the page notes here what the user gives through its commands
+    // (a row added or deleted with a button, a picture picked or deleted), and forgets it where what it
+    // shows is stored (its load, its save) or let go. It answers for the form it is bound to: a data
+    // page's own (DataPage::Edits binds it); unbound, nothing is typed and nothing is noted.
+    void BindForm(forms::Form& form) { form_ = &form; }
+    bool IsBound() const { return form_ != nullptr; }
+    bool Typed() const;
+    void NoteTyped();
+    void ForgetTyped();
+    // Anything on the page the user has not saved: input typed, or a change the save would write.
+    bool Unsaved() const { return Typed() || Changed(); }
+
     // The picture files of the page's save, once its rows are committed: the pictures of deleted tests
     // are removed (a name some pick of the page takes is left to the pick), then the picks are copied
     // (StorePickedPictures). A file that cannot be removed is logged, told and tried again with the next
@@ -108,4 +122,5 @@ private:
     std::map<int, Lines> lines_;
     std::map<int, std::map<QString, Rows>> held_;
     std::vector<std::pair<QString, QString>> removed_;
+    forms::Form* form_ = nullptr;  // whose typed input this is
 };

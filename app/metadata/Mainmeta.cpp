@@ -181,6 +181,7 @@ QString MetaParseErrorMessage(const QString& head, const xml::ParseError& whole,
 Mainmeta::Mainmeta() : Form(QStringLiteral("Mainmeta"))
 {
     SetCaption(QStringLiteral("메타데이터 입력"));
+    edits_.BindForm(*this);
 
     FileNew.Click = [this] { FileNew_Click(); };
     FileOpen.Click = [this] { FileOpen_Click(); };
@@ -287,7 +288,7 @@ void Mainmeta::FollowProject(bool read)
     // still held was asked about by none (the last project came back with a switch of windows, say): it
     // is not dropped unasked. Kept (취소, or a save that wrote nothing), the document shown is taken for the
     // project open now, and its next save asks before it replaces that project's file.
-    if (read && forms::InputTyped(*this) && !AskSaveDocument()) {
+    if (read && edits_.Typed() && !AskSaveDocument()) {
         project_ = project;
         followed_ = true;
         ShowTarget();
@@ -362,7 +363,7 @@ void Mainmeta::InitForm()
     ForgetTypedInput();
 }
 
-void Mainmeta::ForgetTypedInput() { forms::SetInputTyped(*this, false); }
+void Mainmeta::ForgetTypedInput() { edits_.ForgetTyped(); }
 
 void Mainmeta::NewDocument()
 {
@@ -583,7 +584,7 @@ bool Mainmeta::AskSaveDocument()
 {
     // A document taken for a project that is no longer open went when that project closed
     // (ProjectChanged): what is typed now was typed into the document held now.
-    if (!forms::InputTyped(*this))
+    if (!edits_.Typed())
         return true;
     const QString target = MetaFilePath();
     const int answer = forms::MsgBox(QStringLiteral("[메타데이터 입력] 창에 저장하지 않은 입력이 있습니다.") + kCrLf +
@@ -616,7 +617,7 @@ void Mainmeta::Wizard(const QString& code)
         // The wizard start has asked before replacing the project's metadata file.
         ownFile_ = MetaFilePath();
         // What the wizard puts in is in no file yet: input of the user's until it is saved.
-        forms::SetInputTyped(*this, true);
+        edits_.NoteTyped();
         // The quality section's defaults go in before the identification's.
         for (const int tab : {kObjectInfoTab, kRefSystemTab, kDataQualityTab, kIDInfoTab}) {
             Section(tab).Call(QStringLiteral("ClearControls"));

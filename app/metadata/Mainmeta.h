@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/foundation/PageEdits.h"
 #include "app/metadata/UctrlMetaSection.h"
 #include "platform/forms/Forms.h"
 #include "platform/xml/Document.h"
@@ -175,6 +176,9 @@ private:
     bool followed_ = false;
     // The window's load has run to its end.
     bool setUp_ = false;
+    // The document's edit state: the note of the input the user typed into it (the sections' controls
+    // note their own; what the wizard puts in is input too), bound to this window.
+    PageEdits edits_;
 };
 
 // A parse-error message: the head line, then CR LF separated "에러 코드: ", "원인: ", "오류 문장: " lines

@@ -108,7 +108,7 @@ void Calendar::MonthView1_DateDblClick()
     forms::Form* page = nullptr;
     if (forms::TextBox* box = SelectedBox(&page); box && LoadLetGoPageBeforeWrite(*page)) {
         box->SetText(text);
-        forms::SetInputTyped(*page, true);  // the user's date, as if typed
+        forms::NoteTypedInput(*box);  // the user's date, as if typed
         forms::TextBox* start = BoxOf(*page, QStringLiteral("txtSdate"));
         forms::TextBox* end = BoxOf(*page, QStringLiteral("txtEdate"));
         if (start && end && !CheckDateOrder(*start, *end))
@@ -122,7 +122,7 @@ void Calendar::DateClose_Click()
     forms::Form* page = nullptr;
     if (forms::TextBox* box = SelectedBox(&page); box && LoadLetGoPageBeforeWrite(*page) && !box->Text().isEmpty()) {
         box->SetText(QString());
-        forms::SetInputTyped(*page, true);  // the date the user took away
+        forms::NoteTypedInput(*box);  // the date the user took away
     }
     forms::Unload(*this);
 }

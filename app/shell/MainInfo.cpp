@@ -331,7 +331,7 @@ bool SavePage(forms::Form& form, DataPage& page)
             form.Show();
         return false;
     }
-    forms::SetInputTyped(form, false);
+    page.Edits().ForgetTyped();
     if (const QString hole = page.PageHole(); !hole.isEmpty()) {
         HandledErrLog(ErrLog::Form, kFileSaveTag,
                       [&hole] { RefreshLabTestNodes(ProjectTreeView(), HoleNumberOf(hole)); });

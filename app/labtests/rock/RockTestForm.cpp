@@ -491,7 +491,7 @@ void RockTestForm::InsertTestColumn()
     long after = std::clamp(SelectedCol, 0L, fpSpread.MaxCols());
     TestLines().Insert(after);
     CutTests().Insert(fpSpread, after, /*bringBack*/ false);
-    forms::SetInputTyped(*this, true);  // a test added by the user, not stored yet
+    Edits().NoteTyped();  // a test added by the user, not stored yet
     if (!TestBoxClicked) {
         TestCount = static_cast<std::int16_t>(BoxNumber(txtTestNum) + 1);
         txtTestNum.SetText(QString::number(TestCount));
@@ -523,7 +523,7 @@ void RockTestForm::DeleteTestColumn(long col)
     TestLines().Delete(col);
     long gone = col;
     CutTests().Delete(fpSpread, gone);
-    forms::SetInputTyped(*this, true);
+    Edits().NoteTyped();
     TestCount = static_cast<std::int16_t>(std::max(BoxNumber(txtTestNum) - 1, 0L));
     txtTestNum.SetText(QString::number(TestCount));
     NumberTestColumns();
@@ -813,7 +813,7 @@ void RockTestForm::PicDelete_Click(int)
         PictureName = kNone;
         PictureSource = kNone;
         RemovePictureAtSave(0, remembered);
-        forms::SetInputTyped(*this, true);
+        Edits().NoteTyped();
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림을 삭제할 수 없습니다."), failure);

@@ -236,7 +236,7 @@ void frmRockUniaxial::PicDelete_Click(int Index)
         PictureSources[e] = kNone;
         // The page alone: the test is saved without the picture and its file goes after that save.
         RemovePictureAtSave(Index, remembered);
-        forms::SetInputTyped(*this, true);
+        Edits().NoteTyped();
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림을 삭제할 수 없습니다."), failure);

@@ -312,7 +312,7 @@ void TestEntryForm::cmdPic_Delete_Click(int Index)
             return;
         // The page only: its save nulls the stored columns and then removes the file; 저장 안 함 leaves
         // both as they were, and a pick not saved is let go.
-        forms::NoteTypedInput(*this);
+        Edits().NoteTyped();
         ForgetPickedPicture(PictureFolder, remembered);
         Edits().HeldRows(kDeletedPictures)[SampleKey(SelectedCol)].push_back({QString::number(Index + 1), remembered});
         Edits().RemovePictureAtSave(PictureFolder, remembered);

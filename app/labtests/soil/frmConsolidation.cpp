@@ -494,7 +494,7 @@ void frmConsolidation::cmdPic_Delete_Click()
         ForgetPickedPicture(PictureFolder, remembered);
         if (IsPlainPictureName(remembered) && remembered != QStringLiteral("0")) {
             Edits().RemovePictureAtSave(PictureFolder, remembered);
-            forms::SetInputTyped(*this, true);
+            Edits().NoteTyped();
         }
     }, KeepDescription(&failure));
     if (!done)
@@ -611,7 +611,7 @@ void frmConsolidation::cmInsert_Click()
         // Always a blank step; those cut off move on behind it.
         StepLines().Insert(std::clamp(SelectedCol, 0L, grid.MaxCols()));
         CutSteps().Insert(grid, SelectedCol, false);
-        forms::SetInputTyped(*this, true);  // a step added by the user, not stored yet
+        Edits().NoteTyped();  // a step added by the user, not stored yet
         txtTestNum.SetText(QString::number(grid.MaxCols()));
     });
 }
@@ -627,7 +627,7 @@ void frmConsolidation::cmDelete_Click()
             return;
         StepLines().Delete(SelectedCol);
         CutSteps().Delete(grid, SelectedCol);
-        forms::SetInputTyped(*this, true);  // the step is gone from the page only: saving removes it
+        Edits().NoteTyped();  // the step is gone from the page only: saving removes it
         txtTestNum.SetText(QString::number(grid.MaxCols()));
     });
 }

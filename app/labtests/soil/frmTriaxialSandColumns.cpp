@@ -155,7 +155,7 @@ void frmTriaxialSand::cmInsert_Click(int Index)
             SpecimenLines(Index).CutTexts().Insert(grid, SelectedCol, false);
             ShiftPictures(Index, SelectedCol, true);
         }
-        forms::SetInputTyped(*this, true);  // a column added by the user, not stored yet
+        Edits().NoteTyped();  // a column added by the user, not stored yet
         if (!mTestNumClicked)
             txtTestNum(Index).SetText(QString::number(grid.MaxCols()));
     });
@@ -188,7 +188,7 @@ void frmTriaxialSand::cmDelete_Click(int Index)
                 if (IsPlainPictureName(name) && !PictureOnPage(name))
                     ForgetPickedPicture(PictureFolder, name);
         }
-        forms::SetInputTyped(*this, true);
+        Edits().NoteTyped();
         txtTestNum(Index).SetText(QString::number(grid.MaxCols()));
         if (mTestNumClicked)
             SetGrid(Index, grid.MaxCols());
@@ -264,7 +264,7 @@ void frmTriaxialSand::cmbPic_Delete_Click(int Index)
         GraphImages(grid)[e] = QStringLiteral("0");
         GraphLocals(grid)[e] = QStringLiteral("0");
         Picture_Load(Index, QString());
-        forms::SetInputTyped(*this, true);  // the picture goes from its row with the save
+        Edits().NoteTyped();  // the picture goes from its row with the save
         // The file is shared by the specimens of the test type: it goes with the last that names it.
         if (IsPlainPictureName(old) && old != QStringLiteral("0") && !PictureOnPage(old)) {
             ForgetPickedPicture(PictureFolder, old);
