@@ -2,9 +2,11 @@
 
 #include "monkey/PictureChecks.h"
 #include "monkey/ProjectChecks.h"
+#include "monkey/SaveCommands.h"
 #include "monkey/ShownValues.h"
 #include "monkey/StoredRowChecks.h"
 #include "monkey/UnsavedInput.h"
+#include "monkey/WriteHooks.h"
 
 #include <QList>
 #include <QMap>
@@ -29,19 +31,9 @@ class QWidget;
 //    the work of a write the action made to that table, and a save of one borehole's page must touch
 //    no row of another borehole.
 // Writes are seen through SQLite's own hooks, installed on every connection the process opens.
+// (The hooks and the telling of saves, WriteHooks.h and SaveCommands.h, give the rest of the monkey
+// WatchWrites, ActionWrote, NoteClick and PagesSavedTogether.)
 namespace monkey {
-
-// The pages 프로젝트 저장 saves, in its order: every data page shown with a save of its own.
-QList<QWidget*> PagesSavedTogether();
-
-// Installs the SQLite hooks; call before the program opens any database.
-void WatchWrites();
-
-// The monkey's mouse clicked `w`: a save its click sets going belongs to the page that holds it.
-void NoteClick(const QWidget* w);
-
-// True once the outermost action going on wrote its first row (a save set going, whatever set it).
-bool ActionWrote();
 
 class ValueChecks {
 public:
