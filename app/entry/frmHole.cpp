@@ -629,6 +629,6 @@ void frmHole::BackToTopo()
 void frmHole::Picture_Load(int Index, const QString& name)
 {
     HandledErrLog(ErrLog::Form, Tag("Picture_Load"), [this, Index, &name] {
-        ShowStoredPicture(Image1(Index), Label_Img(Index), txtPic(Index), strPicPath, name, kEmptiedWhenMissing);
+        ShowStoredPicture(Image1(Index), Label_Img(Index), txtPic(Index), Edits(), strPicPath, name, kEmptiedWhenMissing);
     });
 }

@@ -33,7 +33,7 @@ void frmHole::cmdPic_Click(int Index)
     const bool done = HandledErrLog(ErrLog::Form, Tag("cmdPic_Click"), [this, Index] {
         const QString name = PhotoName(Index);
         // The stored copy picked again is already in place; the page keeps what it holds.
-        const QString picked = PickPicture(*this, CommonDialog1, strPicPath, name, StoredCopyPicked::ChangesNothing);
+        const QString picked = PickPicture(*this, Edits(), CommonDialog1, strPicPath, name, StoredCopyPicked::ChangesNothing);
         if (picked.isEmpty())
             return;  // cancelled, or the stored copy itself: nothing changes
         if (!gUseGraphImages) {
@@ -70,7 +70,7 @@ void frmHole::cmbPic_Delete_Click(int Index)
             return;
         forms::NoteTypedInput(*this);
         // A pick not saved is let go; only a plain name of this folder names a file to remove.
-        ForgetPickedPicture(strPicPath, name);
+        ForgetPickedPicture(Edits(), strPicPath, name);
         Edits().RemovePictureAtSave(strPicPath, name);
     }, KeepDescription(&failure));
     if (!done)

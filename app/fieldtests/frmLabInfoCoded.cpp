@@ -586,7 +586,7 @@ void frmLabInfo::DropCutOffPictures(int tab)
             named = PictureEntry(names, shown) == name;
         if (named)
             continue;
-        ForgetPickedPicture(folder, name);
+        ForgetPickedPicture(Edits(), folder, name);
         Edits().RemovePictureAtSave(folder, name);
     }
 }
@@ -604,7 +604,7 @@ void frmLabInfo::SettleSavedPage()
                 for (long r = 1; r <= fpSpread(tab).MaxRows() && !named; ++r)
                     named = PictureEntry(ImageList(tab), r) == name;
         if (!named)
-            ForgetPickedPicture(folder, name);
+            ForgetPickedPicture(Edits(), folder, name);
         Edits().RemovePictureAtSave(folder, name);
     }
     picturesRemoved_.clear();

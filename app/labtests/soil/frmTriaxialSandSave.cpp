@@ -246,7 +246,7 @@ bool frmTriaxialSand::SaveTriaxialSand()
                                            {name, name}) > 0;
             if (!named) {
                 // A pick for the name (made for a specimen now gone) serves no specimen: it goes too.
-                ForgetPickedPicture(PictureFolder, name);
+                ForgetPickedPicture(Edits(), PictureFolder, name);
                 Edits().RemovePictureAtSave(PictureFolder, name);
             }
         }
