@@ -51,7 +51,7 @@ void frmLabInfo::cmdPicture_Click()
             Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
             return;
         }
-        if (CurGrid_ == 9 || CurGrid_ == 10) {
+        if (IsSubRowsGrid(CurGrid_)) {
             Inform(QStringLiteral("시추이미지를 입력할 시추공 코드를 선택하십시요."));
             return;
         }
@@ -94,7 +94,7 @@ void frmLabInfo::cmdPic_Delete_Click()
             Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
             return;
         }
-        if (CurGrid_ == 9 || CurGrid_ == 10) {
+        if (IsSubRowsGrid(CurGrid_)) {
             Inform(QStringLiteral("이미지를 삭제할 위치가 잘못되었습니다. 시추코드를 다시 선택하세요."));
             return;
         }
@@ -132,7 +132,7 @@ void frmLabInfo::fpSpread_Click(int Index, long Col, long Row)
         // on it, and the grid shows it chosen.
         if (Col <= 0 && Row >= 1 && Row <= grid.MaxRows())
             ShowCell(grid, std::max(grid.ActiveCol(), 1L), Row);
-        if (Index >= 9)
+        if (IsSubRowsGrid(Index))
             return;
         if (!tab) {
             grid.SetEditMode(true);
