@@ -1,5 +1,7 @@
 #include "app/fieldtests/CodedTabs.h"
 
+using namespace labinfo;
+
 namespace {
 
 constexpr CellKind N = CellKind::Number;
@@ -11,7 +13,7 @@ constexpr CellKind R = CellKind::Remark;
 const CodedTab& WaterPressureTab()
 {
     static const CodedTab tab{
-        4,
+        kWaterPressureGrid,
         "GEO_FIELD_WATERPRESSURE",
         "WP_CODE",
         u'W',
@@ -19,7 +21,7 @@ const CodedTab& WaterPressureTab()
         {{"FIELDWP_PACKER_TYPE", T}, {"FIELDWP_DEPTH_FROM", N}, {"FIELDWP_DEPTH_TO", N}, {"FIELDWP_TEST_SPACING", N},
          {"FIELDWB_WATER_PRESSURE", T}, {"FIELDWP_AVG_PERMEABILITY", N}, {"FIELDWP_LU", N},
          {"FIELDWP_INSPECTED_BY", T}, {"FIELDWP_CHECKED_BY", T}, {"FIELDWP_REMARK", R}},
-        {4, "", "SettingPRESSURE", "SavePRESSURE", {}, false, false,
+        {kWaterPressureGrid, "", "SettingPRESSURE", "SavePRESSURE", {}, false, false,
          {
              {2, Fault::Empty, 0, "번째 현장수압시험 패킹종류를 입력하세요!"},
              {3, Fault::Empty, 0, "번째 현장수압시험 심도(From)를 입력하세요!"},
@@ -36,7 +38,7 @@ const CodedTab& WaterPressureTab()
              {9, Fault::Empty, 0, "번째 현장수압시험 조사자를 입력하세요!"},
              {10, Fault::Empty, 0, "번째 현장수압시험 검수자를 입력하세요!"},
          }},
-        9,
+        kStepsGrid,
     };
     return tab;
 }
@@ -44,7 +46,7 @@ const CodedTab& WaterPressureTab()
 const CodedTab& PermeabilityTab()
 {
     static const CodedTab tab{
-        5,
+        kPermeabilityGrid,
         "GEO_FIELD_PERMEABILITY",
         "FIELDPER_CODE",
         u'E',
@@ -52,7 +54,7 @@ const CodedTab& PermeabilityTab()
         {{"FIELDPER_DEPTH_FROM", N}, {"FIELDPER_DEPTH_TO", N}, {"FIELDPER_CASING_DIA", N}, {"FIELDPER_CASING_HEIGHT", N},
          {"FIELDPER_AVG_PERMEABILITY", N}, {"FIELDPER_INSPECTED_BY", T}, {"FIELDPER_CHECKED_BY", T},
          {"FIELDPER_REMARK", R}},
-        {5, "", "SettingLEAK", "SaveLEAK", {}, false, false,
+        {kPermeabilityGrid, "", "SettingLEAK", "SaveLEAK", {}, false, false,
          {
              {2, Fault::Empty, 0, "번째 현장투수시험 심도(From)를 입력하세요!"},
              {2, Fault::NotNumeric, 0, "숫자를 입력하세요"},
@@ -67,7 +69,7 @@ const CodedTab& PermeabilityTab()
              {7, Fault::Empty, 0, "번째 현장투수시험 조사자를 입력하세요!"},
              {8, Fault::Empty, 0, "번째 현장투수시험 검수자를 입력하세요!"},
          }},
-        10,
+        kReadingsGrid,
     };
     return tab;
 }
@@ -75,14 +77,14 @@ const CodedTab& PermeabilityTab()
 const CodedTab& PressuremeterTab()
 {
     static const CodedTab tab{
-        6,
+        kPressuremeterGrid,
         "GEO_FIELD_PRESSUREMETER",
         "FIELDPRES_CODE",
         u'D',
         "\\FIELD_PRESSUREMETER",
         {{"FIELDPRES_DEPTH", N}, {"FIELDPRES_KP", N}, {"FIELDPRES_EP", N}, {"FIELDPRES_TUBE_TYPE", T},
          {"FIELDPRES_INSPECTED_BY", T}, {"FIELDPRES_CHECKED_BY", T}},
-        {6, "", "SettingJEAHA", "SaveJEAHA", {}, false, false,
+        {kPressuremeterGrid, "", "SettingJEAHA", "SaveJEAHA", {}, false, false,
          {
              {2, Fault::Empty, 0, "번째 공내재하시험 심도를 입력하세요!"},
              {2, Fault::NotNumeric, 0, "숫자를 입력하세요"},
@@ -102,9 +104,9 @@ const CodedTab& PressuremeterTab()
 const CodedTab* CodedTabOf(int tab)
 {
     switch (tab) {
-    case 4: return &WaterPressureTab();
-    case 5: return &PermeabilityTab();
-    case 6: return &PressuremeterTab();
+    case kWaterPressureGrid: return &WaterPressureTab();
+    case kPermeabilityGrid: return &PermeabilityTab();
+    case kPressuremeterGrid: return &PressuremeterTab();
     default: return nullptr;
     }
 }
@@ -112,12 +114,12 @@ const CodedTab* CodedTabOf(int tab)
 const SubRows& PressureSteps()
 {
     static const SubRows rows{
-        9,
+        kStepsGrid,
         "GEO_WP_TEST",
         "WP_CODE",
         {{"WPTEST_WATER_PRESSURE", N}, {"WPTEST_TOTAL_HEAD", N}, {"WPTEST_QUANTITY", N, "0"}, {"WPTEST_PERMEABILITY", N},
          {"WPLUGEON_PRESSURE", N}, {"WPLUGEON_INJECT_WATER", N}, {"WPLUGEON_LU", N}},
-        {9, "", "SettingPRESSURE_SUB", "SavePRESSURE_SUB", {}, false, false,
+        {kStepsGrid, "", "SettingPRESSURE_SUB", "SavePRESSURE_SUB", {}, false, false,
          {
              {2, Fault::Empty, 0, "번째 현장수압_SUB 시험 수압(P, kgf/㎠)을 입력하세요!"},
              {2, Fault::NotNumeric, 0, "숫자를 입력하세요"},
@@ -144,12 +146,12 @@ const SubRows& PressureSteps()
 const SubRows& PermeabilityReadings()
 {
     static const SubRows rows{
-        10,
+        kReadingsGrid,
         "GEO_FIELDPER_SUB",
         "FIELDPER_CODE",
         {{"FIELDPER_SUB_TIME", N}, {"FIELDPER_SUB_TOTAL_HEAD", N}, {"FIELDPER_SUB_FALLING_HEAD", N},
          {"FIELDPER_SUB_WATER_LOOSE", N}, {"FIELDPER_SUB_QUANTITY", N}, {"FIELDPER_SUB_PERMEABILITY", N}},
-        {10, "", "SettingLEAK_SUB", "SaveLEAK_SUB", {}, false, false,
+        {kReadingsGrid, "", "SettingLEAK_SUB", "SaveLEAK_SUB", {}, false, false,
          {
              {1, Fault::Empty, 0, "번째 현장투수_SUB 시험 시간간격을 입력하세요!"},
              {1, Fault::NotNumeric, 0, "숫자를 입력하세요"},
@@ -171,6 +173,6 @@ const SubRows& PermeabilityReadings()
     return rows;
 }
 
-const SubRows& SubRowsOf(int sub) { return sub == 9 ? PressureSteps() : PermeabilityReadings(); }
+const SubRows& SubRowsOf(int sub) { return sub == kStepsGrid ? PressureSteps() : PermeabilityReadings(); }
 
-const CodedTab& TestTabOf(int sub) { return sub == 9 ? WaterPressureTab() : PermeabilityTab(); }
+const CodedTab& TestTabOf(int sub) { return sub == kStepsGrid ? WaterPressureTab() : PermeabilityTab(); }

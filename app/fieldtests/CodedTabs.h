@@ -1,15 +1,17 @@
 #pragma once
 
-// The tabs of the field test page whose tests carry codes: water pressure (4), permeability (5) and
-// pressuremeter (6). A test's code is the hole code, the tab's letter and the test's row number in two
-// digits (P0142CB001W03); grid column 1 shows it without the project code. A save updates the stored
+// The tabs of the field test page whose tests carry codes: water pressure, permeability and
+// pressuremeter (labinfo::Grid names their grids). A test's code is the hole code, the tab's letter and
+// the test's row number in two digits (P0142CB001W03); grid column 1 shows it without the project code. A save updates the stored
 // test of each row's code or inserts it, with its graph picture; tests numbered above the count are
-// removed. The water-pressure tests have pressure steps (grid 9) and the permeability tests timed
-// readings (grid 10), shown for one test at a time.
+// removed. The water-pressure tests have pressure steps (the steps grid) and the permeability tests
+// timed readings (the readings grid), shown for one test at a time.
 
+#include "app/fieldtests/LabInfoGrids.h"
 #include "app/fieldtests/ListTabs.h"
 
 struct CodedTab {
+    // The tab, and the grid of its test list (labinfo::Grid).
     int tab;
     const char* table;
     const char* codeField;
@@ -20,18 +22,19 @@ struct CodedTab {
     std::vector<ListColumn> columns;
     // The tab's check (its table names grid `tab`).
     ListTab check;
-    // The grid of the tests' sub-rows, -1 for none.
+    // The grid of the tests' sub-rows (the steps or readings grid), -1 for none.
     int subGrid;
 };
 
 const CodedTab& WaterPressureTab();
 const CodedTab& PermeabilityTab();
 const CodedTab& PressuremeterTab();
-// The table of tab 4, 5 or 6; nullptr for the other tabs.
+// The table of a coded test tab (labinfo::IsCodedTestGrid); nullptr for the other tabs.
 const CodedTab* CodedTabOf(int tab);
 
 // The sub-rows: a table whose rows belong to a test code, and the check of its grid.
 struct SubRows {
+    // The steps grid or the readings grid (labinfo::Grid).
     int grid;
     const char* table;
     const char* codeField;
@@ -48,6 +51,6 @@ struct SubRows {
 
 const SubRows& PressureSteps();
 const SubRows& PermeabilityReadings();
-// The sub-rows of sub grid `sub` (9: steps, 10: readings), and the tab of their tests.
+// The sub-rows of sub grid `sub` (labinfo::kStepsGrid or kReadingsGrid), and the tab of their tests.
 const SubRows& SubRowsOf(int sub);
 const CodedTab& TestTabOf(int sub);

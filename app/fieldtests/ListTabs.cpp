@@ -1,11 +1,14 @@
 #include "app/fieldtests/ListTabs.h"
 
+#include "app/fieldtests/LabInfoGrids.h"
 #include "platform/vb/VbRuntime.h"
+
+using namespace labinfo;
 
 const ListTab& SptTab()
 {
     static const ListTab tab{
-        0,
+        kSptGrid,
         "GEO_SPT",
         "SettingSPT",
         "SaveSPT",
@@ -38,7 +41,7 @@ constexpr CellKind R = CellKind::Remark;
 const ListTab& TcrRqdTab()
 {
     static const ListTab tab{
-        1,
+        kTcrRqdGrid,
         "GEO_RQD",
         "SettingTCRRQD",
         "SaveTCRRQD",
@@ -66,7 +69,7 @@ const ListTab& TcrRqdTab()
 const ListTab& DsfTab()
 {
     static const ListTab tab{
-        2,
+        kDsfGrid,
         "GEO_DSF",
         "SettingDSF",
         "SaveDSF",
@@ -91,7 +94,7 @@ const ListTab& DsfTab()
 const ListTab& SlickensideTab()
 {
     static const ListTab tab{
-        3,
+        kSlickensideGrid,
         "GEO_SLICKENSIDE_INFO",
         "SettingSLICKENSIDE",
         "SaveSLICKENSIDE",
@@ -121,7 +124,7 @@ const ListTab& SlickensideTab()
 const ListTab& QTab()
 {
     static const ListTab tab{
-        7,
+        kQGrid,
         "GEO_Q",
         "SettingQ",
         "SaveQ",
@@ -155,7 +158,7 @@ const ListTab& QTab()
 const ListTab& RmrTab()
 {
     static const ListTab tab{
-        8,
+        kRmrGrid,
         "GEO_RMR",
         "SettingRMR",
         "SaveRMR",
@@ -201,12 +204,12 @@ const ListTab& RmrTab()
 const ListTab* ListTabOf(int tab)
 {
     switch (tab) {
-    case 0: return &SptTab();
-    case 1: return &TcrRqdTab();
-    case 2: return &DsfTab();
-    case 3: return &SlickensideTab();
-    case 7: return &QTab();
-    case 8: return &RmrTab();
+    case kSptGrid: return &SptTab();
+    case kTcrRqdGrid: return &TcrRqdTab();
+    case kDsfGrid: return &DsfTab();
+    case kSlickensideGrid: return &SlickensideTab();
+    case kQGrid: return &QTab();
+    case kRmrGrid: return &RmrTab();
     default: return nullptr;
     }
 }

@@ -36,6 +36,7 @@ struct CellTest {
 };
 
 struct ListTab {
+    // The tab, and its grid (labinfo::Grid).
     int tab;
     const char* table;
     const char* loader;  // procedure names, for the error log
@@ -57,7 +58,7 @@ const ListTab& SlickensideTab();
 const ListTab& QTab();
 const ListTab& RmrTab();
 
-// The table of a list tab (0 to 3, 7, 8); nullptr for the other tabs.
+// The table of a list tab (SPT, TCR/RQD, DSF, joint spacing, Q, RMR); nullptr for the other tabs.
 const ListTab* ListTabOf(int tab);
 
 // A number cell as stored: "1,000" is 1000, an empty or blank-only one null. Throws vb::VbError 13 for

@@ -80,12 +80,12 @@ frmLabInfo::frmLabInfo() : Form(QStringLiteral("frmLabInfo"))
 
     // Count frame: the count boxes lie on one another; the caption of the current tab and the unit.
     Frame3.Move(120, 1560, 4425, 660);
-    for (int i = 0; i <= 10; ++i) {
+    for (int i = 0; i <= kLastGrid; ++i) {
         forms::TextBox& box = txtNum.Load(i, *this, Frame3);
         box.Move(2040, 165, 975, 375);
         box.SetVisible(false);
     }
-    for (int k = 0; k <= 8; ++k) {
+    for (int k = 0; k <= kLastTabGrid; ++k) {
         forms::Label& caption = Label.Load(k, *this, Frame3);
         caption.SetCaption(QString::fromUtf8(kCountCaptions[k]));
         caption.Move(240, 255, 1755, 255);
@@ -102,21 +102,21 @@ frmLabInfo::frmLabInfo() : Form(QStringLiteral("frmLabInfo"))
     cmDelete.Move(1740, 180, 1300, 375);
 
     SSTab.Move(60, 2265, 8130, 5550);
-    for (int k = 0; k <= 8; ++k)
+    for (int k = 0; k <= kLastTabGrid; ++k)
         SSTab.SetTabCaption(k, QString::fromUtf8(kTabCaptions[k]));
-    for (int i = 0; i <= 10; ++i) {
-        // The steps grid shares tab 4 with the water-pressure tests, the readings grid tab 5 with the
+    for (int i = 0; i <= kLastGrid; ++i) {
+        // The steps grid shares its tab with the water-pressure tests, the readings grid with the
         // permeability tests.
-        const int tab = i == 9 ? 4 : i == 10 ? 5 : i;
+        const int tab = TabOfGrid(i);
         auto grid = std::make_unique<grid::SpreadGrid>(SSTab.Page(tab));
         grid->setObjectName(QStringLiteral("fpSpread"));
         long top = kGridTop;
         long height = kGridHeight;
-        if (i == 4 || i == 5) {
-            height = 2400;
-        } else if (i >= 9) {
+        if (IsSubRowsGrid(i)) {
             top = kGridTop + 2500;
             height = kGridHeight - 2500;
+        } else if (SubRowsGridOf(i) >= 0) {
+            height = 2400;  // the list above its steps or readings
         }
         grid->setGeometry(forms::ToPixels(kGridLeft), forms::ToPixels(top), forms::ToPixels(kGridWidth),
                           forms::ToPixels(height));
@@ -151,7 +151,7 @@ frmLabInfo::frmLabInfo() : Form(QStringLiteral("frmLabInfo"))
     txtNum.On(&forms::Control::LostFocus, [this](int Index) { txtNum_LostFocus(Index); });
     cmInsert.Click = [this] { cmInsert_Click(); };
     cmDelete.Click = [this] { cmDelete_Click(); };
-    for (int i = 0; i <= 10; ++i) {
+    for (int i = 0; i <= kLastGrid; ++i) {
         grid::SpreadGrid& grid = fpSpread(i);
         grid.Click = [this, i](long Col, long Row) { fpSpread_Click(i, Col, Row); };
         grid.EditChange = [this, i](long Col, long Row) { fpSpread_EditChange(i, Col, Row); };
@@ -174,7 +174,7 @@ frmLabInfo::~frmLabInfo() = default;
 
 grid::SpreadGrid& frmLabInfo::fpSpread(int index) const
 {
-    if (index < 0 || index > 10)
+    if (index < 0 || index > kLastGrid)
         throw vb::VbError(340, QStringLiteral("Control array element '%1' doesn't exist").arg(index));
     return *grids_[static_cast<std::size_t>(index)];
 }
@@ -190,16 +190,16 @@ void frmLabInfo::Form_Load()
 
 void frmLabInfo::InitNumText()
 {
-    for (int i = 0; i <= 10; ++i)
+    for (int i = 0; i <= kLastGrid; ++i)
         txtNum(i).SetText(QStringLiteral("0"));
-    for (short i = 0; i <= 10; ++i)
+    for (short i = 0; i <= kLastGrid; ++i)
         SetGrid(i, 0);
 }
 
 void frmLabInfo::SetCbSample()
 {
     HandledErrLog(ErrLog::Form, LabInfoTag("SetCbSample"), [this] {
-        for (int index : {7, 8}) {
+        for (int index : {kQGrid, kRmrGrid}) {
             grid::SpreadGrid& grid = fpSpread(index);
             grid.SetCol(3);
             grid.SetRow(-1);
@@ -215,7 +215,7 @@ void frmLabInfo::SetCbSample()
 void frmLabInfo::SetButtonPosition(long tab)
 {
     long top = 0;
-    if (tab >= 4 && tab <= 6) {
+    if (IsCodedTestGrid(static_cast<int>(tab))) {
         Frame2.SetVisible(true);
         top = Frame2.Top() + Frame2.Height() + 50;
     } else {
@@ -276,23 +276,23 @@ void frmLabInfo::SettingLabInfo()
             CurRow_ = 0;
             CurCol_ = 0;
             // The row buttons act on the tab shown, not on a grid clicked before the page was left.
-            if (const int shown = SSTab.Tab(); shown >= 0 && shown <= 8)
+            if (const int shown = SSTab.Tab(); IsTabGrid(shown))
                 CurGrid_ = static_cast<short>(shown);
             CurSubCode_.clear();
             fieldEdits_ = {};
             Edits().Clear();
             InitArray();
-            for (int i = 0; i <= 10; ++i)
+            for (int i = 0; i <= kLastGrid; ++i)
                 ClearSpreadText(fpSpread(i));
-            txtNum(9).SetText(QStringLiteral("0"));
-            txtNum(10).SetText(QStringLiteral("0"));
-            SetGrid(9, 0);
-            SetGrid(10, 0);
+            for (const int sub : {kStepsGrid, kReadingsGrid}) {
+                txtNum(sub).SetText(QStringLiteral("0"));
+                SetGrid(static_cast<short>(sub), 0);
+            }
 
             db::Connection& conn = ProjectConnection();
             const db::Recordset counts =
                 conn.Execute(QStringLiteral("select * from geo_sitetest where hole_code = ?"), hole);
-            for (int i = 0; i <= 8; ++i) {
+            for (int i = 0; i <= kLastTabGrid; ++i) {
                 long count = 0;
                 if (counts.RecordCount() > 0) {
                     const db::Value& value = counts.Fields(QString::fromLatin1(kCountColumns[i]));
@@ -302,7 +302,7 @@ void frmLabInfo::SettingLabInfo()
             }
 
             // Every loader runs, each setting its count box from the rows it finds.
-            for (int tab = 0; tab <= 8; ++tab) {
+            for (int tab = 0; tab <= kLastTabGrid; ++tab) {
                 try {
                     RunLoader(tab);
                 } catch (...) {
@@ -310,14 +310,14 @@ void frmLabInfo::SettingLabInfo()
                     failed << QString::fromUtf8(kTabCaptions[tab]);
                 }
             }
-            // On tab 4 or 5 the sub-rows on show belong to the tab shown.
-            if (const int shown = SSTab.Tab(); (shown == 4 || shown == 5) && fpSpread(shown).MaxRows() >= 1)
+            // On the water-pressure or permeability tab the sub-rows on show belong to the tab shown.
+            if (const int shown = SSTab.Tab(); SubRowsGridOf(shown) >= 0 && fpSpread(shown).MaxRows() >= 1)
                 CurSubCode_ = CodeOf(shown, 1);
             // The header texts and codes again (the clearing above took them too).
-            for (short i = 0; i <= 8; ++i) {
+            for (short i = 0; i <= kLastTabGrid; ++i) {
                 // The stored codes stay as loaded, gaps in their numbers included.
                 QStringList codes;
-                for (long r = 1; i >= 4 && i <= 6 && r <= fpSpread(i).MaxRows(); ++r)
+                for (long r = 1; IsCodedTestGrid(i) && r <= fpSpread(i).MaxRows(); ++r)
                     codes << GetCellText(fpSpread(i), 1, r);
                 SetGrid(i, CountValue(i));
                 for (int r = 0; r < codes.size(); ++r)
@@ -325,7 +325,7 @@ void frmLabInfo::SettingLabInfo()
                 // Each line shows its stored row, nothing cut off.
                 QStringList stored;
                 for (long r = 1; r <= fpSpread(i).MaxRows(); ++r)
-                    stored << (i >= 4 && i <= 6 ? CodeOf(i, r) : QString::number(r));
+                    stored << (IsCodedTestGrid(i) ? CodeOf(i, r) : QString::number(r));
                 Lines(i).Load(stored);
             }
 
@@ -334,7 +334,7 @@ void frmLabInfo::SettingLabInfo()
             if (selection.RecordCount() > 0) {
                 // Disabling the current tab moves the tab control on; that move only shows the tab.
                 QuietTabChange quiet(*this);
-                for (int tab = 0; tab <= 8; ++tab)
+                for (int tab = 0; tab <= kLastTabGrid; ++tab)
                     SSTab.SetTabEnabled(tab, IsSelectedFlag(selection.Fields(QString::fromLatin1(kSelectionFlags[tab]))));
             }
             if (failed.isEmpty())
@@ -349,13 +349,13 @@ void frmLabInfo::SettingLabInfo()
 
 bool frmLabInfo::CheckLabInfo()
 {
-    for (int i = 0; i <= 8; ++i) {
+    for (int i = 0; i <= kLastTabGrid; ++i) {
         if (vb::Trim(txtNum(i).Text()).isEmpty()) {
             Inform(QString::fromUtf8(kEmptyCountMessages[i]));
             return false;
         }
     }
-    for (int tab = 0; tab <= 8; ++tab) {
+    for (int tab = 0; tab <= kLastTabGrid; ++tab) {
         if (!RunCheck(tab, static_cast<short>(CountValue(tab))))
             return false;
     }
@@ -386,15 +386,17 @@ bool frmLabInfo::SaveLabInfoWith(short, int subRowsTab)
         return false;
     // The whole page in one transaction: the counts row, every tab, the steps and readings.
     picturesRemoved_.clear();
-    std::array<long, 9> counts{};
+    std::array<long, kLastTabGrid + 1> counts{};
     try {
-        for (int i = 0; i <= 8; ++i)
+        for (int i = 0; i <= kLastTabGrid; ++i)
             counts[static_cast<std::size_t>(i)] = CountValue(i);
         const QString& holeKey = PageHole();
         db::Connection& conn = ProjectConnection();
         db::Transaction work(conn);
-        std::vector<db::Value> values{counts[1], counts[0], counts[3], counts[2], counts[4],
-                                      counts[5], counts[6], counts[7], counts[8], holeKey};
+        std::vector<db::Value> values{counts[kTcrRqdGrid],       counts[kSptGrid],           counts[kSlickensideGrid],
+                                      counts[kDsfGrid],          counts[kWaterPressureGrid], counts[kPermeabilityGrid],
+                                      counts[kPressuremeterGrid], counts[kQGrid],            counts[kRmrGrid],
+                                      holeKey};
         if (CountRows(conn, QStringLiteral("GEO_SITETEST where HOLE_CODE = ?"), {holeKey}) > 0)
             conn.Execute(QStringLiteral("update GEO_SITETEST set TCRRQD_NUM = ?, SPT_NUM = ?, SLICKENSIDE_NUM = ?, "
                                         "DSF_NUM = ?, PRESSURE_NUM = ?, LEAK_NUM = ?, JEAHA_NUM = ?, Q_NUM = ?, "
@@ -405,13 +407,13 @@ bool frmLabInfo::SaveLabInfoWith(short, int subRowsTab)
                                         "PRESSURE_NUM, LEAK_NUM, JEAHA_NUM, Q_NUM, RMR_NUM, HOLE_CODE) "
                                         "values(?,?,?,?,?,?,?,?,?,?)"),
                          values);
-        for (int t = 0; t <= 8; ++t) {
+        for (int t = 0; t <= kLastTabGrid; ++t) {
             tag = LabInfoTag(kSaverNames[t]);
             RunSaver(t, holeKey, static_cast<short>(counts[static_cast<std::size_t>(t)]));
         }
         // The steps and readings after their tests, under the codes the save gave them.
         const std::vector<int> shown = SubGridsSaved(subRowsTab);
-        for (const int sub : {9, 10}) {
+        for (const int sub : {kStepsGrid, kReadingsGrid}) {
             tag = LabInfoTag(SubRowsOf(sub).check.saver);
             StoreSubRowsOf(sub, std::find(shown.begin(), shown.end(), sub) != shown.end());
         }

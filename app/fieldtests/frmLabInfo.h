@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/fieldtests/CodedTabs.h"
+#include "app/fieldtests/LabInfoGrids.h"
 #include "app/fieldtests/ListTabs.h"
 #include "app/foundation/CutGridLines.h"
 #include "app/foundation/DataPages.h"
@@ -19,8 +20,9 @@
 
 // The field test page "기본현장시험정보": the in-situ tests of the current borehole on nine tabs (SPT,
 // TCR/RQD, DSF, joint spacing, water pressure, permeability, pressuremeter, Q, RMR), one grid per tab
-// and one count box per grid; grid 9 shows the pressure steps of the selected water-pressure test and
-// grid 10 the readings of the selected permeability test. The nine counts of a hole are its row of
+// and one count box per grid; the steps grid shows the pressure steps of the selected water-pressure
+// test and the readings grid the readings of the selected permeability test (labinfo::Grid names the
+// eleven grids). The nine counts of a hole are its row of
 // GEO_SITETEST, the rows of each tab its own table.
 //
 // Each opening loads the hole afresh: the sub grids are emptied, the picture lists, CurSubCode, CurRow
@@ -65,7 +67,7 @@ public:
     forms::CommandButton cmDelete{*this, QStringLiteral("cmDelete"), Frame4};
     // The nine tabs.
     forms::SSTab SSTab{*this, QStringLiteral("SSTab"), nullptr, 9};
-    // Picture frame (tabs 4 to 6).
+    // Picture frame (the tabs of the coded tests).
     forms::Frame Frame2{*this, QStringLiteral("Frame2")};
     forms::Label Label2{*this, QStringLiteral("Label2"), Frame2};
     forms::TextBox txtImageName{*this, QStringLiteral("txtImageName"), Frame2};
@@ -78,8 +80,16 @@ public:
     forms::CommandButton cmdPrev{*this, QStringLiteral("cmdPrev")};
     forms::CommandButton cmdNext{*this, QStringLiteral("cmdNext")};
 
-    // Grid n (0 to 10).
+    // Grid n (0 to labinfo::kLastGrid, as labinfo::Grid names them).
     grid::SpreadGrid& fpSpread(int index) const;
+    // The grids by what they hold: the grid of tab `tab`, the list of the tests of a coded tab, the
+    // steps of the water-pressure test on show, the readings of the permeability test on show, and the
+    // steps or readings grid `sub` of either.
+    grid::SpreadGrid& TabGrid(int tab) const { return fpSpread(tab); }
+    grid::SpreadGrid& TestListGrid(const CodedTab& tests) const { return fpSpread(tests.tab); }
+    grid::SpreadGrid& StepsGrid() const { return fpSpread(labinfo::kStepsGrid); }
+    grid::SpreadGrid& ReadingsGrid() const { return fpSpread(labinfo::kReadingsGrid); }
+    grid::SpreadGrid& SubRowsGrid(int sub) const { return fpSpread(SubRowsOf(sub).grid); }
 
     // --- the page protocol ---------------------------------------------------------------------------
     // Each of the six picture lists holds only entry 0.
@@ -89,7 +99,7 @@ public:
     void SettingLabInfo();
     // The count boxes, then the rows of every tab; false after the first failure, which was told.
     bool CheckLabInfo();
-    // The counts row, then tab `tab` (0 to 8) or every tab (any other value), in one transaction;
+    // The counts row, then tab `tab` (0 to labinfo::kLastTabGrid) or every tab (any other value), in one transaction;
     // false (told and logged) when it failed or when the hole did not load. With `shownSubRows` the
     // steps or readings shown on the current tab (the water-pressure or permeability tab) are checked
     // first and stored in the same transaction, under the test whose rows they are.
@@ -102,7 +112,7 @@ public:
 
     // FieldTestPage
     forms::SSTab& TestTabs() override { return SSTab; }
-    grid::SpreadGrid& TestGrid(int tab) override { return fpSpread(tab); }
+    grid::SpreadGrid& TestGrid(int tab) override { return TabGrid(tab); }
 
     // --- layouts, counts and navigation --------------------------------------------------------------
     // Lays grid `index` out with `rows` data rows and shows the count box of the current tab.
@@ -118,7 +128,7 @@ public:
     // SaveLabInfo with the steps or readings of SubGridsSaved(subRowsTab) checked first and stored in
     // the same transaction, each under the test whose rows it shows.
     bool SaveLabInfoWith(short tab, int subRowsTab);
-    // The sub grids (9, 10) whose rows a page save for tab `subRowsTab` (the tab on show, or the tab a
+    // The steps and readings grids whose rows a page save for tab `subRowsTab` (the tab on show, or the tab a
     // tab change leaves) stores: the one shown on that tab (the water-pressure or permeability tab) and
     // the one of the current grid. The two differ after a tab change whose check failed: the tab turned
     // to is shown while the current grid stays the tab left's, and rows typed on either go with the
@@ -131,7 +141,7 @@ public:
     // pressuremeter grids the tests below it take the next numbers, with their pictures, on the page:
     // the page's save renumbers the stored ones.
     void cmInsert_Click();
-    // Deletes row CurRow of grid CurGrid, on the page: on grids 4 to 6 the tests below take the numbers
+    // Deletes row CurRow of grid CurGrid, on the page: on a list of coded tests the tests below take the numbers
     // before them, and the page's save deletes the stored test with its steps or readings and picture;
     // on the steps and readings grids the page's save stores the rows left.
     void cmDelete_Click();
@@ -166,12 +176,12 @@ public:
     void SettingJEAHA();
     bool CheckPressureMeter(short rows);
     void SaveJEAHA(const QString& holeKey, short rows);
-    // The steps of one water-pressure test in grid 9; its check; its save (replace: the stored steps
+    // The steps of one water-pressure test in the steps grid; its check; its save (replace: the stored steps
     // of the code go first).
     void SettingPRESSURE_SUB(const QString& code);
     bool CheckWPTest();
     void SavePRESSURE_SUB(const QString& code, bool replace);
-    // The readings of one permeability test in grid 10.
+    // The readings of one permeability test in the readings grid.
     void SettingLEAK_SUB(const QString& code);
     bool CheckFieldPerSub();
     void SaveLEAK_SUB(const QString& code, bool replace);
@@ -189,7 +199,7 @@ public:
     void fpSpread_EditChange(int Index, long Col, long Row);
     // Depth and percentage checks of a changed cell.
     void fpSpread_Change(int Index, long Col, long Row);
-    // The Delete key empties the active cell (never the code column of grids 4 to 6).
+    // The Delete key empties the active cell (never the code column of a list of coded tests).
     void fpSpread_KeyDown(int Index, int& KeyCode, int Shift);
 
     // --- page state ----------------------------------------------------------------------------------
@@ -207,9 +217,8 @@ public:
     const QStringList& JeahaImage() const { return JeahaImage_; }
     const QStringList& JeahaLocal() const { return JeahaLocal_; }
     bool LoadFailed() const { return loadFailed_; }
-    // The code of the test whose rows the steps grid (9) or the readings grid (10) shows; empty for none.
-    // The code of the test whose steps (sub 9) or readings (sub 10) the sub grid shows, as its list shows
-    // it now ("P0142" and the list's code); "" when the grid shows no test's rows.
+    // The code of the test whose steps (labinfo::kStepsGrid) or readings (labinfo::kReadingsGrid) the
+    // sub grid `sub` shows, as its list shows it now ("P0142" and the list's code); "" when the grid shows no test's rows.
     QString SubRowsCode(int sub) const;
 
 protected:
@@ -224,16 +233,16 @@ private:
     void txtNum_LostFocus(int Index);
     void cmdPrev_Click();
     void cmdNext_Click();
-    // Shows the count box and caption of tab `tab` (hiding the others of tabs 0 to 8).
+    // Shows the count box and caption of tab `tab` (hiding those of the other tabs).
     void ShowCountOf(int tab);
     // The steps after the check and save of a tab change (the new tab's count box, pictures, cells).
     void PrepareTab(int tab);
-    // Shows the picture and the sub-rows of the first test of tab 4, 5 or 6.
+    // Shows the picture and the sub-rows of the first test of a coded test tab.
     void ShowFirstTest(int tab);
-    // Inserts a row after CurRow into grid 4, 5 or 6; deletes row CurRow of it (the page only).
+    // Inserts a row after CurRow into a list of coded tests; deletes row CurRow of it (the page only).
     void InsertTestRow(int index);
     void DeleteTestRow(int index);
-    // The list `index` (4 or 5) marks the test on `row` (the last row when there is none) and its steps
+    // The list `index` (water pressure or permeability) marks the test on `row` (the last row when there is none) and its steps
     // or readings are shown, with its graph; the sub grid emptied when the list has no rows.
     void MarkTestShown(int index, long row);
     // The graph of the test on `row` of the list `index` (none when it has no picture).
@@ -245,23 +254,23 @@ private:
     void InsertRowKeeping(int index, long& row);
     // Row `row` of grid `index` deleted, the rows cut off below it moved along.
     void DeleteRowKeeping(int index, long& row);
-    // Column 1 of every row of grid 4, 5 or 6 (and of its rows cut off) gets the code of its number; a
+    // Column 1 of every row of a list of coded tests (and of its rows cut off) gets the code of its number; a
     // test's own picture takes the new name with it (on the page: the files move with the save).
     void WritePositionCodes(int index);
     // The last row of grid `index`, rows cut off by a smaller count included.
     long LastKeptRow(int index) const;
-    // The code a row of grid 4, 5 or 6 takes by its number.
+    // The code a row of a list of coded tests takes by its number.
     QString PositionCode(int index, long row) const;
-    // Shift the picture entries of grid 4, 5 or 6 after a row was inserted after `pos` or row `pos`
+    // Shift the picture entries of a list of coded tests after a row was inserted after `pos` or row `pos`
     // was deleted (the entries only: the files follow with WritePositionCodes and the save).
     void ColumnInsert(int index, long pos);
     void ColumnDelete(int index, long pos);
-    // The check of the rows sub grid `sub` (9 or 10) shows (told when it fails).
+    // The check of the rows sub grid `sub` (the steps or readings grid) shows (told when it fails).
     bool ShownSubRowsPass(int sub);
     // The check of the rows the page holds for tests of sub grid `sub` not on show (told when it fails,
     // the test of the rows that fail brought on show).
     bool HeldSubRowsPass(int sub);
-    // Shows the steps or readings of the test on `row` of list `index` (4 or 5) in their grid: those the
+    // Shows the steps or readings of the test on `row` of list `index` (water pressure or permeability) in their grid: those the
     // page holds for it (changed and not stored yet), else the stored ones. The rows shown before, of
     // another test, are held first when they were changed. Nothing is written.
     void ShowSubRowsOf(int index, long row);
@@ -296,10 +305,10 @@ private:
     // Gives every stored test the list shows the code of its row (through free codes, so that none
     // meets another), with its steps or readings.
     void RenumberStoredTests(const CodedTab& t, short rows);
-    // The picture lists of grid 4, 5 or 6.
+    // The picture lists of a list of coded tests.
     QStringList& ImageList(int index);
     QStringList& LocalList(int index);
-    // The full code of a row of grid 4, 5 or 6 ("P0142" & column 1).
+    // The full code of a row of a list of coded tests ("P0142" & column 1).
     QString CodeOf(int index, long row) const;
     // True when `code` is a test code of the loaded hole with the tab's letter and a two-digit number.
     bool IsTestCode(const QString& code, QChar letter) const;
@@ -341,7 +350,7 @@ private:
     CutGridLines& CutRows(int index) { return Lines(index).CutTexts(); }
     const CutGridLines& CutRows(int index) const { return Lines(index).CutTexts(); }
 
-    std::array<std::unique_ptr<grid::SpreadGrid>, 11> grids_;
+    std::array<std::unique_ptr<grid::SpreadGrid>, labinfo::kLastGrid + 1> grids_;
     // The pictures of the tests the running save removes: they go once it is committed.
     std::vector<std::pair<QString, QString>> picturesRemoved_;
 
@@ -349,7 +358,7 @@ private:
     long CurCol_ = 0;
     short CurGrid_ = 0;
     QString CurSubCode_;
-    // What the steps grid (9) or the readings grid (10) shows: the rows of the test of line `key` of its
+    // What the steps grid or the readings grid shows: the rows of the test of line `key` of its
     // list (PageEdits::Lines::Key; "" for rows of no test), the rows as they were read for it (to tell
     // what the user changed), and whether they came from the rows the page held for it.
     struct SubGridShown {

@@ -17,32 +17,32 @@ namespace {
 bool TypedAsNumber(int index, long col)
 {
     switch (index) {
-    case 0:
-    case 1: return true;
-    case 2: return col == 1 || col == 2;
-    case 3: return col >= 1 && col <= 5;
-    case 4: return col == 3 || col == 4 || col == 5 || col == 7;
-    case 5: return col >= 2 && col <= 6;
-    case 6: return col >= 2 && col <= 4;
-    case 7: return col == 1 || (col >= 2 && col <= 14 && col % 2 == 0);
-    case 8: return col >= 1 && col < 16 && col % 3 != 0 && col != 13;
+    case kSptGrid:
+    case kTcrRqdGrid: return true;
+    case kDsfGrid: return col == 1 || col == 2;
+    case kSlickensideGrid: return col >= 1 && col <= 5;
+    case kWaterPressureGrid: return col == 3 || col == 4 || col == 5 || col == 7;
+    case kPermeabilityGrid: return col >= 2 && col <= 6;
+    case kPressuremeterGrid: return col >= 2 && col <= 4;
+    case kQGrid: return col == 1 || (col >= 2 && col <= 14 && col % 2 == 0);
+    case kRmrGrid: return col >= 1 && col < 16 && col % 3 != 0 && col != 13;
     default: return false;
     }
 }
 
 // The depth range of a changed cell: the From and To columns of grid `index` when `col` is one of
-// them. Grid 0 has a single depth (To 0).
+// them. The SPT grid has a single depth (To 0).
 bool DepthColumns(int index, long col, long& from, long& to)
 {
     switch (index) {
-    case 0: from = 1; to = 0; return col == 1;
-    case 1:
-    case 2:
-    case 3:
-    case 7:
-    case 8: from = 1; to = 2; return col == 1 || col == 2;
-    case 4: from = 3; to = 4; return col == 3 || col == 4;
-    case 5: from = 2; to = 3; return col == 2 || col == 3;
+    case kSptGrid: from = 1; to = 0; return col == 1;
+    case kTcrRqdGrid:
+    case kDsfGrid:
+    case kSlickensideGrid:
+    case kQGrid:
+    case kRmrGrid: from = 1; to = 2; return col == 1 || col == 2;
+    case kWaterPressureGrid: from = 3; to = 4; return col == 3 || col == 4;
+    case kPermeabilityGrid: from = 2; to = 3; return col == 2 || col == 3;
     default: return false;
     }
 }
@@ -64,11 +64,11 @@ void frmLabInfo::fpSpread_Change(int Index, long Col, long Row)
         long from = 0;
         long to = 0;
         if (DepthColumns(Index, Col, from, to)) {
-            CompareDepthPoint(grid, from, to, Col, Row, Index == 0, false);
-        } else if (Index == 1 && (Col == 3 || Col == 4)) {
+            CompareDepthPoint(grid, from, to, Col, Row, Index == kSptGrid, false);
+        } else if (Index == kTcrRqdGrid && (Col == 3 || Col == 4)) {
             CheckPercentValue(grid, Col, Row);
             CompareTwoData(grid, 3, 4, Col, Row);
-        } else if ((Index == 7 && Col == 4) || (Index == 8 && Col == 7)) {
+        } else if ((Index == kQGrid && Col == 4) || (Index == kRmrGrid && Col == 7)) {
             CheckPercentValue(grid, Col, Row);
         }
         grid.SetEditMode(true);
@@ -77,7 +77,7 @@ void frmLabInfo::fpSpread_Change(int Index, long Col, long Row)
 
 void frmLabInfo::fpSpread_KeyDown(int Index, int& KeyCode, int)
 {
-    if (const CodedTab* tab = CodedTabOf(Index); tab && tab->subGrid >= 0 && Index < 9) {
+    if (const CodedTab* tab = CodedTabOf(Index); tab && tab->subGrid >= 0 && !IsSubRowsGrid(Index)) {
         // A key that moves the test list to another test does what a click on it does, once the grid
         // has moved: the readings shown are saved and the other test's shown, or the list goes back to
         // the test whose readings are shown. Otherwise the list would mark one test while the readings
@@ -98,7 +98,7 @@ void frmLabInfo::fpSpread_KeyDown(int Index, int& KeyCode, int)
     HandledErrLog(ErrLog::Form, LabInfoTag("fpSpread_KeyDown"), [&] {
         grid::SpreadGrid& grid = fpSpread(Index);
         // The code column of the tests is the page's own: the savers need every row's code.
-        if (Index >= 4 && Index <= 6 && grid.ActiveCol() == 1)
+        if (IsCodedTestGrid(Index) && grid.ActiveCol() == 1)
             return;
         if (grid.ActiveRow() < 1 || grid.ActiveCol() < 0)
             return;

@@ -35,7 +35,7 @@ QString Field(const db::Recordset& rs, const char* field, const QString& ifNull)
 // The rows as the user sees their values: the steps' code column (it follows the test's number) left out.
 std::vector<QStringList> Values(int sub, std::vector<QStringList> texts)
 {
-    if (sub == 9)
+    if (sub == kStepsGrid)
         for (QStringList& cells : texts)
             if (!cells.isEmpty())
                 cells.removeFirst();
@@ -46,12 +46,12 @@ std::vector<QStringList> Values(int sub, std::vector<QStringList> texts)
 
 QStringList& frmLabInfo::ImageList(int index)
 {
-    return index == 4 ? PressureImage_ : index == 5 ? LeakImage_ : JeahaImage_;
+    return index == kWaterPressureGrid ? PressureImage_ : index == kPermeabilityGrid ? LeakImage_ : JeahaImage_;
 }
 
 QStringList& frmLabInfo::LocalList(int index)
 {
-    return index == 4 ? PressureLocal_ : index == 5 ? LeakLocal_ : JeahaLocal_;
+    return index == kWaterPressureGrid ? PressureLocal_ : index == kPermeabilityGrid ? LeakLocal_ : JeahaLocal_;
 }
 
 QString frmLabInfo::CodeOf(int index, long row) const { return kProjectCode + GetCellText(fpSpread(index), 1, row); }
@@ -103,7 +103,7 @@ void frmLabInfo::LoadCodedTab(int tab)
         const QString code = Field(rows, t.codeField, QString());
         codes << code;
         SetCellText(grid, 1, k, vb::Mid(code, 6));
-        if (tab == 5)
+        if (tab == kPermeabilityGrid)
             SetCellText(grid, 0, k, code);
         for (long c = 2; c <= columns; ++c)
             SetCellText(grid, c, k, CellValue(rows, t.columns[static_cast<std::size_t>(c - 2)]));
@@ -148,14 +148,14 @@ void frmLabInfo::ShowSubRowsOf(int index, long row)
                                                             stored);
              !rs.EOF_(); rs.MoveNext()) {
             QStringList cells;
-            if (sub == 9)
+            if (sub == kStepsGrid)
                 cells << QString();
             for (const ListColumn& column : rows.columns)
                 cells << CellValue(rs, column);
             texts.push_back(cells);
         }
     }
-    grid::SpreadGrid& grid = fpSpread(sub);
+    grid::SpreadGrid& grid = SubRowsGrid(sub);
     ClearSpreadText(grid);
     Lines(sub).Load({});
     SetGrid(static_cast<short>(sub), static_cast<long>(texts.size()));
@@ -164,7 +164,7 @@ void frmLabInfo::ShowSubRowsOf(int index, long row)
         for (qsizetype c = 0; c < texts[r].size(); ++c)
             SetCellText(grid, static_cast<long>(c) + 1, static_cast<long>(r) + 1, texts[r][c]);
     // The steps show the code of their test as it stands on the page.
-    for (long r = 1; sub == 9 && r <= grid.MaxRows(); ++r)
+    for (long r = 1; sub == kStepsGrid && r <= grid.MaxRows(); ++r)
         SetCellText(grid, 1, r, GetCellText(fpSpread(index), 1, row));
     if (!shown.held)
         shown.read = Values(sub, SubRowTexts(sub));
@@ -176,14 +176,14 @@ void frmLabInfo::EmptySubGrid(int sub)
     const MovingCell moving(*this);
     HoldShownSubRows(sub);
     SubShown(sub) = SubGridShown{};
-    ClearSpreadText(fpSpread(sub));
+    ClearSpreadText(SubRowsGrid(sub));
     Lines(sub).Load({});
     SetGrid(static_cast<short>(sub), 0);
 }
 
 std::vector<QStringList> frmLabInfo::SubRowTexts(int sub) const
 {
-    grid::SpreadGrid& grid = fpSpread(sub);
+    grid::SpreadGrid& grid = SubRowsGrid(sub);
     std::vector<QStringList> texts;
     for (long r = 1; r <= grid.MaxRows(); ++r) {
         QStringList cells;
@@ -226,17 +226,17 @@ bool frmLabInfo::CheckCodedTab(int tab, short rows)
 {
     if (!CheckListTab(CodedTabOf(tab)->check, rows))
         return false;
-    return tab != 4 || CheckWPTest();
+    return tab != kWaterPressureGrid || CheckWPTest();
 }
 
 bool frmLabInfo::CheckWPTest()
 {
-    return CheckListTab(PressureSteps().check, static_cast<short>(fpSpread(9).MaxRows()));
+    return CheckListTab(PressureSteps().check, static_cast<short>(StepsGrid().MaxRows()));
 }
 
 bool frmLabInfo::CheckFieldPerSub()
 {
-    return CheckListTab(PermeabilityReadings().check, static_cast<short>(fpSpread(10).MaxRows()));
+    return CheckListTab(PermeabilityReadings().check, static_cast<short>(ReadingsGrid().MaxRows()));
 }
 
 // --- savers --------------------------------------------------------------------------------------------
@@ -265,7 +265,7 @@ QStringList frmLabInfo::TestsRemovedBySave(const CodedTab& t) const
 QStringList frmLabInfo::TestsCutOff() const
 {
     QStringList cut;
-    for (const int tab : {4, 5, 6}) {
+    for (const int tab : {kWaterPressureGrid, kPermeabilityGrid, kPressuremeterGrid}) {
         const CodedTab& t = *CodedTabOf(tab);
         for (const QString& code : TestsRemovedBySave(t))
             if (!Lines(tab).Deleted().contains(code))
@@ -359,7 +359,7 @@ void frmLabInfo::SaveCodedTab(int tab, const QString& holeKey, short rows)
             // A water-pressure picture name that does not begin with the hole code gets the project code,
             // once: a name that has it already keeps it, so that it never grows with every save.
             const QString project = vb::Left(holeKey, 5);
-            picture = tab == 4 && !image.startsWith(holeKey) && !image.startsWith(project) ? project + image : image;
+            picture = tab == kWaterPressureGrid && !image.startsWith(holeKey) && !image.startsWith(project) ? project + image : image;
             if (!IsPlainPictureName(picture))
                 throw std::invalid_argument(QStringLiteral("그림 파일 이름이 잘못되었습니다: '%1'").arg(picture).toStdString());
         }
@@ -417,7 +417,7 @@ void frmLabInfo::SaveSubRowTexts(const SubRows& rows, const QString& code, bool 
         std::vector<db::Value> values;
         for (std::size_t c = 0; c < rows.columns.size(); ++c)
             values.push_back(StoredCell(rows.columns[c], texts[k].value(first + static_cast<qsizetype>(c))));
-        if (rows.grid == 10) {
+        if (rows.grid == kReadingsGrid) {
             // One reading per time: a later row of the same time takes the place of the earlier one.
             const db::Value time = values.front();
             if (CountRows(conn, table + where + QStringLiteral(" and FIELDPER_SUB_TIME = ?"), {code, time}) > 0) {
@@ -435,7 +435,7 @@ void frmLabInfo::SaveSubRowTexts(const SubRows& rows, const QString& code, bool 
             values.insert(values.begin(), db::Value(i));
         }
         QStringList columns{QStringLiteral("HOLE_CODE"), codeField};
-        if (rows.grid == 9)
+        if (rows.grid == kStepsGrid)
             columns << QStringLiteral("WPTEST_ORDER");
         columns << fields;
         values.insert(values.begin(), {db::Value(vb::Left(code, 10)), db::Value(code)});
@@ -445,7 +445,7 @@ void frmLabInfo::SaveSubRowTexts(const SubRows& rows, const QString& code, bool 
     }
 }
 
-bool frmLabInfo::ShownSubRowsPass(int sub) { return sub == 9 ? CheckWPTest() : CheckFieldPerSub(); }
+bool frmLabInfo::ShownSubRowsPass(int sub) { return sub == kStepsGrid ? CheckWPTest() : CheckFieldPerSub(); }
 
 namespace {
 
@@ -480,7 +480,7 @@ bool frmLabInfo::SubRowsPass(int subRowsTab)
 {
     // Those of the tab saved, and any the save writes (changed on the page).
     const std::vector<int> saved = SubGridsSaved(subRowsTab);
-    for (const int sub : {9, 10}) {
+    for (const int sub : {kStepsGrid, kReadingsGrid}) {
         if ((std::find(saved.begin(), saved.end(), sub) != saved.end() || SubRowsChanged(sub)) && !ShownSubRowsPass(sub))
             return false;
         if (!HeldSubRowsPass(sub))
@@ -513,7 +513,7 @@ std::vector<int> frmLabInfo::SubGridsSaved(int subRowsTab) const
         return {};
     std::vector<int> subs;
     for (const int grid : {subRowsTab, static_cast<int>(CurGrid_)}) {
-        const int sub = grid == 4 || grid == 9 ? 9 : grid == 5 || grid == 10 ? 10 : -1;
+        const int sub = SubRowsGridOf(grid);
         if (sub >= 0 && std::find(subs.begin(), subs.end(), sub) == subs.end())
             subs.push_back(sub);
     }
@@ -536,21 +536,21 @@ void frmLabInfo::ShowFirstTest(int tab)
     }
     if (t.subGrid >= 0) {
         ShowSubRowsOf(tab, 1);
-        ShowCell(fpSpread(t.subGrid), 1, 1);
+        ShowCell(SubRowsGrid(t.subGrid), 1, 1);
     }
 }
 
 // --- the procedures by name ------------------------------------------------------------------------------
 
-void frmLabInfo::SettingPRESSURE() { LoadCodedTab(4); }
-bool frmLabInfo::CheckWaterPressure(short rows) { return CheckCodedTab(4, rows); }
-void frmLabInfo::SavePRESSURE(const QString& holeKey, short rows) { SaveCodedTab(4, holeKey, rows); }
-void frmLabInfo::SettingLEAK() { LoadCodedTab(5); }
-bool frmLabInfo::CheckFieldPermeability(short rows) { return CheckCodedTab(5, rows); }
-void frmLabInfo::SaveLEAK(const QString& holeKey, short rows) { SaveCodedTab(5, holeKey, rows); }
-void frmLabInfo::SettingJEAHA() { LoadCodedTab(6); }
-bool frmLabInfo::CheckPressureMeter(short rows) { return CheckCodedTab(6, rows); }
-void frmLabInfo::SaveJEAHA(const QString& holeKey, short rows) { SaveCodedTab(6, holeKey, rows); }
+void frmLabInfo::SettingPRESSURE() { LoadCodedTab(kWaterPressureGrid); }
+bool frmLabInfo::CheckWaterPressure(short rows) { return CheckCodedTab(kWaterPressureGrid, rows); }
+void frmLabInfo::SavePRESSURE(const QString& holeKey, short rows) { SaveCodedTab(kWaterPressureGrid, holeKey, rows); }
+void frmLabInfo::SettingLEAK() { LoadCodedTab(kPermeabilityGrid); }
+bool frmLabInfo::CheckFieldPermeability(short rows) { return CheckCodedTab(kPermeabilityGrid, rows); }
+void frmLabInfo::SaveLEAK(const QString& holeKey, short rows) { SaveCodedTab(kPermeabilityGrid, holeKey, rows); }
+void frmLabInfo::SettingJEAHA() { LoadCodedTab(kPressuremeterGrid); }
+bool frmLabInfo::CheckPressureMeter(short rows) { return CheckCodedTab(kPressuremeterGrid, rows); }
+void frmLabInfo::SaveJEAHA(const QString& holeKey, short rows) { SaveCodedTab(kPressuremeterGrid, holeKey, rows); }
 QString frmLabInfo::SubRowsCode(int sub) const
 {
     const int tab = TestTabOf(sub).tab;
@@ -558,14 +558,26 @@ QString frmLabInfo::SubRowsCode(int sub) const
     const long line = lines ? lines->LineOf(SubShown(sub).key) : 0;
     if (line < 1)
         return QString();
-    const QString shown = fpSpread(tab).GetText(1, line);
+    const QString shown = TabGrid(tab).GetText(1, line);
     return shown.isEmpty() ? QString() : QStringLiteral("P0142") + shown;
 }
 
-void frmLabInfo::SettingPRESSURE_SUB(const QString& code) { ShowSubRowsOf(4, Lines(4).LineOf(code)); }
-void frmLabInfo::SavePRESSURE_SUB(const QString& code, bool replace) { SaveSubRowTexts(PressureSteps(), code, replace, SubRowTexts(9)); }
-void frmLabInfo::SettingLEAK_SUB(const QString& code) { ShowSubRowsOf(5, Lines(5).LineOf(code)); }
-void frmLabInfo::SaveLEAK_SUB(const QString& code, bool replace) { SaveSubRowTexts(PermeabilityReadings(), code, replace, SubRowTexts(10)); }
+void frmLabInfo::SettingPRESSURE_SUB(const QString& code)
+{
+    ShowSubRowsOf(kWaterPressureGrid, Lines(kWaterPressureGrid).LineOf(code));
+}
+void frmLabInfo::SavePRESSURE_SUB(const QString& code, bool replace)
+{
+    SaveSubRowTexts(PressureSteps(), code, replace, SubRowTexts(kStepsGrid));
+}
+void frmLabInfo::SettingLEAK_SUB(const QString& code)
+{
+    ShowSubRowsOf(kPermeabilityGrid, Lines(kPermeabilityGrid).LineOf(code));
+}
+void frmLabInfo::SaveLEAK_SUB(const QString& code, bool replace)
+{
+    SaveSubRowTexts(PermeabilityReadings(), code, replace, SubRowTexts(kReadingsGrid));
+}
 
 // --- after the save ----------------------------------------------------------------------------------------
 
@@ -586,7 +598,7 @@ void frmLabInfo::DropCutOffPictures(int tab)
             named = PictureEntry(names, shown) == name;
         if (named)
             continue;
-        ForgetPickedPicture(folder, name);
+        ForgetPickedPicture(Edits(), folder, name);
         Edits().RemovePictureAtSave(folder, name);
     }
 }
@@ -599,22 +611,22 @@ void frmLabInfo::SettleSavedPage()
         // did not store (a test moved by 삭제 or 삽입, then cut off by the count) is let go, so that the file
         // goes with its test instead of being written again.
         bool named = false;
-        for (const int tab : {4, 5, 6})
+        for (const int tab : {kWaterPressureGrid, kPermeabilityGrid, kPressuremeterGrid})
             if (PictureFolder(QString::fromLatin1(CodedTabOf(tab)->folder)) == folder)
                 for (long r = 1; r <= fpSpread(tab).MaxRows() && !named; ++r)
                     named = PictureEntry(ImageList(tab), r) == name;
         if (!named)
-            ForgetPickedPicture(folder, name);
+            ForgetPickedPicture(Edits(), folder, name);
         Edits().RemovePictureAtSave(folder, name);
     }
     picturesRemoved_.clear();
     // The line of each test list whose steps or readings are on show, before the lines take their codes.
     std::array<long, 2> shownLine{};
-    for (const int sub : {9, 10})
+    for (const int sub : {kStepsGrid, kReadingsGrid})
         shownLine[SubRowsOf(sub).slot] = Lines(TestTabOf(sub).tab).LineOf(SubShown(sub).key);
     // Every line shows its stored row now; nothing is cut off or held.
-    for (int t = 0; t <= 8; ++t) {
-        const long rows = fpSpread(t).MaxRows();
+    for (int t = 0; t <= kLastTabGrid; ++t) {
+        const long rows = TabGrid(t).MaxRows();
         if (CodedTabOf(t))
             DropCutOffPictures(t);
         QStringList stored;
@@ -627,10 +639,10 @@ void frmLabInfo::SettleSavedPage()
                     *names = names->mid(0, static_cast<int>(rows) + 1);
     }
     fieldEdits_.picturesCleared.clear();
-    for (const int sub : {9, 10}) {
+    for (const int sub : {kStepsGrid, kReadingsGrid}) {
         const CodedTab& t = TestTabOf(sub);
         Edits().HeldRows(sub).clear();
-        Lines(sub).Saved(QStringList(static_cast<qsizetype>(fpSpread(sub).MaxRows()), QString()));
+        Lines(sub).Saved(QStringList(static_cast<qsizetype>(SubRowsGrid(sub).MaxRows()), QString()));
         const long line = shownLine[SubRowsOf(sub).slot];
         if (line >= 1) {
             SubShown(sub) = SubGridShown{Lines(t.tab).Key(line), Values(sub, SubRowTexts(sub)), false};
@@ -639,7 +651,7 @@ void frmLabInfo::SettleSavedPage()
         } else if (!SubShown(sub).key.isEmpty()) {
             // The rows of a test the save removed belong to no test any more.
             SubShown(sub) = SubGridShown{};
-            ClearSpreadText(fpSpread(sub));
+            ClearSpreadText(SubRowsGrid(sub));
             Lines(sub).Load({});
             SetGrid(static_cast<short>(sub), 0);
             if (CurSubCode_.size() == 13 && CurSubCode_[10] == t.letter)

@@ -32,9 +32,10 @@ struct GridLayout {
     std::vector<std::pair<long, double>> widths;
 };
 
+// The layout of each grid, in the order of labinfo::Grid.
 const GridLayout& LayoutOf(int index)
 {
-    static const GridLayout layouts[] = {
+    static const GridLayout layouts[kLastGrid + 1] = {
         {3, -1, 0, 1.2, 1, {"번호", "심도(m)", "타격횟수(회)", "관입깊이(㎝)"}, {}},
         {4, -1, 0, 1.2, 1, {"번호", "심도 FROM(m)", "심도 TO(m)", "TCR(%)", "RQD(%)"}, {}},
         {5, -1, 0, 1.2, 1, {"번호", "심도 FROM(m)", "심도 TO(m)", "D", "S", "F"}, {{3, 4}, {4, 4}, {5, 4}}},
@@ -81,29 +82,29 @@ void frmLabInfo::SetGrid(short index, long rows)
     const MovingCell moving(*this);
     HandledErrLog(ErrLog::Form, LabInfoTag("SetGrid"), [&] {
         txtNum.ForEach([](forms::TextBox& box) { box.SetVisible(false); });
-        if (const int tab = SSTab.Tab(); tab >= 0 && tab <= 8)
+        if (const int tab = SSTab.Tab(); IsTabGrid(tab))
             txtNum(tab).SetVisible(true);
-        if (index < 0 || index > 10)
+        if (index < 0 || index > kLastGrid)
             return;
         const GridLayout& layout = LayoutOf(index);
         grid::SpreadGrid& grid = fpSpread(index);
         const long n = std::max(rows, 0L);
-        const bool coded = index >= 4 && index <= 6;
+        const bool coded = IsCodedTestGrid(index);
         // While a count is typed no cell opens: the key after its first digit belongs to the count.
         forms::TextBox* typing = CountBeingTyped();
         KeepCutRows(index, n);
 
-        if (coded || index == 9) {
+        if (coded || index == kStepsGrid) {
             grid.SetCol(1);
             grid.SetRow(-1);
             if (coded)
                 grid.SetCellType(grid::CellTypeStaticText);
             grid.SetBackColor(kCodeBackColor);
         }
-        if (index == 9)
+        if (index == kStepsGrid)
             grid.SetColWidth(0, 8);
 
-        grid.SetCol(index == 9 ? 0 : 1);
+        grid.SetCol(index == kStepsGrid ? 0 : 1);
         grid.SetRow(0);
         grid.SetCol2(layout.columns);
         grid.SetRow2(n);
@@ -124,10 +125,11 @@ void frmLabInfo::SetGrid(short index, long rows)
             // Every row takes the code of its number, its own picture with it (the stored tests take
             // theirs with the page's save).
             WritePositionCodes(index);
-        } else if (index == 9) {
+        } else if (index == kStepsGrid) {
             // Each step shows its number and the code of its test, a step added too (as it is stored).
-            const long test = Lines(4).LineOf(SubShown(9).key);
-            const QString code = test >= 1 ? GetCellText(fpSpread(4), 1, test) : QString();
+            const CodedTab& tests = TestTabOf(kStepsGrid);
+            const long test = Lines(tests.tab).LineOf(SubShown(kStepsGrid).key);
+            const QString code = test >= 1 ? GetCellText(TestListGrid(tests), 1, test) : QString();
             for (long r = 1; r <= n; ++r) {
                 SetCellText(grid, 0, r, vb::Format(static_cast<double>(r), QStringLiteral("00")));
                 if (!code.isEmpty() && GetCellText(grid, 1, r).isEmpty())
@@ -198,7 +200,7 @@ void frmLabInfo::FollowActiveCell(int index)
         return;
     // Only a grid of the tab shown picks a row for the buttons.
     const int tab = SSTab.Tab();
-    if (index != tab && !(tab == 4 && index == 9) && !(tab == 5 && index == 10))
+    if (TabOfGrid(index) != tab)
         return;
     const long row = grid.ActiveRow();
     if (row < 1 || row > grid.MaxRows())
@@ -210,7 +212,7 @@ void frmLabInfo::FollowActiveCell(int index)
 
 forms::TextBox* frmLabInfo::CountBeingTyped()
 {
-    for (int i = 0; i <= 10; ++i)
+    for (int i = 0; i <= kLastGrid; ++i)
         if (txtNum(i).hasFocus())
             return &txtNum(i);
     return nullptr;

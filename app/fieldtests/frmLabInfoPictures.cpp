@@ -31,7 +31,7 @@ void frmLabInfo::Picture_Load(const QString& name) { ShowPicture(ImageSubDir_, n
 void frmLabInfo::ShowPicture(const QString& subDir, const QString& name)
 {
     HandledErrLog(ErrLog::Form, LabInfoTag("Picture_Load"), [&] {
-        ShowStoredPicture(Image1, Label_Img, txtImageName, PictureFolder(subDir), name, kEmptiedWhenMissing);
+        ShowStoredPicture(Image1, Label_Img, txtImageName, Edits(), PictureFolder(subDir), name, kEmptiedWhenMissing);
     });
 }
 
@@ -51,7 +51,7 @@ void frmLabInfo::cmdPicture_Click()
             Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
             return;
         }
-        if (CurGrid_ == 9 || CurGrid_ == 10) {
+        if (IsSubRowsGrid(CurGrid_)) {
             Inform(QStringLiteral("시추이미지를 입력할 시추공 코드를 선택하십시요."));
             return;
         }
@@ -73,7 +73,7 @@ void frmLabInfo::cmdPicture_Click()
         }
         const QString name = MakeImageName(1, code, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral(".jpg"));
         const QString subDir = QString::fromLatin1(tab->folder);
-        const QString picked = PickPicture(*this, CommonDialog, PictureFolder(subDir), name, StoredCopyPicked::ChangesNothing);
+        const QString picked = PickPicture(*this, Edits(), CommonDialog, PictureFolder(subDir), name, StoredCopyPicked::ChangesNothing);
         if (picked.isEmpty())
             return;  // cancelled, or the stored copy itself: nothing changes
         ImageSubDir_ = subDir;
@@ -94,7 +94,7 @@ void frmLabInfo::cmdPic_Delete_Click()
             Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
             return;
         }
-        if (CurGrid_ == 9 || CurGrid_ == 10) {
+        if (IsSubRowsGrid(CurGrid_)) {
             Inform(QStringLiteral("이미지를 삭제할 위치가 잘못되었습니다. 시추코드를 다시 선택하세요."));
             return;
         }
@@ -112,7 +112,7 @@ void frmLabInfo::cmdPic_Delete_Click()
             fieldEdits_.picturesCleared << Lines(CurGrid_).Key(CurRow_);
         SetPictureEntry(ImageList(CurGrid_), CurRow_, QStringLiteral("0"));
         SetPictureEntry(LocalList(CurGrid_), CurRow_, QStringLiteral("0"));
-        ForgetPickedPicture(folder, old);
+        ForgetPickedPicture(Edits(), folder, old);
         Edits().RemovePictureAtSave(folder, old);
         forms::SetInputTyped(*this, true);
     }, KeepDescription(&failure));
@@ -132,7 +132,7 @@ void frmLabInfo::fpSpread_Click(int Index, long Col, long Row)
         // on it, and the grid shows it chosen.
         if (Col <= 0 && Row >= 1 && Row <= grid.MaxRows())
             ShowCell(grid, std::max(grid.ActiveCol(), 1L), Row);
-        if (Index >= 9)
+        if (IsSubRowsGrid(Index))
             return;
         if (!tab) {
             grid.SetEditMode(true);

@@ -55,31 +55,30 @@ void frmLabInfo::cmInsert_Click()
         const int target = applying_ >= 0 ? applying_ : CurGrid_;
         const int tab = SSTab.Tab();
         // The buttons act on a grid of the tab shown.
-        const bool onTab = target == tab || (tab == 4 && target == 9) || (tab == 5 && target == 10);
-        if (!onTab)
+        if (TabOfGrid(target) != tab)
             return;
         // A count box takes two digits: no row 100.
-        if (target <= 8 && !NumEditing_ && fpSpread(target).MaxRows() + 1 > kMaxTestCount) {
+        if (IsTabGrid(target) && !NumEditing_ && fpSpread(target).MaxRows() + 1 > kMaxTestCount) {
             Inform(QStringLiteral("주의: 최고 2 자리까지의 값을 입력하세요."));
             return;
         }
-        if (target >= 4 && target <= 6) {
+        if (IsCodedTestGrid(target)) {
             InsertTestRow(target);
             return;
         }
         // Steps and readings are a test's: without a test on show a row typed there would belong to none.
-        if (target >= 9 && Lines(TestTabOf(target).tab).LineOf(SubShown(target).key) < 1) {
-            Inform(QString::fromUtf8(target == 9 ? "현장수압시험 횟수를 입력하세요!" : "현장투수시험 횟수를 입력하세요!"));
+        if (IsSubRowsGrid(target) && Lines(TestTabOf(target).tab).LineOf(SubShown(target).key) < 1) {
+            Inform(QString::fromUtf8(target == kStepsGrid ? "현장수압시험 횟수를 입력하세요!" : "현장투수시험 횟수를 입력하세요!"));
             return;
         }
         InsertRowKeeping(target, CurRow_);
         forms::SetInputTyped(*this, true);  // the row added is the user's input, not stored yet
-        if (target == 9)
-            SetGrid(9, fpSpread(9).MaxRows());  // the step numbers follow the rows
-        if (target <= 8 && !NumEditing_)
+        if (target == kStepsGrid)
+            SetGrid(kStepsGrid, StepsGrid().MaxRows());  // the step numbers follow the rows
+        if (IsTabGrid(target) && !NumEditing_)
             txtNum(target).SetText(QString::number(CountValue(target) + 1));
-        if (target >= 9)
-            fpSpread(target).SetFocus();
+        if (IsSubRowsGrid(target))
+            SubRowsGrid(target).SetFocus();
     });
 }
 
@@ -88,8 +87,7 @@ void frmLabInfo::cmDelete_Click()
     HandledErrLog(ErrLog::Form, LabInfoTag("cmDelete_Click"), [&] {
         const int target = CurGrid_;
         const int tab = SSTab.Tab();
-        const bool onTab = target == tab || (tab == 4 && target == 9) || (tab == 5 && target == 10);
-        if (!onTab)
+        if (TabOfGrid(target) != tab)
             return;
         // Nothing chosen, or a header: no row to delete.
         if (CurRow_ < 1) {
@@ -97,14 +95,14 @@ void frmLabInfo::cmDelete_Click()
             return;
         }
         grid::SpreadGrid& grid = fpSpread(target);
-        if (target >= 9) {
+        if (IsSubRowsGrid(target)) {
             if (grid.MaxRows() >= 1 && grid.ActiveRow() >= 1 && grid.ActiveRow() <= grid.MaxRows())
                 DeleteSubRow(target);
             return;
         }
         if (CountValue(target) < 1 || CurRow_ > grid.MaxRows())
             return;
-        if (target >= 4 && target <= 6) {
+        if (IsCodedTestGrid(target)) {
             DeleteTestRow(target);
             return;
         }
@@ -150,7 +148,7 @@ void frmLabInfo::WritePositionCodes(int index)
         if (!texts.isEmpty())
             follow(r, kProjectCode + texts.front(), PositionCode(index, r));
     if (!moves.empty()) {
-        PendPictureMoves(*this, folder, moves);
+        PendPictureMoves(Edits(), folder, moves);
         for (const auto& [from, to] : moves)
             Edits().RemovePictureAtSave(folder, from);
         for (const auto& [r, name] : entries)
@@ -159,7 +157,7 @@ void frmLabInfo::WritePositionCodes(int index)
     for (long r = 1; r <= grid.MaxRows(); ++r) {
         const QString code = PositionCode(index, r);
         SetCellText(grid, 1, r, vb::Mid(code, 6));
-        if (index == 5 && !GetCellText(grid, 0, r).isEmpty())
+        if (index == kPermeabilityGrid && !GetCellText(grid, 0, r).isEmpty())
             SetCellText(grid, 0, r, code);
     }
     for (auto& [r, texts] : CutRows(index).Lines())
@@ -170,8 +168,8 @@ void frmLabInfo::WritePositionCodes(int index)
         if (const long line = Lines(index).LineOf(SubShown(t.subGrid).key); line >= 1) {
             if (CurSubCode_.size() == 13 && CurSubCode_[10] == t.letter)
                 CurSubCode_ = CodeOf(index, line);
-            for (long r = 1; t.subGrid == 9 && r <= fpSpread(9).MaxRows(); ++r)
-                SetCellText(fpSpread(9), 1, r, GetCellText(grid, 1, line));
+            for (long r = 1; t.subGrid == kStepsGrid && r <= StepsGrid().MaxRows(); ++r)
+                SetCellText(StepsGrid(), 1, r, GetCellText(grid, 1, line));
         }
 }
 
@@ -184,7 +182,7 @@ void frmLabInfo::DeleteTestRow(int index)
     const QString folder = PictureFolder(QString::fromLatin1(t.folder));
     const QString entry = PictureEntry(ImageList(index), pos);
     if (entry == CodeOf(index, pos) + QStringLiteral(".jpg")) {
-        ForgetPickedPicture(folder, entry);
+        ForgetPickedPicture(Edits(), folder, entry);
         Edits().RemovePictureAtSave(folder, entry);
     }
     const bool shownGoes = t.subGrid >= 0 && !key.isEmpty() && SubShown(t.subGrid).key == key;
@@ -248,10 +246,10 @@ void frmLabInfo::DeleteSubRow(int sub)
 {
     // The row chosen is the one the grid shows chosen: a click, a click on its number or the arrow keys.
     // It goes from the page; the page's save stores the rows left as the test's.
-    grid::SpreadGrid& grid = fpSpread(sub);
+    grid::SpreadGrid& grid = SubRowsGrid(sub);
     long row = grid.ActiveRow();
     DeleteRowKeeping(sub, row);
-    if (sub == 9)
-        SetGrid(9, grid.MaxRows());  // the step numbers follow the rows
+    if (sub == kStepsGrid)
+        SetGrid(kStepsGrid, grid.MaxRows());  // the step numbers follow the rows
     forms::SetInputTyped(*this, true);
 }

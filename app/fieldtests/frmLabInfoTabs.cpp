@@ -51,29 +51,29 @@ void frmLabInfo::PrepareTab(int tab)
 {
     CurGrid_ = static_cast<short>(tab);
     ShowCountOf(tab);
-    if (tab == 4)
+    if (tab == kWaterPressureGrid)
         Label_Img.SetCaption(QStringLiteral("현장수압시험결과 그래프를 입력하세요."));
-    else if (tab == 5)
+    else if (tab == kPermeabilityGrid)
         Label_Img.SetCaption(QStringLiteral("현장투수시험결과 그래프를 입력하세요."));
-    else if (tab == 6)
+    else if (tab == kPressuremeterGrid)
         Label_Img.SetCaption(QStringLiteral("공내재하시험결과 그래프를 입력하세요."));
-    ShowCell(fpSpread(CurGrid_), 1, 1);
+    ShowCell(TabGrid(tab), 1, 1);
     txtImageName.SetText(QString());
     SetButtonPosition(tab);
-    if (tab >= 4 && tab <= 6 && fpSpread(tab).MaxRows() >= 1)
+    if (IsCodedTestGrid(tab) && TabGrid(tab).MaxRows() >= 1)
         ShowFirstTest(tab);
-    fpSpread(tab).SetFocus();
-    if (tab >= 4 && tab <= 6)
-        ShowCell(fpSpread(tab), 2, 1);
+    TabGrid(tab).SetFocus();
+    if (IsCodedTestGrid(tab))
+        ShowCell(TabGrid(tab), 2, 1);
 }
 
 void frmLabInfo::ShowCountOf(int tab)
 {
-    for (int k = 0; k <= 8; ++k) {
+    for (int k = 0; k <= kLastTabGrid; ++k) {
         txtNum(k).SetVisible(false);
         Label(k).SetVisible(false);
     }
-    if (tab < 0 || tab > 8)
+    if (!IsTabGrid(tab))
         return;
     Label(tab).SetVisible(true);
     txtNum(tab).SetVisible(true);

@@ -245,7 +245,7 @@ void LabTestForm::fpSpread_KeyDown(int& KeyCode, int)
 void LabTestForm::Picture_Load(int Index, const QString& name)
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("Picture_Load")), [&] {
-        ShowStoredPicture(Image1(Index), Label_Img(Index), txtImageName(Index), PictureFolder, name,
+        ShowStoredPicture(Image1(Index), Label_Img(Index), txtImageName(Index), Edits(), PictureFolder, name,
                           frame_.pictureNameEmptying);
     });
 }
@@ -260,7 +260,7 @@ void LabTestForm::ShowPicture(int Index, const QString& name, const QString& sou
 void LabTestForm::ForgetPicture(int Index, const QString& name)
 {
     ShowPicture(Index, QString(), QString());
-    ForgetPickedPicture(PictureFolder, name);
+    ForgetPickedPicture(Edits(), PictureFolder, name);
     const QString path = PictureFolder + QLatin1Char('/') + name;
     // "0" marks no picture: it never names a stored file.
     if (IsPlainPictureName(name) && name != QStringLiteral("0") && gFSO.FileExists(path))

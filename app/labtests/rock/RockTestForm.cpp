@@ -570,7 +570,7 @@ void RockTestForm::RemovePictureAtSave(int Index, const QString& name)
     ShowPicture(Index, QString(), QString());
     if (name.isEmpty() || name == kNone)
         return;
-    ForgetPickedPicture(PictureFolder, name);
+    ForgetPickedPicture(Edits(), PictureFolder, name);
     Edits().RemovePictureAtSave(PictureFolder, name);
 }
 
@@ -785,7 +785,7 @@ void RockTestForm::cmdPicture_Click(int)
         if (cmbSampleNum.Text().isEmpty())
             return Inform(QStringLiteral("시료번호를 선택하세요!"));
         const QString name = MakeImageName(1, ComboCode(), QString(), QStringLiteral("1"), QStringLiteral(".jpg"));
-        const QString picked = PickPicture(*this, CommonDialog, PictureFolder, name, StoredCopyPicked::Taken);
+        const QString picked = PickPicture(*this, Edits(), CommonDialog, PictureFolder, name, StoredCopyPicked::Taken);
         if (picked.isEmpty())
             return;  // cancelled
         PictureName = name;

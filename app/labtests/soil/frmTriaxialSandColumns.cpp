@@ -186,7 +186,7 @@ void frmTriaxialSand::cmDelete_Click(int Index)
             // A picture picked for the specimen goes with it, unless another specimen names the file.
             for (const QString& name : names)
                 if (IsPlainPictureName(name) && !PictureOnPage(name))
-                    ForgetPickedPicture(PictureFolder, name);
+                    ForgetPickedPicture(Edits(), PictureFolder, name);
         }
         forms::SetInputTyped(*this, true);
         txtTestNum(Index).SetText(QString::number(grid.MaxCols()));
@@ -236,7 +236,7 @@ void frmTriaxialSand::cmdPicture_Click(int Index)
         const int grid = static_cast<int>(mSelIndex);
         const QString name = MakeImageName(4, kProjectCode + GetCellText(fpSpread(grid), SelectedCol, 0), QStringLiteral("0"),
                                            QString::number(Index + 1), QStringLiteral(".jpg"));
-        const QString picked = PickPicture(*this, CommonDialog, PictureFolder, name, StoredCopyPicked::Taken);
+        const QString picked = PickPicture(*this, Edits(), CommonDialog, PictureFolder, name, StoredCopyPicked::Taken);
         if (picked.isEmpty())
             return;  // cancelled
         mPicIndex = Index;
@@ -267,7 +267,7 @@ void frmTriaxialSand::cmbPic_Delete_Click(int Index)
         forms::SetInputTyped(*this, true);  // the picture goes from its row with the save
         // The file is shared by the specimens of the test type: it goes with the last that names it.
         if (IsPlainPictureName(old) && old != QStringLiteral("0") && !PictureOnPage(old)) {
-            ForgetPickedPicture(PictureFolder, old);
+            ForgetPickedPicture(Edits(), PictureFolder, old);
             Edits().RemovePictureAtSave(PictureFolder, old);
         }
     }, KeepDescription(&failure));

@@ -273,7 +273,7 @@ void frmTriaxialSand::LetDeletedPicturesGo(db::Connection& conn, const SaveWork&
                                        {name, name}) > 0;
         if (!named) {
             // A pick for the name (made for a specimen now gone) serves no specimen: it goes too.
-            ForgetPickedPicture(PictureFolder, name);
+            ForgetPickedPicture(Edits(), PictureFolder, name);
             Edits().RemovePictureAtSave(PictureFolder, name);
         }
     }
