@@ -257,6 +257,16 @@ void LabTestForm::ShowPicture(int Index, const QString& name, const QString& sou
     Picture_Load(Index, none ? QString() : name);
 }
 
+void LabTestForm::ShowLinePictureIn(int Index, const PageEdits::Picture* picture)
+{
+    const bool none = !picture || picture->name.isEmpty();
+    txtImageName(Index).SetText(none ? QString() : picture->local);
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("Picture_Load")), [&] {
+        ShowLinePicture(Image1(Index), Label_Img(Index), txtImageName(Index), none ? nullptr : picture,
+                        frame_.pictureNameEmptying);
+    });
+}
+
 void LabTestForm::ForgetPicture(int Index, const QString& name)
 {
     ShowPicture(Index, QString(), QString());

@@ -111,6 +111,9 @@ private:
     // The two picture arrays of specimen grid Index (1 CU, 2 UU).
     QStringList& GraphImages(int Index);
     QStringList& GraphLocals(int Index);
+    // Graph Index of grid `grid` picked as `name` from `picked`: every specimen naming the file (shown or cut
+    // off by a count) shows and stores `picked` beside it.
+    void SharedPicturePicked(int grid, int Index, const QString& name, const QString& picked);
     // Shows the two pictures of specimen column `column` of grid Index.
     void ShowSpecimenPictures(int Index, long column);
     // The picture pairs of grid Index after a column was inserted after `column` (ImagePairsInsert) or

@@ -243,12 +243,26 @@ void frmTriaxialSand::cmdPicture_Click(int Index)
         FitPictureArrays(grid);
         const int e = static_cast<int>(2 * (SelectedCol - 1)) + mPicIndex + 1;
         GraphImages(grid)[e] = name;
-        GraphLocals(grid)[e] = picked;
+        SharedPicturePicked(grid, Index, name, picked);
         txtImageName(Index).SetText(picked);
         Picture_Load(Index, name);
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);
+}
+
+void frmTriaxialSand::SharedPicturePicked(int grid, int Index, const QString& name, const QString& picked)
+{
+    // The file is one for every specimen of the test type that names it: each shows where it came from last.
+    QStringList& images = GraphImages(grid);
+    QStringList& locals = GraphLocals(grid);
+    for (int e = Index + 1; e < images.size() && e < locals.size(); e += 2)
+        if (images[e] == name)
+            locals[e] = picked;
+    const int rows = static_cast<int>(RowsOf(grid));  // a column cut off: its cells, then its pictures
+    for (auto& [c, texts] : SpecimenLines(grid).CutTexts().Lines())
+        if (texts.size() > rows + 2 + Index && texts[rows + Index] == name)
+            texts[rows + 2 + Index] = picked;
 }
 
 void frmTriaxialSand::cmbPic_Delete_Click(int Index)
