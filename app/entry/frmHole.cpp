@@ -319,8 +319,6 @@ void frmHole::Form_Load()
 {
     CenterForm(*this, 0, 0);
     bInDropDown = false;
-    strPicName.fill(QStringLiteral("0"));
-    strPicLocal.fill(QStringLiteral("0"));
     SetCbClass();
     SettingHole();
 }
@@ -483,17 +481,18 @@ bool frmHole::LoadHole()
     const char* pics[] = {"SITE_PIC", "CORE_PIC"};
     const char* locals[] = {"SITE_LOCAL", "CORE_LOCAL"};
     forms::TextBox* descs[] = {&txtSiteDesc, &txtCoreDesc};
+    PhotoLine().Load({hole});
     for (int i = 0; i < 2; ++i) {
-        const std::size_t entry = static_cast<std::size_t>(i) + 1;
+        // Each photo of the line as stored: its name and the path it was picked from.
+        const db::Value& pic = rs.Fields(QString::fromLatin1(pics[i]));
+        const db::Value& local = rs.Fields(QString::fromLatin1(locals[i]));
+        PhotoLine().LoadPicture(1, i + 1, strPicPath, pic.IsNull() ? QString() : pic.ToString(),
+                                local.IsNull() ? QStringLiteral("0") : local.ToString());
         if (gUseGraphImages) {
             // "0" is the page's mark for "no photo" (a save without one writes it): no path to show
             const QString path = TextOf(rs, locals[i]);
             txtPic(i).SetText(path == QStringLiteral("0") ? QString() : path);
-            const db::Value& pic = rs.Fields(QString::fromLatin1(pics[i]));
-            const db::Value& local = rs.Fields(QString::fromLatin1(locals[i]));
-            strPicName[entry] = pic.IsNull() ? QStringLiteral("0") : pic.ToString();
-            strPicLocal[entry] = local.IsNull() ? QStringLiteral("0") : local.ToString();
-            Picture_Load(i, strPicName[entry]);
+            Picture_Load(i);
         } else {
             txtPic(i).SetText(TextOf(rs, pics[i]));
         }
@@ -521,10 +520,9 @@ void frmHole::ClearHole()
         box->SetText(QString());
     optEL(0).SetValue(true);
     optWL(0).SetValue(true);
-    strPicName.fill(QStringLiteral("0"));
-    strPicLocal.fill(QStringLiteral("0"));
-    Picture_Load(0, strPicName[1]);
-    Picture_Load(1, strPicName[2]);
+    PhotoLine().Load({QString()});  // no photo
+    Picture_Load(0);
+    Picture_Load(1);
 }
 
 void frmHole::InitHole()
@@ -626,9 +624,31 @@ void frmHole::BackToTopo()
     ShowDataPage(QStringLiteral("frmTopo"), QStringLiteral("txtTopography"));
 }
 
-void frmHole::Picture_Load(int Index, const QString& name)
+void frmHole::Picture_Load(int Index)
 {
-    HandledErrLog(ErrLog::Form, Tag("Picture_Load"), [this, Index, &name] {
-        ShowStoredPicture(Image1(Index), Label_Img(Index), txtPic(Index), strPicPath, name, kEmptiedWhenMissing);
+    HandledErrLog(ErrLog::Form, Tag("Picture_Load"), [this, Index] {
+        ShowLinePicture(Image1(Index), Label_Img(Index), txtPic(Index), PhotoLine().PictureOf(1, Index + 1),
+                        kEmptiedWhenMissing);
     });
+}
+
+PageEdits::Lines& frmHole::PhotoLine()
+{
+    PageEdits::Lines& lines = Edits().GridLines(kPhotoGrid);
+    if (lines.Shown() < 1)
+        lines.Load({QString()});
+    return lines;
+}
+
+QString frmHole::PhotoView::operator[](std::size_t entry) const
+{
+    const PageEdits::Lines* lines = page_.Edits().FindLines(kPhotoGrid);
+    const PageEdits::Picture* photo = lines && gUseGraphImages ? lines->PictureOf(1, static_cast<int>(entry)) : nullptr;
+    if (!photo)
+        return QStringLiteral("0");
+    if (photo->Removed())
+        return QString();
+    if (local_)
+        return photo->local;
+    return photo->name.isEmpty() ? QStringLiteral("0") : photo->name;
 }

@@ -166,10 +166,21 @@ public:
     bool Check() override { return CheckHoleData(); }
     bool Save() override { return SaveHoleData(); }
 
-    // Stored photo names and the paths they were picked from; entry 1 the site photo, 2 the core
-    // photo; "0" = none, "" = deleted on the page (the save stores null, then removes the file).
-    std::array<QString, 3> strPicName;
-    std::array<QString, 3> strPicLocal;
+    // The photos' names and the paths they were picked from, as the save stores them; entry 1 the site
+    // photo, 2 the core photo; "0" = none, "" = deleted on the page (the save stores null, then removes the
+    // file). Views onto the photo line of the page's edit state (PhotoLine): the stored name read by the
+    // load, a pick, a photo deleted. Without graph images the boxes hold the names, and both read "0".
+    class PhotoView {
+    public:
+        PhotoView(const frmHole& page, bool local) : page_(page), local_(local) {}
+        QString operator[](std::size_t entry) const;
+
+    private:
+        const frmHole& page_;
+        bool local_;
+    };
+    const PhotoView strPicName{*this, false};
+    const PhotoView strPicLocal{*this, true};
     // The borehole photo folder: gImagePath & "/HOLE".
     QString strPicPath;
 
@@ -230,7 +241,11 @@ private:
     // A number box (depths, levels) takes only what can begin a number: a letter, a Korean syllable or a
     // control character typed or pasted is told ("숫자를 입력하세요") and leaves the box as it was.
     void RefuseNonNumberTyping(forms::TextBox& box);
-    void Picture_Load(int Index, const QString& name);
+    // Shows photo Index (0 site, 1 core) as its line holds it: the pick, the stored photo or none.
+    void Picture_Load(int Index);
+    // The page's one photo line (made when the page holds none): slot 1 the site photo, 2 the core photo.
+    static constexpr int kPhotoGrid = 0;
+    PageEdits::Lines& PhotoLine();
     // "지도 선택 입력": the map switched into placing this borehole (ControlHole 1 with the full hole
     // code), after the map moved to its district.
     void cmdHole_Click();

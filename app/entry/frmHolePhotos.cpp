@@ -19,6 +19,8 @@ QString Tag(const char* procedure)
 
 // The photo's name (and so the column of its stored name): 1 the site photo, 2 the core photo.
 std::size_t EntryOf(int Index) { return static_cast<std::size_t>(Index) + 1; }
+// Its slot on the page's photo line: the same numbers.
+int SlotOf(int Index) { return Index + 1; }
 
 }  // namespace
 
@@ -33,18 +35,16 @@ void frmHole::cmdPic_Click(int Index)
     const bool done = HandledErrLog(ErrLog::Form, Tag("cmdPic_Click"), [this, Index] {
         const QString name = PhotoName(Index);
         // The stored copy picked again is already in place; the page keeps what it holds.
-        const QString picked = PickPicture(*this, CommonDialog1, strPicPath, name, StoredCopyPicked::ChangesNothing);
+        const QString picked = PickLinePicture(*this, PhotoLine(), 1, SlotOf(Index), CommonDialog1, strPicPath, name,
+                                               StoredCopyPicked::ChangesNothing);
         if (picked.isEmpty())
             return;  // cancelled, or the stored copy itself: nothing changes
         if (!gUseGraphImages) {
             txtPic(Index).SetText(name);
             return;
         }
-        const std::size_t entry = EntryOf(Index);
-        strPicName[entry] = name;
-        strPicLocal[entry] = picked;
         txtPic(Index).SetText(picked);
-        Picture_Load(Index, strPicName[entry]);
+        Picture_Load(Index);
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("사진을 복사할 수 없습니다."), failure);
@@ -54,24 +54,20 @@ void frmHole::cmbPic_Delete_Click(int Index)
 {
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, Tag("cmbPic_Delete_Click"), [this, Index] {
-        const std::size_t entry = EntryOf(Index);
-        const QString name = gUseGraphImages ? strPicName[entry] : txtPic(Index).Text();
+        const QString name = gUseGraphImages ? strPicName[EntryOf(Index)] : txtPic(Index).Text();
         // The page only: its save writes the row without the photo (an empty name is stored as null) and
-        // then removes the file; 저장 안 함 leaves both as they were.
+        // then removes the file; 저장 안 함 leaves both as they were. A pick not saved is let go.
         const bool named = !name.isEmpty() && name != QStringLiteral("0");
-        if (gUseGraphImages) {
-            strPicName[entry] = QString();
-            strPicLocal[entry] = QString();
-        }
+        PhotoLine().RemovePicture(1, SlotOf(Index));
         txtPic(Index).SetText(QString());
         Image1(Index).SetPicture(forms::Picture());
         Label_Img(Index).SetVisible(true);
         if (!named)
             return;
         Edits().NoteTyped();
-        // A pick not saved is let go; only a plain name of this folder names a file to remove.
-        ForgetPickedPicture(strPicPath, name);
-        Edits().RemovePictureAtSave(strPicPath, name);
+        // Without graph images the box names the file: only a plain name of this folder names one to remove.
+        if (!gUseGraphImages)
+            Edits().RemovePictureAtSave(strPicPath, name);
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("사진을 삭제할 수 없습니다."), failure);

@@ -597,7 +597,7 @@ void frmLabInfo::DropCutOffPictures(int tab)
             named = PictureEntry(names, shown) == name;
         if (named)
             continue;
-        ForgetPickedPicture(folder, name);
+        ForgetPickedPicture(Edits(), folder, name);
         Edits().RemovePictureAtSave(folder, name);
     }
 }
@@ -615,7 +615,7 @@ void frmLabInfo::SettleSavedPage()
                 for (long r = 1; r <= fpSpread(tab).MaxRows() && !named; ++r)
                     named = PictureEntry(ImageList(tab), r) == name;
         if (!named)
-            ForgetPickedPicture(folder, name);
+            ForgetPickedPicture(Edits(), folder, name);
         Edits().RemovePictureAtSave(folder, name);
     }
     picturesRemoved_.clear();

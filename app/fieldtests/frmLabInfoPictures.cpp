@@ -31,7 +31,7 @@ void frmLabInfo::Picture_Load(const QString& name) { ShowPicture(ImageSubDir_, n
 void frmLabInfo::ShowPicture(const QString& subDir, const QString& name)
 {
     HandledErrLog(ErrLog::Form, LabInfoTag("Picture_Load"), [&] {
-        ShowStoredPicture(Image1, Label_Img, txtImageName, PictureFolder(subDir), name, kEmptiedWhenMissing);
+        ShowStoredPicture(Image1, Label_Img, txtImageName, Edits(), PictureFolder(subDir), name, kEmptiedWhenMissing);
     });
 }
 
@@ -73,7 +73,7 @@ void frmLabInfo::cmdPicture_Click()
         }
         const QString name = MakeImageName(1, code, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral(".jpg"));
         const QString subDir = QString::fromLatin1(tab->folder);
-        const QString picked = PickPicture(*this, CommonDialog, PictureFolder(subDir), name, StoredCopyPicked::ChangesNothing);
+        const QString picked = PickPicture(*this, Edits(), CommonDialog, PictureFolder(subDir), name, StoredCopyPicked::ChangesNothing);
         if (picked.isEmpty())
             return;  // cancelled, or the stored copy itself: nothing changes
         ImageSubDir_ = subDir;
@@ -112,7 +112,7 @@ void frmLabInfo::cmdPic_Delete_Click()
             fieldEdits_.picturesCleared << Lines(CurGrid_).Key(CurRow_);
         SetPictureEntry(ImageList(CurGrid_), CurRow_, QStringLiteral("0"));
         SetPictureEntry(LocalList(CurGrid_), CurRow_, QStringLiteral("0"));
-        ForgetPickedPicture(folder, old);
+        ForgetPickedPicture(Edits(), folder, old);
         Edits().RemovePictureAtSave(folder, old);
         Edits().NoteTyped();
     }, KeepDescription(&failure));

@@ -148,7 +148,7 @@ void frmLabInfo::WritePositionCodes(int index)
         if (!texts.isEmpty())
             follow(r, kProjectCode + texts.front(), PositionCode(index, r));
     if (!moves.empty()) {
-        PendPictureMoves(*this, folder, moves);
+        PendPictureMoves(Edits(), folder, moves);
         for (const auto& [from, to] : moves)
             Edits().RemovePictureAtSave(folder, from);
         for (const auto& [r, name] : entries)
@@ -182,7 +182,7 @@ void frmLabInfo::DeleteTestRow(int index)
     const QString folder = PictureFolder(QString::fromLatin1(t.folder));
     const QString entry = PictureEntry(ImageList(index), pos);
     if (entry == CodeOf(index, pos) + QStringLiteral(".jpg")) {
-        ForgetPickedPicture(folder, entry);
+        ForgetPickedPicture(Edits(), folder, entry);
         Edits().RemovePictureAtSave(folder, entry);
     }
     const bool shownGoes = t.subGrid >= 0 && !key.isEmpty() && SubShown(t.subGrid).key == key;

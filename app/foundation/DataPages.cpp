@@ -315,10 +315,8 @@ const PageEdits& DataPage::Edits() const { return const_cast<DataPage*>(this)->E
 const QString& DataPage::LoadPageHole()
 {
     // What the page shows from here on is loaded: nothing typed in it yet, no picture picked.
-    if (auto* form = dynamic_cast<forms::Form*>(this)) {
+    if (auto* form = dynamic_cast<forms::Form*>(this))
         forms::SetInputTyped(*form, false);
-        ForgetPickedPictures(*form);
-    }
     edits_.Clear();
     pageHole_ = gHoleCode;
     return pageHole_;

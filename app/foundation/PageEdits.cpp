@@ -1,6 +1,7 @@
 #include "app/foundation/PageEdits.h"
 
-#include "app/foundation/TestPictures.h"
+#include "app/foundation/PictureFiles.h"
+#include "app/foundation/SystemPaths.h"
 #include "app/foundation/modGlobal.h"
 #include "app/foundation/UserMessages.h"
 #include "platform/forms/Form.h"
@@ -9,6 +10,10 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
 
 void PageEdits::Lines::Load(const QStringList& keys)
 {
@@ -20,6 +25,29 @@ void PageEdits::Lines::Load(const QStringList& keys)
     shown_ = keys.size();
     deleted_.clear();
     cutTexts_.Forget();
+    pictures_.clear();
+    gonePictures_.clear();
+}
+
+void PageEdits::Lines::Saved(const QStringList& keys)
+{
+    // The pictures of the lines shown follow them onto the keys the save gave them; the others wait for
+    // StoreFiles to remove their files.
+    std::vector<std::pair<long, std::pair<int, Picture>>> kept;
+    std::vector<Picture> gone = std::move(gonePictures_);
+    for (auto& [key, picture] : pictures_) {
+        if (const long line = LineOf(key.first); line >= 1)
+            kept.push_back({line, {key.second, std::move(picture)}});
+        else
+            gone.push_back(std::move(picture));
+    }
+    Load(keys);
+    for (auto& [line, slotted] : kept)
+        if (line <= shown_)
+            pictures_[{keys_.value(line - 1), slotted.first}] = std::move(slotted.second);
+        else
+            gone.push_back(std::move(slotted.second));
+    gonePictures_ = std::move(gone);
 }
 
 QString PageEdits::Lines::Origin(long line) const
@@ -96,6 +124,129 @@ bool PageEdits::Lines::Changed() const
     return !deleted_.isEmpty() || origin_.mid(0, shown_) != loaded_;
 }
 
+// --- pictures ----------------------------------------------------------------------------------------------
+
+namespace {
+
+const QString kNoPictureMark = QStringLiteral("0");
+
+QString PictureText(const QString& text) { return text == kNoPictureMark ? QString() : text; }
+
+}  // namespace
+
+QString PageEdits::Picture::ShownFile() const
+{
+    if (Picked())
+        return source;
+    const QString file = Renamed() ? stored : name;
+    return file.isEmpty() ? QString() : folder + u'/' + file;
+}
+
+PageEdits::Picture* PageEdits::Lines::FindPicture(long line, int slot)
+{
+    const auto it = pictures_.find({Key(line), slot});
+    return it == pictures_.end() || Key(line).isEmpty() ? nullptr : &it->second;
+}
+
+PageEdits::Picture& PageEdits::Lines::PictureAt(long line, int slot)
+{
+    if (Key(line).isEmpty())
+        throw std::out_of_range("no line " + std::to_string(line) + " for a picture");
+    return pictures_[{Key(line), slot}];
+}
+
+const PageEdits::Picture* PageEdits::Lines::PictureOf(long line, int slot) const
+{
+    return const_cast<Lines*>(this)->FindPicture(line, slot);
+}
+
+void PageEdits::Lines::LoadPicture(long line, int slot, const QString& folder, const QString& name, const QString& local)
+{
+    Picture& picture = PictureAt(line, slot);
+    picture = Picture{folder, PictureText(name), PictureText(name), local, QString()};
+}
+
+QString PageEdits::Lines::PictureName(long line, int slot) const
+{
+    const Picture* picture = PictureOf(line, slot);
+    return picture ? picture->name : QString();
+}
+
+QString PageEdits::Lines::PictureLocal(long line, int slot) const
+{
+    const Picture* picture = PictureOf(line, slot);
+    return picture ? picture->local : QString();
+}
+
+bool PageEdits::Lines::PictureRemoved(long line, int slot) const
+{
+    const Picture* picture = PictureOf(line, slot);
+    return picture && picture->Removed();
+}
+
+void PageEdits::Lines::PickPicture(long line, int slot, const QString& folder, const QString& name,
+                                   const QString& source, const QString& local)
+{
+    Picture& picture = PictureAt(line, slot);
+    picture.folder = folder;
+    picture.name = name;
+    picture.source = source;
+    picture.local = local;
+    picture.removed = false;
+}
+
+void PageEdits::Lines::TakePicture(long line, int slot, const QString& folder, const QString& name, const QString& local)
+{
+    PickPicture(line, slot, folder, name, QString(), local);
+}
+
+void PageEdits::Lines::RemovePicture(long line, int slot)
+{
+    Picture& picture = PictureAt(line, slot);
+    picture.name.clear();
+    picture.local.clear();
+    picture.source.clear();
+    picture.removed = true;
+}
+
+void PageEdits::Lines::RenamePicture(long line, int slot, const QString& name)
+{
+    if (Picture* picture = FindPicture(line, slot); picture && !picture->name.isEmpty())
+        picture->name = name;
+}
+
+void PageEdits::Lines::DisownStoredPicture(long line, int slot)
+{
+    if (Picture* picture = FindPicture(line, slot))
+        picture->stored.clear();
+}
+
+std::vector<int> PageEdits::Lines::PictureSlots(long line) const
+{
+    std::vector<int> taken;
+    const QString key = Key(line);
+    for (const auto& [at, picture] : pictures_)
+        if (!key.isEmpty() && at.first == key && !picture.name.isEmpty())
+            taken.push_back(at.second);
+    return taken;
+}
+
+template <typename F>
+void PageEdits::Lines::ForEachPicture(F f)
+{
+    for (auto& [key, picture] : pictures_)
+        f(picture, LineOf(key.first) >= 1);
+    for (Picture& picture : gonePictures_)
+        f(picture, false);
+}
+
+const PageEdits::Picture* PageEdits::NamedPicture(const QString& folder, const QString& name) const
+{
+    const auto it = std::find_if(named_.begin(), named_.end(),
+                                 [&](const Picture& p) { return p.folder == folder && p.name == name; });
+    return it == named_.end() ? nullptr : &*it;
+}
+
 const PageEdits::Lines* PageEdits::FindLines(int grid) const
 {
     const auto it = lines_.find(grid);
@@ -113,9 +264,15 @@ void PageEdits::RemovePictureAtSave(const QString& folder, const QString& name)
 
 bool PageEdits::Changed() const
 {
-    const bool lines = std::any_of(lines_.begin(), lines_.end(), [](const auto& entry) { return entry.second.Changed(); });
+    const bool lines = std::any_of(lines_.begin(), lines_.end(), [](const auto& entry) {
+        const Lines& l = entry.second;
+        const bool pictures = std::any_of(l.pictures_.begin(), l.pictures_.end(), [&](const auto& p) {
+            return l.LineOf(p.first.first) >= 1 && p.second.Pending();
+        });
+        return l.Changed() || pictures;
+    });
     const bool held = std::any_of(held_.begin(), held_.end(), [](const auto& entry) { return !entry.second.empty(); });
-    return lines || held || !removed_.empty();
+    return lines || held || !removed_.empty() || !named_.empty();
 }
 
 void PageEdits::Clear()
@@ -123,6 +280,7 @@ void PageEdits::Clear()
     lines_.clear();
     held_.clear();
     removed_.clear();
+    named_.clear();
 }
 
 // --- Typed input ---
@@ -141,28 +299,126 @@ void PageEdits::ForgetTyped()
         forms::SetInputTyped(*form_, false);
 }
 
-bool PageEdits::StoreFiles(const forms::Form& page)
+namespace {
+
+using FolderName = std::pair<QString, QString>;
+
+// A file the save writes: a copy made beside its target, put in place once the removals are done.
+struct StagedPicture {
+    FolderName target;
+    std::unique_ptr<fs::StagedCopy> copy;
+};
+
+}  // namespace
+
+bool PageEdits::StoreFiles(const forms::Form&)
 {
-    QString failure;
-    std::vector<std::pair<QString, QString>> kept;
-    for (const auto& [folder, name] : removed_) {
-        // A test that took the number has its own pick for the name: the pick replaces the file.
-        if (!PickedPictureSource(folder, name).isEmpty())
+    // Every picture of the page, with whether a line of the page shows it (the others go with the save).
+    std::vector<std::pair<Picture*, bool>> pictures;
+    for (auto& [grid, lines] : lines_)
+        lines.ForEachPicture([&](Picture& p, bool live) { pictures.emplace_back(&p, live); });
+    for (Picture& p : named_)
+        pictures.emplace_back(&p, true);
+
+    // The names the pictures shown keep or take: no file of those names is removed.
+    std::set<FolderName> kept;
+    for (const auto& [p, live] : pictures)
+        if (live && !p->name.isEmpty())
+            kept.insert({p->folder, p->name});
+
+    // 1. Every file written is copied beside its target first (picks from the file picked, stored pictures
+    // taking another name from the stored file): no file of the folder has changed yet.
+    QString putFailure;
+    std::vector<StagedPicture> staged;
+    std::set<const Picture*> failed;
+    std::set<FolderName> unmoved;  // stored files whose copy failed: they stay
+    for (const auto& [p, live] : pictures) {
+        if (!live || !(p->Picked() || p->Renamed()) || !IsPlainPictureName(p->name))
             continue;
-        const QString path = folder + u'/' + name;
+        const QString from = p->Picked() ? p->source : p->folder + u'/' + p->stored;
+        if (p->Renamed() && !QFileInfo(from).isFile())
+            continue;  // a name without a file moves nothing
+        try {
+            if (!CreateFolderPath(p->folder))
+                throw fs::FileError(QStringLiteral("Path not found '%1'").arg(p->folder));
+            if (p->Picked())
+                RequirePictureFile(from);
+            auto copy = std::make_unique<fs::StagedCopy>(from, p->folder + u'/' + p->name);
+            const FolderName target{p->folder, p->name};
+            // One copy for a name (pictures shared by several lines are picked together): the last one.
+            const auto same = std::find_if(staged.begin(), staged.end(), [&](const StagedPicture& s) { return s.target == target; });
+            if (same != staged.end())
+                same->copy = std::move(copy);
+            else
+                staged.push_back({target, std::move(copy)});
+        } catch (const std::exception& e) {
+            if (putFailure.isEmpty())
+                putFailure = QString::fromUtf8(e.what());
+            failed.insert(p);
+            if (p->Renamed())
+                unmoved.insert({p->folder, p->stored});
+        }
+    }
+
+    // 2. The stored files that no picture keeps now.
+    std::vector<FolderName> removals = removed_;
+    for (const auto& [p, live] : pictures)
+        if (!p->stored.isEmpty() && (!live || p->removed || p->stored != p->name))
+            removals.emplace_back(p->folder, p->stored);
+    QString removeFailure;
+    std::vector<FolderName> notRemoved;
+    std::set<FolderName> done;
+    for (const FolderName& file : removals) {
+        if (!done.insert(file).second || kept.count(file) || unmoved.count(file) || !IsPlainPictureName(file.second))
+            continue;
+        const QString path = file.first + u'/' + file.second;
         if (!QFileInfo::exists(path))
             continue;
         try {
             gFSO.DeleteFile(path);
         } catch (const std::exception& e) {
-            if (failure.isEmpty())
-                failure = QString::fromUtf8(e.what());
-            kept.emplace_back(folder, name);
+            if (removeFailure.isEmpty())
+                removeFailure = QString::fromUtf8(e.what());
+            notRemoved.push_back(file);
         }
     }
-    const bool picks = StorePickedPictures(page);
-    if (!failure.isEmpty())
-        TellFailure(QStringLiteral("그림 파일을 지울 수 없습니다."), failure);
-    removed_ = std::move(kept);  // tried again with the next save
-    return picks && failure.isEmpty();
+
+    // 3. The copies take their places, each in one rename.
+    std::set<FolderName> notPut;
+    for (StagedPicture& s : staged) {
+        try {
+            s.copy->PutInPlace();
+        } catch (const std::exception& e) {
+            if (putFailure.isEmpty())
+                putFailure = QString::fromUtf8(e.what());
+            notPut.insert(s.target);
+        }
+    }
+
+    // What is stored now: a picture whose file was not written waits for the next save.
+    const auto settled = [&](const Picture& p) { return !failed.count(&p) && !notPut.count({p.folder, p.name}); };
+    for (auto& [grid, lines] : lines_) {
+        for (auto it = lines.pictures_.begin(); it != lines.pictures_.end();) {
+            Picture& p = it->second;
+            if (lines.LineOf(it->first.first) < 1) {
+                it = lines.pictures_.erase(it);
+                continue;
+            }
+            if (settled(p)) {
+                p.stored = p.name;
+                p.source.clear();
+                p.removed = false;
+            }
+            ++it;
+        }
+        lines.gonePictures_.clear();
+    }
+    named_.erase(std::remove_if(named_.begin(), named_.end(), [&](const Picture& p) { return settled(p); }), named_.end());
+    removed_ = std::move(notRemoved);  // tried again with the next save
+
+    if (!putFailure.isEmpty())
+        TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), putFailure);
+    if (!removeFailure.isEmpty())
+        TellFailure(QStringLiteral("그림 파일을 지울 수 없습니다."), removeFailure);
+    return putFailure.isEmpty() && removeFailure.isEmpty();
 }

@@ -9,9 +9,25 @@
 //  - for each grid or list of the page (by a number the page gives it), each line shown with the stored
 //    row it came from, the lines a count cut off (with their texts, so that a higher count brings them
 //    back as typed) and the stored rows deleted with 삭제;
+//  - the pictures of each line, by its Key and a slot number the page gives (1 and 2 a test's graphs,
+//    k its photo k): the stored name the load read, a pick not saved yet, a picture deleted, the name the
+//    save gives a stored picture whose test took another number;
 //  - the rows of a sub-grid (steps, readings) of each test not on show, by the stored code of the test;
-//  - the picture files the save removes (the pictures of tests deleted); picks and moves are kept by
-//    TestPictures (PickPicture, PendPictureMoves) under the page, and go with the same save.
+//  - picture files the save removes that no line names (the pictures of the results of a sample deleted).
+//
+// Pictures, for page authors. The load reads each stored picture onto its line:
+//     lines.Load(codes);
+//     lines.LoadPicture(i, 1, folder, GRAPH_IMAGE of row i, GRAPH_LOCAL of row i);
+// and shows the picture of the line on show (ShowLinePicture, TestPictures.h), nothing else. The commands:
+//     PickLinePicture(page, lines, line, slot, dialog, folder, name, ...);   // the picture button
+//     lines.RemovePicture(line, slot);                                      // the picture's 삭제
+//     lines.RenamePicture(line, slot, newName);                             // its test renumbered
+// 삽입, 삭제 and counts need nothing more: a picture belongs to its line's Key and goes where the line goes;
+// a line deleted takes its stored picture with it at the save (DisownStoredPicture when the file is not
+// the line's own). The save stores PictureName (GRAPH_IMAGE; "" none: null when PictureRemoved) and
+// PictureLocal, commits, then calls StoreFiles: picks are copied in, stored pictures moved onto their new
+// names, the files no line keeps removed, all in that order and each file in one step. Nothing is written
+// to a picture folder before the save; 저장 안 함 and every load (Clear) drop it all.
 
 #include "app/foundation/CutGridLines.h"
 
@@ -25,6 +41,28 @@ namespace forms { class Form; }
 
 class PageEdits {
 public:
+    // A picture of a line (or one the page keeps by its name, PickPicture of TestPictures): the stored file
+    // it was read as, the name the line shows and the save stores, and a pick not saved yet.
+    struct Picture {
+        QString folder;  // its picture folder, no trailing "/"
+        QString stored;  // the file of the folder the line's picture is now ("" none): the save moves or removes it
+        QString name;    // the name the line shows and the save stores ("" none)
+        QString local;   // the path shown beside it (the file it was picked from, as the row stores it); "" none
+        QString source;  // a pick not saved yet: the file the save copies onto `name`
+        bool removed = false;  // deleted on the page (삭제 of the picture): the save stores none (null)
+
+        bool Picked() const { return !source.isEmpty(); }
+        // The save moves the stored file onto the new name (its test took another number on the page).
+        bool Renamed() const { return !Picked() && !stored.isEmpty() && !name.isEmpty() && name != stored; }
+        // The picture deleted on the page: the save stores none and removes the stored file.
+        bool Removed() const { return removed; }
+        // Something the save writes.
+        bool Pending() const { return Picked() || removed || name != stored; }
+        // The file the page shows for it now: the pick, else the stored file (under its stored name until
+        // the save); "" for none.
+        QString ShownFile() const;
+    };
+
     // The lines of one grid (rows or columns) and the stored rows they came from. Lines are numbered
     // from 1. A line the page made (삽입, a higher count) comes from no stored row: its origin is "".
     class Lines {
@@ -60,13 +98,49 @@ public:
         // Lines inserted, deleted, cut or moved since the load.
         bool Changed() const;
         // The save wrote line i as stored row keys[i-1]: what it shows is stored, nothing cut or deleted.
-        void Saved(const QStringList& keys) { Load(keys); }
+        // The pictures stay with their lines (and those of the lines gone wait) for StoreFiles.
+        void Saved(const QStringList& keys);
 
         // The texts of the lines cut off, for the grid (CutGridLines keeps them by line number).
         CutGridLines& CutTexts() { return cutTexts_; }
         const CutGridLines& CutTexts() const { return cutTexts_; }
 
+        // --- the pictures of the lines, by slot (1, 2 the graphs of a test; k its photo k) ---------------
+        // The load (after Load): line `line` shows the stored picture `name` of `folder` ("" or "0": none),
+        // `local` beside it (as stored: the page reads its own marks in it).
+        void LoadPicture(long line, int slot, const QString& folder, const QString& name, const QString& local = QString());
+        // The picture in slot `slot` of line `line`, shown or cut off; nullptr for none.
+        const Picture* PictureOf(long line, int slot) const;
+        // Its name ("" for none) and the path beside it ("" for none).
+        QString PictureName(long line, int slot) const;
+        QString PictureLocal(long line, int slot) const;
+        // The picture of the line deleted on the page: the save stores null for it.
+        bool PictureRemoved(long line, int slot) const;
+        // A pick: the line shows `source` under `name` of `folder`, `local` beside it; the save copies it.
+        void PickPicture(long line, int slot, const QString& folder, const QString& name, const QString& source,
+                         const QString& local);
+        // The picture named `name` taken as it is in the folder (the stored copy itself picked).
+        void TakePicture(long line, int slot, const QString& folder, const QString& name, const QString& local);
+        // 삭제 of the picture: the line shows none; the save stores none (null) and removes the stored file
+        // (a pick is let go). A later pick takes its place.
+        void RemovePicture(long line, int slot);
+        // The picture takes the name `name` with the save (its test renumbered): a pick is copied under it,
+        // a stored file moved onto it. Nothing is read or written now. A line without a picture: nothing.
+        void RenamePicture(long line, int slot, const QString& name);
+        // The stored file of the picture is no file of the line's own (a name read from another test's
+        // row): removing the picture or deleting the line leaves the file.
+        void DisownStoredPicture(long line, int slot);
+        // The slots of line `line` that hold a picture.
+        std::vector<int> PictureSlots(long line) const;
+
     private:
+        friend class PageEdits;
+        using PictureKey = std::pair<QString, int>;  // the line's Key, the slot
+        Picture* FindPicture(long line, int slot);
+        Picture& PictureAt(long line, int slot);
+        // Every picture with whether its line is shown (the others go with the save).
+        template <typename F> void ForEachPicture(F f);
+
         QStringList loaded_;
         QStringList origin_;  // every line, the shown ones first, then the ones cut off
         QStringList keys_;    // the Key of every line, in the order of origin_
@@ -74,6 +148,9 @@ public:
         long shown_ = 0;
         QStringList deleted_;
         CutGridLines cutTexts_;
+        std::map<PictureKey, Picture> pictures_;
+        // The pictures of lines a save let go (deleted, cut off), until StoreFiles removed their files.
+        std::vector<Picture> gonePictures_;
     };
 
     // The lines of grid `grid` (made empty on first use).
@@ -87,13 +164,20 @@ public:
     using Rows = std::vector<QStringList>;
     std::map<QString, Rows>& HeldRows(int which) { return held_[which]; }
 
-    // The picture folder/name goes with the save (its test deleted); a pick for that name made later
-    // (another test taking the number) wins over it.
+    // The picture folder/name goes with the save (a file that no line names: the pictures of the results
+    // of a sample deleted); a picture that some line or pick keeps under that name wins over it.
     void RemovePictureAtSave(const QString& folder, const QString& name);
     const std::vector<std::pair<QString, QString>>& PicturesRemovedAtSave() const { return removed_; }
 
+    // The pictures the page keeps by folder and name, not by line (TestPictures: PickPicture,
+    // PendPictureMoves): picks and stored pictures taking another name, for the same save.
+    std::vector<Picture>& NamedPictures() { return named_; }
+    const std::vector<Picture>& NamedPictures() const { return named_; }
+    // The picture the page keeps under folder/name (NamedPictures); nullptr for none.
+    const Picture* NamedPicture(const QString& folder, const QString& name) const;
+
     // Something the save would write beside the typed input: lines inserted, deleted, cut or moved, rows
-    // held, pictures to remove.
+    // held, pictures picked, deleted, renamed or to remove.
     bool Changed() const;
     // Forgets everything: after the load, the save, or 저장 안 함.
     void Clear();
@@ -112,10 +196,15 @@ public:
     // Anything on the page the user has not saved: input typed, or a change the save would write.
     bool Unsaved() const { return Typed() || Changed(); }
 
-    // The picture files of the page's save, once its rows are committed: the pictures of deleted tests
-    // are removed (a name some pick of the page takes is left to the pick), then the picks are copied
-    // (StorePickedPictures). A file that cannot be removed is logged, told and tried again with the next
-    // save; false when any step failed.
+    // The picture files of the page's save, once its rows are committed. First every file the save
+    // writes is copied beside its target (a pick from the file picked, a stored picture that took another
+    // name from its stored file), then the stored files that no picture keeps now are removed (those of
+    // pictures deleted, renamed, of lines deleted or cut off, RemovePictureAtSave), then the copies take
+    // their places, each in one rename. Chains (2 to 3, 3 to 4) are safe: every copy is made before any
+    // file changes, and nothing is held in memory. A file that cannot be copied or removed is told
+    // ("그림 파일을 넣을 수 없습니다." / "그림 파일을 지울 수 없습니다.") and stays for the next save (a stored
+    // file whose copy failed is not removed); false when any step failed. Then every picture shows what
+    // is stored.
     bool StoreFiles(const forms::Form& page);
 
 private:
@@ -123,4 +212,5 @@ private:
     std::map<int, std::map<QString, Rows>> held_;
     std::vector<std::pair<QString, QString>> removed_;
     forms::Form* form_ = nullptr;  // whose typed input this is
+    std::vector<Picture> named_;
 };

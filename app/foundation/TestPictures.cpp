@@ -9,17 +9,13 @@
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/TextBox.h"
 #include "platform/forms/TypedInput.h"
-#include "platform/fs/AtomicFile.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QPixmap>
 
 #include <algorithm>
-#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
@@ -34,32 +30,35 @@ QString MakeImageName(short kind, const QString& base, const QString& n, const Q
     }
 }
 
-bool IsPlainPictureName(const QString& name)
+
+namespace {
+
+// What showing `picture` comes to (nullptr: no picture).
+StoredPicture Outcome(const PageEdits::Picture* picture)
 {
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(u'\\')
-        && !name.contains(QChar(0));
+    const QString name = picture ? picture->name : QString();
+    if (name.isEmpty() || name == QStringLiteral("0"))
+        return StoredPicture::NoName;
+    const int dot = vb::InStr(name, QStringLiteral("."));
+    if (dot < 1)
+        return StoredPicture::Unusable;
+    if (vb::Mid(name, dot) != QStringLiteral(".jpg"))
+        return StoredPicture::OtherKind;
+    if (!IsPlainPictureName(name) || (picture->Renamed() && !IsPlainPictureName(picture->stored)))
+        return StoredPicture::Unusable;
+    if (picture->Picked())
+        return StoredPicture::Shown;
+    return QFileInfo(picture->ShownFile()).isFile() ? StoredPicture::Shown : StoredPicture::Missing;
 }
 
-StoredPicture ShowStoredPicture(forms::Image& image, forms::Label& prompt, forms::TextBox& nameBox,
-                                const QString& folder, const QString& name, NameBoxEmptying emptying)
+}  // namespace
+
+StoredPicture ShowLinePicture(forms::Image& image, forms::Label& prompt, forms::TextBox& nameBox,
+                              const PageEdits::Picture* picture, NameBoxEmptying emptying)
 {
-    const auto outcome = [&]() {
-        if (name.isEmpty() || name == QStringLiteral("0"))
-            return StoredPicture::NoName;
-        const int dot = vb::InStr(name, QStringLiteral("."));
-        if (dot < 1)
-            return StoredPicture::Unusable;
-        if (vb::Mid(name, dot) != QStringLiteral(".jpg"))
-            return StoredPicture::OtherKind;
-        if (!IsPlainPictureName(name))
-            return StoredPicture::Unusable;
-        if (!PickedPictureSource(folder, name).isEmpty())
-            return StoredPicture::Shown;
-        return QFileInfo(folder + u'/' + name).isFile() ? StoredPicture::Shown : StoredPicture::Missing;
-    }();
+    const StoredPicture outcome = Outcome(picture);
     if (outcome == StoredPicture::Shown) {
-        // A picture picked and not saved yet shows from the file picked, or from the bytes held for it.
-        image.SetPicture(ShownPicture(folder, name));
+        image.SetPicture(ShownPicture(*picture));
         prompt.SetVisible(false);
         return outcome;
     }
@@ -70,159 +69,67 @@ StoredPicture ShowStoredPicture(forms::Image& image, forms::Label& prompt, forms
     return outcome;
 }
 
-void RequirePictureFile(const QString& path)
+StoredPicture ShowStoredPicture(forms::Image& image, forms::Label& prompt, forms::TextBox& nameBox,
+                                const PageEdits& edits, const QString& folder, const QString& name,
+                                NameBoxEmptying emptying)
 {
-    QImageReader reader(path);
-    if (!reader.canRead() || !reader.size().isValid() || reader.size().isEmpty())
-        throw fs::FileError(QStringLiteral("'%1' is no picture").arg(path));
+    const PageEdits::Picture stored{folder, name, name, QString(), QString()};
+    const PageEdits::Picture* named = edits.NamedPicture(folder, name);
+    return ShowLinePicture(image, prompt, nameBox, named ? named : &stored, emptying);
 }
 
-namespace {
 
-// A picture picked on a page and not saved yet: the file picked, the folder and name it is to take.
-struct PickedPicture {
-    QString page;
-    QString folder;
-    QString name;
-    QString source;
-    bool held = false;  // a stored picture taking another name (PendPictureMoves), checked when it was stored
-    QByteArray bytes;   // what a held picture held when it was taken (source: where it was taken from)
-};
-
-std::vector<PickedPicture>& pickedPictures()
+forms::Picture ShownPicture(const PageEdits::Picture& picture)
 {
-    static std::vector<PickedPicture> picked;
-    return picked;
+    return forms::LoadPicture(picture.ShownFile());
 }
 
-std::vector<PickedPicture>::iterator findPicked(const QString& folder, const QString& name)
+QString PickedPictureSource(const PageEdits& edits, const QString& folder, const QString& name)
 {
-    auto& picked = pickedPictures();
-    return std::find_if(picked.begin(), picked.end(),
-                        [&](const PickedPicture& p) { return p.folder == folder && p.name == name; });
+    const PageEdits::Picture* named = edits.NamedPicture(folder, name);
+    return named ? named->ShownFile() : QString();
 }
 
-}  // namespace
-
-QString PickedPictureSource(const QString& folder, const QString& name)
+void ForgetPickedPicture(PageEdits& edits, const QString& folder, const QString& name)
 {
-    const auto it = findPicked(folder, name);
-    return it == pickedPictures().end() ? QString() : it->source;
+    auto& named = edits.NamedPictures();
+    named.erase(std::remove_if(named.begin(), named.end(),
+                               [&](const PageEdits::Picture& p) { return p.folder == folder && p.name == name; }),
+                named.end());
 }
 
-forms::Picture ShownPicture(const QString& folder, const QString& name)
+void PendPictureMoves(PageEdits& edits, const QString& folder, const std::vector<std::pair<QString, QString>>& moves)
 {
-    const auto it = findPicked(folder, name);
-    if (it == pickedPictures().end())
-        return forms::LoadPicture(folder + u'/' + name);
-    if (!it->held)
-        return forms::LoadPicture(it->source);
-    QPixmap pixmap;
-    if (!pixmap.loadFromData(it->bytes))
-        throw vb::VbError(481, QStringLiteral("Invalid picture: ") + it->source);
-    return forms::Picture(pixmap);
-}
-
-namespace {
-
-// Writes the bytes held for a picture over folder/name in one step.
-void writeHeld(const QByteArray& bytes, const QString& path)
-{
-    io::AtomicFile file(std::filesystem::path(path.toStdString()));
-    if (!file.IsOpen() || !file.Write(bytes.constData(), static_cast<std::size_t>(bytes.size())) || !file.Commit())
-        throw fs::FileError(QString::fromStdString(file.Error()));
-}
-
-}  // namespace
-
-bool StorePickedPictures(const forms::Form& page)
-{
-    QString failure;
-    auto& picked = pickedPictures();
-    for (auto it = picked.begin(); it != picked.end();) {
-        if (it->page != page.Name()) {
-            ++it;
-            continue;
-        }
-        try {
-            if (!CreateFolderPath(it->folder))
-                throw fs::FileError(QStringLiteral("Path not found '%1'").arg(it->folder));
-            if (it->held)
-                writeHeld(it->bytes, it->folder + u'/' + it->name);
-            else {
-                RequirePictureFile(it->source);
-                gFSO.ReplaceFileByCopy(it->source, it->folder + u'/' + it->name);
-            }
-            it = picked.erase(it);
-        } catch (const std::exception& e) {
-            if (failure.isEmpty())
-                failure = QString::fromUtf8(e.what());
-            ++it;
-        }
-    }
-    if (failure.isEmpty())
-        return true;
-    TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);
-    return false;
-}
-
-void ForgetPickedPictures(const forms::Form& page)
-{
-    auto& picked = pickedPictures();
-    picked.erase(std::remove_if(picked.begin(), picked.end(), [&](const PickedPicture& p) { return p.page == page.Name(); }),
-                 picked.end());
-}
-
-void ForgetPickedPicture(const QString& folder, const QString& name)
-{
-    if (const auto it = findPicked(folder, name); it != pickedPictures().end())
-        pickedPictures().erase(it);
-}
-
-namespace {
-
-// The bytes of the stored picture at `path`, held by the page until its save: no later change of the
-// folder touches them, and nothing is written to take them.
-QByteArray HeldBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw fs::FileError(QStringLiteral("cannot read the picture '%1': %2").arg(path, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw fs::FileError(QStringLiteral("cannot read the picture '%1': %2").arg(path, file.errorString()));
-    return bytes;
-}
-
-}  // namespace
-
-void PendPictureMoves(const forms::Form& page, const QString& folder, const std::vector<std::pair<QString, QString>>& moves)
-{
-    struct Pending {
-        QString from, to, source;
-        bool held;
-        QByteArray bytes;
-    };
-    std::vector<Pending> pending;
+    // Every move is taken from what the page holds before any of them: chains move each picture once.
+    std::vector<PageEdits::Picture> pending;
+    std::vector<QString> froms;
     for (const auto& [from, to] : moves) {
         if (from == to || !IsPlainPictureName(from) || !IsPlainPictureName(to))
             continue;
-        if (const auto it = findPicked(folder, from); it != pickedPictures().end()) {
-            pending.push_back({from, to, it->source, it->held, it->bytes});
-        } else if (const QString path = folder + u'/' + from; QFileInfo(path).isFile()) {
-            pending.push_back({from, to, path, true, HeldBytes(path)});
-        }
+        PageEdits::Picture moved;
+        if (const PageEdits::Picture* named = edits.NamedPicture(folder, from))
+            moved = *named;
+        else if (QFileInfo(folder + u'/' + from).isFile())
+            moved = PageEdits::Picture{folder, from, from, QString(), QString()};
+        else
+            continue;
+        moved.name = to;
+        pending.push_back(moved);
+        froms.push_back(from);
     }
-    for (const Pending& p : pending)
-        ForgetPickedPicture(folder, p.from);
-    for (const Pending& p : pending) {
-        ForgetPickedPicture(folder, p.to);
-        pickedPictures().push_back({page.Name(), folder, p.to, p.source, p.held, p.bytes});
+    for (const QString& from : froms)
+        ForgetPickedPicture(edits, folder, from);
+    for (const PageEdits::Picture& p : pending) {
+        ForgetPickedPicture(edits, folder, p.name);
+        edits.NamedPictures().push_back(p);
     }
 }
 
-QString PickPicture(forms::Form& page, forms::CommonDialog& dialog, const QString& folder, const QString& name,
-                    StoredCopyPicked storedCopy)
+namespace {
+
+// Asks for the picture file: the file chosen, checked; `storedItself` when it is the stored copy of
+// folder/name. Empty when cancelled.
+QString AskPictureFile(forms::CommonDialog& dialog, const QString& folder, const QString& name, bool& storedItself)
 {
     dialog.DialogTitle = QStringLiteral("File Open");
     dialog.Filter = QStringLiteral("*.jpg|*.jpg");
@@ -233,19 +140,49 @@ QString PickPicture(forms::Form& page, forms::CommonDialog& dialog, const QStrin
         return QString();  // cancelled: nothing is copied and nothing changes
     if (!IsPlainPictureName(name))
         throw std::invalid_argument(QStringLiteral("그림 이름을 만들 수 없습니다: '%1'").arg(name).toStdString());
-    const QString target = folder + u'/' + name;
-    const QString stored = QFileInfo(target).canonicalFilePath();
-    const bool storedItself = !stored.isEmpty() && QFileInfo(picked).canonicalFilePath() == stored;
+    const QString stored = QFileInfo(folder + u'/' + name).canonicalFilePath();
+    storedItself = !stored.isEmpty() && QFileInfo(picked).canonicalFilePath() == stored;
     // A file that is no picture is refused before anything changes: an earlier pick for the name stays.
     if (!storedItself)
         RequirePictureFile(picked);
-    ForgetPickedPicture(folder, name);  // a later pick for the name replaces an earlier one
+    return picked;
+}
+
+}  // namespace
+
+QString PickLinePicture(forms::Form& page, PageEdits::Lines& lines, long line, int slot, forms::CommonDialog& dialog,
+                        const QString& folder, const QString& name, StoredCopyPicked storedCopy)
+{
+    bool storedItself = false;
+    const QString picked = AskPictureFile(dialog, folder, name, storedItself);
+    if (picked.isEmpty())
+        return QString();
+    if (storedItself) {
+        // The stored copy itself: already in place.
+        if (storedCopy == StoredCopyPicked::ChangesNothing)
+            return QString();
+        lines.TakePicture(line, slot, folder, name, picked);
+    } else {
+        lines.PickPicture(line, slot, folder, name, picked, picked);
+    }
+    forms::NoteTypedInput(page);  // a picture the user picked: input of the page
+    return picked;
+}
+
+QString PickPicture(forms::Form& page, PageEdits& edits, forms::CommonDialog& dialog, const QString& folder,
+                    const QString& name, StoredCopyPicked storedCopy)
+{
+    bool storedItself = false;
+    const QString picked = AskPictureFile(dialog, folder, name, storedItself);
+    if (picked.isEmpty())
+        return QString();
+    ForgetPickedPicture(edits, folder, name);  // a later pick for the name replaces an earlier one
     if (storedItself) {
         // The stored copy itself: already in place.
         if (storedCopy == StoredCopyPicked::ChangesNothing)
             return QString();
     } else {
-        pickedPictures().push_back({page.Name(), folder, name, picked});
+        edits.NamedPictures().push_back(PageEdits::Picture{folder, QString(), name, picked, picked});
     }
     forms::NoteTypedInput(page);  // a picture the user picked: input of the page
     return picked;
@@ -283,11 +220,6 @@ void MoveImageFile(const QString& target, const QString& source, const QString& 
         throw fs::FileError(QStringLiteral("Cannot create folder '%1'").arg(folder));
     if (target == source)
         return;
-    // A picture picked and not saved yet takes the new name with the stored one.
-    if (const auto it = findPicked(folder, source); it != pickedPictures().end()) {
-        ForgetPickedPicture(folder, target);
-        findPicked(folder, source)->name = target;
-    }
     const QString from = pathIn(folder, source);
     const QString to = pathIn(folder, target);
     // Without a picture to move, the target (another picture, perhaps) is left alone.
@@ -307,8 +239,7 @@ void DeleteImageFile(short kind, const QString& base, QString& name, const QStri
         const fs::FileSystemObject& fso = gFSO;
         if (!fso.FolderExists(folder))
             CreateFolderPath(folder);
-        const bool picked = !PickedPictureSource(folder, name).isEmpty();
-        if ((!picked && !fso.FileExists(pathIn(folder, name))) || newName == name)
+        if (!fso.FileExists(pathIn(folder, name)) || newName == name)
             return;
         MoveImageFile(newName, name, folder);
         name = newName;

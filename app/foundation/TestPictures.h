@@ -1,7 +1,8 @@
 #pragma once
 
-// Picture files of boreholes and tests: the naming rule, moving and renaming a picture inside a
-// picture folder, and the arrays of picture names that the pages keep in step with their grids.
+// Picture files of boreholes and tests: the naming rule, the picture box and the picture button of every
+// page (the pictures themselves are the page's edit state, PageEdits), moving and renaming a picture inside
+// a picture folder, and the arrays of picture names that some pages keep in step with their grids.
 //
 // A picture folder is a sub-folder of gImagePath (HOLE, SOIL_*, ROCK_*, FIELD_*), passed without a
 // trailing "/"; a picture's path is folder + "/" + name. Picture names are plain file names built from
@@ -10,6 +11,9 @@
 // Name arrays hold text indexed from 1; element 0 exists and is never used. An empty QStringList is an
 // array that was never sized. "0" in an element means "no picture". One-name arrays hold the picture
 // of grid row i in element i; pair arrays hold picture 1 and 2 of test column i in 2i-1 and 2i.
+
+#include "app/foundation/PageEdits.h"
+#include "app/foundation/PictureFiles.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,9 +33,6 @@ class TextBox;
 // any other kind gives "". n and k are whole numbers as text, written without leading zeros.
 QString MakeImageName(short kind, const QString& base, const QString& n, const QString& k, const QString& ext);
 
-// True when name is a plain file name that stays inside its folder (not empty, no "/" or "\",
-// not "." or "..").
-bool IsPlainPictureName(const QString& name);
 
 // What showing a stored picture came to.
 enum class StoredPicture {
@@ -50,55 +51,52 @@ constexpr NameBoxEmptying kEmptiedWhenNotShown = kEmptiedWhenMissing | EmptiesNa
                                                  EmptiesNameBox(StoredPicture::OtherKind) |
                                                  EmptiesNameBox(StoredPicture::Unusable);
 
-// The picture box of every page: shows the stored picture `name` of `folder` in `image` with `prompt`
-// hidden. Only a plain file name (IsPlainPictureName) whose part from its first "." on is ".jpg" is ever
-// used as a path, so a name read from the database never reaches outside the folder. Otherwise the image
-// is emptied and the prompt shown, and `nameBox` emptied when the outcome is one of `emptying`.
+// The picture box of every page: shows `picture` (nullptr: none) in `image` with `prompt` hidden: a pick not
+// saved yet from the file picked, a stored picture from its file (under its stored name until the save).
+// Only a plain file name (IsPlainPictureName) whose part from its first "." on is ".jpg" is ever used as
+// a path, so a name read from the database never reaches outside the folder. Otherwise the image is
+// emptied and the prompt shown, and `nameBox` emptied when the outcome is one of `emptying`.
+StoredPicture ShowLinePicture(forms::Image& image, forms::Label& prompt, forms::TextBox& nameBox,
+                              const PageEdits::Picture* picture, NameBoxEmptying emptying);
+// The same for the picture `name` of `folder` of a page that keeps its pictures by name: the page's pick or
+// renamed picture for it (PageEdits::NamedPicture), else the stored file.
 StoredPicture ShowStoredPicture(forms::Image& image, forms::Label& prompt, forms::TextBox& nameBox,
-                                const QString& folder, const QString& name, NameBoxEmptying emptying);
+                                const PageEdits& edits, const QString& folder, const QString& name,
+                                NameBoxEmptying emptying);
 
 // What a page does when the file picked for a picture is the stored copy itself: some keep what they hold,
 // others take the picture (its name recorded, though nothing needs copying).
 enum class StoredCopyPicked { ChangesNothing, Taken };
 
-// The picture button of every page: asks for a JPEG file in `dialog` (title "File Open", filter
-// "*.jpg|*.jpg") and keeps the chosen file as the page's pick for `name` in `folder`: nothing is copied
-// yet. The picture folder changes only when the page is saved (StorePickedPictures copies the pick then,
-// replacing an earlier copy in one step); a pick the page lets go (loaded anew, or left unsaved) leaves
-// the folder as it was. Until then the page shows the picked file under that name (ShowStoredPicture).
-// Returns the chosen file's path for the page to take, the pick noted as the user's input of `page`
-// (forms::NoteTypedInput); empty when the dialog was cancelled, or when the stored copy itself was picked
-// and `storedCopy` is ChangesNothing, and nothing noted then. Throws on a name that is not a plain file
-// name or a file that is no picture.
-QString PickPicture(forms::Form& page, forms::CommonDialog& dialog, const QString& folder, const QString& name,
-                    StoredCopyPicked storedCopy);
+// The picture button of every page, for the picture in slot `slot` of line `line` of `lines`: asks for a
+// JPEG file in `dialog` (title "File Open", filter "*.jpg|*.jpg") and makes it the line's pick under
+// `name` in `folder`, the chosen file beside it (Lines::PickPicture): nothing is copied yet; the page's save
+// copies it (PageEdits::StoreFiles), and a page let go leaves the folder as it was. Returns the chosen
+// file's path, the pick noted as the user's input of `page` (forms::NoteTypedInput); empty when the dialog
+// was cancelled, or when the stored copy itself was picked and `storedCopy` is ChangesNothing, and nothing
+// changed then (Taken: the line takes the name, nothing to copy). Throws on a name that is not a plain file
+// name or a file that is no picture, the line's picture left as it was.
+QString PickLinePicture(forms::Form& page, PageEdits::Lines& lines, long line, int slot, forms::CommonDialog& dialog,
+                        const QString& folder, const QString& name, StoredCopyPicked storedCopy);
+// The same for a page that keeps its pictures by name: the pick goes into edits.NamedPictures(), replacing
+// an earlier one for the name.
+QString PickPicture(forms::Form& page, PageEdits& edits, forms::CommonDialog& dialog, const QString& folder,
+                    const QString& name, StoredCopyPicked storedCopy);
 
-// The file picked for `name` in `folder` and not saved yet (for a stored picture taking another name, the
-// file its bytes were taken from); empty when there is none.
-QString PickedPictureSource(const QString& folder, const QString& name);
-// The picture the page shows for `name` in `folder`: the pick not saved yet (a stored picture taking another
-// name shows the bytes held for it), else the stored file. Throws as forms::LoadPicture does.
-forms::Picture ShownPicture(const QString& folder, const QString& name);
-// The page's save has written its rows: its picks are copied into their folders (made when missing),
-// each replacing an earlier copy in one step. A copy that fails is told ("그림 파일을 넣을 수 없습니다.")
-// and gives false; the picks not copied stay, for the next save.
-bool StorePickedPictures(const forms::Form& page);
-// Pictures of `page` that take other names with the page's next save (their tests renumbered on the page
-// only), each move {from, to} in `folder`: from now on the picture of `from` is the page's pick for `to`,
-// shown from its bytes taken now, so that the folder changes only at the save and stays as it was when the
-// page is let go. A picture picked and not saved yet moves its pick; a name without a file or a pick moves
-// nothing, and a name that no move gives is left to its file. The moves may form chains (2 to 3, 3 to 4).
-// Nothing is written: a stored picture's bytes are held in memory until the save writes them. Throws
-// fs::FileError when a stored picture cannot be read, with no pick changed.
-void PendPictureMoves(const forms::Form& page, const QString& folder, const std::vector<std::pair<QString, QString>>& moves);
-// The page's picks let go (the page loaded anew): nothing of them reaches a folder.
-void ForgetPickedPictures(const forms::Form& page);
-// The pick for `name` in `folder` let go, whatever page made it (the picture deleted on its page).
-void ForgetPickedPicture(const QString& folder, const QString& name);
+// The file picked for `name` in `folder` and not saved yet (for a stored picture taking another name, its
+// stored file), by name; empty when there is none.
+QString PickedPictureSource(const PageEdits& edits, const QString& folder, const QString& name);
+// The picture shown for `picture`: the pick, else the stored file. Throws as forms::LoadPicture does.
+forms::Picture ShownPicture(const PageEdits::Picture& picture);
+// Pictures of a page that keeps them by name taking other names with the page's next save (their tests
+// renumbered on the page only), each move {from, to} in `folder`: from now on the picture of `from` is the
+// page's picture for `to`, a pick moving its pick, a stored file moved by the save (and shown from its
+// stored name until then). A name without a file or a pick moves nothing, and a name that no move gives is
+// left to its file. The moves may form chains (2 to 3, 3 to 4). Nothing is read or written.
+void PendPictureMoves(PageEdits& edits, const QString& folder, const std::vector<std::pair<QString, QString>>& moves);
+// The picture the page keeps by name for `name` in `folder` let go (the picture deleted on its page).
+void ForgetPickedPicture(PageEdits& edits, const QString& folder, const QString& name);
 
-// Throws fs::FileError unless path is a file whose content reads as a picture: a picked file is checked
-// before it replaces a stored photo, so that a stored picture is never replaced by something else.
-void RequirePictureFile(const QString& path);
 
 enum class ErrLog;
 // IsPlainPictureName for a picture name read from the database, where a caller builds a path from it:
@@ -106,7 +104,7 @@ enum class ErrLog;
 // is on); it is never used as a path and never stops what the caller does with the row.
 bool IsUsableStoredPictureName(const QString& name, ErrLog which, const QString& tag);
 
-// Moves the picture folder/source onto the name folder/target (an older file of the target name is
+// Moves the picture folder/source onto the name folder/target at once (an older file of the target name is
 // replaced). The folder is created when missing. Same names: nothing happens. A missing source leaves
 // everything as it is, an existing target included. The target is replaced by a copy in one step
 // (fs::FileSystemObject::ReplaceFileByCopy) and the source removed only then, so a failed copy leaves

@@ -245,7 +245,7 @@ void LabTestForm::fpSpread_KeyDown(int& KeyCode, int)
 void LabTestForm::Picture_Load(int Index, const QString& name)
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("Picture_Load")), [&] {
-        ShowStoredPicture(Image1(Index), Label_Img(Index), txtImageName(Index), PictureFolder, name,
+        ShowStoredPicture(Image1(Index), Label_Img(Index), txtImageName(Index), Edits(), PictureFolder, name,
                           frame_.pictureNameEmptying);
     });
 }
@@ -257,10 +257,20 @@ void LabTestForm::ShowPicture(int Index, const QString& name, const QString& sou
     Picture_Load(Index, none ? QString() : name);
 }
 
+void LabTestForm::ShowLinePictureIn(int Index, const PageEdits::Picture* picture)
+{
+    const bool none = !picture || picture->name.isEmpty();
+    txtImageName(Index).SetText(none ? QString() : picture->local);
+    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("Picture_Load")), [&] {
+        ShowLinePicture(Image1(Index), Label_Img(Index), txtImageName(Index), none ? nullptr : picture,
+                        frame_.pictureNameEmptying);
+    });
+}
+
 void LabTestForm::ForgetPicture(int Index, const QString& name)
 {
     ShowPicture(Index, QString(), QString());
-    ForgetPickedPicture(PictureFolder, name);
+    ForgetPickedPicture(Edits(), PictureFolder, name);
     const QString path = PictureFolder + QLatin1Char('/') + name;
     // "0" marks no picture: it never names a stored file.
     if (IsPlainPictureName(name) && name != QStringLiteral("0") && gFSO.FileExists(path))

@@ -162,6 +162,9 @@ protected:
     // Box `Index` shows the stored picture `name` with the path it was picked from in its name box; for
     // no name or "0" the name box is emptied and the prompt shown.
     void ShowPicture(int Index, const QString& name, const QString& source);
+    // Box `Index` shows the picture of a line of the edit state (its pick, its stored file or none), the
+    // path beside it in its name box; none (nullptr, deleted, no name) empties the name box.
+    void ShowLinePictureIn(int Index, const PageEdits::Picture* picture);
     // Box `Index` shows no picture, and the stored file `name` of PictureFolder is deleted when there is
     // one.
     void ForgetPicture(int Index, const QString& name);

@@ -144,9 +144,27 @@ void RockTestForm::ResetTestBoxes()
 
 void RockTestForm::InitArray()
 {
-    PictureName = kNone;
-    PictureSource = kNone;
+    Edits().GridLines(kPictureLine).Load({QString()});  // no picture
 }
+
+PageEdits::Lines& RockTestForm::PictureLine()
+{
+    PageEdits::Lines& lines = Edits().GridLines(kPictureLine);
+    if (lines.Shown() < 1)
+        lines.Load({QString()});
+    return lines;
+}
+
+RockTestForm::PictureView::operator QString() const
+{
+    const PageEdits::Lines* lines = page_.Edits().FindLines(kPictureLine);
+    const PageEdits::Picture* picture = lines ? lines->PictureOf(1, 1) : nullptr;
+    if (!picture || picture->name.isEmpty())
+        return kNone;
+    return local_ ? picture->local : picture->name;
+}
+
+void RockTestForm::ShowCodePicture() { ShowLinePictureIn(0, PictureLine().PictureOf(1, 1)); }
 
 void RockTestForm::ClearPictures() { InitArray(); }
 
@@ -167,6 +185,9 @@ void RockTestForm::Load(bool anew)
         txtHoleNum.SetText(gHoleName);
         ClearSpreadText(fpSpread);
         SetGrid(fpSpread.MaxCols());  // the labels and column headers come back
+        // The pictures are those of the rows read below, the tree's load (no InitArray) and a code without
+        // rows included: nothing of what the page held before stays shown or saved.
+        ShowNoPictures();
         if (anew || cmbSampleNum.Text().isEmpty() || vb::Left(ComboCode(), 10) != PageHole())
             ListStoredCodes();
 
@@ -261,6 +282,11 @@ void RockTestForm::TakeCode(const QString& code)
     if (!code.isEmpty())
         gSampleCode = code;
     CurrentCode = code;
+    ShowNoPictures();
+}
+
+void RockTestForm::ShowNoPictures()
+{
     for (int i = 0; i < page_.pictures; ++i)
         ShowPicture(i, QString(), QString());
     ClearPictures();
@@ -277,16 +303,11 @@ void RockTestForm::LoadPictures(long, const db::Recordset& rs)
     // Every row of the code carries the same picture; the last row read decides.
     const db::Value& image = rs.Fields(QStringLiteral("GRAPH_IMAGE"));
     const db::Value& local = rs.Fields(QStringLiteral("GRAPH_LOCAL"));
-    PictureName = image.IsNull() ? kNone : image.ToString();
-    PictureSource = local.IsNull() ? kNone : local.ToString();
+    PictureLine().LoadPicture(1, 1, PictureFolder, image.IsNull() ? QString() : image.ToString(),
+                              local.IsNull() ? kNone : local.ToString());
 }
 
-void RockTestForm::ShowLoadedPictures()
-{
-    if (PictureName == kNone)
-        return;
-    ShowPicture(0, PictureName, PictureSource);
-}
+void RockTestForm::ShowLoadedPictures() { ShowCodePicture(); }
 
 // --- grid layout ------------------------------------------------------------------------------------
 
@@ -558,10 +579,8 @@ void RockTestForm::PicturesAfterSave(const QStringList& stored)
 {
     // The picture of the code belongs to its tests: with none left, it goes.
     if (std::all_of(stored.begin(), stored.end(), [](const QString& key) { return key.isEmpty(); })) {
-        const QString name = PictureName;
-        PictureName = kNone;
-        PictureSource = kNone;
-        RemovePictureAtSave(0, name);
+        PictureLine().RemovePicture(1, 1);  // StoreFiles removes its stored file
+        ShowCodePicture();
     }
 }
 
@@ -570,7 +589,7 @@ void RockTestForm::RemovePictureAtSave(int Index, const QString& name)
     ShowPicture(Index, QString(), QString());
     if (name.isEmpty() || name == kNone)
         return;
-    ForgetPickedPicture(PictureFolder, name);
+    ForgetPickedPicture(Edits(), PictureFolder, name);
     Edits().RemovePictureAtSave(PictureFolder, name);
 }
 
@@ -616,10 +635,11 @@ long RockTestForm::HeaderOrder(long c)
 RockTestForm::Values RockTestForm::PictureValues(long)
 {
     // A picture removed on the page leaves the rows with none.
-    if (PictureName == kNone)
+    const PageEdits::Picture* picture = PictureLine().PictureOf(1, 1);
+    if (!picture || picture->name.isEmpty())
         return {{QStringLiteral("GRAPH_IMAGE"), db::Value()}, {QStringLiteral("GRAPH_LOCAL"), db::Value()}};
-    return {{QStringLiteral("GRAPH_IMAGE"), PictureName},
-            {QStringLiteral("GRAPH_LOCAL"), PictureSource == kNone ? QString() : PictureSource}};
+    return {{QStringLiteral("GRAPH_IMAGE"), picture->name},
+            {QStringLiteral("GRAPH_LOCAL"), picture->local == kNone ? QString() : picture->local}};
 }
 
 bool RockTestForm::Given(long c, const Values& pictures)
@@ -772,7 +792,7 @@ void RockTestForm::FocusFirstCell()
     LabTestForm::FocusFirstCell();
 }
 
-void RockTestForm::ShowColumnPictures(long) { ShowPicture(0, PictureName, PictureSource); }
+void RockTestForm::ShowColumnPictures(long) { ShowCodePicture(); }
 
 // --- pictures ---------------------------------------------------------------------------------------
 
@@ -785,12 +805,11 @@ void RockTestForm::cmdPicture_Click(int)
         if (cmbSampleNum.Text().isEmpty())
             return Inform(QStringLiteral("시료번호를 선택하세요!"));
         const QString name = MakeImageName(1, ComboCode(), QString(), QStringLiteral("1"), QStringLiteral(".jpg"));
-        const QString picked = PickPicture(*this, CommonDialog, PictureFolder, name, StoredCopyPicked::Taken);
+        const QString picked =
+            PickLinePicture(*this, PictureLine(), 1, 1, CommonDialog, PictureFolder, name, StoredCopyPicked::Taken);
         if (picked.isEmpty())
             return;  // cancelled
-        PictureName = name;
-        PictureSource = picked;
-        ShowPicture(0, PictureName, PictureSource);
+        ShowCodePicture();
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);
@@ -809,10 +828,8 @@ void RockTestForm::PicDelete_Click(int)
         }
         // The page alone: every test of the code is saved without the picture, and its file goes after
         // that save; a page let go keeps both.
-        const QString remembered = PictureName;
-        PictureName = kNone;
-        PictureSource = kNone;
-        RemovePictureAtSave(0, remembered);
+        PictureLine().RemovePicture(1, 1);
+        ShowCodePicture();
         Edits().NoteTyped();
     }, KeepDescription(&failure));
     if (!done)

@@ -95,8 +95,20 @@ public:
     // The page state.
     std::int16_t SampleCount = 0;
     std::int16_t TestCount = 0;
-    QString PictureName = QStringLiteral("0");
-    QString PictureSource = QStringLiteral("0");
+    // The name of the code's picture and the path it was picked from, as the save stores them ("0" none):
+    // views onto the page's picture line in the edit state (PictureLine), which every load sets from the
+    // rows read, a pick or 삭제 changes, and 저장 안 함 drops.
+    class PictureView {
+    public:
+        PictureView(const RockTestForm& page, bool local) : page_(page), local_(local) {}
+        operator QString() const;
+
+    private:
+        const RockTestForm& page_;
+        bool local_;
+    };
+    const PictureView PictureName{*this, false};
+    const PictureView PictureSource{*this, true};
     QString CurrentCode;
     bool TestBoxClicked = false;
 
@@ -153,6 +165,13 @@ protected:
     bool LetShownSampleGo();
     // The sample code `code` is shown from now on: the pictures of the one left behind go.
     void TakeCode(const QString& code);
+    // Every picture box empty and the picture state none (ClearPictures).
+    void ShowNoPictures();
+    // The page's one picture line (made when the page holds none): slot 1 the code's picture, which every
+    // test of the code stores.
+    PageEdits::Lines& PictureLine();
+    // Box 0 shows the code's picture as its line holds it.
+    void ShowCodePicture();
     void SetGrid(long count);
     void NumberTestColumns();
     void ResetTestBoxes();
@@ -209,6 +228,7 @@ protected:
     static long BoxNumber(const forms::TextBox& box);
 
     static constexpr int kTestColumns = 0;
+    static constexpr int kPictureLine = 1;
 
     const RockPageParameters& page_;
     // Set while Setting runs: the grid then holds nothing of the user's, so a nested sample switch

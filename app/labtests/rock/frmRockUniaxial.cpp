@@ -210,7 +210,7 @@ void frmRockUniaxial::cmdPicture_Click(int Index)
             return Inform(QStringLiteral("시료번호를 선택하세요!"));
         const QString name = MakeImageName(3, ComboCode(), vb::Trim(GetCellText(fpSpread, SelectedCol, 0)),
                                            QString::number(Index + 1), QStringLiteral(".jpg"));
-        const QString picked = PickPicture(*this, CommonDialog, PictureFolder, name, StoredCopyPicked::Taken);
+        const QString picked = PickPicture(*this, Edits(), CommonDialog, PictureFolder, name, StoredCopyPicked::Taken);
         if (picked.isEmpty())
             return;  // cancelled
         ColumnsChanged(fpSpread.MaxCols());
@@ -279,7 +279,7 @@ void frmRockUniaxial::ReorderPictures(const std::vector<long>& order)
     std::vector<std::pair<QString, QString>> renamed;
     for (const PictureMove& m : moves)
         renamed.emplace_back(m.from, m.to);
-    PendPictureMoves(*this, PictureFolder, renamed);  // before anything changed: a failure leaves all
+    PendPictureMoves(Edits(), PictureFolder, renamed);  // before anything changed: a failure leaves all
     // The file under a name its test left goes with the save, unless another test's picture takes the
     // name (a pick, which replaces it then).
     for (const PictureMove& m : moves)

@@ -278,7 +278,7 @@ void TestEntryForm::cmdPicture_Click(int Index)
             return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
         const QString name = MakeImageName(page_.imageKind, SampleKey(SelectedCol), QStringLiteral("0"),
                                            QString::number(Index + 1), QStringLiteral(".jpg"));
-        const QString picked = PickPicture(*this, CommonDialog, PictureFolder, name, StoredCopyPicked::ChangesNothing);
+        const QString picked = PickPicture(*this, Edits(), CommonDialog, PictureFolder, name, StoredCopyPicked::ChangesNothing);
         if (picked.isEmpty())
             return;  // cancelled, or the stored copy itself
         const int slot = Slot(SelectedCol, Index);
@@ -313,7 +313,7 @@ void TestEntryForm::cmdPic_Delete_Click(int Index)
         // The page only: its save nulls the stored columns and then removes the file; 저장 안 함 leaves
         // both as they were, and a pick not saved is let go.
         Edits().NoteTyped();
-        ForgetPickedPicture(PictureFolder, remembered);
+        ForgetPickedPicture(Edits(), PictureFolder, remembered);
         Edits().HeldRows(kDeletedPictures)[SampleKey(SelectedCol)].push_back({QString::number(Index + 1), remembered});
         Edits().RemovePictureAtSave(PictureFolder, remembered);
     }, KeepDescription(&failure));

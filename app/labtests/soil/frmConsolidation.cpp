@@ -464,7 +464,7 @@ void frmConsolidation::cmdPicture_Click()
         if (cmbSampleNum.Text().isEmpty())
             return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
         const QString name = MakeImageName(1, ListedSample(), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral(".jpg"));
-        const QString picked = PickPicture(*this, CommonDialog, PictureFolder, name, StoredCopyPicked::Taken);
+        const QString picked = PickPicture(*this, Edits(), CommonDialog, PictureFolder, name, StoredCopyPicked::Taken);
         if (picked.isEmpty())
             return;  // cancelled
         mGraphImage = name;
@@ -491,7 +491,7 @@ void frmConsolidation::cmdPic_Delete_Click()
         InitArray();
         txtImageName(0).SetText(QString());
         Picture_Load(0, QString());
-        ForgetPickedPicture(PictureFolder, remembered);
+        ForgetPickedPicture(Edits(), PictureFolder, remembered);
         if (IsPlainPictureName(remembered) && remembered != QStringLiteral("0")) {
             Edits().RemovePictureAtSave(PictureFolder, remembered);
             Edits().NoteTyped();

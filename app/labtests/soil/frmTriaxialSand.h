@@ -111,6 +111,9 @@ private:
     // The two picture arrays of specimen grid Index (1 CU, 2 UU).
     QStringList& GraphImages(int Index);
     QStringList& GraphLocals(int Index);
+    // Graph Index of grid `grid` picked as `name` from `picked`: every specimen naming the file (shown or cut
+    // off by a count) shows and stores `picked` beside it.
+    void SharedPicturePicked(int grid, int Index, const QString& name, const QString& picked);
     // Shows the two pictures of specimen column `column` of grid Index.
     void ShowSpecimenPictures(int Index, long column);
     // The picture pairs of grid Index after a column was inserted after `column` (ImagePairsInsert) or
@@ -134,6 +137,47 @@ private:
     // After the save: the blank specimen columns the page made (never stored) leave the grid, and the
     // columns show the numbers they are stored under.
     void DropBlankSpecimens(int Index, const std::vector<long>& blank);
+    // The save in parts, in the order it runs them: what the page shows is read and checked (SummaryTypes,
+    // ReadSpecimens) before the question about the rows leaving (SpecimensLeaving) and anything written;
+    // then one transaction (WriteSummary, WriteSpecimens); after its commit the edit state (SpecimensSaved)
+    // and the picture files (LetDeletedPicturesGo, then PageEdits::StoreFiles).
+    struct SummaryType {
+        QString key;  // TRI_CODE
+        std::vector<ColumnValue> values;
+    };
+    struct SavedSpecimen {
+        QString stored;    // the stored specimen the column shows; "" for one the page made
+        QString testCode;  // the code it is written under, by its place
+        long order;
+        std::vector<ColumnValue> values;
+        std::vector<ColumnValue> pictures;
+    };
+    struct SaveWork {
+        QString sample;
+        std::vector<SummaryType> types;
+        // Per grid (1 CU, 2 UU): whether the summary shows its type, the specimens written, the columns
+        // the page made and nothing was given.
+        std::array<bool, 3> shown{};
+        std::vector<SavedSpecimen> specimens[3];
+        std::vector<long> blank[3];
+        // The picture names of the specimen rows deleted.
+        QStringList pictures;
+    };
+    // The summary columns as they are written, one per type.
+    std::vector<SummaryType> SummaryTypes(const QString& sample);
+    // The specimens of grid Index given something, numbered by their places; the blank ones noted.
+    void ReadSpecimens(SaveWork& work, int Index);
+    // The sample's summary rows written anew.
+    void WriteSummary(db::Connection& conn, const SaveWork& work);
+    // Grid Index's rows: a type not shown goes with its specimens; else the specimens deleted or cut off
+    // go, the stored ones move to their places, and every specimen is updated or inserted.
+    void WriteSpecimens(db::Connection& conn, SaveWork& work, int Index);
+    // Deletes the specimen rows of grid Index's table matching `where`, noting their picture names.
+    void DeleteSpecimens(db::Connection& conn, int Index, const QString& where, const db::Value& key, QStringList& pictures);
+    // The edit state and the grids after the commit: each grid shows what is stored.
+    void SpecimensSaved(const SaveWork& work);
+    // The pictures of the rows deleted that no row or slot names any more go with the save's files.
+    void LetDeletedPicturesGo(db::Connection& conn, const SaveWork& work);
     // The picture columns of column c of grid Index whose slot holds a name.
     std::vector<ColumnValue> SpecimenPictures(int Index, long c);
     // Whether a picture slot of the page (shown or cut off) names the picture file `name`.

@@ -186,7 +186,7 @@ void frmTriaxialSand::cmDelete_Click(int Index)
             // A picture picked for the specimen goes with it, unless another specimen names the file.
             for (const QString& name : names)
                 if (IsPlainPictureName(name) && !PictureOnPage(name))
-                    ForgetPickedPicture(PictureFolder, name);
+                    ForgetPickedPicture(Edits(), PictureFolder, name);
         }
         Edits().NoteTyped();
         txtTestNum(Index).SetText(QString::number(grid.MaxCols()));
@@ -236,19 +236,33 @@ void frmTriaxialSand::cmdPicture_Click(int Index)
         const int grid = static_cast<int>(mSelIndex);
         const QString name = MakeImageName(4, kProjectCode + GetCellText(fpSpread(grid), SelectedCol, 0), QStringLiteral("0"),
                                            QString::number(Index + 1), QStringLiteral(".jpg"));
-        const QString picked = PickPicture(*this, CommonDialog, PictureFolder, name, StoredCopyPicked::Taken);
+        const QString picked = PickPicture(*this, Edits(), CommonDialog, PictureFolder, name, StoredCopyPicked::Taken);
         if (picked.isEmpty())
             return;  // cancelled
         mPicIndex = Index;
         FitPictureArrays(grid);
         const int e = static_cast<int>(2 * (SelectedCol - 1)) + mPicIndex + 1;
         GraphImages(grid)[e] = name;
-        GraphLocals(grid)[e] = picked;
+        SharedPicturePicked(grid, Index, name, picked);
         txtImageName(Index).SetText(picked);
         Picture_Load(Index, name);
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);
+}
+
+void frmTriaxialSand::SharedPicturePicked(int grid, int Index, const QString& name, const QString& picked)
+{
+    // The file is one for every specimen of the test type that names it: each shows where it came from last.
+    QStringList& images = GraphImages(grid);
+    QStringList& locals = GraphLocals(grid);
+    for (int e = Index + 1; e < images.size() && e < locals.size(); e += 2)
+        if (images[e] == name)
+            locals[e] = picked;
+    const int rows = static_cast<int>(RowsOf(grid));  // a column cut off: its cells, then its pictures
+    for (auto& [c, texts] : SpecimenLines(grid).CutTexts().Lines())
+        if (texts.size() > rows + 2 + Index && texts[rows + Index] == name)
+            texts[rows + 2 + Index] = picked;
 }
 
 void frmTriaxialSand::cmbPic_Delete_Click(int Index)
@@ -267,7 +281,7 @@ void frmTriaxialSand::cmbPic_Delete_Click(int Index)
         Edits().NoteTyped();  // the picture goes from its row with the save
         // The file is shared by the specimens of the test type: it goes with the last that names it.
         if (IsPlainPictureName(old) && old != QStringLiteral("0") && !PictureOnPage(old)) {
-            ForgetPickedPicture(PictureFolder, old);
+            ForgetPickedPicture(Edits(), PictureFolder, old);
             Edits().RemovePictureAtSave(PictureFolder, old);
         }
     }, KeepDescription(&failure));

@@ -89,167 +89,39 @@ bool frmTriaxialSand::SaveTriaxialSand()
 {
     QString failure;
     bool refused = false;
-    std::vector<long> blank[3];
-    std::array<bool, 3> shown{};
-    const QString sample = mSampleCode;
+    SaveWork work;
+    work.sample = mSampleCode;
     const bool saved = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SaveTriaxialSand")), [&] {
-        grid::SpreadGrid& summary = fpSpread(0);
-        if (sample.isEmpty())
+        if (work.sample.isEmpty())
             return;  // no sample on the page
-        struct Row {
-            QString key;
-            std::vector<ColumnValue> values;
-        };
         // Everything is read and checked before anything is written.
-        std::vector<Row> types;
-        for (long c = 1; c <= summary.MaxCols(); ++c) {
-            // A type whose stored code names no test (a row of another program) is written under the code
-            // a tick gives it: the sample's and the type's.
-            QString key = GetCellText(summary, c, 0);
-            if (key.isEmpty())
-                key = vb::Mid(sample, 6) + GetCellText(summary, c, 1);
-            Row row{kProjectCode + key, {}};
-            for (long r = 1; r <= 3; ++r) {
-                const QString text = GetCellText(summary, c, r);
-                // A blank text stays blank: the empty text, as the page has always written it.
-                row.values.emplace_back(QString::fromLatin1(kSummaryColumns[r - 1]), text.isEmpty() ? QStringLiteral("") : text);
-            }
-            for (long r = 4; r <= 6; ++r)
-                row.values.emplace_back(QString::fromLatin1(kSummaryColumns[r - 1]),
-                                        StoredNumber(summary, c, r, QStringLiteral("기본정보")));
-            types.push_back(std::move(row));
-        }
-        // The specimens shown are written under the numbers of their places, 1 on; a specimen the page
-        // made and nothing was given (no value, no picture) is no specimen and is not written.
-        struct Specimen {
-            QString stored, testCode;
-            long order;
-            std::vector<ColumnValue> values;
-            std::vector<ColumnValue> pictures;
-        };
-        std::vector<Specimen> specimens[3];
+        work.types = SummaryTypes(work.sample);
         // The specimens of a type are written only under the summary row written for that type: a type the
         // summary does not show (unticked) goes with its stored specimens, and its hidden grid writes nothing.
         for (int Index = 1; Index <= 2; ++Index) {
-            const QString triCode = sample + QString::fromLatin1(kSpecimens[Index].type);
-            shown[static_cast<std::size_t>(Index)] = std::any_of(types.begin(), types.end(), [&triCode](const Row& row) { return row.key == triCode; });
+            const QString triCode = work.sample + QString::fromLatin1(kSpecimens[Index].type);
+            work.shown[static_cast<std::size_t>(Index)] =
+                std::any_of(work.types.begin(), work.types.end(), [&triCode](const SummaryType& type) { return type.key == triCode; });
         }
-        for (int Index = 1; Index <= 2; ++Index) {
-            if (!shown[static_cast<std::size_t>(Index)])
-                continue;
-            grid::SpreadGrid& grid = fpSpread(Index);
-            PageEdits::Lines& lines = SpecimenLines(Index);
-            const QString triCode = sample + QString::fromLatin1(kSpecimens[Index].type);
-            long order = 0;
-            for (long c = 1; c <= grid.MaxCols(); ++c) {
-                const QString stored = lines.Origin(c);
-                std::vector<ColumnValue> values = SpecimenValues(Index, c);
-                std::vector<ColumnValue> pictures = SpecimenPictures(Index, c);
-                const bool pictured = std::any_of(pictures.begin(), pictures.end(), [](const ColumnValue& v) {
-                    return v.first.startsWith(QStringLiteral("GRAPH_IMAGE")) && !v.second.IsNull();
-                });
-                if (stored.isEmpty() && NothingGiven(values) && !pictured) {
-                    blank[Index].push_back(c);
-                    continue;
-                }
-                ++order;
-                specimens[Index].push_back({stored, triCode + vb::Format(static_cast<double>(order), QStringLiteral("00")), order,
-                                            std::move(values), std::move(pictures)});
-            }
-        }
+        for (int Index = 1; Index <= 2; ++Index)
+            ReadSpecimens(work, Index);
         // What the page no longer shows because of a count or an unticked type goes only when the user
         // says so; the specimens deleted with 삭제 go as the page shows.
-        if (const QStringList leaving = SpecimensLeaving(shown); !leaving.isEmpty()) {
+        if (const QStringList leaving = SpecimensLeaving(work.shown); !leaving.isEmpty()) {
             if (!Confirm(QStringLiteral("%1 시험결과와 그 그림을 삭제하시겠습니까?").arg(leaving.join(QStringLiteral(", "))))) {
                 refused = true;
                 return;
             }
         }
-
         db::Connection& conn = ProjectConnection();
-        db::Transaction work(conn);
-        QStringList pictures;  // of the specimens deleted
-        const auto deleteSpecimens = [&](int Index, const QString& where, const db::Value& key) {
-            const QString table = QString::fromLatin1(kSpecimens[Index].table);
-            for (db::Recordset rs = conn.Execute(QStringLiteral("select GRAPH_IMAGE1, GRAPH_IMAGE2 from %1 where %2").arg(table, where), key);
-                 !rs.EOF_(); rs.MoveNext())
-                for (const char* column : {"GRAPH_IMAGE1", "GRAPH_IMAGE2"})
-                    if (const QString name = TextOf(rs, QString::fromLatin1(column)); !name.isEmpty())
-                        pictures << name;
-            conn.Execute(QStringLiteral("delete from %1 where %2").arg(table, where), key);
-        };
-        conn.Execute(QStringLiteral("delete from GEO_TRIAXIAL_USUAL where SAMPLE_CODE = ?"), sample);
-        for (Row& row : types) {
-            std::vector<ColumnValue> values{{QStringLiteral("SAMPLE_CODE"), sample}, {QStringLiteral("TRI_CODE"), row.key}};
-            values.insert(values.end(), row.values.begin(), row.values.end());
-            InsertRow(conn, QStringLiteral("GEO_TRIAXIAL_USUAL"), values);
-        }
-        for (int Index = 1; Index <= 2; ++Index) {
-            const Specimens& s = kSpecimens[Index];
-            const QString table = QString::fromLatin1(s.table);
-            const QString codeColumn = QString::fromLatin1(s.code);
-            const QString byCode = codeColumn + QStringLiteral(" = ?");
-            if (!shown[static_cast<std::size_t>(Index)]) {
-                deleteSpecimens(Index, QStringLiteral("TRI_CODE = ?"), sample + QString::fromLatin1(s.type));
-                continue;
-            }
-            PageEdits::Lines& lines = SpecimenLines(Index);
-            for (const QStringList& gone : {lines.Deleted(), lines.Cut()})
-                for (const QString& code : gone)
-                    deleteSpecimens(Index, byCode, code);
-            // The stored specimens move to their places first, through names no specimen holds, so that
-            // no code taken meets one still to move.
-            std::vector<const Specimen*> moving;
-            for (const Specimen& sp : specimens[Index])
-                if (!sp.stored.isEmpty() && sp.stored != sp.testCode)
-                    moving.push_back(&sp);
-            for (const Specimen* sp : moving)
-                conn.Execute(QStringLiteral("update %1 set %2 = ? where %2 = ?").arg(table, codeColumn), QStringLiteral("#") + sp->stored,
-                             sp->stored);
-            for (const Specimen* sp : moving)
-                conn.Execute(QStringLiteral("update %1 set %2 = ?, %3 = ? where %2 = ?").arg(table, codeColumn, QString::fromLatin1(s.order)),
-                             {sp->testCode, static_cast<double>(sp->order), QStringLiteral("#") + sp->stored});
-            for (Specimen& sp : specimens[Index]) {
-                std::vector<ColumnValue> values{{QString::fromLatin1(s.order), static_cast<double>(sp.order)},
-                                                {codeColumn, sp.testCode}};
-                values.insert(values.end(), sp.values.begin(), sp.values.end());
-                values.insert(values.end(), sp.pictures.begin(), sp.pictures.end());
-                if (CountRows(conn, table + QStringLiteral(" where ") + byCode, {sp.testCode}) > 0) {
-                    UpdateRows(conn, table, values, byCode, {sp.testCode});
-                } else {
-                    values.emplace(values.begin(), QStringLiteral("TRI_CODE"), sample + QString::fromLatin1(s.type));
-                    InsertRow(conn, table, values);
-                }
-            }
-        }
-        work.Commit();
-        // The types unticked are gone with their rows: a tick again starts a blank column.
-        Edits().HeldRows(kUntickedTypes).clear();
-        for (int Index = 1; Index <= 2; ++Index) {
-            QStringList keys;
-            for (const Specimen& sp : specimens[Index])
-                keys << sp.testCode;
-            if (ListedSample() == sample && shown[static_cast<std::size_t>(Index)]) {
-                DropBlankSpecimens(Index, blank[Index]);
-            } else if (ListedSample() == sample) {
-                // The specimens of a type unticked are gone: its grid starts empty when it is ticked again.
-                txtTestNum(Index).SetText(QStringLiteral("0"));
-                SetGrid(Index, 0);
-            }
-            SpecimenLines(Index).Saved(keys);
-        }
-        // The picture files of the specimens deleted go with the last row or slot that names them.
-        for (const QString& name : pictures) {
-            bool named = PictureOnPage(name) && ListedSample() == sample;
-            for (const char* table : {"GEO_TRIAXIAL_CU", "GEO_TRIAXIAL_UU"})
-                named = named || CountRows(conn, QString::fromLatin1(table) + QStringLiteral(" where GRAPH_IMAGE1 = ? or GRAPH_IMAGE2 = ?"),
-                                           {name, name}) > 0;
-            if (!named) {
-                // A pick for the name (made for a specimen now gone) serves no specimen: it goes too.
-                ForgetPickedPicture(PictureFolder, name);
-                Edits().RemovePictureAtSave(PictureFolder, name);
-            }
-        }
+        db::Transaction transaction(conn);
+        WriteSummary(conn, work);
+        for (int Index = 1; Index <= 2; ++Index)
+            WriteSpecimens(conn, work, Index);
+        transaction.Commit();
+        // The rows are committed: the edit state is what is stored now.
+        SpecimensSaved(work);
+        LetDeletedPicturesGo(conn, work);
     }, KeepDescription(&failure));
     if (refused)
         return false;
@@ -258,6 +130,153 @@ bool frmTriaxialSand::SaveTriaxialSand()
         return false;
     }
     return Edits().StoreFiles(*this);  // the pictures picked go into the folder, those let go out of it
+}
+
+std::vector<frmTriaxialSand::SummaryType> frmTriaxialSand::SummaryTypes(const QString& sample)
+{
+    grid::SpreadGrid& summary = fpSpread(0);
+    std::vector<SummaryType> types;
+    for (long c = 1; c <= summary.MaxCols(); ++c) {
+        // A type whose stored code names no test (a row of another program) is written under the code
+        // a tick gives it: the sample's and the type's.
+        QString key = GetCellText(summary, c, 0);
+        if (key.isEmpty())
+            key = vb::Mid(sample, 6) + GetCellText(summary, c, 1);
+        SummaryType type{kProjectCode + key, {}};
+        for (long r = 1; r <= 3; ++r) {
+            const QString text = GetCellText(summary, c, r);
+            // A blank text stays blank: the empty text, as the page has always written it.
+            type.values.emplace_back(QString::fromLatin1(kSummaryColumns[r - 1]), text.isEmpty() ? QStringLiteral("") : text);
+        }
+        for (long r = 4; r <= 6; ++r)
+            type.values.emplace_back(QString::fromLatin1(kSummaryColumns[r - 1]),
+                                     StoredNumber(summary, c, r, QStringLiteral("기본정보")));
+        types.push_back(std::move(type));
+    }
+    return types;
+}
+
+void frmTriaxialSand::ReadSpecimens(SaveWork& work, int Index)
+{
+    // The specimens shown are written under the numbers of their places, 1 on; a specimen the page made
+    // and nothing was given (no value, no picture) is no specimen and is not written.
+    if (!work.shown[static_cast<std::size_t>(Index)])
+        return;
+    grid::SpreadGrid& grid = fpSpread(Index);
+    PageEdits::Lines& lines = SpecimenLines(Index);
+    const QString triCode = work.sample + QString::fromLatin1(kSpecimens[Index].type);
+    long order = 0;
+    for (long c = 1; c <= grid.MaxCols(); ++c) {
+        const QString stored = lines.Origin(c);
+        std::vector<ColumnValue> values = SpecimenValues(Index, c);
+        std::vector<ColumnValue> pictures = SpecimenPictures(Index, c);
+        const bool pictured = std::any_of(pictures.begin(), pictures.end(), [](const ColumnValue& v) {
+            return v.first.startsWith(QStringLiteral("GRAPH_IMAGE")) && !v.second.IsNull();
+        });
+        if (stored.isEmpty() && NothingGiven(values) && !pictured) {
+            work.blank[Index].push_back(c);
+            continue;
+        }
+        ++order;
+        work.specimens[Index].push_back({stored, triCode + vb::Format(static_cast<double>(order), QStringLiteral("00")), order,
+                                         std::move(values), std::move(pictures)});
+    }
+}
+
+void frmTriaxialSand::WriteSummary(db::Connection& conn, const SaveWork& work)
+{
+    conn.Execute(QStringLiteral("delete from GEO_TRIAXIAL_USUAL where SAMPLE_CODE = ?"), work.sample);
+    for (const SummaryType& type : work.types) {
+        std::vector<ColumnValue> values{{QStringLiteral("SAMPLE_CODE"), work.sample}, {QStringLiteral("TRI_CODE"), type.key}};
+        values.insert(values.end(), type.values.begin(), type.values.end());
+        InsertRow(conn, QStringLiteral("GEO_TRIAXIAL_USUAL"), values);
+    }
+}
+
+void frmTriaxialSand::DeleteSpecimens(db::Connection& conn, int Index, const QString& where, const db::Value& key,
+                                      QStringList& pictures)
+{
+    const QString table = QString::fromLatin1(kSpecimens[Index].table);
+    for (db::Recordset rs = conn.Execute(QStringLiteral("select GRAPH_IMAGE1, GRAPH_IMAGE2 from %1 where %2").arg(table, where), key);
+         !rs.EOF_(); rs.MoveNext())
+        for (const char* column : {"GRAPH_IMAGE1", "GRAPH_IMAGE2"})
+            if (const QString name = TextOf(rs, QString::fromLatin1(column)); !name.isEmpty())
+                pictures << name;
+    conn.Execute(QStringLiteral("delete from %1 where %2").arg(table, where), key);
+}
+
+void frmTriaxialSand::WriteSpecimens(db::Connection& conn, SaveWork& work, int Index)
+{
+    const Specimens& s = kSpecimens[Index];
+    const QString table = QString::fromLatin1(s.table);
+    const QString codeColumn = QString::fromLatin1(s.code);
+    const QString byCode = codeColumn + QStringLiteral(" = ?");
+    if (!work.shown[static_cast<std::size_t>(Index)]) {
+        DeleteSpecimens(conn, Index, QStringLiteral("TRI_CODE = ?"), work.sample + QString::fromLatin1(s.type), work.pictures);
+        return;
+    }
+    PageEdits::Lines& lines = SpecimenLines(Index);
+    for (const QStringList& gone : {lines.Deleted(), lines.Cut()})
+        for (const QString& code : gone)
+            DeleteSpecimens(conn, Index, byCode, code, work.pictures);
+    // The stored specimens move to their places first, through names no specimen holds, so that no code
+    // taken meets one still to move.
+    std::vector<const SavedSpecimen*> moving;
+    for (const SavedSpecimen& sp : work.specimens[Index])
+        if (!sp.stored.isEmpty() && sp.stored != sp.testCode)
+            moving.push_back(&sp);
+    for (const SavedSpecimen* sp : moving)
+        conn.Execute(QStringLiteral("update %1 set %2 = ? where %2 = ?").arg(table, codeColumn), QStringLiteral("#") + sp->stored,
+                     sp->stored);
+    for (const SavedSpecimen* sp : moving)
+        conn.Execute(QStringLiteral("update %1 set %2 = ?, %3 = ? where %2 = ?").arg(table, codeColumn, QString::fromLatin1(s.order)),
+                     {sp->testCode, static_cast<double>(sp->order), QStringLiteral("#") + sp->stored});
+    for (const SavedSpecimen& sp : work.specimens[Index]) {
+        std::vector<ColumnValue> values{{QString::fromLatin1(s.order), static_cast<double>(sp.order)}, {codeColumn, sp.testCode}};
+        values.insert(values.end(), sp.values.begin(), sp.values.end());
+        values.insert(values.end(), sp.pictures.begin(), sp.pictures.end());
+        if (CountRows(conn, table + QStringLiteral(" where ") + byCode, {sp.testCode}) > 0) {
+            UpdateRows(conn, table, values, byCode, {sp.testCode});
+        } else {
+            values.emplace(values.begin(), QStringLiteral("TRI_CODE"), work.sample + QString::fromLatin1(s.type));
+            InsertRow(conn, table, values);
+        }
+    }
+}
+
+void frmTriaxialSand::SpecimensSaved(const SaveWork& work)
+{
+    // The types unticked are gone with their rows: a tick again starts a blank column.
+    Edits().HeldRows(kUntickedTypes).clear();
+    for (int Index = 1; Index <= 2; ++Index) {
+        QStringList keys;
+        for (const SavedSpecimen& sp : work.specimens[Index])
+            keys << sp.testCode;
+        if (ListedSample() == work.sample && work.shown[static_cast<std::size_t>(Index)]) {
+            DropBlankSpecimens(Index, work.blank[Index]);
+        } else if (ListedSample() == work.sample) {
+            // The specimens of a type unticked are gone: its grid starts empty when it is ticked again.
+            txtTestNum(Index).SetText(QStringLiteral("0"));
+            SetGrid(Index, 0);
+        }
+        SpecimenLines(Index).Saved(keys);
+    }
+}
+
+void frmTriaxialSand::LetDeletedPicturesGo(db::Connection& conn, const SaveWork& work)
+{
+    // The picture files of the specimens deleted go with the last row or slot that names them.
+    for (const QString& name : work.pictures) {
+        bool named = PictureOnPage(name) && ListedSample() == work.sample;
+        for (const char* table : {"GEO_TRIAXIAL_CU", "GEO_TRIAXIAL_UU"})
+            named = named || CountRows(conn, QString::fromLatin1(table) + QStringLiteral(" where GRAPH_IMAGE1 = ? or GRAPH_IMAGE2 = ?"),
+                                       {name, name}) > 0;
+        if (!named) {
+            // A pick for the name (made for a specimen now gone) serves no specimen: it goes too.
+            ForgetPickedPicture(Edits(), PictureFolder, name);
+            Edits().RemovePictureAtSave(PictureFolder, name);
+        }
+    }
 }
 
 void frmTriaxialSand::DropBlankSpecimens(int Index, const std::vector<long>& blank)

@@ -536,7 +536,7 @@ TEST_F(HolePhotos, DeletingForABoreholeWithoutARowOnlyClearsThePage)
     page.cmbPic_Delete(0).SetValue(true);
     EXPECT_TRUE(HoleFolder().isEmpty());
     EXPECT_EQ(page.strPicName[1], "");
-    EXPECT_TRUE(PickedPictureSource(gImagePath + "/HOLE", "P0142CB002_I1.jpg").isEmpty());  // the pick let go
+    EXPECT_TRUE(PickedPictureSource(page.Edits(), gImagePath + "/HOLE", "P0142CB002_I1.jpg").isEmpty());  // the pick let go
     EXPECT_EQ(Rows("select count(*) from GEO_HEADER"), QStringList{"0"});
     EXPECT_TRUE((*ui)->Messages().empty());
 }

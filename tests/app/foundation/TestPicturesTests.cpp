@@ -328,7 +328,7 @@ protected:
     }
     void TearDown() override
     {
-        ForgetPickedPictures(page);
+        edits.Clear();
         TestPicturesTest::TearDown();
     }
     QStringList Files() const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
@@ -340,6 +340,7 @@ protected:
 
     ScriptedInteraction::Guard ui;
     forms::Form page{QStringLiteral("frmPicking")};
+    PageEdits edits;  // the page's edit state, where its picks are kept
     forms::CommonDialog dialog;
     QTemporaryDir outside;
     QString picked;
@@ -357,25 +358,25 @@ TEST_F(PickedPictures, APickReachesItsFolderOnlyWithThePagesSave)
     };
     const Case cases[] = {
         {"saved", [] {}, {"A.jpg"}},
-        {"the page loaded anew", [this] { ForgetPickedPictures(page); }, {}},
-        {"its picture deleted on the page", [this] { ForgetPickedPicture(folder, "A.jpg"); }, {}},
-        {"renamed with its test", [this] { MoveImageFile("B.jpg", "A.jpg", folder); }, {"B.jpg"}},
+        {"the page loaded anew", [this] { edits.Clear(); }, {}},
+        {"its picture deleted on the page", [this] { ForgetPickedPicture(edits, folder, "A.jpg"); }, {}},
+        {"renamed with its test", [this] { PendPictureMoves(edits, folder, {{"A.jpg", "B.jpg"}}); }, {"B.jpg"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QDir(folder).removeRecursively();
         forms::SetInputTyped(page, false);
         ui->AnswerOpen(picked);
-        EXPECT_EQ(PickPicture(page, dialog, folder, "A.jpg", StoredCopyPicked::Taken), picked);
+        EXPECT_EQ(PickPicture(page, edits, dialog, folder, "A.jpg", StoredCopyPicked::Taken), picked);
         EXPECT_TRUE(forms::InputTyped(page));
         EXPECT_TRUE(Files().isEmpty());
-        EXPECT_EQ(PickedPictureSource(folder, "A.jpg"), picked);
+        EXPECT_EQ(PickedPictureSource(edits, folder, "A.jpg"), picked);
         c.between();
-        EXPECT_TRUE(StorePickedPictures(page));
+        EXPECT_TRUE(edits.StoreFiles(page));
         EXPECT_EQ(Files(), c.files);
         for (const QString& file : c.files)
             EXPECT_EQ(Bytes(folder + "/" + file), Bytes(picked));
-        EXPECT_TRUE(PickedPictureSource(folder, "A.jpg").isEmpty());
+        EXPECT_TRUE(PickedPictureSource(edits, folder, "A.jpg").isEmpty());
         EXPECT_TRUE(ui->Messages().empty());
     }
 }
@@ -384,17 +385,17 @@ TEST_F(PickedPictures, ACopyThatFailsIsToldAndKeepsThePickForTheNextSave)
 {
     PutPicture("PICKS", "A.jpg", "stored");
     ui->AnswerOpen(picked);
-    ASSERT_EQ(PickPicture(page, dialog, folder, "A.jpg", StoredCopyPicked::Taken), picked);
+    ASSERT_EQ(PickPicture(page, edits, dialog, folder, "A.jpg", StoredCopyPicked::Taken), picked);
     const QString aside = outside.filePath("aside.jpg");
     ASSERT_TRUE(QFile::rename(picked, aside));  // the picked file gone before the save
     ui->AnswerMsgBox();
-    EXPECT_FALSE(StorePickedPictures(page));
+    EXPECT_FALSE(edits.StoreFiles(page));
     ASSERT_EQ(ui->Messages().size(), 1u);
     EXPECT_TRUE(ui->Messages()[0].startsWith("그림 파일을 넣을 수 없습니다."));
     EXPECT_EQ(Bytes(folder + "/A.jpg"), "stored");
-    EXPECT_EQ(PickedPictureSource(folder, "A.jpg"), picked);
+    EXPECT_EQ(PickedPictureSource(edits, folder, "A.jpg"), picked);
     ASSERT_TRUE(QFile::rename(aside, picked));
-    EXPECT_TRUE(StorePickedPictures(page));
+    EXPECT_TRUE(edits.StoreFiles(page));
     EXPECT_EQ(Bytes(folder + "/A.jpg"), Bytes(picked));
 }
 
@@ -403,15 +404,15 @@ TEST_F(PickedPictures, ACopyThatFailsIsToldAndKeepsThePickForTheNextSave)
 TEST_F(PickedPictures, APickRefusedLeavesTheEarlierPickForTheName)
 {
     ui->AnswerOpen(picked);
-    ASSERT_EQ(PickPicture(page, dialog, folder, "A.jpg", StoredCopyPicked::Taken), picked);
+    ASSERT_EQ(PickPicture(page, edits, dialog, folder, "A.jpg", StoredCopyPicked::Taken), picked);
     const QString notPicture = outside.filePath("schema.mdb");
     QFile file(notPicture);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("SQLite format 3");
     file.close();
     ui->AnswerOpen(notPicture);
-    EXPECT_ANY_THROW(PickPicture(page, dialog, folder, "A.jpg", StoredCopyPicked::Taken));
-    EXPECT_EQ(PickedPictureSource(folder, "A.jpg"), picked);
-    EXPECT_TRUE(StorePickedPictures(page));
+    EXPECT_ANY_THROW(PickPicture(page, edits, dialog, folder, "A.jpg", StoredCopyPicked::Taken));
+    EXPECT_EQ(PickedPictureSource(edits, folder, "A.jpg"), picked);
+    EXPECT_TRUE(edits.StoreFiles(page));
     EXPECT_EQ(Bytes(folder + "/A.jpg"), Bytes(picked));
 }

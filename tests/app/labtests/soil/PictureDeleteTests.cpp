@@ -191,3 +191,40 @@ TEST_F(SoilPictureDelete, AFailedSaveAfterADeleteKeepsRowFileAndTheDelete)
     EXPECT_EQ(Pair(p), QStringList{p.deletedPair});
     EXPECT_FALSE(QFile::exists(StoredFile(p)));
 }
+
+// A pick or a picture's 삭제, 저장 안 함, the page opened again from the tree (no InitArray) or by the page
+// order: the sample's column shows its stored picture, and a save right after stores it as it was.
+TEST_F(SoilPictureDelete, APageOpenedAgainAfterInputLetGoShowsTheStoredPicture)
+{
+    const QString old = PickedPicture("old.jpg", 30);
+    const QString fresh = PickedPicture("new.jpg", 220);
+    for (const PicturePage& p : Pages()) {
+        Select({p.flag});
+        for (const bool pick : {true, false})
+            for (const bool byPageOrder : {false, true}) {
+                SCOPED_TRACE(std::string(p.caption) + (pick ? ": pick" : ": picture 삭제") +
+                             (byPageOrder ? ", page order" : ", tree"));
+                (*ui)->Clear();
+                TestEntryForm& page = Prepare(p, old);
+                const QByteArray sum = Checksum(StoredFile(p));
+                if (pick) {
+                    (*ui)->AnswerOpen(fresh);
+                    QTest::mouseClick(&page.cmdPicture(p.index), Qt::LeftButton);
+                } else {
+                    QTest::mouseClick(&page.cmdPic_Delete(p.index), Qt::LeftButton);
+                }
+                QCoreApplication::processEvents();
+                (*ui)->AnswerMsgBox(forms::vbNo);
+                ASSERT_TRUE(SettleUnsavedInput({&page}));
+                ASSERT_TRUE(LoadDataPage(page, byPageOrder));
+                QCoreApplication::processEvents();
+                ClickCell(page.fpSpread, p.column, 1);
+                EXPECT_FALSE(page.Image1(p.index).Picture().IsEmpty());
+                EXPECT_EQ(page.txtImageName(p.index).Text(), "C:/old.jpg");
+                ASSERT_TRUE(page.Save());
+                EXPECT_EQ(Pair(p), QStringList{QString(p.name) + "|C:/old.jpg"});
+                EXPECT_EQ(Checksum(StoredFile(p)), sum);
+                page.Hide();
+            }
+    }
+}

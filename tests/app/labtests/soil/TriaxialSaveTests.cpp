@@ -359,14 +359,14 @@ TEST_F(TriaxialSave, ThePictureButtonsNeverActOnASpecimenOfTheTabLeft)
     EXPECT_EQ(page.CUGraphImage(), cu);
     EXPECT_EQ(page.UUGraphImage(), uu);
 
-    // The UU specimen 2 picked: the picture is its own.
+    // The UU specimen 2 picked: the picture goes under the type's one file, which UU specimen 1 names too,
+    // so both store the pick's path beside it.
     boxes.Clear();
     ClickCell(page.fpSpread(2), 2, 1);
     QTest::mouseClick(&page.cmdPicture(0), Qt::LeftButton);
     ASSERT_TRUE(page.SaveTriaxialSand());
     EXPECT_EQ(Rows("select TRIUU_TESTORDER, GRAPH_IMAGE1, GRAPH_LOCAL1 from GEO_TRIAXIAL_UU order by TRIUU_TESTORDER"),
-              QStringList({"1|P0142BH001UD01UU_I1.jpg|C:/from/P0142BH001UD01UU_I1.jpg",
-                           "2|P0142BH001UD01UU_I1.jpg|" + picked}));
+              QStringList({"1|P0142BH001UD01UU_I1.jpg|" + picked, "2|P0142BH001UD01UU_I1.jpg|" + picked}));
     EXPECT_EQ(Rows("select TRICU_TESTORDER, GRAPH_IMAGE1, GRAPH_IMAGE2 from GEO_TRIAXIAL_CU order by TRICU_TESTORDER"),
               QStringList({"1|P0142BH001UD01CU_I1.jpg|P0142BH001UD01CU_I2.jpg", "2|~|~"}));
     EXPECT_NE(FolderSums(), files);  // the UU picture 1 replaced by the pick
@@ -493,8 +493,9 @@ TEST_F(TriaxialSave, ACountPicksNoSpecimenForThePictureButtons)
     QTest::mouseClick(&page.cmdPicture(1), Qt::LeftButton);
     EXPECT_TRUE(boxes.Texts().isEmpty());
     ASSERT_TRUE(page.SaveTriaxialSand());
+    // UU specimen 2 names the type's one file too: it stores the pick's path beside it.
     EXPECT_EQ(Rows("select TRIUU_TESTORDER, GRAPH_LOCAL2 from GEO_TRIAXIAL_UU order by TRIUU_TESTORDER"),
-              QStringList({"1|" + picked, "2|C:/from/P0142BH001UD01UU_I2.jpg"}));
+              QStringList({"1|" + picked, "2|" + picked}));
 }
 
 // A picture picked for a specimen that 삭제 then takes away, the only one naming the file: the save leaves
