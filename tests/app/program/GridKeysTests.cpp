@@ -70,13 +70,6 @@ frmLabInfo& Field(forms::Form& f) { return dynamic_cast<frmLabInfo&>(f); }
 frmTriaxialSand& Triaxial(forms::Form& f) { return dynamic_cast<frmTriaxialSand&>(f); }
 frmConsolidation& Consolidation(forms::Form& f) { return dynamic_cast<frmConsolidation&>(f); }
 
-void ClickTab(forms::SSTab& tabs, int tab)
-{
-    QTabBar* bar = tabs.tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-    QApplication::processEvents();
-}
-
 // A grid of the field test page: its tab shown by a click on its caption; the steps (9) and readings
 // (10) grids show those of the first test, clicked in its list.
 GridCase FieldGrid(const char* id, const char* name, int tab, int index, std::vector<Entry> entries,
@@ -268,11 +261,6 @@ const std::vector<GridCase>& Cases()
 #undef LIST_ROW
 #undef SAMPLE
 
-QString Question(const QString& caption)
-{
-    return "[" + caption + "] 창에 저장하지 않은 입력이 있습니다.\r\n저장하시겠습니까?";
-}
-
 // Every cell's text, header cells too, one line per row.
 QStringList Texts(grid::SpreadGrid& grid)
 {
@@ -289,19 +277,7 @@ QStringList Texts(grid::SpreadGrid& grid)
 class GridKeys : public StoredTestsSite, public ::testing::WithParamInterface<std::size_t> {
 protected:
     // The page of the case opened from the tree, active, its grid reached.
-    forms::Form* Open(const GridCase& c)
-    {
-        DoubleClickNode(c.node);
-        forms::Form* page = LoadedDataPage(c.pageName);
-        EXPECT_TRUE(page && page->Visible()) << c.pageName.toStdString() << " did not open from " << c.node.toStdString();
-        if (!page || !page->Visible())
-            return nullptr;
-        QApplication::setActiveWindow(&page->Outer());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&page->Outer()));
-        if (c.arrive)
-            c.arrive(*page);
-        return page;
-    }
+    static forms::Form* Open(const GridCase& c) { return OpenFromTree(c.node, c.pageName, c.arrive); }
 
     // The cell clicked and a value typed into it, each key to whatever has the focus.
     static void ClickAndType(grid::SpreadGrid& grid, const TypedCell& cell)
@@ -360,7 +336,7 @@ TEST_P(GridKeys, ReturnEndsTheTypingSoThatTheNextValueGoesIntoTheCellTheArrowMov
     EXPECT_EQ((*ui)->Messages(), std::vector<QString>{});
 
     const QStringList told = Leave(RealMessageBoxes::Answer::ClickYes);
-    EXPECT_EQ(told, QStringList{Question(page->Caption())});
+    EXPECT_EQ(told, QStringList{UnsavedInputQuestion(page->Caption())});
     EXPECT_FALSE(page->Visible()) << "the save failed";
     for (const Entry& e : c.entries)
         for (const TypedCell& cell : {e.first, e.second})

@@ -41,11 +41,6 @@
 
 namespace {
 
-QString Question(const QString& caption)
-{
-    return "[" + caption + "] 창에 저장하지 않은 입력이 있습니다.\r\n저장하시겠습니까?";
-}
-
 // A page of the table below, as a user meets it. A step the page does not have is left empty and the
 // script passes it by.
 struct PageCase {
@@ -73,14 +68,6 @@ frmLabInfo& Field(forms::Form& f) { return dynamic_cast<frmLabInfo&>(f); }
 frmTriaxialSand& Triaxial(forms::Form& f) { return dynamic_cast<frmTriaxialSand&>(f); }
 frmConsolidation& Consolidation(forms::Form& f) { return dynamic_cast<frmConsolidation&>(f); }
 RockTestForm& Rock(forms::Form& f) { return dynamic_cast<RockTestForm&>(f); }
-
-// A click on the caption of tab `tab` of `tabs`.
-void ClickTab(forms::SSTab& tabs, int tab)
-{
-    QTabBar* bar = tabs.tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-    QApplication::processEvents();
-}
 
 // A field test tab of frmLabInfo: its list grid, count box and row buttons; the water-pressure and
 // permeability tabs list tests with steps (grid 9) or readings (grid 10), and the three coded tabs
@@ -276,19 +263,7 @@ protected:
     }
 
     // The page of the case opened from the tree, active, with nothing typed yet.
-    forms::Form* Open(const PageCase& c)
-    {
-        DoubleClickNode(c.node);
-        forms::Form* page = LoadedDataPage(c.pageName);
-        EXPECT_TRUE(page && page->Visible()) << c.pageName.toStdString() << " did not open from " << c.node.toStdString();
-        if (!page || !page->Visible())
-            return nullptr;
-        QApplication::setActiveWindow(&page->Outer());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&page->Outer()));
-        if (c.arrive)
-            c.arrive(*page);
-        return page;
-    }
+    static forms::Form* Open(const PageCase& c) { return OpenFromTree(c.node, c.pageName, c.arrive); }
 
     static long Lines(const PageCase& c, grid::SpreadGrid& grid) { return c.columns ? grid.MaxCols() : grid.MaxRows(); }
 
@@ -409,7 +384,7 @@ TEST_P(OnlyASaveWrites, LettingThePageGoLeavesEverythingAsItWas)
     const qsizetype asked = told.size();
     ASSERT_NO_FATAL_FAILURE(Leave(RealMessageBoxes::Answer::ClickNo, told));
 
-    EXPECT_EQ(told.mid(asked), QStringList{Question(page->Caption())}) << told.join("\n/ ").toStdString();
+    EXPECT_EQ(told.mid(asked), QStringList{UnsavedInputQuestion(page->Caption())}) << told.join("\n/ ").toStdString();
     EXPECT_FALSE(page->Visible());
     const QStringList changed = Differences(before, Snapshot());
     EXPECT_TRUE(changed.isEmpty()) << "저장 안 함 left a change behind:\n"
@@ -439,7 +414,7 @@ TEST_P(OnlyASaveWrites, SavingThePageStoresConsistentRowsAndPictures)
     const qsizetype asked = told.size();
     ASSERT_NO_FATAL_FAILURE(Leave(RealMessageBoxes::Answer::ClickYes, told));
 
-    EXPECT_EQ(told.mid(asked), QStringList{Question(page->Caption())}) << told.join("\n/ ").toStdString();
+    EXPECT_EQ(told.mid(asked), QStringList{UnsavedInputQuestion(page->Caption())}) << told.join("\n/ ").toStdString();
     EXPECT_FALSE(page->Visible()) << "the save failed";
     EXPECT_FALSE(forms::InputTyped(*page));
     EXPECT_FALSE(Differences(before, Snapshot()).isEmpty()) << "the save stored nothing";

@@ -5,15 +5,36 @@
 #include "tests/app/program/ProgramFixture.h"
 #include "tests/support/StoredRowChecks.h"
 
+#include "app/foundation/DataPages.h"
 #include "platform/db/Connection.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/SSTab.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QTabBar>
+#include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
 inline const QString kSiteHole = QStringLiteral("P0142CB001");
+
+// The question about a page's unsaved input, as the page of that caption asks it.
+inline QString UnsavedInputQuestion(const QString& caption)
+{
+    return "[" + caption + "] 창에 저장하지 않은 입력이 있습니다.\r\n저장하시겠습니까?";
+}
+
+// A click on the caption of tab `tab` of `tabs`.
+inline void ClickTab(forms::SSTab& tabs, int tab)
+{
+    QTabBar* bar = tabs.tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    QApplication::processEvents();
+}
 
 // Where the stored picture names of a table live and what each must be: the folder, the name the row's
 // own test gives it (an SQL expression over the row), and what owns the file (the rows of one owner
@@ -195,6 +216,23 @@ protected:
         }
         conn.Close();
         return rows;
+    }
+
+    // The data page `pageName` opened by a double click on its tree node, active, with nothing typed yet;
+    // `arrive` (may be empty) then goes where the test types, as a user does.
+    static forms::Form* OpenFromTree(const QString& node, const QString& pageName,
+                                     const std::function<void(forms::Form&)>& arrive)
+    {
+        DoubleClickNode(node);
+        forms::Form* page = LoadedDataPage(pageName);
+        EXPECT_TRUE(page && page->Visible()) << pageName.toStdString() << " did not open from " << node.toStdString();
+        if (!page || !page->Visible())
+            return nullptr;
+        QApplication::setActiveWindow(&page->Outer());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&page->Outer()));
+        if (arrive)
+            arrive(*page);
+        return page;
     }
 
     QString images;
