@@ -357,7 +357,7 @@ bool MainInfo::File_Save()
     return SavePages(shown);
 }
 
-bool MainInfo::SettleBeforeProjectChange() { return SettleUnsavedInput(LoadedDataPages()) && AskSaveMetaDocument(); }
+bool MainInfo::SettleBeforeProjectChange() { return SettleAllUnsavedInput(); }
 
 forms::TreeView& ProjectTreeView() { return forms::Instance<MainInfo>().TreeView; }
 
