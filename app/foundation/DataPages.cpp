@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -183,8 +184,8 @@ int AskSaveTyped(const QList<forms::Form*>& pages)
                          forms::vbSaveDiscardCancel + forms::vbQuestion, QStringLiteral("확인"));
 }
 
-// Set while the question is open or its answer is carried out.
-bool settling = false;
+// The answers whose questions are open: from a command's first question until its answers are dropped.
+const InputAnswers* openAnswers = nullptr;
 
 }  // namespace
 
@@ -203,37 +204,80 @@ DataPageLeaving::~DataPageLeaving()
     forms::SetQueryUnload({});
 }
 
-bool SettleUnsavedInput(const QList<forms::Form*>& pages)
+InputAnswers::~InputAnswers()
+{
+    if (openAnswers == this)
+        openAnswers = nullptr;
+}
+
+bool InputAnswers::Open()
+{
+    if (openAnswers && openAnswers != this)
+        return false;
+    openAnswers = this;
+    return true;
+}
+
+bool InputAnswers::CarryOut()
+{
+    const auto saves = std::exchange(saves_, {});
+    const auto letGos = std::exchange(letGos_, {});
+    for (const auto& save : saves)
+        if (!save())
+            return false;  // it has told why, and the command stops with nothing let go
+    for (const auto& letGo : letGos)
+        letGo();
+    return true;
+}
+
+bool AskUnsavedInput(const QList<forms::Form*>& pages, InputAnswers& answers)
 {
     const DataPageLeaving* leaving = installedLeaving();
     // The metadata window's read-only view of the template is no project to save into.
     if (!leaving || !IsDBConnected() || gConn->ReadOnly())
         return true;
     // In the order the program loaded them, as 파일 → 저장 saves them.
-    QList<forms::Form*> unsaved;
+    QList<QPointer<forms::Form>> unsaved;
+    QList<forms::Form*> named;
     for (forms::Form* form : forms::Forms())
-        if (pages.contains(form) && HoldsUnsavedInput(*form))
+        if (pages.contains(form) && HoldsUnsavedInput(*form)) {
             unsaved << form;
+            named << form;
+        }
     if (unsaved.isEmpty())
         return true;
     // One question for one command: the open one decides about these pages too.
-    if (settling)
+    if (!answers.Open())
         return false;
-    settling = true;
-    const struct Done {
-        ~Done() { settling = false; }
-    } done;
-    switch (AskSaveTyped(unsaved)) {
-    case forms::vbYes: return leaving->Save(unsaved);  // a save that fails has told why, and the command stops
+    switch (AskSaveTyped(named)) {
+    case forms::vbYes:
+        answers.OnSave([unsaved] {
+            QList<forms::Form*> still;
+            for (const QPointer<forms::Form>& page : unsaved)
+                if (page)
+                    still << page.data();
+            const DataPageLeaving* saving = installedLeaving();
+            return !saving || saving->Save(still);  // a save that fails has told why, and the command stops
+        });
+        return true;
     case forms::vbNo:
-        for (forms::Form* page : unsaved)
-            LetGoOfPage(*page);
+        answers.OnLetGo([unsaved] {
+            for (const QPointer<forms::Form>& page : unsaved)
+                if (page)
+                    LetGoOfPage(*page);
+        });
         return true;
     default: return false;
     }
 }
 
-bool SettlingUnsavedInput() { return settling; }
+bool SettleUnsavedInput(const QList<forms::Form*>& pages)
+{
+    InputAnswers answers;
+    return AskUnsavedInput(pages, answers) && answers.CarryOut();
+}
+
+bool SettlingUnsavedInput() { return openAnswers != nullptr; }
 
 QList<forms::Form*> LoadedDataPages()
 {
@@ -253,10 +297,10 @@ void LetGoOfPage(forms::Form& page)
     letGo.removeAll(nullptr);
     if (!letGo.contains(&page))
         letGo << &page;
-    // A page the command leaves on show (a file dialog cancelled, a later question answered 취소) shows
-    // what is stored once the command is done: once its handlers have returned, or, called from no
-    // handler, at the next turn of the event loop. Never in the middle of the command, whose next steps
-    // (the tree reading its selected node) a load would change under it.
+    // A page the command leaves on show (its file dialog cancelled, say) shows what is stored once the
+    // command is done: once its handlers have returned, or, called from no handler, at the next turn of
+    // the event loop. Never in the middle of the command, whose next steps (the tree reading its
+    // selected node) a load would change under it.
     const auto reload = [held = QPointer<forms::Form>(&page)] {
         if (held && held->IsLoaded() && held->Visible() && IsLetGo(*held))
             LoadDataPage(*held);

@@ -30,6 +30,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace forms { class SSTab; }
 namespace grid { class SpreadGrid; }
@@ -151,6 +152,38 @@ bool ShowDataPage(const QString& name, const QString& focusControl);
 // first, so that they ask once. They all go through SettleUnsavedInput, which asks through the
 // DataPageLeaving the main window installs.
 
+// The answers a command has been given to its questions about input not saved, carried out only once
+// the last is answered. A command that asks more than one question (the data pages', then the metadata
+// document's: 종료, closing the frame, 열기, 새 파일, 프로젝트 닫기) acts on no answer before every one is
+// answered, so that 취소 at any of them leaves every page and the document as they were. Each question
+// adds what its answer does (AskUnsavedInput, AskMetaDocument); CarryOut does it all: every 저장 first,
+// in the order asked, then every 저장 안 함. Dropped without CarryOut (취소, or a question after), the
+// answers do nothing. From the first question it asks until it is dropped, the command's questions are
+// the open ones: a question another command asks meanwhile (a close the window system delivers while a
+// box is open) asks nothing and keeps the input (SettlingUnsavedInput).
+class InputAnswers {
+public:
+    InputAnswers() = default;
+    ~InputAnswers();
+    InputAnswers(const InputAnswers&) = delete;
+    InputAnswers& operator=(const InputAnswers&) = delete;
+
+    // What a question answered 저장 does: false when the save failed (it has told why).
+    void OnSave(std::function<bool()> save) { saves_.push_back(std::move(save)); }
+    // What a question answered 저장 안 함 does.
+    void OnLetGo(std::function<void()> letGo) { letGos_.push_back(std::move(letGo)); }
+    // The answers carried out: the saves in the order asked (the first that fails stops the rest, and
+    // nothing is let go then), then the let-gos. False when a save failed; the command then stops.
+    bool CarryOut();
+
+    // These answers' questions are the open ones from now on; false when another command's are.
+    bool Open();
+
+private:
+    std::vector<std::function<bool()>> saves_;
+    std::vector<std::function<void()>> letGos_;
+};
+
 // The one question before input typed on data pages goes. Those of `pages` that hold input not saved
 // are named in one box ("[<caption>], [<caption>] 창에 저장하지 않은 입력이 있습니다.\r\n저장하시겠습니까?",
 // 저장 / 저장 안 함 / 취소, titled "확인"): 저장 saves each of them as 파일 → 저장 does (the page's own save
@@ -160,8 +193,11 @@ bool ShowDataPage(const QString& name, const QString& focusControl);
 // box is open (a close the window system delivers meanwhile), it asks nothing and keeps the pages that
 // still hold input.
 bool SettleUnsavedInput(const QList<forms::Form*>& pages);
-// True while that question is open or its answer is being carried out: a question asked meanwhile asks
-// nothing (see above).
+// The same question as one of several a command asks: the answer is added to `answers`, and carried
+// out with them (InputAnswers::CarryOut). False on 취소.
+bool AskUnsavedInput(const QList<forms::Form*>& pages, InputAnswers& answers);
+// True while a command's questions are open or their answers are being carried out: a question asked
+// meanwhile by another asks nothing (see above).
 bool SettlingUnsavedInput();
 // The loaded data pages, in the order of DataPageNames().
 QList<forms::Form*> LoadedDataPages();

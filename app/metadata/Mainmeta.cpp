@@ -582,26 +582,46 @@ bool Mainmeta::SaveMetaXML(bool* valid)
 
 bool Mainmeta::AskSaveDocument()
 {
+    InputAnswers answers;
+    return AskDocument(answers) && answers.CarryOut();
+}
+
+bool Mainmeta::AskDocument(InputAnswers& answers)
+{
     // A document taken for a project that is no longer open went when that project closed
     // (ProjectChanged): what is typed now was typed into the document held now.
     if (!edits_.Typed())
         return true;
+    // One question for one command: while another command's question is open, the document stays.
+    if (!answers.Open())
+        return false;
     const QString target = MetaFilePath();
     const int answer = forms::MsgBox(QStringLiteral("[메타데이터 입력] 창에 저장하지 않은 입력이 있습니다.") + kCrLf +
                                          QStringLiteral("파일: ") + (target.isEmpty() ? QStringLiteral("저장할 파일 없음") : target) +
                                          kCrLf + QStringLiteral("저장하시겠습니까?"),
                                      forms::vbSaveDiscardCancel + forms::vbQuestion, QStringLiteral("확인"));
+    const QPointer<Mainmeta> self(this);
     if (answer == forms::vbYes) {
         // A document the check finds invalid is written, but the user decides on it before it goes.
-        bool valid = false;
-        return SaveMetaXML(&valid) && valid;
+        answers.OnSave([self] {
+            bool valid = false;
+            return self && self->SaveMetaXML(&valid) && valid;
+        });
+        return true;
     }
     if (answer != forms::vbNo)
         return false;
     // Let go: the window shown shows it until the command replaces it; a hidden one never shows it again.
-    ForgetTypedInput();
-    if (!Visible())
-        RunMetaCommand([this] { LetDocumentGo(); });
+    answers.OnLetGo([self] {
+        if (!self)
+            return;
+        self->ForgetTypedInput();
+        if (!self->Visible())
+            RunMetaCommand([self] {
+                if (self)
+                    self->LetDocumentGo();
+            });
+    });
     return true;
 }
 
@@ -628,11 +648,13 @@ void Mainmeta::Wizard(const QString& code)
     });
 }
 
-void Mainmeta::CompressSetting()
+void Mainmeta::CompressSetting(InputAnswers* answers)
 {
     if (forms::MsgBox(QStringLiteral("파일 압축을 위하여 DB와의 연결을 종료합니다. 계속하시겠습니까?"), forms::vbYesNo,
                       QStringLiteral("알림")) != forms::vbYes)
         return;
+    if (answers && !answers->CarryOut())
+        return;  // a page's save failed and told why: nothing is packed
     CloseConnection(gConn);
     Compress();
     // The project comes back (the template database, as the window's set-up takes it, when it cannot).
@@ -732,12 +754,15 @@ void Mainmeta::Toolbar_ButtonClick(forms::ToolbarButton& Button)
     case 1: FileNew_Click(); break;
     case 2: OpenXMLFile(); break;
     case 3: SaveMetaXML(); break;
-    case 4:
+    case 4: {
         // The archive holds the project as stored: input typed on the data pages (set aside behind this
-        // window) is asked about first. A save that wrote nothing makes no archive.
-        if (SettleUnsavedInput(LoadedDataPages()) && SaveMetaXML())
-            CompressSetting();
+        // window) is asked about first, and the answer carried out once the user agrees to pack. A save
+        // that wrote nothing makes no archive.
+        InputAnswers answers;
+        if (AskUnsavedInput(LoadedDataPages(), answers) && SaveMetaXML())
+            CompressSetting(&answers);
         break;
+    }
     default: break;
     }
 }

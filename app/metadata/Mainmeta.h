@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class InputAnswers;
+
 // The metadata editor: the second child window of the frame, captioned "메타데이터 입력". It hosts the
 // four section controls on the tab control SSTab1, the fixed outline tree tvMetaData, a menu and a tool
 // bar, and owns the life cycle of the shared metadata document gMetaDoc: a new document from the
@@ -68,11 +70,12 @@ public:
     void ShowOpenError() const;
     // A new document filled with the sections' defaults.
     void Wizard(const QString& code);
-    // Toolbar button 4 (저장 후 압축) runs it once input typed on the data pages is settled
-    // (SettleUnsavedInput) and the document saved: asks, closes the project connection, packs the
-    // project folder (Compress), then reconnects the project (the template database when it cannot).
-    // The saved document stays shown, so that the next File, Save writes it again, not an empty one.
-    void CompressSetting();
+    // Toolbar button 4 (저장 후 압축) runs it once input typed on the data pages is asked about
+    // (AskUnsavedInput) and the document saved: asks, carries out the `answers` about the pages (a save
+    // that fails packs nothing), closes the project connection, packs the project folder (Compress),
+    // then reconnects the project (the template database when it cannot). The saved document stays
+    // shown, so that the next File, Save writes it again, not an empty one.
+    void CompressSetting(InputAnswers* answers = nullptr);
     // Packs the folder of gDBPath into "<parent>/<database name>.zip"; a failure is told with its
     // reason, leaves no partial archive and keeps an older one; false then.
     bool Compress();
@@ -108,6 +111,9 @@ public:
     // file when it shows); a shown window's document is replaced by the command. False for 취소; true
     // when nothing was typed.
     bool AskSaveDocument();
+    // The same question as one of several a command asks (the data pages' first): what its answer does
+    // is added to `answers` and done when they are carried out (InputAnswers, DataPages.h).
+    bool AskDocument(InputAnswers& answers);
 
     // --- Commands ---
     void FileNew_Click();

@@ -375,7 +375,7 @@ bool MainInfo::File_Save()
     return SavePages(shown);
 }
 
-bool MainInfo::SettleBeforeProjectChange() { return SettleUnsavedInput(LoadedDataPages()) && AskSaveMetaDocument(); }
+bool MainInfo::SettleBeforeProjectChange() { return SettleAllUnsavedInput(); }
 
 void MainInfo::TreeViewClick() { TreeView_Click(); }
 

@@ -81,9 +81,9 @@ public:
     // True when every visible page was checked and saved (none shown included).
     bool File_Save();
     // Before the open project changes or the program ends (프로젝트 닫기, 열기, 새 파일, 종료, closing the
-    // frame or this window): the data pages' question over every loaded page, shown, hidden or set aside
-    // (SettleUnsavedInput), then the metadata editor's (AskSaveMetaDocument); false when either stops
-    // the command.
+    // frame or this window): the data pages' question over every loaded page, shown, hidden or set aside,
+    // then the metadata editor's, carried out once both are answered (SettleAllUnsavedInput); false when
+    // either stops the command.
     bool SettleBeforeProjectChange();
     // Menu "프로젝트 닫기" and toolbar button 1: closes the open project, or says "열려진 파일이 없습니다"
     // when none is open. Typed input is asked about first (SettleBeforeProjectChange).

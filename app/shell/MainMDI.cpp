@@ -152,7 +152,7 @@ MainMDI::~MainMDI()
 
 MainMDI* MainMDI::Frame() { return theFrame; }
 
-bool MainMDI::SettleBeforeEnd() { return SettleUnsavedInput(LoadedDataPages()) && AskSaveMetaDocument(); }
+bool MainMDI::SettleBeforeEnd() { return SettleAllUnsavedInput(); }
 
 std::function<void()>& MainMDI::EndProgram()
 {

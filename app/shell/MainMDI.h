@@ -46,9 +46,9 @@ public:
     QRect PageArea() const;
 
     // Before the program ends (종료, closing the frame or a child window that ends it): input typed on
-    // every loaded data page, shown, hidden or set aside for the metadata editor (SettleUnsavedInput),
-    // then input in the metadata editor's document, saved or let go as the user answers; false when the
-    // user stays (취소, or a save that fails).
+    // every loaded data page, shown, hidden or set aside for the metadata editor, then input in the
+    // metadata editor's document, saved or let go as the user answers once both questions are answered
+    // (SettleAllUnsavedInput); false when the user stays (취소 at either, or a save that fails).
     static bool SettleBeforeEnd();
 
     // How the program ends ("종료" and the end of the unload handler); tests replace it.

@@ -1,5 +1,7 @@
 #include "app/shell/MetaWindow.h"
 
+#include "app/foundation/DataPages.h"
+
 #include <stdexcept>
 
 namespace {
@@ -7,7 +9,7 @@ namespace {
 struct Installed {
     std::function<forms::Form&()> instance;
     std::function<forms::Form*()> ifLoaded;
-    std::function<bool(forms::Form&)> askSave;
+    std::function<bool(forms::Form&, InputAnswers&)> askSave;
 };
 
 std::function<void()>& wizardStart()
@@ -25,7 +27,7 @@ Installed& installed()
 }  // namespace
 
 void RegisterMetaWindow(std::function<forms::Form&()> instance, std::function<forms::Form*()> ifLoaded,
-                        std::function<bool(forms::Form&)> askSave)
+                        std::function<bool(forms::Form&, InputAnswers&)> askSave)
 {
     installed() = Installed{std::move(instance), std::move(ifLoaded), std::move(askSave)};
 }
@@ -47,8 +49,20 @@ bool UnloadMetaWindow()
 
 bool AskSaveMetaDocument()
 {
+    InputAnswers answers;
+    return AskMetaDocument(answers) && answers.CarryOut();
+}
+
+bool AskMetaDocument(InputAnswers& answers)
+{
     forms::Form* window = MetaWindowIfLoaded();
-    return !window || !installed().askSave || installed().askSave(*window);
+    return !window || !installed().askSave || installed().askSave(*window, answers);
+}
+
+bool SettleAllUnsavedInput()
+{
+    InputAnswers answers;
+    return AskUnsavedInput(LoadedDataPages(), answers) && AskMetaDocument(answers) && answers.CarryOut();
 }
 
 void RegisterWizardStart(std::function<void()> show) { wizardStart() = std::move(show); }

@@ -65,6 +65,11 @@ void RealMessageBoxes::Poll()
         return;
     seen_ = box;
     texts_ << box->text();
+    if (!turns_.empty()) {
+        answer_ = turns_.front();
+        if (turns_.size() > 1)
+            turns_.erase(turns_.begin());
+    }
     // A desktop's window manager gives the activation back to the window under the box when it closes;
     // the offscreen platform leaves no window active, and with it no focus for the keys that follow.
     if (QWidget* owner = box->parentWidget() ? box->parentWidget()->window() : nullptr) {

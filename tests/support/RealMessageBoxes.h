@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace forms {
@@ -28,6 +29,9 @@ public:
 
     // How the boxes still to come are answered.
     void SetAnswer(Answer answer) { answer_ = answer; }
+    // The boxes still to come answered in turn, one answer each: the first box with answers[0], the next
+    // with answers[1], and so on; the last answer stays for any box after.
+    void SetAnswers(std::vector<Answer> answers) { turns_ = std::move(answers); }
     // The window under a box is activated again as the box closes, before the code that asked goes on.
     // A desktop's window manager does it later, by an event: the code that goes on after the answer runs
     // with no window active and the focus nowhere. Boxes answered after this call come back that way.
@@ -47,6 +51,7 @@ public:
 private:
     void Poll();
     Answer answer_;
+    std::vector<Answer> turns_;
     int delayMs_;
     QTimer timer_;
     QStringList texts_;

@@ -10,10 +10,14 @@
 #include "tests/support/RealMessageBoxes.h"
 #include "tests/support/UserKeys.h"
 
+#include "app/entry/frmSampleInfo.h"
+#include "app/foundation/DataPages.h"
+#include "app/foundation/GridProcedures.h"
 #include "app/metadata/Mainmeta.h"
 #include "app/metadata/frmWizard.h"
 #include "app/metadata/identification/UctrlIDInfo.h"
 #include "platform/forms/TypedInput.h"
+#include "platform/grid/SpreadGrid.h"
 
 #include <QApplication>
 #include <QDir>
@@ -766,6 +770,225 @@ TEST_F(MetadataTypedInput, InputLetGoStaysGoneWhenTheCommandStops)
     EXPECT_TRUE((*ui)->Messages().empty()) << (*ui)->Messages().front().toStdString();
     EXPECT_EQ(Bytes(xmlPath), saved);
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+}
+
+// --- Input on a data page and in the editor: a command asks about both ---
+
+// 시료채취정보 and the editor, each holding input the user typed: what the site's samples and its metadata
+// file hold, and the page as the questions find it.
+class PageAndDocumentTyped : public MetadataTypedInput {
+protected:
+    void SetUp() override
+    {
+        MetadataTypedInput::SetUp();
+        FillSite();
+        // The samples of the site have shapes of the code table, so that the sample page saves.
+        ExecOnSite("UPDATE GEO_SAMPLE_INFO SET SAMPLE_SHAPE = (SELECT min(SHAPE_CODE) FROM GEO_SAMPLE_SHAPE_TB), "
+                   "SAMPLE_SAMPLING_METHOD = (SELECT min(METHOD_CODE) FROM GEO_SAMPLE_METHOD_TB)");
+    }
+
+    QString SamplesStored() const
+    {
+        return SiteValue("SELECT group_concat(SAMPLE_CODE || ':' || ifnull(SAMPLE_DEPTH_FROM, '') || '-' || "
+                                 "ifnull(SAMPLE_DEPTH_TO, ''), ';') FROM GEO_SAMPLE_INFO");
+    }
+
+    // The program as Restore leaves it, then `depth` typed into the first sample's 심도(To) (7.5 to 12.25) on
+    // 시료채취정보 (opened from the tree) and `keys` into the editor's title; the window the command is given
+    // in (the editor or the main window) shown last. The sample page, or nullptr.
+    frmSampleInfo* TypeOnBoth(const QString& depth, const QString& keys, bool inEditor)
+    {
+        Restore();
+        Editor().child(1).Action().trigger();
+        EnableHole("P0142CB001");
+        DoubleClickNode("CB001Sample");
+        auto* page = forms::IfLoaded<frmSampleInfo>();
+        if (!page || !page->Visible()) {
+            ADD_FAILURE() << "시료채취정보 did not open";
+            return nullptr;
+        }
+        QApplication::setActiveWindow(&page->Outer());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&page->Outer()));
+        ClickCell(page->fpSpread, 5, 1);
+        TypeKeys(page->fpSpread, depth);
+        PressKey(page->fpSpread, Qt::Key_Return);
+        EXPECT_EQ(GetCellText(page->fpSpread, 5, 1), depth);
+        EXPECT_TRUE(forms::InputTyped(*page));
+        Main().child(2).Action().trigger();
+        EXPECT_TRUE(Editor().Visible());
+        TypeIntoTitle(keys);
+        if (!inEditor)
+            Editor().child(1).Action().trigger();
+        (*ui)->Clear();
+        return page;
+    }
+
+    // The page as it was before the command: loaded, not let go, its input noted and shown.
+    static void ExpectPageKept(frmSampleInfo& page, const QString& depth, bool shown)
+    {
+        EXPECT_EQ(forms::IfLoaded<frmSampleInfo>(), &page);
+        EXPECT_FALSE(IsLetGo(page));
+        EXPECT_TRUE(forms::InputTyped(page));
+        EXPECT_EQ(page.Visible(), shown);
+        EXPECT_EQ(GetCellText(page.fpSpread, 5, 1), depth);
+    }
+
+    // Before the next case: the page's input let go, asked about no more.
+    static void LetThePageGo()
+    {
+        if (auto* page = forms::IfLoaded<frmSampleInfo>())
+            LetGoOfPage(*page);
+        QApplication::processEvents();
+    }
+
+    static QString PageQuestion(const frmSampleInfo& page)
+    {
+        return "[" + page.Caption() + "] 창에 저장하지 않은 입력이 있습니다.\r\n저장하시겠습니까?";
+    }
+
+    // The commands that ask about both: every one of Commands() but the editor's 새 파일 and 열기, which
+    // replace only its document, and the main window's own close.
+    std::vector<Command> CommandsAskingBoth()
+    {
+        std::vector<Command> both;
+        for (Command& command : Commands())
+            if (!command.name.startsWith("the editor's 파일/새") && !command.name.startsWith("the editor's 파일/열기"))
+                both.push_back(std::move(command));
+        // (only stopped here: its going on closes the main window for good)
+        both.push_back({"closing the main window", false, [] { Main().Outer().close(); }, {}, {}, {}});
+        return both;
+    }
+};
+
+// Each command that asks about the page's input and then about the document's. 취소 at the second,
+// whichever the first answer (저장 안 함 or 저장), carries out neither: the page keeps its input, still
+// shown where it was, the samples stored and the metadata file keep every byte, the project stays open
+// and the program runs. The same answers both 저장 안 함, or both 저장, let the command go on with both
+// carried out; 취소 at the first asks nothing more.
+TEST_F(PageAndDocumentTyped, CancelAtTheDocumentsQuestionCarriesOutNoAnswer)
+{
+    struct Answers {
+        const char* name;
+        std::vector<int> given;
+    };
+    const Answers cases[] = {
+        {"저장 안 함, then 취소", {forms::vbNo, forms::vbCancel}},
+        {"저장, then 취소", {forms::vbYes, forms::vbCancel}},
+        {"취소", {forms::vbCancel}},
+        {"저장 안 함, then 저장 안 함", {forms::vbNo, forms::vbNo}},
+        {"저장, then 저장", {forms::vbYes, forms::vbYes}},
+    };
+    int round = 0;
+    for (const Answers& answers : cases) {
+        for (const Command& command : CommandsAskingBoth()) {
+            SCOPED_TRACE((command.name + ", " + answers.name).toStdString());
+            const bool goesOn = answers.given.size() == 2 && answers.given.back() != forms::vbCancel;
+            if (goesOn && !command.wentOn)
+                continue;
+            ++round;
+            const QString depth = QString::number(8.0 + round / 100.0);
+            const QString keys = QStringLiteral(" both%1").arg(round);
+            frmSampleInfo* page = nullptr;
+            ASSERT_NO_FATAL_FAILURE(page = TypeOnBoth(depth, keys, command.inEditor));
+            ASSERT_NE(page, nullptr);
+            const QString samples = SamplesStored();
+            const bool pageShown = page->Visible();
+            std::vector<QString> asked{PageQuestion(*page)};
+            if (answers.given.size() == 2)
+                asked.push_back(Question());
+            for (const int answer : answers.given)
+                (*ui)->AnswerMsgBox(answer);
+            if (goesOn && command.dialogs)
+                command.dialogs(**ui);
+
+            command.give();
+            QApplication::processEvents();
+
+            EXPECT_EQ((*ui)->Messages(), asked);
+            EXPECT_TRUE((*ui)->AllAnswered());
+            EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+            if (!goesOn) {
+                ExpectPageKept(*page, depth, pageShown);
+                EXPECT_EQ(SamplesStored(), samples);
+                ExpectKept(keys);
+            } else {
+                EXPECT_TRUE(command.wentOn()) << "the command did not go on";
+                const bool saved = answers.given.front() == forms::vbYes;
+                EXPECT_EQ(SamplesStored() != samples, saved);
+                EXPECT_EQ(Bytes(xmlPath).contains(keys.toLatin1()), saved);
+            }
+            LetThePageGo();
+        }
+    }
+}
+
+// The same as the user meets it, with the real boxes closed by a click: 파일 → 종료 of the main window and
+// the frame's close, the page's question answered 저장 안 함 or 저장, the document's 취소.
+TEST_F(PageAndDocumentTyped, TheRealBoxesCancelledAtTheSecondQuestionKeepEverything)
+{
+    using Answer = RealMessageBoxes::Answer;
+    const std::pair<const char*, Answer> firsts[] = {{"저장 안 함", Answer::ClickNo}, {"저장", Answer::ClickYes}};
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"파일/종료", [] { Main().Exit.Action().trigger(); }},
+        {"closing the frame", [this] { frame->close(); }},
+    };
+    int round = 0;
+    for (const auto& [firstName, first] : firsts) {
+        for (const auto& [commandName, give] : commands) {
+            SCOPED_TRACE(std::string(commandName) + ", " + firstName + ", then 취소");
+            ++round;
+            const QString depth = QString::number(9.0 + round / 100.0);
+            const QString keys = QStringLiteral(" real%1").arg(round);
+            frmSampleInfo* page = nullptr;
+            ASSERT_NO_FATAL_FAILURE(page = TypeOnBoth(depth, keys, false));
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(page->Visible());
+            const QString samples = SamplesStored();
+            QStringList told;
+            {
+                RealMessageBoxes boxes;
+                boxes.SetAnswers({first, Answer::ClickCancel});
+                give();
+                QApplication::processEvents();
+                told = boxes.Texts();
+            }
+            // What a later turn of the event loop would load into the page comes now.
+            QApplication::processEvents();
+            EXPECT_EQ(told, QStringList({PageQuestion(*page), Question()}));
+            EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+            ExpectPageKept(*page, depth, true);
+            EXPECT_EQ(SamplesStored(), samples);
+            ExpectKept(keys);
+            LetThePageGo();
+        }
+    }
+}
+
+// 저장 후 압축 in the editor asks about the page's input, then whether to pack: 아니요 there, after 저장 안 함
+// or 저장, packs nothing and leaves the page with its input and the samples as stored.
+TEST_F(PageAndDocumentTyped, SaveAndPackDeclinedLeavesThePageAsItWas)
+{
+    int round = 0;
+    for (const int first : {forms::vbNo, forms::vbYes}) {
+        SCOPED_TRACE(first == forms::vbNo ? "저장 안 함, then 아니요" : "저장, then 아니요");
+        ++round;
+        const QString depth = QString::number(9.5 + round / 100.0);
+        frmSampleInfo* page = nullptr;
+        ASSERT_NO_FATAL_FAILURE(page = TypeOnBoth(depth, QStringLiteral(" pack%1").arg(round), true));
+        ASSERT_NE(page, nullptr);
+        const QString samples = SamplesStored();
+        (*ui)->AnswerMsgBox(first).AnswerMsgBox(forms::vbNo);
+        Editor().Toolbar.ButtonClick.Raise(Editor().Toolbar.Buttons(4));
+        QApplication::processEvents();
+        EXPECT_EQ((*ui)->Messages(), std::vector<QString>({PageQuestion(*page),
+                                                           "파일 압축을 위하여 DB와의 연결을 종료합니다. 계속하시겠습니까?"}));
+        EXPECT_TRUE((*ui)->AllAnswered());
+        ExpectPageKept(*page, depth, false);
+        EXPECT_EQ(SamplesStored(), samples);
+        EXPECT_TRUE(IsDBConnected());
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(QFileInfo(site).path()).path() + "/" + QFileInfo(site).completeBaseName() + ".zip"));
+        LetThePageGo();
+    }
 }
 
 }  // namespace
