@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QMap>
+#include <QPair>
 #include <QSet>
 #include <QObject>
 #include <QPointer>
@@ -82,6 +84,12 @@ public:
     Coverage& Reached() { return coverage_; }
     // The routes that took typed input away (MonkeyRoutes.cpp) and how often each ran, as "name n, …".
     QString RoutesTaken() const;
+    // The program is about to show a box with `prompt` (GridEntry.cpp): while values are entered into a
+    // grid, the first box of a typing tells why the cell does not take it, and the cells are noted as the
+    // page showed them then.
+    void BoxShown(const QString& prompt);
+    // How many entries of values into grids ran, and how many of their typings were checked (with a box).
+    QString EntriesChecked() const;
 
 private:
     // The loop and the wind-down (Monkey.cpp), the window chosen and the pages opened
@@ -140,6 +148,10 @@ private:
     bool Steer(QWidget* root, const QString& page);
     bool MendShownTab(QWidget* root, QWidget* shown, const std::function<bool()>& interrupted);
     void ActOnGridMore(QWidget* root, grid::SpreadGrid* grid, const QList<QModelIndex>& cells);
+    // Values entered into a grid as into any spreadsheet, from the cell at `at`: a value, Return and an
+    // arrow or Tab, the next value; each typing checked as it ends (GridEntry.cpp). The value a cell takes.
+    void EnterValues(QWidget* root, grid::SpreadGrid* grid, QPoint at, const QString& where);
+    QString EntryValue(grid::SpreadGrid* grid, long col, long row);
     void ClickScrollBar(QScrollBar* bar);
     void FunctionKey(QWidget* root);
     bool ActOnWindowButtons(QWidget* root);
@@ -298,6 +310,13 @@ private:
     bool windingDown_ = false;
     bool queued_ = false;
     QHash<QString, int> turns_;   // answers given to a message box of that text and buttons
+    struct GridEntry {
+        QPointer<grid::SpreadGrid> grid;             // the grid a value is being typed into (none: no entry)
+        bool boxed = false;                          // a box came since the typing began
+        QString box;                                 // the first one's text
+        QMap<QPair<long, long>, QString> atBox;      // the grid's cells (row, column) as they showed then
+    } entry_;
+    int entries_ = 0, typingsChecked_ = 0, typingsBoxed_ = 0;
 };
 
 // "QPushButton frmHole.cmdNext '다음'": how an action names its widget.

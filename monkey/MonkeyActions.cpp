@@ -753,6 +753,11 @@ void Monkey::ActOnGrid(QWidget* root, QAbstractItemView* view)
     const QPoint at = view->visualRect(index).center();
     const QString where = QStringLiteral("(%1,%2) '%3' of ").arg(index.row()).arg(index.column())
                               .arg(Shorten(index.data().toString(), 20)) + Describe(view);
+    if (what < 36) {
+        // values entered as into any spreadsheet, each typing checked as it ends
+        EnterValues(root, grid, at, where);
+        return;
+    }
     if (what < 62) {
         // type into a run of cells across the row or down the column
         coverage_.Acted(root, view, true);

@@ -22,31 +22,6 @@
 namespace monkey {
 namespace {
 
-// The column's header text, all header rows joined.
-QString ColumnHeader(grid::SpreadGrid* grid, int physicalCol)
-{
-    QString text;
-    for (int r = 0; r < grid->ColHeaderRows(); ++r)
-        text += grid->model()->index(r, physicalCol).data().toString() + ' ';
-    return text;
-}
-
-// The row's header text, all header columns joined (a page whose records are its columns names its
-// fields there: "심도 From(m)").
-QString RowHeader(grid::SpreadGrid* grid, int physicalRow)
-{
-    QString text;
-    for (int c = 0; c < grid->RowHeaderCols(); ++c)
-        text += grid->model()->index(physicalRow, c).data().toString() + ' ';
-    return text;
-}
-
-bool NamesDepth(const QString& header)
-{
-    return header.contains(QStringLiteral("심도")) || header.contains(QStringLiteral("깊이")) ||
-           header.contains(QStringLiteral("(m)"));
-}
-
 bool NamesFrom(const QString& header)
 {
     return header.contains(QStringLiteral("FROM"), Qt::CaseInsensitive) || header.contains(QStringLiteral("시작"));
@@ -215,8 +190,7 @@ bool Monkey::FillGrid(QWidget* root, grid::SpreadGrid* gridShown)
         const int pc = grid->PhysicalCol(c);
         const QString header = ColumnHeader(grid, pc);
         const bool depthColumn = NamesDepth(header);
-        static const QRegularExpression words_(QStringLiteral("명|기술|색|비고|설명|이름|구분|내용|분류"));
-        const bool text = !depthColumn && words_.match(header).hasMatch();
+        const bool text = !depthColumn && NamesText(header);
         // the depths met down the column so far: the next one lies at or below them
         double above = -1;
         for (long r = 1; grid && r <= rows; ++r) {

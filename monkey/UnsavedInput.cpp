@@ -234,7 +234,7 @@ bool IsUnsavedInputQuestion(const QString& text) { return text.contains(QStringL
 int WatchedInteraction::MsgBox(const QString& prompt, int style, const QString& title)
 {
     if (boxShown)
-        boxShown();
+        boxShown(prompt);
     // A page's 이전 whose check failed asks whether to go on without saving ("데이터 입력이 완료되지
     // 않았습니다. 이전 창으로 이동하면 데이터가 삭제됩니다. 저장하지않고 진행하겠습니까?"): 예 lets the input of
     // the page on show go, as 저장 안 함 does.

@@ -64,11 +64,12 @@ const std::vector<UnsavedQuestion>& QuestionsOfAction();
 
 // Qt's own boxes and dialogs, the questions about unsaved input among them noted. `asking` runs before a
 // question shows (the windows it names are as they will be saved), `answered` once it is answered, and
-// `boxShown` before any box of the program shows (a save the answer of a question started is over by then).
+// `boxShown` before any box of the program shows, with its text (a save the answer of a question started is
+// over by then).
 class WatchedInteraction : public forms::QtInteraction {
 public:
     std::function<void(const UnsavedQuestion&)> asking, answered;
-    std::function<void()> boxShown;
+    std::function<void(const QString& prompt)> boxShown;
     int MsgBox(const QString& prompt, int style, const QString& title) override;
 };
 

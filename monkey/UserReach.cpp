@@ -1,5 +1,7 @@
 #include "monkey/UserReach.h"
 
+#include "platform/grid/SpreadGrid.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -120,6 +122,34 @@ double CountIn(const QLineEdit* box)
     bool ok = false;
     const double value = box->text().trimmed().toDouble(&ok);
     return ok ? value : 0;
+}
+
+QString ColumnHeader(const grid::SpreadGrid* grid, int physicalCol)
+{
+    QString text;
+    for (int r = 0; r < grid->ColHeaderRows(); ++r)
+        text += grid->model()->index(r, physicalCol).data().toString() + ' ';
+    return text;
+}
+
+QString RowHeader(const grid::SpreadGrid* grid, int physicalRow)
+{
+    QString text;
+    for (int c = 0; c < grid->RowHeaderCols(); ++c)
+        text += grid->model()->index(physicalRow, c).data().toString() + ' ';
+    return text;
+}
+
+bool NamesDepth(const QString& header)
+{
+    return header.contains(QStringLiteral("심도")) || header.contains(QStringLiteral("깊이")) ||
+           header.contains(QStringLiteral("(m)"));
+}
+
+bool NamesText(const QString& header)
+{
+    static const QRegularExpression words(QStringLiteral("명|기술|색|비고|설명|이름|구분|내용|분류"));
+    return words.match(header).hasMatch();
 }
 
 }  // namespace monkey

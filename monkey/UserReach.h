@@ -11,6 +11,9 @@
 class QAbstractItemView;
 class QLineEdit;
 class QWidget;
+namespace grid {
+class SpreadGrid;
+}
 
 // What a user of the program's windows sees and can reach, and when an action of the monkey ended: what
 // its actions, its steering and its filling of pages share.
@@ -69,6 +72,15 @@ bool InView(QAbstractItemView* view, const QModelIndex& index);
 // Where a click ticks a check box or picks a radio button: on its box or caption, not on the empty rest
 // of the widget.
 QPoint TickPoint(QWidget* button);
+
+// The column's header text, all header rows joined.
+QString ColumnHeader(const grid::SpreadGrid* grid, int physicalCol);
+// The row's header text, all header columns joined (a page whose records are its columns names its
+// fields there: "심도 From(m)").
+QString RowHeader(const grid::SpreadGrid* grid, int physicalRow);
+// A header that names a depth ("심도", "깊이", "(m)"), or a text: a name, a description, a colour, a remark.
+bool NamesDepth(const QString& header);
+bool NamesText(const QString& header);
 
 // A box that takes a count (boreholes, tests): the monkey types small numbers there, as a count of
 // hundreds is no slip a user makes often.

@@ -383,9 +383,11 @@ void StartMonkey(Run& run)
         run.values->QuestionAnswered(question);
         run.metadata->QuestionAnswered(question.answer == forms::vbYes);
     };
-    watched->boxShown = [&run] {
+    watched->boxShown = [&run](const QString& prompt) {
         if (run.watching)
             run.metadata->BoxShown();
+        if (run.watching && run.monkey)
+            run.monkey->BoxShown(prompt);
     };
     forms::SetInteraction(std::move(watched));
     run.watching = true;
@@ -493,6 +495,7 @@ void FinalChecks(Run& run)
     std::fprintf(stderr, "monkey: %d actions that wrote held their picture files against the rows naming them\n",
                  run.pictures.Checked());
     std::fprintf(stderr, "monkey: the routes taken: %s\n", qPrintable(monkey.RoutesTaken()));
+    std::fprintf(stderr, "monkey: %s\n", qPrintable(monkey.EntriesChecked()));
     std::fprintf(stderr, "monkey: input typed and not saved: %s\n", qPrintable(run.unsaved->Figures()));
     monkey.Reached().NoteSavesCompared(run.values->SavesComparedByPage());
     std::fprintf(stderr, "monkey: the saves compared per data page (a run of 10 minutes or more falls short without one)\n%s",
