@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QKeySequence>
-#include <QRegularExpression>
 
 namespace monkey {
 namespace {
