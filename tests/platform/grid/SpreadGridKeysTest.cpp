@@ -127,11 +127,13 @@ TEST_F(SpreadGridKeysTest, ReturnLeavesNoEditorOpenAndAnArrowMovesTheActiveCell)
     for (const Page page : {Page::Plain, Page::OpensAfterChange, Page::OpensOnClick}) {
         SCOPED_TRACE(PageName(page));
         grid->SetEditMode(false);
+        grid->SetText(2, 2, QString());
         AsPage(page);
         grid->SetFocus();
         ClickCell(2, 2);
         Type("4");
         Key(Qt::Key_Return);
+        ASSERT_EQ(grid->GetText(2, 2), QStringLiteral("4"));
         EXPECT_FALSE(grid->EditMode());
         EXPECT_TRUE(grid->hasFocus());
         for (const auto& [key, col, row] : {std::tuple{Qt::Key_Left, 1L, 2L}, std::tuple{Qt::Key_Up, 1L, 1L},
