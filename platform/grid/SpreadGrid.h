@@ -50,7 +50,7 @@
 // typed on it opens its editor holding just that key, so what is typed replaces the value. An editor
 // opened by code (EditMode, or by Tab into the next cell) shows the whole text selected, so typing
 // replaces it too; until the user types into it, a click on it is a click on the cell (it closes and
-// the cell is selected, raising Click). A double click or F2 opens the cell for editing in place, the
+// the cell is selected, raising Click), and Left or Right move the active cell. A double click or F2 opens the cell for editing in place, the
 // cursor at the end of the text; a click inside an editor the user is typing into puts the cursor where
 // the click was. While Change runs, or a cell is being typed into, TextBeforeEdit gives the text
 // the cell held before that editing, so that a page can give back a value it refuses.

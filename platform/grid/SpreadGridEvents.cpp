@@ -254,8 +254,9 @@ void SpreadGrid::EditInPlaceAtEnd()
 // a key typed into the editor), the open editor takes the mouse as any text box: a click puts the
 // cursor where it was. An editor that code opened and the user has not yet typed into stands for its
 // cell, selected: a press on it closes it (nothing was typed) and, as every mouse event on it, or on
-// an editor already closed that the mouse button still holds, goes to the cell beneath it. F2 in such
-// an editor turns it to editing in place, the cursor at the end.
+// an editor already closed that the mouse button still holds, goes to the cell beneath it; Left and
+// Right close it and move the active cell. F2 in such an editor turns it to editing in place, the
+// cursor at the end.
 bool SpreadGrid::TextEditorEvent(QWidget* editor, QEvent* event)
 {
     const bool open = IsOpenEditor(editor);
@@ -265,6 +266,15 @@ bool SpreadGrid::TextEditorEvent(QWidget* editor, QEvent* event)
         if (!open)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (!inPlace && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            // Left or Right on a cell that stands selected moves the active cell, as with no editor open:
+            // the editor closes (nothing was typed into it) and the key goes to the grid.
+            InEditorEventDo([this] { CloseCellEditor(); });
+            QKeyEvent onGrid(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+            QCoreApplication::sendEvent(this, &onGrid);
+            return true;
+        }
         inPlaceEditor_ = editor;
         if (key->key() != Qt::Key_F2 || key->modifiers() != Qt::NoModifier)
             return false;
@@ -400,7 +410,8 @@ QModelIndex SpreadGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifi
     QModelIndex next = QTableWidget::moveCursor(cursorAction, modifiers);
     if (next.isValid() && IsHeaderCell(next.row(), next.column())) {
         const int pr = std::max(next.row(), headerRows_), pc = std::max(next.column(), headerCols_);
-        if (pr >= rowCount() || pc >= columnCount())
+        // A hidden column or row beside the headers (a grid's code column) is no cell to move to.
+        if (pr >= rowCount() || pc >= columnCount() || isRowHidden(pr) || isColumnHidden(pc))
             return currentIndex();
         next = model()->index(pr, pc);
     }

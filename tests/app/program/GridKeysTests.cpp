@@ -51,7 +51,8 @@ struct Entry {
 
 // A grid of a data page: the page opened from the tree, the grid reached as a user reaches it, an entry
 // starting on a number cell and one starting on a text cell where the grid has one; `refused` is a value
-// the page's Change refuses in the first number cell with `told`.
+// the page refuses in the first number cell with the box `told`, as its typing ends (Change) or while it
+// is typed (EditChange).
 struct GridCase {
     const char* id;
     const char* name;
@@ -65,6 +66,7 @@ struct GridCase {
 };
 
 const char* const kDepthDigits = "입력된 심도값이 최대값을 넘겼습니다.\r\n다시 입력하세요. 예) 123.456 ";
+const char* const kNoNumber = "숫자를 입력하세요";
 
 frmLabInfo& Field(forms::Form& f) { return dynamic_cast<frmLabInfo&>(f); }
 frmTriaxialSand& Triaxial(forms::Form& f) { return dynamic_cast<frmTriaxialSand&>(f); }
@@ -73,7 +75,7 @@ frmConsolidation& Consolidation(forms::Form& f) { return dynamic_cast<frmConsoli
 // A grid of the field test page: its tab shown by a click on its caption; the steps (9) and readings
 // (10) grids show those of the first test, clicked in its list.
 GridCase FieldGrid(const char* id, const char* name, int tab, int index, std::vector<Entry> entries,
-                   const char* refused = nullptr)
+                   const char* refused = nullptr, const char* told = kDepthDigits)
 {
     return {id, name, "CB001Lab", "frmLabInfo",
             [tab, index](forms::Form& f) {
@@ -82,7 +84,7 @@ GridCase FieldGrid(const char* id, const char* name, int tab, int index, std::ve
                     ClickCell(Field(f).fpSpread(tab), 2, 1);
             },
             [index](forms::Form& f) -> grid::SpreadGrid& { return Field(f).fpSpread(index); },
-            std::move(entries), refused, refused ? kDepthDigits : nullptr};
+            std::move(entries), refused, refused ? told : nullptr};
 }
 
 // A row of a list tab of the field test page, in the order saved.
@@ -121,9 +123,10 @@ const std::vector<GridCase>& Cases()
          "1234", kDepthDigits},
         {"Material", "기본물성시험정보", "CB001Meterial", "frmMeterial", {},
          [](forms::Form& f) -> grid::SpreadGrid& { return dynamic_cast<frmMeterial&>(f).fpSpread(0); },
-         {{{4, 1, "2.65", "SELECT SAMPLE_GS FROM GEO_SAMPLE_INFO WHERE SAMPLE_CODE = " SAMPLE("UD01")},
+         {{{5, 1, "25", "SELECT SAMPLE_WC FROM GEO_SAMPLE_INFO WHERE SAMPLE_CODE = " SAMPLE("UD01")},
            Qt::Key_Right,
-           {5, 1, "25", "SELECT SAMPLE_WC FROM GEO_SAMPLE_INFO WHERE SAMPLE_CODE = " SAMPLE("UD01")}}}},
+           {6, 1, "40", "SELECT SAMPLE_LL FROM GEO_SAMPLE_INFO WHERE SAMPLE_CODE = " SAMPLE("UD01")}}},
+         "150", "입력된 값이 100%를 넘습니다.\r\n다시 입력하세요."},
         FieldGrid("Spt", "표준관입시험", 0, 0,
                   {{{1, 1, "2", LIST_ROW("GEO_SPT", "DEPTH_SPT")}, Qt::Key_Right, {2, 1, "45", LIST_ROW("GEO_SPT", "SPT_N")}}},
                   "1234"),
@@ -178,7 +181,8 @@ const std::vector<GridCase>& Cases()
                     {3, 1, "55", "SELECT FIELDPRES_KP FROM GEO_FIELD_PRESSUREMETER WHERE FIELDPRES_CODE = 'P0142CB001D01'"}},
                    {{6, 1, "kim", "SELECT FIELDPRES_INSPECTED_BY FROM GEO_FIELD_PRESSUREMETER WHERE FIELDPRES_CODE = 'P0142CB001D01'"},
                     Qt::Key_Right,
-                    {7, 1, "lee", "SELECT FIELDPRES_CHECKED_BY FROM GEO_FIELD_PRESSUREMETER WHERE FIELDPRES_CODE = 'P0142CB001D01'"}}}),
+                    {7, 1, "lee", "SELECT FIELDPRES_CHECKED_BY FROM GEO_FIELD_PRESSUREMETER WHERE FIELDPRES_CODE = 'P0142CB001D01'"}}},
+                  "1a", kNoNumber),
         FieldGrid("QSystem", "Q-system", 7, 7,
                   {{{1, 1, "0.5", LIST_ROW("GEO_Q", "DEPTH_FROM")}, Qt::Key_Right, {2, 1, "2.5", LIST_ROW("GEO_Q", "DEPTH_TO")}},
                    {{5, 1, "fresh", LIST_ROW("GEO_Q", "RQD_DESC")}, Qt::Key_Right, {6, 1, "9", LIST_ROW("GEO_Q", "JN")}}},
@@ -209,14 +213,16 @@ const std::vector<GridCase>& Cases()
          // one column: the arrow that moves on is Down
          {{{1, 1, "6.35", "SELECT CONSOL_SAMPLE_DIA FROM GEO_CONSOLIDATION_USUAL WHERE SAMPLE_CODE = " SAMPLE("UD01")},
            Qt::Key_Down,
-           {1, 2, "2.5", "SELECT CONSOL_SAMPLE_HEIGHT FROM GEO_CONSOLIDATION_USUAL WHERE SAMPLE_CODE = " SAMPLE("UD01")}}}},
+           {1, 2, "2.5", "SELECT CONSOL_SAMPLE_HEIGHT FROM GEO_CONSOLIDATION_USUAL WHERE SAMPLE_CODE = " SAMPLE("UD01")}}},
+         "6.3x", kNoNumber},
         {"ConsolidationSteps", "압밀 (세부정보)", "CB001Sandconsolidation", "frmConsolidation",
          [](forms::Form& f) { ClickTab(Consolidation(f).SSTab, 1); },
          [](forms::Form& f) -> grid::SpreadGrid& { return Consolidation(f).fpSpread(1); },
          {{{1, 1, "0.25", "SELECT CONSOL_P FROM GEO_CONSOLIDATION WHERE SAMPLE_CODE = " SAMPLE("UD01") " ORDER BY rowid LIMIT 1"},
            Qt::Key_Right,
            {2, 1, "0.75",
-            "SELECT CONSOL_P FROM GEO_CONSOLIDATION WHERE SAMPLE_CODE = " SAMPLE("UD01") " ORDER BY rowid LIMIT 1 OFFSET 1"}}}},
+            "SELECT CONSOL_P FROM GEO_CONSOLIDATION WHERE SAMPLE_CODE = " SAMPLE("UD01") " ORDER BY rowid LIMIT 1 OFFSET 1"}}},
+         "0.2x", kNoNumber},
         {"TriaxialSummary", "삼축 (기본정보)", "CB001Sandtriaxial", "frmTriaxialSand",
          [](forms::Form& f) { ClickTab(Triaxial(f).SSTab, 0); },
          [](forms::Form& f) -> grid::SpreadGrid& { return Triaxial(f).fpSpread(0); },
@@ -370,13 +376,23 @@ TEST_P(GridKeys, EscapeGivesBackEveryCellTheTypingChanged)
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
 }
 
-// A value the page's Change refuses, in the real box it shows: the box answered, the cell shows its value
-// of before, and the arrow and the next value go on as after any Return.
-TEST_P(GridKeys, AValueRefusedInABoxAtReturnLeavesTheArrowAndTheNextValueAsAfterAnyReturn)
+// A value the page refuses, in the real box it shows at Return or while the value is typed: the box
+// answered, the cell shows its value of before, and the arrow and the next value go on as after any Return.
+// The grids whose page refuses a value in a box as soon as its typing ends.
+std::vector<std::size_t> RefusingGrids()
+{
+    std::vector<std::size_t> grids;
+    for (std::size_t i = 0; i < Cases().size(); ++i)
+        if (Cases()[i].refused)
+            grids.push_back(i);
+    return grids;
+}
+
+using GridKeysRefusal = GridKeys;
+
+TEST_P(GridKeysRefusal, AValueRefusedInABoxLeavesTheArrowAndTheNextValueAsAfterAnyReturn)
 {
     const GridCase& c = Cases()[GetParam()];
-    if (!c.refused)
-        GTEST_SKIP() << "the page's Change refuses nothing at once in this cell";
     SCOPED_TRACE(c.name);
     ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
     forms::Form* page = Open(c);
@@ -398,6 +414,8 @@ TEST_P(GridKeys, AValueRefusedInABoxAtReturnLeavesTheArrowAndTheNextValueAsAfter
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGrid, GridKeys, ::testing::Range<std::size_t>(0, Cases().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return std::string(Cases()[info.param].id); });
+INSTANTIATE_TEST_SUITE_P(EveryRefusingGrid, GridKeysRefusal, ::testing::ValuesIn(RefusingGrids()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) { return std::string(Cases()[info.param].id); });
 
 }  // namespace

@@ -50,7 +50,8 @@ TEST_F(SpreadGridKeysTest, ReturnEndsTheTypingAndTheKeysAfterItActOnTheCellsAsIn
 {
     struct Route {
         const char* what;
-        std::function<void()> keys;   // from cell (1, 1) clicked, which holds "7", as (2, 1) "8" and (1, 2) "9"
+        // From cell (1, 1) clicked, which holds "7", as (2, 1) "8" and (1, 2) "9" (the page may have opened it).
+        std::function<void()> keys;
         std::vector<std::tuple<long, long, const char*>> expected;
         std::vector<Event> changes;
     };
@@ -67,6 +68,14 @@ TEST_F(SpreadGridKeysTest, ReturnEndsTheTypingAndTheKeysAfterItActOnTheCellsAsIn
          [&] { Type("12"); Key(Qt::Key_Down); Key(Qt::Key_Right); Type("17"); Key(Qt::Key_Return); },
          {{1, 1, "12"}, {2, 1, "8"}, {2, 2, "17"}},
          {{"Change", 1, 1, "12"}, {"Change", 2, 2, "17"}}},
+        {"Right, a value, Return (the clicked cell left as it was)",
+         [&] { Key(Qt::Key_Right); Type("17"); Key(Qt::Key_Return); },
+         {{1, 1, "7"}, {2, 1, "17"}},
+         {{"Change", 2, 1, "17"}}},
+        {"Right, Left, a value, Return",
+         [&] { Key(Qt::Key_Right); Key(Qt::Key_Left); Type("5"); Key(Qt::Key_Return); },
+         {{1, 1, "5"}, {2, 1, "8"}},
+         {{"Change", 1, 1, "5"}}},
         {"a value, Return, the next value replaces it",
          [&] { Type("12"); Key(Qt::Key_Return); Type("5"); Key(Qt::Key_Return); },
          {{1, 1, "5"}, {2, 1, "8"}},
@@ -118,11 +127,13 @@ TEST_F(SpreadGridKeysTest, ReturnLeavesNoEditorOpenAndAnArrowMovesTheActiveCell)
     for (const Page page : {Page::Plain, Page::OpensAfterChange, Page::OpensOnClick}) {
         SCOPED_TRACE(PageName(page));
         grid->SetEditMode(false);
+        grid->SetText(2, 2, QString());
         AsPage(page);
         grid->SetFocus();
         ClickCell(2, 2);
         Type("4");
         Key(Qt::Key_Return);
+        ASSERT_EQ(grid->GetText(2, 2), QStringLiteral("4"));
         EXPECT_FALSE(grid->EditMode());
         EXPECT_TRUE(grid->hasFocus());
         for (const auto& [key, col, row] : {std::tuple{Qt::Key_Left, 1L, 2L}, std::tuple{Qt::Key_Up, 1L, 1L},
@@ -135,6 +146,27 @@ TEST_F(SpreadGridKeysTest, ReturnLeavesNoEditorOpenAndAnArrowMovesTheActiveCell)
     }
     grid->Change = {};
     grid->Click = {};
+}
+
+// The steps grid of the water-pressure tests hides its first data column (the test's code): the arrows
+// stop at the first column shown, as at the grid's edge.
+TEST_F(SpreadGridKeysTest, AnArrowStopsAtTheFirstCellShown)
+{
+    grid->SetCol(1);
+    grid->SetColHidden(true);
+    grid->SetRow(1);
+    grid->SetRowHidden(true);
+    grid->SetFocus();
+    ClickCell(2, 2);
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Home}) {
+        Key(key);
+        EXPECT_EQ(grid->ActiveCol(), 2) << key;
+        EXPECT_EQ(grid->ActiveRow(), 2) << key;
+    }
+    Type("5");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->GetText(2, 2), QStringLiteral("5"));
+    EXPECT_EQ(grid->GetText(1, 2), QString());
 }
 
 // The layer page writes the typed bottom into the next layer's top while it is typed: Escape gives back
