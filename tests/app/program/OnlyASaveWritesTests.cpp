@@ -76,12 +76,7 @@ frmConsolidation& Consolidation(forms::Form& f) { return dynamic_cast<frmConsoli
 RockTestForm& Rock(forms::Form& f) { return dynamic_cast<RockTestForm&>(f); }
 
 // A click on the caption of tab `tab` of `tabs`.
-void ClickTab(forms::SSTab& tabs, int tab)
-{
-    QTabBar* bar = tabs.tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-    QApplication::processEvents();
-}
+void ClickTab(forms::SSTab& tabs, int tab) { ClickTabCaption(*tabs.tabBar(), tab); }
 
 // A field test tab of frmLabInfo: its list grid, count box and row buttons; the water-pressure and
 // permeability tabs list tests with steps (grid 9) or readings (grid 10), and the three coded tabs
@@ -236,13 +231,7 @@ protected:
         ASSERT_EQ(BrokenStoredRowRules(site), QStringList()) << "the fixture breaks a rule of stored rows";
     }
 
-    static void MakePicture(const QString& path, Qt::GlobalColor colour)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QImage image(24, 16, QImage::Format_RGB32);
-        image.fill(colour);
-        ASSERT_TRUE(image.save(path, "JPG")) << path.toStdString();
-    }
+    static void MakePicture(const QString& path, Qt::GlobalColor colour) { ASSERT_TRUE(sitesnapshot::MakePicture(path, colour)) << path.toStdString(); }
 
     // CB001's tests as the pages keep them: three tests (lines) on each page, the samples under codes
     // of the sample page's form, the field tests with two steps or readings each, the rock tests under

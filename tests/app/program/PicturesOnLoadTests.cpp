@@ -74,12 +74,7 @@ struct PictureCase {
 frmLabInfo& Field(forms::Form& f) { return dynamic_cast<frmLabInfo&>(f); }
 frmHole& Hole(forms::Form& f) { return dynamic_cast<frmHole&>(f); }
 
-void ClickTab(forms::SSTab& tabs, int tab)
-{
-    QTabBar* bar = tabs.tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-    QApplication::processEvents();
-}
+void ClickTab(forms::SSTab& tabs, int tab) { ClickTabCaption(*tabs.tabBar(), tab); }
 
 // The picture box of a page: its name box and image.
 Shown ShownIn(const forms::TextBox& name, const forms::Image& image) { return {name.Text(), !image.Picture().IsEmpty()}; }
@@ -88,13 +83,7 @@ class PicturesOnLoad : public ProgramFixture, public ::testing::WithParamInterfa
 public:
     using ProgramFixture::ExecOnSite;
 
-    static void MakePicture(const QString& path, Qt::GlobalColor colour)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QImage image(24, 16, QImage::Format_RGB32);
-        image.fill(colour);
-        ASSERT_TRUE(image.save(path, "JPG")) << path.toStdString();
-    }
+    static void MakePicture(const QString& path, Qt::GlobalColor colour) { ASSERT_TRUE(sitesnapshot::MakePicture(path, colour)) << path.toStdString(); }
 
     // The coded tests of the three field test tabs: none with a picture but the third of each (so that a
     // page showing the picture it loaded last shows one of another test).

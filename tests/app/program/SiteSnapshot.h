@@ -1,7 +1,7 @@
 #pragma once
 
 // What a site holds, read outside the program: every row of every table and the bytes of every picture
-// file, to tell that a step wrote nothing (or what it wrote).
+// file, to tell that a step wrote nothing (or what it wrote); and picture files made for it.
 
 #include "app/foundation/DbConnection.h"
 #include "platform/db/Connection.h"
@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -84,6 +86,15 @@ inline QStringList Differences(const std::map<QString, QStringList>& before, con
         out << key + (lines.isEmpty() ? QStringLiteral(" (order changed)") : ":\n" + lines.join('\n'));
     }
     return out;
+}
+
+// A small JPEG picture of one colour at `path` (its folder made); false when it cannot be written.
+inline bool MakePicture(const QString& path, Qt::GlobalColor colour)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(colour);
+    return image.save(path, "JPG");
 }
 
 }  // namespace sitesnapshot
