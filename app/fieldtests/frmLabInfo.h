@@ -116,7 +116,9 @@ public:
     grid::SpreadGrid& TestGrid(int tab) override { return TabGrid(tab); }
 
     // --- layouts, counts and navigation --------------------------------------------------------------
-    // Lays grid `index` out with `rows` data rows and shows the count box of the current tab.
+    // Lays grid `index` out with `rows` data rows and shows the count box of the current tab. A layout
+    // only: the lines of the edit state, the codes and pictures of the tests and the test on show are
+    // left as they are (a count changes them, TakeCount, before its layout).
     void SetGrid(short index, long rows);
     // Every count box "0", every grid without rows.
     void InitNumText();
@@ -235,6 +237,13 @@ private:
     void txtNum_GotFocus(int Index);
     void txtNum_KeyDown(int Index, int& KeyCode, int Shift);
     void txtNum_LostFocus(int Index);
+    // What count `rows` of grid `index` does, for its count box: the page's lines follow it (rows beyond
+    // it cut off and kept, those kept brought back), a list of coded tests gives every row the code of
+    // its number with its own picture, the steps or readings shown belong to a test the list still
+    // shows (its first, when the count cut off the test shown); then the grid is laid out.
+    void TakeCount(int index, long rows);
+    // Shows the count box of the tab shown alone (a box that had the keyboard loses it, as it hides).
+    void ShowTabCountBox();
     void cmdPrev_Click();
     void cmdNext_Click();
     // Shows the count box and caption of tab `tab` (hiding those of the other tabs).

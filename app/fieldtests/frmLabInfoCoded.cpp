@@ -163,7 +163,6 @@ void frmLabInfo::ShowSubRowsOf(int index, long row)
     }
     grid::SpreadGrid& grid = SubRowsGrid(sub);
     ClearSpreadText(grid);
-    Lines(sub).Load({});
     SetGrid(static_cast<short>(sub), static_cast<long>(texts.size()));
     Lines(sub).Load(QStringList(static_cast<qsizetype>(texts.size()), QString()));
     for (std::size_t r = 0; r < texts.size(); ++r)

@@ -81,9 +81,7 @@ void frmLabInfo::SetGrid(short index, long rows)
 {
     const MovingCell moving(*this);
     HandledErrLog(ErrLog::Form, LabInfoTag("SetGrid"), [&] {
-        txtNum.ForEach([](forms::TextBox& box) { box.SetVisible(false); });
-        if (const int tab = SSTab.Tab(); IsTabGrid(tab))
-            txtNum(tab).SetVisible(true);
+        ShowTabCountBox();
         if (index < 0 || index > kLastGrid)
             return;
         const GridLayout& layout = LayoutOf(index);
@@ -92,7 +90,7 @@ void frmLabInfo::SetGrid(short index, long rows)
         const bool coded = IsCodedTestGrid(index);
         // While a count is typed no cell opens: the key after its first digit belongs to the count.
         forms::TextBox* typing = CountBeingTyped();
-        KeepCutRows(index, n);
+        SetSpreadSize(grid, layout.columns, n);
 
         if (coded || index == kStepsGrid) {
             grid.SetCol(1);
@@ -121,10 +119,6 @@ void frmLabInfo::SetGrid(short index, long rows)
                 SetCellText(grid, 1, r,
                             txtHoleCode.Text() + QLatin1Char(layout.codeLetter)
                                 + vb::Format(static_cast<double>(r), QStringLiteral("00")));
-        } else if (coded) {
-            // Every row takes the code of its number, its own picture with it (the stored tests take
-            // theirs with the page's save).
-            WritePositionCodes(index);
         } else if (index == kStepsGrid) {
             // Each step shows its number and the code of its test, a step added too (as it is stored).
             const CodedTab& tests = TestTabOf(kStepsGrid);
@@ -141,13 +135,8 @@ void frmLabInfo::SetGrid(short index, long rows)
             grid.SetColWidth(column, width);
         FitHeaderWidths(grid);
 
-        // The steps or readings on show of a test the count cut off make way for the first test's:
-        // the sub grid never shows a test's rows under another list.
         const CodedTab* tab = CodedTabOf(index);
         const int sub = tab ? tab->subGrid : -1;
-        // A list with rows shows the rows of one of its tests: the first, when it showed none.
-        if (sub >= 0 && !loading_ && Lines(index).LineOf(SubShown(sub).key) < 1 && (n >= 1 || !SubShown(sub).key.isEmpty()))
-            MarkTestShown(index, 1);
         const QString count = vb::Trim(txtNum(index).Text());
         if (IsCountText(count) && count.toLong() >= 1) {
             // A test list marks the test whose steps or readings are on show, when it has its row; any
@@ -160,6 +149,39 @@ void frmLabInfo::SetGrid(short index, long rows)
         }
 
     });
+}
+
+void frmLabInfo::ShowTabCountBox()
+{
+    txtNum.ForEach([](forms::TextBox& box) { box.SetVisible(false); });
+    if (const int tab = SSTab.Tab(); IsTabGrid(tab))
+        txtNum(tab).SetVisible(true);
+}
+
+void frmLabInfo::TakeCount(int index, long rows)
+{
+    const MovingCell moving(*this);
+    HandledErrLog(ErrLog::Form, LabInfoTag("TakeCount"), [&] {
+        // The count boxes as the layout shows them, first: a box that had the keyboard loses it here, and
+        // what its losing the keyboard applies comes before this count.
+        ShowTabCountBox();
+        if (index < 0 || index > kLastGrid)
+            return;
+        const long n = std::max(rows, 0L);
+        KeepCutRows(index, n);
+        // Every row takes the code of its number, its own picture with it (the stored tests take theirs
+        // with the page's save). A load keeps the stored codes as they come.
+        if (IsCodedTestGrid(index) && !loading_)
+            WritePositionCodes(index);
+        // The steps or readings on show of a test the count cut off make way for the first test's: the
+        // sub grid never shows a test's rows under another list. A list with rows shows the rows of one
+        // of its tests: the first, when it showed none.
+        const CodedTab* tab = CodedTabOf(index);
+        const int sub = tab ? tab->subGrid : -1;
+        if (sub >= 0 && !loading_ && Lines(index).LineOf(SubShown(sub).key) < 1 && (n >= 1 || !SubShown(sub).key.isEmpty()))
+            MarkTestShown(index, 1);
+    });
+    SetGrid(static_cast<short>(index), rows);
 }
 
 void frmLabInfo::KeepCutRows(int index, long rows)

@@ -95,7 +95,7 @@ void frmLabInfo::txtNum_Change(int Index)
             return;
         const bool typing = box.hasFocus();
         const int cursor = box.cursorPosition();
-        SetGrid(static_cast<short>(Index), box.Text().toLong());
+        TakeCount(Index, box.Text().toLong());
         // The count being typed keeps the keyboard, its cursor where it was: a count of two digits passes
         // through its first, and the key after it belongs to the count, never to a cell.
         if (typing && !box.hasFocus()) {
@@ -150,7 +150,7 @@ void frmLabInfo::ApplyTestNum(int Index)
     const QString text = txtNum(Index).Text();
     if (!NumEditing_) {
         if (!text.isEmpty())
-            SetGrid(static_cast<short>(Index), CountValue(Index));
+            TakeCount(Index, CountValue(Index));
         NumEditing_ = false;
         return;
     }
@@ -158,13 +158,13 @@ void frmLabInfo::ApplyTestNum(int Index)
     CurCol_ = grid.MaxCols();
     CurRow_ = grid.MaxRows();
     if (text == QStringLiteral("0") || text.isEmpty()) {
-        SetGrid(static_cast<short>(Index), 0);
+        TakeCount(Index, 0);
     } else {
         const long count = CountValue(Index);
         applying_ = Index;
         cmInsert_Click();
         applying_ = -1;
-        SetGrid(static_cast<short>(Index), count);
+        TakeCount(Index, count);
     }
     NumEditing_ = false;
 }

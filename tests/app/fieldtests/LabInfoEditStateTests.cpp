@@ -530,3 +530,34 @@ TEST_F(LabInfoEditState, AWordInAStepOnShowStopsTheSaveOfTheQuestion)
     EXPECT_TRUE(page.Visible());
     EXPECT_EQ(GetCellText(grid, 3, 1), "가나다");
 }
+
+// A layout lays out only: the grid shows the rows it is given, and the lines of the page, the codes and
+// pictures of the tests and the test on show stay as they were (a count changes them, before its layout).
+// Stored W01 and W03 (a gap the load keeps), both pictured, W01's steps on show.
+TEST_F(LabInfoEditState, ALayoutLeavesTheEditStateAsItWas)
+{
+    for (const int k : {1, 3}) {
+        StoredWaterPressure(Code('W', k), Code('W', k) + ".jpg");
+        PutPicture(kWater, Code('W', k) + ".jpg", QStringLiteral("w%1").arg(k).toUtf8());
+    }
+    Exec("update GEO_SITETEST set PRESSURE_NUM = 2");
+    Exec("insert into GEO_WP_TEST values ('P0142CB001', ?, 1, 3, 30, 12, 0.00012, 3, 11.5, 2.1)", {Code('W', 1)});
+    for (const long rows : {2L, 1L, 0L}) {
+        SCOPED_TRACE(rows);
+        frmLabInfo& page = OpenAt(4);
+        const QStringList pictures = page.PressureImage();
+        const QStringList steps = Cells(page.StepsGrid());
+        ASSERT_EQ(GetCellText(page.fpSpread(4), 1, 2), "CB001W03");
+        ASSERT_EQ(steps.size(), 1);
+        page.SetGrid(labinfo::kWaterPressureGrid, rows);
+        EXPECT_EQ(page.fpSpread(4).MaxRows(), rows);
+        EXPECT_FALSE(page.Edits().Changed());
+        EXPECT_EQ(page.PressureImage(), pictures);
+        if (rows == 2) {
+            EXPECT_EQ(GetCellText(page.fpSpread(4), 1, 2), "CB001W03");
+        }
+        EXPECT_EQ(page.CurSubCode(), Code('W', 1));
+        EXPECT_EQ(Cells(page.StepsGrid()), steps);
+        UnloadLettingGo();
+    }
+}
