@@ -50,11 +50,9 @@ struct PictureCase {
     std::function<void(forms::Form&)> arrive;
     // The stored lines on show: all without a picture but the last.
     long lines;
-    // The rows that give the stored lines their pictures (the last line's named `stored`, picked from
-    // `storedLocal`), and the picture folder under Image/.
+    // The rows (and files) that give the stored lines their pictures; the last line's was picked from
+    // `storedLocal` (what its name box shows).
     std::function<void(class PicturesOnLoad&)> store;
-    QString folder;
-    QString stored;
     QString storedLocal;
     // Line `line` chosen as the user chooses it (a click on it); empty where every line is on show.
     std::function<void(forms::Form&, long line)> choose;
@@ -187,14 +185,14 @@ protected:
 };
 
 // A coded test tab of the field test page: tests W, E or D 01 to 03, the third with its graph.
-PictureCase FieldTab(const char* id, const char* name, int tab, char letter, const char* folder)
+PictureCase FieldTab(const char* id, const char* name, int tab, char letter)
 {
     const QString third = kHole + QLatin1Char(letter) + "03";
     return {id, name, "CB001Lab", "frmLabInfo",
             [tab](forms::Form& f) { ClickTab(Field(f).SSTab, tab); },
             3,
             [](PicturesOnLoad& t) { t.StoreFieldTests(); },
-            QString::fromLatin1(folder), third + ".jpg", "/from/" + third + ".jpg",
+            "/from/" + third + ".jpg",
             [tab](forms::Form& f, long line) { ClickCell(Field(f).fpSpread(tab), 2, line); },
             [](forms::Form& f) { return &Field(f).cmDelete; },
             [](forms::Form& f, long) { return &Field(f).cmdPicture; },
@@ -206,9 +204,9 @@ PictureCase FieldTab(const char* id, const char* name, int tab, char letter, con
 const std::vector<PictureCase>& Cases()
 {
     static const std::vector<PictureCase> cases{
-        FieldTab("WaterPressure", "현장수압", 4, 'W', "FIELD_WATERPRESSURE"),
-        FieldTab("Permeability", "현장투수", 5, 'E', "FIELD_PERMEABILITY"),
-        FieldTab("Pressuremeter", "공내재하", 6, 'D', "FIELD_PRESSUREMETER"),
+        FieldTab("WaterPressure", "현장수압", 4, 'W'),
+        FieldTab("Permeability", "현장투수", 5, 'E'),
+        FieldTab("Pressuremeter", "공내재하", 6, 'D'),
         // The borehole's two photos (lines 1 and 2: the site photo without one, the core photo with one),
         // both on show at once.
         {"HolePhotos", "시추공 사진", "CB001Hole", "frmHole",
@@ -220,7 +218,7 @@ const std::vector<PictureCase>& Cases()
                           {kHole});
              ASSERT_NO_FATAL_FAILURE(PicturesOnLoad::MakePicture(t.images + "/HOLE/P0142CB001_I2.jpg", Qt::darkRed));
          },
-         "HOLE", "P0142CB001_I2.jpg", "/from/core.jpg",
+         "/from/core.jpg",
          {}, {},
          [](forms::Form& f, long line) { return &Hole(f).cmdPic(static_cast<int>(line) - 1); },
          [](forms::Form& f, long line) { return &Hole(f).cmbPic_Delete(static_cast<int>(line) - 1); },
