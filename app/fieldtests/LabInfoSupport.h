@@ -14,11 +14,6 @@ inline constexpr long kMaxTestCount = 99;
 // " [Err]LapInfo-> " & procedure & " ".
 QString LabInfoTag(const char* procedure);
 
-// Entry `row` of a picture list; "0" (no picture) for a row without an entry.
-QString PictureEntry(const QStringList& names, long row);
-// Sets entry `row`, growing the list with "0" entries as needed.
-void SetPictureEntry(QStringList& names, long row, const QString& value);
-
 // True when the text is not empty and holds only the digits 0 to 9.
 bool IsDigits(const QString& text);
 

@@ -232,9 +232,8 @@ void frmLabInfo::SetButtonPosition(long tab)
 
 void frmLabInfo::InitArray()
 {
-    for (QStringList* names :
-         {&PressureImage_, &PressureLocal_, &LeakImage_, &LeakLocal_, &JeahaImage_, &JeahaLocal_})
-        *names = QStringList{QString()};
+    // The graphs are the pictures of the tests' lines (Edits()), which every load sets from the database:
+    // the page keeps no list of its own to reset.
 }
 
 long frmLabInfo::CountValue(int index) const
@@ -322,11 +321,25 @@ void frmLabInfo::SettingLabInfo()
                 SetGrid(i, CountValue(i));
                 for (int r = 0; r < codes.size(); ++r)
                     SetCellText(fpSpread(i), 1, r + 1, codes[r]);
-                // Each line shows its stored row, nothing cut off.
-                QStringList stored;
-                for (long r = 1; r <= fpSpread(i).MaxRows(); ++r)
+                // Each line shows its stored row, nothing cut off, and a test's line its stored graph.
+                QStringList stored, images, locals;
+                for (long r = 1; r <= fpSpread(i).MaxRows(); ++r) {
                     stored << (IsCodedTestGrid(i) ? CodeOf(i, r) : QString::number(r));
+                    const PageEdits::Picture* picture = Lines(i).PictureOf(r, kGraphSlot);
+                    images << (picture ? picture->stored : QString());
+                    locals << (picture ? picture->local : QString());
+                }
                 Lines(i).Load(stored);
+                if (IsCodedTestGrid(i))
+                    LoadTestPictures(i, images, locals);
+            }
+            // The picture frame shows the graph of the test the list on show marks (its first), or none:
+            // never one of another test.
+            if (const int shown = SSTab.Tab(); IsCodedTestGrid(shown) && fpSpread(shown).MaxRows() >= 1) {
+                ShowRowPicture(shown, 1);
+            } else {
+                txtImageName.SetText(QString());
+                ShowPicture(nullptr);
             }
 
             const db::Recordset selection =
@@ -377,7 +390,12 @@ bool frmLabInfo::SaveLabInfoWith(short, int subRowsTab)
     QString tag = LabInfoTag("SaveLabInfo");
     QStringList cut;
     QString failure;
-    if (!HandledErrLog(ErrLog::Form, tag, [&] { cut = TestsCutOff(); }, KeepDescription(&failure))) {
+    // The pictures of the tests the save removes go once it is committed.
+    std::vector<std::pair<QString, QString>> removedPictures;
+    if (!HandledErrLog(ErrLog::Form, tag, [&] {
+            cut = TestsCutOff();
+            removedPictures = PicturesOfTestsRemovedBySave();
+        }, KeepDescription(&failure))) {
         TellFailure(QStringLiteral("현장시험 자료를 저장할 수 없습니다."), failure);
         return false;
     }
@@ -385,7 +403,6 @@ bool frmLabInfo::SaveLabInfoWith(short, int subRowsTab)
         !Confirm(QStringLiteral("%1 시험과 그 시험결과, 그래프 그림을 삭제하시겠습니까?").arg(cut.join(QStringLiteral(", ")))))
         return false;
     // The whole page in one transaction: the counts row, every tab, the steps and readings.
-    picturesRemoved_.clear();
     std::array<long, kLastTabGrid + 1> counts{};
     try {
         for (int i = 0; i <= kLastTabGrid; ++i)
@@ -422,11 +439,12 @@ bool frmLabInfo::SaveLabInfoWith(short, int subRowsTab)
     } catch (...) {
         const QString description = vb::ErrorDescription(std::current_exception());
         LogCaughtError(ErrLog::Form, tag);
-        picturesRemoved_.clear();
         TellFailure(QStringLiteral("현장시험 자료를 저장할 수 없습니다."), description);
         return false;
     }
     SettleSavedPage();
+    for (const auto& [folder, name] : removedPictures)
+        Edits().RemovePictureAtSave(folder, name);
     // Then the picture files: those of the tests removed go, the picks and moves are copied in.
     const bool pictures = Edits().StoreFiles(*this);
     if (pictures)

@@ -25,8 +25,8 @@
 // eleven grids). The nine counts of a hole are its row of
 // GEO_SITETEST, the rows of each tab its own table.
 //
-// Each opening loads the hole afresh: the sub grids are emptied, the picture lists, CurSubCode, CurRow
-// and CurCol reset, and all nine loaders run, each setting its count box from the rows it found (a
+// Each opening loads the hole afresh: the sub grids are emptied, the edit state (with the tests' graphs),
+// CurSubCode, CurRow and CurCol reset, and all nine loaders run, each setting its count box from the rows it found (a
 // missing counts row or a null count reads as 0). A load that failed is told and blocks saving until
 // the hole is loaded again. The page saves under the hole it loaded (its header boxes are read-only),
 // in one transaction: the counts row (updated in place, SAMPLE_NUM kept) with the tab savers; a failed
@@ -35,8 +35,9 @@
 //
 // Every command of the user (삽입, 삭제, counts, clicks between tests, steps and readings typed) changes
 // the page and its edit state only (Edits(): each line of the test lists with the stored test it came
-// from, steps and readings of the tests not on show held by their test's line, pictures moved or removed;
-// and the sub grids on show). The page's save writes all of it in one transaction: the tests renumbered
+// from and its graph (the picture in slot kGraphSlot of the test's line: stored, picked, deleted or taking
+// the name of the test's new number), steps and readings of the tests not on show held by their test's
+// line; and the sub grids on show). The picture frame shows the graph of the test the list marks, or none. The page's save writes all of it in one transaction: the tests renumbered
 // to their rows, the tests deleted or cut off, their steps, readings and the counts row; then the picture
 // files. A save that would delete stored tests a smaller count cut off asks first.
 namespace db {
@@ -92,7 +93,7 @@ public:
     grid::SpreadGrid& SubRowsGrid(int sub) const { return fpSpread(SubRowsOf(sub).grid); }
 
     // --- the page protocol ---------------------------------------------------------------------------
-    // Each of the six picture lists holds only entry 0.
+    // Nothing to reset: the graphs are the pictures of the tests' lines, set by every load.
     void InitArray() override;
     // Loads the current hole (gHoleCode), which becomes the page's (PageHole): header, counts, the nine
     // tabs, tab availability.
@@ -189,13 +190,14 @@ public:
     void SaveLEAK_SUB(const QString& code, bool replace);
 
     // --- graph pictures and grid clicks ----------------------------------------------------------------
-    // Copies a picked JPEG into the picture folder of the test kind under the test's code.
+    // A JPEG picked becomes the graph of the selected test, under the test's code, on the page: the page's
+    // save copies it into the picture folder of the test kind.
     void cmdPicture_Click();
     // Deletes the picture of the selected test on the page: the page's save clears GRAPH_IMAGE of a stored
     // test and removes the file.
     void cmdPic_Delete_Click();
-    // Shows the stored picture `name` of the test kind shown, or the prompt.
-    void Picture_Load(const QString& name);
+    // The slot of a test's graph on its line (PageEdits::Lines).
+    static constexpr int kGraphSlot = 1;
     void fpSpread_Click(int Index, long Col, long Row);
     // Warns at every keystroke in the columns that take numbers.
     void fpSpread_EditChange(int Index, long Col, long Row);
@@ -212,12 +214,14 @@ public:
     bool NumEditing() const { return NumEditing_; }
     const QString& ImageDir() const { return ImageDir_; }
     const QString& ImageSubDir() const { return ImageSubDir_; }
-    const QStringList& PressureImage() const { return PressureImage_; }
-    const QStringList& PressureLocal() const { return PressureLocal_; }
-    const QStringList& LeakImage() const { return LeakImage_; }
-    const QStringList& LeakLocal() const { return LeakLocal_; }
-    const QStringList& JeahaImage() const { return JeahaImage_; }
-    const QStringList& JeahaLocal() const { return JeahaLocal_; }
+    // The graph names and the paths they were picked from of the lines of each coded test list, views onto
+    // the lines: entry 0 unused, then line by line (those a count cut off too), "0" for none.
+    QStringList PressureImage() const { return PictureList(labinfo::kWaterPressureGrid, false); }
+    QStringList PressureLocal() const { return PictureList(labinfo::kWaterPressureGrid, true); }
+    QStringList LeakImage() const { return PictureList(labinfo::kPermeabilityGrid, false); }
+    QStringList LeakLocal() const { return PictureList(labinfo::kPermeabilityGrid, true); }
+    QStringList JeahaImage() const { return PictureList(labinfo::kPressuremeterGrid, false); }
+    QStringList JeahaLocal() const { return PictureList(labinfo::kPressuremeterGrid, true); }
     bool LoadFailed() const { return loadFailed_; }
     // The code of the test whose steps (labinfo::kStepsGrid) or readings (labinfo::kReadingsGrid) the
     // sub grid `sub` shows, as its list shows it now ("P0142" and the list's code); "" when the grid shows no test's rows.
@@ -270,10 +274,6 @@ private:
     long LastKeptRow(int index) const;
     // The code a row of a list of coded tests takes by its number.
     QString PositionCode(int index, long row) const;
-    // Shift the picture entries of a list of coded tests after a row was inserted after `pos` or row `pos`
-    // was deleted (the entries only: the files follow with WritePositionCodes and the save).
-    void ColumnInsert(int index, long pos);
-    void ColumnDelete(int index, long pos);
     // The check of the rows sub grid `sub` (the steps or readings grid) shows (told when it fails).
     bool ShownSubRowsPass(int sub);
     // The check of the rows the page holds for tests of sub grid `sub` not on show (told when it fails,
@@ -306,24 +306,29 @@ private:
     // After a save: every line takes the stored row the save wrote, nothing cut off or held stays, the
     // sub grids show the rows of the tests the save gave their codes (none for a test it removed).
     void SettleSavedPage();
-    // The pictures of the lines of coded tab `tab` a count cut off, after the save removed their tests.
-    void DropCutOffPictures(int tab);
+    // The lines of coded tab `tab` a count cut off go with the save, with the stored pictures of their
+    // tests; a stored name that is not the test's own is left to its file.
+    void KeepForeignCutOffPictures(int tab);
+    // The own pictures (folder, name) of the stored tests the save removes, as stored.
+    std::vector<std::pair<QString, QString>> PicturesOfTestsRemovedBySave() const;
     // Removes the stored tests `codes` of coded tab `t`, with their sub-rows; their own pictures go once
     // the save is committed.
     void RemoveTests(const CodedTab& t, const QStringList& codes);
     // Gives every stored test the list shows the code of its row (through free codes, so that none
     // meets another), with its steps or readings.
     void RenumberStoredTests(const CodedTab& t, short rows);
-    // The picture lists of a list of coded tests.
-    QStringList& ImageList(int index);
-    QStringList& LocalList(int index);
+    // The graph names (or, `local`, the paths they were picked from) of the lines of a list of coded tests.
+    QStringList PictureList(int index, bool local) const;
+    // The load: the graphs `images` (with `locals`) read onto the lines of a list of coded tests.
+    void LoadTestPictures(int tab, const QStringList& images, const QStringList& locals);
     // The full code of a row of a list of coded tests ("P0142" & column 1).
     QString CodeOf(int index, long row) const;
     // True when `code` is a test code of the loaded hole with the tab's letter and a two-digit number.
     bool IsTestCode(const QString& code, QChar letter) const;
     // The folder of a picture sub-folder kept as "\FIELD_...".
     QString PictureFolder(const QString& subDir) const;
-    void ShowPicture(const QString& subDir, const QString& name);
+    // Shows `picture` in the picture frame (nullptr: none).
+    void ShowPicture(const PageEdits::Picture* picture);
     void txtImageName_Change();
     // Moves to another page of the page order by its registered name.
     bool GoToPage(const QString& name, bool focusGrid);
@@ -360,8 +365,6 @@ private:
     const CutGridLines& CutRows(int index) const { return Lines(index).CutTexts(); }
 
     std::array<std::unique_ptr<grid::SpreadGrid>, labinfo::kLastGrid + 1> grids_;
-    // The pictures of the tests the running save removes: they go once it is committed.
-    std::vector<std::pair<QString, QString>> picturesRemoved_;
 
     long CurRow_ = 0;
     long CurCol_ = 0;
@@ -378,16 +381,12 @@ private:
     // The page's own edit state beside Edits(): the sub grids on show.
     struct FieldEdits {
         std::array<SubGridShown, 2> shown;
-        // The lines of the test lists whose stored picture the user deleted (by Key): the save clears it.
-        QStringList picturesCleared;
     };
     FieldEdits fieldEdits_;
     SubGridShown& SubShown(int sub) { return fieldEdits_.shown[SubRowsOf(sub).slot]; }
     const SubGridShown& SubShown(int sub) const { return fieldEdits_.shown[SubRowsOf(sub).slot]; }
     bool NumEditing_ = false;
     QString ImageDir_;
-    QStringList PressureImage_, LeakImage_, JeahaImage_;
-    QStringList PressureLocal_, LeakLocal_, JeahaLocal_;
     QString ImageSubDir_;
 
     bool loadFailed_ = false;

@@ -44,14 +44,18 @@ std::vector<QStringList> Values(int sub, std::vector<QStringList> texts)
 
 }  // namespace
 
-QStringList& frmLabInfo::ImageList(int index)
+QStringList frmLabInfo::PictureList(int index, bool local) const
 {
-    return index == kWaterPressureGrid ? PressureImage_ : index == kPermeabilityGrid ? LeakImage_ : JeahaImage_;
-}
-
-QStringList& frmLabInfo::LocalList(int index)
-{
-    return index == kWaterPressureGrid ? PressureLocal_ : index == kPermeabilityGrid ? LeakLocal_ : JeahaLocal_;
+    // Entry 0 unused, then one entry for every line of the list, cut off or not; "0" for none.
+    QStringList names{QString()};
+    const PageEdits::Lines* lines = Edits().FindLines(index);
+    for (long r = 1; lines && !lines->Key(r).isEmpty(); ++r) {
+        const PageEdits::Picture* picture = lines->PictureOf(r, kGraphSlot);
+        const bool named = picture && !picture->name.isEmpty();
+        const QString entry = !named ? QString() : local ? picture->local : picture->name;
+        names << (entry.isEmpty() ? QStringLiteral("0") : entry);
+    }
+    return names;
 }
 
 QString frmLabInfo::CodeOf(int index, long row) const { return kProjectCode + GetCellText(fpSpread(index), 1, row); }
@@ -93,11 +97,9 @@ void frmLabInfo::LoadCodedTab(int tab)
         txtNum(tab).SetText(QString::number(found));
     CentreSheet(grid);
 
-    QStringList& images = ImageList(tab);
-    QStringList& locals = LocalList(tab);
-    images = QStringList{QString()};
-    locals = QStringList{QString()};
-    QStringList codes;
+    // Each test's graph is the picture of its line, read here; none is shown yet (the page shows the
+    // graph of the test it marks).
+    QStringList codes, images, locals;
     db::Recordset rows = rs;
     for (long k = 1; k <= found && !rows.EOF_(); ++k, rows.MoveNext()) {
         const QString code = Field(rows, t.codeField, QString());
@@ -107,19 +109,23 @@ void frmLabInfo::LoadCodedTab(int tab)
             SetCellText(grid, 0, k, code);
         for (long c = 2; c <= columns; ++c)
             SetCellText(grid, c, k, CellValue(rows, t.columns[static_cast<std::size_t>(c - 2)]));
-        const QString image = Field(rows, "GRAPH_IMAGE", QStringLiteral("0"));
-        const QString local = Field(rows, "GRAPH_LOCAL", QStringLiteral("0"));
-        images << image;
-        locals << local;
-        if (gUseGraphImages)
-            ShowPicture(QString::fromLatin1(t.folder), image == QStringLiteral("0") ? QString() : image);
-        txtImageName.SetText(local == QStringLiteral("0") ? QString() : local);
+        images << Field(rows, "GRAPH_IMAGE", QStringLiteral("0"));
+        locals << Field(rows, "GRAPH_LOCAL", QStringLiteral("0"));
     }
     Lines(tab).Load(codes);
+    LoadTestPictures(tab, images, locals);
     if (t.subGrid >= 0) {
         ShowSubRowsOf(tab, 1);
         CurSubCode_ = CodeOf(tab, 1);
     }
+}
+
+void frmLabInfo::LoadTestPictures(int tab, const QStringList& images, const QStringList& locals)
+{
+    const QString folder = PictureFolder(QString::fromLatin1(CodedTabOf(tab)->folder));
+    PageEdits::Lines& lines = Lines(tab);
+    for (long k = 1; k <= lines.Shown() && k <= images.size(); ++k)
+        lines.LoadPicture(k, kGraphSlot, folder, images[k - 1], locals.value(k - 1));
 }
 
 void frmLabInfo::ShowSubRowsOf(int index, long row)
@@ -273,17 +279,31 @@ QStringList frmLabInfo::TestsCutOff() const
     return cut;
 }
 
+std::vector<std::pair<QString, QString>> frmLabInfo::PicturesOfTestsRemovedBySave() const
+{
+    // A picture goes with its test only when its name is the test's own. The tests of lines deleted or
+    // cut off hold theirs on their lines too; those the page never showed (numbered above the count) only
+    // here.
+    std::vector<std::pair<QString, QString>> pictures;
+    db::Connection& conn = ProjectConnection();
+    for (const CodedTab* t : {CodedTabOf(kWaterPressureGrid), CodedTabOf(kPermeabilityGrid), CodedTabOf(kPressuremeterGrid)})
+        for (const QString& code : TestsRemovedBySave(*t)) {
+            const db::Recordset rs = conn.Execute(
+                QStringLiteral("select GRAPH_IMAGE from %1 where %2 = ?").arg(QString::fromLatin1(t->table), QString::fromLatin1(t->codeField)),
+                code);
+            if (!rs.EOF_())
+                if (const QString name = Field(rs, "GRAPH_IMAGE", QString()); IsPlainPictureName(name) && name.startsWith(code))
+                    pictures.emplace_back(PictureFolder(QString::fromLatin1(t->folder)), name);
+        }
+    return pictures;
+}
+
 void frmLabInfo::RemoveTests(const CodedTab& t, const QStringList& codes)
 {
     db::Connection& conn = ProjectConnection();
     const QString table = QString::fromLatin1(t.table);
     const QString codeField = QString::fromLatin1(t.codeField);
     for (const QString& code : codes) {
-        // A picture goes with its test only when its name is the test's own.
-        const db::Recordset rs = conn.Execute(QStringLiteral("select GRAPH_IMAGE from %1 where %2 = ?").arg(table, codeField), code);
-        if (!rs.EOF_())
-            if (const QString name = Field(rs, "GRAPH_IMAGE", QString()); IsPlainPictureName(name) && name.startsWith(code))
-                picturesRemoved_.emplace_back(PictureFolder(QString::fromLatin1(t.folder)), name);
         conn.Execute(QStringLiteral("delete from %1 where %2 = ?").arg(table, codeField), code);
         if (t.subGrid >= 0) {
             const SubRows& sub = SubRowsOf(t.subGrid);
@@ -351,8 +371,8 @@ void frmLabInfo::SaveCodedTab(int tab, const QString& holeKey, short rows)
         std::vector<db::Value> values;
         for (std::size_t c = 0; c < t.columns.size(); ++c)
             values.push_back(StoredCell(t.columns[c], GetCellText(fpSpread(tab), static_cast<long>(c) + 2, i)));
-        const QString image = PictureEntry(ImageList(tab), i);
-        const QString local = PictureEntry(LocalList(tab), i);
+        const QString image = PictureList(tab, false).value(i, QStringLiteral("0"));
+        const QString local = PictureList(tab, true).value(i, QStringLiteral("0"));
         QString picture;
         if (image != QStringLiteral("0")) {
             // A water-pressure picture name that does not begin with the hole code gets the project code,
@@ -369,7 +389,7 @@ void frmLabInfo::SaveCodedTab(int tab, const QString& holeKey, short rows)
             if (!picture.isEmpty()) {
                 sets << QStringLiteral("GRAPH_IMAGE = ?");
                 values.emplace_back(picture);
-            } else if (fieldEdits_.picturesCleared.contains(Lines(tab).Key(i))) {
+            } else if (Lines(tab).PictureRemoved(i, kGraphSlot) && !Lines(tab).Origin(i).isEmpty()) {
                 sets << QStringLiteral("GRAPH_IMAGE = null");
             }
             if (local != QStringLiteral("0")) {
@@ -527,12 +547,7 @@ void frmLabInfo::ShowFirstTest(int tab)
     ImageSubDir_ = QString::fromLatin1(t.folder);
     if (t.subGrid >= 0)
         CurSubCode_ = CodeOf(tab, 1);
-    if (ImageList(tab).size() > 1 && LocalList(tab).size() > 1) {
-        txtImageName.SetText(QString());
-        Picture_Load(QString());
-        txtImageName.SetText(PictureEntry(LocalList(tab), 1));
-        Picture_Load(PictureEntry(ImageList(tab), 1));
-    }
+    ShowRowPicture(tab, 1);
     if (t.subGrid >= 0) {
         ShowSubRowsOf(tab, 1);
         ShowCell(SubRowsGrid(t.subGrid), 1, 1);
@@ -580,64 +595,35 @@ void frmLabInfo::SaveLEAK_SUB(const QString& code, bool replace)
 
 // --- after the save ----------------------------------------------------------------------------------------
 
-void frmLabInfo::DropCutOffPictures(int tab)
+void frmLabInfo::KeepForeignCutOffPictures(int tab)
 {
-    // The lines a count cut off went with the save, their tests removed. A line moved by 삭제 or 삽입 before
-    // it was cut off holds its picture as a pick under the name of its new number: the pick is let go and
-    // the file of that name goes too, as no stored test names it.
-    const QStringList& names = ImageList(tab);
-    const long rows = fpSpread(tab).MaxRows();
-    const QString folder = PictureFolder(QString::fromLatin1(CodedTabOf(tab)->folder));
-    for (long r = rows + 1; r < names.size(); ++r) {
-        const QString name = PictureEntry(names, r);
-        if (name != PositionCode(tab, r) + QStringLiteral(".jpg"))
-            continue;  // no picture, or one the line does not own
-        bool named = false;
-        for (long shown = 1; shown <= rows && !named; ++shown)
-            named = PictureEntry(names, shown) == name;
-        if (named)
-            continue;
-        ForgetPickedPicture(Edits(), folder, name);
-        Edits().RemovePictureAtSave(folder, name);
-    }
+    // The lines a count cut off go with the save, their tests removed, and with them the stored pictures
+    // of those tests; a stored name that is not the test's own names another test's file, which stays.
+    PageEdits::Lines& lines = Lines(tab);
+    for (long r = TabGrid(tab).MaxRows() + 1; r <= LastKeptRow(tab); ++r)
+        if (const PageEdits::Picture* picture = lines.PictureOf(r, kGraphSlot);
+            picture && !picture->stored.startsWith(lines.OriginOfAny(r)))
+            lines.DisownStoredPicture(r, kGraphSlot);
 }
 
 void frmLabInfo::SettleSavedPage()
 {
     const MovingCell moving(*this);
-    for (const auto& [folder, name] : picturesRemoved_) {
-        // A pick for the name is the picture of a line the save stored under it; a pick of a line the save
-        // did not store (a test moved by 삭제 or 삽입, then cut off by the count) is let go, so that the file
-        // goes with its test instead of being written again.
-        bool named = false;
-        for (const int tab : {kWaterPressureGrid, kPermeabilityGrid, kPressuremeterGrid})
-            if (PictureFolder(QString::fromLatin1(CodedTabOf(tab)->folder)) == folder)
-                for (long r = 1; r <= fpSpread(tab).MaxRows() && !named; ++r)
-                    named = PictureEntry(ImageList(tab), r) == name;
-        if (!named)
-            ForgetPickedPicture(Edits(), folder, name);
-        Edits().RemovePictureAtSave(folder, name);
-    }
-    picturesRemoved_.clear();
     // The line of each test list whose steps or readings are on show, before the lines take their codes.
     std::array<long, 2> shownLine{};
     for (const int sub : {kStepsGrid, kReadingsGrid})
         shownLine[SubRowsOf(sub).slot] = Lines(TestTabOf(sub).tab).LineOf(SubShown(sub).key);
-    // Every line shows its stored row now; nothing is cut off or held.
+    // Every line shows its stored row now, with its picture; nothing is cut off or held. The pictures of
+    // the lines gone wait for the picture files of the save (PageEdits::StoreFiles).
     for (int t = 0; t <= kLastTabGrid; ++t) {
         const long rows = TabGrid(t).MaxRows();
         if (CodedTabOf(t))
-            DropCutOffPictures(t);
+            KeepForeignCutOffPictures(t);
         QStringList stored;
         for (long r = 1; r <= rows; ++r)
             stored << (CodedTabOf(t) ? CodeOf(t, r) : QString::number(r));
         Lines(t).Saved(stored);
-        if (CodedTabOf(t))
-            for (QStringList* names : {&ImageList(t), &LocalList(t)})
-                if (names->size() > rows + 1)
-                    *names = names->mid(0, static_cast<int>(rows) + 1);
     }
-    fieldEdits_.picturesCleared.clear();
     for (const int sub : {kStepsGrid, kReadingsGrid}) {
         const CodedTab& t = TestTabOf(sub);
         Edits().HeldRows(sub).clear();

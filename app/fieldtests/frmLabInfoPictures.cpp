@@ -26,12 +26,10 @@ QString frmLabInfo::PictureFolder(const QString& subDir) const
     return ImageDir_ + sub;
 }
 
-void frmLabInfo::Picture_Load(const QString& name) { ShowPicture(ImageSubDir_, name); }
-
-void frmLabInfo::ShowPicture(const QString& subDir, const QString& name)
+void frmLabInfo::ShowPicture(const PageEdits::Picture* picture)
 {
     HandledErrLog(ErrLog::Form, LabInfoTag("Picture_Load"), [&] {
-        ShowStoredPicture(Image1, Label_Img, txtImageName, Edits(), PictureFolder(subDir), name, kEmptiedWhenMissing);
+        ShowLinePicture(Image1, Label_Img, txtImageName, picture, kEmptiedWhenMissing);
     });
 }
 
@@ -73,14 +71,14 @@ void frmLabInfo::cmdPicture_Click()
         }
         const QString name = MakeImageName(1, code, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral(".jpg"));
         const QString subDir = QString::fromLatin1(tab->folder);
-        const QString picked = PickPicture(*this, Edits(), CommonDialog, PictureFolder(subDir), name, StoredCopyPicked::ChangesNothing);
+        // The pick is the picture of the test's line: it goes where the line goes, and with the save.
+        const QString picked = PickLinePicture(*this, Lines(CurGrid_), CurRow_, kGraphSlot, CommonDialog,
+                                               PictureFolder(subDir), name, StoredCopyPicked::ChangesNothing);
         if (picked.isEmpty())
             return;  // cancelled, or the stored copy itself: nothing changes
         ImageSubDir_ = subDir;
         txtImageName.SetText(picked);
-        SetPictureEntry(ImageList(CurGrid_), CurRow_, name);
-        SetPictureEntry(LocalList(CurGrid_), CurRow_, picked);
-        Picture_Load(name);
+        ShowPicture(Lines(CurGrid_).PictureOf(CurRow_, kGraphSlot));
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);
@@ -100,20 +98,14 @@ void frmLabInfo::cmdPic_Delete_Click()
         }
         const CodedTab* tab = CodedTabOf(CurGrid_);
         const bool row = tab && CurRow_ >= 1 && CurRow_ <= fpSpread(CurGrid_).MaxRows();
-        const QString old = row ? PictureEntry(ImageList(CurGrid_), CurRow_) : QStringLiteral("0");
+        const bool named = row && !Lines(CurGrid_).PictureName(CurRow_, kGraphSlot).isEmpty();
         txtImageName.SetText(QString());
         Image1.SetPicture(forms::Picture());
         Label_Img.SetVisible(true);
-        if (!row || old == QStringLiteral("0"))
+        if (!named)
             return;
-        // On the page: the save clears the stored test's picture and removes the file.
-        const QString folder = PictureFolder(QString::fromLatin1(tab->folder));
-        if (!Lines(CurGrid_).Origin(CurRow_).isEmpty())
-            fieldEdits_.picturesCleared << Lines(CurGrid_).Key(CurRow_);
-        SetPictureEntry(ImageList(CurGrid_), CurRow_, QStringLiteral("0"));
-        SetPictureEntry(LocalList(CurGrid_), CurRow_, QStringLiteral("0"));
-        ForgetPickedPicture(Edits(), folder, old);
-        Edits().RemovePictureAtSave(folder, old);
+        // On the page: the save clears the stored test's picture and removes the file; a pick is let go.
+        Lines(CurGrid_).RemovePicture(CurRow_, kGraphSlot);
         Edits().NoteTyped();
     }, KeepDescription(&failure));
     if (!done)
@@ -164,12 +156,9 @@ void frmLabInfo::fpSpread_Click(int Index, long Col, long Row)
 
 void frmLabInfo::ShowRowPicture(int index, long row)
 {
-    const QString image = PictureEntry(ImageList(index), row);
-    if (image != QStringLiteral("0")) {
-        txtImageName.SetText(PictureEntry(LocalList(index), row));
-        Picture_Load(image);
-    } else {
-        txtImageName.SetText(QString());
-        Picture_Load(QString());
-    }
+    // The picture of the test on that line, and the path it was picked from; none for a line without one.
+    const PageEdits::Picture* picture = Lines(index).PictureOf(row, kGraphSlot);
+    const bool named = picture && !picture->name.isEmpty();
+    txtImageName.SetText(named ? picture->local : QString());
+    ShowPicture(named ? picture : nullptr);
 }

@@ -9,7 +9,6 @@
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/GridProcedures.h"
-#include "app/foundation/TestPictures.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/forms/TypedInput.h"
@@ -21,21 +20,6 @@
 #include <stdexcept>
 
 using namespace labinfo;
-
-namespace {
-
-const QString kNoPicture = QStringLiteral("0");
-
-// The list padded with "0" entries to the indexes 0 to `highest` (never shortened).
-void Pad(QStringList& names, long highest)
-{
-    if (names.isEmpty())
-        names << QString();
-    while (names.size() <= highest)
-        names << kNoPicture;
-}
-
-}  // namespace
 
 // --- what the row buttons act on ---------------------------------------------------------------------------
 
@@ -117,9 +101,7 @@ void frmLabInfo::cmDelete_Click()
 void frmLabInfo::InsertTestRow(int index)
 {
     CurRow_ = std::max(CurRow_, 0L);
-    // A row cut off there coming back keeps its picture entry; a blank row has none.
-    if (!CutRows(index).BringsBack(fpSpread(index), CurRow_))
-        ColumnInsert(index, CurRow_);
+    // A row cut off there coming back brings its picture with its line; a blank row has none.
     InsertRowKeeping(index, CurRow_);
     Edits().NoteTyped();  // the new test's row is not stored yet
     WritePositionCodes(index);
@@ -131,29 +113,17 @@ void frmLabInfo::WritePositionCodes(int index)
 {
     grid::SpreadGrid& grid = fpSpread(index);
     const CodedTab& t = *CodedTabOf(index);
-    const QString folder = PictureFolder(QString::fromLatin1(t.folder));
     // A test's own picture takes the name of its new code: on the page, the file moving with the save.
-    std::vector<std::pair<QString, QString>> moves;
-    std::vector<std::pair<long, QString>> entries;
+    PageEdits::Lines& lines = Lines(index);
     const auto follow = [&](long r, const QString& shown, const QString& code) {
-        const QString entry = PictureEntry(ImageList(index), r);
-        if (shown != code && entry == shown + QStringLiteral(".jpg")) {
-            moves.emplace_back(entry, code + QStringLiteral(".jpg"));
-            entries.emplace_back(r, code + QStringLiteral(".jpg"));
-        }
+        if (shown != code && lines.PictureName(r, kGraphSlot) == shown + QStringLiteral(".jpg"))
+            lines.RenamePicture(r, kGraphSlot, code + QStringLiteral(".jpg"));
     };
     for (long r = 1; r <= grid.MaxRows(); ++r)
         follow(r, CodeOf(index, r), PositionCode(index, r));
     for (const auto& [r, texts] : CutRows(index).Lines())
         if (!texts.isEmpty())
             follow(r, kProjectCode + texts.front(), PositionCode(index, r));
-    if (!moves.empty()) {
-        PendPictureMoves(Edits(), folder, moves);
-        for (const auto& [from, to] : moves)
-            Edits().RemovePictureAtSave(folder, from);
-        for (const auto& [r, name] : entries)
-            SetPictureEntry(ImageList(index), r, name);
-    }
     for (long r = 1; r <= grid.MaxRows(); ++r) {
         const QString code = PositionCode(index, r);
         SetCellText(grid, 1, r, vb::Mid(code, 6));
@@ -178,20 +148,17 @@ void frmLabInfo::DeleteTestRow(int index)
     const CodedTab& t = *CodedTabOf(index);
     const long pos = CurRow_;
     const QString key = Lines(index).Key(pos);
-    // The test's own picture goes with the save (unless another test takes its name).
-    const QString folder = PictureFolder(QString::fromLatin1(t.folder));
-    const QString entry = PictureEntry(ImageList(index), pos);
-    if (entry == CodeOf(index, pos) + QStringLiteral(".jpg")) {
-        ForgetPickedPicture(Edits(), folder, entry);
-        Edits().RemovePictureAtSave(folder, entry);
-    }
+    // The test's own picture goes with its line and the save (unless another test takes its name); a
+    // picture named for another test stays that test's.
+    if (const QString name = Lines(index).PictureName(pos, kGraphSlot);
+        !name.isEmpty() && name != CodeOf(index, pos) + QStringLiteral(".jpg"))
+        Lines(index).DisownStoredPicture(pos, kGraphSlot);
     const bool shownGoes = t.subGrid >= 0 && !key.isEmpty() && SubShown(t.subGrid).key == key;
     if (t.subGrid >= 0) {
         Edits().HeldRows(t.subGrid).erase(key);
         if (shownGoes)
             SubShown(t.subGrid) = SubGridShown{};  // its rows go with it
     }
-    ColumnDelete(index, pos);
     DeleteRowKeeping(index, CurRow_);
     Edits().NoteTyped();  // the test goes with the page's save
     WritePositionCodes(index);
@@ -219,25 +186,6 @@ void frmLabInfo::MarkTestShown(int index, long row)
     CurSubCode_ = CodeOf(index, row);
     ShowRowPicture(index, row);
     ShowCell(grid, 2, row);
-}
-
-void frmLabInfo::ColumnInsert(int index, long pos)
-{
-    const long last = LastKeptRow(index);
-    for (QStringList* names : {&ImageList(index), &LocalList(index)}) {
-        Pad(*names, last);
-        names->insert(std::clamp(pos, 0L, last) + 1, kNoPicture);
-    }
-}
-
-void frmLabInfo::ColumnDelete(int index, long pos)
-{
-    const long last = LastKeptRow(index);
-    for (QStringList* names : {&ImageList(index), &LocalList(index)}) {
-        Pad(*names, last);
-        if (pos >= 1 && pos <= last)
-            names->removeAt(pos);
-    }
 }
 
 // --- the steps and readings grids ----------------------------------------------------------------------------

@@ -15,19 +15,23 @@
 //  - the rows of a sub-grid (steps, readings) of each test not on show, by the stored code of the test;
 //  - picture files the save removes that no line names (the pictures of the results of a sample deleted).
 //
-// Pictures, for page authors. The load reads each stored picture onto its line:
+// Pictures, for page authors. The load reads each stored picture onto its line, after Lines::Load (which
+// drops the pictures the lines held):
 //     lines.Load(codes);
 //     lines.LoadPicture(i, 1, folder, GRAPH_IMAGE of row i, GRAPH_LOCAL of row i);
 // and shows the picture of the line on show (ShowLinePicture, TestPictures.h), nothing else. The commands:
 //     PickLinePicture(page, lines, line, slot, dialog, folder, name, ...);   // the picture button
 //     lines.RemovePicture(line, slot);                                      // the picture's 삭제
 //     lines.RenamePicture(line, slot, newName);                             // its test renumbered
-// 삽입, 삭제 and counts need nothing more: a picture belongs to its line's Key and goes where the line goes;
-// a line deleted takes its stored picture with it at the save (DisownStoredPicture when the file is not
-// the line's own). The save stores PictureName (GRAPH_IMAGE; "" none: null when PictureRemoved) and
-// PictureLocal, commits, then calls StoreFiles: picks are copied in, stored pictures moved onto their new
-// names, the files no line keeps removed, all in that order and each file in one step. Nothing is written
-// to a picture folder before the save; 저장 안 함 and every load (Clear) drop it all.
+// (a picture several lines share is picked, deleted or renamed on each of them). 삽입, 삭제 and counts
+// need nothing more: a picture belongs to its line's Key and goes where the line goes; a line deleted
+// takes its stored picture with it at the save (DisownStoredPicture when the file is not the line's own).
+// The save stores PictureName (GRAPH_IMAGE; "" none: null when PictureRemoved) and PictureLocal, commits,
+// gives the lines their stored rows (Lines::Saved keeps the pictures with them), then calls StoreFiles:
+// every file written is copied beside its target, the stored files no line keeps are removed, the copies
+// take their places. Nothing is written to a picture folder before the save; 저장 안 함 and every load
+// (Clear) drop it all. A page that still keeps its pictures by folder and name uses NamedPictures through
+// TestPictures (PickPicture, PendPictureMoves, ForgetPickedPicture), with the same save.
 
 #include "app/foundation/CutGridLines.h"
 

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QString>
+#include <QTabBar>
 #include <QTest>
 #include <QWidget>
 
@@ -82,4 +83,11 @@ inline void ClickAndTypeCount(QWidget& box, const QString& text)
         QCoreApplication::processEvents();
     }
     PressKey(box, Qt::Key_Return);
+}
+
+// A click on the caption of tab `tab` of `bar`, as a user changes tabs; the events it queues run.
+inline void ClickTabCaption(QTabBar& bar, int tab)
+{
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(tab).center());
+    QApplication::processEvents();
 }

@@ -9,6 +9,7 @@
 //    which exists, never a file another test's row names, the picture picked is among the files, and
 //    the page opened again shows the lines the script left and what it typed.
 
+#include "tests/app/program/SiteSnapshot.h"
 #include "tests/app/program/StoredTestsSite.h"
 #include "tests/support/RealMessageBoxes.h"
 #include "tests/support/StoredRowChecks.h"
@@ -28,8 +29,6 @@
 #include "platform/grid/SpreadGrid.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
-#include <QDirIterator>
 #include <QImage>
 #include <QTabBar>
 #include <QTest>
@@ -182,57 +181,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(MakePicture(picked, Qt::darkGreen));
     }
 
-    // Every row of every table of the site (with its rowid), table by table, and the bytes of every
-    // file of the picture folder by their checksum. The rows, not the database file's bytes: the field
-    // test page's tab change stores the tab it leaves (a save of the page's own), which writes the same
-    // rows anew.
-    std::map<QString, QStringList> Snapshot() const
-    {
-        std::map<QString, QStringList> shot;
-        for (const QString& table : SiteRows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))
-            shot["table " + table] = SiteRows("SELECT rowid, * FROM " + table + " ORDER BY rowid");
-        QDirIterator it(images, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            shot["picture folder"] << QDir(images).relativeFilePath(path) + " " + Checksum(path);
-        }
-        shot["picture folder"].sort();
-        return shot;
-    }
-
-    static QString Checksum(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly)
-                   ? QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex())
-                   : QStringLiteral("unreadable");
-    }
-
-    // What differs between two snapshots, one line for each table or the picture folder, with the
-    // lines that are only before (-) or only after (+).
+    // Every row of every table of the site and the bytes of every picture file (sitesnapshot::Snapshot).
+    std::map<QString, QStringList> Snapshot() const { return sitesnapshot::Snapshot(site, images); }
+    static QString Checksum(const QString& path) { return sitesnapshot::Checksum(path); }
     static QStringList Differences(const std::map<QString, QStringList>& before, const std::map<QString, QStringList>& after)
     {
-        QStringList out;
-        std::set<QString> keys;
-        for (const auto& [k, v] : before)
-            keys.insert(k);
-        for (const auto& [k, v] : after)
-            keys.insert(k);
-        for (const QString& key : keys) {
-            const QStringList a = before.count(key) ? before.at(key) : QStringList();
-            const QStringList b = after.count(key) ? after.at(key) : QStringList();
-            if (a == b)
-                continue;
-            QStringList lines;
-            for (const QString& line : a)
-                if (!b.contains(line))
-                    lines << "  - " + line;
-            for (const QString& line : b)
-                if (!a.contains(line))
-                    lines << "  + " + line;
-            out << key + (lines.isEmpty() ? QStringLiteral(" (order changed)") : ":\n" + lines.join('\n'));
-        }
-        return out;
+        return sitesnapshot::Differences(before, after);
     }
 
     // Every picture name stored names its own test's file, which exists, and no file is named by rows

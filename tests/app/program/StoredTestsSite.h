@@ -3,6 +3,8 @@
 // The site of the program tests with CB001's tests stored as the pages keep them, each page showing three
 // stored lines, some with picture files: the fixture of the tests that drive every grid page.
 #include "tests/app/program/ProgramFixture.h"
+#include "tests/app/program/SiteSnapshot.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/StoredRowChecks.h"
 
 #include "app/foundation/DataPages.h"
@@ -29,12 +31,7 @@ inline QString UnsavedInputQuestion(const QString& caption)
 }
 
 // A click on the caption of tab `tab` of `tabs`.
-inline void ClickTab(forms::SSTab& tabs, int tab)
-{
-    QTabBar* bar = tabs.tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-    QApplication::processEvents();
-}
+inline void ClickTab(forms::SSTab& tabs, int tab) { ClickTabCaption(*tabs.tabBar(), tab); }
 
 // Where the stored picture names of a table live and what each must be: the folder, the name the row's
 // own test gives it (an SQL expression over the row), and what owns the file (the rows of one owner
@@ -87,10 +84,7 @@ protected:
 
     static void MakePicture(const QString& path, Qt::GlobalColor colour)
     {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QImage image(24, 16, QImage::Format_RGB32);
-        image.fill(colour);
-        ASSERT_TRUE(image.save(path, "JPG")) << path.toStdString();
+        ASSERT_TRUE(sitesnapshot::MakePicture(path, colour)) << path.toStdString();
     }
 
     // CB001's tests as the pages keep them: three tests (lines) on each page, the samples under codes
@@ -203,20 +197,7 @@ protected:
     }
 
     // The rows of a query on the site, read outside the program, columns joined with "|".
-    QStringList SiteRows(const QString& query) const
-    {
-        db::Connection conn;
-        conn.Open(ProjectConnectionString(site));
-        QStringList rows;
-        for (db::Recordset rs = conn.Execute(query); !rs.EOF_(); rs.MoveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                cells << (rs.Fields(i).IsNull() ? QStringLiteral("<null>") : rs.Fields(i).ToString());
-            rows << cells.join(u'|');
-        }
-        conn.Close();
-        return rows;
-    }
+    QStringList SiteRows(const QString& query) const { return sitesnapshot::SiteRows(site, query); }
 
     // The data page `pageName` opened by a double click on its tree node, active, with nothing typed yet;
     // `arrive` (may be empty) then goes where the test types, as a user does.
