@@ -17,7 +17,6 @@
 #include "app/pagekit/PageOrder.h"
 #include "app/pagekit/ProjectTree.h"
 #include "app/pagekit/TreeNodeStates.h"
-#include "platform/forms/TypedInput.h"
 
 #include <QFontMetrics>
 #include <QRegularExpression>

@@ -8,7 +8,6 @@
 #include "app/foundation/TestPictures.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
-#include "platform/forms/TypedInput.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/pagekit/PageHost.h"
-#include "platform/forms/TypedInput.h"
 
 #include <QDate>
 #include <optional>

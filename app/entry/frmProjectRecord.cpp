@@ -10,7 +10,6 @@
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
-#include "platform/forms/TypedInput.h"
 #include "app/pagekit/PageHost.h"
 
 #include <QProgressDialog>

@@ -18,7 +18,6 @@
 #include "app/pagekit/PageOrder.h"
 #include "app/pagekit/ProjectTree.h"
 #include "app/pagekit/TreeNodeStates.h"
-#include "platform/forms/TypedInput.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 

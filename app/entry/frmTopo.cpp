@@ -9,7 +9,6 @@
 #include "app/foundation/UserMessages.h"
 #include "app/pagekit/ProjectTree.h"
 #include "app/pagekit/TreeNodeStates.h"
-#include "platform/forms/TypedInput.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "app/foundation/modGlobal.h"
 #include "app/pagekit/LabTestNodes.h"
 #include "app/pagekit/PageOrder.h"
-#include "platform/forms/TypedInput.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 

@@ -11,7 +11,6 @@
 #include "app/foundation/GridProcedures.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
-#include "platform/forms/TypedInput.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 

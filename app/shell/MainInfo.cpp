@@ -13,7 +13,6 @@
 #include "app/shell/BoringLogView.h"
 #include "app/shell/MainMDI.h"
 #include "platform/forms/OwnerWindow.h"
-#include "platform/forms/TypedInput.h"
 #include "platform/forms/Waits.h"
 #include "app/shell/MetaWindow.h"
 #include "app/pagekit/ProjectTree.h"
