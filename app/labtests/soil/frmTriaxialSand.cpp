@@ -42,8 +42,7 @@ const SoilPageParameters kPage{
     // No picture, or one of another kind than ".jpg", empties the name box too.
     kEmptiedWhenMissing | EmptiesNameBox(StoredPicture::NoName) | EmptiesNameBox(StoredPicture::OtherKind)};
 
-// A stored picture name or path as the arrays keep it: null is "0", anything else as stored.
-// A stored picture name or path as the arrays keep it: null is "0", anything else as stored.
+// A stored picture name or path as the page reads it: null is "0", anything else as stored.
 QString PictureField(const db::Recordset& rs, const QString& column)
 {
     const db::Value& value = rs.Fields(column);
@@ -125,7 +124,6 @@ frmTriaxialSand::frmTriaxialSand() : SampleTabsForm(kPage, 3)
     cmDelete.On(&forms::CommandButton::Click, [this](int Index) { cmDelete_Click(Index); });
     cmdPicture.On(&forms::CommandButton::Click, [this](int Index) { cmdPicture_Click(Index); });
     cmbPic_Delete.On(&forms::CommandButton::Click, [this](int Index) { cmbPic_Delete_Click(Index); });
-    InitArray();
 }
 
 const std::vector<TestEntryForm::RowField>& frmTriaxialSand::Fields() const
@@ -140,27 +138,33 @@ const std::vector<TestEntryForm::RowLabel>& frmTriaxialSand::Labels() const
     return labels;
 }
 
-QStringList& frmTriaxialSand::GraphImages(int Index) { return Index == 2 ? mUUGraphImage : mCUGraphImage; }
-QStringList& frmTriaxialSand::GraphLocals(int Index) { return Index == 2 ? mUUGraphLocal : mCUGraphLocal; }
+namespace {
 
-void frmTriaxialSand::InitArray()
+// The pair array of the specimen columns of `lines` shown in a grid of `columns` columns: element 0 "",
+// then for each column its two slots as `of` gives them, "0" for a slot without a picture.
+QStringList PairArray(const PageEdits::Lines* lines, long columns, QString (*of)(const PageEdits::Lines&, long, int))
 {
-    for (QStringList* names : {&mCUGraphImage, &mCUGraphLocal, &mUUGraphImage, &mUUGraphLocal})
-        *names = QStringList{QString()};
+    QStringList names{QString()};
+    for (long c = 1; c <= columns; ++c)
+        for (int slot = 1; slot <= 2; ++slot) {
+            const QString name = lines ? lines->PictureName(c, slot) : QString();
+            names << (name.isEmpty() ? QStringLiteral("0") : of(*lines, c, slot));
+        }
+    return names;
 }
 
-void frmTriaxialSand::FitPictureArrays(int Index)
+}  // namespace
+
+QStringList frmTriaxialSand::GraphImages(int Index) const
 {
-    if (Index < 1 || Index > 2)
-        return;
-    const int size = static_cast<int>(2 * std::max(fpSpread(Index).MaxCols(), 0L)) + 1;
-    for (QStringList* names : {&GraphImages(Index), &GraphLocals(Index)}) {
-        if (names->isEmpty())
-            *names << QString();
-        while (names->size() < size)
-            *names << QStringLiteral("0");
-        *names = names->mid(0, size);
-    }
+    return PairArray(Edits().FindLines(Index), fpSpread(Index).MaxCols(),
+                     [](const PageEdits::Lines& l, long c, int slot) { return l.PictureName(c, slot); });
+}
+
+QStringList frmTriaxialSand::GraphLocals(int Index) const
+{
+    return PairArray(Edits().FindLines(Index), fpSpread(Index).MaxCols(),
+                     [](const PageEdits::Lines& l, long c, int slot) { return l.PictureLocal(c, slot); });
 }
 
 void frmTriaxialSand::Form_Load()
@@ -236,7 +240,6 @@ void frmTriaxialSand::SetGrid(int Index, long nCols)
             ShowSpreadRow(grid, static_cast<short>(kUnusedRow), false);
         WriteLabels(Index);
         FitHeaderWidths(grid);
-        FitPictureArrays(Index);
         SetActiveCell(grid, 1, Index == 0 ? 2 : 1);
         OpenCellAfterCount(txtTestNum(Index), grid, false);
     });
@@ -254,7 +257,6 @@ void frmTriaxialSand::ShowNoSample()
     }
     for (int k = 0; k < 2; ++k)
         CheckType(k).SetValue(0);
-    InitArray();
     Edits().Clear();
     TakeSampleInput(false);
 }
@@ -296,9 +298,6 @@ void frmTriaxialSand::SettingTriaxialSand()
             ClearSpreadText(fpSpread(i));
             WriteLabels(i);
         }
-        InitArray();
-        FitPictureArrays(1);
-        FitPictureArrays(2);
         if (cmbSampleNum.Text().isEmpty())
             return;  // a hole without triaxial samples
         const QString sample = ListedSample();
@@ -325,6 +324,7 @@ void frmTriaxialSand::SettingTriaxialSand()
         LoadSpecimens(1, sample);
         LoadSpecimens(2, sample);
     });
+    ShowPicturesOnShow();
     // Headers and values come with the data (sample numbers, test names, codes): widths fitted once it is shown.
     FitTextWidths(*this);
 }
@@ -347,9 +347,9 @@ void frmTriaxialSand::LoadSpecimens(int Index, const QString& sample)
     grid::SpreadGrid& grid = fpSpread(Index);
     if (grid.MaxCols() != count)
         SetGrid(Index, count);
-    QStringList& images = GraphImages(Index);
-    QStringList& locals = GraphLocals(Index);
     QStringList stored(static_cast<int>(count), QString());
+    // Each specimen's two graphs as stored (name, path beside it), read onto its line once the lines are.
+    std::vector<std::array<QString, 4>> graphs;
     for (long k = 1; !rs.EOF_(); rs.MoveNext(), ++k) {
         stored[static_cast<int>(k - 1)] = TextOf(rs, QString::fromLatin1(s.code));
         SetCellText(grid, k, 0, vb::Mid(TextOf(rs, QStringLiteral("TRI_CODE")), 6));
@@ -360,13 +360,14 @@ void frmTriaxialSand::LoadSpecimens(int Index, const QString& sample)
         SetCellText(grid, k, kTestCodeRow, vb::Mid(TextOf(rs, QString::fromLatin1(s.code)), 6));
         for (long r = 1; r <= RowsOf(Index); ++r)
             SetCellText(grid, k, r, TextOf(rs, QString::fromLatin1((*s.rows)[static_cast<std::size_t>(r - 1)].column)));
-        const int e = static_cast<int>(2 * k);
-        images[e - 1] = PictureField(rs, QStringLiteral("GRAPH_IMAGE1"));
-        images[e] = PictureField(rs, QStringLiteral("GRAPH_IMAGE2"));
-        locals[e - 1] = PictureField(rs, QStringLiteral("GRAPH_LOCAL1"));
-        locals[e] = PictureField(rs, QStringLiteral("GRAPH_LOCAL2"));
+        graphs.push_back({PictureField(rs, QStringLiteral("GRAPH_IMAGE1")), PictureField(rs, QStringLiteral("GRAPH_LOCAL1")),
+                          PictureField(rs, QStringLiteral("GRAPH_IMAGE2")), PictureField(rs, QStringLiteral("GRAPH_LOCAL2"))});
     }
-    SpecimenLines(Index).Load(stored);
+    PageEdits::Lines& lines = SpecimenLines(Index);
+    lines.Load(stored);
+    for (std::size_t i = 0; i < graphs.size(); ++i)
+        for (int slot = 1; slot <= 2; ++slot)
+            lines.LoadPicture(static_cast<long>(i) + 1, slot, PictureFolder, graphs[i][2 * (slot - 1)], graphs[i][2 * slot - 1]);
 }
 
 void frmTriaxialSand::CheckType_Click(int Index)

@@ -31,7 +31,6 @@ public:
     forms::ControlArray<forms::CheckBox> CheckType{QStringLiteral("CheckType")};
     forms::ControlArray<forms::CommandButton> cmbPic_Delete{QStringLiteral("cmbPic_Delete")};
 
-    void InitArray() override;
     void SettingTriaxialSand();
     // The numbers of the summary (rows 4 to 6, each with its own message) and every CU and UU cell
     // ("숫자를 입력하세요"); the failing cell's tab is shown and the cell becomes the active cell.
@@ -43,8 +42,9 @@ public:
     // there, a new one inserted; one the page made and nothing was given is no specimen and leaves the
     // grid). Stored rows the page no longer shows because of a count or an unticked type go only after the
     // question naming them ("... 시험결과와 그 그림을 삭제하시겠습니까?"): 아니요 writes nothing and gives
-    // false, without a further message. After the commit the picture files: those of the rows deleted
-    // that no row names any more are removed, the picks copied. A blank number cell is stored as null, a
+    // false, without a further message. After the commit the picture files (PageEdits::StoreFiles): those
+    // of the specimens gone or whose graph was deleted that no specimen shown names are removed, the picks
+    // copied, one file for the specimens sharing it. A blank number cell is stored as null, a
     // blank text as the empty text. False (told and logged, nothing written) on a value that is no number
     // or a failed statement.
     bool SaveTriaxialSand();
@@ -55,10 +55,13 @@ public:
     // Tab 0, the summary grid focused, its cell (1, 2) active.
     void FocusFirstCell() override;
 
-    const QStringList& CUGraphImage() const { return mCUGraphImage; }
-    const QStringList& CUGraphLocal() const { return mCUGraphLocal; }
-    const QStringList& UUGraphImage() const { return mUUGraphImage; }
-    const QStringList& UUGraphLocal() const { return mUUGraphLocal; }
+    // The graphs of the specimen columns shown, as pair arrays (TestPictures.h): elements 2c-1 and 2c the
+    // names (or the paths beside them) of column c's graphs 1 and 2, "0" for none. Views onto the specimen
+    // lines of the edit state, which keep the pictures.
+    QStringList CUGraphImage() const { return GraphImages(1); }
+    QStringList CUGraphLocal() const { return GraphLocals(1); }
+    QStringList UUGraphImage() const { return GraphImages(2); }
+    QStringList UUGraphLocal() const { return GraphLocals(2); }
     int TestNum(int Index) const { return mTestNum[static_cast<std::size_t>(Index)]; }
     long SelIndex() const { return mSelIndex; }
 
@@ -106,30 +109,26 @@ private:
 
     // The labels of grid Index and, on the specimen grids, the generated codes of every column.
     void WriteLabels(int Index);
-    // Keeps one pair of picture names per column of specimen grid Index (new pairs "0").
-    void FitPictureArrays(int Index);
-    // The two picture arrays of specimen grid Index (1 CU, 2 UU).
-    QStringList& GraphImages(int Index);
-    QStringList& GraphLocals(int Index);
-    // Graph Index of grid `grid` picked as `name` from `picked`: every specimen naming the file (shown or cut
-    // off by a count) shows and stores `picked` beside it.
-    void SharedPicturePicked(int grid, int Index, const QString& name, const QString& picked);
+    // The pair arrays of specimen grid Index (1 CU, 2 UU): the names and the paths beside them.
+    QStringList GraphImages(int Index) const;
+    QStringList GraphLocals(int Index) const;
+    // Graph Index of specimen `line` of grid `grid` picked as `name`: the file is one for every specimen of
+    // the test type, so every specimen naming it in that slot (shown or cut off by a count) takes the same
+    // pick, and shows and stores the path picked beside it.
+    void SharedPicturePicked(int grid, int Index, long line, const QString& name);
     // Shows the two pictures of specimen column `column` of grid Index.
     void ShowSpecimenPictures(int Index, long column);
-    // The picture pairs of grid Index after a column was inserted after `column` (ImagePairsInsert) or
-    // column `column` was deleted: each name moves with its specimen, as it is (no file changes).
-    void ShiftPictures(int Index, long column, bool inserted);
+    // After a load no specimen is picked: the picture area shows the first specimen of the specimen tab
+    // shown, as a click on the tab does, or none.
+    void ShowPicturesOnShow();
     // The specimen values of column c of grid Index as stored: the number rows.
     std::vector<ColumnValue> SpecimenValues(int Index, long c);
-    // What specimen column c of grid Index holds beside its cells: its two pictures (names, then paths).
-    // A column a lower count cuts off keeps them after its cells.
-    QStringList SpecimenExtras(int Index, long c);
-    void TakeSpecimenExtras(int Index, long c, const QStringList& extras);
-    // Grid Index (1, 2) given n specimen columns: the columns cut off are kept with their cells and
-    // pictures, and come back as they were when a count raises them again.
+    // Grid Index (1, 2) given n specimen columns: the columns cut off are kept with their cells (and their
+    // lines with their pictures), and come back as they were when a count raises them again.
     void ResizeSpecimens(int Index, long n);
     // The specimen columns of grid Index (1, 2) in the page's edit state: the stored specimen each column
-    // shows, the columns cut off by a count, the specimens deleted with 삭제.
+    // shows, the columns cut off by a count, the specimens deleted with 삭제, and the two graphs of each
+    // (slots 1 and 2) as the load read them or the user picked or deleted them.
     PageEdits::Lines& SpecimenLines(int Index);
     // The stored rows the save would delete that the page no longer shows because of a count or an
     // unticked type, by their codes without the project code; asked about before the save writes.
@@ -140,7 +139,7 @@ private:
     // The save in parts, in the order it runs them: what the page shows is read and checked (SummaryTypes,
     // ReadSpecimens) before the question about the rows leaving (SpecimensLeaving) and anything written;
     // then one transaction (WriteSummary, WriteSpecimens); after its commit the edit state (SpecimensSaved)
-    // and the picture files (LetDeletedPicturesGo, then PageEdits::StoreFiles).
+    // and the picture files (PageEdits::StoreFiles).
     struct SummaryType {
         QString key;  // TRI_CODE
         std::vector<ColumnValue> values;
@@ -160,8 +159,6 @@ private:
         std::array<bool, 3> shown{};
         std::vector<SavedSpecimen> specimens[3];
         std::vector<long> blank[3];
-        // The picture names of the specimen rows deleted.
-        QStringList pictures;
     };
     // The summary columns as they are written, one per type.
     std::vector<SummaryType> SummaryTypes(const QString& sample);
@@ -172,31 +169,25 @@ private:
     // Grid Index's rows: a type not shown goes with its specimens; else the specimens deleted or cut off
     // go, the stored ones move to their places, and every specimen is updated or inserted.
     void WriteSpecimens(db::Connection& conn, SaveWork& work, int Index);
-    // Deletes the specimen rows of grid Index's table matching `where`, noting their picture names.
-    void DeleteSpecimens(db::Connection& conn, int Index, const QString& where, const db::Value& key, QStringList& pictures);
-    // The edit state and the grids after the commit: each grid shows what is stored.
+    // Deletes the specimen rows of grid Index's table matching `where`.
+    void DeleteSpecimens(db::Connection& conn, int Index, const QString& where, const db::Value& key);
+    // The edit state and the grids after the commit: each grid shows what is stored, each specimen with
+    // its pictures; the pictures of the specimens gone wait for StoreFiles, which removes their files
+    // unless a specimen still shown names them.
     void SpecimensSaved(const SaveWork& work);
-    // The pictures of the rows deleted that no row or slot names any more go with the save's files.
-    void LetDeletedPicturesGo(db::Connection& conn, const SaveWork& work);
-    // The picture columns of column c of grid Index whose slot holds a name.
+    // The picture columns of column c of grid Index: null for a slot without a picture.
     std::vector<ColumnValue> SpecimenPictures(int Index, long c);
-    // Whether a picture slot of the page (shown or cut off) names the picture file `name`.
-    bool PictureOnPage(const QString& name);
     // A specimen column of the grid on show clicked: what the picture buttons act on.
     bool SpecimenColumnPicked();
     // Loads the specimens of one type for `sample` into grid Index.
     void LoadSpecimens(int Index, const QString& sample);
-    // Empties the list, the grids, the count boxes, the key and the picture arrays.
+    // Empties the list, the grids, the count boxes, the key and the edit state.
     void ShowNoSample() override;
 
     // The summary columns of the types unticked since the load, by type ("CU", "UU"), each one line of
     // its texts (rows 0 to 6), in the page's edit state: a tick again brings the column back as it was.
     static constexpr int kUntickedTypes = 2;
 
-    QStringList mCUGraphImage;
-    QStringList mCUGraphLocal;
-    QStringList mUUGraphImage;
-    QStringList mUUGraphLocal;
     // The count last given to grid i since the load (every load starts from the stored counts).
     std::array<int, 4> mTestNum{};
     bool mTestNumClicked = false;

@@ -33,65 +33,34 @@ using namespace frmTriaxialSandTables;
 
 PageEdits::Lines& frmTriaxialSand::SpecimenLines(int Index) { return Edits().GridLines(Index, CutGridLines::Axis::Columns); }
 
-QStringList frmTriaxialSand::SpecimenExtras(int Index, long c)
-{
-    const int e = static_cast<int>(2 * (c - 1));
-    const QString none = QStringLiteral("0");
-    const QStringList& images = GraphImages(Index);
-    const QStringList& locals = GraphLocals(Index);
-    return {images.value(e + 1, none), images.value(e + 2, none), locals.value(e + 1, none), locals.value(e + 2, none)};
-}
-
-void frmTriaxialSand::TakeSpecimenExtras(int Index, long c, const QStringList& extras)
-{
-    if (extras.isEmpty())
-        return;
-    FitPictureArrays(Index);
-    const int e = static_cast<int>(2 * (c - 1));
-    const QString none = QStringLiteral("0");
-    GraphImages(Index)[e + 1] = extras.value(0, none);
-    GraphImages(Index)[e + 2] = extras.value(1, none);
-    GraphLocals(Index)[e + 1] = extras.value(2, none);
-    GraphLocals(Index)[e + 2] = extras.value(3, none);
-}
-
 void frmTriaxialSand::ResizeSpecimens(int Index, long n)
 {
-    grid::SpreadGrid& grid = fpSpread(Index);
+    // The lines cut off keep their pictures by their Keys: a higher count brings both back.
     PageEdits::Lines& lines = SpecimenLines(Index);
-    CutGridLines& cut = lines.CutTexts();
-    const long rows = RowsOf(Index);
-    const long before = grid.MaxCols();
-    std::map<long, QStringList> leaving, returning;
-    for (long c = n + 1; c <= before; ++c)
-        leaving[c] = SpecimenExtras(Index, c);
-    for (long c = before + 1; c <= n; ++c)
-        if (const auto it = cut.Lines().find(c); it != cut.Lines().end())
-            returning[c] = it->second.mid(static_cast<int>(rows));
-    cut.Resize(grid, rows, n);
+    lines.CutTexts().Resize(fpSpread(Index), RowsOf(Index), n);
     lines.Resize(n);
-    for (const auto& [c, extras] : leaving)
-        cut.Lines()[c] << extras;
-    FitPictureArrays(Index);
-    for (const auto& [c, extras] : returning)
-        TakeSpecimenExtras(Index, c, extras);
 }
 
 void frmTriaxialSand::ShowSpecimenPictures(int Index, long column)
 {
-    const QStringList& images = GraphImages(Index);
-    const QStringList& locals = GraphLocals(Index);
-    for (int slot = 0; slot < 2; ++slot) {
-        const int e = static_cast<int>(2 * (column - 1)) + slot + 1;
-        const QString image = images.value(e, QStringLiteral("0"));
-        if (image == QStringLiteral("0") || image.isEmpty()) {
-            txtImageName(slot).SetText(QString());
-            Picture_Load(slot, QString());
-        } else {
-            txtImageName(slot).SetText(locals.value(e));
-            Picture_Load(slot, image);
-        }
+    const PageEdits::Lines& lines = SpecimenLines(Index);
+    for (int slot = 0; slot < 2; ++slot)
+        ShowLinePictureIn(slot, lines.PictureOf(column, slot + 1));
+}
+
+void frmTriaxialSand::ShowPicturesOnShow()
+{
+    // The columns are what is stored now: a column picked before the load is no pick of them.
+    const int t = SSTab.Tab();
+    mSelIndex = t;
+    SelectedCol = 0;
+    SelectedRow = 0;
+    if ((t == 1 || t == 2) && fpSpread(t).MaxCols() >= 1) {
+        ShowSpecimenPictures(t, 1);
+        return;
     }
+    for (int slot = 0; slot < 2; ++slot)
+        ShowLinePictureIn(slot, nullptr);
 }
 
 // ---- grid events
@@ -119,24 +88,6 @@ void frmTriaxialSand::fpSpread_Click(int Index, long Col, long Row)
     });
 }
 
-void frmTriaxialSand::ShiftPictures(int Index, long column, bool inserted)
-{
-    const long n = fpSpread(Index).MaxCols();
-    QStringList& images = GraphImages(Index);
-    QStringList& locals = GraphLocals(Index);
-    // Each picture moves with its specimen under the name it has: the test's two shared names stay what
-    // they are, and a name of its own (another program's) keeps its file. No file is renamed here: the
-    // picture folder changes only with the save, and a name moved onto the shared name would replace the
-    // picture of the specimens that share it.
-    if (inserted) {
-        ImagePairsInsert(column, static_cast<short>(n), locals);
-        ImagePairsInsert(column, static_cast<short>(n), images);
-    } else {
-        ImagePairsDelete(column, static_cast<short>(n), locals);
-        ImagePairsDelete(column, static_cast<short>(n), images);
-    }
-}
-
 void frmTriaxialSand::cmInsert_Click(int Index)
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmInsert_Click")), [this, Index] {
@@ -153,7 +104,6 @@ void frmTriaxialSand::cmInsert_Click(int Index)
             const long after = std::clamp(SelectedCol, 0L, grid.MaxCols());
             SpecimenLines(Index).Insert(after);
             SpecimenLines(Index).CutTexts().Insert(grid, SelectedCol, false);
-            ShiftPictures(Index, SelectedCol, true);
         }
         Edits().NoteTyped();  // a column added by the user, not stored yet
         if (!mTestNumClicked)
@@ -174,19 +124,14 @@ void frmTriaxialSand::cmDelete_Click(int Index)
         if (column < 1 || column > grid.MaxCols())
             return;
         SelectedCol = column;
-        // The specimen goes from the page; its stored row, and the numbers of the stored ones behind it,
-        // change with the save.
+        // The specimen goes from the page with its pictures; its stored row, and the numbers of the stored
+        // ones behind it, change with the save, and its picture files go then unless a specimen shown
+        // names them.
         if (Index == 0) {
             DeleteSpreadCol(grid, SelectedCol);
         } else {
-            const QStringList names = SpecimenExtras(Index, column).mid(0, 2);
             SpecimenLines(Index).Delete(column);
             SpecimenLines(Index).CutTexts().Delete(grid, SelectedCol);
-            ShiftPictures(Index, SelectedCol, false);
-            // A picture picked for the specimen goes with it, unless another specimen names the file.
-            for (const QString& name : names)
-                if (IsPlainPictureName(name) && !PictureOnPage(name))
-                    ForgetPickedPicture(Edits(), PictureFolder, name);
         }
         Edits().NoteTyped();
         txtTestNum(Index).SetText(QString::number(grid.MaxCols()));
@@ -198,27 +143,15 @@ void frmTriaxialSand::cmDelete_Click(int Index)
             ShowSpecimenPictures(Index, SelectedCol);
         } else {
             for (int slot = 0; slot < 2; ++slot) {
-                txtImageName(slot).SetText(QString());
                 if (Index != 0)
-                    Picture_Load(slot, QString());
+                    ShowLinePictureIn(slot, nullptr);
+                else
+                    txtImageName(slot).SetText(QString());
             }
         }
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("시편을 삭제할 수 없습니다."), failure);
-}
-
-bool frmTriaxialSand::PictureOnPage(const QString& name)
-{
-    if (mCUGraphImage.contains(name) || mUUGraphImage.contains(name))
-        return true;
-    for (int Index = 1; Index <= 2; ++Index) {
-        const int rows = static_cast<int>(RowsOf(Index));
-        for (const auto& [line, texts] : SpecimenLines(Index).CutTexts().Lines())
-            if (texts.mid(rows, 2).contains(name))
-                return true;
-    }
-    return false;
 }
 
 bool frmTriaxialSand::SpecimenColumnPicked()
@@ -236,33 +169,37 @@ void frmTriaxialSand::cmdPicture_Click(int Index)
         const int grid = static_cast<int>(mSelIndex);
         const QString name = MakeImageName(4, kProjectCode + GetCellText(fpSpread(grid), SelectedCol, 0), QStringLiteral("0"),
                                            QString::number(Index + 1), QStringLiteral(".jpg"));
-        const QString picked = PickPicture(*this, Edits(), CommonDialog, PictureFolder, name, StoredCopyPicked::Taken);
+        PageEdits::Lines& lines = SpecimenLines(grid);
+        const QString picked =
+            PickLinePicture(*this, lines, SelectedCol, Index + 1, CommonDialog, PictureFolder, name, StoredCopyPicked::Taken);
         if (picked.isEmpty())
             return;  // cancelled
         mPicIndex = Index;
-        FitPictureArrays(grid);
-        const int e = static_cast<int>(2 * (SelectedCol - 1)) + mPicIndex + 1;
-        GraphImages(grid)[e] = name;
-        SharedPicturePicked(grid, Index, name, picked);
-        txtImageName(Index).SetText(picked);
-        Picture_Load(Index, name);
+        SharedPicturePicked(grid, Index, SelectedCol, name);
+        ShowLinePictureIn(Index, lines.PictureOf(SelectedCol, Index + 1));
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);
 }
 
-void frmTriaxialSand::SharedPicturePicked(int grid, int Index, const QString& name, const QString& picked)
+void frmTriaxialSand::SharedPicturePicked(int grid, int Index, long line, const QString& name)
 {
-    // The file is one for every specimen of the test type that names it: each shows where it came from last.
-    QStringList& images = GraphImages(grid);
-    QStringList& locals = GraphLocals(grid);
-    for (int e = Index + 1; e < images.size() && e < locals.size(); e += 2)
-        if (images[e] == name)
-            locals[e] = picked;
-    const int rows = static_cast<int>(RowsOf(grid));  // a column cut off: its cells, then its pictures
-    for (auto& [c, texts] : SpecimenLines(grid).CutTexts().Lines())
-        if (texts.size() > rows + 2 + Index && texts[rows + Index] == name)
-            texts[rows + 2 + Index] = picked;
+    // The file is one for every specimen of the test type that names it: each takes the pick (or the stored
+    // copy taken) and shows where it came from last.
+    PageEdits::Lines& lines = SpecimenLines(grid);
+    const int slot = Index + 1;
+    const PageEdits::Picture* pick = lines.PictureOf(line, slot);
+    if (!pick || pick->name != name)
+        return;
+    const PageEdits::Picture shared = *pick;
+    for (long other = 1; !lines.Key(other).isEmpty(); ++other) {  // the lines shown, then those cut off
+        if (other == line || lines.PictureName(other, slot) != name)
+            continue;
+        if (shared.Picked())
+            lines.PickPicture(other, slot, shared.folder, name, shared.source, shared.local);
+        else
+            lines.TakePicture(other, slot, shared.folder, name, shared.local);
+    }
 }
 
 void frmTriaxialSand::cmbPic_Delete_Click(int Index)
@@ -271,19 +208,11 @@ void frmTriaxialSand::cmbPic_Delete_Click(int Index)
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmbPic_Delete_Click")), [&] {
         if (!SpecimenColumnPicked())
             return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
-        const int grid = static_cast<int>(mSelIndex);
-        FitPictureArrays(grid);
-        const int e = static_cast<int>(2 * (SelectedCol - 1)) + Index + 1;
-        const QString old = GraphImages(grid)[e];
-        GraphImages(grid)[e] = QStringLiteral("0");
-        GraphLocals(grid)[e] = QStringLiteral("0");
-        Picture_Load(Index, QString());
-        Edits().NoteTyped();  // the picture goes from its row with the save
-        // The file is shared by the specimens of the test type: it goes with the last that names it.
-        if (IsPlainPictureName(old) && old != QStringLiteral("0") && !PictureOnPage(old)) {
-            ForgetPickedPicture(Edits(), PictureFolder, old);
-            Edits().RemovePictureAtSave(PictureFolder, old);
-        }
+        // The picture goes from the specimen's row with the save. The file is shared by the specimens of
+        // the test type: it goes with the last that names it (StoreFiles keeps a name a line still shows).
+        SpecimenLines(static_cast<int>(mSelIndex)).RemovePicture(SelectedCol, Index + 1);
+        ShowLinePictureIn(Index, nullptr);
+        Edits().NoteTyped();
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림을 삭제할 수 없습니다."), failure);

@@ -121,7 +121,6 @@ bool frmTriaxialSand::SaveTriaxialSand()
         transaction.Commit();
         // The rows are committed: the edit state is what is stored now.
         SpecimensSaved(work);
-        LetDeletedPicturesGo(conn, work);
     }, KeepDescription(&failure));
     if (refused)
         return false;
@@ -193,15 +192,9 @@ void frmTriaxialSand::WriteSummary(db::Connection& conn, const SaveWork& work)
     }
 }
 
-void frmTriaxialSand::DeleteSpecimens(db::Connection& conn, int Index, const QString& where, const db::Value& key,
-                                      QStringList& pictures)
+void frmTriaxialSand::DeleteSpecimens(db::Connection& conn, int Index, const QString& where, const db::Value& key)
 {
     const QString table = QString::fromLatin1(kSpecimens[Index].table);
-    for (db::Recordset rs = conn.Execute(QStringLiteral("select GRAPH_IMAGE1, GRAPH_IMAGE2 from %1 where %2").arg(table, where), key);
-         !rs.EOF_(); rs.MoveNext())
-        for (const char* column : {"GRAPH_IMAGE1", "GRAPH_IMAGE2"})
-            if (const QString name = TextOf(rs, QString::fromLatin1(column)); !name.isEmpty())
-                pictures << name;
     conn.Execute(QStringLiteral("delete from %1 where %2").arg(table, where), key);
 }
 
@@ -212,13 +205,13 @@ void frmTriaxialSand::WriteSpecimens(db::Connection& conn, SaveWork& work, int I
     const QString codeColumn = QString::fromLatin1(s.code);
     const QString byCode = codeColumn + QStringLiteral(" = ?");
     if (!work.shown[static_cast<std::size_t>(Index)]) {
-        DeleteSpecimens(conn, Index, QStringLiteral("TRI_CODE = ?"), work.sample + QString::fromLatin1(s.type), work.pictures);
+        DeleteSpecimens(conn, Index, QStringLiteral("TRI_CODE = ?"), work.sample + QString::fromLatin1(s.type));
         return;
     }
     PageEdits::Lines& lines = SpecimenLines(Index);
     for (const QStringList& gone : {lines.Deleted(), lines.Cut()})
         for (const QString& code : gone)
-            DeleteSpecimens(conn, Index, byCode, code, work.pictures);
+            DeleteSpecimens(conn, Index, byCode, code);
     // The stored specimens move to their places first, through names no specimen holds, so that no code
     // taken meets one still to move.
     std::vector<const SavedSpecimen*> moving;
@@ -252,6 +245,11 @@ void frmTriaxialSand::SpecimensSaved(const SaveWork& work)
         QStringList keys;
         for (const SavedSpecimen& sp : work.specimens[Index])
             keys << sp.testCode;
+        // The blank specimens the page made are no lines of what is stored: the lines left are the
+        // specimens written, in their order, each keeping its pictures under its new key.
+        PageEdits::Lines& lines = SpecimenLines(Index);
+        for (auto it = work.blank[Index].rbegin(); it != work.blank[Index].rend(); ++it)
+            lines.Delete(*it);
         if (ListedSample() == work.sample && work.shown[static_cast<std::size_t>(Index)]) {
             DropBlankSpecimens(Index, work.blank[Index]);
         } else if (ListedSample() == work.sample) {
@@ -259,23 +257,7 @@ void frmTriaxialSand::SpecimensSaved(const SaveWork& work)
             txtTestNum(Index).SetText(QStringLiteral("0"));
             SetGrid(Index, 0);
         }
-        SpecimenLines(Index).Saved(keys);
-    }
-}
-
-void frmTriaxialSand::LetDeletedPicturesGo(db::Connection& conn, const SaveWork& work)
-{
-    // The picture files of the specimens deleted go with the last row or slot that names them.
-    for (const QString& name : work.pictures) {
-        bool named = PictureOnPage(name) && ListedSample() == work.sample;
-        for (const char* table : {"GEO_TRIAXIAL_CU", "GEO_TRIAXIAL_UU"})
-            named = named || CountRows(conn, QString::fromLatin1(table) + QStringLiteral(" where GRAPH_IMAGE1 = ? or GRAPH_IMAGE2 = ?"),
-                                       {name, name}) > 0;
-        if (!named) {
-            // A pick for the name (made for a specimen now gone) serves no specimen: it goes too.
-            ForgetPickedPicture(Edits(), PictureFolder, name);
-            Edits().RemovePictureAtSave(PictureFolder, name);
-        }
+        lines.Saved(keys);
     }
 }
 
@@ -286,7 +268,6 @@ void frmTriaxialSand::DropBlankSpecimens(int Index, const std::vector<long>& bla
     for (auto it = blank.rbegin(); it != blank.rend(); ++it) {
         long column = *it;
         cut.Delete(grid, column);
-        ShiftPictures(Index, *it, false);
     }
     cut.Forget();
     if (!blank.empty())
@@ -308,14 +289,13 @@ std::vector<TestEntryForm::ColumnValue> frmTriaxialSand::SpecimenValues(int Inde
 std::vector<TestEntryForm::ColumnValue> frmTriaxialSand::SpecimenPictures(int Index, long c)
 {
     // A slot without a picture stores none: a picture removed on the page goes from its row with the save.
+    const PageEdits::Lines& lines = SpecimenLines(Index);
     std::vector<ColumnValue> pictures;
     for (int k = 1; k <= 2; ++k) {
-        const int e = static_cast<int>(2 * (c - 1)) + k;
-        const QString name = GraphImages(Index).value(e, QStringLiteral("0"));
-        const bool none = name == QStringLiteral("0") || name.isEmpty();
+        const QString name = lines.PictureName(c, k);
+        const bool none = name.isEmpty();
         pictures.emplace_back(QStringLiteral("GRAPH_IMAGE%1").arg(k), none ? db::Value() : db::Value(name));
-        pictures.emplace_back(QStringLiteral("GRAPH_LOCAL%1").arg(k),
-                              none ? db::Value() : db::Value(GraphLocals(Index).value(e, QStringLiteral("0"))));
+        pictures.emplace_back(QStringLiteral("GRAPH_LOCAL%1").arg(k), none ? db::Value() : db::Value(lines.PictureLocal(c, k)));
     }
     return pictures;
 }

@@ -33,10 +33,8 @@ using namespace frmTriaxialSandTables;
 void frmTriaxialSand::SSTab_Click(int)
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SSTab_Click")), [this] {
-        for (int slot = 0; slot < 2; ++slot) {
-            txtImageName(slot).SetText(QString());
-            Picture_Load(slot, QString());
-        }
+        for (int slot = 0; slot < 2; ++slot)
+            ShowLinePictureIn(slot, nullptr);
         const int t = SSTab.Tab();
         // A column picked on the tab left is no pick of this one: the picture buttons, 삽입 and 삭제 act on
         // the grid shown, on a column picked there.
@@ -59,7 +57,7 @@ void frmTriaxialSand::SSTab_Click(int)
         }
         Frame2.SetVisible(true);
         LayOutTab(t);
-        if (GraphImages(t).size() > 1 && fpSpread(t).MaxCols() >= 1)
+        if (fpSpread(t).MaxCols() >= 1)
             ShowSpecimenPictures(t, 1);
         fpSpread(t).SetFocus();
         SetActiveCell(fpSpread(t), 1, 1);
@@ -146,10 +144,8 @@ void frmTriaxialSand::cmbSampleNum_Click()
             if (CheckType(k).Value() == 1)
                 CheckType(k).SetValue(0);
         }
-        for (int slot = 0; slot < 2; ++slot) {
-            txtImageName(slot).SetText(QString());
-            Picture_Load(slot, QString());
-        }
+        for (int slot = 0; slot < 2; ++slot)
+            ShowLinePictureIn(slot, nullptr);
         SettingTriaxialSand();
         SelectedRow = 0;
         SelectedCol = 0;

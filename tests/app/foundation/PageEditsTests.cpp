@@ -189,6 +189,83 @@ TEST_F(LinePictures, EachLineShowsItsOwnPictureAndTheSaveStoresIt)
     }
 }
 
+// Lines a, b, c that all name one stored file s.jpg (the graph a test type's specimens share): the save
+// writes the file once or removes it once, and keeps it while a line shown names it.
+TEST_F(LinePictures, LinesSharingOneFileWriteItOnceAndRemoveItOnce)
+{
+    struct Case {
+        const char* what;
+        std::function<void(LinePictures&)> script;
+        QStringList files;  // the folder after the save
+    };
+    const auto pickAll = [](LinePictures& t) {
+        for (long line = 1; line <= 3; ++line)
+            t.lines.PickPicture(line, 1, t.folder, "s.jpg", t.picked, t.picked);
+    };
+    const Case cases[] = {
+        {"nothing", [](LinePictures&) {}, {"s.jpg=S"}},
+        {"a pick for every line", pickAll, {"s.jpg=picked"}},
+        {"a pick for lines 1 and 3, line 2 deleted",
+         [](LinePictures& t) {
+             t.lines.Delete(2);
+             t.lines.PickPicture(1, 1, t.folder, "s.jpg", t.picked, t.picked);
+             t.lines.PickPicture(2, 1, t.folder, "s.jpg", t.picked, t.picked);
+         },
+         {"s.jpg=picked"}},
+        {"a pick for every line, line 1 deleted and line 3 cut off",
+         [&](LinePictures& t) {
+             pickAll(t);
+             t.lines.Delete(1);
+             t.lines.Resize(1);
+         },
+         {"s.jpg=picked"}},
+        {"the picture of line 1 deleted, lines 2 and 3 keep it", [](LinePictures& t) { t.lines.RemovePicture(1, 1); }, {"s.jpg=S"}},
+        {"the picture of every line deleted",
+         [](LinePictures& t) {
+             for (long line = 1; line <= 3; ++line)
+                 t.lines.RemovePicture(line, 1);
+         },
+         {}},
+        {"lines 1 and 2 deleted, line 3 cut off",
+         [](LinePictures& t) {
+             t.lines.Delete(1);
+             t.lines.Delete(1);
+             t.lines.Resize(0);
+         },
+         {}},
+        {"a pick for every line, then every line deleted",
+         [&](LinePictures& t) {
+             pickAll(t);
+             for (int k = 0; k < 3; ++k)
+                 t.lines.Delete(1);
+         },
+         {}},
+    };
+    forms::Form page(QStringLiteral("frmLinePicturesTest"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        QFile::remove(folder + "/a.jpg");
+        QFile::remove(folder + "/c.jpg");
+        Put("s.jpg", "S");
+        lines.Load({"a", "b", "c"});
+        for (long line = 1; line <= 3; ++line)
+            lines.LoadPicture(line, 1, folder, "s.jpg", "");
+        c.script(*this);
+        EXPECT_EQ(Files(), QStringList({"s.jpg=S"}));  // nothing before the save
+        QStringList rows;
+        for (long i = 1; i <= lines.Shown(); ++i)
+            rows << lines.Origin(i);
+        lines.Saved(rows);
+        EXPECT_TRUE(edits.StoreFiles(page));
+        EXPECT_EQ(Files(), c.files);  // no copy left beside it
+        for (long i = 1; i <= lines.Shown(); ++i)
+            EXPECT_EQ(lines.PictureOf(i, 1)->stored, lines.PictureName(i, 1)) << "line " << i;
+        EXPECT_FALSE(edits.Changed());
+        QDir(folder).removeRecursively();
+    }
+}
+
 TEST_F(LinePictures, TheSavedLinesKeepTheirPicturesUnderTheirNewKeys)
 {
     forms::Form page(QStringLiteral("frmLinePicturesTest"));

@@ -16,6 +16,7 @@
 
 #include "app/entry/frmHole.h"
 #include "app/fieldtests/frmLabInfo.h"
+#include "app/labtests/soil/frmTriaxialSand.h"
 #include "app/foundation/DataPages.h"
 
 #include <QApplication>
@@ -105,6 +106,34 @@ public:
             ASSERT_NO_FATAL_FAILURE(MakePicture(images + "/" + c.folder + "/" + named[0], Qt::darkRed));
         }
     }
+
+    // --- 삼축 ---
+    // The first sample the triaxial page lists with a CU and a UU test of three specimens each, none with
+    // a graph but the third (the file its test type's specimens share).
+    void StoreTriaxialSpecimens()
+    {
+        for (const char* table : {"GEO_TRIAXIAL_USUAL", "GEO_TRIAXIAL_CU", "GEO_TRIAXIAL_UU"})
+            ExecOnSite(QStringLiteral("DELETE FROM %1").arg(table));
+        const QStringList first = sitesnapshot::SiteRows(
+            site, "SELECT SAMPLE_CODE FROM GEO_SAMPLE_INFO WHERE HOLE_CODE = '" + kHole +
+                      "' AND substr(SAMPLE_CODE, 11, 2) <> 'CR' ORDER BY substr(SAMPLE_CODE, 13) LIMIT 1");
+        ASSERT_EQ(first.size(), 1);
+        for (const QString type : {"CU", "UU"}) {
+            const QString tri = first[0] + type;
+            ExecOnSite("INSERT INTO GEO_TRIAXIAL_USUAL (SAMPLE_CODE, TRI_CODE, TRI_TYPEOFTEST) VALUES (?, ?, ?)", {first[0], tri, type});
+            for (int order = 1; order <= 3; ++order)
+                ExecOnSite(QStringLiteral("INSERT INTO GEO_TRIAXIAL_%1 (TRI_CODE, TRI%1_TESTCODE, TRI%1_TESTORDER, TRI%1_W0) "
+                                          "VALUES (?, ?, ?, ?)")
+                               .arg(type),
+                           {tri, tri + QStringLiteral("0%1").arg(order), order, 10.0 + order});
+            ExecOnSite(QStringLiteral("UPDATE GEO_TRIAXIAL_%1 SET GRAPH_IMAGE1 = TRI_CODE || '_I1.jpg', GRAPH_LOCAL1 = ? "
+                                      "WHERE TRI%1_TESTORDER = 3")
+                           .arg(type),
+                       {"/from/triaxial-" + type + ".jpg"});
+            ASSERT_NO_FATAL_FAILURE(MakePicture(images + "/SOIL_TRIAXIAL/" + tri + "_I1.jpg", Qt::darkRed));
+        }
+    }
+    // --- 삼축 end ---
 
     QString images;
     QString picked;
@@ -201,6 +230,27 @@ PictureCase FieldTab(const char* id, const char* name, int tab, char letter)
             "CB001Layer", "frmLayerInfo"};
 }
 
+// --- 삼축 ---
+frmTriaxialSand& Triaxial(forms::Form& f) { return dynamic_cast<frmTriaxialSand&>(f); }
+
+// A specimen tab of the triaxial page (1 CU, 2 UU): its specimens 1 to 3, the third with its graph 1
+// (StoreTriaxialSpecimens), one column each, chosen by a click on its first cell; the graph slot 1.
+PictureCase TriaxialTab(const char* id, const char* name, int tab, const char* type)
+{
+    return {id, name, "CB001Sandtriaxial", "frmTriaxialSand",
+            [tab](forms::Form& f) { ClickTab(Triaxial(f).SSTab, tab); },
+            3,
+            [](PicturesOnLoad& t) { t.StoreTriaxialSpecimens(); },
+            "/from/triaxial-" + QString::fromLatin1(type) + ".jpg",
+            [tab](forms::Form& f, long line) { ClickCell(Triaxial(f).fpSpread(tab), line, 1); },
+            [tab](forms::Form& f) { return &Triaxial(f).cmDelete(tab); },
+            [](forms::Form& f, long) { return &Triaxial(f).cmdPicture(0); },
+            [](forms::Form& f, long) { return &Triaxial(f).cmbPic_Delete(0); },
+            [](forms::Form& f, long) { return ShownIn(Triaxial(f).txtImageName(0), Triaxial(f).Image1(0)); },
+            "CB001Sanduniaxial", "frmUnConfinedComp"};
+}
+// --- 삼축 end ---
+
 const std::vector<PictureCase>& Cases()
 {
     static const std::vector<PictureCase> cases{
@@ -227,6 +277,10 @@ const std::vector<PictureCase>& Cases()
              return ShownIn(Hole(f).txtPic(photo), Hole(f).Image1(photo));
          },
          "Topology", "frmTopo"},
+        // --- 삼축 ---
+        TriaxialTab("TriaxialCU", "삼축 CU", 1, "CU"),
+        TriaxialTab("TriaxialUU", "삼축 UU", 2, "UU"),
+        // --- 삼축 end ---
     };
     return cases;
 }
