@@ -17,6 +17,7 @@
 #include "app/entry/frmHole.h"
 #include "app/fieldtests/frmLabInfo.h"
 #include "app/foundation/DataPages.h"
+#include "app/labtests/rock/frmRockUniaxial.h"
 
 #include <QApplication>
 #include <QImage>
@@ -201,6 +202,37 @@ PictureCase FieldTab(const char* id, const char* name, int tab, char letter)
             "CB001Layer", "frmLayerInfo"};
 }
 
+// --- 암석일축: tests 1 to 3 of sample code N01, picture `slot` (1 or 2) stored for test 3 alone ----------
+
+frmRockUniaxial& RockUniaxial(forms::Form& f) { return dynamic_cast<frmRockUniaxial&>(f); }
+
+PictureCase RockUniaxialPicture(const char* id, const char* name, int slot)
+{
+    const int box = slot - 1;
+    return {id, name, "CB001Rockuniaxial", "frmRockUniaxial",
+            {},
+            3,
+            [slot](PicturesOnLoad& t) {
+                const QString code = kHole + "N01";
+                t.ExecOnSite("UPDATE GEO_ROCK_UNIAXIAL SET RUNI_CODE = ?, GRAPH_IMAGE1 = NULL, GRAPH_LOCAL1 = NULL, "
+                             "GRAPH_IMAGE2 = NULL, GRAPH_LOCAL2 = NULL WHERE HOLE_CODE = ?",
+                             {code, kHole});
+                const QString stored = QStringLiteral("%1_3_I%2.jpg").arg(code).arg(slot);
+                t.ExecOnSite(QStringLiteral("UPDATE GEO_ROCK_UNIAXIAL SET GRAPH_IMAGE%1 = ?, GRAPH_LOCAL%1 = '/from/uniaxial.jpg' "
+                                            "WHERE RUNI_CODE = ? AND TEST_ORDER = 3")
+                                 .arg(slot),
+                             {stored, code});
+                ASSERT_NO_FATAL_FAILURE(PicturesOnLoad::MakePicture(t.images + "/ROCK_UNIAXIAL/" + stored, Qt::darkRed));
+            },
+            "/from/uniaxial.jpg",
+            [](forms::Form& f, long line) { ClickCell(RockUniaxial(f).fpSpread, line, 1); },
+            [](forms::Form& f) { return &RockUniaxial(f).cmDelete; },
+            [box](forms::Form& f, long) { return &RockUniaxial(f).cmdPicture(box); },
+            [box](forms::Form& f, long) { return &RockUniaxial(f).PicDelete(box); },
+            [box](forms::Form& f, long) { return ShownIn(RockUniaxial(f).txtImageName(box), RockUniaxial(f).Image1(box)); },
+            "CB001Sandtriaxial", "frmTriaxialSand"};
+}
+
 const std::vector<PictureCase>& Cases()
 {
     static const std::vector<PictureCase> cases{
@@ -227,6 +259,8 @@ const std::vector<PictureCase>& Cases()
              return ShownIn(Hole(f).txtPic(photo), Hole(f).Image1(photo));
          },
          "Topology", "frmTopo"},
+        RockUniaxialPicture("RockUniaxialGraph", "암석일축 (그림 1)", 1),
+        RockUniaxialPicture("RockUniaxialFailure", "암석일축 (그림 2)", 2),
     };
     return cases;
 }
