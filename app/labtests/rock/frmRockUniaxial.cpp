@@ -9,17 +9,9 @@
 #include "app/foundation/TestPictures.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
-#include "platform/forms/TypedInput.h"
-#include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
-
-#include <exception>
-#include <memory>
-#include <stdexcept>
 
 namespace {
 
