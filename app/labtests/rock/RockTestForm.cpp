@@ -204,14 +204,16 @@ void RockTestForm::Load(bool anew)
             return;
         }
         SetSpreadSize(fpSpread, rows, page_.rows);
-        ColumnsChanged(fpSpread.MaxCols());
+        // The test columns first: the pictures read with the rows are theirs.
         QStringList stored;
-        for (long k = 1; !rs.EOF_(); rs.MoveNext(), ++k) {
+        for (; !rs.EOF_(); rs.MoveNext())
             stored << QString::number(static_cast<long>(rs.Fields(QStringLiteral("TEST_ORDER")).ToDouble()));
+        TestLines().Load(stored);
+        rs.MoveFirst();
+        for (long k = 1; !rs.EOF_(); rs.MoveNext(), ++k) {
             LoadColumn(k, rs);
             LoadPictures(k, rs);
         }
-        TestLines().Load(stored);
         ShowLoadedPictures();
     });
     // Headers and values come with the data (sample numbers, test names, codes): widths fitted once it is shown.
@@ -344,7 +346,6 @@ void RockTestForm::SetGrid(long count)
         }
         if (page_.fitRows)
             AutoFitRowHeights(fpSpread, 1.0);
-        ColumnsChanged(n);
         MarkPickedColumn();
         FitTextWidths(fpSpread);
     });
@@ -584,15 +585,6 @@ void RockTestForm::PicturesAfterSave(const QStringList& stored)
     }
 }
 
-void RockTestForm::RemovePictureAtSave(int Index, const QString& name)
-{
-    ShowPicture(Index, QString(), QString());
-    if (name.isEmpty() || name == kNone)
-        return;
-    ForgetPickedPicture(Edits(), PictureFolder, name);
-    Edits().RemovePictureAtSave(PictureFolder, name);
-}
-
 void RockTestForm::MarkPickedColumn()
 {
     const QColor plain = fpSpread.palette().button().color();
@@ -733,7 +725,6 @@ bool RockTestForm::Save()
     // The rows are committed: the edit state is what is stored now, and the picture files follow.
     PicturesAfterSave(stored);
     TestLines().Saved(stored);
-    ColumnsChanged(fpSpread.MaxCols());
     return Edits().StoreFiles(*this);
 }
 

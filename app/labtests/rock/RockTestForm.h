@@ -139,10 +139,7 @@ protected:
     virtual void ShowColumnPictures(long c);
     // The picture state of a code that is being left.
     virtual void ClearPictures();
-    // The grid has been laid out or sized for n test columns.
-    virtual void ColumnsChanged(long) {}
-    // The part of the sample switch before Setting runs for the new code; the uniaxial page resets
-    // its lists here too.
+    // The part of the sample switch before Setting runs for the new code.
     virtual void ApplyTestCount();
     // "P0142" & the combo text.
     QString ComboCode() const;
@@ -195,7 +192,7 @@ protected:
     void InsertTestColumn();
     // cmDelete_Click's work: test column `col` off the page; its stored test goes with the save.
     void DeleteTestColumn(long col);
-    // Test column `col` taken off the page as 삭제 takes it, its pictures with it (the uniaxial page moves
+    // Test column `col` taken off the page as 삭제 takes it, its pictures with it (the uniaxial page renames
     // the pictures of the tests behind it); throws on failure.
     virtual void RemoveTestColumn(long col) { DeleteTestColumn(col); }
     // Before the save writes: a column given nothing that stands before a test given something goes as
@@ -210,9 +207,6 @@ protected:
     // The save committed the rows, `stored` giving per column the test it is stored as ("" for none),
     // the tests a count cut off deleted: the pictures no row names any more go with the save's files.
     virtual void PicturesAfterSave(const QStringList& stored);
-    // Box `Index` shows no picture; the picture `name` (a pick or a stored file) is the page's no more:
-    // its file goes with the save, a page let go keeps it.
-    void RemovePictureAtSave(int Index, const QString& name);
     // The user picked grid cell (Col, Row) (a data cell or a column header): its column is the one 삽입 and
     // 삭제 act on, marked in its header, and its pictures are shown. A header picked brings the active cell
     // into its column, so that the page shows one column picked.

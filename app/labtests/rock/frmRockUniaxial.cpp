@@ -9,17 +9,9 @@
 #include "app/foundation/TestPictures.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
-#include "platform/forms/TypedInput.h"
-#include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
-
-#include <exception>
-#include <memory>
-#include <stdexcept>
 
 namespace {
 
@@ -34,8 +26,7 @@ const RockPageParameters kPage{
 const QString kNone = QStringLiteral("0");
 constexpr long kVpRow = 6;
 constexpr long kVsRow = 7;
-
-long Entry(long column, int k) { return 2 * (column - 1) + k; }
+constexpr int kSlots = 2;  // the pictures of a test
 
 }  // namespace
 
@@ -76,30 +67,30 @@ const std::vector<RockTestForm::RowLabel>& frmRockUniaxial::Labels() const
     return labels;
 }
 
-void frmRockUniaxial::InitArray()
+frmRockUniaxial::PictureList::operator QStringList() const
 {
-    PictureNames = QStringList{QString()};
-    PictureSources = QStringList{QString()};
-}
-
-void frmRockUniaxial::ClearPictures()
-{
-    // The pictures of the code left behind are neither shown nor saved under the new one.
-    InitArray();
-    ColumnsChanged(fpSpread.MaxCols());
-}
-
-void frmRockUniaxial::ColumnsChanged(long n)
-{
-    // The columns a lower count cut off keep their pictures: they come back with a higher count.
-    const int size = static_cast<int>(2 * std::max(CutTests().LastLine(std::max(n, 0L)), 0L) + 1);
-    for (QStringList* list : {&PictureNames, &PictureSources}) {
-        if (list->isEmpty())
-            *list << QString();
-        while (list->size() < size)
-            *list << kNone;
-        *list = list->mid(0, size);
+    const PageEdits::Lines* lines = page_.Edits().FindLines(kTestColumns);
+    QStringList list{QString()};
+    const long columns = page_.PictureColumns();
+    for (long c = 1; c <= columns; ++c) {
+        for (int k = 1; k <= kSlots; ++k) {
+            const PageEdits::Picture* picture = lines ? lines->PictureOf(c, k) : nullptr;
+            list << (!picture || picture->name.isEmpty() ? kNone : local_ ? picture->local : picture->name);
+        }
     }
+    return list;
+}
+
+long frmRockUniaxial::PictureColumns() const
+{
+    const PageEdits::Lines* lines = Edits().FindLines(kTestColumns);
+    if (!lines)
+        return fpSpread.MaxCols();
+    long n = lines->CutTexts().LastLine(fpSpread.MaxCols());
+    for (long c = n + 1; !lines->Key(c).isEmpty(); ++c)
+        if (!lines->PictureSlots(c).empty())
+            n = c;
+    return n;
 }
 
 void frmRockUniaxial::FocusFirstCell()
@@ -137,37 +128,26 @@ void frmRockUniaxial::LoadColumn(long c, const db::Recordset& rs)
 
 void frmRockUniaxial::LoadPictures(long k, const db::Recordset& rs)
 {
-    ColumnsChanged(std::max<long>(k, (PictureNames.size() - 1) / 2));
-    for (int p = 1; p <= 2; ++p) {
+    for (int p = 1; p <= kSlots; ++p) {
         const db::Value& image = rs.Fields(QStringLiteral("GRAPH_IMAGE%1").arg(p));
         const db::Value& local = rs.Fields(QStringLiteral("GRAPH_LOCAL%1").arg(p));
-        const int e = static_cast<int>(Entry(k, p));
-        PictureNames[e] = image.IsNull() ? kNone : image.ToString();
-        PictureSources[e] = local.IsNull() ? kNone : local.ToString();
+        TestLines().LoadPicture(k, p, PictureFolder, image.IsNull() ? QString() : image.ToString(),
+                                local.IsNull() ? kNone : local.ToString());
     }
 }
 
-void frmRockUniaxial::ShowLoadedPictures()
-{
-    for (int i = 0; i < 2; ++i) {
-        const QString name = PictureNames.value(i + 1, kNone);
-        if (name != kNone)
-            ShowPicture(i, name, PictureSources.value(i + 1));
-    }
-}
+void frmRockUniaxial::ShowLoadedPictures() { ShowColumnPictures(1); }
 
 void frmRockUniaxial::ShowColumnPictures(long c)
 {
-    for (int i = 0; i < 2; ++i) {
-        const int e = static_cast<int>(Entry(c, i + 1));
-        ShowPicture(i, PictureNames.value(e, kNone), PictureSources.value(e));
-    }
+    for (int i = 0; i < kSlots; ++i)
+        ShowLinePictureIn(i, TestLines().PictureOf(c, i + 1));
 }
 
 void frmRockUniaxial::ClearPictureBoxes()
 {
-    for (int i = 0; i < 2; ++i)
-        ShowPicture(i, QString(), QString());
+    for (int i = 0; i < kSlots; ++i)
+        ShowLinePictureIn(i, nullptr);
 }
 
 RockTestForm::Values frmRockUniaxial::ColumnValues(long c)
@@ -186,14 +166,12 @@ RockTestForm::Values frmRockUniaxial::PictureValues(long c)
 {
     // Both pictures of the test, a picture it has not (removed, or a blank test) as none.
     Values values;
-    for (int k = 1; k <= 2; ++k) {
-        const int e = static_cast<int>(Entry(c, k));
-        const QString name = PictureNames.value(e, kNone);
-        const QString source = PictureSources.value(e, kNone);
-        const bool none = name.isEmpty() || name == kNone;
-        values.emplace_back(QStringLiteral("GRAPH_IMAGE%1").arg(k), none ? db::Value() : db::Value(name));
+    for (int k = 1; k <= kSlots; ++k) {
+        const PageEdits::Picture* picture = TestLines().PictureOf(c, k);
+        const bool none = !picture || picture->name.isEmpty();
+        values.emplace_back(QStringLiteral("GRAPH_IMAGE%1").arg(k), none ? db::Value() : db::Value(picture->name));
         values.emplace_back(QStringLiteral("GRAPH_LOCAL%1").arg(k),
-                            none ? db::Value() : db::Value(source == kNone ? QString() : source));
+                            none ? db::Value() : db::Value(picture->local == kNone ? QString() : picture->local));
     }
     return values;
 }
@@ -210,14 +188,11 @@ void frmRockUniaxial::cmdPicture_Click(int Index)
             return Inform(QStringLiteral("시료번호를 선택하세요!"));
         const QString name = MakeImageName(3, ComboCode(), vb::Trim(GetCellText(fpSpread, SelectedCol, 0)),
                                            QString::number(Index + 1), QStringLiteral(".jpg"));
-        const QString picked = PickPicture(*this, Edits(), CommonDialog, PictureFolder, name, StoredCopyPicked::Taken);
+        const QString picked = PickLinePicture(*this, TestLines(), SelectedCol, Index + 1, CommonDialog, PictureFolder,
+                                               name, StoredCopyPicked::Taken);
         if (picked.isEmpty())
             return;  // cancelled
-        ColumnsChanged(fpSpread.MaxCols());
-        const int e = static_cast<int>(Entry(SelectedCol, Index + 1));
-        PictureNames[e] = name;
-        PictureSources[e] = picked;
-        ShowPicture(Index, name, picked);
+        ShowLinePictureIn(Index, TestLines().PictureOf(SelectedCol, Index + 1));
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);
@@ -229,13 +204,9 @@ void frmRockUniaxial::PicDelete_Click(int Index)
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPic_Delete_Click")), [&] {
         if (SelectedCol < 1 || SelectedRow < 0 || SelectedCol > fpSpread.MaxCols())
             return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
-        ColumnsChanged(fpSpread.MaxCols());
-        const int e = static_cast<int>(Entry(SelectedCol, Index + 1));
-        const QString remembered = PictureNames[e];
-        PictureNames[e] = kNone;
-        PictureSources[e] = kNone;
         // The page alone: the test is saved without the picture and its file goes after that save.
-        RemovePictureAtSave(Index, remembered);
+        TestLines().RemovePicture(SelectedCol, Index + 1);
+        ShowLinePictureIn(Index, nullptr);
         Edits().NoteTyped();
     }, KeepDescription(&failure));
     if (!done)
@@ -244,90 +215,40 @@ void frmRockUniaxial::PicDelete_Click(int Index)
 
 // --- insert and delete ------------------------------------------------------------------------------
 
-void frmRockUniaxial::MovedLists(const std::vector<long>& order, QStringList& names, QStringList& sources,
-                                 std::vector<PictureMove>& moves) const
+void frmRockUniaxial::NamePicturesByNumber(long first)
 {
-    names = QStringList{QString()};
-    sources = QStringList{QString()};
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const long to = static_cast<long>(i) + 1, from = order[i];
-        for (int k = 1; k <= 2; ++k) {
-            QString name = kNone, source = kNone;
-            if (from > 0) {
-                name = PictureNames.value(static_cast<int>(Entry(from, k)), kNone);
-                source = PictureSources.value(static_cast<int>(Entry(from, k)), kNone);
-                if (name.isEmpty())
-                    name = kNone;
-                if (name != kNone && from != to) {
-                    const QString moved = MakeImageName(3, ComboCode(), QString::number(to), QString::number(k),
-                                                        QStringLiteral(".jpg"));
-                    moves.push_back({name, moved});
-                    name = moved;
-                }
-            }
-            names << name;
-            sources << source;
-        }
-    }
-}
-
-void frmRockUniaxial::ReorderPictures(const std::vector<long>& order)
-{
-    QStringList names, sources;
-    std::vector<PictureMove> moves;
-    MovedLists(order, names, sources, moves);
-    std::vector<std::pair<QString, QString>> renamed;
-    for (const PictureMove& m : moves)
-        renamed.emplace_back(m.from, m.to);
-    PendPictureMoves(Edits(), PictureFolder, renamed);  // before anything changed: a failure leaves all
-    // The file under a name its test left goes with the save, unless another test's picture takes the
-    // name (a pick, which replaces it then).
-    for (const PictureMove& m : moves)
-        Edits().RemovePictureAtSave(PictureFolder, m.from);
-    PictureNames = names;
-    PictureSources = sources;
+    PageEdits::Lines& lines = TestLines();
+    for (long c = std::max(first, 1L); !lines.Key(c).isEmpty(); ++c)
+        for (int k = 1; k <= kSlots; ++k)
+            lines.RenamePicture(c, k, MakeImageName(3, ComboCode(), QString::number(c), QString::number(k),
+                                                    QStringLiteral(".jpg")));
 }
 
 void frmRockUniaxial::cmInsert_Click()
 {
     // Nothing is written (see the class comment): the pictures of the tests behind the new one take the
-    // names of their new numbers on the page, as picks the save puts into the folder.
+    // names of their new numbers with the save.
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmInsert_Click")), [&] {
-        ColumnsChanged(fpSpread.MaxCols());
-        if (!(TestBoxClicked && BoxNumber(txtTestNum) == 0)) {
-            const long lines = Lines();
-            const long pos = std::clamp(SelectedCol, 0L, fpSpread.MaxCols());
-            std::vector<long> order;  // the columns cut off move on with the ones shown
-            for (long j = 1; j <= lines + 1; ++j)
-                order.push_back(j <= pos ? j : j == pos + 1 ? 0 : j - 1);
-            ReorderPictures(order);
-        }
+        const long pos = std::clamp(SelectedCol, 0L, fpSpread.MaxCols());
         InsertTestColumn();
-        ColumnsChanged(fpSpread.MaxCols());
+        NamePicturesByNumber(pos + 2);  // the columns cut off move on with the ones shown
         ClearPictureBoxes();
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("시험을 삽입할 수 없습니다."), failure);
 }
 
-long frmRockUniaxial::Lines() const
-{
-    return std::max(const_cast<frmRockUniaxial*>(this)->CutTests().LastLine(fpSpread.MaxCols()),
-                    static_cast<long>((PictureNames.size() - 1) / 2));
-}
-
 void frmRockUniaxial::cmDelete_Click()
 {
     // Nothing is written: the test of the picked column and its pictures go with the save, the tests
-    // behind it take their new numbers then, their pictures the names of them (picks of the page).
+    // behind it take their new numbers then, their pictures the names of them.
     QString failure;
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmDelete_Click")), [&] {
         const long gone = SelectedCol, columns = fpSpread.MaxCols();
         if (BoxNumber(txtTestNum) < 1 || gone < 1 || gone > columns)
             return;
         RemoveTestColumn(gone);
-        ClearPictureBoxes();
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("시험을 삭제할 수 없습니다."), failure);
@@ -335,22 +256,15 @@ void frmRockUniaxial::cmDelete_Click()
 
 void frmRockUniaxial::RemoveTestColumn(long gone)
 {
-    ColumnsChanged(fpSpread.MaxCols());
-    const long lines = Lines();
-    for (int k = 1; k <= 2; ++k)  // before the moves: a picture moving into the name is the pick then
-        RemovePictureAtSave(k - 1, PictureNames.value(static_cast<int>(Entry(gone, k)), kNone));
-    std::vector<long> order;  // the columns cut off move with the ones shown
-    for (long j = 1; j < lines; ++j)
-        order.push_back(j < gone ? j : j + 1);
-    ReorderPictures(order);
+    // The pictures of the column go with its line (their stored files with the save); the columns cut off
+    // move with the ones shown.
     DeleteTestColumn(gone);
-    ColumnsChanged(fpSpread.MaxCols());
+    NamePicturesByNumber(gone);
+    ClearPictureBoxes();
 }
 
 void frmRockUniaxial::PicturesAfterSave(const QStringList&)
 {
-    // The tests a count cut off were deleted with the save (the user said so): their pictures go too.
-    for (long c = fpSpread.MaxCols() + 1; c <= Lines(); ++c)
-        for (int k = 1; k <= 2; ++k)
-            RemovePictureAtSave(k - 1, PictureNames.value(static_cast<int>(Entry(c, k)), kNone));
+    // The pictures are the tests' own: those of the tests deleted, and of those a count cut off (deleted
+    // with the save, the user said so), go with their lines (Lines::Saved, PageEdits::StoreFiles).
 }

@@ -18,6 +18,7 @@
 #include "app/fieldtests/frmLabInfo.h"
 #include "app/labtests/soil/frmTriaxialSand.h"
 #include "app/foundation/DataPages.h"
+#include "app/labtests/rock/frmRockUniaxial.h"
 
 #include <QApplication>
 #include <QImage>
@@ -133,8 +134,7 @@ public:
             ASSERT_NO_FATAL_FAILURE(MakePicture(images + "/SOIL_TRIAXIAL/" + tri + "_I1.jpg", Qt::darkRed));
         }
     }
-    // --- 삼축 end ---
-
+    
     QString images;
     QString picked;
 
@@ -230,7 +230,8 @@ PictureCase FieldTab(const char* id, const char* name, int tab, char letter)
             "CB001Layer", "frmLayerInfo"};
 }
 
-// --- 삼축 ---
+// --- 삼축: specimens 1 to 3 of the first listed sample, the third with its graph ---------------------------
+
 frmTriaxialSand& Triaxial(forms::Form& f) { return dynamic_cast<frmTriaxialSand&>(f); }
 
 // A specimen tab of the triaxial page (1 CU, 2 UU): its specimens 1 to 3, the third with its graph 1
@@ -249,7 +250,37 @@ PictureCase TriaxialTab(const char* id, const char* name, int tab, const char* t
             [](forms::Form& f, long) { return ShownIn(Triaxial(f).txtImageName(0), Triaxial(f).Image1(0)); },
             "CB001Sanduniaxial", "frmUnConfinedComp"};
 }
-// --- 삼축 end ---
+
+// --- 암석일축: tests 1 to 3 of sample code N01, picture `slot` (1 or 2) stored for test 3 alone ----------
+
+frmRockUniaxial& RockUniaxial(forms::Form& f) { return dynamic_cast<frmRockUniaxial&>(f); }
+
+PictureCase RockUniaxialPicture(const char* id, const char* name, int slot)
+{
+    const int box = slot - 1;
+    return {id, name, "CB001Rockuniaxial", "frmRockUniaxial",
+            {},
+            3,
+            [slot](PicturesOnLoad& t) {
+                const QString code = kHole + "N01";
+                t.ExecOnSite("UPDATE GEO_ROCK_UNIAXIAL SET RUNI_CODE = ?, GRAPH_IMAGE1 = NULL, GRAPH_LOCAL1 = NULL, "
+                             "GRAPH_IMAGE2 = NULL, GRAPH_LOCAL2 = NULL WHERE HOLE_CODE = ?",
+                             {code, kHole});
+                const QString stored = QStringLiteral("%1_3_I%2.jpg").arg(code).arg(slot);
+                t.ExecOnSite(QStringLiteral("UPDATE GEO_ROCK_UNIAXIAL SET GRAPH_IMAGE%1 = ?, GRAPH_LOCAL%1 = '/from/uniaxial.jpg' "
+                                            "WHERE RUNI_CODE = ? AND TEST_ORDER = 3")
+                                 .arg(slot),
+                             {stored, code});
+                ASSERT_NO_FATAL_FAILURE(PicturesOnLoad::MakePicture(t.images + "/ROCK_UNIAXIAL/" + stored, Qt::darkRed));
+            },
+            "/from/uniaxial.jpg",
+            [](forms::Form& f, long line) { ClickCell(RockUniaxial(f).fpSpread, line, 1); },
+            [](forms::Form& f) { return &RockUniaxial(f).cmDelete; },
+            [box](forms::Form& f, long) { return &RockUniaxial(f).cmdPicture(box); },
+            [box](forms::Form& f, long) { return &RockUniaxial(f).PicDelete(box); },
+            [box](forms::Form& f, long) { return ShownIn(RockUniaxial(f).txtImageName(box), RockUniaxial(f).Image1(box)); },
+            "CB001Sandtriaxial", "frmTriaxialSand"};
+}
 
 const std::vector<PictureCase>& Cases()
 {
@@ -277,10 +308,10 @@ const std::vector<PictureCase>& Cases()
              return ShownIn(Hole(f).txtPic(photo), Hole(f).Image1(photo));
          },
          "Topology", "frmTopo"},
-        // --- 삼축 ---
         TriaxialTab("TriaxialCU", "삼축 CU", 1, "CU"),
         TriaxialTab("TriaxialUU", "삼축 UU", 2, "UU"),
-        // --- 삼축 end ---
+        RockUniaxialPicture("RockUniaxialGraph", "암석일축 (그림 1)", 1),
+        RockUniaxialPicture("RockUniaxialFailure", "암석일축 (그림 2)", 2),
     };
     return cases;
 }
