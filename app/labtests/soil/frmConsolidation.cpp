@@ -157,8 +157,6 @@ const std::vector<TestEntryForm::RowLabel>& frmConsolidation::Labels() const
     return labels;
 }
 
-void frmConsolidation::InitArray() { TestEntryForm::InitArray(); }
-
 const PageEdits::Picture* frmConsolidation::Graph() const
 {
     const PageEdits::Lines* lines = Edits().FindLines(kPictureLines);

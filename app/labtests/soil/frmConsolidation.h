@@ -22,7 +22,6 @@ public:
     forms::CommandButton cmInsert{*this, QStringLiteral("cmInsert"), SSTab.Page(1)};
     forms::CommandButton cmDelete{*this, QStringLiteral("cmDelete"), SSTab.Page(1)};
 
-    void InitArray() override;
     void SettingConsolidation();
     // One transaction: the summary row (update, or insert with or without the picture), then the
     // sample's steps deleted and written anew from the step columns. A blank cell is stored as null; a
