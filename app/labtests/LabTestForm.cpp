@@ -12,7 +12,6 @@
 #include "app/foundation/modGlobal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <algorithm>
@@ -261,20 +260,16 @@ void LabTestForm::ShowLinePictureIn(int Index, const PageEdits::Picture* picture
 {
     const bool none = !picture || picture->name.isEmpty();
     txtImageName(Index).SetText(none ? QString() : picture->local);
+    ShowLinePictureOnly(Index, picture);
+}
+
+void LabTestForm::ShowLinePictureOnly(int Index, const PageEdits::Picture* picture)
+{
+    const bool none = !picture || picture->name.isEmpty();
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("Picture_Load")), [&] {
         ShowLinePicture(Image1(Index), Label_Img(Index), txtImageName(Index), none ? nullptr : picture,
                         frame_.pictureNameEmptying);
     });
-}
-
-void LabTestForm::ForgetPicture(int Index, const QString& name)
-{
-    ShowPicture(Index, QString(), QString());
-    ForgetPickedPicture(Edits(), PictureFolder, name);
-    const QString path = PictureFolder + QLatin1Char('/') + name;
-    // "0" marks no picture: it never names a stored file.
-    if (IsPlainPictureName(name) && name != QStringLiteral("0") && gFSO.FileExists(path))
-        gFSO.DeleteFile(path);
 }
 
 void LabTestForm::txtImageName_Change(int Index)

@@ -165,9 +165,8 @@ protected:
     // Box `Index` shows the picture of a line of the edit state (its pick, its stored file or none), the
     // path beside it in its name box; none (nullptr, deleted, no name) empties the name box.
     void ShowLinePictureIn(int Index, const PageEdits::Picture* picture);
-    // Box `Index` shows no picture, and the stored file `name` of PictureFolder is deleted when there is
-    // one.
-    void ForgetPicture(int Index, const QString& name);
+    // The same, the name box left as it is (but emptied where the page says so).
+    void ShowLinePictureOnly(int Index, const PageEdits::Picture* picture);
     void txtImageName_Change(int Index);
     void txtImageName_GotFocus(int Index);
     void Form_Load() override;

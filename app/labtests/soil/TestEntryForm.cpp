@@ -54,11 +54,7 @@ QString TestEntryForm::LocalColumn(int k) const
 
 QString TestEntryForm::SampleKey(long c) { return kProjectCode + GetCellText(fpSpread, c, 0); }
 
-void TestEntryForm::InitArray()
-{
-    PictureNames = QStringList{QString()};
-    PictureSources = QStringList{QString()};
-}
+void TestEntryForm::InitArray() { PictureLines().Load({}); }
 
 void TestEntryForm::Setting()
 {
@@ -68,7 +64,7 @@ void TestEntryForm::Setting()
         SelectedCol = 0;
         SelectedRow = 0;
         for (int i = 0; i < page_.pictures; ++i)
-            ShowSlot(i, -1);
+            ShowColumnPicture(i, 0);
         EnableHole(LoadPageHole());
         PictureFolder = gImagePath + QString::fromLatin1(page_.folder);
         txtPName.SetText(gProjectName);
@@ -78,35 +74,54 @@ void TestEntryForm::Setting()
         db::Connection& conn = ProjectConnection();
         const QString select = QStringLiteral("select * from ") + QString::fromLatin1(page_.table) +
                                QStringLiteral(" where sample_code = ? and substr(sample_code, 11, 2) <> 'CR'");
+        // Each sample column is a line of the pictures, from its stored row where it has one.
+        struct StoredPicture {
+            long column;
+            int k;
+            QString name, local;  // "0" for null
+        };
+        QStringList keys;
+        std::vector<StoredPicture> pictures;
         for (long c = 1; c <= fpSpread.MaxCols(); ++c) {
             const db::Recordset rs = conn.Execute(select, kProjectCode + vb::Trim(GetCellText(fpSpread, c, 0)));
-            if (rs.RecordCount() < 1)
+            if (rs.RecordCount() < 1) {
+                keys << QString();
                 continue;
-            LoadColumn(c, rs);
-            for (int k = 1; k <= page_.pictures; ++k) {
-                const int slot = Slot(c, k - 1);
-                const QString image = StoredText(rs, ImageColumn(k));
-                const QString local = StoredText(rs, LocalColumn(k));
-                PictureNames[slot] = rs.Fields(ImageColumn(k)).IsNull() ? QStringLiteral("0") : image;
-                PictureSources[slot] = rs.Fields(LocalColumn(k)).IsNull() ? QStringLiteral("0") : local;
             }
+            keys << SampleKey(c);
+            LoadColumn(c, rs);
+            for (int k = 1; k <= page_.pictures; ++k)
+                pictures.push_back({c, k,
+                                    rs.Fields(ImageColumn(k)).IsNull() ? QStringLiteral("0") : StoredText(rs, ImageColumn(k)),
+                                    rs.Fields(LocalColumn(k)).IsNull() ? QStringLiteral("0") : StoredText(rs, LocalColumn(k))});
         }
-        ShowFirstColumnPictures();
+        PageEdits::Lines& lines = PictureLines();
+        lines.Load(keys);
+        for (const StoredPicture& p : pictures)
+            lines.LoadPicture(p.column, p.k, PictureFolder, p.name, p.local);
+        for (int i = 0; i < page_.pictures; ++i)
+            ShowColumnPicture(i, std::min(fpSpread.MaxCols(), 1L));
     });
     // Headers and values come with the data (sample numbers, test names, codes): widths fitted once it is shown.
     FitTextWidths(*this);
 }
 
-void TestEntryForm::ShowFirstColumnPictures()
+QStringList TestEntryForm::PictureList(bool names) const
 {
-    if (fpSpread.MaxCols() < 1)
-        return;
-    for (int i = 0; i < page_.pictures; ++i) {
-        const int slot = Slot(1, i);
-        // A picture whose slot is "0" leaves its boxes as they are.
-        if (PictureNames.value(slot) != QStringLiteral("0"))
-            ShowPicture(i, PictureNames.value(slot), PictureSources.value(slot));
+    QStringList list{QString()};
+    const PageEdits::Lines* lines = Edits().FindLines(kPictureLines);
+    for (long c = 1; lines && c <= lines->Shown(); ++c) {
+        for (int k = 1; k <= page_.pictures; ++k) {
+            const PageEdits::Picture* picture = lines->PictureOf(c, k);
+            if (picture && !picture->name.isEmpty())
+                list << (names ? picture->name : picture->local);
+            else if ((picture && picture->Removed()) || !lines->Origin(c).isEmpty())
+                list << QStringLiteral("0");
+            else
+                list << QString();
+        }
     }
+    return list;
 }
 
 void TestEntryForm::SetGrid()
@@ -122,14 +137,6 @@ void TestEntryForm::SetGrid()
                                                   "and substr(sample_code, 11, 2) <> 'CR' order by substr(sample_code, 13)"),
                                    PageHole());
         const long n = samples ? std::max(samples->RecordCount(), 0L) : 0;
-        const int slotCount = static_cast<int>(n * page_.pictures) + 1;
-        while (PictureNames.size() < slotCount)
-            PictureNames << QString();
-        while (PictureSources.size() < slotCount)
-            PictureSources << QString();
-        PictureNames = PictureNames.mid(0, slotCount);
-        PictureSources = PictureSources.mid(0, slotCount);
-
         LayOutGrid(n, page_.rows, LabelColumnWidth(), 13);
         if (page_.depthRow > 0) {
             fpSpread.SetCol(-1);
@@ -173,15 +180,18 @@ bool TestEntryForm::Save()
             QString key;
             Values values;
             Values insertOnly;
-            QStringList images, locals;
+            std::vector<ColumnPicture> pictures;
         };
         // Everything is read and checked before anything is written.
         std::vector<Column> columns;
+        PageEdits::Lines& lines = PictureLines();
         for (long c = 1; c <= fpSpread.MaxCols(); ++c) {
-            Column column{SampleKey(c), ColumnValues(c), InsertOnlyValues(c), {}, {}};
+            Column column{SampleKey(c), ColumnValues(c), InsertOnlyValues(c), {}};
             for (int k = 1; k <= page_.pictures; ++k) {
-                column.images << vb::Trim(PictureNames.value(Slot(c, k - 1)));
-                column.locals << vb::Trim(PictureSources.value(Slot(c, k - 1)));
+                const PageEdits::Picture* picture = lines.PictureOf(c, k);
+                column.pictures.push_back(picture ? ColumnPicture{vb::Trim(picture->name), vb::Trim(picture->local),
+                                                                  picture->stored, picture->Removed()}
+                                                  : ColumnPicture{});
             }
             columns.push_back(std::move(column));
         }
@@ -189,7 +199,8 @@ bool TestEntryForm::Save()
         db::Connection& conn = ProjectConnection();
         db::Transaction work(conn);
         // The pictures deleted on the page first, as the delete left the rows, then the columns.
-        NullDeletedPictures(conn);
+        for (const Column& column : columns)
+            NullDeletedPictures(conn, column.key, column.pictures);
         QStringList imageColumns;
         for (int k = 1; k <= page_.pictures; ++k)
             imageColumns << ImageColumn(k);
@@ -199,9 +210,8 @@ bool TestEntryForm::Save()
             const bool stored = CountRows(conn, table + QStringLiteral(" where SAMPLE_CODE = ?"), {column.key}) > 0;
             // A sample given nothing (no value, no picture) has no row: none is made for it, and the row of
             // one whose values were all emptied goes (it stays, its values null, while it holds a picture).
-            const bool pictured = std::any_of(column.images.begin(), column.images.end(), [](const QString& image) {
-                return !image.isEmpty() && image != QStringLiteral("0");
-            });
+            const bool pictured = std::any_of(column.pictures.begin(), column.pictures.end(),
+                                              [](const ColumnPicture& picture) { return !picture.name.isEmpty(); });
             if (!pictured && NothingGiven(column.values) &&
                 (!stored || RemoveRowWithoutPicture(conn, table, QStringLiteral("SAMPLE_CODE = ?"), {column.key}, imageColumns)))
                 continue;
@@ -220,17 +230,23 @@ bool TestEntryForm::Save()
                 }
             }
             for (int k = 1; k <= page_.pictures; ++k) {
-                const QString& image = column.images[k - 1];
-                if (stored && image == QStringLiteral("0") && UpdateBlanksDeletedPicture()) {
-                    names << ImageColumn(k);
+                const ColumnPicture& picture = column.pictures[static_cast<std::size_t>(k - 1)];
+                if (!picture.name.isEmpty()) {
+                    names << ImageColumn(k) << LocalColumn(k);
+                    params.push_back(picture.name);
+                    params.push_back(picture.local == QStringLiteral("0") ? QString() : picture.local);
+                } else if (stored) {
+                    // A stored sample without the picture keeps its columns (or has its name emptied).
+                    if (UpdateBlanksDeletedPicture()) {
+                        names << ImageColumn(k);
+                        params.push_back(QString());
+                    }
+                } else if (!picture.removed) {
+                    // A new sample's row names no picture: empty texts.
+                    names << ImageColumn(k) << LocalColumn(k);
                     params.push_back(QString());
-                    continue;
+                    params.push_back(QString());
                 }
-                if (image == QStringLiteral("0"))
-                    continue;
-                names << ImageColumn(k) << LocalColumn(k);
-                params.push_back(image == QStringLiteral("0") ? QString() : image);
-                params.push_back(column.locals[k - 1] == QStringLiteral("0") ? QString() : column.locals[k - 1]);
             }
             Values values;
             for (int i = 0; i < names.size(); ++i)
@@ -246,7 +262,6 @@ bool TestEntryForm::Save()
         TellFailure(QString::fromUtf8(page_.caption) + QStringLiteral(" 데이터를 저장할 수 없습니다."), failure);
         return false;
     }
-    Edits().HeldRows(kDeletedPictures).clear();  // written
     // The folder follows the committed rows: deleted pictures are removed, the pictures picked copied.
     return Edits().StoreFiles(*this);
 }
@@ -259,15 +274,13 @@ void TestEntryForm::fpSpread_Click(long Col, long Row)
         SelectedCol = Col;
         SelectedRow = Row;
         for (int i = 0; i < page_.pictures; ++i)
-            ShowSlot(i, Slot(Col, i));
+            ShowColumnPicture(i, Col);
     });
 }
 
-// Picture `Index` of the store's slot; a slot outside the store or holding "0" shows the empty picture.
-void TestEntryForm::ShowSlot(int Index, long slot)
+void TestEntryForm::ShowColumnPicture(int Index, long column)
 {
-    const bool inStore = slot >= 0 && slot < PictureNames.size();
-    ShowPicture(Index, inStore ? PictureNames[static_cast<int>(slot)] : QString(), PictureSources.value(static_cast<int>(slot)));
+    ShowLinePictureIn(Index, column >= 1 ? PictureLines().PictureOf(column, Index + 1) : nullptr);
 }
 
 void TestEntryForm::cmdPicture_Click(int Index)
@@ -278,17 +291,11 @@ void TestEntryForm::cmdPicture_Click(int Index)
             return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
         const QString name = MakeImageName(page_.imageKind, SampleKey(SelectedCol), QStringLiteral("0"),
                                            QString::number(Index + 1), QStringLiteral(".jpg"));
-        const QString picked = PickPicture(*this, Edits(), CommonDialog, PictureFolder, name, StoredCopyPicked::ChangesNothing);
+        const QString picked = PickLinePicture(*this, PictureLines(), SelectedCol, Index + 1, CommonDialog, PictureFolder,
+                                               name, StoredCopyPicked::ChangesNothing);
         if (picked.isEmpty())
             return;  // cancelled, or the stored copy itself
-        const int slot = Slot(SelectedCol, Index);
-        while (PictureNames.size() <= slot)
-            PictureNames << QString();
-        while (PictureSources.size() <= slot)
-            PictureSources << QString();
-        PictureNames[slot] = name;
-        PictureSources[slot] = picked;
-        ShowPicture(Index, name, picked);
+        ShowColumnPicture(Index, SelectedCol);
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);
@@ -300,43 +307,39 @@ void TestEntryForm::cmdPic_Delete_Click(int Index)
     const bool done = HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdPic_Delete_Click")), [&] {
         if (SelectedCol < 1 || SelectedRow < 0 || SelectedCol > fpSpread.MaxCols())
             return NoColumnForDelete();
-        const int slot = Slot(SelectedCol, Index);
-        const QString remembered = PictureNames.value(slot);
-        if (slot < PictureNames.size())
-            PictureNames[slot] = QStringLiteral("0");
-        if (slot < PictureSources.size())
-            PictureSources[slot] = QStringLiteral("0");
-        ShowPicture(Index, QString(), QString());
-        // "0" marks no picture: it never names a stored file.
-        if (remembered.isEmpty() || remembered == QStringLiteral("0"))
+        ShowColumnPicture(Index, 0);
+        const PageEdits::Picture* picture = PictureLines().PictureOf(SelectedCol, Index + 1);
+        if (!picture || picture->name.isEmpty()) {
+            // A sample without a stored row keeps the delete: its first save gives it no picture columns.
+            if (PictureLines().Origin(SelectedCol).isEmpty())
+                PictureLines().RemovePicture(SelectedCol, Index + 1);
             return;
+        }
         // The page only: its save nulls the stored columns and then removes the file; 저장 안 함 leaves
         // both as they were, and a pick not saved is let go.
         Edits().NoteTyped();
-        ForgetPickedPicture(Edits(), PictureFolder, remembered);
-        Edits().HeldRows(kDeletedPictures)[SampleKey(SelectedCol)].push_back({QString::number(Index + 1), remembered});
-        Edits().RemovePictureAtSave(PictureFolder, remembered);
+        PictureLines().RemovePicture(SelectedCol, Index + 1);
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림을 삭제할 수 없습니다."), failure);
 }
 
-void TestEntryForm::NullDeletedPictures(db::Connection& conn)
+void TestEntryForm::NullDeletedPictures(db::Connection& conn, const QString& key, const std::vector<ColumnPicture>& pictures)
 {
     const QString table = QString::fromLatin1(page_.table);
-    for (const auto& [key, deleted] : Edits().HeldRows(kDeletedPictures)) {
-        for (const QStringList& picture : deleted) {
-            const int k = picture.value(0).toInt();
-            const QString name = picture.value(1);
-            const long rows = DeleteComparesName()
-                                  ? CountRows(conn, table + QStringLiteral(" where sample_code = ? and ") + ImageColumn(k) +
-                                                        QStringLiteral(" = ?"),
-                                              {key, name})
-                                  : CountRows(conn, table + QStringLiteral(" where sample_code = ?"), {key});
-            if (rows > 0)
-                conn.Execute(QStringLiteral("update ") + table + QStringLiteral(" set ") + ImageColumn(k) +
-                                 QStringLiteral(" = null, ") + LocalColumn(k) + QStringLiteral(" = null where SAMPLE_CODE = ?"),
-                             key);
-        }
+    for (int k = 1; k <= static_cast<int>(pictures.size()); ++k) {
+        const ColumnPicture& picture = pictures[static_cast<std::size_t>(k - 1)];
+        // (A picture picked and deleted on a sample without a stored one leaves the row as it is.)
+        if (!picture.removed || (DeleteComparesName() && picture.stored.isEmpty()))
+            continue;
+        const long rows = DeleteComparesName()
+                              ? CountRows(conn, table + QStringLiteral(" where sample_code = ? and ") + ImageColumn(k) +
+                                                    QStringLiteral(" = ?"),
+                                          {key, picture.stored})
+                              : CountRows(conn, table + QStringLiteral(" where sample_code = ?"), {key});
+        if (rows > 0)
+            conn.Execute(QStringLiteral("update ") + table + QStringLiteral(" set ") + ImageColumn(k) +
+                             QStringLiteral(" = null, ") + LocalColumn(k) + QStringLiteral(" = null where SAMPLE_CODE = ?"),
+                         key);
     }
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "app/foundation/PageEdits.h"
 #include "app/labtests/LabTestForm.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <utility>
 #include <vector>
 
 // What sets one soil test page apart from the others.
@@ -27,14 +30,31 @@ struct SoilPageParameters {
     NameBoxEmptying pictureNameEmptying = kEmptiedWhenMissing;
 };
 
+// A list read anew from what it views at every use, never kept: the picture names of a page's lines,
+// say. It reads as the QStringList it gives.
+class ListView {
+public:
+    explicit ListView(std::function<QStringList()> list) : list_(std::move(list)) {}
+    QStringList operator()() const { return list_(); }
+    operator QStringList() const { return list_(); }
+    qsizetype size() const { return list_().size(); }
+    QString value(qsizetype i) const { return list_().value(i); }
+    QString operator[](qsizetype i) const { return list_().value(i); }
+    QStringList mid(qsizetype from, qsizetype n = -1) const { return list_().mid(from, n); }
+    bool operator==(const QStringList& other) const { return list_() == other; }
+
+private:
+    std::function<QStringList()> list_;
+};
+
 // The soil test page template: one grid column per sample of the current borehole selected for the
-// test, a store of picture names with P slots per column, the picture pick/show/delete controls, the
-// save pattern (one transaction per save; count, then update or insert per sample), Next and Previous
-// along the page order with the focus hand-over, and the log line " [Err]<tag>-> <procedure> ".
+// test, P pictures per column, the picture pick/show/delete controls, the save pattern (one transaction
+// per save; count, then update or insert per sample), Next and Previous along the page order with the
+// focus hand-over, and the log line " [Err]<tag>-> <procedure> ".
 //
-// Sample key of column c: the project code followed by the column header. Picture k (1 to P) of
-// column c lives in slot (c - 1) * P + k of PictureNames (stored name) and PictureSources (the path it
-// was copied from); "0" means no picture, an empty text a slot that was never filled.
+// Sample key of column c: the project code followed by the column header. The pictures are the page's
+// edit state: sample column c is line c of PictureLines (its stored row the sample's key), picture k
+// (1 to P) its slot k.
 class TestEntryForm : public LabTestForm {
 public:
     explicit TestEntryForm(const SoilPageParameters& page);
@@ -47,11 +67,11 @@ public:
     const SoilPageParameters& Parameters() const { return page_; }
 
     // DataPage: the contract of the test pages.
-    // Empties the picture store: both lists one element (index 0).
+    // Drops the pictures of the sample columns.
     void InitArray() override;
-    // Loads the page for the current hole (gHoleCode), which becomes the page's (PageHole): the picture
-    // store, the last click and the picture area are emptied first, so nothing of an earlier load or
-    // borehole is used.
+    // Loads the page for the current hole (gHoleCode), which becomes the page's (PageHole): the edit
+    // state, the last click and the picture area are emptied first, so nothing of an earlier load or
+    // borehole is used; each sample column gets its stored pictures, and column 1's are shown.
     void Setting() override;
     // Every cell of every sample column (header row aside): an empty or blank-only cell passes; the
     // first cell that is no number becomes the active cell, with "숫자를 입력하세요". Free-text rows
@@ -62,9 +82,12 @@ public:
     // written when a value is not a number or a statement fails.
     bool Save() override;
 
-    // The picture store.
-    QStringList PictureNames;
-    QStringList PictureSources;
+    // The pictures of the sample columns as lists, read from the lines: picture k of column c in element
+    // (c - 1) * P + k (element 0 unused) of PictureNames (its name) and PictureSources (the path shown
+    // beside it); "0" for none where the sample has a stored row or the picture was deleted, "" for none
+    // on a sample without one.
+    const ListView PictureNames{[this] { return PictureList(true); }};
+    const ListView PictureSources{[this] { return PictureList(false); }};
 
     void fpSpread_Click(long Col, long Row) override;
     void cmdPicture_Click(int Index) override;
@@ -95,15 +118,26 @@ protected:
 
     void SetGrid();
 
-private:
-    // The pictures deleted on the page, held in its edit state by sample key, each {k, the name it held}:
-    // the save nulls their stored columns (where they still hold that name, on pages that compare it).
-    static constexpr int kDeletedPictures = 1;
-    void NullDeletedPictures(db::Connection& conn);
+    // The lines of the page's pictures (the grid number of its edit state is its own, so that a page built
+    // on the template keeps its other grids' numbers).
+    static constexpr int kPictureLines = 100;
+    PageEdits::Lines& PictureLines() { return Edits().GridLines(kPictureLines, CutGridLines::Axis::Columns); }
 
-    void ShowFirstColumnPictures();
-    void ShowSlot(int Index, long slot);
-    int Slot(long column, int Index) const { return static_cast<int>((column - 1) * page_.pictures + Index + 1); }
+private:
+    // What the save writes of picture k of a sample column, read before anything is written.
+    struct ColumnPicture {
+        QString name;    // "" none
+        QString local;   // as stored: "0" null
+        QString stored;  // the name the load read
+        bool removed = false;
+    };
+    // The stored columns of the pictures deleted on the page go null first (where they still hold the name
+    // the load read, on pages that compare it).
+    void NullDeletedPictures(db::Connection& conn, const QString& key, const std::vector<ColumnPicture>& pictures);
+
+    QStringList PictureList(bool names) const;
+    // Box `Index` shows picture Index + 1 of sample column `column` (none for no column).
+    void ShowColumnPicture(int Index, long column);
 
     const SoilPageParameters& page_;
 };

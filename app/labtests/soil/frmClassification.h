@@ -20,7 +20,4 @@ protected:
     const std::vector<RowLabel>& Labels() const override;
     void FinishLayout() override;
     bool DeleteComparesName() const override { return false; }
-
-    // The page's single picture.
-    void Picture_Load(const QString& name) { TestEntryForm::Picture_Load(0, name); }
 };

@@ -157,10 +157,32 @@ const std::vector<TestEntryForm::RowLabel>& frmConsolidation::Labels() const
     return labels;
 }
 
-void frmConsolidation::InitArray()
+const PageEdits::Picture* frmConsolidation::Graph() const
 {
-    mGraphImage = QStringLiteral("0");
-    mGraphLocal = QStringLiteral("0");
+    const PageEdits::Lines* lines = Edits().FindLines(kPictureLines);
+    const PageEdits::Picture* picture = lines ? lines->PictureOf(1, 1) : nullptr;
+    return picture && !picture->name.isEmpty() ? picture : nullptr;
+}
+
+QString frmConsolidation::GraphImage() const
+{
+    const PageEdits::Picture* graph = Graph();
+    return graph ? graph->name : QStringLiteral("0");
+}
+
+QString frmConsolidation::GraphLocal() const
+{
+    const PageEdits::Picture* graph = Graph();
+    return graph ? graph->local : QStringLiteral("0");
+}
+
+void frmConsolidation::ShowGraph()
+{
+    const PageEdits::Picture* graph = Graph();
+    ShowLinePictureIn(0, graph);
+    // Without graph images the name box holds the stored name (and the box shows the file of the name typed).
+    if (graph && !gUseGraphImages)
+        txtImageName(0).SetText(graph->name);
 }
 
 void frmConsolidation::Form_Load()
@@ -188,8 +210,7 @@ void frmConsolidation::ShowNoSample()
     txtTestNum.SetText(QStringLiteral("0"));
     SetSpreadSize(fpSpread(1), 0, kStepRows);
     InitArray();
-    txtImageName(0).SetText(QString());
-    Picture_Load(0, QString());
+    ShowGraph();
     SetGrid(0);
     TakeSampleInput(false);
 }
@@ -277,8 +298,7 @@ void frmConsolidation::SettingConsolidation()
         WriteLabels();
         // Every sample starts without a picture: a sample without a summary row shows none.
         InitArray();
-        txtImageName(0).SetText(QString());
-        Picture_Load(0, QString());
+        ShowGraph();
         if (SampleListStale())
             InitConsolidation();
         if (cmbSampleNum.Text().isEmpty())
@@ -287,25 +307,19 @@ void frmConsolidation::SettingConsolidation()
         db::Connection& conn = ProjectConnection();
 
         const db::Recordset summary = conn.Execute(QStringLiteral("select * from GEO_CONSOLIDATION_USUAL where SAMPLE_CODE = ?"), sample);
+        // The sample's graph is the picture of the page's one picture line, the summary row its stored row.
+        PageEdits::Lines& graph = PictureLines();
+        graph.Load({summary.RecordCount() > 0 ? sample : QString()});
         if (summary.RecordCount() > 0) {
             SetSpreadSize(fpSpread(0), 1, kSummaryRows);
             for (long r = 1; r <= kSummaryRows; ++r)
                 SetCellText(fpSpread(0), 1, r, StoredText(summary, kSummary[r - 1].column));
             const bool image = !summary.Fields(QStringLiteral("GRAPH_IMAGE")).IsNull();
             const bool local = !summary.Fields(QStringLiteral("GRAPH_LOCAL")).IsNull();
-            mGraphImage = image ? StoredText(summary, "GRAPH_IMAGE") : QStringLiteral("0");
-            mGraphLocal = local ? StoredText(summary, "GRAPH_LOCAL") : QStringLiteral("0");
-            txtImageName(0).SetText(local ? mGraphLocal : QString());
-            Picture_Load(0, image ? mGraphImage : QString());
-            if (mGraphImage != QStringLiteral("0")) {
-                if (gUseGraphImages) {
-                    txtImageName(0).SetText(mGraphLocal);
-                    Picture_Load(0, mGraphImage);
-                } else {
-                    txtImageName(0).SetText(mGraphImage);
-                }
-            }
+            graph.LoadPicture(1, 1, PictureFolder, image ? StoredText(summary, "GRAPH_IMAGE") : QStringLiteral("0"),
+                              local ? StoredText(summary, "GRAPH_LOCAL") : QStringLiteral("0"));
         }
+        ShowGraph();
 
         // The steps in the order they were written.
         db::Recordset steps =
@@ -339,8 +353,7 @@ void frmConsolidation::cmbSampleNum_Click()
         mTestNum = 0;
         gSampleCode = ListedSample();
         mSampleCode = gSampleCode;
-        txtImageName(0).SetText(QString());
-        Picture_Load(0, QString());
+        ShowLinePictureIn(0, nullptr);
         ClearSpreadText(fpSpread(0));
         WriteLabels();
         SettingConsolidation();
@@ -382,10 +395,12 @@ bool frmConsolidation::SaveConsolidation()
         std::vector<ColumnValue> values;
         for (long r = 1; r <= kSummaryRows; ++r)
             values.emplace_back(QString::fromLatin1(kSummary[r - 1].column), StoredNumber(fpSpread(0), 1, r, QStringLiteral("기본정보")));
-        const QString img = vb::Trim(mGraphImage);
-        if (img != QStringLiteral("0")) {
+        const PageEdits::Picture* graph = Graph();
+        const QString img = graph ? vb::Trim(graph->name) : QString();
+        const bool graphRemoved = PictureLines().PictureRemoved(1, 1);
+        if (!img.isEmpty()) {
             values.emplace_back(QStringLiteral("GRAPH_IMAGE"), img);
-            values.emplace_back(QStringLiteral("GRAPH_LOCAL"), vb::Trim(mGraphLocal));
+            values.emplace_back(QStringLiteral("GRAPH_LOCAL"), vb::Trim(graph->local));
         }
         // The steps come back in the order written, a step by its place: a step given nothing before one
         // given keeps its place with a row of nulls (left out, the steps behind it moved up a place); the
@@ -416,18 +431,14 @@ bool frmConsolidation::SaveConsolidation()
         const QString summary = QStringLiteral("GEO_CONSOLIDATION_USUAL");
         const bool stored = CountRows(conn, summary + QStringLiteral(" where SAMPLE_CODE = ?"), {code}) > 0;
         // A picture removed on the page goes from the row first (its file after the commit).
-        const auto& removed = Edits().PicturesRemovedAtSave();
-        if (stored && img == QStringLiteral("0") &&
-            std::any_of(removed.begin(), removed.end(), [&](const auto& file) {
-                return file.second == MakeImageName(1, code, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral(".jpg"));
-            }))
+        if (stored && graphRemoved)
             conn.Execute(QStringLiteral("update GEO_CONSOLIDATION_USUAL set GRAPH_IMAGE = null, GRAPH_LOCAL = null "
                                         "where SAMPLE_CODE = ?"),
                          code);
         // A sample given nothing (no value, no picture, no step) has no summary row; the row of one whose
         // values were all emptied goes, unless it holds a picture. (The borehole's tests are counted by
         // their summary rows.)
-        const bool pictured = !img.isEmpty() && img != QStringLiteral("0");
+        const bool pictured = !img.isEmpty();
         if (pictured || !NothingGiven(values) || !steps.empty() ||
             (stored && !RemoveRowWithoutPicture(conn, summary, QStringLiteral("SAMPLE_CODE = ?"), {code},
                                                 {QStringLiteral("GRAPH_IMAGE")}))) {
@@ -464,17 +475,11 @@ void frmConsolidation::cmdPicture_Click()
         if (cmbSampleNum.Text().isEmpty())
             return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
         const QString name = MakeImageName(1, ListedSample(), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral(".jpg"));
-        const QString picked = PickPicture(*this, Edits(), CommonDialog, PictureFolder, name, StoredCopyPicked::Taken);
+        const QString picked =
+            PickLinePicture(*this, PictureLines(), 1, 1, CommonDialog, PictureFolder, name, StoredCopyPicked::Taken);
         if (picked.isEmpty())
             return;  // cancelled
-        mGraphImage = name;
-        mGraphLocal = picked;
-        if (gUseGraphImages) {
-            txtImageName(0).SetText(mGraphLocal);
-            Picture_Load(0, mGraphImage);
-        } else {
-            txtImageName(0).SetText(name);
-        }
+        ShowGraph();
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림 파일을 넣을 수 없습니다."), failure);
@@ -487,15 +492,12 @@ void frmConsolidation::cmdPic_Delete_Click()
         if (SelectedCol < 1 || SelectedRow < 0)
             return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
         // The picture goes from the page; its row and its file change with the save.
-        const QString remembered = mGraphImage;
-        InitArray();
-        txtImageName(0).SetText(QString());
-        Picture_Load(0, QString());
-        ForgetPickedPicture(Edits(), PictureFolder, remembered);
-        if (IsPlainPictureName(remembered) && remembered != QStringLiteral("0")) {
-            Edits().RemovePictureAtSave(PictureFolder, remembered);
+        const bool named = Graph() != nullptr;
+        if (named) {
+            PictureLines().RemovePicture(1, 1);
             Edits().NoteTyped();
         }
+        ShowGraph();
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("그림을 삭제할 수 없습니다."), failure);
@@ -510,10 +512,14 @@ void frmConsolidation::txtImageName_Change()
                 txtImageName(0).SetText(QString());
             return;
         }
-        // The box holds a stored name.
+        // The box holds a stored name: the graph under its name, else the folder's file of the name typed.
         if (text.isEmpty() || text == QStringLiteral("0"))
-            return Picture_Load(0, QString());
-        Picture_Load(0, text);
+            return ShowLinePictureOnly(0, nullptr);
+        const PageEdits::Picture* graph = Graph();
+        if (graph && graph->name == text)
+            return ShowLinePictureOnly(0, graph);
+        const PageEdits::Picture typed{PictureFolder, text, text, QString(), QString()};
+        ShowLinePictureOnly(0, &typed);
     });
 }
 

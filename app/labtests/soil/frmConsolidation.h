@@ -11,7 +11,8 @@
 // tab 0 is shown.
 //
 // The page keeps the template's picture controls (element 0), its Next and Previous buttons and the
-// page order.
+// page order. The graph is the picture of the one line of the template's picture lines: the sample on
+// show (its stored row the summary row).
 class frmConsolidation : public SampleTabsForm {
 public:
     frmConsolidation();
@@ -21,7 +22,6 @@ public:
     forms::CommandButton cmInsert{*this, QStringLiteral("cmInsert"), SSTab.Page(1)};
     forms::CommandButton cmDelete{*this, QStringLiteral("cmDelete"), SSTab.Page(1)};
 
-    void InitArray() override;
     void SettingConsolidation();
     // One transaction: the summary row (update, or insert with or without the picture), then the
     // sample's steps deleted and written anew from the step columns. A blank cell is stored as null; a
@@ -38,10 +38,10 @@ public:
     // Tab 0, the summary grid focused, its cell (1, 1) active.
     void FocusFirstCell() override;
 
-    // The stored picture `name` in the image box.
-
-    const QString& GraphImage() const { return mGraphImage; }
-    const QString& GraphLocal() const { return mGraphLocal; }
+    // The graph of the sample on show, read from its line: its name and the path shown beside it, "0" for
+    // none.
+    QString GraphImage() const;
+    QString GraphLocal() const;
     int TestNum() const { return mTestNum; }
     long ClickedIndex() const { return mIndex; }
 
@@ -79,9 +79,9 @@ private:
     CutGridLines& CutSteps() { return StepLines().CutTexts(); }
     // Empties the list, both grids, the key and the picture: a hole without consolidation samples.
     void ShowNoSample() override;
-
-    QString mGraphImage = QStringLiteral("0");
-    QString mGraphLocal = QStringLiteral("0");
+    // The graph of the sample on show (nullptr for none) and the image box showing it.
+    const PageEdits::Picture* Graph() const;
+    void ShowGraph();
     long mIndex = 0;
     bool mTestNumClicked = false;
     int mTestNum = 0;

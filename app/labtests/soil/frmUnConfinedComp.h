@@ -15,9 +15,6 @@ public:
     bool CheckUnConfined() { return TestEntryForm::Check(); }
     bool SaveUnConfined() { return TestEntryForm::Save(); }
 
-    // The stored picture `name` in the page's image box.
-    void Picture_Load(const QString& name) { TestEntryForm::Picture_Load(0, name); }
-
     // The window takes the focus, then the first value cell becomes the grid's active cell.
     void FocusFirstCell() override;
 

@@ -19,6 +19,8 @@
 #include "app/labtests/soil/frmTriaxialSand.h"
 #include "app/foundation/DataPages.h"
 #include "app/labtests/rock/frmRockUniaxial.h"
+#include "app/labtests/soil/TestEntryForm.h"
+#include "app/labtests/soil/frmConsolidation.h"
 
 #include <QApplication>
 #include <QImage>
@@ -282,6 +284,80 @@ PictureCase RockUniaxialPicture(const char* id, const char* name, int slot)
             "CB001Sandtriaxial", "frmTriaxialSand"};
 }
 
+// --- the soil test pages -------------------------------------------------------------------------------
+
+// CB001's samples in the order of the soil pages' columns and sample lists.
+const QStringList kSoilSamples = {kHole + "NX-10", kHole + "UD-12", kHole + "SPT-3"};
+
+// The soil test rows of `table` without pictures but `sample`'s picture 1 (`image`/`local` its columns),
+// named as the page names it (`suffix` after the sample code) and picked from /from/ under that name.
+void StoreSoilPicture(PicturesOnLoad& t, const char* table, const char* folder, const char* image, const char* local,
+                      const char* suffix, const QString& sample, const QStringList& otherPictures = {})
+{
+    QStringList columns = otherPictures;
+    columns << image << local;
+    for (const QString& column : columns)
+        t.ExecOnSite(QStringLiteral("UPDATE %1 SET %2 = NULL").arg(table, column));
+    const QString name = sample + QString::fromLatin1(suffix);
+    t.ExecOnSite(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE SAMPLE_CODE = ?").arg(table, image, local),
+                 {name, "/from/" + name, sample});
+    ASSERT_NO_FATAL_FAILURE(PicturesOnLoad::MakePicture(t.images + "/" + folder + "/" + name, Qt::darkRed));
+}
+
+TestEntryForm& Soil(forms::Form& f) { return dynamic_cast<TestEntryForm&>(f); }
+frmConsolidation& Consolidation(forms::Form& f) { return dynamic_cast<frmConsolidation&>(f); }
+
+// A soil test page of one column per sample (the three samples its lines, the last with picture 1).
+PictureCase SoilColumns(const char* id, const char* name, const char* node, const char* pageName, const char* table,
+                        const char* folder, const char* image, const char* local, const char* suffix,
+                        QStringList otherPictures, const char* beforeNode, const char* beforePage)
+{
+    const QString last = kSoilSamples.last();
+    return {id, name, node, pageName,
+            {},
+            kSoilSamples.size(),
+            [=](PicturesOnLoad& t) { StoreSoilPicture(t, table, folder, image, local, suffix, last, otherPictures); },
+            "/from/" + last + suffix,
+            [](forms::Form& f, long line) { ClickCell(Soil(f).fpSpread, line, Soil(f).Parameters().firstRow); },
+            {},
+            [](forms::Form& f, long) { return &Soil(f).cmdPicture(0); },
+            [](forms::Form& f, long) { return &Soil(f).cmdPic_Delete(0); },
+            [](forms::Form& f, long) { return ShownIn(Soil(f).txtImageName(0), Soil(f).Image1(0)); },
+            beforeNode, beforePage};
+}
+
+// The soil test pages with pictures as rows of Cases().
+std::vector<PictureCase> SoilCases()
+{
+    const QString first = kSoilSamples.first();
+    return {
+        SoilColumns("Classification", "입도", "CB001Sandgrain", "frmClassification", "GEO_CLASSIFICATION",
+                    "SOIL_CLASSIFICATION", "GRAPH_IMAGE", "GRAPH_LOCAL", ".jpg", {}, "CB001Meterial", "frmMeterial"),
+        SoilColumns("Compaction", "다짐", "CB001Sandput", "frmCBR", "GEO_CBR_COMPAC", "SOIL_CBR", "GRAPH_IMAGE1",
+                    "GRAPH_LOCAL1", "_I1.jpg", {"GRAPH_IMAGE2", "GRAPH_LOCAL2"}, "CB001Sandgrain", "frmClassification"),
+        SoilColumns("UnconfinedSoil", "일축압축 (토질)", "CB001Sanduniaxial", "frmUnConfinedComp", "GEO_UNCONFINED_USUAL",
+                    "SOIL_UNCONFINED", "GRAPH_IMAGE", "GRAPH_LOCAL", ".jpg", {}, "CB001Sandconsolidation",
+                    "frmConsolidation"),
+        // One sample on show at a time (choosing another saves the one left): its graph is the one line, the
+        // picture's 삭제 after a click on the summary grid.
+        {"Consolidation", "압밀", "CB001Sandconsolidation", "frmConsolidation",
+         {},
+         1,
+         [first](PicturesOnLoad& t) {
+             StoreSoilPicture(t, "GEO_CONSOLIDATION_USUAL", "SOIL_CONSOLIDATION", "GRAPH_IMAGE", "GRAPH_LOCAL", ".jpg", first);
+         },
+         "/from/" + first + ".jpg",
+         {}, {},
+         [](forms::Form& f, long) { return &Consolidation(f).cmdPicture(0); },
+         [](forms::Form& f, long) {
+             ClickCell(Consolidation(f).fpSpread(0), 1, 1);
+             return &Consolidation(f).cmdPic_Delete(0);
+         },
+         [](forms::Form& f, long) { return ShownIn(Consolidation(f).txtImageName(0), Consolidation(f).Image1(0)); },
+         "CB001Sandput", "frmCBR"},
+    };
+}
+
 const std::vector<PictureCase>& Cases()
 {
     static const std::vector<PictureCase> cases{
@@ -313,7 +389,13 @@ const std::vector<PictureCase>& Cases()
         RockUniaxialPicture("RockUniaxialGraph", "암석일축 (그림 1)", 1),
         RockUniaxialPicture("RockUniaxialFailure", "암석일축 (그림 2)", 2),
     };
-    return cases;
+    static const std::vector<PictureCase> all = [] {
+        std::vector<PictureCase> rows = cases;
+        for (PictureCase& soil : SoilCases())
+            rows.push_back(std::move(soil));
+        return rows;
+    }();
+    return all;
 }
 
 TEST_P(PicturesOnLoad, EachLineShowsItsOwnStoredPictureAfterALoad)
