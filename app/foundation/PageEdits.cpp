@@ -240,13 +240,6 @@ void PageEdits::Lines::ForEachPicture(F f)
         f(picture, false);
 }
 
-const PageEdits::Picture* PageEdits::NamedPicture(const QString& folder, const QString& name) const
-{
-    const auto it = std::find_if(named_.begin(), named_.end(),
-                                 [&](const Picture& p) { return p.folder == folder && p.name == name; });
-    return it == named_.end() ? nullptr : &*it;
-}
-
 const PageEdits::Lines* PageEdits::FindLines(int grid) const
 {
     const auto it = lines_.find(grid);
@@ -272,7 +265,7 @@ bool PageEdits::Changed() const
         return l.Changed() || pictures;
     });
     const bool held = std::any_of(held_.begin(), held_.end(), [](const auto& entry) { return !entry.second.empty(); });
-    return lines || held || !removed_.empty() || !named_.empty();
+    return lines || held || !removed_.empty();
 }
 
 void PageEdits::Clear()
@@ -280,7 +273,6 @@ void PageEdits::Clear()
     lines_.clear();
     held_.clear();
     removed_.clear();
-    named_.clear();
 }
 
 // --- Typed input ---
@@ -317,8 +309,6 @@ bool PageEdits::StoreFiles(const forms::Form&)
     std::vector<std::pair<Picture*, bool>> pictures;
     for (auto& [grid, lines] : lines_)
         lines.ForEachPicture([&](Picture& p, bool live) { pictures.emplace_back(&p, live); });
-    for (Picture& p : named_)
-        pictures.emplace_back(&p, true);
 
     // The names the pictures shown keep or take: no file of those names is removed.
     std::set<FolderName> kept;
@@ -413,7 +403,6 @@ bool PageEdits::StoreFiles(const forms::Form&)
         }
         lines.gonePictures_.clear();
     }
-    named_.erase(std::remove_if(named_.begin(), named_.end(), [&](const Picture& p) { return settled(p); }), named_.end());
     removed_ = std::move(notRemoved);  // tried again with the next save
 
     if (!putFailure.isEmpty())

@@ -30,8 +30,7 @@
 // gives the lines their stored rows (Lines::Saved keeps the pictures with them), then calls StoreFiles:
 // every file written is copied beside its target, the stored files no line keeps are removed, the copies
 // take their places. Nothing is written to a picture folder before the save; 저장 안 함 and every load
-// (Clear) drop it all. A page that still keeps its pictures by folder and name uses NamedPictures through
-// TestPictures (PickPicture, PendPictureMoves, ForgetPickedPicture), with the same save.
+// (Clear) drop it all.
 
 #include "app/foundation/CutGridLines.h"
 
@@ -45,8 +44,8 @@ namespace forms { class Form; }
 
 class PageEdits {
 public:
-    // A picture of a line (or one the page keeps by its name, PickPicture of TestPictures): the stored file
-    // it was read as, the name the line shows and the save stores, and a pick not saved yet.
+    // A picture of a line: the stored file it was read as, the name the line shows and the save stores,
+    // and a pick not saved yet.
     struct Picture {
         QString folder;  // its picture folder, no trailing "/"
         QString stored;  // the file of the folder the line's picture is now ("" none): the save moves or removes it
@@ -173,13 +172,6 @@ public:
     void RemovePictureAtSave(const QString& folder, const QString& name);
     const std::vector<std::pair<QString, QString>>& PicturesRemovedAtSave() const { return removed_; }
 
-    // The pictures the page keeps by folder and name, not by line (TestPictures: PickPicture,
-    // PendPictureMoves): picks and stored pictures taking another name, for the same save.
-    std::vector<Picture>& NamedPictures() { return named_; }
-    const std::vector<Picture>& NamedPictures() const { return named_; }
-    // The picture the page keeps under folder/name (NamedPictures); nullptr for none.
-    const Picture* NamedPicture(const QString& folder, const QString& name) const;
-
     // Something the save would write beside the typed input: lines inserted, deleted, cut or moved, rows
     // held, pictures picked, deleted, renamed or to remove.
     bool Changed() const;
@@ -216,5 +208,4 @@ private:
     std::map<int, std::map<QString, Rows>> held_;
     std::vector<std::pair<QString, QString>> removed_;
     forms::Form* form_ = nullptr;  // whose typed input this is
-    std::vector<Picture> named_;
 };

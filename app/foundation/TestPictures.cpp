@@ -70,59 +70,16 @@ StoredPicture ShowLinePicture(forms::Image& image, forms::Label& prompt, forms::
 }
 
 StoredPicture ShowStoredPicture(forms::Image& image, forms::Label& prompt, forms::TextBox& nameBox,
-                                const PageEdits& edits, const QString& folder, const QString& name,
-                                NameBoxEmptying emptying)
+                                const QString& folder, const QString& name, NameBoxEmptying emptying)
 {
     const PageEdits::Picture stored{folder, name, name, QString(), QString()};
-    const PageEdits::Picture* named = edits.NamedPicture(folder, name);
-    return ShowLinePicture(image, prompt, nameBox, named ? named : &stored, emptying);
+    return ShowLinePicture(image, prompt, nameBox, &stored, emptying);
 }
 
 
 forms::Picture ShownPicture(const PageEdits::Picture& picture)
 {
     return forms::LoadPicture(picture.ShownFile());
-}
-
-QString PickedPictureSource(const PageEdits& edits, const QString& folder, const QString& name)
-{
-    const PageEdits::Picture* named = edits.NamedPicture(folder, name);
-    return named ? named->ShownFile() : QString();
-}
-
-void ForgetPickedPicture(PageEdits& edits, const QString& folder, const QString& name)
-{
-    auto& named = edits.NamedPictures();
-    named.erase(std::remove_if(named.begin(), named.end(),
-                               [&](const PageEdits::Picture& p) { return p.folder == folder && p.name == name; }),
-                named.end());
-}
-
-void PendPictureMoves(PageEdits& edits, const QString& folder, const std::vector<std::pair<QString, QString>>& moves)
-{
-    // Every move is taken from what the page holds before any of them: chains move each picture once.
-    std::vector<PageEdits::Picture> pending;
-    std::vector<QString> froms;
-    for (const auto& [from, to] : moves) {
-        if (from == to || !IsPlainPictureName(from) || !IsPlainPictureName(to))
-            continue;
-        PageEdits::Picture moved;
-        if (const PageEdits::Picture* named = edits.NamedPicture(folder, from))
-            moved = *named;
-        else if (QFileInfo(folder + u'/' + from).isFile())
-            moved = PageEdits::Picture{folder, from, from, QString(), QString()};
-        else
-            continue;
-        moved.name = to;
-        pending.push_back(moved);
-        froms.push_back(from);
-    }
-    for (const QString& from : froms)
-        ForgetPickedPicture(edits, folder, from);
-    for (const PageEdits::Picture& p : pending) {
-        ForgetPickedPicture(edits, folder, p.name);
-        edits.NamedPictures().push_back(p);
-    }
 }
 
 namespace {
@@ -164,25 +121,6 @@ QString PickLinePicture(forms::Form& page, PageEdits::Lines& lines, long line, i
         lines.TakePicture(line, slot, folder, name, picked);
     } else {
         lines.PickPicture(line, slot, folder, name, picked, picked);
-    }
-    forms::NoteTypedInput(page);  // a picture the user picked: input of the page
-    return picked;
-}
-
-QString PickPicture(forms::Form& page, PageEdits& edits, forms::CommonDialog& dialog, const QString& folder,
-                    const QString& name, StoredCopyPicked storedCopy)
-{
-    bool storedItself = false;
-    const QString picked = AskPictureFile(dialog, folder, name, storedItself);
-    if (picked.isEmpty())
-        return QString();
-    ForgetPickedPicture(edits, folder, name);  // a later pick for the name replaces an earlier one
-    if (storedItself) {
-        // The stored copy itself: already in place.
-        if (storedCopy == StoredCopyPicked::ChangesNothing)
-            return QString();
-    } else {
-        edits.NamedPictures().push_back(PageEdits::Picture{folder, QString(), name, picked, picked});
     }
     forms::NoteTypedInput(page);  // a picture the user picked: input of the page
     return picked;

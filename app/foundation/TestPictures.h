@@ -58,11 +58,9 @@ constexpr NameBoxEmptying kEmptiedWhenNotShown = kEmptiedWhenMissing | EmptiesNa
 // emptied and the prompt shown, and `nameBox` emptied when the outcome is one of `emptying`.
 StoredPicture ShowLinePicture(forms::Image& image, forms::Label& prompt, forms::TextBox& nameBox,
                               const PageEdits::Picture* picture, NameBoxEmptying emptying);
-// The same for the picture `name` of `folder` of a page that keeps its pictures by name: the page's pick or
-// renamed picture for it (PageEdits::NamedPicture), else the stored file.
+// The same for the stored picture `name` of `folder`, by its name.
 StoredPicture ShowStoredPicture(forms::Image& image, forms::Label& prompt, forms::TextBox& nameBox,
-                                const PageEdits& edits, const QString& folder, const QString& name,
-                                NameBoxEmptying emptying);
+                                const QString& folder, const QString& name, NameBoxEmptying emptying);
 
 // What a page does when the file picked for a picture is the stored copy itself: some keep what they hold,
 // others take the picture (its name recorded, though nothing needs copying).
@@ -78,24 +76,8 @@ enum class StoredCopyPicked { ChangesNothing, Taken };
 // name or a file that is no picture, the line's picture left as it was.
 QString PickLinePicture(forms::Form& page, PageEdits::Lines& lines, long line, int slot, forms::CommonDialog& dialog,
                         const QString& folder, const QString& name, StoredCopyPicked storedCopy);
-// The same for a page that keeps its pictures by name: the pick goes into edits.NamedPictures(), replacing
-// an earlier one for the name.
-QString PickPicture(forms::Form& page, PageEdits& edits, forms::CommonDialog& dialog, const QString& folder,
-                    const QString& name, StoredCopyPicked storedCopy);
-
-// The file picked for `name` in `folder` and not saved yet (for a stored picture taking another name, its
-// stored file), by name; empty when there is none.
-QString PickedPictureSource(const PageEdits& edits, const QString& folder, const QString& name);
 // The picture shown for `picture`: the pick, else the stored file. Throws as forms::LoadPicture does.
 forms::Picture ShownPicture(const PageEdits::Picture& picture);
-// Pictures of a page that keeps them by name taking other names with the page's next save (their tests
-// renumbered on the page only), each move {from, to} in `folder`: from now on the picture of `from` is the
-// page's picture for `to`, a pick moving its pick, a stored file moved by the save (and shown from its
-// stored name until then). A name without a file or a pick moves nothing, and a name that no move gives is
-// left to its file. The moves may form chains (2 to 3, 3 to 4). Nothing is read or written.
-void PendPictureMoves(PageEdits& edits, const QString& folder, const std::vector<std::pair<QString, QString>>& moves);
-// The picture the page keeps by name for `name` in `folder` let go (the picture deleted on its page).
-void ForgetPickedPicture(PageEdits& edits, const QString& folder, const QString& name);
 
 
 enum class ErrLog;

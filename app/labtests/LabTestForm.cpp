@@ -244,7 +244,7 @@ void LabTestForm::fpSpread_KeyDown(int& KeyCode, int)
 void LabTestForm::Picture_Load(int Index, const QString& name)
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("Picture_Load")), [&] {
-        ShowStoredPicture(Image1(Index), Label_Img(Index), txtImageName(Index), Edits(), PictureFolder, name,
+        ShowStoredPicture(Image1(Index), Label_Img(Index), txtImageName(Index), PictureFolder, name,
                           frame_.pictureNameEmptying);
     });
 }

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,23 @@ struct LabPageFrame {
     bool trimsStoredText;         // stored texts are shown trimmed
     NameBoxEmptying pictureNameEmptying;  // the outcomes of showing a picture that empty its name box too
     bool numberedColumns;         // the column headers are numbers (test numbers), checked as values are
+};
+
+// A list read anew from what it views at every use, never kept: the picture names of a page's lines,
+// say. It reads as the QStringList it gives.
+class ListView {
+public:
+    explicit ListView(std::function<QStringList()> list) : list_(std::move(list)) {}
+    QStringList operator()() const { return list_(); }
+    operator QStringList() const { return list_(); }
+    qsizetype size() const { return list_().size(); }
+    QString value(qsizetype i) const { return list_().value(i); }
+    QString operator[](qsizetype i) const { return list_().value(i); }
+    QStringList mid(qsizetype from, qsizetype n = -1) const { return list_().mid(from, n); }
+    bool operator==(const QStringList& other) const { return list_() == other; }
+
+private:
+    std::function<QStringList()> list_;
 };
 
 // The frame of a laboratory test page: the header with the project and borehole names, the grid with

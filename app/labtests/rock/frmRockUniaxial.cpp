@@ -67,15 +67,15 @@ const std::vector<RockTestForm::RowLabel>& frmRockUniaxial::Labels() const
     return labels;
 }
 
-frmRockUniaxial::PictureList::operator QStringList() const
+QStringList frmRockUniaxial::PictureList(bool local) const
 {
-    const PageEdits::Lines* lines = page_.Edits().FindLines(kTestColumns);
+    const PageEdits::Lines* lines = Edits().FindLines(kTestColumns);
     QStringList list{QString()};
-    const long columns = page_.PictureColumns();
+    const long columns = PictureColumns();
     for (long c = 1; c <= columns; ++c) {
         for (int k = 1; k <= kSlots; ++k) {
             const PageEdits::Picture* picture = lines ? lines->PictureOf(c, k) : nullptr;
-            list << (!picture || picture->name.isEmpty() ? kNone : local_ ? picture->local : picture->name);
+            list << (!picture || picture->name.isEmpty() ? kNone : local ? picture->local : picture->name);
         }
     }
     return list;

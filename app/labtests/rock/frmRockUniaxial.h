@@ -29,22 +29,8 @@ public:
     // The stored file name (or the picked path) of picture k of test column c in entry 2c - 2 + k ("0":
     // none; entry 0 unused), two entries per test column, the columns a lower count cut off included:
     // read-only views onto the pictures of the test lines.
-    class PictureList {
-    public:
-        PictureList(const frmRockUniaxial& page, bool local) : page_(page), local_(local) {}
-        operator QStringList() const;
-        qsizetype size() const { return QStringList(*this).size(); }
-        QString operator[](qsizetype i) const { return QStringList(*this).at(i); }
-        QString value(qsizetype i, const QString& none = QString()) const { return QStringList(*this).value(i, none); }
-        QStringList mid(qsizetype pos, qsizetype length = -1) const { return QStringList(*this).mid(pos, length); }
-        bool operator==(const QStringList& other) const { return QStringList(*this) == other; }
-
-    private:
-        const frmRockUniaxial& page_;
-        bool local_;
-    };
-    const PictureList PictureNames{*this, false};
-    const PictureList PictureSources{*this, true};
+    const ListView PictureNames{[this] { return PictureList(false); }};
+    const ListView PictureSources{[this] { return PictureList(true); }};
 
     // The grid takes the focus only with a test count of 1 or more.
     void FocusFirstCell() override;
@@ -69,6 +55,8 @@ protected:
 private:
     // The test columns shown and cut off, up to the last one that holds something (texts or a picture).
     long PictureColumns() const;
+    // PictureNames (local: PictureSources) as the test lines hold them now.
+    QStringList PictureList(bool local) const;
     // The pictures of the test columns from `first` on (shown and cut off) take the names of the numbers
     // their columns have now, with the save.
     void NamePicturesByNumber(long first);

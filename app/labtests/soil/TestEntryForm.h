@@ -30,23 +30,6 @@ struct SoilPageParameters {
     NameBoxEmptying pictureNameEmptying = kEmptiedWhenMissing;
 };
 
-// A list read anew from what it views at every use, never kept: the picture names of a page's lines,
-// say. It reads as the QStringList it gives.
-class ListView {
-public:
-    explicit ListView(std::function<QStringList()> list) : list_(std::move(list)) {}
-    QStringList operator()() const { return list_(); }
-    operator QStringList() const { return list_(); }
-    qsizetype size() const { return list_().size(); }
-    QString value(qsizetype i) const { return list_().value(i); }
-    QString operator[](qsizetype i) const { return list_().value(i); }
-    QStringList mid(qsizetype from, qsizetype n = -1) const { return list_().mid(from, n); }
-    bool operator==(const QStringList& other) const { return list_() == other; }
-
-private:
-    std::function<QStringList()> list_;
-};
-
 // The soil test page template: one grid column per sample of the current borehole selected for the
 // test, P pictures per column, the picture pick/show/delete controls, the save pattern (one transaction
 // per save; count, then update or insert per sample), Next and Previous along the page order with the

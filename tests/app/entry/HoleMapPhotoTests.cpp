@@ -536,7 +536,10 @@ TEST_F(HolePhotos, DeletingForABoreholeWithoutARowOnlyClearsThePage)
     page.cmbPic_Delete(0).SetValue(true);
     EXPECT_TRUE(HoleFolder().isEmpty());
     EXPECT_EQ(page.strPicName[1], "");
-    EXPECT_TRUE(PickedPictureSource(page.Edits(), gImagePath + "/HOLE", "P0142CB002_I1.jpg").isEmpty());  // the pick let go
+    // The pick let go: the page's photo line (its edit state's only lines) holds no pick of the site photo.
+    const PageEdits::Lines* photos = page.Edits().FindLines(0);
+    const PageEdits::Picture* sitePhoto = photos ? photos->PictureOf(1, 1) : nullptr;
+    EXPECT_TRUE(!sitePhoto || !sitePhoto->Picked());
     EXPECT_EQ(Rows("select count(*) from GEO_HEADER"), QStringList{"0"});
     EXPECT_TRUE((*ui)->Messages().empty());
 }

@@ -332,6 +332,22 @@ protected:
         TestPicturesTest::TearDown();
     }
     QStringList Files() const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+    // The page's one line with a picture slot, as its load leaves it (stored row "r1", no picture).
+    PageEdits::Lines& Line()
+    {
+        PageEdits::Lines& lines = edits.GridLines(1);
+        if (lines.Shown() == 0)
+            lines.Load({QStringLiteral("r1")});
+        return lines;
+    }
+    // The picture button for that line's picture, named A.jpg.
+    QString PickA() { return PickLinePicture(page, Line(), 1, 1, dialog, folder, "A.jpg", StoredCopyPicked::Taken); }
+    // The file picked for it and not saved yet; empty for none.
+    QString PickedSource()
+    {
+        const PageEdits::Picture* p = Line().PictureOf(1, 1);
+        return p && p->Picked() ? p->source : QString();
+    }
     static QByteArray Bytes(const QString& path)
     {
         QFile f(path);
@@ -359,24 +375,25 @@ TEST_F(PickedPictures, APickReachesItsFolderOnlyWithThePagesSave)
     const Case cases[] = {
         {"saved", [] {}, {"A.jpg"}},
         {"the page loaded anew", [this] { edits.Clear(); }, {}},
-        {"its picture deleted on the page", [this] { ForgetPickedPicture(edits, folder, "A.jpg"); }, {}},
-        {"renamed with its test", [this] { PendPictureMoves(edits, folder, {{"A.jpg", "B.jpg"}}); }, {"B.jpg"}},
+        {"its picture deleted on the page", [this] { Line().RemovePicture(1, 1); }, {}},
+        {"renamed with its test", [this] { Line().RenamePicture(1, 1, "B.jpg"); }, {"B.jpg"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QDir(folder).removeRecursively();
+        edits.Clear();
         forms::SetInputTyped(page, false);
         ui->AnswerOpen(picked);
-        EXPECT_EQ(PickPicture(page, edits, dialog, folder, "A.jpg", StoredCopyPicked::Taken), picked);
+        EXPECT_EQ(PickA(), picked);
         EXPECT_TRUE(forms::InputTyped(page));
         EXPECT_TRUE(Files().isEmpty());
-        EXPECT_EQ(PickedPictureSource(edits, folder, "A.jpg"), picked);
+        EXPECT_EQ(PickedSource(), picked);
         c.between();
         EXPECT_TRUE(edits.StoreFiles(page));
         EXPECT_EQ(Files(), c.files);
         for (const QString& file : c.files)
             EXPECT_EQ(Bytes(folder + "/" + file), Bytes(picked));
-        EXPECT_TRUE(PickedPictureSource(edits, folder, "A.jpg").isEmpty());
+        EXPECT_TRUE(PickedSource().isEmpty());
         EXPECT_TRUE(ui->Messages().empty());
     }
 }
@@ -385,7 +402,7 @@ TEST_F(PickedPictures, ACopyThatFailsIsToldAndKeepsThePickForTheNextSave)
 {
     PutPicture("PICKS", "A.jpg", "stored");
     ui->AnswerOpen(picked);
-    ASSERT_EQ(PickPicture(page, edits, dialog, folder, "A.jpg", StoredCopyPicked::Taken), picked);
+    ASSERT_EQ(PickA(), picked);
     const QString aside = outside.filePath("aside.jpg");
     ASSERT_TRUE(QFile::rename(picked, aside));  // the picked file gone before the save
     ui->AnswerMsgBox();
@@ -393,7 +410,7 @@ TEST_F(PickedPictures, ACopyThatFailsIsToldAndKeepsThePickForTheNextSave)
     ASSERT_EQ(ui->Messages().size(), 1u);
     EXPECT_TRUE(ui->Messages()[0].startsWith("그림 파일을 넣을 수 없습니다."));
     EXPECT_EQ(Bytes(folder + "/A.jpg"), "stored");
-    EXPECT_EQ(PickedPictureSource(edits, folder, "A.jpg"), picked);
+    EXPECT_EQ(PickedSource(), picked);
     ASSERT_TRUE(QFile::rename(aside, picked));
     EXPECT_TRUE(edits.StoreFiles(page));
     EXPECT_EQ(Bytes(folder + "/A.jpg"), Bytes(picked));
@@ -404,15 +421,15 @@ TEST_F(PickedPictures, ACopyThatFailsIsToldAndKeepsThePickForTheNextSave)
 TEST_F(PickedPictures, APickRefusedLeavesTheEarlierPickForTheName)
 {
     ui->AnswerOpen(picked);
-    ASSERT_EQ(PickPicture(page, edits, dialog, folder, "A.jpg", StoredCopyPicked::Taken), picked);
+    ASSERT_EQ(PickA(), picked);
     const QString notPicture = outside.filePath("schema.mdb");
     QFile file(notPicture);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("SQLite format 3");
     file.close();
     ui->AnswerOpen(notPicture);
-    EXPECT_ANY_THROW(PickPicture(page, edits, dialog, folder, "A.jpg", StoredCopyPicked::Taken));
-    EXPECT_EQ(PickedPictureSource(edits, folder, "A.jpg"), picked);
+    EXPECT_ANY_THROW(PickA());
+    EXPECT_EQ(PickedSource(), picked);
     EXPECT_TRUE(edits.StoreFiles(page));
     EXPECT_EQ(Bytes(folder + "/A.jpg"), Bytes(picked));
 }
