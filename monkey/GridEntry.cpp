@@ -92,6 +92,14 @@ void Monkey::EnterValues(QWidget* root, grid::SpreadGrid* gridShown, QPoint at, 
     const ActionEnd interrupted(grid, count_);
     coverage_.Acted(root, grid, true);
     Log("click and enter values as in a spreadsheet into " + where);
+    // A cell whose editor is still open (a paste or a typing not ended) takes a click into its text, as in
+    // any spreadsheet, and the keys then go on from the caret: no new typing starts there.
+    QWidget* editing = QApplication::focusWidget();
+    if (editing && editing->inherits("QLineEdit") && grid->isAncestorOf(editing) &&
+        grid->indexAt(at) == grid->currentIndex()) {
+        Log("the cell's editor is still open: the click goes into its text and the entry ends");
+        return;
+    }
     Click(grid->viewport(), at);
     ++entries_;
     const QString page = Coverage::WindowName(root) + " (" + root->windowTitle() + ")";
