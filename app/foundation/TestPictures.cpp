@@ -69,14 +69,6 @@ StoredPicture ShowLinePicture(forms::Image& image, forms::Label& prompt, forms::
     return outcome;
 }
 
-StoredPicture ShowStoredPicture(forms::Image& image, forms::Label& prompt, forms::TextBox& nameBox,
-                                const QString& folder, const QString& name, NameBoxEmptying emptying)
-{
-    const PageEdits::Picture stored{folder, name, name, QString(), QString()};
-    return ShowLinePicture(image, prompt, nameBox, &stored, emptying);
-}
-
-
 forms::Picture ShownPicture(const PageEdits::Picture& picture)
 {
     return forms::LoadPicture(picture.ShownFile());

@@ -58,9 +58,6 @@ constexpr NameBoxEmptying kEmptiedWhenNotShown = kEmptiedWhenMissing | EmptiesNa
 // emptied and the prompt shown, and `nameBox` emptied when the outcome is one of `emptying`.
 StoredPicture ShowLinePicture(forms::Image& image, forms::Label& prompt, forms::TextBox& nameBox,
                               const PageEdits::Picture* picture, NameBoxEmptying emptying);
-// The same for the stored picture `name` of `folder`, by its name.
-StoredPicture ShowStoredPicture(forms::Image& image, forms::Label& prompt, forms::TextBox& nameBox,
-                                const QString& folder, const QString& name, NameBoxEmptying emptying);
 
 // What a page does when the file picked for a picture is the stored copy itself: some keep what they hold,
 // others take the picture (its name recorded, though nothing needs copying).

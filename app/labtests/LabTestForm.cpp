@@ -241,21 +241,6 @@ void LabTestForm::fpSpread_KeyDown(int& KeyCode, int)
 
 // --- pictures ---------------------------------------------------------------------------------------
 
-void LabTestForm::Picture_Load(int Index, const QString& name)
-{
-    HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("Picture_Load")), [&] {
-        ShowStoredPicture(Image1(Index), Label_Img(Index), txtImageName(Index), PictureFolder, name,
-                          frame_.pictureNameEmptying);
-    });
-}
-
-void LabTestForm::ShowPicture(int Index, const QString& name, const QString& source)
-{
-    const bool none = name.isEmpty() || name == QStringLiteral("0");
-    txtImageName(Index).SetText(none ? QString() : source);
-    Picture_Load(Index, none ? QString() : name);
-}
-
 void LabTestForm::ShowLinePictureIn(int Index, const PageEdits::Picture* picture)
 {
     const bool none = !picture || picture->name.isEmpty();

@@ -173,13 +173,6 @@ protected:
     // The Delete key (KeyCode 46) clears the active cell of `grid`; other keys do nothing.
     static void ClearActiveCell(grid::SpreadGrid& grid, int& KeyCode);
 
-    // Shows the stored picture `name` in box `Index`. No name, "0" or a name that is not a plain ".jpg"
-    // file name shows the prompt (and empties the name box where the page says so); a name with no
-    // file there shows the prompt and empties the name box.
-    void Picture_Load(int Index, const QString& name);
-    // Box `Index` shows the stored picture `name` with the path it was picked from in its name box; for
-    // no name or "0" the name box is emptied and the prompt shown.
-    void ShowPicture(int Index, const QString& name, const QString& source);
     // Box `Index` shows the picture of a line of the edit state (its pick, its stored file or none), the
     // path beside it in its name box; none (nullptr, deleted, no name) empties the name box.
     void ShowLinePictureIn(int Index, const PageEdits::Picture* picture);

@@ -290,7 +290,7 @@ void RockTestForm::TakeCode(const QString& code)
 void RockTestForm::ShowNoPictures()
 {
     for (int i = 0; i < page_.pictures; ++i)
-        ShowPicture(i, QString(), QString());
+        ShowLinePictureIn(i, nullptr);
     ClearPictures();
 }
 
