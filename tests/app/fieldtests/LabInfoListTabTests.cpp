@@ -12,8 +12,9 @@ void Pick(grid::SpreadGrid& grid, long col, long row, const QString& item)
     grid.SetEditMode(true);
     auto* combo = grid.findChild<QComboBox*>();
     ASSERT_NE(combo, nullptr);
-    for (int i = 0; i < 5 && combo->currentText() != item; ++i)
-        QTest::keyClick(combo, Qt::Key_Down);
+    // The entry's letters typed choose it.
+    for (const QChar ch : item)
+        QTest::sendKeyEvent(QTest::Click, combo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     ASSERT_EQ(combo->currentText(), item);
     grid.SetEditMode(false);
 }
