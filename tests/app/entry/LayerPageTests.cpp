@@ -588,6 +588,58 @@ TEST_F(LayerPage, TheColourButtonFillsTheColourCellOfItsRow)
         EXPECT_NE(v.kind, layout_audit::Kind::CellCut) << layout_audit::Describe(v).toStdString();
 }
 
+namespace {
+
+// Whether the colour composer shows no colour at all: nothing marked in any group, its text box empty.
+bool ShowsNoColour(ColorTable& composer)
+{
+    for (int i = 0; i < 7; ++i)
+        if (composer.Option1(i).Value() || composer.Check2(i).Value() != forms::vbUnchecked ||
+            (i < 2 && composer.Check1(i).Value() != forms::vbUnchecked))
+            return false;
+    return composer.txtLayerColor.Text().isEmpty();
+}
+
+}  // namespace
+
+// The colour composer opened for a layer without a colour, after it showed another layer's: it shows
+// none, the keys go into its text box, and Return writes what was typed into that layer's colour, which
+// the page's save stores; the keyboard is back on the page's grid then.
+TEST_F(LayerPage, TheComposerOpenedForALayerWithoutAColourShowsNoneAndTakesTheTypedOne)
+{
+    Header("20", 3);
+    frmLayerInfo& page = ActivePage<frmLayerInfo>();
+    page.SettingLayerInfo();
+    Fill(page, {{"0", "5", "풍화토층", "SM", "갈색", "모래"},
+                {"5", "10", "연암층", "SR", "황색", "암반"},
+                {"10", "20", "경암층", "HR", nullptr, "경암"}});
+    grid::SpreadGrid& grid = page.fpSpread;
+    ClickCell(grid, 6, 2);
+    ColorTable* composer = forms::IfLoaded<ColorTable>();
+    ASSERT_NE(composer, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(composer));
+    EXPECT_EQ(composer->txtLayerColor.Text(), "황색");
+    QTest::mouseClick(&composer->cmdCancel, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+
+    ClickCell(grid, 6, 3);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(composer));
+    EXPECT_TRUE(ShowsNoColour(*composer)) << composer->txtLayerColor.Text().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), &composer->txtLayerColor);
+    TypeKeys(*composer, "회색");
+    PressKey(*composer, Qt::Key_Return);
+    EXPECT_FALSE(composer->Visible());
+    EXPECT_EQ(GetCellText(grid, 5, 3), "회색");
+    EXPECT_EQ(GetCellText(grid, 5, 2), "황색");
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&page));
+    EXPECT_EQ(QApplication::focusWidget(), &grid);
+    EXPECT_EQ(std::make_pair(grid.ActiveCol(), grid.ActiveRow()), std::make_pair(6L, 3L));
+
+    page.cmdNext.SetValue(true);
+    EXPECT_EQ(Rows("select LAYER_SOIL_COLOR from GEO_LAYER_INFO order by LAYER_CODE"),
+              QStringList({"갈색", "황색", "회색"}));
+}
+
 // The description box below the grid edits the layer it shows: a click on any cell of a layer shows that
 // layer's description there, typing into the box changes it, also after the box lost the focus once, and
 // the box is emptied with its page (another borehole never shows the last one's text).
