@@ -159,8 +159,8 @@ bool frmHole::SaveHoleData()
         return false;
     storedDepth_ = txtDepth.Text();
     Edits().ForgetTyped();  // what the page shows is stored, the map's position with it
-    if (PageHole() == gHoleCode)  // the saved borehole is the current one: its new name with it
-        SetCurrentHole(PageHole(), txtHoleNum.Text());
+    // The name saved is the borehole's everywhere it shows: the current borehole's, and every open page's.
+    ShowSavedHoleName(PageHole(), txtHoleNum.Text());
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "app/pagekit/ProjectTree.h"
 #include "app/pagekit/TreeNodeStates.h"
 #include "app/pagekit/frmUSCS.h"
+#include "platform/vb/VbKeys.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <QScopedValueRollback>
@@ -36,6 +37,9 @@ QString Tag(const char* procedure)
 
 // Layer codes carry the row number in two digits, so a borehole has at most 99 layers.
 constexpr int kMaxLayers = 99;
+
+// F2, as KeyDown numbers it.
+constexpr int kKeyF2 = vb::keys::vbKeyF1 + 1;
 
 enum Column : long { kFrom = 1, kTo = 2, kName = 3, kUscs = 4, kColor = 5, kColorButton = 6, kDesc = 7 };
 constexpr long kColumns = 7;
@@ -459,9 +463,18 @@ void frmLayerInfo::txtDesc_LostFocus()
     HandledErrLog(ErrLog::Form, Tag("txtDesc_LostFocus"), [this] { WriteDescription(); });
 }
 
-void frmLayerInfo::fpSpread_KeyDown(int& KeyCode, int)
+void frmLayerInfo::fpSpread_KeyDown(int& KeyCode, int Shift)
 {
-    if (KeyCode != 46)
+    // Space, F2 or Return on a layer's colour or on its "..." opens the colour composer as a click on the
+    // "..." does (elsewhere F2 and Return keep what the grid does with them).
+    const long col = fpSpread.ActiveCol(), row = fpSpread.ActiveRow();
+    if ((KeyCode == vb::keys::vbKeySpace || KeyCode == kKeyF2 || KeyCode == vb::keys::vbKeyReturn) && Shift == 0 &&
+        (col == kColor || col == kColorButton) && row >= 1 && row <= nLayer_) {
+        KeyCode = 0;
+        OpenColourComposer(row);
+        return;
+    }
+    if (KeyCode != vb::keys::vbKeyDelete)
         return;
     SetCellText(fpSpread, fpSpread.ActiveCol(), fpSpread.ActiveRow(), QString());
     // A description emptied in the grid is empty in the box that shows it.
@@ -473,9 +486,14 @@ void frmLayerInfo::fpSpread_ButtonClicked(long Col, long Row)
 {
     if (Col != kColorButton || Row < 1)
         return;
-    // The colour cell of the button's own row, whatever cell was clicked last.
+    OpenColourComposer(Row);
+}
+
+void frmLayerInfo::OpenColourComposer(long row)
+{
+    // The colour cell of the row's own layer, whatever cell was clicked last.
     ColorTable& composer = forms::Instance<ColorTable>();
-    composer.InitLayerColor(GetCellText(fpSpread, kColor, Row), kColor, Row);
+    composer.InitLayerColor(GetCellText(fpSpread, kColor, row), kColor, row);
     composer.Show(forms::vbModeless, *this);
 }
 

@@ -23,6 +23,9 @@
 // The field description (column 7) is edited in the box below the grid: a click on a cell of a layer
 // shows that layer's description there, and what is typed into the box is the description of the layer
 // it shows. Until a layer is shown (after each load) the box is empty and takes no typing.
+//
+// A layer's colour (column 5) is composed in the colour composer, opened for that layer by a click on
+// its "..." (column 6), or by Space, F2 or Return on either cell, as the keys open a button.
 class frmLayerInfo : public forms::Form, public DataPage, public ArrivalFocusPage {
 public:
     frmLayerInfo();
@@ -86,6 +89,8 @@ private:
     void fpSpread_Click(long Col, long Row);
     void fpSpread_KeyDown(int& KeyCode, int Shift);
     void fpSpread_ButtonClicked(long Col, long Row);
+    // Opens the colour composer for the colour of layer `row`, modeless, owned by the page.
+    void OpenColourComposer(long row);
     void txtDesc_Change();
     void txtDesc_LostFocus();
     // Shows the description of layer `row` in the box (0: none, the box emptied and locked).

@@ -175,14 +175,6 @@ QList<forms::Form*> SoilPagesOf(const QString& hole)
     return pages;
 }
 
-// The failure's description with the pictures that kept a wrong name, so that the user can mend them.
-QString WithPicturesLeft(const QString& failure, const QStringList& left)
-{
-    if (left.isEmpty())
-        return failure;
-    return failure + QStringLiteral("\r\n그림 파일의 이름을 되돌리지 못했습니다: ") + left.join(QStringLiteral(", "));
-}
-
 // Refuses a code, or a number within the borehole, that another stored sample already has (one the page
 // does not hold: a row of another borehole's page, or a sample stored since the load): the two samples
 // would share one row, or one number. The stored samples the page holds (`onPage`, case folded: the

@@ -8,6 +8,7 @@
 #include "app/foundation/modGlobal.h"
 #include "platform/forms/Event.h"
 #include "platform/forms/Interaction.h"
+#include "platform/forms/TextBox.h"
 #include "platform/forms/TypedInput.h"
 #include "platform/forms/Waits.h"
 #include "platform/grid/GridEventObserver.h"
@@ -380,6 +381,23 @@ void MakeHoleCurrent(const QString& holeCode)
 {
     if (!holeCode.isEmpty())
         SetCurrentHoleFromHeader(holeCode);
+}
+
+void ShowSavedHoleName(const QString& holeCode, const QString& name)
+{
+    if (holeCode.isEmpty())
+        return;
+    if (holeCode == gHoleCode)
+        SetCurrentHole(holeCode, name);
+    // The header box every page of a borehole shows its name in, by the names the pages give it.
+    static const QString boxes[] = {QStringLiteral("txtHoleNum"), QStringLiteral("txtHoleName")};
+    for (forms::Form* page : LoadedDataPages()) {
+        if (PageHoleOf(*page) != holeCode)
+            continue;
+        for (const QString& box : boxes)
+            if (auto* shown = page->findChild<forms::TextBox*>(box); shown && shown->Text() != name)
+                shown->SetText(name);
+    }
 }
 
 bool RunPageCommand(forms::Form& page, const QString& tag, const QString& what, const std::function<void()>& body)

@@ -91,6 +91,12 @@ QString PageHoleOf(const forms::Form& page);
 // shows that borehole. An empty code leaves the current hole as it is.
 void MakeHoleCurrent(const QString& holeCode);
 
+// A borehole's name (HOLE_NAME) was saved: the current borehole takes it when it is that one
+// (SetCurrentHole), and every loaded data page of that borehole (its PageHole), shown or hidden, shows it
+// in the header box of its name (the box the pages name "txtHoleNum" or "txtHoleName", 시추공 명). Nothing
+// is written, and the pages' typed input and edit state stay as they are.
+void ShowSavedHoleName(const QString& holeCode, const QString& name);
+
 // The seventeen data pages in the order HideDataForms treats them.
 const QStringList& DataPageNames();
 // The eight pages that UnloadDataForms unloads, in its order; the nine laboratory test pages keep

@@ -3,8 +3,9 @@
 #include "app/foundation/DataPages.h"
 #include "app/foundation/GridProcedures.h"
 #include "platform/grid/SpreadGrid.h"
-#include "platform/vb/VbRuntime.h"
 #include "platform/forms/TypedInput.h"
+#include "platform/vb/VbKeys.h"
+#include "platform/vb/VbRuntime.h"
 
 const QString ColorTable::kColorWords[7] = {
     QStringLiteral("흑"), QStringLiteral("갈"), QStringLiteral("적"), QStringLiteral("황"),
@@ -80,6 +81,14 @@ ColorTable::ColorTable() : Form(QStringLiteral("ColorTable"))
     Option1.On(&forms::OptionButton::Click, [this](int Index) { Option1_Click(Index); });
     cmdInput.Click = [this] { cmdInput_Click(); };
     cmdCancel.Click = [this] { cmdCancel_Click(); };
+
+    // "입력" is the window's default: Return on the text box or on a colour choice presses it.
+    cmdInput.SetDefault(true);
+    txtLayerColor.KeyDown = [this](int& KeyCode, int Shift) { ReturnPressesInput(KeyCode, Shift); };
+    Check1.On(&forms::CheckBox::KeyDown, [this](int, int& KeyCode, int Shift) { ReturnPressesInput(KeyCode, Shift); });
+    Check2.On(&forms::CheckBox::KeyDown, [this](int, int& KeyCode, int Shift) { ReturnPressesInput(KeyCode, Shift); });
+    Option1.On(&forms::OptionButton::KeyDown,
+               [this](int, int& KeyCode, int Shift) { ReturnPressesInput(KeyCode, Shift); });
 }
 
 void ColorTable::Form_Load()
@@ -108,16 +117,19 @@ void ColorTable::InitLayerColor(const QString& strColor, long Col, long Row)
             second_ = vb::Mid(strColor, 2, 1);
     }
     ApplyParsedColor(strColor);
+    // The keys go into the text box, replacing what it shows, from the moment the window shows (the box
+    // of a window not shown yet takes the focus as the window becomes active).
+    txtLayerColor.selectAll();
+    txtLayerColor.setFocus(Qt::OtherFocusReason);
 }
 
 // Brings every group in line with the parsed parts: the parts' controls are marked, the others
 // cleared, so the text box shows the whole parsed colour. A colour the words cannot show (an unknown
 // word, a text of another form) stays in the text box as it was given, so "입력" writes it back
-// unchanged. An empty colour changes nothing.
+// unchanged. A layer without a colour (a blank text) shows none: nothing marked, the text box empty, so
+// that nothing of the colour shown last is written for it.
 void ColorTable::ApplyParsedColor(const QString& strColor)
 {
-    if (strColor.isEmpty())
-        return;
     const int adjective = IndexOf(kAdjectives, 2, adjective_);
     const int basic = IndexOf(kColorWords, 7, basic_);
     const int second = IndexOf(kColorWords, 7, second_);
@@ -128,7 +140,9 @@ void ColorTable::ApplyParsedColor(const QString& strColor)
         Check2(i).SetValue(i == second ? forms::vbChecked : forms::vbUnchecked);
     }
     ComposeLayerColor();
-    if (txtLayerColor.Text() != strColor.trimmed())
+    if (vb::Trim(strColor).isEmpty())
+        txtLayerColor.SetText(QString());
+    else if (txtLayerColor.Text() != strColor.trimmed())
         txtLayerColor.SetText(strColor);
 }
 
@@ -188,10 +202,27 @@ void ColorTable::cmdInput_Click()
     // The colour the user composed is input of the layer page, as if typed into its cell.
     if (grid)
         forms::NoteTypedInput(*grid);
-    Hide();
+    PutAway();
 }
 
 void ColorTable::cmdCancel_Click()
 {
+    PutAway();
+}
+
+void ColorTable::ReturnPressesInput(int& KeyCode, int Shift)
+{
+    if (KeyCode != vb::keys::vbKeyReturn || Shift != 0)
+        return;
+    KeyCode = 0;
+    cmdInput_Click();
+}
+
+void ColorTable::PutAway()
+{
     Hide();
+    // The window it was opened from takes the keys again where it left them (the layer page: its grid at
+    // the cell of the colour).
+    if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr; owner && owner->isVisible())
+        owner->activateWindow();
 }

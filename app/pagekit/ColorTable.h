@@ -13,8 +13,11 @@
 //     ColorTable& c = forms::Instance<ColorTable>();
 //     c.InitLayerColor(colourText, col, row);
 //     c.Show();
+// The window then shows that layer's colour (none for a layer without one) and holds the keyboard in its
+// text box: what is typed goes there, and Return presses "입력".
 // "입력" writes with SetCellText into the grid of the loaded form "frmLayerInfo" (its SpreadGrid named
 // "fpSpread", or its only SpreadGrid); a page may instead install CellWriter, which then takes the text.
+// "입력" and "취소" give the keyboard back to the window the composer was opened from.
 class ColorTable : public forms::Form {
 public:
     ColorTable();
@@ -23,8 +26,9 @@ public:
     static const QString kColorWords[7];
     static const QString kAdjectives[2];
 
-    // Keeps the target cell, parses the colour text and brings the controls in line with it. Shows
-    // nothing.
+    // Keeps the target cell, parses the colour text and brings the controls in line with it (a blank
+    // text: every group cleared and the text box empty), and makes the text box, its text selected, the
+    // control that takes the keys once the window shows. Shows nothing.
     void InitLayerColor(const QString& strColor, long Col, long Row);
 
     // When set, where "입력" writes the text of txtLayerColor (the target column and row given last)
@@ -57,6 +61,10 @@ private:
     void cmdCancel_Click();
     void ComposeLayerColor();
     void ApplyParsedColor(const QString& strColor);
+    // Return on the text box or a colour choice presses "입력".
+    void ReturnPressesInput(int& KeyCode, int Shift);
+    // Hides the window and gives the keyboard back to the window it belongs to.
+    void PutAway();
     static void KeepOneTicked(forms::ControlArray<forms::CheckBox>& group, int Index);
 
     long col_ = 0;

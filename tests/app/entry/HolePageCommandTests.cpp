@@ -2,9 +2,15 @@
 
 #include "tests/app/entry/HolePageFixture.h"
 
+#include "tests/support/UserKeys.h"
+
 #include "app/entry/frmLayerInfo.h"
+#include "app/entry/frmSampleInfo.h"
 #include "app/entry/frmSelectClass.h"
+#include "app/fieldtests/frmLabInfo.h"
+#include "app/foundation/GridProcedures.h"
 #include "app/pagekit/Calendar.h"
+#include "platform/forms/TypedInput.h"
 
 #include <QDate>
 #include <QDir>
@@ -30,6 +36,45 @@ TEST_F(HolePage, NextSavesNamesTheTreeNodeAndOpensTheTestSelection)
     EXPECT_EQ(SelectClass()->txtHoleCode.Text(), "CB002");
     EXPECT_EQ(SelectClass()->txtHoleNum.Text(), "북측");
     EXPECT_EQ(SelectClass()->focusWidget(), &SelectClass()->ChkStandard(0));
+}
+
+// A borehole renamed on its page and saved with 다음: every page open on it, shown or hidden, shows the
+// new name in its header, and what was typed on them and not saved stays there, not saved.
+TEST_F(HolePage, ANameSavedShowsOnEveryPageOpenOnTheBorehole)
+{
+    Exec(kStoredCB001);  // "BH-1", five layers
+    Exec("insert into GEO_SELECTCLASS_INFO (HOLE_CODE, LAB_CHECK, STAN_SPT) values ('P0142CB001', 1, 1)");
+    SetCurrentHoleFromHeader("P0142CB001");
+    auto& field = forms::Instance<frmLabInfo>();
+    field.InitArray();
+    field.SettingLabInfo();
+    auto& samples = forms::Instance<frmSampleInfo>();
+    samples.SettingSampleInfo();
+    samples.Show();
+    frmLayerInfo& layers = ActivePage<frmLayerInfo>();
+    layers.SettingLayerInfo();
+    OpenCellForTyping(layers.fpSpread, 1, 1);
+    TypeKeys(layers.fpSpread, "0.5");
+    PressKey(layers.fpSpread, Qt::Key_Return);
+    ASSERT_EQ(layers.txtHoleNum.Text(), "BH-1");
+
+    Load("P0142CB001");
+    frmHole& page = ActivePage<frmHole>();
+    QTest::mouseClick(&page.txtHoleNum, Qt::LeftButton);
+    PressKey(page.txtHoleNum, Qt::Key_A, Qt::ControlModifier);
+    TypeKeys(page.txtHoleNum, "0013");
+    QTest::mouseClick(&page.cmdNext, Qt::LeftButton);
+    ASSERT_EQ(Header("HOLE_NAME", "P0142CB001"), QStringList{"0013"});
+    EXPECT_EQ(gHoleName, "0013");
+    const std::pair<const char*, forms::TextBox*> shown[] = {
+        {"frmLayerInfo", &layers.txtHoleNum}, {"frmSampleInfo", &samples.txtHoleName}, {"frmLabInfo", &field.txtHoleName}};
+    for (const auto& [name, box] : shown)
+        EXPECT_EQ(box->Text(), "0013") << name;
+    EXPECT_EQ(GetCellText(layers.fpSpread, 1, 1), "0.5");
+    EXPECT_TRUE(forms::InputTyped(layers));
+    EXPECT_FALSE(forms::InputTyped(samples));
+    EXPECT_FALSE(forms::InputTyped(field));
+    EXPECT_TRUE(Rows("select * from GEO_LAYER_INFO").isEmpty());
 }
 
 // A single click in the tree makes another borehole current while the page still shows its own: Next

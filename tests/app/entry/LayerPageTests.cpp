@@ -588,6 +588,106 @@ TEST_F(LayerPage, TheColourButtonFillsTheColourCellOfItsRow)
         EXPECT_NE(v.kind, layout_audit::Kind::CellCut) << layout_audit::Describe(v).toStdString();
 }
 
+namespace {
+
+// Whether the colour composer shows no colour at all: nothing marked in any group, its text box empty.
+bool ShowsNoColour(ColorTable& composer)
+{
+    for (int i = 0; i < 7; ++i)
+        if (composer.Option1(i).Value() || composer.Check2(i).Value() != forms::vbUnchecked ||
+            (i < 2 && composer.Check1(i).Value() != forms::vbUnchecked))
+            return false;
+    return composer.txtLayerColor.Text().isEmpty();
+}
+
+}  // namespace
+
+// The colour composer opened for a layer without a colour, after it showed another layer's: it shows
+// none, the keys go into its text box, and Return writes what was typed into that layer's colour, which
+// the page's save stores; the keyboard is back on the page's grid then.
+TEST_F(LayerPage, TheComposerOpenedForALayerWithoutAColourShowsNoneAndTakesTheTypedOne)
+{
+    Header("20", 3);
+    frmLayerInfo& page = ActivePage<frmLayerInfo>();
+    page.SettingLayerInfo();
+    Fill(page, {{"0", "5", "풍화토층", "SM", "갈색", "모래"},
+                {"5", "10", "연암층", "SR", "황색", "암반"},
+                {"10", "20", "경암층", "HR", nullptr, "경암"}});
+    grid::SpreadGrid& grid = page.fpSpread;
+    ClickCell(grid, 6, 2);
+    ColorTable* composer = forms::IfLoaded<ColorTable>();
+    ASSERT_NE(composer, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(composer));
+    EXPECT_EQ(composer->txtLayerColor.Text(), "황색");
+    QTest::mouseClick(&composer->cmdCancel, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+
+    ClickCell(grid, 6, 3);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(composer));
+    EXPECT_TRUE(ShowsNoColour(*composer)) << composer->txtLayerColor.Text().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), &composer->txtLayerColor);
+    TypeKeys(*composer, "회색");
+    PressKey(*composer, Qt::Key_Return);
+    EXPECT_FALSE(composer->Visible());
+    EXPECT_EQ(GetCellText(grid, 5, 3), "회색");
+    EXPECT_EQ(GetCellText(grid, 5, 2), "황색");
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&page));
+    EXPECT_EQ(QApplication::focusWidget(), &grid);
+    EXPECT_EQ(std::make_pair(grid.ActiveCol(), grid.ActiveRow()), std::make_pair(6L, 3L));
+
+    page.cmdNext.SetValue(true);
+    EXPECT_EQ(Rows("select LAYER_SOIL_COLOR from GEO_LAYER_INFO order by LAYER_CODE"),
+              QStringList({"갈색", "황색", "회색"}));
+}
+
+// Space, F2 and Return on a layer's colour or on its "..." open the colour composer for that layer, as a
+// click on the "..." does, with the keyboard in its text box; on the other cells F2 and Return keep what
+// the grid does with them.
+TEST_F(LayerPage, SpaceF2AndReturnOnTheColourOrItsButtonOpenTheComposer)
+{
+    struct Case {
+        const char* what;
+        long col;   // reached with the arrows from the layer's bottom
+        Qt::Key key;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"Space on the colour", 5, Qt::Key_Space, true},   {"F2 on the colour", 5, Qt::Key_F2, true},
+        {"Return on the colour", 5, Qt::Key_Return, true}, {"Space on the ...", 6, Qt::Key_Space, true},
+        {"F2 on the ...", 6, Qt::Key_F2, true},            {"Return on the ...", 6, Qt::Key_Return, true},
+        {"F2 on the bottom", 2, Qt::Key_F2, false},        {"Return on the USCS code", 4, Qt::Key_Return, false},
+    };
+    Header("20", 3);
+    frmLayerInfo& page = ActivePage<frmLayerInfo>();
+    grid::SpreadGrid& grid = page.fpSpread;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        page.SettingLayerInfo();
+        Fill(page, {{"0", "5", "풍화토층", "SM", "갈색", "모래"},
+                    {"5", "10", "연암층", "SR", "암갈색", "암반"},
+                    {"10", "20", "경암층", "HR", nullptr, "경암"}});
+        ClickCell(grid, 2, 2);
+        for (long col = 2; col < c.col; ++col)
+            PressKey(grid, Qt::Key_Right);
+        ASSERT_EQ(std::make_pair(grid.ActiveCol(), grid.ActiveRow()), std::make_pair(c.col, 2L));
+        PressKey(grid, c.key);
+        ColorTable* composer = forms::IfLoaded<ColorTable>();
+        const bool opened = composer && composer->Visible();
+        EXPECT_EQ(opened, c.opens);
+        if (!opened) {
+            PressKey(grid, Qt::Key_Escape);
+            continue;
+        }
+        EXPECT_EQ(std::make_pair(composer->TargetCol(), composer->TargetRow()), std::make_pair(5L, 2L));
+        EXPECT_EQ(composer->txtLayerColor.Text(), "암갈색");
+        ASSERT_TRUE(QTest::qWaitForWindowActive(composer));
+        EXPECT_EQ(QApplication::focusWidget(), &composer->txtLayerColor);
+        QTest::mouseClick(&composer->cmdCancel, Qt::LeftButton);
+        EXPECT_FALSE(composer->Visible());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    }
+}
+
 // The description box below the grid edits the layer it shows: a click on any cell of a layer shows that
 // layer's description there, typing into the box changes it, also after the box lost the focus once, and
 // the box is emptied with its page (another borehole never shows the last one's text).

@@ -5,6 +5,7 @@
 #include "platform/grid/SpreadGrid.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <tuple>
 #include <vector>
@@ -172,6 +173,26 @@ TEST_F(ColorTableTest, InputWritesIntoTheLayerPageGridWithoutACellWriter)
     EXPECT_FALSE(c->Visible());
 }
 
+// Return presses "입력" on the text box, on a colour choice and on "입력" itself.
+TEST_F(ColorTableTest, ReturnPressesInput)
+{
+    QWidget* const on[] = {&c->txtLayerColor, &c->Check1(0), &c->Option1(3), &c->Check2(6), &c->cmdInput};
+    for (QWidget* widget : on) {
+        SCOPED_TRACE(widget->objectName().toStdString());
+        writes.clear();
+        c->InitLayerColor("갈색", 5, 2);
+        c->Show();
+        QTest::keyClick(widget, Qt::Key_Return);
+        EXPECT_EQ(writes, (std::vector<std::tuple<long, long, QString>>{{5L, 2L, QStringLiteral("갈색")}}));
+        EXPECT_FALSE(c->Visible());
+    }
+    // Return on "취소" writes nothing.
+    writes.clear();
+    c->Show();
+    QTest::keyClick(&c->cmdCancel, Qt::Key_Return);
+    EXPECT_TRUE(writes.empty());
+}
+
 TEST_F(ColorTableTest, NothingSelectedWritesColourWordOnly)
 {
     c->InitLayerColor("색", 5, 1);
@@ -186,11 +207,23 @@ TEST_F(ColorTableTest, CancelWritesNothingAndKeepsState)
     c->cmdCancel.SetValue(true);
     EXPECT_TRUE(writes.empty());
     EXPECT_FALSE(c->Visible());
-    // An empty colour marks nothing: the window shows what it showed before.
-    c->InitLayerColor("", 5, 4);
     EXPECT_EQ(c->txtLayerColor.Text(), "암갈색");
     EXPECT_EQ(Marked(), std::make_tuple(0, 1, -1));
-    EXPECT_EQ(c->TargetRow(), 4);
+}
+
+// A layer without a colour shows none, whatever the window showed before: "입력" writes nothing of the
+// colour of another layer.
+TEST_F(ColorTableTest, ALayerWithoutAColourShowsNone)
+{
+    for (const char* none : {"", "  "}) {
+        c->InitLayerColor("암갈색", 5, 2);
+        c->InitLayerColor(QString::fromLatin1(none), 5, 4);
+        EXPECT_EQ(c->txtLayerColor.Text(), "") << '"' << none << '"';
+        EXPECT_EQ(Marked(), std::make_tuple(-1, -1, -1));
+        EXPECT_EQ(c->TargetRow(), 4);
+    }
+    c->cmdInput.SetValue(true);
+    EXPECT_EQ(writes, (std::vector<std::tuple<long, long, QString>>{{5L, 4L, QString()}}));
 }
 
 TEST_F(ColorTableTest, CentredOnLoad)
