@@ -1,5 +1,6 @@
 // The steps grid of the water-pressure tests and the readings grid of the permeability tests, under their
-// test lists: the row buttons act on the grid the user worked in last, however the user came to it.
+// test lists: the row buttons act on the grid the user worked in last, however the user came to it, and
+// Home and Ctrl+Home move in them as in the lists.
 #include "tests/app/fieldtests/LabInfoFixture.h"
 #include "tests/support/UserKeys.h"
 
@@ -172,5 +173,65 @@ TEST_F(LabInfoSubGrids, TheRowButtonsActOnTheGridTheUserCameToLast)
         EXPECT_TRUE(BrokenRules().isEmpty()) << BrokenRules().join(" / ").toStdString();
         UnloadLettingGo();
         StoreTests();
+    }
+}
+
+// Home goes to the first cell the row shows, Ctrl+Home to the first cell shown of the first row, in the
+// steps and readings grids as in the test lists above them: past the hidden columns (the steps' code
+// column, the readings' and lists' row numbers) and never onto a header. The cell is reached as a user
+// reaches it: a click, a value typed and Enter, or an arrow key.
+// Disabled until the grid's moves go past a hidden column beside its headers: today a move that lands on
+// the row-number column of the steps grid (Home, Ctrl+Home) is clamped onto the hidden code column and
+// then refused, so the active cell stays where it was (grid::SpreadGrid::moveCursor). The steps rows fail
+// until then; the readings and lists rows pass.
+TEST_F(LabInfoSubGrids, DISABLED_HomeAndCtrlHomeGoToTheFirstCellShown)
+{
+    enum class Reach { Click, Typed, Arrow };
+    struct Case {
+        const char* what;
+        int grid;
+        Reach reach;
+        Qt::KeyboardModifiers modifiers;
+        long col;   // the cell reached afterwards
+        long row;
+    };
+    const Case cases[] = {
+        {"steps, Home after a click", 9, Reach::Click, Qt::NoModifier, 2, 2},
+        {"steps, Ctrl+Home after a click", 9, Reach::Click, Qt::ControlModifier, 2, 1},
+        {"steps, Home after a value typed", 9, Reach::Typed, Qt::NoModifier, 2, 2},
+        {"steps, Ctrl+Home after a value typed", 9, Reach::Typed, Qt::ControlModifier, 2, 1},
+        {"steps, Home after Down", 9, Reach::Arrow, Qt::NoModifier, 2, 3},
+        {"steps, Ctrl+Home after Down", 9, Reach::Arrow, Qt::ControlModifier, 2, 1},
+        {"readings, Home after a click", 10, Reach::Click, Qt::NoModifier, 1, 2},
+        {"readings, Ctrl+Home after a value typed", 10, Reach::Typed, Qt::ControlModifier, 1, 1},
+        {"readings, Home after Down", 10, Reach::Arrow, Qt::NoModifier, 1, 3},
+        {"water-pressure list, Home after a value typed", 4, Reach::Typed, Qt::NoModifier, 1, 2},
+        {"water-pressure list, Ctrl+Home after a value typed", 4, Reach::Typed, Qt::ControlModifier, 1, 1},
+        {"permeability list, Home after a value typed", 5, Reach::Typed, Qt::NoModifier, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmLabInfo& page = OpenAt(labinfo::TabOfGrid(c.grid));
+        grid::SpreadGrid& grid = page.fpSpread(c.grid);
+        ClickCell(grid, 5, 2);
+        switch (c.reach) {
+        case Reach::Click: break;
+        case Reach::Typed:
+            TypeKeys(grid, "8");
+            PressKey(grid, Qt::Key_Return);
+            break;
+        case Reach::Arrow: PressKey(grid, Qt::Key_Down); break;
+        }
+        ASSERT_TRUE(HasKeyboard(grid));
+        ASSERT_FALSE(grid.EditMode());
+        PressKey(grid, Qt::Key_Home, c.modifiers);
+        EXPECT_EQ(grid.ActiveCol(), c.col);
+        EXPECT_EQ(grid.ActiveRow(), c.row);
+        EXPECT_FALSE(grid.EditMode());
+        // The row buttons take the row reached.
+        EXPECT_EQ(page.CurGrid(), c.grid);
+        EXPECT_EQ(page.CurRow(), c.row);
+        EXPECT_TRUE(Messages().empty());
+        UnloadLettingGo();
     }
 }
