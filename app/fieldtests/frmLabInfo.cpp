@@ -157,6 +157,7 @@ frmLabInfo::frmLabInfo() : Form(QStringLiteral("frmLabInfo"))
         grid.Change = [this, i](long Col, long Row) { fpSpread_Change(i, Col, Row); };
         grid.KeyDown = [this, i](int& KeyCode, int Shift) { fpSpread_KeyDown(i, KeyCode, Shift); };
         QObject::connect(&grid, &QTableWidget::currentCellChanged, this, [this, i] { FollowActiveCell(i); });
+        gridUse_[static_cast<std::size_t>(i)] = std::make_unique<GridUseWatch>(grid, [this, i] { UseGrid(i); });
     }
     cmdPicture.Click = [this] { cmdPicture_Click(); };
     cmdPic_Delete.Click = [this] { cmdPic_Delete_Click(); };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/fieldtests/CodedTabs.h"
+#include "app/fieldtests/GridUseWatch.h"
 #include "app/fieldtests/LabInfoGrids.h"
 #include "app/fieldtests/ListTabs.h"
 #include "app/foundation/CutGridLines.h"
@@ -365,6 +366,8 @@ private:
     const CutGridLines& CutRows(int index) const { return Lines(index).CutTexts(); }
 
     std::array<std::unique_ptr<grid::SpreadGrid>, labinfo::kLastGrid + 1> grids_;
+    // What the user does in each grid beside its cell events (UseGrid); gone before the grids.
+    std::array<std::unique_ptr<GridUseWatch>, labinfo::kLastGrid + 1> gridUse_;
 
     long CurRow_ = 0;
     long CurCol_ = 0;
@@ -412,10 +415,16 @@ private:
     int applying_ = -1;
     // While SettingLabInfo runs: the layout keeps the codes it is given.
     bool loading_ = false;
-    // The row buttons act on the row the user sees picked: a cell of grid `index` the user reached with
-    // the keys (arrows, Tab, Enter) is picked as a click picks it. The page's own moves of the active
-    // cell (loads, layouts, 삽입 and 삭제, a refused click) pick nothing.
+    // The row buttons act on the grid the user worked in last and on the row the user sees picked there:
+    // a cell of grid `index` the user reached with the keys (arrows, Tab, Enter) is picked as a click
+    // picks it. The page's own moves of the active cell (loads, layouts, 삽입 and 삭제, a refused click)
+    // pick nothing.
     void FollowActiveCell(int index);
+    // The user coming to grid `index` without a cell event of its own (a click below its rows, the
+    // keyboard brought to it with Tab or Shift+Tab) makes it the grid the row buttons act on, with the row
+    // its active cell shows (none when it shows none), as a click on a cell does. Only a grid of the tab
+    // shown.
+    void UseGrid(int index);
     // The active cell of `grid` moved by the page (it picks nothing).
     void ShowCell(grid::SpreadGrid& grid, long col, long row);
     int movingCell_ = 0;

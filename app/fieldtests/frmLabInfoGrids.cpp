@@ -217,19 +217,24 @@ void frmLabInfo::ShowCell(grid::SpreadGrid& grid, long col, long row)
 
 void frmLabInfo::FollowActiveCell(int index)
 {
-    grid::SpreadGrid& grid = fpSpread(index);
-    if (movingCell_ > 0 || loading_ || !HasKeyboard(grid))
-        return;
-    // Only a grid of the tab shown picks a row for the buttons.
-    const int tab = SSTab.Tab();
-    if (TabOfGrid(index) != tab)
-        return;
-    const long row = grid.ActiveRow();
-    if (row < 1 || row > grid.MaxRows())
-        return;
-    CurGrid_ = static_cast<short>(index);
-    CurRow_ = row;
-    CurCol_ = grid.ActiveCol();
+    const grid::SpreadGrid& grid = fpSpread(index);
+    if (HasKeyboard(grid) && grid.ActiveRow() >= 1 && grid.ActiveRow() <= grid.MaxRows())
+        UseGrid(index);
+}
+
+void frmLabInfo::UseGrid(int index)
+{
+    HandledErrLog(ErrLog::Form, LabInfoTag("UseGrid"), [&] {
+        // Only a grid of the tab shown picks a row for the buttons.
+        if (movingCell_ > 0 || loading_ || TabOfGrid(index) != SSTab.Tab())
+            return;
+        const grid::SpreadGrid& grid = fpSpread(index);
+        const long row = grid.ActiveRow();
+        const bool picked = row >= 1 && row <= grid.MaxRows();
+        CurGrid_ = static_cast<short>(index);
+        CurRow_ = picked ? row : 0;
+        CurCol_ = picked ? grid.ActiveCol() : 0;
+    });
 }
 
 forms::TextBox* frmLabInfo::CountBeingTyped()
