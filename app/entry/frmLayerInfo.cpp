@@ -260,14 +260,16 @@ bool frmLayerInfo::CheckLayerInfo()
         auto cell = [this](long column, long row) { return GetCellText(fpSpread, column, row); };
         for (long r = 1; r <= nLayer_; ++r) {
             const QString number = QString::number(r);
-            auto refuse = [&](const char* message) {
+            // The cell the message names is the active cell: the keyboard is there once it is read.
+            auto refuse = [&](long column, const char* message) {
+                SetActiveCell(fpSpread, column, r);
                 Inform(number + QString::fromUtf8(message));
                 return false;
             };
             if (vb::Trim(cell(kFrom, r)).isEmpty())
-                return void(refuse(" 번 심도(From)를 입력 하세요!"));
+                return void(refuse(kFrom, " 번 심도(From)를 입력 하세요!"));
             if (vb::Trim(cell(kTo, r)).isEmpty())
-                return void(refuse(" 번 심도(To)를 입력 하세요!"));
+                return void(refuse(kTo, " 번 심도(To)를 입력 하세요!"));
             if (r == nLayer_ && !SameDepth(storedDepth, cell(kTo, r))) {
                 if (forms::MsgBox(QStringLiteral("시추공의 총심도와 지층의 최종심도가 일치하지 않습니다. 시추공 총심도를 "
                                                  "변경하시겠습니까?"),
@@ -276,14 +278,15 @@ bool frmLayerInfo::CheckLayerInfo()
                 changeHeader_ = true;  // written by the save, with the layers
             }
             if (vb::Trim(cell(kName, r)).isEmpty())
-                return void(refuse(" 번 지층명을 입력 하세요!"));
+                return void(refuse(kName, " 번 지층명을 입력 하세요!"));
             if (vb::Trim(cell(kUscs, r)).isEmpty())
-                return void(refuse(" 번 USCS코드를 입력 하세요!"));
+                return void(refuse(kUscs, " 번 USCS코드를 입력 하세요!"));
             if (vb::Trim(cell(kColor, r)).isEmpty())
-                return void(refuse(" 번 지층색을 입력 하세요!"));
+                return void(refuse(kColor, " 번 지층색을 입력 하세요!"));
             if (vb::Trim(cell(kDesc, r)).isEmpty())
-                return void(refuse(" 번 현장기술을 입력 하세요!"));
+                return void(refuse(kDesc, " 번 현장기술을 입력 하세요!"));
             if (vb::Trim(cell(kDesc, r)).contains(u'\'')) {
+                SetActiveCell(fpSpread, kDesc, r);
                 forms::MsgBox(QStringLiteral("지층 현장기술란에 사용할 수 없는 문자(')가 포함되어 있습니다. 수정하여 "
                                              "주십시오."));
                 return;

@@ -209,13 +209,18 @@ bool frmMeterial::CheckMeterial()
         for (long r = 1; r <= rows; ++r) {
             for (const Test& t : tests) {
                 const QString text = GetCellText(grid_, t.column, r);
+                // The cell the message names is the active cell: the keyboard is there once it is read.
+                const auto refuse = [&](const QString& message) {
+                    SetActiveCell(grid_, t.column, r);
+                    Inform(message);
+                };
                 if (text.isEmpty()) {
                     if (!t.missing)
                         continue;
-                    return Inform(QString::number(r) + QString::fromUtf8(t.missing));
+                    return refuse(QString::number(r) + QString::fromUtf8(t.missing));
                 }
                 if (t.column != kUscs && !CellNumber(text))
-                    return Inform(QStringLiteral("숫자를 입력하세요"));
+                    return refuse(QStringLiteral("숫자를 입력하세요"));
             }
         }
         result = true;

@@ -83,6 +83,10 @@ const bool gridEditsNoted = [] {
     });
     // Escape gave back all the typing changed: that typing is no input.
     grid::SetEditTakenBackObserver([](grid::SpreadGrid& grid, long col, long row) { TakeBackRefusedEdit(grid, col, row); });
+    // Text typed into a list cell that begins none of its entries is not taken, and the user hears why.
+    grid::SetListTextRefusedObserver([](grid::SpreadGrid&, long, long, const QString& listName, const QString& typed) {
+        Inform(NoListEntryMessage(listName, typed));
+    });
     return true;
 }();
 

@@ -7,6 +7,11 @@ void Inform(const QString& message)
     forms::MsgBox(message, forms::vbOKOnly + forms::vbInformation, QStringLiteral("정보"));
 }
 
+QString NoListEntryMessage(const QString& listName, const QString& typed)
+{
+    return QStringLiteral("[%1] 목록에 \"%2\"(으)로 시작하는 항목이 없습니다.").arg(listName, typed);
+}
+
 void TellFailure(const QString& what, const QString& reason)
 {
     forms::MsgBox(what + QStringLiteral("\r\n") + reason, forms::vbOKOnly + forms::vbCritical, QStringLiteral("오류"));

@@ -9,6 +9,10 @@
 // A notice or the message of a failed input check: the message, title "정보", OK, the information icon.
 void Inform(const QString& message);
 
+// The notice of text typed into a list cell that begins none of the list's entries, naming the list:
+// "[<list>] 목록에 \"<typed>\"(으)로 시작하는 항목이 없습니다."
+QString NoListEntryMessage(const QString& listName, const QString& typed);
+
 // A command that failed: what failed, the reason on the next line; title "오류", OK, the critical icon.
 void TellFailure(const QString& what, const QString& reason);
 

@@ -1,4 +1,5 @@
 #include "platform/forms/Control.h"
+#include "platform/vb/VbDispatch.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -189,6 +190,8 @@ void Control::SetFocus()
 {
     if (!Enabled() || !Visible())
         return;
+    // The code chose where the keyboard goes: a cell named before no longer asks for it.
+    vb::KeyboardPlaced();
     widget_->setFocus(Qt::OtherFocusReason);
 }
 

@@ -186,6 +186,8 @@ void Form::Show(int modal, Form& ownerForm)
 void Form::Show(int modal)
 {
     TakeOwner(*this);
+    // A window shown holds the keyboard where its load (or the command) last named a cell.
+    vb::NoteProgramActed(Outer().window());
     QWidget& outer = Outer();
     KeepInArea();
     // A window never placed opens centred on the window it belongs to (else on the active window), its

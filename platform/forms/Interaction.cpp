@@ -5,6 +5,7 @@
 #include "platform/forms/TypedInput.h"
 #include "platform/forms/WaitCursor.h"
 #include "platform/forms/Waits.h"
+#include "platform/vb/VbDispatch.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -71,6 +72,10 @@ QString startPath(const FileDialogRequest& req)
 
 Interaction& ui()
 {
+    // Every call shows a box or a dialog over the active window, which takes the keyboard for a while:
+    // the command gives it back where it last named a cell there (vb::RequestKeyboard).
+    const QWidget* over = dialogParent();
+    vb::NoteProgramActed(over ? over->window() : nullptr);
     static QtInteraction builtIn;
     auto& service = installed();
     return service ? *service : static_cast<Interaction&>(builtIn);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 // Watching the grid's event handlers run, for the GUI's fuzzer, which counts the handlers its input
@@ -23,5 +25,12 @@ void SetUserEditObserver(UserEditObserver observer);
 // input that typing noted.
 using EditTakenBackObserver = std::function<void(SpreadGrid& grid, long col, long row)>;
 void SetEditTakenBackObserver(EditTakenBackObserver observer);
+
+// Told when text typed into a list cell (col, row) begins no entry of its list, which is named
+// (`listName`, the header of the column or row the list belongs to): the cell has kept its value of
+// before the typing. The program tells the user there. Without one, the refusal goes to the Qt log.
+using ListTextRefusedObserver =
+    std::function<void(SpreadGrid& grid, long col, long row, const QString& listName, const QString& typed)>;
+void SetListTextRefusedObserver(ListTextRefusedObserver observer);
 
 }  // namespace grid

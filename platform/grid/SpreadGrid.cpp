@@ -530,6 +530,7 @@ void SpreadGrid::SetActiveCell(long col, long row)
     setCurrentCell(pr, pc);
     activeCol_ = col;
     activeRow_ = row;
+    AskForKeyboard();
 }
 
 void SpreadGrid::SetAction(int action)

@@ -10,6 +10,9 @@
 #include <optional>
 #include <vector>
 
+class QComboBox;
+class QKeyEvent;
+
 // The spreadsheet grid of the data pages, over QTableWidget.
 //
 // Addressing. Data columns and rows count from 1 to MaxCols / MaxRows. Header cells are ordinary cells
@@ -158,7 +161,7 @@ public:
     // raised; nullopt for any other cell.
     std::optional<QString> TextBeforeEdit(long col, long row) const;
     // Gives the grid the input focus (the active cell then takes the keys).
-    void SetFocus() { setFocus(Qt::OtherFocusReason); }
+    void SetFocus();
 
     // --- sizes and visibility -------------------------------------------------------------------------
     // Column widths are in characters of the grid's font, row heights in lines of it.
@@ -264,8 +267,9 @@ public:
     bool IsOpenEditor(const QWidget* editor) const;
     // Called by the delegate when Enter in the cell editor ends the editing.
     void EditorEntered(QWidget* editor);
-    // Called by the delegate for each text editor it makes: the grid watches the mouse and keys on it.
-    void WatchTextEditor(QWidget* editor);
+    // Called by the delegate for each editor it makes (text or list): the grid watches the mouse and keys
+    // on it.
+    void WatchEditor(QWidget* editor);
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -340,6 +344,18 @@ private:
     void InEditorEventDo(const std::function<void()>& work);
     // The mouse and keys on a text editor of the grid (see the .cpp); true when the event is taken.
     bool TextEditorEvent(QWidget* editor, QEvent* event);
+    // The keys on a list editor of the grid (see the .cpp); true when the event is taken.
+    bool ListEditorEvent(QComboBox* editor, QEvent* event);
+    // A key that moves the active cell, given to an editor the user has not typed into (or to a list):
+    // the editor closes and the key goes to the grid, as on the cell without an editor.
+    void MoveFromEditor(const QKeyEvent& key);
+    // Text typed into a list cell: the entry it begins is chosen; text that begins none is refused.
+    void TypeIntoList(QComboBox* editor, const QString& text);
+    // The name of the list of a cell: the header of the column or row its list belongs to.
+    QString ListName(int pr, int pc) const;
+    // Asks for the keyboard at the active cell, should the running command show something (vb).
+    void AskForKeyboard();
+    bool TakeKeyboard();
     // Puts the cursor of the open text editor at the end of its text, nothing selected: editing in place.
     void EditInPlaceAtEnd();
     // Keeps the text of a cell other than the one typed into that the typing's handlers are about to
@@ -365,6 +381,7 @@ private:
     QPersistentModelIndex editIndex_;      // the cell being edited
     QString editOriginal_;                 // its text when the editing began
     QPointer<QWidget> inPlaceEditor_;      // the open editor when the user edits in place (or typed into it)
+    QString listTyped_;                    // what has been typed into the open list editor
     QPersistentModelIndex changeIndex_;    // the cell whose Change is being raised
     QString changeOriginal_;               // its text before the edit
     int changeDepth_ = 0;                  // Change handlers running

@@ -127,12 +127,13 @@ QWidget* SpreadDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
         combo->setStyleSheet(QStringLiteral("combobox-popup: 0;"));
         if (f.listWidth)
             combo->view()->setMinimumWidth(*f.listWidth);
+        grid_->WatchEditor(combo);
         QObject::connect(combo, &QComboBox::activated, grid_,
                          [grid = grid_, combo](int) { grid->EditorComboActivated(combo->currentText()); });
         return combo;
     }
     auto* edit = new QLineEdit(parent);
-    grid_->WatchTextEditor(edit);
+    grid_->WatchEditor(edit);
     edit->setFrame(false);
     edit->setAlignment(qtAlignment(f.hAlign.value_or(TypeHAlignLeft)));
     QObject::connect(edit, &QLineEdit::textChanged, grid_, [grid = grid_](const QString& text) {

@@ -5,9 +5,11 @@
 #include "platform/grid/GridEventObserver.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QtGlobal>
 #include <algorithm>
@@ -50,11 +52,18 @@ EditTakenBackObserver& editTakenBackObserver()
     return o;
 }
 
+ListTextRefusedObserver& listTextRefusedObserver()
+{
+    static ListTextRefusedObserver o;
+    return o;
+}
+
 }  // namespace
 
 void SetEventObserver(EventObserver o) { observer() = std::move(o); }
 void SetUserEditObserver(UserEditObserver o) { userEditObserver() = std::move(o); }
 void SetEditTakenBackObserver(EditTakenBackObserver o) { editTakenBackObserver() = std::move(o); }
+void SetListTextRefusedObserver(ListTextRefusedObserver o) { listTextRefusedObserver() = std::move(o); }
 
 namespace {
 
@@ -139,6 +148,39 @@ void SpreadGrid::SetEditMode(bool on)
         setCurrentCell(pr, pc);
     if (state() != QAbstractItemView::EditingState)
         OpenCellEditor(model()->index(pr, pc));
+    AskForKeyboard();
+}
+
+void SpreadGrid::SetFocus()
+{
+    setFocus(Qt::OtherFocusReason);
+    AskForKeyboard();
+}
+
+// The page named the active cell (set it, opened it, gave the grid the focus). Should the command that
+// does so show a box, a dialog or the page's window, the keyboard is at that cell once the command is
+// over, not on the button that started it nor nowhere.
+void SpreadGrid::AskForKeyboard()
+{
+    if (going_ || !isVisibleTo(window()))
+        return;
+    vb::RequestKeyboard(window(), [grid = QPointer<SpreadGrid>(this)] { return grid && grid->TakeKeyboard(); });
+}
+
+bool SpreadGrid::TakeKeyboard()
+{
+    if (going_ || !isVisible() || !isEnabled())
+        return false;
+    QWidget* window = this->window();
+    const QWidget* holder = window->focusWidget();
+    if (!holder || (holder != this && !isAncestorOf(holder))) {
+        // An editor open at the cell (one the page opened) takes the keys in its stead.
+        QWidget* editor = editIndex_.isValid() ? indexWidget(editIndex_) : nullptr;
+        (editor ? editor : static_cast<QWidget*>(this))->setFocus(Qt::OtherFocusReason);
+    }
+    if (!window->isActiveWindow())
+        window->activateWindow();
+    return true;
 }
 
 // Asked for by code or by a click on a drop-down cell: a cell that cannot be edited (locked,
@@ -177,6 +219,8 @@ bool SpreadGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
         previousFollowing = std::exchange(following_, {});
     }
     // The cell is marked before the editor opens: the key that opens it is typed into it at once.
+    if (!wasOpen)
+        listTyped_.clear();
     const bool opened = QTableWidget::edit(index, trigger, event);
     QWidget* editor = indexWidget(index);
     if (!editor) {
@@ -238,7 +282,7 @@ void SpreadGrid::NoteFollowingCell(int pr, int pc)
     following_.push_back({QPersistentModelIndex(index), TextAt(pr, pc)});
 }
 
-void SpreadGrid::WatchTextEditor(QWidget* editor) { editor->installEventFilter(this); }
+void SpreadGrid::WatchEditor(QWidget* editor) { editor->installEventFilter(this); }
 
 void SpreadGrid::EditInPlaceAtEnd()
 {
@@ -250,37 +294,81 @@ void SpreadGrid::EditInPlaceAtEnd()
     line->end(false);
 }
 
+namespace {
+
+// Keys that move the active cell on a grid: the arrows, Home, End, PageUp and PageDown, alone or with Ctrl.
+bool IsMoveKey(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier && mods != Qt::ControlModifier)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A key that types text: a printable character, with no Ctrl, Alt or Meta.
+bool TypesText(const QKeyEvent& key)
+{
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = key.text();
+    return !text.isEmpty() && text.front().isPrint();
+}
+
+}  // namespace
+
+void SpreadGrid::MoveFromEditor(const QKeyEvent& key)
+{
+    InEditorEventDo([this] { CloseCellEditor(); });
+    QKeyEvent onGrid(key.type(), key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count());
+    QCoreApplication::sendEvent(this, &onGrid);
+}
+
 // The mouse and keys on a text editor of the grid. Once the user edits in place (a double click, F2,
-// a key typed into the editor), the open editor takes the mouse as any text box: a click puts the
-// cursor where it was. An editor that code opened and the user has not yet typed into stands for its
-// cell, selected: a press on it closes it (nothing was typed) and, as every mouse event on it, or on
-// an editor already closed that the mouse button still holds, goes to the cell beneath it; Left and
-// Right close it and move the active cell. F2 in such an editor turns it to editing in place, the
-// cursor at the end.
+// a key typed into the editor), the open editor takes the mouse and the keys as any text box: a click
+// puts the cursor where it was, Home goes to the start of the text. An editor that code opened and the
+// user has not yet typed into stands for its cell, selected: a press on it closes it (nothing was
+// typed) and, as every mouse event on it, or on an editor already closed that the mouse button still
+// holds, goes to the cell beneath it; the arrows, Home, End, PageUp and PageDown close it and move the
+// active cell; the first character typed replaces its whole text, wherever the caret stood (the
+// selection the editor opened with may be gone with a change of focus). F2 in such an editor turns it
+// to editing in place, the cursor at the end.
 bool SpreadGrid::TextEditorEvent(QWidget* editor, QEvent* event)
 {
     const bool open = IsOpenEditor(editor);
     const bool inPlace = open && inPlaceEditor_ == editor;
     switch (event->type()) {
     case QEvent::KeyPress: {
-        if (!open)
+        if (!open || inPlace)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (!inPlace && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) &&
-            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            // Left or Right on a cell that stands selected moves the active cell, as with no editor open:
-            // the editor closes (nothing was typed into it) and the key goes to the grid.
-            InEditorEventDo([this] { CloseCellEditor(); });
-            QKeyEvent onGrid(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
-            QCoreApplication::sendEvent(this, &onGrid);
+        if (IsMoveKey(*key)) {
+            MoveFromEditor(*key);
             return true;
         }
-        inPlaceEditor_ = editor;
-        if (key->key() != Qt::Key_F2 || key->modifiers() != Qt::NoModifier)
-            return false;
-        if (!inPlace)
+        if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier) {
             EditInPlaceAtEnd();
-        return true;
+            return true;
+        }
+        const bool replaces = TypesText(*key) || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                              key->matches(QKeySequence::Paste);
+        if (!replaces)
+            return false;  // Shift alone, a shortcut: the editor still stands for its cell
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->selectAll();
+        inPlaceEditor_ = editor;
+        return false;
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -351,7 +439,97 @@ void SpreadGrid::RetireEditor(QWidget* editor)
 }
 
 void SpreadGrid::EditorTextChanged(const QString& text) { EditorWrote(text, EditChange, "EditChange"); }
-void SpreadGrid::EditorComboActivated(const QString& text) { EditorWrote(text, ComboSelChange, "ComboSelChange"); }
+void SpreadGrid::EditorComboActivated(const QString& text)
+{
+    listTyped_.clear();  // a choice from the opened list: letters typed next begin anew
+    EditorWrote(text, ComboSelChange, "ComboSelChange");
+}
+
+// The keys on a list cell's editor. The list changes the cell only by a choice of the user: a click on
+// an entry of the opened list (Alt+Down, F4 or Space opens it), or the first letters of an entry typed.
+// The arrows, Home, End, PageUp and PageDown close the editor and move the active cell, as on the cell
+// without one (keys in the opened list go to the list itself, not here).
+bool SpreadGrid::ListEditorEvent(QComboBox* editor, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !IsOpenEditor(editor))
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (IsMoveKey(*key)) {
+        MoveFromEditor(*key);
+        return true;
+    }
+    if (key->key() == Qt::Key_Backspace && key->modifiers() == Qt::NoModifier) {
+        listTyped_.chop(1);
+        return true;
+    }
+    if (!TypesText(*key) || (key->key() == Qt::Key_Space && listTyped_.isEmpty()))
+        return false;
+    TypeIntoList(editor, key->text());
+    return true;
+}
+
+// Letters typed into a list cell pick the first entry they begin (in any case), as they are typed, and
+// the choice runs ComboSelChange. Text that begins no entry is refused whole: the cell, and every cell
+// the typing's handlers wrote, gives back its value of before the typing, as by Escape, and the program
+// is told, naming the list, so that the user hears why nothing was taken.
+void SpreadGrid::TypeIntoList(QComboBox* editor, const QString& text)
+{
+    const QString typed = listTyped_ + text;
+    for (int i = 0; i < editor->count(); ++i) {
+        if (!editor->itemText(i).startsWith(typed, Qt::CaseInsensitive))
+            continue;
+        listTyped_ = typed;
+        if (editor->currentIndex() != i) {
+            editor->setCurrentIndex(i);
+            EditorWrote(editor->itemText(i), ComboSelChange, "ComboSelChange");
+        }
+        return;
+    }
+    listTyped_.clear();
+    const int pr = editIndex_.row(), pc = editIndex_.column();
+    const long c = LogicalCol(pc), r = LogicalRow(pr);
+    const QString name = ListName(pr, pc);
+    // The editor outlives the key it is handling, the box that tells included.
+    InEditorEventDo([&] {
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        const vb::DispatchLevel dispatch;  // the box it shows holds off other events, as a handler's
+        try {
+            if (const ListTextRefusedObserver& o = listTextRefusedObserver())
+                o(*this, c, r, name, typed);
+            else
+                qWarning("grid %s: \"%s\" begins no entry of the list %s", qPrintable(objectName()), qPrintable(typed),
+                         qPrintable(name));
+        } catch (...) {
+            logHandlerError(*this, QStringLiteral("ListTextRefused"), vb::ErrorDescription(std::current_exception()));
+        }
+    });
+}
+
+QString SpreadGrid::ListName(int pr, int pc) const
+{
+    // The header beside the cell, across the spans that join header cells.
+    const auto columnHeader = [this, pc] {
+        for (int hr = headerRows_ - 1; hr >= 0; --hr)
+            for (int c = pc; c >= 0; --c)
+                if (const QString t = TextAt(hr, c).simplified(); !t.isEmpty())
+                    if (c + columnSpan(hr, c) > pc)
+                        return t;
+        return QString();
+    };
+    const auto rowHeader = [this, pr] {
+        for (int hc = headerCols_ - 1; hc >= 0; --hc)
+            for (int r = pr; r >= 0; --r)
+                if (const QString t = TextAt(r, hc).simplified(); !t.isEmpty())
+                    if (r + rowSpan(r, hc) > pr)
+                        return t;
+        return QString();
+    };
+    // A list set for the row belongs to the row (the pages whose rows are the fields); any other to its
+    // column, unless that has no header.
+    const bool ofRow = pr < static_cast<int>(rowFormats_.size()) && rowFormats_[pr].items.has_value();
+    const QString name = ofRow ? rowHeader() : columnHeader();
+    return !name.isEmpty() ? name : ofRow ? columnHeader() : rowHeader();
+}
 
 void SpreadGrid::SetProcessTab(bool on)
 {
@@ -409,9 +587,15 @@ QModelIndex SpreadGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifi
 {
     QModelIndex next = QTableWidget::moveCursor(cursorAction, modifiers);
     if (next.isValid() && IsHeaderCell(next.row(), next.column())) {
-        const int pr = std::max(next.row(), headerRows_), pc = std::max(next.column(), headerCols_);
-        // A hidden column or row beside the headers (a grid's code column) is no cell to move to.
-        if (pr >= rowCount() || pc >= columnCount() || isRowHidden(pr) || isColumnHidden(pc))
+        // A move into the headers (Home, ctrl+Home, an arrow or a page off the first cell) stops at the
+        // first data cell shown that way: a hidden column or row beside the headers (a grid's code
+        // column) is passed over.
+        int pr = std::max(next.row(), headerRows_), pc = std::max(next.column(), headerCols_);
+        while (pr < rowCount() && isRowHidden(pr))
+            ++pr;
+        while (pc < columnCount() && isColumnHidden(pc))
+            ++pc;
+        if (pr >= rowCount() || pc >= columnCount())
             return currentIndex();
         next = model()->index(pr, pc);
     }
@@ -515,6 +699,8 @@ bool SpreadGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (auto* editor = qobject_cast<QLineEdit*>(watched); editor && editor->parentWidget() == viewport())
         return TextEditorEvent(editor, event);
+    if (auto* list = qobject_cast<QComboBox*>(watched); list && list->parentWidget() == viewport())
+        return ListEditorEvent(list, event);
     QTableView* frozen = nullptr;
     for (QTableView* view : FrozenViews())
         if (view && watched == view->viewport())

@@ -1,5 +1,7 @@
 #include "platform/vb/VbDispatch.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace vb {
@@ -25,6 +27,39 @@ std::vector<std::function<void()>>& putOff()
     return queue;
 }
 
+// What the running command asked of the keyboard: the takers in the order asked, each with its window,
+// and the windows over which, or as which, the program showed something.
+struct KeyboardAsk {
+    std::vector<std::pair<const void*, std::function<bool()>>> takers;
+    std::vector<const void*> acted;
+};
+
+KeyboardAsk& keyboardAsk()
+{
+    static KeyboardAsk ask;
+    return ask;
+}
+
+// At the end of a command that acted: the last taker of a window it acted in that can take the keyboard
+// takes it.
+void SettleKeyboard()
+{
+    KeyboardAsk ask = std::exchange(keyboardAsk(), {});
+    if (ask.acted.empty())
+        return;
+    const DispatchLevel level;  // what taking the focus raises runs as from a handler
+    for (auto taker = ask.takers.rbegin(); taker != ask.takers.rend(); ++taker) {
+        if (std::find(ask.acted.begin(), ask.acted.end(), taker->first) == ask.acted.end())
+            continue;
+        try {
+            if (taker->second())
+                return;
+        } catch (...) {
+            // Nothing may leave a dispatch.
+        }
+    }
+}
+
 }  // namespace
 
 DispatchLevel::DispatchLevel() { ++depth(); }
@@ -45,6 +80,7 @@ DispatchLevel::~DispatchLevel()
             }
         }
     }
+    SettleKeyboard();
 }
 
 int DispatchDepth() { return depth(); }
@@ -72,6 +108,30 @@ void AfterHandlers(std::function<void()> action)
         return;
     }
     putOff().push_back(std::move(action));
+}
+
+void RequestKeyboard(const void* window, std::function<bool()> taker)
+{
+    if (depth() == 0 || !window || !taker)
+        return;
+    auto& takers = keyboardAsk().takers;
+    constexpr std::size_t kKept = 16;  // a load names many cells; only the last ones can matter
+    if (takers.size() >= kKept)
+        takers.erase(takers.begin());
+    takers.emplace_back(window, std::move(taker));
+}
+
+void KeyboardPlaced()
+{
+    if (depth() > 0)
+        keyboardAsk().takers.clear();
+}
+
+void NoteProgramActed(const void* window)
+{
+    auto& acted = keyboardAsk().acted;
+    if (depth() > 0 && window && std::find(acted.begin(), acted.end(), window) == acted.end())
+        acted.push_back(window);
 }
 
 }  // namespace vb

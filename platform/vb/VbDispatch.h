@@ -35,4 +35,17 @@ bool HeldByWait();
 // unloaded while a handler waits goes only then. An error the action lets escape is swallowed.
 void AfterHandlers(std::function<void()> action);
 
+// Where the keyboard goes after the program acts. A command (what the outermost handler does for one
+// event of the user) that showed a message or a dialog over a window, or showed a window, leaves the
+// keyboard in that window where the command last asked for it there, once the command is over: a grid
+// that named a cell asks with RequestKeyboard (the taker gives it the focus and answers true, or answers
+// false when it cannot take it: hidden, gone); a control the code gave the focus holds it already
+// (KeyboardPlaced drops the requests made before). So the box that took the focus for a while gives it
+// back to the cell the command named, not to the button that started the command, and a page shown
+// takes the keys where its load put its active cell. Windows are told apart by their address only.
+// Outside any handler nothing is asked or noted.
+void RequestKeyboard(const void* window, std::function<bool()> taker);
+void KeyboardPlaced();
+void NoteProgramActed(const void* window);
+
 }  // namespace vb

@@ -256,7 +256,7 @@ TEST_F(SamplePage, AKindPickedInTheListAndRefusedIsToldByTheRealBoxAndTheListSho
         RealMessageBoxes boxes;
         OpenCellForTyping(grid, 2, 3);
         ASSERT_NE(qobject_cast<QComboBox*>(QApplication::focusWidget()), nullptr);
-        PressKey(grid, Qt::Key_Down);  // 표준관입시료 -> 불교란시료
+        TypeKeys(grid, QStringLiteral("불"));  // 표준관입시료 -> 불교란시료, by its first letter
         ASSERT_EQ(boxes.Texts().size(), 1);
         EXPECT_EQ(boxes.Texts()[0], "시료종류를 변경할 수 없습니다.\r\nGEO_CLASSIFICATION 표에 이미 P0142CB001UD03의 "
                                     "시험결과가 있어, P0142CB001SS03의 시험결과를 옮길 수 없습니다.");

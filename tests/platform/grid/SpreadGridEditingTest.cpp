@@ -239,7 +239,8 @@ TEST_F(SpreadGridTest, CodeWritingTheOpenCellRaisesNoChangeWhenTheCellIsLeft)
         {"written, Escape keeps what code wrote", "", Write::Text, "", Leave::Escape, "7", {}},
         {"cleared by the clear action on the cell", "", Write::ClearCell, "", Leave::Enter, "", {}},
         {"cleared with the whole grid", "", Write::ClearGrid, "", Leave::Enter, "", {}},
-        {"written, then typed on", "", Write::Text, "5", Leave::Enter, "75", {{"Change", 2, 2, "75"}}},
+        // nothing typed into it yet: the first key typed replaces its text, wherever the caret stands
+        {"written, then typed over", "", Write::Text, "5", Leave::Enter, "5", {{"Change", 2, 2, "5"}}},
         {"typed, then written by code", "9", Write::Text, "", Leave::Enter, "7", {{"Change", 2, 2, "7"}}},
         {"typed, written, Escape restores the text before the typing", "9", Write::Text, "", Leave::Escape, "1", {}},
     };
@@ -401,8 +402,10 @@ TEST_F(SpreadGridTest, DropDownListCellsRaiseComboSelChangeAndThenChange)
     ClickCell(3, 2);
     auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
     ASSERT_NE(combo, nullptr);
-    QTest::keyClick(combo, Qt::Key_Down);
-    QTest::keyClick(combo, Qt::Key_Down);
+    // The first letters of an entry choose it; Backspace takes the last letter back.
+    QTest::sendKeyEvent(QTest::Click, combo, Qt::Key_unknown, QStringLiteral("경"), Qt::NoModifier);
+    QTest::keyClick(combo, Qt::Key_Backspace);
+    QTest::sendKeyEvent(QTest::Click, combo, Qt::Key_unknown, QStringLiteral("보"), Qt::NoModifier);
     EXPECT_EQ(grid->GetText(3, 2), QStringLiteral("보통암층"));
     ClickCell(1, 1);
     const std::vector<Event> expected = {{"Click", 3, 2, ""},

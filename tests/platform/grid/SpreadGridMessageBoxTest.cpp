@@ -301,7 +301,7 @@ TEST_F(SpreadGridTest, AMessageBoxShownWhenTheCellIsLeftOrAListItemIsPicked)
     ClickCell(3, 2);
     auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
     ASSERT_NE(combo, nullptr);
-    QTest::keyClick(combo, Qt::Key_Down);
+    QTest::sendKeyEvent(QTest::Click, combo, Qt::Key_unknown, QStringLiteral("경"), Qt::NoModifier);
     QCoreApplication::processEvents();
     EXPECT_EQ(grid->GetText(1, 1), QStringLiteral("4"));
     EXPECT_EQ(grid->GetText(1, 2), QStringLiteral("5"));
