@@ -391,18 +391,23 @@ bool frmSampleInfo::CheckSAMPLE()
         for (long r = 1; r <= fpSpread.MaxRows(); ++r) {
             const QString number = QString::number(r);
             auto cell = [&](long column) { return vb::Trim(GetCellText(fpSpread, column, r)); };
+            // The cell the message names is the active cell: the keyboard is there once it is read.
+            auto refuse = [&](long column, const QString& message) {
+                SetActiveCell(fpSpread, column, r);
+                Inform(message);
+            };
             if (cell(kShape).isEmpty())
-                return Inform(number + QStringLiteral("번째 시료채취 시료종류를 입력하세요!"));
+                return refuse(kShape, number + QStringLiteral("번째 시료채취 시료종류를 입력하세요!"));
             if (cell(kMethod).isEmpty())
-                return Inform(number + QStringLiteral("번째 시료채취 샘플링방법을 입력하세요!"));
+                return refuse(kMethod, number + QStringLiteral("번째 시료채취 샘플링방법을 입력하세요!"));
             if (cell(kFrom).isEmpty())
-                return Inform(number + QStringLiteral("번째 시료채취 심도(From)를 입력하세요!"));
+                return refuse(kFrom, number + QStringLiteral("번째 시료채취 심도(From)를 입력하세요!"));
             if (!IsDepth(cell(kFrom)))
-                return Inform(QStringLiteral("숫자를 입력하세요"));
+                return refuse(kFrom, QStringLiteral("숫자를 입력하세요"));
             if (cell(kTo).isEmpty())
-                return Inform(number + QStringLiteral("번째 시료채취 심도(To)를 입력하세요!"));
+                return refuse(kTo, number + QStringLiteral("번째 시료채취 심도(To)를 입력하세요!"));
             if (!IsDepth(cell(kTo)))
-                return Inform(QStringLiteral("숫자를 입력하세요"));
+                return refuse(kTo, QStringLiteral("숫자를 입력하세요"));
         }
         // Each row is stored under its code: two rows that show one code would store one sample for two. A
         // row without a code takes a number no other row and no stored sample holds when it is saved.

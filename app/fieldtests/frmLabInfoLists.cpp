@@ -50,6 +50,12 @@ void frmLabInfo::CentreSheet(grid::SpreadGrid& grid)
 bool frmLabInfo::CheckListTab(const ListTab& tab, short rows, long skippedRow)
 {
     grid::SpreadGrid& grid = fpSpread(tab.tab);
+    // A tab that keeps its cell as it is on a failure still names the failing cell when its grid is on
+    // show: the cell becomes the active one, so that the keyboard is there once the message is read.
+    const auto nameCell = [&](long column, long row) {
+        if (!tab.selectsCell && grid.isVisible())
+            SetActiveCell(grid, column, row);
+    };
     for (long i = 1; i <= rows; ++i) {
         if (i == skippedRow)
             continue;
@@ -61,6 +67,7 @@ bool frmLabInfo::CheckListTab(const ListTab& tab, short rows, long skippedRow)
             case Fault::Empty:
                 if (!trimmed.isEmpty())
                     continue;
+                nameCell(test.column, i);
                 Inform(QString::number(i) + message);
                 if (tab.selectsCell)
                     SelectFailedCell(tab.tab, test.column, i);
@@ -76,6 +83,7 @@ bool frmLabInfo::CheckListTab(const ListTab& tab, short rows, long skippedRow)
             }
             if (tab.selectsCell)
                 SelectFailedCell(tab.tab, test.column, i);
+            nameCell(test.column, i);
             Inform(message);
             return false;
         }

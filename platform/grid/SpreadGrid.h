@@ -349,8 +349,13 @@ private:
     // A key that moves the active cell, given to an editor the user has not typed into (or to a list):
     // the editor closes and the key goes to the grid, as on the cell without an editor.
     void MoveFromEditor(const QKeyEvent& key);
-    // Text typed into a list cell: the entry it begins is chosen; text that begins none is refused.
+    // Text typed into a list cell: the entry it begins is chosen; text that begins none is refused as the
+    // typing ends.
     void TypeIntoList(QComboBox* editor, const QString& text);
+    void PickListEntry(QComboBox* editor);
+    // The text typed into the list editor, when it begins no entry of the list.
+    std::optional<QString> RefusedListText(const QWidget* editor) const;
+    void TellRefusedListText(int pr, int pc, const QString& typed);
     // The name of the list of a cell: the header of the column or row its list belongs to.
     QString ListName(int pr, int pc) const;
     // Asks for the keyboard at the active cell, should the running command show something (vb).

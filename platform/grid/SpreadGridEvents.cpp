@@ -173,11 +173,12 @@ bool SpreadGrid::TakeKeyboard()
         return false;
     QWidget* window = this->window();
     const QWidget* holder = window->focusWidget();
-    if (!holder || (holder != this && !isAncestorOf(holder))) {
-        // An editor open at the cell (one the page opened) takes the keys in its stead.
-        QWidget* editor = editIndex_.isValid() ? indexWidget(editIndex_) : nullptr;
-        (editor ? editor : static_cast<QWidget*>(this))->setFocus(Qt::OtherFocusReason);
-    }
+    // An editor open at the cell (one the page opened) takes the keys in the cell's stead.
+    QWidget* editor = editIndex_.isValid() ? indexWidget(editIndex_) : nullptr;
+    if (editor && holder != editor)
+        editor->setFocus(Qt::OtherFocusReason);
+    else if (!editor && (!holder || (holder != this && !isAncestorOf(holder))))
+        setFocus(Qt::OtherFocusReason);
     if (!window->isActiveWindow())
         window->activateWindow();
     return true;
@@ -460,6 +461,7 @@ bool SpreadGrid::ListEditorEvent(QComboBox* editor, QEvent* event)
     }
     if (key->key() == Qt::Key_Backspace && key->modifiers() == Qt::NoModifier) {
         listTyped_.chop(1);
+        PickListEntry(editor);
         return true;
     }
     if (!TypesText(*key) || (key->key() == Qt::Key_Space && listTyped_.isEmpty()))
@@ -469,40 +471,60 @@ bool SpreadGrid::ListEditorEvent(QComboBox* editor, QEvent* event)
 }
 
 // Letters typed into a list cell pick the first entry they begin (in any case), as they are typed, and
-// the choice runs ComboSelChange. Text that begins no entry is refused whole: the cell, and every cell
-// the typing's handlers wrote, gives back its value of before the typing, as by Escape, and the program
-// is told, naming the list, so that the user hears why nothing was taken.
+// the choice runs ComboSelChange. Once the text begins no entry, the letters typed after it add to it and
+// the cell keeps showing the last choice; when the typing ends (Return, an arrow, Tab, a click away) the
+// whole text is refused (RefusedListText).
 void SpreadGrid::TypeIntoList(QComboBox* editor, const QString& text)
 {
-    const QString typed = listTyped_ + text;
+    listTyped_ += text;
+    PickListEntry(editor);
+}
+
+void SpreadGrid::PickListEntry(QComboBox* editor)
+{
+    if (listTyped_.isEmpty())
+        return;
     for (int i = 0; i < editor->count(); ++i) {
-        if (!editor->itemText(i).startsWith(typed, Qt::CaseInsensitive))
+        if (!editor->itemText(i).startsWith(listTyped_, Qt::CaseInsensitive))
             continue;
-        listTyped_ = typed;
         if (editor->currentIndex() != i) {
             editor->setCurrentIndex(i);
             EditorWrote(editor->itemText(i), ComboSelChange, "ComboSelChange");
         }
         return;
     }
-    listTyped_.clear();
-    const int pr = editIndex_.row(), pc = editIndex_.column();
+}
+
+std::optional<QString> SpreadGrid::RefusedListText(const QWidget* editor) const
+{
+    const auto* list = qobject_cast<const QComboBox*>(editor);
+    if (!list || listTyped_.isEmpty())
+        return std::nullopt;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->itemText(i).startsWith(listTyped_, Qt::CaseInsensitive))
+            return std::nullopt;
+    return listTyped_;
+}
+
+// Text typed into a list cell that begins no entry is refused whole: the cell, and every cell the
+// typing's handlers wrote, gave back its value of before the typing, as by Escape; the program is told,
+// naming the list, so that the user hears why nothing was taken.
+void SpreadGrid::TellRefusedListText(int pr, int pc, const QString& typed)
+{
+    if (going_)
+        return;
     const long c = LogicalCol(pc), r = LogicalRow(pr);
     const QString name = ListName(pr, pc);
-    // The editor outlives the key it is handling, the box that tells included.
-    InEditorEventDo([&] {
-        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-        const vb::DispatchLevel dispatch;  // the box it shows holds off other events, as a handler's
-        try {
-            if (const ListTextRefusedObserver& o = listTextRefusedObserver())
-                o(*this, c, r, name, typed);
-            else
-                qWarning("grid %s: \"%s\" begins no entry of the list %s", qPrintable(objectName()), qPrintable(typed),
-                         qPrintable(name));
-        } catch (...) {
-            logHandlerError(*this, QStringLiteral("ListTextRefused"), vb::ErrorDescription(std::current_exception()));
-        }
-    });
+    const vb::DispatchLevel dispatch;  // the box it shows holds off other events, as a handler's
+    try {
+        if (const ListTextRefusedObserver& o = listTextRefusedObserver())
+            o(*this, c, r, name, typed);
+        else
+            qWarning("grid %s: \"%s\" begins no entry of the list %s", qPrintable(objectName()), qPrintable(typed),
+                     qPrintable(name));
+    } catch (...) {
+        logHandlerError(*this, QStringLiteral("ListTextRefused"), vb::ErrorDescription(std::current_exception()));
+    }
 }
 
 QString SpreadGrid::ListName(int pr, int pc) const
@@ -546,6 +568,13 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
         tabOut = hint == QAbstractItemDelegate::EditNextItem;
         hint = QAbstractItemDelegate::SubmitModelCache;
     }
+    // A list's typing whose text begins no entry ends taken back, and is told once the editor is closed.
+    std::optional<QString> refused = RefusedListText(editor);
+    listTyped_.clear();
+    if (hint == QAbstractItemDelegate::RevertModelCache)
+        refused.reset();  // Escape: the user took it back
+    else if (refused)
+        hint = QAbstractItemDelegate::RevertModelCache;
     const QPersistentModelIndex index = editIndex_;
     const QString original = editOriginal_;
     const std::vector<FollowingCell> following = std::exchange(following_, {});
@@ -576,6 +605,8 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
     if (hint != QAbstractItemDelegate::RevertModelCache && index.isValid() &&
         TextAt(index.row(), index.column()) != original)
         RaiseChange(index.row(), index.column(), original);
+    if (refused && index.isValid())
+        TellRefusedListText(index.row(), index.column(), *refused);
     // A Change handler that opened a cell by code of its own keeps the focus in the grid.
     if (tabOut && !editIndex_.isValid() && hasFocus())
         QWidget::focusNextPrevChild(*tabOut);
@@ -591,6 +622,18 @@ QModelIndex SpreadGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifi
         // first data cell shown that way: a hidden column or row beside the headers (a grid's code
         // column) is passed over.
         int pr = std::max(next.row(), headerRows_), pc = std::max(next.column(), headerCols_);
+        // A header cell joined over several rows (or columns) stands for its first: a move along the row
+        // (Home, End, Left) stays in the row it started from, a move along the column in its column.
+        const QModelIndex from = currentIndex();
+        const bool ctrl = modifiers & Qt::ControlModifier;
+        const bool alongRow = !ctrl && (cursorAction == MoveHome || cursorAction == MoveEnd || cursorAction == MoveLeft ||
+                                        cursorAction == MoveRight);
+        const bool alongColumn = cursorAction == MoveUp || cursorAction == MoveDown || cursorAction == MovePageUp ||
+                                 cursorAction == MovePageDown;
+        if (from.isValid() && alongRow)
+            pr = std::max(from.row(), headerRows_);
+        if (from.isValid() && alongColumn)
+            pc = std::max(from.column(), headerCols_);
         while (pr < rowCount() && isRowHidden(pr))
             ++pr;
         while (pc < columnCount() && isColumnHidden(pc))

@@ -184,7 +184,7 @@ TEST_F(LabInfoSubGrids, TheRowButtonsActOnTheGridTheUserCameToLast)
 // the row-number column of the steps grid (Home, Ctrl+Home) is clamped onto the hidden code column and
 // then refused, so the active cell stays where it was (grid::SpreadGrid::moveCursor). The steps rows fail
 // until then; the readings and lists rows pass.
-TEST_F(LabInfoSubGrids, DISABLED_HomeAndCtrlHomeGoToTheFirstCellShown)
+TEST_F(LabInfoSubGrids, HomeAndCtrlHomeGoToTheFirstCellShown)
 {
     enum class Reach { Click, Typed, Arrow };
     struct Case {

@@ -190,14 +190,16 @@ TEST_F(SpreadGridAfterActsTest, TextThatBeginsNoEntryOfAListIsRefusedNamingTheLi
         events.push_back({"ComboSelChange", c, r, grid->GetText(c, r)});
         grid->SetText(3, r, grid->GetText(c, r));  // the page fills the next cell from the choice
     };
-    // Refused as the first letter that begins no entry is typed: "매" and "매립" chose 매립토층 on the way,
-    // "gra" Granite.
-    for (const char* typed : {"매립층", "grap", "x"}) {
+    // Refused whole as the typing ends, by Return or an arrow: "매" and "매립" chose 매립토층 on the way, "gra"
+    // Granite; the letters after the text began no entry add to it.
+    for (const char* typed : {"매립층", "graphite", "x"}) {
         SCOPED_TRACE(typed);
         refusals.clear();
         events.clear();
         grid->SetActiveCell(2, 2);
         TypeKeys(*grid, QString::fromUtf8(typed));
+        EXPECT_TRUE(refusals.empty()) << "refused before the typing ended";
+        Key(typed[0] == 'x' ? Qt::Key_Up : Qt::Key_Return);
         ASSERT_EQ(refusals.size(), 1u);
         EXPECT_EQ(refusals.front().list, QStringLiteral("시료종류"));
         EXPECT_EQ(refusals.front().typed, QString::fromUtf8(typed));
@@ -206,9 +208,9 @@ TEST_F(SpreadGridAfterActsTest, TextThatBeginsNoEntryOfAListIsRefusedNamingTheLi
         EXPECT_EQ(grid->GetText(2, 2), QStringLiteral("표준관입시료"));
         EXPECT_EQ(grid->GetText(3, 2), QStringLiteral("32")) << "what the choice on the way wrote stays";
         EXPECT_TRUE(Named("Change").empty());
-        // The keys after the refusal act on the cell again.
+        // The keys after the refusal act on the cells again.
         Key(Qt::Key_Down);
-        EXPECT_EQ(grid->ActiveRow(), 3);
+        EXPECT_EQ(grid->ActiveRow(), typed[0] == 'x' ? 2 : 3);
     }
 }
 
