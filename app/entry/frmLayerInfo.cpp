@@ -38,9 +38,6 @@ QString Tag(const char* procedure)
 // Layer codes carry the row number in two digits, so a borehole has at most 99 layers.
 constexpr int kMaxLayers = 99;
 
-// F2, as KeyDown numbers it.
-constexpr int kKeyF2 = vb::keys::vbKeyF1 + 1;
-
 enum Column : long { kFrom = 1, kTo = 2, kName = 3, kUscs = 4, kColor = 5, kColorButton = 6, kDesc = 7 };
 constexpr long kColumns = 7;
 
@@ -468,7 +465,7 @@ void frmLayerInfo::fpSpread_KeyDown(int& KeyCode, int Shift)
     // Space, F2 or Return on a layer's colour or on its "..." opens the colour composer as a click on the
     // "..." does (elsewhere F2 and Return keep what the grid does with them).
     const long col = fpSpread.ActiveCol(), row = fpSpread.ActiveRow();
-    if ((KeyCode == vb::keys::vbKeySpace || KeyCode == kKeyF2 || KeyCode == vb::keys::vbKeyReturn) && Shift == 0 &&
+    if ((KeyCode == vb::keys::vbKeySpace || KeyCode == vb::keys::vbKeyF2 || KeyCode == vb::keys::vbKeyReturn) && Shift == 0 &&
         (col == kColor || col == kColorButton) && row >= 1 && row <= nLayer_) {
         KeyCode = 0;
         OpenColourComposer(row);

@@ -82,13 +82,16 @@ ColorTable::ColorTable() : Form(QStringLiteral("ColorTable"))
     cmdInput.Click = [this] { cmdInput_Click(); };
     cmdCancel.Click = [this] { cmdCancel_Click(); };
 
-    // "입력" is the window's default: Return on the text box or on a colour choice presses it.
+    // "입력" is the window's default: Return on the text box or on a colour choice presses it; Escape, anywhere
+    // in the window, presses "취소".
     cmdInput.SetDefault(true);
-    txtLayerColor.KeyDown = [this](int& KeyCode, int Shift) { ReturnPressesInput(KeyCode, Shift); };
-    Check1.On(&forms::CheckBox::KeyDown, [this](int, int& KeyCode, int Shift) { ReturnPressesInput(KeyCode, Shift); });
-    Check2.On(&forms::CheckBox::KeyDown, [this](int, int& KeyCode, int Shift) { ReturnPressesInput(KeyCode, Shift); });
+    txtLayerColor.KeyDown = [this](int& KeyCode, int Shift) { DialogKeys(KeyCode, Shift, true); };
+    Check1.On(&forms::CheckBox::KeyDown, [this](int, int& KeyCode, int Shift) { DialogKeys(KeyCode, Shift, true); });
+    Check2.On(&forms::CheckBox::KeyDown, [this](int, int& KeyCode, int Shift) { DialogKeys(KeyCode, Shift, true); });
     Option1.On(&forms::OptionButton::KeyDown,
-               [this](int, int& KeyCode, int Shift) { ReturnPressesInput(KeyCode, Shift); });
+               [this](int, int& KeyCode, int Shift) { DialogKeys(KeyCode, Shift, true); });
+    cmdInput.KeyDown = [this](int& KeyCode, int Shift) { DialogKeys(KeyCode, Shift, false); };
+    cmdCancel.KeyDown = [this](int& KeyCode, int Shift) { DialogKeys(KeyCode, Shift, false); };
 }
 
 void ColorTable::Form_Load()
@@ -210,12 +213,17 @@ void ColorTable::cmdCancel_Click()
     PutAway();
 }
 
-void ColorTable::ReturnPressesInput(int& KeyCode, int Shift)
+void ColorTable::DialogKeys(int& KeyCode, int Shift, bool returnPressesInput)
 {
-    if (KeyCode != vb::keys::vbKeyReturn || Shift != 0)
+    if (Shift != 0)
         return;
-    KeyCode = 0;
-    cmdInput_Click();
+    if (KeyCode == vb::keys::vbKeyEscape) {
+        KeyCode = 0;
+        cmdCancel_Click();
+    } else if (KeyCode == vb::keys::vbKeyReturn && returnPressesInput) {
+        KeyCode = 0;
+        cmdInput_Click();
+    }
 }
 
 void ColorTable::PutAway()

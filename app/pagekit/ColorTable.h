@@ -61,8 +61,9 @@ private:
     void cmdCancel_Click();
     void ComposeLayerColor();
     void ApplyParsedColor(const QString& strColor);
-    // Return on the text box or a colour choice presses "입력".
-    void ReturnPressesInput(int& KeyCode, int Shift);
+    // Escape presses "취소"; Return on the text box or a colour choice (`returnPressesInput`) presses "입력"
+    // (on the buttons it presses the button).
+    void DialogKeys(int& KeyCode, int Shift, bool returnPressesInput);
     // Hides the window and gives the keyboard back to the window it belongs to.
     void PutAway();
     static void KeepOneTicked(forms::ControlArray<forms::CheckBox>& group, int Index);

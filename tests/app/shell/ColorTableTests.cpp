@@ -193,6 +193,22 @@ TEST_F(ColorTableTest, ReturnPressesInput)
     EXPECT_TRUE(writes.empty());
 }
 
+// Escape presses "취소" wherever the keyboard is in the window: nothing is written and the window goes.
+TEST_F(ColorTableTest, EscapePressesCancel)
+{
+    QWidget* const on[] = {&c->txtLayerColor, &c->Check1(0), &c->Option1(3), &c->cmdInput, &c->cmdCancel};
+    for (QWidget* widget : on) {
+        SCOPED_TRACE(widget->objectName().toStdString());
+        writes.clear();
+        c->InitLayerColor("갈색", 5, 2);
+        c->Show();
+        QTest::keyClicks(&c->txtLayerColor, "x");
+        QTest::keyClick(widget, Qt::Key_Escape);
+        EXPECT_TRUE(writes.empty());
+        EXPECT_FALSE(c->Visible());
+    }
+}
+
 TEST_F(ColorTableTest, NothingSelectedWritesColourWordOnly)
 {
     c->InitLayerColor("색", 5, 1);
