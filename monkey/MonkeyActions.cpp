@@ -137,6 +137,9 @@ void Monkey::ActOnPopup(QWidget* popup)
 
 void Monkey::ActOnMessageBox(QMessageBox* box)
 {
+    // (a question came after a page's save: no message about a cell, whose keys the next action tries)
+    if (afterMessage_.grid && box->buttons().size() > 1)
+        afterMessage_.question = true;
     // A user reads the box before answering.
     if (Chance(15))
         return;
@@ -723,6 +726,19 @@ void Monkey::ActOnGrid(QWidget* root, QAbstractItemView* view)
     if (!cells.isEmpty() && Chance(14)) {
         ActOnGridMore(root, grid, cells);
         return;
+    }
+    // A grid of a data page without a spreadsheet entry yet gets one more often; now and then the user
+    // types a word into a number cell and saves the page, which refuses it with a message.
+    const QString name = Coverage::WindowName(root);
+    if (!cells.isEmpty() && DataPageNames().contains(name)) {
+        if (coverage_.Entries(Coverage::GridKey(name, grid)) == 0 &&
+            std::any_of(cells.begin(), cells.end(), [grid](const QModelIndex& i) { return TakesEntry(grid, i); }) &&
+            Chance(35)) {
+            EnterSteered(root, grid);
+            return;
+        }
+        if (Chance(4) && ProvokeRefusal(root, grid))
+            return;
     }
     const int what = Pick(100);
     if (cells.isEmpty() || what < 10) {
