@@ -34,17 +34,6 @@ QString Named(const QWidget* w)
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
 }
 
-// True when the grid has a data cell a user types a value into or passes by Up and Down (a list cell).
-bool TakesAnEntry(const grid::SpreadGrid* g)
-{
-    int looked = 0;
-    for (int pr = static_cast<int>(g->ColHeaderRows()); pr < g->rowCount() && looked < 2000; ++pr)
-        for (int pc = static_cast<int>(g->RowHeaderCols()); pc < g->columnCount() && looked < 2000; ++pc, ++looked)
-            if (TakesEntry(g, g->model()->index(pr, pc)))
-                return true;
-    return false;
-}
-
 }  // namespace
 
 bool TakesEntry(const grid::SpreadGrid* g, const QModelIndex& index)
@@ -55,6 +44,16 @@ bool TakesEntry(const grid::SpreadGrid* g, const QModelIndex& index)
     const int type = g->EffectiveFormat(index.row(), index.column()).type.value_or(grid::CellTypeEdit);
     return type == grid::CellTypeComboBox ||
            (type == grid::CellTypeEdit && !ColumnHeader(g, index.column()).contains(QStringLiteral("코드")));
+}
+
+bool TakesAnEntry(const grid::SpreadGrid* g)
+{
+    int looked = 0;
+    for (int pr = static_cast<int>(g->ColHeaderRows()); pr < g->rowCount() && looked < 2000; ++pr)
+        for (int pc = static_cast<int>(g->RowHeaderCols()); pc < g->columnCount() && looked < 2000; ++pc, ++looked)
+            if (TakesEntry(g, g->model()->index(pr, pc)))
+                return true;
+    return false;
 }
 
 QString Coverage::WindowName(const QWidget* root)

@@ -32,6 +32,8 @@ inline constexpr const char* kEntryListKeys = "a list cell, then Up and Down";
 // True when a user types a value into the cell (of the grid's model), or passes it by Up and Down (a list
 // cell): a data cell on show, editable, and no code the page makes.
 bool TakesEntry(const grid::SpreadGrid* g, const QModelIndex& index);
+// True when the grid has such a cell (the first 2000 looked at).
+bool TakesAnEntry(const grid::SpreadGrid* g);
 
 class Coverage {
 public:

@@ -177,10 +177,11 @@ bool Monkey::KeysInPageShown(const PagesBefore& before)
     }
     if (!page)
         return false;
-    // its grids with cells (a page without: no cell to hold the keyboard)
+    // its grids with a cell that takes a value (a page without: no cell to hold the keyboard)
     QList<grid::SpreadGrid*> grids;
     for (grid::SpreadGrid* g : page->findChildren<grid::SpreadGrid*>())
-        if (g->isVisible() && g->isEnabled() && g->MaxRows() > 0 && g->MaxCols() > 0 && Uncovered(page, g))
+        if (g->isVisible() && g->isEnabled() && g->MaxRows() > 0 && g->MaxCols() > 0 && Uncovered(page, g) &&
+            TakesAnEntry(g))
             grids << g;
     if (grids.isEmpty() || !Chance(45))
         return false;
