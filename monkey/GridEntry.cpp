@@ -113,7 +113,7 @@ void Monkey::EnterValues(QWidget* root, grid::SpreadGrid* gridShown, QPoint at, 
         return;
     Settle();
     Entry e{root, grid, PageName(root), Coverage::GridKey(Coverage::WindowName(root), grid), {}, {kEntryByClick}};
-    EntrySteps(e, 2 + Pick(4), interrupted);
+    EntrySteps(e, 3 + Pick(4), interrupted);
     EntryDone(e);
 }
 
@@ -150,11 +150,11 @@ void Monkey::EntrySteps(Entry& e, int steps, const ActionEnd& interrupted)
         const auto homeOrEnd = [&] { return Chance(50) ? Qt::Key_Home : Qt::Key_End; };
         QList<Qt::Key> moves;
         const int how = Pick(100);
-        if (how < 38)
+        if (how < 36)
             moves << arrow();
-        else if (how < 54)
+        else if (how < 58)
             moves << homeOrEnd();
-        else if (how < 70)
+        else if (how < 72)
             moves << arrow() << homeOrEnd();
         else if (how < 80)
             moves << Qt::Key_Tab;
@@ -170,11 +170,10 @@ void Monkey::EntrySteps(Entry& e, int steps, const ActionEnd& interrupted)
                 took(kEntryHomeEnd);
             // An arrow reached a cell whose editor the page opened (nothing typed into it): a user goes on
             // from it by Home, End, Left or Right as often as by a value, and each must move the active cell.
-            if (IsArrow(key) && k + 1 == moves.size() && e.grid->EditMode() && KeysIn(e.grid) &&
-                QApplication::focusWidget() != e.grid) {
+            if (IsArrow(key) && e.grid->EditMode() && KeysIn(e.grid) && QApplication::focusWidget() != e.grid) {
                 took(kEntryArrowOntoEditor);
                 static const Qt::Key next[] = {Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right};
-                if (Chance(60))
+                if (k + 1 == moves.size() && Chance(60))
                     moves << next[Pick(std::size(next))];
             }
         }

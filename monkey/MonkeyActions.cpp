@@ -769,12 +769,25 @@ void Monkey::ActOnGrid(QWidget* root, QAbstractItemView* view)
     const QPoint at = view->visualRect(index).center();
     const QString where = QStringLiteral("(%1,%2) '%3' of ").arg(index.row()).arg(index.column())
                               .arg(Shorten(index.data().toString(), 20)) + Describe(view);
-    if (what < 36) {
-        // values entered as into any spreadsheet, each typing checked as it ends
-        EnterValues(root, grid, at, where);
+    if (what < 50) {
+        // values entered as into any spreadsheet, each typing checked as it ends, from a cell that takes one
+        // where the cell hit does not
+        QList<QModelIndex> taking;
+        if (!TakesEntry(grid, index))
+            for (const QModelIndex& i : cells)
+                if (TakesEntry(grid, i))
+                    taking << i;
+        if (taking.isEmpty()) {
+            EnterValues(root, grid, at, where);
+            return;
+        }
+        const QModelIndex other = taking[Pick(static_cast<int>(taking.size()))];
+        EnterValues(root, grid, view->visualRect(other).center(),
+                    QStringLiteral("(%1,%2) '%3' of ").arg(other.row()).arg(other.column())
+                        .arg(Shorten(other.data().toString(), 20)) + Describe(view));
         return;
     }
-    if (what < 62) {
+    if (what < 64) {
         // type into a run of cells across the row or down the column
         coverage_.Acted(root, view, true);
         Log("click and type into " + where);
