@@ -145,7 +145,9 @@ void Monkey::EntrySteps(Entry& e, int steps, const ActionEnd& interrupted)
             continue;
         // After Return a user goes on by a key that moves the active cell, or types the next value over the
         // one just entered.
-        static const Qt::Key arrows[] = {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up};
+        // (Down and Up most: on the field test page's test lists they reach another test, whose cell the
+        // page opens)
+        static const Qt::Key arrows[] = {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Left};
         const auto arrow = [&] { return arrows[Pick(std::size(arrows))]; };
         const auto homeOrEnd = [&] { return Chance(50) ? Qt::Key_Home : Qt::Key_End; };
         QList<Qt::Key> moves;
