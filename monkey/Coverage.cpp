@@ -3,6 +3,7 @@
 #include "app/foundation/DataPages.h"
 #include "monkey/ColumnChecks.h"
 #include "monkey/ControlNames.h"
+#include "monkey/UserReach.h"
 #include "platform/grid/SpreadGrid.h"
 
 #include <QApplication>
@@ -34,6 +35,26 @@ QString Named(const QWidget* w)
 }
 
 }  // namespace
+
+bool TakesEntry(const grid::SpreadGrid* g, const QModelIndex& index)
+{
+    if (!index.isValid() || g->IsHeaderCell(index.row(), index.column()) ||
+        !g->IsEditableCell(index.row(), index.column()) || g->isRowHidden(index.row()) || g->isColumnHidden(index.column()))
+        return false;
+    const int type = g->EffectiveFormat(index.row(), index.column()).type.value_or(grid::CellTypeEdit);
+    return type == grid::CellTypeComboBox ||
+           (type == grid::CellTypeEdit && !ColumnHeader(g, index.column()).contains(QStringLiteral("코드")));
+}
+
+bool TakesAnEntry(const grid::SpreadGrid* g)
+{
+    int looked = 0;
+    for (int pr = static_cast<int>(g->ColHeaderRows()); pr < g->rowCount() && looked < 2000; ++pr)
+        for (int pc = static_cast<int>(g->RowHeaderCols()); pc < g->columnCount() && looked < 2000; ++pc, ++looked)
+            if (TakesEntry(g, g->model()->index(pr, pc)))
+                return true;
+    return false;
+}
 
 QString Coverage::WindowName(const QWidget* root)
 {
@@ -112,9 +133,47 @@ void Coverage::Register(const QString& window, const QWidget* top)
                     const int i = tabs->indexOf(const_cast<QWidget*>(w));
                     tabOn = i < 0 || (tabs->isTabEnabled(i) && tabs->isTabVisible(i));
                 }
-            if (tabOn)
-                seen.insert(GridKey(window, g));
+            if (!tabOn)
+                continue;
+            const QString key = GridKey(window, g);
+            seen.insert(key);
+            if (!enterable_.contains(key) && TakesAnEntry(g))
+                enterable_.insert(key);
         }
+}
+
+void Coverage::Entered(const QString& gridKey, const QStringList& routes, bool checked)
+{
+    if (checked && !gridKey.isEmpty()) {
+        ++areas_[gridKey].entries;
+        ++areas_["page " + WindowOf(gridKey)].entries;
+    }
+    for (const QString& route : QSet<QString>(routes.begin(), routes.end()))
+        ++entryRoutes_[route];
+}
+
+QStringList Coverage::UnenteredGrids() const
+{
+    QStringList keys;
+    for (const QString& key : enterable_)
+        if (Entries(key) == 0)
+            keys << key;
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+QString Coverage::EntriesTable() const
+{
+    QString table;
+    for (const char* route : {kEntryByClick, kEntryArrowOntoEditor, kEntryHomeEnd, kEntryListKeys, kEntryAfterMessage,
+                              kEntryKeysOnly})
+        table += QStringLiteral("  %1 %2 taken\n").arg(QString::fromUtf8(route), -52).arg(entryRoutes_.value(QString::fromUtf8(route)), 5);
+    const QStringList without = UnenteredGrids();
+    table += QStringLiteral("  grids with an entry: %1 of the %2 the data pages showed with a cell that takes one%3\n")
+                 .arg(enterable_.size() - without.size())
+                 .arg(enterable_.size())
+                 .arg(without.isEmpty() ? QString() : "; without: " + without.join(", "));
+    return table;
 }
 
 void Coverage::Acted(QWidget* root, QWidget* target, bool typed)
@@ -171,17 +230,19 @@ void Coverage::HandlerRan(const QString& name)
 QString Coverage::Table() const
 {
     auto line = [](const QString& name, int indent, const Area& a) {
-        return QStringLiteral("%1 %2 %3 %4 %5\n")
+        return QStringLiteral("%1 %2 %3 %4 %5 %6\n")
             .arg(QString(indent, ' ') + name.left(64 - indent), -64)
             .arg(a.actions, 8)
             .arg(a.typed, 7)
+            .arg(a.entries, 8)
             .arg(a.handlerRuns, 9)
             .arg(a.handlers.size(), 9);
     };
-    QString table = QStringLiteral("%1 %2 %3 %4 %5\n")
+    QString table = QStringLiteral("%1 %2 %3 %4 %5 %6\n")
                         .arg(QStringLiteral("window / tab / grid"), -64)
                         .arg(QStringLiteral("actions"), 8)
                         .arg(QStringLiteral("typed"), 7)
+                        .arg(QStringLiteral("entries"), 8)
                         .arg(QStringLiteral("handlers"), 9)
                         .arg(QStringLiteral("distinct"), 9);
     // every window, with the tabs and grids it showed (reached or not) beneath it
@@ -379,6 +440,11 @@ QStringList Coverage::Missing(bool areas) const
             if (Actions(key) == 0)
                 missing << "the " + key;
     }
+    // (a grid that got no action has none of its entries either: it is named once, above)
+    if (areas)
+        for (const QString& key : UnenteredGrids())
+            if (Actions(key) > 0)
+                missing << "a spreadsheet entry into the " + key;
     // The metadata editor's sections: every enabled tab of its tab control.
     for (QWidget* w : QApplication::allWidgets()) {
         if (w->objectName() != QStringLiteral("Mainmeta"))

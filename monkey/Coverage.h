@@ -9,6 +9,7 @@
 #include <deque>
 #include <utility>
 
+class QModelIndex;
 class QTabWidget;
 class QWidget;
 namespace grid {
@@ -19,6 +20,20 @@ class SpreadGrid;
 // handlers that ran while the monkey acted there, the map and the file dialogs. The table is printed at
 // the end of every run; the areas a run must reach are checked against it.
 namespace monkey {
+
+// The routes of the entries, as the end of a run counts them (`Coverage::Entered`; GridEntry.cpp takes them).
+inline constexpr const char* kEntryByClick = "a cell clicked, then values, Return and moves";
+inline constexpr const char* kEntryArrowOntoEditor = "an arrow onto a cell whose editor the page opened";
+inline constexpr const char* kEntryHomeEnd = "Home or End, then a value";
+inline constexpr const char* kEntryAfterMessage = "a value right after a page's message";
+inline constexpr const char* kEntryKeysOnly = "a page shown (tree or page order), then keys only";
+inline constexpr const char* kEntryListKeys = "a list cell, then Up and Down";
+
+// True when a user types a value into the cell (of the grid's model), or passes it by Up and Down (a list
+// cell): a data cell on show, editable, and no code the page makes.
+bool TakesEntry(const grid::SpreadGrid* g, const QModelIndex& index);
+// True when the grid has such a cell (the first 2000 looked at).
+bool TakesAnEntry(const grid::SpreadGrid* g);
 
 class Coverage {
 public:
@@ -58,8 +73,28 @@ public:
     int Unreached(const QString& window) const;
     // The tabs and grids the data pages showed that got no action yet, by page and key.
     QStringList UnreachedAreas() const;
-    // The window of a tab's or grid's key ("frmLabInfo" of "grid frmLabInfo.fpSpread#4").
-    static QString WindowOf(const QString& key) { return key.section(' ', 1).section('.', 0, 0); }
+    // The window of a tab's or grid's key ("frmLabInfo" of "grid frmLabInfo.fpSpread#4"), also of a grid's
+    // entry ("entry grid frmLabInfo.fpSpread#4").
+    static QString WindowOf(const QString& key)
+    {
+        return (key.startsWith(QLatin1String("entry ")) ? key.mid(6) : key).section(' ', 1).section('.', 0, 0);
+    }
+
+    // A spreadsheet entry (GridEntry.cpp) took the routes; `checked`: it checked a step in the grid of
+    // that key (a route that failed before it reached a grid names none).
+    void Entered(const QString& gridKey, const QStringList& routes, bool checked);
+    int Entries(const QString& gridKey) const { return areas_.value(gridKey).entries; }
+    // The grids the data pages showed with a cell that takes a value (or a list cell) and no entry yet, by
+    // their keys.
+    QStringList UnenteredGrids() const;
+    // True while the area the steering makes for wants an action (a tab's or grid's key), or an entry (a
+    // grid's key after "entry ").
+    bool Wanted(const QString& area) const
+    {
+        return area.startsWith(QLatin1String("entry ")) ? Entries(area.mid(6)) == 0 : Actions(area) == 0;
+    }
+    // The entries per route, and the grids that took one against those that showed a cell for one.
+    QString EntriesTable() const;
 
     // What a run must reach and did not: `Missing`, and in a run of 15 minutes or more the data pages
     // below their late share. A run whose only shortfall this is found no fault.
@@ -112,20 +147,24 @@ public:
     // a data page showed (a grid counts as shown when only its tab is not the current one), every enabled
     // section of the metadata editor, the map and a file dialog. (Whether a grid was typed into the table
     // shows: a grid without data cells, as a test page without tests has, takes no typing.)
-    // `areas`: the tabs and grids count too (a run of a minute cannot turn to all of frmLabInfo's nine
-    // tabs, whose checks each want a whole row before the page lets the user go on).
+    // `areas`: the tabs and grids count too, and a spreadsheet entry into every grid a data page showed
+    // with a cell that takes one (a run of a minute cannot turn to all of frmLabInfo's nine tabs, whose
+    // checks each want a whole row before the page lets the user go on).
     QStringList Missing(bool areas = true) const;
 
 private:
     struct Area {
         int actions = 0;
         int typed = 0;
+        int entries = 0;
         int handlerRuns = 0;
         QSet<QString> handlers;
     };
     void Register(const QString& window, const QWidget* top);
 
     QMap<QString, Area> areas_;
+    QSet<QString> enterable_;          // the grids shown with a cell that takes an entry
+    QMap<QString, int> entryRoutes_;   // the entries per route
     QStringList current_;   // the areas of the action that runs
     QMap<QString, QSet<QString>> seen_;   // per data page, the tabs and grids it showed
     QElapsedTimer clock_;

@@ -1,8 +1,16 @@
 // A user who enters values into a grid as into any spreadsheet: a click on a cell, then a value, Return
-// and an arrow (or Tab), the next value, and so on. After every typing the cell shown active must show
-// what was typed, or the page must have told why not (a box) and given the cell its value back: a value
-// run onto the one before it, or typed into another cell than the one shown active, fails the run.
+// and a key that moves the active cell (an arrow, Home or End, a page key, Tab), the next value, and so
+// on; a list cell is passed by Up and Down. After every typing the cell shown active must show what was
+// typed, or the page must have told why not (a box) and given the cell its value back: a value run onto
+// the one before it, or typed into another cell than the one shown active, fails the run. A key that
+// moves the active cell, nothing typed, changes no value: a list value changed by an arrow fails the run.
+// The cell shown active is the grid's current cell as drawn, read again after every key; what was typed
+// is the monkey's own record. Between two keys the program does what it posted for later, as it does
+// between a user's keys. The routes that begin without a click (a value right after a page's message, a
+// page just shown) are in EntryRoutes.cpp.
 #include "monkey/ActionLog.h"
+#include "monkey/Coverage.h"
+#include "monkey/EntryCells.h"
 #include "monkey/Monkey.h"
 #include "monkey/UserReach.h"
 #include "platform/grid/SpreadGrid.h"
@@ -11,17 +19,8 @@
 #include <QKeySequence>
 
 namespace monkey {
-namespace {
 
-// The grid's data cells and what each shows, by (row, column).
-QMap<QPair<long, long>, QString> CellTexts(const grid::SpreadGrid* g)
-{
-    QMap<QPair<long, long>, QString> texts;
-    for (long r = 1; r <= g->MaxRows(); ++r)
-        for (long c = 1; c <= g->MaxCols(); ++c)
-            texts[{r, c}] = g->GetText(c, r);
-    return texts;
-}
+namespace {
 
 // True when the cell shows the value typed: the same text, blanks aside, or the same number ("17.50" for
 // "17.5", as a page writes a number back in its format).
@@ -49,6 +48,11 @@ bool RunOnto(const QString& shown, const QString& held, const QString& value)
 
 QString KeyName(Qt::Key key) { return QKeySequence(key).toString(); }
 
+bool IsArrow(Qt::Key key)
+{
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+}
+
 }  // namespace
 
 // The value a user enters into a cell: a word where the column holds names or descriptions, else a number
@@ -70,20 +74,23 @@ QString Monkey::EntryValue(grid::SpreadGrid* grid, long col, long row)
 
 QString Monkey::EntriesChecked() const
 {
-    return QStringLiteral("values entered into grids as into a spreadsheet: %1 entries, %2 typings checked as they "
-                          "ended (%3 of them with a box of the page)")
+    return QStringLiteral("values entered into grids as into a spreadsheet: %1 entries begun by a click, %2 typings "
+                          "checked as they ended (%3 of them with a box of the page), %4 keys that move the active cell "
+                          "checked; the entries by route:\n%5")
         .arg(entries_)
         .arg(typingsChecked_)
-        .arg(typingsBoxed_);
+        .arg(typingsBoxed_)
+        .arg(movesChecked_)
+        .arg(coverage_.EntriesTable());
 }
 
-void Monkey::BoxShown(const QString& prompt)
+// What the program posted for later (a handler's deferred work: the field test page turns to the test of
+// its list's row once the key that moved the row is over) is done before the next key, as it is between
+// two keys of a user. (Only what is posted: no timer runs here, so the stream stays the seed's.)
+void Monkey::Settle()
 {
-    if (!entry_.grid || entry_.boxed)
-        return;
-    entry_.boxed = true;
-    entry_.box = prompt;
-    entry_.atBox = CellTexts(entry_.grid);
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::sendPostedEvents();
 }
 
 void Monkey::EnterValues(QWidget* root, grid::SpreadGrid* gridShown, QPoint at, const QString& where)
@@ -102,113 +109,242 @@ void Monkey::EnterValues(QWidget* root, grid::SpreadGrid* gridShown, QPoint at, 
     }
     Click(grid->viewport(), at);
     ++entries_;
-    const QString page = Coverage::WindowName(root) + " (" + root->windowTitle() + ")";
-    const QString gridName = Coverage::GridKey(Coverage::WindowName(root), grid);
-    const int values = 2 + Pick(4);
-    QString keys;   // the keys since the value before ("'12' Return Right")
-    for (int i = 0; i < values && !interrupted(); ++i) {
-        // The cell shown active takes the value, when the keys go to the grid and the cell takes typing.
-        QWidget* focus = QApplication::focusWidget();
-        if (!focus || (focus != grid && !grid->isAncestorOf(focus))) {
-            Log("the keys go to no cell of " + Describe(grid) + " any more: the entry ends");
+    if (!grid || interrupted())
+        return;
+    Settle();
+    Entry e{root, grid, PageName(root), Coverage::GridKey(Coverage::WindowName(root), grid), {}, {kEntryByClick}};
+    EntrySteps(e, 3 + Pick(4), interrupted);
+    EntryDone(e);
+}
+
+// The entry's steps from the cell shown active: a value typed, checked, then a key that moves the active
+// cell (or Tab, which leaves the grid's keys for the next control); a list cell is passed by Up and Down.
+void Monkey::EntrySteps(Entry& e, int steps, const ActionEnd& interrupted)
+{
+    const auto took = [&e](const char* route) {
+        if (!e.routes.contains(QLatin1String(route)))
+            e.routes << route;
+    };
+    for (int i = 0; i < steps && !interrupted(); ++i) {
+        if (!e.grid)
+            return;
+        if (!KeysIn(e.grid)) {
+            Log("the keys go to no cell of " + Describe(e.grid) + " any more: the entry ends");
             return;
         }
-        const long col = grid->ActiveCol(), row = grid->ActiveRow();
-        const QString value = EntryValue(grid, col, row);
-        if (value.isEmpty()) {
-            Log(QStringLiteral("the active cell [%1,%2] takes no typed value: the entry ends").arg(row).arg(col));
-            return;
+        const auto [row, col] = ShownActive(e.grid);
+        if (row >= 1 && IsListCell(e.grid, col, row)) {
+            if (!EntryListKeys(e, interrupted))
+                return;
+            continue;
         }
-        const QMap<QPair<long, long>, QString> before = CellTexts(grid);
-        const QString held = before.value({row, col});
-        const QPointer<grid::SpreadGrid> gridGuard = grid;
-        entry_ = {gridGuard, false, QString(), {}};
-        // The cell as the check names it, with the column's header.
-        const auto cellName = [&](long r, long c) {
-            const QString header = ColumnHeader(grid, grid->PhysicalCol(c)).simplified();
-            return QStringLiteral("row %1, column %2%3").arg(r).arg(c).arg(header.isEmpty() ? QString() : " (" + header + ")");
-        };
-        const auto fail = [&](const QString& what) {
-            entry_ = {};
-            Fail(("a value typed into a grid does not stand in its cell: " + page + ", " + gridName + ", " +
-                  cellName(row, col) + ", the cell shown active: '" + value + "' typed" +
-                  (keys.isEmpty() ? QString() : " after " + keys) + ": " + what)
-                     .toStdString());
-        };
-        Type(root, value);
-        if (!grid) {
-            entry_ = {};
+        if (!EntryTyping(e, interrupted))
             return;
-        }
-        // The typing as the page first heard of it: when it told something (a box), the cells as they
-        // showed then; else as they show now that the value is typed.
-        const bool boxed = entry_.boxed;
-        if (interrupted() && !boxed) {
-            Log("the typing was cut short by a window that is no box of the page: the entry ends");
-            entry_ = {};
-            return;
-        }
-        const QMap<QPair<long, long>, QString> typed = boxed ? entry_.atBox : CellTexts(grid);
-        const QString shown = typed.value({row, col});
-        const bool part = boxed && !shown.isEmpty() && value.startsWith(shown);
-        if (!ShowsTyped(shown, value) && !part && !(boxed && shown == held)) {
-            if (RunOnto(shown, held, value))
-                fail("the value is run onto the one the cell held: it shows '" + shown + "' (it held '" + held + "')" +
-                     (boxed ? ", as the page told '" + Shorten(entry_.box, 80) + "'" : QString()));
-            // (the typing went to another cell: the cells it changed)
-            QStringList elsewhere;
-            for (auto it = typed.begin(); it != typed.end(); ++it)
-                if (it.key() != qMakePair(row, col) && it.value() != before.value(it.key()))
-                    elsewhere << cellName(it.key().first, it.key().second) + " shows '" + it.value() + "' (it held '" +
-                                     before.value(it.key()) + "')";
-            if (shown == held && !elsewhere.isEmpty())
-                fail("it went to another cell: the cell shown active still shows '" + shown + "', and " +
-                     elsewhere.mid(0, 3).join(QStringLiteral("; ")));
-            fail("the cell shows '" + shown + "' (it held '" + held + "')" +
-                 (boxed ? ", as the page told '" + Shorten(entry_.box, 80) + "'" : ", and the page told nothing"));
-        }
-        if (interrupted()) {
-            // The box ended the typing: the cell shows the value or its beginning, or the one it held (given
-            // back).
-            const QString now = grid->GetText(col, row);
-            if (!ShowsTyped(now, value) && now != held && !(!now.isEmpty() && value.startsWith(now)))
-                fail("cut short as the page told '" + Shorten(entry_.box, 80) + "', the cell shows '" + now +
-                     "' (it held '" + held + "'): neither the value, its beginning nor the one it held");
-            ++typingsChecked_;
-            ++typingsBoxed_;
-            entry_ = {};
-            return;
-        }
-        // The typing ends by Return, or by Tab (the next cell, or the next control of the page).
-        const Qt::Key end = Chance(75) ? Qt::Key_Return : Qt::Key_Tab;
-        Log("key " + KeyName(end));
-        Key(root, end);
-        if (!grid) {
-            entry_ = {};
-            return;
-        }
-        const QString now = grid->GetText(col, row);
-        if (entry_.boxed ? !ShowsTyped(now, value) && now != held : !ShowsTyped(now, value))
-            fail("ended by " + KeyName(end) + ", the cell shows '" + now + "' (it held '" + held + "')" +
-                 (entry_.boxed ? ", as the page told '" + Shorten(entry_.box, 80) + "': neither the value nor the one it held"
-                               : ", and the page told nothing"));
-        ++typingsChecked_;
-        if (entry_.boxed)
-            ++typingsBoxed_;
-        entry_ = {};
-        if (interrupted() || i + 1 == values)
-            return;
-        keys = "'" + value + "' " + KeyName(end);
-        // After Return a user goes to the next cell by an arrow, or Tab.
-        if (end == Qt::Key_Return) {
-            static const Qt::Key moves[] = {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down,
-                                            Qt::Key_Left,  Qt::Key_Up,    Qt::Key_Tab};
-            const Qt::Key move = moves[Pick(std::size(moves))];
-            Log("key " + KeyName(move));
-            Key(root, move);
-            keys += " " + KeyName(move);
+        // (Tab ended the typing: the keys are at the next cell's editor or control)
+        if (i + 1 == steps || !e.keys.endsWith(QLatin1String("Return")))
+            continue;
+        // After Return a user goes on by a key that moves the active cell, or types the next value over the
+        // one just entered.
+        // (Down and Up most: on the field test page's test lists they reach another test, whose cell the
+        // page opens)
+        static const Qt::Key arrows[] = {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Left};
+        const auto arrow = [&] { return arrows[Pick(std::size(arrows))]; };
+        const auto homeOrEnd = [&] { return Chance(50) ? Qt::Key_Home : Qt::Key_End; };
+        QList<Qt::Key> moves;
+        const int how = Pick(100);
+        if (how < 36)
+            moves << arrow();
+        else if (how < 58)
+            moves << homeOrEnd();
+        else if (how < 72)
+            moves << arrow() << homeOrEnd();
+        else if (how < 80)
+            moves << Qt::Key_Tab;
+        else if (how < 87)
+            moves << (Chance(50) ? Qt::Key_PageDown : Qt::Key_PageUp);
+        else if (how < 94)
+            moves << arrow() << arrow();
+        for (qsizetype k = 0; k < moves.size(); ++k) {
+            const Qt::Key key = moves[k];
+            if (!EntryMove(e, key, interrupted))
+                return;
+            if (key == Qt::Key_Home || key == Qt::Key_End)
+                took(kEntryHomeEnd);
+            // An arrow reached a cell whose editor the page opened (nothing typed into it): a user goes on
+            // from it by Home, End, Left or Right as often as by a value, and each must move the active cell.
+            if (IsArrow(key) && e.grid->EditMode() && KeysIn(e.grid) && QApplication::focusWidget() != e.grid) {
+                took(kEntryArrowOntoEditor);
+                static const Qt::Key next[] = {Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right};
+                if (k + 1 == moves.size() && Chance(60))
+                    moves << next[Pick(std::size(next))];
+            }
         }
     }
 }
+
+// One value typed into the cell shown active and ended by Return or Tab, checked as it is typed and as it
+// ends. False when the entry ends (a box, the grid gone, a cell that takes no typed value).
+bool Monkey::EntryTyping(Entry& e, const ActionEnd& interrupted)
+{
+    grid::SpreadGrid* const grid = e.grid;
+    const auto [row, col] = ShownActive(grid);
+    const QString value = row >= 1 ? EntryValue(grid, col, row) : QString();
+    if (value.isEmpty()) {
+        Log(QStringLiteral("the active cell [%1,%2] takes no typed value: the entry ends").arg(row).arg(col));
+        return false;
+    }
+    const QMap<QPair<long, long>, QString> before = CellTexts(grid);
+    const QString held = before.value({row, col});
+    entry_ = {e.grid, false, QString(), {}};
+    const QString what = e.page + ", " + e.gridName + ", " + CellName(grid, row, col) + ", the cell shown active: '" +
+                         value + "' typed" + (e.keys.isEmpty() ? QString() : " after " + e.keys) + ": ";
+    const auto failed = [&](const QString& how) {
+        entry_ = {};
+        ++e.checked;
+        EntryCheckFailed("a value typed into a grid does not stand in its cell: " + what + how);
+        return false;
+    };
+    Type(e.root, value);
+    if (!e.grid) {
+        entry_ = {};
+        return false;
+    }
+    // The typing as the page first heard of it: when it told something (a box), the cells as they
+    // showed then; else as they show now that the value is typed.
+    const bool boxed = entry_.boxed;
+    if (interrupted() && !boxed) {
+        Log("the typing was cut short by a window that is no box of the page: the entry ends");
+        entry_ = {};
+        return false;
+    }
+    const QMap<QPair<long, long>, QString> typed = boxed ? entry_.atBox : CellTexts(grid);
+    const QString shown = typed.value({row, col});
+    const bool part = boxed && !shown.isEmpty() && value.startsWith(shown);
+    if (!ShowsTyped(shown, value) && !part && !(boxed && shown == held)) {
+        if (RunOnto(shown, held, value))
+            return failed("the value is run onto the one the cell held: it shows '" + shown + "' (it held '" + held + "')" +
+                          (boxed ? ", as the page told '" + Shorten(entry_.box, 80) + "'" : QString()));
+        // (the typing went to another cell: the cells it changed)
+        QStringList elsewhere;
+        for (auto it = typed.begin(); it != typed.end(); ++it)
+            if (it.key() != qMakePair(row, col) && it.value() != before.value(it.key()))
+                elsewhere << CellName(grid, it.key().first, it.key().second) + " shows '" + it.value() + "' (it held '" +
+                                 before.value(it.key()) + "')";
+        if (shown == held && !elsewhere.isEmpty())
+            return failed("it went to another cell: the cell shown active still shows '" + shown + "', and " +
+                          elsewhere.mid(0, 3).join(QStringLiteral("; ")));
+        return failed("the cell shows '" + shown + "' (it held '" + held + "')" +
+                      (boxed ? ", as the page told '" + Shorten(entry_.box, 80) + "'" : ", and the page told nothing"));
+    }
+    if (interrupted()) {
+        // The box ended the typing: the cell shows the value or its beginning, or the one it held (given
+        // back).
+        const QString now = grid->GetText(col, row);
+        if (!ShowsTyped(now, value) && now != held && !(!now.isEmpty() && value.startsWith(now)))
+            return failed("cut short as the page told '" + Shorten(entry_.box, 80) + "', the cell shows '" + now +
+                          "' (it held '" + held + "'): neither the value, its beginning nor the one it held");
+        ++typingsChecked_;
+        ++typingsBoxed_;
+        ++e.checked;
+        entry_ = {};
+        return false;
+    }
+    // The typing ends by Return, or by Tab (the next cell, or the next control of the page).
+    const Qt::Key end = Chance(75) ? Qt::Key_Return : Qt::Key_Tab;
+    Log("key " + KeyName(end));
+    Key(e.root, end);
+    if (!e.grid) {
+        entry_ = {};
+        return false;
+    }
+    const QString now = grid->GetText(col, row);
+    if (entry_.boxed ? !ShowsTyped(now, value) && now != held : !ShowsTyped(now, value))
+        return failed("ended by " + KeyName(end) + ", the cell shows '" + now + "' (it held '" + held + "')" +
+                      (entry_.boxed ? ", as the page told '" + Shorten(entry_.box, 80) + "': neither the value nor the one it held"
+                                    : ", and the page told nothing"));
+    ++typingsChecked_;
+    if (entry_.boxed)
+        ++typingsBoxed_;
+    ++e.checked;
+    entry_ = {};
+    e.keys = "'" + value + "' " + KeyName(end);
+    if (interrupted() || !e.grid)
+        return false;
+    Settle();
+    return !interrupted() && e.grid;
+}
+
+// A key that moves the active cell, with nothing typed: it changes no list value of the grid and not the
+// cell it leaves. False when the entry ends (a box, the grid gone, the keys gone from the grid).
+bool Monkey::EntryMove(Entry& e, Qt::Key key, const ActionEnd& interrupted)
+{
+    grid::SpreadGrid* const grid = e.grid;
+    if (!KeysIn(grid)) {
+        Log("the keys go to no cell of " + Describe(grid) + " any more: the entry ends");
+        return false;
+    }
+    const QPair<long, long> from = ShownActive(grid);
+    const QMap<QPair<long, long>, QString> before = CellTexts(grid);
+    Log("key " + KeyName(key));
+    Key(e.root, key);
+    if (e.grid && !interrupted())
+        Settle();
+    if (!e.grid)
+        return false;
+    const QString keys = e.keys;
+    e.keys += (e.keys.isEmpty() ? QString() : QStringLiteral(" ")) + KeyName(key);
+    if (interrupted()) {
+        // (the page told something: what its cells show then is its answer)
+        Log("a box came with the key: the entry ends");
+        return false;
+    }
+    const QMap<QPair<long, long>, QString> after = CellTexts(e.grid);
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        const QPair<long, long> cell = it.key();
+        if (it.value() == before.value(cell))
+            continue;
+        const bool list = IsListCell(e.grid, cell.second, cell.first);
+        if (!list && cell != from)
+            continue;
+        ++e.checked;
+        EntryCheckFailed((list ? QStringLiteral("a list value is changed by a key that moves the active cell: ")
+                               : QStringLiteral("a value is changed by a key that moves the active cell: ")) +
+                         e.page + ", " + e.gridName + ", " + CellName(e.grid, cell.first, cell.second) +
+                         (cell == from ? QStringLiteral(", the cell shown active before the key") : QString()) + ": " +
+                         KeyName(key) + (keys.isEmpty() ? QString() : " after " + keys) + " changed it from '" +
+                         before.value(cell) + "' to '" + it.value() + "', nothing typed");
+        return false;
+    }
+    ++movesChecked_;
+    ++e.checked;
+    return true;
+}
+
+// The active cell is a list cell: half the time a click on it opens its list box first (as a click on
+// the active list cell does), then Up or Down, once or twice. Each key moves the active cell and changes
+// no list value: a list changes its value only by a choice the user makes.
+bool Monkey::EntryListKeys(Entry& e, const ActionEnd& interrupted)
+{
+    const QModelIndex current = e.grid->currentIndex();
+    if (!e.grid->EditMode() && InView(e.grid, current) && Chance(50)) {
+        Log("click the active list cell (" + QString::number(current.row()) + "," + QString::number(current.column()) +
+            ") of " + Describe(e.grid) + ": its list box opens");
+        Click(e.grid->viewport(), e.grid->visualRect(current).center());
+        if (!e.grid || interrupted())
+            return false;
+        Settle();
+        e.keys += (e.keys.isEmpty() ? QString() : QStringLiteral(" ")) + "a click on the list cell";
+    }
+    if (!e.routes.contains(QLatin1String(kEntryListKeys)))
+        e.routes << kEntryListKeys;
+    for (int n = 1 + Pick(2); n > 0; --n)
+        if (!EntryMove(e, Chance(50) ? Qt::Key_Up : Qt::Key_Down, interrupted))
+            return false;
+    return true;
+}
+
+// The routes an entry took are counted; the entry counts for its grid once it checked a step (passed or
+// not).
+void Monkey::EntryDone(const Entry& e) { coverage_.Entered(e.gridName, e.routes, e.checked > 0); }
 
 }  // namespace monkey

@@ -174,6 +174,9 @@ void Monkey::Act()
     // (the answer a route wanted is for a question of its own action)
     if (depth_ == 0)
         wantedAnswer_.clear();
+    // (a page's message about a cell, or a page shown, is for the outermost action that comes next only)
+    const AfterMessage afterMessage = depth_ == 0 ? std::exchange(afterMessage_, {}) : AfterMessage{};
+    const PagesBefore pagesBefore = depth_ == 0 ? std::exchange(pagesBefore_, {}) : PagesBefore{};
     ++depth_;
     ++count_;
     QWidget* const popup = QApplication::activePopupWidget();
@@ -192,6 +195,9 @@ void Monkey::Act()
         } else
             ActOnWindow(modal);
     } else if (RestoreMinimised())
+        ;
+    // (right after a page's message about a cell, or a page just shown, the keys go where the keyboard is)
+    else if (depth_ == 1 && KeysOnly(afterMessage, pagesBefore))
         ;
     else if (QWidget* root = ChooseWindow(VisibleWindows()))
         ActOnWindow(root);

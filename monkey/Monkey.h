@@ -84,11 +84,13 @@ public:
     Coverage& Reached() { return coverage_; }
     // The routes that took typed input away (MonkeyRoutes.cpp) and how often each ran, as "name n, …".
     QString RoutesTaken() const;
-    // The program is about to show a box with `prompt` (GridEntry.cpp): while values are entered into a
+    // The program is about to show a box with `prompt` (EntryRoutes.cpp): while values are entered into a
     // grid, the first box of a typing tells why the cell does not take it, and the cells are noted as the
-    // page showed them then.
+    // page showed them then; after a click on a page's save button, a grid whose active cell the page
+    // moved before its box is the cell the message names, where the next keys must go.
     void BoxShown(const QString& prompt);
-    // How many entries of values into grids ran, and how many of their typings were checked (with a box).
+    // How many entries of values into grids ran (by route), and how many of their typings and of the keys
+    // that move the active cell were checked.
     QString EntriesChecked() const;
 
 private:
@@ -152,6 +154,33 @@ private:
     // arrow or Tab, the next value; each typing checked as it ends (GridEntry.cpp). The value a cell takes.
     void EnterValues(QWidget* root, grid::SpreadGrid* grid, QPoint at, const QString& where);
     QString EntryValue(grid::SpreadGrid* grid, long col, long row);
+    // The routes of the entries (GridEntry.cpp, EntryRoutes.cpp): the entry's steps from the cell shown
+    // active, each checked (a value typed, a list cell's Up and Down, a key that moves the active cell);
+    // a value right after a page's message and a page just shown, by keys only, as the next action; a
+    // refusal of a page's save provoked; an entry into the grid the steering makes for.
+    struct Entry {
+        QWidget* root = nullptr;                     // the window the keys go to
+        QPointer<grid::SpreadGrid> grid;
+        QString page, gridName;                      // as the checks name them
+        QString keys;                                // the keys since the value before ("'12' Return Home")
+        QStringList routes;                          // the routes it took
+        int checked = 0;                             // its typings and keys checked
+    };
+    void EntrySteps(Entry& e, int steps, const ActionEnd& interrupted);
+    bool EntryTyping(Entry& e, const ActionEnd& interrupted);
+    bool EntryMove(Entry& e, Qt::Key key, const ActionEnd& interrupted);
+    bool EntryListKeys(Entry& e, const ActionEnd& interrupted);
+    void EntryDone(const Entry& e);
+    void Settle();
+    void NoteSaveClick(QWidget* button);
+    void NotePagesBefore(const QString& how, const QString& page = QString());
+    struct AfterMessage;
+    struct PagesBefore;
+    bool KeysOnly(const AfterMessage& message, const PagesBefore& before);
+    bool ValueAfterMessage(const AfterMessage& message);
+    bool KeysInPageShown(const PagesBefore& before);
+    bool ProvokeRefusal(QWidget* root, grid::SpreadGrid* grid);
+    void EnterSteered(QWidget* root, grid::SpreadGrid* grid);
     void ClickScrollBar(QScrollBar* bar);
     void FunctionKey(QWidget* root);
     bool ActOnWindowButtons(QWidget* root);
@@ -316,7 +345,28 @@ private:
         QString box;                                 // the first one's text
         QMap<QPair<long, long>, QString> atBox;      // the grid's cells (row, column) as they showed then
     } entry_;
-    int entries_ = 0, typingsChecked_ = 0, typingsBoxed_ = 0;
+    int entries_ = 0, typingsChecked_ = 0, typingsBoxed_ = 0, movesChecked_ = 0;
+    // A click on a page's save button (the action's count): the current cell of each grid then, so that the
+    // cell a message of the page names (made active before its box) is told by the monkey's own record.
+    struct SaveClick {
+        std::uint64_t action = 0;
+        QString line;                                 // the action's line in the log
+        std::vector<std::pair<QPointer<grid::SpreadGrid>, QPair<int, int>>> grids;   // (physical row, column)
+    } saveClick_;
+    // The message after it that named a cell: the next action types a value, keys only.
+    struct AfterMessage {
+        QPointer<grid::SpreadGrid> grid;
+        long row = 0, col = 0;                        // the cell named (made active before the box)
+        QString prompt, line;                         // the message, and the action that brought it
+        bool question = false;                        // a box of several buttons came (a question, no message)
+    } afterMessage_;
+    // The data pages on show before an action that may show another (the tree's double click, a page's
+    // 다음, 이전, 저장 or 마침): the next action finds the page shown and types into it, keys only.
+    struct PagesBefore {
+        bool set = false;
+        QString how, page;                            // how it was shown; the page the tree opens
+        QSet<QString> shown;
+    } pagesBefore_;
 };
 
 // "QPushButton frmHole.cmdNext '다음'": how an action names its widget.

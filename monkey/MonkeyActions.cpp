@@ -137,6 +137,9 @@ void Monkey::ActOnPopup(QWidget* popup)
 
 void Monkey::ActOnMessageBox(QMessageBox* box)
 {
+    // (a question came after a page's save: no message about a cell, whose keys the next action tries)
+    if (afterMessage_.grid && box->buttons().size() > 1)
+        afterMessage_.question = true;
     // A user reads the box before answering.
     if (Chance(15))
         return;
@@ -724,6 +727,19 @@ void Monkey::ActOnGrid(QWidget* root, QAbstractItemView* view)
         ActOnGridMore(root, grid, cells);
         return;
     }
+    // A grid of a data page without a spreadsheet entry yet gets one more often; now and then the user
+    // types a word into a number cell and saves the page, which refuses it with a message.
+    const QString name = Coverage::WindowName(root);
+    if (!cells.isEmpty() && DataPageNames().contains(name)) {
+        if (coverage_.Entries(Coverage::GridKey(name, grid)) == 0 &&
+            std::any_of(cells.begin(), cells.end(), [grid](const QModelIndex& i) { return TakesEntry(grid, i); }) &&
+            Chance(35)) {
+            EnterSteered(root, grid);
+            return;
+        }
+        if (Chance(4) && ProvokeRefusal(root, grid))
+            return;
+    }
     const int what = Pick(100);
     if (cells.isEmpty() || what < 10) {
         // scrolled as a user does, by the wheel or the scroll bars' pages
@@ -753,12 +769,25 @@ void Monkey::ActOnGrid(QWidget* root, QAbstractItemView* view)
     const QPoint at = view->visualRect(index).center();
     const QString where = QStringLiteral("(%1,%2) '%3' of ").arg(index.row()).arg(index.column())
                               .arg(Shorten(index.data().toString(), 20)) + Describe(view);
-    if (what < 36) {
-        // values entered as into any spreadsheet, each typing checked as it ends
-        EnterValues(root, grid, at, where);
+    if (what < 50) {
+        // values entered as into any spreadsheet, each typing checked as it ends, from a cell that takes one
+        // where the cell hit does not
+        QList<QModelIndex> taking;
+        if (!TakesEntry(grid, index))
+            for (const QModelIndex& i : cells)
+                if (TakesEntry(grid, i))
+                    taking << i;
+        if (taking.isEmpty()) {
+            EnterValues(root, grid, at, where);
+            return;
+        }
+        const QModelIndex other = taking[Pick(static_cast<int>(taking.size()))];
+        EnterValues(root, grid, view->visualRect(other).center(),
+                    QStringLiteral("(%1,%2) '%3' of ").arg(other.row()).arg(other.column())
+                        .arg(Shorten(other.data().toString(), 20)) + Describe(view));
         return;
     }
-    if (what < 62) {
+    if (what < 64) {
         // type into a run of cells across the row or down the column
         coverage_.Acted(root, view, true);
         Log("click and type into " + where);

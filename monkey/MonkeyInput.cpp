@@ -106,6 +106,8 @@ void Monkey::Click(QWidget* w, QPoint at, Qt::MouseButton button, bool twice, Qt
     InputSent();
     NoteInputTo(w);
     NoteClick(w);
+    if (button == Qt::LeftButton)
+        NoteSaveClick(w);
     QTest::mousePress(window, button, mods, p);
     if (!window)
         return;

@@ -395,6 +395,7 @@ bool Monkey::OpenPage(QWidget* root)
     if (r.isEmpty() || !tree->viewport()->rect().contains(r.center()))
         return true;
     Log("double click '" + item->text(0) + "' of " + Describe(tree));
+    NotePagesBefore("from the tree", page);
     Click(tree->viewport(), r.center(), Qt::LeftButton, true);
     // the monkey goes on in the page that opened
     if (!interrupted())
@@ -484,20 +485,28 @@ QString Monkey::SteerArea()
 {
     if (count_ < kSteerFrom || PagesUnreached())
         return {};
-    if (!steerArea_.isEmpty() && coverage_.Actions(steerArea_) == 0 && count_ - steerSince_ < kSteerPatience)
+    if (!steerArea_.isEmpty() && coverage_.Wanted(steerArea_) && count_ - steerSince_ < kSteerPatience)
         return steerArea_;
-    if (!steerArea_.isEmpty() && coverage_.Actions(steerArea_) == 0) {
+    if (!steerArea_.isEmpty() && coverage_.Wanted(steerArea_)) {
         Log("steer: gave up on the " + steerArea_);
         steerGivenUp_.insert(steerArea_);
     }
     steerArea_.clear();
     steerTurn_.clear();
-    QStringList areas = coverage_.UnreachedAreas();
+    // the tabs and grids no action reached, then the grids without a spreadsheet entry
+    const auto wanted = [this] {
+        QStringList areas = coverage_.UnreachedAreas();
+        for (const QString& grid : coverage_.UnenteredGrids())
+            if (!areas.contains(grid))
+                areas << "entry " + grid;
+        return areas;
+    };
+    QStringList areas = wanted();
     areas.removeIf([this](const QString& area) { return steerGivenUp_.contains(area); });
     // every area was tried once: a second round for those still unreached
-    if (areas.isEmpty() && !coverage_.UnreachedAreas().isEmpty()) {
+    if (areas.isEmpty() && !wanted().isEmpty()) {
         steerGivenUp_.clear();
-        areas = coverage_.UnreachedAreas();
+        areas = wanted();
     }
     if (areas.isEmpty())
         return {};
@@ -523,8 +532,9 @@ bool Monkey::Steer(QWidget* root, const QString& page)
                 if (Coverage::TabKey(page, tabs, i) == area)
                     path << std::pair(tabs, i);
     } else {
+        const QString key = area.startsWith(QLatin1String("entry ")) ? area.mid(6) : area;
         for (grid::SpreadGrid* g : root->findChildren<grid::SpreadGrid*>())
-            if (!target && Coverage::GridKey(page, g) == area)
+            if (!target && Coverage::GridKey(page, g) == key)
                 target = g;
     }
     QWidget* from = path.isEmpty() ? static_cast<QWidget*>(target) : path.front().first;
@@ -569,7 +579,10 @@ bool Monkey::Steer(QWidget* root, const QString& page)
     Log("steer: act on the " + area);
     if ((target->MaxRows() < 1 || target->MaxCols() < 1) && Chance(50) && PrepareGrid(root, target, Controls(root)))
         return true;
-    ActOnGrid(root, target);
+    if (area.startsWith(QLatin1String("entry ")) && target->MaxRows() > 0 && target->MaxCols() > 0)
+        EnterSteered(root, target);
+    else
+        ActOnGrid(root, target);
     return true;
 }
 

@@ -1,0 +1,310 @@
+// The routes of the spreadsheet entries that begin without a click on a cell, and the ways to a grid's
+// first entry:
+// - a value right after a page's message: a click on a page's save button that the page answers with a
+//   message about a cell (it makes the cell active, then tells why it refuses: "숫자를 입력하세요"). The
+//   monkey keeps the current cell of every grid of the page as the click came; a grid whose current cell
+//   the page moved before its box names the cell. Once the box is closed, the next action types a value,
+//   keys only: the grid must hold the keyboard at that cell, and the value stand in it;
+// - a page just shown (opened from the main window's tree, or by a page's 다음, 이전, 저장 or 마침): the
+//   next action, keys only, must find the keyboard in a grid of the page, at the cell its load made
+//   active, and the keys then go on as an entry's;
+// - a refusal provoked: a word typed into a number cell, another cell clicked, then the page's save;
+// - the grid the steering makes for (no entry yet): an entry from a cell that takes a value.
+// The checks are those of GridEntry.cpp, and "a key is lost after a message" and "a page shown holds no
+// keyboard" of their own.
+#include "app/foundation/DataPages.h"
+#include "monkey/ActionLog.h"
+#include "monkey/EntryCells.h"
+#include "monkey/Monkey.h"
+#include "monkey/UserReach.h"
+#include "monkey/WriteHooks.h"
+#include "platform/grid/SpreadGrid.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace monkey {
+namespace {
+
+bool IsPageButtonText(QString text)
+{
+    text.remove('&');
+    for (const char* save : {"다음", "이전", "저장", "마침"})
+        if (text == QString::fromUtf8(save))
+            return true;
+    return false;
+}
+
+// Where the keys go: the control with the focus, and its window.
+QString FocusName(const QWidget* focus)
+{
+    if (!focus)
+        return QStringLiteral("no control");
+    return Describe(focus) + (focus->window() == focus ? QString() : " of " + Describe(focus->window()));
+}
+
+}  // namespace
+
+// A click on a page's 다음, 이전, 저장 or 마침: the current cell of each of the page's grids as it comes, and
+// the pages on show before it (the page order may show another).
+void Monkey::NoteSaveClick(QWidget* w)
+{
+    auto* button = qobject_cast<QAbstractButton*>(w);
+    if (!button || !IsPageButtonText(button->text()) || !DataPageNames().contains(Coverage::WindowName(button->window())))
+        return;
+    saveClick_ = {count_, QString::fromStdString(LastAction()), {}};
+    for (grid::SpreadGrid* g : button->window()->findChildren<grid::SpreadGrid*>()) {
+        const QModelIndex current = g->currentIndex();
+        saveClick_.grids.emplace_back(g, qMakePair(current.row(), current.column()));
+    }
+    NotePagesBefore("by the page order (" + button->text() + " of " + Coverage::WindowName(button->window()) + ")");
+}
+
+void Monkey::NotePagesBefore(const QString& how, const QString& page)
+{
+    if (depth_ != 1)
+        return;
+    pagesBefore_ = {true, how + " [" + QString::fromStdString(LastAction()) + "]", page, {}};
+    for (QWidget* w : VisibleWindows())
+        if (DataPageNames().contains(Coverage::WindowName(w)))
+            pagesBefore_.shown.insert(Coverage::WindowName(w));
+}
+
+void Monkey::BoxShown(const QString& prompt)
+{
+    // The first box of a click on a page's save button, the page's refusal (nothing written yet; a box
+    // after a save is no answer about a cell): a grid whose current cell the page moved since the click
+    // names the cell of its message.
+    if (saveClick_.action != 0 && saveClick_.action == count_ && !ActionWrote()) {
+        for (const auto& [g, was] : saveClick_.grids) {
+            if (!g || !g->isVisible())
+                continue;
+            const QModelIndex now = g->currentIndex();
+            if (!now.isValid() || g->IsHeaderCell(now.row(), now.column()) || qMakePair(now.row(), now.column()) == was)
+                continue;
+            afterMessage_ = {g, g->LogicalRow(now.row()), g->LogicalCol(now.column()), prompt, saveClick_.line, false};
+            Log(QStringLiteral("check: the page's message '%1' names %2 of %3 (made active before the box)")
+                    .arg(Shorten(prompt, 60), CellName(g, afterMessage_.row, afterMessage_.col),
+                         Coverage::GridKey(Coverage::WindowName(g->window()), g)));
+            break;
+        }
+        saveClick_.action = 0;
+    }
+    if (!entry_.grid || entry_.boxed)
+        return;
+    entry_.boxed = true;
+    entry_.box = prompt;
+    entry_.atBox = CellTexts(entry_.grid);
+}
+
+// The action after a page's message that named a cell, or after a page was shown: keys only, to the
+// window the keyboard is in. Each is taken by the outermost action that comes next, or not at all.
+bool Monkey::KeysOnly(const AfterMessage& message, const PagesBefore& before)
+{
+    if (message.grid)
+        return ValueAfterMessage(message);
+    if (before.set)
+        return KeysInPageShown(before);
+    return false;
+}
+
+bool Monkey::ValueAfterMessage(const AfterMessage& m)
+{
+    if (m.question || !m.grid || !m.grid->isVisible() || !Chance(75))
+        return false;
+    grid::SpreadGrid* const grid = m.grid;
+    QWidget* const page = grid->window();
+    QWidget* const keysTo = QApplication::activeWindow() ? QApplication::activeWindow() : page;
+    const ActionEnd interrupted(m.grid, count_);
+    coverage_.Acted(page, grid, true);
+    const QString gridName = Coverage::GridKey(Coverage::WindowName(page), grid);
+    QWidget* const focus = QApplication::focusWidget();
+    const QString focusName = FocusName(focus);
+    Log("route: a value right after the page's message '" + Shorten(m.prompt, 60) + "', which named " +
+        CellName(grid, m.row, m.col) + " of " + gridName + ": keys only; the keyboard is at " + focusName);
+    Entry e{keysTo, m.grid, PageName(page), gridName, "the message '" + Shorten(m.prompt, 60) + "' closed", {kEntryAfterMessage}};
+    const QPair<long, long> shown = ShownActive(grid);
+    const bool keysInGrid = KeysIn(grid);
+    if (keysInGrid && shown == qMakePair(m.row, m.col)) {
+        EntrySteps(e, 1 + Pick(2), interrupted);
+        EntryDone(e);
+        return true;
+    }
+    // The keyboard is elsewhere: the value a user types there shows where it went.
+    QString value = EntryValue(grid, m.col, m.row);
+    if (value.isEmpty())
+        value = QString::number(1 + Pick(40));
+    const QMap<QPair<long, long>, QString> before = CellTexts(grid);
+    auto* box = qobject_cast<QLineEdit*>(focus);
+    const QString boxBefore = box ? box->text() : QString();
+    const QPointer<QLineEdit> boxGuard(box);
+    Type(keysTo, value);
+    QStringList went;
+    if (m.grid) {
+        const QMap<QPair<long, long>, QString> after = CellTexts(m.grid);
+        for (auto it = after.begin(); it != after.end(); ++it)
+            if (it.value() != before.value(it.key()))
+                went << CellName(m.grid, it.key().first, it.key().second) + " shows '" + it.value() + "' (it held '" +
+                            before.value(it.key()) + "')";
+    }
+    if (boxGuard && boxGuard->text() != boxBefore)
+        went << Describe(boxGuard) + " shows '" + Shorten(boxGuard->text(), 60) + "' (it held '" + Shorten(boxBefore, 60) + "')";
+    if (!m.grid)
+        return true;
+    const QString where = keysInGrid ? QStringLiteral("the keys go to the grid at row %1, column %2, not to the cell the message named")
+                                             .arg(shown.first)
+                                             .arg(shown.second)
+                                       : "the keys go to " + focusName + ", not to the grid";
+    ++e.checked;
+    EntryDone(e);
+    EntryCheckFailed("a key is lost after a message: " + e.page + ", " + gridName + ", " + CellName(m.grid, m.row, m.col) +
+                     ", the cell the message '" + Shorten(m.prompt, 80) + "' named (the page's answer to [" + m.line + "]): '" +
+                     value + "' typed after the message closed: " + where + "; " +
+                     (went.isEmpty() ? QStringLiteral("the value appears nowhere") : "it went elsewhere: " + went.mid(0, 3).join("; ")));
+    return true;
+}
+
+bool Monkey::KeysInPageShown(const PagesBefore& before)
+{
+    // the page shown: the one the tree opened, or a data page on show now that was not before
+    QWidget* page = nullptr;
+    for (QWidget* w : VisibleWindows()) {
+        const QString name = Coverage::WindowName(w);
+        if (DataPageNames().contains(name) && (before.page.isEmpty() ? !before.shown.contains(name) : name == before.page))
+            page = w;
+    }
+    if (!page)
+        return false;
+    // its grids with a cell that takes a value (a page without: no cell to hold the keyboard)
+    QList<grid::SpreadGrid*> grids;
+    for (grid::SpreadGrid* g : page->findChildren<grid::SpreadGrid*>())
+        if (g->isVisible() && g->isEnabled() && g->MaxRows() > 0 && g->MaxCols() > 0 && Uncovered(page, g) &&
+            TakesAnEntry(g))
+            grids << g;
+    if (grids.isEmpty() || !Chance(45))
+        return false;
+    QWidget* const focus = QApplication::focusWidget();
+    grid::SpreadGrid* holding = nullptr;
+    for (grid::SpreadGrid* g : grids)
+        if (!holding && KeysIn(g))
+            holding = g;
+    const QString name = Coverage::WindowName(page);
+    Log("route: " + name + " shown " + before.how + ", then keys only; the keyboard is at " + FocusName(focus));
+    coverage_.Acted(page, holding ? holding : grids.front(), true);
+    if (!holding) {
+        coverage_.Entered(QString(), {kEntryKeysOnly}, false);
+        QStringList shown;
+        for (grid::SpreadGrid* g : grids) {
+            const QPair<long, long> active = ShownActive(g);
+            shown << Coverage::GridKey(name, g) +
+                         (active.first > 0 ? " (its active cell " + CellName(g, active.first, active.second) + ")" : QString());
+        }
+        EntryCheckFailed("a page shown holds no keyboard: " + PageName(page) + ", shown " + before.how + ", shows " +
+                         shown.join(", ") + ", and the keys go to " + FocusName(focus));
+        return true;
+    }
+    QWidget* const keysTo = QApplication::activeWindow() ? QApplication::activeWindow() : page;
+    const ActionEnd interrupted(holding, count_);
+    Entry e{keysTo, holding, PageName(page), Coverage::GridKey(name, holding), "the page shown, keys only", {kEntryKeysOnly}};
+    // a key or two that move the active cell first, or none
+    static const Qt::Key moves[] = {Qt::Key_Down, Qt::Key_Up, Qt::Key_Right, Qt::Key_Left, Qt::Key_Home, Qt::Key_End};
+    bool on = true;
+    for (int n = Pick(3); n > 0 && on; --n)
+        on = EntryMove(e, moves[Pick(std::size(moves))], interrupted);
+    if (on)
+        EntrySteps(e, 1 + Pick(3), interrupted);
+    EntryDone(e);
+    return true;
+}
+
+// A refusal of the page's save provoked: a word typed into a number cell in view, another cell that
+// takes a value clicked (the cell the page will name is then not the active one), and the page's 저장 (its
+// 다음 or 마침 where it has none).
+bool Monkey::ProvokeRefusal(QWidget* root, grid::SpreadGrid* gridShown)
+{
+    QPointer<grid::SpreadGrid> grid(gridShown);
+    QPointer<QAbstractButton> save;
+    for (auto* b : root->findChildren<QAbstractButton*>())
+        if (SavesPage(b) && b->isVisible() && b->isEnabled() && Uncovered(root, b) &&
+            (!save || b->text() == QStringLiteral("저장")))
+            save = b;
+    if (!save)
+        return false;
+    QList<QPersistentModelIndex> numbers, others;
+    QAbstractItemModel* model = grid->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QModelIndex index = model->index(r, c);
+            if (!TakesEntry(grid, index) || IsListCell(grid, grid->LogicalCol(c), grid->LogicalRow(r)) || !InView(grid, index))
+                continue;
+            others << index;
+            const QString header = ColumnHeader(grid, c);
+            if (NamesDepth(header) || !NamesText(header))
+                numbers << index;
+        }
+    if (numbers.isEmpty() || others.size() < 2)
+        return false;
+    const QPersistentModelIndex bad = numbers[Pick(static_cast<int>(numbers.size()))];
+    others.removeAll(bad);
+    const QPersistentModelIndex other = others[Pick(static_cast<int>(others.size()))];
+    const QString word = QStringList{QStringLiteral("가"), QStringLiteral("x"), QStringLiteral("--"), QStringLiteral("1..2")}[Pick(4)];
+    const ActionEnd interrupted(grid, count_);
+    coverage_.Acted(root, grid, true);
+    Log(QStringLiteral("route: a refusal of the page's save provoked: '%1' into %2 of %3, a click on %4, then %5")
+            .arg(word, CellName(grid, grid->LogicalRow(bad.row()), grid->LogicalCol(bad.column())), Describe(grid),
+                 CellName(grid, grid->LogicalRow(other.row()), grid->LogicalCol(other.column())), Describe(save)));
+    Click(grid->viewport(), grid->visualRect(bad).center());
+    if (interrupted() || !grid)
+        return true;
+    Type(root, word);
+    if (interrupted() || !grid)
+        return true;
+    Key(root, Qt::Key_Return);
+    if (interrupted() || !grid || !other.isValid() || !InView(grid, other))
+        return true;
+    Click(grid->viewport(), grid->visualRect(other).center());
+    if (interrupted() || !save || !save->isVisible() || !Uncovered(root, save))
+        return true;
+    coverage_.Acted(root, save, false);
+    Log("click " + Describe(save));
+    Click(save, save->rect().center());
+    return true;
+}
+
+// The grid the steering makes for has no entry yet: an entry from a cell in view that takes one (the grid
+// scrolled to one first where none is in view).
+void Monkey::EnterSteered(QWidget* root, grid::SpreadGrid* grid)
+{
+    QList<QModelIndex> inView, anywhere;
+    QAbstractItemModel* model = grid->model();
+    for (int r = 0; r < model->rowCount() && inView.size() < 200; ++r)
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (const QModelIndex index = model->index(r, c); TakesEntry(grid, index)) {
+                if (InView(grid, index))
+                    inView << index;
+                else if (anywhere.isEmpty())
+                    anywhere << index;
+            }
+    if (inView.isEmpty() && !anywhere.isEmpty()) {
+        Log(QStringLiteral("steer: scroll %1 to the cell (%2,%3), which takes a value")
+                .arg(Describe(grid))
+                .arg(anywhere.front().row())
+                .arg(anywhere.front().column()));
+        static_cast<QAbstractItemView*>(grid)->scrollTo(anywhere.front());
+        if (InView(grid, anywhere.front()))
+            inView << anywhere.front();
+    }
+    if (inView.isEmpty()) {
+        coverage_.Acted(root, grid, false);
+        Log("no cell of " + Describe(grid) + " takes a value");
+        return;
+    }
+    const QModelIndex index = inView[Pick(static_cast<int>(inView.size()))];
+    EnterValues(root, grid, grid->visualRect(index).center(),
+                QStringLiteral("(%1,%2) '%3' of ").arg(index.row()).arg(index.column()).arg(Shorten(index.data().toString(), 20)) +
+                    Describe(grid));
+}
+
+}  // namespace monkey
