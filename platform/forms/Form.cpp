@@ -187,7 +187,7 @@ void Form::Show(int modal)
 {
     TakeOwner(*this);
     // A window shown holds the keyboard where its load (or the command) last named a cell.
-    vb::NoteProgramActed(Outer().window());
+    vb::NoteWindowShown(Outer().window());
     QWidget& outer = Outer();
     KeepInArea();
     // A window never placed opens centred on the window it belongs to (else on the active window), its

@@ -162,6 +162,9 @@ public:
     std::optional<QString> TextBeforeEdit(long col, long row) const;
     // Gives the grid the input focus (the active cell then takes the keys).
     void SetFocus();
+    // Gives the keyboard to the active cell (its editor, when one is open), the window made active; false
+    // when the grid cannot take it (hidden, disabled, on its way out).
+    bool TakeKeyboard();
 
     // --- sizes and visibility -------------------------------------------------------------------------
     // Column widths are in characters of the grid's font, row heights in lines of it.
@@ -360,7 +363,6 @@ private:
     QString ListName(int pr, int pc) const;
     // Asks for the keyboard at the active cell, should the running command show something (vb).
     void AskForKeyboard();
-    bool TakeKeyboard();
     // Puts the cursor of the open text editor at the end of its text, nothing selected: editing in place.
     void EditInPlaceAtEnd();
     // Keeps the text of a cell other than the one typed into that the typing's handlers are about to

@@ -167,6 +167,34 @@ void SpreadGrid::AskForKeyboard()
     vb::RequestKeyboard(window(), [grid = QPointer<SpreadGrid>(this)] { return grid && grid->TakeKeyboard(); });
 }
 
+namespace {
+
+// A window shown by a command that named no cell in it and gave no control the focus holds the keyboard
+// in the first grid it shows that has cells, at its active cell, unless the keyboard is in a grid of it
+// already: a page opened again, whose load keeps the cell it had, takes the keys there.
+bool TakeKeyboardOfShownWindow(const void* shown)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto found = std::find_if(windows.begin(), windows.end(), [shown](const QWidget* w) { return w == shown; });
+    if (found == windows.end() || !(*found)->isVisible())
+        return false;
+    QWidget* window = *found;
+    for (const QWidget* holder = window->focusWidget(); holder; holder = holder->parentWidget())
+        if (qobject_cast<const SpreadGrid*>(holder))
+            return true;
+    for (SpreadGrid* grid : window->findChildren<SpreadGrid*>())
+        if (grid->isVisible() && grid->isEnabled() && grid->MaxRows() > 0 && grid->MaxCols() > 0)
+            return grid->TakeKeyboard();
+    return false;
+}
+
+const bool shownWindowKeyboardSet = [] {
+    vb::SetShownWindowKeyboard(TakeKeyboardOfShownWindow);
+    return true;
+}();
+
+}  // namespace
+
 bool SpreadGrid::TakeKeyboard()
 {
     if (going_ || !isVisible() || !isEnabled())
@@ -575,6 +603,10 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
         refused.reset();  // Escape: the user took it back
     else if (refused)
         hint = QAbstractItemDelegate::RevertModelCache;
+    // An editor that holds its window's keyboard hands it to the grid as it closes, also while the window
+    // is not the active one (the view itself only takes it back from an editor that has the focus now):
+    // else the window would give its keys to its first control once it is active again.
+    const bool heldKeys = editor && window()->focusWidget() == editor;
     const QPersistentModelIndex index = editIndex_;
     const QString original = editOriginal_;
     const std::vector<FollowingCell> following = std::exchange(following_, {});
@@ -605,6 +637,8 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
     if (hint != QAbstractItemDelegate::RevertModelCache && index.isValid() &&
         TextAt(index.row(), index.column()) != original)
         RaiseChange(index.row(), index.column(), original);
+    if (heldKeys && !editIndex_.isValid() && window()->focusWidget() != this && isVisible())
+        setFocus(Qt::OtherFocusReason);
     if (refused && index.isValid())
         TellRefusedListText(index.row(), index.column(), *refused);
     // A Change handler that opened a cell by code of its own keeps the focus in the grid.

@@ -32,7 +32,15 @@ std::vector<std::function<void()>>& putOff()
 struct KeyboardAsk {
     std::vector<std::pair<const void*, std::function<bool()>>> takers;
     std::vector<const void*> acted;
+    std::vector<const void*> shown;
+    bool placed = false;  // a control was given the focus by code
 };
+
+ShownWindowKeyboard& shownWindowKeyboard()
+{
+    static ShownWindowKeyboard rule;
+    return rule;
+}
 
 KeyboardAsk& keyboardAsk()
 {
@@ -56,6 +64,16 @@ void SettleKeyboard()
                 return;
         } catch (...) {
             // Nothing may leave a dispatch.
+        }
+    }
+    const ShownWindowKeyboard& rule = shownWindowKeyboard();
+    if (ask.placed || !rule)
+        return;
+    for (auto window = ask.shown.rbegin(); window != ask.shown.rend(); ++window) {
+        try {
+            if (rule(*window))
+                return;
+        } catch (...) {
         }
     }
 }
@@ -123,9 +141,21 @@ void RequestKeyboard(const void* window, std::function<bool()> taker)
 
 void KeyboardPlaced()
 {
-    if (depth() > 0)
-        keyboardAsk().takers.clear();
+    if (depth() == 0)
+        return;
+    keyboardAsk().takers.clear();
+    keyboardAsk().placed = true;
 }
+
+void NoteWindowShown(const void* window)
+{
+    NoteProgramActed(window);
+    auto& shown = keyboardAsk().shown;
+    if (depth() > 0 && window && std::find(shown.begin(), shown.end(), window) == shown.end())
+        shown.push_back(window);
+}
+
+void SetShownWindowKeyboard(ShownWindowKeyboard rule) { shownWindowKeyboard() = std::move(rule); }
 
 void NoteProgramActed(const void* window)
 {

@@ -47,5 +47,11 @@ void AfterHandlers(std::function<void()> action);
 void RequestKeyboard(const void* window, std::function<bool()> taker);
 void KeyboardPlaced();
 void NoteProgramActed(const void* window);
+// A window shown is a window acted in; where the command named no cell in it and gave no control the
+// focus, the keyboard goes where the installed rule for shown windows puts it (the grid: the first grid
+// the window shows, at its active cell).
+void NoteWindowShown(const void* window);
+using ShownWindowKeyboard = std::function<bool(const void* window)>;
+void SetShownWindowKeyboard(ShownWindowKeyboard rule);
 
 }  // namespace vb
