@@ -279,7 +279,14 @@ bool AskUnsavedInput(const QList<forms::Form*>& pages, InputAnswers& answers)
 bool SettleUnsavedInput(const QList<forms::Form*>& pages)
 {
     InputAnswers answers;
-    return AskUnsavedInput(pages, answers) && answers.CarryOut();
+    if (AskUnsavedInput(pages, answers) && answers.CarryOut())
+        return true;
+    // 취소, or a save that failed: the user stays on the pages with their input, and the page on show holds
+    // the keyboard again (where its cell is) rather than the window the command came from.
+    for (forms::Form* page : pages)
+        if (page && page->Visible() && HoldsUnsavedInput(*page))
+            page->Show();
+    return false;
 }
 
 bool SettlingUnsavedInput() { return openAnswers != nullptr; }

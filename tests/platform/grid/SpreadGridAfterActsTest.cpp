@@ -278,3 +278,40 @@ TEST_F(SpreadGridAfterActsTest, ACommandThatShowedABoxLeavesTheKeyboardAtTheCell
 }
 
 }  // namespace
+
+namespace {
+
+// A window shown by a command that names no cell in it (a page kept loaded and shown again) holds the
+// keyboard in the first grid it shows, at the active cell it kept; a command that gave a control the
+// focus leaves it there.
+TEST_F(SpreadGridAfterActsTest, AWindowShownTakesTheKeysInItsGridAtTheCellItKept)
+{
+    auto* box = new QLineEdit(&window);
+    window.layout()->addWidget(box);
+    grid->SetActiveCell(2, 3);
+    for (const bool boxFocused : {false, true}) {
+        SCOPED_TRACE(boxFocused ? "a box given the focus" : "nothing named");
+        window.hide();
+        box->setFocus();
+        {
+            const vb::DispatchLevel handler;  // a tree's double click, as the forms raise it
+            window.show();
+            vb::NoteWindowShown(&window);
+            if (boxFocused)
+                vb::KeyboardPlaced();
+        }
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QCoreApplication::processEvents();
+        if (boxFocused) {
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            continue;
+        }
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        Type("5");
+        Key(Qt::Key_Return);
+        EXPECT_EQ(grid->GetText(2, 3), QStringLiteral("5"));
+    }
+}
+
+}  // namespace
