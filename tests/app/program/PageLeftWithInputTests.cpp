@@ -297,6 +297,10 @@ TEST_F(PageLeftWithInput, TheTreeAsksBeforeItHidesAPageWithInputNotSaved)
             if (reply == Reply::Cancel) {
                 EXPECT_TRUE(page->Visible());
                 EXPECT_TRUE(forms::InputTyped(*page));
+                // The user stays on the page with the input: it is in front and holds the keyboard.
+                QTest::qWait(50);
+                EXPECT_TRUE(page->isAncestorOf(QApplication::focusWidget()))
+                    << "the keys go to " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
                 EXPECT_FALSE(project && project->Visible());
                 EXPECT_EQ(Stored(route), stored[r]);
             } else {
