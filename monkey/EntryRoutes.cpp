@@ -9,6 +9,8 @@
 //   next action, keys only, must find the keyboard in a grid of the page, at the cell its load made
 //   active, and the keys then go on as an entry's;
 // - a refusal provoked: a word typed into a number cell, another cell clicked, then the page's save;
+// - a round's entry on the field test page's test list (PlannedRoutes.cpp): a value, Return, an arrow onto
+//   the next test, whose cell the page opens, a key that moves the active cell, a value;
 // - the grid the steering makes for (no entry yet): an entry from a cell that takes a value.
 // The checks are those of GridEntry.cpp, and "a key is lost after a message" and "a page shown holds no
 // keyboard" of their own.
@@ -270,6 +272,50 @@ bool Monkey::ProvokeRefusal(QWidget* root, grid::SpreadGrid* gridShown)
     coverage_.Acted(root, save, false);
     Log("click " + Describe(save));
     Click(save, save->rect().center());
+    return true;
+}
+
+// A round's entry on the field test page's list of water pressure or permeability tests: a cell of the
+// test's row that takes a value clicked, a value, Return, Down (Up from the last row) onto the next test,
+// whose cell the page opens, Home, End, Left or Right, and a value. False when no cell of the row takes one.
+bool Monkey::EnterOnTestList(QWidget* root, grid::SpreadGrid* listShown, long row)
+{
+    QPointer<grid::SpreadGrid> list(listShown);
+    QList<QModelIndex> cells;
+    const int pr = list->PhysicalRow(row);
+    for (long c = 1; c <= list->MaxCols() && pr >= 0; ++c)
+        if (const QModelIndex index = list->model()->index(pr, list->PhysicalCol(c));
+            TakesEntry(list, index) && !IsListCell(list, c, row))
+            cells << index;
+    if (cells.isEmpty())
+        return false;
+    const QModelIndex index = cells[Pick(static_cast<int>(cells.size()))];
+    static_cast<QAbstractItemView*>(list.data())->scrollTo(index);
+    if (!InView(list, index))
+        return false;
+    const ActionEnd interrupted(list, count_);
+    coverage_.Acted(root, list, true);
+    Log(QStringLiteral("route: an entry on the test list: click (%1,%2) of %3, a value, Return, an arrow onto the next test, a "
+                       "moving key, a value")
+            .arg(index.row())
+            .arg(index.column())
+            .arg(Describe(list)));
+    Click(list->viewport(), list->visualRect(index).center());
+    if (!list || interrupted())
+        return true;
+    Settle();
+    Entry e{root, list, PageName(root), Coverage::GridKey(Coverage::WindowName(root), list), {}, {kEntryByClick}};
+    static const Qt::Key moves[] = {Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right};
+    if (EntryTyping(e, interrupted, true) && EntryMove(e, row < list->MaxRows() ? Qt::Key_Down : Qt::Key_Up, interrupted)) {
+        if (e.grid->EditMode() && KeysIn(e.grid) && QApplication::focusWidget() != e.grid)
+            e.routes << kEntryArrowOntoEditor;
+        const Qt::Key move = moves[Pick(std::size(moves))];
+        if (move == Qt::Key_Home || move == Qt::Key_End)
+            e.routes << kEntryHomeEnd;
+        if (EntryMove(e, move, interrupted) && KeysIn(e.grid))
+            EntryTyping(e, interrupted);
+    }
+    EntryDone(e);
     return true;
 }
 

@@ -182,9 +182,10 @@ void Monkey::EntrySteps(Entry& e, int steps, const ActionEnd& interrupted)
     }
 }
 
-// One value typed into the cell shown active and ended by Return or Tab, checked as it is typed and as it
-// ends. False when the entry ends (a box, the grid gone, a cell that takes no typed value).
-bool Monkey::EntryTyping(Entry& e, const ActionEnd& interrupted)
+// One value typed into the cell shown active and ended by Return or Tab (`byReturn`: Return), checked as it
+// is typed and as it ends. False when the entry ends (a box, the grid gone, a cell that takes no typed
+// value).
+bool Monkey::EntryTyping(Entry& e, const ActionEnd& interrupted, bool byReturn)
 {
     grid::SpreadGrid* const grid = e.grid;
     const auto [row, col] = ShownActive(grid);
@@ -250,7 +251,7 @@ bool Monkey::EntryTyping(Entry& e, const ActionEnd& interrupted)
         return false;
     }
     // The typing ends by Return, or by Tab (the next cell, or the next control of the page).
-    const Qt::Key end = Chance(75) ? Qt::Key_Return : Qt::Key_Tab;
+    const Qt::Key end = byReturn || Chance(75) ? Qt::Key_Return : Qt::Key_Tab;
     Log("key " + KeyName(end));
     Key(e.root, end);
     if (!e.grid) {

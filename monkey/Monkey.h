@@ -167,7 +167,7 @@ private:
         int checked = 0;                             // its typings and keys checked
     };
     void EntrySteps(Entry& e, int steps, const ActionEnd& interrupted);
-    bool EntryTyping(Entry& e, const ActionEnd& interrupted);
+    bool EntryTyping(Entry& e, const ActionEnd& interrupted, bool byReturn = false);
     bool EntryMove(Entry& e, Qt::Key key, const ActionEnd& interrupted);
     bool EntryListKeys(Entry& e, const ActionEnd& interrupted);
     void EntryDone(const Entry& e);
@@ -180,6 +180,7 @@ private:
     bool ValueAfterMessage(const AfterMessage& message);
     bool KeysInPageShown(const PagesBefore& before);
     bool ProvokeRefusal(QWidget* root, grid::SpreadGrid* grid);
+    bool EnterOnTestList(QWidget* root, grid::SpreadGrid* list, long row);
     void EnterSteered(QWidget* root, grid::SpreadGrid* grid);
     void ClickScrollBar(QScrollBar* bar);
     void FunctionKey(QWidget* root);

@@ -16,7 +16,10 @@
 //  - a stored water pressure test clicked, 삽입 (a new test above it), then 저장 or 저장 안 함;
 //  - steps typed for the second or a later water pressure test, then 저장 (다음 or a tab change), which
 //    the checks follow by loading the page again and clicking each test;
-//  - the readings route above (a row added and filled beside the typed one, now and then).
+//  - the readings route above (a row added and filled beside the typed one, now and then);
+//  - a value typed into a stored test's cell on the water pressure or permeability list, Return, Down (Up
+//    on the last test) onto the next test, whose cell the page opens, then Home, End, Left or Right and a
+//    value: an entry whose keys must move the active cell, not the caret of the editor the page opened.
 // A tab whose stored tests the route wants are missing gets them first: a count, the rows filled, saved.
 // While a round runs, the window it wants is chosen most of the time.
 #include "app/fieldtests/frmLabInfo.h"
@@ -65,6 +68,7 @@ const QString kPickedDelete = QStringLiteral("a picture picked for a test, saved
 const QString kInsertAbove = QStringLiteral("a stored water pressure test clicked, 삽입 above it, then 저장 or 저장 안 함");
 const QString kLaterSteps = QStringLiteral("steps typed for a later water pressure test, then 저장");
 const QString kTestsGiven = QStringLiteral("a field tab's tests given, filled and saved for a round");
+const QString kListEntry = QStringLiteral("a value on a test list, Return, an arrow onto the next test, a moving key, a value");
 
 // The pictures a user picks for a test lie in the site's folder (the run puts them there).
 const char* const kSitePictures[] = {"현장 사진.jpg", "시험 그래프.jpg", "core.jpg"};
@@ -483,7 +487,8 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
                         plan_.name = kPickedDelete;
                         plan_.steps = QStringList{"test", "picture", "savetab", "tab", "test", "delete", "end"};
                     }
-            const bool enough = plan_.name == kReadingsDiscard ? shown >= 2 && !tests.isEmpty() : !rows.isEmpty();
+            const bool enough = plan_.name == kReadingsDiscard || plan_.name == kListEntry ? shown >= 2 && !tests.isEmpty()
+                                                                                           : !rows.isEmpty();
             if (enough) {
                 plan_.row = rows.isEmpty() ? 1 : rows[Pick(static_cast<int>(rows.size()))];
                 // (삽입 on the first line of the list puts the new test above every stored one)
@@ -567,6 +572,9 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
             const QString value = plan_.round ? QStringLiteral("%1.%2").arg(20 + Pick(70)).arg(11 + Pick(88))
                                               : QStringLiteral("7.25");
             done = step == QLatin1String("subcell") ? clickCell(sub, col, row) : FillCell(root, sub, col, row, value);
+        } else if (step == QLatin1String("listentry")) {
+            grid::SpreadGrid* list = testList();
+            done = list && list->isVisible() && EnterOnTestList(root, list, plan_.row);
         } else if (step == QLatin1String("leave")) {
             roundLeave_ = plan_.round;
             leaveRoute_ = plan_.name;
@@ -595,7 +603,7 @@ bool Monkey::StartRouteRound()
         count_ < roundEnded_ + kRoundGap || !Chance(30))
         return false;
     // the routes in turn, from one the seed chooses
-    static const QString routes[] = {kPictureDelete, kInsertAbove, kLaterSteps, kReadingsDiscard};
+    static const QString routes[] = {kPictureDelete, kInsertAbove, kLaterSteps, kReadingsDiscard, kListEntry};
     if (roundTurn_ < 0)
         roundTurn_ = Pick(static_cast<int>(std::size(routes)));
     const QString route = routes[roundTurn_++ % std::size(routes)];
@@ -613,6 +621,9 @@ bool Monkey::StartRouteRound()
     } else if (route == kLaterSteps) {
         plan.tab = 4;
         plan.steps = {"open", "tab", "need", "test", "subrows", "fillsub", "typesub", "save"};
+    } else if (route == kListEntry) {
+        plan.tab = 4 + Pick(2);
+        plan.steps = {"open", "tab", "need", "listentry", "end"};
     } else {
         plan.tab = 5;
         // (on a test with stored readings where there is one: the readings grid has no count box on show, so
