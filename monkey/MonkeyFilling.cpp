@@ -374,8 +374,8 @@ bool Monkey::FillDate(QWidget* root, QAbstractButton* button)
     return true;
 }
 
-// One cell as a user fills it: a click, then for a drop-down list a double click and Down to the entry
-// (`text` holds its place in the list), else F2, select all, the text (Delete for an empty text) and Enter.
+// One cell as a user fills it: a click, then for a drop-down list the entry's text typed (`text` holds
+// its place in the list), else F2, select all, the text (Delete for an empty text) and Enter.
 bool Monkey::FillCell(QWidget* root, grid::SpreadGrid* grid, long col, long row, const QString& text)
 {
     const QModelIndex index = grid->model()->index(grid->PhysicalRow(row), grid->PhysicalCol(col));
@@ -396,8 +396,13 @@ bool Monkey::FillCell(QWidget* root, grid::SpreadGrid* grid, long col, long row,
     if (list) {
         if (!qobject_cast<QComboBox*>(QApplication::focusWidget()))
             return true;
-        for (int i = 0; i <= text.toInt() && !interrupted(); ++i)
-            Key(root, Qt::Key_Down);
+        // The entry chosen as a user chooses it by the keys: its text typed (Up and Down move the active
+        // cell, they choose nothing).
+        const QStringList items =
+            grid->EffectiveFormat(index.row(), index.column()).items.value_or(QStringList());
+        const int at = text.toInt();
+        if (at >= 0 && at < items.size() && !items.at(at).isEmpty())
+            Type(root, items.at(at));
     } else {
         Key(root, Qt::Key_F2);
         if (interrupted())
