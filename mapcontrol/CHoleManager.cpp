@@ -6,7 +6,6 @@
 #include <QSet>
 #include <QString>
 
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -50,9 +49,11 @@ int CHoleManager::SaveInsertPos()
     if (m_nMode != Insert || !m_bPicked || !m_pView)
         return 0;
     const CGeoViewPort& port = m_pView->ViewPort();
-    // The picked pixel converted once; the marker and the event get whole world units.
-    const double x = std::trunc(port.ClientToWorld_X(static_cast<std::int32_t>(m_InsertItem.m_dX)));
-    const double y = std::trunc(port.ClientToWorld_Y(static_cast<std::int32_t>(m_InsertItem.m_dY)));
+    // The picked pixel converted once: the marker and the event get the world point under it, the one
+    // the status bar showed there, decimals and all (a borehole placed to the millimetre, not to the
+    // metre below it).
+    const double x = port.ClientToWorld_X(static_cast<std::int32_t>(m_InsertItem.m_dX));
+    const double y = port.ClientToWorld_Y(static_cast<std::int32_t>(m_InsertItem.m_dY));
     m_InsertItem.m_dX = x;
     m_InsertItem.m_dY = y;
     m_bPicked = false;

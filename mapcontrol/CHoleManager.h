@@ -25,9 +25,9 @@ public:
     int GetMode() const { return m_nMode; }
     // In insert mode: the client point becomes the picked position. Returns mode − 1.
     int SetInsertPos(int x, int y);
-    // After a pick in insert mode: the picked point in whole world units becomes the marker of the hole
-    // under control (replacing its old one) and the insert marker's position; 1 then. Without a pick
-    // (or outside insert mode) nothing changes and 0 is returned.
+    // After a pick in insert mode: the world point under the picked pixel, unrounded, becomes the marker
+    // of the hole under control (replacing its old one) and the insert marker's position; 1 then.
+    // Without a pick (or outside insert mode) nothing changes and 0 is returned.
     int SaveInsertPos();
     // Adds a marker at the end, after removing the marker of the hole under control.
     void AddHole(double x, double y, const std::string& id);

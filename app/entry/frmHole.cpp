@@ -16,7 +16,6 @@
 #include "app/pagekit/PageHost.h"
 #include "app/pagekit/PageOrder.h"
 #include "app/pagekit/ProjectTree.h"
-#include "app/pagekit/TreeNodeStates.h"
 
 #include <QFontMetrics>
 #include <QRegularExpression>
@@ -578,16 +577,13 @@ void frmHole::cmdNext_Click()
     RunPageCommand(*this, Tag("cmdNext_Click"), kNextFailed, [this] {
         if (!CheckHoleData() || !SaveHoleData())
             return;
-        SetHoleNodeState(ProjectTreeView(), PageHole());
+        ShowSavedPage(ProjectTreeView(), Name(), PageHole());
         if (!txtHoleNum.Text().isEmpty()) {
             forms::TreeView& tree = ProjectTreeView();
-            const QString number = vb::Mid(PageHole(), 6);
-            const forms::Node node = tree.Nodes(number + QStringLiteral("Hole"));
+            const forms::Node node = tree.Nodes(vb::Mid(PageHole(), 6) + QStringLiteral("Hole"));
             if (tree.SelectedItem() != node)
                 tree.SetSelectedItem(node);
-            forms::Node selected = tree.SelectedItem();
-            selected.SetText(number + QStringLiteral(" (") + txtHoleNum.Text() + QStringLiteral(")"));
-            selected.SetBackColor(forms::vbRed);
+            tree.SelectedItem().SetBackColor(forms::vbRed);
         }
         forms::Form* next = DataPageForm(QStringLiteral("frmSelectClass"));
         if (!dynamic_cast<DataPage*>(next))
@@ -608,7 +604,7 @@ void frmHole::cmdPrev_Click()
         if (CheckHoleData()) {
             if (!SaveHoleData())
                 return;  // told; the page stays
-            SetHoleNodeState(ProjectTreeView(), PageHole());
+            ShowSavedPage(ProjectTreeView(), Name(), PageHole());
             BackToTopo();
             return;
         }

@@ -14,16 +14,19 @@
 #include "app/pagekit/ColorTable.h"
 #include "app/pagekit/PageOrder.h"
 #include "app/pagekit/ProjectTree.h"
-#include "app/pagekit/TreeNodeStates.h"
 #include "app/pagekit/frmUSCS.h"
 #include "platform/vb/VbKeys.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,6 +40,30 @@ QString Tag(const char* procedure)
 
 // Layer codes carry the row number in two digits, so a borehole has at most 99 layers.
 constexpr int kMaxLayers = 99;
+
+// Tab and Shift+Tab pressed in a box, handed to `tab` (true when it took the key) before the box moves
+// the focus on.
+class BoxTabs : public QObject {
+public:
+    BoxTabs(QWidget& box, std::function<bool(bool forward)> tab) : tab_(std::move(tab)) { box.installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return false;
+        bool taken = false;
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            HandledErrLog(ErrLog::Form, Tag("txtDesc_KeyDown"),
+                          [&] { taken = tab_(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier)); });
+        return taken;
+    }
+
+private:
+    std::function<bool(bool)> tab_;
+};
 
 enum Column : long { kFrom = 1, kTo = 2, kName = 3, kUscs = 4, kColor = 5, kColorButton = 6, kDesc = 7 };
 constexpr long kColumns = 7;
@@ -115,9 +142,11 @@ frmLayerInfo::frmLayerInfo() : Form(QStringLiteral("frmLayerInfo")), fpSpread(Cl
     fpSpread.EditChange = [this](long Col, long Row) { fpSpread_EditChange(Col, Row); };
     fpSpread.Click = [this](long Col, long Row) { fpSpread_Click(Col, Row); };
     fpSpread.KeyDown = [this](int& KeyCode, int Shift) { fpSpread_KeyDown(KeyCode, Shift); };
+    fpSpread.KeyPress = [this](QString& Text) { fpSpread_KeyPress(Text); };
     QObject::connect(&fpSpread, &QTableWidget::currentCellChanged, this, [this] { FollowActiveCell(); });
     fpSpread.ButtonClicked = [this](long Col, long Row, int) { fpSpread_ButtonClicked(Col, Row); };
     SelectAllOnFocus(txtDesc);
+    descTabs_ = std::make_unique<BoxTabs>(txtDesc, [this](bool forward) { return TabFromDescription(forward); });
     txtDesc.SetLocked(true);
     txtDesc.Change = [this] { txtDesc_Change(); };
     txtDesc.LostFocus = [this] { txtDesc_LostFocus(); };
@@ -471,12 +500,56 @@ void frmLayerInfo::fpSpread_KeyDown(int& KeyCode, int Shift)
         OpenColourComposer(row);
         return;
     }
+    // The same keys on a layer's description take it to the box below the grid, where it is typed.
+    if ((KeyCode == vb::keys::vbKeySpace || KeyCode == vb::keys::vbKeyF2 || KeyCode == vb::keys::vbKeyReturn) && Shift == 0 &&
+        col == kDesc && row >= 1 && row <= nLayer_) {
+        const bool atEnd = KeyCode == vb::keys::vbKeyF2;
+        KeyCode = 0;
+        HandledErrLog(ErrLog::Form, Tag("fpSpread_KeyDown"), [&] { EnterDescription(row, QString(), atEnd); });
+        return;
+    }
     if (KeyCode != vb::keys::vbKeyDelete)
         return;
     SetCellText(fpSpread, fpSpread.ActiveCol(), fpSpread.ActiveRow(), QString());
     // A description emptied in the grid is empty in the box that shows it.
     if (fpSpread.ActiveCol() == kDesc && fpSpread.ActiveRow() == descRow_)
         ShowDescription(descRow_);
+}
+
+void frmLayerInfo::fpSpread_KeyPress(QString& Text)
+{
+    const long col = fpSpread.ActiveCol(), row = fpSpread.ActiveRow();
+    if (col != kDesc || row < 1 || row > nLayer_)
+        return;
+    // The description cell shows the text; it is typed in the box (the key would be lost on the cell).
+    const QString typed = std::exchange(Text, QString());
+    HandledErrLog(ErrLog::Form, Tag("fpSpread_KeyPress"), [&] { EnterDescription(row, typed, false); });
+}
+
+void frmLayerInfo::EnterDescription(long row, const QString& typed, bool atEnd)
+{
+    if (row != descRow_)
+        ShowDescription(row);
+    txtDesc.SetFocus();
+    const int length = static_cast<int>(txtDesc.Text().size());
+    txtDesc.SetSelStart(atEnd ? length : 0);
+    txtDesc.SetSelLength(atEnd ? 0 : length);
+    if (typed.isEmpty())
+        return;
+    // As the user's own key in the box: it replaces the selected text and is the page's typed input.
+    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, typed);
+    QCoreApplication::sendEvent(&txtDesc, &key);
+}
+
+bool frmLayerInfo::TabFromDescription(bool forward)
+{
+    if (descRow_ < 1 || descRow_ > nLayer_ || (forward && descRow_ >= nLayer_))
+        return false;
+    const long row = forward ? descRow_ + 1 : descRow_;
+    WriteDescription();
+    fpSpread.SetFocus();
+    SetActiveCell(fpSpread, forward ? kFrom : kColorButton, row);
+    return true;
 }
 
 void frmLayerInfo::fpSpread_ButtonClicked(long Col, long Row)
@@ -512,7 +585,7 @@ void frmLayerInfo::cmdNext_Click()
         else
             OpenPageWithGrid(*this, QStringLiteral("frmSampleInfo"));
         // The tree's mark is a view: a tree without the borehole's node is logged, the move is made.
-        HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this] { SetLayerNodeState(ProjectTreeView(), PageHole()); });
+        HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this] { ShowSavedPage(ProjectTreeView(), Name(), PageHole()); });
     });
 }
 
@@ -523,7 +596,7 @@ void frmLayerInfo::cmdPrev_Click()
             if (!SaveLayerInfo())
                 return;  // told; the page stays
             // A tree without the borehole's node is logged; the way back stays open.
-            HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [this] { SetLayerNodeState(ProjectTreeView(), PageHole()); });
+            HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [this] { ShowSavedPage(ProjectTreeView(), Name(), PageHole()); });
         } else if (!LeaveUnsaved()) {
             return;
         }

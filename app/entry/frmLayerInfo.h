@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
 // The layer page "지층 정보": the soil and rock layers of the current borehole, one grid row per layer
 // from the top down (depth from and to, layer name, USCS code, colour, field description), kept in
 // GEO_LAYER_INFO under the layer codes hole code & "L" & Format(row, "00"). The number of rows is the
@@ -88,6 +90,16 @@ private:
     void GiveNextTopBack(long row);
     void fpSpread_Click(long Col, long Row);
     void fpSpread_KeyDown(int& KeyCode, int Shift);
+    void fpSpread_KeyPress(QString& Text);
+    // The user takes the description of layer `row` to the box from its cell (a key on the cell, as a click
+    // does): the box shows that layer's text, whole selected, and takes the keyboard; `typed`, a key typed
+    // on the cell, goes on into the box, replacing the text as a typing over a cell does; with F2
+    // (`atEnd`) the cursor is at the end of the text instead.
+    void EnterDescription(long row, const QString& typed, bool atEnd);
+    // Tab (`forward`) or Shift+Tab in the description box: the keyboard goes back to the grid, on from the
+    // layer's description cell as Tab on the cell goes (the next layer's top; Shift+Tab: the layer's
+    // "..."). False past the last layer, where Tab goes on to the next control.
+    bool TabFromDescription(bool forward);
     void fpSpread_ButtonClicked(long Col, long Row);
     // Opens the colour composer for the colour of layer `row`, modeless, owned by the page.
     void OpenColourComposer(long row);
@@ -111,6 +123,7 @@ private:
     QString totalDepth_;           // HOLE_TOTAL_DEPTH as read when the grid was built
     bool changeHeader_ = false;    // the check's question was answered Yes: the save writes the count
     long descRow_ = 0;             // the layer whose description the box shows, 0 none
+    std::unique_ptr<QObject> descTabs_;  // Tab and Shift+Tab in the box (TabFromDescription)
     bool movingCell_ = false;      // the page moves the active cell (FollowActiveCell leaves it)
     // The next layer's top as the edit of a bottom found it (KeepNextTop).
     struct NextTopBefore {

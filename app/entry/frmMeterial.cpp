@@ -10,10 +10,8 @@
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
-#include "app/pagekit/LabTestNodes.h"
 #include "app/pagekit/PageOrder.h"
 #include "app/pagekit/ProjectTree.h"
-#include "app/pagekit/TreeNodeStates.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <optional>
@@ -272,10 +270,7 @@ void frmMeterial::cmdNext_Click()
             return;
         // The tree shows what was saved at once, before the page order moves on (and, when no test
         // follows, asks about the next borehole).
-        HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [&saved] {
-            SetMeterialNodeState(ProjectTreeView(), saved);
-            RefreshLabTestNodes(ProjectTreeView(), vb::Mid(saved, 6));
-        });
+        HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this, &saved] { ShowSavedPage(ProjectTreeView(), Name(), saved); });
         GoNextTestForm(*this, 1);
         FocusNextTestPage(selection, 1);
     });
@@ -287,10 +282,7 @@ void frmMeterial::cmdPrev_Click()
         if (CheckMeterial()) {
             if (!SaveMeterial())
                 return;  // told; the page stays
-            HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [this] {
-                SetMeterialNodeState(ProjectTreeView(), PageHole());
-                RefreshLabTestNodes(ProjectTreeView(), vb::Mid(PageHole(), 6));
-            });
+            HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [this] { ShowSavedPage(ProjectTreeView(), Name(), PageHole()); });
         } else if (!LeaveUnsaved()) {
             return;
         }

@@ -17,7 +17,6 @@
 #include "app/foundation/modGlobal.h"
 #include "app/pagekit/PageOrder.h"
 #include "app/pagekit/ProjectTree.h"
-#include "app/pagekit/TreeNodeStates.h"
 #include "platform/fs/FileSystemObject.h"
 #include "platform/vb/VbRuntime.h"
 
@@ -942,7 +941,7 @@ void frmSampleInfo::cmdNext_Click()
     RunPageCommand(*this, Tag("cmdNext_Click"), kNextFailed, [this] {
         if (!CheckSAMPLE() || !SaveSAMPLE())
             return;
-        HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this] { SetSampleNodeState(ProjectTreeView(), PageHole()); });
+        HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this] { ShowSavedPage(ProjectTreeView(), Name(), PageHole()); });
         if (CountRows(ProjectConnection(), QStringLiteral("GEO_SAMPLE_INFO where HOLE_CODE = ?"), {PageHole()}) < 1
             && forms::MsgBox(QStringLiteral("입력된 시료채취정보가 없습니다.\r\n입력하시겠습니까?."), forms::vbYesNo,
                              QStringLiteral("정보")) == forms::vbYes)
@@ -957,7 +956,7 @@ void frmSampleInfo::cmdPrev_Click()
         if (CheckSAMPLE()) {
             if (!SaveSAMPLE())
                 return;  // told; the page stays
-            HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [this] { SetSampleNodeState(ProjectTreeView(), PageHole()); });
+            HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [this] { ShowSavedPage(ProjectTreeView(), Name(), PageHole()); });
         } else if (!LeaveUnsaved()) {
             return;
         }

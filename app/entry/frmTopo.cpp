@@ -8,7 +8,6 @@
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/foundation/UserMessages.h"
 #include "app/pagekit/ProjectTree.h"
-#include "app/pagekit/TreeNodeStates.h"
 
 namespace {
 
@@ -111,7 +110,7 @@ void frmTopo::cmdNext_Click()
             return;
         Hide();
         ShowDataPage(QStringLiteral("frmHole"), QStringLiteral("txtHoleNum"));
-        SetTopologyNodeState(ProjectTreeView());
+        ShowSavedPage(ProjectTreeView(), Name(), PageHole());
     });
 }
 
@@ -119,8 +118,10 @@ void frmTopo::cmdPrev_Click()
 {
     RunPageCommand(*this, Tag("cmdPrev_Click"), kPreviousFailed, [this] {
         if (CheckTopoGeography()) {
-            if (SaveTopoGeography())
-                BackToProject();
+            if (!SaveTopoGeography())
+                return;  // told; the page stays
+            ShowSavedPage(ProjectTreeView(), Name(), PageHole());
+            BackToProject();
             return;
         }
         if (LeaveUnsaved())

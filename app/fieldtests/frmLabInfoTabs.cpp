@@ -8,7 +8,6 @@
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/pagekit/ProjectTree.h"
-#include "app/pagekit/TreeNodeStates.h"
 #include "platform/vb/VbRuntime.h"
 
 using namespace labinfo;
@@ -40,6 +39,9 @@ void frmLabInfo::SSTab_Click(int PreviousTab)
                 }
                 return;
             }
+            // Saved: the tree shows it at once (its mark is a view: a failure there is only logged).
+            HandledErrLog(ErrLog::Form, LabInfoTag("SSTab_Click"),
+                          [this] { ShowSavedPage(ProjectTreeView(), Name(), PageHole()); });
         }
         CurCol_ = 0;
         CurRow_ = 0;
@@ -175,7 +177,7 @@ void frmLabInfo::cmdPrev_Click()
         if (CheckLabInfo() && SubRowsPass(SSTab.Tab())) {
             if (!SaveLabInfo(100, true))
                 return;
-            HandledErrLog(ErrLog::Form, LabInfoTag("cmdPrev_Click"), [this] { SetLabNodeState(ProjectTreeView(), PageHole()); });
+            HandledErrLog(ErrLog::Form, LabInfoTag("cmdPrev_Click"), [this] { ShowSavedPage(ProjectTreeView(), Name(), PageHole()); });
         } else if (!LeaveUnsaved()) {
             return;
         }
@@ -192,7 +194,7 @@ void frmLabInfo::cmdNext_Click()
             return;
         // The tree's mark is a view: a failure there is logged, the move is made.
         if (GoToPage(QStringLiteral("frmSampleInfo"), false))
-            HandledErrLog(ErrLog::Form, LabInfoTag("cmdNext_Click"), [this] { SetLabNodeState(ProjectTreeView(), PageHole()); });
+            HandledErrLog(ErrLog::Form, LabInfoTag("cmdNext_Click"), [this] { ShowSavedPage(ProjectTreeView(), Name(), PageHole()); });
     });
 }
 

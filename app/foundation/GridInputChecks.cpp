@@ -36,30 +36,24 @@ void RefuseCellText(SpreadGrid& grid, long column, long row)
         TakeBackRefusedEdit(grid, column, row);
 }
 
-namespace {
-
-// The refusal of a text that is no number, the same at a key as at the cell's leaving.
-bool RefuseUnless(bool passes, SpreadGrid& grid, long column, long row)
-{
-    if (passes)
-        return true;
-    Inform(QStringLiteral("숫자를 입력하세요"));
-    RefuseCellText(grid, column, row);
-    return false;
-}
-
-}  // namespace
-
 bool CheckCellNumeric(SpreadGrid& grid, long column, long row)
 {
     const QString text = GetCellText(grid, column, row);
-    return RefuseUnless(text.isEmpty() || vb::IsNumeric(text), grid, column, row);
+    if (text.isEmpty() || vb::IsNumeric(text))
+        return true;
+    // Written back into the typing, a text of before would run on with the keys typed after the box.
+    Inform(QStringLiteral("숫자를 입력하세요"));
+    return false;
 }
 
 bool CheckCellNumber(SpreadGrid& grid, long column, long row)
 {
     const QString text = GetCellText(grid, column, row);
-    return RefuseUnless(vb::Trim(text).isEmpty() || CellNumber(text).has_value(), grid, column, row);
+    if (vb::Trim(text).isEmpty() || CellNumber(text).has_value())
+        return true;
+    Inform(QStringLiteral("숫자를 입력하세요"));
+    RefuseCellText(grid, column, row);
+    return false;
 }
 
 void CompareDepthPoint(SpreadGrid& grid, long fromIndex, long toIndex, long column, long row, bool fromOnly,

@@ -14,14 +14,15 @@
 // (the edit going on, or the one whose Change runs); a cell the user did not edit is emptied.
 void RefuseCellText(grid::SpreadGrid& grid, long column, long row);
 
-// The number checks of a cell the user types into. When the check refuses the text: "숫자를 입력하세요"
-// ("정보"), and the cell gets back the text it held before the edit (RefuseCellText), whether the check
-// runs at each key (EditChange: the open editor then holds that text too, the editing going on) or as
-// the cell is left (Change). True when the text passes. No handler of their own.
+// The number checks of a cell the user types into, "숫자를 입력하세요" ("정보") when the text is no
+// number. True when the text passes. No handler of their own.
 //
-// CheckCellNumeric, at each key: the text is empty or numeric (vb::IsNumeric).
+// CheckCellNumeric, at each key (EditChange): the text is empty or numeric (vb::IsNumeric). A text that is
+// not is warned about and stays as typed, the editing going on: the user mends it with the next keys (each
+// checked again), and the page's save refuses a cell that is still no number.
 bool CheckCellNumeric(grid::SpreadGrid& grid, long column, long row);
-// CheckCellNumber, as the cell is left: the text is blank or a number as the pages store it (CellNumber).
+// CheckCellNumber, as the cell is left (Change): the text is blank or a number as the pages store it
+// (CellNumber); a refused text gives the cell back the text it held before the edit (RefuseCellText).
 bool CheckCellNumber(grid::SpreadGrid& grid, long column, long row);
 
 // Checks one depth range. With byColumn the record is grid column `column` (From in row fromIndex, To

@@ -3,7 +3,6 @@
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
-#include "app/pagekit/LabTestNodes.h"
 #include "app/pagekit/PageOrder.h"
 #include "app/pagekit/ProjectTree.h"
 #include "platform/vb/VbRuntime.h"
@@ -27,7 +26,7 @@ void GoToNextLabPage(forms::Form& form, DataPage& page, int pageNumber, const QS
             return;
         // The tree shows what was saved at once, before the order moves on (and, after the last test,
         // asks about the next borehole).
-        HandledErrLog(ErrLog::Form, logTag, [&saved] { RefreshLabTestNodes(ProjectTreeView(), vb::Mid(saved, 6)); });
+        HandledErrLog(ErrLog::Form, logTag, [&form, &saved] { ShowSavedPage(ProjectTreeView(), form.Name(), saved); });
         const int next = pageNumber + 1;
         GoNextTestForm(form, static_cast<std::int16_t>(next));
         FocusNextTestPage(selection, next);
@@ -41,7 +40,7 @@ void GoToPreviousLabPage(forms::Form& form, DataPage& page, int previousNumber, 
         if (page.Check()) {
             if (!page.Save())
                 return;  // told; the page stays
-            HandledErrLog(ErrLog::Form, logTag, [&page] { RefreshLabTestNodes(ProjectTreeView(), vb::Mid(page.PageHole(), 6)); });
+            HandledErrLog(ErrLog::Form, logTag, [&form, &page] { ShowSavedPage(ProjectTreeView(), form.Name(), page.PageHole()); });
         } else if (!LeaveUnsaved()) {
             return;
         }

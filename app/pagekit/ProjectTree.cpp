@@ -101,6 +101,59 @@ bool InitProjectTree(const QString& name)
     });
 }
 
+QString HoleNodeText(const QString& holeNumber, const db::Value& name)
+{
+    return name.IsNull() ? holeNumber : holeNumber + QStringLiteral(" (") + name.ToString() + u')';
+}
+
+void ShowSavedPage(forms::TreeView& tree, const QString& pageName, const QString& holeCode)
+{
+    if (pageName == QStringLiteral("frmProject")) {
+        if (tree.Nodes.Exists(QStringLiteral("Project")))
+            tree.Nodes(QStringLiteral("Project")).SetImage(1);
+        return;
+    }
+    if (pageName == QStringLiteral("frmTopo")) {
+        SetTopologyNodeState(tree);
+        return;
+    }
+    if (holeCode.isEmpty() || pageName == QStringLiteral("frmSelectClass"))
+        return;
+    const QString no = HoleNumberOf(holeCode);
+    if (pageName == QStringLiteral("frmHole")) {
+        // The name as stored, as the tree's builder shows it; the node keeps its children.
+        db::Recordset rs = ProjectConnection().Execute(
+            QStringLiteral("select HOLE_NAME from GEO_HEADER where HOLE_CODE = ?"), holeCode);
+        const QString key = no + QStringLiteral("Hole");
+        if (!rs.EOF_() && tree.Nodes.Exists(key))
+            tree.Nodes(key).SetText(HoleNodeText(no, rs.Fields(QStringLiteral("HOLE_NAME"))));
+        SetHoleNodeState(tree, holeCode);
+        return;
+    }
+    struct PageNode {
+        const char* page;
+        Mark mark;
+        const char* word;
+        bool testNodes;
+    };
+    static const PageNode pageNodes[] = {
+        {"frmLayerInfo", &SetLayerNodeState, "Layer", false},
+        {"frmLabInfo", &SetLabNodeState, "Lab", false},
+        {"frmSampleInfo", &SetSampleNodeState, "Sample", true},
+        {"frmMeterial", &SetMeterialNodeState, "Meterial", true},
+    };
+    for (const PageNode& node : pageNodes) {
+        if (pageName != QLatin1String(node.page))
+            continue;
+        markShown(tree, holeCode, node.mark, node.word);
+        if (node.testNodes)
+            RefreshLabTestNodes(tree, no);
+        return;
+    }
+    // A laboratory test page: its results are the states of the test nodes.
+    RefreshLabTestNodes(tree, no);
+}
+
 bool ClearProjectTree()
 {
     return HandledErrLog(ErrLog::Module, QStringLiteral(" [Err]modControlInfo -> ClearProjectTree "), [&] {
@@ -133,8 +186,7 @@ bool BuildHoleNodes(const QString& no)
             addFirstNodes(renewHoleNode(no, no), no);
             return;
         }
-        const db::Value& name = rs.Fields(QStringLiteral("HOLE_NAME"));
-        const forms::Node hole = renewHoleNode(no, name.IsNull() ? no : no + QStringLiteral(" (") + name.ToString() + u')');
+        const forms::Node hole = renewHoleNode(no, HoleNodeText(no, rs.Fields(QStringLiteral("HOLE_NAME"))));
         addChild(hole, no + QStringLiteral("Class"), QStringLiteral("시험항목정보"), 2);
 
         // A null flag (an older or hand-edited project) is not selected, as on the test-selection page.

@@ -9,9 +9,9 @@
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/NotBuilt.h"
-#include "app/pagekit/LabTestNodes.h"
 #include "app/shell/BoringLogView.h"
 #include "app/shell/MainMDI.h"
+#include "platform/vb/VbDispatch.h"
 #include "platform/forms/OwnerWindow.h"
 #include "platform/forms/Waits.h"
 #include "app/shell/MetaWindow.h"
@@ -319,8 +319,8 @@ namespace {
 const QString kFileSaveTag = QStringLiteral(" [Err]MainInfo -> File_Save ");
 
 // The save 파일 → 저장 runs on one page: its check, then its save (the first that fails has told why and
-// gives false); the page's input is saved then, and the tree shows the saved tests at once (its marks
-// are a view, so a failure there is only logged).
+// gives false); the page's input is saved then, and the tree shows what was saved at once, the page's
+// mark and its borehole's name (its marks are a view, so a failure there is only logged).
 bool SavePage(forms::Form& form, DataPage& page)
 {
     if (!page.Check() || !page.Save()) {
@@ -331,10 +331,8 @@ bool SavePage(forms::Form& form, DataPage& page)
         return false;
     }
     page.Edits().ForgetTyped();
-    if (const QString hole = page.PageHole(); !hole.isEmpty()) {
-        HandledErrLog(ErrLog::Form, kFileSaveTag,
-                      [&hole] { RefreshLabTestNodes(ProjectTreeView(), HoleNumberOf(hole)); });
-    }
+    HandledErrLog(ErrLog::Form, kFileSaveTag,
+                  [&form, &page] { ShowSavedPage(ProjectTreeView(), form.Name(), page.PageHole()); });
     return true;
 }
 
@@ -371,7 +369,14 @@ bool MainInfo::File_Save()
         if (page && page->HasPublicSave() && form->Visible() && DataPageNames().contains(form->Name()))
             shown << form;
     }
-    return SavePages(shown);
+    const bool saved = SavePages(shown);
+    // The menu or the tool bar took the keyboard to the main window for the command: the pages saved
+    // that are on show take it back where they show their active cell or the field used last, so that
+    // the user types on where the save found them (a cell a refusal named wins).
+    for (forms::Form* form : shown)
+        if (form->Visible())
+            vb::NoteWindowShown(form->Outer().window());
+    return saved;
 }
 
 bool MainInfo::SettleBeforeProjectChange() { return SettleAllUnsavedInput(); }

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 #include <stdexcept>
 
 namespace {
@@ -113,6 +114,37 @@ MainMDI::MainMDI()
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) { ShowMenusOf(sub); });
     // The pages and dialogs of the program stay inside the frame's client area while it is shown.
     forms::SetWindowArea([this] { return PageArea(); });
+    mdi_->installEventFilter(this);
+}
+
+bool MainMDI::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::WindowStateChange: PageAreaChanged(); break;
+    default: break;
+    }
+    return QMainWindow::event(event);
+}
+
+bool MainMDI::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mdi_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        PageAreaChanged();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainMDI::PageAreaChanged()
+{
+    if (fitQueued_)
+        return;
+    fitQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        fitQueued_ = false;
+        forms::KeepFormsInWindowArea();
+    });
 }
 
 QRect MainMDI::PageArea() const

@@ -63,15 +63,23 @@ protected:
     // user answers (SettleBeforeEnd; 취소, or a save that fails, keeps the frame open); the child windows are unloaded (the main window closes
     // the open project), then the program ends.
     void closeEvent(QCloseEvent* event) override;
+    // The page area follows the frame: moved, sized, maximised or restored, the pages shown are fitted
+    // to it again (PageAreaChanged).
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ShowMenusOf(QMdiSubWindow* active);
+    // Fits the pages shown to the page area once the frame's layout has followed the change (the main
+    // window's status bar moved with it): one fitting for a run of changes.
+    void PageAreaChanged();
 
     QMdiArea* mdi_;
     QList<QMenu*> ownMenus_;
     QAction* exit_ = nullptr;
     QAction* child1_ = nullptr;
     QAction* child2_ = nullptr;
+    bool fitQueued_ = false;
 };
 
 // The main window (MainInfo) as the frame reaches it. The main window installs it from its own file, so

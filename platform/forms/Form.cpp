@@ -1,6 +1,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/OwnerWindow.h"
 #include "platform/forms/Waits.h"
+#include "platform/forms/WindowKeyboard.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -122,6 +123,7 @@ Form::Form(const QString& name) : name_(name)
     resize(ToPixels(4800), ToPixels(3600));  // VB's size of a new form, until the page sets its own
     registry().loaded.push_back(this);
     TakeOwner(*this);
+    WatchFieldsUsed();
     // Alt+F4 closes the window the focus is in, as the window system closes it (a window manager that
     // takes the keys itself sends the same close): a form of its own, or the frame that hosts it.
     auto* closeKeys = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
@@ -275,8 +277,17 @@ int Form::Left() const { return ToTwips(OuterPlace(Outer()).x()); }
 int Form::Top() const { return ToTwips(OuterPlace(Outer()).y()); }
 int Form::Width() const { return ToTwips(WantedOuterSize().width()); }
 int Form::Height() const { return ToTwips(WantedOuterSize().height()); }
-void Form::SetLeft(double twips) { PlaceOuter(Outer(), QPoint(ToPixels(twips), OuterPlace(Outer()).y())); }
-void Form::SetTop(double twips) { PlaceOuter(Outer(), QPoint(OuterPlace(Outer()).x(), ToPixels(twips))); }
+void Form::SetLeft(double twips)
+{
+    PlaceOuter(Outer(), QPoint(ToPixels(twips), OuterPlace(Outer()).y()));
+    KeepInArea();
+}
+
+void Form::SetTop(double twips)
+{
+    PlaceOuter(Outer(), QPoint(OuterPlace(Outer()).x(), ToPixels(twips)));
+    KeepInArea();
+}
 void Form::SetWidth(double twips) { ResizeOuter(twips, -1); }
 void Form::SetHeight(double twips) { ResizeOuter(-1, twips); }
 
@@ -333,8 +344,31 @@ void Form::KeepInArea()
     const QRect area = WindowArea();
     if (area.isEmpty())
         return;
+    // A frame found elsewhere than the area last held it was put there since (by the program, the user
+    // or the window manager): that is the place asked for. Where the area held it (a tall tab moved up
+    // to the top) is no place of its own, so once the form fits again it goes back.
+    const QMargins margins = FrameMargins(*this);
+    const QPoint stands = geometry().topLeft() - QPoint(margins.left(), margins.top());
+    if (!askedPlace_ || !keptPlace_ || *keptPlace_ != stands)
+        askedPlace_ = stands;
     // kept inside the area is not placed: never placed, it still opens centred
-    PlaceWindow(*this, {.area = area, .size = SizingRule()});
+    keptPlace_ = PlaceWindow(*this, {.anchor = WindowPlace::Anchor::At, .point = *askedPlace_, .area = area,
+                                     .size = SizingRule()})
+                     .topLeft();
+}
+
+void KeepFormsInWindowArea()
+{
+    if (WindowArea().isEmpty())
+        return;
+    // (a form's resize handler may load or unload forms meanwhile)
+    std::vector<QPointer<Form>> shown;
+    for (Form* form : registry().loaded)
+        if (&form->Outer() == form && form->isWindow() && form->isVisible())
+            shown.emplace_back(form);
+    for (const QPointer<Form>& form : shown)
+        if (form && form->isVisible())
+            form->KeepInArea();
 }
 
 std::function<QSize(QSize)> Form::SizingRule()

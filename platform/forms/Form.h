@@ -2,11 +2,13 @@
 
 #include "platform/forms/Control.h"
 
+#include <QPoint>
 #include <QString>
 #include <QRect>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
@@ -70,8 +72,11 @@ public:
     void SetHeight(double twips);
     void Move(double left, double top, double width = -1, double height = -1);
     // A top-level form is kept inside the window area (SetWindowArea) whenever it is moved, sized or
-    // shown: placed inside it and, when its size does not fit, made as large as the area allows with
-    // its controls scrolling inside. Width and Height then still give the size the form asked for.
+    // shown, and whenever the area changes (KeepFormsInWindowArea): placed inside it and, when its size
+    // does not fit, made as large as the area allows with its controls scrolling inside. Width and Height
+    // then still give the size the form asked for, and the place it was put (by the program, the user or
+    // the window manager) is kept apart from where the area holds it: once it fits there again, there
+    // it goes back.
     // Inner size (the area controls are placed on) in twips.
     int ScaleWidth() const;
     int ScaleHeight() const;
@@ -111,6 +116,7 @@ private:
     class ClientArea;
     friend bool Unload(Form& form);
     friend void LoadForm(Form& form);
+    friend void KeepFormsInWindowArea();
     friend // Takes the form over: from here on its life ends with Unload (or the end of the program).
 Form& AdoptSingle(const std::type_index& type, std::unique_ptr<Form> form);
     void ClientResized();
@@ -128,6 +134,10 @@ Form& AdoptSingle(const std::type_index& type, std::unique_ptr<Form> form);
     QScrollArea* scroll_;
     // The inner size the form asked for while the window area holds it smaller (empty otherwise).
     QSize wanted_;
+    // Where its frame was put (its top-left corner), and where the window area last held it: a frame
+    // found elsewhere than held was put there since, and that place is the one asked for.
+    std::optional<QPoint> askedPlace_;
+    std::optional<QPoint> keptPlace_;
     QMenuBar* menuBar_ = nullptr;
     std::vector<QWidget*> topBars_;
     std::vector<QWidget*> bottomBars_;
@@ -205,6 +215,10 @@ protected:
 // none set, leaves them anywhere. The provider is asked each time a form is moved, sized or shown.
 void SetWindowArea(std::function<QRect()> area);
 QRect WindowArea();
+// The window area has changed (the frame moved, was sized, maximised or restored): every shown top-level
+// form is kept inside it again, made larger again up to the size it asked for where the area now has
+// the room, and back at the place it was put where it fits there.
+void KeepFormsInWindowArea();
 
 // The screen, in twips.
 class Screen {

@@ -73,9 +73,16 @@ QString startPath(const FileDialogRequest& req)
 Interaction& ui()
 {
     // Every call shows a box or a dialog over the active window, which takes the keyboard for a while:
-    // the command gives it back where it last named a cell there (vb::RequestKeyboard).
+    // the command gives it back where it last named a cell there (vb::RequestKeyboard), or in a window
+    // shown that the active one owns (a page of the frame whose menu or tool bar started the command: the
+    // box tells about the page's cell).
     const QWidget* over = dialogParent();
-    vb::NoteProgramActed(over ? over->window() : nullptr);
+    const QWidget* window = over ? over->window() : nullptr;
+    vb::NoteProgramActed(window);
+    if (window)
+        for (const QWidget* owned : QApplication::topLevelWidgets())
+            if (owned != window && owned->isVisible() && owned->parentWidget() && owned->parentWidget()->window() == window)
+                vb::NoteOwnedWindowActed(owned);
     static QtInteraction builtIn;
     auto& service = installed();
     return service ? *service : static_cast<Interaction&>(builtIn);

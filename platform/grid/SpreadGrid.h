@@ -50,12 +50,13 @@ class QKeyEvent;
 // KeyDown comes for keys pressed while no cell is being typed into.
 //
 // Typing over and editing in place, as in every spreadsheet. A click selects a cell; a printable key
-// typed on it opens its editor holding just that key, so what is typed replaces the value. An editor
+// typed on it opens its editor holding just that key, so what is typed replaces the value; Left and Right
+// (as Up, Down, Tab and Return) end that typing, the arrows moving the active cell. An editor
 // opened by code (EditMode, or by Tab into the next cell) shows the whole text selected, so typing
 // replaces it too; until the user types into it, a click on it is a click on the cell (it closes and
 // the cell is selected, raising Click), and Left or Right move the active cell. A double click or F2 opens the cell for editing in place, the
 // cursor at the end of the text; a click inside an editor the user is typing into puts the cursor where
-// the click was. While Change runs, or a cell is being typed into, TextBeforeEdit gives the text
+// the click was, and from there Left and Right move the cursor. While Change runs, or a cell is being typed into, TextBeforeEdit gives the text
 // the cell held before that editing, so that a page can give back a value it refuses.
 namespace grid {
 
@@ -202,9 +203,10 @@ public:
     void SetLock(bool locked);
     bool Protect() const { return protect_; }
     void SetProtect(bool on) { protect_ = on; }
-    // Whether Tab / Shift+Tab move from cell to cell inside the grid (on) or on to the next / previous
-    // control of the window (off, as a new grid has it). A cell being edited is left either way, with
-    // Change when its text changed.
+    // Whether Tab / Shift+Tab move from cell to cell inside the grid (on, as a new grid has it, as in
+    // every spreadsheet; past the last cell, or before the first, they go on to the next / previous
+    // control of the window) or on to the next / previous control at once (off). A cell being edited is
+    // left either way, with Change when its text changed.
     bool ProcessTab() const { return processTab_; }
     void SetProcessTab(bool on);
     // The grid's font (all cells).
@@ -229,6 +231,9 @@ public:
     // Before the grid's own key handling; a handler that sets KeyCode to 0 swallows the key.
     // Delete (46) then empties the active cell unless it is locked or display-only.
     std::function<void(int& KeyCode, int Shift)> KeyDown;
+    // A character typed on the active cell while no cell is being typed into, after KeyDown and before the
+    // grid starts a typing with it; a handler that empties Text swallows the key.
+    std::function<void(QString& Text)> KeyPress;
 
     // Receives an exception that escaped an event handler: the grid, the event name ("Change", ...)
     // and the error's description. The default writes a warning to the Qt log; so does the grid when
@@ -279,6 +284,7 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -363,6 +369,9 @@ private:
     QString ListName(int pr, int pc) const;
     // Asks for the keyboard at the active cell, should the running command show something (vb).
     void AskForKeyboard();
+    // The cell Tab (forward) or Shift+Tab moves to from the current cell; none past the last cell or
+    // before the first.
+    QModelIndex TabTarget(bool forward);
     // Puts the cursor of the open text editor at the end of its text, nothing selected: editing in place.
     void EditInPlaceAtEnd();
     // Keeps the text of a cell other than the one typed into that the typing's handlers are about to
@@ -378,7 +387,7 @@ private:
     int headerRows_ = 0, headerCols_ = 0;
     int lastAction_ = 0;
     bool protect_ = true;
-    bool processTab_ = false;
+    bool processTab_ = true;
     int colHeadersAutoText_ = DispLetters;
     int rowHeadersAutoText_ = DispNumbers;
     long activeCol_ = 1, activeRow_ = 1;
@@ -388,6 +397,7 @@ private:
     QPersistentModelIndex editIndex_;      // the cell being edited
     QString editOriginal_;                 // its text when the editing began
     QPointer<QWidget> inPlaceEditor_;      // the open editor when the user edits in place (or typed into it)
+    QPointer<QWidget> typingEditor_;       // the open editor while its typing replaces the cell's text
     QString listTyped_;                    // what has been typed into the open list editor
     QPersistentModelIndex changeIndex_;    // the cell whose Change is being raised
     QString changeOriginal_;               // its text before the edit

@@ -109,6 +109,18 @@ void SpreadDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
         button.palette = opt.palette;
         button.fontMetrics = opt.fontMetrics;
         grid_->style()->drawControl(QStyle::CE_PushButton, &button, painter, grid_);
+        // The active cell shows where the keys go (Space presses the button) as any other cell does.
+        if (option.state & (QStyle::State_HasFocus | QStyle::State_Selected)) {
+            QStyleOptionFocusRect focus;
+            focus.rect = opt.rect.adjusted(2, 2, -2, -2);
+            focus.palette = opt.palette;
+            focus.state = QStyle::State_KeyboardFocusChange;
+            grid_->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, grid_);
+            painter->save();
+            painter->setPen(QPen(opt.palette.highlight(), 2));
+            painter->drawRect(opt.rect.adjusted(1, 1, -1, -1));
+            painter->restore();
+        }
         return;
     }
     QStyledItemDelegate::paint(painter, option, index);

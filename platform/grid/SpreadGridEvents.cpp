@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QKeySequence>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QtGlobal>
 #include <algorithm>
 #include <exception>
@@ -180,8 +181,11 @@ bool TakeKeyboardOfShownWindow(const void* shown)
         return false;
     QWidget* window = *found;
     for (const QWidget* holder = window->focusWidget(); holder; holder = holder->parentWidget())
-        if (qobject_cast<const SpreadGrid*>(holder))
+        if (qobject_cast<const SpreadGrid*>(holder)) {
+            if (!window->isActiveWindow())
+                window->activateWindow();
             return true;
+        }
     for (SpreadGrid* grid : window->findChildren<SpreadGrid*>())
         if (grid->isVisible() && grid->isEnabled() && grid->MaxRows() > 0 && grid->MaxCols() > 0)
             return grid->TakeKeyboard();
@@ -250,8 +254,21 @@ bool SpreadGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
     // The cell is marked before the editor opens: the key that opens it is typed into it at once.
     if (!wasOpen)
         listTyped_.clear();
+    QWidget* window = this->window();
+    const QPointer<QWidget> holderBefore = window->focusWidget();
     const bool opened = QTableWidget::edit(index, trigger, event);
     QWidget* editor = indexWidget(index);
+    if (editor && !isVisibleTo(window)) {
+        // A grid its window does not show (its tab left) opens the editor the page asks for, but the
+        // window's keyboard stays where it was: the keys typed once the window is active again never go
+        // into a cell nobody sees.
+        if (QWidget* holder = window->focusWidget(); holder && (holder == editor || editor->isAncestorOf(holder))) {
+            if (holderBefore && holderBefore != holder && holderBefore->isVisibleTo(window))
+                holderBefore->setFocus(Qt::OtherFocusReason);
+            else
+                holder->clearFocus();
+        }
+    }
     if (!editor) {
         editIndex_ = previousIndex;
         editOriginal_ = previousOriginal;
@@ -265,6 +282,7 @@ bool SpreadGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
         // opened it for typing over.
         const bool inPlace = trigger == AnyKeyPressed || trigger == EditKeyPressed || trigger == DoubleClicked;
         inPlaceEditor_ = inPlace ? editor : nullptr;
+        typingEditor_ = trigger == AnyKeyPressed ? editor : nullptr;
         if (trigger == EditKeyPressed || trigger == DoubleClicked)
             EditInPlaceAtEnd();
     }
@@ -319,6 +337,7 @@ void SpreadGrid::EditInPlaceAtEnd()
     if (!line)
         return;
     inPlaceEditor_ = line;
+    typingEditor_ = nullptr;
     line->deselect();
     line->end(false);
 }
@@ -346,6 +365,14 @@ bool IsMoveKey(const QKeyEvent& key)
     }
 }
 
+// Left or Right alone: in a typing they end it and move the active cell along the row; in a cell edited in
+// place they move the cursor.
+bool StepsAlongRow(const QKeyEvent& key)
+{
+    return (key.key() == Qt::Key_Left || key.key() == Qt::Key_Right) &&
+           (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 // A key that types text: a printable character, with no Ctrl, Alt or Meta.
 bool TypesText(const QKeyEvent& key)
 {
@@ -366,7 +393,10 @@ void SpreadGrid::MoveFromEditor(const QKeyEvent& key)
 
 // The mouse and keys on a text editor of the grid. Once the user edits in place (a double click, F2,
 // a key typed into the editor), the open editor takes the mouse and the keys as any text box: a click
-// puts the cursor where it was, Home goes to the start of the text. An editor that code opened and the
+// puts the cursor where it was, Home goes to the start of the text. A typing that replaces the cell's
+// text (begun by a key on the cell, or by the first key in an editor the code opened) is a value being
+// entered, as in every spreadsheet: Left and Right end it and move the active cell, as Up and Down do;
+// F2 or a click into the editor turns it to editing in place, where they move the cursor. An editor that code opened and the
 // user has not yet typed into stands for its cell, selected: a press on it closes it (nothing was
 // typed) and, as every mouse event on it, or on an editor already closed that the mouse button still
 // holds, goes to the cell beneath it; the arrows, Home, End, PageUp and PageDown close it and move the
@@ -379,9 +409,24 @@ bool SpreadGrid::TextEditorEvent(QWidget* editor, QEvent* event)
     const bool inPlace = open && inPlaceEditor_ == editor;
     switch (event->type()) {
     case QEvent::KeyPress: {
-        if (!open || inPlace)
+        if (!open)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (inPlace) {
+            if (typingEditor_ != editor)
+                return false;
+            if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier) {
+                EditInPlaceAtEnd();
+                return true;
+            }
+            if (!StepsAlongRow(*key))
+                return false;
+            // The grid moves the active cell, and the typing ends as the cell is left (with Change), as
+            // for Up and Down, which the text box leaves to the grid.
+            QKeyEvent onGrid(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+            QCoreApplication::sendEvent(this, &onGrid);
+            return true;
+        }
         if (IsMoveKey(*key)) {
             MoveFromEditor(*key);
             return true;
@@ -397,13 +442,17 @@ bool SpreadGrid::TextEditorEvent(QWidget* editor, QEvent* event)
         if (auto* line = qobject_cast<QLineEdit*>(editor))
             line->selectAll();
         inPlaceEditor_ = editor;
+        typingEditor_ = editor;
         return false;
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
-        if (inPlace)
+        if (inPlace) {
+            if (event->type() == QEvent::MouseButtonPress)
+                typingEditor_ = nullptr;  // a click into the value typed: it is edited in place from here
             return false;
+        }
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (open && event->type() == QEvent::MouseButtonPress)
             InEditorEventDo([this] { CloseCellEditor(); });
@@ -623,13 +672,16 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
     }
     if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
         // Tab moves to the next (Shift+Tab: the previous) cell and opens it for typing, unless it is
-        // locked or display-only: then it only becomes the active cell.
+        // locked or display-only: then it only becomes the active cell. Past the last cell (before the
+        // first) the keyboard goes on to the next (previous) control.
         QTableWidget::closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
-        const QModelIndex next =
-            moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
+        const bool forward = hint == QAbstractItemDelegate::EditNextItem;
+        const QModelIndex next = TabTarget(forward);
         if (next.isValid()) {
             setCurrentIndex(next);
             OpenCellEditor(next);
+        } else {
+            tabOut = forward;
         }
     } else {
         QTableWidget::closeEditor(editor, hint);
@@ -647,6 +699,50 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
 }
 
 // --- keys and mouse ----------------------------------------------------------------------------------
+
+QModelIndex SpreadGrid::TabTarget(bool forward)
+{
+    // The shown data cells row by row (the headers, hidden columns and rows passed over); the table's own
+    // move would go round from the last cell to the first, and stop at the row headers on its way back.
+    const QModelIndex from = currentIndex();
+    if (!from.isValid() || IsHeaderCell(from.row(), from.column()))
+        return {};
+    int pr = from.row(), pc = from.column();
+    while (true) {
+        pc += forward ? 1 : -1;
+        if (pc >= columnCount()) {
+            pc = headerCols_;
+            ++pr;
+        } else if (pc < headerCols_) {
+            pc = columnCount() - 1;
+            --pr;
+        }
+        if (pr < headerRows_ || pr >= rowCount() || pc < headerCols_)
+            return {};
+        if (!isRowHidden(pr) && !isColumnHidden(pc))
+            return model()->index(pr, pc);
+    }
+}
+
+bool SpreadGrid::focusNextPrevChild(bool next)
+{
+    // Tab on the active cell moves to the next cell; from the last cell (Shift+Tab: the first) it leaves
+    // the grid for the next (previous) control of the window.
+    if (!processTab_ || !isVisible() || !isEnabled())
+        return QTableWidget::focusNextPrevChild(next);
+    const QModelIndex target = TabTarget(next);
+    if (!target.isValid())
+        return QWidget::focusNextPrevChild(next);
+    int code = vbKeyTab;
+    if (KeyDown) {
+        const int shift = next ? 0 : vbShiftMask;
+        Raise("KeyDown", [&] { KeyDown(code, shift); });
+        if (code == 0)
+            return true;  // the page took the key
+    }
+    setCurrentIndex(target);
+    return true;
+}
 
 QModelIndex SpreadGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
@@ -709,6 +805,14 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event)
             RaiseChange(pr, pc, before);
         }
         return;
+    }
+    if (KeyPress && TypesText(*event) && state() != QAbstractItemView::EditingState) {
+        QString text = event->text();
+        Raise("KeyPress", [&] { KeyPress(text); });
+        if (text.isEmpty()) {
+            event->accept();
+            return;
+        }
     }
     QTableWidget::keyPressEvent(event);
 }

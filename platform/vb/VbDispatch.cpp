@@ -33,12 +33,19 @@ struct KeyboardAsk {
     std::vector<std::pair<const void*, std::function<bool()>>> takers;
     std::vector<const void*> acted;
     std::vector<const void*> shown;
+    std::vector<const void*> owned;  // shown windows owned by a window acted in
     bool placed = false;  // a control was given the focus by code
 };
 
 ShownWindowKeyboard& shownWindowKeyboard()
 {
     static ShownWindowKeyboard rule;
+    return rule;
+}
+
+WindowFieldsKeyboard& windowFieldsKeyboard()
+{
+    static WindowFieldsKeyboard rule;
     return rule;
 }
 
@@ -57,7 +64,8 @@ void SettleKeyboard()
         return;
     const DispatchLevel level;  // what taking the focus raises runs as from a handler
     for (auto taker = ask.takers.rbegin(); taker != ask.takers.rend(); ++taker) {
-        if (std::find(ask.acted.begin(), ask.acted.end(), taker->first) == ask.acted.end())
+        if (std::find(ask.acted.begin(), ask.acted.end(), taker->first) == ask.acted.end() &&
+            std::find(ask.owned.begin(), ask.owned.end(), taker->first) == ask.owned.end())
             continue;
         try {
             if (taker->second())
@@ -67,11 +75,29 @@ void SettleKeyboard()
         }
     }
     const ShownWindowKeyboard& rule = shownWindowKeyboard();
-    if (ask.placed || !rule)
+    const WindowFieldsKeyboard& fields = windowFieldsKeyboard();
+    if (!fields) {
+        if (ask.placed || !rule)
+            return;
+        for (auto window = ask.shown.rbegin(); window != ask.shown.rend(); ++window) {
+            try {
+                if (rule(*window))
+                    return;
+            } catch (...) {
+            }
+        }
         return;
-    for (auto window = ask.shown.rbegin(); window != ask.shown.rend(); ++window) {
+    }
+    // The windows shown, the last first, then the others acted in, the last first.
+    std::vector<ActedWindow> windows;
+    for (auto window = ask.shown.rbegin(); window != ask.shown.rend(); ++window)
+        windows.push_back({*window, true, ask.placed});
+    for (auto window = ask.acted.rbegin(); window != ask.acted.rend(); ++window)
+        if (std::find(ask.shown.begin(), ask.shown.end(), *window) == ask.shown.end())
+            windows.push_back({*window, false, ask.placed});
+    for (const ActedWindow& window : windows) {
         try {
-            if (rule(*window))
+            if (fields(window, rule))
                 return;
         } catch (...) {
         }
@@ -155,7 +181,16 @@ void NoteWindowShown(const void* window)
         shown.push_back(window);
 }
 
+void NoteOwnedWindowActed(const void* window)
+{
+    auto& owned = keyboardAsk().owned;
+    if (depth() > 0 && window && std::find(owned.begin(), owned.end(), window) == owned.end())
+        owned.push_back(window);
+}
+
 void SetShownWindowKeyboard(ShownWindowKeyboard rule) { shownWindowKeyboard() = std::move(rule); }
+
+void SetWindowFieldsKeyboard(WindowFieldsKeyboard rule) { windowFieldsKeyboard() = std::move(rule); }
 
 void NoteProgramActed(const void* window)
 {

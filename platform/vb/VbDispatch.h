@@ -47,11 +47,26 @@ void AfterHandlers(std::function<void()> action);
 void RequestKeyboard(const void* window, std::function<bool()> taker);
 void KeyboardPlaced();
 void NoteProgramActed(const void* window);
+// A window shown that the window acted in owns (a page of the frame a box was shown over): a cell named
+// there takes the keyboard as one named in the window acted in; nothing else of it is settled.
+void NoteOwnedWindowActed(const void* window);
 // A window shown is a window acted in; where the command named no cell in it and gave no control the
 // focus, the keyboard goes where the installed rule for shown windows puts it (the grid: the first grid
 // the window shows, at its active cell).
 void NoteWindowShown(const void* window);
 using ShownWindowKeyboard = std::function<bool(const void* window)>;
 void SetShownWindowKeyboard(ShownWindowKeyboard rule);
+// Where no cell a command named took the keyboard, the windows it acted in are settled by the installed
+// rule for their fields, the shown ones first (the last shown first): `shown` for a window the command
+// showed, `placed` when the code gave a control the focus; `cells` is the rule for shown windows above,
+// which the fields' rule asks where the window holds no field. Without it, only `cells` runs, for the
+// shown windows where nothing was placed.
+struct ActedWindow {
+    const void* window = nullptr;
+    bool shown = false;
+    bool placed = false;
+};
+using WindowFieldsKeyboard = std::function<bool(const ActedWindow& acted, const ShownWindowKeyboard& cells)>;
+void SetWindowFieldsKeyboard(WindowFieldsKeyboard rule);
 
 }  // namespace vb

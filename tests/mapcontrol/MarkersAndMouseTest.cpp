@@ -75,7 +75,7 @@ TEST_F(MarkerTest, MarkersOnTheEdgeOfTheTruncatedViewAreLeftOut)
     EXPECT_EQ(c.Holes().Items().size(), 4u);
 }
 
-TEST_F(MarkerTest, APickedPositionIsSavedInWholeWorldUnits)
+TEST_F(MarkerTest, APickedPositionIsSavedAsTheWorldPointUnderTheClick)
 {
     CVantor2DXGeoCtrl& c = WithHole();
     std::vector<std::pair<double, double>> picked;
@@ -94,8 +94,9 @@ TEST_F(MarkerTest, APickedPositionIsSavedInWholeWorldUnits)
     EXPECT_EQ(At(c, 94, 120), markers::SelectedRed);
 
     const CGeoViewPort& port = c.View().ViewPort();
-    const double wx = std::trunc(port.ClientToWorld_X(100));
-    const double wy = std::trunc(port.ClientToWorld_Y(120));
+    const double wx = port.ClientToWorld_X(100);
+    const double wy = port.ClientToWorld_Y(120);
+    ASSERT_NE(wx, std::trunc(wx));  // a point between whole map units
     c.OnHoleSave();
     ASSERT_EQ(picked.size(), 1u);
     EXPECT_EQ(picked[0], std::make_pair(wx, wy));
@@ -117,6 +118,48 @@ TEST_F(MarkerTest, APickedPositionIsSavedInWholeWorldUnits)
     c.AddHole(200020, 500020, "P0142CB002");
     ASSERT_EQ(c.Holes().Items().size(), 1u);
     EXPECT_EQ(c.Holes().Items()[0]->m_strID, "P0142CB002");
+}
+
+// The pick is the point the status bar showed under the pointer, its decimals kept, on any view: one
+// of large coordinates, and one of coordinates below a thousand.
+TEST_F(MarkerTest, APickKeepsTheDecimalsOfThePositionShownUnderThePointer)
+{
+    struct Case {
+        const char* view;
+        double minX, maxX, minY, maxY;
+        QPoint at;
+    };
+    const Case cases[] = {
+        {"a site in TM metres", 234800, 234900, 320700, 320800, QPoint(100, 120)},
+        {"the same, elsewhere", 234800, 234900, 320700, 320800, QPoint(377, 41)},
+        {"below a thousand", 100, 900, 200, 800, QPoint(63, 301)},
+        {"a few metres", 512, 513, 700, 701, QPoint(290, 248)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        CVantor2DXGeoCtrl& ctl = Make();
+        ctl.Initialize();
+        ctl.OnMove(c.minX, c.maxX, c.minY, c.maxY);
+        ctl.UpdateWindow();
+        std::vector<std::pair<double, double>> shown, picked;
+        QObject::connect(&ctl, &CVantor2DXGeoCtrl::GetCurrentPos, [&](double& x, double& y) { shown.emplace_back(x, y); });
+        QObject::connect(&ctl, &CVantor2DXGeoCtrl::GetInsertPos, [&](double& x, double& y) { picked.emplace_back(x, y); });
+        ctl.ControlHole(1, kHole);
+        Mouse(ctl, QEvent::MouseMove, c.at, Qt::NoButton, Qt::NoButton);
+        ASSERT_FALSE(shown.empty());
+        const auto [x, y] = shown.back();
+        // The point lies between whole map units on both axes, so that a rounding would show.
+        ASSERT_NE(x, std::trunc(x));
+        ASSERT_NE(y, std::trunc(y));
+        Click(ctl, c.at);
+        ctl.OnHoleSave();
+        ASSERT_EQ(picked.size(), 1u);
+        EXPECT_EQ(picked[0], std::make_pair(x, y));
+        // The borehole's marker stands there too.
+        ASSERT_EQ(ctl.Holes().Items().size(), 1u);
+        EXPECT_EQ(ctl.Holes().Items()[0]->m_dX, x);
+        EXPECT_EQ(ctl.Holes().Items()[0]->m_dY, y);
+    }
 }
 
 TEST_F(MarkerTest, ThePopupMenuSavesOrCancels)

@@ -91,3 +91,16 @@ inline void ClickTabCaption(QTabBar& bar, int tab)
     QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(tab).center());
     QApplication::processEvents();
 }
+
+// The widget that has the keyboard, by its class and name and those of its parent, for a failure's
+// message ("<nothing>" when no widget has it).
+inline QString FocusName()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return QStringLiteral("<nothing>");
+    QString name = QString::fromLatin1(focus->metaObject()->className()) + " " + focus->objectName();
+    if (QWidget* parent = focus->parentWidget())
+        name += QStringLiteral(" in ") + QString::fromLatin1(parent->metaObject()->className()) + " " + parent->objectName();
+    return name;
+}

@@ -3,7 +3,6 @@
 
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/modGlobal.h"
-#include "app/pagekit/LabTestNodes.h"
 #include "app/pagekit/PageOrder.h"
 #include "app/pagekit/ProjectTree.h"
 #include "platform/vb/VbRuntime.h"
@@ -57,7 +56,7 @@ void frmJointShear::cmdNext_Click()
         if (!CheckJointShear() || !SaveJointShear())
             return;
         // The tree's marks are a view: a failure there is logged and the borehole still ends.
-        HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdNext_Click")), [this] { RefreshLabTestNodes(ProjectTreeView(), vb::Mid(PageHole(), 6)); });
+        HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmdNext_Click")), [this] { ShowSavedPage(ProjectTreeView(), Name(), PageHole()); });
         Hide();
         // 취소 at the borehole page's question leaves this page on show.
         if (!OfferNextBorehole(PageHole()))

@@ -13,6 +13,7 @@
 #include "app/foundation/modGlobal.h"
 #include "app/labtests/soil/SoilTestCounts.h"
 #include "app/pagekit/PageOrder.h"
+#include "app/pagekit/ProjectTree.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/TypedInput.h"
@@ -349,6 +350,9 @@ void frmConsolidation::cmbSampleNum_Click()
             // The sample being left is checked and saved first; a refusal keeps it on the page.
             if (!CheckConsolidation() || !SaveConsolidation())
                 return RestoreSample();
+            // Saved: the tree shows it at once (its marks are a view: a failure there is only logged).
+            HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("cmbSampleNum_Click")),
+                          [this] { ShowSavedPage(ProjectTreeView(), Name(), PageHole()); });
         }
         mTestNum = 0;
         gSampleCode = ListedSample();

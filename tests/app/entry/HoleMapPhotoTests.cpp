@@ -140,6 +140,39 @@ TEST_F(HoleMap, APickedPositionArrivesInThePageBoxesInTheChosenSystem)
     EXPECT_EQ(Header("HOLE_LOCATION_TM_X, HOLE_LOCATION_TM_Y", "P0142CB001"), QStringList{"198000.5|451000.25"});
 }
 
+// A picked point keeps its three decimals ("###,###,###.###") into the boxes and the row, whatever its
+// size and however many of its decimals are zeros.
+TEST_F(HoleMap, APickedPointKeepsItsDecimalsIntoTheBoxesAndTheRow)
+{
+    struct Case {
+        double x, y;
+        const char* held;   // MidCurPosX|MidCurPosY
+        const char* boxes;  // txtX|txtY
+        const char* stored; // HOLE_LOCATION_TM_X, _Y, HOLE_OR_TM_X, _Y
+    };
+    const Case cases[] = {
+        {234853.228, 320780.859, "234,853.228|320,780.859", "234853.228|320780.859",
+         "234853.228|320780.859|234853.228|320780.859"},
+        {999.125, 512.5, "999.125|512.5", "999.125|512.5", "999.125|512.5|999.125|512.5"},
+        {234853.100, 320780.0, "234,853.1|320,780.", "234853.1|320780.", "234853.1|320780|234853.1|320780"},
+        {198000.05, 451000.001, "198,000.05|451,000.001", "198000.05|451000.001",
+         "198000.05|451000.001|198000.05|451000.001"},
+    };
+    frmHole& page = StoredHole();
+    page.Show();
+    page.cbCoordinate.SetText("중부원점");
+    for (Case c : cases) {
+        SCOPED_TRACE(c.held);
+        emit map->GetInsertPos(c.x, c.y);
+        EXPECT_EQ(Main().MidCurPosX + "|" + Main().MidCurPosY, c.held);
+        EXPECT_EQ(page.txtX.Text() + "|" + page.txtY.Text(), c.boxes);
+        (*ui)->Clear();
+        ASSERT_TRUE(page.SaveHoleData());
+        EXPECT_EQ(Header("HOLE_LOCATION_TM_X, HOLE_LOCATION_TM_Y, HOLE_OR_TM_X, HOLE_OR_TM_Y", "P0142CB001"),
+                  QStringList{c.stored});
+    }
+}
+
 TEST_F(HoleMap, TypedCoordinatesPutTheMarkerThereAndCentreTheMap)
 {
     frmHole& page = StoredHole();

@@ -13,6 +13,8 @@
 #include "platform/forms/SSTab.h"
 #include "platform/forms/TypedInput.h"
 
+#include <QKeyEvent>
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -123,6 +125,22 @@ protected:
         frmLayerInfo& page = ActivePage<frmLayerInfo>();
         page.SettingLayerInfo();
         Fill(page, {{top, "", "잔적토층", "SM", "암갈색", "실트질 모래"}, {"", "20", "경암층", "HR", "회색", "경암"}});
+        return page;
+    }
+
+    // The active page of a borehole of 20 m whose stored layers alone are `layers` (from, to), loaded after
+    // `descriptions` (SQL) wrote their descriptions.
+    static frmLayerInfo& StoredLayersAnew(std::initializer_list<std::pair<double, double>> layers, const char* descriptions)
+    {
+        Exec("delete from GEO_LAYER_INFO");
+        Exec("delete from GEO_HEADER");
+        Header("20", static_cast<int>(layers.size()));
+        int number = 0;
+        for (const auto& [from, to] : layers)
+            StoredLayer(++number, from, to);
+        Exec(descriptions);
+        frmLayerInfo& page = ActivePage<frmLayerInfo>();
+        page.SettingLayerInfo();
         return page;
     }
 
@@ -718,7 +736,8 @@ TEST_F(LayerPage, TheDescriptionBoxEditsTheLayerItShows)
     EXPECT_EQ(page.txtDesc.Text(), "모래");
     EXPECT_EQ(QApplication::focusWidget(), &page.txtDesc);
     typeIntoBox("자갈");
-    PressKey(page.txtDesc, Qt::Key_Tab);
+    page.cmdPrev.setFocus();  // (Tab would go back to the grid, on to the next layer)
+    QApplication::processEvents();
     QTest::mouseClick(&page.txtDesc, Qt::LeftButton);
     PressKey(page.txtDesc, Qt::Key_End);
     TypeKeys(page.txtDesc, " 섞임");
@@ -742,6 +761,86 @@ TEST_F(LayerPage, TheDescriptionBoxEditsTheLayerItShows)
     EXPECT_EQ(GetCellText(grid, 7, 1), "점토");
 }
 
+// Tab moves along a layer's row, past its colour and "..." to its description, and on to the next layer;
+// the keys on the description cell go into the description box for that layer, as a click on the cell
+// does, and Tab or Shift+Tab in the box go back to the grid, on from the description cell: a letter or a Hangul syllable typed replaces the text (the key is no longer lost), F2 puts the
+// cursor at its end, Return or Space only takes the box there. Nothing is written before the save, and
+// the save stores what the box made of the cell.
+TEST_F(LayerPage, TabReachesTheDescriptionAndTheKeysOnItGoIntoTheBox)
+{
+    struct Case {
+        const char* what;
+        Qt::Key key;            // on the description cell of layer 2
+        const char* text;       // the key's text, if it types one
+        const char* thenTyped;  // typed into the box afterwards
+        const char* stored;     // layer 2's description stored
+    };
+    const Case cases[] = {
+        {"a letter", Qt::Key_X, "x", "y", "xy"},
+        {"a Hangul syllable", Qt::Key_unknown, "점", "토", "점토"},
+        {"F2", Qt::Key_F2, nullptr, " 섞임", "실트 섞임"},
+        {"Return", Qt::Key_Return, nullptr, "모래", "모래"},
+        {"Space", Qt::Key_Space, nullptr, "모래", "모래"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmLayerInfo& page =
+            StoredLayersAnew({{0, 5}, {5, 20}}, "update GEO_LAYER_INFO set LAYER_DESC = '실트' where LAYER_CODE = 'P0142CB001L02'");
+        grid::SpreadGrid& grid = page.fpSpread;
+        // From layer 1's USCS code Tab goes along the row (colour, "...", description) and on to layer 2.
+        ClickCell(grid, 4, 1);
+        for (const long col : {5L, 6L, 7L}) {
+            PressKey(grid, Qt::Key_Tab);
+            ASSERT_EQ(grid.ActiveCol(), col);
+            ASSERT_EQ(grid.ActiveRow(), 1);
+            ASSERT_NE(QApplication::focusWidget(), &page.txtDesc) << "Tab left the grid for the box";
+        }
+        PressKey(grid, Qt::Key_Tab);
+        ASSERT_EQ(grid.ActiveCol(), 1);
+        ASSERT_EQ(grid.ActiveRow(), 2);
+        PressKey(grid, Qt::Key_End);
+        ASSERT_EQ(grid.ActiveCol(), 7);
+        EXPECT_EQ(page.txtDesc.Text(), "실트");
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus == &grid || grid.isAncestorOf(focus));
+        if (c.key == Qt::Key_unknown) {
+            // A syllable as the input method gives it: a key with its text and no key code.
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(c.text));
+            QApplication::sendEvent(focus, &press);
+        } else {
+            QTest::keyClick(focus, c.key, Qt::NoModifier);
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), &page.txtDesc) << "the key did not take the box";
+        TypeKeys(page.txtDesc, QString::fromUtf8(c.thenTyped));
+        EXPECT_EQ(GetCellText(grid, 7, 2), QString::fromUtf8(c.stored));
+        EXPECT_EQ(GetCellText(grid, 7, 1), "모래");
+        EXPECT_EQ(Rows("select LAYER_DESC from GEO_LAYER_INFO order by LAYER_CODE"), QStringList({"모래", "실트"}));
+        EXPECT_TRUE(forms::InputTyped(page));
+        ASSERT_TRUE(page.SaveLayerInfo());
+        EXPECT_EQ(Rows("select LAYER_DESC from GEO_LAYER_INFO order by LAYER_CODE"),
+                  QStringList({"모래", QString::fromUtf8(c.stored)}));
+
+        // Shift+Tab in the box goes back to the grid, to the layer's "..."; Tab to the next layer's top.
+        PressKey(page.txtDesc, Qt::Key_Backtab);
+        focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus == &grid || grid.isAncestorOf(focus)) << "Shift+Tab left the keys in the box";
+        EXPECT_EQ(grid.ActiveCol(), 6);
+        EXPECT_EQ(grid.ActiveRow(), 2);
+        PressKey(grid, Qt::Key_Up);
+        PressKey(grid, Qt::Key_End);
+        PressKey(grid, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), &page.txtDesc);
+        EXPECT_EQ(page.txtDesc.Text(), "모래");
+        PressKey(page.txtDesc, Qt::Key_Tab);
+        focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus == &grid || grid.isAncestorOf(focus)) << "Tab left the keys in the box";
+        EXPECT_EQ(grid.ActiveCol(), 1);
+        EXPECT_EQ(grid.ActiveRow(), 2);
+        EXPECT_EQ(page.txtDesc.Text(), QString::fromUtf8(c.stored));
+    }
+}
+
 // The box shows the layer the grid shows picked: a layer reached with the arrow keys, Tab or Enter shows its
 // description as a click on it does, and what is typed into the box then is that layer's.
 TEST_F(LayerPage, TheDescriptionBoxFollowsTheLayerReachedWithTheKeys)
@@ -758,15 +857,8 @@ TEST_F(LayerPage, TheDescriptionBoxFollowsTheLayerReachedWithTheKeys)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Exec("delete from GEO_LAYER_INFO");
-        Exec("delete from GEO_HEADER");
-        Header("20", 3);
-        StoredLayer(1, 0, 5);
-        StoredLayer(2, 5, 10);
-        StoredLayer(3, 10, 20);
-        Exec("update GEO_LAYER_INFO set LAYER_DESC = 'L' || substr(LAYER_CODE, 12, 2)");
-        frmLayerInfo& page = ActivePage<frmLayerInfo>();
-        page.SettingLayerInfo();
+        frmLayerInfo& page = StoredLayersAnew({{0, 5}, {5, 10}, {10, 20}},
+                                              "update GEO_LAYER_INFO set LAYER_DESC = 'L' || substr(LAYER_CODE, 12, 2)");
         grid::SpreadGrid& grid = page.fpSpread;
         ClickCell(grid, 2, 1);
         EXPECT_EQ(page.txtDesc.Text(), "L01");
@@ -886,9 +978,8 @@ TEST_F(LayerPage, ALetterTypedIntoADepthIsToldByTheRealBoxAndTheCorrectedDepthIs
               QStringList({"0|5", "5|20"}));
 }
 
-// A bottom typed over a stored depth and refused by the real box, a letter as it is typed (a blank
-// typed among the digits too, the cursor moved back), too many digits as its cell is
-// left, gives the cell back its value; the next layer's top, which followed the typing, shows again what
+// A bottom typed over a stored depth and refused by the real box (too many digits, as its cell is left)
+// gives the cell back its value; the next layer's top, which followed the typing, shows again what
 // it showed before, the bottom or a top stored apart from it (it never keeps a value the page would drop
 // without a question). The page holds no input then, and nothing is asked about it.
 TEST_F(LayerPage, ADepthGivenBackAfterItsRefusalIsNoInput)
@@ -900,16 +991,10 @@ TEST_F(LayerPage, ADepthGivenBackAfterItsRefusalIsNoInput)
         bool toldAtTheKey;  // else as the cell is left
     };
     const Case cases[] = {
-        {"x typed over", [](grid::SpreadGrid& grid) { TypeKeys(grid, "x"); }, "숫자를 입력하세요", true},
         {"99999 typed over", [](grid::SpreadGrid& grid) { TypeKeys(grid, "99999"); },
          "입력된 심도값이 최대값을 넘겼습니다.\r\n다시 입력하세요. 예) 123.456 ", false},
-        {"27.36 typed over, the cursor moved back, a blank typed",
-         [](grid::SpreadGrid& grid) {
-             TypeKeys(grid, "27.36");
-             PressKey(grid, Qt::Key_Left);
-             TypeKeys(grid, " ");
-         },
-         "숫자를 입력하세요", true},
+        {"1234.5 typed over", [](grid::SpreadGrid& grid) { TypeKeys(grid, "1234.5"); },
+         "입력된 심도값이 최대값을 넘겼습니다.\r\n다시 입력하세요. 예) 123.456 ", false},
     };
     for (const double nextTop : {5.0, 5.25}) {
         for (const Case& c : cases) {

@@ -547,7 +547,7 @@ TEST_F(SamplePage, ASaveAfterAnotherBoreholeWasChosenWritesTheBoreholeShown)
 }
 
 // With the program's real message box, shown in the middle of the key press that typed the letter: the
-// cell and its editor get back the depth the cell held, and the editing goes on.
+// cell and its editor keep the text as typed, and the editing goes on for the user to mend it.
 TEST_F(SamplePage, ALetterTypedIntoADepthIsToldByTheRealBoxAndTheCorrectedDepthIsSaved)
 {
     frmSampleInfo& page = ActivePage<frmSampleInfo>();
@@ -559,9 +559,9 @@ TEST_F(SamplePage, ALetterTypedIntoADepthIsToldByTheRealBoxAndTheCorrectedDepthI
     PressKey(grid, Qt::Key_A, Qt::ControlModifier);
     TypeKeys(grid, "2x");
     EXPECT_EQ(boxes.Texts(), QStringList{"숫자를 입력하세요"});
-    EXPECT_EQ(GetCellText(grid, 5, 1), "1");
-    PressKey(grid, Qt::Key_A, Qt::ControlModifier);
-    TypeKeys(grid, "2.5");
+    EXPECT_EQ(GetCellText(grid, 5, 1), "2x");
+    PressKey(grid, Qt::Key_Backspace);
+    TypeKeys(grid, ".5");
     PressKey(grid, Qt::Key_Return);
     EXPECT_EQ(GetCellText(grid, 5, 1), "2.5");
     EXPECT_EQ(boxes.Texts().size(), 1);

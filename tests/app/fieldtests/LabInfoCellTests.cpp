@@ -44,9 +44,9 @@ TEST_F(LabInfoCells, TypingWarnsInNumberColumnsAndLeavingACellChecksIt)
         const char* left;  // the cell's text afterwards
     };
     const std::vector<Case> cases = {
-        {"a letter in grid 0 is told at its key, the cell given back what it held", 0, 0, {""}, 1, 1, "1a", {kNumber}, ""},
-        {"a letter typed over a value gives the value back", 0, 0, {"25"}, 1, 1, "x", {kNumber}, "25"},
-        {"a lone minus is refused too", 1, 1, {"|||"}, 1, 1, "-", {kNumber}, ""},
+        {"a letter in grid 0 is told at its key and stays as typed", 0, 0, {""}, 1, 1, "1a", {kNumber}, "1a"},
+        {"a letter typed over a value stays as typed", 0, 0, {"25"}, 1, 1, "x", {kNumber}, "x"},
+        {"a lone minus is told too", 1, 1, {"|||"}, 1, 1, "-", {kNumber}, "-"},
         {"depth 1234.5 in grid 0", 0, 0, {""}, 1, 1, "1234.5", {kDepthDigits}, ""},
         {"depth 123.456 in grid 0 passes", 0, 0, {""}, 1, 1, "123.456", {}, "123.456"},
         {"grid 2 column 3 takes any text", 2, 2, {"1|2|||"}, 3, 1, "x", {}, "x"},
@@ -58,7 +58,7 @@ TEST_F(LabInfoCells, TypingWarnsInNumberColumnsAndLeavingACellChecksIt)
         {"grid 1 From above To", 1, 1, {"|3||"}, 1, 1, "5", {kDepthOrder}, ""},
         {"grid 5 To below From", 5, 5, {"CB001E01|5"}, 3, 1, "3", {kDepthOrder}, ""},
         {"grid 5 casing is no depth", 5, 5, {"CB001E01|5|6"}, 4, 1, "1", {}, "1"},
-        {"grid 6 refuses while typing, checks nothing after", 6, 6, {"CB001D01|7"}, 2, 1, "x", {kNumber}, "7"},
+        {"grid 6 tells while typing, checks nothing after", 6, 6, {"CB001D01|7"}, 2, 1, "x", {kNumber}, "x"},
         {"grid 7 RQD 120", 7, 7, {"1|2|HR|"}, 4, 1, "120", {kOver100}, ""},
         {"grid 9 never warns", 4, 9, {"CB001W01"}, 2, 1, "x", {}, "x"},
     };

@@ -44,33 +44,34 @@ protected:
 
 }  // namespace
 
-// A letter typed into a number cell is refused at its key: the box says so, and after 확인 the editor and
-// the cell hold the value the cell held before the edit, the editing going on; Enter keeps that value and
-// the save stores it. Keys typed fast after the refused one reach the box, which is open by then (they are
-// typed into it here), not the cell. With the real box and with the scripted one.
-TEST_F(LabInfoRealBoxes, ALetterIsRefusedAtItsKeyAndTheCellGetsBackItsValue)
+// A letter typed into a number cell is told at its key: the box says so, and after 확인 the editor and the
+// cell hold the text as typed, the editing going on (a text given back there would run on with the next
+// keys: "2.8" and a 7 made "2.87"). The next key is checked again: Backspace and a digit mend it without a
+// box, Enter keeps the number typed and the save stores it. Keys typed fast after the told one reach the
+// box, which is open by then (they are typed into it here), not the cell. With the real box and with the
+// scripted one.
+TEST_F(LabInfoRealBoxes, ALetterIsToldAtItsKeyAndTheTextStaysAsTypedToBeMended)
 {
     struct Case {
         const char* what;
         int tab;
         QStringList rowsBefore;   // written by code first
         long col, row;
-        const char* typed;        // its last key is refused with the box
+        const char* typed;        // its last key is told with the box
         const char* intoBox;      // typed while the box is open
-        const char* held;         // the cell's value before the edit
+        const char* mended;       // the cell once Backspace and a 5 are typed after the box
         QString query;
         QStringList stored;
     };
     const QString spt = "select DEPTH_SPT, SPT_N, SPT_DEPTH from GEO_SPT where HOLE_CODE = 'P0142CB001' order by DEPTH_SPT";
     const QString rqd = "select RT_DEPTH_FROM, RT_DEPTH_TO, TCR, RQD from GEO_RQD where HOLE_CODE = 'P0142CB001'";
     const QStringList sptRows{"1.5|12|25", "3|20|30", "4.5|15|18"};
-    const QStringList sptStored{"1.5|12|25", "3|20|30", "4.5|15|18"};
     const std::vector<Case> cases = {
-        {"x over 25", 0, sptRows, 3, 1, "x", "", "25", spt, sptStored},
-        {"abc over 30", 0, sptRows, 3, 2, "a", "bc", "30", spt, sptStored},
-        {"1e400 over 18", 0, sptRows, 3, 3, "1e", "400", "18", spt, sptStored},
-        {"a depth 4x over 4.5", 0, sptRows, 1, 3, "4x", "", "4.5", spt, sptStored},
-        {"TCR 9x over 90", 1, {"1|2|90|50"}, 3, 1, "9x", "", "90", rqd, {"1|2|90|50"}},
+        {"x over 25", 0, sptRows, 3, 1, "x", "", "5", spt, {"1.5|12|5", "3|20|30", "4.5|15|18"}},
+        {"abc over 30", 0, sptRows, 3, 2, "a", "bc", "5", spt, {"1.5|12|25", "3|20|5", "4.5|15|18"}},
+        {"0.5e over 18", 0, sptRows, 3, 3, "0.5e", "", "0.55", spt, {"1.5|12|25", "3|20|30", "4.5|15|0.55"}},
+        {"a depth 4x over 4.5", 0, sptRows, 1, 3, "4x", "", "45", spt, {"1.5|12|25", "3|20|30", "45|15|18"}},
+        {"TCR 9x over 90", 1, {"1|2|90|50"}, 3, 1, "9x", "", "95", rqd, {"1|2|95|50"}},
     };
     for (const bool real : {true, false}) {
         for (const Case& c : cases) {
@@ -102,10 +103,13 @@ TEST_F(LabInfoRealBoxes, ALetterIsRefusedAtItsKeyAndTheCellGetsBackItsValue)
             EXPECT_EQ(told, QStringList{"숫자를 입력하세요"});
             auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
             ASSERT_NE(editor, nullptr) << "the editing does not go on";
-            EXPECT_EQ(editor->text(), QString::fromUtf8(c.held));
-            EXPECT_EQ(GetCellText(grid, c.col, c.row), QString::fromUtf8(c.held));
+            EXPECT_EQ(editor->text(), QString::fromUtf8(c.typed));
+            EXPECT_EQ(GetCellText(grid, c.col, c.row), QString::fromUtf8(c.typed));
+            PressKey(grid, Qt::Key_Backspace);
+            TypeKeys(grid, QStringLiteral("5"));
+            EXPECT_EQ(GetCellText(grid, c.col, c.row), QString::fromUtf8(c.mended));
             PressKey(grid, Qt::Key_Return);
-            EXPECT_EQ(GetCellText(grid, c.col, c.row), QString::fromUtf8(c.held));
+            EXPECT_EQ(GetCellText(grid, c.col, c.row), QString::fromUtf8(c.mended));
             EXPECT_EQ(real ? boxes->Texts().size() : static_cast<qsizetype>(Messages().size()), 1);
             boxes.reset();
             EXPECT_TRUE(page.Save());
@@ -234,10 +238,8 @@ TEST_F(LabInfoRealBoxes, AKeyThatMovesTheListShowsTheReadingsOfTheTestMovedTo)
 }
 
 // Input saved by the page's own route leaves nothing to ask about: SPT's 타격횟수 typed 12 → 13 and the
-// TCR/RQD tab clicked (the tab change saves it), or a letter typed over 12 and refused by the real box,
-// the cell given back its value. Leaving by a double click on the tree then asks nothing. A letter
-// refused in one cell gives back that cell only: a value typed before in another cell stays input not
-// saved, and leaving asks about it.
+// TCR/RQD tab clicked (the tab change saves it), also after a letter told by the real box and mended.
+// Leaving by a double click on the tree then asks nothing. A value typed and not saved is asked about.
 TEST_F(LabInfoRealBoxes, InputSavedByATabChangeOrGivenBackAfterARefusalIsNotAskedAbout)
 {
     const QString question = "[기본현장시험정보] 창에 저장하지 않은 입력이 있습니다.\r\n저장하시겠습니까?";
@@ -251,9 +253,8 @@ TEST_F(LabInfoRealBoxes, InputSavedByATabChangeOrGivenBackAfterARefusalIsNotAske
     };
     const Case cases[] = {
         {"13 saved by the tab change", nullptr, "13", true, {}, "13"},
-        {"a letter given back", nullptr, "x", false, {"숫자를 입력하세요"}, "12"},
-        {"a letter given back, then the tab change", nullptr, "x", true, {"숫자를 입력하세요"}, "12"},
-        {"a letter given back after 25 typed elsewhere", "25", "x", false, {"숫자를 입력하세요", question}, "12"},
+        {"a letter told and mended to 13, then the tab change", nullptr, "1x", true, {"숫자를 입력하세요"}, "13"},
+        {"13 typed and not saved", nullptr, "13", false, {question}, "12"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -268,6 +269,11 @@ TEST_F(LabInfoRealBoxes, InputSavedByATabChangeOrGivenBackAfterARefusalIsNotAske
         }
         ClickCell(spt, 2, 1);
         TypeKeys(spt, QString::fromUtf8(c.typed));
+        if (QString::fromUtf8(c.typed).endsWith(u'x')) {
+            // The letter told stays as typed: the user mends it.
+            PressKey(spt, Qt::Key_Backspace);
+            TypeKeys(spt, QStringLiteral("3"));
+        }
         PressKey(spt, Qt::Key_Return);
         if (c.tabClicked) {
             QTabBar* tabs = page.SSTab.tabBar();
@@ -406,4 +412,95 @@ TEST_F(LabInfoRealBoxes, ATabChangeRefusedForARowOfTheTabClickedShowsThatTabWith
     EXPECT_EQ(page.fpSpread(1).ActiveCol(), 2);
     EXPECT_EQ(page.fpSpread(1).ActiveRow(), 1);
     UnloadLettingGo();
+}
+
+// A borehole without a field test selected: every tab disabled, the RMR tab on show from before. A count
+// typed and 다음 clicked, the real box names a cell of the disabled grid, which cannot take the keys: the
+// page is the active window again and the keys go to the field used last, the count box, never to none.
+TEST_F(LabInfoRealBoxes, AfterABoxNamingACellOfADisabledGridTheKeysGoToTheFieldUsedLast)
+{
+    Exec("delete from GEO_RMR");
+    Exec("update GEO_SITETEST set RMR_NUM = 0");
+    frmLabInfo& page = OpenAt(8);
+    Select("P0142CB001", {});
+    page.SettingLabInfo();
+    ASSERT_EQ(page.SSTab.Tab(), 8);
+    ASSERT_FALSE(page.fpSpread(8).isEnabled());
+    RealMessageBoxes boxes;
+    forms::TextBox& count = page.txtNum(8);
+    ASSERT_TRUE(count.isEnabled());
+    QTest::mouseClick(&count, Qt::LeftButton);
+    count.selectAll();
+    QTest::keyClicks(&count, "2");
+    QApplication::processEvents();
+    QTest::mouseClick(&page.cmdNext, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    EXPECT_TRUE(boxes.Texts().front().startsWith("1번째 RMR")) << boxes.Texts().front().toStdString();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&page.Outer(), 5000)) << "no window is active";
+    EXPECT_EQ(QApplication::focusWidget(), &count)
+        << "the keys go to " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+    UnloadLettingGo();
+}
+
+// A count typed and Return, then another tab clicked while the new first row is empty (or the count typed
+// and 다음 clicked): the real box names the row's first cell, the tab comes back with that cell active, and
+// the keyboard is at that cell: the value typed next with Return goes into it, never into a box of the
+// page's header (the read-only 시추공 코드) or nowhere.
+TEST_F(LabInfoRealBoxes, AfterARowRefusedAtATabChangeOrNextTheNextValueGoesIntoTheCellNamed)
+{
+    struct Case {
+        const char* what;
+        int tab, to;         // the tab clicked next; -1: 다음, the count typed without Return
+        long col;            // the cell the box names, in row 1
+        const char* told;
+    };
+    const Case cases[] = {
+        {"공내재하, then SPT clicked", 6, 0, 2, "1번째 공내재하시험 심도를 입력하세요!"},
+        {"SPT, then TCR/RQD clicked", 0, 1, 1, "1번째 표준관입시험 심도를 입력하세요!"},
+        {"RMR, then 다음", 8, -1, 1, "1번째 RMR 분석정보 조사시작심도(From)를 입력하세요!"},
+        {"공내재하, then 다음", 6, -1, 2, "1번째 공내재하시험 심도를 입력하세요!"},
+    };
+    Exec("delete from GEO_SPT");
+    Exec("delete from GEO_FIELD_PRESSUREMETER");
+    Exec("delete from GEO_RMR");
+    Exec("update GEO_SITETEST set SPT_NUM = 0, JEAHA_NUM = 0, RMR_NUM = 0");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmLabInfo& page = OpenAt(c.tab);
+        const QString holeCode = page.txtHoleCode.Text();
+        RealMessageBoxes boxes;
+        if (c.to < 0) {
+            forms::TextBox& count = page.txtNum(c.tab);
+            QTest::mouseClick(&count, Qt::LeftButton);
+            count.selectAll();
+            QTest::keyClicks(&count, "1");
+        } else {
+            TypeCount(page, c.tab, "1");
+        }
+        QApplication::processEvents();
+        if (c.to >= 0)
+            ASSERT_EQ(page.fpSpread(c.tab).MaxRows(), 1);
+        ASSERT_EQ(boxes.Texts(), QStringList());
+        if (c.to < 0)
+            QTest::mouseClick(&page.cmdNext, Qt::LeftButton);
+        else
+            ClickTab(page, c.to);
+        QApplication::processEvents();
+        ASSERT_EQ(boxes.Texts(), QStringList{QString::fromUtf8(c.told)});
+        boxes.Clear();
+        grid::SpreadGrid& grid = page.fpSpread(c.tab);
+        ASSERT_EQ(page.SSTab.Tab(), c.tab);
+        EXPECT_EQ(grid.ActiveCol(), c.col);
+        EXPECT_EQ(grid.ActiveRow(), 1);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && (focus == &grid || grid.isAncestorOf(focus)))
+            << "the keys go to " << (focus ? focus->objectName().toStdString() : "nothing");
+        TypeKeys(grid, "5");
+        PressKey(grid, Qt::Key_Return);
+        EXPECT_EQ(GetCellText(grid, c.col, 1), "5");
+        EXPECT_EQ(page.txtHoleCode.Text(), holeCode);
+        EXPECT_EQ(boxes.Texts(), QStringList());
+        UnloadLettingGo();
+    }
 }

@@ -1,8 +1,10 @@
 // The steps grid of the water-pressure tests and the readings grid of the permeability tests, under their
 // test lists: the row buttons act on the grid the user worked in last, however the user came to it, and
-// Home and Ctrl+Home move in them as in the lists.
+// Home and Ctrl+Home move in them as in the lists; the save stores the rows each test shows.
 #include "tests/app/fieldtests/LabInfoFixture.h"
 #include "tests/support/UserKeys.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -81,7 +83,7 @@ protected:
 
 // Steps or readings of the first test shown, the second of them chosen with a click, then the user goes
 // to the list (a click on the test shown) and back to the steps or readings without a click on a cell:
-// a click below their rows, or the Tab key from the list. 삽입 then adds a step or reading after the one
+// a click below their rows, or Shift+Tab from the control after them. 삽입 then adds a step or reading after the one
 // chosen, 삭제 deletes it. The other way round, from the steps or readings to the list by a click below
 // its rows or Shift+Tab, the buttons act on the test shown. The page's save stores what the page shows.
 TEST_F(LabInfoSubGrids, TheRowButtonsActOnTheGridTheUserCameToLast)
@@ -109,9 +111,9 @@ TEST_F(LabInfoSubGrids, TheRowButtonsActOnTheGridTheUserCameToLast)
          QStringList{w1 + "|1|1", w1 + "|2|2", w1 + "|3|7", w1 + "|4|3"} + stepsOfW2},
         {"steps: a click below them, 삭제", 4, Route::SubBelowRows, false, {}, {w1, w2},
          QStringList{w1 + "|1|1", w1 + "|2|3"} + stepsOfW2},
-        {"steps: Tab from the list, 삽입", 4, Route::SubByTab, true, sevens, {w1, w2},
+        {"steps: Shift+Tab into them, 삽입", 4, Route::SubByTab, true, sevens, {w1, w2},
          QStringList{w1 + "|1|1", w1 + "|2|2", w1 + "|3|7", w1 + "|4|3"} + stepsOfW2},
-        {"steps: Tab from the list, 삭제", 4, Route::SubByTab, false, {}, {w1, w2},
+        {"steps: Shift+Tab into them, 삭제", 4, Route::SubByTab, false, {}, {w1, w2},
          QStringList{w1 + "|1|1", w1 + "|2|3"} + stepsOfW2},
         {"water-pressure list: a click below it, 삽입", 4, Route::ListBelowRows, true, newTestW, {w1, w2, w3},
          {w1 + "|1|1", w1 + "|2|2", w1 + "|3|3", w3 + "|1|4", w3 + "|2|5", w3 + "|3|6"}},
@@ -121,7 +123,7 @@ TEST_F(LabInfoSubGrids, TheRowButtonsActOnTheGridTheUserCameToLast)
          QStringList{e1 + "|10|1", e1 + "|20|1", e1 + "|25|7", e1 + "|30|1"} + readingsOfE2},
         {"readings: a click below them, 삭제", 5, Route::SubBelowRows, false, {}, {e1, e2},
          QStringList{e1 + "|10|1", e1 + "|30|1"} + readingsOfE2},
-        {"readings: Tab from the list, 삭제", 5, Route::SubByTab, false, {}, {e1, e2},
+        {"readings: Shift+Tab into them, 삭제", 5, Route::SubByTab, false, {}, {e1, e2},
          QStringList{e1 + "|10|1", e1 + "|30|1"} + readingsOfE2},
         {"permeability list: a click below it, 삭제", 5, Route::ListBelowRows, false, {}, {e1},
          {e1 + "|10|2", e1 + "|20|2", e1 + "|30|2"}},
@@ -146,12 +148,23 @@ TEST_F(LabInfoSubGrids, TheRowButtonsActOnTheGridTheUserCameToLast)
         switch (c.route) {
         case Route::SubBelowRows: ClickBelowTheRows(sub); break;
         case Route::ListBelowRows: ClickBelowTheRows(list); break;
-        case Route::SubByTab:
+        case Route::SubByTab: {
+            // Tab moves from cell to cell in the list: the steps or readings are reached by Shift+Tab from
+            // the control after them, the row chosen kept.
             PressKey(list, Qt::Key_Escape);
-            PressKey(list, Qt::Key_Tab);
+            QWidget* after = sub.nextInFocusChain();
+            while (after && after != &sub && !((after->focusPolicy() & Qt::TabFocus) && after->isVisible() && after->isEnabled()))
+                after = after->nextInFocusChain();
+            ASSERT_TRUE(after && after != &sub);
+            after->setFocus();
+            QApplication::processEvents();
+            PressKey(*after, Qt::Key_Backtab);
             ASSERT_TRUE(HasKeyboard(sub));
             break;
+        }
         case Route::ListByShiftTab:
+            // Shift+Tab on the first cell of the steps or readings goes on to the list.
+            PressKey(sub, Qt::Key_Home, Qt::ControlModifier);
             PressKey(sub, Qt::Key_Backtab);
             ASSERT_TRUE(HasKeyboard(list));
             break;
@@ -233,5 +246,198 @@ TEST_F(LabInfoSubGrids, HomeAndCtrlHomeGoToTheFirstCellShown)
         EXPECT_EQ(page.CurRow(), c.row);
         EXPECT_TRUE(Messages().empty());
         UnloadLettingGo();
+    }
+}
+
+namespace {
+
+// One command of the user on the water-pressure or permeability tab: a click on a test of the list, a
+// click on a step or reading, a row typed into the steps or readings, 삽입 or 삭제.
+struct Command {
+    enum Kind { Test, Row, BelowRows, Type, TypeTest, Count, Insert, Delete } kind;
+    long row = 0;
+    QStringList values = {};  // Type: the cells typed, the step's from its pressure on, the reading's from its time on
+};
+
+Command ClickTest(long row) { return {Command::Test, row}; }
+Command ClickRow(long row) { return {Command::Row, row}; }
+// A click into the steps or readings grid below its rows (where a grid without rows takes one).
+Command ClickBelowRows() { return {Command::BelowRows}; }
+Command TypeInto(long row, const QStringList& values) { return {Command::Type, row, values}; }
+// The cells of a test of the list typed, from its first after the code on.
+Command TypeTest(long row, const QStringList& values) { return {Command::TypeTest, row, values}; }
+// The count of tests typed into the list's count box.
+Command CountTests(long count) { return {Command::Count, count}; }
+Command Insert() { return {Command::Insert}; }
+Command Delete() { return {Command::Delete}; }
+
+// Readings ("time|head") in the order the page loads them: by their time, rows alike in time as they were.
+QStringList ByTime(QStringList rows)
+{
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const QString& a, const QString& b) { return a.section('|', 0, 0).toDouble() < b.section('|', 0, 0).toDouble(); });
+    return rows;
+}
+
+}  // namespace
+
+// Any order of 삽입, 삭제 and clicks on other tests, then 저장: the steps or readings stored for each test
+// are exactly those the page shows for it (clicking it), and the page read again shows them. The tests
+// are those of the fixture: W01 steps 1, 2, 3 and W02 4, 5, 6 (pressure), E01 readings at 10, 20, 30 s
+// (head 1) and E02 the same (head 2). The rows of each test are given as the page shows them: a step by
+// its pressure, a reading by its time and head; stored, the readings come in the order of their time.
+TEST_F(LabInfoSubGrids, TheSaveStoresTheRowsEveryTestShowsAfterAnyOrderOfRowButtonsAndTestChanges)
+{
+    struct Case {
+        const char* what;
+        int tab;
+        bool byQuestion;  // saved by the question as the page is left (저장), else by the page's own save
+        std::vector<Command> commands;
+        std::vector<QStringList> shown;  // the rows each test shows afterwards, test 1 first
+    };
+    const QStringList r25{"25", "7", "7", "7", "7", "7"};
+    const QStringList r15{"15", "8", "8", "8", "8", "8"};
+    const QStringList s7{"7", "7", "7", "7", "7", "7", "7"};
+    const QStringList s8{"8", "8", "8", "8", "8", "8", "8"};
+    const QStringList newTestW{"D", "20", "25", "60", "5", "0.0001", "2", "A", "B"};
+    const QStringList newTestE{"5", "6", "3", "4", "0.001", "A", "B"};
+    const std::vector<Case> cases = {
+        {"readings: a row inserted and typed, another test, back, the first reading deleted", 5, false,
+         {ClickTest(1), ClickRow(1), Insert(), TypeInto(2, r25), ClickTest(2), ClickTest(1), ClickRow(1), Delete()},
+         {{"25|7", "20|1", "30|1"}, {"10|2", "20|2", "30|2"}}},
+        {"readings: a row inserted and typed, another test, its first reading deleted (the test left held)", 5, true,
+         {ClickTest(1), ClickRow(1), Insert(), TypeInto(2, r25), ClickTest(1), ClickTest(2), ClickRow(1), Delete()},
+         {{"10|1", "25|7", "20|1", "30|1"}, {"20|2", "30|2"}}},
+        {"readings: rows inserted in both tests, then the one of the first deleted", 5, false,
+         {ClickTest(1), ClickRow(2), Insert(), TypeInto(3, r25), ClickTest(2), ClickRow(1), Insert(), TypeInto(2, r15),
+          ClickTest(1), ClickRow(3), Delete()},
+         {{"10|1", "20|1", "30|1"}, {"10|2", "15|8", "20|2", "30|2"}}},
+        {"readings: a reading deleted in each test, back and forth", 5, true,
+         {ClickTest(2), ClickRow(3), Delete(), ClickTest(1), ClickRow(1), Delete(), ClickTest(2), ClickTest(1),
+          ClickRow(1), Delete()},
+         {{"30|1"}, {"10|2", "20|2"}}},
+        {"readings: the test with held readings deleted from the list", 5, false,
+         {ClickTest(1), ClickRow(1), Insert(), TypeInto(2, r25), ClickTest(2), ClickTest(1), ClickTest(1), Delete()},
+         {{"10|2", "20|2", "30|2"}}},
+        {"readings: the test on show deleted, the readings held for the next one shown", 5, false,
+         {ClickTest(2), ClickRow(1), Delete(), ClickTest(1), ClickTest(1), Delete()},
+         {{"20|2", "30|2"}}},
+        {"readings: every reading of a test deleted, another test, back, one inserted and typed", 5, true,
+         {ClickTest(1), ClickRow(1), Delete(), Delete(), Delete(), ClickTest(2), ClickTest(1), ClickBelowRows(), Insert(),
+          TypeInto(1, r25),
+          ClickTest(2), ClickRow(2), Delete()},
+         {{"25|7"}, {"10|2", "30|2"}}},
+        {"readings: a test inserted above the test whose readings are held", 5, false,
+         {ClickTest(2), ClickRow(2), Delete(), ClickTest(1), Insert(), TypeTest(2, newTestE), ClickTest(3), ClickRow(1),
+          Insert(), TypeInto(2, r15), ClickTest(1)},
+         {{"10|1", "20|1", "30|1"}, {}, {"10|2", "15|8", "30|2"}}},
+        {"steps: every step of a test deleted, another test, back, one inserted and typed", 4, false,
+         {ClickTest(2), ClickRow(1), Delete(), Delete(), Delete(), ClickTest(1), ClickTest(2), ClickBelowRows(), Insert(),
+          TypeInto(1, s8),
+          ClickTest(1), ClickRow(3), Delete()},
+         {{"1", "2"}, {"8"}}},
+        {"steps: a test inserted above the test whose steps are held", 4, true,
+         {ClickTest(1), ClickRow(2), Delete(), ClickTest(2), ClickTest(1), Insert(), TypeTest(2, newTestW), ClickTest(3),
+          ClickRow(3), Insert(), TypeInto(4, s7), ClickTest(2)},
+         {{"1", "3"}, {}, {"4", "5", "6", "7"}}},
+        {"readings: a row inserted and typed, the count lowered under the test and raised again", 5, false,
+         {ClickTest(2), ClickRow(3), Insert(), TypeInto(4, r25), ClickTest(1), ClickRow(2), Delete(), CountTests(1),
+          CountTests(2), ClickTest(2), ClickRow(1), Delete()},
+         {{"10|1", "30|1"}, {"20|2", "30|2", "25|7"}}},
+        {"steps: a step inserted and typed, the count lowered under the test and raised again", 4, true,
+         {ClickTest(2), ClickRow(3), Insert(), TypeInto(4, s8), ClickTest(1), ClickRow(2), Delete(), CountTests(1),
+          CountTests(2), ClickTest(2), ClickRow(1), Delete()},
+         {{"1", "3"}, {"5", "6", "8"}}},
+        {"steps: a step inserted and typed, another test, back, the first step deleted", 4, false,
+         {ClickTest(1), ClickRow(2), Insert(), TypeInto(3, s7), ClickTest(2), ClickTest(1), ClickRow(1), Delete()},
+         {{"2", "7", "3"}, {"4", "5", "6"}}},
+        {"steps: a step inserted and typed, another test, its first step deleted (the test left held)", 4, true,
+         {ClickTest(1), ClickRow(1), Insert(), TypeInto(2, s7), ClickTest(1), ClickTest(2), ClickRow(1), Delete()},
+         {{"1", "7", "2", "3"}, {"5", "6"}}},
+        {"steps: steps inserted in both tests, then the one of the first deleted", 4, true,
+         {ClickTest(1), ClickRow(3), Insert(), TypeInto(4, s7), ClickTest(2), ClickRow(1), Insert(), TypeInto(2, s8),
+          ClickTest(1), ClickRow(4), Delete()},
+         {{"1", "2", "3"}, {"4", "8", "5", "6"}}},
+        {"steps: a step deleted in each test, back and forth", 4, false,
+         {ClickTest(2), ClickRow(3), Delete(), ClickTest(1), ClickRow(1), Delete(), ClickTest(2), ClickTest(1),
+          ClickRow(1), Delete()},
+         {{"3"}, {"4", "5"}}},
+        {"steps: the test with held steps deleted from the list", 4, true,
+         {ClickTest(1), ClickRow(1), Delete(), ClickTest(2), ClickRow(1), Insert(), TypeInto(2, s8), ClickTest(1),
+          ClickTest(1), Delete()},
+         {{"4", "8", "5", "6"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        (*ui)->Clear();
+        const int subIndex = c.tab == 4 ? 9 : 10;
+        const char letter = c.tab == 4 ? 'W' : 'E';
+        frmLabInfo* page = &OpenAt(c.tab);
+        grid::SpreadGrid* list = &page->fpSpread(c.tab);
+        grid::SpreadGrid* sub = &page->fpSpread(subIndex);
+        const long firstField = c.tab == 4 ? 2 : 1;
+        for (const Command& command : c.commands) {
+            switch (command.kind) {
+            case Command::Test: ClickCell(*list, 3, command.row); break;
+            case Command::Row: ClickCell(*sub, firstField + 1, command.row); break;
+            case Command::BelowRows: ClickBelowTheRows(*sub); break;
+            case Command::Type: TypeRow(*sub, command.row, firstField, command.values); break;
+            case Command::TypeTest: TypeRow(*list, command.row, 2, command.values); break;
+            case Command::Count: TypeCount(*page, c.tab, QString::number(command.row)); break;
+            case Command::Insert:
+            case Command::Delete:
+                QTest::mouseClick(command.kind == Command::Insert ? &page->cmInsert : &page->cmDelete, Qt::LeftButton);
+                QApplication::processEvents();
+                break;
+            }
+            ASSERT_TRUE(Messages().empty()) << Messages().front().toStdString();
+        }
+        // What each test shows as the page stands, as a user sees it by clicking it.
+        const auto shownRows = [&](frmLabInfo& p) {
+            std::vector<QStringList> shown;
+            for (long t = 1; t <= p.fpSpread(c.tab).MaxRows(); ++t) {
+                ClickCell(p.fpSpread(c.tab), 3, t);
+                grid::SpreadGrid& g = p.fpSpread(subIndex);
+                QStringList rows;
+                for (long r = 1; r <= g.MaxRows(); ++r)
+                    rows << (c.tab == 4 ? GetCellText(g, 2, r) : GetCellText(g, 1, r) + "|" + GetCellText(g, 2, r));
+                shown.push_back(rows);
+            }
+            return shown;
+        };
+        // (the test on show when the commands ended is shown again: the save finds the others held)
+        const long onShow = page->CurSubCode().right(2).toLong();
+        EXPECT_EQ(shownRows(*page), c.shown);
+        if (onShow >= 1 && onShow <= list->MaxRows())
+            ClickCell(*list, 3, onShow);
+        if (c.byQuestion) {
+            LeaveByTree(forms::vbYes);
+            EXPECT_FALSE(page->isVisible());
+        } else {
+            EXPECT_TRUE(page->Save());
+        }
+        EXPECT_EQ(Messages().size(), c.byQuestion ? 1u : 0u) << (Messages().empty() ? "" : Messages().back().toStdString());
+        // Stored, test by test: the readings by their time, the steps numbered from 1.
+        QStringList expected;
+        for (std::size_t t = 0; t < c.shown.size(); ++t) {
+            const QString code = Code(letter, static_cast<int>(t) + 1);
+            const QStringList rows = c.tab == 5 ? ByTime(c.shown[t]) : c.shown[t];
+            for (qsizetype r = 0; r < rows.size(); ++r)
+                expected << (c.tab == 4 ? code + "|" + QString::number(r + 1) + "|" + rows[r] : code + "|" + rows[r]);
+        }
+        EXPECT_EQ(c.tab == 4 ? Steps() : Readings(), expected);
+        EXPECT_TRUE(BrokenRules().isEmpty()) << BrokenRules().join(" / ").toStdString();
+        // Read again, every test shows what was stored for it.
+        UnloadLettingGo();
+        (*ui)->Clear();
+        page = &OpenAt(c.tab);
+        std::vector<QStringList> reloaded = c.shown;
+        if (c.tab == 5)
+            for (QStringList& rows : reloaded)
+                rows = ByTime(rows);
+        EXPECT_EQ(shownRows(*page), reloaded);
+        EXPECT_TRUE(Messages().empty());
+        UnloadLettingGo();
+        StoreTests();
     }
 }

@@ -146,11 +146,11 @@ Check TcrRqd(long c, long r)
 const QString kDepthTag = QStringLiteral(" [Err] CompareDepthPoint(심도 최대/최소/크기 비교) ");
 
 const CheckCase kCases[] = {
-    {"NumericLettersAreRefused", {{1, 1, "12a"}}, Numeric(1, 1), {{kNumeric, kInfo}}, {{1, 1}}, {}},
+    {"NumericLettersAreToldAndKept", {{1, 1, "12a"}}, Numeric(1, 1), {{kNumeric, kInfo}}, {}, {}},
     {"NumericEmptyCell", {{1, 1, ""}}, Numeric(1, 1), {}, {}, {}},
     {"NumericNumber", {{2, 3, " -1,234.5 "}}, Numeric(2, 3), {}, {}, {}},
     {"NumericDigitGroups", {{1, 1, "1,234"}}, Numeric(1, 1), {}, {}, {}},
-    {"NumericBlank", {{1, 1, " "}}, Numeric(1, 1), {{kNumeric, kInfo}}, {{1, 1}}, {}},
+    {"NumericBlank", {{1, 1, " "}}, Numeric(1, 1), {{kNumeric, kInfo}}, {}, {}},
 
     {"DepthOrderEmptiesTheEditedTo", {{1, 2, "10.5"}, {2, 2, "8"}}, LayerDepth(2, 2), {{kDepthOrder, kInfo}}, {{2, 2}}, {}},
     {"DepthOrderEmptiesTheEditedFrom", {{1, 2, "10.5"}, {2, 2, "8"}}, LayerDepth(1, 2), {{kDepthOrder, kInfo}}, {{1, 2}}, {}},

@@ -62,10 +62,10 @@ const std::vector<NumberCase>& Cases()
          [] { return AfterCheck(QStringLiteral("12.5"), 0, [](grid::SpreadGrid& g) { CheckCellNumeric(g, 2, 1); });
          },
          QStringLiteral("12.5|0")},
-        {"grid numeric refused",
+        {"grid numeric told",
          [] { return AfterCheck(QStringLiteral("12.5cm"), 1, [](grid::SpreadGrid& g) { CheckCellNumeric(g, 2, 1); });
          },
-         QStringLiteral("|1")},
+         QStringLiteral("12.5cm|1")},
         {"grid depth in order",
          [] {
              return AfterCheck(QStringLiteral("2.25"), 0,

@@ -85,8 +85,8 @@ struct AfterActs {
 
 // A grid of a data page: the page opened from the tree, the grid reached as a user reaches it, an entry
 // starting on a number cell and one starting on a text cell where the grid has one; `refused` is a value
-// the page refuses in the first number cell with the box `told`, as its typing ends (Change) or while it
-// is typed (EditChange).
+// the page refuses in the first number cell with the box `told`, as its typing ends (Change): a text
+// warned about while it is typed (EditChange) stays as typed, no refusal.
 struct GridCase {
     const char* id;
     const char* name;
@@ -391,7 +391,7 @@ inline const std::vector<GridCase>& Cases()
                    {{6, 1, "kim", "SELECT FIELDPRES_INSPECTED_BY FROM GEO_FIELD_PRESSUREMETER WHERE FIELDPRES_CODE = 'P0142CB001D01'"},
                     Qt::Key_Right,
                     {7, 1, "lee", "SELECT FIELDPRES_CHECKED_BY FROM GEO_FIELD_PRESSUREMETER WHERE FIELDPRES_CODE = 'P0142CB001D01'"}}},
-                  "1a", kNoNumber),
+                  nullptr, nullptr),
              StoredLines{.table = "GEO_FIELD_PRESSUREMETER",
                          .lines = "WHERE HOLE_CODE = 'P0142CB001' ORDER BY FIELDPRES_CODE",
                          .fields = {{1, "FIELDPRES_CODE"}, {2, "FIELDPRES_DEPTH"}, {3, "FIELDPRES_KP"},

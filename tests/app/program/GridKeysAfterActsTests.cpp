@@ -130,17 +130,6 @@ bool HasFocusIn(QWidget& grid)
     return focus && (focus == &grid || grid.isAncestorOf(focus));
 }
 
-QString FocusName()
-{
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus)
-        return QStringLiteral("<nothing>");
-    QString name = QString::fromLatin1(focus->metaObject()->className()) + " " + focus->objectName();
-    if (QWidget* parent = focus->parentWidget())
-        name += QStringLiteral(" in ") + QString::fromLatin1(parent->metaObject()->className()) + " " + parent->objectName();
-    return name;
-}
-
 class GridKeysAfterActs : public StoredTestsSite {
 protected:
     // The rows of the grid's table, read outside the program, each as its fields' values.
@@ -470,6 +459,153 @@ TEST_P(RefusedAtNext, TheNextValueTypedReplacesTheRefusedCell)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGrid, RefusedAtNext, ::testing::ValuesIn(Params({Way::FromTree, Way::ByOrder})), ParamName);
+
+// --- typing along a row as in a spreadsheet ---------------------------------------------------------
+
+class AlongTheRow : public GridKeysAfterActs, public ::testing::WithParamInterface<Param> {};
+
+// The cell Tab moves to from `from`: the next shown data cell along the row, then on the next row; none
+// past the last.
+std::optional<Cell> NextByTab(const grid::SpreadGrid& grid, Cell from)
+{
+    for (long col = from.col + 1, row = from.row; row <= grid.MaxRows(); ++col) {
+        if (col > grid.MaxCols()) {
+            col = 0;
+            ++row;
+            continue;
+        }
+        if (row >= 1 && col >= 1 && !grid.isColumnHidden(grid.PhysicalCol(col)) && !grid.isRowHidden(grid.PhysicalRow(row)))
+            return Cell{col, row};
+    }
+    return std::nullopt;
+}
+
+// A value, the entry's arrow (Right), a value, Tab, the cell Tab reached typed as it shows, Shift+Tab, the
+// arrow back (Left), the first value again, Return, with no Return between: each key after a value ends its typing and
+// moves on, Tab and Shift+Tab move from cell to cell, and after the save every value is in the field of
+// the cell shown active when it was typed, nothing else of the table changed (a layer's description
+// among them).
+TEST_P(AlongTheRow, ArrowsAndTabAfterAValueMoveOnAndEachValueIsStoredWhereItWasTyped)
+{
+    const GridCase& c = Cases()[GetParam().grid];
+    SCOPED_TRACE(c.name);
+    grid::SpreadGrid* shown = Begin(c, GetParam().way);
+    ASSERT_NE(shown, nullptr);
+    grid::SpreadGrid& grid = *shown;
+    std::vector<Typed> typed;
+    const auto at = [&grid](Cell cell) { return grid.ActiveCol() == cell.col && grid.ActiveRow() == cell.row; };
+    const auto where = [&grid] {
+        return QStringLiteral("active %1,%2, keyboard on %3").arg(grid.ActiveCol()).arg(grid.ActiveRow()).arg(FocusName()).toStdString();
+    };
+    RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
+    for (const Entry& e : c.entries) {
+        SCOPED_TRACE(e.first.value);
+        const Cell first{e.first.col, e.first.row}, second{e.second.col, e.second.row};
+        const Qt::Key back = e.move == Qt::Key_Right ? Qt::Key_Left : Qt::Key_Up;
+        ClickCell(grid, first.col, first.row);
+        ASSERT_TRUE(at(first)) << "the click did not reach the cell";
+        const auto typeValue = [&](const char* value) {
+            typed.push_back({{grid.ActiveCol(), grid.ActiveRow()}, QString::fromUtf8(value)});
+            TypeKeys(grid, QString::fromUtf8(value));
+        };
+        typeValue(e.first.value);
+        PressKey(grid, e.move);
+        ASSERT_TRUE(at(second)) << "the arrow after a value did not move on: " << where();
+        typeValue(e.second.value);
+        const std::optional<Cell> next = NextByTab(grid, second);
+        PressKey(grid, Qt::Key_Tab);
+        if (next) {
+            ASSERT_TRUE(at(*next) && HasFocusIn(grid)) << "Tab after a value did not move to the next cell: " << where();
+            // The cell reached, typed as it shows: the keys land there and change nothing.
+            const int pr = grid.PhysicalRow(next->row), pc = grid.PhysicalCol(next->col);
+            const QString text = GetCellText(grid, next->col, next->row);
+            const std::optional<QStringList> list = grid.EffectiveFormat(pr, pc).items;
+            if (grid.IsEditableCell(pr, pc) && (!list || list->contains(text)))
+                TypeKeys(grid, text);
+        } else {
+            ASSERT_FALSE(HasFocusIn(grid)) << "Tab on the last cell stayed in the grid: " << where();
+        }
+        PressKey(grid, Qt::Key_Backtab);
+        ASSERT_TRUE(at(second) && HasFocusIn(grid)) << "Shift+Tab did not move back: " << where();
+        PressKey(grid, back);
+        ASSERT_TRUE(at(first)) << "the arrow back did not move: " << where();
+        typeValue(e.first.value);
+        PressKey(grid, Qt::Key_Return);
+        EXPECT_FALSE(grid.EditMode()) << "Return left the cell open";
+    }
+    EXPECT_EQ(Joined(boxes.Texts()), "");
+    boxes.Clear();
+    // The last value typed into each cell is its value; a layer's bottom is the next layer's top too.
+    std::vector<Typed> last;
+    for (auto t = typed.rbegin(); t != typed.rend(); ++t) {
+        if (std::none_of(last.begin(), last.end(), [&](const Typed& l) { return l.at.col == t->at.col && l.at.row == t->at.row; }))
+            last.push_back(*t);
+    }
+    if (c.pageName == QLatin1String("frmLayerInfo"))
+        for (std::size_t i = 0, n = last.size(); i < n; ++i)
+            if (last[i].at.col == 2 && last[i].at.row < grid.MaxRows())
+                last.push_back({{1, last[i].at.row + 1}, last[i].value});
+    SaveAndCheck(c, last);
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGrid, AlongTheRow, ::testing::ValuesIn(Params({Way::FromTree})), ParamName);
+
+// --- a number warned about while it is typed ----------------------------------------------------------
+
+// The grids whose pages check a number at each key of its typing (the first cell of their first entry).
+bool WarnsWhileTyped(const GridCase& c)
+{
+    static const std::vector<std::string> ids{"Layers", "Samples",       "Spt",           "TcrRqd", "Dsf",
+                                              "JointSpacing", "WaterPressure", "Permeability", "Pressuremeter",
+                                              "QSystem", "Rmr"};
+    return std::find(ids.begin(), ids.end(), c.id) != ids.end();
+}
+
+class WarnedWhileTyped : public GridKeysAfterActs, public ::testing::WithParamInterface<Param> {};
+
+// A value with a letter after it, in the real box shown in the middle of the key: the box tells it, and the
+// cell keeps the text as typed (not the value it held, on which the next keys would run on); each next
+// key is checked again; Backspace mends it, Return keeps it, the save stores the number
+// the user typed.
+TEST_P(WarnedWhileTyped, TheTextStaysAsTypedAndTheNumberMendedIsStored)
+{
+    const GridCase& c = Cases()[GetParam().grid];
+    SCOPED_TRACE(c.name);
+    if (!WarnsWhileTyped(c))
+        GTEST_SKIP() << "the page checks no number while this grid's cell is typed";
+    grid::SpreadGrid* shown = Begin(c, GetParam().way);
+    ASSERT_NE(shown, nullptr);
+    grid::SpreadGrid& grid = *shown;
+    const TypedCell& cell = c.entries.front().first;
+    const QString value = QString::fromUtf8(cell.value);
+    std::vector<Typed> typed;
+    {
+        RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
+        ClickCell(grid, cell.col, cell.row);
+        TypeKeys(grid, value + "e");
+        EXPECT_EQ(boxes.Texts(), QStringList{QString::fromUtf8(kNoNumber)});
+        EXPECT_TRUE(grid.EditMode()) << "the typing did not go on after the box";
+        EXPECT_EQ(GetCellText(grid, cell.col, cell.row), value + "e");
+        TypeKeys(grid, "x");
+        EXPECT_EQ(boxes.Texts().size(), 2) << "the next key was not checked again";
+        EXPECT_EQ(GetCellText(grid, cell.col, cell.row), value + "ex");
+        PressKey(grid, Qt::Key_Backspace);
+        EXPECT_EQ(boxes.Texts().size(), 3) << "the text left by Backspace was not checked";
+        PressKey(grid, Qt::Key_Backspace);
+        EXPECT_EQ(GetCellText(grid, cell.col, cell.row), value);
+        PressKey(grid, Qt::Key_Return);
+        EXPECT_EQ(GetCellText(grid, cell.col, cell.row), value);
+        EXPECT_EQ(boxes.Texts().size(), 3) << Joined(boxes.Texts());
+        typed.push_back({{cell.col, cell.row}, value});
+    }
+    if (c.pageName == QLatin1String("frmLayerInfo") && cell.col == 2)
+        typed.push_back({{1, cell.row + 1}, value});
+    SaveAndCheck(c, typed);
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGrid, WarnedWhileTyped, ::testing::ValuesIn(Params({Way::FromTree})), ParamName);
 
 // --- text typed into a list cell -------------------------------------------------------------------
 

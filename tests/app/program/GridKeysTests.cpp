@@ -125,7 +125,7 @@ TEST_P(GridKeys, EscapeGivesBackEveryCellTheTypingChanged)
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
 }
 
-// A value the page refuses, in the real box it shows at Return or while the value is typed: the box
+// A value the page refuses, in the real box it shows as its typing ends: the box
 // answered, the cell shows its value of before, and the arrow and the next value go on as after any Return.
 // The grids whose page refuses a value in a box as soon as its typing ends.
 std::vector<std::size_t> RefusingGrids()

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -179,17 +180,64 @@ TEST_F(HoleMapPick, AMovedBoreholeIsShownOnceAtItsNewPosition)
     // While the page is open the map shows the borehole where the page shows it, once.
     EXPECT_NEAR(MarkerPixels(*control).size(), both, both / 10);
 
-    // "다음": saved at the picked point (whole map units) and the page goes on.
+    // "다음": saved at the picked point, as the status bar showed it, and the page goes on.
     page->cmdNext.SetValue(true);
     EXPECT_FALSE(page->Visible());
     EXPECT_TRUE((*ui)->Messages().empty()) << (*ui)->Messages().front().toStdString();
-    EXPECT_EQ(Stored("P0142CB001"),
-              QStringList{QString::number(std::trunc(under.x()), 'f', 0) + "|" +
-                          QString::number(std::trunc(under.y()), 'f', 0)});
+    EXPECT_EQ(Stored("P0142CB001"), QStringList{vb::CStr(under.x()) + "|" + vb::CStr(under.y())});
     // The map is centred on the borehole: its marker in the middle, and it and CB002 are all the markers.
     const QList<QPoint> shown = MarkerPixels(*control);
     EXPECT_TRUE(shown.contains(Middle()));
     EXPECT_NEAR(shown.size(), both, both / 10);
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
+}
+
+// A pick keeps the decimals of the position the status bar showed under the pointer ("###,###,###.###"):
+// the page's boxes show them, and 파일 → 저장 stores them, as the borehole's reference position and as the
+// coordinates its boxes show, on the district's view and on one whose coordinates are below a thousand.
+TEST_F(HoleMapPick, APickKeepsTheDecimalsShownUnderThePointerIntoTheBoxesAndTheDatabase)
+{
+    struct Case {
+        const char* view;
+        std::optional<QRectF> extent;  // the map moved there after "지도 선택 입력"; none: the district
+        QPoint offset;                 // from the middle of the map
+    };
+    const Case cases[] = {
+        {"the district, right and down", std::nullopt, QPoint(60, 40)},
+        {"the district, left and up", std::nullopt, QPoint(-37, -23)},
+        {"below a thousand", QRectF(QPointF(100, 200), QPointF(900, 800)), QPoint(13, -7)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        ASSERT_NO_FATAL_FAILURE(StartPick());
+        if (c.extent) {
+            Main().MapInvoke(kMapOnMove, {c.extent->left(), c.extent->right(), c.extent->top(), c.extent->bottom()});
+            control->grab();
+        }
+        const QPoint at = Middle() + c.offset;
+        MoveTo(at);
+        const QString status = Main().StatusText();
+        const QRegularExpressionMatch shown =
+            QRegularExpression(R"(^ X : ([\d,]*\.\d*) ,  Y : ([\d,]*\.\d*)$)").match(status);
+        ASSERT_TRUE(shown.hasMatch()) << status.toStdString();
+        // The point under the pointer lies between whole map units, so that a rounding would show.
+        const QString x = shown.captured(1).remove(','), y = shown.captured(2).remove(',');
+        ASSERT_FALSE(x.endsWith('.')) << x.toStdString();
+        ASSERT_FALSE(y.endsWith('.')) << y.toStdString();
+        if (c.extent)
+            ASSERT_LT(vb::CDbl(x), 1000);
+
+        PickAt(at);
+        EXPECT_EQ(page->txtX.Text(), x);
+        EXPECT_EQ(page->txtY.Text(), y);
+
+        (*ui)->Clear();
+        Main().FileSave.Action().trigger();
+        EXPECT_TRUE((*ui)->Messages().empty()) << (*ui)->Messages().front().toStdString();
+        EXPECT_EQ(SiteValue("select HOLE_LOCATION_TM_X || '|' || HOLE_LOCATION_TM_Y || '|' || HOLE_OR_TM_X || '|' || "
+                            "HOLE_OR_TM_Y from GEO_HEADER where HOLE_CODE = 'P0142CB001'"),
+                  x + "|" + y + "|" + x + "|" + y);
+    }
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
 }
 

@@ -180,17 +180,10 @@ protected:
     // The page the node opens, shown and active, with nothing given yet.
     forms::Form* OpenFromTree(const QString& key)
     {
-        DoubleClickNode(key);
-        for (forms::Form* form : LoadedDataPages()) {
-            if (!form->Visible())
-                continue;
-            QApplication::setActiveWindow(&form->Outer());
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&form->Outer()));
+        forms::Form* form = OpenPageFromTree(key);
+        if (form)
             EXPECT_FALSE(forms::InputTyped(*form)) << form->Name().toStdString();
-            return form;
-        }
-        ADD_FAILURE() << "no page opened from " << key.toStdString();
-        return nullptr;
+        return form;
     }
 
     // The colour button of the first layer clicked, 암 ticked and 청 chosen, 입력.
@@ -457,9 +450,8 @@ QStringList ShownDepths(frmLayerInfo& page)
 }
 
 // 지층 정보 with the third layer's top stored apart from the second layer's bottom (7.527 under 7.5). The
-// second bottom typed over, the cursor moved back and a blank typed: the real box refuses it at
-// the key and the bottom is given back, and the third top, which followed the typing, shows again what it
-// showed. The page's own close (its close button, Alt+F4) or the frame's then asks only about input the
+// second bottom typed over with too many digits: the real box refuses it as the cell is left and the
+// bottom is given back, and the third top, which followed the typing, shows again what it showed. The page's own close (its close button, Alt+F4) or the frame's then asks only about input the
 // user gave besides: with none, the page goes with no question and loses nothing it showed (opened again
 // it shows the same layers); with a description typed before, the question comes, and 취소 keeps the page
 // with the description and the layers as they were.
@@ -504,12 +496,11 @@ TEST_F(PageLeftWithInput, ARefusedBottomLeavesTheLayersAsTheyWereForEveryClose)
             {
                 RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickOk);
                 ClickCell(grid, 2, 2);
-                TypeKeys(grid, "27.36");
-                PressKey(grid, Qt::Key_Left);
-                TypeKeys(grid, " ");
+                TypeKeys(grid, "27365");
+                PressKey(grid, Qt::Key_Return);
                 refused = boxes.Texts();
             }
-            EXPECT_EQ(refused, QStringList{"숫자를 입력하세요"});
+            EXPECT_EQ(refused, QStringList{"입력된 심도값이 최대값을 넘겼습니다.\r\n다시 입력하세요. 예) 123.456 "});
             EXPECT_EQ(ShownDepths(*page), loaded);
             EXPECT_EQ(forms::InputTyped(*page), described);
             escaped.clear();
@@ -556,7 +547,9 @@ TEST_F(PageLeftWithInput, APageSetAsideForTheEditorIsAskedAboutAtTheEnd)
         {"the frame's 파일/종료", [this] { frame->exitItem()->trigger(); }},
         {"closing the frame", [this] { frame->close(); }},
     };
-    for (const auto& [endName, end] : ends) {
+    for (const auto& [endName, endShown] : ends) {
+        // (a named reference: clang before 16 cannot capture a structured binding in a lambda)
+        const std::function<void()>& end = endShown;
         for (const Reply reply : {Reply::Save, Reply::DontSave, Reply::Cancel}) {
             SCOPED_TRACE(std::string(endName) + ", " + ReplyName(reply));
             if (!frame->isVisible()) {

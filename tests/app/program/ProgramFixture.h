@@ -3,6 +3,7 @@
 #include "ProgramWindows.h"
 #include "tests/support/ScriptedInteraction.h"
 
+#include "app/foundation/DataPages.h"
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/modGlobal.h"
@@ -221,6 +222,22 @@ protected:
     {
         QTest::mouseDClick(Main().TreeView.viewport(), Qt::LeftButton, {}, NodePoint(key));
         QApplication::processEvents();
+    }
+
+    // The page the node opens when double-clicked, shown and active for the user's keys; nullptr (and a
+    // failure) when none opened.
+    static forms::Form* OpenPageFromTree(const QString& key)
+    {
+        DoubleClickNode(key);
+        for (forms::Form* form : LoadedDataPages()) {
+            if (!form->Visible())
+                continue;
+            QApplication::setActiveWindow(&form->Outer());
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&form->Outer()));
+            return form;
+        }
+        ADD_FAILURE() << "no page opened from " << key.toStdString();
+        return nullptr;
     }
 
     static void DrawMap()

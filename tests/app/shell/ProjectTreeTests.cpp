@@ -4,6 +4,8 @@
 #include "app/pagekit/TreeNodeStates.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <map>
+
 namespace {
 
 class ProjectTreeTest : public ShellProject {
@@ -277,6 +279,56 @@ TEST_F(ProjectTreeTest, HoleSettersMarkAndCollapseOrFail)
     }
     SetTopologyNodeState(Tree());
     EXPECT_EQ(Picture("Topology"), 1);
+}
+
+// A page's save shows in the tree at once: its node's mark, the borehole's stored name, the test nodes of
+// the pages whose rows they count; nothing else changes, and a node the borehole's branch lacks is passed
+// over.
+TEST_F(ProjectTreeTest, ASavedPageShowsItsNodeAndNothingElse)
+{
+    Fill();
+    Exec("UPDATE GEO_HEADER SET HOLE_NAME = 'B-7' WHERE HOLE_CODE = 'P0142CB001'");
+    const QStringList watched{"Project",       "Topology",        "CB001Hole",      "CB001Class", "CB001Layer",
+                              "CB001Lab",      "CB001Sample",     "CB001Meterial",  "CB001Sandput",
+                              "CB001Rocktriaxial", "CB002Hole",   "SB001Hole"};
+    const auto shown = [&watched] {
+        std::map<QString, QString> nodes;
+        for (const QString& key : watched)
+            nodes[key] = Node(key).Text() + "|" + QString::number(Picture(key));
+        return nodes;
+    };
+    struct Case {
+        const char* page;
+        const char* hole;
+        std::map<QString, QString> changed;  // key: text|picture after the save
+    };
+    const Case cases[] = {
+        {"frmProject", "", {{"Project", "프로젝트 정보|1"}}},
+        {"frmTopo", "", {{"Topology", "지형지질 정보|1"}}},
+        {"frmHole", "P0142CB001", {{"CB001Hole", "CB001 (B-7)|1"}}},
+        {"frmHole", "P0142CB002", {{"CB002Hole", "CB002|1"}}},
+        {"frmLayerInfo", "P0142CB001", {{"CB001Layer", "지층 정보|1"}}},
+        {"frmLabInfo", "P0142CB001", {{"CB001Lab", "기본현장시험정보|1"}}},
+        {"frmSampleInfo", "P0142CB001", {{"CB001Sample", "시료채취정보|1"}, {"CB001Sandput", "다짐시험|1"}}},
+        {"frmMeterial", "P0142CB001", {{"CB001Meterial", "기본물성시험정보|1"}, {"CB001Sandput", "다짐시험|1"}}},
+        {"frmCBR", "P0142CB001", {{"CB001Sandput", "다짐시험|1"}}},
+        {"frmSelectClass", "P0142CB001", {}},
+        // SB001 has its short branch only: no layer node to mark.
+        {"frmLayerInfo", "P0142SB001", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.page) + " " + c.hole);
+        InitProjectTree("Site.mdb");
+        RefreshHoleNodes();
+        Node("Project").SetImage(2);
+        std::map<QString, QString> expected = shown();
+        for (const auto& [key, after] : c.changed)
+            expected[key] = after;
+        ShowSavedPage(Tree(), c.page, c.hole);
+        EXPECT_EQ(shown(), expected);
+    }
+    // A borehole without a node is a failure for the caller, as for the setters.
+    EXPECT_THROW(ShowSavedPage(Tree(), "frmLayerInfo", "P0142CB009"), vb::VbError);
 }
 
 TEST_F(ProjectTreeTest, GroupSettersTakeOnlyKnownStates)

@@ -1,6 +1,8 @@
 // Single-instance forms: load on first use, Forms in load order, Unload and creation anew, twips.
 #include "TestForm.h"
 
+#include "platform/forms/OwnerWindow.h"
+
 #include "tests/support/WindowAtRest.h"
 
 #include <QApplication>
@@ -40,6 +42,15 @@ private:
         Unload(*this);
         log << QStringLiteral("after Unload");  // the form lives until its handler has ended
     }
+};
+
+// The window area a test sets, taken away again at its end.
+class TestWindowArea {
+public:
+    explicit TestWindowArea(std::function<QRect()> area) { SetWindowArea(std::move(area)); }
+    ~TestWindowArea() { SetWindowArea({}); }
+    TestWindowArea(const TestWindowArea&) = delete;
+    TestWindowArea& operator=(const TestWindowArea&) = delete;
 };
 
 class FormLifecycle : public FormsTest {
@@ -212,10 +223,7 @@ TEST_F(FormLifecycle, AFormCanBeAnMdiChild)
 TEST_F(FormLifecycle, AWindowAreaHoldsTheFormsAndATallFormScrollsInside)
 {
     const QRect area(100, 80, 700, 500);
-    SetWindowArea([area] { return area; });
-    struct Restore {
-        ~Restore() { SetWindowArea({}); }
-    } restore;
+    const TestWindowArea held([area] { return area; });
     frmTest& f = Instance<frmTest>();
     ShowActive(f);
     ASSERT_TRUE(WaitForWindowAtRest(f));
@@ -257,4 +265,69 @@ TEST_F(FormLifecycle, AWindowAreaHoldsTheFormsAndATallFormScrollsInside)
     EXPECT_EQ(f.Height(), 10515 - 4605);
     ASSERT_TRUE(WaitForWindowAtRest(f));
     EXPECT_TRUE(area.contains(FrameSeen(f)));
+}
+
+// The window area changes (the frame moved, sized, maximised, restored) and a form changes its height (a
+// page's tab change): the form is fitted to the area as it is now, as large as it asks where the area
+// has the room, and at the place it was put (by the program or by someone else, as a user dragging it)
+// moved in only as far as the area needs. It kept its size when the area grew, and stayed where a tall
+// height had moved it once it was short again.
+TEST_F(FormLifecycle, AWindowAreaThatChangesFitsTheShownFormsAgain)
+{
+    const QPoint origin(100, 80);
+    QRect area(origin, QSize(800, 600));
+    const TestWindowArea held([&area] { return area; });
+    frmTest& f = Instance<frmTest>();
+    ShowActive(f);
+    ASSERT_TRUE(WaitForWindowAtRest(f));
+    f.Move(ToTwips(origin.x() + 100), ToTwips(origin.y() + 100), 6000, 4500);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(WaitForWindowAtRest(f));
+    struct Case {
+        const char* name;
+        QSize area;            // at the origin
+        int height;            // twips, outer; 0: as it was
+        QPoint movedTo;        // the frame's top-left put there from outside (none: 0,0)
+        QPoint at;             // the frame's top-left, from the origin
+        int framedHeight;      // pixels
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"fits where it was put", {800, 600}, 4500, {}, {100, 100}, 300, false},
+        {"taller than the room below it: moved up", {800, 600}, 8250, {}, {100, 50}, 550, false},
+        {"taller than the area", {800, 600}, 9750, {}, {100, 0}, 600, true},
+        {"short again: back where it was put", {800, 600}, 4500, {}, {100, 100}, 300, false},
+        {"the area shorter", {800, 350}, 0, {}, {100, 50}, 300, false},
+        {"the area as before", {800, 600}, 0, {}, {100, 100}, 300, false},
+        {"tall in a short area", {800, 350}, 9750, {}, {100, 0}, 350, true},
+        {"the area taller than the form", {800, 700}, 0, {}, {100, 50}, 650, false},
+        {"the area taller still", {800, 900}, 0, {}, {100, 100}, 650, false},
+        {"moved from outside", {800, 900}, 0, {300, 150}, {300, 150}, 650, false},
+        {"the area shorter after the move", {800, 500}, 0, {}, {300, 0}, 500, true},
+        {"narrower", {600, 900}, 0, {}, {200, 150}, 650, false},
+        {"the area large again", {800, 900}, 0, {}, {300, 150}, 650, false},
+        {"short again after the move", {800, 900}, 4500, {}, {300, 150}, 300, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        area = QRect(origin, c.area);
+        if (c.height > 0)
+            f.SetHeight(c.height);
+        if (!c.movedTo.isNull()) {
+            const QMargins margins = FrameMargins(f);
+            f.setGeometry(ClientPlace(origin + c.movedTo, f.size(), margins));
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(WaitForWindowAtRest(f));
+        }
+        KeepFormsInWindowArea();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(WaitForWindowAtRest(f));
+        const QRect seen = FrameSeen(f);
+        EXPECT_EQ(seen.topLeft() - origin, c.at) << seen.x() << "," << seen.y();
+        EXPECT_EQ(seen.height(), c.framedHeight);
+        EXPECT_TRUE(area.contains(seen)) << seen.x() << "," << seen.y() << " " << seen.width() << "x" << seen.height();
+        auto* scroll = f.findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), c.scrolls);
+    }
 }

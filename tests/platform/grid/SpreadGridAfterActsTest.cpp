@@ -13,7 +13,9 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <functional>
 
 namespace {
@@ -307,6 +309,51 @@ TEST_F(SpreadGridAfterActsTest, AWindowShownTakesTheKeysInItsGridAtTheCellItKept
             EXPECT_EQ(QApplication::focusWidget(), box);
             continue;
         }
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        Type("5");
+        Key(Qt::Key_Return);
+        EXPECT_EQ(grid->GetText(2, 3), QStringLiteral("5"));
+    }
+}
+
+// A page that loads opens the editors of the grids on the tabs it does not show, too. Such a grid takes
+// no keyboard of its window: with the window in front the keys stay in the grid shown, and a window in
+// the back brought to the front again has them there, not in a hidden cell (nor, for want of one, in the
+// window's first box).
+TEST_F(SpreadGridAfterActsTest, AGridOnATabNotShownTakesNoKeyboardWhenThePageOpensItsEditor)
+{
+    auto* first = new QLineEdit(&window);  // a read-only code box, first in the window's focus chain
+    first->setReadOnly(true);
+    window.layout()->addWidget(first);
+    QWidget::setTabOrder(first, grid);
+    auto* tabs = new QTabWidget(&window);
+    auto* hidden = new SpreadGrid;
+    hidden->SetMaxCols(3);
+    hidden->SetMaxRows(4);
+    tabs->addTab(new QWidget, QStringLiteral("shown"));
+    tabs->addTab(hidden, QStringLiteral("not shown"));
+    window.layout()->addWidget(tabs);
+    QWidget otherWindow;
+    QCoreApplication::processEvents();
+    for (const bool inFront : {true, false}) {
+        SCOPED_TRACE(inFront ? "the window in front" : "the window in the back, then in front again");
+        hidden->SetEditMode(false);
+        grid->SetActiveCell(2, 3);
+        grid->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        if (!inFront) {
+            otherWindow.show();
+            QApplication::setActiveWindow(&otherWindow);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&otherWindow));
+        }
+        hidden->SetActiveCell(1, 1);
+        hidden->SetEditMode(true);
+        if (!inFront) {
+            otherWindow.hide();
+            QApplication::setActiveWindow(&window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        }
+        QCoreApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), grid);
         Type("5");
         Key(Qt::Key_Return);

@@ -48,40 +48,125 @@ TEST_F(SpreadGridTest, LeavingTheGridForAnotherControlEndsTheEditingWithChange)
     EXPECT_EQ(Named("Change"), (std::vector<Event>{{"Change", 1, 4, "3"}}));
 }
 
-TEST_F(SpreadGridTest, TabLeavesTheGridUnlessTheGridTakesTheTabKey)
+// Tab and Shift+Tab move from cell to cell, as in every spreadsheet (a new grid takes the Tab key), a
+// value typed before them ending with Change; from the last cell (Shift+Tab: the first) they go on to the
+// next control. A grid that does not take the Tab key hands it to the next control at once.
+TEST_F(SpreadGridTest, TabMovesFromCellToCellAndLeavesTheGridPastItsEnds)
 {
     auto* other = new QLineEdit(&window);
     window.layout()->addWidget(other);
     other->show();
-    EXPECT_FALSE(grid->ProcessTab());
+    EXPECT_TRUE(grid->ProcessTab());
+    struct Case {
+        const char* what;
+        long col, row;          // the active cell
+        bool typed;             // a value typed before the key
+        Qt::Key key;
+        long toCol, toRow;      // where the key goes; 0: out of the grid
+    };
+    const Case cases[] = {
+        {"Tab on a cell", 1, 1, false, Qt::Key_Tab, 2, 1},
+        {"Tab after a value", 1, 1, true, Qt::Key_Tab, 2, 1},
+        {"Tab at the end of a row", 3, 1, true, Qt::Key_Tab, 1, 2},
+        {"Shift+Tab after a value", 2, 2, true, Qt::Key_Backtab, 1, 2},
+        {"Shift+Tab at the start of a row", 1, 3, false, Qt::Key_Backtab, 3, 2},
+        {"Tab on the last cell", 3, 4, false, Qt::Key_Tab, 0, 0},
+        {"Tab after a value in the last cell", 3, 4, true, Qt::Key_Tab, 0, 0},
+        {"Shift+Tab on the first cell", 1, 1, false, Qt::Key_Backtab, 0, 0},
+        {"Shift+Tab after a value in the first cell", 1, 1, true, Qt::Key_Backtab, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        events.clear();
+        for (long col = 1; col <= 3; ++col)
+            for (long row = 1; row <= 4; ++row)
+                grid->SetText(col, row, QString());
+        grid->SetActiveCell(c.col, c.row);
+        grid->SetFocus();
+        ASSERT_TRUE(grid->hasFocus());
+        if (c.typed)
+            Type("5");
+        Key(c.key);
+        EXPECT_EQ(other->hasFocus(), c.toCol == 0);
+        const std::vector<Event> change = c.typed ? std::vector<Event>{{"Change", c.col, c.row, "5"}} : std::vector<Event>{};
+        EXPECT_EQ(Named("Change"), change);
+        if (c.toCol != 0) {
+            EXPECT_EQ(grid->ActiveCol(), c.toCol);
+            EXPECT_EQ(grid->ActiveRow(), c.toRow);
+            // The cell reached takes the next value typed.
+            Type("6");
+            Key(Qt::Key_Return);
+            EXPECT_EQ(grid->GetText(c.toCol, c.toRow), QStringLiteral("6"));
+        } else {
+            EXPECT_FALSE(grid->EditMode());
+            EXPECT_EQ(grid->ActiveCol(), c.col);
+            EXPECT_EQ(grid->ActiveRow(), c.row);
+        }
+    }
 
-    // A new grid: Tab ends the editing (with Change) and moves on to the next control.
+    // A grid that does not take the Tab key: Tab ends the editing (with Change) and moves on at once.
+    grid->SetProcessTab(false);
+    events.clear();
     grid->SetActiveCell(1, 1);
     grid->SetFocus();
-    EXPECT_TRUE(grid->hasFocus());
-    Type("5");
+    Type("7");
     Key(Qt::Key_Tab);
     EXPECT_TRUE(other->hasFocus());
     EXPECT_FALSE(grid->EditMode());
-    EXPECT_EQ(Named("Change"), (std::vector<Event>{{"Change", 1, 1, "5"}}));
+    EXPECT_EQ(Named("Change"), (std::vector<Event>{{"Change", 1, 1, "7"}}));
     EXPECT_EQ(grid->ActiveCol(), 1);
-    grid->SetFocus();
-    Key(Qt::Key_Tab);
-    EXPECT_TRUE(other->hasFocus());
+}
 
-    // A grid that takes the Tab key moves from cell to cell and keeps the focus.
-    grid->SetProcessTab(true);
-    EXPECT_TRUE(grid->ProcessTab());
-    grid->SetFocus();
-    Key(Qt::Key_Tab);
-    EXPECT_FALSE(other->hasFocus());
-    EXPECT_EQ(grid->ActiveCol(), 2);
-    Type("6");
-    Key(Qt::Key_Tab);
-    EXPECT_FALSE(other->hasFocus());
-    EXPECT_EQ(grid->ActiveCol(), 3);
-    EXPECT_EQ(grid->GetText(2, 1), QStringLiteral("6"));
-    EXPECT_EQ(Named("Change").back(), (Event{"Change", 2, 1, "6"}));
+// Left and Right after a value typed end the typing (Change) and move the active cell, as Up and Down do;
+// the next value typed goes into the cell they moved to. In a cell edited in place (F2, also after a value)
+// they move the cursor.
+TEST_F(SpreadGridTest, LeftAndRightAfterAValueMoveOnAndInPlaceTheyMoveTheCursor)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> begin;   // on the active cell (2, 2)
+        Qt::Key key;
+        long toCol;                    // the active cell after the key; the typing goes on where 0
+        QString cell;                  // (2, 2) once a "9" has been typed after the key and Return
+    };
+    const Case cases[] = {
+        {"a value, Right", [this] { Type("12"); }, Qt::Key_Right, 3, "12"},
+        {"a value, Left", [this] { Type("12"); }, Qt::Key_Left, 1, "12"},
+        {"a value after the editor the code opened, Right",
+         [this] {
+             grid->SetText(2, 2, QStringLiteral("75"));
+             grid->SetEditMode(true);
+             Type("12");
+         },
+         Qt::Key_Right, 3, "12"},
+        {"F2, Left", [this] { grid->SetText(2, 2, QStringLiteral("75")); Key(Qt::Key_F2); }, Qt::Key_Left, 0, "795"},
+        {"a value, F2, Left", [this] { Type("12"); Key(Qt::Key_F2); }, Qt::Key_Left, 0, "192"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (long col : {1, 2, 3})
+            grid->SetText(col, 2, QString());
+        grid->SetActiveCell(2, 2);
+        grid->SetFocus();
+        events.clear();
+        c.begin();
+        Key(c.key);
+        if (c.toCol != 0) {
+            EXPECT_FALSE(grid->EditMode());
+            EXPECT_EQ(grid->ActiveCol(), c.toCol);
+            EXPECT_EQ(grid->ActiveRow(), 2);
+            EXPECT_EQ(Named("Change"), (std::vector<Event>{{"Change", 2, 2, c.cell}}));
+            Type("9");
+            Key(Qt::Key_Return);
+            EXPECT_EQ(grid->GetText(c.toCol, 2), QStringLiteral("9"));
+        } else {
+            EXPECT_TRUE(grid->EditMode());
+            EXPECT_EQ(grid->ActiveCol(), 2);
+            Type("9");
+            Key(Qt::Key_Return);
+        }
+        EXPECT_EQ(grid->GetText(2, 2), c.cell);
+    }
 }
 
 TEST_F(SpreadGridTest, AChangeHandlerAskingForTheEditorLeavesTheNextCellReadyForTyping)

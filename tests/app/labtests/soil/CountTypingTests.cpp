@@ -158,6 +158,15 @@ TEST_F(CountTyping, ACountOfTwoDigitsTypedAfterTabOrShiftTabStaysInTheBox)
                 QWidget* from = TabNeighbour(box, backwards);
                 ASSERT_TRUE(from);
                 from->setFocus();
+                // Tab moves from cell to cell in a grid: it leaves the grid from its last cell, being edited.
+                grid::SpreadGrid* before = nullptr;
+                for (QWidget* w = from; w && !before; w = w->parentWidget())
+                    before = qobject_cast<grid::SpreadGrid*>(w);
+                if (before && !backwards) {
+                    SetActiveCell(*before, before->MaxCols(), before->MaxRows());
+                    before->SetEditMode(true);
+                    from = before;
+                }
                 QApplication::processEvents();
                 PressKey(*from, Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
                 ASSERT_EQ(QApplication::focusWidget(), &box);

@@ -1,0 +1,164 @@
+#include "platform/forms/WindowKeyboard.h"
+
+#include "platform/vb/VbDispatch.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVariant>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace forms {
+
+namespace {
+
+// The control a focused widget belongs to: a cell editor's grid, a list's or spin box's own line.
+QWidget* FieldOf(QWidget* widget)
+{
+    if (!widget)
+        return nullptr;
+    for (QWidget* up = widget->parentWidget(); up && !up->isWindow(); up = up->parentWidget())
+        if (qobject_cast<QAbstractItemView*>(up) || qobject_cast<QComboBox*>(up) || qobject_cast<QAbstractSpinBox*>(up))
+            return up;
+    return widget;
+}
+
+// A box whose text the user cannot change.
+bool TakesNoTyping(const QWidget& control)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(&control))
+        return line->isReadOnly();
+    if (const auto* lines = qobject_cast<const QPlainTextEdit*>(&control))
+        return lines->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(&control))
+        return text->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(&control))
+        return spin->isReadOnly();
+    return false;
+}
+
+// Shown, enabled, a field: the keys typed there do what the user sees.
+bool TakesKeys(QWidget& widget)
+{
+    QWidget* field = FieldOf(&widget);
+    return widget.isVisible() && widget.isEnabled() && widget.focusPolicy() != Qt::NoFocus && field &&
+           IsKeyboardField(*field);
+}
+
+// The field of a window the keyboard was last in, noted on the window while the field lives.
+constexpr const char* kLastField = "keyboardLastField";
+
+QWidget* LastField(const QWidget& window)
+{
+    return window.property(kLastField).value<QPointer<QWidget>>().data();
+}
+
+QWidget* TopLevelWindow(const void* window)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w == window)
+            return w;
+    return nullptr;
+}
+
+// The control takes the keyboard; a window shown is brought to the front with it, a window only acted in
+// keeps the keyboard there for when it is active again.
+void Give(QWidget& window, QWidget& control, bool activate = true)
+{
+    if (QApplication::focusWidget() != &control)
+        control.setFocus(Qt::OtherFocusReason);
+    if (activate && !window.isActiveWindow())
+        window.activateWindow();
+}
+
+bool KeyboardOfActedWindow(const vb::ActedWindow& acted, const vb::ShownWindowKeyboard& cells)
+{
+    QWidget* window = TopLevelWindow(acted.window);
+    if (!window || !window->isVisible())
+        return false;
+    QWidget* holder = window->focusWidget();
+    const bool holderShown = holder && holder->isVisible() && holder->isEnabled() && window->isAncestorOf(holder);
+    // A box closed over a window leaves no window active where the cell the command named could not take
+    // the keys (its grid disabled): the window acted in is brought back then, so that the keys go to a
+    // control of it, never to none.
+    const bool activate = acted.shown || !QApplication::activeWindow();
+    // A window shown with a grid holds the keyboard where the grid shows its active cell (a box the keys
+    // were in when it was left, a count, is no place for them now); one without, in the field used last.
+    if (acted.shown && !acted.placed && cells && cells(acted.window))
+        return true;
+    if (holderShown) {
+        if (acted.placed) {
+            // The code chose the control: the keys go there, its window in front unless another is.
+            const QWidget* active = QApplication::activeWindow();
+            if (!active || active == window)
+                Give(*window, *holder);
+            return true;
+        }
+        // A push button (the one that ran the command) is no place for the next value: the field used last
+        // is, where no cell the command named could take the keys.
+        const bool keeps = acted.shown ? TakesKeys(*holder)
+                                       : (!qobject_cast<QAbstractButton*>(holder) || IsKeyboardField(*holder)) &&
+                                             !TakesNoTyping(*FieldOf(holder));
+        if (keeps) {
+            if (activate)
+                Give(*window, *holder);
+            return true;
+        }
+    } else if (holder) {
+        // A control hidden (its tab left) or disabled holds no keys: it is no place to come back to.
+        holder->clearFocus();
+    }
+    if (cells && cells(acted.window))
+        return true;
+    if (QWidget* last = LastField(*window); last && window->isAncestorOf(last) && TakesKeys(*last)) {
+        Give(*window, *last, activate);
+        return true;
+    }
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (window->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && TakesKeys(*w)) {
+            Give(*window, *w, activate);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool IsKeyboardField(const QWidget& control)
+{
+    if (qobject_cast<const QAbstractButton*>(&control))
+        return qobject_cast<const QCheckBox*>(&control) || qobject_cast<const QRadioButton*>(&control);
+    if (qobject_cast<const QAbstractItemView*>(&control) || qobject_cast<const QComboBox*>(&control))
+        return true;
+    if (qobject_cast<const QLineEdit*>(&control) || qobject_cast<const QPlainTextEdit*>(&control) ||
+        qobject_cast<const QTextEdit*>(&control) || qobject_cast<const QAbstractSpinBox*>(&control))
+        return !TakesNoTyping(control);
+    return false;
+}
+
+void WatchFieldsUsed()
+{
+    static bool watching = false;
+    if (watching || !qApp)
+        return;
+    watching = true;
+    vb::SetWindowFieldsKeyboard(KeyboardOfActedWindow);
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+        QWidget* field = FieldOf(now);
+        if (!field || !IsKeyboardField(*field))
+            return;
+        if (QWidget* window = field->window(); window && window != field)
+            window->setProperty(kLastField, QVariant::fromValue(QPointer<QWidget>(field)));
+    });
+}
+
+}  // namespace forms

@@ -1,0 +1,24 @@
+// Where a window holds the keyboard once a command that acted in it (showed it, or a box over it) is
+// over and no cell the command named took it: in a field, never at no control, on a hidden control or
+// on a box that takes no typing.
+#pragma once
+
+class QWidget;
+
+namespace forms {
+
+// A control the user types into or chooses with keys: a box that takes typing, a list, a check or
+// option box, a grid or list view (a cell editor counts as its grid).
+bool IsKeyboardField(const QWidget& control);
+
+// From the first form on: each window notes the field the keyboard was last in, and the rule of the
+// windows acted in (below) is installed for the commands.
+//
+// A window shown holds the keyboard in the field that has it, else (a button, a box that takes no
+// typing, nothing) at the active cell of the grid it shows, else in the field used last there, else in
+// its first field. A control the code gave the focus keeps it. A window a box was shown over keeps what
+// has its keyboard, unless that is nothing, hidden, or a box that takes no typing: then it is settled as
+// a window shown.
+void WatchFieldsUsed();
+
+}  // namespace forms
