@@ -29,6 +29,8 @@ Ring ring;
 std::uint64_t runSeed = 0;
 int actionsFile = -1;
 std::atomic<std::int64_t> lastBeat{0};
+std::int64_t startedMs = 0;                  // when the log was started, the run's start
+std::atomic<std::uint64_t> actionsDone{0};   // the monkey's actions so far (CountActions)
 std::atomic<bool> reported{false};
 pthread_t guiThread;
 
@@ -47,11 +49,14 @@ void OnSanitizerDeath() { PrintActionLog("the sanitizer ended the run (its repor
 void StartActionLog(std::uint64_t seed, const char* file)
 {
     runSeed = seed;
+    startedMs = NowMs();
     if (file)
         actionsFile = ::open(file, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
     guiThread = pthread_self();
     __sanitizer_set_death_callback(OnSanitizerDeath);
 }
+
+void CountActions(std::uint64_t actions) { actionsDone.store(actions, std::memory_order_relaxed); }
 
 void LogAction(const std::string& text)
 {
@@ -91,6 +96,11 @@ void PrintActionLog(const char* why)
     Write(why);
     std::snprintf(line, sizeof line, "\n==== seed %llu; repeat with: bash scripts/monkey SECONDS %llu\n",
                   static_cast<unsigned long long>(runSeed), static_cast<unsigned long long>(runSeed));
+    Write(line);
+    const std::int64_t ranMs = NowMs() - startedMs;
+    std::snprintf(line, sizeof line, "==== it ran %lld.%lld s and %llu actions\n", static_cast<long long>(ranMs / 1000),
+                  static_cast<long long>(ranMs % 1000 / 100),
+                  static_cast<unsigned long long>(actionsDone.load(std::memory_order_relaxed)));
     Write(line);
     const std::uint64_t n = ring.count.load(std::memory_order_acquire);
     const std::uint64_t first = n > kRing ? n - kRing : 0;

@@ -4,7 +4,8 @@
 #include <functional>
 #include <string>
 
-// What the monkey did last, kept for the report of a run that ends badly: the seed and the last 50
+// What the monkey did last, kept for the report of a run that ends badly: the seed, how long the run ran
+// (seconds from the start of the log, and the monkey's actions), and the last 50
 // actions, printed with a backtrace on a crash (a fatal signal or a sanitizer's report), on a hang (the
 // event loop silent for the watchdog's limit) and on a failed check, so that the run can be repeated
 // with the same seed.
@@ -16,6 +17,8 @@ void StartActionLog(std::uint64_t seed, const char* file = nullptr);
 // Adds one action to the ring of the last 50 and to the file (and prints it at once when MONKEY_TRACE
 // is set).
 void LogAction(const std::string& text);
+// The monkey's actions so far (Monkey::Actions), for the report.
+void CountActions(std::uint64_t actions);
 // The last action added, with its number ("#12 click …"); empty before the first.
 std::string LastAction();
 // How many actions were added so far, and one of the last 50 by its number from 0 (empty when it left

@@ -126,6 +126,16 @@ bool Monkey::ValueAfterMessage(const AfterMessage& m)
     const QString focusName = FocusName(focus);
     Log("route: a value right after the page's message '" + Shorten(m.prompt, 60) + "', which named " +
         CellName(grid, m.row, m.col) + " of " + gridName + ": keys only; the keyboard is at " + focusName);
+    if (!grid->isEnabled()) {
+        // The cell is in a grid the page disabled (the tab of a test the borehole has not selected): no key
+        // can go there, and the keyboard is at a control of the page, never at none.
+        if (!focus || focus->window() != page)
+            EntryCheckFailed("a key is lost after a message: " + PageName(page) + ", " + gridName + ", " +
+                             CellName(grid, m.row, m.col) + ", the cell the message '" + Shorten(m.prompt, 80) +
+                             "' named in a disabled grid (the page's answer to [" + m.line + "]): the keys go to " +
+                             focusName + ", not to a control of the page");
+        return true;
+    }
     Entry e{keysTo, m.grid, PageName(page), gridName, "the message '" + Shorten(m.prompt, 60) + "' closed", {kEntryAfterMessage}};
     const QPair<long, long> shown = ShownActive(grid);
     const bool keysInGrid = KeysIn(grid);

@@ -179,6 +179,7 @@ void Monkey::Act()
     const PagesBefore pagesBefore = depth_ == 0 ? std::exchange(pagesBefore_, {}) : PagesBefore{};
     ++depth_;
     ++count_;
+    CountActions(count_);
     QWidget* const popup = QApplication::activePopupWidget();
     QWidget* const modal = QApplication::activeModalWidget();
     actedUnder_.emplace_back(popup ? popup : modal);

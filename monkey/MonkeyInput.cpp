@@ -156,7 +156,8 @@ void Monkey::Key(QWidget* root, Qt::Key key, Qt::KeyboardModifiers mods)
     if (text.isEmpty() && !(mods & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
         text = QChar(mods & Qt::ShiftModifier ? key : key + 32);
     InputSent();
-    NoteInputTo(QApplication::focusWidget() ? QApplication::focusWidget() : root);
+    const bool copies = mods == Qt::ControlModifier && (key == Qt::Key_C || key == Qt::Key_A || key == Qt::Key_Insert);
+    NoteInputTo(QApplication::focusWidget() ? QApplication::focusWidget() : root, !copies);
     // (Space presses the button that has the focus, as a click does)
     if (key == Qt::Key_Space && qobject_cast<QAbstractButton*>(QApplication::focusWidget()))
         NoteClick(QApplication::focusWidget());

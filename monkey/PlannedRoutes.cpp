@@ -7,7 +7,10 @@
 //  - readings typed for one permeability test, another test clicked, back, a typed reading deleted, then
 //    the page left answering 저장 안 함;
 //  - steps typed for one water pressure test, another test clicked (the steps held), the count lowered and
-//    raised again.
+//    raised again;
+//  - a stored sample renamed on the sample page: a row picked, then another kind chosen from its list, or
+//    삽입 below it or 삭제 of it (the samples below take new numbers), then 저장, so that the laboratory
+//    results of the samples follow their new codes (the rules of stored rows find any left behind).
 // A route whose page the monkey leaves, or whose control is gone, is given up.
 // Beside them, now and then, a round of the field test page (`StartRouteRound`): begun from any window, its
 // page opened from the tree on the borehole with the most stored tests of the tab, turned to the tab, then
@@ -19,7 +22,8 @@
 //  - the readings route above (a row added and filled beside the typed one, now and then);
 //  - a value typed into a stored test's cell on the water pressure or permeability list, Return, Down (Up
 //    on the last test) onto the next test, whose cell the page opens, then Home, End, Left or Right and a
-//    value: an entry whose keys must move the active cell, not the caret of the editor the page opened.
+//    value: an entry whose keys must move the active cell, not the caret of the editor the page opened;
+//  - the sample renaming above, on the sample page of the borehole with the most samples with results.
 // A tab whose stored tests the route wants are missing gets them first: a count, the rows filled, saved.
 // While a round runs, the window it wants is chosen most of the time.
 #include "app/fieldtests/frmLabInfo.h"
@@ -44,6 +48,7 @@
 #include <QMenuBar>
 #include <QTabWidget>
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace monkey {
@@ -69,6 +74,10 @@ const QString kInsertAbove = QStringLiteral("a stored water pressure test clicke
 const QString kLaterSteps = QStringLiteral("steps typed for a later water pressure test, then 저장");
 const QString kTestsGiven = QStringLiteral("a field tab's tests given, filled and saved for a round");
 const QString kListEntry = QStringLiteral("a value on a test list, Return, an arrow onto the next test, a moving key, a value");
+const QString kSampleRename = QStringLiteral("a stored sample renamed by its kind, 삽입 or 삭제, then 저장");
+const QString kSamplePage = QStringLiteral("frmSampleInfo");
+// The sample grid's column of the kind (시료종류), a list.
+constexpr long kSampleKindColumn = 2;
 
 // The pictures a user picks for a test lie in the site's folder (the run puts them there).
 const char* const kSitePictures[] = {"현장 사진.jpg", "시험 그래프.jpg", "core.jpg"};
@@ -128,6 +137,29 @@ QStringList HolesWithTests(int tab)
                  QStringLiteral("SELECT H.HOLE_CODE, (SELECT COUNT(*) FROM %1 T WHERE T.HOLE_CODE = H.HOLE_CODE) AS N "
                                 "FROM GEO_HEADER H ORDER BY N DESC, H.HOLE_CODE")
                      .arg(QString::fromLatin1(t->table)));
+             !rs.EOF_(); rs.MoveNext())
+            holes << rs.Fields(0).ToString();
+    } catch (const std::exception&) {
+        holes.clear();
+    }
+    return holes;
+}
+
+// The boreholes of the project, those with the most samples that have soil laboratory results first.
+QStringList HolesWithSampleResults()
+{
+    QStringList holes;
+    if (!gConn || gConn->State() != db::adStateOpen)
+        return holes;
+    QStringList results;
+    for (const char* table : {"GEO_CLASSIFICATION", "GEO_CBR_COMPAC", "GEO_CONSOLIDATION_USUAL", "GEO_CONSOLIDATION",
+                              "GEO_UNCONFINED_USUAL", "GEO_TRIAXIAL_USUAL"})
+        results << QStringLiteral("EXISTS (SELECT 1 FROM %1 R WHERE R.SAMPLE_CODE = S.SAMPLE_CODE)").arg(QString::fromLatin1(table));
+    try {
+        for (db::Recordset rs = gConn->Execute(
+                 QStringLiteral("SELECT H.HOLE_CODE, (SELECT COUNT(*) FROM GEO_SAMPLE_INFO S WHERE S.HOLE_CODE = H.HOLE_CODE "
+                                "AND (%1)) AS N FROM GEO_HEADER H ORDER BY N DESC, H.HOLE_CODE")
+                     .arg(results.join(QStringLiteral(" OR "))));
              !rs.EOF_(); rs.MoveNext())
             holes << rs.Fields(0).ToString();
     } catch (const std::exception&) {
@@ -244,6 +276,10 @@ bool Monkey::StartPlannedRoute(QWidget* root, const QString& name, const QList<Q
         offered.append({kLowerSave, {"lower", "save"}});
     if (name == QStringLiteral("frmTriaxialSand") && SaveButton(controls))
         offered.append({kUntickSave, {"untick", "save"}});
+    // (offered twice: the renaming of samples runs only here)
+    if (name == kSamplePage && FirstGrid(controls) && SaveButton(controls))
+        for (int i = 0; i < 2; ++i)
+            offered.append({kSampleRename, {"samplerow", "rename", "save"}});
     if (CountBox(controls, 0))
         offered.append({kTabCount, {"tabcount"}});
     // (the field test page turned to the permeability or water pressure tab first where it shows another)
@@ -362,6 +398,47 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
                 plan_.rows = plan_.grid->MaxRows();
                 plan_.cols = plan_.grid->MaxCols();
             }
+        } else if (step == QLatin1String("samplerow")) {
+            // a row of the sample grid picked (its code cell clicked); for 삽입 and 삭제 one with samples below
+            // it, which take new numbers
+            // (the renaming chosen now: another kind, 삽입 or 삭제; a kind where one sample is left, as 삽입 and
+            // 삭제 of the last renumber none; 삽입 then fills the new sample's row, which the save wants whole)
+            plan_.grid = FirstGrid(controls);
+            const long rows = plan_.grid ? plan_.grid->MaxRows() : 0;
+            if (plan_.steps.value(0) == QLatin1String("rename")) {
+                const int k = rows >= 2 ? Pick(3) : 0;
+                plan_.steps[0] = QString::fromLatin1(std::array{"kind", "insert", "delete"}[static_cast<std::size_t>(k)]);
+                if (k == 1)
+                    plan_.steps.insert(1, QStringLiteral("fillsamples"));
+            }
+            const bool below = plan_.steps.value(0) != QLatin1String("kind");
+            if (rows >= (below ? 2 : 1)) {
+                plan_.row = 1 + Pick(static_cast<int>(below ? rows - 1 : rows));
+                done = clickCell(plan_.grid, 1, plan_.row);
+            }
+        } else if (step == QLatin1String("fillsamples")) {
+            grid::SpreadGrid* grid = plan_.grid;
+            if (grid && grid->isVisible()) {
+                Log("route: " + plan_.name + ": fill the new sample's row of " + Describe(grid));
+                FillGrid(root, grid);
+                done = true;
+            }
+        } else if (step == QLatin1String("kind")) {
+            // another kind chosen from the picked row's list: the sample takes the code of that kind at the save
+            grid::SpreadGrid* grid = plan_.grid;
+            if (grid && plan_.row >= 1 && plan_.row <= grid->MaxRows() && grid->MaxCols() >= kSampleKindColumn) {
+                const QModelIndex index = grid->model()->index(grid->PhysicalRow(plan_.row), grid->PhysicalCol(kSampleKindColumn));
+                const QStringList items = grid->EffectiveFormat(index.row(), index.column()).items.value_or(QStringList());
+                QList<int> others;
+                for (int i = 0; i < items.size(); ++i)
+                    if (!items.at(i).isEmpty() && items.at(i) != index.data().toString())
+                        others << i;
+                if (!others.isEmpty()) {
+                    Log("route: " + plan_.name);
+                    FillCell(root, grid, kSampleKindColumn, plan_.row, QString::number(others[Pick(static_cast<int>(others.size()))]));
+                    done = true;
+                }
+            }
         } else if (step == QLatin1String("insert")) {
             done = clickButton(plan_.round ? reach(QStringLiteral("cmInsert")) : ButtonNamed(controls, {QStringLiteral("cmInsert")})) ||
                    (plan_.round && brought());
@@ -391,7 +468,9 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
         } else if (step == QLatin1String("save")) {
             // (the field test page's 다음; a round turns to another tab, which saves too, where 다음 is out of
             // reach: the checks compare a save by 다음 with the page loaded again, not one by a tab change)
-            done = clickButton(SaveButton(controls)) || (plan_.round && field && turnAway());
+            // (a round on another page brings its 다음 into view where the page scrolled it away)
+            done = clickButton(SaveButton(controls)) || (plan_.round && field && turnAway()) ||
+                   (plan_.round && !field && (clickButton(reach(QStringLiteral("cmdNext"))) || brought()));
         } else if (step == QLatin1String("savetab")) {
             done = turnAway();
         } else if (step == QLatin1String("untick")) {
@@ -603,7 +682,7 @@ bool Monkey::StartRouteRound()
         count_ < roundEnded_ + kRoundGap || !Chance(30))
         return false;
     // the routes in turn, from one the seed chooses
-    static const QString routes[] = {kPictureDelete, kInsertAbove, kLaterSteps, kReadingsDiscard, kListEntry};
+    static const QString routes[] = {kPictureDelete, kInsertAbove, kLaterSteps, kReadingsDiscard, kListEntry, kSampleRename};
     if (roundTurn_ < 0)
         roundTurn_ = Pick(static_cast<int>(std::size(routes)));
     const QString route = routes[roundTurn_++ % std::size(routes)];
@@ -624,6 +703,9 @@ bool Monkey::StartRouteRound()
     } else if (route == kListEntry) {
         plan.tab = 4 + Pick(2);
         plan.steps = {"open", "tab", "need", "listentry", "end"};
+    } else if (route == kSampleRename) {
+        plan.page = kSamplePage;
+        plan.steps = {"open", "samplerow", "rename", "save"};
     } else {
         plan.tab = 5;
         // (on a test with stored readings where there is one: the readings grid has no count box on show, so
@@ -634,7 +716,7 @@ bool Monkey::StartRouteRound()
         plan.steps << "other" << "test" << "subcell" << "delete" << "leave";
     }
     plan_ = plan;
-    Log(QStringLiteral("route round: %1 on tab %2 of frmLabInfo (%3)").arg(route).arg(plan.tab).arg(plan.steps.join(QStringLiteral(", "))));
+    Log(QStringLiteral("route round: %1 on tab %2 of %3 (%4)").arg(route).arg(plan.tab).arg(plan.page, plan.steps.join(QStringLiteral(", "))));
     return true;
 }
 
@@ -649,7 +731,7 @@ bool Monkey::OpenRoundPage(QWidget* root)
         plan_ = {};
         return false;
     }
-    const QStringList holes = HolesWithTests(plan_.tab);
+    const QStringList holes = plan_.page == kSamplePage ? HolesWithSampleResults() : HolesWithTests(plan_.tab);
     const QString hole = holes.value(0);
     // (the field test page, or its tab, not chosen for the borehole: chosen on the selection page first)
     if (plan_.steps.value(0) == QLatin1String("open") && !TabChosen(plan_.tab, hole))

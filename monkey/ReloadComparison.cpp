@@ -79,18 +79,32 @@ void ShowEveryTest(QWidget* widget, const PageValues& shown, PageValues& stored)
     }
 }
 
-// The readings of a permeability test load in the order of their time, whatever order the page showed them
-// in at its save: the rows of each readings grid taken down are put in that order (where every row has a
-// time that is a number; rows alike in time keep their order, as they were stored).
-PageValues ReadingsInLoadOrder(const PageValues& shown)
+// The rows of each readings grid taken down, cells by row and column: grid -> row -> column -> value.
+using ReadingRows = QMap<QString, QMap<int, QMap<int, QString>>>;
+
+ReadingRows ReadingsOf(const PageValues& values)
 {
     static const QRegularExpression cell(QStringLiteral(R"(^(.*\(tab 5\)#2\{[^}]*\})\[(\d+),(\d+)\]$)"));
-    QMap<QString, QMap<int, QMap<int, QString>>> grids;   // grid -> row -> column -> value
-    for (auto it = shown.values.begin(); it != shown.values.end(); ++it)
+    ReadingRows grids;
+    for (auto it = values.values.begin(); it != values.values.end(); ++it)
         if (const QRegularExpressionMatch m = cell.match(it.key()); m.hasMatch())
             grids[m.captured(1)][m.captured(2).toInt()][m.captured(3).toInt()] = it.value();
+    return grids;
+}
+
+// The readings of a permeability test load in the order of their time, whatever order the page showed them
+// in at its save: the rows of each readings grid taken down are put in that order (where every row has a
+// time that is a number; rows alike in time keep their order, as they were stored). Only a grid the page
+// showed has all its rows taken down; of a test whose readings were held, not shown, only the cells typed
+// are known (`typedOnly`), so that the rows of the others are missing: those are placed by
+// HeldReadingsAsLoaded.
+PageValues ReadingsInLoadOrder(const PageValues& shown)
+{
     PageValues ordered = shown;
+    const ReadingRows grids = ReadingsOf(shown);
     for (auto grid = grids.begin(); grid != grids.end(); ++grid) {
+        if (shown.typedOnly.contains(grid.key()))
+            continue;
         std::vector<std::pair<double, QMap<int, QString>>> rows;
         bool timed = true;
         for (const QMap<int, QString>& row : grid.value()) {
@@ -107,6 +121,54 @@ PageValues ReadingsInLoadOrder(const PageValues& shown)
                 ordered.values[QStringLiteral("%1[%2,%3]").arg(grid.key()).arg(r + 1).arg(c.key())] = c.value();
     }
     return ordered;
+}
+
+// The readings typed for a test held at the save (not shown), placed where the page loaded again shows
+// them: the load puts them among the test's other readings in the order of their time, which the cells
+// typed alone cannot tell. Each row typed goes to the first row loaded again that holds every cell typed
+// (a row that no row holds keeps its number, for the comparison to tell).
+void HeldReadingsAsLoaded(PageValues& shown, const PageValues& stored)
+{
+    const ReadingRows typed = ReadingsOf(shown);
+    const ReadingRows loaded = ReadingsOf(stored);
+    for (auto grid = typed.begin(); grid != typed.end(); ++grid) {
+        if (!shown.typedOnly.contains(grid.key()) || !loaded.contains(grid.key()))
+            continue;
+        const QMap<int, QMap<int, QString>>& rows = loaded[grid.key()];
+        QMap<int, int> placed;  // row typed -> row loaded
+        QList<int> taken;
+        for (auto row = grid.value().begin(); row != grid.value().end(); ++row) {
+            const auto holds = [&](int r) {
+                for (auto c = row.value().begin(); c != row.value().end(); ++c)
+                    if (rows[r].value(c.key()) != c.value())
+                        return false;
+                return true;
+            };
+            for (auto r = rows.keyBegin(); r != rows.keyEnd(); ++r)
+                if (!taken.contains(*r) && holds(*r)) {
+                    placed[row.key()] = *r;
+                    taken << *r;
+                    break;
+                }
+        }
+        if (placed.isEmpty())
+            continue;
+        for (auto row = grid.value().begin(); row != grid.value().end(); ++row)
+            for (auto c = row.value().begin(); c != row.value().end(); ++c)
+                shown.values.remove(QStringLiteral("%1[%2,%3]").arg(grid.key()).arg(row.key()).arg(c.key()));
+        QList<int> numbers = placed.values();
+        for (auto row = grid.value().begin(); row != grid.value().end(); ++row) {
+            // (a row held by no row loaded again keeps its number where no placed row took it, else the next free)
+            int to = placed.value(row.key(), row.key());
+            if (!placed.contains(row.key())) {
+                while (numbers.contains(to))
+                    ++to;
+                numbers << to;
+            }
+            for (auto c = row.value().begin(); c != row.value().end(); ++c)
+                shown.values[QStringLiteral("%1[%2,%3]").arg(grid.key()).arg(to).arg(c.key())] = c.value();
+        }
+    }
 }
 
 }  // namespace
@@ -152,11 +214,17 @@ QStringList ValueChecks::CompareUnwritten(const QString& page, const QMap<QStrin
 
 QStringList ValueChecks::ComparePage(const PageValues& taken, const QSet<QString>* only)
 {
-    const PageValues ordered = ReadingsInLoadOrder(taken);
-    const PageValues& shown = ordered;
+    PageValues ordered = ReadingsInLoadOrder(taken);
+    PageValues& shown = ordered;
     // a save that wrote a table of no data page (a tree state, say) is no page's save
     if (!gConn || gConn->State() != db::adStateOpen)
         return {};
+    // a page saved at the question of a project change (열기, 새 파일) was saved in the project left: the one
+    // open now has other rows (what the save wrote is checked by its writes)
+    if (!taken.project.isEmpty() && taken.project != gDBPath) {
+        LogAction(("check: " + taken.page + " saved in the project left, not loaded again in " + gDBPath).toStdString());
+        return {};
+    }
     // (a page the command unloaded once it was saved is loaded for the comparison, and unloaded again)
     forms::Form* form = LoadedDataPage(shown.page);
     const bool loadedHere = !form && IsDataPageRegistered(shown.page);
@@ -207,6 +275,7 @@ QStringList ValueChecks::ComparePage(const PageValues& taken, const QSet<QString
     } catch (const std::exception& e) {
         asked << "error: " + QString::fromUtf8(e.what());
     }
+    HeldReadingsAsLoaded(shown, stored);
     // (a page loaded afresh that cannot be put on the sample saved shows another sample's values)
     const bool onSample = !loadedHere || shown.sample.isEmpty() || !SampleList(widget) ||
                           SampleList(widget)->currentText() == shown.sample;

@@ -2,6 +2,7 @@
 
 #include "app/fieldtests/frmLabInfo.h"
 #include "app/foundation/DataPages.h"
+#include "app/foundation/modGlobal.h"
 #include "app/labtests/soil/frmTriaxialSand.h"
 #include "monkey/ControlNames.h"
 #include "platform/grid/SpreadGrid.h"
@@ -162,6 +163,7 @@ PageValues TakeDown(QWidget* page)
 {
     PageValues taken;
     taken.page = page->objectName();
+    taken.project = gDBPath;
     if (forms::Form* form = LoadedDataPage(taken.page))
         taken.hole = PageHoleOf(*form);
     for (const QTabWidget* tabs : page->findChildren<QTabWidget*>())

@@ -41,6 +41,7 @@ void TakeDownCells(const grid::SpreadGrid& grid, const QString& name, QMap<QStri
 struct PageValues {
     QString page;
     QString hole;
+    QString project;   // the project database the page was taken down in (gDBPath)
     QMap<QString, QString> values;
     QMap<QString, QString> captions;   // key -> column header of a grid cell
     QMap<QString, long> activeRows;    // grid name -> its active row (not compared)

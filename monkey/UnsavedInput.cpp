@@ -175,7 +175,7 @@ QString InputWindowOf(const QWidget* w)
     return {};
 }
 
-void NoteInputTo(const QWidget* w)
+void NoteInputTo(const QWidget* w, bool canChange)
 {
     ActionInput& input = Current();
     if (!input.checks)
@@ -195,7 +195,7 @@ void NoteInputTo(const QWidget* w)
     const auto* button = qobject_cast<const QAbstractButton*>(w);
     if (!window.isEmpty() && (SavesPage(w) || (button && button->text() == QStringLiteral("이전"))))
         input.saveClicked.insert(window);
-    if (!window.isEmpty())
+    if (!window.isEmpty() && canChange)
         input.targets[window] << const_cast<QWidget*>(w);
     // (the form the borehole page shows its position in is no input, but a switch of it shows the position
     // typed in another form: the page's values change by the user's own input)

@@ -37,8 +37,10 @@ inline const QString kMetadataDocument = QStringLiteral("Mainmeta");
 QString InputWindowOf(const QWidget* w);
 
 // Input the monkey sent to `w` (a click, a key, a wheel): the window that holds it takes note. Keys go
-// to the control with the focus.
-void NoteInputTo(const QWidget* w);
+// to the control with the focus. `canChange` false: a key that changes no value where it goes (a copy,
+// a select-all): the window is reached, but what its control shows after the action is no input to it
+// (a click on a layer's 현장기술 cell before it shows that row's text in the box the copy went to).
+void NoteInputTo(const QWidget* w, bool canChange = true);
 
 // A handler of the program ran (its name, "Vantor2DXGeo_GetInsertPos"): a position picked on the map,
 // which goes to the borehole page, is input to that page.

@@ -271,6 +271,33 @@ QString GivePictures(db::Connection& conn, const QString& images)
     return {};
 }
 
+// The fill names the first borehole's samples by hand ("UD-12", "SPT-3", "NX-10"): codes the sample page
+// cannot renumber, so that a change of kind, 삽입 and 삭제 there were refused and the results stored under
+// the samples never followed a new code. The site's samples get codes of the program's form instead (the
+// hole code, the kind and the number: UD01, SS02, DS03, each kind one the list offers), every laboratory
+// row follows its sample, and the triaxial summary (its type CU) is coded by its sample and type, as the
+// triaxial page writes it.
+void GiveStandardSampleCodes(db::Connection& conn)
+{
+    const char* const renamed[][3] = {{"UD-12", "UD01", "UD"}, {"SPT-3", "SS02", "SS"}, {"NX-10", "DS03", "DS"}};
+    const QString hole = QStringLiteral("P0142CB001");
+    for (const auto& [from, to, kind] : renamed) {
+        const QString old = hole + QString::fromLatin1(from);
+        const QString code = hole + QString::fromLatin1(to);
+        conn.Execute(QStringLiteral("UPDATE GEO_SAMPLE_INFO SET SAMPLE_CODE = ?, SAMPLE_NUMBER = ?, SAMPLE_SHAPE = ? "
+                                    "WHERE SAMPLE_CODE = ?"),
+                     {code, code.right(4), QString::fromLatin1(kind), old});
+        for (const char* table : {"GEO_CLASSIFICATION", "GEO_CBR_COMPAC", "GEO_CONSOLIDATION", "GEO_CONSOLIDATION_USUAL",
+                                  "GEO_UNCONFINED_USUAL"})
+            conn.Execute(QStringLiteral("UPDATE %1 SET SAMPLE_CODE = ? WHERE SAMPLE_CODE = ?").arg(QString::fromLatin1(table)),
+                         {code, old});
+        // (the fill gives the summary a test code of no form, and no specimens: the triaxial page writes
+        // those under the sample's code and the type)
+        conn.Execute(QStringLiteral("UPDATE GEO_TRIAXIAL_USUAL SET SAMPLE_CODE = ?, TRI_CODE = ? WHERE SAMPLE_CODE = ?"),
+                     {code, code + QStringLiteral("CU"), old});
+    }
+}
+
 // The program folder of the run (with the stand-in web map server), its home, and the site: a project
 // in the home's work folder with rows in every page of its first borehole.
 void SetUpSite(Run& run)
@@ -305,6 +332,7 @@ void SetUpSite(Run& run)
                                  "UPDATE GEO_ROCK_JOINTSHEAR SET TEST_ORDER = 1", "UPDATE GEO_TRIAXIAL_CU SET TRICU_TESTORDER = 1",
                                  "UPDATE GEO_TRIAXIAL_UU SET TRIUU_TESTORDER = 1"})
         conn.Execute(QString::fromLatin1(numbered));
+    GiveStandardSampleCodes(conn);
     if (const QString problem = GivePictures(conn, QFileInfo(run.site).absolutePath() + "/Image"); !problem.isEmpty())
         monkey::Fail(problem.toStdString());
     conn.Close();
