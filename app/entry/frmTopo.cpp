@@ -110,7 +110,8 @@ void frmTopo::cmdNext_Click()
             return;
         Hide();
         ShowDataPage(QStringLiteral("frmHole"), QStringLiteral("txtHoleNum"));
-        ShowSavedPage(ProjectTreeView(), Name(), PageHole());
+        // The tree's mark is a view: a failure there is logged, the move is made.
+        HandledErrLog(ErrLog::Form, Tag("cmdNext_Click"), [this] { ShowSavedPage(ProjectTreeView(), Name(), PageHole()); });
     });
 }
 
@@ -120,7 +121,7 @@ void frmTopo::cmdPrev_Click()
         if (CheckTopoGeography()) {
             if (!SaveTopoGeography())
                 return;  // told; the page stays
-            ShowSavedPage(ProjectTreeView(), Name(), PageHole());
+            HandledErrLog(ErrLog::Form, Tag("cmdPrev_Click"), [this] { ShowSavedPage(ProjectTreeView(), Name(), PageHole()); });
             BackToProject();
             return;
         }

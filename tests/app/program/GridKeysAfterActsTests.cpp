@@ -605,6 +605,36 @@ TEST_P(WarnedWhileTyped, TheTextStaysAsTypedAndTheNumberMendedIsStored)
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
 }
 
+// The warning keeps the text, so a text left unmended reaches the save: 파일 → 저장 tells why it refuses and
+// stores nothing of it (no zero, no blank, nothing of the old value lost).
+TEST_P(WarnedWhileTyped, ATextLeftUnmendedIsRefusedAtTheSaveAndNothingIsStored)
+{
+    const GridCase& c = Cases()[GetParam().grid];
+    SCOPED_TRACE(c.name);
+    if (!WarnsWhileTyped(c))
+        GTEST_SKIP() << "the page checks no number while this grid's cell is typed";
+    grid::SpreadGrid* shown = Begin(c, GetParam().way);
+    ASSERT_NE(shown, nullptr);
+    grid::SpreadGrid& grid = *shown;
+    const TypedCell& cell = c.entries.front().first;
+    const QString typed = QString::fromUtf8(cell.value) + "e";
+    {
+        RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
+        ClickCell(grid, cell.col, cell.row);
+        TypeKeys(grid, typed);
+        PressKey(grid, Qt::Key_Return);
+    }
+    EXPECT_EQ(GetCellText(grid, cell.col, cell.row), typed) << "the text left does not stand in its cell";
+    {
+        RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
+        Main().FileSave.Action().trigger();
+        QApplication::processEvents();
+        EXPECT_FALSE(boxes.Texts().isEmpty()) << "the save told nothing of the text that is no number";
+    }
+    EXPECT_EQ(TableDump(c.stored), table_) << c.stored.table << " changed though a cell held no number";
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryGrid, WarnedWhileTyped, ::testing::ValuesIn(Params({Way::FromTree})), ParamName);
 
 // --- text typed into a list cell -------------------------------------------------------------------
