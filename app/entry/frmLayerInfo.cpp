@@ -143,6 +143,8 @@ frmLayerInfo::frmLayerInfo() : Form(QStringLiteral("frmLayerInfo")), fpSpread(Cl
     fpSpread.Click = [this](long Col, long Row) { fpSpread_Click(Col, Row); };
     fpSpread.KeyDown = [this](int& KeyCode, int Shift) { fpSpread_KeyDown(KeyCode, Shift); };
     fpSpread.KeyPress = [this](QString& Text) { fpSpread_KeyPress(Text); };
+    // A layer's description cell takes the keys into the box below the grid.
+    fpSpread.TypedElsewhere = [this](long Col, long Row) { return Col == kDesc && Row >= 1 && Row <= nLayer_; };
     QObject::connect(&fpSpread, &QTableWidget::currentCellChanged, this, [this] { FollowActiveCell(); });
     fpSpread.ButtonClicked = [this](long Col, long Row, int) { fpSpread_ButtonClicked(Col, Row); };
     SelectAllOnFocus(txtDesc);

@@ -204,8 +204,8 @@ public:
     bool Protect() const { return protect_; }
     void SetProtect(bool on) { protect_ = on; }
     // Whether Tab / Shift+Tab move from cell to cell inside the grid (on, as a new grid has it, as in
-    // every spreadsheet; past the last cell, or before the first, they go on to the next / previous
-    // control of the window) or on to the next / previous control at once (off). A cell being edited is
+    // every spreadsheet: passing over the read-only cells, see TypedElsewhere; past the last cell, or
+    // before the first, they go on to the next / previous control of the window) or on to the next / previous control at once (off). A cell being edited is
     // left either way, with Change when its text changed.
     bool ProcessTab() const { return processTab_; }
     void SetProcessTab(bool on);
@@ -234,6 +234,11 @@ public:
     // A character typed on the active cell while no cell is being typed into, after KeyDown and before the
     // grid starts a typing with it; a handler that empties Text swallows the key.
     std::function<void(QString& Text)> KeyPress;
+
+    // Whether a display-only cell takes the keys typed on it all the same, through the page (which types
+    // them into a box of its own): Tab stops on such a cell. Unset, Tab stops only on the cells the user
+    // may type into and on buttons.
+    std::function<bool(long Col, long Row)> TypedElsewhere;
 
     // Receives an exception that escaped an event handler: the grid, the event name ("Change", ...)
     // and the error's description. The default writes a warning to the Qt log; so does the grid when
@@ -369,9 +374,13 @@ private:
     QString ListName(int pr, int pc) const;
     // Asks for the keyboard at the active cell, should the running command show something (vb).
     void AskForKeyboard();
+    // Whether Tab stops on a data cell: it takes typing, Space (a button) or keys the page takes.
+    bool TakesInput(int pr, int pc) const;
     // The cell Tab (forward) or Shift+Tab moves to from the current cell; none past the last cell or
     // before the first.
     QModelIndex TabTarget(bool forward);
+    // Ctrl+V on the active cell with no editor open: the clipboard's text typed into it.
+    void PasteIntoActiveCell();
     // Puts the cursor of the open text editor at the end of its text, nothing selected: editing in place.
     void EditInPlaceAtEnd();
     // Keeps the text of a cell other than the one typed into that the typing's handlers are about to

@@ -5,7 +5,9 @@
 #include "platform/grid/GridEventObserver.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -702,7 +704,8 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
 
 QModelIndex SpreadGrid::TabTarget(bool forward)
 {
-    // The shown data cells row by row (the headers, hidden columns and rows passed over); the table's own
+    // The shown data cells that take input, row by row (the headers, hidden columns and rows, and the
+    // read-only cells passed over); the table's own
     // move would go round from the last cell to the first, and stop at the row headers on its way back.
     const QModelIndex from = currentIndex();
     if (!from.isValid() || IsHeaderCell(from.row(), from.column()))
@@ -719,9 +722,23 @@ QModelIndex SpreadGrid::TabTarget(bool forward)
         }
         if (pr < headerRows_ || pr >= rowCount() || pc < headerCols_)
             return {};
-        if (!isRowHidden(pr) && !isColumnHidden(pc))
+        if (!isRowHidden(pr) && !isColumnHidden(pc) && TakesInput(pr, pc))
             return model()->index(pr, pc);
     }
+}
+
+bool SpreadGrid::TakesInput(int pr, int pc) const
+{
+    // As in a sheet with protected cells, Tab passes over the cells that take no key: a button takes
+    // Space, and a display-only cell whose keys the page takes into a box of its own is a stop as well.
+    if (IsEditableCell(pr, pc) || EffectiveFormat(pr, pc).type.value_or(CellTypeEdit) == CellTypeButton)
+        return true;
+    if (!TypedElsewhere)
+        return false;
+    bool takes = false;
+    const long c = LogicalCol(pc), r = LogicalRow(pr);
+    Raise("TypedElsewhere", [&] { takes = TypedElsewhere(c, r); });
+    return takes;
 }
 
 bool SpreadGrid::focusNextPrevChild(bool next)
@@ -814,7 +831,61 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
+    if (event->matches(QKeySequence::Paste) && state() != QAbstractItemView::EditingState) {
+        event->accept();
+        PasteIntoActiveCell();
+        return;
+    }
+    if (IsMoveKey(*event)) {
+        // An arrow (or Home, End, a page key) that finds no cell to move to in its direction leaves the
+        // active cell where it is, but it still ends the typing, as it would by moving: Change runs, and
+        // the next key typed starts a typing of its own that replaces the value. The key goes no further
+        // than the grid.
+        const QModelIndex from = currentIndex();
+        QTableWidget::keyPressEvent(event);
+        event->accept();
+        if (state() == QAbstractItemView::EditingState && currentIndex() == from && editIndex_ == from)
+            CloseCellEditor();
+        return;
+    }
     QTableWidget::keyPressEvent(event);
+}
+
+void SpreadGrid::PasteIntoActiveCell()
+{
+    const int pr = PhysicalRow(ActiveRow()), pc = PhysicalCol(ActiveCol());
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (pr < 0 || pc < 0 || !clipboard || !IsEditableCell(pr, pc))
+        return;
+    QString text = clipboard->text();
+    // A single cell copied from a spreadsheet comes with the line end of its row; the text of several
+    // cells or lines stays whole, for the cell's checks to judge.
+    if (text.endsWith(QLatin1String("\r\n")))
+        text.chop(2);
+    else if (text.endsWith(u'\n'))
+        text.chop(1);
+    if (text.isEmpty())
+        return;
+    const QModelIndex index = model()->index(pr, pc);
+    if (currentIndex() != index)
+        setCurrentIndex(index);
+    // The text goes in as a typing of the user's that replaces the value (each check of the typing runs
+    // on it), and the typing ends at once, as by Return.
+    if (!edit(index, AnyKeyPressed, nullptr) || !editIndex_.isValid() || editIndex_ != index)
+        return;
+    QWidget* editor = indexWidget(index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        inPlaceEditor_ = line;
+        typingEditor_ = line;
+        InEditorEventDo([&] {
+            line->selectAll();
+            line->insert(text);
+        });
+    } else if (auto* list = qobject_cast<QComboBox*>(editor)) {
+        InEditorEventDo([&] { TypeIntoList(list, text); });
+    }
+    if (editIndex_ == index && indexWidget(index) == editor)
+        InEditorEventDo([this] { CloseCellEditor(); });
 }
 
 void SpreadGrid::mousePressEvent(QMouseEvent* event)

@@ -787,9 +787,10 @@ TEST_F(LayerPage, TabReachesTheDescriptionAndTheKeysOnItGoIntoTheBox)
         frmLayerInfo& page =
             StoredLayersAnew({{0, 5}, {5, 20}}, "update GEO_LAYER_INFO set LAYER_DESC = '실트' where LAYER_CODE = 'P0142CB001L02'");
         grid::SpreadGrid& grid = page.fpSpread;
-        // From layer 1's USCS code Tab goes along the row (colour, "...", description) and on to layer 2.
+        // From layer 1's USCS code Tab goes along the row ("...", description; the colour, which only the
+        // "..." writes, passed over) and on to layer 2.
         ClickCell(grid, 4, 1);
-        for (const long col : {5L, 6L, 7L}) {
+        for (const long col : {6L, 7L}) {
             PressKey(grid, Qt::Key_Tab);
             ASSERT_EQ(grid.ActiveCol(), col);
             ASSERT_EQ(grid.ActiveRow(), 1);

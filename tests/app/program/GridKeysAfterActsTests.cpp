@@ -464,8 +464,16 @@ INSTANTIATE_TEST_SUITE_P(EveryGrid, RefusedAtNext, ::testing::ValuesIn(Params({W
 
 class AlongTheRow : public GridKeysAfterActs, public ::testing::WithParamInterface<Param> {};
 
-// The cell Tab moves to from `from`: the next shown data cell along the row, then on the next row; none
-// past the last.
+// Whether a data cell takes a key: it can be typed into, it is a button, or the page takes its keys.
+bool TakesInput(const grid::SpreadGrid& grid, long col, long row)
+{
+    const int pr = grid.PhysicalRow(row), pc = grid.PhysicalCol(col);
+    return grid.IsEditableCell(pr, pc) || grid.EffectiveFormat(pr, pc).type == grid::CellTypeButton ||
+           (grid.TypedElsewhere && grid.TypedElsewhere(col, row));
+}
+
+// The cell Tab moves to from `from`: the next shown data cell along the row that takes input, then on the
+// next row (read-only cells passed over, as in a sheet with protected cells); none past the last.
 std::optional<Cell> NextByTab(const grid::SpreadGrid& grid, Cell from)
 {
     for (long col = from.col + 1, row = from.row; row <= grid.MaxRows(); ++col) {
@@ -474,7 +482,8 @@ std::optional<Cell> NextByTab(const grid::SpreadGrid& grid, Cell from)
             ++row;
             continue;
         }
-        if (row >= 1 && col >= 1 && !grid.isColumnHidden(grid.PhysicalCol(col)) && !grid.isRowHidden(grid.PhysicalRow(row)))
+        if (row >= 1 && col >= 1 && !grid.isColumnHidden(grid.PhysicalCol(col)) && !grid.isRowHidden(grid.PhysicalRow(row)) &&
+            TakesInput(grid, col, row))
             return Cell{col, row};
     }
     return std::nullopt;
@@ -550,6 +559,153 @@ TEST_P(AlongTheRow, ArrowsAndTabAfterAValueMoveOnAndEachValueIsStoredWhereItWasT
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGrid, AlongTheRow, ::testing::ValuesIn(Params({Way::FromTree})), ParamName);
+
+// --- an arrow at the grid's edge ---------------------------------------------------------------------
+
+// The lines a grid shows: as the site stores them, or cut to the first (a laboratory page with one
+// sample column, the most common case: all its columns are edge columns).
+enum class Lines { Several, One };
+
+struct EdgeParam {
+    std::size_t grid;
+    Lines lines;
+};
+
+void PrintTo(const EdgeParam& p, std::ostream* os) { *os << Cases()[p.grid].id << (p.lines == Lines::One ? " One" : " Several"); }
+
+std::vector<EdgeParam> EdgeParams()
+{
+    std::vector<EdgeParam> params;
+    for (std::size_t i = 0; i < Cases().size(); ++i) {
+        params.push_back({i, Lines::Several});
+        if (Cases()[i].stored.acrossColumns)
+            params.push_back({i, Lines::One});
+    }
+    return params;
+}
+
+class AtTheEdge : public GridKeysAfterActs, public ::testing::WithParamInterface<EdgeParam> {
+protected:
+    // Only the grid's first line left on the site: the other samples where the columns are samples
+    // (with everything stored under them), else the table's other lines.
+    void KeepTheFirstLineOnly(const GridCase& c)
+    {
+        const QString lines = QString::fromLatin1(c.stored.lines);
+        if (lines.contains(QLatin1String("substr(SAMPLE_CODE, 13)"))) {
+            for (const QString& table : SiteRows("SELECT m.name FROM sqlite_master m, pragma_table_info(m.name) f "
+                                                 "WHERE m.type = 'table' AND f.name = 'SAMPLE_CODE'"))
+                ExecOnSite(QStringLiteral("DELETE FROM %1 WHERE SAMPLE_CODE LIKE ? AND SAMPLE_CODE NOT LIKE ?").arg(table),
+                           {kSiteHole + "%", kSiteHole + "UD01%"});
+        } else {
+            ExecOnSite(QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT rowid FROM %1 %2 LIMIT -1 OFFSET 1)")
+                           .arg(QString::fromLatin1(c.stored.table), lines));
+            // A triaxial test type gone takes its specimens with it.
+            for (const char* specimens : {"GEO_TRIAXIAL_CU", "GEO_TRIAXIAL_UU"})
+                ExecOnSite(QStringLiteral("DELETE FROM %1 WHERE TRI_CODE NOT IN (SELECT TRI_CODE FROM GEO_TRIAXIAL_USUAL)")
+                               .arg(QLatin1String(specimens)));
+        }
+    }
+};
+
+// In the first and last column and row of every grid: a value, the arrow that finds no cell beyond, a
+// value, Return. The arrow ends the typing where the active cell cannot move (it stays, the keyboard
+// with it), the second value replaces the first instead of running on after it, and the save stores it.
+TEST_P(AtTheEdge, AnArrowThatCannotMoveEndsTheTypingAndTheNextValueReplacesIt)
+{
+    const GridCase& c = Cases()[GetParam().grid];
+    SCOPED_TRACE(c.name);
+    if (GetParam().lines == Lines::One)
+        ASSERT_NO_FATAL_FAILURE(KeepTheFirstLineOnly(c));
+    grid::SpreadGrid* shown = Begin(c, Way::FromTree);
+    ASSERT_NE(shown, nullptr);
+    grid::SpreadGrid& grid = *shown;
+    if (GetParam().lines == Lines::One)
+        ASSERT_EQ(grid.MaxCols(), 1) << "the page shows more than one line";
+
+    // The values known to be taken, by cell: those of the grid's entries.
+    std::map<std::pair<long, long>, QString> known;
+    for (const Entry& e : c.entries)
+        for (const TypedCell& t : {e.first, e.second})
+            known[{t.col, t.row}] = QString::fromUtf8(t.value);
+    const auto shownLine = [&grid](long n, Qt::Orientation o) {
+        return o == Qt::Horizontal ? !grid.isColumnHidden(grid.PhysicalCol(n)) : !grid.isRowHidden(grid.PhysicalRow(n));
+    };
+    const auto firstShown = [&](Qt::Orientation o) {
+        const long count = o == Qt::Horizontal ? grid.MaxCols() : grid.MaxRows();
+        for (long n = 1; n <= count; ++n)
+            if (shownLine(n, o))
+                return n;
+        return 0L;
+    };
+    const auto lastShown = [&](Qt::Orientation o) {
+        for (long n = o == Qt::Horizontal ? grid.MaxCols() : grid.MaxRows(); n >= 1; --n)
+            if (shownLine(n, o))
+                return n;
+        return 0L;
+    };
+    // A cell of the edge that takes a typed value (no list, nothing the page makes), with the value to
+    // type: a known one first, else the text it shows (typed again, it changes nothing stored).
+    const auto cellOnEdge = [&](Qt::Key key) -> std::optional<std::pair<Cell, QString>> {
+        const bool alongColumn = key == Qt::Key_Left || key == Qt::Key_Right;
+        const long fixed = key == Qt::Key_Right   ? lastShown(Qt::Horizontal)
+                           : key == Qt::Key_Left  ? firstShown(Qt::Horizontal)
+                           : key == Qt::Key_Up    ? firstShown(Qt::Vertical)
+                                                  : lastShown(Qt::Vertical);
+        const long count = alongColumn ? grid.MaxRows() : grid.MaxCols();
+        std::optional<std::pair<Cell, QString>> withText;
+        for (long n = 1; n <= count; ++n) {
+            const Cell cell = alongColumn ? Cell{fixed, n} : Cell{n, fixed};
+            const int pr = grid.PhysicalRow(cell.row), pc = grid.PhysicalCol(cell.col);
+            if (!shownLine(n, alongColumn ? Qt::Vertical : Qt::Horizontal) || !grid.IsEditableCell(pr, pc) ||
+                grid.EffectiveFormat(pr, pc).items)
+                continue;
+            if (const auto k = known.find({cell.col, cell.row}); k != known.end())
+                return std::make_pair(cell, k->second);
+            if (const QString text = GetCellText(grid, cell.col, cell.row); !withText && !text.trimmed().isEmpty())
+                withText = std::make_pair(cell, text);
+        }
+        return withText;
+    };
+
+    std::vector<Typed> typed;
+    QStringList reached;
+    RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Up, Qt::Key_Down}) {
+        const char* name = key == Qt::Key_Right ? "Right" : key == Qt::Key_Left ? "Left" : key == Qt::Key_Up ? "Up" : "Down";
+        SCOPED_TRACE(name);
+        const auto edge = cellOnEdge(key);
+        if (!edge)
+            continue;  // no cell of that edge takes a value typed
+        const auto [cell, value] = *edge;
+        reached << QStringLiteral("%1 at %2,%3").arg(QLatin1String(name)).arg(cell.col).arg(cell.row);
+        ClickCell(grid, cell.col, cell.row);
+        ASSERT_EQ(grid.ActiveCol(), cell.col) << "the click did not reach the cell";
+        ASSERT_EQ(grid.ActiveRow(), cell.row) << "the click did not reach the cell";
+        TypeKeys(grid, value);
+        PressKey(grid, key);
+        EXPECT_EQ(grid.ActiveCol(), cell.col) << "the arrow moved off the edge";
+        EXPECT_EQ(grid.ActiveRow(), cell.row) << "the arrow moved off the edge";
+        EXPECT_FALSE(grid.EditMode()) << "the arrow at the edge left the typing open";
+        EXPECT_TRUE(HasFocusIn(grid)) << "the keyboard is on " << FocusName().toStdString();
+        TypeKeys(grid, value);
+        PressKey(grid, Qt::Key_Return);
+        EXPECT_EQ(GetCellText(grid, cell.col, cell.row).toStdString(), value.toStdString())
+            << "the second value ran on after the first";
+        if (known.count({cell.col, cell.row}))
+            typed.push_back({cell, value});
+    }
+    EXPECT_EQ(Joined(boxes.Texts()), "");
+    boxes.Clear();
+    EXPECT_FALSE(reached.isEmpty()) << "no edge of the grid takes a typed value";
+    RecordProperty("edges", reached.join("; ").toStdString());
+    SaveAndCheck(c, typed);
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGrid, AtTheEdge, ::testing::ValuesIn(EdgeParams()),
+                         [](const ::testing::TestParamInfo<EdgeParam>& info) {
+                             return std::string(Cases()[info.param.grid].id) + (info.param.lines == Lines::One ? "_OneLine" : "_Lines");
+                         });
 
 // --- a number warned about while it is typed ----------------------------------------------------------
 

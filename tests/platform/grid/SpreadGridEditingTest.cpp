@@ -2,6 +2,9 @@
 // ComboSelChange, ButtonClicked; what code writes into an open cell; handler errors.
 #include "tests/platform/grid/SpreadGridFixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <QComboBox>
 #include <functional>
 #include <stdexcept>
@@ -166,6 +169,174 @@ TEST_F(SpreadGridTest, LeftAndRightAfterAValueMoveOnAndInPlaceTheyMoveTheCursor)
             Key(Qt::Key_Return);
         }
         EXPECT_EQ(grid->GetText(2, 2), c.cell);
+    }
+}
+
+// An arrow that has no cell to go to (Right in the last column, Left in the first, Up in the first row, Down
+// in the last) ends the typing all the same: the active cell stays, Change runs, and the next value typed
+// replaces the value instead of running on after it; so also in a grid of one column, and after F2.
+TEST_F(SpreadGridTest, AnArrowAtTheGridsEdgeEndsTheTypingAndTheNextValueReplacesIt)
+{
+    auto* other = new QLineEdit(&window);
+    window.layout()->addWidget(other);
+    other->show();
+    struct Case {
+        const char* what;
+        long cols;          // the grid's columns (4 rows)
+        long col, row;      // the cell typed into
+        bool inPlace;       // F2 after the first value
+        Qt::Key key;
+    };
+    const Case cases[] = {
+        {"Right in the last column", 3, 3, 2, false, Qt::Key_Right},
+        {"Left in the first column", 3, 1, 2, false, Qt::Key_Left},
+        {"Up in the first row", 3, 2, 1, false, Qt::Key_Up},
+        {"Down in the last row", 3, 2, 4, false, Qt::Key_Down},
+        {"Right in a grid of one column", 1, 1, 3, false, Qt::Key_Right},
+        {"Left in a grid of one column", 1, 1, 3, false, Qt::Key_Left},
+        {"Down in the last row, edited in place", 3, 3, 4, true, Qt::Key_Down},
+        {"Up in the first row, edited in place", 1, 1, 1, true, Qt::Key_Up},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->SetEditMode(false);
+        grid->SetMaxCols(c.cols);
+        for (long col = 1; col <= c.cols; ++col)
+            for (long row = 1; row <= 4; ++row)
+                grid->SetText(col, row, QString());
+        grid->SetActiveCell(c.col, c.row);
+        grid->SetFocus();
+        events.clear();
+        Type("8");
+        if (c.inPlace)
+            Key(Qt::Key_F2);
+        Key(c.key);
+        EXPECT_FALSE(grid->EditMode()) << "the arrow left the typing open";
+        EXPECT_EQ(grid->ActiveCol(), c.col);
+        EXPECT_EQ(grid->ActiveRow(), c.row);
+        EXPECT_TRUE(grid->hasFocus()) << "the arrow took the keyboard out of the grid";
+        EXPECT_EQ(Named("Change"), (std::vector<Event>{{"Change", c.col, c.row, "8"}}));
+        Type("6");
+        Key(Qt::Key_Return);
+        EXPECT_EQ(grid->GetText(c.col, c.row), QStringLiteral("6")) << "the next value ran on after the first";
+        EXPECT_EQ(Named("Change"), (std::vector<Event>{{"Change", c.col, c.row, "8"}, {"Change", c.col, c.row, "6"}}));
+    }
+    EXPECT_FALSE(other->hasFocus());
+}
+
+// Ctrl+V on the active cell with no editor open types the clipboard's text into it: EditChange and then
+// Change run on it as on a value typed and ended with Return, the cell shows it, and the next key starts
+// a typing of its own. A single copied cell's line end is dropped; the text of several cells stays whole
+// for the page's checks. Nothing goes into a display-only cell. Ctrl+C copies the active cell's text.
+TEST_F(SpreadGridTest, CtrlVOnTheActiveCellPastesAsATypingThatEnds)
+{
+    grid->SetCol(2);
+    grid->SetRow(-1);
+    grid->SetCellType(grid::CellTypeStaticText);
+    grid->SetText(1, 1, QStringLiteral("12.5"));
+    grid->SetText(2, 1, QStringLiteral("code"));
+    const auto copy = [this](long col, long row) {
+        grid->SetActiveCell(col, row);
+        grid->SetFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    };
+    const auto paste = [this](long col, long row) {
+        grid->SetActiveCell(col, row);
+        grid->SetFocus();
+        events.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    };
+    copy(1, 1);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("12.5"));
+    paste(3, 2);
+    EXPECT_FALSE(grid->EditMode());
+    EXPECT_EQ(grid->GetText(3, 2), QStringLiteral("12.5"));
+    EXPECT_EQ(Named("EditChange"), (std::vector<Event>{{"EditChange", 3, 2, "12.5"}}));
+    EXPECT_EQ(Named("Change"), (std::vector<Event>{{"Change", 3, 2, "12.5"}}));
+    Type("7");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->GetText(3, 2), QStringLiteral("7")) << "the key after a paste did not start a typing of its own";
+
+    struct Case {
+        const char* what;
+        QString clipboard;
+        long col, row;
+        QString shown;      // the cell's text after the paste
+        bool change;
+    };
+    const Case cases[] = {
+        {"a cell copied from a spreadsheet", "3.25\r\n", 1, 3, "3.25", true},
+        {"two cells of a row", "1\t2\n", 1, 3, "1\t2", true},
+        {"two lines", "1\n2", 3, 3, "1\n2", true},
+        {"nothing", "", 3, 3, "", false},
+        {"a display-only cell", "9", 2, 1, "code", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->SetText(c.col, c.row, c.col == 2 ? QStringLiteral("code") : QString());
+        QGuiApplication::clipboard()->setText(c.clipboard);
+        paste(c.col, c.row);
+        EXPECT_FALSE(grid->EditMode());
+        EXPECT_EQ(grid->GetText(c.col, c.row), c.shown);
+        EXPECT_EQ(Named("Change").size(), c.change ? 1U : 0U);
+    }
+}
+
+// Tab and Shift+Tab pass over the read-only cells (display-only, locked), as in a sheet with protected
+// cells; a button and a display-only cell whose keys the page takes elsewhere are stops; past the last
+// cell that takes input the keyboard leaves the grid.
+TEST_F(SpreadGridTest, TabPassesOverReadOnlyCells)
+{
+    auto* other = new QLineEdit(&window);
+    window.layout()->addWidget(other);
+    other->show();
+    grid->SetMaxCols(5);
+    grid->SetMaxRows(2);
+    // 1 display-only (a code), 2 edit, 3 locked, 4 display-only taken by the page, 5 button
+    grid->SetCol(1);
+    grid->SetRow(-1);
+    grid->SetCellType(grid::CellTypeStaticText);
+    grid->SetCol(3);
+    grid->SetLock(true);
+    grid->SetCol(4);
+    grid->SetCellType(grid::CellTypeStaticText);
+    grid->SetCol(5);
+    grid->SetCellType(grid::CellTypeButton);
+    grid->TypedElsewhere = [](long col, long row) { return col == 4 && row == 1; };
+    struct Case {
+        const char* what;
+        long col, row;
+        bool typed;
+        Qt::Key key;
+        long toCol, toRow;   // 0: out of the grid
+    };
+    const Case cases[] = {
+        {"Tab past a locked cell", 2, 1, true, Qt::Key_Tab, 4, 1},
+        {"Tab on a cell the page takes", 4, 1, false, Qt::Key_Tab, 5, 1},
+        {"Tab from the button past the next row's code", 5, 1, false, Qt::Key_Tab, 2, 2},
+        {"Tab past a display-only cell the page does not take", 2, 2, true, Qt::Key_Tab, 5, 2},
+        {"Shift+Tab past the locked cell", 4, 1, false, Qt::Key_Backtab, 2, 1},
+        {"Shift+Tab past the code at a row's start", 2, 2, true, Qt::Key_Backtab, 5, 1},
+        {"Shift+Tab from the first cell that takes input", 2, 1, true, Qt::Key_Backtab, 0, 0},
+        {"Tab from a read-only cell", 1, 2, false, Qt::Key_Tab, 2, 2},
+        {"Tab from the last stop", 5, 2, false, Qt::Key_Tab, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->SetEditMode(false);
+        grid->SetActiveCell(c.col, c.row);
+        grid->SetFocus();
+        ASSERT_TRUE(grid->hasFocus());
+        if (c.typed)
+            Type("5");
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(other->hasFocus(), c.toCol == 0);
+        if (c.toCol != 0) {
+            EXPECT_EQ(grid->ActiveCol(), c.toCol);
+            EXPECT_EQ(grid->ActiveRow(), c.toRow);
+        }
     }
 }
 
@@ -598,22 +769,24 @@ TEST_F(SpreadGridTest, ACellThatCannotBeEditedOpensNoEditorAndQtHasNothingToRepo
         const char* what;
         std::function<void()> act;
         long activeCol;
+        bool editing = false;   // the cell reached is open for typing
     };
     const Case cases[] = {
-        {"Tab from a typed cell into a display-only one",
+        // Tab passes over the display-only column to the next cell that takes typing, and opens it.
+        {"Tab from a typed cell past a display-only one",
          [this] {
              grid->SetActiveCell(1, 1);
              Type("4");
              Key(Qt::Key_Tab);
          },
-         2},
-        {"Shift+Tab from a typed cell back into a display-only one",
+         3, true},
+        {"Shift+Tab from a typed cell back past a display-only one",
          [this] {
              grid->SetActiveCell(3, 3);
              Type("6");
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
          },
-         2},
+         1, true},
         {"edit mode asked for on a display-only cell",
          [this] {
              grid->SetActiveCell(2, 1);
@@ -637,7 +810,7 @@ TEST_F(SpreadGridTest, ACellThatCannotBeEditedOpensNoEditorAndQtHasNothingToRepo
         QCoreApplication::processEvents();
         EXPECT_EQ(QtLogCapture::AllLines().join(u'\n').toStdString(), "");   // Qt's "edit: editing failed"
         EXPECT_EQ(grid->ActiveCol(), c.activeCol);
-        EXPECT_FALSE(grid->EditMode());
+        EXPECT_EQ(grid->EditMode(), c.editing);
     }
     // Typing still works after all that: the typed cells kept their texts.
     EXPECT_EQ(grid->GetText(1, 1), QStringLiteral("4"));
