@@ -375,6 +375,20 @@ bool StepsAlongRow(const QKeyEvent& key)
            (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
+// The clipboard's text as it goes into a cell. A single cell copied from a spreadsheet comes with the line
+// end of its row, which is dropped; the text of several cells or lines stays whole, for the cell's checks
+// to judge.
+QString PastedText()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    QString text = clipboard ? clipboard->text() : QString();
+    if (text.endsWith(QLatin1String("\r\n")))
+        text.chop(2);
+    else if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text;
+}
+
 // A key that types text: a printable character, with no Ctrl, Alt or Meta.
 bool TypesText(const QKeyEvent& key)
 {
@@ -414,6 +428,18 @@ bool SpreadGrid::TextEditorEvent(QWidget* editor, QEvent* event)
         if (!open)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Paste)) {
+            // In a value being typed or edited the text goes in where the caret is, without the line end a
+            // copied spreadsheet cell brings; an editor nobody typed into stands for its cell, which takes
+            // the paste as a typing that ends.
+            if (!inPlace) {
+                InEditorEventDo([this] { CloseCellEditor(); });
+                PasteIntoActiveCell();
+            } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+                line->insert(PastedText());
+            }
+            return true;
+        }
         if (inPlace) {
             if (typingEditor_ != editor)
                 return false;
@@ -437,8 +463,7 @@ bool SpreadGrid::TextEditorEvent(QWidget* editor, QEvent* event)
             EditInPlaceAtEnd();
             return true;
         }
-        const bool replaces = TypesText(*key) || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
-                              key->matches(QKeySequence::Paste);
+        const bool replaces = TypesText(*key) || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
         if (!replaces)
             return false;  // Shift alone, a shortcut: the editor still stands for its cell
         if (auto* line = qobject_cast<QLineEdit*>(editor))
@@ -854,16 +879,9 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event)
 void SpreadGrid::PasteIntoActiveCell()
 {
     const int pr = PhysicalRow(ActiveRow()), pc = PhysicalCol(ActiveCol());
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    if (pr < 0 || pc < 0 || !clipboard || !IsEditableCell(pr, pc))
+    if (pr < 0 || pc < 0 || !IsEditableCell(pr, pc))
         return;
-    QString text = clipboard->text();
-    // A single cell copied from a spreadsheet comes with the line end of its row; the text of several
-    // cells or lines stays whole, for the cell's checks to judge.
-    if (text.endsWith(QLatin1String("\r\n")))
-        text.chop(2);
-    else if (text.endsWith(u'\n'))
-        text.chop(1);
+    const QString text = PastedText();
     if (text.isEmpty())
         return;
     const QModelIndex index = model()->index(pr, pc);

@@ -28,6 +28,8 @@
 #include "platform/grid/SpreadGrid.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -706,6 +708,71 @@ INSTANTIATE_TEST_SUITE_P(EveryGrid, AtTheEdge, ::testing::ValuesIn(EdgeParams())
                          [](const ::testing::TestParamInfo<EdgeParam>& info) {
                              return std::string(Cases()[info.param.grid].id) + (info.param.lines == Lines::One ? "_OneLine" : "_Lines");
                          });
+
+// --- paste -------------------------------------------------------------------------------------------
+
+class Pasted : public GridKeysAfterActs, public ::testing::WithParamInterface<Param> {
+protected:
+    static void Paste(grid::SpreadGrid& grid, const QString& text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        PressKey(grid, Qt::Key_V, Qt::ControlModifier);
+    }
+};
+
+// Ctrl+V on the active cell, no editor open, goes through the checks a typing goes through: text of two
+// lines where a number is asked is told (the real box, shown in the middle of the key); a number copied
+// from a spreadsheet cell (its line end with it) goes in as typed, and the save stores it.
+TEST_P(Pasted, APasteGoesThroughTheChecksOfATypingAndANumberIsStored)
+{
+    const GridCase& c = Cases()[GetParam().grid];
+    SCOPED_TRACE(c.name);
+    grid::SpreadGrid* shown = Begin(c, GetParam().way);
+    ASSERT_NE(shown, nullptr);
+    grid::SpreadGrid& grid = *shown;
+    const TypedCell& cell = c.entries.front().first;
+    const QString value = QString::fromUtf8(cell.value);
+    bool ok = false;
+    value.toDouble(&ok);
+    if (!ok)
+        GTEST_SKIP() << "the grid's first entry is no number";
+    std::vector<Typed> typed;
+    RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
+    ClickCell(grid, cell.col, cell.row);
+    ASSERT_EQ(grid.ActiveCol(), cell.col);
+    ASSERT_EQ(grid.ActiveRow(), cell.row);
+    const QString lines = QStringLiteral("1\n2");
+    Paste(grid, lines);
+    // The page refuses it as a typing of it: at once (its box shown in the middle of the key, the
+    // value given back or the text left to be mended), or at 다음, which then stays on the page.
+    if (boxes.Texts().isEmpty()) {
+        EXPECT_FALSE(grid.EditMode()) << "the paste left a typing open";
+        EXPECT_EQ(GetCellText(grid, cell.col, cell.row), lines) << "the paste did not reach the cell";
+        auto* next = dynamic_cast<forms::CommandButton*>(page_->FindControl(QStringLiteral("cmdNext")));
+        ASSERT_NE(next, nullptr);
+        QTest::mouseClick(next, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_FALSE(boxes.Texts().isEmpty()) << "two lines pasted where a number is asked were taken without a word";
+        ASSERT_TRUE(page_->Visible()) << "다음 left the page with two lines in a number cell";
+        ClickCell(grid, cell.col, cell.row);
+    }
+    if (grid.EditMode())
+        PressKey(grid, Qt::Key_Escape);
+    boxes.Clear();
+    Paste(grid, value + "\r\n");
+    EXPECT_EQ(Joined(boxes.Texts()), "");
+    EXPECT_FALSE(grid.EditMode());
+    EXPECT_EQ(GetCellText(grid, cell.col, cell.row).toStdString(), value.toStdString());
+    EXPECT_TRUE(HasFocusIn(grid)) << "the keyboard is on " << FocusName().toStdString();
+    typed.push_back({{cell.col, cell.row}, value});
+    if (c.pageName == QLatin1String("frmLayerInfo") && cell.col == 2)
+        typed.push_back({{1, cell.row + 1}, value});
+    boxes.Clear();
+    SaveAndCheck(c, typed);
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGrid, Pasted, ::testing::ValuesIn(Params({Way::FromTree})), ParamName);
 
 // --- a number warned about while it is typed ----------------------------------------------------------
 
