@@ -3,6 +3,9 @@
 #include "app/shell/MainMDI.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
 #include <clocale>
 
 int main(int argc, char** argv)
@@ -22,5 +25,11 @@ int main(int argc, char** argv)
     if (!frame.Start())
         return 1;
     frame.show();
+    // "BorvaneEditer <project database>": the project named opens once the frame is up, as 파일 → 열기
+    // opens the file chosen. (Qt's own options are taken out of the arguments already.)
+    if (argc > 1) {
+        const QString project = QFileInfo(QFile::decodeName(argv[1])).absoluteFilePath();
+        QTimer::singleShot(0, &frame, [&frame, project] { frame.OpenProjectFile(project); });
+    }
     return app.exec();
 }

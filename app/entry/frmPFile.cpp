@@ -22,8 +22,10 @@ frmPFile::frmPFile() : Form(QStringLiteral("frmPFile"))
 void frmPFile::cmdSave_Click()
 {
     const QString path = txtPfile.Text();
-    if (!CreateProject(path)) {
-        Show();  // refused or failed; CreateProject told the user
+    // A project open in another program is not written over.
+    std::shared_ptr<QLockFile> lock = TakeProjectLock(path);
+    if (!lock || !CreateProject(path)) {
+        Show();  // refused or failed; TakeProjectLock or CreateProject told the user
         return;
     }
     // The project that was open ends before the new one opens.
@@ -31,6 +33,7 @@ void frmPFile::cmdSave_Click()
     gDBPath = path;
     const int slash = LastPathSeparator(path);
     gImagePath = (slash < 0 ? QString() : path.left(slash + 1)) + QStringLiteral("Image");
+    gProjectLock = std::move(lock);
     if (!OpenConnection(true)) {
         Show();  // OpenConnection told the user; no project is open
         return;

@@ -1,8 +1,11 @@
 #include "app/foundation/DbConnection.h"
 
 #include "app/foundation/SystemPaths.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "platform/forms/Interaction.h"
+
+#include <QFileInfo>
 
 QString ProjectConnectionString(const QString& dbPath)
 {
@@ -30,6 +33,24 @@ bool openInto(std::unique_ptr<db::Connection>& target, const QString& connection
     }
 }
 
+// Opens gDBPath into gConn as the open project, its lock held first.
+bool openProject()
+{
+    if (!gProjectLock || gProjectLock->fileName() != ProjectLockPath(gDBPath))
+        gProjectLock = TakeProjectLock(gDBPath);
+    if (!gProjectLock) {
+        // Another program has the project open: no connection at all, as after any failure.
+        if (gConn)
+            gConn->Close();
+        gConn.reset();
+        return false;
+    }
+    if (openInto(gConn, ProjectConnectionString(gDBPath)))
+        return true;
+    gProjectLock.reset();
+    return false;
+}
+
 std::function<void()>& projectFollower()
 {
     static std::function<void()> follow;
@@ -38,9 +59,36 @@ std::function<void()>& projectFollower()
 
 }  // namespace
 
+QString ProjectLockPath(const QString& dbPath)
+{
+    const QFileInfo database(dbPath);
+    const QString real = database.canonicalFilePath();
+    if (!real.isEmpty())
+        return real + QStringLiteral(".lock");
+    // A database still to be made: beside it in its folder, named as it will be.
+    const QString folder = QFileInfo(database.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? database.absolutePath() : folder) + u'/' + database.fileName() + QStringLiteral(".lock");
+}
+
+std::shared_ptr<QLockFile> TakeProjectLock(const QString& dbPath)
+{
+    const QString lockPath = ProjectLockPath(dbPath);
+    if (gProjectLock && gProjectLock->fileName() == lockPath)
+        return gProjectLock;
+    auto lock = std::make_shared<QLockFile>(lockPath);
+    // Held for as long as the project stays open, however long: only a lock whose program is gone is
+    // stale, never one by its age.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0) || lock->error() != QLockFile::LockFailedError)
+        return lock;
+    Inform(QStringLiteral("%1 프로젝트는 프로그램의 다른 창에서 열려 있습니다.").arg(QFileInfo(dbPath).completeBaseName()) +
+           QStringLiteral("\r\n") + dbPath);
+    return nullptr;
+}
+
 bool OpenConnection(bool)
 {
-    const bool opened = openInto(gConn, ProjectConnectionString(gDBPath));
+    const bool opened = openProject();
     NoteProjectChange();
     return opened;
 }
@@ -59,8 +107,9 @@ bool ConnectDB(bool project)
     if (project) {
         if (gDBPath.isEmpty())
             return false;
-        return openInto(gConn, ProjectConnectionString(gDBPath));
+        return openProject();
     }
+    gProjectLock.reset();
     return openInto(gConn, ProjectConnectionString(TemplateDatabasePath()) + QStringLiteral(";Mode=Read"));
 }
 
@@ -99,6 +148,12 @@ void CloseConnection(std::unique_ptr<db::Connection>& conn)
         conn->Close();
         conn.reset();
     }
+}
+
+void CloseProjectConnection()
+{
+    CloseConnection(gConn);
+    gProjectLock.reset();
 }
 
 bool IsDBConnected() { return gConn != nullptr; }

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 
+#include <QLockFile>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -12,14 +13,34 @@ QString ProjectConnectionString(const QString& dbPath);
 // The template database "Pelvorn.mdb" in the program folder.
 QString TemplateDatabasePath();
 
+// The lock file of the project whose database is at dbPath: "<database>.lock" beside the database file
+// itself ("P/P.mdb.lock"), however the path reaches it (a link, a folder reached through a link), so that
+// every route and every program names one lock for one project. QLockFile writes into it the process id,
+// the program and the computer of the program that has the project open.
+QString ProjectLockPath(const QString& dbPath);
+
+// The lock of the project database at dbPath, for a route that opens or makes that project, taken before
+// anything changes: the one this program holds already (shared with gProjectLock, so that it stays held
+// across the close of the project before its open again), else one taken now. A lock whose program has
+// ended (it crashed, the computer went down) holds nothing and is taken over; a lock is never too old to
+// hold. When another running program has the project open, the user is told "<name> 프로젝트는
+// 프로그램의 다른 창에서 열려 있습니다." and the database path, and nothing is returned. A folder that
+// takes no lock file (read-only) gives a lock not taken: no program can write a database there (SQLite
+// puts its journal beside it), and the project opens as before. The caller puts the lock into
+// gProjectLock once the project is to open; a new lock dropped on the way is released with it.
+std::shared_ptr<QLockFile> TakeProjectLock(const QString& dbPath);
+
 // Opens the project database at gDBPath into gConn (every caller gives True): a project is opened or
-// created, so it is a change of the open project (NoteProjectChange). The connection it replaces is closed first. On failure shows
-// "DB에 연결할수 없습니다." and the connection string, leaves gConn unset (no project open) and returns
-// false.
+// created, so it is a change of the open project (NoteProjectChange). The project's lock is held first
+// (gProjectLock: kept when it is gDBPath's, else taken as TakeProjectLock takes it); when another program
+// has the project open, the user is told so, gConn is closed and unset and false is returned. The
+// connection it replaces is closed first. On failure shows "DB에 연결할수 없습니다." and the connection
+// string, leaves gConn unset (no project open), releases the project's lock and returns false.
 bool OpenConnection(bool project = true);
 
-// Re-opens gConn: True on the project at gDBPath (nothing at all when gDBPath is empty), False on the
-// template database, read-only ("Mode=Read") so that nothing can write into it. Failure as
+// Re-opens gConn: True on the project at gDBPath (nothing at all when gDBPath is empty), its lock held
+// as OpenConnection holds it; False on the template database, read-only ("Mode=Read") so that nothing
+// can write into it, the project's lock released (the template is no project). Failure as
 // OpenConnection.
 bool ConnectDB(bool project);
 // ConnectDB(True) for a switch of windows, which brings the last project's connection back. When no
@@ -40,8 +61,13 @@ void FollowProjectChanges(std::function<void()> follow);
 // The database's own words follow on a line of their own, in brackets, for whoever supports the user.
 QString DatabaseFailureText(const std::exception& error);
 
-// Closes the connection when it is set and open, and unsets it; otherwise does nothing.
+// Closes the connection when it is set and open, and unsets it; otherwise does nothing. On gConn it
+// leaves the project's lock held: the project is still this program's (the metadata editor closes the
+// connection to pack the project folder and opens it again).
 void CloseConnection(std::unique_ptr<db::Connection>& conn);
+// Closes the open project's database: gConn as CloseConnection closes it, and the project's lock
+// released, so that another program may open the project.
+void CloseProjectConnection();
 
 // True when gConn is set, whatever its state.
 bool IsDBConnected();

@@ -3,6 +3,7 @@
 
 std::unique_ptr<db::Connection> gConn;
 QString gDBPath;
+std::shared_ptr<QLockFile> gProjectLock;
 QString gProjectName;
 namespace {
 CurrentHole currentHole;

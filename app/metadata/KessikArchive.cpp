@@ -3,6 +3,9 @@
 #include "outside/kessik/Kessik.h"
 #include "outside/meridexex/MeridexExBinding.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 // The by-name loader of the outside libraries, here on Kessik.
@@ -27,7 +30,7 @@ QString LastError()
 }
 
 // Runs the steps in order; the first that fails gives its reason.
-bool Run(std::initializer_list<std::pair<const char*, QByteArray>> steps, const char* finish, QString* reason)
+bool Run(const std::vector<std::pair<const char*, QByteArray>>& steps, const char* finish, QString* reason)
 {
     for (const auto& [name, argument] : steps) {
         const auto step = Bind<KessikPathFn>(name, reason);
@@ -50,12 +53,15 @@ bool Run(std::initializer_list<std::pair<const char*, QByteArray>> steps, const 
 
 }  // namespace
 
-bool ArchiveFolder(const QString& archivePath, const QString& folder, QString* reason)
+bool ArchiveFolder(const QString& archivePath, const QString& folder, const QStringList& leftOut, QString* reason)
 {
     QString ignored;
     QString& why = reason ? *reason : ignored;
-    return Run({{KessikNames::ArchiveNew, archivePath.toUtf8()}, {KessikNames::AddFolder, folder.toUtf8()}},
-               KessikNames::ArchiveClose, &why);
+    std::vector<std::pair<const char*, QByteArray>> steps{{KessikNames::ArchiveNew, archivePath.toUtf8()},
+                                                          {KessikNames::AddFolder, folder.toUtf8()}};
+    for (const QString& name : leftOut)
+        steps.emplace_back(KessikNames::DeleteEntry, name.toUtf8());
+    return Run(steps, KessikNames::ArchiveClose, &why);
 }
 
 bool ExtractArchive(const QString& archivePath, const QString& folder, QString* reason)

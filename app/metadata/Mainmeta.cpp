@@ -655,6 +655,8 @@ void Mainmeta::CompressSetting(InputAnswers* answers)
         return;
     if (answers && !answers->CarryOut())
         return;  // a page's save failed and told why: nothing is packed
+    // Only the connection closes: the project's lock stays held, so that no other program opens the
+    // project while it is packed or in the moment before it opens here again.
     CloseConnection(gConn);
     Compress();
     // The project comes back (the template database, as the window's set-up takes it, when it cannot).
@@ -678,8 +680,11 @@ bool Mainmeta::Compress()
     const qsizetype dot = fileName.lastIndexOf(u'.');
     const QString archive = folder.left(std::max<qsizetype>(folder.lastIndexOf(u'/'), 0)) + u'/' +
                             (dot >= 0 ? fileName.left(dot) : fileName) + QStringLiteral(".zip");
+    // The project's lock stays held while the folder is packed (the project is still this program's), and
+    // stays out of the archive: unpacked elsewhere it would keep the project from opening there.
+    const QString lockEntry = folder.mid(folder.lastIndexOf(u'/') + 1) + u'/' + QFileInfo(ProjectLockPath(gDBPath)).fileName();
     QString reason;
-    if (!ArchiveFolder(archive, folder, &reason)) {
+    if (!ArchiveFolder(archive, folder, {lockEntry}, &reason)) {
         TellFailure(QStringLiteral("압축 파일을 만들지 못했습니다.") + kCrLf + archive, reason);
         return false;
     }

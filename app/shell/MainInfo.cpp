@@ -32,7 +32,8 @@ namespace {
 const bool registeredWithTheFrame = [] {
     RegisterMainWindow({[]() -> forms::Form& { return forms::Instance<MainInfo>(); },
                         []() -> forms::Form* { return forms::IfLoaded<MainInfo>(); },
-                        [](forms::Form& main) -> const QWidget& { return static_cast<MainInfo&>(main).StatusBar.Widget(); }});
+                        [](forms::Form& main) -> const QWidget& { return static_cast<MainInfo&>(main).StatusBar.Widget(); },
+                        [](forms::Form& main, const QString& path) { static_cast<MainInfo&>(main).File_OpenFile(path); }});
     return true;
 }();
 
@@ -143,7 +144,7 @@ MainInfo::~MainInfo()
     // The end of the window object: an open project is closed as on unloading.
     HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> Form_Terminate "), [] {
         if (IsDBConnected()) {
-            CloseConnection(gConn);
+            CloseProjectConnection();
             UnloadDataForms();
         }
     });
@@ -230,7 +231,7 @@ void MainInfo::closeEvent(QCloseEvent* event)
 void MainInfo::Form_Unload(int& Cancel)
 {
     if (IsDBConnected()) {
-        CloseConnection(gConn);
+        CloseProjectConnection();
         ClearProjectTree();
         UnloadDataForms();
     }

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class MainInfo;
@@ -131,6 +132,9 @@ public:
     // Once the connection is open, a step that fails (the hole numbering, the tree, the map) closes the
     // project again and tells the user which step failed and why, as File_New does for its steps.
     void File_Open(bool showDialog);
+    // File_Open(True) on the project database at path, as if it had been chosen in the open dialog: the
+    // project named on the command line.
+    void File_OpenFile(const QString& path);
     // Closes the open project (connection, tree, data pages and session state, the hole list and
     // project code of the map, the map); nothing when none is open. A new or open that fails once the
     // connection is open ends here too, with a message: no project is left half open.
@@ -200,7 +204,12 @@ private:
     void RefreshMap();
     // The work of File_New and File_Open, inside their error handlers.
     void NewProject();
-    void OpenProject(bool showDialog);
+    // File_Open's question and error handling around OpenProject, for the file `choose` gives (checked,
+    // or empty for none).
+    void RunOpen(const std::function<QString()>& choose, bool pictureFolderBeside);
+    // Opens the checked project database at path (nothing for none), its picture folder set beside it
+    // when pictureFolderBeside is on (else gImagePath stays).
+    void OpenProject(const QString& path, bool pictureFolderBeside);
 
     // The question of the data pages before they go, installed for the life of the main window.
     DataPageLeaving pagesLeaving_;

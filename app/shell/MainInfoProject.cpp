@@ -109,12 +109,10 @@ void TellNotOpened(const QString& path, const QString& reason)
     TellFailure(QStringLiteral("프로젝트 파일을 열 수 없습니다."), path + QStringLiteral("\r\n") + reason);
 }
 
-// The project database to open: asked for in the open dialog, or gDBPath. The file is checked before
-// anything changes; a file that is no project database is refused with a message (empty result), as
-// is no path at all and a cancelled dialog (without a message).
-QString ChosenProjectPath(bool showDialog, const QString& initDir)
+// The project database to open, checked before anything changes: a file that is no project database
+// is refused with a message (empty result), as is no path at all (without a message).
+QString CheckedProjectPath(const QString& path)
 {
-    const QString path = showDialog ? AskPath(false, initDir) : gDBPath;
     if (path.isEmpty())
         return QString();
     const QString problem = ProjectDatabaseProblem(path);
@@ -125,13 +123,20 @@ QString ChosenProjectPath(bool showDialog, const QString& initDir)
     return path;
 }
 
+// The project database to open: asked for in the open dialog, or gDBPath; checked as CheckedProjectPath
+// checks it (a cancelled dialog gives the empty result, without a message).
+QString ChosenProjectPath(bool showDialog, const QString& initDir)
+{
+    return CheckedProjectPath(showDialog ? AskPath(false, initDir) : gDBPath);
+}
+
 }  // namespace
 
 void MainInfo::CloseProject()
 {
     if (!IsDBConnected())
         return;
-    CloseConnection(gConn);
+    CloseProjectConnection();
     NoteProjectChange();
     ClearProjectTree();
     UnloadDataForms();
@@ -193,15 +198,21 @@ void MainInfo::NewProject()
         Inform(QStringLiteral("Pelvorn.mdb 파일 이름은 사용할수 없습니다."));
         return;
     }
-    CloseProject();
+    // The folder first, for the project's lock beside its database: a project open in another program
+    // is neither written over nor opened, and the open project stays.
     if (!gFSO.FolderExists(project->Images()) && !CreateFolderPath(project->Images())) {
         TellFailure(QStringLiteral("프로젝트 폴더를 만들 수 없습니다."), project->Images());
         return;
     }
+    std::shared_ptr<QLockFile> lock = TakeProjectLock(project->Database());
+    if (!lock)
+        return;  // open in another program, which was told
+    CloseProject();
     if (!CreateProject(project->Database()))
         return;  // refused or failed; CreateProject told the user
     gDBPath = project->Database();
     gImagePath = project->Images();
+    gProjectLock = std::move(lock);
     if (!OpenConnection(true))
         return;  // OpenConnection told the user; no project is open
     UnloadDataForms();
@@ -215,9 +226,20 @@ void MainInfo::NewProject()
 
 void MainInfo::File_Open(bool showDialog)
 {
+    RunOpen([showDialog] { return ChosenProjectPath(showDialog, WorkFolder()); }, showDialog);
+}
+
+void MainInfo::File_OpenFile(const QString& path)
+{
+    RunOpen([path] { return CheckedProjectPath(path); }, true);
+}
+
+void MainInfo::RunOpen(const std::function<QString()>& choose, bool pictureFolderBeside)
+{
     if (!SettleBeforeProjectChange())
         return;
-    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> File_Open "), [this, showDialog] { OpenProject(showDialog); },
+    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> File_Open "),
+                  [&] { OpenProject(choose(), pictureFolderBeside); },
                   [this](const QString& description) {
                       CloseProject();
                       TellNotOpened(gDBPath, description);
@@ -225,16 +247,20 @@ void MainInfo::File_Open(bool showDialog)
                   });
 }
 
-void MainInfo::OpenProject(bool showDialog)
+void MainInfo::OpenProject(const QString& path, bool pictureFolderBeside)
 {
     // A refused file leaves the open project (if any) as it is.
-    const QString path = ChosenProjectPath(showDialog, WorkFolder());
     if (path.isEmpty())
+        return;
+    // A project open in another program stays that program's, and this one's open project stays.
+    std::shared_ptr<QLockFile> lock = TakeProjectLock(path);
+    if (!lock)
         return;
     CloseProject();
     gDBPath = path;
-    if (showDialog)
+    if (pictureFolderBeside)
         gImagePath = QFileInfo(path).path() + QStringLiteral("/Image");
+    gProjectLock = std::move(lock);
     if (!OpenConnection(true))
         return;  // OpenConnection told the user; no project is open
     UnloadDataForms();
@@ -271,7 +297,11 @@ void MainInfo::File_MdiOpen(bool showDialog)
         const QString path = ChosenProjectPath(showDialog, QString());
         if (path.isEmpty())
             return;
+        std::shared_ptr<QLockFile> lock = TakeProjectLock(path);
+        if (!lock)
+            return;
         gDBPath = path;
+        gProjectLock = std::move(lock);
         OpenConnection(true);
     });
 }

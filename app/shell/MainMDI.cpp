@@ -216,6 +216,12 @@ bool MainMDI::Start()
                          });
 }
 
+void MainMDI::OpenProjectFile(const QString& path)
+{
+    forms::RunHandler([] { return QStringLiteral("MainMDI_OpenProjectFile"); },
+                      [&path] { mainWindowAccess().openProject(mainWindow(), path); });
+}
+
 void MainMDI::child_Click(int Index)
 {
     forms::RunHandler([] { return QStringLiteral("MainMDI_child_Click"); }, [Index] {

@@ -32,6 +32,10 @@ public:
     // the caller then ends the program.
     bool Start();
 
+    // Opens the project database at path in the main window as 파일 → 열기 opens the file chosen in its
+    // dialog (the project named on the command line); a file that cannot be opened is told as there.
+    void OpenProjectFile(const QString& path);
+
     // Menu "입력": 1 shows the main window and hides the metadata window, 2 the reverse.
     void child_Click(int Index);
     // Menu "종료": ends the program, once input typed on the data pages and in the metadata editor is
@@ -85,12 +89,13 @@ private:
 // The main window (MainInfo) as the frame reaches it. The main window installs it from its own file, so
 // that the frame includes nothing of the main window (the metadata window is reached the same way,
 // MetaWindow.h): `instance` creates and loads the window on first use, `ifLoaded` gives it only while it
-// is loaded, `statusBar` is its status bar, which the page area keeps in sight. (The data pages' question
-// before the end is theirs: SettleUnsavedInput of DataPages.)
+// is loaded, `statusBar` is its status bar, which the page area keeps in sight, `openProject` its 열기 of
+// a file named. (The data pages' question before the end is theirs: SettleUnsavedInput of DataPages.)
 struct MainWindowAccess {
     std::function<forms::Form&()> instance;
     std::function<forms::Form*()> ifLoaded;
     std::function<const QWidget&(forms::Form&)> statusBar;
+    std::function<void(forms::Form&, const QString&)> openProject;
 };
 // Installs the main window's access (replacing an earlier one).
 void RegisterMainWindow(MainWindowAccess access);

@@ -297,6 +297,27 @@ int32_t AddFolder(const char* path) noexcept
     return 0;
 }
 
+int32_t DeleteEntry(const char* name) noexcept
+{
+    try {
+        zip_t* archive = state().archive;
+        if (!archive)
+            return Fail("No archive is open.");
+        if (!name || !*name) {
+            Fail("No entry name was given.");
+        } else {
+            const zip_int64_t index = zip_name_locate(archive, name, 0);
+            if (index < 0 || zip_delete(archive, static_cast<zip_uint64_t>(index)) == 0)
+                return Succeed();
+            Fail(std::string("Cannot take out ") + name + ": " + ZipReason(archive));
+        }
+    } catch (const std::exception& error) {
+        Fail(error.what());
+    }
+    DiscardCurrent();
+    return 0;
+}
+
 }  // extern "C"
 
 namespace {

@@ -30,6 +30,10 @@ KESSIK_API int32_t AddFile(const char* path) noexcept;
 // Adds the folder and everything below it, named relative to the folder's parent ("P/", "P/P.mdb",
 // "P/Image/"), with UTF-8 names; symbolic links are left out.
 KESSIK_API int32_t AddFolder(const char* path) noexcept;
+// Takes the entry of that name, as AddFolder names its entries ("P/P.mdb.lock"), out of the current
+// archive; at the close it is not written (an existing archive's entry is dropped from it). An archive
+// without such an entry stays as it is: that is no failure. A failure discards the current archive.
+KESSIK_API int32_t DeleteEntry(const char* name) noexcept;
 // Writes every entry of the current archive below the folder (created when missing). The whole
 // extraction is refused before anything is written (the folder included) when an entry's name is
 // absolute or climbs out of the folder, an entry is a symbolic link or another special file, an entry
@@ -56,6 +60,7 @@ inline constexpr const char* ArchiveNew = "ArchiveNew";
 inline constexpr const char* ArchiveOpen = "ArchiveOpen";
 inline constexpr const char* AddFile = "AddFile";
 inline constexpr const char* AddFolder = "AddFolder";
+inline constexpr const char* DeleteEntry = "DeleteEntry";
 inline constexpr const char* Extract = "Extract";
 inline constexpr const char* SetExtractLimit = "SetExtractLimit";
 inline constexpr const char* ArchiveClose = "ArchiveClose";

@@ -160,6 +160,21 @@ protected:
     }
 };
 
+// A program started by a test, whose boxes nobody sees (the offscreen platform), tells them in the file
+// that BORVANE_MESSAGE_TRANSCRIPT names: one line a box, "<title>: <text>", its line breaks blanks,
+// appended before the box waits for its answer.
+void NoteInTranscript(const QString& title, const QString& prompt)
+{
+    const QString path = qEnvironmentVariable("BORVANE_MESSAGE_TRANSCRIPT");
+    if (path.isEmpty())
+        return;
+    QString line = title + QStringLiteral(": ") + prompt;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write((line + u'\n').toUtf8());
+}
+
 int& boxesOnStack()
 {
     static int depth = 0;
@@ -219,6 +234,7 @@ int QtInteraction::MsgBox(const QString& prompt, int style, const QString& title
     if (def < buttons.size())
         box.setDefaultButton(buttons[def].qt);
     KeepTitleWhole(box);
+    NoteInTranscript(box.windowTitle(), prompt);
     const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
     delete owned.data();
     for (const auto& b : buttons)

@@ -83,7 +83,9 @@ QString AppTitle();
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
 
-// The dialogs on screen, with Qt widgets.
+// The dialogs on screen, with Qt widgets. When the environment variable BORVANE_MESSAGE_TRANSCRIPT names
+// a file, each message box is also written there as it is shown (a line "<title>: <text>"), for a test
+// that runs the program as a process of its own, offscreen, where no one sees the box.
 class QtInteraction : public Interaction {
 public:
     int MsgBox(const QString& prompt, int style, const QString& title) override;

@@ -37,6 +37,7 @@ protected:
     static void ResetSession()
     {
         gConn.reset();
+        gProjectLock.reset();
         gDBPath.clear();
         SetCurrentHole(QString(), QString());
         gHoleNums.clear();

@@ -41,6 +41,7 @@ protected:
     void TearDown() override
     {
         gConn.reset();
+        gProjectLock.reset();
         gImagePath.clear();
         FoundationFixture::TearDown();
     }

@@ -30,6 +30,7 @@ protected:
         RecordingSection::Journal().clear();
         RecordingSection::FailOn().clear();
         gConn.reset();
+        gProjectLock.reset();
         gDBPath.clear();
     }
 
@@ -43,6 +44,7 @@ protected:
         RecordingSection::FailOn().clear();
         RecordingSection::OnCall() = nullptr;
         gConn.reset();
+        gProjectLock.reset();
         gDBPath.clear();
         gMetaDoc.reset();
         gCheckDoc.reset();

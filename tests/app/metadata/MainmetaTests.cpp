@@ -715,7 +715,8 @@ TEST_F(MainmetaSaveTest, AFileThatCannotBeWrittenIsReportedAndKept)
     EXPECT_TRUE(box.text.startsWith("메타데이터 파일을 저장할 수 없습니다.\r\n" + folder + "/P.xml\r\n")) << box.text.toStdString();
     EXPECT_EQ(box.title, "오류");
     EXPECT_TRUE(QFileInfo(folder + "/P.xml").isDir());
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);  // P.mdb and Sample.dtd: no temporary left
+    // P.mdb, the open project's lock and Sample.dtd: no temporary left.
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList({"P.mdb", "P.mdb.lock", "Sample.dtd"}));
 }
 
 // What was written is read back before it replaces the old file: 똠 is no EUC-KR character, and as an
@@ -740,7 +741,7 @@ TEST_F(MainmetaSaveTest, AFileThatCannotBeReadBackIsReportedAndTheOldOneStays)
     EXPECT_EQ(ReadFile(folder + "/P.xml"), before);
     QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     files.sort();
-    EXPECT_EQ(files, QStringList({"P.mdb", "P.xml", "Sample.dtd"}));  // no temporary left
+    EXPECT_EQ(files, QStringList({"P.mdb", "P.mdb.lock", "P.xml", "Sample.dtd"}));  // no temporary left
     // Toolbar button 4 makes no archive of a save that wrote nothing.
     (*ui)->Clear();
     (*ui)->AnswerMsgBox(forms::vbYes).AnswerMsgBox(forms::vbOK).AnswerMsgBox(forms::vbOK);

@@ -12,6 +12,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QLockFile>
 #include <QFile>
 #include <QApplication>
 #include <QMessageBox>
@@ -279,11 +280,21 @@ TEST_F(WizardArchiveTest, ArchiveOnYesPacksTheProjectFolderAndReconnectsTheProje
 {
     ASSERT_NO_FATAL_FAILURE(WriteFile(project + "/Image/현장 사진.jpg", QByteArray("\xff\xd8\xff photo", 10)));
     ASSERT_NO_FATAL_FAILURE(OpenProject());
+    // The open project's lock is in the folder.
+    const QString lock = ProjectLockPath(dbPath);
+    ASSERT_EQ(lock, project + "/P.mdb.lock");
+    ASSERT_TRUE(QFile::exists(lock));
     const QByteArray templateBefore = Digest(TemplateDatabasePath());
     Editor();
     Take();
-    (*ui)->AnswerMsgBox(forms::vbYes).AnswerMsgBox(forms::vbOK);
+    // While the folder is packed the project stays this program's: no other holder could take its lock.
+    bool lockHeldWhilePacked = false;
+    (*ui)->AnswerMsgBox(forms::vbYes).AnswerMsgBox(forms::vbOK).Then([&](const ScriptedInteraction::Entry&) {
+        QLockFile other(lock);
+        lockHeldWhilePacked = !other.tryLock(0);
+    });
     Editor().Toolbar.ButtonClick.Raise(Editor().Toolbar.Buttons(4));
+    EXPECT_TRUE(lockHeldWhilePacked);
     const std::vector<QString> messages = (*ui)->Messages();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0], "파일 압축을 위하여 DB와의 연결을 종료합니다. 계속하시겠습니까?");
@@ -291,6 +302,7 @@ TEST_F(WizardArchiveTest, ArchiveOnYesPacksTheProjectFolderAndReconnectsTheProje
     EXPECT_EQ(messages[1], "압축이 완료되었습니다. 지반정보를 웹으로 등록 하세요!");
     EXPECT_EQ((*ui)->Transcript()[1].title, "정보");
 
+    // Everything but the lock, which would keep the project from opening where the archive is unpacked.
     EXPECT_EQ(ZipNames(work + "/P.zip"),
               QStringList({"P/", "P/Image/", "P/Image/현장 사진.jpg", "P/P.mdb", "P/P.xml", "P/Sample.dtd"}));
     QString reason;
@@ -304,6 +316,9 @@ TEST_F(WizardArchiveTest, ArchiveOnYesPacksTheProjectFolderAndReconnectsTheProje
     EXPECT_FALSE(gConn->ReadOnly());
     gConn->Execute("delete from geo_PROJECT_INFO");
     EXPECT_EQ(Digest(TemplateDatabasePath()), templateBefore);
+    ASSERT_TRUE(gProjectLock);
+    EXPECT_TRUE(gProjectLock->isLocked());
+    EXPECT_EQ(gProjectLock->fileName(), lock);
 }
 
 TEST_F(WizardArchiveTest, ArchiveOnNoChangesNothing)

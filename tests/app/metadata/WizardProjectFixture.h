@@ -37,6 +37,7 @@ protected:
         MainMDI::EndProgram() = savedEnd;
         gHoleNums.clear();
         gConn.reset();
+        gProjectLock.reset();
         gOraConn.reset();
         gMetadataID.clear();
         gDBPath.clear();

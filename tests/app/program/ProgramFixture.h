@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LinkedProgramFolder.h"
 #include "ProgramWindows.h"
 #include "tests/support/ScriptedInteraction.h"
 
@@ -39,27 +40,12 @@ protected:
         ASSERT_TRUE(dir.isValid());
         savedProgramDir = qgetenv("BORVANE_PROGRAM_DIR");
         savedHome = qgetenv("HOME");
-        // The program folder of the build, linked file by file into a folder of its own so that the
-        // logs the program writes stay in the temporary folder.
-        const QString built = QString::fromLocal8Bit(savedProgramDir);
+        // The program folder of the build, linked into a folder of its own; the map control asks the
+        // stand-in web map server running in process, named in Server.ini.
         programDir = dir.filePath("program");
-        ASSERT_TRUE(QDir().mkpath(programDir));
-        for (const QFileInfo& entry : QDir(built).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
-            ASSERT_TRUE(QFile::link(entry.absoluteFilePath(), programDir + "/" + entry.fileName()));
-        // The map control asks the stand-in web map server running in process, named in Server.ini.
         ASSERT_NE(server.Port(), 0);
-        {
-            QFile shipped(built + "/Server.ini");
-            ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-            QByteArrayList lines = shipped.readAll().split('\n');
-            for (QByteArray& line : lines)
-                if (line.startsWith("WebMapServer"))
-                    line = "WebMapServer || " + QByteArray::fromStdString(server.BaseUrl());
-            ASSERT_TRUE(QFile::remove(programDir + "/Server.ini"));
-            QFile ini(programDir + "/Server.ini");
-            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-            ini.write(lines.join('\n'));
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            LinkProgramFolder(QString::fromLocal8Bit(savedProgramDir), programDir, QByteArray::fromStdString(server.BaseUrl())));
         qputenv("BORVANE_PROGRAM_DIR", programDir.toLocal8Bit());
         qputenv("HOME", dir.filePath("home").toLocal8Bit());
         ASSERT_TRUE(QDir().mkpath(dir.filePath("home")));
@@ -101,6 +87,7 @@ protected:
     static void ResetSession()
     {
         gConn.reset();
+        gProjectLock.reset();
         gDBPath.clear();
         gImagePath.clear();
         SetCurrentHole(QString(), QString());

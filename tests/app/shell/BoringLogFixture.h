@@ -31,6 +31,7 @@ protected:
     void TearDown() override
     {
         gConn.reset();
+        gProjectLock.reset();
         gDBPath.clear();
         SetCurrentHole(QString(), QString());
         gHoleNums.clear();

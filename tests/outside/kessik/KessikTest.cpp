@@ -135,6 +135,35 @@ TEST_F(KessikTest, FolderIsPackedRelativeToItsParentWithUtf8NamesAndExtractsIden
     EXPECT_FALSE(QFileInfo::exists(root + "/out/P/link.mdb"));
 }
 
+// An entry taken out before the close is not written; a name the archive does not hold is no failure;
+// an existing archive opened again loses the entry taken out.
+TEST_F(KessikTest, DeleteEntryLeavesTheEntryOutOfTheArchive)
+{
+    WriteFile(root + "/W/P/P.mdb.lock", "1234\nBorvaneEditer\nhost\n");
+    ASSERT_EQ(ArchiveNew(Path("W/P.zip")), 1) << ArchiveLastError();
+    ASSERT_EQ(AddFolder(Path("W/P")), 1) << ArchiveLastError();
+    ASSERT_EQ(DeleteEntry("P/P.mdb.lock"), 1) << ArchiveLastError();
+    ASSERT_EQ(DeleteEntry("P/none.lock"), 1) << ArchiveLastError();
+    ASSERT_EQ(ArchiveClose(), 1) << ArchiveLastError();
+    EXPECT_EQ(Listing(root + "/W/P.zip"),
+              QStringList({"P/ 0", "P/Image/ 0", "P/Image/현장사진/ 2048", "P/Image/현장사진/사진 1.jpg 2048", "P/P.mdb 0",
+                           "P/P.xml 0"}));
+
+    ASSERT_EQ(ArchiveOpen(Path("W/P.zip")), 1) << ArchiveLastError();
+    ASSERT_EQ(DeleteEntry("P/P.xml"), 1) << ArchiveLastError();
+    ASSERT_EQ(ArchiveClose(), 1) << ArchiveLastError();
+    EXPECT_EQ(Listing(root + "/W/P.zip"),
+              QStringList({"P/ 0", "P/Image/ 0", "P/Image/현장사진/ 2048", "P/Image/현장사진/사진 1.jpg 2048", "P/P.mdb 0"}));
+
+    // Nothing current, or no name: a failure with its reason.
+    EXPECT_EQ(DeleteEntry("P/P.mdb"), 0);
+    EXPECT_STREQ(ArchiveLastError(), "No archive is open.");
+    ASSERT_EQ(ArchiveOpen(Path("W/P.zip")), 1) << ArchiveLastError();
+    EXPECT_EQ(DeleteEntry(""), 0);
+    EXPECT_STRNE(ArchiveLastError(), "");
+    EXPECT_EQ(ArchiveClose(), 0);  // the failure discarded the archive
+}
+
 TEST_F(KessikTest, AddFileTakesTheNameAlone)
 {
     ASSERT_EQ(ArchiveNew(Path("one.zip")), 1);
