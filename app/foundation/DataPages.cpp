@@ -82,7 +82,7 @@ const bool gridEditsNoted = [] {
         NoteCellEdit(grid);
         forms::NoteTypedInput(grid);
     });
-    // Escape gave back all the typing changed: that typing is no input.
+    // A list cell's text refused whole gave back all the typing changed: that typing is no input.
     grid::SetEditTakenBackObserver([](grid::SpreadGrid& grid, long col, long row) { TakeBackRefusedEdit(grid, col, row); });
     // Text typed into a list cell that begins none of its entries is not taken, and the user hears why.
     grid::SetListTextRefusedObserver([](grid::SpreadGrid&, long, long, const QString& listName, const QString& typed) {

@@ -77,10 +77,10 @@ private:
     PageEdits edits_;
 };
 
-// The edit of grid cell (column, row) going on was refused, or taken back by Escape, and the cell given
-// back the text it held before it: that edit is no input, and the form's note of typed input is as it
-// was before the edit's first key (input typed elsewhere stays noted). Nothing changes for a cell not
-// being edited.
+// The edit of grid cell (column, row) going on was refused (by a check of the page, or by the grid for a
+// list cell's text), and the cell given back the text it held before it: that edit is no input, and the
+// form's note of typed input is as it was before the edit's first key (input typed elsewhere stays
+// noted). Nothing changes for a cell not being edited. Escape is no refusal: it leaves the note alone.
 void TakeBackRefusedEdit(grid::SpreadGrid& grid, long column, long row);
 
 // The borehole of a data page (DataPage::PageHole); empty for a form that is no data page.

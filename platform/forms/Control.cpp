@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace forms {
 
@@ -210,8 +211,30 @@ void Control::SetTabIndex(int index)
     host_->ApplyTabOrder();
 }
 
-bool Control::TabStop() const { return (widget_->focusPolicy() & Qt::TabFocus) != 0; }
-void Control::SetTabStop(bool stop) { widget_->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus); }
+bool Control::TabStop() const { return (tabPolicy_.value_or(widget_->focusPolicy()) & Qt::TabFocus) != 0; }
+
+void Control::SetTabStop(bool stop)
+{
+    const Qt::FocusPolicy policy = stop ? Qt::StrongFocus : Qt::ClickFocus;
+    if (tabPolicy_)
+        tabPolicy_ = policy;
+    else
+        widget_->setFocusPolicy(policy);
+}
+
+void Control::PassOverByTab(bool passOver)
+{
+    if (passOver == tabPolicy_.has_value())
+        return;
+    if (!passOver) {
+        widget_->setFocusPolicy(*std::exchange(tabPolicy_, std::nullopt));
+        return;
+    }
+    const Qt::FocusPolicy own = widget_->focusPolicy();
+    tabPolicy_ = own;
+    if (own & Qt::TabFocus)
+        widget_->setFocusPolicy(Qt::ClickFocus);
+}
 
 QString Control::ToolTipText() const { return widget_->toolTip(); }
 void Control::SetToolTipText(const QString& text) { widget_->setToolTip(text); }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // What every control of a form shares: its name, its place in a control array, the VB properties of
@@ -128,6 +129,10 @@ public:
 protected:
     // Lets a control take keys before the standard handling (returns true when it consumed the event).
     virtual bool FilterEvent(QObject* watched, QEvent* event);
+    // A control that takes no input now (a locked box) is passed over by Tab and Shift+Tab, as a protected
+    // cell is in a spreadsheet; a click still gives it the keyboard (to select or copy its text). Once it
+    // takes input again it is the tab stop it was (TabStop set meanwhile is kept for then).
+    void PassOverByTab(bool passOver);
     // Lets the control see the events of a part of its widget too (a scroll area's viewport).
     void WatchAlso(QObject& part);
 
@@ -141,6 +146,7 @@ private:
     QString name_;
     int index_ = -1;
     int tabIndex_ = 0;
+    std::optional<Qt::FocusPolicy> tabPolicy_;  // its own focus policy, while Tab passes over it
     bool resending_ = false;
     std::unique_ptr<Filter> filter_;
 };

@@ -71,6 +71,9 @@ void TextBox::changeEvent(QEvent* event)
     QLineEdit::changeEvent(event);
     if (event->type() == QEvent::EnabledChange)
         UpdateTextTip();
+    // A box whose text the user cannot change (locked, or read-only by any route) is no place for Tab.
+    if (event->type() == QEvent::ReadOnlyChange)
+        PassOverByTab(isReadOnly());
 }
 
 int TextBox::SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
@@ -198,6 +201,13 @@ void MultiLineTextBox::SetSelLength(int length)
     c.setPosition(start);
     c.setPosition(std::clamp(start + length, start, static_cast<int>(toPlainText().size())), QTextCursor::KeepAnchor);
     setTextCursor(c);
+}
+
+void MultiLineTextBox::changeEvent(QEvent* event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::ReadOnlyChange)
+        PassOverByTab(isReadOnly());
 }
 
 bool MultiLineTextBox::FilterEvent(QObject* watched, QEvent* event)

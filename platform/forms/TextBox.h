@@ -12,7 +12,8 @@ enum ScrollBarConstants : int { vbSBNone = 0, vbHorizontal = 1, vbVertical = 2, 
 
 // A one-line text box. Change runs at once on every change of Text, by the user or by code, and not
 // when Text is set to what it holds. Without a MaxLength the box holds any length of text (not the
-// 32,767 characters a QLineEdit holds by default).
+// 32,767 characters a QLineEdit holds by default). A box the user cannot type in (Locked, or read-only)
+// is passed over by Tab and Shift+Tab; a click still reaches it. So for the box of several lines too.
 class TextBox : public QLineEdit, public Control {
 public:
     TextBox(ControlHost& host, const QString& name, QWidget* container = nullptr);
@@ -85,6 +86,7 @@ public:
 
 protected:
     bool FilterEvent(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QString text_;    // the text as set

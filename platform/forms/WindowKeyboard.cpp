@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVariant>
@@ -69,13 +70,77 @@ QWidget* TopLevelWindow(const void* window)
     return nullptr;
 }
 
-// The control takes the keyboard; a window shown is brought to the front with it, a window only acted in
-// keeps the keyboard there for when it is active again.
-void Give(QWidget& window, QWidget& control, bool activate = true)
+// A box that takes typing (not one inside a field: a cell's editor, a list's own line).
+bool IsTextBox(QWidget& control)
+{
+    return FieldOf(&control) == &control && !TakesNoTyping(control) &&
+           (qobject_cast<QLineEdit*>(&control) || qobject_cast<QPlainTextEdit*>(&control) ||
+            qobject_cast<QTextEdit*>(&control));
+}
+
+void SelectAllOf(QWidget& control)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(&control))
+        line->selectAll();
+    else if (auto* lines = qobject_cast<QPlainTextEdit*>(&control))
+        lines->selectAll();
+    else if (auto* text = qobject_cast<QTextEdit*>(&control))
+        text->selectAll();
+}
+
+// The whole text of a box selected as the box gets the keyboard in its active window: at once when it
+// has it, else at its next focus-in (its window brought to the front). Selected earlier, the text would
+// not stay so: a line box drops its selection when its window is activated while it has no focus yet.
+class SelectionAtFocus : public QObject {
+public:
+    explicit SelectionAtFocus(QWidget& box) : QObject(&box) { box.installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            // (the box's own focus-in keeps a selection; a click's press then puts the caret where it was)
+            if (auto* box = qobject_cast<QWidget*>(watched); box && IsTextBox(*box))
+                SelectAllOf(*box);
+            deleteLater();
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+};
+
+constexpr const char* kSelectionAtFocus = "keyboardSelectionAtFocus";
+
+// A box that takes typing shows its whole text selected, as a box entered with Tab does: the first key
+// typed replaces it.
+void SelectWholeText(QWidget& control)
+{
+    if (!IsTextBox(control))
+        return;
+    if (control.hasFocus()) {
+        SelectAllOf(control);
+        return;
+    }
+    if (!control.findChild<SelectionAtFocus*>(kSelectionAtFocus, Qt::FindDirectChildrenOnly))
+        (new SelectionAtFocus(control))->setObjectName(kSelectionAtFocus);
+}
+
+// How the control is given the keyboard: a window shown is brought to the front with it (a window only
+// acted in keeps the keyboard there for when it is active again); a box given the keyboard as its window
+// comes on screen selects its text, whatever the route (the caret a load or an earlier click left there
+// would put the first key in front of the text, and window activation gives a box no focus event of its
+// own that could select it).
+struct Giving {
+    bool activate = true;
+    bool selectText = false;
+};
+
+void Give(QWidget& window, QWidget& control, Giving how = {})
 {
     if (QApplication::focusWidget() != &control)
         control.setFocus(Qt::OtherFocusReason);
-    if (activate && !window.isActiveWindow())
+    if (how.selectText)
+        SelectWholeText(control);
+    if (how.activate && !window.isActiveWindow())
         window.activateWindow();
 }
 
@@ -99,7 +164,7 @@ bool KeyboardOfActedWindow(const vb::ActedWindow& acted, const vb::ShownWindowKe
             // The code chose the control: the keys go there, its window in front unless another is.
             const QWidget* active = QApplication::activeWindow();
             if (!active || active == window)
-                Give(*window, *holder);
+                Give(*window, *holder, {.selectText = acted.shown});
             return true;
         }
         // A push button (the one that ran the command) is no place for the next value: the field used last
@@ -109,7 +174,7 @@ bool KeyboardOfActedWindow(const vb::ActedWindow& acted, const vb::ShownWindowKe
                                              !TakesNoTyping(*FieldOf(holder));
         if (keeps) {
             if (activate)
-                Give(*window, *holder);
+                Give(*window, *holder, {.selectText = acted.shown});
             return true;
         }
     } else if (holder) {
@@ -118,13 +183,14 @@ bool KeyboardOfActedWindow(const vb::ActedWindow& acted, const vb::ShownWindowKe
     }
     if (cells && cells(acted.window))
         return true;
+    const Giving how{.activate = activate, .selectText = acted.shown};
     if (QWidget* last = LastField(*window); last && window->isAncestorOf(last) && TakesKeys(*last)) {
-        Give(*window, *last, activate);
+        Give(*window, *last, how);
         return true;
     }
     for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
         if (window->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && TakesKeys(*w)) {
-            Give(*window, *w, activate);
+            Give(*window, *w, how);
             return true;
         }
     }
@@ -153,6 +219,13 @@ void WatchFieldsUsed()
     watching = true;
     vb::SetWindowFieldsKeyboard(KeyboardOfActedWindow);
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+        // A window off the screen takes no keys. The window system may still activate one just hidden (its
+        // activation after a box was queued before a command hid it), and Qt then gives the keyboard to the
+        // control after the one the window held: that is no field used, and none to come back to.
+        if (now && !now->window()->isVisible()) {
+            now->clearFocus();
+            return;
+        }
         QWidget* field = FieldOf(now);
         if (!field || !IsKeyboardField(*field))
             return;

@@ -16,9 +16,11 @@ bool IsKeyboardField(const QWidget& control);
 //
 // A window shown holds the keyboard in the field that has it, else (a button, a box that takes no
 // typing, nothing) at the active cell of the grid it shows, else in the field used last there, else in
-// its first field. A control the code gave the focus keeps it. A window a box was shown over keeps what
-// has its keyboard, unless that is nothing, hidden, or a box that takes no typing: then it is settled as
-// a window shown.
+// its first field. A control the code gave the focus keeps it. A box that takes the keyboard as its
+// window is shown selects its whole text, so that the first key typed replaces it. A window a box was
+// shown over keeps what has its keyboard, unless that is nothing, hidden, or a box that takes no typing:
+// then it is settled as a window shown. A window off the screen takes no keyboard, nor notes a field
+// used, should the window system activate it.
 void WatchFieldsUsed();
 
 }  // namespace forms

@@ -20,9 +20,10 @@ void SetEventObserver(EventObserver observer);
 using UserEditObserver = std::function<void(SpreadGrid& grid)>;
 void SetUserEditObserver(UserEditObserver observer);
 
-// Told when the user's typing into a cell (col, row) is taken back whole by Escape: the cell, and every
-// cell the typing's handlers wrote, shows its text of before the typing. The program forgets there the
-// input that typing noted.
+// Told when the user's typing into a cell (col, row) is refused whole by the grid (text typed into a list
+// cell that begins no entry): the cell, and every cell the typing's handlers wrote, shows its text of
+// before the typing. The program forgets there the input that typing noted. Escape, the user's own taking
+// back, gives the cells back in the same way and tells nothing: the input the window noted stays noted.
 using EditTakenBackObserver = std::function<void(SpreadGrid& grid, long col, long row)>;
 void SetEditTakenBackObserver(EditTakenBackObserver observer);
 

@@ -172,9 +172,17 @@ void SpreadGrid::AskForKeyboard()
 
 namespace {
 
+// A grid on show that shows cells: one the keys typed into land in.
+bool ShowsCells(const SpreadGrid& grid)
+{
+    return grid.isVisible() && grid.isEnabled() && grid.MaxRows() > 0 && grid.MaxCols() > 0;
+}
+
 // A window shown by a command that named no cell in it and gave no control the focus holds the keyboard
 // in the first grid it shows that has cells, at its active cell, unless the keyboard is in a grid of it
-// already: a page opened again, whose load keeps the cell it had, takes the keys there.
+// that shows cells already: a page opened again, whose load keeps the cell it had, takes the keys there.
+// A grid without a row (the steps of a test that has none) shows no active cell: the keys typed there
+// would go nowhere the user sees.
 bool TakeKeyboardOfShownWindow(const void* shown)
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
@@ -183,13 +191,15 @@ bool TakeKeyboardOfShownWindow(const void* shown)
         return false;
     QWidget* window = *found;
     for (const QWidget* holder = window->focusWidget(); holder; holder = holder->parentWidget())
-        if (qobject_cast<const SpreadGrid*>(holder)) {
+        if (const auto* grid = qobject_cast<const SpreadGrid*>(holder)) {
+            if (!ShowsCells(*grid))
+                break;
             if (!window->isActiveWindow())
                 window->activateWindow();
             return true;
         }
     for (SpreadGrid* grid : window->findChildren<SpreadGrid*>())
-        if (grid->isVisible() && grid->isEnabled() && grid->MaxRows() > 0 && grid->MaxCols() > 0)
+        if (ShowsCells(*grid))
             return grid->TakeKeyboard();
     return false;
 }
@@ -690,12 +700,15 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
     editOriginal_.clear();
     if (hint == QAbstractItemDelegate::RevertModelCache && index.isValid()) {
         // Escape gives back what the typing changed: the cell, and every cell that followed it (written by
-        // the typing's handlers), the last written first; then the program forgets the typing's input.
+        // the typing's handlers), the last written first. That is all it does: what the window noted of
+        // its user's input stays (the program's record of typed input is cleared only by a load or a
+        // save). A list's text refused is the program's own taking back: it forgets the typing's input.
         SetTextAt(index.row(), index.column(), original);
         for (auto cell = following.rbegin(); cell != following.rend(); ++cell)
             if (cell->index.isValid())
                 SetTextAt(cell->index.row(), cell->index.column(), cell->before);
-        NoteEditTakenBack(*this, LogicalCol(index.column()), LogicalRow(index.row()));
+        if (refused)
+            NoteEditTakenBack(*this, LogicalCol(index.column()), LogicalRow(index.row()));
     }
     if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
         // Tab moves to the next (Shift+Tab: the previous) cell and opens it for typing, unless it is

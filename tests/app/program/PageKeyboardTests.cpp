@@ -15,6 +15,7 @@
 #include "platform/forms/Bars.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/TextBox.h"
+#include "platform/forms/TypedInput.h"
 #include "platform/grid/SpreadGrid.h"
 
 #include <QAbstractButton>
@@ -279,7 +280,7 @@ TEST_P(PageKeyboard, ThePageShownHoldsTheKeyboardWhereItShowsItsFieldOrCell)
             EXPECT_EQ(focus, field) << "the keys go to " << FocusName().toStdString();
         ASSERT_FALSE(qobject_cast<QAbstractButton*>(focus)) << "the keys go to the button " << FocusName().toStdString();
         ASSERT_FALSE(ReadOnly(focus)) << "the keys go to " << FocusName().toStdString();
-        PressKey(*focus, Qt::Key_A, Qt::ControlModifier);
+        // The box shows its whole text selected: the value typed replaces it.
         TypeKeys(*focus, "NEW");
         EXPECT_EQ(TextOf(focus).toStdString(), "NEW") << FocusName().toStdString();
     } else {
@@ -296,6 +297,177 @@ TEST_P(PageKeyboard, ThePageShownHoldsTheKeyboardWhereItShowsItsFieldOrCell)
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, PageKeyboard, ::testing::ValuesIn(Params()), ParamName);
+
+// The answer to the question about the field test page's unsaved input, asked by a double click on the
+// page's own node in the tree.
+enum class Answer { Save, DontSave, Cancel };
+
+const char* AnswerName(Answer answer)
+{
+    switch (answer) {
+    case Answer::Save: return "Save";
+    case Answer::DontSave: return "DontSave";
+    case Answer::Cancel: return "Cancel";
+    }
+    return "";
+}
+
+// Where the keyboard was on the page when the user left it for the tree: in a cell of the tab's grid, or
+// (on the water-pressure and permeability tabs) in the steps or readings grid below the list while it
+// shows no row, the test marked having none.
+enum class KeysLast { TabCell, EmptySubGrid };
+
+struct TabAnswer {
+    int tab;
+    KeysLast last;
+    Answer answer;
+};
+
+std::vector<TabAnswer> TabAnswers()
+{
+    std::vector<TabAnswer> cases;
+    for (int tab = 0; tab <= 8; ++tab)
+        for (Answer answer : {Answer::Save, Answer::DontSave, Answer::Cancel}) {
+            cases.push_back({tab, KeysLast::TabCell, answer});
+            if (tab == 4 || tab == 5)
+                cases.push_back({tab, KeysLast::EmptySubGrid, answer});
+        }
+    return cases;
+}
+
+std::string TabAnswerName(const ::testing::TestParamInfo<TabAnswer>& info)
+{
+    return "Tab" + std::to_string(info.param.tab) + (info.param.last == KeysLast::EmptySubGrid ? "_EmptySubGrid" : "") +
+           "_" + AnswerName(info.param.answer);
+}
+
+class FieldTestTabsAfterQuestion : public PageKeyboardSite, public ::testing::WithParamInterface<TabAnswer> {};
+
+// 기본현장시험정보 on each of its tabs with input typed (a cell's value typed over again), left for the
+// tree by a double click on its own node, the real question answered 저장, 저장 안 함 or 취소: the page is
+// shown on the tab it shows, active, and the keys go to a grid of that tab that shows cells, at its active
+// cell, never to a grid of the page that shows no row (the steps of a test without any) nor to one of
+// another tab.
+TEST_P(FieldTestTabsAfterQuestion, TheKeysGoToAGridOfTheTabShownAtItsActiveCell)
+{
+    const TabAnswer c = GetParam();
+    // The third water-pressure and permeability tests have no steps or readings.
+    ExecOnSite("DELETE FROM GEO_WP_TEST WHERE WP_CODE = 'P0142CB001W03'");
+    ExecOnSite("DELETE FROM GEO_FIELDPER_SUB WHERE FIELDPER_CODE = 'P0142CB001E03'");
+    ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
+    auto* page = dynamic_cast<frmLabInfo*>(OpenFromTree("CB001Lab", "frmLabInfo", {}));
+    ASSERT_NE(page, nullptr);
+    ClickTab(page->SSTab, c.tab);
+    ASSERT_EQ(page->SSTab.Tab(), c.tab);
+    grid::SpreadGrid& grid = page->fpSpread(c.tab);
+    ASSERT_GT(grid.MaxRows(), 0) << "tab " << c.tab << " shows no row";
+    {
+        RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
+        // A value typed over with what the cell holds: input, which every check passes.
+        const long col = c.tab == 4 || c.tab == 5 || c.tab == 6 ? 3 : 2;
+        ClickCell(grid, col, 1);
+        TypeKeys(grid, GetCellText(grid, col, 1));
+        PressKey(grid, Qt::Key_Return);
+        if (c.last == KeysLast::EmptySubGrid) {
+            grid::SpreadGrid& sub = page->fpSpread(c.tab == 4 ? 9 : 10);
+            ClickCell(grid, col, 3);
+            ASSERT_EQ(sub.MaxRows(), 0) << "the third test shows its rows";
+            QTest::mouseClick(sub.viewport(), Qt::LeftButton, {}, sub.viewport()->rect().center());
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), &sub) << "the keys go to " << FocusName().toStdString();
+        }
+        ASSERT_EQ(Joined(boxes.Texts()), "");
+    }
+    ASSERT_TRUE(forms::InputTyped(*page));
+
+    RealMessageBoxes boxes(c.answer == Answer::Save       ? RealMessageBoxes::Answer::ClickYes
+                           : c.answer == Answer::DontSave ? RealMessageBoxes::Answer::ClickNo
+                                                          : RealMessageBoxes::Answer::ClickCancel);
+    DoubleClickNode("CB001Lab");
+    EXPECT_EQ(Joined(boxes.Texts()), Joined({UnsavedInputQuestion(page->Caption())}));
+    ASSERT_TRUE(page->Visible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&page->Outer(), 5000)) << "the page is not the active window";
+    const int shown = page->SSTab.Tab();
+    if (c.answer == Answer::Cancel)
+        EXPECT_EQ(shown, c.tab);
+    QWidget* focus = QApplication::focusWidget();
+    grid::SpreadGrid* holding = nullptr;
+    for (int k = 0; k <= 10; ++k)
+        if (focus && (focus == &page->fpSpread(k) || page->fpSpread(k).isAncestorOf(focus)))
+            holding = &page->fpSpread(k);
+    ASSERT_NE(holding, nullptr) << "the keys go to " << FocusName().toStdString();
+    EXPECT_TRUE(holding->isVisible());
+    EXPECT_GT(holding->MaxRows(), 0) << "the keys go to " << holding->objectName().toStdString()
+                                     << ", which shows no row";
+    EXPECT_TRUE(holding == &page->fpSpread(shown) || (shown == 4 && holding == &page->fpSpread(9)) ||
+                (shown == 5 && holding == &page->fpSpread(10)))
+        << "the keys go to a grid of another tab than " << shown;
+    EXPECT_GE(holding->ActiveRow(), 1);
+    EXPECT_LE(holding->ActiveRow(), holding->MaxRows());
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTab, FieldTestTabsAfterQuestion, ::testing::ValuesIn(TabAnswers()), TabAnswerName);
+
+class BoxShownAgain : public PageKeyboardSite {};
+
+// A page left from the tree with the keyboard in one of its boxes (the text clicked into, the caret
+// where the click put it, or a text typed and saved by the question's 저장), then opened again from the
+// tree: the box holds the keyboard with its whole text selected, so that the first key typed replaces
+// it, as when the box is entered with Tab, rather than going in front of the text.
+TEST_F(BoxShownAgain, TheFieldUsedLastTakesTheKeyboardWithItsTextSelected)
+{
+    struct Case {
+        const char* what;
+        const char* node;
+        const char* page;
+        const char* box;
+        const char* typed;  // typed over the box's text before the page is left; nullptr: only clicked into
+        const char* away;   // the node double-clicked to leave the page
+    };
+    const Case cases[] = {
+        {"시추공명, clicked into", "CB001Hole", "frmHole", "txtHoleNum", nullptr, "Topology"},
+        {"시추자, typed and saved", "CB001Hole", "frmHole", "txtBoringBy", "박시추", "Topology"},
+        {"비고 of 지형지질 정보, typed and saved", "Topology", "frmTopo", "txtRemark", "구릉 말단부", "Project"},
+        {"공사명 of 프로젝트 정보, typed and saved", "Project", "frmProject", "txtConst", "교량기초", "Topology"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Main().CloseProject();
+        ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
+        forms::Form* page = OpenFromTree(c.node, c.page, {});
+        ASSERT_NE(page, nullptr);
+        QWidget* box = page->findChild<QWidget*>(c.box);
+        ASSERT_NE(box, nullptr);
+        QWidget* clicked = qobject_cast<QPlainTextEdit*>(box) ? qobject_cast<QPlainTextEdit*>(box)->viewport() : box;
+        QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(clicked->width() - 4, clicked->height() / 2));
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), box) << "the click did not reach " << c.box;
+        if (c.typed) {
+            PressKey(*box, Qt::Key_A, Qt::ControlModifier);
+            TypeKeys(*box, QString::fromUtf8(c.typed));
+        }
+        const QString text = TextOf(box);
+        ASSERT_FALSE(text.isEmpty());
+        {
+            RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickYes);
+            DoubleClickNode(c.away);
+            EXPECT_EQ(boxes.Texts().size(), c.typed ? 1 : 0) << Joined(boxes.Texts());
+            boxes.Clear();
+            DoubleClickNode(c.node);
+            EXPECT_EQ(Joined(boxes.Texts()), "");
+        }
+        ASSERT_TRUE(page->Visible());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&page->Outer(), 5000)) << "the page is not the active window";
+        ASSERT_EQ(QApplication::focusWidget(), box) << "the keys go to " << FocusName().toStdString();
+        EXPECT_EQ(TextOf(box), text);
+        TypeKeys(*box, "J");
+        EXPECT_EQ(TextOf(box).toStdString(), "J") << "the key did not replace " << text.toStdString();
+        RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickNo);
+        DoubleClickNode(c.away);
+    }
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+}
 
 class FrameCommandKeyboard : public PageKeyboardSite {};
 

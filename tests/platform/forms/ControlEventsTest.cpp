@@ -496,3 +496,38 @@ TEST_F(ControlEvents, MenusAndToolbarButtonsRunTheirHandlers)
     f->StatusBar.Panels(1).SetText(QStringLiteral("X: 10  Y: 20"));
     EXPECT_EQ(f->StatusBar.Panels(QStringLiteral("pos")).Text(), QStringLiteral("X: 10  Y: 20"));
 }
+
+// A locked box takes no typing: Tab and Shift+Tab pass over it to the next control, though a click still
+// gives it the keyboard (to select and copy its text). Unlocked, it is a tab stop again, unless its TabStop
+// was turned off meanwhile.
+TEST_F(ControlEvents, TabPassesOverALockedBoxThatAClickStillReaches)
+{
+    ShowActive(*f);
+    ASSERT_TRUE(f->txtEdate.TabStop());
+    f->txtEdate.SetLocked(true);
+    EXPECT_TRUE(f->txtEdate.TabStop()) << "its own tab stop is kept for when it is unlocked";
+    f->txtSdate.SetFocus();
+    QTest::keyClick(&f->txtSdate, Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, &f->txtEdate) << "Tab stopped on the locked box";
+    QTest::keyClick(next, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), &f->txtSdate) << "Shift+Tab did not pass over the locked box";
+    QTest::mouseClick(&f->txtEdate, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), &f->txtEdate) << "a click no longer reaches the locked box";
+
+    f->txtEdate.SetLocked(false);
+    f->txtSdate.SetFocus();
+    QTest::keyClick(&f->txtSdate, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &f->txtEdate) << "Tab passes over the box unlocked";
+
+    // Read-only by Qt's own call too; a tab stop turned off while locked stays off once unlocked.
+    f->txtEdate.setReadOnly(true);
+    f->txtEdate.SetTabStop(false);
+    f->txtEdate.setReadOnly(false);
+    EXPECT_FALSE(f->txtEdate.TabStop());
+    f->txtSdate.SetFocus();
+    QTest::keyClick(&f->txtSdate, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), &f->txtEdate);
+    f->txtEdate.SetTabStop(true);
+}

@@ -3,6 +3,7 @@
 #include "TestForm.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace forms;
@@ -95,4 +96,26 @@ TEST_F(MultiLineText, AnEditUndoneGivesBackTheTextAsItWasSet)
     EXPECT_EQ(f->txtRemark.Text(), QStringLiteral("one\r\ntwox"));
     QTest::keyClick(&f->txtRemark, Qt::Key_Backspace);
     EXPECT_EQ(f->txtRemark.Text(), text);
+}
+
+// Locked, the box of several lines is passed over by Tab as a one-line box is, and a click still reaches
+// it; unlocked, Tab stops there again.
+TEST_F(MultiLineText, TabPassesOverTheBoxWhileItIsLocked)
+{
+    QLineEdit before(f);
+    QLineEdit after(f);
+    QWidget::setTabOrder(&before, &f->txtRemark);
+    QWidget::setTabOrder(&f->txtRemark, &after);
+    ShowActive(*f);
+    for (const bool locked : {true, false}) {
+        SCOPED_TRACE(locked ? "locked" : "unlocked");
+        f->txtRemark.SetLocked(locked);
+        before.setFocus();
+        QTest::keyClick(&before, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), locked ? static_cast<QWidget*>(&after) : &f->txtRemark);
+    }
+    f->txtRemark.SetLocked(true);
+    QTest::mouseClick(f->txtRemark.viewport(), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), &f->txtRemark);
+    f->txtRemark.SetLocked(false);
 }

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -40,6 +41,7 @@ protected:
     void TearDown() override
     {
         grid::SetListTextRefusedObserver({});
+        grid::SetEditTakenBackObserver({});
         SpreadGridTest::TearDown();
     }
     // The page opens the cell for typing, as the pages do after a click, a change or a load.
@@ -176,7 +178,8 @@ TEST_F(SpreadGridAfterActsTest, AListThePageOpenedChangesOnlyByAChoiceOfTheUser)
 }
 
 // Text that begins no entry is refused whole, the list named: the cell, and a cell the typing's handlers
-// wrote, give back their values of before the typing, and no Change follows.
+// wrote, give back their values of before the typing, and no Change follows; the program is told of the
+// typing taken back, which it forgets as input.
 TEST_F(SpreadGridAfterActsTest, TextThatBeginsNoEntryOfAListIsRefusedNamingTheList)
 {
     ListInColumnTwo();
@@ -188,6 +191,8 @@ TEST_F(SpreadGridAfterActsTest, TextThatBeginsNoEntryOfAListIsRefusedNamingTheLi
     grid::SetListTextRefusedObserver([&](SpreadGrid&, long col, long row, const QString& list, const QString& typed) {
         refusals.push_back({col, row, list, typed});
     });
+    std::vector<std::pair<long, long>> takenBack;
+    grid::SetEditTakenBackObserver([&](SpreadGrid&, long col, long row) { takenBack.emplace_back(col, row); });
     grid->ComboSelChange = [this](long c, long r) {
         events.push_back({"ComboSelChange", c, r, grid->GetText(c, r)});
         grid->SetText(3, r, grid->GetText(c, r));  // the page fills the next cell from the choice
@@ -197,6 +202,7 @@ TEST_F(SpreadGridAfterActsTest, TextThatBeginsNoEntryOfAListIsRefusedNamingTheLi
     for (const char* typed : {"매립층", "graphite", "x"}) {
         SCOPED_TRACE(typed);
         refusals.clear();
+        takenBack.clear();
         events.clear();
         grid->SetActiveCell(2, 2);
         TypeKeys(*grid, QString::fromUtf8(typed));
@@ -206,6 +212,7 @@ TEST_F(SpreadGridAfterActsTest, TextThatBeginsNoEntryOfAListIsRefusedNamingTheLi
         EXPECT_EQ(refusals.front().list, QStringLiteral("시료종류"));
         EXPECT_EQ(refusals.front().typed, QString::fromUtf8(typed));
         EXPECT_EQ(refusals.front().row, 2);
+        EXPECT_EQ(takenBack, (std::vector<std::pair<long, long>>{{2, 2}}));
         EXPECT_FALSE(grid->EditMode());
         EXPECT_EQ(grid->GetText(2, 2), QStringLiteral("표준관입시료"));
         EXPECT_EQ(grid->GetText(3, 2), QStringLiteral("32")) << "what the choice on the way wrote stays";

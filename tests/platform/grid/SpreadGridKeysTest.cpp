@@ -170,7 +170,8 @@ TEST_F(SpreadGridKeysTest, AnArrowStopsAtTheFirstCellShown)
 }
 
 // The layer page writes the typed bottom into the next layer's top while it is typed: Escape gives back
-// both, the last write of each cell undone to what it held before the typing.
+// both, the last write of each cell undone to what it held before the typing, and that is all: it tells
+// the program of no typing taken back, so that what the window noted of its input stays.
 TEST_F(SpreadGridKeysTest, EscapeGivesBackEveryCellTheTypingsHandlersWrote)
 {
     grid->EditChange = [this](long c, long r) {
@@ -207,7 +208,7 @@ TEST_F(SpreadGridKeysTest, EscapeGivesBackEveryCellTheTypingsHandlersWrote)
         EXPECT_EQ(grid->GetText(1, 2), QStringLiteral("10"));
         EXPECT_EQ(grid->GetText(3, 1), QString());
         EXPECT_TRUE(Named("Change").empty());
-        EXPECT_EQ(takenBack, (std::vector<std::tuple<const SpreadGrid*, long, long>>{{grid, 2, 1}}));
+        EXPECT_TRUE(takenBack.empty()) << "Escape told of a typing taken back";
     }
 
     // Return keeps what the typing and its handlers wrote, and takes nothing back.
