@@ -305,7 +305,8 @@ void Form::Move(double left, double top, double width, double height)
 void Form::ResizeOuter(double width, double height)
 {
     QWidget& outer = Outer();
-    if (&outer == this && isWindow() && KeptByTheManager(*this) && !backSize_)
+    const bool kept = &outer == this && isWindow() && KeptByTheManager(*this);
+    if (kept && !backSize_)
         backSize_ = wanted_.isEmpty() ? size() : wanted_;
     // Width and height are the outer size; the frame (when there is one) is taken off the inner size.
     const QSize frame = outer.frameGeometry().size() - outer.size();
@@ -317,8 +318,11 @@ void Form::ResizeOuter(double width, double height)
         client_->setMinimumSize(0, 0);
     }
     if (backSize_) {
+        // The size it has once put back. Put back already, the window manager's own size still to come,
+        // it takes this one now and again once that comes.
         backSize_ = QSize(w, h);
-        return;
+        if (kept)
+            return;
     }
     outer.resize(w, h);
     KeepInArea();
@@ -539,9 +543,9 @@ void Form::changeEvent(QEvent* event)
 void Form::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    // Put back by the window manager: the size asked meanwhile, inside the window area (once the place
-    // that comes with the same change has arrived too).
-    if (puttingBack_ && !KeptByTheManager(*this)) {
+    // Put back by the window manager (its size arrives from the window system, not from the program): the
+    // size asked meanwhile, inside the window area, once the place that comes with it has arrived too.
+    if (puttingBack_ && event->spontaneous() && !KeptByTheManager(*this)) {
         puttingBack_ = false;
         QTimer::singleShot(0, this, [self = QPointer<Form>(this)] {
             if (self)
