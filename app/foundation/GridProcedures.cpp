@@ -31,6 +31,7 @@ void InsertSpreadCol(SpreadGrid& grid, long& column)
     grid.SetMaxCols(grid.MaxCols() + 1);
     grid.SetCol(column + 1);
     grid.SetAction(grid::ActionInsertCol);
+    FitCellWidths(grid);
 }
 
 void DeleteSpreadCol(SpreadGrid& grid, long& column)
@@ -49,6 +50,7 @@ void InsertSpreadRow(SpreadGrid& grid, long& row)
     grid.SetMaxRows(grid.MaxRows() + 1);
     grid.SetRow(row + 1);
     grid.SetAction(grid::ActionInsertRow);
+    FitCellWidths(grid);
 }
 
 void DeleteSpreadRow(SpreadGrid& grid, long& row)

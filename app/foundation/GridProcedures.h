@@ -24,7 +24,8 @@ void ClearSpreadText(grid::SpreadGrid& grid);
 void SetSpreadSize(grid::SpreadGrid& grid, long columns, long rows);
 
 // A column below 1 becomes 0, also in the caller's variable; the column count grows by one and a
-// blank column stands at column + 1, the later columns moving right.
+// blank column stands at column + 1, the later columns moving right. The blank cells are fitted as the
+// loaded ones (FitCellWidths): a list cell is as wide as its entries in a grid that had none.
 void InsertSpreadCol(grid::SpreadGrid& grid, long& column);
 // A column below 1 becomes 0, also in the caller's variable; deletes that column (column 0, a header
 // column, is not deleted) and lowers the column count by one.

@@ -97,6 +97,15 @@ void LabTestForm::LayOutGrid(long n, long rows, double labelWidth, double column
     fpSpread.SetColWidth(kRowLabelColumn, labelWidth);
     for (long c = 1; c <= n; ++c)
         fpSpread.SetColWidth(c, columnWidth);
+    if (n > 0) {
+        fpSpread.SetBlockMode(true);
+        fpSpread.SetCol(1);
+        fpSpread.SetCol2(n);
+        fpSpread.SetRow(0);
+        fpSpread.SetRow2(rows);
+        fpSpread.SetTypeHAlign(grid::TypeHAlignCenter);
+        fpSpread.SetBlockMode(false);
+    }
 }
 
 void LabTestForm::WriteRowLabels()

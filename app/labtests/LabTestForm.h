@@ -137,7 +137,8 @@ protected:
     void LoadPictureBoxes(forms::ControlArray<forms::Label>& nameLabels,
                       forms::ControlArray<forms::CommandButton>& deleteButtons, bool pickIcon);
     // Lays out the grid for n columns of `rows` value rows: Arial, three row-header columns (the
-    // hidden one, the group labels 10 wide, the row labels labelWidth wide), n columns columnWidth wide.
+    // hidden one, the group labels 10 wide, the row labels labelWidth wide), n columns columnWidth wide,
+    // their cells centred from the header row to the last row.
     void LayOutGrid(long n, long rows, double labelWidth, double columnWidth);
     // Writes the labels of Labels() into the label columns, each group label joined over its rows.
     void WriteRowLabels();

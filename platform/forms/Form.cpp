@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -298,18 +299,30 @@ void Form::Move(double left, double top, double width, double height)
 }
 
 // Gives the outer window its size in twips (the frame included; a negative size keeps that side) where it
-// stands: setting a size leaves the place as it is (a window never placed still opens centred).
+// stands: setting a size leaves the place as it is (a window never placed still opens centred). A window
+// the window manager keeps (maximised, full screen, minimised) stays as it is: the size asked is the one
+// it has once the user puts it back.
 void Form::ResizeOuter(double width, double height)
 {
     QWidget& outer = Outer();
+    const bool kept = &outer == this && isWindow() && KeptByTheManager(*this);
+    if (kept && !backSize_)
+        backSize_ = wanted_.isEmpty() ? size() : wanted_;
     // Width and height are the outer size; the frame (when there is one) is taken off the inner size.
     const QSize frame = outer.frameGeometry().size() - outer.size();
-    const QSize inner = wanted_.isEmpty() || &outer != this ? outer.size() : wanted_;
+    const QSize inner = backSize_ ? *backSize_ : wanted_.isEmpty() || &outer != this ? outer.size() : wanted_;
     const int w = width < 0 ? inner.width() : std::max(0, ToPixels(width) - frame.width());
     const int h = height < 0 ? inner.height() : std::max(0, ToPixels(height) - frame.height());
     if (&outer == this && !wanted_.isEmpty()) {
         wanted_ = QSize();
         client_->setMinimumSize(0, 0);
+    }
+    if (backSize_) {
+        // The size it has once put back. Put back already, the window manager's own size still to come,
+        // it takes this one now and again once that comes.
+        backSize_ = QSize(w, h);
+        if (kept)
+            return;
     }
     outer.resize(w, h);
     KeepInArea();
@@ -318,9 +331,49 @@ void Form::ResizeOuter(double width, double height)
 QSize Form::WantedOuterSize() const
 {
     const QWidget& outer = Outer();
-    if (wanted_.isEmpty() || &outer != this)
+    const QSize frame = outer.frameGeometry().size() - outer.size();
+    if (&outer != this)
         return outer.frameGeometry().size();
-    return wanted_ + (outer.frameGeometry().size() - outer.size());
+    if (backSize_)
+        return *backSize_ + frame;
+    if (wanted_.isEmpty())
+        return outer.frameGeometry().size();
+    return wanted_ + frame;
+}
+
+void Form::FollowWindowState(Qt::WindowStates old)
+{
+    if (&Outer() != this || !isWindow())
+        return;
+    const bool wasKept = old & kManagerStates;
+    const bool kept = KeptByTheManager(*this);
+    if (!wasKept && kept) {
+        backSize_ = wanted_.isEmpty() ? size() : wanted_;
+        puttingBack_ = false;
+    } else if (wasKept && !kept && backSize_) {
+        // The window manager gives the window back its place and size a moment after the state changes
+        // (with the size it had, a window the size of the maximised one gets no resize: then after a while).
+        puttingBack_ = true;
+        QTimer::singleShot(1000, this, [self = QPointer<Form>(this)] {
+            if (self && self->puttingBack_)
+                self->PutBack();
+        });
+    }
+}
+
+void Form::PutBack()
+{
+    puttingBack_ = false;
+    if (!backSize_ || KeptByTheManager(*this))
+        return;
+    const QSize asked = *backSize_;
+    backSize_.reset();
+    if (!wanted_.isEmpty()) {
+        wanted_ = QSize();
+        client_->setMinimumSize(0, 0);
+    }
+    resize(asked);
+    KeepInArea();
 }
 
 namespace {
@@ -341,6 +394,8 @@ void Form::KeepInArea()
 {
     if (&Outer() != this || !isWindow())
         return;   // an MDI child lives inside its frame
+    if (KeptByTheManager(*this))
+        return;   // the window manager's until the user puts it back
     const QRect area = WindowArea();
     if (area.isEmpty())
         return;
@@ -481,6 +536,22 @@ void Form::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && &Outer() == this)
         Activate();
+    if (event->type() == QEvent::WindowStateChange)
+        FollowWindowState(static_cast<QWindowStateChangeEvent*>(event)->oldState());
+}
+
+void Form::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Put back by the window manager (its size arrives from the window system, not from the program): the
+    // size asked meanwhile, inside the window area, once the place that comes with it has arrived too.
+    if (puttingBack_ && event->spontaneous() && !KeptByTheManager(*this)) {
+        puttingBack_ = false;
+        QTimer::singleShot(0, this, [self = QPointer<Form>(this)] {
+            if (self)
+                self->PutBack();
+        });
+    }
 }
 
 void Form::closeEvent(QCloseEvent* event)

@@ -76,7 +76,9 @@ public:
     // does not fit, made as large as the area allows with its controls scrolling inside. Width and Height
     // then still give the size the form asked for, and the place it was put (by the program, the user or
     // the window manager) is kept apart from where the area holds it: once it fits there again, there
-    // it goes back.
+    // it goes back. A form the user maximised (or the window manager keeps full screen or minimised) is
+    // left as it is: a size set meanwhile, and Width and Height, are those it has once put back, when
+    // it is kept inside the area again.
     // Inner size (the area controls are placed on) in twips.
     int ScaleWidth() const;
     int ScaleHeight() const;
@@ -111,6 +113,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     class ClientArea;
@@ -127,6 +130,11 @@ Form& AdoptSingle(const std::type_index& type, std::unique_ptr<Form> form);
     // size it asked for, or, where that does not fit, as large as the room with its controls scrolling.
     std::function<QSize(QSize room)> SizingRule();
     void ResizeOuter(double width, double height);
+    // Maximised, full screen or minimised, the window is the window manager's: every fit leaves it alone
+    // and the sizes asked are kept for when the user puts it back; then it gets the last one and is kept
+    // inside the window area again.
+    void FollowWindowState(Qt::WindowStates old);
+    void PutBack();
 
     QString name_;
     QVBoxLayout* layout_;
@@ -138,6 +146,9 @@ Form& AdoptSingle(const std::type_index& type, std::unique_ptr<Form> form);
     // found elsewhere than held was put there since, and that place is the one asked for.
     std::optional<QPoint> askedPlace_;
     std::optional<QPoint> keptPlace_;
+    // While the window manager keeps the window: the inner size it asked for, to have once put back.
+    std::optional<QSize> backSize_;
+    bool puttingBack_ = false;   // put back, the window manager's place and size still to come
     QMenuBar* menuBar_ = nullptr;
     std::vector<QWidget*> topBars_;
     std::vector<QWidget*> bottomBars_;

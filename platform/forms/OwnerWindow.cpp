@@ -30,11 +30,6 @@ QSize Extent(const QMargins& margins) { return {margins.left() + margins.right()
 
 bool Frameless(const QWidget& window) { return window.windowFlags().testFlag(Qt::FramelessWindowHint); }
 
-bool KeptByTheManager(const QWidget& window)
-{
-    return window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized);
-}
-
 // Puts the window's own place (not its frame's) so that the frame, with these margins, has its top-left
 // corner at `frameTopLeft`: the window manager draws the title bar above the window, not over what lies
 // above. Whether the window was placed or sized by the program stays as it was.
@@ -191,6 +186,8 @@ private:
 };
 
 }  // namespace
+
+bool KeptByTheManager(const QWidget& window) { return window.windowState() & kManagerStates; }
 
 QRect PlaceWindow(QWidget& window, const WindowPlace& place)
 {

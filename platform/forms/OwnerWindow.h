@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <qnamespace.h>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -59,6 +60,11 @@ struct WindowPlace {
 // Places the window as asked; gives where its frame now lies (or will, once framed). A maximised or full
 // screen window stays as the window manager keeps it.
 QRect PlaceWindow(QWidget& window, const WindowPlace& place);
+
+// The states in which the window manager sizes and places a window (maximised, full screen, minimised):
+// the program leaves such a window as it is until the user puts it back.
+inline constexpr Qt::WindowStates kManagerStates = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+bool KeptByTheManager(const QWidget& window);
 
 // The sizing rule of a window that draws what it shows to its size: as large as it is, made smaller
 // where the room is smaller, not below its least size.

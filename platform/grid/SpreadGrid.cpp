@@ -8,8 +8,11 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -22,6 +25,30 @@ constexpr int kTextMarginPx = 4;   // each side of a cell's text
 // Room either side of a data cell's text when its column is fitted to it, a little more than the
 // cell's own margin.
 constexpr int kFitMarginPx = 6;
+
+// The grid's scroll bars show their thumb as a face darker than the track, as a spreadsheet's do. A style
+// that draws the thumb lighter than the track (Fusion: nearly white on grey) leaves it looking like the
+// white cells beside it, and the grey track below a thumb at the top reads as the thumb at the bottom.
+class ThumbLook : public QProxyStyle {
+public:
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || !bar || !(bar->subControls & SC_ScrollBarSlider) || bar->maximum <= bar->minimum)
+            return;
+        const QRect thumb = subControlRect(CC_ScrollBar, bar, SC_ScrollBarSlider, widget);
+        if (thumb.width() < 3 || thumb.height() < 3)
+            return;
+        const bool pressed = (bar->activeSubControls & SC_ScrollBarSlider) && (bar->state & State_Sunken);
+        painter->save();
+        painter->setPen(bar->palette.color(QPalette::Dark));
+        painter->setBrush(bar->palette.color(QPalette::Button).darker(pressed ? 140 : 125));
+        painter->drawRect(thumb.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+};
 
 }  // namespace
 
@@ -43,6 +70,10 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QTableWidget(parent)
     setTabKeyNavigation(processTab_);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    auto* look = new ThumbLook;
+    look->setParent(this);
+    verticalScrollBar()->setStyle(look);
+    horizontalScrollBar()->setStyle(look);
     // The header rows and columns stay in view while the data scrolls: three views of the same cells
     // (header rows, header columns, their corner) lie over the table's edges.
     for (QTableView*& frozen : {std::ref(frozenTop_), std::ref(frozenLeft_), std::ref(frozenCorner_)}) {

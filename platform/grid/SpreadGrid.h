@@ -23,7 +23,9 @@ class QKeyEvent;
 // Most settings and actions apply to what Col / Row (and, in block mode, Col2 / Row2) address.
 //
 // Formats. A setting made with Row = -1 belongs to the column and also holds for rows inserted later;
-// one made with Col = -1 belongs to the row; with both -1 to the whole sheet; otherwise to the cells.
+// so does one made on a block that takes in every data row of its columns (from row 0 or 1 to MaxRows:
+// the layout of the rows the grid has), whose header cells take it as their own. One made with Col = -1
+// belongs to the row; with both -1 to the whole sheet; otherwise to the cells.
 // A cell's own setting wins over its row's, the row's over its column's, the column's over the sheet's;
 // a later setting of a column, row or the sheet replaces the same setting of the cells within it.
 // Header cells are always display-only and keep the header look; only their own cell settings

@@ -125,6 +125,22 @@ void SpreadGrid::ApplyFormat(const std::function<void(CellFormat&)>& change)
                 forgetInCells(pr, pr, firstCol, lastCol);
                 change(rowFormats_[pr]);
             }
+    } else if (blockMode_ && rows.first <= 1 && rows.last >= MaxRows()) {
+        // A block over every data row of its columns (a layout for the rows the grid has) is the setting
+        // of those columns: a row inserted later looks as the rows laid out with it. The header cells in
+        // the block keep it as their own.
+        ForEachAddressedCell([&](int pr, int pc) {
+            if (!IsHeaderCell(pr, pc))
+                return;
+            CellFormat f = CellOwnFormat(pr, pc);
+            change(f);
+            SetCellOwnFormat(pr, pc, f);
+        });
+        for (long c = cols.first; c <= cols.last; ++c)
+            if (const int pc = PhysicalCol(c); pc >= firstCol) {
+                forgetInCells(firstRow, lastRow, pc, pc);
+                change(colFormats_[pc]);
+            }
     } else {
         ForEachAddressedCell([&](int pr, int pc) {
             CellFormat f = CellOwnFormat(pr, pc);

@@ -323,15 +323,6 @@ void RockTestForm::SetGrid(long count)
         CutTests().Resize(fpSpread, page_.rows, n);
         TestLines().Resize(n);
         LayOutGrid(n, page_.rows, page_.labelWidth, 10);
-        if (n > 0) {
-            fpSpread.SetBlockMode(true);
-            fpSpread.SetCol(1);
-            fpSpread.SetCol2(n);
-            fpSpread.SetRow(0);
-            fpSpread.SetRow2(page_.rows);
-            fpSpread.SetTypeHAlign(grid::TypeHAlignCenter);
-            fpSpread.SetBlockMode(false);
-        }
         WriteRowLabels();
         NumberTestColumns();
         if (SelectedCol > n)

@@ -934,3 +934,62 @@ TEST_F(SamplePage, AKindPickedInABoreholeWithGapsKeepsTheNumberAndNewRowsTakeFre
     EXPECT_EQ(CoreBoreholeRows(), stored);
     EXPECT_EQ(SampleNum(), "5");
 }
+
+// A sample row inserted with 삽입 looks as the rows the page loads: its cells centred as the layout centres
+// every cell, and its list columns as wide as their widest entry, also in a borehole without samples,
+// whose layout found no list cell to fit. The row was left-aligned, and in a borehole without samples its
+// lists were cut, until the page was loaded again.
+TEST_F(SamplePage, AnInsertedSampleRowLooksAsTheLoadedRows)
+{
+    // the widths of the list columns as a page with samples loads them
+    std::vector<int> listWidths;
+    {
+        frmSampleInfo& page = Load();
+        for (long col : {2L, 3L})
+            listWidths.push_back(page.fpSpread.columnWidth(page.fpSpread.PhysicalCol(col)));
+        LetGoOfPage(page);
+        forms::Unload(page);
+    }
+    struct Case {
+        const char* what;
+        bool samples;   // the borehole's three samples stored
+        long row;       // the row clicked before 삽입 (0: none)
+    };
+    const Case cases[] = {
+        {"after the second of three samples", true, 2},
+        {"the first of a borehole without samples", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.samples)
+            Exec("delete from GEO_SAMPLE_INFO");
+        frmSampleInfo& page = Load();
+        grid::SpreadGrid& grid = page.fpSpread;
+        if (c.row >= 1)
+            ClickCell(grid, 2, c.row);
+        QTest::mouseClick(&page.cmInsert, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        const long inserted = c.row + 1;
+        ASSERT_EQ(grid.MaxRows(), c.samples ? 4 : 1);
+        for (long col = 1; col <= grid.MaxCols(); ++col) {
+            SCOPED_TRACE("column " + std::to_string(col));
+            EXPECT_EQ(grid.EffectiveFormat(grid.PhysicalRow(inserted), grid.PhysicalCol(col)).hAlign.value_or(grid::TypeHAlignLeft),
+                      grid::TypeHAlignCenter);
+            if (c.samples) {
+                EXPECT_EQ(grid.EffectiveFormat(grid.PhysicalRow(1), grid.PhysicalCol(col)).hAlign, grid::TypeHAlignCenter);
+            }
+        }
+        for (std::size_t k = 0; k < 2; ++k) {
+            const long col = static_cast<long>(k) + 2;
+            EXPECT_EQ(grid.columnWidth(grid.PhysicalCol(col)), listWidths[k]) << "list column " << col;
+            grid.SetCol(col);
+            grid.SetRow(inserted);
+            for (const QString& entry : grid.TypeComboBoxItems())
+                EXPECT_GE(grid.columnWidth(grid.PhysicalCol(col)), grid.CellTextWidth(entry, grid::CellTypeComboBox))
+                    << entry.toStdString();
+        }
+        EXPECT_TRUE((*ui)->Messages().empty());
+        LetGoOfPage(page);
+        forms::Unload(page);
+    }
+}

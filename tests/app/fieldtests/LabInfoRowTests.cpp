@@ -666,3 +666,66 @@ TEST_F(LabInfoRows, NoStepOrReadingIsAddedWithoutATest)
         }
     }
 }
+
+// A row inserted with 삽입 looks as the rows the page loaded: its cells centred as the layout centres the
+// grid's cells, in every grid the button adds rows to: the steps and readings of the test shown (also
+// the first reading of a test that has none), the test lists and a list tab. The readings inserted were
+// left-aligned until the page was loaded again.
+TEST_F(LabInfoRows, AnInsertedRowIsAlignedAsTheLoadedRows)
+{
+    WaterPressureTests(2, {}, {3, 3});
+    for (int k = 1; k <= 2; ++k)
+        StoredPermeability(Code('E', k));
+    for (int time : {10, 20, 30})
+        Exec("insert into GEO_FIELDPER_SUB values ('P0142CB001', ?, ?, 1, 2, 3, 4, 5)", {Code('E', 1), time});
+    Exec("update GEO_SITETEST set LEAK_NUM = 2");
+    struct Case {
+        const char* what;
+        int tab;
+        int grid;
+        long testRow;   // the test whose steps or readings are shown (0: none to pick)
+        long row;       // the row clicked before 삽입 (0: the header row)
+        long reference; // a loaded row of the grid (0: the grid shows none; the readings of E01 show how)
+    };
+    const Case cases[] = {
+        {"readings, after the second", 5, 10, 1, 2, 1},
+        {"readings of a test with none, the first", 5, 10, 2, 0, 0},
+        {"steps, after the second", 4, 9, 1, 2, 1},
+        {"water-pressure tests, after the first", 4, 4, 0, 1, 2},
+        {"permeability tests, after the second", 5, 5, 0, 2, 1},
+        {"SPT, after the first", 0, 0, 0, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        (*ui)->Clear();
+        frmLabInfo& page = OpenAt(c.tab);
+        grid::SpreadGrid& grid = page.fpSpread(c.grid);
+        if (c.testRow >= 1)
+            ClickCell(page.fpSpread(c.tab), 3, c.testRow);
+        ASSERT_GE(grid.MaxRows(), c.row);
+        std::vector<int> expected;
+        for (long col = 1; col <= grid.MaxCols(); ++col) {
+            const long r = c.reference >= 1 ? c.reference : 0;
+            const grid::CellFormat loaded = grid.EffectiveFormat(grid.PhysicalRow(r), grid.PhysicalCol(col));
+            expected.push_back(loaded.hAlign.value_or(grid::TypeHAlignLeft));
+            EXPECT_EQ(expected.back(), grid::TypeHAlignCenter) << "column " << col << " as loaded";
+        }
+        ClickCell(grid, 2, c.row);
+        PressKey(grid, Qt::Key_Escape);
+        const long before = grid.MaxRows();
+        QTest::mouseClick(&page.cmInsert, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(grid.MaxRows(), before + 1);
+        const long inserted = c.row + 1;
+        for (long col = 1; col <= grid.MaxCols(); ++col) {
+            const int pc = grid.PhysicalCol(col);
+            if (grid.isColumnHidden(pc))
+                continue;
+            EXPECT_EQ(grid.EffectiveFormat(grid.PhysicalRow(inserted), pc).hAlign.value_or(grid::TypeHAlignLeft),
+                      expected[static_cast<std::size_t>(col - 1)])
+                << "row " << inserted << ", column " << col;
+        }
+        EXPECT_TRUE(Messages().empty()) << Messages().front().toStdString();
+        UnloadLettingGo();
+    }
+}

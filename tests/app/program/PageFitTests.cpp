@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -118,6 +120,44 @@ protected:
         }
         scroll->verticalScrollBar()->setValue(0);
         scroll->horizontalScrollBar()->setValue(0);
+    }
+
+    // A page the user maximised (its title bar's maximise button) is the window manager's to size: every
+    // fit of the program leaves it as it is, a tab change, the frame sized or maximised, until the user
+    // puts it back; then it fits the frame again at the size it asks for.
+    // Maximised as the window manager maximises it; where it then lies on the screen.
+    QRect Maximise(forms::Form& form)
+    {
+        QWidget& outer = form.Outer();
+        outer.setWindowState(outer.windowState() | Qt::WindowMaximized);
+        Settle();
+        EXPECT_TRUE(outer.isMaximized());
+        return FrameSeen(outer);
+    }
+
+    void ExpectStillMaximised(const forms::Form& form, const QRect& full)
+    {
+        const QWidget& outer = form.Outer();
+        EXPECT_TRUE(outer.isMaximized()) << "no longer maximised: " << Text(FrameSeen(outer));
+        EXPECT_EQ(Text(FrameSeen(outer)), Text(full));
+        EXPECT_EQ(form.WindowState(), forms::vbMaximized);
+    }
+
+    // The tab clicked on its tab bar as the user clicks it.
+    void ClickTab(QTabWidget& tabs, int index)
+    {
+        QTabBar* bar = tabs.tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+        Settle();
+        ASSERT_EQ(tabs.currentIndex(), index);
+    }
+
+    void Restore(forms::Form& form)
+    {
+        QWidget& outer = form.Outer();
+        outer.setWindowState(outer.windowState() & ~Qt::WindowMaximized);
+        Settle();
+        ASSERT_FALSE(outer.isMaximized());
     }
 
     frmLabInfo* page = nullptr;
@@ -225,6 +265,123 @@ TEST_F(PageFit, EveryDataPageFollowsTheFrameAsItIsSizedAndMaximised)
                 ExpectReachable(form->Outer(), *button);
             }
         }
+        if (entry.close)
+            entry.close();
+        watched = nullptr;
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+
+// 기본현장시험정보 maximised, then 표준관입시험 and every other tab clicked, the frame made small, maximised
+// and put back: the page stayed maximised only until the first tab change, which made it a strip as high
+// as that tab asks, at the screen's top.
+TEST_F(PageFit, TheFieldTestPageStaysMaximisedAcrossItsTabsAndTheFrame)
+{
+    ASSERT_NO_FATAL_FAILURE(PutFrame(FrameSize::Screen1024x768));
+    ASSERT_NO_FATAL_FAILURE(OpenFieldTestPage());
+    const QPoint asked = FrameSeen(page->Outer()).topLeft();
+    ASSERT_NO_FATAL_FAILURE(ClickTab(page->SSTab, 4));
+    const QRect full = Maximise(*page);
+
+    struct Step {
+        const char* name;
+        FrameSize frame;
+        int tab;
+    };
+    const Step steps[] = {
+        {"SPT", FrameSize::Screen1024x768, 0},
+        {"TCR/RQD", FrameSize::Screen1024x768, 1},
+        {"현장수압", FrameSize::Screen1024x768, 4},
+        {"small frame 현장투수", FrameSize::Small, 5},
+        {"small frame DSF", FrameSize::Small, 2},
+        {"maximised frame 공내재하", FrameSize::Maximised, 6},
+        {"maximised frame SPT", FrameSize::Maximised, 0},
+        {"1024x768 frame RMR", FrameSize::Screen1024x768, 8},
+        {"1024x768 frame 절리간격", FrameSize::Screen1024x768, 3},
+    };
+    FrameSize now = FrameSize::Screen1024x768;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.frame != now) {
+            ASSERT_NO_FATAL_FAILURE(PutFrame(step.frame));
+            now = step.frame;
+            ExpectStillMaximised(*page, full);
+        }
+        ASSERT_NO_FATAL_FAILURE(ClickTab(page->SSTab, step.tab));
+        ExpectStillMaximised(*page, full);
+    }
+    // Put back on a tall tab and on a short one: as large as that tab asks where the area has the room.
+    for (const int tab : {5, 0}) {
+        SCOPED_TRACE("put back on tab " + std::to_string(tab));
+        ASSERT_NO_FATAL_FAILURE(ClickTab(page->SSTab, tab));
+        ASSERT_NO_FATAL_FAILURE(Restore(*page));
+        ExpectFitted(asked);
+        ASSERT_NO_FATAL_FAILURE(ClickTab(page->SSTab, tab == 5 ? 4 : 2));
+        ExpectFitted(asked);
+        if (tab == 5)
+            Maximise(*page);
+    }
+    EXPECT_TRUE((*ui)->Transcript().empty());
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+}
+
+// Every data page maximised, every tab of it shown, the frame sized and maximised: each stays maximised;
+// put back, it lies inside the frame's area as large as it asks to be or as the area. Put back, a page
+// kept the size it had maximised, larger than the frame's area.
+TEST_F(PageFit, EveryDataPageStaysMaximisedUntilPutBack)
+{
+    ASSERT_NO_FATAL_FAILURE(PutFrame(FrameSize::Screen1024x768));
+    for (const ProgramWindow& entry : DataPageWindows()) {
+        SCOPED_TRACE(entry.name.toStdString());
+        (*ui)->Clear();
+        QWidget* window = entry.open();
+        ASSERT_NE(window, nullptr);
+        auto* form = dynamic_cast<forms::Form*>(window);
+        ASSERT_NE(form, nullptr) << "not a page";
+        watched = &form->Outer();
+        ASSERT_NO_FATAL_FAILURE(Settle());
+        const QSize asked(form->Width(), form->Height());
+        const QRect full = Maximise(*form);
+        for (QTabWidget* tabs : form->Outer().findChildren<QTabWidget*>()) {
+            if (!tabs->isVisible())
+                continue;
+            SCOPED_TRACE(tabs->objectName().toStdString());
+            const int first = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (i == first || !tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
+                    continue;
+                SCOPED_TRACE("tab " + std::to_string(i));
+                ASSERT_NO_FATAL_FAILURE(ClickTab(*tabs, i));
+                (*ui)->Clear();
+                ExpectStillMaximised(*form, full);
+            }
+            ASSERT_NO_FATAL_FAILURE(ClickTab(*tabs, first));
+            (*ui)->Clear();
+        }
+        for (const FrameSize size : {FrameSize::Small, FrameSize::Maximised, FrameSize::Screen1024x768}) {
+            SCOPED_TRACE(size == FrameSize::Small ? "small" : size == FrameSize::Maximised ? "maximised" : "1024x768");
+            ASSERT_NO_FATAL_FAILURE(PutFrame(size));
+            ExpectStillMaximised(*form, full);
+        }
+        ASSERT_NO_FATAL_FAILURE(PutFrame(FrameSize::Small));
+        ASSERT_NO_FATAL_FAILURE(Restore(*form));
+        const QRect area = frame->PageArea();
+        const QRect seen = FrameSeen(form->Outer());
+        EXPECT_TRUE(area.contains(seen)) << "page " << Text(seen) << " in the area " << Text(area);
+        const QSize wanted(forms::ToPixels(form->Width()), forms::ToPixels(form->Height()));
+        // back on the tabs it opened with, it asks for the size it asked for before
+        EXPECT_EQ(form->Width(), asked.width());
+        EXPECT_EQ(form->Height(), asked.height());
+        EXPECT_EQ(seen.height(), std::min(wanted.height(), area.height()))
+            << "page " << Text(seen) << ", asks for " << wanted.height() << " in the area " << Text(area);
+        EXPECT_GE(seen.width(), std::min(wanted.width(), area.width()))
+            << "page " << Text(seen) << ", asks for " << wanted.width() << " in the area " << Text(area);
         if (entry.close)
             entry.close();
         watched = nullptr;

@@ -436,6 +436,8 @@ TEST_F(MainWindowTest, LayoutFollowsTheClientSize)
 {
     MainInfo& main = Main();
     main.Show();
+    // Its load maximises it; a window the window manager keeps maximised is not sized by the program.
+    main.SetWindowState(forms::vbNormal);
     main.Move(0, 0, 15000, 9000);
     forms::DoEvents();
     const int cw = main.ScaleWidth(), ch = main.ScaleHeight();

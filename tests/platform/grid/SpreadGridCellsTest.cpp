@@ -194,6 +194,60 @@ TEST_F(SpreadGridTest, InsertAndDeleteActionsKeepTheCountAndMoveCellsWithTheirSe
     EXPECT_EQ(grid->MaxRows(), 4);
 }
 
+// A page lays its grid out for the rows it has with a block from the header row (or row 1) to the last
+// row: the rows inserted later look as those laid out with it, also in a grid laid out with no rows. A
+// block over some of the rows is the setting of those cells only. Inserted rows were left-aligned.
+TEST_F(SpreadGridTest, ABlockOverEveryRowHoldsForRowsInsertedLater)
+{
+    struct Case {
+        const char* what;
+        long rows;              // the grid's rows as it is laid out
+        long firstRow, lastRow; // the block's rows (columns 1 to 2)
+        long insertAfter;       // the row after which a row is inserted (0: at the top)
+        bool inserted;          // whether the inserted row takes the setting
+    };
+    const Case cases[] = {
+        {"header row to the last row", 4, 0, 4, 2, true},
+        {"first to the last row", 4, 1, 4, 4, true},
+        {"no rows yet: the header row", 0, 0, 0, 0, true},
+        {"header row to the last row, inserted at the top", 3, 0, 3, 0, true},
+        {"some rows", 4, 0, 2, 1, false},
+        {"the header row of a grid with rows", 4, 0, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpreadGrid g;
+        g.SetMaxCols(3);
+        g.SetMaxRows(c.rows);
+        g.SetCol(1);
+        g.SetCol2(2);
+        g.SetRow(c.firstRow);
+        g.SetRow2(c.lastRow);
+        g.SetBlockMode(true);
+        g.SetTypeHAlign(grid::TypeHAlignCenter);
+        g.SetBlockMode(false);
+        g.SetMaxRows(g.MaxRows() + 1);
+        g.SetRow(c.insertAfter + 1);
+        g.SetAction(grid::ActionInsertRow);
+        const long row = c.insertAfter + 1;
+        for (long col : {1L, 2L}) {
+            const grid::CellFormat f = g.EffectiveFormat(g.PhysicalRow(row), g.PhysicalCol(col));
+            EXPECT_EQ(f.hAlign.value_or(grid::TypeHAlignLeft), c.inserted ? grid::TypeHAlignCenter : grid::TypeHAlignLeft)
+                << "row " << row << ", column " << col;
+        }
+        // column 3 is outside the block; the cells the block took in keep it
+        EXPECT_EQ(g.EffectiveFormat(g.PhysicalRow(row), g.PhysicalCol(3)).hAlign.value_or(grid::TypeHAlignLeft),
+                  grid::TypeHAlignLeft);
+        if (c.firstRow == 0) {
+            EXPECT_EQ(g.EffectiveFormat(0, g.PhysicalCol(1)).hAlign, grid::TypeHAlignCenter);
+        }
+        for (long r = std::max(c.firstRow, 1L); r <= c.lastRow; ++r) {
+            const long moved = r > c.insertAfter ? r + 1 : r;
+            EXPECT_EQ(g.EffectiveFormat(g.PhysicalRow(moved), g.PhysicalCol(2)).hAlign, grid::TypeHAlignCenter) << moved;
+        }
+    }
+}
+
 TEST_F(SpreadGridTest, TheActiveRowFollowsADeletedRow)
 {
     for (long r = 1; r <= 4; ++r)

@@ -6,6 +6,7 @@
 // which writes /tmp/shots/spreadgrid.png (and spreadgrid-scrolled.png, the same grid with more rows
 // scrolled to its end). Without BORVANE_SCREENSHOT_DIR the form is only drawn.
 #include "platform/grid/SpreadGrid.h"
+#include "tests/support/ScrollBarThumb.h"
 
 #include <QApplication>
 #include <QDir>
@@ -108,4 +109,56 @@ TEST(SpreadGridScreenshot, LayerFormWithKoreanHeaders)
     const QRect firstRowBand = headerBand.translated(0, g->rowHeight(0));
     EXPECT_EQ(after.copy(headerBand), before.copy(headerBand)) << "the header row scrolled away";
     EXPECT_NE(after.copy(firstRowBand), before.copy(firstRowBand)) << "the data rows did not scroll";
+}
+
+
+// A grid with more rows and columns than it shows, its first row and column in view as a page loads it:
+// each scroll bar is at its start, drawn the right way round, with its thumb at the start of the groove,
+// and the thumb is the part darker than the track (the style drew a nearly white thumb on a grey track,
+// and beside the white cells the grey track below it read as a thumb at the bottom). Scrolled to the
+// end, the thumb is at the end.
+TEST(SpreadGridScreenshot, EachScrollBarShowsItsThumbWhereTheViewIs)
+{
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* g = new SpreadGrid(&form);
+    layout->addWidget(g);
+    g->SetMaxCols(12);
+    g->SetMaxRows(40);
+    for (long r = 1; r <= 40; ++r)
+        g->SetText(1, r, QString::number(r));
+    g->SetActiveCell(1, 1);
+    form.resize(420, 300);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QCoreApplication::processEvents();
+    for (QScrollBar* bar : {g->verticalScrollBar(), g->horizontalScrollBar()}) {
+        SCOPED_TRACE(bar->orientation() == Qt::Vertical ? "vertical" : "horizontal");
+        ASSERT_TRUE(bar->isVisible());
+        ASSERT_GT(bar->maximum(), bar->minimum());
+        EXPECT_EQ(bar->value(), bar->minimum());
+        EXPECT_FALSE(bar->invertedAppearance());
+        EXPECT_EQ(bar->layoutDirection(), Qt::LeftToRight);
+        const ThumbSeen atStart = SeeThumb(*bar);
+        if (bar->orientation() == Qt::Vertical) {
+            EXPECT_EQ(atStart.thumb.top(), atStart.groove.top());
+            EXPECT_LT(atStart.thumb.bottom(), atStart.groove.bottom());
+        } else {
+            EXPECT_EQ(atStart.thumb.left(), atStart.groove.left());
+            EXPECT_LT(atStart.thumb.right(), atStart.groove.right());
+        }
+        EXPECT_LT(atStart.thumbLightness + 20, atStart.trackLightness)
+            << "thumb " << atStart.thumbLightness << ", track " << atStart.trackLightness;
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        const ThumbSeen atEnd = SeeThumb(*bar);
+        if (bar->orientation() == Qt::Vertical) {
+            EXPECT_EQ(atEnd.thumb.bottom(), atEnd.groove.bottom());
+        } else {
+            EXPECT_EQ(atEnd.thumb.right(), atEnd.groove.right());
+        }
+        EXPECT_LT(atEnd.thumbLightness + 20, atEnd.trackLightness)
+            << "thumb " << atEnd.thumbLightness << ", track " << atEnd.trackLightness;
+        bar->setValue(bar->minimum());
+    }
 }

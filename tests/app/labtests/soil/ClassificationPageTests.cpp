@@ -4,6 +4,8 @@
 #include "app/entry/frmMeterial.h"
 #include "app/labtests/soil/frmCBR.h"
 #include "app/labtests/soil/frmClassification.h"
+#include "app/labtests/soil/frmUnConfinedComp.h"
+#include "tests/support/ScrollBarThumb.h"
 
 namespace {
 
@@ -82,6 +84,55 @@ TEST_F(ClassificationPage, TwoColumnsByNumberWithTheNatureRowHiddenAndABand)
     EXPECT_EQ(right.last(), "#0.05(%)");
     EXPECT_EQ(grid.ActiveCol(), 1);
     EXPECT_EQ(grid.ActiveRow(), 3);
+}
+
+// The pages of one column per sample show their sample columns centred, the sample numbers with them,
+// as the other laboratory pages show theirs: 입도, CBR and 일축압축 showed them left-aligned.
+TEST_F(ClassificationPage, TheSampleColumnsAreCentredAsOnTheOtherLaboratoryPages)
+{
+    Select({"SAND_CBR", "SAND_UNCONFINEDCOMP"});
+    const auto expectCentred = [](grid::SpreadGrid& grid) {
+        ASSERT_EQ(grid.MaxCols(), 2);
+        for (long c = 1; c <= grid.MaxCols(); ++c)
+            for (long r = 0; r <= grid.MaxRows(); ++r)
+                EXPECT_EQ(grid.EffectiveFormat(grid.PhysicalRow(r), grid.PhysicalCol(c)).hAlign.value_or(grid::TypeHAlignLeft),
+                          grid::TypeHAlignCenter)
+                    << "column " << c << ", row " << r;
+    };
+    {
+        SCOPED_TRACE("입도");
+        expectCentred(Open<frmClassification>().fpSpread);
+    }
+    {
+        SCOPED_TRACE("CBR");
+        expectCentred(Open<frmCBR>().fpSpread);
+    }
+    {
+        SCOPED_TRACE("일축압축");
+        expectCentred(Open<frmUnConfinedComp>().fpSpread);
+    }
+}
+
+// The grain size grid as it loads shows its first rows: its scroll bar at its start, the right way round,
+// with its thumb at the top, drawn darker than the track below it (the thumb was nearly white beside the
+// white cells, and the grey track below it read as a thumb at the bottom while the first row showed).
+TEST_F(ClassificationPage, TheScrollBarShowsTheFirstRowsWithItsThumbAtTheTop)
+{
+    frmClassification& page = Open<frmClassification>();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QApplication::processEvents();
+    grid::SpreadGrid& grid = page.fpSpread;
+    QScrollBar& bar = *grid.verticalScrollBar();
+    ASSERT_TRUE(bar.isVisible()) << "the grid shows every row";
+    EXPECT_EQ(bar.orientation(), Qt::Vertical);
+    EXPECT_EQ(bar.value(), bar.minimum());
+    EXPECT_FALSE(bar.invertedAppearance());
+    EXPECT_EQ(grid.layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(grid.rowAt(grid.rowHeight(0)), grid.PhysicalRow(1)) << "the first row shows under the header row";
+    const ThumbSeen seen = SeeThumb(bar);
+    EXPECT_EQ(seen.thumb.top(), seen.groove.top());
+    EXPECT_LT(seen.thumb.bottom(), seen.groove.bottom());
+    EXPECT_LT(seen.thumbLightness + 20, seen.trackLightness) << "thumb " << seen.thumbLightness << ", track " << seen.trackLightness;
 }
 
 TEST_F(ClassificationPage, ANewColumnStoresNullForItsBlankCellsAndEmptyPictureNames)
