@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -689,6 +690,16 @@ TEST_P(AtTheEdge, AnArrowThatCannotMoveEndsTheTypingAndTheNextValueReplacesIt)
         EXPECT_EQ(grid.ActiveRow(), cell.row) << "the arrow moved off the edge";
         EXPECT_FALSE(grid.EditMode()) << "the arrow at the edge left the typing open";
         EXPECT_TRUE(HasFocusIn(grid)) << "the keyboard is on " << FocusName().toStdString();
+        // The cell is drawn as the active one (no editor left over it).
+        const QImage drawn = grid.viewport()->grab().toImage();
+        const QPoint corner = grid.CellRect(cell.col, cell.row).topLeft() + QPoint(3, 3);
+        const QColor shownColour = drawn.pixelColor(corner * drawn.devicePixelRatio());
+        const QColor highlight = grid.palette().color(QPalette::Active, QPalette::Highlight);
+        EXPECT_LT(std::abs(shownColour.red() - highlight.red()) + std::abs(shownColour.green() - highlight.green()) +
+                      std::abs(shownColour.blue() - highlight.blue()),
+                  24)
+            << "the active cell shows no highlight: " << shownColour.name().toStdString() << " where "
+            << highlight.name().toStdString() << " was drawn";
         TypeKeys(grid, value);
         PressKey(grid, Qt::Key_Return);
         EXPECT_EQ(GetCellText(grid, cell.col, cell.row).toStdString(), value.toStdString())
