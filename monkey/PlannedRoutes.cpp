@@ -549,8 +549,9 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
                 Log("route: " + plan_.name + ": the tab is off: its test is chosen on the selection page first");
                 return false;
             }
-            // (a turn the page's check refused is tried again, the tab shown mended first)
-            if (++plan_.tries > 3)
+            // (a turn the page's check refused is tried again, the tab shown mended first; a round's turn by
+            // turns: a mend, then the tab clicked again)
+            if (++plan_.tries > (plan_.round ? 5 : 3))
                 return giveUp(QStringLiteral("the page keeps its tab"));
             if (field)
                 for (QTabWidget* tabs : root->findChildren<QTabWidget*>())
@@ -558,7 +559,7 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
                         coverage_.Acted(root, tabs, false);
                         if (plan_.round)
                             plan_.steps.prepend(step);
-                        if (plan_.tries > 1 && tabs->currentWidget()) {
+                        if (plan_.tries > 1 && (!plan_.round || plan_.tries % 2 == 0) && tabs->currentWidget()) {
                             Log("route: " + plan_.name + ": the tab shown kept the page, mended first");
                             MendShownTab(root, tabs->currentWidget(), interrupted);
                         } else {
@@ -677,6 +678,12 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
             done = sub != nullptr;
         } else if (step == QLatin1String("typesub") || step == QLatin1String("subcell")) {
             grid::SpreadGrid* sub = subGrid();
+            if (plan_.name == kStoredSubDelete && step == QLatin1String("subcell") && sub && sub->MaxRows() < 1 &&
+                plan_.steps.value(0) == QLatin1String("delete")) {
+                // (the test's last row went with the first 삭제: the page is saved as it stands)
+                plan_.steps.removeFirst();
+                continue;
+            }
             if (sub && sub->MaxRows() < 1 && step == QLatin1String("typesub"))
                 return giveUp(QStringLiteral("the test has no rows to type into"));
             const long col = listTab == 5 ? 2 : 3;
