@@ -661,6 +661,23 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
                 Log(QStringLiteral("route: %1: %2 to 1").arg(plan_.name, Describe(box)));
                 TypeCount(root, box, 1, interrupted);
                 done = true;
+            } else if (sub && sub->isVisible() && sub->MaxCols() >= 1) {
+                // (the readings have no count box on show: a click on the grid's header picks the grid, and
+                // 삽입 adds a row)
+                const QRect header = sub->visualRect(sub->model()->index(0, sub->PhysicalCol(1)));
+                const QPoint at = header.center();
+                QWidget* top = header.isEmpty() || !sub->viewport()->rect().contains(at)
+                                   ? nullptr
+                                   : root->window()->childAt(sub->viewport()->mapTo(root->window(), at));
+                QAbstractButton* insert = ButtonNamed(controls, {QStringLiteral("cmInsert")});
+                if (top && sub->isAncestorOf(top) && insert) {
+                    coverage_.Acted(root, sub, false);
+                    Log("route: " + plan_.name + ": click the header of " + Describe(sub) + ", then 삽입");
+                    Click(sub->viewport(), at);
+                    if (!interrupted())
+                        clickButton(insert);
+                    done = true;
+                }
             }
         } else if (step == QLatin1String("fillsub")) {
             grid::SpreadGrid* sub = subGrid();
