@@ -29,6 +29,16 @@ bool IsMap(const QWidget* w)
     return false;
 }
 
+// The laboratory pages: the soil tests' and the rock tests', whose records are columns (a sample, a test or
+// a step a column).
+bool IsLaboratoryPage(const QString& page)
+{
+    static const QStringList pages{"frmClassification", "frmCBR",          "frmConsolidation", "frmUnConfinedComp",
+                                   "frmTriaxialSand",   "frmRockUniaxial", "frmRockTriaxial",  "frmLoadPoint",
+                                   "frmJointShear"};
+    return pages.contains(page);
+}
+
 QString Named(const QWidget* w)
 {
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
@@ -44,6 +54,19 @@ bool TakesEntry(const grid::SpreadGrid* g, const QModelIndex& index)
     const int type = g->EffectiveFormat(index.row(), index.column()).type.value_or(grid::CellTypeEdit);
     return type == grid::CellTypeComboBox ||
            (type == grid::CellTypeEdit && !ColumnHeader(g, index.column()).contains(QStringLiteral("코드")));
+}
+
+bool TakesTypedValue(const grid::SpreadGrid* g, const QModelIndex& index)
+{
+    return TakesEntry(g, index) &&
+           g->EffectiveFormat(index.row(), index.column()).type.value_or(grid::CellTypeEdit) == grid::CellTypeEdit;
+}
+
+QList<QModelIndex> EdgeCells(const grid::SpreadGrid* g, Qt::Key arrow)
+{
+    QList<QModelIndex> cells = EdgeIndexes(g, arrow);
+    cells.removeIf([g](const QModelIndex& index) { return !TakesTypedValue(g, index); });
+    return cells;
 }
 
 bool TakesAnEntry(const grid::SpreadGrid* g)
@@ -139,7 +162,87 @@ void Coverage::Register(const QString& window, const QWidget* top)
             seen.insert(key);
             if (!enterable_.contains(key) && TakesAnEntry(g))
                 enterable_.insert(key);
+            if (enterable_.contains(key))
+                RegisterEdges(key, g);
         }
+}
+
+// (looked at again when the grid's size changed: a count gives a rock page more test columns)
+void Coverage::RegisterEdges(const QString& key, const grid::SpreadGrid* g)
+{
+    const QPair<int, int> size(g->rowCount(), g->columnCount());
+    if (edgesLookedAt_.value(key, {-1, -1}) == size)
+        return;
+    edgesLookedAt_[key] = size;
+    for (const Qt::Key arrow : kEdgeArrows)
+        if (!EdgeCells(g, arrow).isEmpty())
+            edgesShown_[key].insert(EdgeName(arrow));
+}
+
+void Coverage::ArrowEntered(const QString& gridKey, long col, const QString& edge, long lines)
+{
+    ++arrowEntries_[gridKey];
+    arrowColumns_[gridKey].insert(col);
+    if (!edge.isEmpty())
+        edgesEntered_[gridKey][edge].insert(lines == 1 ? QStringLiteral("one line") : QStringLiteral("several"));
+}
+
+QStringList Coverage::EdgesMissing(const QString& gridKey) const
+{
+    QStringList missing;
+    for (const Qt::Key arrow : kEdgeArrows)
+        if (const QString edge = EdgeName(arrow);
+            edgesShown_.value(gridKey).contains(edge) && !edgesEntered_.value(gridKey).contains(edge))
+            missing << edge;
+    return missing;
+}
+
+QStringList Coverage::UnedgedGrids() const
+{
+    // (the laboratory pages first: a sample or a test a column, where one column has only edges)
+    QStringList lab, others;
+    for (auto it = edgesShown_.begin(); it != edgesShown_.end(); ++it)
+        if (!EdgesMissing(it.key()).isEmpty())
+            (IsLaboratoryPage(WindowOf(it.key())) ? lab : others) << it.key();
+    return lab + others;
+}
+
+QString Coverage::ArrowsTable() const
+{
+    QString table;
+    QStringList grids = edgesShown_.keys();
+    for (const QString& key : arrowColumns_.keys())
+        if (!grids.contains(key))
+            grids << key;
+    std::sort(grids.begin(), grids.end());
+    for (const QString& key : grids) {
+        QList<long> columns = arrowColumns_.value(key).values();
+        std::sort(columns.begin(), columns.end());
+        QStringList cols;
+        for (const long c : columns)
+            cols << QString::number(c);
+        QStringList edges;
+        for (const Qt::Key arrow : kEdgeArrows) {
+            const QString edge = EdgeName(arrow);
+            const QSet<QString> shapes = edgesEntered_.value(key).value(edge);
+            if (!shapes.isEmpty()) {
+                QStringList sorted = shapes.values();
+                std::sort(sorted.begin(), sorted.end());
+                edges << edge + " (" + sorted.join(QStringLiteral(", ")) + ")";
+            } else if (edgesShown_.value(key).contains(edge))
+                edges << edge + " not reached";
+        }
+        table += QStringLiteral("  %1: %2 values ended by an arrow, in columns %3; %4\n")
+                     .arg(key.mid(5))
+                     .arg(arrowEntries_.value(key))
+                     .arg(cols.isEmpty() ? QStringLiteral("none") : cols.join(','))
+                     .arg(edges.isEmpty() ? QStringLiteral("no edge takes a typed value") : edges.join(QStringLiteral("; ")));
+    }
+    const QStringList missing = UnedgedGrids();
+    table += QStringLiteral("  grids with a value ended at each of their edges: %1 of the %2 with an edge that takes one\n")
+                 .arg(edgesShown_.size() - missing.size())
+                 .arg(edgesShown_.size());
+    return table;
 }
 
 void Coverage::Entered(const QString& gridKey, const QStringList& routes, bool checked)
@@ -166,13 +269,15 @@ QString Coverage::EntriesTable() const
 {
     QString table;
     for (const char* route : {kEntryByClick, kEntryArrowOntoEditor, kEntryHomeEnd, kEntryListKeys, kEntryAfterMessage,
-                              kEntryKeysOnly})
+                              kEntryKeysOnly, kEntryArrowEnds, kEntryAtEdge})
         table += QStringLiteral("  %1 %2 taken\n").arg(QString::fromUtf8(route), -52).arg(entryRoutes_.value(QString::fromUtf8(route)), 5);
     const QStringList without = UnenteredGrids();
     table += QStringLiteral("  grids with an entry: %1 of the %2 the data pages showed with a cell that takes one%3\n")
                  .arg(enterable_.size() - without.size())
                  .arg(enterable_.size())
                  .arg(without.isEmpty() ? QString() : "; without: " + without.join(", "));
+    table += "values ended by an arrow and followed by the next value, per grid (the edges with one column or row, "
+             "\"one line\", and with several):\n" + ArrowsTable();
     return table;
 }
 

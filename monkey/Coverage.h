@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QList>
+#include <QModelIndex>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -9,7 +11,6 @@
 #include <deque>
 #include <utility>
 
-class QModelIndex;
 class QTabWidget;
 class QWidget;
 namespace grid {
@@ -28,12 +29,18 @@ inline constexpr const char* kEntryHomeEnd = "Home or End, then a value";
 inline constexpr const char* kEntryAfterMessage = "a value right after a page's message";
 inline constexpr const char* kEntryKeysOnly = "a page shown (tree or page order), then keys only";
 inline constexpr const char* kEntryListKeys = "a list cell, then Up and Down";
+inline constexpr const char* kEntryArrowEnds = "a value ended by an arrow, then the next value";
+inline constexpr const char* kEntryAtEdge = "a value at a grid's edge, the arrow out of it, a value";
 
 // True when a user types a value into the cell (of the grid's model), or passes it by Up and Down (a list
 // cell): a data cell on show, editable, and no code the page makes.
 bool TakesEntry(const grid::SpreadGrid* g, const QModelIndex& index);
 // True when the grid has such a cell (the first 2000 looked at).
 bool TakesAnEntry(const grid::SpreadGrid* g);
+// True when a user types a value into the cell: such a cell that is a text cell (no list, no button).
+bool TakesTypedValue(const grid::SpreadGrid* g, const QModelIndex& index);
+// The cells on the grid's edge that the arrow cannot leave (UserReach.h, EdgeIndexes) that take a typed value.
+QList<QModelIndex> EdgeCells(const grid::SpreadGrid* g, Qt::Key arrow);
 
 class Coverage {
 public:
@@ -75,9 +82,11 @@ public:
     QStringList UnreachedAreas() const;
     // The window of a tab's or grid's key ("frmLabInfo" of "grid frmLabInfo.fpSpread#4"), also of a grid's
     // entry ("entry grid frmLabInfo.fpSpread#4").
-    static QString WindowOf(const QString& key)
+    static QString WindowOf(const QString& key) { return GridOfArea(key).section(' ', 1).section('.', 0, 0); }
+    // The key of the tab or grid an area names: "grid frmLabInfo.fpSpread#4" of "entry grid …" or "edge grid …".
+    static QString GridOfArea(const QString& key)
     {
-        return (key.startsWith(QLatin1String("entry ")) ? key.mid(6) : key).section(' ', 1).section('.', 0, 0);
+        return key.startsWith(QLatin1String("entry ")) ? key.mid(6) : key.startsWith(QLatin1String("edge ")) ? key.mid(5) : key;
     }
 
     // A spreadsheet entry (GridEntry.cpp) took the routes; `checked`: it checked a step in the grid of
@@ -89,12 +98,30 @@ public:
     QStringList UnenteredGrids() const;
     // True while the area the steering makes for wants an action (a tab's or grid's key), or an entry (a
     // grid's key after "entry ").
+    // (and an entry at each of its edges: a grid's key after "edge ")
     bool Wanted(const QString& area) const
     {
+        if (area.startsWith(QLatin1String("edge ")))
+            return !EdgesMissing(area.mid(5)).isEmpty();
         return area.startsWith(QLatin1String("entry ")) ? Entries(area.mid(6)) == 0 : Actions(area) == 0;
     }
-    // The entries per route, and the grids that took one against those that showed a cell for one.
+    // The entries per route, and the grids that took one against those that showed a cell for one; then
+    // the values ended by an arrow and followed by the next value, per grid: the columns they were typed in
+    // and the edges reached (ArrowsTable).
     QString EntriesTable() const;
+
+    // A value typed into the column `col` of the grid of that key was ended by an arrow and the next value
+    // typed and checked; `edge`: the edge the arrow could not leave (EdgeName, GridEntry.cpp), empty where
+    // it moved the active cell; `lines`: the columns (for Left and Right) or rows (Up and Down) the grid
+    // showed then.
+    void ArrowEntered(const QString& gridKey, long col, const QString& edge, long lines);
+    // The edges of the grid of that key that have a cell taking a typed value (as the grid showed them
+    // until now) and no value ended at them by the arrow out of them yet; the grids with such an edge.
+    QStringList EdgesMissing(const QString& gridKey) const;
+    QStringList UnedgedGrids() const;
+    // Per grid, the columns of its values ended by an arrow, and the edges reached (with one line and with
+    // several) against those it showed.
+    QString ArrowsTable() const;
 
     // What a run must reach and did not: `Missing`, and in a run of 15 minutes or more the data pages
     // below their late share. A run whose only shortfall this is found no fault.
@@ -164,6 +191,12 @@ private:
 
     QMap<QString, Area> areas_;
     QSet<QString> enterable_;          // the grids shown with a cell that takes an entry
+    void RegisterEdges(const QString& key, const grid::SpreadGrid* g);
+    QMap<QString, QSet<QString>> edgesShown_;      // per grid, its edges with a cell that takes a typed value
+    QMap<QString, QPair<int, int>> edgesLookedAt_; // and the size it had when they were last looked at
+    QMap<QString, QMap<QString, QSet<QString>>> edgesEntered_;   // per grid and edge entered, "one line", "several"
+    QMap<QString, QSet<long>> arrowColumns_;       // per grid, the columns of values ended by an arrow
+    QMap<QString, int> arrowEntries_;              // and how many
     QMap<QString, int> entryRoutes_;   // the entries per route
     QStringList current_;   // the areas of the action that runs
     QMap<QString, QSet<QString>> seen_;   // per data page, the tabs and grids it showed

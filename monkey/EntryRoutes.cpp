@@ -11,7 +11,9 @@
 // - a refusal provoked: a word typed into a number cell, another cell clicked, then the page's save;
 // - a round's entry on the field test page's test list (PlannedRoutes.cpp): a value, Return, an arrow onto
 //   the next test, whose cell the page opens, a key that moves the active cell, a value;
-// - the grid the steering makes for (no entry yet): an entry from a cell that takes a value.
+// - the grid the steering makes for (no entry yet): an entry from a cell that takes a value;
+// - the grid the steering makes for (an edge without a value ended by the arrow out of it): an entry from a
+//   cell on that edge, a value, that arrow, the next value.
 // The checks are those of GridEntry.cpp, and "a key is lost after a message" and "a page shown holds no
 // keyboard" of their own.
 #include "app/foundation/DataPages.h"
@@ -316,14 +318,15 @@ bool Monkey::EnterOnTestList(QWidget* root, grid::SpreadGrid* listShown, long ro
     Settle();
     Entry e{root, list, PageName(root), Coverage::GridKey(Coverage::WindowName(root), list), {}, {kEntryByClick}};
     static const Qt::Key moves[] = {Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right};
-    if (EntryTyping(e, interrupted, true) && EntryMove(e, row < list->MaxRows() ? Qt::Key_Down : Qt::Key_Up, interrupted)) {
+    if (EntryTyping(e, interrupted, Qt::Key_Return) && EntryMove(e, row < list->MaxRows() ? Qt::Key_Down : Qt::Key_Up, interrupted)) {
         if (e.grid->EditMode() && KeysIn(e.grid) && QApplication::focusWidget() != e.grid)
             e.routes << kEntryArrowOntoEditor;
         const Qt::Key move = moves[Pick(std::size(moves))];
         if (move == Qt::Key_Home || move == Qt::Key_End)
             e.routes << kEntryHomeEnd;
+        // (the value, and the next one where an arrow ends it)
         if (EntryMove(e, move, interrupted) && KeysIn(e.grid))
-            EntryTyping(e, interrupted);
+            EntrySteps(e, 1, interrupted);
     }
     EntryDone(e);
     return true;
@@ -361,6 +364,48 @@ void Monkey::EnterSteered(QWidget* root, grid::SpreadGrid* grid)
     EnterValues(root, grid, grid->visualRect(index).center(),
                 QStringLiteral("(%1,%2) '%3' of ").arg(index.row()).arg(index.column()).arg(Shorten(index.data().toString(), 20)) +
                     Describe(grid));
+}
+
+// The grid the steering makes for has an edge without a value ended by the arrow out of it (where the active
+// cell cannot move): a cell on such an edge that takes a typed value clicked (one in view, else the grid
+// scrolled to one), a value, that arrow, the next value, and the entry goes on as any.
+void Monkey::EnterAtEdge(QWidget* root, grid::SpreadGrid* grid)
+{
+    const QStringList missing = coverage_.EdgesMissing(Coverage::GridKey(Coverage::WindowName(root), grid));
+    QList<Qt::Key> arrows;
+    for (const Qt::Key arrow : kEdgeArrows)
+        if (missing.contains(EdgeName(arrow)) && !EdgeCells(grid, arrow).isEmpty())
+            arrows << arrow;
+    if (arrows.isEmpty()) {
+        // (the grid shows no cell there now: a count took its columns, say) an entry anywhere
+        EnterSteered(root, grid);
+        return;
+    }
+    const Qt::Key arrow = arrows[Pick(static_cast<int>(arrows.size()))];
+    const QList<QModelIndex> cells = EdgeCells(grid, arrow);
+    QList<QModelIndex> inView;
+    for (const QModelIndex& index : cells)
+        if (InView(grid, index))
+            inView << index;
+    QModelIndex index = inView.isEmpty() ? cells[Pick(static_cast<int>(cells.size()))] : inView[Pick(static_cast<int>(inView.size()))];
+    if (inView.isEmpty()) {
+        Log(QStringLiteral("steer: scroll %1 to the cell (%2,%3) at its edge (%4)")
+                .arg(Describe(grid))
+                .arg(index.row())
+                .arg(index.column())
+                .arg(EdgeName(arrow)));
+        static_cast<QAbstractItemView*>(grid)->scrollTo(index);
+    }
+    if (!InView(grid, index)) {
+        coverage_.Acted(root, grid, false);
+        Log("no cell at the edge (" + EdgeName(arrow) + ") of " + Describe(grid) + " comes into view");
+        return;
+    }
+    Log("steer: an entry at the edge of " + Describe(grid) + ": " + EdgeName(arrow));
+    EnterValues(root, grid, grid->visualRect(index).center(),
+                QStringLiteral("(%1,%2) '%3' of ").arg(index.row()).arg(index.column()).arg(Shorten(index.data().toString(), 20)) +
+                    Describe(grid),
+                arrow);
 }
 
 }  // namespace monkey

@@ -1,8 +1,11 @@
 // A user who enters values into a grid as into any spreadsheet: a click on a cell, then a value, Return
 // and a key that moves the active cell (an arrow, Home or End, a page key, Tab), the next value, and so
-// on; a list cell is passed by Up and Down. After every typing the cell shown active must show what was
-// typed, or the page must have told why not (a box) and given the cell its value back: a value run onto
-// the one before it, or typed into another cell than the one shown active, fails the run. A key that
+// on; or a value ended by an arrow and the next value at once, also at the grid's edges, where the arrow
+// cannot move the active cell and only ends the typing; a list cell is passed by Up and Down. After every
+// typing the cell shown active must show what was typed, or the page must have told why not (a box) and
+// given the cell its value back: a value run onto the one before it (at an edge the one the arrow ended),
+// or typed into another cell than the one shown active, fails the run; so does an arrow that ends a typing
+// and leaves the active cell elsewhere than the next cell that way (or, at the edge, the cell). A key that
 // moves the active cell, nothing typed, changes no value: a list value changed by an arrow fails the run.
 // The cell shown active is the grid's current cell as drawn, read again after every key; what was typed
 // is the monkey's own record. Between two keys the program does what it posted for later, as it does
@@ -17,6 +20,7 @@
 
 #include <QApplication>
 #include <QKeySequence>
+#include <QLineEdit>
 
 namespace monkey {
 
@@ -93,7 +97,7 @@ void Monkey::Settle()
         QCoreApplication::sendPostedEvents();
 }
 
-void Monkey::EnterValues(QWidget* root, grid::SpreadGrid* gridShown, QPoint at, const QString& where)
+void Monkey::EnterValues(QWidget* root, grid::SpreadGrid* gridShown, QPoint at, const QString& where, Qt::Key edgeArrow)
 {
     QPointer<grid::SpreadGrid> grid(gridShown);
     const ActionEnd interrupted(grid, count_);
@@ -113,13 +117,17 @@ void Monkey::EnterValues(QWidget* root, grid::SpreadGrid* gridShown, QPoint at, 
         return;
     Settle();
     Entry e{root, grid, PageName(root), Coverage::GridKey(Coverage::WindowName(root), grid), {}, {kEntryByClick}};
-    EntrySteps(e, 3 + Pick(4), interrupted);
+    if (edgeArrow != Qt::Key_unknown)
+        e.routes << kEntryAtEdge;
+    EntrySteps(e, 3 + Pick(4), interrupted, edgeArrow);
     EntryDone(e);
 }
 
 // The entry's steps from the cell shown active: a value typed, checked, then a key that moves the active
-// cell (or Tab, which leaves the grid's keys for the next control); a list cell is passed by Up and Down.
-void Monkey::EntrySteps(Entry& e, int steps, const ActionEnd& interrupted)
+// cell (or Tab, which leaves the grid's keys for the next control); a list cell is passed by Up and Down. A
+// value ended by an arrow is followed by the next value at once, wherever the arrow left the active cell
+// (a step more where it was the last).
+void Monkey::EntrySteps(Entry& e, int steps, const ActionEnd& interrupted, Qt::Key firstEnd)
 {
     const auto took = [&e](const char* route) {
         if (!e.routes.contains(QLatin1String(route)))
@@ -138,8 +146,14 @@ void Monkey::EntrySteps(Entry& e, int steps, const ActionEnd& interrupted)
                 return;
             continue;
         }
-        if (!EntryTyping(e, interrupted))
+        if (!EntryTyping(e, interrupted, i == 0 ? firstEnd : Qt::Key_unknown))
             return;
+        if (e.arrowed.key != Qt::Key_unknown) {
+            took(kEntryArrowEnds);
+            if (i + 1 == steps && steps < 12)
+                ++steps;
+            continue;
+        }
         // (Tab ended the typing: the keys are at the next cell's editor or control)
         if (i + 1 == steps || !e.keys.endsWith(QLatin1String("Return")))
             continue;
@@ -182,13 +196,17 @@ void Monkey::EntrySteps(Entry& e, int steps, const ActionEnd& interrupted)
     }
 }
 
-// One value typed into the cell shown active and ended by Return or Tab (`byReturn`: Return), checked as it
-// is typed and as it ends. False when the entry ends (a box, the grid gone, a cell that takes no typed
-// value).
-bool Monkey::EntryTyping(Entry& e, const ActionEnd& interrupted, bool byReturn)
+// One value typed into the cell shown active and ended by Return, Tab or an arrow (`end`, else as a user
+// chooses), checked as it is typed and as it ends; an arrow must move the active cell to the next cell that
+// way, or leave it where it cannot move (at the grid's edge), and the next value typed replaces the text of
+// the cell it is typed into, as in any spreadsheet: at the edge the cell just typed (a value run onto the
+// one the arrow ended fails the run). False when the entry ends (a box, the grid gone, a cell that takes no
+// typed value).
+bool Monkey::EntryTyping(Entry& e, const ActionEnd& interrupted, Qt::Key endKey)
 {
     grid::SpreadGrid* const grid = e.grid;
     const auto [row, col] = ShownActive(grid);
+    const Entry::Arrowed after = std::exchange(e.arrowed, {});
     const QString value = row >= 1 ? EntryValue(grid, col, row) : QString();
     if (value.isEmpty()) {
         Log(QStringLiteral("the active cell [%1,%2] takes no typed value: the entry ends").arg(row).arg(col));
@@ -237,6 +255,9 @@ bool Monkey::EntryTyping(Entry& e, const ActionEnd& interrupted, bool byReturn)
         return failed("the cell shows '" + shown + "' (it held '" + held + "')" +
                       (boxed ? ", as the page told '" + Shorten(entry_.box, 80) + "'" : ", and the page told nothing"));
     }
+    // (the value after an arrow that ended the one before counts for that one's column and edge)
+    if (after.key != Qt::Key_unknown)
+        coverage_.ArrowEntered(e.gridName, after.col, after.edge, after.lines);
     if (interrupted()) {
         // The box ended the typing: the cell shows the value or its beginning, or the one it held (given
         // back).
@@ -250,9 +271,23 @@ bool Monkey::EntryTyping(Entry& e, const ActionEnd& interrupted, bool byReturn)
         entry_ = {};
         return false;
     }
-    // The typing ends by Return, or by Tab (the next cell, or the next control of the page).
-    const Qt::Key end = byReturn || Chance(75) ? Qt::Key_Return : Qt::Key_Tab;
-    Log("key " + KeyName(end));
+    // The typing ends by Return, by Tab (the next cell, or the next control of the page) or by an arrow (Right
+    // most, as along a row of values).
+    Qt::Key end = endKey;
+    if (end == Qt::Key_unknown) {
+        static const Qt::Key arrows[] = {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left,
+                                         Qt::Key_Left,  Qt::Key_Left,  Qt::Key_Down,  Qt::Key_Down,  Qt::Key_Up};
+        const int how = Pick(100);
+        end = how < 45 ? Qt::Key_Return : how < 60 ? Qt::Key_Tab : arrows[Pick(std::size(arrows))];
+    }
+    // (where the arrow takes the active cell, as the grid shows its cells now)
+    const QModelIndex from = grid->currentIndex();
+    const QModelIndex target = IsArrow(end) ? ArrowTarget(grid, from, end) : QModelIndex();
+    const bool atEdge = target.isValid() && target == from;
+    const QPair<long, long> expected =
+        target.isValid() ? qMakePair(grid->LogicalRow(target.row()), grid->LogicalCol(target.column())) : qMakePair(0L, 0L);
+    const long lines = IsArrow(end) ? LinesShown(grid, end) : 0;
+    Log("key " + KeyName(end) + (atEdge ? " (" + EdgeName(end) + ")" : QString()));
     Key(e.root, end);
     if (!e.grid) {
         entry_ = {};
@@ -267,12 +302,35 @@ bool Monkey::EntryTyping(Entry& e, const ActionEnd& interrupted, bool byReturn)
     if (entry_.boxed)
         ++typingsBoxed_;
     ++e.checked;
+    const bool boxedAtEnd = entry_.boxed;
     entry_ = {};
-    e.keys = "'" + value + "' " + KeyName(end);
+    e.keys = "'" + value + "' " + KeyName(end) + (atEdge ? " " + EdgeName(end).section(' ', 1) : QString());
     if (interrupted() || !e.grid)
         return false;
     Settle();
-    return !interrupted() && e.grid;
+    if (interrupted() || !e.grid)
+        return false;
+    if (IsArrow(end) && !boxedAtEnd && target.isValid()) {
+        // The arrow ended the typing and moved the active cell, or left it at the edge; the next value follows.
+        const QPair<long, long> to = ShownActive(grid);
+        if (to != expected) {
+            ++e.checked;
+            EntryCheckFailed("an arrow that ends a typing does not move the active cell to the next cell: " + e.page + ", " +
+                             e.gridName + ", " + CellName(grid, row, col) + ": '" + value + "' typed, then " + KeyName(end) +
+                             (atEdge ? " (" + EdgeName(end) + ", where the active cell stays)" : QString()) +
+                             ": the grid shows " +
+                             (to.first > 0 ? CellName(grid, to.first, to.second) : QStringLiteral("no cell")) +
+                             " active, not " + CellName(grid, expected.first, expected.second) +
+                             (QApplication::focusWidget() && QApplication::focusWidget()->inherits("QLineEdit") &&
+                                      grid->isAncestorOf(QApplication::focusWidget())
+                                  ? ", and the keys go to a cell editor that shows '" +
+                                        static_cast<QLineEdit*>(QApplication::focusWidget())->text() + "'"
+                                  : QString()));
+            return false;
+        }
+        e.arrowed = {end, col, atEdge ? EdgeName(end) : QString(), lines};
+    }
+    return true;
 }
 
 // A key that moves the active cell, with nothing typed: it changes no list value of the grid and not the

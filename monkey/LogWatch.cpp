@@ -142,6 +142,14 @@ const Known kExpected[] = {
     {"ErrMainInfo.txt", R"(^\[Err\]Hole-> ConvertCoordinate .*(Type mismatch|형식이 일치하지 않습니다))",
      "a position whose boxes hold a text that is no number (a degree triple with a blank box passes its check): the "
      "conversion fails and is told with \"좌표를 변환할 수 없습니다.\", the boxes emptied, the reason logged"},
+    {"ErrMainInfo.txt", R"(^\[Err\]Hole-> ConvertCoordinate MeridexEx could not convert the point$)",
+     "a grid position far outside the extent of Korea (a coordinate of tens of thousands of kilometres, digits "
+     "added to the one shown) that the conversion library cannot take, saved while its box still "
+     "holds the page's keyboard: the range check runs only when the box is left, the user's work in another window "
+     "left it holding the keyboard, and the save (here the question about unsaved input of another window's command, "
+     "answered 저장) takes the boxes into the reference position as typed; the conversion's failure is a run-time "
+     "error of ConvertCoordinate, told with \"좌표를 변환할 수 없습니다.\" and then \"좌표를 입력하세요.\", nothing "
+     "is stored, the reason logged by design"},
     {"ErrMainInfo.txt", R"(^\[Err\]Hole-> CheckCoordBoundaryLine .*(Type mismatch|형식이 일치하지 않습니다))",
      "a position box left while its degree triple has a blank box and a text that is no number: the triple's check "
      "passes an incomplete triple, the join of its boxes fails, and the range check ends with its result left "

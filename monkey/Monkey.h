@@ -152,7 +152,10 @@ private:
     void ActOnGridMore(QWidget* root, grid::SpreadGrid* grid, const QList<QModelIndex>& cells);
     // Values entered into a grid as into any spreadsheet, from the cell at `at`: a value, Return and an
     // arrow or Tab, the next value; each typing checked as it ends (GridEntry.cpp). The value a cell takes.
-    void EnterValues(QWidget* root, grid::SpreadGrid* grid, QPoint at, const QString& where);
+    // `edgeArrow`: the cell at `at` lies on the edge that arrow cannot leave, and the first value is ended by
+    // it (an entry the steering makes for, EnterAtEdge).
+    void EnterValues(QWidget* root, grid::SpreadGrid* grid, QPoint at, const QString& where,
+                     Qt::Key edgeArrow = Qt::Key_unknown);
     QString EntryValue(grid::SpreadGrid* grid, long col, long row);
     // The routes of the entries (GridEntry.cpp, EntryRoutes.cpp): the entry's steps from the cell shown
     // active, each checked (a value typed, a list cell's Up and Down, a key that moves the active cell);
@@ -165,9 +168,19 @@ private:
         QString keys;                                // the keys since the value before ("'12' Return Home")
         QStringList routes;                          // the routes it took
         int checked = 0;                             // its typings and keys checked
+        // The arrow that ended the last value typed: the next step types the next value (its check counts
+        // for the column and the edge, Coverage::ArrowEntered).
+        struct Arrowed {
+            Qt::Key key = Qt::Key_unknown;
+            long col = 0;                            // the column of the value it ended
+            QString edge;                            // the edge it could not leave (EdgeName), or empty
+            long lines = 0;                          // the columns or rows the grid showed (LinesShown)
+        } arrowed{};
     };
-    void EntrySteps(Entry& e, int steps, const ActionEnd& interrupted);
-    bool EntryTyping(Entry& e, const ActionEnd& interrupted, bool byReturn = false);
+    // `firstEnd`, `end`: the key that ends the (first) value typed; Qt::Key_unknown: Return, Tab or an arrow
+    // as a user chooses.
+    void EntrySteps(Entry& e, int steps, const ActionEnd& interrupted, Qt::Key firstEnd = Qt::Key_unknown);
+    bool EntryTyping(Entry& e, const ActionEnd& interrupted, Qt::Key end = Qt::Key_unknown);
     bool EntryMove(Entry& e, Qt::Key key, const ActionEnd& interrupted);
     bool EntryListKeys(Entry& e, const ActionEnd& interrupted);
     void EntryDone(const Entry& e);
@@ -182,6 +195,9 @@ private:
     bool ProvokeRefusal(QWidget* root, grid::SpreadGrid* grid);
     bool EnterOnTestList(QWidget* root, grid::SpreadGrid* list, long row);
     void EnterSteered(QWidget* root, grid::SpreadGrid* grid);
+    // The grid the steering makes for has an edge without a value ended by the arrow out of it: an entry
+    // from a cell on that edge, whose value that arrow ends, then the next value.
+    void EnterAtEdge(QWidget* root, grid::SpreadGrid* grid);
     void ClickScrollBar(QScrollBar* bar);
     void FunctionKey(QWidget* root);
     bool ActOnWindowButtons(QWidget* root);

@@ -493,12 +493,16 @@ QString Monkey::SteerArea()
     }
     steerArea_.clear();
     steerTurn_.clear();
-    // the tabs and grids no action reached, then the grids without a spreadsheet entry
+    // the tabs and grids no action reached, then the grids without a spreadsheet entry, then those with an
+    // edge without a value ended by the arrow out of it (the laboratory pages' first)
     const auto wanted = [this] {
         QStringList areas = coverage_.UnreachedAreas();
         for (const QString& grid : coverage_.UnenteredGrids())
             if (!areas.contains(grid))
                 areas << "entry " + grid;
+        for (const QString& grid : coverage_.UnedgedGrids())
+            if (!areas.contains(grid) && !areas.contains("entry " + grid))
+                areas << "edge " + grid;
         return areas;
     };
     QStringList areas = wanted();
@@ -532,7 +536,7 @@ bool Monkey::Steer(QWidget* root, const QString& page)
                 if (Coverage::TabKey(page, tabs, i) == area)
                     path << std::pair(tabs, i);
     } else {
-        const QString key = area.startsWith(QLatin1String("entry ")) ? area.mid(6) : area;
+        const QString key = Coverage::GridOfArea(area);
         for (grid::SpreadGrid* g : root->findChildren<grid::SpreadGrid*>())
             if (!target && Coverage::GridKey(page, g) == key)
                 target = g;
@@ -581,6 +585,8 @@ bool Monkey::Steer(QWidget* root, const QString& page)
         return true;
     if (area.startsWith(QLatin1String("entry ")) && target->MaxRows() > 0 && target->MaxCols() > 0)
         EnterSteered(root, target);
+    else if (area.startsWith(QLatin1String("edge ")) && target->MaxRows() > 0 && target->MaxCols() > 0)
+        EnterAtEdge(root, target);
     else
         ActOnGrid(root, target);
     return true;

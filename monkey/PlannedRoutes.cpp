@@ -23,7 +23,11 @@
 //  - a value typed into a stored test's cell on the water pressure or permeability list, Return, Down (Up
 //    on the last test) onto the next test, whose cell the page opens, then Home, End, Left or Right and a
 //    value: an entry whose keys must move the active cell, not the caret of the editor the page opened;
-//  - the sample renaming above, on the sample page of the borehole with the most samples with results.
+//  - the sample renaming above, on the sample page of the borehole with the most samples with results;
+//  - a stored step or reading (loaded from the database, not typed) of a water pressure or permeability
+//    test clicked and deleted with 삭제, once or twice, then the page's 다음, which saves: the checks load
+//    the page again, click each test and compare its rows with those shown (a test without stored rows is
+//    given some first, saved by a tab change).
 // A tab whose stored tests the route wants are missing gets them first: a count, the rows filled, saved.
 // While a round runs, the window it wants is chosen most of the time.
 #include "app/fieldtests/frmLabInfo.h"
@@ -76,6 +80,7 @@ const QString kTestsGiven = QStringLiteral("a field tab's tests given, filled an
 const QString kListEntry = QStringLiteral("a value on a test list, Return, an arrow onto the next test, a moving key, a value");
 const QString kSampleRename = QStringLiteral("a stored sample renamed by its kind, 삽입 or 삭제, then 저장");
 const QString kSamplePage = QStringLiteral("frmSampleInfo");
+const QString kStoredSubDelete = QStringLiteral("a stored step or reading deleted with 삭제, then 저장");
 // The sample grid's column of the kind (시료종류), a list.
 constexpr long kSampleKindColumn = 2;
 
@@ -342,8 +347,17 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
                 return false;
             const QModelIndex index = grid->model()->index(grid->PhysicalRow(row), grid->PhysicalCol(col));
             static_cast<QAbstractItemView*>(grid)->scrollTo(index);
-            if (!index.isValid() || !InView(grid, index))
+            if (!index.isValid())
                 return false;
+            if (!InView(grid, index)) {
+                // a round's grid out of sight (the frame made small, the page scrolled): brought into view first
+                if (plan_.round && grid->isVisibleTo(root) && ++plan_.views <= 3 &&
+                    BringIntoView(root, grid, "route: " + plan_.name)) {
+                    plan_.steps.prepend(step);
+                    return true;
+                }
+                return false;
+            }
             coverage_.Acted(root, grid, false);
             Log(QStringLiteral("route: %1: click (%2,%3) of %4").arg(plan_.name).arg(row).arg(col).arg(Describe(grid)));
             Click(grid->viewport(), grid->visualRect(index).center());
@@ -465,6 +479,11 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
                 TypeCount(root, box, n, interrupted);
                 done = true;
             }
+        } else if (step == QLatin1String("savenext")) {
+            // the page's 다음 (brought into view where it is out of sight), which the checks compare with the page
+            // loaded again; a tab change where it stays out of reach
+            done = clickButton(SaveButton(controls)) || clickButton(reach(QStringLiteral("cmdNext"))) || brought() ||
+                   turnAway();
         } else if (step == QLatin1String("save")) {
             // (the field test page's 다음; a round turns to another tab, which saves too, where 다음 is out of
             // reach: the checks compare a save by 다음 with the page loaded again, not one by a tab change)
@@ -530,8 +549,9 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
                 Log("route: " + plan_.name + ": the tab is off: its test is chosen on the selection page first");
                 return false;
             }
-            // (a turn the page's check refused is tried again, the tab shown mended first)
-            if (++plan_.tries > 3)
+            // (a turn the page's check refused is tried again, the tab shown mended first; a round's turn by
+            // turns: a mend, then the tab clicked again)
+            if (++plan_.tries > (plan_.round ? 5 : 3))
                 return giveUp(QStringLiteral("the page keeps its tab"));
             if (field)
                 for (QTabWidget* tabs : root->findChildren<QTabWidget*>())
@@ -539,7 +559,7 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
                         coverage_.Acted(root, tabs, false);
                         if (plan_.round)
                             plan_.steps.prepend(step);
-                        if (plan_.tries > 1 && tabs->currentWidget()) {
+                        if (plan_.tries > 1 && (!plan_.round || plan_.tries % 2 == 0) && tabs->currentWidget()) {
                             Log("route: " + plan_.name + ": the tab shown kept the page, mended first");
                             MendShownTab(root, tabs->currentWidget(), interrupted);
                         } else {
@@ -556,8 +576,23 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
             QList<long> rows;
             for (const StoredTest& t : tests)
                 if (t.number <= shown && (plan_.name != kLaterSteps || t.number >= 2) &&
-                    (plan_.name != kPictureDelete || t.ownPicture) && (plan_.name != kReadingsDiscard || t.subRows))
+                    (plan_.name != kPictureDelete || t.ownPicture) &&
+                    ((plan_.name != kReadingsDiscard && plan_.name != kStoredSubDelete) || t.subRows))
                     rows << t.number;
+            if (plan_.name == kStoredSubDelete && rows.isEmpty() && !plan_.given) {
+                const auto first = std::find_if(tests.begin(), tests.end(), [shown](const StoredTest& t) { return t.number <= shown; });
+                if (first != tests.end()) {
+                    // no stored test has stored rows: the first gets some, saved by a tab change, first
+                    plan_.given = true;
+                    plan_.row = first->number;
+                    Log(QStringLiteral("route: %1: no test of tab %2 has stored rows: test %3 gets some first")
+                            .arg(plan_.name)
+                            .arg(listTab)
+                            .arg(plan_.row));
+                    plan_.steps = QStringList{"test", "subrows", "fillsub", "savetab", "tab", "need"} + plan_.steps;
+                    continue;
+                }
+            }
             if (plan_.name == kPictureDelete && rows.isEmpty())
                 for (const StoredTest& t : tests)
                     if (t.number <= shown) {
@@ -626,6 +661,23 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
                 Log(QStringLiteral("route: %1: %2 to 1").arg(plan_.name, Describe(box)));
                 TypeCount(root, box, 1, interrupted);
                 done = true;
+            } else if (sub && sub->isVisible() && sub->MaxCols() >= 1) {
+                // (the readings have no count box on show: a click on the grid's header picks the grid, and
+                // 삽입 adds a row)
+                const QRect header = sub->visualRect(sub->model()->index(0, sub->PhysicalCol(1)));
+                const QPoint at = header.center();
+                QWidget* top = header.isEmpty() || !sub->viewport()->rect().contains(at)
+                                   ? nullptr
+                                   : root->window()->childAt(sub->viewport()->mapTo(root->window(), at));
+                QAbstractButton* insert = ButtonNamed(controls, {QStringLiteral("cmInsert")});
+                if (top && sub->isAncestorOf(top) && insert) {
+                    coverage_.Acted(root, sub, false);
+                    Log("route: " + plan_.name + ": click the header of " + Describe(sub) + ", then 삽입");
+                    Click(sub->viewport(), at);
+                    if (!interrupted())
+                        clickButton(insert);
+                    done = true;
+                }
             }
         } else if (step == QLatin1String("fillsub")) {
             grid::SpreadGrid* sub = subGrid();
@@ -643,6 +695,12 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
             done = sub != nullptr;
         } else if (step == QLatin1String("typesub") || step == QLatin1String("subcell")) {
             grid::SpreadGrid* sub = subGrid();
+            if (plan_.name == kStoredSubDelete && step == QLatin1String("subcell") && sub && sub->MaxRows() < 1 &&
+                plan_.steps.value(0) == QLatin1String("delete")) {
+                // (the test's last row went with the first 삭제: the page is saved as it stands)
+                plan_.steps.removeFirst();
+                continue;
+            }
             if (sub && sub->MaxRows() < 1 && step == QLatin1String("typesub"))
                 return giveUp(QStringLiteral("the test has no rows to type into"));
             const long col = listTab == 5 ? 2 : 3;
@@ -682,7 +740,10 @@ bool Monkey::StartRouteRound()
         count_ < roundEnded_ + kRoundGap || !Chance(30))
         return false;
     // the routes in turn, from one the seed chooses
-    static const QString routes[] = {kPictureDelete, kInsertAbove, kLaterSteps, kReadingsDiscard, kListEntry, kSampleRename};
+    // (the deletion of stored steps and readings twice in a turn: it wants a test with stored rows and the
+    // page's 다음, which other routes may have taken away)
+    static const QString routes[] = {kPictureDelete, kStoredSubDelete, kInsertAbove,     kLaterSteps,
+                                     kReadingsDiscard, kStoredSubDelete, kListEntry, kSampleRename};
     if (roundTurn_ < 0)
         roundTurn_ = Pick(static_cast<int>(std::size(routes)));
     const QString route = routes[roundTurn_++ % std::size(routes)];
@@ -706,6 +767,13 @@ bool Monkey::StartRouteRound()
     } else if (route == kSampleRename) {
         plan.page = kSamplePage;
         plan.steps = {"open", "samplerow", "rename", "save"};
+    } else if (route == kStoredSubDelete) {
+        // (the readings two times in three: their load orders them by time)
+        plan.tab = Chance(67) ? 5 : 4;
+        plan.steps = {"open", "tab", "need", "test", "subcell", "delete"};
+        if (Chance(40))
+            plan.steps << "subcell" << "delete";
+        plan.steps << "savenext";
     } else {
         plan.tab = 5;
         // (on a test with stored readings where there is one: the readings grid has no count box on show, so

@@ -48,9 +48,13 @@ void ShowEveryTest(QWidget* widget, const PageValues& shown, PageValues& stored)
                 name = control.name;
         if (name.isEmpty())
             continue;
+        // (the tests of the cells shown or typed, and those shown without a row)
         QStringList codes;
+        QStringList grids = shown.subRows.keys();
         for (auto it = shown.values.begin(); it != shown.values.end(); ++it)
-            if (const QString g = it.key().section('[', 0, 0); g.startsWith(name + "{")) {
+            grids << it.key().section('[', 0, 0);
+        for (const QString& g : grids)
+            if (g.startsWith(name + "{")) {
                 const QString code = g.mid(name.size() + 1).chopped(1);
                 if (!codes.contains(code))
                     codes << code;
@@ -70,9 +74,11 @@ void ShowEveryTest(QWidget* widget, const PageValues& shown, PageValues& stored)
             return SubRowsTest(*page, sub) == code;
         };
         for (const QString& code : codes)
-            if (click(code))
-                TakeDownCells(grid, SubRowsName(widget, grid, name), stored.values, &stored.captions);
-            else
+            if (click(code)) {
+                const QString shownName = SubRowsName(widget, grid, name);
+                TakeDownCells(grid, shownName, stored.values, &stored.captions);
+                stored.subRows[shownName] = grid.MaxRows();
+            } else
                 // (a test gone with the save, cut off by its count, has no rows to compare: its line is compared)
                 stored.typedOnly << name + "{" + code + "}";
         click(first);
@@ -308,6 +314,16 @@ QStringList ValueChecks::ComparePage(const PageValues& taken, const QSet<QString
     QSet<QString> shownGrids;
     for (const QString& k : shown.values.keys())
         shownGrids.insert(k.section('[', 0, 0));
+    // The steps or readings grid of a test shown at the save is compared whole, also where it showed no row
+    // (its last deleted): a row deleted on the page and left stored by the save reads as cells that were not
+    // there. Not for rows shown for no test, nor for a test whose list the count left without rows.
+    for (auto it = shown.subRows.begin(); it != shown.subRows.end() && !only; ++it) {
+        const QString& grid = it.key();
+        const QString list = grid.left(grid.lastIndexOf('#'));
+        if (!grid.endsWith(QLatin1String("{}")) && !shown.typedOnly.contains(grid) &&
+            shown.values.contains(list + QStringLiteral("[1,1]")))
+            shownGrids.insert(grid);
+    }
     for (const QString& k : stored.values.keys()) {
         const QString grid = k.section('[', 0, 0);
         if (!shown.values.contains(k) && !shown.typedOnly.contains(grid) && (!grid.contains('{') || shownGrids.contains(grid)))

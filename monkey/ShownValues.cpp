@@ -177,7 +177,10 @@ PageValues TakeDown(QWidget* page)
             continue;
         if (auto* grid = qobject_cast<grid::SpreadGrid*>(control.widget)) {
             taken.activeRows[control.name] = grid->ActiveRow();
-            TakeDownCells(*grid, SubRowsName(page, *grid, control.name), taken.values, &taken.captions);
+            const QString name = SubRowsName(page, *grid, control.name);
+            TakeDownCells(*grid, name, taken.values, &taken.captions);
+            if (name != control.name)
+                taken.subRows[name] = grid->MaxRows();
             if (const auto* triaxial = dynamic_cast<const frmTriaxialSand*>(page))
                 taken.keptColumns[control.name] = KeptSpecimenColumns(*triaxial, *grid);
         } else

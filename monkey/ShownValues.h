@@ -58,6 +58,9 @@ struct PageValues {
     // The sub-grids' tests ("fpSpread(tab 5)#2{P0142CB001E02}") of which only the cells typed are known:
     // rows held for a test not on show at the save, taken from the monkey's record of input.
     QStringList typedOnly;
+    // The steps and readings grids shown, by their name with the test's code, and how many rows each
+    // showed (a test whose every row was deleted shows none, and has no cell among the values).
+    QMap<QString, long> subRows;
     // The sample page taken down before its save applied a count typed and not applied, higher than its
     // rows: the count, whose rows past those shown the page brings back at its save (taken from the page
     // once it saved); 0 for none.

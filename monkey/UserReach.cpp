@@ -124,6 +124,68 @@ double CountIn(const QLineEdit* box)
     return ok ? value : 0;
 }
 
+QModelIndex ArrowTarget(const grid::SpreadGrid* g, const QModelIndex& from, Qt::Key arrow)
+{
+    const int dr = arrow == Qt::Key_Down ? 1 : arrow == Qt::Key_Up ? -1 : 0;
+    const int dc = arrow == Qt::Key_Right ? 1 : arrow == Qt::Key_Left ? -1 : 0;
+    if (!from.isValid() || (dr == 0 && dc == 0))
+        return from;
+    const int firstRow = static_cast<int>(g->ColHeaderRows()), firstCol = static_cast<int>(g->RowHeaderCols());
+    for (int r = from.row() + dr, c = from.column() + dc;
+         r >= firstRow && r < g->rowCount() && c >= firstCol && c < g->columnCount(); r += dr, c += dc)
+        if (!g->isRowHidden(r) && !g->isColumnHidden(c))
+            return g->model()->index(r, c);
+    return from;
+}
+
+QString EdgeName(Qt::Key arrow)
+{
+    switch (arrow) {
+    case Qt::Key_Right:
+        return QStringLiteral("Right at the last column");
+    case Qt::Key_Left:
+        return QStringLiteral("Left at the first column");
+    case Qt::Key_Up:
+        return QStringLiteral("Up at the first row");
+    case Qt::Key_Down:
+        return QStringLiteral("Down at the last row");
+    default:
+        return {};
+    }
+}
+
+namespace {
+
+// The rows or columns of data on show, in their order.
+QList<int> ShownLines(const grid::SpreadGrid* g, bool columns)
+{
+    QList<int> shown;
+    const int first = static_cast<int>(columns ? g->RowHeaderCols() : g->ColHeaderRows());
+    const int count = columns ? g->columnCount() : g->rowCount();
+    for (int i = first; i < count; ++i)
+        if (!(columns ? g->isColumnHidden(i) : g->isRowHidden(i)))
+            shown << i;
+    return shown;
+}
+
+bool AlongRow(Qt::Key arrow) { return arrow == Qt::Key_Left || arrow == Qt::Key_Right; }
+
+}  // namespace
+
+QList<QModelIndex> EdgeIndexes(const grid::SpreadGrid* g, Qt::Key arrow)
+{
+    const QList<int> lines = ShownLines(g, AlongRow(arrow)), across = ShownLines(g, !AlongRow(arrow));
+    QList<QModelIndex> cells;
+    if (lines.isEmpty())
+        return cells;
+    const int edge = arrow == Qt::Key_Right || arrow == Qt::Key_Down ? lines.back() : lines.front();
+    for (const int i : across)
+        cells << (AlongRow(arrow) ? g->model()->index(i, edge) : g->model()->index(edge, i));
+    return cells;
+}
+
+long LinesShown(const grid::SpreadGrid* g, Qt::Key arrow) { return ShownLines(g, AlongRow(arrow)).size(); }
+
 QString ColumnHeader(const grid::SpreadGrid* grid, int physicalCol)
 {
     QString text;

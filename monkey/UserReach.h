@@ -73,6 +73,20 @@ bool InView(QAbstractItemView* view, const QModelIndex& index);
 // of the widget.
 QPoint TickPoint(QWidget* button);
 
+// The cell an arrow key moves a grid's active cell to from `from` (cells of the grid's model): the next
+// data cell on show that way, the hidden rows and columns passed over; `from` itself at the edge, where it
+// cannot move (the headers are no cells a user moves to).
+QModelIndex ArrowTarget(const grid::SpreadGrid* g, const QModelIndex& from, Qt::Key arrow);
+// The edge of a grid that the arrow cannot leave, as the checks and the table of a run name it: "Right
+// at the last column", "Left at the first column", "Up at the first row", "Down at the last row".
+QString EdgeName(Qt::Key arrow);
+// The arrows whose edges a grid has.
+inline constexpr Qt::Key kEdgeArrows[] = {Qt::Key_Right, Qt::Key_Left, Qt::Key_Up, Qt::Key_Down};
+// The data cells on show on that edge: the last (first) column shown, the first (last) row shown.
+QList<QModelIndex> EdgeIndexes(const grid::SpreadGrid* g, Qt::Key arrow);
+// The columns (for Left and Right) or the rows (Up and Down) of data the grid shows.
+long LinesShown(const grid::SpreadGrid* g, Qt::Key arrow);
+
 // The column's header text, all header rows joined.
 QString ColumnHeader(const grid::SpreadGrid* grid, int physicalCol);
 // The row's header text, all header columns joined (a page whose records are its columns names its
