@@ -165,9 +165,12 @@ public:
     std::optional<QString> TextBeforeEdit(long col, long row) const;
     // Gives the grid the input focus (the active cell then takes the keys).
     void SetFocus();
-    // Gives the keyboard to the active cell (its editor, when one is open), the window made active; false
-    // when the grid cannot take it (hidden, disabled, on its way out).
+    // Gives the keyboard to the active cell (its editor, when one is open), the window made active, the
+    // cell brought into view (also in the page's scroll area); false when the grid cannot take it (hidden,
+    // disabled, on its way out).
     bool TakeKeyboard();
+    // Scrolls the grid, and every scroll area it lies in, so that the active cell is seen.
+    void ShowActiveCell();
 
     // --- sizes and visibility -------------------------------------------------------------------------
     // Column widths are in characters of the grid's font, row heights in lines of it.

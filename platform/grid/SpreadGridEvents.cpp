@@ -14,6 +14,7 @@
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollArea>
 #include <QtGlobal>
 #include <algorithm>
 #include <exception>
@@ -225,7 +226,30 @@ bool SpreadGrid::TakeKeyboard()
         setFocus(Qt::OtherFocusReason);
     if (!window->isActiveWindow())
         window->activateWindow();
+    ShowActiveCell();
     return true;
+}
+
+void SpreadGrid::ShowActiveCell()
+{
+    const int pr = PhysicalRow(ActiveRow()), pc = PhysicalCol(ActiveCol());
+    if (pr < 0 || pc < 0)
+        return;
+    const QModelIndex index = model()->index(pr, pc);
+    scrollTo(index);
+    // A page taller than its window scrolls inside itself: the grid, and in it the cell, are brought into
+    // view, so that the keys never go to a cell the user cannot see.
+    const QRect cell = visualRect(index);
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(up);
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(this))
+            continue;
+        area->ensureWidgetVisible(this, 0, 0);
+        if (!cell.isEmpty()) {
+            const QPoint centre = viewport()->mapTo(area->widget(), cell.center());
+            area->ensureVisible(centre.x(), centre.y(), cell.width() / 2 + 2, cell.height() / 2 + 2);
+        }
+    }
 }
 
 // Asked for by code or by a click on a drop-down cell: a cell that cannot be edited (locked,

@@ -3,6 +3,9 @@
 #include "tests/platform/grid/SpreadGridFixture.h"
 
 #include <QClipboard>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QGuiApplication>
 
 #include <QComboBox>
@@ -337,6 +340,45 @@ TEST_F(SpreadGridTest, TabPassesOverReadOnlyCells)
             EXPECT_EQ(grid->ActiveCol(), c.toCol);
             EXPECT_EQ(grid->ActiveRow(), c.toRow);
         }
+    }
+}
+
+// A grid that takes the keyboard on a page taller than its window (the page scrolls inside itself) is
+// brought into view with its active cell: the keys never go to a cell the user cannot see.
+TEST(SpreadGridInScrollArea, TakingTheKeyboardBringsTheActiveCellIntoView)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* area = new QScrollArea(&window);
+    layout->addWidget(area);
+    auto* page = new QWidget;
+    auto* pageLayout = new QVBoxLayout(page);
+    auto* above = new QLineEdit(page);
+    above->setMinimumHeight(900);
+    pageLayout->addWidget(above);
+    auto* grid = new SpreadGrid(page);
+    grid->SetMaxCols(3);
+    grid->SetMaxRows(40);
+    grid->setMinimumHeight(300);
+    pageLayout->addWidget(grid);
+    area->setWidget(page);
+    window.resize(400, 300);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    above->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(area->verticalScrollBar()->value(), 0);
+    for (const long row : {3L, 30L}) {
+        SCOPED_TRACE(row);
+        grid->SetActiveCell(2, row);
+        ASSERT_TRUE(grid->TakeKeyboard());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(grid->hasFocus());
+        const QRect cell = grid->CellRect(2, row);
+        const QPoint centre = grid->viewport()->mapTo(area->viewport(), cell.center());
+        EXPECT_TRUE(area->viewport()->rect().contains(centre)) << "the active cell is out of view at " << centre.y();
+        EXPECT_TRUE(grid->viewport()->rect().contains(cell.center())) << "the grid did not scroll to its active cell";
     }
 }
 
