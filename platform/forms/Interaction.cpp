@@ -5,6 +5,7 @@
 #include "platform/forms/TypedInput.h"
 #include "platform/forms/WaitCursor.h"
 #include "platform/forms/Waits.h"
+#include "platform/forms/WindowKeyboard.h"
 #include "platform/vb/VbDispatch.h"
 
 #include <QApplication>
@@ -38,12 +39,13 @@ std::unique_ptr<Interaction>& installed()
 
 QString titleOrApp(const QString& title) { return title.isEmpty() ? AppTitle() : title; }
 
-// The window a box or dialog belongs to and opens centred on: the active window, else (the program not
-// active, say after a long step) the owner of the program's windows when it is shown.
+// The window a box or dialog belongs to and opens centred on: the active window (between two boxes of one
+// command, the window the command acted in), else (the program not active, say after a long step) the
+// owner of the program's windows when it is shown.
 QWidget* dialogParent()
 {
-    if (QWidget* active = QApplication::activeWindow())
-        return active;
+    if (QWidget* window = WindowOfCommand())
+        return window;
     QWidget* owner = OwnerWindow();
     return owner && owner->isVisible() ? owner : nullptr;
 }
@@ -79,6 +81,7 @@ Interaction& ui()
     const QWidget* over = dialogParent();
     const QWidget* window = over ? over->window() : nullptr;
     vb::NoteProgramActed(window);
+    vb::NoteUserTold();
     if (window)
         for (const QWidget* owned : QApplication::topLevelWidgets())
             if (owned != window && owned->isVisible() && owned->parentWidget() && owned->parentWidget()->window() == window)

@@ -211,6 +211,14 @@ bool IsKeyboardField(const QWidget& control)
     return false;
 }
 
+QWidget* WindowOfCommand()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    QWidget* acted = TopLevelWindow(vb::LastWindowActed());
+    return acted && acted->isVisible() ? acted : nullptr;
+}
+
 void WatchFieldsUsed()
 {
     static bool watching = false;

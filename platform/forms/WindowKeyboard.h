@@ -23,4 +23,11 @@ bool IsKeyboardField(const QWidget& control);
 // used, should the window system activate it.
 void WatchFieldsUsed();
 
+// The window the user is in as far as the program's boxes go: the active window; while none is, in the
+// middle of a command (a box just closed, whose window the window manager activates again only a moment
+// later), the window the command last acted in, when it is on screen; else nullptr. A second box of one
+// command so sits over the page the first sat over, and the window manager gives the activation back to
+// that page as it closes, not to the frame: after the boxes the page and its cell hold the keys again.
+QWidget* WindowOfCommand();
+
 }  // namespace forms

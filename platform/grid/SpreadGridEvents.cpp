@@ -929,6 +929,7 @@ void SpreadGrid::PasteIntoActiveCell()
     if (!edit(index, AnyKeyPressed, nullptr) || !editIndex_.isValid() || editIndex_ != index)
         return;
     QWidget* editor = indexWidget(index);
+    const unsigned long toldBefore = vb::TimesUserTold();
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         inPlaceEditor_ = line;
         typingEditor_ = line;
@@ -939,8 +940,20 @@ void SpreadGrid::PasteIntoActiveCell()
     } else if (auto* list = qobject_cast<QComboBox*>(editor)) {
         InEditorEventDo([&] { TypeIntoList(list, text); });
     }
-    if (editIndex_ == index && indexWidget(index) == editor)
+    if (editIndex_ != index || indexWidget(index) != editor)
+        return;
+    if (vb::TimesUserTold() == toldBefore) {
         InEditorEventDo([this] { CloseCellEditor(); });
+        return;
+    }
+    // A check of the typing told the user about the text pasted, its box shown in the middle of the key: a
+    // typing that ends at once leaves nothing to mend, so the paste is refused whole, as a list's text that
+    // begins no entry. The cell and every cell the typing's handlers wrote show their text of before, the
+    // input it noted is forgotten, and no Change checks the text told about once more: one value pasted,
+    // one message.
+    const long c = LogicalCol(pc), r = LogicalRow(pr);
+    InEditorEventDo([this, editor] { closeEditor(editor, QAbstractItemDelegate::RevertModelCache); });
+    NoteEditTakenBack(*this, c, r);
 }
 
 void SpreadGrid::mousePressEvent(QMouseEvent* event)

@@ -35,6 +35,7 @@ struct KeyboardAsk {
     std::vector<const void*> shown;
     std::vector<const void*> owned;  // shown windows owned by a window acted in
     bool placed = false;  // a control was given the focus by code
+    const void* last = nullptr;  // the window acted in latest
 };
 
 ShownWindowKeyboard& shownWindowKeyboard()
@@ -192,10 +193,32 @@ void SetShownWindowKeyboard(ShownWindowKeyboard rule) { shownWindowKeyboard() = 
 
 void SetWindowFieldsKeyboard(WindowFieldsKeyboard rule) { windowFieldsKeyboard() = std::move(rule); }
 
+const void* LastWindowActed()
+{
+    return depth() > 0 ? keyboardAsk().last : nullptr;
+}
+
+namespace {
+
+unsigned long& told()
+{
+    static unsigned long times = 0;
+    return times;
+}
+
+}  // namespace
+
+void NoteUserTold() { ++told(); }
+
+unsigned long TimesUserTold() { return told(); }
+
 void NoteProgramActed(const void* window)
 {
     auto& acted = keyboardAsk().acted;
-    if (depth() > 0 && window && std::find(acted.begin(), acted.end(), window) == acted.end())
+    if (depth() == 0 || !window)
+        return;
+    keyboardAsk().last = window;
+    if (std::find(acted.begin(), acted.end(), window) == acted.end())
         acted.push_back(window);
 }
 

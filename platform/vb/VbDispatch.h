@@ -47,6 +47,13 @@ void AfterHandlers(std::function<void()> action);
 void RequestKeyboard(const void* window, std::function<bool()> taker);
 void KeyboardPlaced();
 void NoteProgramActed(const void* window);
+// The window the running command last acted in (a box shown over it, or the window shown), the latest
+// first; nullptr outside any handler or before the command acted.
+const void* LastWindowActed();
+// The program told the user something (a message box, a dialog): counted, so that a step can see whether
+// the handlers it raised told the user anything (the count moved).
+void NoteUserTold();
+unsigned long TimesUserTold();
 // A window shown that the window acted in owns (a page of the frame a box was shown over): a cell named
 // there takes the keyboard as one named in the window acted in; nothing else of it is settled.
 void NoteOwnedWindowActed(const void* window);

@@ -6,6 +6,7 @@
 #include "tests/platform/grid/SpreadGridFixture.h"
 
 #include "platform/forms/Interaction.h"
+#include "platform/forms/OwnerWindow.h"
 #include "platform/grid/GridEventObserver.h"
 #include "platform/vb/VbDispatch.h"
 #include "tests/support/RealMessageBoxes.h"
@@ -284,6 +285,49 @@ TEST_F(SpreadGridAfterActsTest, ACommandThatShowedABoxLeavesTheKeyboardAtTheCell
         EXPECT_EQ(grid->GetText(3, 4), QStringLiteral("5"));
         grid->SetText(3, 4, QStringLiteral("34"));
     }
+}
+
+// A command on the page that shows two boxes one after the other, as a cell's two checks do, while the
+// window manager gives the activation back to the window under a box only a moment after it closes: the
+// second box comes while no window is active, yet it sits over the page as the first did, not over the
+// frame that owns the page. Once the command is over the page is the active window again, its grid holds
+// the keyboard at the cell the command named, and the value typed next lands there.
+TEST_F(SpreadGridAfterActsTest, AfterTwoBoxesOfOneCommandThePageAndItsCellHoldTheKeyboard)
+{
+    QWidget frame;
+    frame.setObjectName(QStringLiteral("frame"));
+    frame.resize(800, 600);
+    auto* tree = new QLineEdit(&frame);  // a field of the frame the keys could go to
+    frame.show();
+    forms::SetOwnerWindow(&frame);
+    auto* button = new QPushButton(QStringLiteral("다음"), &window);
+    window.layout()->addWidget(button);
+    QObject::connect(button, &QPushButton::clicked, [&] {
+        const vb::DispatchLevel handler;  // the button's handler, as the forms raise it
+        grid->SetActiveCell(3, 4);
+        forms::MsgBox(QStringLiteral("숫자를 입력하세요"));
+        forms::MsgBox(QStringLiteral("입력된 심도값이 최대값을 넘겼습니다."));
+    });
+    window.raise();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    tree->setFocus();  // the frame's field, used last there
+    {
+        RealMessageBoxes boxes;
+        boxes.GiveActivationBackLater();
+        button->setFocus();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::qWait(100);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.Texts().size(), 2);
+    }
+    forms::SetOwnerWindow(nullptr);
+    EXPECT_EQ(QApplication::activeWindow(), &window)
+        << "the active window is " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+    EXPECT_EQ(QApplication::focusWidget(), grid) << "the keyboard is on " << FocusName().toStdString();
+    Type("5");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->GetText(3, 4), QStringLiteral("5"));
 }
 
 }  // namespace
