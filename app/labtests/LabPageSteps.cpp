@@ -57,3 +57,11 @@ void OpenCellAfterCount(const forms::TextBox& countBox, grid::SpreadGrid& grid, 
         grid.SetFocus();
     grid.SetEditMode(true);
 }
+
+void EndCountAtReturn(grid::SpreadGrid& grid)
+{
+    if (!grid.isVisible() || grid.MaxCols() < 1 || grid.MaxRows() < 1)
+        return;
+    grid.SetFocus();
+    grid.SetEditMode(true);
+}

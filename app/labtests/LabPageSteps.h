@@ -27,3 +27,8 @@ void GoToPreviousLabPage(forms::Form& form, DataPage& page, int previousNumber, 
 // grid takes the keyboard. Nothing of it while the user is typing in `countBox`: a count of two digits
 // passes through its first, and the key after it belongs to the count, never to a cell.
 void OpenCellAfterCount(const forms::TextBox& countBox, grid::SpreadGrid& grid, bool takeFocus);
+
+// Return in a count box, once the count is applied: the count is typed, and the grid takes the keyboard at
+// its active cell, opened for typing, when the count gave it cells (what OpenCellAfterCount put off while
+// the count was being typed), so that the value typed next goes into a cell, not into the count.
+void EndCountAtReturn(grid::SpreadGrid& grid);

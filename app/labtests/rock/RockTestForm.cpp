@@ -466,8 +466,10 @@ void RockTestForm::txtTestNum_Change()
 void RockTestForm::txtTestNum_KeyDown(int& KeyCode, int)
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("txtTestNum_KeyDown")), [this, KeyCode] {
-        if (KeyCode == vb::keys::vbKeyReturn)
-            ApplyTestCount();
+        if (KeyCode != vb::keys::vbKeyReturn)
+            return;
+        ApplyTestCount();
+        EndCountAtReturn(fpSpread);
     });
 }
 
