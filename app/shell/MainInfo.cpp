@@ -26,6 +26,8 @@
 #include <QShowEvent>
 #include <QFrame>
 
+#include <algorithm>
+
 namespace {
 
 // The frame reaches the main window through this registration.
@@ -460,8 +462,10 @@ void MainInfo::TreeView_DblClick()
             return;  // nothing selected, or the group of all boreholes
         // Every data page goes off the screen: input not saved on them is settled first, and 취소 (or a
         // save that failed) leaves every page as it is.
-        if (!SettleUnsavedInput(LoadedDataPages()))
+        if (!SettleUnsavedInput(LoadedDataPages())) {
+            ShowStayingPageInTree();
             return;
+        }
         // The node as it is now: a save above may have marked a test as no longer selected.
         const forms::Node node = TreeView.SelectedItem();
         if (!node)
@@ -504,6 +508,30 @@ void MainInfo::HighlightHoleNode(const QString& holeNumber)
     TreeView.SetSelectedItem(TreeView.Nodes(holeNumber + QStringLiteral("Hole")));
     TreeView_Click();
     MarkSelectedHoleNode();
+}
+
+void MainInfo::ShowStayingPageInTree()
+{
+    const QList<forms::Form*> pages = LoadedDataPages();
+    const auto shown = std::find_if(pages.begin(), pages.end(), [](const forms::Form* page) { return page->Visible(); });
+    if (shown == pages.end())
+        return;
+    const QString hole = PageHoleOf(**shown);
+    if (!hole.isEmpty()) {
+        const QString key = HoleNumberOf(hole) + QStringLiteral("Hole");
+        if (!TreeView.Nodes.Exists(key))
+            return;
+        TreeView.SetSelectedItem(TreeView.Nodes(key));
+        TreeView_Click();
+        MarkSelectedHoleNode();
+        return;
+    }
+    const QString name = (*shown)->Name();
+    const QString key = name == QStringLiteral("frmProject") ? QStringLiteral("Project")
+                        : name == QStringLiteral("frmTopo")  ? QStringLiteral("Topology")
+                                                             : QString();
+    if (!key.isEmpty() && TreeView.Nodes.Exists(key))
+        TreeView.SetSelectedItem(TreeView.Nodes(key));
 }
 
 // --- The boring-log view and the small windows ---

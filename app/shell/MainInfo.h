@@ -99,7 +99,7 @@ public:
     void MarkSelectedHoleNode();
     // The tree's double click: opens the data page behind the selected node (its Setting, then Show)
     // after hiding every data page; input not saved on any loaded page is settled first
-    // (SettleUnsavedInput), and 취소 leaves the pages as they are.
+    // (SettleUnsavedInput), and 취소 leaves the pages as they are, the tree showing the page on show again.
     void TreeView_DblClick();
     // Menu "입력": 1 shows this window and hides the metadata window; 2 the reverse, then reconnects
     // to the project database.
@@ -188,6 +188,10 @@ private:
     static bool ProjectOpen();
     static void TellNoProject();
     void HighlightHoleNode(const QString& holeNumber);
+    // The page the user stays on (취소 at the question, or a save that failed) shown in the tree again: its
+    // borehole's node selected, made current and marked, as the click that chose another one had changed
+    // them; a page of no borehole gets its own node selected.
+    void ShowStayingPageInTree();
     // The boring-log view and the small windows of the menus.
     void SetSichuJusangDo();
     // Loads the boring-log control when it is not there yet. When it cannot, logs the reason under
