@@ -52,22 +52,19 @@ struct CancelCase {
 
 TEST_F(TreeAfterCancel, TheTreeShowsThePageTheUserStaysOn)
 {
+    // A layer's bottom typed.
+    const auto typeDepth = [](forms::Form& form) {
+        auto& page = dynamic_cast<frmLayerInfo&>(form);
+        ClickCell(page.fpSpread, 2, 1);
+        TypeKeys(page.fpSpread, "4.5");
+        PressKey(page.fpSpread, Qt::Key_Return);
+    };
     const std::vector<CancelCase> cases{
         {"지층 정보 on CB001, CB002 chosen", "CB001Layer",
-         [](forms::Form& form) {
-             auto& page = dynamic_cast<frmLayerInfo&>(form);
-             ClickCell(page.fpSpread, 2, 1);
-             TypeKeys(page.fpSpread, "4.5");
-             PressKey(page.fpSpread, Qt::Key_Return);
-         },
+         typeDepth,
          "CB002Hole", "CB001Hole", "P0142CB001"},
         {"지층 정보 on CB001, CB002's 지층 chosen", "CB001Layer",
-         [](forms::Form& form) {
-             auto& page = dynamic_cast<frmLayerInfo&>(form);
-             ClickCell(page.fpSpread, 2, 1);
-             TypeKeys(page.fpSpread, "4.5");
-             PressKey(page.fpSpread, Qt::Key_Return);
-         },
+         typeDepth,
          "CB002Layer", "CB001Hole", "P0142CB001"},
         {"지형지질정보, CB002 chosen", "Topology",
          [](forms::Form& form) {
