@@ -399,8 +399,11 @@ private:
     // grid in which no line takes input moves as it is told.
     int InputLineTowards(int to, int from, Qt::Orientation o) const;
     bool SectionHidden(int p, Qt::Orientation o) const;
-    // A move of the active cell by a key (arrows, Home, End, pages) passes over the rows, and the
-    // columns, in which no cell takes input, as Tab passes over the cells that take none.
+    // The table position of the first shown cell along the shown data line at position p (a row for
+    // Qt::Vertical, a column for Qt::Horizontal) that takes input; -1 when none does.
+    int FirstInputAcross(int p, Qt::Orientation o) const;
+    // A move of the active cell by a key (Up, Down, the page keys, Ctrl+Home, Ctrl+End) passes over the
+    // rows in which no cell takes input, as Tab passes over the cells that take none.
     QModelIndex PassOverLinesWithoutInput(const QModelIndex& next) const;
     // The user's key or click the grid is handling, and the grid's work beneath it: the refused cell is
     // returned to (ReturnToRefusedCell) once the outermost is over.

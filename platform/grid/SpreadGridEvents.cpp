@@ -860,26 +860,30 @@ bool SpreadGrid::TakesInput(int pr, int pc) const
     return takes;
 }
 
+// The first shown cell, along the data line at table position p (a row: Qt::Vertical), that takes input:
+// its table position across the line, or -1.
+int SpreadGrid::FirstInputAcross(int p, Qt::Orientation o) const
+{
+    const Qt::Orientation across = o == Qt::Vertical ? Qt::Horizontal : Qt::Vertical;
+    if (p < HeaderCount(o) || SectionHidden(p, o))
+        return -1;
+    const int end = across == Qt::Horizontal ? columnCount() : rowCount();
+    for (int q = HeaderCount(across); q < end; ++q)
+        if (!SectionHidden(q, across) && (o == Qt::Vertical ? TakesInput(p, q) : TakesInput(q, p)))
+            return q;
+    return -1;
+}
+
 long SpreadGrid::FirstInputCol(long row) const
 {
-    const int pr = PhysicalRow(row);
-    if (pr < headerRows_ || isRowHidden(pr))
-        return 0;
-    for (int pc = headerCols_; pc < columnCount(); ++pc)
-        if (!isColumnHidden(pc) && TakesInput(pr, pc))
-            return LogicalCol(pc);
-    return 0;
+    const int pc = FirstInputAcross(PhysicalRow(row), Qt::Vertical);
+    return pc < 0 ? 0 : LogicalCol(pc);
 }
 
 long SpreadGrid::FirstInputRow(long col) const
 {
-    const int pc = PhysicalCol(col);
-    if (pc < headerCols_ || isColumnHidden(pc))
-        return 0;
-    for (int pr = headerRows_; pr < rowCount(); ++pr)
-        if (!isRowHidden(pr) && TakesInput(pr, pc))
-            return LogicalRow(pr);
-    return 0;
+    const int pr = FirstInputAcross(PhysicalCol(col), Qt::Horizontal);
+    return pr < 0 ? 0 : LogicalRow(pr);
 }
 
 bool SpreadGrid::focusNextPrevChild(bool next)
@@ -953,13 +957,7 @@ bool SpreadGrid::SectionHidden(int p, Qt::Orientation o) const
 
 bool SpreadGrid::LineTakesInput(int p, Qt::Orientation o) const
 {
-    const int across = o == Qt::Horizontal ? rowCount() : columnCount();
-    for (int q = HeaderCount(o == Qt::Horizontal ? Qt::Vertical : Qt::Horizontal); q < across; ++q) {
-        const int pr = o == Qt::Horizontal ? q : p, pc = o == Qt::Horizontal ? p : q;
-        if (!isRowHidden(pr) && !isColumnHidden(pc) && TakesInput(pr, pc))
-            return true;
-    }
-    return false;
+    return FirstInputAcross(p, o) >= 0;
 }
 
 int SpreadGrid::InputLineTowards(int to, int from, Qt::Orientation o) const
@@ -993,9 +991,10 @@ QModelIndex SpreadGrid::PassOverLinesWithoutInput(const QModelIndex& next) const
     if (!next.isValid() || !from.isValid() || IsHeaderCell(from.row(), from.column()) ||
         IsHeaderCell(next.row(), next.column()))
         return next;
+    // Rows only: a column whose cells take no typing may still take keys the page handles itself (a
+    // colour cell whose Space opens the composer), and Home goes to the first column shown.
     const int pr = InputLineTowards(next.row(), from.row(), Qt::Vertical);
-    const int pc = InputLineTowards(next.column(), from.column(), Qt::Horizontal);
-    return pr == next.row() && pc == next.column() ? next : model()->index(pr, pc);
+    return pr == next.row() ? next : model()->index(pr, next.column());
 }
 
 void SpreadGrid::keyPressEvent(QKeyEvent* event)

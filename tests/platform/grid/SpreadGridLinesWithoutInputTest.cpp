@@ -1,7 +1,8 @@
-// The keys that move the active cell (the arrows, Home, End, the page keys, with Ctrl too) pass over the
-// rows and columns in which no cell takes input, as Tab passes over the cells that take none: a band
-// between two blocks of a sheet, a display-only first row, a column of codes. A value typed after the move
-// goes into a cell the user may type into, never into one that shows nothing of it.
+// The keys that move the active cell up and down (Up, Down, the page keys, Ctrl+Home, Ctrl+End) pass over
+// the rows in which no cell takes input, as Tab passes over the cells that take none: a band between two
+// blocks of a sheet, a display-only first or last row, a hidden row. A value typed after the move goes
+// into a row the user may type into, never into one that shows nothing of it. Left, Right, Home and End
+// still reach a display-only column (a page may take keys there itself: a colour's composer).
 #include "tests/platform/grid/SpreadGridFixture.h"
 
 #include <utility>
@@ -45,7 +46,7 @@ protected:
     std::pair<long, long> Active() const { return {grid->ActiveCol(), grid->ActiveRow()}; }
 };
 
-TEST_F(SpreadGridLinesWithoutInputTest, TheMovingKeysPassOverRowsAndColumnsThatTakeNoInput)
+TEST_F(SpreadGridLinesWithoutInputTest, TheMovingKeysPassOverRowsThatTakeNoInput)
 {
     struct Move {
         const char* what;
@@ -61,13 +62,12 @@ TEST_F(SpreadGridLinesWithoutInputTest, TheMovingKeysPassOverRowsAndColumnsThatT
         {"Up over a hidden row", {3, 6}, Qt::Key_Up, Qt::NoModifier, {3, 4}},
         {"Up below a display-only first row: the edge", {1, 2}, Qt::Key_Up, Qt::NoModifier, {1, 2}},
         {"Down above a display-only last row: the edge", {3, 6}, Qt::Key_Down, Qt::NoModifier, {3, 6}},
-        {"Right over a column of codes", {1, 4}, Qt::Key_Right, Qt::NoModifier, {3, 4}},
-        {"Left over a column of codes", {3, 4}, Qt::Key_Left, Qt::NoModifier, {1, 4}},
-        {"Right before a display-only last column: the edge", {3, 2}, Qt::Key_Right, Qt::NoModifier, {3, 2}},
-        {"End: the last column that takes input", {1, 6}, Qt::Key_End, Qt::NoModifier, {3, 6}},
-        {"Home: the first column that takes input", {3, 6}, Qt::Key_Home, Qt::NoModifier, {1, 6}},
-        {"Ctrl+Home: the first cell that takes input", {3, 6}, Qt::Key_Home, Qt::ControlModifier, {1, 2}},
-        {"Ctrl+End: the last cell that takes input", {1, 2}, Qt::Key_End, Qt::ControlModifier, {3, 6}},
+        {"Right onto a display-only column", {1, 4}, Qt::Key_Right, Qt::NoModifier, {2, 4}},
+        {"Right from it", {2, 4}, Qt::Key_Right, Qt::NoModifier, {3, 4}},
+        {"End: the last column", {1, 6}, Qt::Key_End, Qt::NoModifier, {4, 6}},
+        {"Home: the first column", {3, 6}, Qt::Key_Home, Qt::NoModifier, {1, 6}},
+        {"Ctrl+Home: the first row that takes input", {3, 6}, Qt::Key_Home, Qt::ControlModifier, {1, 2}},
+        {"Ctrl+End: the last row that takes input", {1, 2}, Qt::Key_End, Qt::ControlModifier, {4, 6}},
         {"PageDown: the last row that takes input", {1, 2}, Qt::Key_PageDown, Qt::NoModifier, {1, 6}},
         {"PageUp: the first row that takes input", {1, 6}, Qt::Key_PageUp, Qt::NoModifier, {1, 2}},
         {"Down from a display-only cell clicked in the band", {1, 3}, Qt::Key_Down, Qt::NoModifier, {1, 4}},
