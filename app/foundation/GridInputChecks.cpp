@@ -31,9 +31,12 @@ void RefuseCellText(SpreadGrid& grid, long column, long row)
 {
     const std::optional<QString> before = grid.TextBeforeEdit(column, row);
     SetCellText(grid, column, row, before.value_or(QString()));
-    // The cell holds what it held before the user's edit: that edit gave no input.
-    if (before)
+    // The cell holds what it held before the user's edit: that edit gave no input, and the user types
+    // the value again there, wherever the key or click that ended the edit went.
+    if (before) {
         TakeBackRefusedEdit(grid, column, row);
+        grid.ReturnToRefusedCell(column, row);
+    }
 }
 
 bool CheckCellNumeric(SpreadGrid& grid, long column, long row)

@@ -11,7 +11,8 @@
 #include <optional>
 
 // A value the user entered and a check refuses: the cell gets back the text it held before that edit
-// (the edit going on, or the one whose Change runs); a cell the user did not edit is emptied.
+// (the edit going on, or the one whose Change runs) and is the active cell again, holding the keyboard,
+// once the key or click that ended the edit is handled; a cell the user did not edit is emptied.
 void RefuseCellText(grid::SpreadGrid& grid, long column, long row);
 
 // The number checks of a cell the user types into, "숫자를 입력하세요" ("정보") when the text is no

@@ -2,9 +2,13 @@
 
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/modGlobal.h"
+#include "platform/forms/WindowKeyboard.h"
+#include "platform/vb/VbDispatch.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <QApplication>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
@@ -24,6 +28,40 @@ void SetSpreadSize(SpreadGrid& grid, long columns, long rows)
     grid.SetMaxRows(rows);
 }
 
+namespace {
+
+// A line the user inserts (삽입: the keyboard on the button that inserts it, or on the grid) is where the
+// user types next: once the command is over (the page has laid the grid out for its new count), the
+// line's first cell that takes input is the active cell and holds the keyboard. A line inserted while
+// another field has the keyboard (a count being typed into its box, a box ticked) leaves the keyboard
+// and the active cell where they are; so does one inserted outside any command.
+void ActivateInsertedLine(SpreadGrid& grid, Qt::Orientation o, long line)
+{
+    if (vb::DispatchDepth() == 0)
+        return;
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && !HasKeyboard(grid) && forms::IsKeyboardField(*focus))
+        return;
+    // The line's header cell stands for the line, wherever what the command does next moves it.
+    const int pr = o == Qt::Vertical ? grid.PhysicalRow(line) : 0;
+    const int pc = o == Qt::Horizontal ? grid.PhysicalCol(line) : 0;
+    if (pr < 0 || pc < 0)
+        return;
+    const QPersistentModelIndex at(grid.model()->index(pr, pc));
+    vb::AfterHandlers([grid = QPointer<SpreadGrid>(&grid), at, o] {
+        if (!grid || !at.isValid())
+            return;
+        const long row = o == Qt::Vertical ? grid->LogicalRow(at.row()) : grid->FirstInputRow(grid->LogicalCol(at.column()));
+        const long col = o == Qt::Horizontal ? grid->LogicalCol(at.column()) : grid->FirstInputCol(row);
+        if (row < 1 || col < 1)
+            return;
+        SetActiveCell(*grid, col, row);
+        grid->TakeKeyboard();
+    });
+}
+
+}  // namespace
+
 void InsertSpreadCol(SpreadGrid& grid, long& column)
 {
     if (column < 1)
@@ -32,6 +70,7 @@ void InsertSpreadCol(SpreadGrid& grid, long& column)
     grid.SetCol(column + 1);
     grid.SetAction(grid::ActionInsertCol);
     FitCellWidths(grid);
+    ActivateInsertedLine(grid, Qt::Horizontal, column + 1);
 }
 
 void DeleteSpreadCol(SpreadGrid& grid, long& column)
@@ -51,6 +90,7 @@ void InsertSpreadRow(SpreadGrid& grid, long& row)
     grid.SetRow(row + 1);
     grid.SetAction(grid::ActionInsertRow);
     FitCellWidths(grid);
+    ActivateInsertedLine(grid, Qt::Vertical, row + 1);
 }
 
 void DeleteSpreadRow(SpreadGrid& grid, long& row)

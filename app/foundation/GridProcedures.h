@@ -31,6 +31,9 @@ void InsertSpreadCol(grid::SpreadGrid& grid, long& column);
 // column, is not deleted) and lowers the column count by one.
 void DeleteSpreadCol(grid::SpreadGrid& grid, long& column);
 // The same for rows.
+// A line the user inserts by a command (the keyboard on the command's button or on the grid) is where
+// the user types next: once the command is over, its first cell that takes input is the active cell and
+// holds the keyboard. A count typed into its box, or a box ticked, keeps the keyboard.
 void InsertSpreadRow(grid::SpreadGrid& grid, long& row);
 void DeleteSpreadRow(grid::SpreadGrid& grid, long& row);
 

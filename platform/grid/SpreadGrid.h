@@ -171,6 +171,16 @@ public:
     bool TakeKeyboard();
     // Scrolls the grid, and every scroll area it lies in, so that the active cell is seen.
     void ShowActiveCell();
+    // The program refused the value the user entered into the cell (its text given back): once the key or
+    // click that ended the typing has been handled (an arrow, Tab, Return, a click on another cell or
+    // control), the cell is the active cell again and holds the keyboard, so that what the user types
+    // next goes into the cell that was refused. A click that moved away raises no Click for the cell it
+    // was on.
+    void ReturnToRefusedCell(long col, long row);
+    // The first shown data column of the row (row of the column) whose cell takes input (see TakesInput),
+    // from the left (the top); 0 when none does.
+    long FirstInputCol(long row) const;
+    long FirstInputRow(long col) const;
 
     // --- sizes and visibility -------------------------------------------------------------------------
     // Column widths are in characters of the grid's font, row heights in lines of it.
@@ -381,6 +391,24 @@ private:
     void AskForKeyboard();
     // Whether Tab stops on a data cell: it takes typing, Space (a button) or keys the page takes.
     bool TakesInput(int pr, int pc) const;
+    // Whether a shown cell of the data row (Qt::Vertical) or column (Qt::Horizontal) at table position p
+    // takes input.
+    bool LineTakesInput(int p, Qt::Orientation o) const;
+    // The line an arrow moving from line `from` to line `to` stops on: `to` when it takes input, else the
+    // next one beyond it that does, else the nearest one between it and `from`, else `from` (the edge). A
+    // grid in which no line takes input moves as it is told.
+    int InputLineTowards(int to, int from, Qt::Orientation o) const;
+    bool SectionHidden(int p, Qt::Orientation o) const;
+    // The table position of the first shown cell along the shown data line at position p (a row for
+    // Qt::Vertical, a column for Qt::Horizontal) that takes input; -1 when none does.
+    int FirstInputAcross(int p, Qt::Orientation o) const;
+    // A move of the active cell by a key (Up, Down, the page keys, Ctrl+Home, Ctrl+End) passes over the
+    // rows in which no cell takes input, as Tab passes over the cells that take none.
+    QModelIndex PassOverLinesWithoutInput(const QModelIndex& next) const;
+    // The user's key or click the grid is handling, and the grid's work beneath it: the refused cell is
+    // returned to (ReturnToRefusedCell) once the outermost is over.
+    class UserEventScope;
+    void SettleRefusedCell();
     // The cell Tab (forward) or Shift+Tab moves to from the current cell; none past the last cell or
     // before the first.
     QModelIndex TabTarget(bool forward);
@@ -422,6 +450,8 @@ private:
     };
     std::vector<FollowingCell> following_; // cells the typing's handlers wrote, with their text of before
     QPersistentModelIndex pressIndex_;
+    int userEventDepth_ = 0;               // user events (keys, clicks, editor closes) being handled
+    QPersistentModelIndex refusedIndex_;   // the cell to return to once they are over
     bool loadingEditor_ = false;
     int editorEventDepth_ = 0;
     bool going_ = false;   // the grid is being deleted: its page hears no more events

@@ -128,6 +128,56 @@ void SpreadGrid::RaiseAt(const char* event, const std::function<void(long, long)
     Raise(event, [&] { handler(c, r); });
 }
 
+// --- the user's keys and clicks, and a cell refused ---------------------------------------------------
+
+// Counts the user events the grid is handling (a key, a click, an editor that closes) with the work they
+// start beneath them: a Change raised as a typing ends runs inside the key or click that ended it.
+class SpreadGrid::UserEventScope {
+public:
+    explicit UserEventScope(SpreadGrid& grid) : grid_(grid) { ++grid_.userEventDepth_; }
+    ~UserEventScope()
+    {
+        if (--grid_.userEventDepth_ > 0)
+            return;
+        try {
+            grid_.SettleRefusedCell();
+        } catch (...) {
+            logHandlerError(grid_, QStringLiteral("RefusedCell"), vb::ErrorDescription(std::current_exception()));
+        }
+    }
+    UserEventScope(const UserEventScope&) = delete;
+    UserEventScope& operator=(const UserEventScope&) = delete;
+
+private:
+    SpreadGrid& grid_;
+};
+
+void SpreadGrid::ReturnToRefusedCell(long col, long row)
+{
+    const int pr = PhysicalRow(row), pc = PhysicalCol(col);
+    if (going_ || pr < 0 || pc < 0 || IsHeaderCell(pr, pc))
+        return;
+    refusedIndex_ = QPersistentModelIndex(model()->index(pr, pc));
+    if (userEventDepth_ == 0)
+        SettleRefusedCell();
+}
+
+// The key or click that ended the refused typing has been handled: it moved the active cell on (an arrow,
+// Tab with the next cell opened, a click on another cell) or the keyboard away (a click on another
+// control); the refused cell takes both back.
+void SpreadGrid::SettleRefusedCell()
+{
+    const QPersistentModelIndex index = std::exchange(refusedIndex_, QPersistentModelIndex());
+    if (going_ || !index.isValid())
+        return;
+    // The cell a press moved to was not made active: its release is no click on it.
+    if (pressIndex_.isValid() && pressIndex_ != index)
+        pressIndex_ = QPersistentModelIndex();
+    if (currentIndex() != index || editIndex_.isValid())
+        SetActiveCell(LogicalCol(index.column()), LogicalRow(index.row()));
+    TakeKeyboard();
+}
+
 // --- editing -----------------------------------------------------------------------------------------
 
 bool SpreadGrid::EditMode() const { return state() == QAbstractItemView::EditingState; }
@@ -287,7 +337,10 @@ bool SpreadGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
         editOriginal_ = TextAt(index.row(), index.column());
         previousFollowing = std::exchange(following_, {});
     }
-    // The cell is marked before the editor opens: the key that opens it is typed into it at once.
+    // The cell is marked before the editor opens: the key that opens it is typed into it at once. A cell
+    // that opens no editor (a click on it, which the view offers it first) leaves the typing of the list
+    // still open elsewhere as it is, for its refusal as it ends.
+    const QString previousListTyped = listTyped_;
     if (!wasOpen)
         listTyped_.clear();
     QWidget* window = this->window();
@@ -308,6 +361,7 @@ bool SpreadGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
     if (!editor) {
         editIndex_ = previousIndex;
         editOriginal_ = previousOriginal;
+        listTyped_ = previousListTyped;
         if (!previousFollowing.empty())
             following_ = std::move(previousFollowing);
         return opened;
@@ -699,6 +753,7 @@ void SpreadGrid::SetProcessTab(bool on)
 
 void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    const UserEventScope user(*this);
     // Tab in a cell editor asks for the next (Shift+Tab: the previous) cell; unless the grid takes the
     // Tab key the cell is left as by Enter and the focus goes on to the next control instead.
     std::optional<bool> tabOut;
@@ -755,8 +810,10 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
         RaiseChange(index.row(), index.column(), original);
     if (heldKeys && !editIndex_.isValid() && window()->focusWidget() != this && isVisible())
         setFocus(Qt::OtherFocusReason);
-    if (refused && index.isValid())
+    if (refused && index.isValid()) {
         TellRefusedListText(index.row(), index.column(), *refused);
+        ReturnToRefusedCell(LogicalCol(index.column()), LogicalRow(index.row()));
+    }
     // A Change handler that opened a cell by code of its own keeps the focus in the grid.
     if (tabOut && !editIndex_.isValid() && hasFocus())
         QWidget::focusNextPrevChild(*tabOut);
@@ -803,8 +860,35 @@ bool SpreadGrid::TakesInput(int pr, int pc) const
     return takes;
 }
 
+// The first shown cell, along the data line at table position p (a row: Qt::Vertical), that takes input:
+// its table position across the line, or -1.
+int SpreadGrid::FirstInputAcross(int p, Qt::Orientation o) const
+{
+    const Qt::Orientation across = o == Qt::Vertical ? Qt::Horizontal : Qt::Vertical;
+    if (p < HeaderCount(o) || SectionHidden(p, o))
+        return -1;
+    const int end = across == Qt::Horizontal ? columnCount() : rowCount();
+    for (int q = HeaderCount(across); q < end; ++q)
+        if (!SectionHidden(q, across) && (o == Qt::Vertical ? TakesInput(p, q) : TakesInput(q, p)))
+            return q;
+    return -1;
+}
+
+long SpreadGrid::FirstInputCol(long row) const
+{
+    const int pc = FirstInputAcross(PhysicalRow(row), Qt::Vertical);
+    return pc < 0 ? 0 : LogicalCol(pc);
+}
+
+long SpreadGrid::FirstInputRow(long col) const
+{
+    const int pr = FirstInputAcross(PhysicalCol(col), Qt::Horizontal);
+    return pr < 0 ? 0 : LogicalRow(pr);
+}
+
 bool SpreadGrid::focusNextPrevChild(bool next)
 {
+    const UserEventScope user(*this);
     // Tab on the active cell moves to the next cell; from the last cell (Shift+Tab: the first) it leaves
     // the grid for the next (previous) control of the window.
     if (!processTab_ || !isVisible() || !isEnabled())
@@ -851,11 +935,71 @@ QModelIndex SpreadGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifi
             return currentIndex();
         next = model()->index(pr, pc);
     }
-    return next;
+    switch (cursorAction) {
+    case MoveUp:
+    case MoveDown:
+    case MoveLeft:
+    case MoveRight:
+    case MoveHome:
+    case MoveEnd:
+    case MovePageUp:
+    case MovePageDown:
+        return PassOverLinesWithoutInput(next);
+    default:
+        return next;
+    }
+}
+
+bool SpreadGrid::SectionHidden(int p, Qt::Orientation o) const
+{
+    return o == Qt::Horizontal ? isColumnHidden(p) : isRowHidden(p);
+}
+
+bool SpreadGrid::LineTakesInput(int p, Qt::Orientation o) const
+{
+    return FirstInputAcross(p, o) >= 0;
+}
+
+int SpreadGrid::InputLineTowards(int to, int from, Qt::Orientation o) const
+{
+    if (to == from || LineTakesInput(to, o))
+        return to;
+    const int step = to > from ? 1 : -1;
+    const int first = HeaderCount(o), end = o == Qt::Horizontal ? columnCount() : rowCount();
+    const auto takes = [&](int p) { return !SectionHidden(p, o) && LineTakesInput(p, o); };
+    for (int p = to + step; p >= first && p < end; p += step)
+        if (takes(p))
+            return p;
+    for (int p = to - step; p != from; p -= step)
+        if (takes(p))
+            return p;
+    if (!takes(from)) {
+        // Standing on a line without input, in a grid where perhaps none takes any: the move is made as
+        // asked when no line of the grid takes input.
+        bool any = false;
+        for (int p = first; p < end && !any; ++p)
+            any = takes(p);
+        if (!any)
+            return to;
+    }
+    return from;
+}
+
+QModelIndex SpreadGrid::PassOverLinesWithoutInput(const QModelIndex& next) const
+{
+    const QModelIndex from = currentIndex();
+    if (!next.isValid() || !from.isValid() || IsHeaderCell(from.row(), from.column()) ||
+        IsHeaderCell(next.row(), next.column()))
+        return next;
+    // Rows only: a column whose cells take no typing may still take keys the page handles itself (a
+    // colour cell whose Space opens the composer), and Home goes to the first column shown.
+    const int pr = InputLineTowards(next.row(), from.row(), Qt::Vertical);
+    return pr == next.row() ? next : model()->index(pr, next.column());
 }
 
 void SpreadGrid::keyPressEvent(QKeyEvent* event)
 {
+    const UserEventScope user(*this);
     int code = VbKeyCode(event->key());
     const long col = ActiveCol(), row = ActiveRow();
     const QString before = GetText(col, row);
@@ -958,6 +1102,7 @@ void SpreadGrid::PasteIntoActiveCell()
 
 void SpreadGrid::mousePressEvent(QMouseEvent* event)
 {
+    const UserEventScope user(*this);
     const QModelIndex index = indexAt(event->position().toPoint());
     pressIndex_ = index;
     if (!index.isValid() || IsHeaderCell(index.row(), index.column())) {
@@ -976,6 +1121,7 @@ void SpreadGrid::mousePressEvent(QMouseEvent* event)
 
 void SpreadGrid::mouseReleaseEvent(QMouseEvent* event)
 {
+    const UserEventScope user(*this);
     const QModelIndex index = indexAt(event->position().toPoint());
     const bool header = index.isValid() && IsHeaderCell(index.row(), index.column());
     if (!header)
@@ -1000,6 +1146,7 @@ void SpreadGrid::mouseReleaseEvent(QMouseEvent* event)
 
 void SpreadGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    const UserEventScope user(*this);
     const QModelIndex index = indexAt(event->position().toPoint());
     const bool header = index.isValid() && IsHeaderCell(index.row(), index.column());
     if (!header)
@@ -1017,6 +1164,7 @@ void SpreadGrid::mouseDoubleClickEvent(QMouseEvent* event)
 // Mouse work on the header rows and columns reaches the grid as on its own cells.
 bool SpreadGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    const UserEventScope user(*this);
     if (auto* editor = qobject_cast<QLineEdit*>(watched); editor && editor->parentWidget() == viewport())
         return TextEditorEvent(editor, event);
     if (auto* list = qobject_cast<QComboBox*>(watched); list && list->parentWidget() == viewport())

@@ -86,7 +86,8 @@ TEST_F(LabInfoRows, InsertInTheMiddleMovesTheLaterTestsWithTheirStepsAndPictures
     EXPECT_EQ(cells[3], "CB001W04|D|10|15|60|5|0.00012|2.3|A|B|");
     EXPECT_EQ(page.PressureImage(), QStringList({"", "0", "0", "0", "P0142CB001W04.jpg"}));
     EXPECT_EQ(page.PressureLocal().value(4), "/picked/w3.jpg");
-    EXPECT_EQ(page.CurRow(), 2);
+    // The new test's row is the active one (where the user types next), and so the row the buttons act on.
+    EXPECT_EQ(page.CurRow(), 3);
     // The picture shown for the moved test is its own.
     page.fpSpread(4).Click(2, 4);
     EXPECT_EQ(page.txtImageName.Text(), "/picked/w3.jpg");
@@ -572,7 +573,7 @@ TEST_F(LabInfoRows, TheRowButtonsActOnTheRowReachedWithTheArrowKeys)
 }
 
 // After 삽입, 삭제 or a count the row the grid shows picked is the row the next button acts on, with its own
-// graph: the picked row stays picked after 삽입; after 삭제 the row that takes its place is picked (when the
+// graph: after 삽입 the new row is picked; after 삭제 the row that takes its place is picked (when the
 // last one went, none), after a count that cut it off the row shown.
 TEST_F(LabInfoRows, AfterARowButtonTheRowShownPickedIsTheRowTheNextButtonActsOn)
 {
@@ -588,14 +589,16 @@ TEST_F(LabInfoRows, AfterARowButtonTheRowShownPickedIsTheRowTheNextButtonActsOn)
         QStringList left;    // the rows after 삭제 (of the pressuremeter: the depths)
     };
     const Case cases[] = {
-        {"SPT: 삽입 after the second row", 0, 2, First::Insert, "", 2, "", {"1.5|12|30", "||", "6|30|30"}},
+        // (삽입 makes the new row the active one: 삭제 then takes it back)
+        {"SPT: 삽입 after the second row", 0, 2, First::Insert, "", 3, "", {"1.5|12|30", "3|20|30", "6|30|30"}},
         // (삭제 of the last row leaves the current row where it was, past the rows: nothing is picked, and
         // 삭제 again takes nothing)
         {"SPT: 삭제 of the last row", 0, 3, First::Delete, "", 1, "", {"1.5|12|30", "3|20|30"}},
         {"SPT: a count that cuts off the row picked", 0, 3, First::Count, "1", 1, "", {}},
         // (a count typed picks the last row it had: the row added comes after it)
         {"SPT: a higher count", 0, 2, First::Count, "4", 4, "", {"1.5|12|30", "3|20|30", "6|30|30"}},
-        {"pressuremeter: 삽입 after the second test", 6, 2, First::Insert, "", 2, "/picked/d2.jpg", {"1", "", "3"}},
+        // (the graph shown stays the one the click showed, as after an arrow to another test)
+        {"pressuremeter: 삽입 after the second test", 6, 2, First::Insert, "", 3, "/picked/d2.jpg", {"1", "2", "3"}},
         {"pressuremeter: 삭제 of the second test", 6, 2, First::Delete, "", 2, "/picked/d3.jpg", {"1"}},
         {"pressuremeter: 삭제 of the last test", 6, 3, First::Delete, "", 1, "", {"1", "2"}},
     };

@@ -218,9 +218,10 @@ TEST_F(SpreadGridAfterActsTest, TextThatBeginsNoEntryOfAListIsRefusedNamingTheLi
         EXPECT_EQ(grid->GetText(2, 2), QStringLiteral("표준관입시료"));
         EXPECT_EQ(grid->GetText(3, 2), QStringLiteral("32")) << "what the choice on the way wrote stays";
         EXPECT_TRUE(Named("Change").empty());
-        // The keys after the refusal act on the cells again.
+        // The keys after the refusal act on the cells again, from the cell refused (Up did not leave it).
+        EXPECT_EQ(grid->ActiveRow(), 2);
         Key(Qt::Key_Down);
-        EXPECT_EQ(grid->ActiveRow(), typed[0] == 'x' ? 2 : 3);
+        EXPECT_EQ(grid->ActiveRow(), 3);
     }
 }
 

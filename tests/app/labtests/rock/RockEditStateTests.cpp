@@ -514,13 +514,14 @@ TEST_F(RockEditState, TheColumnReachedWithTheKeysIsTheOneTheCommandsActOn)
         ASSERT_EQ(page.fpSpread.MaxCols(), 3);
         EXPECT_EQ(Column(page, 2).mid(0, 2), QStringList({"2", "20"}));
         EXPECT_EQ(Column(page, 3).mid(0, 2), QStringList({"3", ""}));
-        // The grid laid out again (삽입, a count) makes cell (1, 1) active, as the page always did, and picks
-        // nothing by it: the header marked stays the column 삽입 and 삭제 act on.
-        EXPECT_EQ(MarkedHeaders(page), std::vector<long>{2});
-        EXPECT_EQ(page.fpSpread.ActiveCol(), 1);
+        // 삽입 makes the blank test's first cell active, where the user types next, and so picks it. A count
+        // lays the grid out again with cell (1, 1) active, as the page always did, and picks nothing by it:
+        // the header marked stays the column 삽입 and 삭제 act on.
+        EXPECT_EQ(MarkedHeaders(page), std::vector<long>{3});
+        EXPECT_EQ(page.fpSpread.ActiveCol(), 3);
         TypeTestCount(page, "4");
         ASSERT_EQ(page.fpSpread.MaxCols(), 4);
-        EXPECT_EQ(MarkedHeaders(page), std::vector<long>{2});
+        EXPECT_EQ(MarkedHeaders(page), std::vector<long>{3});
         EXPECT_EQ(page.fpSpread.ActiveCol(), 1);
 
         // A word in test 1, then test 2 picked by its header: the save refuses the word, and the cell it
