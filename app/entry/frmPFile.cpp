@@ -23,7 +23,7 @@ void frmPFile::cmdSave_Click()
 {
     const QString path = txtPfile.Text();
     // A project open in another program is not written over.
-    std::shared_ptr<QLockFile> lock = TakeProjectLock(path);
+    std::shared_ptr<fs::LockFile> lock = TakeProjectLock(path);
     if (!lock || !CreateProject(path)) {
         Show();  // refused or failed; TakeProjectLock or CreateProject told the user
         return;

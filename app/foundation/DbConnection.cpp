@@ -5,7 +5,9 @@
 #include "app/foundation/modGlobal.h"
 #include "platform/forms/Interaction.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <filesystem>
 
 QString ProjectConnectionString(const QString& dbPath)
 {
@@ -36,8 +38,7 @@ bool openInto(std::unique_ptr<db::Connection>& target, const QString& connection
 // Opens gDBPath into gConn as the open project, its lock held first.
 bool openProject()
 {
-    if (!gProjectLock || gProjectLock->fileName() != ProjectLockPath(gDBPath))
-        gProjectLock = TakeProjectLock(gDBPath);
+    gProjectLock = TakeProjectLock(gDBPath);
     if (!gProjectLock) {
         // Another program has the project open: no connection at all, as after any failure.
         if (gConn)
@@ -45,8 +46,11 @@ bool openProject()
         gConn.reset();
         return false;
     }
-    if (openInto(gConn, ProjectConnectionString(gDBPath)))
+    if (openInto(gConn, ProjectConnectionString(gDBPath))) {
+        // A database made after its lock was taken (a new project) is another file than the one named.
+        gProjectLock->Refresh();
         return true;
+    }
     gProjectLock.reset();
     return false;
 }
@@ -70,19 +74,51 @@ QString ProjectLockPath(const QString& dbPath)
     return (folder.isEmpty() ? database.absolutePath() : folder) + u'/' + database.fileName() + QStringLiteral(".lock");
 }
 
-std::shared_ptr<QLockFile> TakeProjectLock(const QString& dbPath)
+std::shared_ptr<fs::LockFile> TakeProjectLock(const QString& dbPath)
 {
     const QString lockPath = ProjectLockPath(dbPath);
-    if (gProjectLock && gProjectLock->fileName() == lockPath)
+    const std::filesystem::path lockFile(QFile::encodeName(lockPath).toStdString());
+    if (gProjectLock && gProjectLock->Path() == lockFile)
         return gProjectLock;
-    auto lock = std::make_shared<QLockFile>(lockPath);
-    // Held for as long as the project stays open, however long: only a lock whose program is gone is
-    // stale, never one by its age.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0) || lock->error() != QLockFile::LockFailedError)
+    QString database = QFileInfo(dbPath).canonicalFilePath();
+    if (database.isEmpty())
+        database = dbPath;
+    auto lock = std::make_shared<fs::LockFile>(lockFile, std::filesystem::path(QFile::encodeName(database).toStdString()));
+    const QString name = QFileInfo(dbPath).completeBaseName();
+    const QString crLf = QStringLiteral("\r\n");
+    const auto otherComputer = [&] {
+        return QStringLiteral("%1 프로젝트는 다른 컴퓨터(%2)의 프로그램에서 열려 있습니다. 그 컴퓨터에서 프로젝트를 닫은 뒤 다시 여십시오.")
+                   .arg(name, QString::fromStdString(lock->Holder().host)) +
+               crLf + dbPath;
+    };
+    switch (lock->Take()) {
+    case fs::LockFile::Outcome::Held:
         return lock;
-    Inform(QStringLiteral("%1 프로젝트는 프로그램의 다른 창에서 열려 있습니다.").arg(QFileInfo(dbPath).completeBaseName()) +
-           QStringLiteral("\r\n") + dbPath);
+    case fs::LockFile::Outcome::NoFolder:
+        // No folder, no database: the route's own opening or making of it tells the user.
+        return lock;
+    case fs::LockFile::Outcome::InUse: {
+        const fs::LockHolder& holder = lock->Holder();
+        if (holder.known && holder.host != fs::LockFile::HostName())
+            Inform(otherComputer());
+        else
+            Inform(QStringLiteral("%1 프로젝트는 실행 중인 다른 프로그램에서 열려 있습니다. 그 프로그램에서 프로젝트를 닫은 뒤 다시 여십시오.").arg(name) +
+                   crLf + dbPath);
+        return nullptr;
+    }
+    case fs::LockFile::Outcome::HeldElsewhere:
+        Inform(otherComputer() + crLf +
+               QStringLiteral("그 컴퓨터에서 이 프로젝트를 연 프로그램이 없다면 이 잠금 파일을 지운 뒤 다시 여십시오.") + crLf + lockPath);
+        return nullptr;
+    case fs::LockFile::Outcome::FolderNotWritable:
+        Inform(QStringLiteral("%1 프로젝트의 폴더에 쓸 수 없어 프로젝트를 열 수 없습니다. 폴더의 쓰기 권한을 확인하세요.").arg(name) + crLf +
+               QFileInfo(lockPath).absolutePath());
+        return nullptr;
+    case fs::LockFile::Outcome::Unusable:
+        break;
+    }
+    Inform(QStringLiteral("%1 프로젝트의 잠금 파일을 읽거나 지울 수 없습니다. 이 프로젝트를 연 프로그램이 실행 중이지 않다면 이 파일을 지운 뒤 다시 여십시오.").arg(name) +
+           crLf + lockPath);
     return nullptr;
 }
 

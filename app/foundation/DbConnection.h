@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/fs/LockFile.h"
 
-#include <QLockFile>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -15,20 +15,34 @@ QString TemplateDatabasePath();
 
 // The lock file of the project whose database is at dbPath: "<database>.lock" beside the database file
 // itself ("P/P.mdb.lock"), however the path reaches it (a link, a folder reached through a link), so that
-// every route and every program names one lock for one project. QLockFile writes into it the process id,
-// the program and the computer of the program that has the project open.
+// every route and every program names one lock for one project. It holds the process id, the program
+// and the computer of the program that has the project open, and the database's identity (fs::LockFile).
 QString ProjectLockPath(const QString& dbPath);
 
-// The lock of the project database at dbPath, for a route that opens or makes that project, taken before
-// anything changes: the one this program holds already (shared with gProjectLock, so that it stays held
-// across the close of the project before its open again), else one taken now. A lock whose program has
-// ended (it crashed, the computer went down) holds nothing and is taken over; a lock is never too old to
-// hold. When another running program has the project open, the user is told "<name> 프로젝트는
-// 프로그램의 다른 창에서 열려 있습니다." and the database path, and nothing is returned. A folder that
-// takes no lock file (read-only) gives a lock not taken: no program can write a database there (SQLite
-// puts its journal beside it), and the project opens as before. The caller puts the lock into
-// gProjectLock once the project is to open; a new lock dropped on the way is released with it.
-std::shared_ptr<QLockFile> TakeProjectLock(const QString& dbPath);
+// The lock of the project database at dbPath, for a route that opens or makes that project (or writes
+// its metadata file), taken before anything changes or is asked: the one this program holds already
+// (shared with gProjectLock, so that it stays held across the close of the project before its open
+// again), else one taken now. The kernel's lock on the file goes with its program, so a lock file that
+// no running program holds is taken over whatever it holds (empty, other bytes, a program that ended, a
+// read-only or another user's file, a copied folder's lock). Refused, with a message, and nothing
+// returned:
+//   - another running program holds it: "<name> 프로젝트는 실행 중인 다른 프로그램에서 열려 있습니다. 그
+//     프로그램에서 프로젝트를 닫은 뒤 다시 여십시오." and the database path; when its file names another
+//     computer, "<name> 프로젝트는 다른 컴퓨터(<host>)의 프로그램에서 열려 있습니다. 그 컴퓨터에서 프로젝트를
+//     닫은 뒤 다시 여십시오." and the path;
+//   - no lock held here, but the file names another computer and this very database (a network share):
+//     the other computer's message, and that the lock file may be deleted when no program there has the
+//     project open, with the lock file's path;
+//   - the lock file cannot be read, is no file (a folder) or cannot be replaced: "<name> 프로젝트의 잠금
+//     파일을 읽거나 지울 수 없습니다. 이 프로젝트를 연 프로그램이 실행 중이지 않다면 이 파일을 지운 뒤 다시
+//     여십시오." and the lock file's path;
+//   - the project's folder cannot be written (checked first): "<name> 프로젝트의 폴더에 쓸 수 없어 프로젝트를
+//     열 수 없습니다. 폴더의 쓰기 권한을 확인하세요." and the folder's path: no program could write the
+//     database there (SQLite puts its journal beside it), and two would open it unlocked.
+// A folder that is not there gives a lock not taken, without a word: the route's opening or making of
+// the database tells the user. The caller puts the lock into gProjectLock once the project is to open;
+// a new lock dropped on the way is released with it.
+std::shared_ptr<fs::LockFile> TakeProjectLock(const QString& dbPath);
 
 // Opens the project database at gDBPath into gConn (every caller gives True): a project is opened or
 // created, so it is a change of the open project (NoteProjectChange). The project's lock is held first

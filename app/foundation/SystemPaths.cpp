@@ -68,10 +68,23 @@ bool CreateFolderPath(const QString& path)
 
 int LastPathSeparator(const QString& path) { return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')); }
 
-QString MetaXmlPath(const QString& dbPath)
+namespace {
+
+// The path with the extension of its file name (from the name's last ".") replaced by `extension`.
+QString WithExtension(const QString& path, const QString& extension)
 {
-    const qsizetype dot = dbPath.lastIndexOf(u'.');
-    return (dot > LastPathSeparator(dbPath) ? dbPath.left(dot) : dbPath) + QStringLiteral(".xml");
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return (dot > LastPathSeparator(path) ? path.left(dot) : path) + extension;
+}
+
+}  // namespace
+
+QString MetaXmlPath(const QString& dbPath) { return WithExtension(dbPath, QStringLiteral(".xml")); }
+
+QString MetaFileProject(const QString& xmlPath)
+{
+    const QString database = WithExtension(xmlPath, QStringLiteral(".mdb"));
+    return gFSO.FileExists(database) ? database : QString();
 }
 
 bool IsPlainFolderName(const QString& name)

@@ -40,3 +40,6 @@ int LastPathSeparator(const QString& path);
 // after the last folder separator (LastPathSeparator), as wherever a project path is split: a "." in a
 // folder name is never taken for the extension.
 QString MetaXmlPath(const QString& dbPath);
+// The project database a metadata file at xmlPath belongs to: "<dir>/<base>.mdb" beside "<dir>/<base>.xml",
+// when that file is there; empty for a file that belongs to no project.
+QString MetaFileProject(const QString& xmlPath);

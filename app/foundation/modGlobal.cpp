@@ -3,7 +3,7 @@
 
 std::unique_ptr<db::Connection> gConn;
 QString gDBPath;
-std::shared_ptr<QLockFile> gProjectLock;
+std::shared_ptr<fs::LockFile> gProjectLock;
 QString gProjectName;
 namespace {
 CurrentHole currentHole;

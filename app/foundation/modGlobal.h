@@ -7,9 +7,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/fs/FileSystemObject.h"
+#include "platform/fs/LockFile.h"
 #include "platform/xml/Document.h"
 
-#include <QLockFile>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -24,10 +24,10 @@ extern std::unique_ptr<db::Connection> gConn;
 extern QString gDBPath;
 // The lock of the project this program has open, the file "<gDBPath>.lock" beside its database
 // (ProjectLockPath, DbConnection): held from the project's open or creation to its close, so that no
-// other running program opens it meanwhile. Unset while no project is open; set but not locked when the
-// project folder takes no file. Shared only with a route about to open the same project again
+// other running program opens it meanwhile. Unset while no project is open; set but not held when the
+// project's folder is not there. Shared only with a route about to open the same project again
 // (TakeProjectLock); only DbConnection's procedures and the routes that open or make a project set it.
-extern std::shared_ptr<QLockFile> gProjectLock;
+extern std::shared_ptr<fs::LockFile> gProjectLock;
 // PROJECT_NAME of the open project.
 extern QString gProjectName;
 // The current borehole as one record: its HOLE_CODE (empty, or the bare project code, means none) and

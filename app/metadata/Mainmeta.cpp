@@ -542,6 +542,15 @@ bool Mainmeta::SaveMetaXML(bool* valid)
         if (typing && isAncestorOf(typing) && typing->isVisible() && !QApplication::focusWidget())
             typing->setFocus(Qt::OtherFocusReason);
     });
+    // A project's metadata file is covered by the project's lock: it is written under the lock (this
+    // program's own when it holds the project, else one taken for the write and given back after it),
+    // and one another program holds is not written, with nothing asked.
+    std::shared_ptr<fs::LockFile> projectLock;
+    if (const QString project = MetaFileProject(target); !project.isEmpty()) {
+        projectLock = TakeProjectLock(project);
+        if (!projectLock)
+            return false;
+    }
     // A file holds metadata the document shown did not come from (a new document, the previous
     // project's, another file's): it is replaced only when the user says so.
     const QFileInfo existing(target);

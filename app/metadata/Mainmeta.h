@@ -149,6 +149,8 @@ private:
     void OpenXMLFile();
     // False when nothing was written; `valid` (when given) tells whether the document passed the DTD
     // check (an invalid one is still written once the user has read why).
+    // The metadata file of a project (MetaFileProject) is written only under that project's lock
+    // (TakeProjectLock): another program's project is refused with its message and nothing written.
     bool SaveMetaXML(bool* valid = nullptr);
     // The document is as it was loaded or saved: no input of the user's since.
     void ForgetTypedInput();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/foundation/DataPages.h"
+#include "app/foundation/ProjectHousekeeping.h"
 #include "app/pagekit/PageHost.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/forms/Forms.h"
+#include "platform/fs/LockFile.h"
 
 #include <QList>
 #include <QObject>
@@ -11,6 +13,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class MainInfo;
 
@@ -123,9 +126,10 @@ public:
     void SetBoringLogControl(std::unique_ptr<QWidget> control);
 
     // --- Project lifecycle ---
-    // File_New and File_Open first ask about input typed on the loaded pages, then about the metadata
-    // editor's (SettleBeforeProjectChange): 취소, or a save that fails, leaves everything as it is, with
-    // no dialog.
+    // File_New and File_Open first take the chosen project's lock (TakeProjectLock: a project another
+    // program holds is refused, with nothing asked), then ask about input typed on the loaded pages and
+    // about the metadata editor's (SettleBeforeProjectChange): 취소, or a save that fails, leaves
+    // everything as it is, the new lock given back.
     // Asks for a new project path (save dialog) and creates, opens and shows the new project.
     void File_New();
     // With True asks for a project database and opens it; with False opens the project at gDBPath.
@@ -206,14 +210,22 @@ private:
     void Vantor2DXGeo_GetCurrentPos(double x, double y);
     // Clears the map and puts every borehole on it with its hole code as id.
     void RefreshMap();
-    // The work of File_New and File_Open, inside their error handlers.
-    void NewProject();
-    // File_Open's question and error handling around OpenProject, for the file `choose` gives (checked,
-    // or empty for none).
+    // The work of File_New: ChooseNewProject asks for the new project's place, checks it, makes its
+    // folder and takes its lock (nothing when refused or cancelled, the user told); NewProject, inside
+    // File_New's error handler, closes the open project and creates, opens and shows the new one.
+    struct NewProjectPlace {
+        ProjectFolder project;
+        std::shared_ptr<fs::LockFile> lock;
+        bool madeFolder = false;  // the project folder was made for it
+    };
+    std::optional<NewProjectPlace> ChooseNewProject();
+    void NewProject(NewProjectPlace& place);
+    // File_Open's lock, question and error handling around OpenProject, for the file `choose` gives
+    // (checked, or empty for none).
     void RunOpen(const std::function<QString()>& choose, bool pictureFolderBeside);
-    // Opens the checked project database at path (nothing for none), its picture folder set beside it
+    // Opens the checked project database at path, whose lock is given, its picture folder set beside it
     // when pictureFolderBeside is on (else gImagePath stays).
-    void OpenProject(const QString& path, bool pictureFolderBeside);
+    void OpenProject(const QString& path, std::shared_ptr<fs::LockFile> lock, bool pictureFolderBeside);
 
     // The question of the data pages before they go, installed for the life of the main window.
     DataPageLeaving pagesLeaving_;

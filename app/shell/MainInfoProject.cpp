@@ -11,6 +11,7 @@
 #include "app/foundation/modGlobal.h"
 #include "app/pagekit/ProjectTree.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -147,10 +148,24 @@ void MainInfo::CloseProject()
 
 void MainInfo::File_New()
 {
-    // The open project closes on the way: typed input is saved or let go first, or nothing happens.
-    if (!SettleBeforeProjectChange())
+    // The new project's place is asked for and its lock taken before the question about typed input: a
+    // project open in another program is refused with nothing asked and nothing let go. The open project
+    // closes on the way: typed input is saved or let go first, or nothing happens (취소 gives the new
+    // lock back, and the folder made for it).
+    std::optional<NewProjectPlace> place;
+    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> File_New "), [&] { place = ChooseNewProject(); },
+                  [](const QString& description) { TellFailure(QStringLiteral("프로젝트를 만들 수 없습니다."), description); });
+    if (!place)
         return;
-    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> File_New "), [this] { NewProject(); },
+    if (!SettleBeforeProjectChange()) {
+        place->lock.reset();
+        if (place->madeFolder) {
+            QDir().rmdir(place->project.Images());
+            QDir().rmdir(place->project.folder);
+        }
+        return;
+    }
+    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> File_New "), [&] { NewProject(*place); },
                   [this](const QString& description) {
                       // Never a half-made project: what was opened is closed again.
                       CloseProject();
@@ -159,22 +174,22 @@ void MainInfo::File_New()
                   });
 }
 
-void MainInfo::NewProject()
+std::optional<MainInfo::NewProjectPlace> MainInfo::ChooseNewProject()
 {
     const QString work = WorkFolder();
     const QString chosen = AskPath(true, work);
     if (chosen.isEmpty())
-        return;  // cancelled
+        return std::nullopt;  // cancelled
     // A name of a dot and more (".lead") would make a hidden folder; ".mdb" alone is no name at all.
     const QString fileName = chosen.mid(LastPathSeparator(chosen) + 1);
     if (fileName.startsWith(u'.') && fileName.compare(QStringLiteral(".mdb"), Qt::CaseInsensitive) != 0) {
         Inform(QStringLiteral("프로젝트 이름은 \".\"으로 시작할 수 없습니다."));
-        return;
+        return std::nullopt;
     }
     const std::optional<ProjectFolder> project = ProjectFolder::ForNewProject(chosen);
     if (!project) {
         Inform(QStringLiteral("프로젝트 파일 이름을 입력하세요."));
-        return;
+        return std::nullopt;
     }
     // The folder and the database file each take one file name.
     if (QFile::encodeName(project->databaseName).size() > kMaxDatabaseNameBytes ||
@@ -182,7 +197,7 @@ void MainInfo::NewProject()
         QFile::encodeName(project->Database()).size() > kMaxDatabasePathBytes) {
         const int limit = MaxProjectNameBytes(work);
         Inform(QStringLiteral("프로젝트 이름이 너무 깁니다.\r\n이름은 %1바이트(한글 %2자)까지 쓸 수 있습니다.").arg(limit).arg(limit / 3));
-        return;
+        return std::nullopt;
     }
     // The project folder is made directly inside the work folder: the name is one plain folder name
     // ("../x" would leave the work folder, "a/b" would make folders nobody named).
@@ -192,32 +207,39 @@ void MainInfo::NewProject()
                           QStringLiteral("프로젝트는 작업 폴더(") + work +
                           QStringLiteral(") 안에 만들어집니다. 폴더 이름 하나만 입력하세요.\r\n") +
                           QStringLiteral("(\"/\", \"\\\", \"..\", 제어 문자, 맨 앞의 \".\"은 쓸 수 없습니다.)"));
-        return;
+        return std::nullopt;
     }
     if (project->databaseName == QStringLiteral("Pelvorn.mdb")) {
         Inform(QStringLiteral("Pelvorn.mdb 파일 이름은 사용할수 없습니다."));
-        return;
+        return std::nullopt;
     }
     // The folder first, for the project's lock beside its database: a project open in another program
     // is neither written over nor opened, and the open project stays.
+    NewProjectPlace place{*project, nullptr, !gFSO.FolderExists(project->folder)};
     if (!gFSO.FolderExists(project->Images()) && !CreateFolderPath(project->Images())) {
         TellFailure(QStringLiteral("프로젝트 폴더를 만들 수 없습니다."), project->Images());
-        return;
+        return std::nullopt;
     }
-    std::shared_ptr<QLockFile> lock = TakeProjectLock(project->Database());
-    if (!lock)
-        return;  // open in another program, which was told
+    place.lock = TakeProjectLock(project->Database());
+    if (!place.lock)
+        return std::nullopt;  // open in another program, or no lock can be taken there: the user was told
+    return place;
+}
+
+void MainInfo::NewProject(NewProjectPlace& place)
+{
+    const ProjectFolder& project = place.project;
     CloseProject();
-    if (!CreateProject(project->Database()))
+    if (!CreateProject(project.Database()))
         return;  // refused or failed; CreateProject told the user
-    gDBPath = project->Database();
-    gImagePath = project->Images();
-    gProjectLock = std::move(lock);
+    gDBPath = project.Database();
+    gImagePath = project.Images();
+    gProjectLock = std::move(place.lock);
     if (!OpenConnection(true))
         return;  // OpenConnection told the user; no project is open
     UnloadDataForms();
     // From here a failing step goes to File_New's handler, which closes the new project again.
-    if (!InitProjectTree(project->databaseName))
+    if (!InitProjectTree(project.databaseName))
         StepFailed(kTreeFailed, QString());  // InitProjectTree logged the reason
     if (forms::Form* page = DataPageForm(QStringLiteral("frmProject")))
         page->Show();
@@ -236,10 +258,22 @@ void MainInfo::File_OpenFile(const QString& path)
 
 void MainInfo::RunOpen(const std::function<QString()>& choose, bool pictureFolderBeside)
 {
-    if (!SettleBeforeProjectChange())
+    // The project to open is chosen and its lock taken before the question about typed input: a project
+    // open in another program is refused with nothing asked and nothing let go. 취소 at the question gives
+    // the new lock back; the open project and its lock stay as they were.
+    QString path;
+    std::shared_ptr<fs::LockFile> lock;
+    HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> File_Open "),
+                  [&] {
+                      path = choose();
+                      if (!path.isEmpty())
+                          lock = TakeProjectLock(path);
+                  },
+                  [&path](const QString& description) { TellNotOpened(path, description); });
+    if (!lock || !SettleBeforeProjectChange())
         return;
     HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> File_Open "),
-                  [&] { OpenProject(choose(), pictureFolderBeside); },
+                  [&] { OpenProject(path, std::move(lock), pictureFolderBeside); },
                   [this](const QString& description) {
                       CloseProject();
                       TellNotOpened(gDBPath, description);
@@ -247,15 +281,8 @@ void MainInfo::RunOpen(const std::function<QString()>& choose, bool pictureFolde
                   });
 }
 
-void MainInfo::OpenProject(const QString& path, bool pictureFolderBeside)
+void MainInfo::OpenProject(const QString& path, std::shared_ptr<fs::LockFile> lock, bool pictureFolderBeside)
 {
-    // A refused file leaves the open project (if any) as it is.
-    if (path.isEmpty())
-        return;
-    // A project open in another program stays that program's, and this one's open project stays.
-    std::shared_ptr<QLockFile> lock = TakeProjectLock(path);
-    if (!lock)
-        return;
     CloseProject();
     gDBPath = path;
     if (pictureFolderBeside)
@@ -297,7 +324,7 @@ void MainInfo::File_MdiOpen(bool showDialog)
         const QString path = ChosenProjectPath(showDialog, QString());
         if (path.isEmpty())
             return;
-        std::shared_ptr<QLockFile> lock = TakeProjectLock(path);
+        std::shared_ptr<fs::LockFile> lock = TakeProjectLock(path);
         if (!lock)
             return;
         gDBPath = path;

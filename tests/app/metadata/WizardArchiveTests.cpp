@@ -7,12 +7,12 @@
 #include "app/shell/MainInfo.h"
 #include "app/shell/MetaWindow.h"
 #include "platform/xml/ErrorQuote.h"
+#include "tests/app/foundation/ProjectLockProbe.h"
 #include "tests/app/foundation/TemplateCopy.h"
 #include "tests/support/RealMessageBoxes.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QLockFile>
 #include <QFile>
 #include <QApplication>
 #include <QMessageBox>
@@ -290,8 +290,7 @@ TEST_F(WizardArchiveTest, ArchiveOnYesPacksTheProjectFolderAndReconnectsTheProje
     // While the folder is packed the project stays this program's: no other holder could take its lock.
     bool lockHeldWhilePacked = false;
     (*ui)->AnswerMsgBox(forms::vbYes).AnswerMsgBox(forms::vbOK).Then([&](const ScriptedInteraction::Entry&) {
-        QLockFile other(lock);
-        lockHeldWhilePacked = !other.tryLock(0);
+        lockHeldWhilePacked = !LockFree(dbPath);
     });
     Editor().Toolbar.ButtonClick.Raise(Editor().Toolbar.Buttons(4));
     EXPECT_TRUE(lockHeldWhilePacked);
@@ -317,8 +316,8 @@ TEST_F(WizardArchiveTest, ArchiveOnYesPacksTheProjectFolderAndReconnectsTheProje
     gConn->Execute("delete from geo_PROJECT_INFO");
     EXPECT_EQ(Digest(TemplateDatabasePath()), templateBefore);
     ASSERT_TRUE(gProjectLock);
-    EXPECT_TRUE(gProjectLock->isLocked());
-    EXPECT_EQ(gProjectLock->fileName(), lock);
+    EXPECT_TRUE(gProjectLock->Held());
+    EXPECT_EQ(gProjectLock->Path(), LocalPath(lock));
 }
 
 TEST_F(WizardArchiveTest, ArchiveOnNoChangesNothing)

@@ -99,6 +99,9 @@ protected:
         std::function<QString()> dialogPath;
         std::function<bool()> wentOn;
     };
+    // The main window's 열기 and 새 파일 ask for the project first and take its lock, and only then ask
+    // about the typed input: their dialog comes before the question, whatever the answer.
+    static bool DialogFirst(const Command& command) { return !command.inEditor && command.dialogs != nullptr; }
 
     std::vector<Command> Commands()
     {
@@ -238,10 +241,12 @@ TEST_F(MetadataTypedInput, EveryCommandThatChangesTheProjectAsksAboutTheTypedTit
             if (!command.inEditor)
                 Editor().child(1).Action().trigger();  // back to the main window
             (*ui)->Clear();
+            if (DialogFirst(command))
+                command.dialogs(**ui);
             (*ui)->AnswerMsgBox(reply == Reply::DontSave ? forms::vbNo : reply == Reply::Cancel ? forms::vbCancel : forms::vbYes);
             if (reply == Reply::SaveFails)
                 (*ui)->AnswerMsgBox();  // the failure told
-            else if (reply != Reply::Cancel && command.dialogs)
+            else if (reply != Reply::Cancel && command.dialogs && !DialogFirst(command))
                 command.dialogs(**ui);
 
             {
@@ -257,7 +262,9 @@ TEST_F(MetadataTypedInput, EveryCommandThatChangesTheProjectAsksAboutTheTypedTit
             const std::vector<QString> told = (*ui)->Messages();
             ASSERT_FALSE(told.empty()) << "no question";
             EXPECT_EQ(told.front(), Question());
-            const ScriptedInteraction::Entry& question = (*ui)->Transcript().front();
+            const ScriptedInteraction::Entry& question =
+                *std::find_if((*ui)->Transcript().begin(), (*ui)->Transcript().end(),
+                              [](const ScriptedInteraction::Entry& e) { return e.kind == ScriptedInteraction::Kind::MsgBox; });
             EXPECT_EQ(question.buttons(), forms::vbSaveDiscardCancel);
             EXPECT_EQ(question.icon(), forms::vbQuestion);
             EXPECT_EQ(question.title, "확인");
@@ -305,7 +312,7 @@ TEST_F(MetadataTypedInput, TheRealQuestionStopsOrLetsTheCommandGoOn)
             QStringList told;
             {
                 RealMessageBoxes boxes(answer);
-                if (goesOn && command.dialogPath)
+                if ((goesOn || DialogFirst(command)) && command.dialogPath)
                     boxes.AnswerFileDialogs(command.dialogPath());
                 command.give();
                 QApplication::processEvents();
@@ -634,8 +641,8 @@ TEST_F(MetadataTypedInput, ATitleLetGoDoesNotShowWhenItsProjectComesBack)
     Editor().child(1).Action().trigger();
 
     // The site opened: 저장 안 함.
-    (*ui)->AnswerMsgBox(forms::vbNo);
-    OpenProject(site);
+    (*ui)->AnswerOpen(site).AnswerMsgBox(forms::vbNo);
+    Main().FileOpen.Action().trigger();
     ASSERT_EQ(gDBPath, site);
     EXPECT_EQ((*ui)->Messages(), std::vector<QString>({"[메타데이터 입력] 창에 저장하지 않은 입력이 있습니다.\r\n파일: " + otherXml +
                                                        "\r\n저장하시겠습니까?"}));
@@ -745,8 +752,8 @@ TEST_F(MetadataTypedInput, AnOpenThatCannotShowItsFileLeavesTheDocumentAsItWas)
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
 }
 
-// 저장 안 함 lets the input go even when the command then stops: the main window's 열기 answered 저장 안 함,
-// its file dialog cancelled. The project stays; the editor shown again shows the site's file, and
+// 열기 whose file dialog is cancelled stops before it asks: the typed title stays, unasked. 저장 안 함 lets
+// the input go: 열기 of the site itself, answered so, shows the site's file in the editor again, and
 // nothing is asked any more.
 TEST_F(MetadataTypedInput, InputLetGoStaysGoneWhenTheCommandStops)
 {
@@ -754,7 +761,16 @@ TEST_F(MetadataTypedInput, InputLetGoStaysGoneWhenTheCommandStops)
     const QString shownTitle = Identification().txtTitle.Text();
     ASSERT_NO_FATAL_FAILURE(TypeIntoTitle(" dropped"));
     Editor().child(1).Action().trigger();
-    (*ui)->AnswerMsgBox(forms::vbNo).AnswerOpen(QString());
+    (*ui)->AnswerOpen(QString());
+    Main().FileOpen.Action().trigger();
+    EXPECT_TRUE((*ui)->Messages().empty());
+    EXPECT_TRUE((*ui)->AllAnswered());
+    EXPECT_EQ(gDBPath, site);
+    EXPECT_TRUE(IsDBConnected());
+    ExpectTitleKept(" dropped");
+    Editor().child(1).Action().trigger();
+    (*ui)->Clear();
+    (*ui)->AnswerOpen(site).AnswerMsgBox(forms::vbNo);
     Main().FileOpen.Action().trigger();
     EXPECT_EQ((*ui)->Messages(), std::vector<QString>({Question()}));
     EXPECT_TRUE((*ui)->AllAnswered());
@@ -896,9 +912,11 @@ TEST_F(PageAndDocumentTyped, CancelAtTheDocumentsQuestionCarriesOutNoAnswer)
             std::vector<QString> asked{PageQuestion(*page)};
             if (answers.given.size() == 2)
                 asked.push_back(Question());
+            if (DialogFirst(command))
+                command.dialogs(**ui);
             for (const int answer : answers.given)
                 (*ui)->AnswerMsgBox(answer);
-            if (goesOn && command.dialogs)
+            if (goesOn && command.dialogs && !DialogFirst(command))
                 command.dialogs(**ui);
 
             command.give();

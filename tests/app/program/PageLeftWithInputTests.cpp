@@ -749,8 +749,9 @@ TEST_F(PageLeftWithInput, APageIsNotAskedAboutTwiceForOneCommand)
     EXPECT_TRUE(forms::InputTyped(*page));
 }
 
-// 열기 answered 저장 안 함 for the typed 비고, then its file dialog cancelled: the project stays open, and
-// the page, still shown, shows what is stored; nothing is asked about it again.
+// 열기 whose file dialog is cancelled stops before it asks: the typed 비고 stays on the page, unasked.
+// 열기 of the site itself answered 저장 안 함 lets it go: the project opens again with what is stored, and
+// nothing is asked about it again.
 TEST_F(PageLeftWithInput, APageLetGoByACommandThatThenStopsShowsWhatIsStored)
 {
     const ClosedPageCase& shown = kClosedPages[1];
@@ -760,18 +761,29 @@ TEST_F(PageLeftWithInput, APageLetGoByACommandThatThenStopsShowsWhatIsStored)
     ASSERT_NE(page, nullptr);
     ASSERT_NO_FATAL_FAILURE(shown.give(*page, shown.typed));
     (*ui)->Clear();
-    (*ui)->AnswerMsgBox(forms::vbNo).AnswerOpen(QString());
-
+    (*ui)->AnswerOpen(QString());
     Main().FileOpen.Action().trigger();
     QApplication::processEvents();
-
-    EXPECT_EQ((*ui)->Messages(), std::vector<QString>{Question(page->Caption())});
+    EXPECT_TRUE((*ui)->Messages().empty());
     EXPECT_TRUE((*ui)->AllAnswered());
     EXPECT_TRUE(IsDBConnected());
     EXPECT_TRUE(page->Visible());
-    EXPECT_EQ(page->txtRemark.Text(), "stored");
-    EXPECT_FALSE(forms::InputTyped(*page));
+    EXPECT_EQ(page->txtRemark.Text(), shown.typed);
+    EXPECT_TRUE(forms::InputTyped(*page));
+
+    (*ui)->AnswerOpen(site).AnswerMsgBox(forms::vbNo);
+    Main().FileOpen.Action().trigger();
+    QApplication::processEvents();
+    EXPECT_EQ((*ui)->Messages(), std::vector<QString>{Question(page->Caption())});
+    EXPECT_TRUE((*ui)->AllAnswered());
+    EXPECT_TRUE(IsDBConnected());
+    EXPECT_EQ(gDBPath, site);
     EXPECT_EQ(SiteValue(shown.query), "stored");
+    for (forms::Form* loaded : LoadedDataPages())
+        EXPECT_FALSE(forms::InputTyped(*loaded)) << loaded->Name().toStdString();
+    (*ui)->Clear();
+    Main().FileExit.Action().trigger();
+    EXPECT_TRUE((*ui)->Messages().empty());
 }
 
 // A date of the calendar or a colour of the colour composer brought into a page the user let go: text

@@ -195,15 +195,21 @@ TEST_F(TypedInputClose, EveryCommandThatClosesTheProjectAsksAboutTypedTestsFirst
             frmLoadPoint& page = ShowPointLoad();
             ASSERT_NO_FATAL_FAILURE(TypeTwoTests(page));
             (*ui)->Clear();
-            (*ui)->AnswerMsgBox(reply == Reply::Save ? forms::vbYes : reply == Reply::DontSave ? forms::vbNo : forms::vbCancel);
-            if (reply != Reply::Cancel && command.dialogs)
+            // 열기 and 새 파일 ask for the project (and take its lock) before the question.
+            if (command.dialogs)
                 command.dialogs(**ui);
+            (*ui)->AnswerMsgBox(reply == Reply::Save ? forms::vbYes : reply == Reply::DontSave ? forms::vbNo : forms::vbCancel);
             escaped.clear();
 
             command.give();
             QApplication::processEvents();
 
-            const auto& transcript = (*ui)->Transcript();
+            std::vector<ScriptedInteraction::Entry> transcript = (*ui)->Transcript();
+            if (command.dialogs) {
+                ASSERT_FALSE(transcript.empty());
+                EXPECT_NE(transcript.front().kind, ScriptedInteraction::Kind::MsgBox);
+                transcript.erase(transcript.begin());
+            }
             ASSERT_FALSE(transcript.empty());
             EXPECT_EQ(transcript.front().text, kPointLoadQuestion);
             EXPECT_EQ(transcript.front().buttons(), forms::vbSaveDiscardCancel);
@@ -293,11 +299,12 @@ TEST_F(TypedInputClose, ASaveThatFailsStopsTheCommand)
         QStringList told;
         {
             RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickYes);
-            boxes.AnswerFileDialogs(QString());
+            // 열기 and 새 파일 ask for the project (and take its lock) before the question.
+            boxes.AnswerFileDialogs(command.name == "파일/열기" ? other : command.name == "파일/새 파일" ? NewProjectPath() : QString());
             command.give();
             QApplication::processEvents();
             told = boxes.Texts();
-            EXPECT_TRUE(boxes.FileDialogFilters().empty()) << "a file dialog was shown";
+            EXPECT_EQ(boxes.FileDialogFilters().size(), command.dialogs ? 1u : 0u) << "a file dialog was not shown as the command shows it";
         }
         ASSERT_GE(told.size(), 2) << told.join(" / ").toStdString();
         EXPECT_EQ(told.front(), kPointLoadQuestion);

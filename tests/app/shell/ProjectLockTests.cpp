@@ -4,15 +4,24 @@
 // does not. (Two real program processes: tests/app/program/TwoProgramsTests.)
 
 #include "tests/app/shell/LifecycleFixture.h"
+#include "tests/app/foundation/ProjectLockProbe.h"
+#include "tests/support/OrdinaryUser.h"
+#include "tests/support/RealMessageBoxes.h"
 
 #include "app/entry/frmPFile.h"
+#include "app/entry/frmProject.h"
+#include "app/foundation/DataPages.h"
 #include "app/foundation/DbConnection.h"
+#include "platform/forms/TypedInput.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QLockFile>
 #include <QProcess>
+#include <QTest>
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -21,22 +30,7 @@ using Entry = ScriptedInteraction::Entry;
 class ProjectLockTest : public LifecycleTest {
 protected:
     // The process id the project's lock file names; 0 when there is none.
-    static qint64 LockHolder(const QString& project)
-    {
-        qint64 pid = 0;
-        QString host, program;
-        const QLockFile lock(ProjectLockPath(project));
-        return lock.getLockInfo(&pid, &host, &program) ? pid : 0;
-    }
-
-    // True when a holder of its own could take the project's lock now (it is released, or stale); the
-    // lock it took is given back at once.
-    static bool LockFree(const QString& project)
-    {
-        QLockFile probe(ProjectLockPath(project));
-        probe.setStaleLockTime(0);
-        return probe.tryLock(0);
-    }
+    static qint64 LockHolder(const QString& project) { return LockFilePid(project); }
 
     // The names of the files of the project's folder with the checksums of their bytes, a line each.
     static QString FolderOf(const QString& project)
@@ -46,6 +40,47 @@ protected:
         for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Name))
             files << name + " " + QString::fromLatin1(QCryptographicHash::hash(ReadFile(folder.filePath(name)), QCryptographicHash::Sha1).toHex());
         return files.join(u'\n');
+    }
+
+    // A process id no process has now.
+    static qint64 EndedProcess()
+    {
+        QProcess ended;
+        ended.start("true");
+        EXPECT_TRUE(ended.waitForStarted());
+        const qint64 gone = ended.processId();
+        EXPECT_TRUE(ended.waitForFinished());
+        return gone;
+    }
+
+    // A lock file's lines as a program writes them, for the project database at dbPath.
+    static QByteArray LockLines(qint64 pid, const std::string& host, const QString& dbPath)
+    {
+        const fs::LockFile::Subject subject = fs::LockFile::SubjectOf(LocalPath(QFileInfo(dbPath).canonicalFilePath()));
+        return QByteArray::fromStdString(fs::LockFile::Lines({true, pid, "BorvaneEditer", host, subject.inode, subject.name}));
+    }
+
+    static QString NotReadable(const QString& db)
+    {
+        return QFileInfo(db).completeBaseName() +
+               " 프로젝트의 잠금 파일을 읽거나 지울 수 없습니다. 이 프로젝트를 연 프로그램이 실행 중이지 않다면 이 파일을 지운 뒤 다시 여십시오.\r\n" +
+               ProjectLockPath(db);
+    }
+    static QString FolderNotWritable(const QString& db)
+    {
+        return QFileInfo(db).completeBaseName() + " 프로젝트의 폴더에 쓸 수 없어 프로젝트를 열 수 없습니다. 폴더의 쓰기 권한을 확인하세요.\r\n" +
+               QFileInfo(QFileInfo(db).absolutePath()).canonicalFilePath();
+    }
+    static QString OpenHere(const QString& db)
+    {
+        return QFileInfo(db).completeBaseName() +
+               " 프로젝트는 실행 중인 다른 프로그램에서 열려 있습니다. 그 프로그램에서 프로젝트를 닫은 뒤 다시 여십시오.\r\n" + db;
+    }
+    static QString OpenOnSharedFolder(const QString& db, const QString& host)
+    {
+        return QFileInfo(db).completeBaseName() + " 프로젝트는 다른 컴퓨터(" + host +
+               ")의 프로그램에서 열려 있습니다. 그 컴퓨터에서 프로젝트를 닫은 뒤 다시 여십시오.\r\n" + db +
+               "\r\n그 컴퓨터에서 이 프로젝트를 연 프로그램이 없다면 이 잠금 파일을 지운 뒤 다시 여십시오.\r\n" + ProjectLockPath(db);
     }
 };
 
@@ -85,8 +120,8 @@ TEST_F(ProjectLockTest, AProjectLockedElsewhereIsOpenedByNoRouteAndTheOpenProjec
          }},
     };
     const QString site = MakeProject("Site");
-    QLockFile other(ProjectLockPath(bridge));
-    ASSERT_TRUE(other.tryLock(0));
+    const std::unique_ptr<fs::LockFile> other = OtherLockHolder(bridge);
+    ASSERT_TRUE(other);
     const QString bridgeBefore = FolderOf(bridge);
     for (const Route& route : routes) {
         SCOPED_TRACE(route.name);
@@ -94,7 +129,7 @@ TEST_F(ProjectLockTest, AProjectLockedElsewhereIsOpenedByNoRouteAndTheOpenProjec
         ASSERT_EQ(gDBPath, site);
         (*ui)->Clear();
         route.run();
-        ASSERT_EQ((*ui)->Messages(), std::vector<QString>{"Bridge 프로젝트는 프로그램의 다른 창에서 열려 있습니다.\r\n" + bridge});
+        ASSERT_EQ((*ui)->Messages(), std::vector<QString>{OpenHere(bridge)});
         EXPECT_EQ((*ui)->Transcript().back().title, "정보");
         EXPECT_EQ(gDBPath, site);
         ASSERT_TRUE(IsDBConnected());
@@ -117,16 +152,16 @@ TEST_F(ProjectLockTest, TheLastProjectComesBackOnlyWhenNoOtherProgramHasItOpen)
     Main().FileExit_Click();
     ASSERT_FALSE(IsDBConnected());
     ASSERT_EQ(gDBPath, site);
-    QLockFile other(ProjectLockPath(site));
-    ASSERT_TRUE(other.tryLock(0));
+    std::unique_ptr<fs::LockFile> other = OtherLockHolder(site);
+    ASSERT_TRUE(other);
     for (const auto& connect : std::vector<std::function<bool()>>{[] { return ReconnectProject(); }, [] { return ConnectDB(true); }}) {
         (*ui)->Clear();
         (*ui)->AnswerMsgBox();
         EXPECT_FALSE(connect());
-        EXPECT_EQ((*ui)->Messages(), std::vector<QString>{"Site 프로젝트는 프로그램의 다른 창에서 열려 있습니다.\r\n" + site});
+        EXPECT_EQ((*ui)->Messages(), std::vector<QString>{OpenHere(site)});
         EXPECT_FALSE(IsDBConnected());
     }
-    other.unlock();
+    other.reset();
     (*ui)->Clear();
     EXPECT_TRUE(ReconnectProject());
     EXPECT_TRUE((*ui)->Transcript().empty());
@@ -138,21 +173,9 @@ TEST_F(ProjectLockTest, TheLastProjectComesBackOnlyWhenNoOtherProgramHasItOpen)
 TEST_F(ProjectLockTest, ALockLeftByAProgramThatEndedDoesNotKeepTheProjectOut)
 {
     const QString site = MakeProject("Site");
-    // The lock as QLockFile writes it, naming a process that has ended.
-    QProcess ended;
-    ended.start("true");
-    ASSERT_TRUE(ended.waitForStarted());
-    const qint64 gone = ended.processId();
-    ASSERT_TRUE(ended.waitForFinished());
-    QByteArray contents;
-    {
-        QLockFile own(ProjectLockPath(site));
-        ASSERT_TRUE(own.tryLock(0));
-        contents = ReadFile(ProjectLockPath(site));
-    }
-    const qsizetype firstLine = contents.indexOf('\n');
-    ASSERT_GT(firstLine, 0);
-    WriteFile(ProjectLockPath(site), QByteArray::number(gone) + contents.mid(firstLine));
+    // The lock as a program writes it, naming a process that has ended.
+    const qint64 gone = EndedProcess();
+    WriteFile(ProjectLockPath(site), LockLines(gone, fs::LockFile::HostName(), site));
     ASSERT_EQ(LockHolder(site), gone);
 
     Open(site);
@@ -207,6 +230,230 @@ TEST_F(ProjectLockTest, TheLockIsHeldWhileTheProjectIsOpenAndGoesWithItsClose)
     ASSERT_EQ(gDBPath, work + "/New/New.mdb");
     EXPECT_EQ(LockHolder(gDBPath), QCoreApplication::applicationPid());
     EXPECT_FALSE(LockFree(gDBPath));
+}
+
+// A lock file that no running program holds keeps nothing out, whatever it holds, and is this
+// program's once the project is open; one that cannot be read, a folder in its place, another
+// computer's lock of this very database and a folder that cannot be written are told as what they are,
+// and the project is neither opened nor written. The cases of file permissions run the open as a user
+// who is not root (root may write anything), on a project folder that user owns.
+TEST_F(ProjectLockTest, ALeftoverLockIsTakenOverAndOneThatCannotBeIsToldAsWhatItIs)
+{
+    const QString host = QString::fromStdString(fs::LockFile::HostName());
+    const auto lockOf = [](const QString& db) { return ProjectLockPath(db); };
+    struct Case {
+        const char* what;
+        std::function<void(const QString& db)> prepare;
+        bool asOrdinaryUser = false;
+        std::function<QString(const QString& db)> told;  // none: opened, the lock this program's
+    };
+    const std::vector<Case> cases{
+        {"an empty lock", [&](const QString& db) { WriteFile(lockOf(db), ""); }},
+        {"a lock of text", [&](const QString& db) { WriteFile(lockOf(db), "열려 있음 - 김 과장\n"); }},
+        {"a lock of bytes", [&](const QString& db) { WriteFile(lockOf(db), QByteArray("\x00\x13\xff\xfe\n\x7f", 6)); }},
+        {"a lock naming pid -1", [&](const QString& db) { WriteFile(lockOf(db), LockLines(-1, host.toStdString(), db)); }},
+        {"a lock of a program that ended", [&](const QString& db) { WriteFile(lockOf(db), LockLines(EndedProcess(), host.toStdString(), db)); }},
+        {"a folder with the lock's name", [&](const QString& db) { ASSERT_TRUE(QDir().mkpath(lockOf(db))); }, false, NotReadable},
+        {"a read-only lock of a program that ended", [&](const QString& db) {
+             WriteFile(lockOf(db), LockLines(EndedProcess(), host.toStdString(), db));
+             ASSERT_TRUE(QFile::setPermissions(lockOf(db), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+         }, true},
+        {"an unreadable lock", [&](const QString& db) {
+             WriteFile(lockOf(db), LockLines(EndedProcess(), host.toStdString(), db));
+             ASSERT_TRUE(QFile::setPermissions(lockOf(db), {}));
+         }, true, NotReadable},
+        {"another user's lock of a program that ended", [&](const QString& db) {
+             WriteFile(lockOf(db), LockLines(EndedProcess(), host.toStdString(), db));
+         }, true},
+        {"another computer's lock of this database", [&](const QString& db) { WriteFile(lockOf(db), LockLines(4242, "survey-pc", db)); }, false,
+         [](const QString& db) { return OpenOnSharedFolder(db, "survey-pc"); }},
+        {"another computer's lock of another database", [&](const QString& db) {
+             QByteArray lines = LockLines(4242, "survey-pc", db);
+             const QByteArray inode = "\n" + QByteArray::number(fs::LockFile::SubjectOf(LocalPath(db)).inode) + "\n";
+             lines.replace(inode, "\n1\n");
+             WriteFile(lockOf(db), lines);
+         }},
+        {"a read-only folder", [&](const QString& db) {
+             ASSERT_TRUE(QFile::setPermissions(QFileInfo(db).absolutePath(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+         }, true, FolderNotWritable},
+    };
+    struct Route {
+        const char* name;
+        std::function<void(const QString& db)> dialogs;  // answered before the message, if any
+        std::function<void(const QString& db)> run;
+    };
+    const std::vector<Route> routes{
+        {"파일 → 열기", [&](const QString& db) { (*ui)->AnswerOpen(db); }, [](const QString&) { Main().File_Open(true); }},
+        {"the command line", [](const QString&) {}, [](const QString& db) { Main().File_OpenFile(db); }},
+    };
+    ASSERT_TRUE(AsOrdinaryUser::OpenWayThrough(LocalPath(dir.path())));
+    const QString site = MakeProject("Site");
+    int made = 0;
+    for (const Case& c : cases) {
+        for (const Route& route : routes) {
+            SCOPED_TRACE(std::string(c.what) + ", " + route.name);
+            const bool foreign = std::string(c.what).starts_with("another user's");
+            if (foreign && ::geteuid() != 0)
+                continue;  // no other user's file can be made
+            Open(site);
+            ASSERT_EQ(gDBPath, site);
+            const QString db = MakeProject(QStringLiteral("Bridge%1").arg(++made));
+            const QString folder = QFileInfo(db).absolutePath();
+            if (c.asOrdinaryUser) {
+                ASSERT_TRUE(AsOrdinaryUser::GiveTo(LocalPath(folder)));
+            }
+            ASSERT_NO_FATAL_FAILURE(c.prepare(db));
+            if (c.asOrdinaryUser) {
+                ASSERT_TRUE(AsOrdinaryUser::GiveTo(LocalPath(QFileInfo(lockOf(db)).exists() ? lockOf(db) : db)));
+            }
+            if (foreign) {
+                ASSERT_EQ(::chown(QFile::encodeName(lockOf(db)).constData(), 0, 0), 0);
+            }
+            const QString before = FolderOf(db);
+            (*ui)->Clear();
+            route.dialogs(db);
+            if (c.told)
+                (*ui)->AnswerMsgBox();
+            {
+                std::optional<AsOrdinaryUser> user;
+                if (c.asOrdinaryUser) {
+                    user.emplace();
+                    ASSERT_TRUE(user->Ordinary());
+                }
+                route.run(db);
+            }
+            if (c.told) {
+                EXPECT_EQ((*ui)->Messages(), std::vector<QString>{c.told(db)});
+                EXPECT_EQ(gDBPath, site);
+                ASSERT_TRUE(IsDBConnected());
+                EXPECT_EQ(gConn->FilePath(), site);
+                EXPECT_EQ(FolderOf(db), before);
+            } else {
+                EXPECT_TRUE((*ui)->Messages().empty());
+                EXPECT_EQ(gDBPath, db);
+                ASSERT_TRUE(IsDBConnected());
+                EXPECT_EQ(gConn->FilePath(), db);
+                EXPECT_EQ(LockHolder(db), QCoreApplication::applicationPid());
+                EXPECT_FALSE(LockFree(db));
+                if (c.asOrdinaryUser) {
+                    struct stat info {};
+                    ASSERT_EQ(::stat(QFile::encodeName(lockOf(db)).constData(), &info), 0);
+                    EXPECT_EQ(info.st_uid, AsOrdinaryUser::User());
+                }
+            }
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    }
+}
+
+// A copy of an open project's folder (cp -a) holds a copy of its lock, a file that nobody holds: the
+// copy opens in the program that has the original open, and after that program closed the original.
+TEST_F(ProjectLockTest, ACopyOfAnOpenProjectFolderOpensInTheProgramThatHasTheOriginalOpen)
+{
+    const QString site = MakeProject("Site");
+    Open(site);
+    ASSERT_TRUE(QFile::exists(ProjectLockPath(site)));
+    for (const QString copy : {"SiteCopy", "SiteCopy2"}) {
+        QProcess cp;
+        cp.start("cp", {"-a", work + "/Site", work + "/" + copy});
+        ASSERT_TRUE(cp.waitForFinished(30000));
+        ASSERT_EQ(cp.exitCode(), 0);
+        ASSERT_EQ(LockHolder(work + "/" + copy + "/Site.mdb"), QCoreApplication::applicationPid());
+    }
+    struct Step {
+        const char* what;
+        QString copy;
+        bool closeFirst;
+    };
+    for (const Step& step : {Step{"while the original is open", work + "/SiteCopy/Site.mdb", false},
+                             Step{"after the original closed", work + "/SiteCopy2/Site.mdb", true}}) {
+        SCOPED_TRACE(step.what);
+        Open(site);
+        ASSERT_EQ(gDBPath, site);
+        if (step.closeFirst) {
+            Main().FileExit_Click();
+            ASSERT_FALSE(IsDBConnected());
+        }
+        (*ui)->Clear();
+        Open(step.copy);
+        EXPECT_TRUE((*ui)->Messages().empty());
+        ASSERT_TRUE(IsDBConnected());
+        EXPECT_EQ(gConn->FilePath(), step.copy);
+        EXPECT_EQ(LockHolder(step.copy), QCoreApplication::applicationPid());
+        EXPECT_FALSE(LockFree(step.copy));
+        // The original is free again: the copy's lock is not the original's.
+        EXPECT_TRUE(LockFree(site));
+    }
+}
+
+// The lock is checked before the question about typed input and before anything is given up: typed
+// on a page, then 파일 → 열기 of a project another program holds: the refusal only, no question, the
+// input still there and still noted. A project that is free takes its lock, then asks; 취소 gives the
+// new lock back and keeps the open project, its lock and the input. With the real boxes as well.
+TEST_F(ProjectLockTest, TheLockIsCheckedBeforeTheQuestionAboutTypedInput)
+{
+    const QString site = MakeProject("Site");
+    const QString bridge = MakeProject("Bridge");
+    const QString free = MakeProject("Free");
+    const std::unique_ptr<fs::LockFile> other = OtherLockHolder(bridge);
+    ASSERT_TRUE(other);
+    Open(site);
+    ASSERT_EQ(gDBPath, site);
+    forms::Form* page = DataPageForm("frmProject");
+    ASSERT_NE(page, nullptr);
+    page->Show();
+    QApplication::setActiveWindow(&page->Outer());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page->Outer()));
+    forms::TextBox& name = static_cast<frmProject&>(*page).txtPName;
+    name.SetFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(&name, "Bridge site");
+    ASSERT_TRUE(name.Text().endsWith("Bridge site"));
+    ASSERT_TRUE(forms::InputTyped(*page));
+    const QString typed = name.Text();
+
+    const auto expectKept = [&] {
+        EXPECT_EQ(gDBPath, site);
+        ASSERT_TRUE(IsDBConnected());
+        EXPECT_EQ(gConn->FilePath(), site);
+        EXPECT_FALSE(LockFree(site));
+        EXPECT_TRUE(page->Visible());
+        EXPECT_EQ(name.Text(), typed);
+        EXPECT_TRUE(forms::InputTyped(*page));
+    };
+
+    // Scripted: the open dialog, then the refusal; a question would come before it and fail the script.
+    (*ui)->Clear();
+    (*ui)->AnswerOpen(bridge).AnswerMsgBox();
+    Main().FileOpen.Action().trigger();
+    EXPECT_EQ((*ui)->Messages(), std::vector<QString>{OpenHere(bridge)});
+    EXPECT_TRUE((*ui)->AllAnswered());
+    expectKept();
+
+    // A free project: its lock is taken, then the question comes; 취소 gives the lock back.
+    (*ui)->Clear();
+    bool lockedAtTheQuestion = false;
+    (*ui)->AnswerOpen(free).AnswerMsgBox(forms::vbCancel).Then([&](const Entry&) { lockedAtTheQuestion = !LockFree(free); });
+    Main().FileOpen.Action().trigger();
+    ASSERT_EQ((*ui)->Messages().size(), 1u);
+    EXPECT_EQ((*ui)->Transcript().back().buttons(), forms::vbSaveDiscardCancel);
+    EXPECT_TRUE(lockedAtTheQuestion);
+    EXPECT_TRUE(LockFree(free));
+    EXPECT_FALSE(QFile::exists(ProjectLockPath(free)));
+    expectKept();
+
+    // The real boxes, closed by a timer as a user closes them.
+    ui.reset();
+    {
+        RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
+        boxes.AnswerFileDialogs(bridge);
+        Main().FileOpen.Action().trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(boxes.Texts(), QStringList{OpenHere(bridge)});
+    }
+    expectKept();
+    ui.emplace();
 }
 
 }  // namespace

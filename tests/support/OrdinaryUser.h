@@ -1,0 +1,76 @@
+// A stretch of a test run as an ordinary user, so that root's override of file permissions does not hide
+// what a user meets (a read-only folder or file, another user's file, one that cannot be read): when the
+// test runs as root, the guard takes the effective user and group "nobody" (65534) and no supplementary
+// groups, and gives root's back when it ends, whatever happened in between. Run as an ordinary user
+// already, it changes nothing. The files the stretch is to own are handed to that user with GiveTo.
+#pragma once
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+class AsOrdinaryUser {
+public:
+    static constexpr uid_t kNobody = 65534;
+
+    AsOrdinaryUser()
+    {
+        if (::geteuid() != 0)
+            return;
+        groups_.resize(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+        if (!groups_.empty())
+            groups_.resize(static_cast<std::size_t>(std::max(::getgroups(static_cast<int>(groups_.size()), groups_.data()), 0)));
+        // The group first: once the user is not root, it may not change its group.
+        switched_ = ::setgroups(0, nullptr) == 0 && ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0;
+        if (!switched_)
+            Restore();
+    }
+    ~AsOrdinaryUser() { Restore(); }
+    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+
+    // True when the stretch runs as an ordinary user (switched, or one from the start).
+    bool Ordinary() const { return ::geteuid() != 0; }
+
+    // The user the guarded stretch runs as.
+    static uid_t User() { return ::geteuid() == 0 ? kNobody : ::geteuid(); }
+
+    // Gives the file or folder (and, for a folder, everything in it) to the user the guarded stretch
+    // runs as; nothing when the test is not root (its files are the user's already). False on a failure.
+    static bool GiveTo(const std::filesystem::path& path)
+    {
+        if (::geteuid() != 0)
+            return true;
+        bool given = ::lchown(path.c_str(), kNobody, kNobody) == 0;
+        std::error_code error;
+        if (std::filesystem::is_directory(path, error))
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(path, error))
+                given = ::lchown(entry.path().c_str(), kNobody, kNobody) == 0 && given;
+        return given && !error;
+    }
+
+    // Lets every user pass through the folder (not list it): the way to the files the stretch works on.
+    static bool OpenWayThrough(const std::filesystem::path& folder)
+    {
+        struct stat info {};
+        return ::stat(folder.c_str(), &info) == 0 && ::chmod(folder.c_str(), (info.st_mode & 07777) | 0111) == 0;
+    }
+
+private:
+    void Restore()
+    {
+        if (::geteuid() != 0 && ::seteuid(0) != 0)
+            return;  // never root: nothing to give back
+        ::setegid(0);
+        ::setgroups(groups_.size(), groups_.data());
+        switched_ = false;
+    }
+
+    std::vector<gid_t> groups_;
+    bool switched_ = false;
+};
