@@ -158,6 +158,10 @@ void Monkey::Key(QWidget* root, Qt::Key key, Qt::KeyboardModifiers mods)
     InputSent();
     const bool copies = mods == Qt::ControlModifier && (key == Qt::Key_C || key == Qt::Key_A || key == Qt::Key_Insert);
     NoteInputTo(QApplication::focusWidget() ? QApplication::focusWidget() : root, !copies);
+    // (a paste, or an Escape that gives back a typing: what the input changed before stays noted)
+    if ((key == Qt::Key_V && mods == Qt::ControlModifier) || (key == Qt::Key_Escape && mods == Qt::NoModifier))
+        NoteMarkWanted(QApplication::focusWidget() ? QApplication::focusWidget() : root,
+                       key == Qt::Key_V ? QStringLiteral("a paste") : QStringLiteral("an Escape"));
     // (Space presses the button that has the focus, as a click does)
     if (key == Qt::Key_Space && qobject_cast<QAbstractButton*>(QApplication::focusWidget()))
         NoteClick(QApplication::focusWidget());
