@@ -112,6 +112,12 @@ void Monkey::PasteSingle(QWidget* root, grid::SpreadGrid* gridShown, const QMode
         Log("the click left another cell active, or the keys elsewhere: no paste");
         return;
     }
+    // (a cell whose editor is still open, a refused text left to be mended, takes the click into its text, and
+    // a paste goes in at the caret, as in any spreadsheet)
+    if (grid->EditMode() && QApplication::focusWidget() != grid) {
+        Log("the cell's editor is still open: the click goes into its text, and no single value is pasted");
+        return;
+    }
     const QString held = grid->GetText(col, row);
     // (as a spreadsheet copies one cell: its line end with it, or none where the text was copied from a box)
     const int how = Pick(3);
