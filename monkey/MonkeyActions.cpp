@@ -739,9 +739,13 @@ void Monkey::ActOnGrid(QWidget* root, QAbstractItemView* view)
         }
         if (Chance(4) && ProvokeRefusal(root, grid))
             return;
-        // now and then a typing taken back by Escape, or the grain size page's rows gone down by Down
-        if (Chance(3) && std::any_of(cells.begin(), cells.end(), [grid](const QModelIndex& i) { return TakesTypedValue(grid, i); })) {
-            EscapeSteered(root, grid);
+        // now and then one value pasted, a typing taken back by Escape, or the grain size page's rows gone down
+        // by Down
+        if (Chance(8) && std::any_of(cells.begin(), cells.end(), [grid](const QModelIndex& i) { return TakesTypedValue(grid, i); })) {
+            if (Chance(60))
+                PasteSteered(root, grid);
+            else
+                EscapeSteered(root, grid);
             return;
         }
         if (Coverage::GridKey(name, grid) == kDownRowsGrid && Chance(8)) {

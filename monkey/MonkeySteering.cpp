@@ -502,14 +502,14 @@ QString Monkey::SteerArea()
                 areas << "entry " + grid;
         // (then a single value pasted into each column of every grid, an Escape after a typing on each, the
         // grain size page's rows gone down: what the program must note as typed input)
+        for (const QString& grid : coverage_.UnpastedGrids())
+            if (!areas.contains(grid) && !areas.contains("entry " + grid))
+                areas << "paste " + grid;
         for (const QString& grid : coverage_.UnescapedGrids())
             if (!areas.contains(grid) && !areas.contains("entry " + grid))
                 areas << "escape " + grid;
         if (coverage_.DownWanted() && !areas.contains(kDownRowsGrid))
             areas << "down " + kDownRowsGrid;
-        for (const QString& grid : coverage_.UnpastedGrids())
-            if (!areas.contains(grid) && !areas.contains("entry " + grid))
-                areas << "paste " + grid;
         for (const QString& grid : coverage_.UnedgedGrids())
             if (!areas.contains(grid) && !areas.contains("entry " + grid))
                 areas << "edge " + grid;
