@@ -46,16 +46,6 @@ QString Named(const QWidget* w)
 
 }  // namespace
 
-bool TakesEntry(const grid::SpreadGrid* g, const QModelIndex& index)
-{
-    if (!index.isValid() || g->IsHeaderCell(index.row(), index.column()) ||
-        !g->IsEditableCell(index.row(), index.column()) || g->isRowHidden(index.row()) || g->isColumnHidden(index.column()))
-        return false;
-    const int type = g->EffectiveFormat(index.row(), index.column()).type.value_or(grid::CellTypeEdit);
-    return type == grid::CellTypeComboBox ||
-           (type == grid::CellTypeEdit && !ColumnHeader(g, index.column()).contains(QStringLiteral("코드")));
-}
-
 bool TakesTypedValue(const grid::SpreadGrid* g, const QModelIndex& index)
 {
     return TakesEntry(g, index) &&

@@ -41,9 +41,7 @@ inline const QStringList kInsertEntryGrids = {QStringLiteral("grid frmLabInfo.fp
 // The grain size page's grid, whose rows (the fractions, a band, the sieves) a user goes down by Down.
 inline const QString kDownRowsGrid = QStringLiteral("grid frmClassification.fpSpread");
 
-// True when a user types a value into the cell (of the grid's model), or passes it by Up and Down (a list
-// cell): a data cell on show, editable, and no code the page makes.
-bool TakesEntry(const grid::SpreadGrid* g, const QModelIndex& index);
+// (TakesEntry, whether a user types a value into a cell or passes it by Up and Down, is in UserReach.h)
 // True when the grid has such a cell (the first 2000 looked at).
 bool TakesAnEntry(const grid::SpreadGrid* g);
 // True when a user types a value into the cell: such a cell that is a text cell (no list, no button).

@@ -1,7 +1,5 @@
 #include "monkey/UserReach.h"
 
-#include "monkey/Coverage.h"
-
 #include "platform/grid/SpreadGrid.h"
 
 #include <QAbstractButton>
@@ -124,6 +122,16 @@ double CountIn(const QLineEdit* box)
     bool ok = false;
     const double value = box->text().trimmed().toDouble(&ok);
     return ok ? value : 0;
+}
+
+bool TakesEntry(const grid::SpreadGrid* g, const QModelIndex& index)
+{
+    if (!index.isValid() || g->IsHeaderCell(index.row(), index.column()) ||
+        !g->IsEditableCell(index.row(), index.column()) || g->isRowHidden(index.row()) || g->isColumnHidden(index.column()))
+        return false;
+    const int type = g->EffectiveFormat(index.row(), index.column()).type.value_or(grid::CellTypeEdit);
+    return type == grid::CellTypeComboBox ||
+           (type == grid::CellTypeEdit && !ColumnHeader(g, index.column()).contains(QStringLiteral("코드")));
 }
 
 QModelIndex ArrowTarget(const grid::SpreadGrid* g, const QModelIndex& from, Qt::Key arrow)
