@@ -46,16 +46,6 @@ QString Named(const QWidget* w)
 
 }  // namespace
 
-bool TakesEntry(const grid::SpreadGrid* g, const QModelIndex& index)
-{
-    if (!index.isValid() || g->IsHeaderCell(index.row(), index.column()) ||
-        !g->IsEditableCell(index.row(), index.column()) || g->isRowHidden(index.row()) || g->isColumnHidden(index.column()))
-        return false;
-    const int type = g->EffectiveFormat(index.row(), index.column()).type.value_or(grid::CellTypeEdit);
-    return type == grid::CellTypeComboBox ||
-           (type == grid::CellTypeEdit && !ColumnHeader(g, index.column()).contains(QStringLiteral("코드")));
-}
-
 bool TakesTypedValue(const grid::SpreadGrid* g, const QModelIndex& index)
 {
     return TakesEntry(g, index) &&
@@ -177,6 +167,112 @@ void Coverage::RegisterEdges(const QString& key, const grid::SpreadGrid* g)
     for (const Qt::Key arrow : kEdgeArrows)
         if (!EdgeCells(g, arrow).isEmpty())
             edgesShown_[key].insert(EdgeName(arrow));
+    // (the columns a single value can be pasted into: a cell of them takes a typed value)
+    int looked = 0;
+    for (int pc = static_cast<int>(g->RowHeaderCols()); pc < g->columnCount(); ++pc)
+        for (int pr = static_cast<int>(g->ColHeaderRows()); pr < g->rowCount() && looked < 4000; ++pr, ++looked)
+            if (TakesTypedValue(g, g->model()->index(pr, pc))) {
+                pasteShown_[key].insert(g->LogicalCol(pc));
+                break;
+            }
+}
+
+void Coverage::Pasted(const QString& gridKey, long col) { ++pasted_[gridKey][col]; }
+
+QList<long> Coverage::PasteColumnsMissing(const QString& gridKey) const
+{
+    QList<long> missing;
+    for (const long col : pasteShown_.value(gridKey))
+        if (!pasted_.value(gridKey).contains(col))
+            missing << col;
+    std::sort(missing.begin(), missing.end());
+    return missing;
+}
+
+QStringList Coverage::UnpastedGrids() const
+{
+    QStringList grids;
+    for (auto it = pasteShown_.begin(); it != pasteShown_.end(); ++it)
+        if (!PasteColumnsMissing(it.key()).isEmpty())
+            grids << it.key();
+    return grids;
+}
+
+QStringList Coverage::UnescapedGrids() const
+{
+    QStringList grids;
+    for (auto it = pasteShown_.begin(); it != pasteShown_.end(); ++it)
+        if (!it->isEmpty() && escapes_.value(it.key()) == 0)
+            grids << it.key();
+    return grids;
+}
+
+void Coverage::WentDown(const QString& gridKey, bool last)
+{
+    ++downs_[gridKey].first;
+    if (last)
+        ++downs_[gridKey].second;
+}
+
+bool Coverage::DownWanted() const { return pasteShown_.contains(kDownRowsGrid) && downs_.value(kDownRowsGrid).second == 0; }
+
+QStringList Coverage::InsertEntriesMissing() const
+{
+    QStringList missing;
+    for (const QString& key : kInsertEntryGrids)
+        if (pasteShown_.contains(key) && !gridRoutes_.value(key).contains(QString::fromUtf8(kEntryAfterInsert)))
+            missing << key;
+    return missing;
+}
+
+QString Coverage::PastesTable() const
+{
+    QString table;
+    for (auto it = pasteShown_.begin(); it != pasteShown_.end(); ++it) {
+        QList<long> shown = it->values();
+        std::sort(shown.begin(), shown.end());
+        QStringList cols;
+        int values = 0;
+        for (const long c : shown) {
+            const int n = pasted_.value(it.key()).value(c);
+            values += n;
+            cols << (n > 0 ? QStringLiteral("%1 (%2)").arg(c).arg(n) : QStringLiteral("%1 none").arg(c));
+        }
+        table += QStringLiteral("  %1: %2 single values pasted, columns %3; %4 Escapes after a typing%5%6\n")
+                     .arg(it.key().mid(5))
+                     .arg(values)
+                     .arg(cols.isEmpty() ? QStringLiteral("none") : cols.join(", "))
+                     .arg(escapes_.value(it.key()))
+                     .arg(kInsertEntryGrids.contains(it.key())
+                              ? QStringLiteral("; %1 entries right after 삽입 on its empty grid")
+                                    .arg(gridRoutes_.value(it.key()).contains(QString::fromUtf8(kEntryAfterInsert)) ? "some" : "no")
+                              : QString())
+                     .arg(it.key() == kDownRowsGrid ? QStringLiteral("; %1 runs down its rows, %2 to its last row")
+                                                          .arg(downs_.value(it.key()).first)
+                                                          .arg(downs_.value(it.key()).second)
+                                                    : QString());
+    }
+    const QStringList unpasted = UnpastedGrids();
+    table += QStringLiteral("  grids with a single value pasted into every column that takes one: %1 of %2\n")
+                 .arg(pasteShown_.size() - unpasted.size())
+                 .arg(pasteShown_.size());
+    return table;
+}
+
+QStringList Coverage::PastesMissing() const
+{
+    QStringList missing;
+    for (auto it = pasteShown_.begin(); it != pasteShown_.end(); ++it)
+        if (!it->isEmpty() && pasted_.value(it.key()).isEmpty() && Actions(it.key()) > 0)
+            missing << "a single value pasted into the " + it.key();
+    for (const QString& key : UnescapedGrids())
+        if (Actions(key) > 0)
+            missing << "an Escape after a typing on the " + key;
+    for (const QString& key : InsertEntriesMissing())
+        missing << "values typed right after 삽입 on the empty " + key;
+    if (DownWanted())
+        missing << "values typed down through the rows of the " + kDownRowsGrid + " to its last row";
+    return missing;
 }
 
 void Coverage::ArrowEntered(const QString& gridKey, long col, const QString& edge, long lines)
@@ -248,6 +344,8 @@ QString Coverage::ArrowsTable() const
 void Coverage::Entered(const QString& gridKey, const QStringList& routes, bool checked)
 {
     if (checked && !gridKey.isEmpty()) {
+        for (const QString& route : routes)
+            gridRoutes_[gridKey].insert(route);
         ++areas_[gridKey].entries;
         ++areas_["page " + WindowOf(gridKey)].entries;
     }
@@ -269,7 +367,7 @@ QString Coverage::EntriesTable() const
 {
     QString table;
     for (const char* route : {kEntryByClick, kEntryArrowOntoEditor, kEntryHomeEnd, kEntryListKeys, kEntryAfterMessage,
-                              kEntryKeysOnly, kEntryArrowEnds, kEntryAtEdge})
+                              kEntryKeysOnly, kEntryArrowEnds, kEntryAtEdge, kEntryAfterInsert, kEntryDownRows})
         table += QStringLiteral("  %1 %2 taken\n").arg(QString::fromUtf8(route), -52).arg(entryRoutes_.value(QString::fromUtf8(route)), 5);
     const QStringList without = UnenteredGrids();
     table += QStringLiteral("  grids with an entry: %1 of the %2 the data pages showed with a cell that takes one%3\n")
@@ -278,6 +376,8 @@ QString Coverage::EntriesTable() const
                  .arg(without.isEmpty() ? QString() : "; without: " + without.join(", "));
     table += "values ended by an arrow and followed by the next value, per grid (the edges with one column or row, "
              "\"one line\", and with several):\n" + ArrowsTable();
+    table += "single values pasted per grid and column (its checks: the value stands, and the page notes it as typed "
+             "input), Escapes after a typing, entries after 삽입, runs down the rows:\n" + PastesTable();
     return table;
 }
 

@@ -31,10 +31,17 @@ inline constexpr const char* kEntryKeysOnly = "a page shown (tree or page order)
 inline constexpr const char* kEntryListKeys = "a list cell, then Up and Down";
 inline constexpr const char* kEntryArrowEnds = "a value ended by an arrow, then the next value";
 inline constexpr const char* kEntryAtEdge = "a value at a grid's edge, the arrow out of it, a value";
+inline constexpr const char* kEntryAfterInsert = "삽입 on an empty steps or readings grid, then keys only";
+inline constexpr const char* kEntryDownRows = "values typed down through the rows, each ended by Down";
 
-// True when a user types a value into the cell (of the grid's model), or passes it by Up and Down (a list
-// cell): a data cell on show, editable, and no code the page makes.
-bool TakesEntry(const grid::SpreadGrid* g, const QModelIndex& index);
+// The field test page's steps grid (water pressure, tab 4) and readings grid (permeability, tab 5), as
+// the table names them: a test of an empty one gets rows by 삽입, and the values typed next must land.
+inline const QStringList kInsertEntryGrids = {QStringLiteral("grid frmLabInfo.fpSpread(tab 4)#2"),
+                                              QStringLiteral("grid frmLabInfo.fpSpread(tab 5)#2")};
+// The grain size page's grid, whose rows (the fractions, a band, the sieves) a user goes down by Down.
+inline const QString kDownRowsGrid = QStringLiteral("grid frmClassification.fpSpread");
+
+// (TakesEntry, whether a user types a value into a cell or passes it by Up and Down, is in UserReach.h)
 // True when the grid has such a cell (the first 2000 looked at).
 bool TakesAnEntry(const grid::SpreadGrid* g);
 // True when a user types a value into the cell: such a cell that is a text cell (no list, no button).
@@ -84,9 +91,13 @@ public:
     // entry ("entry grid frmLabInfo.fpSpread#4").
     static QString WindowOf(const QString& key) { return GridOfArea(key).section(' ', 1).section('.', 0, 0); }
     // The key of the tab or grid an area names: "grid frmLabInfo.fpSpread#4" of "entry grid …" or "edge grid …".
+    // (also "paste grid …", "escape grid …", "down grid …")
     static QString GridOfArea(const QString& key)
     {
-        return key.startsWith(QLatin1String("entry ")) ? key.mid(6) : key.startsWith(QLatin1String("edge ")) ? key.mid(5) : key;
+        for (const char* kind : {"entry ", "edge ", "paste ", "escape ", "down "})
+            if (key.startsWith(QLatin1String(kind)))
+                return key.mid(static_cast<qsizetype>(qstrlen(kind)));
+        return key;
     }
 
     // A spreadsheet entry (GridEntry.cpp) took the routes; `checked`: it checked a step in the grid of
@@ -103,6 +114,12 @@ public:
     {
         if (area.startsWith(QLatin1String("edge ")))
             return !EdgesMissing(area.mid(5)).isEmpty();
+        if (area.startsWith(QLatin1String("paste ")))
+            return !PasteColumnsMissing(area.mid(6)).isEmpty();
+        if (area.startsWith(QLatin1String("escape ")))
+            return UnescapedGrids().contains(area.mid(7));
+        if (area.startsWith(QLatin1String("down ")))
+            return area.mid(5) == kDownRowsGrid && DownWanted();
         return area.startsWith(QLatin1String("entry ")) ? Entries(area.mid(6)) == 0 : Actions(area) == 0;
     }
     // The entries per route, and the grids that took one against those that showed a cell for one; then
@@ -123,12 +140,37 @@ public:
     // several) against those it showed.
     QString ArrowsTable() const;
 
+    // One value pasted (Ctrl+V of a single cell's text) into the column `col` of the grid of that key, the
+    // cell checked; the columns of the grid shown with a cell that takes a typed value and no single
+    // paste yet; the grids with such a column.
+    void Pasted(const QString& gridKey, long col);
+    QList<long> PasteColumnsMissing(const QString& gridKey) const;
+    QStringList UnpastedGrids() const;
+    // An Escape sent after a typing into a cell of the grid of that key, the typing given back, which
+    // ended its action; the grids shown with a cell that takes a typed value and no such Escape yet.
+    void Escaped(const QString& gridKey) { ++escapes_[gridKey]; }
+    QStringList UnescapedGrids() const;
+    // Values typed down through the rows of the grain size grid, each ended by Down; `last`: the run
+    // reached the grid's last row. Wanted while the page showed the grid and no run reached its last row.
+    void WentDown(const QString& gridKey, bool last);
+    bool DownWanted() const;
+    // A route of the steps or readings grid that typed right after 삽입 on its empty grid (Entered).
+    QStringList InsertEntriesMissing() const;
+    // Per grid, the single pastes and their columns against those shown, the Escapes after a typing, the
+    // entries after 삽입 and the runs down through the rows.
+    QString PastesTable() const;
+    // What a run of 10 minutes or more must reach of these: a single paste into every grid with a cell that
+    // takes a typed value, an Escape after a typing on each, values after 삽입 on both empty sub-grids, a run
+    // down the grain size grid's rows to its last.
+    QStringList PastesMissing() const;
+
     // What a run must reach and did not: `Missing`, and in a run of 15 minutes or more the data pages
     // below their late share. A run whose only shortfall this is found no fault.
     // `areas`: in a run of 10 minutes or more the data pages without a save compared count too.
     QStringList Shortfall(bool areas) const
     {
-        return Missing(areas) + LatePagesBelow() + (areas ? SavesMissing() + MetadataBoxesMissing() : QStringList());
+        return Missing(areas) + LatePagesBelow() +
+               (areas ? SavesMissing() + MetadataBoxesMissing() + PastesMissing() : QStringList());
     }
 
     // The boxes of the metadata editor every run of 10 minutes or more types into and saves, by name (not
@@ -198,6 +240,11 @@ private:
     QMap<QString, QSet<long>> arrowColumns_;       // per grid, the columns of values ended by an arrow
     QMap<QString, int> arrowEntries_;              // and how many
     QMap<QString, int> entryRoutes_;   // the entries per route
+    QMap<QString, QSet<QString>> gridRoutes_;      // per grid, the routes of its entries that checked a step
+    QMap<QString, QSet<long>> pasteShown_;         // per grid, its columns with a cell that takes a typed value
+    QMap<QString, QMap<long, int>> pasted_;        // per grid and column, the single values pasted
+    QMap<QString, int> escapes_;                   // per grid, the Escapes after a typing
+    QMap<QString, QPair<int, int>> downs_;         // per grid, the runs down its rows, and those to its last row
     QStringList current_;   // the areas of the action that runs
     QMap<QString, QSet<QString>> seen_;   // per data page, the tabs and grids it showed
     QElapsedTimer clock_;

@@ -15,6 +15,9 @@ namespace monkey {
 
 // The grid's data cells and what each shows, by (row, column).
 QMap<QPair<long, long>, QString> CellTexts(const grid::SpreadGrid* g);
+// True when the cell shows the value typed: the same text, blanks aside, or the same number ("17.50" for
+// "17.5", as a page writes a number back in its format).
+bool ShowsTyped(const QString& shown, const QString& typed);
 // The cell the grid shows active: its current cell as drawn, (row, column); (0, 0) when it has none.
 QPair<long, long> ShownActive(const grid::SpreadGrid* g);
 // True when the keys go to the grid: it or its cell's editor holds the focus.

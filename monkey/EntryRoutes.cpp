@@ -336,31 +336,13 @@ bool Monkey::EnterOnTestList(QWidget* root, grid::SpreadGrid* listShown, long ro
 // scrolled to one first where none is in view).
 void Monkey::EnterSteered(QWidget* root, grid::SpreadGrid* grid)
 {
-    QList<QModelIndex> inView, anywhere;
-    QAbstractItemModel* model = grid->model();
-    for (int r = 0; r < model->rowCount() && inView.size() < 200; ++r)
-        for (int c = 0; c < model->columnCount(); ++c)
-            if (const QModelIndex index = model->index(r, c); TakesEntry(grid, index)) {
-                if (InView(grid, index))
-                    inView << index;
-                else if (anywhere.isEmpty())
-                    anywhere << index;
-            }
-    if (inView.isEmpty() && !anywhere.isEmpty()) {
-        Log(QStringLiteral("steer: scroll %1 to the cell (%2,%3), which takes a value")
-                .arg(Describe(grid))
-                .arg(anywhere.front().row())
-                .arg(anywhere.front().column()));
-        static_cast<QAbstractItemView*>(grid)->scrollTo(anywhere.front());
-        if (InView(grid, anywhere.front()))
-            inView << anywhere.front();
-    }
-    if (inView.isEmpty()) {
+    const QModelIndex index =
+        SteerableCell(grid, [grid](const QModelIndex& i) { return TakesEntry(grid, i); }, QStringLiteral("takes a value"));
+    if (!index.isValid()) {
         coverage_.Acted(root, grid, false);
         Log("no cell of " + Describe(grid) + " takes a value");
         return;
     }
-    const QModelIndex index = inView[Pick(static_cast<int>(inView.size()))];
     EnterValues(root, grid, grid->visualRect(index).center(),
                 QStringLiteral("(%1,%2) '%3' of ").arg(index.row()).arg(index.column()).arg(Shorten(index.data().toString(), 20)) +
                     Describe(grid));

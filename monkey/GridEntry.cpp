@@ -24,10 +24,6 @@
 
 namespace monkey {
 
-namespace {
-
-// True when the cell shows the value typed: the same text, blanks aside, or the same number ("17.50" for
-// "17.5", as a page writes a number back in its format).
 bool ShowsTyped(const QString& shown, const QString& typed)
 {
     if (shown.trimmed() == typed.trimmed())
@@ -36,6 +32,8 @@ bool ShowsTyped(const QString& shown, const QString& typed)
     const double x = shown.trimmed().toDouble(&a), y = typed.trimmed().toDouble(&b);
     return a && b && x == y;
 }
+
+namespace {
 
 // True when the cell shows the value typed (or its beginning) run into the text it held: after it, or
 // put in where the caret stood ("319.31": '19.3' typed into '31' with the caret before its '1').
@@ -320,6 +318,8 @@ bool Monkey::EntryTyping(Entry& e, const ActionEnd& interrupted, Qt::Key endKey)
                              (atEdge ? " (" + EdgeName(end) + ", where the active cell stays)" : QString()) +
                              ": the grid shows " +
                              (to.first > 0 ? CellName(grid, to.first, to.second) : QStringLiteral("no cell")) +
+                             (to.first > 0 && !RowHoldsInput(grid, to.first) ? QStringLiteral(" (a row that holds no input)")
+                                                                              : QString()) +
                              " active, not " + CellName(grid, expected.first, expected.second) +
                              (QApplication::focusWidget() && QApplication::focusWidget()->inherits("QLineEdit") &&
                                       grid->isAncestorOf(QApplication::focusWidget())

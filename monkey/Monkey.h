@@ -198,6 +198,18 @@ private:
     // The grid the steering makes for has an edge without a value ended by the arrow out of it: an entry
     // from a cell on that edge, whose value that arrow ends, then the next value.
     void EnterAtEdge(QWidget* root, grid::SpreadGrid* grid);
+    // The routes whose input the program must note as typed input (NoteRoutes.cpp): one value pasted into a
+    // cell (into every column the steering makes for); a typing taken back by Escape, which ends the action;
+    // the grain size page's rows gone down by Down with a value in each; keys only right after 삽입 on an
+    // empty steps or readings grid (false where the grid has no row to type into).
+    QModelIndex SteerableCell(grid::SpreadGrid* grid, const std::function<bool(const QModelIndex&)>& takes, const QString& what);
+    QModelIndex TypedCellInView(grid::SpreadGrid* grid, long col);
+    void PasteSteered(QWidget* root, grid::SpreadGrid* grid);
+    void PasteSingle(QWidget* root, grid::SpreadGrid* grid, const QModelIndex& index);
+    void EscapeSteered(QWidget* root, grid::SpreadGrid* grid);
+    void EscapeAfterTyping(QWidget* root, grid::SpreadGrid* grid, const QModelIndex& index);
+    void DownThroughRows(QWidget* root, grid::SpreadGrid* grid);
+    bool TypeAfterInsert(QWidget* root, grid::SpreadGrid* sub);
     void ClickScrollBar(QScrollBar* bar);
     void FunctionKey(QWidget* root);
     bool ActOnWindowButtons(QWidget* root);
@@ -329,6 +341,8 @@ private:
         bool round = false;                       // a round of the field test page (begun from anywhere)
         int tab = -1;                             // the tab of its tests, and the test (its line) it takes
         long row = 0;
+        long empty = 0;                           // the test without rows it turns to (삽입 on its empty grid)
+        int gives = 0;                            // rows or tests given for it so far
         QString hole;                             // the borehole the page is opened on
         int tries = 0;                            // turns to the tab, opens of the page, buttons brought into view so far
         int opens = 0;

@@ -739,6 +739,19 @@ void Monkey::ActOnGrid(QWidget* root, QAbstractItemView* view)
         }
         if (Chance(4) && ProvokeRefusal(root, grid))
             return;
+        // now and then one value pasted, a typing taken back by Escape, or the grain size page's rows gone down
+        // by Down
+        if (Chance(8) && std::any_of(cells.begin(), cells.end(), [grid](const QModelIndex& i) { return TakesTypedValue(grid, i); })) {
+            if (Chance(60))
+                PasteSteered(root, grid);
+            else
+                EscapeSteered(root, grid);
+            return;
+        }
+        if (Coverage::GridKey(name, grid) == kDownRowsGrid && Chance(8)) {
+            DownThroughRows(root, grid);
+            return;
+        }
     }
     const int what = Pick(100);
     if (cells.isEmpty() || what < 10) {
@@ -802,6 +815,9 @@ void Monkey::ActOnGrid(QWidget* root, QAbstractItemView* view)
             const Qt::Key k = moves[Pick(std::size(moves))];
             Log("key " + KeyName(k));
             Key(root, k);
+            // (an Escape takes the typing back and ends the action: what the page notes is judged as it left it)
+            if (k == Qt::Key_Escape)
+                return;
         }
         return;
     }
@@ -866,6 +882,11 @@ void Monkey::ActOnGridMore(QWidget* root, grid::SpreadGrid* grid, const QList<QM
         if (!interrupted())
             Key(root, k, Qt::ControlModifier);
     } else if (what < 55) {
+        // (one value, as a user copies one cell, half the time: checked as it lands, and noted as typed input)
+        if (Chance(50) && TakesTypedValue(grid, index)) {
+            PasteSingle(root, grid, index);
+            return;
+        }
         coverage_.Acted(root, view, true);
         Log("click on " + where + " and paste");
         Click(view->viewport(), at);

@@ -156,8 +156,16 @@ void Monkey::Key(QWidget* root, Qt::Key key, Qt::KeyboardModifiers mods)
     if (text.isEmpty() && !(mods & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
         text = QChar(mods & Qt::ShiftModifier ? key : key + 32);
     InputSent();
-    const bool copies = mods == Qt::ControlModifier && (key == Qt::Key_C || key == Qt::Key_A || key == Qt::Key_Insert);
+    // (a copy, a select-all, or Tab, which only moves the keyboard on: the control it goes to may show
+    // what the page put there as the click before came, the layer page's 현장기술 box its row's text, and
+    // that is none of the user's input)
+    const bool copies = (mods == Qt::ControlModifier && (key == Qt::Key_C || key == Qt::Key_A || key == Qt::Key_Insert)) ||
+                        key == Qt::Key_Tab || key == Qt::Key_Backtab;
     NoteInputTo(QApplication::focusWidget() ? QApplication::focusWidget() : root, !copies);
+    // (a paste, or an Escape that gives back a typing: what the input changed before stays noted)
+    if ((key == Qt::Key_V && mods == Qt::ControlModifier) || (key == Qt::Key_Escape && mods == Qt::NoModifier))
+        NoteMarkWanted(QApplication::focusWidget() ? QApplication::focusWidget() : root,
+                       key == Qt::Key_V ? QStringLiteral("a paste") : QStringLiteral("an Escape"));
     // (Space presses the button that has the focus, as a click does)
     if (key == Qt::Key_Space && qobject_cast<QAbstractButton*>(QApplication::focusWidget()))
         NoteClick(QApplication::focusWidget());

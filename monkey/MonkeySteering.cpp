@@ -500,6 +500,16 @@ QString Monkey::SteerArea()
         for (const QString& grid : coverage_.UnenteredGrids())
             if (!areas.contains(grid))
                 areas << "entry " + grid;
+        // (then a single value pasted into each column of every grid, an Escape after a typing on each, the
+        // grain size page's rows gone down: what the program must note as typed input)
+        for (const QString& grid : coverage_.UnpastedGrids())
+            if (!areas.contains(grid) && !areas.contains("entry " + grid))
+                areas << "paste " + grid;
+        for (const QString& grid : coverage_.UnescapedGrids())
+            if (!areas.contains(grid) && !areas.contains("entry " + grid))
+                areas << "escape " + grid;
+        if (coverage_.DownWanted() && !areas.contains(kDownRowsGrid))
+            areas << "down " + kDownRowsGrid;
         for (const QString& grid : coverage_.UnedgedGrids())
             if (!areas.contains(grid) && !areas.contains("entry " + grid))
                 areas << "edge " + grid;
@@ -587,6 +597,12 @@ bool Monkey::Steer(QWidget* root, const QString& page)
         EnterSteered(root, target);
     else if (area.startsWith(QLatin1String("edge ")) && target->MaxRows() > 0 && target->MaxCols() > 0)
         EnterAtEdge(root, target);
+    else if (area.startsWith(QLatin1String("paste ")) && target->MaxRows() > 0 && target->MaxCols() > 0)
+        PasteSteered(root, target);
+    else if (area.startsWith(QLatin1String("escape ")) && target->MaxRows() > 0 && target->MaxCols() > 0)
+        EscapeSteered(root, target);
+    else if (area.startsWith(QLatin1String("down ")) && target->MaxRows() > 0 && target->MaxCols() > 0)
+        DownThroughRows(root, target);
     else
         ActOnGrid(root, target);
     return true;

@@ -81,6 +81,7 @@ const QString kListEntry = QStringLiteral("a value on a test list, Return, an ar
 const QString kSampleRename = QStringLiteral("a stored sample renamed by its kind, 삽입 or 삭제, then 저장");
 const QString kSamplePage = QStringLiteral("frmSampleInfo");
 const QString kStoredSubDelete = QStringLiteral("a stored step or reading deleted with 삭제, then 저장");
+const QString kInsertEmpty = QStringLiteral("a test with rows, one without, 삽입 on its empty grid, then keys only");
 // The sample grid's column of the kind (시료종류), a list.
 constexpr long kSampleKindColumn = 2;
 
@@ -385,6 +386,25 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
             Click(button, button->rect().center());
             return true;
         };
+        // a click on the steps' or readings' header picks the grid, and 삽입 adds a row to it
+        const auto headerInsert = [&](grid::SpreadGrid* sub) {
+            if (!sub || !sub->isVisible() || sub->MaxCols() < 1)
+                return false;
+            const QRect header = sub->visualRect(sub->model()->index(0, sub->PhysicalCol(1)));
+            const QPoint at = header.center();
+            QWidget* top = header.isEmpty() || !sub->viewport()->rect().contains(at)
+                               ? nullptr
+                               : root->window()->childAt(sub->viewport()->mapTo(root->window(), at));
+            QAbstractButton* insert = ButtonNamed(controls, {QStringLiteral("cmInsert")});
+            if (!top || !sub->isAncestorOf(top) || !insert)
+                return false;
+            coverage_.Acted(root, sub, false);
+            Log("route: " + plan_.name + ": click the header of " + Describe(sub) + ", then 삽입");
+            Click(sub->viewport(), at);
+            if (!interrupted())
+                clickButton(insert);
+            return true;
+        };
         // a tab other than the one shown: the field test page checks and saves as it turns
         const auto turnAway = [&]() {
             QTabWidget* tabs = field ? root->findChild<QTabWidget*>() : nullptr;
@@ -579,6 +599,39 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
                     (plan_.name != kPictureDelete || t.ownPicture) &&
                     ((plan_.name != kReadingsDiscard && plan_.name != kStoredSubDelete) || t.subRows))
                     rows << t.number;
+            if (plan_.name == kInsertEmpty && !tests.isEmpty()) {
+                // a test whose steps or readings are stored, and one without any, whose grid then shows empty
+                QList<long> with, without;
+                for (const StoredTest& t : tests)
+                    if (t.number <= shown)
+                        (t.subRows ? with : without) << t.number;
+                if (!with.isEmpty() && !without.isEmpty()) {
+                    plan_.row = with[Pick(static_cast<int>(with.size()))];
+                    plan_.empty = without[Pick(static_cast<int>(without.size()))];
+                    Log(QStringLiteral("route: %1: on %2, test %3 with rows, then test %4 without, of tab %5")
+                            .arg(plan_.name, PageHoleOf(*field))
+                            .arg(plan_.row)
+                            .arg(plan_.empty)
+                            .arg(listTab));
+                    continue;
+                }
+                if (++plan_.gives > 2)
+                    return giveUp(QStringLiteral("the tab has not a test with rows and one without"));
+                if (with.isEmpty()) {
+                    // (the first test gets a row, saved by a tab change)
+                    plan_.row = tests.front().number;
+                    Log(QStringLiteral("route: %1: no test of tab %2 has stored rows: test %3 gets some first")
+                            .arg(plan_.name)
+                            .arg(listTab)
+                            .arg(plan_.row));
+                    plan_.steps = QStringList{"test", "subrows", "fillsub", "savetab", "tab", "need"} + plan_.steps;
+                } else {
+                    // (a test more, without rows, saved by a tab change)
+                    Log(QStringLiteral("route: %1: every test of tab %2 has rows: one more test first").arg(plan_.name).arg(listTab));
+                    plan_.steps = QStringList{"countup", "filltests", "savetab", "tab", "need"} + plan_.steps;
+                }
+                continue;
+            }
             if (plan_.name == kStoredSubDelete && rows.isEmpty() && !plan_.given) {
                 const auto first = std::find_if(tests.begin(), tests.end(), [shown](const StoredTest& t) { return t.number <= shown; });
                 if (first != tests.end()) {
@@ -661,24 +714,31 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
                 Log(QStringLiteral("route: %1: %2 to 1").arg(plan_.name, Describe(box)));
                 TypeCount(root, box, 1, interrupted);
                 done = true;
-            } else if (sub && sub->isVisible() && sub->MaxCols() >= 1) {
-                // (the readings have no count box on show: a click on the grid's header picks the grid, and
-                // 삽입 adds a row)
-                const QRect header = sub->visualRect(sub->model()->index(0, sub->PhysicalCol(1)));
-                const QPoint at = header.center();
-                QWidget* top = header.isEmpty() || !sub->viewport()->rect().contains(at)
-                                   ? nullptr
-                                   : root->window()->childAt(sub->viewport()->mapTo(root->window(), at));
-                QAbstractButton* insert = ButtonNamed(controls, {QStringLiteral("cmInsert")});
-                if (top && sub->isAncestorOf(top) && insert) {
-                    coverage_.Acted(root, sub, false);
-                    Log("route: " + plan_.name + ": click the header of " + Describe(sub) + ", then 삽입");
-                    Click(sub->viewport(), at);
-                    if (!interrupted())
-                        clickButton(insert);
-                    done = true;
-                }
+            } else {
+                // (the readings have no count box on show)
+                done = headerInsert(sub);
             }
+        } else if (step == QLatin1String("countup")) {
+            QLineEdit* box = field ? qobject_cast<QLineEdit*>(&field->txtNum(listTab).Widget()) : nullptr;
+            if (box && box->isVisible() && box->isEnabled() && !box->isReadOnly() && box->text().trimmed().toInt() < 9) {
+                const int n = box->text().trimmed().toInt() + 1;
+                coverage_.Acted(root, box, true);
+                Log(QStringLiteral("route: %1: %2 to %3").arg(plan_.name, Describe(box)).arg(n));
+                TypeCount(root, box, n, interrupted);
+                done = true;
+            }
+        } else if (step == QLatin1String("emptytest")) {
+            done = clickCell(testList(), 1, plan_.empty);
+        } else if (step == QLatin1String("headerinsert")) {
+            grid::SpreadGrid* sub = subGrid();
+            if (sub && sub->MaxRows() > 0)
+                return giveUp(QStringLiteral("the test shows rows"));
+            done = headerInsert(sub);
+        } else if (step == QLatin1String("insertkeys")) {
+            grid::SpreadGrid* sub = subGrid();
+            if (sub && sub->MaxRows() < 1)
+                return giveUp(QStringLiteral("삽입 gave the grid no row"));
+            done = sub && TypeAfterInsert(root, sub);
         } else if (step == QLatin1String("fillsub")) {
             grid::SpreadGrid* sub = subGrid();
             if (sub && sub->isVisible() && sub->MaxRows() > 0) {
@@ -742,8 +802,8 @@ bool Monkey::StartRouteRound()
     // the routes in turn, from one the seed chooses
     // (the deletion of stored steps and readings twice in a turn: it wants a test with stored rows and the
     // page's 다음, which other routes may have taken away)
-    static const QString routes[] = {kPictureDelete, kStoredSubDelete, kInsertAbove,     kLaterSteps,
-                                     kReadingsDiscard, kStoredSubDelete, kListEntry, kSampleRename};
+    static const QString routes[] = {kPictureDelete,   kStoredSubDelete, kInsertEmpty, kInsertAbove, kLaterSteps,
+                                     kReadingsDiscard, kStoredSubDelete, kInsertEmpty, kListEntry,   kSampleRename};
     if (roundTurn_ < 0)
         roundTurn_ = Pick(static_cast<int>(std::size(routes)));
     const QString route = routes[roundTurn_++ % std::size(routes)];
@@ -764,6 +824,11 @@ bool Monkey::StartRouteRound()
     } else if (route == kListEntry) {
         plan.tab = 4 + Pick(2);
         plan.steps = {"open", "tab", "need", "listentry", "end"};
+    } else if (route == kInsertEmpty) {
+        // (the steps or the readings, the one without such an entry yet first)
+        const QStringList missing = coverage_.InsertEntriesMissing();
+        plan.tab = missing.contains(kInsertEntryGrids.value(1)) ? 5 : missing.contains(kInsertEntryGrids.value(0)) ? 4 : 4 + Pick(2);
+        plan.steps = {"open", "tab", "need", "test", "emptytest", "headerinsert", "insertkeys", "end"};
     } else if (route == kSampleRename) {
         plan.page = kSamplePage;
         plan.steps = {"open", "samplerow", "rename", "save"};

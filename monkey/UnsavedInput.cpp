@@ -38,6 +38,7 @@ struct ActionInput {
     int boxes = 0;   // the program's other boxes (a refusal: "숫자를 입력하세요")
     QSet<QString> refusedIn;   // the data pages on show when one of those boxes came
     QPointer<QWidget> map;     // the map, when the action's input reached it
+    QMap<QString, QString> markWanted;   // the windows a paste or an Escape reached, with which
     UnsavedInputChecks* checks = nullptr;   // while an action runs
     const UnsavedInputChecks* record = nullptr;
     std::function<void(const QString&)> firstInput;
@@ -206,6 +207,14 @@ void NoteInputTo(const QWidget* w, bool canChange)
         Reach(input, window);
 }
 
+void NoteMarkWanted(const QWidget* w, const QString& how)
+{
+    ActionInput& input = Current();
+    const QString window = input.checks ? InputWindowOf(w) : QString();
+    if (!window.isEmpty() && !input.markWanted.contains(window))
+        input.markWanted[window] = how;
+}
+
 void NoteHandlerRan(const QString& handler)
 {
     ActionInput& input = Current();
@@ -327,6 +336,7 @@ void UnsavedInputChecks::BeforeAction()
     input.boxes = 0;
     input.refusedIn.clear();
     input.map.clear();
+    input.markWanted.clear();
     // a window the action's input reaches is taken down before that input, as it showed
     input.firstInput = [this](const QString& window) {
         if (!before_.contains(window) || before_[window].values.isEmpty())
@@ -607,6 +617,23 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, const QS
             settle(window);
             continue;
         }
+        // A paste or an Escape reached the window, and values the user's input changed still show: the program
+        // notes them as typed input (a paste goes through the checks of a typing; an Escape gives back the
+        // typing only, and the note stays), whatever the action did besides but save the window.
+        if (reached && input.markWanted.contains(window) && now.loaded && lost.isEmpty() && !intact.isEmpty() &&
+            !credited.contains(window) && !input.saveClicked.contains(window) &&
+            !(window == kMetadataDocument && was.file != now.file)) {
+            ++marksChecked_[input.markWanted.value(window)];
+            if (!now.typedMark) {
+                fail(window, "left values changed by the user's input without the program's note of typed input after " +
+                                 input.markWanted.value(window) +
+                                 (was.typedMark ? QStringLiteral(" (the note was set before the action)")
+                                                : QStringLiteral(" (the note was not set before the action)")),
+                     intact);
+                settle(window);
+                continue;
+            }
+        }
         // the program's note of typed input cleared while the window still shows what was typed: a save
         // when the action saved that window (by a command the value checks do not compare), else the note lies.
         // (An action may type and save at once, its note set and cleared within it: a cell typed, then a tab
@@ -689,6 +716,7 @@ QStringList UnsavedInputChecks::AfterAction(const QSet<QString>& saved, const QS
     input.boxes = 0;
     input.refusedIn.clear();
     input.map.clear();
+    input.markWanted.clear();
     input.targets.clear();
     input.saveClicked.clear();
     input.questions.clear();
@@ -700,7 +728,8 @@ QString UnsavedInputChecks::Figures() const
 {
     return QStringLiteral("%1 questions about unsaved input (%2 answered 저장, %3 저장 안 함, %4 취소); typed input gone "
                           "with a save %5 times, with a question answered 저장 안 함 %6 times; %7 saves by a command "
-                          "not compared; %8 windows hold typed input now; the program told to end %9 times")
+                          "not compared; %8 windows hold typed input now; the program told to end %9 times; windows with "
+                          "values changed held to the note of typed input after %10")
         .arg(questions_)
         .arg(saveAnswers_)
         .arg(discardAnswers_)
@@ -709,7 +738,13 @@ QString UnsavedInputChecks::Figures() const
         .arg(settledByQuestion_)
         .arg(savedUnseen_)
         .arg(typed_.size())
-        .arg(ends_);
+        .arg(ends_)
+        .arg([this] {
+            QStringList marks;
+            for (auto it = marksChecked_.begin(); it != marksChecked_.end(); ++it)
+                marks << QStringLiteral("%1 %2 times").arg(it.key()).arg(it.value());
+            return marks.isEmpty() ? QStringLiteral("no paste or Escape") : marks.join(QStringLiteral(", "));
+        }());
 }
 
 }  // namespace monkey

@@ -42,6 +42,12 @@ QString InputWindowOf(const QWidget* w);
 // (a click on a layer's 현장기술 cell before it shows that row's text in the box the copy went to).
 void NoteInputTo(const QWidget* w, bool canChange = true);
 
+// The input the monkey sends to `w` is a paste (Ctrl+V) or an Escape (`how`): once the action is over, a
+// window whose record holds values changed by the user's input that still show must hold the program's note
+// of typed input (forms::InputTyped). A paste is the user's input as a typing is, and an Escape gives back
+// the typing only: neither leaves a changed value without the note.
+void NoteMarkWanted(const QWidget* w, const QString& how);
+
 // A handler of the program ran (its name, "Vantor2DXGeo_GetInsertPos"): a position picked on the map,
 // which goes to the borehole page, is input to that page.
 void NoteHandlerRan(const QString& handler);
@@ -150,6 +156,7 @@ private:
     std::uint64_t firstLine_ = 0;
     int questions_ = 0, saveAnswers_ = 0, discardAnswers_ = 0, cancelAnswers_ = 0;
     int settledBySave_ = 0, settledByQuestion_ = 0, savedUnseen_ = 0, ends_ = 0;
+    QMap<QString, int> marksChecked_;   // per input that wants the note (a paste, an Escape), the windows checked
     bool endTold_ = false;
 };
 

@@ -124,6 +124,16 @@ double CountIn(const QLineEdit* box)
     return ok ? value : 0;
 }
 
+bool TakesEntry(const grid::SpreadGrid* g, const QModelIndex& index)
+{
+    if (!index.isValid() || g->IsHeaderCell(index.row(), index.column()) ||
+        !g->IsEditableCell(index.row(), index.column()) || g->isRowHidden(index.row()) || g->isColumnHidden(index.column()))
+        return false;
+    const int type = g->EffectiveFormat(index.row(), index.column()).type.value_or(grid::CellTypeEdit);
+    return type == grid::CellTypeComboBox ||
+           (type == grid::CellTypeEdit && !ColumnHeader(g, index.column()).contains(QStringLiteral("코드")));
+}
+
 QModelIndex ArrowTarget(const grid::SpreadGrid* g, const QModelIndex& from, Qt::Key arrow)
 {
     const int dr = arrow == Qt::Key_Down ? 1 : arrow == Qt::Key_Up ? -1 : 0;
@@ -131,11 +141,28 @@ QModelIndex ArrowTarget(const grid::SpreadGrid* g, const QModelIndex& from, Qt::
     if (!from.isValid() || (dr == 0 && dc == 0))
         return from;
     const int firstRow = static_cast<int>(g->ColHeaderRows()), firstCol = static_cast<int>(g->RowHeaderCols());
+    // (a row none of whose cells takes input, the grain size page's band, is passed over as Tab passes a
+    // read-only cell)
+    const auto holdsInput = [g, firstCol](int r) {
+        for (int c = firstCol; c < g->columnCount(); ++c)
+            if (TakesEntry(g, g->model()->index(r, c)))
+                return true;
+        return false;
+    };
     for (int r = from.row() + dr, c = from.column() + dc;
          r >= firstRow && r < g->rowCount() && c >= firstCol && c < g->columnCount(); r += dr, c += dc)
-        if (!g->isRowHidden(r) && !g->isColumnHidden(c))
+        if (!g->isRowHidden(r) && !g->isColumnHidden(c) && (dr == 0 || holdsInput(r)))
             return g->model()->index(r, c);
     return from;
+}
+
+bool RowHoldsInput(const grid::SpreadGrid* g, long row)
+{
+    const int pr = g->PhysicalRow(row);
+    for (int c = static_cast<int>(g->RowHeaderCols()); pr >= 0 && c < g->columnCount(); ++c)
+        if (TakesEntry(g, g->model()->index(pr, c)))
+            return true;
+    return false;
 }
 
 QString EdgeName(Qt::Key arrow)

@@ -73,10 +73,16 @@ bool InView(QAbstractItemView* view, const QModelIndex& index);
 // of the widget.
 QPoint TickPoint(QWidget* button);
 
+// True when a user types a value into the cell (of the grid's model), or passes it by Up and Down (a list
+// cell): a data cell on show, editable, and no code the page makes.
+bool TakesEntry(const grid::SpreadGrid* g, const QModelIndex& index);
 // The cell an arrow key moves a grid's active cell to from `from` (cells of the grid's model): the next
 // data cell on show that way, the hidden rows and columns passed over; `from` itself at the edge, where it
-// cannot move (the headers are no cells a user moves to).
+// cannot move (the headers are no cells a user moves to). Up and Down pass over the rows that hold no
+// input (none of their cells takes an entry), as Tab passes over read-only cells.
 QModelIndex ArrowTarget(const grid::SpreadGrid* g, const QModelIndex& from, Qt::Key arrow);
+// True when a cell of the row (logical) takes an entry.
+bool RowHoldsInput(const grid::SpreadGrid* g, long row);
 // The edge of a grid that the arrow cannot leave, as the checks and the table of a run name it: "Right
 // at the last column", "Left at the first column", "Up at the first row", "Down at the last row".
 QString EdgeName(Qt::Key arrow);

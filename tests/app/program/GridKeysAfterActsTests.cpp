@@ -733,7 +733,8 @@ protected:
 
 // Ctrl+V on the active cell, no editor open, goes through the checks a typing goes through: text of two
 // lines where a number is asked is told (the real box, shown in the middle of the key); a number copied
-// from a spreadsheet cell (its line end with it) goes in as typed, and the save stores it.
+// from a spreadsheet cell (its line end with it) goes in as typed, the page notes it as typed input (the
+// note the question before input is dropped asks by), and the save stores it.
 TEST_P(Pasted, APasteGoesThroughTheChecksOfATypingAndANumberIsStored)
 {
     const GridCase& c = Cases()[GetParam().grid];
@@ -770,10 +771,15 @@ TEST_P(Pasted, APasteGoesThroughTheChecksOfATypingAndANumberIsStored)
     if (grid.EditMode())
         PressKey(grid, Qt::Key_Escape);
     boxes.Clear();
+    // (the note as the page's load leaves it: what the paste notes is its own)
+    auto* page = dynamic_cast<DataPage*>(page_);
+    ASSERT_NE(page, nullptr);
+    page->Edits().ForgetTyped();
     Paste(grid, value + "\r\n");
     EXPECT_EQ(Joined(boxes.Texts()), "");
     EXPECT_FALSE(grid.EditMode());
     EXPECT_EQ(GetCellText(grid, cell.col, cell.row).toStdString(), value.toStdString());
+    EXPECT_TRUE(page->Edits().Typed()) << "the value pasted stands without the page's note of typed input";
     EXPECT_TRUE(HasFocusIn(grid)) << "the keyboard is on " << FocusName().toStdString();
     typed.push_back({{cell.col, cell.row}, value});
     if (c.pageName == QLatin1String("frmLayerInfo") && cell.col == 2)
