@@ -83,6 +83,17 @@ const std::vector<CountPage>& CountPages()
 
 std::string Joined(const QStringList& texts) { return texts.join(" / ").replace("\r\n", " ").toStdString(); }
 
+// A value typed to whatever holds the keyboard, then Return: the active cell must show it.
+void TypeValueAtActiveCell(forms::Form& page, grid::SpreadGrid& grid, const QString& value)
+{
+    const long col = grid.ActiveCol(), row = grid.ActiveRow();
+    TypeKeys(page.Outer(), value);
+    PressKey(page.Outer(), Qt::Key_Return);
+    EXPECT_EQ(GetCellText(grid, col, row).toStdString(), value.toStdString())
+        << "the value typed did not land in the active cell (" << col << "," << row << "); focus on "
+        << FocusName().toStdString();
+}
+
 std::string PageName(const ::testing::TestParamInfo<std::size_t>& info) { return CountPages()[info.param].id; }
 
 class CountThenKeys : public StoredTestsSite, public ::testing::WithParamInterface<std::size_t> {
@@ -106,17 +117,6 @@ protected:
             TypeKeys(box, key);
             QApplication::processEvents();
         }
-    }
-
-    // A value typed to whatever holds the keyboard, then Return: the active cell must show it.
-    static void TypeValueAtActiveCell(forms::Form& page, grid::SpreadGrid& grid, const QString& value)
-    {
-        const long col = grid.ActiveCol(), row = grid.ActiveRow();
-        TypeKeys(page.Outer(), value);
-        PressKey(page.Outer(), Qt::Key_Return);
-        EXPECT_EQ(GetCellText(grid, col, row).toStdString(), value.toStdString())
-            << "the value typed did not land in the active cell (" << col << "," << row << "); focus on "
-            << FocusName().toStdString();
     }
 
     // 파일 → 저장 with nothing told, then the query reads `value`.
@@ -168,3 +168,82 @@ TEST_P(CountThenKeys, AValueTypedAfterTheCountTheNextAndTheTreeLandsInTheActiveC
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCountBox, CountThenKeys, ::testing::Range<std::size_t>(0, CountPages().size()), PageName);
+
+namespace {
+
+// A rock page: its node and form.
+struct RockPage {
+    const char* id;
+    QString node;
+    QString pageName;
+};
+
+const std::vector<RockPage>& RockPages()
+{
+    static const std::vector<RockPage> pages{{"RockUniaxial", "CB001Rockuniaxial", "frmRockUniaxial"},
+                                             {"PointLoad", "CB001RockPointLoad", "frmLoadPoint"},
+                                             {"RockTriaxial", "CB001Rocktriaxial", "frmRockTriaxial"},
+                                             {"JointShear", "CB001RockJointshear", "frmJointShear"}};
+    return pages;
+}
+
+std::string RockPageName(const ::testing::TestParamInfo<std::size_t>& info) { return RockPages()[info.param].id; }
+
+class RefusedThenKeys : public StoredTestsSite, public ::testing::WithParamInterface<std::size_t> {};
+
+}  // namespace
+
+// Cell (1,1) clicked, 삽입, cell (1,2) clicked, 삭제, "4" typed into the sample count after a click into it
+// (which saves the sample shown), 삽입 twice (two tests without a depth), then the page's own node
+// double-clicked: the question about its input answered 취소, the node again and the question answered 저장.
+// The save is refused (the depth the new tests lack) with the real box, closed by Esc; the value typed then
+// lands in the active cell (1,1).
+TEST_P(RefusedThenKeys, AValueTypedAfterASaveRefusedAtTheQuestionLandsInTheActiveCell)
+{
+    const RockPage& p = RockPages()[GetParam()];
+    ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
+    forms::Form* page = OpenFromTree(p.node, p.pageName, {});
+    ASSERT_NE(page, nullptr);
+    RockTestForm& rock = Rock(*page);
+    grid::SpreadGrid& grid = rock.fpSpread;
+    const QString question = UnsavedInputQuestion(page->Caption());
+    {
+        RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
+        ClickCell(grid, 1, 1);
+        QTest::mouseClick(&rock.cmInsert, Qt::LeftButton);
+        ClickCell(grid, 1, 2);
+        QTest::mouseClick(&rock.cmDelete, Qt::LeftButton);
+        QApplication::processEvents();
+        QTest::mouseClick(&rock.txtSampleNum, Qt::LeftButton);
+        TypeKeys(rock.txtSampleNum, "4");
+        QApplication::processEvents();
+        QTest::mouseClick(&rock.cmInsert, Qt::LeftButton);
+        QTest::mouseClick(&rock.cmInsert, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(Joined(boxes.Texts()), "");
+    }
+    {
+        RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickCancel);
+        DoubleClickNode(p.node);
+        EXPECT_EQ(boxes.Texts(), QStringList{question});
+    }
+    ASSERT_TRUE(page->Visible());
+    {
+        RealMessageBoxes boxes;
+        boxes.SetAnswers({RealMessageBoxes::Answer::ClickYes, RealMessageBoxes::Answer::Escape});
+        DoubleClickNode(p.node);
+        EXPECT_EQ(boxes.Texts(), (QStringList{question, "심도를 입력하지 않았습니다. 심도를 입력하세요!"}));
+    }
+    ASSERT_TRUE(page->Visible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page->Outer())) << "the page refused is not the active window";
+    ASSERT_EQ(grid.ActiveCol(), 1);
+    ASSERT_EQ(grid.ActiveRow(), 1);
+    {
+        RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
+        TypeValueAtActiveCell(*page, grid, "3");
+        EXPECT_EQ(Joined(boxes.Texts()), "");
+    }
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRockPage, RefusedThenKeys, ::testing::Range<std::size_t>(0, RockPages().size()), RockPageName);
