@@ -412,6 +412,9 @@ private:
     // The cell Tab (forward) or Shift+Tab moves to from the current cell; none past the last cell or
     // before the first.
     QModelIndex TabTarget(bool forward);
+    // A key that reaches the grid itself while an editor is open on its cell: given to that editor (true),
+    // or the editor closed when it cannot take it (false: the grid handles the key as on a cell).
+    bool KeyForOpenEditor(const QKeyEvent& key);
     // Ctrl+V on the active cell with no editor open: the clipboard's text typed into it.
     void PasteIntoActiveCell();
     // Puts the cursor of the open text editor at the end of its text, nothing selected: editing in place.

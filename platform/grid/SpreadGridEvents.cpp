@@ -5,6 +5,7 @@
 #include "platform/grid/GridEventObserver.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -1000,6 +1001,10 @@ QModelIndex SpreadGrid::PassOverLinesWithoutInput(const QModelIndex& next) const
 void SpreadGrid::keyPressEvent(QKeyEvent* event)
 {
     const UserEventScope user(*this);
+    if (KeyForOpenEditor(*event)) {
+        event->accept();
+        return;
+    }
     int code = VbKeyCode(event->key());
     const long col = ActiveCol(), row = ActiveRow();
     const QString before = GetText(col, row);
@@ -1055,6 +1060,32 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTableWidget::keyPressEvent(event);
+}
+
+// The keyboard can come back to the grid while an editor stays open on the active cell: code gives the
+// grid the focus after the editor opened (a count laid out, a tab entered), or a window brought to the
+// front gives it to the grid. The view would only hand such an editor the focus and drop the key, so that
+// the value typed landed nowhere. The editor takes the key as though it had held the keyboard: an editor
+// nobody typed into starts a typing that replaces the cell's text, one being typed into goes on, a move
+// closes it. An editor that cannot take the key (hidden, disabled, on another cell) is closed, and the key
+// is the grid's, on the active cell.
+bool SpreadGrid::KeyForOpenEditor(const QKeyEvent& key)
+{
+    if (!editIndex_.isValid())
+        return false;
+    QWidget* editor = indexWidget(editIndex_);
+    // (a key the editor holding the keyboard let pass comes up to the grid: that is the grid's)
+    const QWidget* holder = QApplication::focusWidget();
+    if (editor && holder && (holder == editor || editor->isAncestorOf(holder)))
+        return false;
+    if (editor && editIndex_ == currentIndex() && editor->isVisible() && editor->isEnabled()) {
+        editor->setFocus(Qt::OtherFocusReason);
+        QKeyEvent onEditor(key.type(), key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count());
+        QCoreApplication::sendEvent(editor, &onEditor);
+        return true;
+    }
+    CloseCellEditor();
+    return false;
 }
 
 void SpreadGrid::PasteIntoActiveCell()
