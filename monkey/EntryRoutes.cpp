@@ -20,6 +20,7 @@
 #include "monkey/ActionLog.h"
 #include "monkey/EntryCells.h"
 #include "monkey/Monkey.h"
+#include "monkey/UnsavedInput.h"
 #include "monkey/UserReach.h"
 #include "monkey/WriteHooks.h"
 #include "platform/grid/SpreadGrid.h"
@@ -78,6 +79,11 @@ void Monkey::NotePagesBefore(const QString& how, const QString& page)
 
 void Monkey::BoxShown(const QString& prompt)
 {
+    // A box other than the question about typed input while a page is being shown: a save refused at that
+    // question stops the showing, and the keys then belong to the field the refusal names (the check of
+    // a message that names a cell judges that), not to the page the command was to show.
+    if (pagesBefore_.set && !IsUnsavedInputQuestion(prompt))
+        pagesBefore_ = {};
     // The first box of a click on a page's save button, the page's refusal (nothing written yet; a box
     // after a save is no answer about a cell): a grid whose current cell the page moved since the click
     // names the cell of its message.

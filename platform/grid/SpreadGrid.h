@@ -413,7 +413,8 @@ private:
     // before the first.
     QModelIndex TabTarget(bool forward);
     // A key that reaches the grid itself while an editor is open on its cell: given to that editor (true),
-    // or the editor closed when it cannot take it (false: the grid handles the key as on a cell).
+    // or the editor closed when it cannot take it (false: the grid handles the key as on a cell). A key the
+    // editor lets pass back up to the grid is the grid's.
     bool KeyForOpenEditor(const QKeyEvent& key);
     // Ctrl+V on the active cell with no editor open: the clipboard's text typed into it.
     void PasteIntoActiveCell();
@@ -440,6 +441,7 @@ private:
     std::vector<CellFormat> rowFormats_;   // by table row
     std::vector<CellFormat> colFormats_;   // by table column
     QPersistentModelIndex editIndex_;      // the cell being edited
+    bool givingKeyToEditor_ = false;       // a key of the grid's on its way into the open editor
     QString editOriginal_;                 // its text when the editing began
     QPointer<QWidget> inPlaceEditor_;      // the open editor when the user edits in place (or typed into it)
     QPointer<QWidget> typingEditor_;       // the open editor while its typing replaces the cell's text

@@ -1071,7 +1071,7 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event)
 // is the grid's, on the active cell.
 bool SpreadGrid::KeyForOpenEditor(const QKeyEvent& key)
 {
-    if (!editIndex_.isValid())
+    if (!editIndex_.isValid() || givingKeyToEditor_)
         return false;
     QWidget* editor = indexWidget(editIndex_);
     // (a key the editor holding the keyboard let pass comes up to the grid: that is the grid's)
@@ -1081,7 +1081,9 @@ bool SpreadGrid::KeyForOpenEditor(const QKeyEvent& key)
     if (editor && editIndex_ == currentIndex() && editor->isVisible() && editor->isEnabled()) {
         editor->setFocus(Qt::OtherFocusReason);
         QKeyEvent onEditor(key.type(), key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count());
+        const bool outer = std::exchange(givingKeyToEditor_, true);
         QCoreApplication::sendEvent(editor, &onEditor);
+        givingKeyToEditor_ = outer;
         return true;
     }
     CloseCellEditor();
