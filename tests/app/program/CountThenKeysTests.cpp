@@ -15,8 +15,10 @@
 #include "platform/grid/SpreadGrid.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -189,7 +191,73 @@ const std::vector<RockPage>& RockPages()
 
 std::string RockPageName(const ::testing::TestParamInfo<std::size_t>& info) { return RockPages()[info.param].id; }
 
-class RefusedThenKeys : public StoredTestsSite, public ::testing::WithParamInterface<std::size_t> {};
+class RefusedThenKeys : public StoredTestsSite, public ::testing::WithParamInterface<std::size_t> {
+protected:
+    // A double click on a button as the window system gives it: the first click through the window
+    // (the button takes the focus at the press), then the second as Qt delivers it to the widget, a
+    // double-click event and a release, which give the focus to nothing.
+    static void DoubleClickButton(QWidget& button)
+    {
+        QWindow* window = button.window()->windowHandle();
+        ASSERT_NE(window, nullptr);
+        const QPoint at = button.rect().center();
+        const QPoint inWindow = button.mapTo(button.window(), at);
+        QTest::mousePress(window, Qt::LeftButton, {}, inWindow);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow);
+        const QPointF global = button.mapToGlobal(QPointF(at));
+        QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(&button, &twice);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(&button, &release);
+        QApplication::processEvents();
+    }
+
+    // The grid scrolled to its last cell, as the wheel or the scroll bars take it there.
+    static void ScrollToLastCell(grid::SpreadGrid& grid)
+    {
+        QAbstractItemView& view = grid;
+        view.scrollTo(view.model()->index(view.model()->rowCount() - 1, view.model()->columnCount() - 1));
+        QApplication::processEvents();
+    }
+
+    // The site opened, the rock page opened from the tree (nullptr, and a failure, where it did not open).
+    forms::Form* OpenRockPage(const RockPage& p)
+    {
+        OpenSiteOnFirstHole();
+        return HasFatalFailure() ? nullptr : OpenFromTree(p.node, p.pageName, {});
+    }
+
+    // The page's own node double-clicked: the question about its input answered 취소, the node again and
+    // the question answered 저장. The save is refused (the depth the new tests lack) with the real box,
+    // closed by Esc; the value typed then lands in the active cell (1,1), and nothing is told.
+    void RefusedAtTheQuestionThenTyped(const RockPage& p, forms::Form& page)
+    {
+        grid::SpreadGrid& grid = Rock(page).fpSpread;
+        const QString question = UnsavedInputQuestion(page.Caption());
+        {
+            RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickCancel);
+            DoubleClickNode(p.node);
+            EXPECT_EQ(boxes.Texts(), QStringList{question});
+        }
+        ASSERT_TRUE(page.Visible());
+        {
+            RealMessageBoxes boxes;
+            boxes.SetAnswers({RealMessageBoxes::Answer::ClickYes, RealMessageBoxes::Answer::Escape});
+            DoubleClickNode(p.node);
+            EXPECT_EQ(boxes.Texts(), (QStringList{question, "심도를 입력하지 않았습니다. 심도를 입력하세요!"}));
+        }
+        ASSERT_TRUE(page.Visible());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page.Outer())) << "the page refused is not the active window";
+        ASSERT_EQ(grid.ActiveCol(), 1);
+        ASSERT_EQ(grid.ActiveRow(), 1);
+        {
+            RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
+            TypeValueAtActiveCell(page, grid, "3");
+            EXPECT_EQ(Joined(boxes.Texts()), "");
+        }
+        EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+    }
+};
 
 }  // namespace
 
@@ -201,12 +269,10 @@ class RefusedThenKeys : public StoredTestsSite, public ::testing::WithParamInter
 TEST_P(RefusedThenKeys, AValueTypedAfterASaveRefusedAtTheQuestionLandsInTheActiveCell)
 {
     const RockPage& p = RockPages()[GetParam()];
-    ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
-    forms::Form* page = OpenFromTree(p.node, p.pageName, {});
+    forms::Form* page = OpenRockPage(p);
     ASSERT_NE(page, nullptr);
     RockTestForm& rock = Rock(*page);
     grid::SpreadGrid& grid = rock.fpSpread;
-    const QString question = UnsavedInputQuestion(page->Caption());
     {
         RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
         ClickCell(grid, 1, 1);
@@ -222,28 +288,40 @@ TEST_P(RefusedThenKeys, AValueTypedAfterASaveRefusedAtTheQuestionLandsInTheActiv
         QApplication::processEvents();
         EXPECT_EQ(Joined(boxes.Texts()), "");
     }
-    {
-        RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickCancel);
-        DoubleClickNode(p.node);
-        EXPECT_EQ(boxes.Texts(), QStringList{question});
-    }
-    ASSERT_TRUE(page->Visible());
-    {
-        RealMessageBoxes boxes;
-        boxes.SetAnswers({RealMessageBoxes::Answer::ClickYes, RealMessageBoxes::Answer::Escape});
-        DoubleClickNode(p.node);
-        EXPECT_EQ(boxes.Texts(), (QStringList{question, "심도를 입력하지 않았습니다. 심도를 입력하세요!"}));
-    }
-    ASSERT_TRUE(page->Visible());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&page->Outer())) << "the page refused is not the active window";
-    ASSERT_EQ(grid.ActiveCol(), 1);
-    ASSERT_EQ(grid.ActiveRow(), 1);
-    {
-        RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
-        TypeValueAtActiveCell(*page, grid, "3");
-        EXPECT_EQ(Joined(boxes.Texts()), "");
-    }
-    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+    RefusedAtTheQuestionThenTyped(p, *page);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRockPage, RefusedThenKeys, ::testing::Range<std::size_t>(0, RockPages().size()), RockPageName);
+
+// The route of the same refusal with 삽입 double-clicked after the sample count: the first click gives the
+// button the keyboard and inserts a test, whose line then holds the keyboard; the second inserts another
+// while the grid holds the keyboard, so that the count it lays out opens the active cell's editor. The
+// grid is scrolled away from that cell, 프로그램 정보 is shown, and the page's own node double-clicked:
+// 취소, then 저장, the save refused (the real box, closed by Esc). The value typed then lands in the
+// active cell (1,1), and the page tells nothing.
+TEST_P(RefusedThenKeys, AValueTypedAfterADoubleClickedInsertAndASaveRefusedAtTheQuestionLandsInTheActiveCell)
+{
+    const RockPage& p = RockPages()[GetParam()];
+    forms::Form* page = OpenRockPage(p);
+    ASSERT_NE(page, nullptr);
+    RockTestForm& rock = Rock(*page);
+    grid::SpreadGrid& grid = rock.fpSpread;
+    {
+        RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
+        ClickCell(grid, 1, 1);
+        QTest::mouseClick(&rock.cmInsert, Qt::LeftButton);
+        ClickCell(grid, 1, 2);
+        ScrollToLastCell(grid);
+        QTest::mouseClick(&rock.cmDelete, Qt::LeftButton);
+        QApplication::processEvents();
+        QTest::mouseClick(&rock.txtSampleNum, Qt::LeftButton);
+        TypeKeys(rock.txtSampleNum, "4");
+        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(DoubleClickButton(rock.cmInsert));
+        ScrollToLastCell(grid);
+        Main().ProgramInfo.Action().trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(Joined(boxes.Texts()), "");
+    }
+    RefusedAtTheQuestionThenTyped(p, *page);
+}
