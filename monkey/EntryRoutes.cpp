@@ -77,6 +77,14 @@ void Monkey::NotePagesBefore(const QString& how, const QString& page)
             pagesBefore_.shown.insert(Coverage::WindowName(w));
 }
 
+void Monkey::UnsavedQuestionAnswered(int answer)
+{
+    // 취소 leaves every page as it was: the page the command was to show was not shown by it, and the keys
+    // stay where the user's command left them
+    if (answer == forms::vbCancel)
+        pagesBefore_ = {};
+}
+
 void Monkey::BoxShown(const QString& prompt)
 {
     // A box other than the question about typed input while a page is being shown: a save refused at that

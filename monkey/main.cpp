@@ -410,6 +410,8 @@ void StartMonkey(Run& run)
             return;
         run.values->QuestionAnswered(question);
         run.metadata->QuestionAnswered(question.answer == forms::vbYes);
+        if (run.monkey)
+            run.monkey->UnsavedQuestionAnswered(question.answer);
     };
     watched->boxShown = [&run](const QString& prompt) {
         if (run.watching)
