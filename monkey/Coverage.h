@@ -94,7 +94,7 @@ public:
     // (also "paste grid …", "escape grid …", "down grid …")
     static QString GridOfArea(const QString& key)
     {
-        for (const char* kind : {"entry ", "edge ", "paste ", "escape ", "down "})
+        for (const char* kind : {"entry ", "edge ", "paste1 ", "paste ", "escape ", "down "})
             if (key.startsWith(QLatin1String(kind)))
                 return key.mid(static_cast<qsizetype>(qstrlen(kind)));
         return key;
@@ -114,6 +114,8 @@ public:
     {
         if (area.startsWith(QLatin1String("edge ")))
             return !EdgesMissing(area.mid(5)).isEmpty();
+        if (area.startsWith(QLatin1String("paste1 ")))
+            return GridsWithoutPaste().contains(area.mid(7));
         if (area.startsWith(QLatin1String("paste ")))
             return !PasteColumnsMissing(area.mid(6)).isEmpty();
         if (area.startsWith(QLatin1String("escape ")))
@@ -146,6 +148,8 @@ public:
     void Pasted(const QString& gridKey, long col);
     QList<long> PasteColumnsMissing(const QString& gridKey) const;
     QStringList UnpastedGrids() const;
+    // the grids with a column that takes a single value and no single value pasted into any
+    QStringList GridsWithoutPaste() const;
     // An Escape sent after a typing into a cell of the grid of that key, the typing given back, which
     // ended its action; the grids shown with a cell that takes a typed value and no such Escape yet.
     void Escaped(const QString& gridKey) { ++escapes_[gridKey]; }
