@@ -101,6 +101,15 @@ void Monkey::PasteSteered(QWidget* root, grid::SpreadGrid* grid)
             return;
         }
     }
+    // (an editor still open on a cell, a refused text left to be mended, would take the paste into its text:
+    // Escape gives the cell back first, as a user does who leaves that text)
+    if (grid->EditMode() && QApplication::focusWidget() && QApplication::focusWidget() != grid &&
+        grid->isAncestorOf(QApplication::focusWidget())) {
+        coverage_.Acted(root, grid, false);
+        Log("the cell's editor is still open: Escape gives it back before a single value is pasted");
+        Key(root, Qt::Key_Escape);
+        return;
+    }
     const QList<long> missing = coverage_.PasteColumnsMissing(Coverage::GridKey(Coverage::WindowName(root), grid));
     const QModelIndex index = TypedCellInView(grid, missing.isEmpty() ? 0 : missing[Pick(static_cast<int>(missing.size()))]);
     if (!index.isValid()) {
