@@ -163,18 +163,20 @@ public:
     // Per grid, the single pastes and their columns against those shown, the Escapes after a typing, the
     // entries after 삽입 and the runs down through the rows.
     QString PastesTable() const;
-    // What a run of 10 minutes or more must reach of these: a single paste into every grid with a cell that
-    // takes a typed value, an Escape after a typing on each, values after 삽입 on both empty sub-grids, a run
-    // down the grain size grid's rows to its last.
+    // What a run of 30 minutes or more must reach of these (a run of 10 reaches a part, grid by grid, after
+    // the tabs, grids and entries): a single paste into every grid with a cell that takes a typed value, an
+    // Escape after a typing on each, values after 삽입 on both empty sub-grids, a run down the grain size
+    // grid's rows to its last.
     QStringList PastesMissing() const;
 
     // What a run must reach and did not: `Missing`, and in a run of 15 minutes or more the data pages
     // below their late share. A run whose only shortfall this is found no fault.
-    // `areas`: in a run of 10 minutes or more the data pages without a save compared count too.
-    QStringList Shortfall(bool areas) const
+    // `areas`: in a run of 10 minutes or more the data pages without a save compared count too;
+    // `noted`: in a run of 30 minutes or more, what PastesMissing names.
+    QStringList Shortfall(bool areas, bool noted) const
     {
-        return Missing(areas) + LatePagesBelow() +
-               (areas ? SavesMissing() + MetadataBoxesMissing() + PastesMissing() : QStringList());
+        return Missing(areas) + LatePagesBelow() + (areas ? SavesMissing() + MetadataBoxesMissing() : QStringList()) +
+               (noted ? PastesMissing() : QStringList());
     }
 
     // The boxes of the metadata editor every run of 10 minutes or more types into and saves, by name (not

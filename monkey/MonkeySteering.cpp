@@ -544,7 +544,10 @@ QString Monkey::SteerArea()
 bool Monkey::Steer(QWidget* root, const QString& page)
 {
     const QString area = SteerArea();
-    if (area.isEmpty() || Coverage::WindowOf(area) != page || !Chance(60))
+    // (the areas of typed input the page must note stay with the monkey more: an action of its own between
+    // a save and the paste would set the note the paste is to show)
+    const bool noted = area.startsWith(QLatin1String("paste1 ")) || area.startsWith(QLatin1String("escape "));
+    if (area.isEmpty() || Coverage::WindowOf(area) != page || !Chance(noted ? 85 : 60))
         return false;
     // the tab controls and indexes to go through, outermost first, and the grid
     QList<std::pair<QTabWidget*, int>> path;

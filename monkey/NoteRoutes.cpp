@@ -88,7 +88,7 @@ void Monkey::PasteSteered(QWidget* root, grid::SpreadGrid* grid)
     // saved first (its 저장, or 다음 or 마침 where it has none), as a user does before going on, and the
     // paste comes in a later action.
     const forms::Form* page = LoadedDataPage(Coverage::WindowName(root));
-    if (page && forms::InputTyped(*page) && Chance(75)) {
+    if (page && forms::InputTyped(*page) && Chance(90)) {
         QAbstractButton* save = nullptr;
         for (QWidget* w : Controls(root))
             if (SavesPage(w) && (!save || qobject_cast<QAbstractButton*>(w)->text() == QStringLiteral("저장")))
