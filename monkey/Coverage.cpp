@@ -198,6 +198,15 @@ QStringList Coverage::UnpastedGrids() const
     return grids;
 }
 
+QStringList Coverage::GridsWithoutPaste() const
+{
+    QStringList grids;
+    for (auto it = pasteShown_.begin(); it != pasteShown_.end(); ++it)
+        if (!it->isEmpty() && pasted_.value(it.key()).isEmpty())
+            grids << it.key();
+    return grids;
+}
+
 QStringList Coverage::UnescapedGrids() const
 {
     QStringList grids;

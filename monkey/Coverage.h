@@ -94,7 +94,7 @@ public:
     // (also "paste grid …", "escape grid …", "down grid …")
     static QString GridOfArea(const QString& key)
     {
-        for (const char* kind : {"entry ", "edge ", "paste ", "escape ", "down "})
+        for (const char* kind : {"entry ", "edge ", "paste1 ", "paste ", "escape ", "down "})
             if (key.startsWith(QLatin1String(kind)))
                 return key.mid(static_cast<qsizetype>(qstrlen(kind)));
         return key;
@@ -114,6 +114,8 @@ public:
     {
         if (area.startsWith(QLatin1String("edge ")))
             return !EdgesMissing(area.mid(5)).isEmpty();
+        if (area.startsWith(QLatin1String("paste1 ")))
+            return GridsWithoutPaste().contains(area.mid(7));
         if (area.startsWith(QLatin1String("paste ")))
             return !PasteColumnsMissing(area.mid(6)).isEmpty();
         if (area.startsWith(QLatin1String("escape ")))
@@ -146,6 +148,8 @@ public:
     void Pasted(const QString& gridKey, long col);
     QList<long> PasteColumnsMissing(const QString& gridKey) const;
     QStringList UnpastedGrids() const;
+    // the grids with a column that takes a single value and no single value pasted into any
+    QStringList GridsWithoutPaste() const;
     // An Escape sent after a typing into a cell of the grid of that key, the typing given back, which
     // ended its action; the grids shown with a cell that takes a typed value and no such Escape yet.
     void Escaped(const QString& gridKey) { ++escapes_[gridKey]; }
@@ -159,18 +163,20 @@ public:
     // Per grid, the single pastes and their columns against those shown, the Escapes after a typing, the
     // entries after 삽입 and the runs down through the rows.
     QString PastesTable() const;
-    // What a run of 10 minutes or more must reach of these: a single paste into every grid with a cell that
-    // takes a typed value, an Escape after a typing on each, values after 삽입 on both empty sub-grids, a run
-    // down the grain size grid's rows to its last.
+    // What a run of 30 minutes or more must reach of these (a run of 10 reaches a part, grid by grid, after
+    // the tabs, grids and entries): a single paste into every grid with a cell that takes a typed value, an
+    // Escape after a typing on each, values after 삽입 on both empty sub-grids, a run down the grain size
+    // grid's rows to its last.
     QStringList PastesMissing() const;
 
     // What a run must reach and did not: `Missing`, and in a run of 15 minutes or more the data pages
     // below their late share. A run whose only shortfall this is found no fault.
-    // `areas`: in a run of 10 minutes or more the data pages without a save compared count too.
-    QStringList Shortfall(bool areas) const
+    // `areas`: in a run of 10 minutes or more the data pages without a save compared count too;
+    // `noted`: in a run of 30 minutes or more, what PastesMissing names.
+    QStringList Shortfall(bool areas, bool noted) const
     {
-        return Missing(areas) + LatePagesBelow() +
-               (areas ? SavesMissing() + MetadataBoxesMissing() + PastesMissing() : QStringList());
+        return Missing(areas) + LatePagesBelow() + (areas ? SavesMissing() + MetadataBoxesMissing() : QStringList()) +
+               (noted ? PastesMissing() : QStringList());
     }
 
     // The boxes of the metadata editor every run of 10 minutes or more types into and saves, by name (not

@@ -77,6 +77,14 @@ void Monkey::NotePagesBefore(const QString& how, const QString& page)
             pagesBefore_.shown.insert(Coverage::WindowName(w));
 }
 
+void Monkey::UnsavedQuestionAnswered(int answer)
+{
+    // 취소 leaves every page as it was: the page the command was to show was not shown by it, and the keys
+    // stay where the user's command left them
+    if (answer == forms::vbCancel)
+        pagesBefore_ = {};
+}
+
 void Monkey::BoxShown(const QString& prompt)
 {
     // A box other than the question about typed input while a page is being shown: a save refused at that
@@ -211,6 +219,15 @@ bool Monkey::KeysInPageShown(const PagesBefore& before)
         if (!holding && KeysIn(g))
             holding = g;
     const QString name = Coverage::WindowName(page);
+    // (a page shown again gives the keyboard back to the box of its own that had it, its text selected:
+    // the keys go where the user left them, and the box shows them)
+    if (!holding && focus && page->isAncestorOf(focus) && focus->isVisible() && focus->isEnabled() &&
+        !qobject_cast<grid::SpreadGrid*>(focus->parentWidget() ? focus->parentWidget()->parentWidget() : nullptr)) {
+        if (auto* box = qobject_cast<QLineEdit*>(focus); box && !box->isReadOnly()) {
+            Log("route: " + name + " shown " + before.how + ": the keyboard is back in its box " + Describe(box));
+            return false;
+        }
+    }
     Log("route: " + name + " shown " + before.how + ", then keys only; the keyboard is at " + FocusName(focus));
     coverage_.Acted(page, holding ? holding : grids.front(), true);
     if (!holding) {

@@ -89,6 +89,8 @@ public:
     // page showed them then; after a click on a page's save button, a grid whose active cell the page
     // moved before its box is the cell the message names, where the next keys must go.
     void BoxShown(const QString& prompt);
+    // the question about typed input answered (취소 stops the command, a page's showing too)
+    void UnsavedQuestionAnswered(int answer);
     // How many entries of values into grids ran (by route), and how many of their typings and of the keys
     // that move the active cell were checked.
     QString EntriesChecked() const;
@@ -342,6 +344,8 @@ private:
         int tab = -1;                             // the tab of its tests, and the test (its line) it takes
         long row = 0;
         long empty = 0;                           // the test without rows it turns to (삽입 on its empty grid)
+        std::uint64_t inserted = 0;               // the action of that 삽입 (its keys come in the next one),
+        int inserts = 0;                          // and the 삽입 made again for them so far
         int gives = 0;                            // rows or tests given for it so far
         QString hole;                             // the borehole the page is opened on
         int tries = 0;                            // turns to the tab, opens of the page, buttons brought into view so far

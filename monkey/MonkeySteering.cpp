@@ -500,16 +500,25 @@ QString Monkey::SteerArea()
         for (const QString& grid : coverage_.UnenteredGrids())
             if (!areas.contains(grid))
                 areas << "entry " + grid;
-        // (then a single value pasted into each column of every grid, an Escape after a typing on each, the
-        // grain size page's rows gone down: what the program must note as typed input)
+        // (then what the program must note as typed input: a single value pasted into every grid and an
+        // Escape after a typing on each, grid by grid, the grain size page's rows gone down, and then a
+        // single value pasted into each column of every grid)
+        const QStringList pasteless = coverage_.GridsWithoutPaste(), unescaped = coverage_.UnescapedGrids();
+        QStringList noted = pasteless + unescaped;
+        noted.sort();
+        noted.removeDuplicates();
+        for (const QString& grid : noted)
+            if (!areas.contains(grid) && !areas.contains("entry " + grid)) {
+                if (pasteless.contains(grid))
+                    areas << "paste1 " + grid;
+                if (unescaped.contains(grid))
+                    areas << "escape " + grid;
+            }
+        if (coverage_.DownWanted() && !areas.contains(kDownRowsGrid))
+            areas << "down " + kDownRowsGrid;
         for (const QString& grid : coverage_.UnpastedGrids())
             if (!areas.contains(grid) && !areas.contains("entry " + grid))
                 areas << "paste " + grid;
-        for (const QString& grid : coverage_.UnescapedGrids())
-            if (!areas.contains(grid) && !areas.contains("entry " + grid))
-                areas << "escape " + grid;
-        if (coverage_.DownWanted() && !areas.contains(kDownRowsGrid))
-            areas << "down " + kDownRowsGrid;
         for (const QString& grid : coverage_.UnedgedGrids())
             if (!areas.contains(grid) && !areas.contains("entry " + grid))
                 areas << "edge " + grid;
@@ -535,7 +544,10 @@ QString Monkey::SteerArea()
 bool Monkey::Steer(QWidget* root, const QString& page)
 {
     const QString area = SteerArea();
-    if (area.isEmpty() || Coverage::WindowOf(area) != page || !Chance(60))
+    // (the areas of typed input the page must note stay with the monkey more: an action of its own between
+    // a save and the paste would set the note the paste is to show)
+    const bool noted = area.startsWith(QLatin1String("paste1 ")) || area.startsWith(QLatin1String("escape "));
+    if (area.isEmpty() || Coverage::WindowOf(area) != page || !Chance(noted ? 85 : 60))
         return false;
     // the tab controls and indexes to go through, outermost first, and the grid
     QList<std::pair<QTabWidget*, int>> path;
@@ -597,7 +609,8 @@ bool Monkey::Steer(QWidget* root, const QString& page)
         EnterSteered(root, target);
     else if (area.startsWith(QLatin1String("edge ")) && target->MaxRows() > 0 && target->MaxCols() > 0)
         EnterAtEdge(root, target);
-    else if (area.startsWith(QLatin1String("paste ")) && target->MaxRows() > 0 && target->MaxCols() > 0)
+    else if ((area.startsWith(QLatin1String("paste ")) || area.startsWith(QLatin1String("paste1 "))) && target->MaxRows() > 0 &&
+             target->MaxCols() > 0)
         PasteSteered(root, target);
     else if (area.startsWith(QLatin1String("escape ")) && target->MaxRows() > 0 && target->MaxCols() > 0)
         EscapeSteered(root, target);

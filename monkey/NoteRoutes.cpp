@@ -11,13 +11,16 @@
 // - keys only right after 삽입 on the field test page's empty steps or readings grid (PlannedRoutes.cpp):
 //   the new row's first cell that takes input must be the active cell and hold the keyboard, and the
 //   values typed then stand in their cells.
+#include "app/foundation/DataPages.h"
 #include "monkey/ActionLog.h"
 #include "monkey/Coverage.h"
 #include "monkey/EntryCells.h"
 #include "monkey/Monkey.h"
 #include "monkey/UserReach.h"
+#include "platform/forms/TypedInput.h"
 #include "platform/grid/SpreadGrid.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -81,6 +84,32 @@ QModelIndex Monkey::TypedCellInView(grid::SpreadGrid* grid, long col)
 // The grid the steering makes for has a column without a single value pasted: one of those columns.
 void Monkey::PasteSteered(QWidget* root, grid::SpreadGrid* grid)
 {
+    // A page that already holds typed input would hide a paste the program does not note: the page is
+    // saved first (its 저장, or 다음 or 마침 where it has none), as a user does before going on, and the
+    // paste comes in a later action.
+    const forms::Form* page = LoadedDataPage(Coverage::WindowName(root));
+    if (page && forms::InputTyped(*page) && Chance(90)) {
+        QAbstractButton* save = nullptr;
+        for (QWidget* w : Controls(root))
+            if (SavesPage(w) && (!save || qobject_cast<QAbstractButton*>(w)->text() == QStringLiteral("저장")))
+                save = qobject_cast<QAbstractButton*>(w);
+        if (save) {
+            coverage_.Acted(root, save, false);
+            Log("the page holds typed input: it is saved before the paste, so that the paste's note is seen");
+            Log("click " + Describe(save));
+            Click(save, save->rect().center());
+            return;
+        }
+    }
+    // (an editor still open on a cell, a refused text left to be mended, would take the paste into its text:
+    // Escape gives the cell back first, as a user does who leaves that text)
+    if (grid->EditMode() && QApplication::focusWidget() && QApplication::focusWidget() != grid &&
+        grid->isAncestorOf(QApplication::focusWidget())) {
+        coverage_.Acted(root, grid, false);
+        Log("the cell's editor is still open: Escape gives it back before a single value is pasted");
+        Key(root, Qt::Key_Escape);
+        return;
+    }
     const QList<long> missing = coverage_.PasteColumnsMissing(Coverage::GridKey(Coverage::WindowName(root), grid));
     const QModelIndex index = TypedCellInView(grid, missing.isEmpty() ? 0 : missing[Pick(static_cast<int>(missing.size()))]);
     if (!index.isValid()) {

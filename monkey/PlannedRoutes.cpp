@@ -734,8 +734,20 @@ bool Monkey::StepPlannedRoute(QWidget* root, const QString& name, const QList<QW
             if (sub && sub->MaxRows() > 0)
                 return giveUp(QStringLiteral("the test shows rows"));
             done = headerInsert(sub);
+            if (done)
+                plan_.inserted = count_;
         } else if (step == QLatin1String("insertkeys")) {
             grid::SpreadGrid* sub = subGrid();
+            if (plan_.inserted == 0 || count_ != plan_.inserted + 1) {
+                // (another action came between 삽입 and its keys, a steering away or the page shown again,
+                // so the keys are not right after it: the empty test and its 삽입 once more)
+                plan_.inserted = 0;
+                if (++plan_.inserts > 3)
+                    return giveUp(QStringLiteral("삽입 and its keys keep being parted"));
+                Log("route: " + plan_.name + ": an action came after 삽입: the empty test and 삽입 again");
+                plan_.steps = QStringList{"tab", "need", "test", "emptytest", "headerinsert", step} + plan_.steps;
+                continue;
+            }
             if (sub && sub->MaxRows() < 1)
                 return giveUp(QStringLiteral("삽입 gave the grid no row"));
             done = sub && TypeAfterInsert(root, sub);

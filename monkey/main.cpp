@@ -410,6 +410,8 @@ void StartMonkey(Run& run)
             return;
         run.values->QuestionAnswered(question);
         run.metadata->QuestionAnswered(question.answer == forms::vbYes);
+        if (run.monkey)
+            run.monkey->UnsavedQuestionAnswered(question.answer);
     };
     watched->boxShown = [&run](const QString& prompt) {
         if (run.watching)
@@ -535,7 +537,12 @@ void FinalChecks(Run& run)
     Report(run.logs->Unexpected(), "the program logged lines no input of the run explains");
     // What the run did not reach is no fault of the program: the exit path and its checks still come,
     // and the run ends with a status of its own (kCoverageShort) when they pass.
-    run.shortfall = monkey.Reached().Shortfall(areas);
+    const bool noted = areas && run.seconds >= 1800;
+    if (!noted)
+        if (const QStringList missed = monkey.Reached().PastesMissing(); !missed.isEmpty())
+            std::fprintf(stderr, "monkey: the pastes, Escapes and entries of typed input not reached (checked in runs of 30 minutes or more):\n  %s\n",
+                         qPrintable(missed.join("\n  ")));
+    run.shortfall = monkey.Reached().Shortfall(areas, noted);
     if (!run.shortfall.isEmpty())
         std::fprintf(stderr, "monkey: the run did not reach (or a data page fell below 1 %% of the late actions):\n  %s\n",
                      qPrintable(run.shortfall.join("\n  ")));
