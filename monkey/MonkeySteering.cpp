@@ -478,6 +478,16 @@ bool Monkey::TurnToLaggingTab(QWidget* root, const QString& page)
 // giving each this many actions before it tries the next.
 constexpr std::uint64_t kSteerFrom = 500;
 constexpr std::uint64_t kSteerPatience = 150;
+// (a paste or an Escape of typed input wants one action on its grid: the monkey moves on sooner, and
+// comes back in the second round)
+constexpr std::uint64_t kNotedPatience = 60;
+
+namespace {
+bool IsNotedArea(const QString& area)
+{
+    return area.startsWith(QLatin1String("paste1 ")) || area.startsWith(QLatin1String("escape "));
+}
+}  // namespace
 
 // The unreached tab or grid the monkey makes for now; empty before `kSteerFrom` and when every area
 // the pages showed was reached (or tried in vain).
@@ -485,7 +495,8 @@ QString Monkey::SteerArea()
 {
     if (count_ < kSteerFrom || PagesUnreached())
         return {};
-    if (!steerArea_.isEmpty() && coverage_.Wanted(steerArea_) && count_ - steerSince_ < kSteerPatience)
+    if (!steerArea_.isEmpty() && coverage_.Wanted(steerArea_) &&
+        count_ - steerSince_ < (IsNotedArea(steerArea_) ? kNotedPatience : kSteerPatience))
         return steerArea_;
     if (!steerArea_.isEmpty() && coverage_.Wanted(steerArea_)) {
         Log("steer: gave up on the " + steerArea_);
@@ -544,10 +555,9 @@ QString Monkey::SteerArea()
 bool Monkey::Steer(QWidget* root, const QString& page)
 {
     const QString area = SteerArea();
-    // (the areas of typed input the page must note stay with the monkey more: an action of its own between
-    // a save and the paste would set the note the paste is to show)
-    const bool noted = area.startsWith(QLatin1String("paste1 ")) || area.startsWith(QLatin1String("escape "));
-    if (area.isEmpty() || Coverage::WindowOf(area) != page || !Chance(noted ? 85 : 60))
+    // (the areas of typed input the page must note keep the monkey more: an action of its own between a
+    // save and the paste would set the note the paste is to show)
+    if (area.isEmpty() || Coverage::WindowOf(area) != page || !Chance(IsNotedArea(area) ? 80 : 60))
         return false;
     // the tab controls and indexes to go through, outermost first, and the grid
     QList<std::pair<QTabWidget*, int>> path;

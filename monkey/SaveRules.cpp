@@ -186,6 +186,10 @@ bool SavedAsTheSystemDoes(const SaveChange& c)
         static const QStringList counts{"txtCBNum", "txtSBNum", "txtBBNum", "txtTBNum", "txtBHNum", "txtTestNum", "txtHandNum"};
         if (counts.contains(name) && c.shown.trimmed().isEmpty() && c.stored == QStringLiteral("0"))
             return true;
+        // and so is the zone's extent: an empty box is stored as 0 (a lowered count's consent stores the page
+        // without its checks, so an empty extent gets there)
+        if (name == QLatin1String("txtRange") && c.shown.trimmed().isEmpty() && c.stored == QStringLiteral("0"))
+            return true;
         if (name == QLatin1String("cboUnit"))
             return c.stored == (section ? QStringLiteral("㎞") : QStringLiteral("㎡"));
         if ((name == QLatin1String("txtSRange") || name == QLatin1String("txtERange")) && !section && c.stored.isEmpty())
