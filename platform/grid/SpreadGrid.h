@@ -261,6 +261,8 @@ public:
     using HandlerErrorReporter =
         std::function<void(const SpreadGrid& grid, const QString& event, const QString& description)>;
     static void SetHandlerErrorReporter(HandlerErrorReporter reporter);
+    // The default reporter: a warning in the Qt log.
+    static void LogHandlerError(const SpreadGrid& grid, const QString& event, const QString& description);
 
     // --- for layouts and tests ---------------------------------------------------------------------
     // The table row / column of a grid row / column, or -1 when it is outside the grid.
@@ -407,7 +409,16 @@ private:
     QModelIndex PassOverLinesWithoutInput(const QModelIndex& next) const;
     // The user's key or click the grid is handling, and the grid's work beneath it: the refused cell is
     // returned to (ReturnToRefusedCell) once the outermost is over.
-    class UserEventScope;
+    class UserEventScope {
+    public:
+        explicit UserEventScope(SpreadGrid& grid);
+        ~UserEventScope();
+        UserEventScope(const UserEventScope&) = delete;
+        UserEventScope& operator=(const UserEventScope&) = delete;
+
+    private:
+        SpreadGrid& grid_;
+    };
     void SettleRefusedCell();
     // The cell Tab (forward) or Shift+Tab moves to from the current cell; none past the last cell or
     // before the first.
@@ -426,6 +437,16 @@ private:
     // Raises Change for a cell whose text was `before`, TextBeforeEdit giving that text meanwhile.
     void RaiseChange(int pr, int pc, const QString& before);
     void Raise(const char* event, const std::function<void()>& call) const;
+    // The user's edit of the cells, and the grid's own taking back of a typing into col, row, told to
+    // their observers (GridEventObserver.h).
+    void NoteUserEdit();
+    void NoteEditTakenBack(long col, long row);
+    // Keys that move the active cell: the arrows, Home, End, PageUp and PageDown, alone or with Ctrl.
+    static bool IsMoveKey(const QKeyEvent& key);
+    // A key that types text: a printable character, with no Ctrl, Alt or Meta.
+    static bool TypesText(const QKeyEvent& key);
+    // The clipboard's text as it goes into a cell (see the .cpp).
+    static QString PastedText();
     void RaiseAt(const char* event, const std::function<void(long, long)>& handler, int pr, int pc) const;
 
     long col_ = 1, row_ = 1, col2_ = 1, row2_ = 1;
