@@ -169,6 +169,15 @@ public:
     // cell brought into view (also in the page's scroll area); false when the grid cannot take it (hidden,
     // disabled, on its way out).
     bool TakeKeyboard();
+    // Whether the grid holds the keyboard: it, or its open cell editor (with the editor's list), has the
+    // focus, in the active window.
+    bool HoldsKeyboard() const;
+    // Whether the grid draws its active cell as the active cell, the strong mark that tells the user the
+    // keys go there: exactly while the grid holds the keyboard (HoldsKeyboard) and its active cell is a
+    // shown data cell. Without the keyboard the grid draws at most the pale mark of a selection that has
+    // no focus, as a spreadsheet does, so that of all the grids on the screen only the one the keys go to
+    // shows an active cell. The cell delegate paints by this very function.
+    bool DrawsActiveCell() const;
     // Scrolls the grid, and every scroll area it lies in, so that the active cell is seen.
     void ShowActiveCell();
     // The program refused the value the user entered into the cell (its text given back): once the key or
@@ -316,6 +325,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 public:
     using QTableWidget::edit;

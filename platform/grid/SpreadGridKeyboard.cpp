@@ -85,6 +85,36 @@ bool SpreadGrid::TakeKeyboard()
     return true;
 }
 
+bool SpreadGrid::HoldsKeyboard() const
+{
+    if (going_ || !isVisible() || !isEnabled() || !window()->isActiveWindow())
+        return false;
+    // The list a list cell's editor drops is a window of its own, the editor's.
+    for (const QWidget* holder = QApplication::focusWidget(); holder; holder = holder->parentWidget()) {
+        if (holder == this)
+            return true;
+        if (holder->isWindow() && holder->windowType() != Qt::Popup)
+            return false;
+    }
+    return false;
+}
+
+bool SpreadGrid::DrawsActiveCell() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() && !IsHeaderCell(current.row(), current.column()) && !isRowHidden(current.row()) &&
+           !isColumnHidden(current.column()) && HoldsKeyboard();
+}
+
+// The active cell is drawn as such only while the grid holds the keyboard: a change of the window's
+// activation draws it again.
+void SpreadGrid::changeEvent(QEvent* event)
+{
+    QTableWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !going_)
+        viewport()->update();
+}
+
 void SpreadGrid::ShowActiveCell()
 {
     const int pr = PhysicalRow(ActiveRow()), pc = PhysicalCol(ActiveCol());
