@@ -284,6 +284,66 @@ QStringList Coverage::PastesMissing() const
     return missing;
 }
 
+void Coverage::KeyboardAreaShown(const QString& area, const QStringList& ways)
+{
+    QMap<QString, int>& known = keyboardReach_[area];
+    for (const QString& way : ways)
+        if (!known.contains(way))
+            known[way] = 0;
+}
+
+void Coverage::KeyboardReached(const QString& area, const QString& way) { ++keyboardReach_[area][way]; }
+
+QStringList Coverage::KeyboardWaysMissing(const QString& area) const
+{
+    QStringList missing;
+    const QMap<QString, int> ways = keyboardReach_.value(area);
+    for (auto it = ways.begin(); it != ways.end(); ++it)
+        if (it.value() == 0)
+            missing << it.key();
+    return missing;
+}
+
+QStringList Coverage::KeyboardAreasWanted() const
+{
+    QStringList wanted;
+    for (auto it = keyboardReach_.begin(); it != keyboardReach_.end(); ++it)
+        if (!KeyboardWaysMissing(it.key()).isEmpty())
+            wanted << it.key();
+    return wanted;
+}
+
+QString Coverage::KeyboardTable() const
+{
+    QString table;
+    for (auto it = keyboardReach_.begin(); it != keyboardReach_.end(); ++it) {
+        QStringList ways;
+        for (auto way = it->begin(); way != it->end(); ++way)
+            ways << QStringLiteral("%1 %2").arg(way.key()).arg(way.value());
+        table += "  " + it.key() + ": " + ways.join(QStringLiteral(", ")) + "\n";
+    }
+    QStringList pages;
+    for (auto it = newHoles_.begin(); it != newHoles_.end(); ++it)
+        pages << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+    table += "  the pages shown by 다음 or 이전 on a borehole other than the one they showed before: " +
+             (pages.isEmpty() ? QStringLiteral("none") : pages.join(QStringLiteral(", "))) + "\n";
+    for (auto it = probes_.begin(); it != probes_.end(); ++it) {
+        QStringList outcomes;
+        for (auto o = it->begin(); o != it->end(); ++o)
+            outcomes << QStringLiteral("%1 %2").arg(o.key()).arg(o.value());
+        table += "  probes typed into " + it.key() + ": " + outcomes.join(QStringLiteral(", ")) + "\n";
+    }
+    return table;
+}
+
+QStringList Coverage::KeyboardReachMissing() const
+{
+    QStringList missing;
+    for (const QString& area : KeyboardAreasWanted())
+        missing << "the keyboard's " + area + " (" + KeyboardWaysMissing(area).join(QStringLiteral("; ")) + ")";
+    return missing;
+}
+
 void Coverage::ArrowEntered(const QString& gridKey, long col, const QString& edge, long lines)
 {
     ++arrowEntries_[gridKey];

@@ -94,7 +94,8 @@ public:
     // (also "paste grid …", "escape grid …", "down grid …")
     static QString GridOfArea(const QString& key)
     {
-        for (const char* kind : {"entry ", "edge ", "paste1 ", "paste ", "escape ", "down "})
+        for (const char* kind : {"entry ", "edge ", "paste1 ", "paste ", "escape ", "down ", "count ", "sample ", "readonly ",
+                                 "walk ", "degrees "})
             if (key.startsWith(QLatin1String(kind)))
                 return key.mid(static_cast<qsizetype>(qstrlen(kind)));
         return key;
@@ -122,6 +123,8 @@ public:
             return UnescapedGrids().contains(area.mid(7));
         if (area.startsWith(QLatin1String("down ")))
             return area.mid(5) == kDownRowsGrid && DownWanted();
+        if (IsKeyboardArea(area))
+            return !KeyboardWaysMissing(area).isEmpty();
         return area.startsWith(QLatin1String("entry ")) ? Entries(area.mid(6)) == 0 : Actions(area) == 0;
     }
     // The entries per route, and the grids that took one against those that showed a cell for one; then
@@ -169,6 +172,40 @@ public:
     // grid's rows to its last.
     QStringList PastesMissing() const;
 
+    // The reach of the keyboard's checks (KeyboardRoutes.cpp): the areas where a user's keys find the
+    // keyboard as a command left it, each with the ways it is reached by:
+    // - "count page P": a count box of the page typed after a click and ended by Return, or left by a click
+    //   elsewhere or by Tab;
+    // - "sample page P": another sample picked in the page's sample list (시료번호);
+    // - "readonly grid …": keys typed on a cell of the grid that takes no typing (a code column, a locked cell);
+    // - "walk page frmHole": 다음 through a borehole's pages, each shown on a borehole other than the one it
+    //   showed before;
+    // - "degrees page frmHole": the borehole page's degrees, minutes and seconds (or grid position) boxes
+    //   typed with a sign and a space, and with minutes and seconds out of range.
+    // `KeyboardAreaShown`: the page showed the area (its ways are wanted from then on); `KeyboardReached`:
+    // a route took that way.
+    static bool IsKeyboardArea(const QString& area)
+    {
+        for (const char* kind : {"count ", "sample ", "readonly ", "walk ", "degrees "})
+            if (area.startsWith(QLatin1String(kind)))
+                return true;
+        return false;
+    }
+    void KeyboardAreaShown(const QString& area, const QStringList& ways);
+    void KeyboardReached(const QString& area, const QString& way);
+    QStringList KeyboardWaysMissing(const QString& area) const;
+    // The areas shown with a way not taken yet, in the order of their keys.
+    QStringList KeyboardAreasWanted() const;
+    // A data page shown by its page order on a borehole other than the one it showed before.
+    void NewBoreholeShown(const QString& page) { ++newHoles_[page]; }
+    // A value typed where the keyboard is (a probe, KeyboardRoutes.cpp): where it was typed ("a box", "a
+    // cell", "a read-only cell") and what came of it ("landed", "told by a box", "passed on").
+    void Probed(const QString& where, const QString& outcome) { ++probes_[where][outcome]; }
+    // Per area its ways and how often each was taken, the pages shown on a new borehole, and the probes.
+    QString KeyboardTable() const;
+    // What a run of 30 minutes or more must reach of it: every way of every area shown.
+    QStringList KeyboardReachMissing() const;
+
     // What a run must reach and did not: `Missing`, and in a run of 15 minutes or more the data pages
     // below their late share. A run whose only shortfall this is found no fault.
     // `areas`: in a run of 10 minutes or more the data pages without a save compared count too;
@@ -176,7 +213,7 @@ public:
     QStringList Shortfall(bool areas, bool noted) const
     {
         return Missing(areas) + LatePagesBelow() + (areas ? SavesMissing() + MetadataBoxesMissing() : QStringList()) +
-               (noted ? PastesMissing() : QStringList());
+               (noted ? PastesMissing() + KeyboardReachMissing() : QStringList());
     }
 
     // The boxes of the metadata editor every run of 10 minutes or more types into and saves, by name (not
@@ -251,6 +288,9 @@ private:
     QMap<QString, QMap<long, int>> pasted_;        // per grid and column, the single values pasted
     QMap<QString, int> escapes_;                   // per grid, the Escapes after a typing
     QMap<QString, QPair<int, int>> downs_;         // per grid, the runs down its rows, and those to its last row
+    QMap<QString, QMap<QString, int>> keyboardReach_;   // per keyboard area shown, its ways and how often each was taken
+    QMap<QString, int> newHoles_;                  // per data page, its showings by the page order on a new borehole
+    QMap<QString, QMap<QString, int>> probes_;     // per place a probe was typed, its outcomes
     QStringList current_;   // the areas of the action that runs
     QMap<QString, QSet<QString>> seen_;   // per data page, the tabs and grids it showed
     QElapsedTimer clock_;

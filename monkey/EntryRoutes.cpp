@@ -87,6 +87,7 @@ void Monkey::UnsavedQuestionAnswered(int answer)
 
 void Monkey::BoxShown(const QString& prompt)
 {
+    ++boxesShown_;
     // A box other than the question about typed input while a page is being shown: a save refused at that
     // question stops the showing, and the keys then belong to the field the refusal names (the check of
     // a message that names a cell judges that), not to the page the command was to show.

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QWindow>
 
 // The monkey's loop: an action from a call of its own each tick once the program is idle, the stack of
 // the actions that wait in a box's loop, the wind-down at the end and the watch over loops that never
@@ -55,6 +56,12 @@ Monkey::Monkey(std::uint64_t seed, QString projectFolder, QString workFolder, QS
     connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             [this] { blocked_ = true; });
+    // (every window the activation goes to, for the keyboard's checks)
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (window && w->windowHandle() == window)
+                keyboard_.NoteActive(w);
+    });
 }
 
 void Monkey::Start(int intervalMs, std::function<void()> afterAction, std::function<void()> beforeAction)
@@ -171,6 +178,14 @@ void Monkey::Act()
 {
     if (depth_ == 0 && beforeAction_)
         beforeAction_();
+    // (the keyboard against the screen, as the last action left it; a probe wanted after a route is the
+    // next action's)
+    if (depth_ == 0)
+        CheckKeyboard();
+    const bool probeWanted = depth_ == 0 && std::exchange(probeNext_, false);
+    if (depth_ == 0)
+        actionLine_ = ActionsLogged();
+    keyboard_.NoteActive(QApplication::activeWindow());
     // (the answer a route wanted is for a question of its own action)
     if (depth_ == 0)
         wantedAnswer_.clear();
@@ -199,6 +214,9 @@ void Monkey::Act()
         ;
     // (right after a page's message about a cell, or a page just shown, the keys go where the keyboard is)
     else if (depth_ == 1 && KeysOnly(afterMessage, pagesBefore))
+        ;
+    // (a value typed where the keyboard is, at random moments and right after the keyboard's routes)
+    else if (depth_ == 1 && ProbeKeyboard(probeWanted))
         ;
     else if (QWidget* root = ChooseWindow(VisibleWindows()))
         ActOnWindow(root);

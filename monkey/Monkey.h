@@ -1,6 +1,7 @@
 #pragma once
 
 #include "monkey/Coverage.h"
+#include "monkey/KeyboardChecks.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -94,6 +95,8 @@ public:
     // How many entries of values into grids ran (by route), and how many of their typings and of the keys
     // that move the active cell were checked.
     QString EntriesChecked() const;
+    // How often the keyboard was held to the screen, and the showings of pages that judged.
+    QString KeyboardFigures() const { return keyboard_.Figures(); }
 
 private:
     // The loop and the wind-down (Monkey.cpp), the window chosen and the pages opened
@@ -212,6 +215,29 @@ private:
     void EscapeAfterTyping(QWidget* root, grid::SpreadGrid* grid, const QModelIndex& index);
     void DownThroughRows(QWidget* root, grid::SpreadGrid* grid);
     bool TypeAfterInsert(QWidget* root, grid::SpreadGrid* sub);
+    // The keyboard against the screen (KeyboardRoutes.cpp, the rules in KeyboardChecks.h): the rules held
+    // once the program is idle after every outermost action; a value typed where the keyboard is (a probe,
+    // at random moments and right after the routes below), checked and taken back; the routes that reach
+    // where the keys find the keyboard as a command left it: a count box typed after a click and ended by
+    // Return or left (a click elsewhere, Tab), another sample picked in a page's sample list, keys on a cell
+    // that takes no typing, the borehole page's degrees boxes with signs, spaces and values out of range,
+    // and 다음 through a second borehole's pages (a walk); the steering toward those not reached yet.
+    void CheckKeyboard();
+    bool ProbeKeyboard(bool wanted);
+    bool Probe(QWidget* active, const QString& why);
+    void NoteKeyboardAreas(QWidget* page);
+    bool KeyboardRoute(QWidget* root, const QString& page);
+    bool SteerKeyboard(QWidget* root, const QString& page, const QString& area);
+    bool CountRoute(QWidget* root, QLineEdit* box, const QString& way);
+    bool PickInList(QComboBox* list, int index, const QString& area, const QString& way, const QString& why);
+    bool PickListed(QWidget* popup);
+    bool SampleSwitch(QWidget* root, QComboBox* list);
+    bool KeysOnReadOnlyCell(QWidget* root, grid::SpreadGrid* grid);
+    bool DegreesRoute(QWidget* root, const QString& way);
+    bool StartWalk(QWidget* root);
+    bool WalkStep(QWidget* root);
+    QWidget* WalkWindow(const QList<QWidget*>& windows);
+    void EndWalk(const QString& why);
     void ClickScrollBar(QScrollBar* bar);
     void FunctionKey(QWidget* root);
     bool ActOnWindowButtons(QWidget* root);
@@ -402,6 +428,30 @@ private:
         QString how, page;                            // how it was shown; the page the tree opens
         QSet<QString> shown;
     } pagesBefore_;
+    KeyboardChecks keyboard_;
+    std::uint64_t actionLine_ = 0;                // the first line of the log of the outermost action running
+    QString lastAction_;                          // the last outermost action's lines, as the checks name it
+    bool probeNext_ = false;                      // the next outermost action types a probe (after a route)
+    QString probeWhy_;
+    int boxesShown_ = 0;                          // the program's boxes shown so far
+    // An entry to pick in a list whose popup the last action opened (a sample, a coordinate system).
+    struct ListPick {
+        QPointer<QComboBox> list;
+        int index = -1;
+        QString area, way;                        // the keyboard's area and way it reaches (none: only a step)
+        std::uint64_t action = 0;
+    } listPick_;
+    // 다음 through a borehole's pages, from its 시추공 정보 on.
+    struct Walk {
+        bool on = false;
+        QString hole;                             // the borehole walked
+        std::uint64_t since = 0;
+        QString page;                             // the page its last 다음 was clicked on, and how often there
+        int tries = 0;
+        int shown = 0;                            // the pages it showed on a borehole new to them
+    } walk_;
+    QString lastWalkHole_;
+    std::uint64_t walkEnded_ = 0;
 };
 
 // "QPushButton frmHole.cmdNext '다음'": how an action names its widget.

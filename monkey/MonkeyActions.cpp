@@ -86,6 +86,9 @@ bool IsInsertButton(const QWidget* w)
 void Monkey::ActOnPopup(QWidget* popup)
 {
     coverage_.Acted(popup, popup, false);
+    // (the entry a route of the keyboard's reach opened the list for)
+    if (PickListed(popup))
+        return;
     if (Chance(12)) {
         Log("Escape on the popup " + Describe(popup));
         Key(popup, Qt::Key_Escape);
@@ -285,6 +288,10 @@ void Monkey::ActOnWindow(QWidget* root)
     // project again (its file dialog offers the site's file first); a closed project mostly at once.
     if (ReopenProject(root) || SteerMetadataSave(root) || TakeRoute(root))
         return;
+    // (a walk through a borehole's pages the steering makes for begins at the tree)
+    if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) && !walk_.on &&
+        SteerArea().startsWith(QLatin1String("walk ")) && Chance(60) && StartWalk(root))
+        return;
     if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) &&
         Chance(PagesUnreached() ? 70 : PagesBehind() ? 55 : 40)) {
         if (OpenPage(root))
@@ -333,7 +340,11 @@ void Monkey::ActOnWindow(QWidget* root)
             }
     // A data page's work is in its grid: the grid typed into least gets a large share.
     if (DataPageNames().contains(name)) {
+        if (walk_.on && WalkStep(root))
+            return;
         if (SteerSave(root, name) || Steer(root, name))
+            return;
+        if (Chance(3) && KeyboardRoute(root, name))
             return;
         if (Chance(6) && FillPage(root, controls))
             return;

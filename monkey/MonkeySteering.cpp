@@ -172,6 +172,9 @@ QWidget* Monkey::ChooseWindow(const QList<QWidget*>& windows)
     // (a round of routes wants its window before the stretch of another goes on)
     if (QWidget* round = RoundWindow(windows))
         return round;
+    // (a walk through a borehole's pages goes on in the page it showed)
+    if (QWidget* walked = WalkWindow(windows))
+        return walked;
     if (stay_ && stretch_ > 0 && windows.contains(stay_.data())) {
         --stretch_;
         return stay_;
@@ -485,7 +488,8 @@ constexpr std::uint64_t kNotedPatience = 60;
 namespace {
 bool IsNotedArea(const QString& area)
 {
-    return area.startsWith(QLatin1String("paste1 ")) || area.startsWith(QLatin1String("escape "));
+    return area.startsWith(QLatin1String("paste1 ")) || area.startsWith(QLatin1String("escape ")) ||
+           Coverage::IsKeyboardArea(area);
 }
 }  // namespace
 
@@ -511,6 +515,11 @@ QString Monkey::SteerArea()
         for (const QString& grid : coverage_.UnenteredGrids())
             if (!areas.contains(grid))
                 areas << "entry " + grid;
+        // (then where a user's keys find the keyboard as a command left it: the count boxes, the sample
+        // lists, the cells that take no typing, the borehole page's degrees, a walk by 다음)
+        for (const QString& area : coverage_.KeyboardAreasWanted())
+            if (!areas.contains(Coverage::GridOfArea(area)))
+                areas << area;
         // (then what the program must note as typed input: a single value pasted into every grid and an
         // Escape after a typing on each, grid by grid, the grain size page's rows gone down, and then a
         // single value pasted into each column of every grid)
@@ -559,6 +568,9 @@ bool Monkey::Steer(QWidget* root, const QString& page)
     // save and the paste would set the note the paste is to show)
     if (area.isEmpty() || Coverage::WindowOf(area) != page || !Chance(IsNotedArea(area) ? 80 : 60))
         return false;
+    // (the keyboard's areas that are no grid's: the page's own)
+    if (Coverage::IsKeyboardArea(area) && !area.startsWith(QLatin1String("readonly ")))
+        return SteerKeyboard(root, page, area);
     // the tab controls and indexes to go through, outermost first, and the grid
     QList<std::pair<QTabWidget*, int>> path;
     grid::SpreadGrid* target = nullptr;
@@ -626,6 +638,10 @@ bool Monkey::Steer(QWidget* root, const QString& page)
         EscapeSteered(root, target);
     else if (area.startsWith(QLatin1String("down ")) && target->MaxRows() > 0 && target->MaxCols() > 0)
         DownThroughRows(root, target);
+    else if (area.startsWith(QLatin1String("readonly ")) && target->MaxRows() > 0 && target->MaxCols() > 0) {
+        if (!KeysOnReadOnlyCell(root, target))
+            ActOnGrid(root, target);
+    }
     else
         ActOnGrid(root, target);
     return true;

@@ -526,6 +526,9 @@ void FinalChecks(Run& run)
                  run.pictures.Checked());
     std::fprintf(stderr, "monkey: the routes taken: %s\n", qPrintable(monkey.RoutesTaken()));
     std::fprintf(stderr, "monkey: %s\n", qPrintable(monkey.EntriesChecked()));
+    std::fprintf(stderr, "monkey: %s; where the keys find the keyboard as a command left it (a run of 30 minutes or more "
+                         "falls short without every way of every area shown):\n%s",
+                 qPrintable(monkey.KeyboardFigures()), qPrintable(monkey.Reached().KeyboardTable()));
     std::fprintf(stderr, "monkey: input typed and not saved: %s\n", qPrintable(run.unsaved->Figures()));
     monkey.Reached().NoteSavesCompared(run.values->SavesComparedByPage());
     std::fprintf(stderr, "monkey: the saves compared per data page (a run of 10 minutes or more falls short without one)\n%s",
@@ -539,8 +542,8 @@ void FinalChecks(Run& run)
     // and the run ends with a status of its own (kCoverageShort) when they pass.
     const bool noted = areas && run.seconds >= 1800;
     if (!noted)
-        if (const QStringList missed = monkey.Reached().PastesMissing(); !missed.isEmpty())
-            std::fprintf(stderr, "monkey: the pastes, Escapes and entries of typed input not reached (checked in runs of 30 minutes or more):\n  %s\n",
+        if (const QStringList missed = monkey.Reached().PastesMissing() + monkey.Reached().KeyboardReachMissing(); !missed.isEmpty())
+            std::fprintf(stderr, "monkey: the pastes, Escapes, entries of typed input and the keyboard's reach not reached (checked in runs of 30 minutes or more):\n  %s\n",
                          qPrintable(missed.join("\n  ")));
     run.shortfall = monkey.Reached().Shortfall(areas, noted);
     if (!run.shortfall.isEmpty())

@@ -1,0 +1,268 @@
+// Where the keyboard is, against what the screen shows, after every action (KeyboardChecks.h).
+#include "monkey/KeyboardChecks.h"
+
+#include "app/foundation/DataPages.h"
+#include "monkey/ControlNames.h"
+#include "monkey/Coverage.h"
+#include "monkey/EntryCells.h"
+#include "monkey/Monkey.h"
+#include "monkey/UserReach.h"
+#include "platform/grid/SpreadGrid.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextEdit>
+
+namespace monkey {
+namespace {
+
+// The form a control belongs to: a child window of the frame (the main window, the metadata editor) goes
+// by its own name, as the coverage table names it.
+const QWidget* FormOf(const QWidget* w)
+{
+    for (const QWidget* at = w; at; at = at->parentWidget()) {
+        if (qobject_cast<const QMdiSubWindow*>(at->parentWidget()))
+            return at;
+        if (at->isWindow())
+            return at;
+    }
+    return w;
+}
+
+QString FormName(const QWidget* w) { return Coverage::WindowName(FormOf(w)); }
+
+// The data page a control lies in; nullptr for any other window.
+QWidget* DataPageHolding(const QWidget* w)
+{
+    if (!w)
+        return nullptr;
+    QWidget* form = const_cast<QWidget*>(FormOf(w));
+    return DataPageNames().contains(Coverage::WindowName(form)) ? form : nullptr;
+}
+
+// A window on show holds fields: a user types into it, so the keyboard must be at one of its controls.
+bool HoldsFields(const QWidget* window)
+{
+    for (const QWidget* w : window->findChildren<QWidget*>())
+        if (w->window() == window && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus && TakesKeys(w))
+            return true;
+    return false;
+}
+
+QString ActionText(const QString& action) { return action.isEmpty() ? QStringLiteral("(no action)") : action; }
+
+}  // namespace
+
+QWidget* FormHolding(const QWidget* w) { return w ? const_cast<QWidget*>(FormOf(w)) : nullptr; }
+
+bool DrawsActiveCell(const grid::SpreadGrid* g) { return g->isVisible() && g->DrawsActiveCell(); }
+
+QList<grid::SpreadGrid*> GridsDrawingActive()
+{
+    QList<grid::SpreadGrid*> drawing;
+    for (QWidget* window : VisibleWindows())
+        for (grid::SpreadGrid* g : window->findChildren<grid::SpreadGrid*>())
+            // (a page is a window of its own, though the frame owns it)
+            if (g->window() == window && DrawsActiveCell(g))
+                drawing << g;
+    return drawing;
+}
+
+grid::SpreadGrid* GridHolding(const QWidget* w)
+{
+    for (const QWidget* at = w; at; at = at->parentWidget()) {
+        if (auto* g = qobject_cast<const grid::SpreadGrid*>(at))
+            return const_cast<grid::SpreadGrid*>(g);
+        if (at->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+QString KeyboardHolderName(const QWidget* w)
+{
+    if (!w)
+        return QStringLiteral("no control");
+    const QString window = FormName(w);
+    if (grid::SpreadGrid* g = GridHolding(w)) {
+        const QString key = Coverage::GridKey(window, g);
+        if (w == g || w == g->viewport())
+            return key;
+        const QPair<long, long> at = ShownActive(g);
+        return key + (at.first > 0 ? " (its cell editor at " + CellName(g, at.first, at.second) + ")"
+                                   : QStringLiteral(" (a cell editor)"));
+    }
+    const QWidget* top = FormOf(w);
+    if (w == top)
+        return Describe(w);
+    // controls of one name told apart by their index, tab and place (ControlNames.h)
+    QList<const QWidget*> same;
+    for (const QWidget* other : top->findChildren<QWidget*>())
+        if (other->objectName() == w->objectName())
+            same << other;
+    const QString name = NamesApart(top, same, [top](const QWidget* c) { return PathWithin(top, c); }).value(w, PathWithin(top, w));
+    QString text = window + "." + name + " (" + QString::fromLatin1(w->metaObject()->className());
+    if (auto* b = qobject_cast<const QAbstractButton*>(w); b && !b->text().isEmpty())
+        text += " '" + Shorten(b->text()) + "'";
+    if (auto* box = qobject_cast<const QLineEdit*>(w))
+        text += " showing '" + Shorten(box->text()) + "'";
+    return text + ")";
+}
+
+QString DrawnActiveNames()
+{
+    QStringList names;
+    for (grid::SpreadGrid* g : GridsDrawingActive()) {
+        const QPair<long, long> at = ShownActive(g);
+        names << Coverage::GridKey(FormName(g), g) +
+                     (at.first > 0 ? " at " + CellName(g, at.first, at.second) : QStringLiteral(" at a header cell"));
+    }
+    return names.isEmpty() ? QStringLiteral("no grid") : names.join(QStringLiteral(", "));
+}
+
+bool TakesKeys(const QWidget* w)
+{
+    if (!w)
+        return false;
+    if (GridHolding(w))
+        return true;
+    if (auto* box = qobject_cast<const QLineEdit*>(w))
+        return !box->isReadOnly();
+    if (auto* text = qobject_cast<const QPlainTextEdit*>(w))
+        return !text->isReadOnly();
+    if (auto* text = qobject_cast<const QTextEdit*>(w))
+        return !text->isReadOnly();
+    // (a list's own line counts as its list)
+    for (const QWidget* at = w; at && !at->isWindow(); at = at->parentWidget())
+        if (qobject_cast<const QComboBox*>(at))
+            return true;
+    return qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractItemView*>(w);
+}
+
+QStringList KeyboardChecks::AfterAction(const QString& shownBy, const QString& shownPage, const QString& action)
+{
+    ++checked_;
+    QStringList failures;
+    QWidget* const active = QApplication::activeWindow();
+    QWidget* const focus = QApplication::focusWidget();
+    const QList<QWidget*> windows = VisibleWindows();
+    const QString holder = KeyboardHolderName(focus);
+    const auto fail = [&](const QWidget* page, const QString& what) {
+        const QWidget* named = page ? page : active;
+        failures << QStringLiteral("%1, %2; the keyboard is at %3, the grid drawing an active cell: %4; after the action [%5]")
+                        .arg(named ? PageName(named) : QStringLiteral("no window active"), what, holder, DrawnActiveNames(),
+                             ActionText(action));
+    };
+
+    // the control holding the keyboard: on show and enabled in the active window
+    // (the active window closed or hidden by the action, or none active before it: the window manager gives
+    // the activation to the next window, which a platform without one leaves to the user's next click)
+    const QList<QPointer<QWidget>> activeSince = std::exchange(activeSince_, {});
+    if (!windows.isEmpty() && !active) {
+        QStringList stillShown;
+        bool gone = false;
+        for (const QPointer<QWidget>& w : activeSince)
+            if (!w || !w->isVisible() || w->isMinimized())
+                gone = true;
+            else if (!stillShown.contains(Describe(w)))
+                stillShown << Describe(w);
+        if (!gone && !stillShown.isEmpty())
+            fail(nullptr, QStringLiteral("no window is active while %1 window(s) are on show, and the windows active "
+                                         "during the action are still on show (%2)")
+                              .arg(windows.size())
+                              .arg(stillShown.join(QStringLiteral(", "))));
+    } else if (!windows.isEmpty()) {
+        if (!active->isMinimized()) {
+            if (!focus) {
+                if (HoldsFields(active))
+                    fail(FormOf(active), "the active window shows fields and holds the keyboard at no control");
+            } else if (focus->window() != active)
+                fail(FormOf(focus), "the control holding the keyboard lies in " + Describe(focus->window()) +
+                                        ", not in the active window " + Describe(active));
+            else if (!focus->isVisible())
+                fail(FormOf(focus), QStringLiteral("the control holding the keyboard is not on show"));
+            else if (!focus->isEnabled())
+                fail(FormOf(focus), QStringLiteral("the control holding the keyboard is disabled"));
+        }
+    }
+
+    // a grid that draws its active cell holds the keyboard; no two cells drawn active
+    const QList<grid::SpreadGrid*> drawing = GridsDrawingActive();
+    for (grid::SpreadGrid* g : drawing)
+        if (!KeysIn(g))
+            fail(FormOf(g), Coverage::GridKey(FormName(g), g) + " draws its active cell as active and does not hold the keyboard");
+    if (drawing.size() > 1)
+        fail(FormOf(drawing.front()), QStringLiteral("%1 grids draw an active cell at once").arg(drawing.size()));
+
+    // a data page shown holds the keyboard in one of its fields
+    QMap<QString, PageState> now;
+    for (forms::Form* form : LoadedDataPages()) {
+        const QString name = Coverage::WindowName(form);
+        PageState state;
+        state.visible = form->isVisible();
+        state.hole = PageHoleOf(*form);
+        for (auto* list : form->findChildren<QComboBox*>(QStringLiteral("cmbSampleNum")))
+            state.sample = list->currentText();
+        now[name] = state;
+        if (!state.visible)
+            continue;
+        const PageState was = pages_.value(name);
+        QString how, kind;
+        if (!shownBy.isEmpty() && (shownPage.isEmpty() ? !was.visible : shownPage == name)) {
+            how = "shown " + shownBy;
+            kind = shownPage.isEmpty() ? QStringLiteral("by the page order") : QStringLiteral("from the tree");
+        } else if (!was.visible) {
+            how = QStringLiteral("come on show");
+            kind = how;
+        } else if (was.hole != state.hole) {
+            how = "loaded on another borehole (" + was.hole + " → " + state.hole + ")";
+            kind = QStringLiteral("on another borehole");
+        } else if (was.sample != state.sample) {
+            how = "put on another sample ('" + was.sample + "' → '" + state.sample + "')";
+            kind = QStringLiteral("on another sample");
+        }
+        // (a tab turned to keeps the keyboard where the user left it on the page, a button clicked there
+        // too: the rules above hold it on show and enabled)
+        // (a page shown for the first time on a borehole other than the one it showed last, by its page order)
+        if (!state.hole.isEmpty() && lastHole_.contains(name) && lastHole_.value(name) != state.hole &&
+            shownBy.contains(QStringLiteral("page order")) && (shownPage.isEmpty() ? !was.visible : shownPage == name))
+            newHoleShowings_ << name;
+        if (!state.hole.isEmpty())
+            lastHole_[name] = state.hole;
+        if (how.isEmpty())
+            continue;
+        // (the page shown is judged where it holds the keyboard: a page on show behind the active window, a
+        // page the frame shows behind a box the monkey closed, is the user's to click)
+        if (form != active)
+            continue;
+        ++showings_;
+        ++showingsBy_[kind];
+        if (!focus || DataPageHolding(focus) != form || !TakesKeys(focus))
+            fail(form, "a page " + how + " holds the keyboard in none of its fields");
+    }
+    pages_ = now;
+    return failures;
+}
+
+QString KeyboardChecks::Figures() const
+{
+    QStringList by;
+    for (auto it = showingsBy_.begin(); it != showingsBy_.end(); ++it)
+        by << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+    return QStringLiteral("the keyboard held to the screen after %1 actions; %2 showings of a page judged (%3)")
+        .arg(checked_)
+        .arg(showings_)
+        .arg(by.join(QStringLiteral(", ")));
+}
+
+}  // namespace monkey
