@@ -454,14 +454,7 @@ bool Monkey::CountRoute(QWidget* root, QLineEdit* boxShown, const QString& way)
     const ActionEnd interrupted(box, count_);
     coverage_.Acted(root, box, true);
     Log(QStringLiteral("route: a count typed after a click into %1, %2: %3").arg(Describe(box), way).arg(count));
-    Click(box, box->rect().center());
-    if (interrupted() || !box)
-        return true;
-    Key(root, Qt::Key_A, Qt::ControlModifier);
-    if (interrupted() || !box)
-        return true;
-    Type(root, QString::number(count));
-    if (interrupted() || !box)
+    if (!TypeOver(root, box, QString::number(count), interrupted))
         return true;
     if (way == kCountReturn) {
         Log("key Return");
@@ -600,14 +593,7 @@ bool Monkey::DegreesRoute(QWidget* root, const QString& way)
     coverage_.Acted(root, box, true);
     Log("route: the borehole's position: '" + value + "' into " + Describe(box) + ", then Tab");
     coverage_.KeyboardReached(QStringLiteral("degrees page frmHole"), way);
-    Click(box, box->rect().center());
-    if (interrupted() || !box)
-        return true;
-    Key(root, Qt::Key_A, Qt::ControlModifier);
-    if (interrupted() || !box)
-        return true;
-    Type(root, value);
-    if (interrupted() || !box)
+    if (!TypeOver(root, box, value, interrupted))
         return true;
     Log("key Tab");
     Key(root, Qt::Key_Tab);

@@ -117,6 +117,9 @@ private:
     void ActOnGrid(QWidget* root, QAbstractItemView* grid);
     bool PrepareGrid(QWidget* root, grid::SpreadGrid* grid, const QList<QWidget*>& controls);
     bool TypeCount(QWidget* root, QLineEdit* box, int count, const ActionEnd& interrupted);
+    // A box's text typed over as a user does: a click, select all, the text; false when a box or the
+    // window's going cut it short.
+    bool TypeOver(QWidget* root, QLineEdit* box, const QString& text, const ActionEnd& interrupted);
     void ActOnFrame(QWidget* root);
     void ActOnPopup(QWidget* popup);
     void ActOnMessageBox(QMessageBox* box);

@@ -451,18 +451,24 @@ bool Monkey::PrepareGrid(QWidget* root, grid::SpreadGrid* grid, const QList<QWid
 // or the window's going cut it short.
 bool Monkey::TypeCount(QWidget* root, QLineEdit* box, int count, const ActionEnd& interrupted)
 {
-    Click(box, box->rect().center());
-    if (interrupted())
-        return false;
-    Key(root, Qt::Key_A, Qt::ControlModifier);
-    if (interrupted())
-        return false;
-    Type(root, QString::number(count));
-    if (interrupted())
+    if (!TypeOver(root, box, QString::number(count), interrupted))
         return false;
     Log("key Return");
     Key(root, Qt::Key_Return);
     return !interrupted();
+}
+
+bool Monkey::TypeOver(QWidget* root, QLineEdit* boxShown, const QString& text, const ActionEnd& interrupted)
+{
+    const QPointer<QLineEdit> box(boxShown);
+    Click(box, box->rect().center());
+    if (interrupted() || !box)
+        return false;
+    Key(root, Qt::Key_A, Qt::ControlModifier);
+    if (interrupted() || !box)
+        return false;
+    Type(root, text);
+    return !interrupted() && box;
 }
 
 // What a user does to a window as a whole: a menu's mnemonic, a new size, the close box.
