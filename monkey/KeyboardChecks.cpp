@@ -168,6 +168,7 @@ QStringList KeyboardChecks::AfterAction(const QString& shownBy, const QString& s
     // (the active window closed or hidden by the action, or none active before it: the window manager gives
     // the activation to the next window, which a platform without one leaves to the user's next click)
     const QList<QPointer<QWidget>> activeSince = std::exchange(activeSince_, {});
+    const QStringList activations = std::exchange(activations_, {});
     if (!windows.isEmpty() && !active) {
         QStringList stillShown;
         bool gone = false;
@@ -178,9 +179,9 @@ QStringList KeyboardChecks::AfterAction(const QString& shownBy, const QString& s
                 stillShown << Describe(w);
         if (!gone && !stillShown.isEmpty())
             fail(nullptr, QStringLiteral("no window is active while %1 window(s) are on show, and the windows active "
-                                         "during the action are still on show (%2)")
+                                         "during the action are still on show (%2; the activation went to %3)")
                               .arg(windows.size())
-                              .arg(stillShown.join(QStringLiteral(", "))));
+                              .arg(stillShown.join(QStringLiteral(", ")), activations.mid(activations.size() - 6).join(QStringLiteral(", then "))));
     } else if (!windows.isEmpty()) {
         if (!active->isMinimized()) {
             if (!focus) {

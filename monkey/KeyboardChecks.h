@@ -65,10 +65,12 @@ public:
     QString LastHole(const QString& page) const { return lastHole_.value(page); }
     // The window became active (an action began in it, or the window system activated it): while no window
     // is active, one of those since the last check must be gone from the screen.
-    void NoteActive(QWidget* window)
+    // (nullptr: no window is active from then on)
+    void NoteActive(QWidget* window, const QString& name)
     {
         if (window)
             activeSince_ << window;
+        activations_ << name;
     }
     // How often the rules were held after an action, and how many showings of a page they judged.
     QString Figures() const;
@@ -79,6 +81,7 @@ private:
         QString hole, sample;
     };
     QList<QPointer<QWidget>> activeSince_;   // the windows active since the last check
+    QStringList activations_;                // and the activation's changes, as the checks name them
     QMap<QString, PageState> pages_;   // per loaded data page, as it stood after the last action
     QMap<QString, QString> lastHole_;  // per data page, the borehole it showed last
     QStringList newHoleShowings_;

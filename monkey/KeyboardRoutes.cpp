@@ -698,7 +698,8 @@ bool Monkey::WalkStep(QWidget* root)
     }
     QAbstractButton* button = next ? next : last;
     coverage_.Acted(root, button, false);
-    Log("route: the walk goes on: click " + Describe(button));
+    Log("route: the walk goes on");
+    Log("click " + Describe(button));
     Click(button, button->rect().center());
     if (!next) {
         if (walk_.shown > 0)

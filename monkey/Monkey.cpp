@@ -58,9 +58,11 @@ Monkey::Monkey(std::uint64_t seed, QString projectFolder, QString workFolder, QS
             [this] { blocked_ = true; });
     // (every window the activation goes to, for the keyboard's checks)
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+        QWidget* widget = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (window && w->windowHandle() == window)
-                keyboard_.NoteActive(w);
+                widget = w;
+        keyboard_.NoteActive(widget, widget ? Describe(widget) : window ? window->objectName() : QStringLiteral("no window"));
     });
 }
 
@@ -185,7 +187,7 @@ void Monkey::Act()
     const bool probeWanted = depth_ == 0 && std::exchange(probeNext_, false);
     if (depth_ == 0)
         actionLine_ = ActionsLogged();
-    keyboard_.NoteActive(QApplication::activeWindow());
+    keyboard_.NoteActive(QApplication::activeWindow(), QStringLiteral("(an action in %1)").arg(Describe(QApplication::activeWindow())));
     // (the answer a route wanted is for a question of its own action)
     if (depth_ == 0)
         wantedAnswer_.clear();
