@@ -289,8 +289,11 @@ void Monkey::ActOnWindow(QWidget* root)
     if (ReopenProject(root) || SteerMetadataSave(root) || TakeRoute(root))
         return;
     // (a walk through a borehole's pages the steering makes for begins at the tree)
+    // (and now and then by itself, from action 600 on, 400 actions or more after the last)
     if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) && !walk_.on &&
-        SteerArea().startsWith(QLatin1String("walk ")) && Chance(60) && StartWalk(root))
+        (SteerArea().startsWith(QLatin1String("walk ")) ? Chance(60)
+                                                        : count_ >= 600 && count_ >= walkEnded_ + 400 && Chance(3)) &&
+        StartWalk(root))
         return;
     if ((name == QStringLiteral("MainInfo") || name == QStringLiteral("MainMDI")) &&
         Chance(PagesUnreached() ? 70 : PagesBehind() ? 55 : 40)) {
