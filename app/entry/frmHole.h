@@ -281,7 +281,7 @@ private:
     bool CheckGridBox(forms::TextBox& box, const QString& message, const QString& tag);
     // The degree boxes of the longitude or latitude ("경도", "위도"), read as the capture and the save read
     // them: once the degrees box holds text, each box that holds text must be a number ("경도좌표를 숫자로
-    // 입력하세요", the focus into the degrees box) and the minutes and seconds lie from 0 to under 60
+    // 입력하세요", the focus into that box) and the minutes and seconds lie from 0 to under 60
     // ("경도의 분을 0 이상 60 미만의 숫자로 입력하세요", the focus into that box); false after the message.
     // Blank minutes and seconds are 0.
     bool Check_txtlongitue();

@@ -13,6 +13,7 @@
 #include "app/foundation/UserMessages.h"
 #include "app/pagekit/PageHost.h"
 
+#include <QTimer>
 #include <utility>
 
 namespace {
@@ -449,8 +450,16 @@ void frmHole::EmptyCoordinateBoxes(bool grid, bool degrees)
 
 void frmHole::FocusRefusedBox(forms::TextBox& box)
 {
-    FlagScope refocusing(bFocusingRefusedBox);
-    box.SetFocus();
+    {
+        FlagScope refocusing(bFocusingRefusedBox);
+        box.SetFocus();
+    }
+    // A box refused while it is left clears its selection once its leave is over: its text is chosen
+    // again then, so that what is typed next replaces it.
+    QTimer::singleShot(0, &box, [&box] {
+        if (box.hasFocus())
+            box.selectAll();
+    });
 }
 
 bool frmHole::CheckGridBox(forms::TextBox& box, const QString& message, const QString& tag)
@@ -490,10 +499,12 @@ bool frmHole::CheckDegreeBoxes(forms::TextBox& degrees, forms::TextBox& minutes,
             passed = true;
             return;
         }
-        for (const forms::TextBox* box : {&degrees, &minutes, &seconds}) {
+        // The box that is no number takes the keyboard, its text chosen: were the degrees box given it, leaving
+        // that box to mend the other would only be told the same again.
+        for (forms::TextBox* box : {&degrees, &minutes, &seconds}) {
             if (!vb::Trim(box->Text()).isEmpty() && !vb::NumberOf(box->Text())) {
                 Inform(axis + QStringLiteral("좌표를 숫자로 입력하세요"));
-                FocusRefusedBox(degrees);
+                FocusRefusedBox(*box);
                 return;
             }
         }

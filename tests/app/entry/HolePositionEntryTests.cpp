@@ -383,3 +383,44 @@ TEST_F(HolePositionEntry, EveryNumberBoxIsReadAsTheSaveStoresIt)
         }
     }
 }
+
+// A degree box refused where it is left takes the keyboard back, its text chosen, so that what is typed next
+// mends it: the box that is no number or out of range, not the degrees box (leaving that one to mend the
+// seconds was told the same again, whatever the user did). With the real modal box and the scripted one.
+TEST_F(HolePositionEntry, ARefusedDegreeBoxTakesTheKeyboardSoThatItCanBeMended)
+{
+    struct Case {
+        const char* box;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"txtlongitue2", "12,5", "경도좌표를 숫자로 입력하세요"},
+        {"txtlatitude1", "3x", "위도좌표를 숫자로 입력하세요"},
+        {"txtlongitue1", "-59.7", "경도의 분을 0 이상 60 미만의 숫자로 입력하세요"},
+        {"txtlatitude2", "60", "위도의 초를 0 이상 60 미만의 숫자로 입력하세요"},
+    };
+    for (const bool real : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.box) + " '" + c.text + "'" + (real ? " real" : " scripted"));
+            Told told(**ui, real);
+            told.Expect({});
+            frmHole& page = Started("GRS80");
+            forms::TextBox& box = *dynamic_cast<forms::TextBox*>(page.FindControl(c.box));
+            told.Expect({c.message});
+            Enter(box, Entry::Keys, c.text);
+            PressKey(box, Qt::Key_Tab);
+            EXPECT_EQ(told.Texts(), QStringList{c.message});
+            EXPECT_EQ(QApplication::focusWidget(), &box) << FocusName().toStdString();
+            EXPECT_EQ(box.selectedText(), c.text);
+            // What is typed next replaces the refused text; the box is left untold and the page is saved.
+            told.Expect({});
+            TypeKeys(box, "20");
+            PressKey(box, Qt::Key_Tab);
+            page.cmdNext.SetValue(true);
+            EXPECT_EQ(told.Texts(), QStringList());
+            EXPECT_FALSE(page.Visible());
+            EXPECT_EQ(Rows("select count(*) from GEO_HEADER"), QStringList{"1"});
+        }
+    }
+}
