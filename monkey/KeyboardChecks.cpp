@@ -234,10 +234,12 @@ QStringList KeyboardChecks::AfterAction(const QString& shownBy, const QString& s
         }
         // (a tab turned to keeps the keyboard where the user left it on the page, a button clicked there
         // too: the rules above hold it on show and enabled)
-        // (a page shown for the first time on a borehole other than the one it showed last, by its page order)
-        if (!state.hole.isEmpty() && lastHole_.contains(name) && lastHole_.value(name) != state.hole &&
-            shownBy.contains(QStringLiteral("page order")) && (shownPage.isEmpty() ? !was.visible : shownPage == name))
-            newHoleShowings_ << name;
+        // (a page shown by its page order; the first time on a borehole other than the one it showed last)
+        if (shownBy.contains(QStringLiteral("page order")) && (shownPage.isEmpty() ? !was.visible : shownPage == name)) {
+            orderShowings_ << qMakePair(name, state.hole);
+            if (!state.hole.isEmpty() && lastHole_.contains(name) && lastHole_.value(name) != state.hole)
+                newHoleShowings_ << name;
+        }
         if (!state.hole.isEmpty())
             lastHole_[name] = state.hole;
         if (how.isEmpty())

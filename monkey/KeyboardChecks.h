@@ -61,6 +61,8 @@ public:
     // A data page was shown by its page order (다음 or 이전) on a borehole it did not show before (it had
     // shown another): the page's name, once per such showing since the last call.
     QStringList TakeNewBoreholeShowings() { return std::exchange(newHoleShowings_, {}); }
+    // The data pages shown by their page order since the last call, with their boreholes (page, hole).
+    QList<QPair<QString, QString>> TakePageOrderShowings() { return std::exchange(orderShowings_, {}); }
     // The borehole the data page showed last (empty before it showed one).
     QString LastHole(const QString& page) const { return lastHole_.value(page); }
     // The window became active (an action began in it, or the window system activated it): while no window
@@ -85,6 +87,7 @@ private:
     QMap<QString, PageState> pages_;   // per loaded data page, as it stood after the last action
     QMap<QString, QString> lastHole_;  // per data page, the borehole it showed last
     QStringList newHoleShowings_;
+    QList<QPair<QString, QString>> orderShowings_;
     int checked_ = 0, showings_ = 0;
     QMap<QString, int> showingsBy_;    // the showings judged, by what showed the page
 };

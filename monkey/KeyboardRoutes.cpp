@@ -58,7 +58,7 @@ const QString kMinutesNegative = QStringLiteral("'-59.7' into a minutes box");
 const QString kSixty = QStringLiteral("'60' into a minutes or seconds box");
 const QString kSignSpace = QStringLiteral("'- 12' into a degrees or grid position box");
 
-// The pages a walk shows on a new borehole before its way counts as taken (or the end of the page order).
+// The pages after 시추공 정보 a walk shows by 다음 before its way counts as taken (or the end of the page order).
 constexpr int kWalkShowings = 3;
 // The actions a walk may take at most.
 constexpr std::uint64_t kWalkPatience = 80;
@@ -220,9 +220,12 @@ void Monkey::CheckKeyboard()
     for (const QString& page : keyboard_.TakeNewBoreholeShowings()) {
         coverage_.NewBoreholeShown(page);
         Log("check: " + page + " shown by its page order on a borehole other than the one it showed before");
-        if (walk_.on)
-            ++walk_.shown;
     }
+    for (const auto& [page, hole] : keyboard_.TakePageOrderShowings())
+        if (walk_.on && hole == walk_.hole && page != QStringLiteral("frmHole")) {
+            ++walk_.shown;
+            Log(QStringLiteral("check: the walk shows %1 of %2 by 다음 (%3 so far)").arg(page, hole).arg(walk_.shown));
+        }
     if (walk_.on && walk_.shown >= kWalkShowings) {
         coverage_.KeyboardReached(QStringLiteral("walk page frmHole"), kWalked);
         EndWalk(QStringLiteral("it showed enough pages on a new borehole"));
@@ -423,8 +426,14 @@ bool Monkey::SteerKeyboard(QWidget* root, const QString& page, const QString& ar
         return false;
     }
     if (area.startsWith(QLatin1String("sample "))) {
-        QComboBox* list = SampleList(root);
-        return list && SampleSwitch(root, list);
+        if (QComboBox* list = SampleList(root))
+            return SampleSwitch(root, list);
+        // (a rock page lists as many samples as its sample count: one more is given there first)
+        auto* samples = root->findChild<QLineEdit*>(QStringLiteral("txtSampleNum"));
+        if (!samples || !samples->isVisible() || !samples->isEnabled() || samples->isReadOnly() || !Uncovered(root, samples))
+            return false;
+        Log("steer: the sample list has one sample: the sample count raised first");
+        return CountRoute(root, samples, kCountReturn, static_cast<int>(std::max(1.0, CountIn(samples))) + 1);
     }
     if (area.startsWith(QLatin1String("degrees ")))
         return page == QStringLiteral("frmHole") && DegreesRoute(root, way);
@@ -443,14 +452,18 @@ bool Monkey::SteerKeyboard(QWidget* root, const QString& page, const QString& ar
     return false;
 }
 
-bool Monkey::CountRoute(QWidget* root, QLineEdit* boxShown, const QString& way)
+bool Monkey::CountRoute(QWidget* root, QLineEdit* boxShown, const QString& way, int wanted)
 {
     QPointer<QLineEdit> box(boxShown);
     const QString page = Coverage::WindowName(root);
     // (a count of boreholes or test pits typed as it stands: the boreholes and their pages stay; else one
     // more now and then, up to five)
     const int n = static_cast<int>(std::max(0.0, CountIn(box)));
-    const int count = page == QStringLiteral("frmProject") ? std::max(1, n) : n >= 1 && n < 5 && Chance(50) ? n + 1 : n >= 1 ? n : 1 + Pick(3);
+    const int count = wanted > 0                            ? wanted
+                      : page == QStringLiteral("frmProject") ? std::max(1, n)
+                      : n >= 1 && n < 5 && Chance(50)        ? n + 1
+                      : n >= 1                               ? n
+                                                             : 1 + Pick(3);
     const ActionEnd interrupted(box, count_);
     coverage_.Acted(root, box, true);
     Log(QStringLiteral("route: a count typed after a click into %1, %2: %3").arg(Describe(box), way).arg(count));
@@ -679,13 +692,20 @@ bool Monkey::WalkStep(QWidget* root)
         return false;
     }
     if (walk_.page == page) {
-        if (++walk_.tries > 3) {
+        if (++walk_.tries > 5) {
             EndWalk(page + " stays after its 다음");
             return false;
         }
-        // the page stayed: its check wants it filled in
+        // The page stayed: its message named the field at fault, which holds the keyboard, and the user types
+        // there where it is an empty box; else the page is filled in as its check wants.
         const QPointer<QWidget> guard(root);
-        FillPage(root, Controls(root), false);
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (box && root->isAncestorOf(box) && !GridHolding(box) && !box->isReadOnly() && box->text().trimmed().isEmpty()) {
+            coverage_.Acted(root, box, true);
+            Log("the walk: the page's message named " + Describe(box) + ", which is empty: a value typed there");
+            Type(root, QString::number(1 + Pick(9)));
+        } else
+            FillPage(root, Controls(root), false);
         if (!guard || QApplication::activeModalWidget() || QApplication::activePopupWidget() || ActionWrote())
             return true;
         next = PageButton(root, QStringLiteral("다음"));

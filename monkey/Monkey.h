@@ -231,7 +231,8 @@ private:
     void NoteKeyboardAreas(QWidget* page);
     bool KeyboardRoute(QWidget* root, const QString& page);
     bool SteerKeyboard(QWidget* root, const QString& page, const QString& area);
-    bool CountRoute(QWidget* root, QLineEdit* box, const QString& way);
+    // (`count` 0: the count as it stands, or one more now and then)
+    bool CountRoute(QWidget* root, QLineEdit* box, const QString& way, int count = 0);
     bool PickInList(QComboBox* list, int index, const QString& area, const QString& way, const QString& why);
     bool PickListed(QWidget* popup);
     bool SampleSwitch(QWidget* root, QComboBox* list);
