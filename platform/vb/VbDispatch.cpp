@@ -34,7 +34,8 @@ struct KeyboardAsk {
     std::vector<const void*> acted;
     std::vector<const void*> shown;
     std::vector<const void*> owned;  // shown windows owned by a window acted in
-    bool placed = false;  // a control was given the focus by code
+    bool placed = false;  // a control of some window was given the focus by code
+    std::vector<const void*> placedIn;  // the windows whose control the code gave the focus
     const void* last = nullptr;  // the window acted in latest
 };
 
@@ -78,7 +79,7 @@ void SettleKeyboard()
     const ShownWindowKeyboard& rule = shownWindowKeyboard();
     const WindowFieldsKeyboard& fields = windowFieldsKeyboard();
     if (!fields) {
-        if (ask.placed || !rule)
+        if (ask.placed || !ask.placedIn.empty() || !rule)
             return;
         for (auto window = ask.shown.rbegin(); window != ask.shown.rend(); ++window) {
             try {
@@ -91,11 +92,14 @@ void SettleKeyboard()
     }
     // The windows shown, the last first, then the others acted in, the last first.
     std::vector<ActedWindow> windows;
+    const auto placed = [&ask](const void* window) {
+        return ask.placed || std::find(ask.placedIn.begin(), ask.placedIn.end(), window) != ask.placedIn.end();
+    };
     for (auto window = ask.shown.rbegin(); window != ask.shown.rend(); ++window)
-        windows.push_back({*window, true, ask.placed});
+        windows.push_back({*window, true, placed(*window)});
     for (auto window = ask.acted.rbegin(); window != ask.acted.rend(); ++window)
         if (std::find(ask.shown.begin(), ask.shown.end(), *window) == ask.shown.end())
-            windows.push_back({*window, false, ask.placed});
+            windows.push_back({*window, false, placed(*window)});
     for (const ActedWindow& window : windows) {
         try {
             if (fields(window, rule))
@@ -172,6 +176,16 @@ void KeyboardPlaced()
         return;
     keyboardAsk().takers.clear();
     keyboardAsk().placed = true;
+}
+
+void KeyboardPlaced(const void* window)
+{
+    if (depth() == 0)
+        return;
+    keyboardAsk().takers.clear();
+    auto& placed = keyboardAsk().placedIn;
+    if (window && std::find(placed.begin(), placed.end(), window) == placed.end())
+        placed.push_back(window);
 }
 
 void NoteWindowShown(const void* window)

@@ -69,6 +69,7 @@ RockTestForm::RockTestForm(const RockPageParameters& page)
     }
     txtSampleNum.Move(1620, countTop, 1200, 315);
     cmbSampleNum.Move(4620, countTop, 2400, 315);
+    cmbSampleNum.SetChoosesPage(true);
     txtTestNum.Move(8700, countTop, 1200, 315);
     cmInsert.Move(10200, countTop, 420, 315);
     SetButtonPicture(cmInsert, ButtonPicture::ColumnInsert, QStringLiteral("시험 삽입"));
