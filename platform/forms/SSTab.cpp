@@ -20,8 +20,10 @@ SSTab::SSTab(ControlHost& host, const QString& name, QWidget* container, int tab
             return;
         }
         const vb::DispatchLevel command;  // the user's: the keyboard is settled at its end
-        vb::NoteWindowShown(window());
         Click.Raise(previous);
+        // A turn the page refused (back on the tab left) leaves the keys where the user was.
+        if (currentIndex() == index)
+            vb::NoteWindowShown(window());
     });
 }
 

@@ -10,7 +10,8 @@ namespace forms {
 // Tab changes, by the user or by code, with the tab that was current before. Controls are placed on a
 // tab by naming Page(tab) as their container. A tab the user turns to shows the window anew as far as the
 // keyboard goes: once the command is over, the keys are where a window shown puts them (WindowKeyboard),
-// at the active cell of the grid the tab shows, not in a control of the tab left.
+// at the active cell of the grid the tab shows, not in a control of the tab left. A turn the page refuses
+// (its Click puts the tab left back) leaves the keys where they were.
 class SSTab : public QTabWidget, public Control {
 public:
     SSTab(ControlHost& host, const QString& name, QWidget* container = nullptr, int tabs = 3);

@@ -2,6 +2,7 @@
 #include "app/labtests/rock/RockTestForm.h"
 
 #include "app/foundation/ButtonPictures.h"
+#include "app/foundation/CountBoxes.h"
 #include "app/foundation/DataPages.h"
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
@@ -450,7 +451,7 @@ void RockTestForm::txtTestNum_Change()
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("txtTestNum_Change")), [this] {
         if (!CheckTextNumeric(txtTestNum, 2))
-            return;
+            return GiveBackRefusedCount(txtTestNum, fpSpread.MaxCols());
         if (vb::Trim(txtTestNum.Text()).isEmpty())
             return;  // applied as no columns on Enter or when the box is left
         const long n = BoxNumber(txtTestNum);
@@ -485,6 +486,7 @@ void RockTestForm::txtTestNum_LostFocus()
 
 void RockTestForm::ApplyTestCount()
 {
+
     // The column the user picked stays picked (a count is no pick of a column).
     TestCount = static_cast<std::int16_t>(BoxNumber(txtTestNum));
     SetGrid(TestCount);
