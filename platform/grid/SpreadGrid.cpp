@@ -106,6 +106,14 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QTableWidget(parent)
     connect(verticalHeader(), &QHeaderView::sectionResized, this,
             [this](int section, int, int) { SyncFrozenSection(Qt::Vertical, section); });
 
+    // The keyboard coming to the grid or its editor, or leaving them, changes how the active cell is
+    // drawn (DrawsActiveCell); the grid itself hears of it only when it held the focus itself.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        const auto mine = [this](const QWidget* w) { return w && (w == this || isAncestorOf(w)); };
+        if (!going_ && (mine(old) || mine(now)))
+            viewport()->update();
+    });
+
     // A new grid: columns 9 characters wide, rows one line high, one header row and one header
     // column (the row numbers, 5 characters wide).
     SetDefaultSectionSize(Qt::Horizontal, static_cast<int>(std::lround(9 * WidthUnit())));

@@ -169,6 +169,15 @@ public:
     // cell brought into view (also in the page's scroll area); false when the grid cannot take it (hidden,
     // disabled, on its way out).
     bool TakeKeyboard();
+    // Whether the grid holds the keyboard: it, or its open cell editor (with the editor's list), has the
+    // focus, in the active window.
+    bool HoldsKeyboard() const;
+    // Whether the grid draws its active cell as the active cell, the strong mark that tells the user the
+    // keys go there: exactly while the grid holds the keyboard (HoldsKeyboard) and its active cell is a
+    // shown data cell. Without the keyboard the grid draws at most the pale mark of a selection that has
+    // no focus, as a spreadsheet does, so that of all the grids on the screen only the one the keys go to
+    // shows an active cell. The cell delegate paints by this very function.
+    bool DrawsActiveCell() const;
     // Scrolls the grid, and every scroll area it lies in, so that the active cell is seen.
     void ShowActiveCell();
     // The program refused the value the user entered into the cell (its text given back): once the key or
@@ -261,6 +270,8 @@ public:
     using HandlerErrorReporter =
         std::function<void(const SpreadGrid& grid, const QString& event, const QString& description)>;
     static void SetHandlerErrorReporter(HandlerErrorReporter reporter);
+    // The default reporter: a warning in the Qt log.
+    static void LogHandlerError(const SpreadGrid& grid, const QString& event, const QString& description);
 
     // --- for layouts and tests ---------------------------------------------------------------------
     // The table row / column of a grid row / column, or -1 when it is outside the grid.
@@ -314,6 +325,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 public:
     using QTableWidget::edit;
@@ -407,7 +419,16 @@ private:
     QModelIndex PassOverLinesWithoutInput(const QModelIndex& next) const;
     // The user's key or click the grid is handling, and the grid's work beneath it: the refused cell is
     // returned to (ReturnToRefusedCell) once the outermost is over.
-    class UserEventScope;
+    class UserEventScope {
+    public:
+        explicit UserEventScope(SpreadGrid& grid);
+        ~UserEventScope();
+        UserEventScope(const UserEventScope&) = delete;
+        UserEventScope& operator=(const UserEventScope&) = delete;
+
+    private:
+        SpreadGrid& grid_;
+    };
     void SettleRefusedCell();
     // The cell Tab (forward) or Shift+Tab moves to from the current cell; none past the last cell or
     // before the first.
@@ -426,6 +447,16 @@ private:
     // Raises Change for a cell whose text was `before`, TextBeforeEdit giving that text meanwhile.
     void RaiseChange(int pr, int pc, const QString& before);
     void Raise(const char* event, const std::function<void()>& call) const;
+    // The user's edit of the cells, and the grid's own taking back of a typing into col, row, told to
+    // their observers (GridEventObserver.h).
+    void NoteUserEdit();
+    void NoteEditTakenBack(long col, long row);
+    // Keys that move the active cell: the arrows, Home, End, PageUp and PageDown, alone or with Ctrl.
+    static bool IsMoveKey(const QKeyEvent& key);
+    // A key that types text: a printable character, with no Ctrl, Alt or Meta.
+    static bool TypesText(const QKeyEvent& key);
+    // The clipboard's text as it goes into a cell (see the .cpp).
+    static QString PastedText();
     void RaiseAt(const char* event, const std::function<void(long, long)>& handler, int pr, int pc) const;
 
     long col_ = 1, row_ = 1, col2_ = 1, row2_ = 1;

@@ -57,6 +57,8 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
+    void PaintPaleMark(QPainter* painter, const QStyleOptionViewItem& cell) const;
+
     SpreadGrid* grid_;
     const QEvent* resentEnter_ = nullptr;  // the Enter handed to the editor before its editing ends
 };
@@ -75,6 +77,8 @@ void SpreadDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelI
         option->backgroundBrush = ColorOfBgr(*f.backColor);
     else if (grid_->IsHeaderCell(pr, pc))
         option->backgroundBrush = grid_->palette().button();
+    else
+        option->backgroundBrush = grid_->palette().base();   // over the view's own mark of a selection
     if (grid_->IsHeaderCell(pr, pc) && option->text.isEmpty()) {
         if (pr == 0 && pc >= grid_->RowHeaderCols()) {
             const long c = grid_->LogicalCol(pc);
@@ -97,8 +101,19 @@ void SpreadDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
 {
     const int pr = index.row(), pc = index.column();
     const CellFormat f = grid_->EffectiveFormat(pr, pc);
-    if (!grid_->IsHeaderCell(pr, pc) && f.type.value_or(CellTypeEdit) == CellTypeButton) {
-        QStyleOptionViewItem opt = option;
+    // The active cell gets the mark of the cell the keys go to only while the grid holds the keyboard
+    // (one rule: DrawsActiveCell); otherwise it, as a cell selected, gets the pale mark of a selection
+    // without focus.
+    const bool dataCell = option.widget == grid_ && !grid_->IsHeaderCell(pr, pc);
+    const bool current = dataCell && index == grid_->currentIndex();
+    const bool active = current && grid_->DrawsActiveCell();
+    const bool pale = dataCell && !active && (current || (option.state & QStyle::State_Selected));
+    QStyleOptionViewItem cell = option;
+    cell.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    if (active)
+        cell.state |= QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_Active;
+    if (dataCell && f.type.value_or(CellTypeEdit) == CellTypeButton) {
+        QStyleOptionViewItem opt = cell;
         initStyleOption(&opt, index);
         painter->fillRect(opt.rect, opt.backgroundBrush.style() == Qt::NoBrush ? grid_->palette().base()
                                                                                : opt.backgroundBrush);
@@ -110,7 +125,7 @@ void SpreadDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
         button.fontMetrics = opt.fontMetrics;
         grid_->style()->drawControl(QStyle::CE_PushButton, &button, painter, grid_);
         // The active cell shows where the keys go (Space presses the button) as any other cell does.
-        if (option.state & (QStyle::State_HasFocus | QStyle::State_Selected)) {
+        if (active) {
             QStyleOptionFocusRect focus;
             focus.rect = opt.rect.adjusted(2, 2, -2, -2);
             focus.palette = opt.palette;
@@ -120,10 +135,24 @@ void SpreadDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
             painter->setPen(QPen(opt.palette.highlight(), 2));
             painter->drawRect(opt.rect.adjusted(1, 1, -1, -1));
             painter->restore();
+        } else if (pale) {
+            PaintPaleMark(painter, opt);
         }
         return;
     }
-    QStyledItemDelegate::paint(painter, option, index);
+    QStyledItemDelegate::paint(painter, cell, index);
+    if (pale)
+        PaintPaleMark(painter, cell);
+}
+
+// A thin grey frame: the cell the keys went to last, or will go to once the grid has the keyboard again.
+void SpreadDelegate::PaintPaleMark(QPainter* painter, const QStyleOptionViewItem& cell) const
+{
+    painter->save();
+    painter->setPen(QPen(cell.palette.color(QPalette::Mid), 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(cell.rect).adjusted(0.5, 0.5, -1.5, -1.5));
+    painter->restore();
 }
 
 QWidget* SpreadDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
