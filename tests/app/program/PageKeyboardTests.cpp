@@ -5,6 +5,7 @@
 // a grid holds it in the grid that shows the active cell. After a command of the frame (파일 → 저장) that a page refused with a box
 // about a cell, the keyboard is at that cell. Each key goes to whatever has the focus, as a user's.
 
+#include "tests/app/program/KeysWhereShown.h"
 #include "tests/app/program/StoredTestsSite.h"
 #include "tests/support/RealMessageBoxes.h"
 #include "tests/support/UserKeys.h"
@@ -164,15 +165,7 @@ protected:
     }
 
     // A button of the page clicked with the mouse; no box is expected.
-    static void ClickButton(forms::Form& page, const char* name)
-    {
-        auto* button = dynamic_cast<forms::CommandButton*>(page.FindControl(QString::fromLatin1(name)));
-        ASSERT_NE(button, nullptr) << page.Name().toStdString() << " has no " << name;
-        RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
-        QTest::mouseClick(button, Qt::LeftButton);
-        QApplication::processEvents();
-        EXPECT_EQ(Joined(boxes.Texts()), "") << page.Name().toStdString() << "'s " << name << " told something";
-    }
+    static void ClickButton(forms::Form& page, const char* name) { keyswhereshown::ClickPageButton(page, name); }
 
     static forms::Form* Shown(const QString& name)
     {
