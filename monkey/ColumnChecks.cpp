@@ -207,12 +207,7 @@ bool BoxValue(const PageValues& page, const char* name, QString& value)
 // area of its own, through which its controls are named ("ColorTable.ClientScroll.Frame1.Check1").
 bool OfAnotherWindow(const QString& key) { return key.indexOf(QLatin1String(".ClientScroll.")) > 0; }
 
-bool Number(const QString& text, double& value)
-{
-    bool ok = false;
-    value = text.trimmed().toDouble(&ok);
-    return ok;
-}
+bool Number(const QString& text, double& value) { return ShownNumber(text, value); }
 
 // A grid cell of the page: grid, row and column.
 struct Cell {
@@ -447,15 +442,25 @@ void CheckHole(Checker& check, const Database& db)
         if (degrees) {
             const QString mm = m.trimmed().isEmpty() ? QStringLiteral("0") : m.trimmed();
             const QString ss = s.trimmed().isEmpty() ? QStringLiteral("0") : s.trimmed();
-            const QString whole = ss.section('.', 0, 0), fraction = ss.section('.', 1);
             double dv = 0, mv = 0, sv = 0;
-            if (Number(d, dv) && Number(mm, mv) && Number(whole.isEmpty() ? QStringLiteral("0") : whole, sv))
-                Number(QStringLiteral("%1.%2%3%4")
-                           .arg(static_cast<long long>(std::llround(dv)))
-                           .arg(static_cast<long long>(std::llround(mv)), 2, 10, QLatin1Char('0'))
-                           .arg(static_cast<long long>(std::llround(sv)), 2, 10, QLatin1Char('0'))
-                           .arg(fraction),
-                       packed);
+            if (Number(d, dv) && Number(mm, mv) && Number(ss, sv)) {
+                // a fraction of a degree or a minute is carried down, so that the number stands for the
+                // angle the boxes show (127.5° packs as 127.30)
+                if (dv != std::floor(dv) || mv != std::floor(mv)) {
+                    const double angle = dv + mv / 60 + sv / 3600;
+                    dv = std::floor(angle);
+                    mv = std::floor((angle - dv) * 60);
+                    sv = ((angle - dv) * 60 - mv) * 60;
+                    if (sv >= 60 - 1e-10) {  // seconds that round up to a whole minute
+                        sv = 0;
+                        if (++mv >= 60) {
+                            mv = 0;
+                            ++dv;
+                        }
+                    }
+                }
+                packed = dv + mv / 100 + sv / 10000;
+            }
         }
         const QString shown = QStringLiteral("%1° %2' %3\" (%4)").arg(d, m, s, system);
         if (stored.null || !Number(stored.text, value) || std::abs(value - packed) > 1e-9 * std::max(1.0, std::abs(packed)))

@@ -9,12 +9,7 @@
 namespace monkey {
 namespace {
 
-bool Number(const QString& text, double& value)
-{
-    bool ok = false;
-    value = text.trimmed().toDouble(&ok);
-    return ok;
-}
+bool Number(const QString& text, double& value) { return ShownNumber(text, value); }
 
 // The grid part of a cell's key: "ClientScroll.SSTab.fpSpread(tab 4)#2" of
 // "ClientScroll.SSTab.fpSpread(tab 4)#2[2,1]".
@@ -397,6 +392,17 @@ bool DoublesAllowed(const QString& table)
 namespace monkey {
 
 bool StoredAlike(const QString& shown, const QString& stored) { return SameValue(shown, stored); }
+
+// A number as the pages read one: a sign may stand apart from its digits ("- 12" is -12).
+bool ShownNumber(const QString& text, double& value)
+{
+    QString t = text.trimmed();
+    if (t.size() > 1 && (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+')))
+        t = t.left(1) + t.mid(1).trimmed();
+    bool ok = false;
+    value = t.toDouble(&ok);
+    return ok;
+}
 
 }  // namespace monkey
 

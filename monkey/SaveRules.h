@@ -41,4 +41,8 @@ bool ShowsPicture(const QString& page, const QString& control);
 // text, or as a number (read as VB formats it).
 bool StoredAlike(const QString& shown, const QString& stored);
 
+// A number shown as the pages read one: a sign may stand apart from its digits ("- 12" is -12). False for
+// a text that is no number.
+bool ShownNumber(const QString& text, double& value);
+
 }  // namespace monkey

@@ -279,12 +279,21 @@ private:
     bool Check_txtX();
     bool Check_txtY();
     bool CheckGridBox(forms::TextBox& box, const QString& message, const QString& tag);
-    // The degree boxes of the longitude or latitude: when all three hold text, each must be a number;
-    // otherwise the message, the focus into the degrees box and false.
+    // The degree boxes of the longitude or latitude ("경도", "위도"), read as the capture and the save read
+    // them: once the degrees box holds text, each box that holds text must be a number ("경도좌표를 숫자로
+    // 입력하세요", the focus into that box) and the minutes and seconds lie from 0 to under 60
+    // ("경도의 분을 0 이상 60 미만의 숫자로 입력하세요", the focus into that box); false after the message.
+    // Blank minutes and seconds are 0.
     bool Check_txtlongitue();
     bool Check_txtlatitude();
     bool CheckDegreeBoxes(forms::TextBox& degrees, forms::TextBox& minutes, forms::TextBox& seconds,
-                          const QString& message, const QString& tag);
+                          const QString& axis, const QString& tag);
+    // The shown position as the save will take and store it: under "WGS84" and "GRS80" the degree boxes
+    // (Check_txtlongitue, Check_txtlatitude); a position typed since it was shown also its grid boxes and
+    // the extent of Korea on both axes (CheckCoordBoundaryLine). The first refusal is told; false then.
+    bool CheckShownPosition();
+    // A refused box takes the keyboard back; the leave of the box it is taken from checks nothing then.
+    void FocusRefusedBox(forms::TextBox& box);
     // The shown coordinates taken into the reference position (when typed since they were shown); false
     // when none is held afterwards.
     bool TakeShownPosition();
@@ -304,6 +313,8 @@ private:
     // The user changed a coordinate box since the reference position was last shown or taken: a
     // switch of the system then takes the typed position rather than show the held one.
     bool bCoordEdited = false;
+    // Set while a check gives the keyboard back to the box it refused.
+    bool bFocusingRefusedBox = false;
     // Set by a conversion that failed (and was told), for the save that asked for it.
     bool bConversionFailed = false;
     // HOLE_TOTAL_DEPTH as the load read it (or the last save wrote it), and the deepest layer's bottom

@@ -13,6 +13,9 @@
 #include "app/foundation/UserMessages.h"
 #include "app/pagekit/PageHost.h"
 
+#include <QTimer>
+#include <utility>
+
 namespace {
 
 const QString kCentral = QStringLiteral("중부원점");
@@ -445,6 +448,20 @@ void frmHole::EmptyCoordinateBoxes(bool grid, bool degrees)
 
 // --- Checks of the boxes ---
 
+void frmHole::FocusRefusedBox(forms::TextBox& box)
+{
+    {
+        FlagScope refocusing(bFocusingRefusedBox);
+        box.SetFocus();
+    }
+    // A box refused while it is left clears its selection once its leave is over: its text is chosen
+    // again then, so that what is typed next replaces it.
+    QTimer::singleShot(0, &box, [&box] {
+        if (box.hasFocus())
+            box.selectAll();
+    });
+}
+
 bool frmHole::CheckGridBox(forms::TextBox& box, const QString& message, const QString& tag)
 {
     bool passed = false;
@@ -453,7 +470,7 @@ bool frmHole::CheckGridBox(forms::TextBox& box, const QString& message, const QS
         if (text == QStringLiteral("0") || text.isEmpty() || !vb::IsNumeric(text)) {
             Inform(message);
             box.SetText(QString());
-            box.SetFocus();
+            FocusRefusedBox(box);
             return;
         }
         passed = true;
@@ -472,20 +489,34 @@ bool frmHole::Check_txtY()
 }
 
 bool frmHole::CheckDegreeBoxes(forms::TextBox& degrees, forms::TextBox& minutes, forms::TextBox& seconds,
-                               const QString& message, const QString& tag)
+                               const QString& axis, const QString& tag)
 {
     bool passed = false;
     HandledErrLog(ErrLog::Form, tag, [&] {
-        const forms::TextBox* boxes[] = {&degrees, &minutes, &seconds};
-        for (const forms::TextBox* box : boxes)
-            if (vb::Trim(box->Text()).isEmpty()) {
-                passed = true;
+        // Without its degrees the triple holds no angle yet: nothing to read (the page's check asks for
+        // the degrees). Blank minutes and seconds are 0, as the capture and the save read them.
+        if (vb::Trim(degrees.Text()).isEmpty()) {
+            passed = true;
+            return;
+        }
+        // The box that is no number takes the keyboard, its text chosen: were the degrees box given it, leaving
+        // that box to mend the other would only be told the same again.
+        for (forms::TextBox* box : {&degrees, &minutes, &seconds}) {
+            if (!vb::Trim(box->Text()).isEmpty() && !vb::NumberOf(box->Text())) {
+                Inform(axis + QStringLiteral("좌표를 숫자로 입력하세요"));
+                FocusRefusedBox(*box);
                 return;
             }
-        for (const forms::TextBox* box : boxes) {
-            if (!vb::IsNumeric(box->Text())) {
-                Inform(message);
-                degrees.SetFocus();
+        }
+        // A minute or a second of the angle lies from 0 to under 60: -59.7 minutes or 60 seconds would be
+        // packed into other digits than those shown.
+        const std::pair<forms::TextBox*, const char*> parts[] = {{&minutes, "분을"}, {&seconds, "초를"}};
+        for (const auto& [box, part] : parts) {
+            const std::optional<double> value = vb::NumberOf(box->Text());
+            if (value && !(*value >= 0 && *value < 60)) {
+                Inform(axis + QStringLiteral("의 ") + QString::fromUtf8(part) +
+                       QStringLiteral(" 0 이상 60 미만의 숫자로 입력하세요"));
+                FocusRefusedBox(*box);
                 return;
             }
         }
@@ -496,21 +527,42 @@ bool frmHole::CheckDegreeBoxes(forms::TextBox& degrees, forms::TextBox& minutes,
 
 bool frmHole::Check_txtlongitue()
 {
-    return CheckDegreeBoxes(txtlongitue, txtlongitue1, txtlongitue2, QStringLiteral("경도좌표를 숫자로 입력하세요"),
+    return CheckDegreeBoxes(txtlongitue, txtlongitue1, txtlongitue2, QStringLiteral("경도"),
                             QStringLiteral(" [Err]Hole-> Check_txtlongitue "));
 }
 
 bool frmHole::Check_txtlatitude()
 {
-    return CheckDegreeBoxes(txtlatitude, txtlatitude1, txtlatitude2, QStringLiteral("위도좌표를 숫자로 입력하세요"),
+    return CheckDegreeBoxes(txtlatitude, txtlatitude1, txtlatitude2, QStringLiteral("위도"),
                             QStringLiteral(" [Err]Hole-> Check_txtlatitude "));
 }
 
 // --- Range check ---
 
+bool frmHole::CheckShownPosition()
+{
+    const QString system = cbCoordinate.Text();
+    const bool degrees = IsDatum(system) && optCoord(0).Value();
+    if (IsDatum(system) && (!Check_txtlongitue() || !Check_txtlatitude()))
+        return false;
+    if (!bCoordEdited)
+        return true;  // a held position shown as it is held: the save keeps it
+    if (!degrees && (!Check_txtX() || !Check_txtY()))
+        return false;
+    const QString kind = degrees ? QStringLiteral("NTM") : QStringLiteral("TM");
+    for (const char* axis : {"X", "Y"})
+        if (CheckCoordBoundaryLine(QString::fromLatin1(axis), kind) == false)
+            return false;
+    return true;
+}
+
 std::optional<bool> frmHole::CheckCoordBoundaryLine(const QString& axis, const QString& boxKind)
 {
     std::optional<bool> result;
+    // The box a check gives the keyboard back to takes it from the box the user went on to (after a
+    // message box, the window gives it to that box first): that box's leave tells nothing again.
+    if (bFocusingRefusedBox)
+        return true;
     HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]Hole-> CheckCoordBoundaryLine "), [&] {
         if (axis == QStringLiteral("X") || axis == QStringLiteral("Y"))
             result = BoundaryOfAxis(axis == QStringLiteral("X"), boxKind);
@@ -524,7 +576,13 @@ std::optional<bool> frmHole::BoundaryOfAxis(bool isX, const QString& boxKind)
     forms::TextBox* const degreeBoxes[] = {isX ? &txtlongitue : &txtlatitude, isX ? &txtlongitue1 : &txtlatitude1,
                                            isX ? &txtlongitue2 : &txtlatitude2};
     auto checkGrid = [this, isX] { return isX ? Check_txtX() : Check_txtY(); };
-    auto checkDegrees = [this, isX] { return isX ? Check_txtlongitue() : Check_txtlatitude(); };
+    // The degree boxes are checked once per leave: a refusal is told once, not again by the degree branch.
+    std::optional<bool> degreesChecked;
+    auto checkDegrees = [this, isX, &degreesChecked] {
+        if (!degreesChecked)
+            degreesChecked = isX ? Check_txtlongitue() : Check_txtlatitude();
+        return *degreesChecked;
+    };
     const Extent gridExtent = isX ? kGridX : kGridY;
     const Extent degreeExtent = isX ? kLongitude : kLatitude;
 

@@ -6,13 +6,14 @@
 #include "app/foundation/CodeLookups.h"
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
-#include "app/foundation/GridInputChecks.h"
 #include "app/foundation/HoleNumbering.h"
 #include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
 #include "app/pagekit/PageHost.h"
 
 #include <QDate>
+#include <QRegularExpression>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -22,14 +23,15 @@ const QString kSaveTag = QStringLiteral(" [Err]Hole-> SaveHoleData ");
 
 bool IsDatum(const QString& system) { return system == QStringLiteral("WGS84") || system == QStringLiteral("GRS80"); }
 
-// A number slot of the row: an empty text is NULL; anything else must be a number as the pages store
-// one (a comma only between groups of three digits: "1,5" is refused, never 15).
+// A number slot of the row: an empty text is NULL; anything else must be a number as the page's checks
+// read one (VB's reading: "- 12" is -12; a comma only between groups of three digits: "1,5" is refused,
+// never 15).
 db::Value Number(const QString& text, const char* column)
 {
     const QString trimmed = vb::Trim(text);
     if (trimmed.isEmpty())
         return {};
-    const std::optional<double> number = CellNumber(trimmed);
+    const std::optional<double> number = vb::NumberOf(trimmed);
     if (!number)
         throw vb::VbError(13, QStringLiteral("%1: '%2' is no number").arg(QString::fromLatin1(column), text));
     return *number;
@@ -45,30 +47,80 @@ db::Value SignedLevel(const QString& text, const char* column, const forms::Cont
     return sign(0).Value() ? amount.ToDouble() : -amount.ToDouble();
 }
 
-// Degrees, minutes and seconds packed into one number that keeps every digit in its place: degrees,
-// ".", minutes in two digits, the seconds' whole part in two digits, then the seconds' fraction
-// (37° 3' 5.5" gives 37.03055); blank minutes or seconds count as 0. False when a part is no number.
-bool PackDegrees(const QString& degrees, const QString& minutes, const QString& seconds, double& packed)
+// A layer count is a whole number from 0 up: ".5" would be stored as 0 layers.
+bool IsLayerCount(const QString& text)
 {
-    const QString d = vb::Trim(degrees);
-    const QString m = vb::Trim(minutes).isEmpty() ? QStringLiteral("0") : vb::Trim(minutes);
-    const QString s = vb::Trim(seconds).isEmpty() ? QStringLiteral("0") : vb::Trim(seconds);
-    for (const QString& part : {d, m, s})
-        if (!vb::IsNumeric(part))
-            return false;
-    const int point = s.indexOf(QLatin1Char('.'));
-    const QString whole = point < 0 ? s : s.left(point);
-    QString fraction = point < 0 ? QString() : s.mid(point + 1);
-    for (const QChar c : fraction)
-        if (!c.isDigit())
-            return false;
-    const QString text = vb::Format(vb::CDbl(d), QStringLiteral("0")) + QStringLiteral(".") +
-                         vb::Format(vb::CDbl(m), QStringLiteral("00")) +
-                         vb::Format(whole.isEmpty() ? 0.0 : vb::CDbl(whole), QStringLiteral("00")) + fraction;
-    if (!vb::IsNumeric(text))
-        return false;
-    packed = vb::CDbl(text);
-    return true;
+    const std::optional<double> count = vb::NumberOf(text);
+    return count && *count >= 0 && *count == std::floor(*count) && *count <= 2147483647.0;
+}
+
+// Seconds written as plain digits with at most one point ("08.164819082", ".5"): their digits are packed
+// as they are.
+bool PlainSeconds(const QString& text)
+{
+    static const QRegularExpression plain(QStringLiteral(R"(^(\d+\.?\d*|\.\d+)$)"));
+    return plain.match(text).hasMatch();
+}
+
+// Degrees, minutes and seconds packed into one number that keeps the digits shown in their places: the
+// whole degrees, ".", the minutes in two digits, the seconds' whole part in two digits, then the seconds'
+// fraction (37° 3' 5.5" gives 37.03055). Blank minutes or seconds are 0; a triple left blank holds no angle
+// and packs as 0. A fraction of a degree or a minute is carried into the minutes and seconds, so that the
+// number stands for the angle the boxes show, the one the capture took (127.5° gives 127.30). Boxes that
+// cannot be packed so (one that is no number, minutes or seconds outside 0 to under 60, an angle below 0)
+// are an error naming the column: never a 0 that would pass for a position, never other digits.
+double PackDegrees(const QString& degrees, const QString& minutes, const QString& seconds, const char* column)
+{
+    const QString texts[] = {vb::Trim(degrees), vb::Trim(minutes), vb::Trim(seconds)};
+    if (texts[0].isEmpty() && texts[1].isEmpty() && texts[2].isEmpty())
+        return 0;
+    auto unpackable = [&] {
+        return vb::VbError(13, QStringLiteral("%1: %2° %3' %4\" cannot be packed")
+                                   .arg(QString::fromLatin1(column), texts[0], texts[1], texts[2]));
+    };
+    double parts[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0 && texts[i].isEmpty())
+            continue;
+        const std::optional<double> number = vb::NumberOf(texts[i]);
+        if (!number)
+            throw unpackable();
+        parts[i] = *number == 0 ? 0.0 : *number;  // no "-0"
+    }
+    if (parts[0] < 0 || parts[1] < 0 || parts[1] >= 60 || parts[2] < 0 || parts[2] >= 60)
+        throw unpackable();
+
+    const QString secondsPicture = QStringLiteral("0.##########");
+    double whole = parts[0], minute = parts[1];
+    QString secondsText;
+    if (whole == std::floor(whole) && minute == std::floor(minute)) {
+        secondsText = PlainSeconds(texts[2]) ? texts[2] : vb::Format(parts[2], secondsPicture);
+    } else {
+        // The angle the capture joins, split again into whole degrees, whole minutes and seconds.
+        const double angle = parts[0] + parts[1] / 60 + parts[2] / 3600;
+        whole = std::floor(angle);
+        const double minutes60 = (angle - whole) * 60;
+        minute = std::floor(minutes60);
+        secondsText = vb::Format((minutes60 - minute) * 60, secondsPicture);
+        if (vb::CDbl(secondsText) >= 60) {
+            secondsText = QStringLiteral("0");
+            if (++minute >= 60) {
+                minute = 0;
+                ++whole;
+            }
+        }
+    }
+    const qsizetype point = secondsText.indexOf(QLatin1Char('.'));
+    const QString secondsWhole = point < 0 ? secondsText : secondsText.left(point);
+    const QString fraction = point < 0 ? QString() : secondsText.mid(point + 1);
+    const QString packed = vb::Format(whole, QStringLiteral("0")) + QStringLiteral(".") +
+                           vb::Format(minute, QStringLiteral("00")) +
+                           vb::Format(secondsWhole.isEmpty() ? 0.0 : vb::CDbl(secondsWhole), QStringLiteral("00")) +
+                           fraction;
+    const std::optional<double> number = vb::NumberOf(packed);
+    if (!number)
+        throw unpackable();
+    return *number;
 }
 
 QString HoleTypeOf(const QString& holeCode)
@@ -108,6 +160,9 @@ bool frmHole::CheckHoleData()
         if (blank(txtY.Text()))
             return refuse("Y좌표를 입력 하세요!", txtY);
     }
+    // The boxes of the position as the save reads them (each check tells and places the focus itself).
+    if (!CheckShownPosition())
+        return false;
     if (blank(txtBoringBy.Text()))
         return refuse("시추자를 입력 하세요!", txtBoringBy);
     if (blank(txtInspectedBy.Text()))
@@ -118,12 +173,14 @@ bool frmHole::CheckHoleData()
         return refuse("조사종료일을 입력 하세요!", txtEdate);
     if (blank(txtDepth.Text()))
         return refuse("굴진심도를 입력 하세요!", txtDepth);
-    // The number boxes are read as the save reads them (CellNumber): what passes here is stored.
+    // The number boxes are read as the save reads them: what passes here is stored as it is shown.
     for (forms::TextBox* box : {&txtDepth, &txtEL, &txtWL, &txtCashingDepth})
-        if (!blank(box->Text()) && !CellNumber(vb::Trim(box->Text())))
+        if (!blank(box->Text()) && !vb::NumberOf(vb::Trim(box->Text())))
             return refuse("숫자를 입력하세요", *box);
     if (blank(txtLayerNum.Text()))
         return refuse("지층수를 입력 하세요!", txtLayerNum);
+    if (!IsLayerCount(vb::Trim(txtLayerNum.Text())))
+        return refuse("숫자를 입력하세요", txtLayerNum);
     if (txtDia.Visible() && txtDia.Text().isEmpty())
         return refuse("시추공경을 입력해주세요!", txtDia);
     if (cboDia.Visible() && cboDia.Text().isEmpty())
@@ -137,8 +194,9 @@ bool frmHole::CheckHoleData()
 
 bool frmHole::SaveHoleData()
 {
-    // Degrees that are no numbers are told once and keep the page, rather than being stored as 0.
-    if (IsDatum(cbCoordinate.Text()) && (!Check_txtlongitue() || !Check_txtlatitude()))
+    // Boxes the save could not store as they are shown are told and keep the page, rather than being
+    // stored as 0 or as other digits.
+    if (!CheckShownPosition())
         return false;
     ConfirmDepthFromLayers();
     // The position first, as "좌표 직접 입력" takes it and puts it on the map: a borehole that has none
@@ -191,18 +249,16 @@ void frmHole::WriteHole(bool withDesc)
     const db::Value tmX = Number(main.MidCurPosX, "HOLE_LOCATION_TM_X");
     const db::Value tmY = Number(main.MidCurPosY, "HOLE_LOCATION_TM_Y");
 
+    // Each coordinate packs by itself: one that cannot be packed fails the save, never the other's number.
     double longitude = 0, latitude = 0;
     if (IsDatum(cbCoordinate.Text())) {
-        if (!PackDegrees(txtlongitue.Text(), txtlongitue1.Text(), txtlongitue2.Text(), longitude) ||
-            !PackDegrees(txtlatitude.Text(), txtlatitude1.Text(), txtlatitude2.Text(), latitude)) {
-            longitude = 0;
-            latitude = 0;
-        }
+        longitude = PackDegrees(txtlongitue.Text(), txtlongitue1.Text(), txtlongitue2.Text(), "HOLE_LOCATION_LONGITUDE");
+        latitude = PackDegrees(txtlatitude.Text(), txtlatitude1.Text(), txtlatitude2.Text(), "HOLE_LOCATION_LATITUDE");
     }
 
     const QString layers = vb::Trim(txtLayerNum.Text());
-    if (!layers.isEmpty() && !vb::IsNumeric(layers))
-        throw vb::VbError(13, QStringLiteral("HOLE_LAYER_NUM: '%1' is no number").arg(layers));
+    if (!layers.isEmpty() && !IsLayerCount(layers))
+        throw vb::VbError(13, QStringLiteral("HOLE_LAYER_NUM: '%1' is no layer count").arg(layers));
     const db::Value layerCount = layers.isEmpty() ? db::Value() : db::Value(static_cast<long long>(vb::CLng(layers)));
 
     std::vector<db::Value> values{

@@ -250,12 +250,20 @@ double Val(const QString& text)
     return std::isfinite(v) ? v : 0;
 }
 
-double CDbl(const QString& text)
+std::optional<double> NumberOf(const QString& text)
 {
     double v = 0;
     if (!parseNumeric(text, v))
-        throw VbError(13, QStringLiteral("Type mismatch"));
+        return std::nullopt;
     return v;
+}
+
+double CDbl(const QString& text)
+{
+    const std::optional<double> v = NumberOf(text);
+    if (!v)
+        throw VbError(13, QStringLiteral("Type mismatch"));
+    return *v;
 }
 
 int CInt(double value) { return static_cast<int>(roundHalfEven(value, -32768.0, 32767.0)); }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 // The few runtime helpers of Visual Basic that the program's pages rely on, with VB's rules, always in
@@ -30,6 +31,9 @@ bool IsNumeric(const QString& text);
 double Val(const QString& text);
 // The number a numeric text stands for (as IsNumeric accepts it); VbError 13 when it is not numeric.
 double CDbl(const QString& text);
+// The same reading without the error: the number, or none when the text is not numeric ("- 12" is -12,
+// "1,5" is none).
+std::optional<double> NumberOf(const QString& text);
 
 // Round half to even into the range of Integer (16 bit) or Long (32 bit); VbError 6 when outside.
 int CInt(double value);

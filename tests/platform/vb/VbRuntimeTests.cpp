@@ -1,6 +1,7 @@
 #include "platform/vb/VbRuntime.h"
 
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,6 +22,28 @@ TEST(VbRuntime, IsNumericAcceptsWhatVbAccepts)
     };
     for (const Case& c : cases)
         EXPECT_EQ(vb::IsNumeric(QString::fromUtf8(c.text)), c.numeric) << c.text;
+}
+
+// NumberOf reads what IsNumeric accepts, as CDbl reads it, and gives none for the rest: the one reading of
+// a number box for the checks and the saves of the pages.
+TEST(VbRuntime, NumberOfReadsAsCDblAndGivesNoneForNoNumber)
+{
+    struct Case { const char* text; std::optional<double> value; };
+    const Case cases[] = {
+        {"- 12", -12},  {" -12", -12},   {"-12 ", -12},   {"+ 7", 7},         {"1e3", 1000},
+        {"2D3", 2000},  {"1,234.5", 1234.5}, {"&H1F", 31}, {"-0", 0},         {".5", 0.5},
+        {"12,5", std::nullopt}, {"", std::nullopt},  {" ", std::nullopt}, {"- -1", std::nullopt},
+        {"12-", std::nullopt},  {"1e", std::nullopt}, {"1e999", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(vb::NumberOf(text), c.value) << c.text;
+        EXPECT_EQ(vb::NumberOf(text).has_value(), vb::IsNumeric(text)) << c.text;
+        if (c.value)
+            EXPECT_EQ(vb::CDbl(text), *c.value) << c.text;
+        else
+            EXPECT_THROW(vb::CDbl(text), vb::VbError) << c.text;
+    }
 }
 
 TEST(VbRuntime, ValReadsTheLeadingNumber)
