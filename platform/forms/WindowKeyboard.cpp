@@ -148,8 +148,8 @@ void Give(QWidget& window, QWidget& control, Giving how = {})
 // A place a window shown may give the keyboard to, in the order of its fields: a field on show and
 // enabled that takes keys, not a push button. A grid is no such place: a grid that shows cells takes the
 // keyboard at its active cell before any field does (the rule for shown windows' cells), so one met here
-// shows none and the keys typed there would land nowhere the user sees. A list or tree without an entry
-// likewise.
+// shows none and the keys typed there would land nowhere the user sees. A list or tree without an entry,
+// and a drop-down list without one, likewise.
 bool FirstFieldCandidate(QWidget& widget)
 {
     if (!(widget.focusPolicy() & Qt::TabFocus) || !TakesKeys(widget))
@@ -159,6 +159,8 @@ bool FirstFieldCandidate(QWidget& widget)
         return false;
     if (auto* view = qobject_cast<QAbstractItemView*>(field))
         return view->model() && view->model()->rowCount() > 0;
+    if (auto* list = qobject_cast<QComboBox*>(field))
+        return list->isEditable() || list->count() > 0;
     return true;
 }
 
@@ -171,7 +173,7 @@ bool KeyboardOfShownWindow(QWidget& window, const vb::ActedWindow& acted, const 
 {
     QWidget* holder = window.focusWidget();
     const bool holderShown = holder && holder->isVisible() && holder->isEnabled() && window.isAncestorOf(holder);
-    if (acted.placed && holderShown && TakesKeys(*holder)) {
+    if (acted.placed && holderShown && TakesKeys(*holder) && !qobject_cast<QTableView*>(FieldOf(holder))) {
         // The code chose the control: the keys go there, its window in front unless another is.
         const QWidget* active = QApplication::activeWindow();
         if (!active || active == &window)
@@ -188,7 +190,13 @@ bool KeyboardOfShownWindow(QWidget& window, const vb::ActedWindow& acted, const 
             return true;
         }
     }
-    return false;
+    // A page without a field (nothing of the borehole to type into yet) holds the keys itself: a key typed
+    // there presses no button and goes to no grid without cells (the window system, activating a window
+    // whose keys are nowhere, would give them to the first control it takes in, a button or such a grid).
+    window.setFocus(Qt::OtherFocusReason);
+    if (!window.isActiveWindow())
+        window.activateWindow();
+    return true;
 }
 
 bool KeyboardOfActedWindow(const vb::ActedWindow& acted, const vb::ShownWindowKeyboard& cells)

@@ -65,19 +65,27 @@ void SettleKeyboard()
     if (ask.acted.empty())
         return;
     const DispatchLevel level;  // what taking the focus raises runs as from a handler
+    const ShownWindowKeyboard& rule = shownWindowKeyboard();
+    const WindowFieldsKeyboard& fields = windowFieldsKeyboard();
+    const auto placed = [&ask](const void* window) {
+        return ask.placed || std::find(ask.placedIn.begin(), ask.placedIn.end(), window) != ask.placedIn.end();
+    };
     for (auto taker = ask.takers.rbegin(); taker != ask.takers.rend(); ++taker) {
         if (std::find(ask.acted.begin(), ask.acted.end(), taker->first) == ask.acted.end() &&
             std::find(ask.owned.begin(), ask.owned.end(), taker->first) == ask.owned.end())
             continue;
         try {
-            if (taker->second())
-                return;
+            if (!taker->second())
+                continue;
+            // A window shown is settled by its rule all the same, which keeps the keys at a cell taken there
+            // and moves them from a grid that took them without showing a cell (nothing stored yet).
+            if (fields && std::find(ask.shown.begin(), ask.shown.end(), taker->first) != ask.shown.end())
+                fields({taker->first, true, placed(taker->first)}, rule);
+            return;
         } catch (...) {
             // Nothing may leave a dispatch.
         }
     }
-    const ShownWindowKeyboard& rule = shownWindowKeyboard();
-    const WindowFieldsKeyboard& fields = windowFieldsKeyboard();
     if (!fields) {
         if (ask.placed || !ask.placedIn.empty() || !rule)
             return;
@@ -92,9 +100,6 @@ void SettleKeyboard()
     }
     // The windows shown, the last first, then the others acted in, the last first.
     std::vector<ActedWindow> windows;
-    const auto placed = [&ask](const void* window) {
-        return ask.placed || std::find(ask.placedIn.begin(), ask.placedIn.end(), window) != ask.placedIn.end();
-    };
     for (auto window = ask.shown.rbegin(); window != ask.shown.rend(); ++window)
         windows.push_back({*window, true, placed(*window)});
     for (auto window = ask.acted.rbegin(); window != ask.acted.rend(); ++window)

@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -39,6 +40,15 @@ inline grid::SpreadGrid* GridOfFocus()
     return nullptr;
 }
 
+// Whether the widget lies in a grid (a cell editor).
+inline bool GridAbove(const QWidget& widget)
+{
+    for (const QWidget* w = widget.parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<const grid::SpreadGrid*>(w))
+            return true;
+    return false;
+}
+
 // "<page>.<grid name>(<column>,<row>)" of every grid on the screen that draws its active cell.
 inline QStringList GridsDrawingActiveCells()
 {
@@ -56,17 +66,45 @@ inline QStringList GridsDrawingActiveCells()
     return drawn;
 }
 
+// Whether the window has a control to type into: a box that takes typing, a list with an entry, a check or
+// option box, a grid with cells; each on show and enabled.
+inline bool HasField(QWidget& window)
+{
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (w->window() != &window || !w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (auto* grid = qobject_cast<grid::SpreadGrid*>(w); grid && grid->MaxRows() >= 1 && grid->MaxCols() >= 1)
+            return true;
+        if (auto* line = qobject_cast<QLineEdit*>(w); line && !line->isReadOnly() && !qobject_cast<QComboBox*>(line->parentWidget()) &&
+                                                       !GridAbove(*line))
+            return true;
+        if (auto* lines = qobject_cast<QPlainTextEdit*>(w); lines && !lines->isReadOnly())
+            return true;
+        if (auto* list = qobject_cast<QComboBox*>(w); list && (list->isEditable() || list->count() > 0))
+            return true;
+        if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+            return true;
+    }
+    return false;
+}
+
 // The keyboard is where the screen shows it, in `window` (which the window system has activated): one
 // visible, enabled control of it that takes keys, no push button; a grid holding it draws its active cell,
 // at a data cell, and is the only grid on the screen that draws one; a control other than a grid holding
 // it leaves every grid without a drawn active cell. A push button holds the keys only where the user took
-// them there (`buttonTaken`: Tab). Call it with ASSERT_NO_FATAL_FAILURE.
-inline void ExpectKeysWhereShown(QWidget& window, bool buttonTaken = false)
+// them there (`buttonTaken`: Tab). A window shown that shows a grid with cells holds the keys in a grid
+// (`cellExpected`): at the active cell, not in a box of the page. Call it with ASSERT_NO_FATAL_FAILURE.
+inline void ExpectKeysWhereShown(QWidget& window, bool buttonTaken = false, bool cellExpected = false)
 {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 5000))
         << "the page is not the active window; active: "
         << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "<none>");
     QWidget* focus = QApplication::focusWidget();
+    if ((!focus || focus == &window) && !HasField(window)) {
+        // A page with nothing to type into yet holds the keys itself: no key presses a button.
+        EXPECT_TRUE(GridsDrawingActiveCells().isEmpty());
+        return;
+    }
     ASSERT_NE(focus, nullptr) << "the keyboard is at no control";
     ASSERT_EQ(focus->window(), &window) << "the keys go to " << FocusName().toStdString() << " of another window";
     EXPECT_TRUE(focus->isVisible()) << "the keys go to " << FocusName().toStdString() << ", which is hidden";
@@ -89,7 +127,17 @@ inline void ExpectKeysWhereShown(QWidget& window, bool buttonTaken = false)
     } else {
         EXPECT_TRUE(drawn.isEmpty()) << "the keys go to " << FocusName().toStdString()
                                      << " while a grid draws its active cell: " << drawn.join(", ").toStdString();
+        EXPECT_FALSE(cellExpected) << "the page shows a grid with cells, and the keys go to " << FocusName().toStdString();
     }
+}
+
+// Whether the window shows a grid that has cells (on show, enabled, a row and a column at least).
+inline bool ShowsGridCells(QWidget& window)
+{
+    for (grid::SpreadGrid* grid : window.findChildren<grid::SpreadGrid*>())
+        if (grid->window() == &window && grid->isVisible() && grid->isEnabled() && grid->MaxRows() >= 1 && grid->MaxCols() >= 1)
+            return true;
+    return false;
 }
 
 // A value the cell takes that differs from what it shows: a number with its last digit one up (9 gives 0),

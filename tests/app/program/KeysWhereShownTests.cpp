@@ -19,6 +19,7 @@
 #include "platform/forms/TypedInput.h"
 
 #include <QAbstractItemView>
+#include <QLineEdit>
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ enum class Route {
     Next,          // 다음 of the page before it
     Previous,      // 이전 of the page after it
     Borehole,      // the page of the other borehole opened, then this borehole's node
+    NewBorehole,   // the page used, then the page of the other borehole (nothing stored of it) from the tree
     Sample,        // another sample chosen in the list, then this one again
     Tab,           // another tab turned to, then the tab of the grid
     Metadata,      // the metadata editor through 입력, and back
@@ -54,6 +56,7 @@ const char* RouteName(Route route)
     case Route::Next: return "Next";
     case Route::Previous: return "Previous";
     case Route::Borehole: return "Borehole";
+    case Route::NewBorehole: return "NewBorehole";
     case Route::Sample: return "Sample";
     case Route::Tab: return "Tab";
     case Route::Metadata: return "Metadata";
@@ -134,7 +137,7 @@ std::vector<Param> Params()
         const GridCase& c = Cases()[k];
         const bool first = FirstCaseOfItsPage(k);
         for (Route route : {Route::Tree, Route::TreeAgain, Route::TreeSave, Route::TreeDontSave, Route::Next, Route::Previous,
-                            Route::Borehole, Route::Sample, Route::Tab, Route::Metadata}) {
+                            Route::Borehole, Route::NewBorehole, Route::Sample, Route::Tab, Route::Metadata}) {
             if (route == Route::Tab ? TabOf(c) < 0 : !first)
                 continue;
             if (route == Route::Previous && !*OrderOf(c.pageName).after)
@@ -255,6 +258,31 @@ protected:
             << row << ")";
     }
 
+    // A value typed where the keys are, on a page of a borehole with nothing stored: in the active cell of
+    // the grid that holds them, or in the box (replacing its text, selected as the page was shown).
+    static void TypeAtKeys(forms::Form& page)
+    {
+        RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
+        if (!QApplication::focusWidget() || QApplication::focusWidget() == &page.Outer()) {
+            EXPECT_FALSE(HasField(page.Outer())) << "the keyboard is at no control";
+            return;  // nothing to type into
+        }
+        if (grid::SpreadGrid* grid = GridOfFocus()) {
+            const long col = grid->ActiveCol(), row = grid->ActiveRow();
+            const QString value = ValueFor(*grid, col, row);
+            TypeKeys(page.Outer(), value);
+            PressKey(page.Outer(), Qt::Key_Return);
+            EXPECT_EQ(GetCellText(*grid, col, row).toStdString(), value.toStdString())
+                << "the value typed did not land in the active cell (" << col << "," << row << ")";
+        } else {
+            auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_NE(box, nullptr) << "the keys go to " << FocusName().toStdString() << ", which is no box";
+            TypeKeys(page.Outer(), QStringLiteral("1"));
+            EXPECT_EQ(box->text().toStdString(), "1") << "the key did not land in " << FocusName().toStdString();
+        }
+        EXPECT_EQ(Joined(boxes.Texts()), "");
+    }
+
     // The page of the case brought on screen by the route; nullptr (and a failure) when it did not come.
     forms::Form* Show(const GridCase& c, Route route)
     {
@@ -314,6 +342,19 @@ protected:
             EXPECT_EQ(Joined(boxes.Texts()), "");
             break;
         }
+        case Route::NewBorehole: {
+            forms::Form* page = OpenFromTree(node, c.pageName, c.arrive);
+            if (!page)
+                return nullptr;
+            grid::SpreadGrid& grid = c.grid(*page);
+            if (grid.MaxRows() >= 1 && grid.MaxCols() >= 1)
+                ClickCell(grid, std::max(1L, grid.ActiveCol()), std::max(1L, grid.ActiveRow()));
+            RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
+            TreeDoubleClick(NodeOf(c.pageName, QStringLiteral("CB002")));
+            EXPECT_EQ(Joined(boxes.Texts()), "");
+            EXPECT_EQ(PageHoleOf(*page), "P0142CB002");
+            break;
+        }
         case Route::Sample: {
             forms::Form* page = OpenFromTree(node, c.pageName, {});
             if (!page)
@@ -366,7 +407,12 @@ TEST_P(KeysWhereShown, TheKeyboardIsAtTheActiveCellDrawnAndTheValueTypedIsStored
     ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
     forms::Form* page = Show(c, GetParam().route);
     ASSERT_NE(page, nullptr);
-    ASSERT_NO_FATAL_FAILURE(ExpectKeysWhereShown(page->Outer()));
+    ASSERT_NO_FATAL_FAILURE(ExpectKeysWhereShown(page->Outer(), false, ShowsGridCells(page->Outer())));
+    if (GetParam().route == Route::NewBorehole) {
+        // Nothing of CB002 is stored to compare with: the key lands where the screen shows the keys.
+        ASSERT_NO_FATAL_FAILURE(TypeAtKeys(*page));
+        return;
+    }
     ASSERT_NO_FATAL_FAILURE(TypeAndStore(*page));
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
 }
