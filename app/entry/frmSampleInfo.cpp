@@ -3,6 +3,7 @@
 
 #include "app/entry/EntryPages.h"
 #include "app/foundation/ButtonPictures.h"
+#include "app/foundation/CountBoxes.h"
 #include "app/foundation/CodeLookups.h"
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
@@ -887,7 +888,11 @@ void frmSampleInfo::fpSpread_EditChange(long Col, long Row)
 void frmSampleInfo::txtNum_Change()
 {
     HandledErrLog(ErrLog::Form, Tag("txtNum_Change"), [this] {
-        if (txtNum.Text().isEmpty() || !CheckTextNumeric(txtNum, 2) || vb::Val(txtNum.Text()) < 1)
+        if (txtNum.Text().isEmpty())
+            return;
+        if (!CheckTextNumeric(txtNum, 2))
+            return GiveBackRefusedCount(txtNum, fpSpread.MaxRows());
+        if (vb::Val(txtNum.Text()) < 1)
             return;
         // A count typed in the box keeps the focus there for its next digit and its Enter; a count set
         // from elsewhere opens the first kind cell.
@@ -900,8 +905,10 @@ void frmSampleInfo::txtNum_Change()
 
 void frmSampleInfo::txtNum_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == 13)
-        txtNumModify();
+    if (KeyCode != 13)
+        return;
+    txtNumModify();
+    EndCountAtReturn(fpSpread);
 }
 
 void frmSampleInfo::txtNum_LostFocus()

@@ -2,6 +2,7 @@
 #include "app/fieldtests/frmLabInfo.h"
 
 #include "app/fieldtests/LabInfoSupport.h"
+#include "app/foundation/CountBoxes.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/GridProcedures.h"
 #include "app/foundation/TextInputChecks.h"
@@ -90,10 +91,11 @@ void frmLabInfo::txtNum_Change(int Index)
         if (!text.isEmpty() && !IsDigits(text)) {
             Inform(QStringLiteral("숫자를 입력하세요"));
             box.SetText(QString());
-            box.SetFocus();
-            return;
+            return GiveBackRefusedCount(box, fpSpread(Index).MaxRows());
         }
-        if (!CheckTextNumeric(box, 2) || NumEditing_ || box.Text().isEmpty())
+        if (!CheckTextNumeric(box, 2))
+            return GiveBackRefusedCount(box, fpSpread(Index).MaxRows());
+        if (NumEditing_ || box.Text().isEmpty())
             return;
         const bool typing = box.hasFocus();
         const int cursor = box.cursorPosition();
@@ -122,7 +124,10 @@ void frmLabInfo::txtNum_KeyDown(int Index, int& KeyCode, int)
 {
     if (KeyCode != 13)
         return;
-    HandledErrLog(ErrLog::Form, LabInfoTag("txtNum_KeyDown"), [&] { ApplyTestNum(Index); });
+    HandledErrLog(ErrLog::Form, LabInfoTag("txtNum_KeyDown"), [&] {
+        ApplyTestNum(Index);
+        EndCountAtReturn(fpSpread(Index));
+    });
 }
 
 void frmLabInfo::txtNum_LostFocus(int Index)

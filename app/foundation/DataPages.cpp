@@ -337,6 +337,9 @@ bool LoadDataPage(forms::Form& form, bool initArray)
         page->InitArray();
     page->Setting();
     pagesLetGo().removeAll(&form);
+    // The page shows what is stored: the box the user was in before holds the load's text, no input of his
+    // to check as it is left.
+    form.ForgetFocusedControl();
     return true;
 }
 

@@ -48,20 +48,3 @@ void GoToPreviousLabPage(forms::Form& form, DataPage& page, int previousNumber, 
         FocusPrevTestPage(selection, previousNumber);
     });
 }
-
-void OpenCellAfterCount(const forms::TextBox& countBox, grid::SpreadGrid& grid, bool takeFocus)
-{
-    if (countBox.hasFocus())
-        return;
-    if (takeFocus)
-        grid.SetFocus();
-    grid.SetEditMode(true);
-}
-
-void EndCountAtReturn(grid::SpreadGrid& grid)
-{
-    if (!grid.isVisible() || grid.MaxCols() < 1 || grid.MaxRows() < 1)
-        return;
-    grid.SetFocus();
-    grid.SetEditMode(true);
-}

@@ -3,6 +3,7 @@
 // page's are, by PickPicture of TestPictures.)
 #pragma once
 
+#include "app/foundation/CountBoxes.h"
 #include "app/foundation/DataPages.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/TextBox.h"
@@ -22,13 +23,3 @@ void GoToNextLabPage(forms::Form& form, DataPage& page, int pageNumber, const QS
 // `previousNumber` down opens with the focus handed over. Anything thrown is logged under `logTag` and
 // told (RunPageCommand).
 void GoToPreviousLabPage(forms::Form& form, DataPage& page, int previousNumber, const QString& logTag);
-
-// After a test count was laid out: the grid's active cell opens for editing and, with `takeFocus`, the
-// grid takes the keyboard. Nothing of it while the user is typing in `countBox`: a count of two digits
-// passes through its first, and the key after it belongs to the count, never to a cell.
-void OpenCellAfterCount(const forms::TextBox& countBox, grid::SpreadGrid& grid, bool takeFocus);
-
-// Return in a count box, once the count is applied: the count is typed, and the grid takes the keyboard at
-// its active cell, opened for typing, when the count gave it cells (what OpenCellAfterCount put off while
-// the count was being typed), so that the value typed next goes into a cell, not into the count.
-void EndCountAtReturn(grid::SpreadGrid& grid);

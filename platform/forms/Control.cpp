@@ -1,6 +1,7 @@
 #include "platform/forms/Control.h"
 #include "platform/vb/VbDispatch.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -113,7 +114,11 @@ bool Control::FilterEvent(QObject* watched, QEvent* event)
         return false;
     }
     case QEvent::KeyPress:
+        NoteEnteredAgain();
         return HandleKeyPress(watched, event);
+    case QEvent::MouseButtonPress:
+        NoteEnteredAgain();
+        return false;
     case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);
         int code = VbKeyCode(key->key());
@@ -125,6 +130,13 @@ bool Control::FilterEvent(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+void Control::NoteEnteredAgain()
+{
+    // A control that kept the keyboard through a load its host forgot it at is the user's again.
+    if (host_->focused_ == nullptr && (widget_->hasFocus() || widget_->isAncestorOf(QApplication::focusWidget())))
+        host_->focused_ = this;
 }
 
 bool Control::HandleKeyPress(QObject* watched, QEvent* event)
@@ -192,7 +204,7 @@ void Control::SetFocus()
     if (!Enabled() || !Visible())
         return;
     // The code chose where the keyboard goes: a cell named before no longer asks for it.
-    vb::KeyboardPlaced();
+    vb::KeyboardPlaced(widget_->window());
     widget_->setFocus(Qt::OtherFocusReason);
 }
 

@@ -50,6 +50,11 @@ public:
     const std::vector<Control*>& Controls() const { return controls_; }
     // The control of that name (the first element of a control array); nullptr when there is none.
     Control* FindControl(const QString& name) const;
+    // What the host shows was loaded anew (a page's load): the control noted as having the keyboard is no
+    // longer so, and leaving it raises no LostFocus (what it held went with the load: its leaving checks
+    // would judge the loaded text as the user's). The control the user or the program enters next gets
+    // its GotFocus; one that kept the keyboard is noted again at the user's next key or click in it.
+    void ForgetFocusedControl() { focused_ = nullptr; }
 
 private:
     friend class Control;
@@ -140,6 +145,7 @@ private:
     class Filter;
     friend class ControlHost;
     bool HandleKeyPress(QObject* watched, QEvent* event);
+    void NoteEnteredAgain();
 
     QWidget* widget_;
     ControlHost* host_;

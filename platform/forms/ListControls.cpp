@@ -1,6 +1,7 @@
 #include "platform/forms/ListControls.h"
 #include "platform/forms/TypedInput.h"
 
+#include "platform/vb/VbDispatch.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <QAbstractItemView>
@@ -55,9 +56,18 @@ void ComboBox::IndexChanged(int index)
 {
     if (guard_ != 0 || index < 0)
         return;
-    if (choosingByCode == 0)
-        NoteTypedInput(*this);  // picked by the user
+    if (choosingByCode != 0 || !choosesPage_) {
+        if (choosingByCode == 0)
+            NoteTypedInput(*this);  // picked by the user
+        Click.Raise();
+        return;
+    }
+    NoteTypedInput(*this);  // picked by the user
+    const vb::DispatchLevel command;  // the user's: the keyboard is settled at its end
     Click.Raise();
+    // A choice the page refused (the list put back on what the page shows) leaves the keys in the list.
+    if (currentIndex() == index)
+        vb::NoteWindowShown(window());
 }
 
 template <class F>

@@ -43,6 +43,10 @@ public:
     void SetText(const QString& text);
     bool Locked() const { return locked_; }
     void SetLocked(bool locked);
+    // The list chooses what its window shows (a page's sample list): an entry the user chooses shows the
+    // window anew as far as the keyboard goes, which is then where a window shown puts it
+    // (WindowKeyboard), at the active cell of the grid that shows the entry chosen.
+    void SetChoosesPage(bool chooses) { choosesPage_ = chooses; }
 
     Event<> Click{this, "Click"};
     Event<> Change{this, "Change"};
@@ -60,6 +64,7 @@ private:
     int guard_ = 0;
     int newIndex_ = -1;
     bool locked_ = false;
+    bool choosesPage_ = false;
 };
 
 // A list box. Click runs at once whenever ListIndex changes, by the user or by code.

@@ -1,5 +1,6 @@
 #include "platform/forms/SSTab.h"
 
+#include "platform/vb/VbDispatch.h"
 #include "platform/vb/VbRuntime.h"
 
 namespace forms {
@@ -14,7 +15,15 @@ SSTab::SSTab(ControlHost& host, const QString& name, QWidget* container, int tab
             return;
         const int previous = current_;
         current_ = index;
+        if (settingByCode_ != 0) {
+            Click.Raise(previous);
+            return;
+        }
+        const vb::DispatchLevel command;  // the user's: the keyboard is settled at its end
         Click.Raise(previous);
+        // A turn the page refused (back on the tab left) leaves the keys where the user was.
+        if (currentIndex() == index)
+            vb::NoteWindowShown(window());
     });
 }
 
@@ -45,7 +54,9 @@ void SSTab::CheckTab(int tab) const
 void SSTab::SetTab(int tab)
 {
     CheckTab(tab);
+    ++settingByCode_;
     setCurrentIndex(tab);  // currentChanged runs Click before this returns
+    --settingByCode_;
 }
 
 QString SSTab::TabCaption(int tab) const

@@ -8,7 +8,10 @@ namespace forms {
 
 // The tabbed-dialog control. Tab is the current tab (0-based). Click(PreviousTab) runs at once whenever
 // Tab changes, by the user or by code, with the tab that was current before. Controls are placed on a
-// tab by naming Page(tab) as their container.
+// tab by naming Page(tab) as their container. A tab the user turns to shows the window anew as far as the
+// keyboard goes: once the command is over, the keys are where a window shown puts them (WindowKeyboard),
+// at the active cell of the grid the tab shows, not in a control of the tab left. A turn the page refuses
+// (its Click puts the tab left back) leaves the keys where they were.
 class SSTab : public QTabWidget, public Control {
 public:
     SSTab(ControlHost& host, const QString& name, QWidget* container = nullptr, int tabs = 3);
@@ -37,6 +40,7 @@ private:
     void CheckTab(int tab) const;
     int current_ = 0;
     int guard_ = 0;
+    int settingByCode_ = 0;  // SetTab is changing the tab
 };
 
 }  // namespace forms

@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -144,37 +145,88 @@ void Give(QWidget& window, QWidget& control, Giving how = {})
         window.activateWindow();
 }
 
+// A place a window shown may give the keyboard to, in the order of its fields: a field on show and
+// enabled that takes keys, not a push button. A grid is no such place: a grid that shows cells takes the
+// keyboard at its active cell before any field does (the rule for shown windows' cells), so one met here
+// shows none and the keys typed there would land nowhere the user sees. A list or tree without an entry,
+// and a drop-down list without one, likewise.
+bool FirstFieldCandidate(QWidget& widget)
+{
+    if (!(widget.focusPolicy() & Qt::TabFocus) || !TakesKeys(widget))
+        return false;
+    QWidget* field = FieldOf(&widget);
+    if (qobject_cast<QTableView*>(field))
+        return false;
+    if (auto* view = qobject_cast<QAbstractItemView*>(field))
+        return view->model() && view->model()->rowCount() > 0;
+    if (auto* list = qobject_cast<QComboBox*>(field))
+        return list->isEditable() || list->count() > 0;
+    return true;
+}
+
+// A window the command showed (a page opened by any route, shown again, or showing another sample or
+// tab): the keyboard goes to one place the user sees, whatever held it before (a box of another borehole
+// or of an earlier visit is no place for the next key): the control the code gave it, when that takes
+// keys; else the grid that shows its active cell (where the load or the command set it); else the first
+// field. Never a push button, never nothing while the window has a field.
+bool KeyboardOfShownWindow(QWidget& window, const vb::ActedWindow& acted, const vb::ShownWindowKeyboard& cells)
+{
+    QWidget* holder = window.focusWidget();
+    const bool holderShown = holder && holder->isVisible() && holder->isEnabled() && window.isAncestorOf(holder);
+    if (acted.placed && holderShown && TakesKeys(*holder) && !qobject_cast<QTableView*>(FieldOf(holder))) {
+        // The code chose the control: the keys go there, its window in front unless another is.
+        const QWidget* active = QApplication::activeWindow();
+        if (!active || active == &window)
+            Give(window, *holder, {.selectText = true});
+        return true;
+    }
+    if (holder && !holderShown)
+        holder->clearFocus();  // a control hidden (its tab left) or disabled holds no keys
+    if (cells && cells(acted.window))
+        return true;
+    for (QWidget* w = window.nextInFocusChain(); w && w != &window; w = w->nextInFocusChain()) {
+        if (window.isAncestorOf(w) && FirstFieldCandidate(*w)) {
+            Give(window, *w, {.selectText = true});
+            return true;
+        }
+    }
+    // A page without a field (nothing of the borehole to type into yet) holds the keys itself: a key typed
+    // there presses no button and goes to no grid without cells (the window system, activating a window
+    // whose keys are nowhere, would give them to the first control it takes in, a button or such a grid).
+    window.setFocus(Qt::OtherFocusReason);
+    if (!window.isActiveWindow())
+        window.activateWindow();
+    return true;
+}
+
 bool KeyboardOfActedWindow(const vb::ActedWindow& acted, const vb::ShownWindowKeyboard& cells)
 {
     QWidget* window = TopLevelWindow(acted.window);
     if (!window || !window->isVisible())
         return false;
+    if (acted.shown)
+        return KeyboardOfShownWindow(*window, acted, cells);
+    // A window a box was shown over keeps what has its keyboard.
     QWidget* holder = window->focusWidget();
     const bool holderShown = holder && holder->isVisible() && holder->isEnabled() && window->isAncestorOf(holder);
     // A box closed over a window leaves no window active where the cell the command named could not take
     // the keys (its grid disabled): the window acted in is brought back then, so that the keys go to a
     // control of it, never to none.
-    const bool activate = acted.shown || !QApplication::activeWindow();
-    // A window shown with a grid holds the keyboard where the grid shows its active cell (a box the keys
-    // were in when it was left, a count, is no place for them now); one without, in the field used last.
-    if (acted.shown && !acted.placed && cells && cells(acted.window))
-        return true;
+    const bool activate = !QApplication::activeWindow();
     if (holderShown) {
         if (acted.placed) {
-            // The code chose the control: the keys go there, its window in front unless another is.
             const QWidget* active = QApplication::activeWindow();
             if (!active || active == window)
-                Give(*window, *holder, {.selectText = acted.shown});
+                Give(*window, *holder);
             return true;
         }
         // A push button (the one that ran the command) is no place for the next value: the field used last
         // is, where no cell the command named could take the keys.
-        const bool keeps = acted.shown ? TakesKeys(*holder)
-                                       : (!qobject_cast<QAbstractButton*>(holder) || IsKeyboardField(*holder)) &&
-                                             !TakesNoTyping(*FieldOf(holder));
+        const bool keeps = (!qobject_cast<QAbstractButton*>(holder) || IsKeyboardField(*holder)) &&
+                           !TakesNoTyping(*FieldOf(holder));
         if (keeps) {
             if (activate)
-                Give(*window, *holder, {.selectText = acted.shown});
+                Give(*window, *holder);
             return true;
         }
     } else if (holder) {
@@ -183,7 +235,7 @@ bool KeyboardOfActedWindow(const vb::ActedWindow& acted, const vb::ShownWindowKe
     }
     if (cells && cells(acted.window))
         return true;
-    const Giving how{.activate = activate, .selectText = acted.shown};
+    const Giving how{.activate = activate};
     if (QWidget* last = LastField(*window); last && window->isAncestorOf(last) && TakesKeys(*last)) {
         Give(*window, *last, how);
         return true;

@@ -14,12 +14,15 @@ bool IsKeyboardField(const QWidget& control);
 // From the first form on: each window notes the field the keyboard was last in, and the rule of the
 // windows acted in (below) is installed for the commands.
 //
-// A window shown holds the keyboard in the field that has it, else (a button, a box that takes no
-// typing, nothing) at the active cell of the grid it shows, else in the field used last there, else in
-// its first field. A control the code gave the focus keeps it. A box that takes the keyboard as its
-// window is shown selects its whole text, so that the first key typed replaces it. A window a box was
-// shown over keeps what has its keyboard, unless that is nothing, hidden, or a box that takes no typing:
-// then it is settled as a window shown. A window off the screen takes no keyboard, nor notes a field
+// A window a command showed (a page opened by any route: the tree, 다음, 이전, either answer to a
+// question, a borehole switch, a window switch back; or a page showing another sample or tab) holds the
+// keyboard in one place the user sees, never where it was before the command (a box of another borehole
+// or of an earlier visit): the control the code gave the focus, when it takes keys; else the cell a
+// command named, or the active cell of the grid it shows (the grid's rule); else its first field. Never a
+// push button; a box that takes the keyboard so selects its whole text, so that the first key typed
+// replaces it. A window a box was shown over keeps what has its keyboard, unless that is nothing, hidden,
+// or a box that takes no typing: then the cell the command named, the active cell of its grid, the field
+// used last there, or its first field. A window off the screen takes no keyboard, nor notes a field
 // used, should the window system activate it.
 void WatchFieldsUsed();
 

@@ -34,7 +34,8 @@ struct KeyboardAsk {
     std::vector<const void*> acted;
     std::vector<const void*> shown;
     std::vector<const void*> owned;  // shown windows owned by a window acted in
-    bool placed = false;  // a control was given the focus by code
+    bool placed = false;  // a control of some window was given the focus by code
+    std::vector<const void*> placedIn;  // the windows whose control the code gave the focus
     const void* last = nullptr;  // the window acted in latest
 };
 
@@ -64,21 +65,29 @@ void SettleKeyboard()
     if (ask.acted.empty())
         return;
     const DispatchLevel level;  // what taking the focus raises runs as from a handler
+    const ShownWindowKeyboard& rule = shownWindowKeyboard();
+    const WindowFieldsKeyboard& fields = windowFieldsKeyboard();
+    const auto placed = [&ask](const void* window) {
+        return ask.placed || std::find(ask.placedIn.begin(), ask.placedIn.end(), window) != ask.placedIn.end();
+    };
     for (auto taker = ask.takers.rbegin(); taker != ask.takers.rend(); ++taker) {
         if (std::find(ask.acted.begin(), ask.acted.end(), taker->first) == ask.acted.end() &&
             std::find(ask.owned.begin(), ask.owned.end(), taker->first) == ask.owned.end())
             continue;
         try {
-            if (taker->second())
-                return;
+            if (!taker->second())
+                continue;
+            // A window shown is settled by its rule all the same, which keeps the keys at a cell taken there
+            // and moves them from a grid that took them without showing a cell (nothing stored yet).
+            if (fields && std::find(ask.shown.begin(), ask.shown.end(), taker->first) != ask.shown.end())
+                fields({taker->first, true, placed(taker->first)}, rule);
+            return;
         } catch (...) {
             // Nothing may leave a dispatch.
         }
     }
-    const ShownWindowKeyboard& rule = shownWindowKeyboard();
-    const WindowFieldsKeyboard& fields = windowFieldsKeyboard();
     if (!fields) {
-        if (ask.placed || !rule)
+        if (ask.placed || !ask.placedIn.empty() || !rule)
             return;
         for (auto window = ask.shown.rbegin(); window != ask.shown.rend(); ++window) {
             try {
@@ -92,10 +101,10 @@ void SettleKeyboard()
     // The windows shown, the last first, then the others acted in, the last first.
     std::vector<ActedWindow> windows;
     for (auto window = ask.shown.rbegin(); window != ask.shown.rend(); ++window)
-        windows.push_back({*window, true, ask.placed});
+        windows.push_back({*window, true, placed(*window)});
     for (auto window = ask.acted.rbegin(); window != ask.acted.rend(); ++window)
         if (std::find(ask.shown.begin(), ask.shown.end(), *window) == ask.shown.end())
-            windows.push_back({*window, false, ask.placed});
+            windows.push_back({*window, false, placed(*window)});
     for (const ActedWindow& window : windows) {
         try {
             if (fields(window, rule))
@@ -172,6 +181,16 @@ void KeyboardPlaced()
         return;
     keyboardAsk().takers.clear();
     keyboardAsk().placed = true;
+}
+
+void KeyboardPlaced(const void* window)
+{
+    if (depth() == 0)
+        return;
+    keyboardAsk().takers.clear();
+    auto& placed = keyboardAsk().placedIn;
+    if (window && std::find(placed.begin(), placed.end(), window) == placed.end())
+        placed.push_back(window);
 }
 
 void NoteWindowShown(const void* window)

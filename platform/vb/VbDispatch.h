@@ -45,6 +45,8 @@ void AfterHandlers(std::function<void()> action);
 // takes the keys where its load put its active cell. Windows are told apart by their address only.
 // Outside any handler nothing is asked or noted.
 void RequestKeyboard(const void* window, std::function<bool()> taker);
+// The code gave a control of `window` the focus (without a window: a control of any window).
+void KeyboardPlaced(const void* window);
 void KeyboardPlaced();
 void NoteProgramActed(const void* window);
 // The window the running command last acted in (a box shown over it, or the window shown), the latest
@@ -65,7 +67,7 @@ using ShownWindowKeyboard = std::function<bool(const void* window)>;
 void SetShownWindowKeyboard(ShownWindowKeyboard rule);
 // Where no cell a command named took the keyboard, the windows it acted in are settled by the installed
 // rule for their fields, the shown ones first (the last shown first): `shown` for a window the command
-// showed, `placed` when the code gave a control the focus; `cells` is the rule for shown windows above,
+// showed, `placed` when the code gave a control of that window the focus; `cells` is the rule for shown windows above,
 // which the fields' rule asks where the window holds no field. Without it, only `cells` runs, for the
 // shown windows where nothing was placed.
 struct ActedWindow {

@@ -2,6 +2,7 @@
 #include "app/labtests/rock/RockTestForm.h"
 
 #include "app/foundation/ButtonPictures.h"
+#include "app/foundation/CountBoxes.h"
 #include "app/foundation/DataPages.h"
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
@@ -69,6 +70,7 @@ RockTestForm::RockTestForm(const RockPageParameters& page)
     }
     txtSampleNum.Move(1620, countTop, 1200, 315);
     cmbSampleNum.Move(4620, countTop, 2400, 315);
+    cmbSampleNum.SetChoosesPage(true);
     txtTestNum.Move(8700, countTop, 1200, 315);
     cmInsert.Move(10200, countTop, 420, 315);
     SetButtonPicture(cmInsert, ButtonPicture::ColumnInsert, QStringLiteral("시험 삽입"));
@@ -449,7 +451,7 @@ void RockTestForm::txtTestNum_Change()
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("txtTestNum_Change")), [this] {
         if (!CheckTextNumeric(txtTestNum, 2))
-            return;
+            return GiveBackRefusedCount(txtTestNum, fpSpread.MaxCols());
         if (vb::Trim(txtTestNum.Text()).isEmpty())
             return;  // applied as no columns on Enter or when the box is left
         const long n = BoxNumber(txtTestNum);
@@ -484,6 +486,7 @@ void RockTestForm::txtTestNum_LostFocus()
 
 void RockTestForm::ApplyTestCount()
 {
+
     // The column the user picked stays picked (a count is no pick of a column).
     TestCount = static_cast<std::int16_t>(BoxNumber(txtTestNum));
     SetGrid(TestCount);

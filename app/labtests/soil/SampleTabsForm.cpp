@@ -20,6 +20,7 @@ SampleTabsForm::SampleTabsForm(const SoilPageParameters& page, int tabs)
     Label3.SetCaption(QStringLiteral("시료번호     :"));
     Label3.Move(240, 930 + kNameLineRoom, 1320, 255);
     cmbSampleNum.Move(1620, 885 + kNameLineRoom, 2400, 315);
+    cmbSampleNum.SetChoosesPage(true);
     for (int i = 0; i < tabs; ++i) {
         auto grid = std::make_unique<grid::SpreadGrid>(SSTab.Page(i));
         grid->setObjectName(QStringLiteral("fpSpread"));

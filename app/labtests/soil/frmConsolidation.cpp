@@ -2,6 +2,7 @@
 #include "app/labtests/soil/frmConsolidation.h"
 
 #include "app/foundation/ButtonPictures.h"
+#include "app/foundation/CountBoxes.h"
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/GridInputChecks.h"
@@ -565,7 +566,7 @@ void frmConsolidation::txtTestNum_Change()
         if (txtTestNum.Text().isEmpty())
             return;
         if (!CheckTestCount(txtTestNum))
-            return;
+            return GiveBackRefusedCount(txtTestNum, fpSpread(1).MaxCols());
         if (!mTestNumClicked)
             ApplyTestCount();
         OpenCellAfterCount(txtTestNum, fpSpread(0), false);
@@ -575,8 +576,10 @@ void frmConsolidation::txtTestNum_Change()
 void frmConsolidation::txtTestNum_KeyDown(int& KeyCode, int)
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("txtTestNum_KeyDown")), [&] {
-        if (KeyCode == vb::keys::vbKeyReturn)
-            ApplyTestCount();
+        if (KeyCode != vb::keys::vbKeyReturn)
+            return;
+        ApplyTestCount();
+        EndCountAtReturn(fpSpread(1));
     });
 }
 

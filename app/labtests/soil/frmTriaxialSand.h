@@ -38,9 +38,9 @@ public:
     // The page's one save: what the page shows, with its edit state (specimens with their stored rows,
     // specimens deleted with 삭제, columns cut off by a count, pictures picked and removed), in one
     // transaction: the sample's summary rows written anew from the summary columns; the specimens deleted
-    // with 삭제 deleted; every specimen shown written under the number of its place (a stored one moved
-    // there, a new one inserted; one the page made and nothing was given is no specimen and leaves the
-    // grid). Stored rows the page no longer shows because of a count or an unticked type go only after the
+    // with 삭제 deleted; every specimen column shown written under the number of its place (a stored one
+    // moved there, a new one inserted, also one given nothing yet: the count the user gave is the count
+    // of specimens stored). Stored rows the page no longer shows because of a count or an unticked type go only after the
     // question naming them ("... 시험결과와 그 그림을 삭제하시겠습니까?"): 아니요 writes nothing and gives
     // false, without a further message. After the commit the picture files (PageEdits::StoreFiles): those
     // of the specimens gone or whose graph was deleted that no specimen shown names are removed, the picks
@@ -133,9 +133,6 @@ private:
     // The stored rows the save would delete that the page no longer shows because of a count or an
     // unticked type, by their codes without the project code; asked about before the save writes.
     QStringList SpecimensLeaving(const std::array<bool, 3>& shown);
-    // After the save: the blank specimen columns the page made (never stored) leave the grid, and the
-    // columns show the numbers they are stored under.
-    void DropBlankSpecimens(int Index, const std::vector<long>& blank);
     // The save in parts, in the order it runs them: what the page shows is read and checked (SummaryTypes,
     // ReadSpecimens) before the question about the rows leaving (SpecimensLeaving) and anything written;
     // then one transaction (WriteSummary, WriteSpecimens); after its commit the edit state (SpecimensSaved)
@@ -154,15 +151,13 @@ private:
     struct SaveWork {
         QString sample;
         std::vector<SummaryType> types;
-        // Per grid (1 CU, 2 UU): whether the summary shows its type, the specimens written, the columns
-        // the page made and nothing was given.
+        // Per grid (1 CU, 2 UU): whether the summary shows its type, the specimens written.
         std::array<bool, 3> shown{};
         std::vector<SavedSpecimen> specimens[3];
-        std::vector<long> blank[3];
     };
     // The summary columns as they are written, one per type.
     std::vector<SummaryType> SummaryTypes(const QString& sample);
-    // The specimens of grid Index given something, numbered by their places; the blank ones noted.
+    // The specimens of grid Index, one per column, numbered by their places.
     void ReadSpecimens(SaveWork& work, int Index);
     // The sample's summary rows written anew.
     void WriteSummary(db::Connection& conn, const SaveWork& work);

@@ -157,8 +157,8 @@ std::vector<frmTriaxialSand::SummaryType> frmTriaxialSand::SummaryTypes(const QS
 
 void frmTriaxialSand::ReadSpecimens(SaveWork& work, int Index)
 {
-    // The specimens shown are written under the numbers of their places, 1 on; a specimen the page made
-    // and nothing was given (no value, no picture) is no specimen and is not written.
+    // The specimens shown are written under the numbers of their places, 1 on, each column one specimen:
+    // one given nothing yet is stored with its cells blank, as the page shows it.
     if (!work.shown[static_cast<std::size_t>(Index)])
         return;
     grid::SpreadGrid& grid = fpSpread(Index);
@@ -169,13 +169,6 @@ void frmTriaxialSand::ReadSpecimens(SaveWork& work, int Index)
         const QString stored = lines.Origin(c);
         std::vector<ColumnValue> values = SpecimenValues(Index, c);
         std::vector<ColumnValue> pictures = SpecimenPictures(Index, c);
-        const bool pictured = std::any_of(pictures.begin(), pictures.end(), [](const ColumnValue& v) {
-            return v.first.startsWith(QStringLiteral("GRAPH_IMAGE")) && !v.second.IsNull();
-        });
-        if (stored.isEmpty() && NothingGiven(values) && !pictured) {
-            work.blank[Index].push_back(c);
-            continue;
-        }
         ++order;
         work.specimens[Index].push_back({stored, triCode + vb::Format(static_cast<double>(order), QStringLiteral("00")), order,
                                          std::move(values), std::move(pictures)});
@@ -245,13 +238,11 @@ void frmTriaxialSand::SpecimensSaved(const SaveWork& work)
         QStringList keys;
         for (const SavedSpecimen& sp : work.specimens[Index])
             keys << sp.testCode;
-        // The blank specimens the page made are no lines of what is stored: the lines left are the
-        // specimens written, in their order, each keeping its pictures under its new key.
+        // The lines are the specimens written, in their order, each keeping its pictures under its new key.
         PageEdits::Lines& lines = SpecimenLines(Index);
-        for (auto it = work.blank[Index].rbegin(); it != work.blank[Index].rend(); ++it)
-            lines.Delete(*it);
         if (ListedSample() == work.sample && work.shown[static_cast<std::size_t>(Index)]) {
-            DropBlankSpecimens(Index, work.blank[Index]);
+            lines.CutTexts().Forget();  // the columns cut off by a count are stored no more
+            WriteLabels(Index);
         } else if (ListedSample() == work.sample) {
             // The specimens of a type unticked are gone: its grid starts empty when it is ticked again.
             txtTestNum(Index).SetText(QStringLiteral("0"));
@@ -259,20 +250,6 @@ void frmTriaxialSand::SpecimensSaved(const SaveWork& work)
         }
         lines.Saved(keys);
     }
-}
-
-void frmTriaxialSand::DropBlankSpecimens(int Index, const std::vector<long>& blank)
-{
-    grid::SpreadGrid& grid = fpSpread(Index);
-    CutGridLines& cut = SpecimenLines(Index).CutTexts();
-    for (auto it = blank.rbegin(); it != blank.rend(); ++it) {
-        long column = *it;
-        cut.Delete(grid, column);
-    }
-    cut.Forget();
-    if (!blank.empty())
-        txtTestNum(Index).SetText(QString::number(grid.MaxCols()));
-    WriteLabels(Index);
 }
 
 std::vector<TestEntryForm::ColumnValue> frmTriaxialSand::SpecimenValues(int Index, long c)

@@ -3,6 +3,7 @@
 #include "app/labtests/soil/TriaxialSandTables.h"
 
 #include "app/foundation/ButtonPictures.h"
+#include "app/foundation/CountBoxes.h"
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/GridInputChecks.h"
@@ -83,7 +84,7 @@ void frmTriaxialSand::txtTestNum_Change(int Index)
         if (box.Text().isEmpty())
             return;
         if (!CheckTestCount(box))
-            return;
+            return GiveBackRefusedCount(box, fpSpread(Index).MaxCols());
         if (!mTestNumClicked)
             SetGrid(Index, TestCountOf(box.Text()));
         const int t = SSTab.Tab();
@@ -95,8 +96,11 @@ void frmTriaxialSand::txtTestNum_Change(int Index)
 void frmTriaxialSand::txtTestNum_KeyDown(int Index, int& KeyCode, int)
 {
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("txtTestNum_KeyDown")), [&] {
-        if (KeyCode == vb::keys::vbKeyReturn)
-            ApplyTestCount(Index);
+        if (KeyCode != vb::keys::vbKeyReturn)
+            return;
+        ApplyTestCount(Index);
+        if (SSTab.Tab() == Index)
+            EndCountAtReturn(fpSpread(Index));
     });
 }
 
@@ -114,7 +118,8 @@ void frmTriaxialSand::ApplyTestCount(int Index)
     const QString text = txtTestNum(Index).Text();
     if (vb::Trim(text).isEmpty()) {
         mTestNumClicked = false;
-        return;  // an empty box applies nothing
+        ShowCountOfGrid(txtTestNum(Index), fpSpread(Index).MaxCols());  // an empty box applies nothing
+        return;
     }
     const long count = TestCountOf(text);
     mTestNum[static_cast<std::size_t>(Index)] = static_cast<int>(count);

@@ -501,7 +501,9 @@ TEST_F(LayerPage, NextWithoutFieldTestsOpensTheSamplePage)
     auto* sample = dynamic_cast<frmSampleInfo*>(LoadedDataPage("frmSampleInfo"));
     ASSERT_NE(sample, nullptr);
     EXPECT_TRUE(sample->Visible());
-    EXPECT_EQ(sample->focusWidget(), &sample->fpSpread);
+    // The borehole has no sample yet: its grid shows no cell, and the keys go to the sample count.
+    ASSERT_EQ(sample->fpSpread.MaxRows(), 0);
+    EXPECT_EQ(sample->focusWidget(), &sample->txtNum);
     EXPECT_EQ(sample->txtHoleCode.Text(), "CB001");
     EXPECT_EQ(LoadedDataPage("frmLabInfo"), nullptr);
     EXPECT_FALSE(page.Visible());

@@ -483,8 +483,8 @@ TEST_F(LabInfoCodedTabs, ALoweredCountRemovesTheTestsAboveItWithStepsAndPictures
     EXPECT_EQ(page.txtNum(4).Text(), "2");
 }
 
-// A count box clicked into, refused a third digit and left reads 0: the test list has no rows, and the
-// readings grid no readings (it never shows a test's readings under another list). Raised again before
+// A count box clicked into, refused a third digit (the box shows the grid's count again), then 0 typed
+// and the box left: the test list has no rows, and the readings grid no readings (it never shows a test's readings under another list). Raised again before
 // the save, the test comes back with its readings; saved at 0 (the question answered 예), the test goes
 // and its readings with it, so the page loaded again shows neither.
 TEST_F(LabInfoCodedTabs, ATestCutOffByTheCountKeepsItsReadingsUntilTheSaveRemovesThem)
@@ -506,6 +506,10 @@ TEST_F(LabInfoCodedTabs, ATestCutOffByTheCountKeepsItsReadingsUntilTheSaveRemove
         QTest::keyClicks(&box, "123");
         EXPECT_EQ(Messages(), std::vector<QString>({"주의: 최고 2 자리까지의 값을 입력하세요."}));
         EXPECT_EQ(page.fpSpread(5).MaxRows(), 1);
+        // The count refused, the box shows the grid's count again, selected: "0" typed over it cuts the test.
+        EXPECT_EQ(box.Text(), "1");
+        EXPECT_EQ(box.selectedText(), "1");
+        QTest::keyClicks(&box, "0");
         QTest::mouseClick(&page.txtHoleCode, Qt::LeftButton);
         EXPECT_EQ(box.Text(), "0");
         EXPECT_EQ(page.fpSpread(5).MaxRows(), 0);

@@ -216,7 +216,8 @@ TEST_F(LabInfoPage, CountBoxesTakeOneOrTwoDigitsOnly)
         (*ui)->AnswerMsgBox();
         page.txtNum(0).SetText(QString::fromUtf8(c.text));
         EXPECT_EQ(Messages(), std::vector<QString>({QString::fromUtf8(c.message)}));
-        EXPECT_EQ(page.txtNum(0).Text(), "");
+        // The box shows the count of the grid again: box and grid never disagree.
+        EXPECT_EQ(page.txtNum(0).Text(), "2");
         EXPECT_EQ(Cells(page.fpSpread(0)), QStringList({"1.5|12|30", "3|20|30"}));
     }
 }

@@ -315,7 +315,8 @@ void ClickTab(frmLabInfo& page, int tab)
 
 }  // namespace
 
-// A count box left empty (its count deleted, or a letter typed into it and refused) and another tab
+// A count box left empty (its count deleted, or a letter typed into it, refused, and the count the box
+// shows again deleted) and another tab
 // clicked: the real box names the empty count, and the page stays on the tab left with its count box,
 // caption and grid, so that the count typed next is that tab's. Once the count is typed, the click turns
 // to the other tab; the save stores every tab's rows and counts as shown, and the page loaded again shows
@@ -350,8 +351,13 @@ TEST_F(LabInfoRealBoxes, ATabChangeRefusedForAnEmptyCountLeavesThePageOnTheTabLe
             PressKey(box, Qt::Key_A, Qt::ControlModifier);
             PressKey(box, Qt::Key_Delete);
         } else {
+            // The letter refused, the box shows the grid's count again, selected; Delete empties it.
+            const QString count = box.Text();
             box.setFocus(Qt::TabFocusReason);
             TypeKeys(box, "f");
+            ASSERT_EQ(box.Text(), count);
+            ASSERT_EQ(box.selectedText(), count);
+            PressKey(box, Qt::Key_Delete);
         }
         ASSERT_EQ(box.Text(), "");
 

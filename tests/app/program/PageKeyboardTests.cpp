@@ -1,10 +1,11 @@
 // Where the keyboard is on a page the program brings on screen, by every route: the tree (after the page
 // was left by 다음, with the question about input on another page or on the page itself answered 저장 or
-// 저장 안 함), the page order's 다음 and 이전. A page without a grid holds the keyboard in the field the
-// user used last there, else in the field its own code names; a page with a grid holds it in the grid
-// that shows the active cell. After a command of the frame (파일 → 저장) that a page refused with a box
+// 저장 안 함), the page order's 다음 and 이전. A page without a grid holds the keyboard in the field its own
+// code names, else in its first field, never in the box the user was in on an earlier visit; a page with
+// a grid holds it in the grid that shows the active cell. After a command of the frame (파일 → 저장) that a page refused with a box
 // about a cell, the keyboard is at that cell. Each key goes to whatever has the focus, as a user's.
 
+#include "tests/app/program/KeysWhereShown.h"
 #include "tests/app/program/StoredTestsSite.h"
 #include "tests/support/RealMessageBoxes.h"
 #include "tests/support/UserKeys.h"
@@ -68,7 +69,8 @@ struct Cell {
 };
 
 // A page: its node, the field the user uses (a box's name) or the grid (a cell clicked), the page its
-// 다음 opens, and the node and page before it whose 다음 opens it (none for the first page).
+// 다음 opens, and the node and page before it whose 다음 opens it (none for the first page); for a page
+// without a grid, its first field too.
 struct PageCase {
     const char* id;
     QString node;
@@ -79,6 +81,7 @@ struct PageCase {
     QString nextPage;
     QString beforeNode;
     QString beforePage;
+    QString first = {};
 };
 
 struct Param {
@@ -89,8 +92,8 @@ struct Param {
 const std::vector<PageCase>& Pages()
 {
     static const std::vector<PageCase> pages{
-        {"Project", "Project", "frmProject", "txtConst", {}, {}, "frmTopo", "", ""},
-        {"Hole", "CB001Hole", "frmHole", "txtBoringBy", {}, {}, "frmSelectClass", "Topology", "frmTopo"},
+        {"Project", "Project", "frmProject", "txtConst", {}, {}, "frmTopo", "", "", "txtPName"},
+        {"Hole", "CB001Hole", "frmHole", "txtBoringBy", {}, {}, "frmSelectClass", "Topology", "frmTopo", "txtHoleNum"},
         {"Layers", "CB001Layer", "frmLayerInfo", "",
          [](forms::Form& f) -> grid::SpreadGrid& { return *f.findChild<grid::SpreadGrid*>("fpSpread"); }, {2, 2},
          "frmLabInfo", "CB001Class", "frmSelectClass"},
@@ -162,15 +165,7 @@ protected:
     }
 
     // A button of the page clicked with the mouse; no box is expected.
-    static void ClickButton(forms::Form& page, const char* name)
-    {
-        auto* button = dynamic_cast<forms::CommandButton*>(page.FindControl(QString::fromLatin1(name)));
-        ASSERT_NE(button, nullptr) << page.Name().toStdString() << " has no " << name;
-        RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
-        QTest::mouseClick(button, Qt::LeftButton);
-        QApplication::processEvents();
-        EXPECT_EQ(Joined(boxes.Texts()), "") << page.Name().toStdString() << "'s " << name << " told something";
-    }
+    static void ClickButton(forms::Form& page, const char* name) { keyswhereshown::ClickPageButton(page, name); }
 
     static forms::Form* Shown(const QString& name)
     {
@@ -273,11 +268,10 @@ TEST_P(PageKeyboard, ThePageShownHoldsTheKeyboardWhereItShowsItsFieldOrCell)
     ASSERT_TRUE(page->isAncestorOf(focus)) << "the keys go to " << FocusName().toStdString();
 
     if (!c.field.isEmpty()) {
-        QWidget* field = page->findChild<QWidget*>(c.field);
-        // By the tree the field used last holds the keys; the page order's own routes name the field
-        // their page begins with.
+        // By the tree the page's first field holds the keys, not the box used on the visit before; the page
+        // order's own routes name the field their page begins with.
         if (ByTree(route))
-            EXPECT_EQ(focus, field) << "the keys go to " << FocusName().toStdString();
+            EXPECT_EQ(focus, page->findChild<QWidget*>(c.first)) << "the keys go to " << FocusName().toStdString();
         ASSERT_FALSE(qobject_cast<QAbstractButton*>(focus)) << "the keys go to the button " << FocusName().toStdString();
         ASSERT_FALSE(ReadOnly(focus)) << "the keys go to " << FocusName().toStdString();
         // The box shows its whole text selected: the value typed replaces it.
@@ -413,9 +407,10 @@ class BoxShownAgain : public PageKeyboardSite {};
 
 // A page left from the tree with the keyboard in one of its boxes (the text clicked into, the caret
 // where the click put it, or a text typed and saved by the question's 저장), then opened again from the
-// tree: the box holds the keyboard with its whole text selected, so that the first key typed replaces
-// it, as when the box is entered with Tab, rather than going in front of the text.
-TEST_F(BoxShownAgain, TheFieldUsedLastTakesTheKeyboardWithItsTextSelected)
+// tree: the page's first field holds the keyboard, not the box of the visit before, with its whole text
+// selected, so that the first key typed replaces it, as when the box is entered with Tab, rather than
+// going in front of the text.
+TEST_F(BoxShownAgain, TheFirstFieldTakesTheKeyboardWithItsTextSelected)
 {
     struct Case {
         const char* what;
@@ -424,12 +419,13 @@ TEST_F(BoxShownAgain, TheFieldUsedLastTakesTheKeyboardWithItsTextSelected)
         const char* box;
         const char* typed;  // typed over the box's text before the page is left; nullptr: only clicked into
         const char* away;   // the node double-clicked to leave the page
+        const char* first;  // the page's first field
     };
     const Case cases[] = {
-        {"시추공명, clicked into", "CB001Hole", "frmHole", "txtHoleNum", nullptr, "Topology"},
-        {"시추자, typed and saved", "CB001Hole", "frmHole", "txtBoringBy", "박시추", "Topology"},
-        {"비고 of 지형지질 정보, typed and saved", "Topology", "frmTopo", "txtRemark", "구릉 말단부", "Project"},
-        {"공사명 of 프로젝트 정보, typed and saved", "Project", "frmProject", "txtConst", "교량기초", "Topology"},
+        {"시추공명, clicked into", "CB001Hole", "frmHole", "txtHoleNum", nullptr, "Topology", "txtHoleNum"},
+        {"시추자, typed and saved", "CB001Hole", "frmHole", "txtBoringBy", "박시추", "Topology", "txtHoleNum"},
+        {"비고 of 지형지질 정보, typed and saved", "Topology", "frmTopo", "txtRemark", "구릉 말단부", "Project", "txtTopography"},
+        {"공사명 of 프로젝트 정보, typed and saved", "Project", "frmProject", "txtConst", "교량기초", "Topology", "txtPName"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -447,8 +443,9 @@ TEST_F(BoxShownAgain, TheFieldUsedLastTakesTheKeyboardWithItsTextSelected)
             PressKey(*box, Qt::Key_A, Qt::ControlModifier);
             TypeKeys(*box, QString::fromUtf8(c.typed));
         }
-        const QString text = TextOf(box);
-        ASSERT_FALSE(text.isEmpty());
+        QWidget* first = page->findChild<QWidget*>(c.first);
+        ASSERT_NE(first, nullptr);
+        ASSERT_FALSE(TextOf(box).isEmpty());
         {
             RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickYes);
             DoubleClickNode(c.away);
@@ -459,10 +456,11 @@ TEST_F(BoxShownAgain, TheFieldUsedLastTakesTheKeyboardWithItsTextSelected)
         }
         ASSERT_TRUE(page->Visible());
         EXPECT_TRUE(QTest::qWaitForWindowActive(&page->Outer(), 5000)) << "the page is not the active window";
-        ASSERT_EQ(QApplication::focusWidget(), box) << "the keys go to " << FocusName().toStdString();
-        EXPECT_EQ(TextOf(box), text);
-        TypeKeys(*box, "J");
-        EXPECT_EQ(TextOf(box).toStdString(), "J") << "the key did not replace " << text.toStdString();
+        ASSERT_EQ(QApplication::focusWidget(), first) << "the keys go to " << FocusName().toStdString();
+        const QString text = TextOf(first);
+        ASSERT_FALSE(text.isEmpty());
+        TypeKeys(*first, "J");
+        EXPECT_EQ(TextOf(first).toStdString(), "J") << "the key did not replace " << text.toStdString();
         RealMessageBoxes boxes(RealMessageBoxes::Answer::ClickNo);
         DoubleClickNode(c.away);
     }

@@ -279,9 +279,11 @@ TEST_F(ConsolidationPage, TheCountBoxRefusesWhatIsNoCountOfTwoDigits)
         (*ui)->AnswerMsgBox(forms::vbOK);
         page.txtTestNum.SetText(c.typed);
         ExpectMessage(c.message);
-        EXPECT_EQ(page.txtTestNum.Text(), "");
+        // The box shows the count of the grid again: box and grid never disagree.
+        EXPECT_EQ(page.txtTestNum.Text(), "2");
         EXPECT_EQ(page.fpSpread(1).MaxCols(), 2);
     }
+    page.txtTestNum.SetText("");
     // An empty box counts as 0 for Enter, leaving, the tab switch and the buttons: no error.
     (*ui)->Clear();
     int enter = vb::keys::vbKeyReturn;
@@ -607,8 +609,9 @@ TEST_F(ConsolidationPage, ALowerCountThenAHigherOneKeepsTheStepsTyped)
     }
 }
 
-// A count applied higher than the steps stored, then a count refused (the real box empties the count box):
-// the page saved and loaded again shows every stored step, never a step grid sized by the empty box.
+// A count applied higher than the steps stored, then a count refused (the real box tells it, and the count
+// box shows the grid's count again): the page saved and loaded again shows every stored step, never a step
+// grid sized by a refused count.
 TEST_F(ConsolidationPage, AStoredStepShowsAfterACountRefusedOverAHigherCount)
 {
     StoredSummary("P0142BH001UD01", 1);
@@ -628,7 +631,7 @@ TEST_F(ConsolidationPage, AStoredStepShowsAfterACountRefusedOverAHigherCount)
     QTest::keyClick(&page.txtTestNum, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(&page.txtTestNum, "-");
     EXPECT_EQ(boxes.Texts(), QStringList{"숫자를 입력하세요"});
-    EXPECT_EQ(page.txtTestNum.Text(), "");
+    EXPECT_EQ(page.txtTestNum.Text(), "3");  // the count of the grid, shown again
     ASSERT_TRUE(page.CheckConsolidation());
     ASSERT_TRUE(page.SaveConsolidation());
     ASSERT_EQ(Steps("P0142BH001UD01").size(), 1);

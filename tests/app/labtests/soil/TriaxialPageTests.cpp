@@ -190,13 +190,16 @@ TEST_F(TriaxialPage, TheSaveWritesTheTypesAndSpecimensInOneTransaction)
     page.txtTestNum(2).SetText("2");
     ASSERT_TRUE(page.CheckTriaxialSand());
     ASSERT_TRUE(page.SaveTriaxialSand());
-    // A blank text stays the empty text, a blank number null; a specimen given nothing is no specimen.
+    // A blank text stays the empty text, a blank number null; a specimen given nothing yet is stored with
+    // its cells blank, one row per column the count gave.
     EXPECT_EQ(Types(), QStringList({"P0142BH001UD01CU|CU|O'Brien sample||~|31.5|~", "P0142BH001UD01UU|UU|||~|~|~"}));
     EXPECT_EQ(Specimens("CU"), QStringList{"P0142BH001UD01CU|P0142BH001UD01CU01|1|7|~|~"});
     EXPECT_EQ(Rows("select length(TRICU_TESTCODE), typeof(TRICU_W0), typeof(TRICU_E0), typeof(TRICU_D0) from GEO_TRIAXIAL_CU"),
               QStringList{"18|real|null|null"});
-    EXPECT_EQ(Specimens("UU"), QStringList());
-    EXPECT_EQ(page.fpSpread(2).MaxCols(), 0);
+    EXPECT_EQ(Specimens("UU"), QStringList({"P0142BH001UD01UU|P0142BH001UD01UU01|1|~|~|~",
+                                            "P0142BH001UD01UU|P0142BH001UD01UU02|2|~|~|~"}));
+    EXPECT_EQ(page.fpSpread(2).MaxCols(), 2);
+    EXPECT_EQ(page.txtTestNum(2).Text(), "2");
 
     // An unticked type's summary row goes with the next save, once the user says so, and its specimens
     // with it.
@@ -330,16 +333,19 @@ TEST_F(TriaxialPage, TheCountBoxesSizeTheSpecimenGrids)
         (*ui)->AnswerMsgBox(forms::vbOK);
         page.txtTestNum(1).SetText(r.typed);
         ExpectMessage(r.message);
-        EXPECT_EQ(page.txtTestNum(1).Text(), "");
+        // The box shows the count of the grid again: box and grid never disagree.
+        EXPECT_EQ(page.txtTestNum(1).Text(), "3");
         EXPECT_EQ(page.fpSpread(1).MaxCols(), 3);
     }
-    // Enter or leaving an empty box does nothing.
+    // Enter or leaving an empty box lays nothing out, and the box shows the grid's count again.
+    page.txtTestNum(1).SetText("");
     (*ui)->Clear();
     int enter = vb::keys::vbKeyReturn;
     page.txtTestNum(1).KeyDown.Raise(enter, 0);
     page.txtTestNum(1).Click.Raise();
     page.txtTestNum(1).LostFocus.Raise();
     EXPECT_EQ(page.fpSpread(1).MaxCols(), 3);
+    EXPECT_EQ(page.txtTestNum(1).Text(), "3");
     EXPECT_TRUE(LogText().isEmpty());
 
     // After a click the count waits until the box is left: typing goes on in the box meanwhile.
@@ -850,7 +856,7 @@ TEST_F(TriaxialPage, AUUCountLoweredAndRaisedAgainShowsTheStoredSpecimen)
 
 // 삽입 with a stored specimen cut off by a lower count: the insert changes the page only and always gives
 // a blank specimen; the save writes every specimen shown under the number of its place (a blank one the
-// page made is none), and a specimen still cut off goes only when the user says so. Let go by 저장 안 함,
+// page made stored blank), and a specimen still cut off goes only when the user says so. Let go by 저장 안 함,
 // the insert leaves the stored specimens as they were.
 TEST_F(TriaxialSpecimens, AnInsertBesideASpecimenCutOffByTheCountKeepsTheNumbersOneEach)
 {
@@ -871,9 +877,10 @@ TEST_F(TriaxialSpecimens, AnInsertBesideASpecimenCutOffByTheCountKeepsTheNumbers
     ASSERT_TRUE(page.SaveTriaxialSand());
     EXPECT_TRUE((*ui)->Transcript().empty());
     EXPECT_EQ(Specimens("CU"), QStringList({"P0142BH001UD01CU|P0142BH001UD01CU01|1|10|a1.jpg|C:/from/a1.jpg",
-                                            "P0142BH001UD01CU|P0142BH001UD01CU02|2|20|b1.jpg|C:/from/b1.jpg",
-                                            "P0142BH001UD01CU|P0142BH001UD01CU03|3|30|c1.jpg|C:/from/c1.jpg"}));
-    EXPECT_EQ(Headers(page.fpSpread(1), 1), QStringList({"10", "20", "30"}));
+                                            "P0142BH001UD01CU|P0142BH001UD01CU02|2|~|~|~",
+                                            "P0142BH001UD01CU|P0142BH001UD01CU03|3|20|b1.jpg|C:/from/b1.jpg",
+                                            "P0142BH001UD01CU|P0142BH001UD01CU04|4|30|c1.jpg|C:/from/c1.jpg"}));
+    EXPECT_EQ(Headers(page.fpSpread(1), 1), QStringList({"10", "", "20", "30"}));
     EXPECT_EQ(SpecimenFaults(), QStringList());
 
     // Saved with the count lowered again: the specimen cut off goes after the question.
@@ -883,11 +890,11 @@ TEST_F(TriaxialSpecimens, AnInsertBesideASpecimenCutOffByTheCountKeepsTheNumbers
     SetCellText(page.fpSpread(1), 2, 1, "15");
     (*ui)->AnswerMsgBox(forms::vbYes);
     ASSERT_TRUE(page.SaveTriaxialSand());
-    ExpectMessage("BH001UD01CU03 시험결과와 그 그림을 삭제하시겠습니까?", "확인");
+    ExpectMessage("BH001UD01CU03, BH001UD01CU04 시험결과와 그 그림을 삭제하시겠습니까?", "확인");
     (*ui)->Clear();
     EXPECT_EQ(SpecimenFaults(), QStringList());
     page.SettingTriaxialSand();
-    EXPECT_EQ(Headers(page.fpSpread(1), 1), QStringList({"10", "15", "20"}));
+    EXPECT_EQ(Headers(page.fpSpread(1), 1), QStringList({"10", "15", ""}));
     EXPECT_EQ(Headers(page.fpSpread(1), kOrderRow), QStringList({"1", "2", "3"}));
 
     // 삽입, then 저장 안 함: nothing of it is stored, and the page shows the stored specimens again.
@@ -1015,9 +1022,8 @@ TEST_F(TriaxialPage, AnUntickedTypeIsSavedWithoutItsSpecimens)
             EXPECT_TRUE((*ui)->Transcript().empty());
         EXPECT_EQ(Rows("select TRI_CODE from GEO_TRIAXIAL_USUAL where SAMPLE_CODE = 'P0142BH001UD01'"),
                   QStringList{"P0142BH001UD01CU"});
-        // The CU specimen given nothing is not stored.
-        EXPECT_EQ(Rows("select count(*) from GEO_TRIAXIAL_CU where TRI_CODE = 'P0142BH001UD01CU'"),
-                  QStringList{c.stored ? "2" : "1"});
+        // Both CU specimens are stored, the one given nothing with its cells blank.
+        EXPECT_EQ(Rows("select count(*) from GEO_TRIAXIAL_CU where TRI_CODE = 'P0142BH001UD01CU'"), QStringList{"2"});
         EXPECT_EQ(Rows("select TRIUU_TESTCODE from GEO_TRIAXIAL_UU"), QStringList());
         ExpectStoredRowsConsistent(*gConn);
     }

@@ -191,8 +191,8 @@ TEST_F(TriaxialSave, ASpecimenCutByTheCountGoesOnlyAfterTheQuestion)
 
 // A CU count of 4 given on a sample and the page opened anew (as for a new project whose borehole and
 // sample have the same codes): it starts from the sample's stored count; of four columns with values typed
-// into two, only those two are stored.
-TEST_F(TriaxialSave, ACountIsNeverAnotherSamplesAndBlankSpecimensAreNotStored)
+// into two, all four are stored, the other two blank, and the page shows the count it stored.
+TEST_F(TriaxialSave, ACountIsNeverAnotherSamplesAndEverySpecimenOfTheCountIsStored)
 {
     StoredType("P0142BH001UD01", "CU", 30);
     frmTriaxialSand& page = ShownPage();
@@ -219,9 +219,9 @@ TEST_F(TriaxialSave, ACountIsNeverAnotherSamplesAndBlankSpecimensAreNotStored)
     ASSERT_EQ(page.fpSpread(1).MaxCols(), 4);
     ASSERT_TRUE(page.SaveTriaxialSand());
     EXPECT_EQ(Rows("select TRICU_TESTCODE, TRICU_W0 from GEO_TRIAXIAL_CU order by TRICU_TESTORDER"),
-              QStringList({"P0142BH001UD01CU01|5", "P0142BH001UD01CU02|10"}));
-    EXPECT_EQ(page.fpSpread(1).MaxCols(), 2);
-    EXPECT_EQ(page.txtTestNum(1).Text(), "2");
+              QStringList({"P0142BH001UD01CU01|5", "P0142BH001UD01CU02|10", "P0142BH001UD01CU03|~", "P0142BH001UD01CU04|~"}));
+    EXPECT_EQ(page.fpSpread(1).MaxCols(), 4);
+    EXPECT_EQ(page.txtTestNum(1).Text(), "4");
     EXPECT_EQ(SpecimenFaults(), QStringList());
 }
 
@@ -462,8 +462,9 @@ TEST_F(TriaxialSave, PicturesOfTheirOwnNamesStayWithTheirSpecimensThroughDeleteA
             continue;
         }
         ASSERT_TRUE(page.SaveTriaxialSand());
+        // (the blank specimen 삽입 made is stored too, without a picture)
         EXPECT_EQ(Rows("select TRICU_TESTCODE, GRAPH_IMAGE1, GRAPH_IMAGE2 from GEO_TRIAXIAL_CU order by TRICU_TESTORDER"),
-                  QStringList({"P0142BH001UD01CU01|b1.jpg|b2.jpg", "P0142BH001UD01CU02|c1.jpg|c2.jpg"}));
+                  QStringList({"P0142BH001UD01CU01|b1.jpg|b2.jpg", "P0142BH001UD01CU02|~|~", "P0142BH001UD01CU03|c1.jpg|c2.jpg"}));
         EXPECT_EQ(FolderSums(), files.mid(2));  // a1.jpg and a2.jpg went with their specimen
     }
 }
@@ -493,9 +494,10 @@ TEST_F(TriaxialSave, ACountPicksNoSpecimenForThePictureButtons)
     QTest::mouseClick(&page.cmdPicture(1), Qt::LeftButton);
     EXPECT_TRUE(boxes.Texts().isEmpty());
     ASSERT_TRUE(page.SaveTriaxialSand());
-    // UU specimen 2 names the type's one file too: it stores the pick's path beside it.
+    // UU specimen 2 names the type's one file too: it stores the pick's path beside it; the two specimens
+    // the counts added are stored blank.
     EXPECT_EQ(Rows("select TRIUU_TESTORDER, GRAPH_LOCAL2 from GEO_TRIAXIAL_UU order by TRIUU_TESTORDER"),
-              QStringList({"1|" + picked, "2|" + picked}));
+              QStringList({"1|" + picked, "2|" + picked, "3|~", "4|~"}));
 }
 
 // A picture picked for a specimen that 삭제 then takes away, the only one naming the file: the save leaves
