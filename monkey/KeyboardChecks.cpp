@@ -133,18 +133,19 @@ bool TakesKeys(const QWidget* w)
 {
     if (!w)
         return false;
-    if (GridHolding(w))
-        return true;
+    // (a grid without data cells, nothing of the borehole stored yet, takes no keys)
+    if (grid::SpreadGrid* g = GridHolding(w))
+        return g->MaxRows() > 0 && g->MaxCols() > 0;
     if (auto* box = qobject_cast<const QLineEdit*>(w))
         return !box->isReadOnly();
     if (auto* text = qobject_cast<const QPlainTextEdit*>(w))
         return !text->isReadOnly();
     if (auto* text = qobject_cast<const QTextEdit*>(w))
         return !text->isReadOnly();
-    // (a list's own line counts as its list)
+    // (a list's own line counts as its list; an empty list takes no keys)
     for (const QWidget* at = w; at && !at->isWindow(); at = at->parentWidget())
-        if (qobject_cast<const QComboBox*>(at))
-            return true;
+        if (auto* list = qobject_cast<const QComboBox*>(at))
+            return list->count() > 0 || list->isEditable();
     return qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w) ||
            qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractItemView*>(w);
 }
@@ -250,7 +251,10 @@ QStringList KeyboardChecks::AfterAction(const QString& shownBy, const QString& s
             continue;
         ++showings_;
         ++showingsBy_[kind];
-        if (!focus || DataPageHolding(focus) != form || !TakesKeys(focus))
+        // (a page that shows no field holds the keyboard itself)
+        const bool inField = focus && DataPageHolding(focus) == form && TakesKeys(focus);
+        const bool itself = focus == form && !HoldsFields(form);
+        if (!inField && !itself)
             fail(form, "a page " + how + " holds the keyboard in none of its fields");
     }
     pages_ = now;

@@ -23,10 +23,11 @@ class SpreadGrid;
 //   focus), and no two grids of the program draw an active cell at once.
 // - A data page shown (it came on show, or the command showed it, by the tree or the page order), or
 //   loaded on another borehole or sample, holds the keyboard in one of its fields (a box that takes typing,
-//   a list, a check or option box, a grid or list view), not on a button, a tab bar or nothing. (A tab
-//   turned to keeps the keyboard where the user left it on the page: the first two rules hold it.)
-// - While no window is active, the window active as the last action began is gone from the screen (closed
-//   or hidden by it: a box, a popup, a page's close): the window manager gives the activation on, which a
+//   a list, a check or option box, a grid or list view), not on a button, a tab bar or nothing; a page that
+//   shows no field (a grid without cells, an empty list) holds it itself. (A tab turned to keeps the
+//   keyboard where the user left it on the page: the first two rules hold it.)
+// - While no window is active, a window active during the last action is gone from the screen (closed or
+//   hidden by it: a box, a popup, a page's close): the window manager gives the activation on, which a
 //   platform without one leaves to the user's next click.
 // A broken rule fails the run as "the keyboard is not where the screen shows it", naming the page, the
 // control holding the keyboard, the grid drawing an active cell and the action.
@@ -47,8 +48,8 @@ QString KeyboardHolderName(const QWidget* w);
 // "grid frmConsolidation.fpSpread at row 1, column 2 (길이(H))", or "no grid", for every grid drawing an
 // active cell.
 QString DrawnActiveNames();
-// True when the control takes keys as input: a box that takes typing, a list, a check or option box, a
-// grid or list view (a cell's editor counts as its grid).
+// True when the control takes keys as input: a box that takes typing, a list with entries, a check or option
+// box, a grid with data cells (a cell's editor counts as its grid) or a list view.
 bool TakesKeys(const QWidget* w);
 
 class KeyboardChecks {
