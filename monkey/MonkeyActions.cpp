@@ -299,8 +299,9 @@ void Monkey::ActOnWindow(QWidget* root)
         Chance(PagesUnreached() ? 70 : PagesBehind() ? 55 : 40)) {
         if (OpenPage(root))
             return;
-        // (the tree is wanted for the pages behind, and for the page whose save the monkey makes for)
-        const bool treeWanted = PagesBehind() || !SaveSteerPage().isEmpty() || RoundWantsTree();
+        // (the tree is wanted for the pages behind, for the page whose save the monkey makes for, and for the
+        // page of the area it makes for)
+        const bool treeWanted = PagesBehind() || !SaveSteerPage().isEmpty() || RoundWantsTree() || !SteerArea().isEmpty();
         if (treeWanted && ClearTree(root, Chance(50), 50))
             return;
     }
