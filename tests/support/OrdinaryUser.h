@@ -2,10 +2,13 @@
 // what a user meets (a read-only folder or file, another user's file, one that cannot be read): when the
 // test runs as root, the guard takes the effective user and group "nobody" (65534) and no supplementary
 // groups, and gives root's back when it ends, whatever happened in between. Run as an ordinary user
-// already, it changes nothing. The files the stretch is to own are handed to that user with GiveTo.
+// already, it changes nothing. The files the stretch is to own are handed to that user with GiveTo; the
+// way to them must let that user through (OpenWayThrough, Reaches, ReachableTemporaryRoot): a checkout
+// in a folder other users cannot enter (a clone in root's home, a mktemp -d folder) is no place for them.
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -59,6 +62,39 @@ public:
     {
         struct stat info {};
         return ::stat(folder.c_str(), &info) == 0 && ::chmod(folder.c_str(), (info.st_mode & 07777) | 0111) == 0;
+    }
+
+    // True when the ordinary user can reach the path: every folder from the root down to it (the path
+    // itself when it is a folder) lets others through. Always true when the tests run as that user
+    // already (it reaches its own folders, and no user is switched).
+    static bool Reaches(const std::filesystem::path& path)
+    {
+        if (::geteuid() != 0)
+            return true;
+        std::filesystem::path way;
+        for (const std::filesystem::path& step : std::filesystem::absolute(path)) {
+            way /= step;
+            struct stat info {};
+            if (::stat(way.c_str(), &info) != 0)
+                return false;
+            if (S_ISDIR(info.st_mode) && (info.st_mode & S_IXOTH) == 0)
+                return false;
+        }
+        return true;
+    }
+
+    // A folder for the temporary folders of a test whose files the ordinary user is to reach: the
+    // temporary folder of the tests (TMPDIR) when the way to it lets others through, else /tmp; empty
+    // when neither does (a test then says why it cannot run).
+    static std::string ReachableTemporaryRoot()
+    {
+        const char* configured = std::getenv("TMPDIR");
+        for (const std::string candidate : {std::string(configured && *configured ? configured : "/tmp"), std::string("/tmp")}) {
+            struct stat info {};
+            if (::stat(candidate.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && Reaches(candidate))
+                return candidate;
+        }
+        return std::string();
     }
 
 private:
