@@ -241,6 +241,7 @@ std::shared_ptr<fs::LockFile> TakeProjectLock(const QString& dbPath, LockPurpose
     }
     // No folder, no database: the route's own opening or making of it tells the user.
     if (purpose == LockPurpose::OpenProject && lock->Held() && !lock->SubjectWritable()) {
+        lock->Release();  // before the box: nothing of this program's stays while the user reads it
         tellNotWritable(dbPath);
         return nullptr;
     }

@@ -320,8 +320,12 @@ TEST_F(ProjectLockTest, ALeftoverLockIsTakenOverAndOneThatCannotBeIsToldAsWhatIt
             const QString before = FolderOf(db);
             (*ui)->Clear();
             route.dialogs(db);
+            // While the user reads why, the folder holds what it held: no lock file of this program's.
+            const auto names = [&] { return QFileInfo(db).dir().entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+            const QStringList namesBefore = names();
+            QStringList atTheBox;
             if (c.told)
-                (*ui)->AnswerMsgBox();
+                (*ui)->AnswerMsgBox().Then([&](const Entry&) { atTheBox = names(); });
             {
                 std::optional<AsOrdinaryUser> user;
                 if (c.asOrdinaryUser) {
@@ -332,6 +336,7 @@ TEST_F(ProjectLockTest, ALeftoverLockIsTakenOverAndOneThatCannotBeIsToldAsWhatIt
             }
             if (c.told) {
                 EXPECT_EQ((*ui)->Messages(), std::vector<QString>{c.told(db)});
+                EXPECT_EQ(atTheBox, namesBefore);
                 EXPECT_EQ(gDBPath, site);
                 ASSERT_TRUE(IsDBConnected());
                 EXPECT_EQ(gConn->FilePath(), site);
