@@ -7,6 +7,8 @@
 // in a folder other users cannot enter (a clone in root's home, a mktemp -d folder) is no place for them.
 #pragma once
 
+#include "tests/support/SkipWithoutTool.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -110,3 +112,15 @@ private:
     std::vector<gid_t> groups_;
     bool switched_ = false;
 };
+
+// In a test: the way to `folder` opened for the ordinary user (OpenWayThrough); the test is skipped (a
+// failure under CI=true, SkipWithoutTool.h) when a folder above it lets no other user through, since
+// nothing the test runs as that user could reach its files, and fails when the folder cannot be opened.
+#define OPEN_WAY_FOR_ORDINARY_USER(folder)                                                                        \
+    do {                                                                                                          \
+        const std::filesystem::path openedWay_ = (folder);                                                        \
+        if (!AsOrdinaryUser::Reaches(openedWay_.parent_path()))                                                   \
+            SKIP_WITHOUT_TOOL("the ordinary user cannot reach " << openedWay_.parent_path()                      \
+                                                                << ": a folder on the way lets no other user through"); \
+        ASSERT_TRUE(AsOrdinaryUser::OpenWayThrough(openedWay_)) << openedWay_;                                    \
+    } while (false)

@@ -17,7 +17,6 @@
 #include "outside/webmapserver/WebMapServer.h"
 #include "tests/app/foundation/ProjectLockProbe.h"
 #include "tests/support/OrdinaryUser.h"
-#include "tests/support/SkipWithoutTool.h"
 #include "tests/support/UserKeys.h"
 
 #include <QDeadlineTimer>
@@ -114,9 +113,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        if (!AsOrdinaryUser::Reaches(LocalPath(QFileInfo(dir.path()).absolutePath())))
-            SKIP_WITHOUT_TOOL("no temporary folder the ordinary user can enter (TMPDIR and /tmp let no other user through)");
-        ASSERT_TRUE(AsOrdinaryUser::OpenWayThrough(LocalPath(dir.path())));
+        OPEN_WAY_FOR_ORDINARY_USER(LocalPath(dir.path()));
         built = qEnvironmentVariable("BORVANE_PROGRAM_DIR");
         ASSERT_TRUE(QFileInfo(built + "/BorvaneEditer").isExecutable()) << built.toStdString();
         programDir = dir.filePath("program");
@@ -360,9 +357,7 @@ protected:
         ProgramFixture::SetUp();
         if (HasFatalFailure())
             return;
-        if (!AsOrdinaryUser::Reaches(LocalPath(QFileInfo(dir.path()).absolutePath())))
-            SKIP_WITHOUT_TOOL("no temporary folder the ordinary user can enter (TMPDIR lets no other user through)");
-        ASSERT_TRUE(AsOrdinaryUser::OpenWayThrough(LocalPath(dir.path())));
+        OPEN_WAY_FOR_ORDINARY_USER(LocalPath(dir.path()));
     }
 
     // The first program started on `project` as the ordinary user (the home folder given to that user),

@@ -294,7 +294,7 @@ TEST_F(ProjectLockTest, ALeftoverLockIsTakenOverAndOneThatCannotBeIsToldAsWhatIt
         {"파일 → 열기", [&](const QString& db) { (*ui)->AnswerOpen(db); }, [](const QString&) { Main().File_Open(true); }},
         {"the command line", [](const QString&) {}, [](const QString& db) { Main().File_OpenFile(db); }},
     };
-    ASSERT_TRUE(AsOrdinaryUser::OpenWayThrough(LocalPath(dir.path())));
+    OPEN_WAY_FOR_ORDINARY_USER(LocalPath(dir.path()));
     const QString site = MakeProject("Site");
     int made = 0;
     for (const Case& c : cases) {

@@ -588,7 +588,7 @@ TEST_F(DbFixture, FailuresOfTheDiskOrTheFileAreToldInTheProgramsWordsBeforeSQLit
     }
     // As a user who is not root (root writes any file): the file read-only, then its folder.
     conn.Close();
-    ASSERT_TRUE(AsOrdinaryUser::OpenWayThrough(QFile::encodeName(dir.path()).toStdString()));
+    OPEN_WAY_FOR_ORDINARY_USER(QFile::encodeName(dir.path()).toStdString());
     ASSERT_TRUE(AsOrdinaryUser::GiveTo(QFile::encodeName(dir.path()).toStdString()));
     struct Case {
         const char* what;

@@ -286,7 +286,7 @@ TEST_F(LockFileTest, AFileNobodyHoldsIsTakenOverWhateverItHolds)
 // written, are told as such and left as they are.
 TEST_F(LockFileTest, FilesTheUserCannotWriteAreReplacedAndOnesItCannotReadAreTold)
 {
-    ASSERT_TRUE(AsOrdinaryUser::OpenWayThrough(dir.path().toStdString()));
+    OPEN_WAY_FOR_ORDINARY_USER(dir.path().toStdString());
     const std::string gone = LinesOf(EndedProcess(), fs::LockFile::HostName(), fs::LockFile::SubjectOf(subject).inode);
     struct Case {
         const char* what;
@@ -545,7 +545,7 @@ TEST_F(LockFileTest, SQLiteWorksOnAHeldFileAndItsLocksAreNotTheLocksOne)
 // out by such a holder; the lock files work as for any file.
 TEST_F(LockFileTest, AFileTheUserCannotWriteIsHeldForReadingOnly)
 {
-    ASSERT_TRUE(AsOrdinaryUser::OpenWayThrough(dir.path().toStdString()));
+    OPEN_WAY_FOR_ORDINARY_USER(dir.path().toStdString());
     ASSERT_TRUE(AsOrdinaryUser::GiveTo(folder));
     const AsOrdinaryUser user;
     ASSERT_TRUE(user.Ordinary());
