@@ -105,9 +105,8 @@ QString SampleShown(const PageValues& page) { return ValueOf(page, QLatin1String
 // columns only, those after a column left out one place further left for each: a column shown is
 // compared with the stored column of its place, counted with or without the blank columns before it.
 // The triaxial page's specimens (the columns of its CU and UU grids, tabs 1 and 2) are numbered by their
-// places at the save, and a column the page made that holds no value and no picture is no specimen: it
-// leaves the grid, while a stored specimen stays however blank its cells are. There the place is exact:
-// a column shown is compared with the column of its place counted without those left out.
+// places at the save, and every column the grid shows is a specimen, stored however blank its cells are
+// (`keptColumns`). There the place is exact: a column shown is compared with the column of its place.
 bool BlankColumnsLeftOut(const SaveChange& c)
 {
     static const QStringList rockPages{"frmJointShear", "frmLoadPoint", "frmRockTriaxial", "frmRockUniaxial"};

@@ -136,26 +136,14 @@ QString SubRowsName(QWidget* page, const grid::SpreadGrid& grid, const QString& 
 }
 
 // The columns of the triaxial page's specimen grid `grid` that its save keeps however blank their cells
-// are: those showing a stored specimen (their line's origin in the page's edit state) and those holding
-// a picture (a name in one of the column's two picture slots).
+// are: every column the count or 삽입 gave the grid (each is a specimen, stored with its blank cells empty).
 QList<long> KeptSpecimenColumns(const frmTriaxialSand& page, const grid::SpreadGrid& grid)
 {
     QList<long> kept;
-    for (int Index = 1; Index <= 2; ++Index) {
-        if (&page.fpSpread(Index) != &grid)
-            continue;
-        const PageEdits::Lines* lines = page.Edits().FindLines(Index);
-        const QStringList& images = Index == 1 ? page.CUGraphImage() : page.UUGraphImage();
-        for (long c = 1; c <= grid.MaxCols(); ++c) {
-            bool pictured = false;
-            for (int k = 1; k <= 2; ++k) {
-                const QString name = images.value(static_cast<int>(2 * (c - 1)) + k, QStringLiteral("0"));
-                pictured = pictured || (!name.isEmpty() && name != QLatin1String("0"));
-            }
-            if (pictured || (lines && !lines->Origin(c).isEmpty()))
+    for (int Index = 1; Index <= 2; ++Index)
+        if (&page.fpSpread(Index) == &grid)
+            for (long c = 1; c <= grid.MaxCols(); ++c)
                 kept << c;
-        }
-    }
     return kept;
 }
 

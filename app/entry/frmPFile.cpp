@@ -24,8 +24,8 @@ void frmPFile::cmdSave_Click()
     const QString path = txtPfile.Text();
     // A project open in another program is not written over.
     std::shared_ptr<fs::LockFile> lock = TakeProjectLock(path);
-    if (!lock || !CreateProject(path)) {
-        Show();  // refused or failed; TakeProjectLock or CreateProject told the user
+    if (!lock || !CreateProject(path) || !HoldMadeProject(lock, path)) {
+        Show();  // refused or failed; TakeProjectLock, CreateProject or HoldMadeProject told the user
         return;
     }
     // The project that was open ends before the new one opens.

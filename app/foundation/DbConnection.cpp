@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <filesystem>
+#include <vector>
 
 QString ProjectConnectionString(const QString& dbPath)
 {
@@ -35,23 +36,145 @@ bool openInto(std::unique_ptr<db::Connection>& target, const QString& connection
     }
 }
 
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The locks of projects this program holds (gProjectLock, one taken for a metadata write or for a
+// project about to open): a second lock of a file held already would be refused by the program's own.
+std::vector<std::weak_ptr<fs::LockFile>>& heldLocks()
+{
+    static std::vector<std::weak_ptr<fs::LockFile>> locks;
+    return locks;
+}
+
+std::shared_ptr<fs::LockFile> heldLockOf(const std::filesystem::path& database, const std::filesystem::path& lockFile)
+{
+    std::vector<std::weak_ptr<fs::LockFile>>& locks = heldLocks();
+    std::erase_if(locks, [](const std::weak_ptr<fs::LockFile>& lock) { return lock.expired(); });
+    for (const std::weak_ptr<fs::LockFile>& weak : locks) {
+        const std::shared_ptr<fs::LockFile> lock = weak.lock();
+        if (!lock || !lock->Held())
+            continue;
+        // The file itself, by whatever name.
+        if (lock->Holds(database))
+            return lock;
+        // The lock file there is this program's: a lock taken before its database was there (a new
+        // project), or one whose database was put in its place by another file since. Nobody else can
+        // hold that file by this name; the lock takes it.
+        if (lock->OwnsLockFile(lockFile) && (!lock->HoldsSubject() || lock->AdoptSubject() == fs::LockFile::Outcome::Held))
+            return lock;
+    }
+    return nullptr;
+}
+
+// The path the open project's database was opened by, and the lock that holds it: a route that reaches
+// the project by that path again finds it moved when the path no longer names the file (CheckProjectPath).
+struct OpenedProject {
+    std::weak_ptr<fs::LockFile> lock;
+    QString path;
+};
+
+OpenedProject& openedProject()
+{
+    static OpenedProject opened;
+    return opened;
+}
+
+std::filesystem::path localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString fromLocal(const std::filesystem::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
+
+QString projectName(const QString& dbPath) { return QFileInfo(dbPath).completeBaseName(); }
+
+// Tells why the lock of the project at dbPath was refused.
+void tellRefused(fs::LockFile::Outcome outcome, const fs::LockFile& lock, const QString& dbPath)
+{
+    const QString name = projectName(dbPath);
+    const QString lockPath = fromLocal(lock.Path());
+    const auto otherComputer = [&] {
+        return QStringLiteral("%1 프로젝트는 다른 컴퓨터(%2)의 프로그램에서 열려 있습니다. 그 컴퓨터에서 프로젝트를 닫은 뒤 다시 여십시오.")
+                   .arg(name, QString::fromStdString(lock.Holder().host)) +
+               kCrLf + dbPath;
+    };
+    switch (outcome) {
+    case fs::LockFile::Outcome::Held:
+    case fs::LockFile::Outcome::NoFolder: return;
+    case fs::LockFile::Outcome::InUse: {
+        const fs::LockHolder& holder = lock.Holder();
+        if (holder.known && holder.host != fs::LockFile::HostName())
+            Inform(otherComputer());
+        else
+            Inform(QStringLiteral("%1 프로젝트는 실행 중인 다른 프로그램에서 열려 있습니다. 그 프로그램에서 프로젝트를 닫은 뒤 다시 여십시오.").arg(name) +
+                   kCrLf + dbPath);
+        return;
+    }
+    case fs::LockFile::Outcome::HeldElsewhere:
+        Inform(otherComputer() + kCrLf +
+               QStringLiteral("그 컴퓨터에서 이 프로젝트를 연 프로그램이 없다면 이 잠금 파일을 지운 뒤 다시 여십시오.") + kCrLf + lockPath);
+        return;
+    case fs::LockFile::Outcome::FolderNotWritable:
+        Inform(QStringLiteral("%1 프로젝트의 폴더에 쓸 수 없어 프로젝트를 열 수 없습니다. 폴더의 쓰기 권한을 확인하세요.").arg(name) + kCrLf +
+               QFileInfo(lockPath).absolutePath());
+        return;
+    case fs::LockFile::Outcome::Unusable: break;
+    }
+    Inform(QStringLiteral("%1 프로젝트의 잠금 파일을 읽거나 지울 수 없습니다. 이 프로젝트를 연 프로그램이 실행 중이지 않다면 이 파일을 지운 뒤 다시 여십시오.").arg(name) +
+           kCrLf + lockPath);
+}
+
+void tellNotWritable(const QString& dbPath)
+{
+    Inform(QStringLiteral("%1 프로젝트 파일에 쓸 수 없어 프로젝트를 열 수 없습니다. 파일의 쓰기 권한을 확인하세요.").arg(projectName(dbPath)) + kCrLf +
+           dbPath);
+}
+
+std::function<void(const QString&, const QString&)>& moveFollower()
+{
+    static std::function<void(const QString&, const QString&)> follow;
+    return follow;
+}
+
+// A path inside the folder `from` given inside `to` instead; any other path as it is.
+QString movedPath(const QString& path, const QString& from, const QString& to)
+{
+    if (path == from)
+        return to;
+    return path.startsWith(from + u'/') ? to + path.mid(from.size()) : path;
+}
+
+void closeProjectDatabase()
+{
+    // The connection first: the lock's release closes a descriptor of the database, which would end
+    // SQLite's own locks on it.
+    if (gConn)
+        gConn->Close();
+    gConn.reset();
+    gProjectLock.reset();
+}
+
 // Opens gDBPath into gConn as the open project, its lock held first.
 bool openProject()
 {
-    gProjectLock = TakeProjectLock(gDBPath);
-    if (!gProjectLock) {
-        // Another program has the project open: no connection at all, as after any failure.
-        if (gConn)
-            gConn->Close();
-        gConn.reset();
+    if (!CheckProjectPath()) {
+        closeProjectDatabase();
         return false;
     }
+    std::shared_ptr<fs::LockFile> lock = TakeProjectLock(gDBPath);
+    if (!lock) {
+        // Another program has the project open: no connection at all, as after any failure.
+        closeProjectDatabase();
+        return false;
+    }
+    // A lock taken before its database was there (a new project) holds the file now.
+    if (!lock->HoldsSubject() && !HoldMadeProject(lock, gDBPath)) {
+        closeProjectDatabase();
+        return false;
+    }
+    gProjectLock = std::move(lock);
     if (openInto(gConn, ProjectConnectionString(gDBPath))) {
-        // A database made after its lock was taken (a new project) is another file than the one named.
-        gProjectLock->Refresh();
+        openedProject() = {gProjectLock, gDBPath};
         return true;
     }
-    gProjectLock.reset();
+    closeProjectDatabase();
     return false;
 }
 
@@ -66,61 +189,115 @@ std::function<void()>& projectFollower()
 QString ProjectLockPath(const QString& dbPath)
 {
     const QFileInfo database(dbPath);
-    const QString real = database.canonicalFilePath();
-    if (!real.isEmpty())
-        return real + QStringLiteral(".lock");
-    // A database still to be made: beside it in its folder, named as it will be.
-    const QString folder = QFileInfo(database.absolutePath()).canonicalFilePath();
-    return (folder.isEmpty() ? database.absolutePath() : folder) + u'/' + database.fileName() + QStringLiteral(".lock");
+    QString path = database.canonicalFilePath();
+    if (path.isEmpty()) {
+        // A database still to be made: beside it in its folder, named as it will be.
+        const QString folder = QFileInfo(database.absolutePath()).canonicalFilePath();
+        path = (folder.isEmpty() ? database.absolutePath() : folder) + u'/' + database.fileName();
+    }
+    const QString suffix = QStringLiteral(".lock");
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString fileName = path.mid(slash + 1);
+    constexpr qsizetype kNameBytes = 255;
+    if (QFile::encodeName(fileName + suffix).size() <= kNameBytes)
+        return path + suffix;
+    // "<start>~<checksum>.lock": the start of the name, whole characters, and the checksum (FNV-1a) of the
+    // whole name, so that two long names that begin alike name two lock files.
+    const QByteArray whole = QFile::encodeName(fileName);
+    quint32 sum = 2166136261u;
+    for (const char byte : whole)
+        sum = (sum ^ static_cast<unsigned char>(byte)) * 16777619u;
+    const QString tail = u'~' + QStringLiteral("%1").arg(sum, 8, 16, QLatin1Char('0')) + suffix;
+    QString start = fileName;
+    while (!start.isEmpty() && QFile::encodeName(start + tail).size() > kNameBytes)
+        start.chop(start.size() >= 2 && start.at(start.size() - 1).isLowSurrogate() ? 2 : 1);
+    return path.left(slash + 1) + start + tail;
 }
 
-std::shared_ptr<fs::LockFile> TakeProjectLock(const QString& dbPath)
+std::shared_ptr<fs::LockFile> TakeProjectLock(const QString& dbPath, LockPurpose purpose)
 {
     const QString lockPath = ProjectLockPath(dbPath);
-    const std::filesystem::path lockFile(QFile::encodeName(lockPath).toStdString());
-    if (gProjectLock && gProjectLock->Path() == lockFile)
-        return gProjectLock;
+    const std::filesystem::path lockFile = localPath(lockPath);
     QString database = QFileInfo(dbPath).canonicalFilePath();
     if (database.isEmpty())
         database = dbPath;
-    auto lock = std::make_shared<fs::LockFile>(lockFile, std::filesystem::path(QFile::encodeName(database).toStdString()));
-    const QString name = QFileInfo(dbPath).completeBaseName();
-    const QString crLf = QStringLiteral("\r\n");
-    const auto otherComputer = [&] {
-        return QStringLiteral("%1 프로젝트는 다른 컴퓨터(%2)의 프로그램에서 열려 있습니다. 그 컴퓨터에서 프로젝트를 닫은 뒤 다시 여십시오.")
-                   .arg(name, QString::fromStdString(lock->Holder().host)) +
-               crLf + dbPath;
-    };
-    switch (lock->Take()) {
-    case fs::LockFile::Outcome::Held:
-        return lock;
-    case fs::LockFile::Outcome::NoFolder:
-        // No folder, no database: the route's own opening or making of it tells the user.
-        return lock;
-    case fs::LockFile::Outcome::InUse: {
-        const fs::LockHolder& holder = lock->Holder();
-        if (holder.known && holder.host != fs::LockFile::HostName())
-            Inform(otherComputer());
-        else
-            Inform(QStringLiteral("%1 프로젝트는 실행 중인 다른 프로그램에서 열려 있습니다. 그 프로그램에서 프로젝트를 닫은 뒤 다시 여십시오.").arg(name) +
-                   crLf + dbPath);
+    if (std::shared_ptr<fs::LockFile> held = heldLockOf(localPath(database), lockFile))
+        return held;
+    if (purpose == LockPurpose::OpenProject &&
+        QFile::encodeName(QFileInfo(dbPath).fileName()).size() > kMaxWritableDatabaseNameBytes) {
+        Inform(QStringLiteral("%1 프로젝트 파일의 이름이 너무 길어 프로젝트를 열 수 없습니다. 파일 이름은 %2바이트(한글 %3자)까지 쓸 수 있습니다. "
+                              "파일 이름을 줄인 뒤 다시 여십시오.")
+                       .arg(projectName(dbPath))
+                       .arg(kMaxWritableDatabaseNameBytes)
+                       .arg(kMaxWritableDatabaseNameBytes / 3) +
+               kCrLf + dbPath);
         return nullptr;
     }
-    case fs::LockFile::Outcome::HeldElsewhere:
-        Inform(otherComputer() + crLf +
-               QStringLiteral("그 컴퓨터에서 이 프로젝트를 연 프로그램이 없다면 이 잠금 파일을 지운 뒤 다시 여십시오.") + crLf + lockPath);
+    auto lock = std::make_shared<fs::LockFile>(lockFile, localPath(database));
+    const fs::LockFile::Outcome outcome = lock->Take();
+    if (outcome != fs::LockFile::Outcome::Held && outcome != fs::LockFile::Outcome::NoFolder) {
+        tellRefused(outcome, *lock, dbPath);
         return nullptr;
-    case fs::LockFile::Outcome::FolderNotWritable:
-        Inform(QStringLiteral("%1 프로젝트의 폴더에 쓸 수 없어 프로젝트를 열 수 없습니다. 폴더의 쓰기 권한을 확인하세요.").arg(name) + crLf +
-               QFileInfo(lockPath).absolutePath());
-        return nullptr;
-    case fs::LockFile::Outcome::Unusable:
-        break;
     }
-    Inform(QStringLiteral("%1 프로젝트의 잠금 파일을 읽거나 지울 수 없습니다. 이 프로젝트를 연 프로그램이 실행 중이지 않다면 이 파일을 지운 뒤 다시 여십시오.").arg(name) +
-           crLf + lockPath);
-    return nullptr;
+    // No folder, no database: the route's own opening or making of it tells the user.
+    if (purpose == LockPurpose::OpenProject && lock->Held() && !lock->SubjectWritable()) {
+        lock->Release();  // before the box: nothing of this program's stays while the user reads it
+        tellNotWritable(dbPath);
+        return nullptr;
+    }
+    if (lock->Held())
+        heldLocks().push_back(lock);
+    return lock;
 }
+
+bool HoldMadeProject(const std::shared_ptr<fs::LockFile>& lock, const QString& dbPath)
+{
+    if (!lock || !lock->Held())
+        return true;  // no lock to be had there (no folder): the opening tells the user
+    const fs::LockFile::Outcome outcome = lock->AdoptSubject();
+    if (outcome == fs::LockFile::Outcome::Held) {
+        if (lock->SubjectWritable())
+            return true;
+        tellNotWritable(dbPath);
+        return false;
+    }
+    tellRefused(outcome, *lock, dbPath);
+    return false;
+}
+
+bool CheckProjectPath()
+{
+    // Only the project's own path: a route that names another project takes that project's lock.
+    const OpenedProject& opened = openedProject();
+    if (!gProjectLock || !gProjectLock->HoldsSubject() || gDBPath.isEmpty() || opened.lock.lock() != gProjectLock ||
+        opened.path != gDBPath || gProjectLock->Holds(localPath(gDBPath)))
+        return true;
+    const QString from = gDBPath;
+    const QString name = projectName(from);
+    const QString now = fromLocal(gProjectLock->SubjectNow());
+    const QString notOpened = QFileInfo::exists(from)
+                                  ? QStringLiteral(" 지금 예전 위치에 있는 파일은 이 프로그램에서 연 프로젝트가 아니므로 열지 않습니다.")
+                                  : QString();
+    if (now.isEmpty()) {
+        // Nothing more goes into a file that has no name: the connection and the lock go.
+        closeProjectDatabase();
+        Inform(QStringLiteral("%1 프로젝트 파일이 이 프로그램에서 연 뒤에 옮겨지거나 지워져서 찾을 수 없습니다.").arg(name) + notOpened +
+               QStringLiteral(" 프로젝트와의 연결을 닫았습니다. 프로젝트 파일을 찾아 다시 여십시오.") + kCrLf + from);
+        return false;
+    }
+    Inform(QStringLiteral("%1 프로젝트 파일이 이 프로그램에서 연 뒤에 다른 곳으로 옮겨졌습니다. 옮겨진 곳의 프로젝트를 계속 씁니다.").arg(name) + notOpened +
+           kCrLf + QStringLiteral("예전 위치: ") + from + kCrLf + QStringLiteral("지금 위치: ") + now);
+    const QString fromFolder = QFileInfo(from).absolutePath();
+    const QString toFolder = QFileInfo(now).absolutePath();
+    gDBPath = now;
+    openedProject().path = now;
+    gImagePath = movedPath(gImagePath, fromFolder, toFolder);
+    if (moveFollower())
+        moveFollower()(from, now);
+    return true;
+}
+
+void FollowProjectMoves(std::function<void(const QString& from, const QString& to)> follow) { moveFollower() = std::move(follow); }
 
 bool OpenConnection(bool)
 {
@@ -145,7 +322,7 @@ bool ConnectDB(bool project)
             return false;
         return openProject();
     }
-    gProjectLock.reset();
+    closeProjectDatabase();
     return openInto(gConn, ProjectConnectionString(TemplateDatabasePath()) + QStringLiteral(";Mode=Read"));
 }
 
@@ -154,7 +331,7 @@ bool ReconnectProject()
     const auto projectOpen = [] { return gConn && gConn->State() == db::adStateOpen && !gConn->ReadOnly(); };
     const bool wasOpen = projectOpen();
     const bool connected = ConnectDB(true);
-    if (!wasOpen && projectOpen())
+    if (wasOpen != projectOpen())
         NoteProjectChange();
     return connected;
 }
@@ -189,7 +366,7 @@ void CloseConnection(std::unique_ptr<db::Connection>& conn)
 void CloseProjectConnection()
 {
     CloseConnection(gConn);
-    gProjectLock.reset();
+    closeProjectDatabase();
 }
 
 bool IsDBConnected() { return gConn != nullptr; }

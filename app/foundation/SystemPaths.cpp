@@ -81,10 +81,22 @@ QString WithExtension(const QString& path, const QString& extension)
 
 QString MetaXmlPath(const QString& dbPath) { return WithExtension(dbPath, QStringLiteral(".xml")); }
 
-QString MetaFileProject(const QString& xmlPath)
+QStringList MetaFileProjects(const QString& xmlPath)
 {
+    // "<base>.mdb", "<base>.MDB", "<base>.Mdb", ...: the extension in any case names a database; the base
+    // name as it is. The names are compared as they are (a base with "*" or "[" is no pattern).
+    if (xmlPath.isEmpty())
+        return {};
     const QString database = WithExtension(xmlPath, QStringLiteral(".mdb"));
-    return gFSO.FileExists(database) ? database : QString();
+    const int slash = LastPathSeparator(database);
+    const QString stem = database.mid(slash + 1).chopped(4);
+    const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : database.left(slash);
+    QStringList databases;
+    for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (entry.size() == stem.size() + 4 && entry.startsWith(stem) && entry.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive))
+            databases << database.left(slash + 1) + entry;
+    }
+    return databases;
 }
 
 bool IsPlainFolderName(const QString& name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The program folder: where the BorvaneEditer binary and its files (Pelvorn.mdb, Sample.dtd,
 // Server.ini, the code folder) lie. BORVANE_PROGRAM_DIR in the environment points elsewhere
@@ -40,6 +41,7 @@ int LastPathSeparator(const QString& path);
 // after the last folder separator (LastPathSeparator), as wherever a project path is split: a "." in a
 // folder name is never taken for the extension.
 QString MetaXmlPath(const QString& dbPath);
-// The project database a metadata file at xmlPath belongs to: "<dir>/<base>.mdb" beside "<dir>/<base>.xml",
-// when that file is there; empty for a file that belongs to no project.
-QString MetaFileProject(const QString& xmlPath);
+// The project databases a metadata file at xmlPath belongs to: each "<dir>/<base>.mdb" beside
+// "<dir>/<base>.xml" that is there, the extension in any case ("U.MDB" as "U.mdb"; both when both are
+// there), the base name as it is; none for a file that belongs to no project.
+QStringList MetaFileProjects(const QString& xmlPath);

@@ -22,11 +22,12 @@ class clsINIReader;
 extern std::unique_ptr<db::Connection> gConn;
 // Full path of the project database file; empty = no project.
 extern QString gDBPath;
-// The lock of the project this program has open, the file "<gDBPath>.lock" beside its database
-// (ProjectLockPath, DbConnection): held from the project's open or creation to its close, so that no
-// other running program opens it meanwhile. Unset while no project is open; set but not held when the
-// project's folder is not there. Shared only with a route about to open the same project again
-// (TakeProjectLock); only DbConnection's procedures and the routes that open or make a project set it.
+// The lock of the project this program has open: the kernel's lock on its database file itself, and the
+// lock file "<gDBPath>.lock" beside it (ProjectLockPath, DbConnection), held from the project's open or
+// creation to its close, so that no other running program opens that file meanwhile by any name. Unset
+// while no project is open; set but not held when the project's folder is not there. Shared only with a
+// route about to open the same file again (TakeProjectLock); only DbConnection's procedures and the
+// routes that open or make a project set it.
 extern std::shared_ptr<fs::LockFile> gProjectLock;
 // PROJECT_NAME of the open project.
 extern QString gProjectName;

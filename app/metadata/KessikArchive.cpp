@@ -2,6 +2,9 @@
 
 #include "outside/kessik/Kessik.h"
 #include "outside/meridexex/MeridexExBinding.h"
+#include "platform/fs/Leftovers.h"
+
+#include <QFile>
 
 #include <utility>
 #include <vector>
@@ -57,6 +60,10 @@ bool ArchiveFolder(const QString& archivePath, const QString& folder, const QStr
 {
     QString ignored;
     QString& why = reason ? *reason : ignored;
+    // The library writes the archive into "<archive>.XXXXXX" beside it and renames it into place at the
+    // close; a run killed before (the program ended during 저장 후 압축) left that file, as large as the
+    // archive. Those that nothing writes any more go before the next archive is made.
+    fs::RemoveLeftoverTemporaries(QFile::encodeName(archivePath).toStdString());
     std::vector<std::pair<const char*, QByteArray>> steps{{KessikNames::ArchiveNew, archivePath.toUtf8()},
                                                           {KessikNames::AddFolder, folder.toUtf8()}};
     for (const QString& name : leftOut)

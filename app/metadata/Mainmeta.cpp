@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QPainter>
@@ -37,6 +38,10 @@ static const bool followsProject = [] {
     FollowProjectChanges([] {
         if (Mainmeta* editor = forms::IfLoaded<Mainmeta>())
             editor->ProjectChanged();
+    });
+    FollowProjectMoves([](const QString& from, const QString& to) {
+        if (Mainmeta* editor = forms::IfLoaded<Mainmeta>())
+            editor->ProjectMoved(from, to);
     });
     return true;
 }();
@@ -323,6 +328,40 @@ void Mainmeta::ProjectChanged()
     });
 }
 
+void Mainmeta::ProjectMoved(const QString& from, const QString& to)
+{
+    // The same project where it is now: the document stays, and the files named inside its folder are
+    // named where they went.
+    const QString fromFolder = QFileInfo(from).absolutePath();
+    const QString toFolder = QFileInfo(to).absolutePath();
+    const auto moved = [&](QString& path) {
+        if (path.startsWith(fromFolder + u'/'))
+            path = toFolder + path.mid(fromFolder.size());
+    };
+    if (project_ == from)
+        project_ = to;
+    moved(openedFile_);
+    moved(ownFile_);
+    ShowTarget();
+}
+
+bool Mainmeta::TakeMetaFileLocks(std::vector<std::shared_ptr<fs::LockFile>>& locks)
+{
+    // The open project first: its metadata file is named by where its database is now.
+    if (!OpenProjectPath().isEmpty() && !CheckProjectPath())
+        return false;
+    const QString target = MetaFilePath();
+    if (target.isEmpty())
+        return true;
+    for (const QString& project : MetaFileProjects(target)) {
+        std::shared_ptr<fs::LockFile> lock = TakeProjectLock(project, LockPurpose::WriteMetadata);
+        if (!lock)
+            return false;
+        locks.push_back(std::move(lock));
+    }
+    return true;
+}
+
 void Mainmeta::LetDocumentGo()
 {
     ForgetTypedInput();
@@ -520,6 +559,12 @@ void Mainmeta::ClearCheckDoc()
 
 bool Mainmeta::SaveMetaXML(bool* valid)
 {
+    // A project's metadata file is covered by the project's lock: it is written under the lock (this
+    // program's own when it holds the project, else one taken for the write and given back after it),
+    // and one another program holds is not written, with nothing asked.
+    std::vector<std::shared_ptr<fs::LockFile>> projectLocks;
+    if (!TakeMetaFileLocks(projectLocks))
+        return false;
     const QString target = MetaFilePath();
     if (target.isEmpty() || !gMetaDoc) {
         forms::MsgBox(kNoProjectMessage, forms::vbOKOnly);
@@ -542,15 +587,6 @@ bool Mainmeta::SaveMetaXML(bool* valid)
         if (typing && isAncestorOf(typing) && typing->isVisible() && !QApplication::focusWidget())
             typing->setFocus(Qt::OtherFocusReason);
     });
-    // A project's metadata file is covered by the project's lock: it is written under the lock (this
-    // program's own when it holds the project, else one taken for the write and given back after it),
-    // and one another program holds is not written, with nothing asked.
-    std::shared_ptr<fs::LockFile> projectLock;
-    if (const QString project = MetaFileProject(target); !project.isEmpty()) {
-        projectLock = TakeProjectLock(project);
-        if (!projectLock)
-            return false;
-    }
     // A file holds metadata the document shown did not come from (a new document, the previous
     // project's, another file's): it is replaced only when the user says so.
     const QFileInfo existing(target);
@@ -664,6 +700,9 @@ void Mainmeta::CompressSetting(InputAnswers* answers)
         return;
     if (answers && !answers->CarryOut())
         return;  // a page's save failed and told why: nothing is packed
+    // The folder packed is the project's where its database is now; one gone is not packed.
+    if (!CheckProjectPath())
+        return;
     // Only the connection closes: the project's lock stays held, so that no other program opens the
     // project while it is packed or in the moment before it opens here again.
     CloseConnection(gConn);
@@ -691,9 +730,14 @@ bool Mainmeta::Compress()
                             (dot >= 0 ? fileName.left(dot) : fileName) + QStringLiteral(".zip");
     // The project's lock stays held while the folder is packed (the project is still this program's), and
     // stays out of the archive: unpacked elsewhere it would keep the project from opening there.
-    const QString lockEntry = folder.mid(folder.lastIndexOf(u'/') + 1) + u'/' + QFileInfo(ProjectLockPath(gDBPath)).fileName();
+    const QString entryFolder = folder.mid(folder.lastIndexOf(u'/') + 1) + u'/';
+    QStringList leftOut{entryFolder + QFileInfo(ProjectLockPath(gDBPath)).fileName()};
+    // The lock file held, also when it is named after the database's name before a rename.
+    if (gProjectLock && gProjectLock->Held())
+        leftOut << entryFolder + QFile::decodeName(QByteArray::fromStdString(gProjectLock->Path().filename().string()));
+    leftOut.removeDuplicates();
     QString reason;
-    if (!ArchiveFolder(archive, folder, {lockEntry}, &reason)) {
+    if (!ArchiveFolder(archive, folder, leftOut, &reason)) {
         TellFailure(QStringLiteral("압축 파일을 만들지 못했습니다.") + kCrLf + archive, reason);
         return false;
     }
@@ -772,6 +816,11 @@ void Mainmeta::Toolbar_ButtonClick(forms::ToolbarButton& Button)
         // The archive holds the project as stored: input typed on the data pages (set aside behind this
         // window) is asked about first, and the answer carried out once the user agrees to pack. A save
         // that wrote nothing makes no archive.
+        // The locks of the file to write (and the open project's place) are checked before the question:
+        // a refusal asks nothing, so no answer is taken that the save could not carry out.
+        std::vector<std::shared_ptr<fs::LockFile>> locks;
+        if (!TakeMetaFileLocks(locks))
+            break;
         InputAnswers answers;
         if (AskUnsavedInput(LoadedDataPages(), answers) && SaveMetaXML())
             CompressSetting(&answers);

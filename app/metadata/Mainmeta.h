@@ -3,12 +3,15 @@
 #include "app/foundation/PageEdits.h"
 #include "app/metadata/UctrlMetaSection.h"
 #include "platform/forms/Forms.h"
+#include "platform/fs/LockFile.h"
 #include "platform/xml/Document.h"
 
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class InputAnswers;
 
@@ -101,6 +104,9 @@ public:
     // (FollowProject); a hidden one lets its document go, input and all, and reads the project's file
     // when it shows. Errors are told, never thrown.
     void ProjectChanged();
+    // The open project's database was found moved (FollowProjectMoves): the same project, so the document
+    // stays; the files it names inside the project's folder are named where they are now.
+    void ProjectMoved(const QString& from, const QString& to);
 
     // Before the document is dropped (the open project changes, the wizard, the program ends): when the
     // user gave input in the sections since the document was read or last saved, asks whether to save
@@ -149,9 +155,14 @@ private:
     void OpenXMLFile();
     // False when nothing was written; `valid` (when given) tells whether the document passed the DTD
     // check (an invalid one is still written once the user has read why).
-    // The metadata file of a project (MetaFileProject) is written only under that project's lock
-    // (TakeProjectLock): another program's project is refused with its message and nothing written.
+    // The metadata file of a project (MetaFileProjects) is written only under that project's lock
+    // (TakeMetaFileLocks): another program's project is refused with its message and nothing written.
     bool SaveMetaXML(bool* valid = nullptr);
+    // The locks a write of the metadata file needs, into `locks`: the open project's place checked
+    // (CheckProjectPath), then the lock of each project beside the file File, Save writes (TakeProjectLock
+    // for the metadata file; this program's own when it holds that project). False, the user told, when
+    // one is refused or the open project's file is gone.
+    bool TakeMetaFileLocks(std::vector<std::shared_ptr<fs::LockFile>>& locks);
     // The document is as it was loaded or saved: no input of the user's since.
     void ForgetTypedInput();
     // The document goes, input and all: a new document from the template in its place, and the open

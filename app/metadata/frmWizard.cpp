@@ -101,6 +101,11 @@ void frmWizard::Command1_Click()
         // first, as File, Open asks (취소 leaves the wizard, the document and its input as they are).
         if (Mainmeta* editor = forms::IfLoaded<Mainmeta>(); editor && !editor->AskSaveDocument())
             return;
+        // The project's metadata file is beside its database where it is now; a database gone is told.
+        if (!CheckProjectPath()) {
+            Hide();
+            return;
+        }
         const QString xmlPath = MetaXmlPath(gDBPath);
         if (gFSO.FileExists(xmlPath)) {
             // Yes keeps the old file until the new document is saved over it.

@@ -594,6 +594,10 @@ void MainInfo::SaveJusangdo()
         return;
     if (!RequireBoringLogControl(kSaveJusangdoTag))
         return;
+    // The pictures go beside the project's database where it is now (never into a folder put at its old
+    // place).
+    if (!CheckProjectPath())
+        return;
     QString failure;
     if (!::SaveJusangdo(Lithmere, holeList_, &failure))
         TellBoringLogFailure(QStringLiteral("시추주상도 그림을 저장할 수 없습니다."), failure, forms::vbCritical);

@@ -106,7 +106,9 @@ bool MainInfo::MoveProject(QString* failure)
 void MainInfo::SaveProjectExtent()
 {
     HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]MainInfo -> SaveProjectExtent "), [this] {
-        // The picture goes into the project folder, never onto a fixed drive; the code comes from the
+        if (!CheckProjectPath())
+            return;  // the project's file is gone: told
+        // The picture goes into the project folder (where the database is now), never onto a fixed drive; the code comes from the
         // database and names a file only when it is of the code form ("../x" would leave the folder).
         if (!IsProjectCodeForm(projectCode_))
             throw std::invalid_argument(

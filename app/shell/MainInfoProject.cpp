@@ -232,6 +232,10 @@ void MainInfo::NewProject(NewProjectPlace& place)
     CloseProject();
     if (!CreateProject(project.Database()))
         return;  // refused or failed; CreateProject told the user
+    // The lock taken for the new project's place holds the database made there (a new file, also when
+    // it replaced one).
+    if (!HoldMadeProject(place.lock, project.Database()))
+        return;
     gDBPath = project.Database();
     gImagePath = project.Images();
     gProjectLock = std::move(place.lock);

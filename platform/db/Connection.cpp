@@ -41,8 +41,39 @@ ErrorKind kindOf(int rc)
     }
 }
 
+// What the user is to know of a statement's failure that lies not in the statement but in the disk, the
+// file or its rights, in the program's words: what happened and what to do. Empty for the others.
+QString userTextOf(int rc)
+{
+    // SQLite tells a folder that cannot be written (no journal can be made beside the file) apart.
+    if (rc == SQLITE_READONLY_DIRECTORY)
+        return QStringLiteral("프로젝트 폴더에 쓸 수 없어 저장할 수 없습니다. 폴더의 쓰기 권한을 확인한 뒤 프로젝트를 다시 여십시오.");
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("디스크에 빈 공간이 없어 저장할 수 없습니다. 디스크의 빈 공간을 늘린 뒤 다시 저장하세요.");
+    case SQLITE_READONLY:
+        return QStringLiteral("프로젝트 파일이 읽기 전용이어서 저장할 수 없습니다. 파일과 폴더의 쓰기 권한을 확인한 뒤 프로젝트를 다시 여십시오.");
+    case SQLITE_IOERR:
+        // (A file that may grow no further, RLIMIT_FSIZE, comes as this too.)
+        return QStringLiteral("디스크에서 읽거나 쓰는 중에 오류가 발생했습니다. 디스크의 빈 공간과 상태(네트워크 드라이브라면 그 연결)를 확인한 뒤 다시 "
+                              "저장하세요.");
+    case SQLITE_CANTOPEN:
+        // At a statement: the journal SQLite writes beside the database could not be made.
+        return QStringLiteral("저장에 필요한 작업 파일을 프로젝트 폴더에 만들 수 없습니다. 폴더의 쓰기 권한과 빈 공간을 확인하세요.");
+    default: return QString();
+    }
+}
+
+// A statement's failure as an error: SQLite's message, after the program's words for a failure of the
+// disk or the file (userTextOf) on a line before it, and its kind.
+Error statementError(int rc, const QString& message)
+{
+    const QString user = userTextOf(rc);
+    return Error(user.isEmpty() ? message : user + QStringLiteral("\r\n(") + message + u')', kindOf(rc));
+}
+
 // The connection's last failure as an error: its message and its kind.
-Error sqliteError(sqlite3* db) { return Error(lastError(db), kindOf(sqlite3_errcode(db))); }
+Error sqliteError(sqlite3* db) { return statementError(sqlite3_extended_errcode(db), lastError(db)); }
 
 const QString& closedText()
 {
@@ -360,10 +391,10 @@ void Connection::Exec(const char* sql)
     if (!db_)
         throw Error(closedText());
     char* message = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message); rc != SQLITE_OK) {
         const QString why = message ? QString::fromUtf8(message) : lastError(db_);
         sqlite3_free(message);
-        throw Error(why);
+        throw statementError(rc, why);
     }
 }
 

@@ -17,7 +17,11 @@ enum class ErrorKind {
     ReadFailed,     // the disk, a full disk or the memory failed
 };
 
-// A database error; what() is the description the error handlers log, Kind() what kind of failure it is.
+// A database error; what() is the description the error handlers log and the boxes show, Kind() what
+// kind of failure it is. A statement (or commit) that failed on the disk or the file rather than on its
+// SQL (the disk full, the file read-only, a read or write error, no journal could be made) says so first
+// in the program's words, what happened and what to do, and SQLite's own text follows in brackets on a
+// line of its own: "디스크에 빈 공간이 없어 저장할 수 없습니다. ...\r\n(database or disk is full)".
 class Error : public std::runtime_error {
 public:
     explicit Error(const QString& description, ErrorKind kind = ErrorKind::Other)

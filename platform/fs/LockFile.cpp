@@ -21,12 +21,12 @@ constexpr int kAttempts = 10;
 // A holder's lines are short; more is no lock's.
 constexpr std::size_t kMaxLineBytes = 4096;
 
-int OpenPath(const std::filesystem::path& path, int flags)
+int OpenPath(const std::filesystem::path& path, int flags, bool noLink)
 {
     // Never through a link planted under the lock's name, and never waiting on a FIFO.
     int fd;
     do {
-        fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+        fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | (noLink ? O_NOFOLLOW : 0), 0644);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -83,8 +83,38 @@ int LockKernel(int fd)
     return result == 0 ? 0 : errno;
 }
 
-// A file system that takes no flock (some network and user-space file systems).
-bool NoKernelLocks(int code) { return code == ENOLCK || code == EOPNOTSUPP || code == ENOSYS || code == EINVAL; }
+// A file system that takes no flock, or no record lock at that byte (some network and user-space file
+// systems, a server that takes no 64-bit offsets).
+bool NoKernelLocks(int code)
+{
+    return code == ENOLCK || code == EOPNOTSUPP || code == ENOSYS || code == EINVAL || code == EOVERFLOW;
+}
+
+// 0 when the lock of the subject's byte is this open file's now (a write lock, or a read lock on a file
+// opened for reading), else the errno.
+int LockRecord(int fd, bool write)
+{
+    struct flock lock {};
+    lock.l_type = write ? F_WRLCK : F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = static_cast<off_t>(LockFile::kSubjectByte);
+    lock.l_len = 1;
+    int result;
+    do {
+        result = ::fcntl(fd, F_OFD_SETLK, &lock);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0)
+        return 0;
+    return errno == EACCES ? EWOULDBLOCK : errno;  // a lock held elsewhere is either
+}
+
+// True when the path (followed through links) names the very file open at fd.
+bool PathReaches(const std::filesystem::path& path, int fd)
+{
+    struct stat held {}, named {};
+    return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
 
 bool ProcessAlive(long long pid)
 {
@@ -180,6 +210,78 @@ LockFile::Outcome LockFile::Fail(Outcome outcome, int code)
     return outcome;
 }
 
+bool LockFile::Holds(const std::filesystem::path& file) const
+{
+    return subjectFd_ >= 0 && PathReaches(file, subjectFd_);
+}
+
+bool LockFile::OwnsLockFile(const std::filesystem::path& lockPath) const { return fd_ >= 0 && NamesFile(lockPath, fd_); }
+
+std::filesystem::path LockFile::SubjectNow() const
+{
+    if (subjectFd_ < 0)
+        return {};
+    // The kernel keeps the name of an open file as its folders and the file are renamed; a removed one
+    // is marked " (deleted)".
+    const std::string link = "/proc/self/fd/" + std::to_string(subjectFd_);
+    std::string name(PATH_MAX + 1, '\0');
+    const ssize_t got = ::readlink(link.c_str(), name.data(), name.size());
+    if (got <= 0 || static_cast<std::size_t>(got) >= name.size())
+        return {};
+    name.resize(static_cast<std::size_t>(got));
+    const std::filesystem::path now(name);
+    return now.is_absolute() && PathReaches(now, subjectFd_) ? now : std::filesystem::path();
+}
+
+LockFile::SubjectLock LockFile::LockSubject(int& fd, bool& writable)
+{
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        writable = true;
+        fd = OpenPath(subjectPath_, O_RDWR, false);
+        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+            writable = false;
+            fd = OpenPath(subjectPath_, O_RDONLY, false);
+        }
+        if (fd < 0) {
+            const int code = errno;
+            error_ = code;
+            // No subject yet (a new database is made after its lock); one that cannot be opened at all is
+            // the opening's to tell.
+            return code == ENOENT || code == ENOTDIR ? SubjectLock::Absent : SubjectLock::Failed;
+        }
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            CloseFd(fd);
+            fd = -1;
+            error_ = EINVAL;
+            return SubjectLock::Failed;
+        }
+        const int refused = LockRecord(fd, writable);
+        if (refused != 0) {
+            CloseFd(fd);
+            fd = -1;
+            error_ = refused;
+            if (NoKernelLocks(refused))
+                return SubjectLock::NoKernelLocks;
+            return refused == EWOULDBLOCK ? SubjectLock::InUse : SubjectLock::Failed;
+        }
+        if (PathReaches(subjectPath_, fd))
+            return SubjectLock::Locked;
+        CloseFd(fd);  // replaced between its open and its lock: the path's file now
+        fd = -1;
+    }
+    error_ = EAGAIN;
+    return SubjectLock::Failed;
+}
+
+void LockFile::DropObtained(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size == 0 && NamesFile(path_, fd))
+        ::unlink(path_.c_str());
+    CloseFd(fd);
+}
+
 LockFile::Outcome LockFile::Take()
 {
     if (fd_ >= 0)
@@ -195,10 +297,10 @@ LockFile::Outcome LockFile::Take()
     }
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         bool writable = true;
-        int fd = OpenPath(path_, O_RDWR | O_CREAT);
+        int fd = OpenPath(path_, O_RDWR | O_CREAT, true);
         if (fd < 0 && errno == EACCES) {
             writable = false;
-            fd = OpenPath(path_, O_RDONLY);
+            fd = OpenPath(path_, O_RDONLY, true);
         }
         if (fd < 0) {
             const int code = errno;
@@ -224,17 +326,35 @@ LockFile::Outcome LockFile::Take()
             continue;
         }
         const LockHolder found = Parse(ReadLines(fd));
-        const Verdict verdict = Judge(found, SubjectOf(subjectPath_), refused == 0);
+        // The subject's own lock: a program that holds the file by another name (a hard link, a folder
+        // renamed since) holds this lock whatever lock file it holds.
+        int subjectFd = -1;
+        bool subjectWritable = true;
+        const SubjectLock subject = LockSubject(subjectFd, subjectWritable);
+        if (subject == SubjectLock::InUse) {
+            if (refused == 0)
+                DropObtained(fd);
+            else
+                CloseFd(fd);  // without flock the file's lines are another's lock: left as they are
+            error_ = 0;
+            return Outcome::InUse;
+        }
+        const bool kernelLocked = refused == 0 || subject == SubjectLock::Locked;
+        const Verdict verdict = Judge(found, SubjectOf(subjectPath_), kernelLocked);
         if (verdict != Verdict::TakeOver) {
             holder_ = found;
+            CloseFd(subjectFd);
             CloseFd(fd);
             return verdict == Verdict::InUse ? Outcome::InUse : Outcome::HeldElsewhere;
         }
+        error_ = 0;
         fd_ = fd;
+        subjectFd_ = subjectFd;
+        subjectWritable_ = subject != SubjectLock::Locked || subjectWritable;
         if (writable) {
-            // Held by the kernel's lock already; lines that cannot be written (a full disk) only leave
-            // another program's refusal less to say. Without flock the lines are the lock.
-            if (WriteOwnLines() || refused == 0)
+            // Held by the kernel's locks already; lines that cannot be written (a full disk) only leave
+            // another program's refusal less to say. Without any kernel lock the lines are the lock.
+            if (WriteOwnLines() || kernelLocked)
                 return Outcome::Held;
             error_ = errno;
         } else if (ReplaceWithOwnFile()) {
@@ -243,9 +363,41 @@ LockFile::Outcome LockFile::Take()
         const int code = error_ ? error_ : EIO;
         CloseFd(fd_);
         fd_ = -1;
+        CloseFd(subjectFd_);
+        subjectFd_ = -1;
+        subjectWritable_ = true;
         return Fail(Outcome::Unusable, code);
     }
     return Fail(Outcome::Unusable, EAGAIN);
+}
+
+LockFile::Outcome LockFile::AdoptSubject()
+{
+    if (fd_ < 0)
+        return Fail(Outcome::Unusable, EBADF);
+    if (subjectFd_ >= 0 && PathReaches(subjectPath_, subjectFd_))
+        return Outcome::Held;  // the file held is the one there
+    int fd = -1;
+    bool writable = true;
+    switch (LockSubject(fd, writable)) {
+    case SubjectLock::Locked: break;
+    case SubjectLock::InUse: return Outcome::InUse;
+    case SubjectLock::Absent:
+    case SubjectLock::NoKernelLocks:
+        // Nothing to lock there, or no lock to be had: the lock file's lines stay the lock.
+        CloseFd(subjectFd_);
+        subjectFd_ = -1;
+        subjectWritable_ = true;
+        WriteOwnLines();
+        return Outcome::Held;
+    case SubjectLock::Failed: return Fail(Outcome::Unusable, error_ ? error_ : EIO);
+    }
+    // The file held before (the database the new one replaced) is no database of any program now.
+    CloseFd(subjectFd_);
+    subjectFd_ = fd;
+    subjectWritable_ = writable;
+    WriteOwnLines();
+    return Outcome::Held;
 }
 
 bool LockFile::WriteOwnLines()
@@ -258,10 +410,7 @@ bool LockFile::WriteOwnLines()
     own.host = HostName();
     own.inode = subject.inode;
     own.subject = subject.name;
-    if (!WriteWhole(fd_, Lines(own)))
-        return false;
-    written_ = subject;
-    return true;
+    return WriteWhole(fd_, Lines(own));
 }
 
 bool LockFile::ReplaceWithOwnFile()
@@ -289,13 +438,6 @@ bool LockFile::ReplaceWithOwnFile()
     return true;
 }
 
-bool LockFile::Refresh()
-{
-    if (fd_ < 0)
-        return false;
-    return SubjectOf(subjectPath_) == written_ || WriteOwnLines();
-}
-
 void LockFile::Release()
 {
     if (fd_ < 0)
@@ -305,6 +447,9 @@ void LockFile::Release()
         ::unlink(path_.c_str());
     CloseFd(fd_);
     fd_ = -1;
+    CloseFd(subjectFd_);
+    subjectFd_ = -1;
+    subjectWritable_ = true;
 }
 
 }  // namespace fs

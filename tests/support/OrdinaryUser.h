@@ -2,10 +2,15 @@
 // what a user meets (a read-only folder or file, another user's file, one that cannot be read): when the
 // test runs as root, the guard takes the effective user and group "nobody" (65534) and no supplementary
 // groups, and gives root's back when it ends, whatever happened in between. Run as an ordinary user
-// already, it changes nothing. The files the stretch is to own are handed to that user with GiveTo.
+// already, it changes nothing. The files the stretch is to own are handed to that user with GiveTo; the
+// way to them must let that user through (OpenWayThrough, Reaches, ReachableTemporaryRoot): a checkout
+// in a folder other users cannot enter (a clone in root's home, a mktemp -d folder) is no place for them.
 #pragma once
 
+#include "tests/support/SkipWithoutTool.h"
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -61,6 +66,39 @@ public:
         return ::stat(folder.c_str(), &info) == 0 && ::chmod(folder.c_str(), (info.st_mode & 07777) | 0111) == 0;
     }
 
+    // True when the ordinary user can reach the path: every folder from the root down to it (the path
+    // itself when it is a folder) lets others through. Always true when the tests run as that user
+    // already (it reaches its own folders, and no user is switched).
+    static bool Reaches(const std::filesystem::path& path)
+    {
+        if (::geteuid() != 0)
+            return true;
+        std::filesystem::path way;
+        for (const std::filesystem::path& step : std::filesystem::absolute(path)) {
+            way /= step;
+            struct stat info {};
+            if (::stat(way.c_str(), &info) != 0)
+                return false;
+            if (S_ISDIR(info.st_mode) && (info.st_mode & S_IXOTH) == 0)
+                return false;
+        }
+        return true;
+    }
+
+    // A folder for the temporary folders of a test whose files the ordinary user is to reach: the
+    // temporary folder of the tests (TMPDIR) when the way to it lets others through, else /tmp; empty
+    // when neither does (a test then says why it cannot run).
+    static std::string ReachableTemporaryRoot()
+    {
+        const char* configured = std::getenv("TMPDIR");
+        for (const std::string candidate : {std::string(configured && *configured ? configured : "/tmp"), std::string("/tmp")}) {
+            struct stat info {};
+            if (::stat(candidate.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && Reaches(candidate))
+                return candidate;
+        }
+        return std::string();
+    }
+
 private:
     void Restore()
     {
@@ -74,3 +112,15 @@ private:
     std::vector<gid_t> groups_;
     bool switched_ = false;
 };
+
+// In a test: the way to `folder` opened for the ordinary user (OpenWayThrough); the test is skipped (a
+// failure under CI=true, SkipWithoutTool.h) when a folder above it lets no other user through, since
+// nothing the test runs as that user could reach its files, and fails when the folder cannot be opened.
+#define OPEN_WAY_FOR_ORDINARY_USER(folder)                                                                        \
+    do {                                                                                                          \
+        const std::filesystem::path openedWay_ = (folder);                                                        \
+        if (!AsOrdinaryUser::Reaches(openedWay_.parent_path()))                                                   \
+            SKIP_WITHOUT_TOOL("the ordinary user cannot reach " << openedWay_.parent_path()                      \
+                                                                << ": a folder on the way lets no other user through"); \
+        ASSERT_TRUE(AsOrdinaryUser::OpenWayThrough(openedWay_)) << openedWay_;                                    \
+    } while (false)

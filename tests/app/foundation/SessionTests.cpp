@@ -90,6 +90,34 @@ TEST_F(SessionTest, AFailedOpenShowsTheConnectionStringAndLeavesNoProjectOpen)
     EXPECT_FALSE(QFile::exists(gDBPath));
 }
 
+// The lock file is named after the database beside it, and a name too long for ".lock" (a file name has
+// 255 bytes) gives one that fits, whole characters of the start and a checksum of the whole: two long
+// names that begin alike name two lock files, and one name always the same.
+TEST_F(SessionTest, TheLockFileNameFitsAFileNameWhateverTheDatabaseName)
+{
+    const QString folder = QFileInfo(projectPath).canonicalPath();
+    EXPECT_EQ(ProjectLockPath(projectPath), folder + "/Site.mdb.lock");
+    EXPECT_EQ(ProjectLockPath(folder + "/New.MDB"), folder + "/New.MDB.lock");  // one still to be made
+    const QString fits = QString(246, u'L') + ".mdb";  // 250 bytes: ".lock" still fits
+    EXPECT_EQ(ProjectLockPath(folder + "/" + fits), folder + "/" + fits + ".lock");
+    QStringList names;
+    for (const QString& name : {QString(247, u'L') + ".mdb", QString(246, u'L') + "M.mdb", QString(251, u'L') + ".mdb",
+                                QString(83, u'가') + ".mdb", QString(82, u'가') + "가가.mdb"}) {
+        const QString lock = ProjectLockPath(folder + "/" + name);
+        SCOPED_TRACE(lock.toStdString());
+        EXPECT_TRUE(lock.startsWith(folder + "/"));
+        const QString file = lock.mid(folder.size() + 1);
+        EXPECT_LE(QFile::encodeName(file).size(), 255);
+        EXPECT_TRUE(file.endsWith(".lock"));
+        EXPECT_TRUE(file.contains(u'~'));
+        EXPECT_TRUE(name.startsWith(file.left(file.indexOf(u'~'))));
+        EXPECT_EQ(ProjectLockPath(folder + "/" + name), lock);
+        names << file;
+    }
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), 5);
+}
+
 TEST_F(SessionTest, FieldExistsComparesNamesExactly)
 {
     gDBPath = projectPath;

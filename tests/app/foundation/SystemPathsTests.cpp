@@ -3,6 +3,7 @@
 #include "app/foundation/SystemPaths.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -55,6 +56,32 @@ TEST(MetaXmlPath, TheDatabaseNameWithTheExtensionXmlInTheSameFolder)
     };
     for (const auto& [database, metadata] : cases)
         EXPECT_EQ(MetaXmlPath(database).toStdString(), metadata.toStdString());
+}
+
+// The projects a metadata file belongs to are the databases beside it with its base name and the
+// extension in any case; the base name as it is, and no pattern.
+TEST_F(SystemPathsTest, TheProjectsOfAMetadataFileAreTheDatabasesBesideItWithTheExtensionInAnyCase)
+{
+    const QString folder = dir.filePath("W");
+    ASSERT_TRUE(QDir().mkpath(folder + "/X.mdb"));  // a folder, no database
+    for (const char* name : {"U.MDB", "V.Mdb", "V.mdb", "u2.mdb", "Wide.mdbx", "a*.mdb", "ab.mdb", "Q.xml.mdb"}) {
+        QFile file(folder + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const std::vector<std::pair<QString, QStringList>> cases{
+        {folder + "/U.xml", {folder + "/U.MDB"}},
+        {folder + "/U.XML", {folder + "/U.MDB"}},
+        {folder + "/V.xml", {folder + "/V.Mdb", folder + "/V.mdb"}},
+        {folder + "/u.xml", {}},
+        {folder + "/Wide.xml", {}},
+        {folder + "/a*.xml", {folder + "/a*.mdb"}},
+        {folder + "/X.xml", {}},
+        {folder + "/Q.xml", {}},
+        {dir.filePath("elsewhere/U.xml"), {}},
+        {QString(), {}},
+    };
+    for (const auto& [xml, projects] : cases)
+        EXPECT_EQ(MetaFileProjects(xml), projects) << xml.toStdString();
 }
 
 TEST_F(SystemPathsTest, PathExistsTellsFilesFoldersAndDrivesApart)

@@ -320,6 +320,30 @@ TEST_F(WizardArchiveTest, ArchiveOnYesPacksTheProjectFolderAndReconnectsTheProje
     EXPECT_EQ(gProjectLock->Path(), LocalPath(lock));
 }
 
+// A run of 저장 후 압축 killed while the library wrote the archive leaves its temporary beside it
+// ("P.zip.XXXXXX", as large as the archive): the next run removes it, and only it: the archive is made
+// anew, a temporary that a writer still has open stays, and so do other names.
+TEST_F(WizardArchiveTest, TheTemporaryOfAKilledArchiveGoesWithTheNextArchive)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteFile(work + "/P.zip", "the archive before"));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(work + "/P.zip.Qm3xT0", QByteArray(1 << 20, 'z')));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(work + "/P.zip.w0rk1n", QByteArray(1024, 'z')));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(work + "/P.zip.keep", "not a temporary"));
+    // A writer at work holds its temporary open.
+    QProcess writer;
+    writer.start("sh", {"-c", "exec 3<>\"$0\"; echo open; exec sleep 60", work + "/P.zip.w0rk1n"});
+    ASSERT_TRUE(writer.waitForReadyRead(20000));
+    ASSERT_NO_FATAL_FAILURE(OpenProject());
+    Editor();
+    (*ui)->AnswerMsgBox(forms::vbYes).AnswerMsgBox(forms::vbOK);
+    Editor().CompressSetting();
+    writer.kill();
+    writer.waitForFinished();
+    EXPECT_EQ((*ui)->Messages().back(), "압축이 완료되었습니다. 지반정보를 웹으로 등록 하세요!");
+    EXPECT_EQ(QDir(work).entryList(QDir::Files, QDir::Name), QStringList({"P.zip", "P.zip.keep", "P.zip.w0rk1n"}));
+    EXPECT_TRUE(ZipNames(work + "/P.zip").contains("P/P.mdb"));
+}
+
 TEST_F(WizardArchiveTest, ArchiveOnNoChangesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(OpenProject());

@@ -40,7 +40,9 @@ const std::vector<Condition>& Conditions()
 {
     static const std::vector<Condition> conditions = {
         {"no project connected", [] { CloseConnection(gConn); }, kNoProjectMessage},
-        {"read-only database", [] { gConn->Execute("PRAGMA query_only = ON"); }, "readonly database"},
+        {"read-only database", [] { gConn->Execute("PRAGMA query_only = ON"); },
+         "프로젝트 파일이 읽기 전용이어서 저장할 수 없습니다. 파일과 폴더의 쓰기 권한을 확인한 뒤 프로젝트를 다시 여십시오.\r\n(attempt to write a "
+         "readonly database)"},
         {"save refused",
          [] {
              std::vector<QString> tables;

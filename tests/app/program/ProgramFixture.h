@@ -45,7 +45,8 @@ protected:
         programDir = dir.filePath("program");
         ASSERT_NE(server.Port(), 0);
         ASSERT_NO_FATAL_FAILURE(
-            LinkProgramFolder(QString::fromLocal8Bit(savedProgramDir), programDir, QByteArray::fromStdString(server.BaseUrl())));
+            LinkProgramFolder(QString::fromLocal8Bit(savedProgramDir), programDir, QByteArray::fromStdString(server.BaseUrl()),
+                              programForAnotherUser));
         qputenv("BORVANE_PROGRAM_DIR", programDir.toLocal8Bit());
         qputenv("HOME", dir.filePath("home").toLocal8Bit());
         ASSERT_TRUE(QDir().mkpath(dir.filePath("home")));
@@ -235,6 +236,9 @@ protected:
 
     webmap::WebMapServerThread server;
     QTemporaryDir dir;
+    // Set by a test that starts the program folder's program as another user (before SetUp): the folder
+    // is mirrored, not linked into the build's (LinkProgramFolder).
+    bool programForAnotherUser = false;
     QString programDir;
     QString work;
     QString site;

@@ -71,6 +71,10 @@ protected:
         return QFileInfo(db).completeBaseName() + " 프로젝트의 폴더에 쓸 수 없어 프로젝트를 열 수 없습니다. 폴더의 쓰기 권한을 확인하세요.\r\n" +
                QFileInfo(QFileInfo(db).absolutePath()).canonicalFilePath();
     }
+    static QString FileNotWritable(const QString& db)
+    {
+        return QFileInfo(db).completeBaseName() + " 프로젝트 파일에 쓸 수 없어 프로젝트를 열 수 없습니다. 파일의 쓰기 권한을 확인하세요.\r\n" + db;
+    }
     static QString OpenHere(const QString& db)
     {
         return QFileInfo(db).completeBaseName() +
@@ -234,8 +238,8 @@ TEST_F(ProjectLockTest, TheLockIsHeldWhileTheProjectIsOpenAndGoesWithItsClose)
 
 // A lock file that no running program holds keeps nothing out, whatever it holds, and is this
 // program's once the project is open; one that cannot be read, a folder in its place, another
-// computer's lock of this very database and a folder that cannot be written are told as what they are,
-// and the project is neither opened nor written. The cases of file permissions run the open as a user
+// computer's lock of this very database, a folder that cannot be written and a database file that cannot
+// be written are told as what they are, and the project is neither opened nor written. The cases of file permissions run the open as a user
 // who is not root (root may write anything), on a project folder that user owns.
 TEST_F(ProjectLockTest, ALeftoverLockIsTakenOverAndOneThatCannotBeIsToldAsWhatItIs)
 {
@@ -273,6 +277,9 @@ TEST_F(ProjectLockTest, ALeftoverLockIsTakenOverAndOneThatCannotBeIsToldAsWhatIt
              lines.replace(inode, "\n1\n");
              WriteFile(lockOf(db), lines);
          }},
+        {"a read-only database in a folder that can be written", [&](const QString& db) {
+             ASSERT_TRUE(QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+         }, true, FileNotWritable},
         {"a read-only folder", [&](const QString& db) {
              ASSERT_TRUE(QFile::setPermissions(QFileInfo(db).absolutePath(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
                                                                               QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
@@ -287,7 +294,7 @@ TEST_F(ProjectLockTest, ALeftoverLockIsTakenOverAndOneThatCannotBeIsToldAsWhatIt
         {"파일 → 열기", [&](const QString& db) { (*ui)->AnswerOpen(db); }, [](const QString&) { Main().File_Open(true); }},
         {"the command line", [](const QString&) {}, [](const QString& db) { Main().File_OpenFile(db); }},
     };
-    ASSERT_TRUE(AsOrdinaryUser::OpenWayThrough(LocalPath(dir.path())));
+    OPEN_WAY_FOR_ORDINARY_USER(LocalPath(dir.path()));
     const QString site = MakeProject("Site");
     int made = 0;
     for (const Case& c : cases) {
@@ -313,8 +320,12 @@ TEST_F(ProjectLockTest, ALeftoverLockIsTakenOverAndOneThatCannotBeIsToldAsWhatIt
             const QString before = FolderOf(db);
             (*ui)->Clear();
             route.dialogs(db);
+            // While the user reads why, the folder holds what it held: no lock file of this program's.
+            const auto names = [&] { return QFileInfo(db).dir().entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+            const QStringList namesBefore = names();
+            QStringList atTheBox;
             if (c.told)
-                (*ui)->AnswerMsgBox();
+                (*ui)->AnswerMsgBox().Then([&](const Entry&) { atTheBox = names(); });
             {
                 std::optional<AsOrdinaryUser> user;
                 if (c.asOrdinaryUser) {
@@ -325,6 +336,7 @@ TEST_F(ProjectLockTest, ALeftoverLockIsTakenOverAndOneThatCannotBeIsToldAsWhatIt
             }
             if (c.told) {
                 EXPECT_EQ((*ui)->Messages(), std::vector<QString>{c.told(db)});
+                EXPECT_EQ(atTheBox, namesBefore);
                 EXPECT_EQ(gDBPath, site);
                 ASSERT_TRUE(IsDBConnected());
                 EXPECT_EQ(gConn->FilePath(), site);

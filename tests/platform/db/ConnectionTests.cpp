@@ -1,4 +1,8 @@
 #include "platform/db/Connection.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/OrdinaryUser.h"
+
+#include <QFileInfo>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -502,6 +506,120 @@ TEST_F(DbFixture, StatementErrorsAreReportedNotSwallowed)
     EXPECT_THROW(conn.Execute("SELECT * FROM NO_TABLE"), db::Error);
     EXPECT_THROW(conn.Execute("SELECT * FROM GEO_HEADER WHERE HOLE_CODE = ?"), db::Error);  // value missing
     EXPECT_THROW(conn.Execute("DELETE FROM GEO_HEADER; DELETE FROM GEO_HEADER"), db::Error);
+    EXPECT_EQ(count(), 3);
+}
+
+// A statement or commit that fails on the disk or the file rather than on its SQL says what happened and
+// what to do in the program's words, SQLite's own text on the line after it, in brackets: a full disk
+// (the database may grow no further), a write that fails (the file may grow no further, as on a disk
+// that filled up under the write), a file that cannot be written (read-only for its user; the connection
+// told to write nothing), a folder that cannot be written or a name too long for the journal beside it.
+// A failure of the SQL itself is SQLite's text alone.
+TEST_F(DbFixture, FailuresOfTheDiskOrTheFileAreToldInTheProgramsWordsBeforeSQLitesOwn)
+{
+    const QString full = "디스크에 빈 공간이 없어 저장할 수 없습니다. 디스크의 빈 공간을 늘린 뒤 다시 저장하세요.\r\n(database or disk is full)";
+    const QString writeFailed = "디스크에서 읽거나 쓰는 중에 오류가 발생했습니다. 디스크의 빈 공간과 상태(네트워크 드라이브라면 그 연결)를 확인한 뒤 "
+                                "다시 저장하세요.\r\n(disk I/O error)";
+    const QString readOnly = "프로젝트 파일이 읽기 전용이어서 저장할 수 없습니다. 파일과 폴더의 쓰기 권한을 확인한 뒤 프로젝트를 다시 "
+                             "여십시오.\r\n(attempt to write a readonly database)";
+    const QString folderReadOnly = "프로젝트 폴더에 쓸 수 없어 저장할 수 없습니다. 폴더의 쓰기 권한을 확인한 뒤 프로젝트를 다시 여십시오.\r\n(attempt "
+                                   "to write a readonly database)";
+    const auto failure = [](const std::function<void()>& run) {
+        try {
+            run();
+        } catch (const db::Error& error) {
+            return std::make_pair(error.Description(), error.Kind());
+        }
+        return std::make_pair(QString("no error"), db::ErrorKind::Other);
+    };
+    const auto insertLarge = [this] {
+        db::Transaction tx(conn);
+        conn.Execute("INSERT INTO GEO_HEADER (HOLE_CODE, HOLE_DESC) VALUES ('P0142CB099', ?)", QString(200000, u'x'));
+        tx.Commit();
+    };
+    {
+        SCOPED_TRACE("a full disk");
+        const qint64 pages = conn.Execute("PRAGMA page_count").Fields(0).ToInt64();
+        conn.Execute(QString("PRAGMA max_page_count = %1").arg(pages));
+        const auto [text, kind] = failure(insertLarge);
+        EXPECT_EQ(text, full) << text.toStdString();
+        EXPECT_EQ(kind, db::ErrorKind::ReadFailed);
+        EXPECT_EQ(count(), 3);
+        conn.Execute("PRAGMA max_page_count = 1073741823");
+    }
+    {
+        SCOPED_TRACE("a write that fails");
+        const auto [text, kind] = failure([&] {
+            FileSizeLimit limit(static_cast<rlim_t>(QFileInfo(path).size()));
+            ASSERT_TRUE(limit.Active());
+            insertLarge();
+        });
+        EXPECT_EQ(text, writeFailed) << text.toStdString();
+        EXPECT_EQ(kind, db::ErrorKind::ReadFailed);
+        EXPECT_EQ(count(), 3);
+    }
+    {
+        SCOPED_TRACE("a connection told to write nothing");
+        conn.Execute("PRAGMA query_only = ON");
+        const auto [text, kind] = failure(insertLarge);
+        EXPECT_EQ(text, readOnly);
+        EXPECT_EQ(kind, db::ErrorKind::NotAllowed);
+        conn.Execute("PRAGMA query_only = OFF");
+    }
+    {
+        SCOPED_TRACE("a name without room for the journal");
+        const QString longName = dir.filePath(QString(246, u'L') + ".mdb");
+        ASSERT_TRUE(QFile::copy(path, longName));
+        db::Connection named;
+        named.Open(longName);
+        const auto [text, kind] = failure([&] { named.Execute("DELETE FROM GEO_HEADER"); });
+        EXPECT_EQ(text, "저장에 필요한 작업 파일을 프로젝트 폴더에 만들 수 없습니다. 폴더의 쓰기 권한과 빈 공간을 확인하세요.\r\n(unable to open "
+                        "database file)")
+            << text.toStdString();
+        EXPECT_EQ(kind, db::ErrorKind::CannotOpen);
+        named.Close();
+        ASSERT_TRUE(QFile::remove(longName));
+    }
+    {
+        SCOPED_TRACE("the SQL itself");
+        const auto [text, kind] = failure([&] { conn.Execute("INSERT INTO NO_TABLE VALUES (1)"); });
+        EXPECT_EQ(text, "no such table: NO_TABLE");
+        EXPECT_EQ(kind, db::ErrorKind::Other);
+    }
+    // As a user who is not root (root writes any file): the file read-only, then its folder.
+    conn.Close();
+    OPEN_WAY_FOR_ORDINARY_USER(QFile::encodeName(dir.path()).toStdString());
+    ASSERT_TRUE(AsOrdinaryUser::GiveTo(QFile::encodeName(dir.path()).toStdString()));
+    struct Case {
+        const char* what;
+        QFile::Permissions file, folder;
+        QString told;
+        db::ErrorKind kind;
+    };
+    const QFile::Permissions all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    for (const Case& c : {Case{"a read-only file", QFile::ReadOwner, all, readOnly, db::ErrorKind::NotAllowed},
+                          Case{"a folder that cannot be written", QFile::ReadOwner | QFile::WriteOwner, QFile::ReadOwner | QFile::ExeOwner,
+                               folderReadOnly, db::ErrorKind::NotAllowed}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QFile::setPermissions(path, c.file));
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), c.folder | QFile::ExeOther));
+        {
+            const AsOrdinaryUser user;
+            ASSERT_TRUE(user.Ordinary());
+            db::Connection mine;
+            mine.Open(path);
+            const auto [text, kind] = failure([&] {
+                db::Transaction tx(mine);
+                mine.Execute("DELETE FROM GEO_HEADER");
+                tx.Commit();
+            });
+            EXPECT_EQ(text, c.told) << text.toStdString();
+            EXPECT_EQ(kind, c.kind);
+        }
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), all | QFile::ExeOther));
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    }
+    conn.Open(path);
     EXPECT_EQ(count(), 3);
 }
 

@@ -2,6 +2,7 @@
 // target's permissions kept; every failure leaves the target as it was, no temporary file, and says why.
 #include "platform/fs/AtomicFile.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/FolderNames.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +22,6 @@
 namespace {
 
 namespace stdfs = std::filesystem;
-
-std::vector<std::string> Names(const stdfs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : stdfs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::string Content(const stdfs::path& path)
 {
@@ -91,7 +83,7 @@ TEST_F(AtomicFileTest, WritersOfOneTargetDoNotShareATemporaryFile)
     EXPECT_TRUE(second.Commit());
     EXPECT_TRUE(first.Commit());
     EXPECT_EQ(Content(target), std::string(5000, 'a'));
-    EXPECT_EQ(Names(folder), (std::vector<std::string>{"map.bin", "map.bin.part"}));
+    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"map.bin", "map.bin.part"}));
     EXPECT_EQ(Content(folder / "map.bin.part"), "someone else's");
 }
 
@@ -132,12 +124,12 @@ TEST_F(AtomicFileTest, AFailureLeavesTheTargetAndNoTemporaryFileAndSaysWhy)
     }
     EXPECT_NE(error.find(full), std::string::npos) << error;
     EXPECT_EQ(Content(target), "old");
-    EXPECT_EQ(Names(folder), std::vector<std::string>{"map.bin"});
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"map.bin"});
 
     const stdfs::path nowhere = folder / "no" / "such.bin";
     EXPECT_FALSE(io::WriteFileAtomically(nowhere, std::string_view("x"), &error));
     EXPECT_NE(error.find(nowhere.string()), std::string::npos) << error;
-    EXPECT_EQ(Names(folder), std::vector<std::string>{"map.bin"});
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"map.bin"});
 }
 
 // What was written and synced can be read back before it is put in place; until Commit the target is
@@ -155,7 +147,7 @@ TEST_F(AtomicFileTest, ASyncedFileReadsBackBeforeItTakesThePlace)
     EXPECT_EQ(Content(target), "<old/>");
     ASSERT_TRUE(file.Commit());
     EXPECT_EQ(Content(target), "<new/>");
-    EXPECT_EQ(Names(folder), std::vector<std::string>{"doc.xml"});
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"doc.xml"});
 }
 
 // A copy replaces its target whole; a source that cannot be read, or a full disk, leaves the target.
@@ -176,11 +168,11 @@ TEST_F(AtomicFileTest, ACopyIsWholeOrNothing)
     EXPECT_NE(error.find("missing"), std::string::npos) << error;
     EXPECT_FALSE(io::CopyFileAtomically(folder, target, &error));  // a folder is no file to copy
     EXPECT_EQ(Content(target), "old");
-    EXPECT_EQ(Names(folder), (std::vector<std::string>{"src.mdb", "tgt.mdb"}));
+    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"src.mdb", "tgt.mdb"}));
 
     EXPECT_TRUE(io::CopyFileAtomically(source, target, &error)) << error;
     EXPECT_EQ(Content(target), std::string(200000, 's'));
-    EXPECT_EQ(Names(folder), (std::vector<std::string>{"src.mdb", "tgt.mdb"}));
+    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"src.mdb", "tgt.mdb"}));
 }
 
 }  // namespace

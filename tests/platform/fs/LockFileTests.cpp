@@ -10,9 +10,13 @@
 
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -201,16 +205,24 @@ TEST_F(LockFileTest, AHolderKeepsOthersOutUntilItEndsHoweverItEnds)
     }
 }
 
-// A program the holder starts does not keep the lock: the file is closed on exec.
+// A program the holder starts does not keep the lock: the files are closed on exec. (Between its fork and
+// its exec a child shares the holder's open files, and with them their locks: the test lets it reach its
+// exec first, which closes the pipe's end it was given.)
 TEST_F(LockFileTest, AProgramTheHolderStartsDoesNotHoldTheLock)
 {
     auto lock = std::make_unique<fs::LockFile>(lockPath, subject);
     ASSERT_EQ(lock->Take(), Outcome::Held);
+    int execed[2];
+    ASSERT_EQ(::pipe2(execed, O_CLOEXEC), 0);
     const pid_t child = ::fork();
     if (child == 0) {
         ::execl("/bin/sleep", "sleep", "60", static_cast<char*>(nullptr));
         ::_exit(127);
     }
+    ::close(execed[1]);
+    char none = 0;
+    ASSERT_EQ(::read(execed[0], &none, 1), 0);  // the end of the pipe: the child has run its exec
+    ::close(execed[0]);
     lock.reset();
     fs::LockFile next(lockPath, subject);
     EXPECT_EQ(next.Take(), Outcome::Held);
@@ -274,7 +286,7 @@ TEST_F(LockFileTest, AFileNobodyHoldsIsTakenOverWhateverItHolds)
 // written, are told as such and left as they are.
 TEST_F(LockFileTest, FilesTheUserCannotWriteAreReplacedAndOnesItCannotReadAreTold)
 {
-    ASSERT_TRUE(AsOrdinaryUser::OpenWayThrough(dir.path().toStdString()));
+    OPEN_WAY_FOR_ORDINARY_USER(dir.path().toStdString());
     const std::string gone = LinesOf(EndedProcess(), fs::LockFile::HostName(), fs::LockFile::SubjectOf(subject).inode);
     struct Case {
         const char* what;
@@ -383,7 +395,7 @@ TEST_F(LockFileTest, TakersRacingNeverHoldItTogether)
     EXPECT_FALSE(stdfs::exists(lockPath));
 }
 
-// A subject made after its lock was taken (a new database) is named in the lines once refreshed; a file
+// A subject made after its lock was taken (a new database) is held and named in the lines once adopted; a file
 // put over the lock's path meanwhile is not removed by the release.
 TEST_F(LockFileTest, TheLinesFollowTheSubjectAndTheReleaseRemovesOnlyItsOwnFile)
 {
@@ -392,7 +404,8 @@ TEST_F(LockFileTest, TheLinesFollowTheSubjectAndTheReleaseRemovesOnlyItsOwnFile)
     ASSERT_EQ(lock.Take(), Outcome::Held);
     EXPECT_EQ(fs::LockFile::Parse(Content(folder / "New.mdb.lock")).inode, 0u);
     Write(later, "made now");
-    EXPECT_TRUE(lock.Refresh());
+    EXPECT_EQ(lock.AdoptSubject(), Outcome::Held);
+    EXPECT_TRUE(lock.Holds(later));
     const fs::LockHolder named = fs::LockFile::Parse(Content(folder / "New.mdb.lock"));
     EXPECT_TRUE(named.known);
     EXPECT_EQ(named.inode, fs::LockFile::SubjectOf(later).inode);
@@ -402,6 +415,158 @@ TEST_F(LockFileTest, TheLinesFollowTheSubjectAndTheReleaseRemovesOnlyItsOwnFile)
     stdfs::rename(folder / "put-over", folder / "New.mdb.lock");
     lock.Release();
     EXPECT_EQ(Content(folder / "New.mdb.lock"), "someone else's\n");
+}
+
+// The lock is the file's, not its name's: while a holder has it, the file reached by any other name is
+// refused, whether the holder's lock file is there or not: a hard link in another folder, the holder's
+// folder renamed (its old name then reaching another file, which is free), the holder's lock file
+// removed by hand. The refused taker leaves no lock file of its own behind.
+TEST_F(LockFileTest, TheFileItselfIsHeldWhateverNameOrPathReachesIt)
+{
+    const stdfs::path other = dir.path().toStdString() + "/Other";
+    stdfs::create_directories(other);
+    const stdfs::path linked = other / "Other.mdb";
+    ASSERT_EQ(::link(subject.c_str(), linked.c_str()), 0);
+    Holder child(lockPath, subject);
+    ASSERT_TRUE(child.Taken());
+    {
+        SCOPED_TRACE("a hard link under another name");
+        fs::LockFile lock(other / "Other.mdb.lock", linked);
+        EXPECT_EQ(lock.Take(), Outcome::InUse);
+        EXPECT_FALSE(lock.Held());
+        EXPECT_FALSE(stdfs::exists(other / "Other.mdb.lock"));
+    }
+    {
+        SCOPED_TRACE("the holder's lock file removed");
+        ASSERT_TRUE(stdfs::remove(lockPath));
+        fs::LockFile lock(lockPath, subject);
+        EXPECT_EQ(lock.Take(), Outcome::InUse);
+        EXPECT_FALSE(stdfs::exists(lockPath));
+    }
+    {
+        SCOPED_TRACE("the holder's folder renamed, another file at its old name");
+        const stdfs::path renamed = folder.string() + "2";
+        stdfs::rename(folder, renamed);
+        stdfs::create_directories(folder);
+        Write(subject, "another database");
+        fs::LockFile moved(renamed / "Site.mdb.lock", renamed / "Site.mdb");
+        EXPECT_EQ(moved.Take(), Outcome::InUse);
+        fs::LockFile fresh(lockPath, subject);
+        EXPECT_EQ(fresh.Take(), Outcome::Held);
+        EXPECT_TRUE(fresh.Holds(subject));
+        EXPECT_FALSE(fresh.Holds(renamed / "Site.mdb"));
+        EXPECT_FALSE(fresh.Holds(linked));
+    }
+    child.Close();
+    fs::LockFile lock(other / "Other.mdb.lock", linked);
+    EXPECT_EQ(lock.Take(), Outcome::Held);
+}
+
+// A holder knows its file by whatever name: Holds() for each name of it and no other file, SubjectNow()
+// where the file is now as its folders and itself are renamed, nothing once it is removed.
+TEST_F(LockFileTest, AHolderFindsItsFileWhereverItWentUntilItIsRemoved)
+{
+    fs::LockFile lock(lockPath, subject);
+    ASSERT_EQ(lock.Take(), Outcome::Held);
+    EXPECT_TRUE(lock.HoldsSubject());
+    EXPECT_TRUE(lock.SubjectWritable());
+    EXPECT_TRUE(lock.Holds(subject));
+    EXPECT_EQ(lock.SubjectNow(), stdfs::canonical(subject));
+    const stdfs::path linked = folder / "Linked.mdb";
+    ASSERT_EQ(::link(subject.c_str(), linked.c_str()), 0);
+    EXPECT_TRUE(lock.Holds(linked));
+    const stdfs::path renamed = folder.string() + "2";
+    stdfs::rename(folder, renamed);
+    EXPECT_FALSE(lock.Holds(subject));
+    EXPECT_TRUE(lock.Holds(renamed / "Site.mdb"));
+    EXPECT_EQ(lock.SubjectNow(), stdfs::canonical(renamed / "Site.mdb"));
+    stdfs::rename(renamed / "Site.mdb", renamed / "Renamed.mdb");
+    EXPECT_EQ(lock.SubjectNow(), stdfs::canonical(renamed / "Renamed.mdb"));
+    stdfs::create_directories(folder);
+    Write(subject, "another database");
+    EXPECT_FALSE(lock.Holds(subject));
+    stdfs::remove(renamed / "Renamed.mdb");
+    EXPECT_TRUE(lock.Holds(renamed / "Linked.mdb"));  // the other name still reaches it
+    EXPECT_EQ(lock.SubjectNow(), stdfs::path());       // its own name went
+    EXPECT_FALSE(lock.Holds(folder / "missing.mdb"));
+}
+
+// SQLite and the lock side by side: the lock's byte is none SQLite locks, so a database held by this lock
+// is read and written by SQLite here (in a transaction too) and read by SQLite in another process, while
+// the other process's taker is refused; SQLite's own lock (a write in progress here) does not keep a taker
+// out of a file nobody holds.
+TEST_F(LockFileTest, SQLiteWorksOnAHeldFileAndItsLocksAreNotTheLocksOne)
+{
+    stdfs::remove(subject);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(subject.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t(x); INSERT INTO t VALUES (1);", nullptr, nullptr, nullptr), SQLITE_OK);
+    // In other processes: SQLite (its shell) reads the database, and a taker of the lock is refused (take:
+    // InUse) or gets it (Held). 0 when both happen as expected.
+    const auto other = [&](Outcome take) {
+        int code = 0;
+        const std::string read = "sqlite3 -readonly '" + subject.string() + "' 'SELECT count(*) FROM t' 2>&1";
+        if (FILE* shell = ::popen(read.c_str(), "r")) {
+            char line[64] = {};
+            const bool got = std::fgets(line, sizeof line, shell) != nullptr;
+            code |= ::pclose(shell) == 0 && got && std::atoi(line) >= 1 ? 0 : 1;
+        } else {
+            code |= 1;
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            fs::LockFile lock(lockPath, subject);
+            ::_exit(lock.Take() == take ? 0 : 2);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return code | (WIFEXITED(status) ? WEXITSTATUS(status) : 4);
+    };
+    {
+        fs::LockFile lock(lockPath, subject);
+        ASSERT_EQ(lock.Take(), Outcome::Held);
+        ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO t VALUES (2); COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        EXPECT_EQ(other(Outcome::InUse), 0) << "1: SQLite could not read it; 2: the other taker was not refused";
+        ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO t VALUES (3);", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(other(Outcome::InUse), 0);
+        ASSERT_EQ(sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    }
+    // (The taker in another process: a taker here would close a descriptor of the file when it lets go,
+    // which ends this process's SQLite locks.)
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO t VALUES (4);", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(other(Outcome::Held), 0) << "2: SQLite's write lock kept the taker out";
+    EXPECT_EQ(sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// As a user who is not root: a file the user may read but not write is held by a read lock, which keeps
+// out every taker that would write it (a program that opens the project) while it is held, and is kept
+// out by such a holder; the lock files work as for any file.
+TEST_F(LockFileTest, AFileTheUserCannotWriteIsHeldForReadingOnly)
+{
+    OPEN_WAY_FOR_ORDINARY_USER(dir.path().toStdString());
+    ASSERT_TRUE(AsOrdinaryUser::GiveTo(folder));
+    const AsOrdinaryUser user;
+    ASSERT_TRUE(user.Ordinary());
+    {
+        fs::LockFile writer(lockPath, subject);
+        ASSERT_EQ(writer.Take(), Outcome::Held);
+        EXPECT_TRUE(writer.SubjectWritable());
+        stdfs::permissions(subject, stdfs::perms::owner_read | stdfs::perms::group_read | stdfs::perms::others_read);
+        const stdfs::path linked = folder / "Linked.mdb";
+        ASSERT_EQ(::link(subject.c_str(), linked.c_str()), 0);
+        fs::LockFile reader(folder / "Linked.mdb.lock", linked);
+        EXPECT_EQ(reader.Take(), Outcome::InUse);
+    }
+    fs::LockFile reader(lockPath, subject);
+    ASSERT_EQ(reader.Take(), Outcome::Held);
+    EXPECT_FALSE(reader.SubjectWritable());
+    EXPECT_TRUE(reader.Holds(subject));
+    EXPECT_EQ(Content(lockPath), OwnLines());
+    stdfs::permissions(subject, stdfs::perms::owner_read | stdfs::perms::owner_write);
+    fs::LockFile writer(folder / "Linked.mdb.lock", folder / "Linked.mdb");
+    EXPECT_EQ(writer.Take(), Outcome::InUse);
 }
 
 // Without the kernel's lock (a file system that takes none) the lines decide: a living program of this
