@@ -326,6 +326,7 @@ protected:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 public:
     using QTableWidget::edit;
@@ -401,6 +402,18 @@ private:
     QString ListName(int pr, int pc) const;
     // Asks for the keyboard at the active cell, should the running command show something (vb).
     void AskForKeyboard();
+    // A grid that holds the keyboard has a shown data cell as its active cell, drawn active and, unless a
+    // click is placing it, brought into view; one that shows no data cell passes the keyboard on (see the
+    // .cpp). Later: once the running event is over (after a layout change).
+    void SettleActiveCell(Qt::FocusReason reason);
+    void SettleActiveCellLater();
+    bool IsShownDataCell(const QModelIndex& index) const;
+    bool ShowsDataCell() const;
+    // Makes a shown data cell the active cell when the active cell is none; false when the grid shows none.
+    bool EnsureShownActiveCell();
+    // The keyboard given back to the control of the window that had it before, or on along the focus
+    // chain (backwards for Shift+Tab), to one that takes it.
+    void PassKeyboardOn(Qt::FocusReason reason);
     // Whether Tab stops on a data cell: it takes typing, Space (a button) or keys the page takes.
     bool TakesInput(int pr, int pc) const;
     // Whether a shown cell of the data row (Qt::Vertical) or column (Qt::Horizontal) at table position p
@@ -491,6 +504,8 @@ private:
     bool loadingEditor_ = false;
     int editorEventDepth_ = 0;
     bool going_ = false;   // the grid is being deleted: its page hears no more events
+    bool settleQueued_ = false;              // a SettleActiveCell is on its way
+    QPointer<QWidget> lastHolderElsewhere_;  // the control of the window that had the keyboard last, not in the grid
     std::vector<QPointer<QWidget>> retiredEditors_;
     QTableView* frozenTop_ = nullptr;      // the header rows, scrolled sideways with the table
     QTableView* frozenLeft_ = nullptr;     // the header columns, scrolled up and down with it

@@ -229,6 +229,20 @@ QModelIndex SpreadGrid::PassOverLinesWithoutInput(const QModelIndex& next) const
 void SpreadGrid::keyPressEvent(QKeyEvent* event)
 {
     const UserEventScope user(*this);
+    // A key goes to the cell the grid draws active: one of its shown data cells. A grid that has none to
+    // show passes the keyboard on, and the key with it, to the control now drawn holding it.
+    if (!editIndex_.isValid() || !indexWidget(editIndex_)) {
+        SettleActiveCell(Qt::NoFocusReason);
+        if (!hasFocus()) {
+            if (QWidget* holder = QApplication::focusWidget(); holder && holder != this && !isAncestorOf(holder)) {
+                QKeyEvent onHolder(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
+                                   event->count());
+                QCoreApplication::sendEvent(holder, &onHolder);
+            }
+            event->accept();
+            return;
+        }
+    }
     if (KeyForOpenEditor(*event)) {
         event->accept();
         return;
