@@ -34,4 +34,12 @@ using ListTextRefusedObserver =
     std::function<void(SpreadGrid& grid, long col, long row, const QString& listName, const QString& typed)>;
 void SetListTextRefusedObserver(ListTextRefusedObserver observer);
 
+// Told when a character typed on a cell that takes no typing (display-only, locked, a button) finds no cell
+// of its row that takes input to go on to: the cell (col, row), its name (`cellName`, the header of its
+// column) and the text typed, which nothing took. The program tells the user there. Without one, it goes
+// to the Qt log.
+using ReadOnlyKeyObserver =
+    std::function<void(SpreadGrid& grid, long col, long row, const QString& cellName, const QString& typed)>;
+void SetReadOnlyKeyObserver(ReadOnlyKeyObserver observer);
+
 }  // namespace grid

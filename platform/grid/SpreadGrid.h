@@ -398,7 +398,15 @@ private:
     // The text typed into the list editor, when it begins no entry of the list.
     std::optional<QString> RefusedListText(const QWidget* editor) const;
     void TellRefusedListText(int pr, int pc, const QString& typed);
-    // The name of the list of a cell: the header of the column or row its list belongs to.
+    // A character typed on a cell that takes no typing: passed on to a cell of the row that takes it, or
+    // told (see the .cpp).
+    void TypeOnReadOnlyCell(const QKeyEvent& key, int pr, int pc);
+    void TellReadOnlyKey(int pr, int pc, const QString& typed);
+    template <class Observer>
+    void TellNotTaken(const char* what, const Observer& observer, int pr, int pc, const QString& typed,
+                      const char* logLine);
+    // The name of the list of a cell: the header of the column or row its list belongs to (of any other
+    // cell: the header of its column).
     QString ListName(int pr, int pc) const;
     // Asks for the keyboard at the active cell, should the running command show something (vb).
     void AskForKeyboard();
@@ -486,6 +494,7 @@ private:
     std::vector<CellFormat> colFormats_;   // by table column
     QPersistentModelIndex editIndex_;      // the cell being edited
     bool givingKeyToEditor_ = false;       // a key of the grid's on its way into the open editor
+    bool passingKeyOn_ = false;            // a key typed on a read-only cell on its way to the next cell
     QString editOriginal_;                 // its text when the editing began
     QPointer<QWidget> inPlaceEditor_;      // the open editor when the user edits in place (or typed into it)
     QPointer<QWidget> typingEditor_;       // the open editor while its typing replaces the cell's text

@@ -284,6 +284,14 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
+    if (TypesText(*event) && state() != QAbstractItemView::EditingState) {
+        const int pr = PhysicalRow(ActiveRow()), pc = PhysicalCol(ActiveCol());
+        if (pr >= 0 && pc >= 0 && !IsHeaderCell(pr, pc) && !IsEditableCell(pr, pc)) {
+            event->accept();
+            TypeOnReadOnlyCell(*event, pr, pc);
+            return;
+        }
+    }
     if (event->matches(QKeySequence::Paste) && state() != QAbstractItemView::EditingState) {
         event->accept();
         PasteIntoActiveCell();
@@ -302,6 +310,39 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTableWidget::keyPressEvent(event);
+}
+
+// A character typed on a cell the user cannot type into (the code column of a test list, a locked cell, a
+// button) is not lost: it is the first key of a value meant for the row. It starts the typing of the
+// nearest cell after it in the row that takes input, as Tab would reach it (before it when none follows),
+// which becomes the active cell; the keys typed next go on there. When no cell of the row takes input the
+// user is told, and nothing changes. A cell whose keys the page takes into a box of its own
+// (TypedElsewhere) counts as one that takes input; its page had the key first (KeyPress).
+void SpreadGrid::TypeOnReadOnlyCell(const QKeyEvent& key, int pr, int pc)
+{
+    // (a button takes Space, not text)
+    const auto takes = [&](int c) {
+        return !isColumnHidden(c) && TakesInput(pr, c) &&
+               EffectiveFormat(pr, c).type.value_or(CellTypeEdit) != CellTypeButton;
+    };
+    int target = -1;
+    for (int c = pc + 1; target < 0 && c < columnCount(); ++c)
+        if (takes(c))
+            target = c;
+    for (int c = pc - 1; target < 0 && c >= headerCols_; --c)
+        if (takes(c))
+            target = c;
+    // (a key passed on once that its new cell does not take either is told, not passed round)
+    if (target < 0 || passingKeyOn_) {
+        TellReadOnlyKey(pr, pc, key.text());
+        return;
+    }
+    setCurrentIndex(model()->index(pr, target));
+    ShowActiveCell();
+    QKeyEvent onCell(key.type(), key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count());
+    const bool outer = std::exchange(passingKeyOn_, true);
+    QCoreApplication::sendEvent(this, &onCell);
+    passingKeyOn_ = outer;
 }
 
 // The keyboard can come back to the grid while an editor stays open on the active cell: code gives the

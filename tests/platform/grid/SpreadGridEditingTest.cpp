@@ -650,10 +650,15 @@ TEST_F(SpreadGridTest, DeleteEmptiesTheActiveCellUnlessItIsLocked)
     Key(Qt::Key_Delete);
     EXPECT_EQ(grid->GetText(2, 1), QStringLiteral("6"));
 
-    // A typed cell is not editable while locked.
+    // A typed cell is not editable while locked: the key typed on it goes on to the next cell of its row
+    // that takes typing, as the first key of that cell's value.
     Type("7");
-    EXPECT_FALSE(grid->EditMode());
     EXPECT_EQ(grid->GetText(2, 1), QStringLiteral("6"));
+    EXPECT_EQ(grid->ActiveCol(), 3);
+    EXPECT_TRUE(grid->EditMode());
+    EXPECT_EQ(grid->GetText(3, 1), QStringLiteral("7"));
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(grid->EditMode());
 
     // A handler that sets the key code to 0 swallows the key.
     grid->SetText(3, 1, QStringLiteral("8"));
