@@ -15,7 +15,8 @@ using EventObserver = std::function<void(const SpreadGrid& grid, const char* eve
 void SetEventObserver(EventObserver observer);
 
 // Told of every change the user makes to a cell's text (typed, picked from a cell's list, emptied with
-// Delete) before the grid's event runs; text written by code tells nothing. The program notes there that
+// Delete or Backspace whatever the modifiers, or by the page's KeyDown at the user's key) before the
+// grid's event runs; text written by code tells nothing. The program notes there that
 // the window holding the grid has input typed. None is installed until the program installs one.
 using UserEditObserver = std::function<void(SpreadGrid& grid)>;
 void SetUserEditObserver(UserEditObserver observer);

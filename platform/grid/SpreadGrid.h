@@ -252,8 +252,10 @@ public:
     std::function<void(long Col, long Row)> DblClick;
     std::function<void(long Col, long Row, int ButtonDown)> ButtonClicked;
     std::function<void(long Col, long Row)> ComboSelChange;
-    // Before the grid's own key handling; a handler that sets KeyCode to 0 swallows the key.
-    // Delete (46) then empties the active cell unless it is locked or display-only.
+    // Before the grid's own key handling; a handler that sets KeyCode to 0 swallows the key. What the
+    // handler does to the active cell's text at the key is the user's edit. Delete (46), with any modifier,
+    // then empties the active cell unless it is locked or display-only; Backspace on a text cell begins a
+    // typing with the cell emptied.
     std::function<void(int& KeyCode, int Shift)> KeyDown;
     // A character typed on the active cell while no cell is being typed into, after KeyDown and before the
     // grid starts a typing with it; a handler that empties Text swallows the key.

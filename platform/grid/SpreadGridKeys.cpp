@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <algorithm>
 #include <utility>
 
@@ -250,28 +251,40 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event)
     int code = VbKeyCode(event->key());
     const long col = ActiveCol(), row = ActiveRow();
     const QString before = GetText(col, row);
+    // What the page's KeyDown does with the active cell at the user's key (Delete empties it, with any
+    // modifier) is the user's edit, whether the page took the key or let it go on.
+    bool noted = false;
     if (code != 0 && KeyDown) {
         const int shift = VbShift(event->modifiers());
         Raise("KeyDown", [&] { KeyDown(code, shift); });
+        if (GetText(col, row) != before) {
+            NoteUserEdit();
+            noted = true;
+        }
         if (code == 0) {
-            // The page took the key; what it did with the cell (Delete empties it) is the user's edit.
-            if (GetText(col, row) != before)
-                NoteUserEdit();
             event->accept();
             return;
         }
     }
-    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
-        // Delete empties the active cell unless it is locked or display-only; Change follows when the
-        // cell's text is other than before the key (also when the KeyDown handler emptied it).
+    if (event->key() == Qt::Key_Delete) {
+        // Delete, alone or with Shift, Ctrl or Alt, empties the active cell unless it is locked or
+        // display-only; Change follows when the cell's text is other than before the key (also when the
+        // KeyDown handler emptied it). In a cell being typed into, what the editor left of the key (Delete
+        // with a modifier it has no use for) is its text emptied, and the typing goes on.
         event->accept();
         const int pr = PhysicalRow(row), pc = PhysicalCol(col);
         if (pr < 0 || pc < 0 || IsHeaderCell(pr, pc) || col != ActiveCol() || row != ActiveRow())
             return;
+        if (editIndex_.isValid() && editIndex_ == model()->index(pr, pc)) {
+            if (auto* line = qobject_cast<QLineEdit*>(indexWidget(editIndex_)); line && !line->text().isEmpty())
+                InEditorEventDo([line] { line->clear(); });
+            return;
+        }
         if (!IsProtectedCell(pr, pc))
             SetTextAt(pr, pc, QString());
         if (TextAt(pr, pc) != before) {
-            NoteUserEdit();
+            if (!noted)
+                NoteUserEdit();
             RaiseChange(pr, pc, before);
         }
         return;
@@ -291,6 +304,24 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event)
             TypeOnReadOnlyCell(*event, pr, pc);
             return;
         }
+    }
+    if (event->key() == Qt::Key_Backspace && state() != QAbstractItemView::EditingState &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        // Backspace on a text cell, as in a spreadsheet: a typing that begins with the cell emptied (the keys
+        // typed next go on in it; Escape gives the text back). A cell the user cannot type into keeps it.
+        event->accept();
+        const int pr = PhysicalRow(row), pc = PhysicalCol(col);
+        if (pr < 0 || pc < 0 || IsHeaderCell(pr, pc) || !IsEditableCell(pr, pc) ||
+            EffectiveFormat(pr, pc).type.value_or(CellTypeEdit) == CellTypeComboBox)
+            return;
+        const QModelIndex index = model()->index(pr, pc);
+        if (currentIndex() != index)
+            setCurrentIndex(index);
+        if (!edit(index, AnyKeyPressed, nullptr) || editIndex_ != index)
+            return;
+        if (auto* line = qobject_cast<QLineEdit*>(indexWidget(index)); line && !line->text().isEmpty())
+            InEditorEventDo([line] { line->clear(); });
+        return;
     }
     if (event->matches(QKeySequence::Paste) && state() != QAbstractItemView::EditingState) {
         event->accept();
