@@ -82,13 +82,6 @@ std::string Joined(const QStringList& texts) { return texts.join(" / ").toStdStr
 class ClearedByKeys : public StoredTestsSite,
                       public ::testing::WithParamInterface<std::tuple<std::size_t, std::size_t>> {
 protected:
-    static const GridCase& Case(const char* id)
-    {
-        const auto found = std::find_if(Cases().begin(), Cases().end(),
-                                        [id](const GridCase& c) { return std::string_view(c.id) == id; });
-        EXPECT_NE(found, Cases().end()) << "no grid " << id;
-        return found != Cases().end() ? *found : Cases().front();
-    }
     // What the page stored for the cell: its line's row of the table, the field of its column (of its row
     // on a grid whose lines are columns); NULL as "".
     QString Stored(const GridCase& c, long col, long row) const
@@ -110,7 +103,7 @@ TEST_P(ClearedByKeys, AStoredValueClearedIsAskedAboutBeforeThePageIsLoadedAgain)
 {
     const ClearedCell& cell = kClearedCells[std::get<0>(GetParam())];
     const ClearKey& key = kClearKeys[std::get<1>(GetParam())];
-    const GridCase& c = Case(cell.id);
+    const GridCase& c = CaseById(cell.id);
     SCOPED_TRACE(std::string(c.name) + ", " + key.name);
     ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
     forms::Form* page = OpenFromTree(c.node, c.pageName, c.arrive);

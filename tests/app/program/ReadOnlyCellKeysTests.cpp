@@ -42,13 +42,6 @@ const CodeColumn kCodeColumns[] = {
 
 class ReadOnlyCellKeys : public StoredTestsSite, public ::testing::WithParamInterface<CodeColumn> {
 protected:
-    static const GridCase& Case(const char* id)
-    {
-        const auto found = std::find_if(Cases().begin(), Cases().end(),
-                                        [id](const GridCase& c) { return std::string_view(c.id) == id; });
-        EXPECT_NE(found, Cases().end()) << "no grid " << id;
-        return found != Cases().end() ? *found : Cases().front();
-    }
     // The stored value of the row's field that grid column `col` shows.
     QString StoredField(const GridCase& c, long col) const
     {
@@ -62,7 +55,7 @@ protected:
 TEST_P(ReadOnlyCellKeys, AValueTypedOnTheTestCodeLandsInTheRowWhereTheScreenShowsItAndIsStored)
 {
     const CodeColumn k = GetParam();
-    const GridCase& c = Case(k.id);
+    const GridCase& c = CaseById(k.id);
     SCOPED_TRACE(c.name);
     ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
     forms::Form* page = OpenFromTree(c.node, c.pageName, c.arrive);
