@@ -163,6 +163,23 @@ TEST_F(SpreadGridActiveCellTest, WithoutTheKeyboardTheActiveCellKeepsAPaleFrameA
     EXPECT_EQ(plainFrame, 0);
 }
 
+// A cell being typed into keeps the mark of the cell the keys go to around its editor, also when the
+// typing has emptied it (Delete, Backspace): else an empty editor showed nothing but a caret.
+TEST_F(SpreadGridActiveCellTest, ACellTypedIntoAndEmptiedStillShowsWhereTheKeysGo)
+{
+    grid->SetText(2, 2, QStringLiteral("39.1"));
+    grid->setFocus();
+    grid->SetActiveCell(2, 2);
+    Type("5");
+    Key(Qt::Key_Backspace);
+    ASSERT_TRUE(grid->EditMode());
+    ASSERT_EQ(grid->GetText(2, 2), QString());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(grid->DrawsActiveCell());
+    const CellPixels painted = PaintedCell(*grid, 2, 2);
+    EXPECT_GT(painted.highlight, grid->CellRect(2, 2).width()) << "no mark around the empty cell typed into";
+}
+
 // A list cell's editor with its list dropped holds the keyboard for the grid: the list is the editor's.
 TEST_F(SpreadGridActiveCellTest, AListCellWithItsListDroppedHoldsTheKeyboardForItsGrid)
 {
