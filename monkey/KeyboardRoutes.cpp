@@ -314,23 +314,30 @@ bool Monkey::Probe(QWidget* active, const QString& why)
         return true;
     }
     Settle();
-    // where the value landed: in the control that holds the keyboard now, as it shows it
+    // Where the value landed: in the control that held the keyboard, as the screen showed it (the grid's
+    // cell drawn active, the box), or in the control the keys were passed on to, which holds the keyboard
+    // now (the next cell that takes typing, the box that takes a display cell's text). Keys a grid took
+    // while it drew no active cell went where the screen did not show them.
     QWidget* const now = QApplication::focusWidget();
     bool landed = false, passed = false;
-    if (grid::SpreadGrid* g = GridHolding(now)) {
-        const QPair<long, long> at = ShownActive(g);
-        QString text = at.first > 0 ? g->GetText(at.second, at.first) : QString();
-        if (auto* editor = qobject_cast<QLineEdit*>(now); editor && now != g)
+    if (grid && drawn && activeBefore.first > 0) {
+        QString text = grid->GetText(activeBefore.second, activeBefore.first);
+        if (auto* editor = qobject_cast<QLineEdit*>(now); editor && GridHolding(now) == grid.data() && now != grid.data() &&
+                                                          ShownActive(grid) == activeBefore)
             text = editor->text();
-        landed = at.first > 0 && text.contains(value) && DrawsActiveCell(g);
-        passed = landed && (g != grid.data() || at != activeBefore);
-    } else if (auto* nowBox = qobject_cast<QLineEdit*>(now)) {
-        landed = nowBox->text().contains(value) && (nowBox != box.data() || nowBox->text() != held);
-        passed = landed && nowBox != box.data();
+        landed = text.contains(value) && text != held;
+    } else if (box)
+        landed = box->text().contains(value) && box->text() != held;
+    if (!landed) {
+        if (grid::SpreadGrid* g = GridHolding(now); g && DrawsActiveCell(g) && (g != grid.data() || drawn)) {
+            const QPair<long, long> at = ShownActive(g);
+            QString text = at.first > 0 ? g->GetText(at.second, at.first) : QString();
+            if (auto* editor = qobject_cast<QLineEdit*>(now); editor && now != g)
+                text = editor->text();
+            passed = landed = at.first > 0 && text.contains(value) && (g != grid.data() || at != activeBefore);
+        } else if (auto* nowBox = qobject_cast<QLineEdit*>(now); nowBox && nowBox != box.data())
+            passed = landed = nowBox->text().contains(value);
     }
-    // (keys a grid took while it drew no active cell went where the screen did not show them)
-    if (grid && !drawn && landed && GridHolding(now) == grid.data())
-        landed = false;
     if (!landed) {
         const QStringList went = ChangesSince(before, window);
         coverage_.Probed(where, QStringLiteral("lost"));
