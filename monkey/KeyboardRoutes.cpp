@@ -342,7 +342,8 @@ bool Monkey::Probe(QWidget* active, const QString& why)
         const QStringList went = ChangesSince(before, window);
         coverage_.Probed(where, QStringLiteral("lost"));
         EntryCheckFailed("a key typed lands elsewhere than where the screen shows the keyboard: " + page + ", the keyboard at " +
-                         holder + ", the grid drawing an active cell: " + drawing + "; '" + value + "' typed (" + why +
+                         holder + (where == QLatin1String("a read-only cell") ? QStringLiteral(", on a cell that takes no typing") : QString()) +
+                         ", the grid drawing an active cell: " + drawing + "; '" + value + "' typed (" + why +
                          ") after [" + lastAction_ + "]: " +
                          (went.isEmpty() ? QStringLiteral("it shows nowhere") : "it went elsewhere: " + went.mid(0, 3).join(QStringLiteral("; "))) +
                          (GridHolding(now) ? QString() : "; the keyboard is now at " + KeyboardHolderName(now)));
