@@ -15,8 +15,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPalette>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -60,11 +63,60 @@ bool HoldsFields(const QWidget* window)
 
 QString ActionText(const QString& action) { return action.isEmpty() ? QStringLiteral("(no action)") : action; }
 
+// What the screen showed of the grids' active cells, read from their pixels, against what the grids said.
+struct ScreenReadings {
+    int read = 0;          // active cells in view read from the screen
+    int marked = 0;        // of them bearing the mark of the cell the keys go to
+    int unclaimed = 0;     // marked while the grid said it draws no active cell
+    int unmarked = 0;      // unmarked while the grid said it draws one
+} screen;
+
+// How the grid's active cell is painted now, read from the screen (its editor over it included): marked
+// when the highlight of the grid's palette fills it or frames it as the cell the keys go to (a cell
+// selected without the keyboard gets a thin frame of another colour); `inView` false when no part of it
+// is in view, as on a grid scrolled away from it.
+bool PaintedActive(const grid::SpreadGrid* g, bool* inView)
+{
+    *inView = false;
+    const QModelIndex current = g->currentIndex();
+    if (!current.isValid() || g->IsHeaderCell(current.row(), current.column()) || g->isRowHidden(current.row()) ||
+        g->isColumnHidden(current.column()) || !g->isVisible())
+        return false;
+    const QRect rect = g->visualRect(current).intersected(g->viewport()->rect());
+    if (rect.width() < 4 || rect.height() < 4)
+        return false;
+    *inView = true;
+    const QImage image = g->viewport()->grab(rect).toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb mark = g->palette().color(QPalette::Active, QPalette::Highlight).rgb() & 0xffffff;
+    long marked = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            marked += (line[x] & 0xffffff) == mark;
+    }
+    // (a frame two pixels wide round the cell, or a fill; the pale mark is one pixel of the palette's Mid)
+    return marked >= image.width() + image.height();
+}
+
 }  // namespace
 
 QWidget* FormHolding(const QWidget* w) { return w ? const_cast<QWidget*>(FormOf(w)) : nullptr; }
 
-bool DrawsActiveCell(const grid::SpreadGrid* g) { return g->isVisible() && g->DrawsActiveCell(); }
+bool DrawsActiveCell(const grid::SpreadGrid* g)
+{
+    if (!g->isVisible())
+        return false;
+    const bool said = g->DrawsActiveCell();
+    bool inView = false;
+    const bool painted = PaintedActive(g, &inView);
+    if (inView) {
+        ++screen.read;
+        screen.marked += painted;
+        screen.unclaimed += painted && !said;
+        screen.unmarked += !painted && said;
+    }
+    return said || painted;
+}
 
 QList<grid::SpreadGrid*> GridsDrawingActive()
 {
@@ -266,10 +318,16 @@ QString KeyboardChecks::Figures() const
     QStringList by;
     for (auto it = showingsBy_.begin(); it != showingsBy_.end(); ++it)
         by << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
-    return QStringLiteral("the keyboard held to the screen after %1 actions; %2 showings of a page judged (%3)")
+    return QStringLiteral("the keyboard held to the screen after %1 actions; %2 showings of a page judged (%3); "
+                          "%4 active cells in view read from the screen, %5 marked as the cell the keys go to (%6 "
+                          "while the grid said it draws none), %7 unmarked while the grid said it draws one")
         .arg(checked_)
         .arg(showings_)
-        .arg(by.join(QStringLiteral(", ")));
+        .arg(by.join(QStringLiteral(", ")))
+        .arg(screen.read)
+        .arg(screen.marked)
+        .arg(screen.unclaimed)
+        .arg(screen.unmarked);
 }
 
 }  // namespace monkey

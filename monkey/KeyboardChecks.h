@@ -36,7 +36,9 @@ namespace monkey {
 // The form a control belongs to: its window, or the child window of the frame it lies in (the main window,
 // the metadata editor), as the coverage table names them.
 QWidget* FormHolding(const QWidget* w);
-// True when the grid draws its active cell as active (as the screen shows it).
+// True when the grid draws its active cell as active, as the screen shows it: by the grid's own word
+// (SpreadGrid::DrawsActiveCell), or as its pixels show the cell in view marked as the cell the keys go to
+// (the screen read apart from what the grid says, so that a grid drawing otherwise than it says is caught).
 bool DrawsActiveCell(const grid::SpreadGrid* g);
 // The grids on show that draw an active cell, in the order of the windows and their children.
 QList<grid::SpreadGrid*> GridsDrawingActive();
