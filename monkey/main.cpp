@@ -423,7 +423,9 @@ void StartMonkey(Run& run)
     run.watching = true;
     run.monkey = std::make_unique<monkey::Monkey>(run.seed, QFileInfo(run.site).absolutePath(), run.work, run.hostile);
     monkey::Monkey& monkey = *run.monkey;
-    monkey::SetFailFigures([&monkey] { return ("the routes taken: " + monkey.RoutesTaken()).toStdString(); });
+    monkey::SetFailFigures([&monkey] {
+        return ("the routes taken: " + monkey.RoutesTaken() + "\n==== " + monkey.KeyboardFigures()).toStdString();
+    });
     forms::SetHandlerObserver([&monkey, &run](const QString& name) {
         monkey.Reached().HandlerRan(name);
         run.metadata->HandlerRan(name);
