@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <cstdlib>
 
 namespace monkey {
 namespace {
@@ -73,7 +74,7 @@ struct ScreenReadings {
 
 // How the grid's active cell is painted now, read from the screen (its editor over it included): marked
 // when the highlight of the grid's palette fills it or frames it as the cell the keys go to (a cell
-// selected without the keyboard gets a thin frame of another colour); `inView` false when no part of it
+// selected without the keyboard gets a thin frame of another colour: grey); `inView` false when no part of it
 // is in view, as on a grid scrolled away from it.
 bool PaintedActive(const grid::SpreadGrid* g, bool* inView)
 {
@@ -85,14 +86,22 @@ bool PaintedActive(const grid::SpreadGrid* g, bool* inView)
     const QRect rect = g->visualRect(current).intersected(g->viewport()->rect());
     if (rect.width() < 4 || rect.height() < 4)
         return false;
+    // (a list cell's list, open over the cell, shows itself: its frame is the style's, not the mark)
+    if (qobject_cast<const QComboBox*>(g->indexWidget(current)))
+        return false;
     *inView = true;
     const QImage image = g->viewport()->grab(rect).toImage().convertToFormat(QImage::Format_RGB32);
-    const QRgb mark = g->palette().color(QPalette::Active, QPalette::Highlight).rgb() & 0xffffff;
+    // (a style may shade the highlight, as Fusion's gradient does: near it in every channel counts)
+    const QColor mark = g->palette().color(QPalette::Active, QPalette::Highlight);
+    const auto near = [&mark](QRgb c) {
+        return std::abs(qRed(c) - mark.red()) <= 40 && std::abs(qGreen(c) - mark.green()) <= 40 &&
+               std::abs(qBlue(c) - mark.blue()) <= 40;
+    };
     long marked = 0;
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x)
-            marked += (line[x] & 0xffffff) == mark;
+            marked += near(line[x]);
     }
     // (a frame two pixels wide round the cell, or a fill; the pale mark is one pixel of the palette's Mid)
     return marked >= image.width() + image.height();
@@ -106,16 +115,8 @@ bool DrawsActiveCell(const grid::SpreadGrid* g)
 {
     if (!g->isVisible())
         return false;
-    const bool said = g->DrawsActiveCell();
     bool inView = false;
-    const bool painted = PaintedActive(g, &inView);
-    if (inView) {
-        ++screen.read;
-        screen.marked += painted;
-        screen.unclaimed += painted && !said;
-        screen.unmarked += !painted && said;
-    }
-    return said || painted;
+    return g->DrawsActiveCell() || PaintedActive(g, &inView);
 }
 
 QList<grid::SpreadGrid*> GridsDrawingActive()
@@ -249,6 +250,33 @@ QStringList KeyboardChecks::AfterAction(const QString& shownBy, const QString& s
                 fail(FormOf(focus), QStringLiteral("the control holding the keyboard is disabled"));
         }
     }
+
+    // what the screen shows of the active cells against what the grids say (a grid holding the keyboard
+    // whose active cell the screen shows unmarked, its editor open without the keys, is noted once while
+    // it stays so)
+    QStringList unmarked;
+    for (QWidget* window : windows)
+        for (grid::SpreadGrid* g : window->findChildren<grid::SpreadGrid*>()) {
+            bool inView = false;
+            const bool painted = g->window() == window && g->isVisible() && PaintedActive(g, &inView);
+            if (!inView)
+                continue;
+            const bool said = g->DrawsActiveCell();
+            ++screen.read;
+            screen.marked += painted;
+            screen.unclaimed += painted && !said;
+            if (!painted && said) {
+                ++screen.unmarked;
+                const QPair<long, long> at = ShownActive(g);
+                unmarked << "the screen shows the active cell of " + Coverage::GridKey(FormName(g), g) + " at " +
+                              CellName(g, at.first, at.second) + " unmarked, while the grid holds the keyboard (at " +
+                              holder + ") and says it draws it";
+            }
+        }
+    for (const QString& note : unmarked)
+        if (!unmarked_.contains(note))
+            notes_ << note;
+    unmarked_ = unmarked;
 
     // a grid that draws its active cell holds the keyboard; no two cells drawn active
     const QList<grid::SpreadGrid*> drawing = GridsDrawingActive();

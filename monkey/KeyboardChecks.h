@@ -77,6 +77,8 @@ public:
             activeSince_ << window;
         activations_ << name;
     }
+    // What the screen showed otherwise than a grid said, since the last call (no failure: the log's lines).
+    QStringList TakeNotes() { return std::exchange(notes_, {}); }
     // How often the rules were held after an action, and how many showings of a page they judged.
     QString Figures() const;
 
@@ -90,6 +92,7 @@ private:
     QMap<QString, PageState> pages_;   // per loaded data page, as it stood after the last action
     QMap<QString, QString> lastHole_;  // per data page, the borehole it showed last
     QStringList newHoleShowings_;
+    QStringList notes_, unmarked_;
     QList<QPair<QString, QString>> orderShowings_;
     int checked_ = 0, showings_ = 0;
     QMap<QString, int> showingsBy_;    // the showings judged, by what showed the page

@@ -217,6 +217,8 @@ void Monkey::CheckKeyboard()
     lastAction_ = lines.join(QStringLiteral(" / "));
     const QStringList failures = keyboard_.AfterAction(pagesBefore_.set ? pagesBefore_.how : QString(),
                                                        pagesBefore_.set ? pagesBefore_.page : QString(), lastAction_);
+    for (const QString& note : keyboard_.TakeNotes())
+        Log("check: " + note);
     for (const QString& page : keyboard_.TakeNewBoreholeShowings()) {
         coverage_.NewBoreholeShown(page);
         Log("check: " + page + " shown by its page order on a borehole other than the one it showed before");
@@ -337,6 +339,24 @@ bool Monkey::Probe(QWidget* active, const QString& why)
             passed = landed = at.first > 0 && text.contains(value) && (g != grid.data() || at != activeBefore);
         } else if (auto* nowBox = qobject_cast<QLineEdit*>(now); nowBox && nowBox != box.data())
             passed = landed = nowBox->text().contains(value);
+    }
+    // Keys passed on to a list cell: its list, opened there, holds them, and a text that begins none of its
+    // entries is told as the list is left (the grid's rule for a list's typing). The list is left by
+    // Return, as the user goes on: the program tells why, or the cell shows the entry the keys chose.
+    if (grid::SpreadGrid* g = GridHolding(now);
+        !landed && g && now != g && qobject_cast<QComboBox*>(now) && DrawsActiveCell(g) &&
+        (g != grid.data() || ShownActive(g) != activeBefore) && IsListCell(g, ShownActive(g).second, ShownActive(g).first)) {
+        QPointer<grid::SpreadGrid> list(g);
+        const QPair<long, long> at = ShownActive(g);
+        Log("key Return: the list cell the keys were passed on to is left");
+        Key(active, Qt::Key_Return);
+        if (boxesShown_ != boxes || QApplication::activeModalWidget() != modal || QApplication::activePopupWidget()) {
+            coverage_.Probed(where, QStringLiteral("told by a box"));
+            Log("check: the probe '" + value + "' was told about by a box as the list cell it went to was left");
+            return true;
+        }
+        Settle();
+        passed = landed = list && list->GetText(at.second, at.first).contains(value);
     }
     if (!landed) {
         const QStringList went = ChangesSince(before, window);
