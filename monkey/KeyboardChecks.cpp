@@ -251,9 +251,9 @@ QStringList KeyboardChecks::AfterAction(const QString& shownBy, const QString& s
         }
     }
 
-    // what the screen shows of the active cells against what the grids say (a grid holding the keyboard
-    // whose active cell the screen shows unmarked, its editor open without the keys, is noted once while
-    // it stays so)
+    // what the screen shows of the active cells against what the grids say (a grid that says it draws
+    // its active cell, which the screen shows unmarked, its editor open without the keys, is noted once
+    // while it stays so)
     QStringList unmarked;
     for (QWidget* window : windows)
         for (grid::SpreadGrid* g : window->findChildren<grid::SpreadGrid*>()) {
@@ -269,8 +269,8 @@ QStringList KeyboardChecks::AfterAction(const QString& shownBy, const QString& s
                 ++screen.unmarked;
                 const QPair<long, long> at = ShownActive(g);
                 unmarked << "the screen shows the active cell of " + Coverage::GridKey(FormName(g), g) + " at " +
-                              CellName(g, at.first, at.second) + " unmarked, while the grid holds the keyboard (at " +
-                              holder + ") and says it draws it";
+                              CellName(g, at.first, at.second) + " unmarked, while the grid says it draws it (the keyboard at " +
+                              holder + ")";
             }
         }
     for (const QString& note : unmarked)
