@@ -5,7 +5,6 @@
 #include "monkey/ControlNames.h"
 #include "monkey/Coverage.h"
 #include "monkey/EntryCells.h"
-#include "monkey/Monkey.h"
 #include "monkey/UserReach.h"
 #include "platform/grid/SpreadGrid.h"
 

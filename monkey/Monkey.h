@@ -2,6 +2,7 @@
 
 #include "monkey/Coverage.h"
 #include "monkey/KeyboardChecks.h"
+#include "monkey/UserReach.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -458,8 +459,6 @@ private:
     std::uint64_t walkEnded_ = 0;
 };
 
-// "QPushButton frmHole.cmdNext '다음'": how an action names its widget.
-QString Describe(const QWidget* w);
 // A widget the user can click: shown, enabled and not covered by another window of the frame.
 bool Clickable(QWidget* root, QWidget* w);
 

@@ -295,6 +295,14 @@ void Monkey::DownThroughRows(QWidget* root, grid::SpreadGrid* gridShown)
     if (!grid || interrupted())
         return;
     Settle();
+    if (!grid || interrupted())
+        return;
+    // (a cell whose editor was open, F2's or a refused text's, takes the click into its text, and the value
+    // typed goes in at the caret, as in any spreadsheet: no run down from there)
+    if (grid->EditMode() && QApplication::focusWidget() != grid && KeysIn(grid)) {
+        Log("the cell's editor is still open: the click goes into its text, and no run down begins there");
+        return;
+    }
     Entry e{root, grid, PageName(root), gridName, {}, {kEntryByClick, kEntryDownRows}};
     // the last row a value can be typed into
     long last = 0;

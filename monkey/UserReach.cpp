@@ -241,4 +241,25 @@ bool NamesText(const QString& header)
     return words.match(header).hasMatch();
 }
 
+QString Describe(const QWidget* w)
+{
+    if (!w)
+        return QStringLiteral("(gone)");
+    QString text = QString::fromLatin1(w->metaObject()->className());
+    QStringList path;
+    for (const QWidget* p = w; p && path.size() < 3; p = p->parentWidget())
+        if (!p->objectName().isEmpty() && !p->objectName().startsWith("qt_"))
+            path.prepend(p->objectName());
+    if (!path.isEmpty())
+        text += " " + path.join('.');
+    QString label;
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        label = b->text();
+    else if (w->isWindow())
+        label = w->windowTitle();
+    if (!label.isEmpty())
+        text += " '" + Shorten(label) + "'";
+    return text;
+}
+
 }  // namespace monkey

@@ -53,6 +53,8 @@ bool SavesPage(const QWidget* w);
 
 // A text on one line, cut after `size` characters, as the log shows it.
 QString Shorten(QString text, int size = 40);
+// "QPushButton frmHole.cmdNext '다음'": how an action names its widget.
+QString Describe(const QWidget* w);
 
 // The visible windows, in an order that does not depend on where they live in memory.
 QList<QWidget*> VisibleWindows();
