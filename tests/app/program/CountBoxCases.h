@@ -13,10 +13,7 @@
 #include "app/labtests/soil/frmTriaxialSand.h"
 #include "platform/forms/TextBox.h"
 
-#include <QLatin1String>
-
 #include <functional>
-#include <stdexcept>
 #include <vector>
 
 namespace countboxcases {
@@ -25,6 +22,12 @@ namespace countboxcases {
 struct CountBox {
     const char* grid;  // the id of the grid's case (GridCases.h)
     std::function<forms::TextBox&(forms::Form&)> box;
+    // The save asks before it deletes a stored line the count cut off ("… 삭제하시겠습니까?"); the list tabs
+    // of the field test page replace the borehole's rows by the grid's without a question.
+    bool asksAtCut = true;
+    // A count typed into the box reached without a click lays the grid out at each key; the sample page's
+    // waits for Return even then.
+    bool laysOutAtEachKey = true;
 };
 
 inline const std::vector<CountBox>& Boxes()
@@ -34,24 +37,19 @@ inline const std::vector<CountBox>& Boxes()
             {"TriaxialCU", [](forms::Form& f) -> forms::TextBox& { return dynamic_cast<frmTriaxialSand&>(f).txtTestNum(1); }},
             {"TriaxialUU", [](forms::Form& f) -> forms::TextBox& { return dynamic_cast<frmTriaxialSand&>(f).txtTestNum(2); }},
             {"ConsolidationSteps", [](forms::Form& f) -> forms::TextBox& { return dynamic_cast<frmConsolidation&>(f).txtTestNum; }},
-            {"Samples", [](forms::Form& f) -> forms::TextBox& { return dynamic_cast<frmSampleInfo&>(f).txtNum; }},
+            {"Samples", [](forms::Form& f) -> forms::TextBox& { return dynamic_cast<frmSampleInfo&>(f).txtNum; }, true, false},
         };
         for (const char* rock : {"RockUniaxial", "PointLoad", "RockTriaxial", "JointShear"})
             list.push_back({rock, [](forms::Form& f) -> forms::TextBox& { return dynamic_cast<RockTestForm&>(f).txtTestNum; }});
         const char* tabs[] = {"Spt", "TcrRqd", "Dsf", "JointSpacing", "WaterPressure", "Permeability", "Pressuremeter", "QSystem", "Rmr"};
-        for (int tab = 0; tab < 9; ++tab)
-            list.push_back({tabs[tab], [tab](forms::Form& f) -> forms::TextBox& { return dynamic_cast<frmLabInfo&>(f).txtNum(tab); }});
+        for (int tab = 0; tab < 9; ++tab) {
+            const bool coded = tab >= 4 && tab <= 6;  // the tests with codes of their own
+            list.push_back({tabs[tab], [tab](forms::Form& f) -> forms::TextBox& { return dynamic_cast<frmLabInfo&>(f).txtNum(tab); },
+                            coded});
+        }
         return list;
     }();
     return boxes;
-}
-
-inline const gridcases::GridCase& CaseOf(const char* id)
-{
-    for (const gridcases::GridCase& c : gridcases::Cases())
-        if (QLatin1String(c.id) == QLatin1String(id))
-            return c;
-    throw std::runtime_error(id);
 }
 
 // The lines a grid shows: its columns where each line is a column, else its rows.

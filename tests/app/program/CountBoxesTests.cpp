@@ -78,7 +78,7 @@ TEST_P(CountBoxes, TheGridTakesTheCountTheBoxShowsItAndTheNextValueLandsWhereThe
 {
     const CountBox& b = Boxes()[GetParam().box];
     const Ending ending = GetParam().ending;
-    const GridCase& c = CaseOf(b.grid);
+    const GridCase& c = CaseById(b.grid);
     ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
     forms::Form* page = OpenFromTree(c.node, c.pageName, c.arrive);
     ASSERT_NE(page, nullptr);

@@ -167,7 +167,7 @@ TEST_P(CountLeftByCommand, TheCountWaitingInItsBoxIsAppliedBeforeThePageIsSaved)
 {
     const CountBox& b = Boxes()[GetParam().box];
     const Route route = GetParam().route;
-    const GridCase& c = CaseOf(b.grid);
+    const GridCase& c = CaseById(b.grid);
     ASSERT_NO_FATAL_FAILURE(TypeCountAfterClick(c, b, RealMessageBoxes::Answer::ClickYes));
     const QString caption = page->Caption();
     ASSERT_EQ(StoredLines(c), QString::number(shown));
@@ -181,9 +181,14 @@ TEST_P(CountLeftByCommand, TheCountWaitingInItsBoxIsAppliedBeforeThePageIsSaved)
         EXPECT_EQ(told.front(), UnsavedInputQuestion(caption));
         cutAt = 1;
     }
-    ASSERT_GT(told.size(), cutAt) << "the save asked nothing about the stored line the count cut off; told: "
-                                  << Joined(told);
-    EXPECT_TRUE(told[cutAt].contains(QStringLiteral("삭제하시겠습니까"))) << "told " << Joined(told);
+    if (b.asksAtCut) {
+        ASSERT_GT(told.size(), cutAt) << "the save asked nothing about the stored line the count cut off; told: "
+                                      << Joined(told);
+        EXPECT_TRUE(told[cutAt].contains(QStringLiteral("삭제하시겠습니까"))) << "told " << Joined(told);
+    } else {
+        for (qsizetype k = cutAt; k < told.size(); ++k)
+            EXPECT_FALSE(told[k].contains(QStringLiteral("삭제"))) << "told " << Joined(told);
+    }
     EXPECT_EQ(StoredLines(c), count) << "the save did not store the lines of the count the box showed";
     if (page && page->IsLoaded() && grid && box) {
         EXPECT_EQ(LinesOf(c, *grid), shown - 1) << "the grid did not take the count";
@@ -200,7 +205,7 @@ TEST_P(CountLeftByCommand, TheCountWaitingInItsBoxIsAppliedBeforeThePageIsSaved)
 TEST_P(CountLetGo, TheCountGoesWithTheRestOfThePagesInput)
 {
     const CountBox& b = Boxes()[GetParam()];
-    const GridCase& c = CaseOf(b.grid);
+    const GridCase& c = CaseById(b.grid);
     ASSERT_NO_FATAL_FAILURE(TypeCountAfterClick(c, b, RealMessageBoxes::Answer::ClickNo));
     const QString caption = page->Caption();
 
@@ -213,13 +218,24 @@ TEST_P(CountLetGo, TheCountGoesWithTheRestOfThePagesInput)
     EXPECT_EQ(Joined(boxes->Texts()), Joined({UnsavedInputQuestion(caption)})) << "the page asked again";
     EXPECT_EQ(LinesOf(c, *grid), shown);
     EXPECT_EQ(box->Text(), QString::number(shown)) << "the box still says the count let go";
-    // The box reached again with the keyboard applies every key at once: no count waits from before.
-    box->SetFocus();
-    QApplication::processEvents();
-    PressKey(*box, Qt::Key_A, Qt::ControlModifier);
-    TypeKeys(*box, count);
-    QApplication::processEvents();
-    EXPECT_EQ(LinesOf(c, *grid), shown - 1) << "the count let go still waits in the box";
+    // No count waits from before the load: the box reached again with the keyboard lays the grid out at each
+    // key; on the sample page (whose count waits for Return even then) 삽입 counts the row it adds in the box.
+    if (b.laysOutAtEachKey) {
+        box->SetFocus();
+        QApplication::processEvents();
+        PressKey(*box, Qt::Key_A, Qt::ControlModifier);
+        TypeKeys(*box, count);
+        QApplication::processEvents();
+        EXPECT_EQ(LinesOf(c, *grid), shown - 1) << "the count let go still waits in the box";
+    } else {
+        ClickCell(*grid, c.entries.front().first.col, c.entries.front().first.row);
+        auto* insert = dynamic_cast<forms::CommandButton*>(page->FindControl(QStringLiteral("cmInsert")));
+        ASSERT_NE(insert, nullptr);
+        QTest::mouseClick(insert, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(LinesOf(c, *grid), shown + 1) << "삽입 added no line";
+        EXPECT_EQ(box->Text(), QString::number(LinesOf(c, *grid))) << "the box and its grid disagree after 삽입";
+    }
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
 }
 
