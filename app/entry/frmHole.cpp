@@ -470,9 +470,15 @@ bool frmHole::LoadHole()
     txtMachine.SetText(TextOf(rs, "HOLE_BORING_MACHINE"));
     ShowItem(cboMethod, TextOf(rs, "HOLE_BORING_METHOD"));
 
+    // The direction's two letters, then the angle. A row that holds a number alone is an angle stored
+    // without its direction: it shows in the angle box (the check then asks for the direction) rather
+    // than be read as a direction not in the list and lost at the next save.
     const QString direction = vb::Trim(TextOf(rs, "BORING_DIRECTIOIN"));
-    if (!direction.isEmpty()) {
-        ShowItem(cboDirection, vb::Left(direction, 2));
+    const QString item = vb::Left(direction, 2);
+    if (cboDirection.findText(item, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0 && vb::IsNumeric(direction)) {
+        txtAngle.SetText(direction);
+    } else if (!direction.isEmpty()) {
+        ShowItem(cboDirection, item);
         txtAngle.SetText(vb::Mid(direction, 3));
     }
 
