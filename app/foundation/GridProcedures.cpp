@@ -1,7 +1,9 @@
 #include "app/foundation/GridProcedures.h"
 
 #include "app/foundation/ErrorLog.h"
+#include "app/foundation/UserMessages.h"
 #include "app/foundation/modGlobal.h"
+#include "platform/grid/GridEventObserver.h"
 #include "platform/forms/WindowKeyboard.h"
 #include "platform/vb/VbDispatch.h"
 #include "platform/vb/VbRuntime.h"
@@ -28,7 +30,21 @@ void SetSpreadSize(SpreadGrid& grid, long columns, long rows)
     grid.SetMaxRows(rows);
 }
 
+QString ReadOnlyCellMessage(const QString& cellName)
+{
+    return QStringLiteral("[%1] 칸에는 값을 입력할 수 없고, 이 줄에는 값을 입력할 칸이 없습니다.").arg(cellName);
+}
+
 namespace {
+
+// A character typed on a cell that takes no typing, in a row where no cell takes any, is not lost without a
+// word: the user hears that it went nowhere.
+const bool readOnlyKeysTold = [] {
+    grid::SetReadOnlyKeyObserver([](SpreadGrid&, long, long, const QString& cellName, const QString&) {
+        Inform(ReadOnlyCellMessage(cellName));
+    });
+    return true;
+}();
 
 // A line the user inserts (삽입: the keyboard on the button that inserts it, or on the grid) is where the
 // user types next: once the command is over (the page has laid the grid out for its new count), the

@@ -18,6 +18,11 @@
 
 #include <QString>
 
+// The notice of a character typed on a cell that takes no typing (a test's code, a locked cell) in a row
+// where no cell takes any, naming the cell by its column's header: the grid passes such a key on to a cell
+// of the row that takes it when there is one.
+QString ReadOnlyCellMessage(const QString& cellName);
+
 // Col = -1, Row = -1, clear action: empties every cell, header cells included; sizes and layout stay.
 void ClearSpreadText(grid::SpreadGrid& grid);
 // MaxCols = columns, MaxRows = rows; the cells that remain keep their text.

@@ -15,7 +15,8 @@ using EventObserver = std::function<void(const SpreadGrid& grid, const char* eve
 void SetEventObserver(EventObserver observer);
 
 // Told of every change the user makes to a cell's text (typed, picked from a cell's list, emptied with
-// Delete) before the grid's event runs; text written by code tells nothing. The program notes there that
+// Delete or Backspace whatever the modifiers, or by the page's KeyDown at the user's key) before the
+// grid's event runs; text written by code tells nothing. The program notes there that
 // the window holding the grid has input typed. None is installed until the program installs one.
 using UserEditObserver = std::function<void(SpreadGrid& grid)>;
 void SetUserEditObserver(UserEditObserver observer);
@@ -33,5 +34,13 @@ void SetEditTakenBackObserver(EditTakenBackObserver observer);
 using ListTextRefusedObserver =
     std::function<void(SpreadGrid& grid, long col, long row, const QString& listName, const QString& typed)>;
 void SetListTextRefusedObserver(ListTextRefusedObserver observer);
+
+// Told when a character typed on a cell that takes no typing (display-only, locked, a button) finds no cell
+// of its row that takes input to go on to: the cell (col, row), its name (`cellName`, the header of its
+// column) and the text typed, which nothing took. The program tells the user there. Without one, it goes
+// to the Qt log.
+using ReadOnlyKeyObserver =
+    std::function<void(SpreadGrid& grid, long col, long row, const QString& cellName, const QString& typed)>;
+void SetReadOnlyKeyObserver(ReadOnlyKeyObserver observer);
 
 }  // namespace grid

@@ -110,8 +110,17 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QTableWidget(parent)
     // drawn (DrawsActiveCell); the grid itself hears of it only when it held the focus itself.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         const auto mine = [this](const QWidget* w) { return w && (w == this || isAncestorOf(w)); };
-        if (!going_ && (mine(old) || mine(now)))
+        if (going_)
+            return;
+        if (mine(old) || mine(now))
             viewport()->update();
+        // (a cell editor of another grid stands for its grid, which outlives it)
+        if (now && !mine(now) && now->window() == window()) {
+            lastHolderElsewhere_ = now;
+            for (QWidget* up = now; up && !up->isWindow(); up = up->parentWidget())
+                if (qobject_cast<SpreadGrid*>(up))
+                    lastHolderElsewhere_ = up;
+        }
     });
 
     // A new grid: columns 9 characters wide, rows one line high, one header row and one header
@@ -309,6 +318,7 @@ void SpreadGrid::SetDataCount(Qt::Orientation o, long count)
     else
         setRowCount(target);
     Formats(o).resize(static_cast<std::size_t>(target));
+    SettleActiveCellLater();
 }
 
 void SpreadGrid::SetMaxCols(long count) { SetDataCount(Qt::Horizontal, count); }
@@ -470,6 +480,7 @@ void SpreadGrid::SetSectionsHidden(long n, Qt::Orientation o, bool hidden)
         Sections(o)->setSectionHidden(p, hidden);
         SyncFrozenSection(o, p);
     }
+    SettleActiveCellLater();
 }
 
 void SpreadGrid::SetColHidden(bool hidden) { SetSectionsHidden(col_, Qt::Horizontal, hidden); }

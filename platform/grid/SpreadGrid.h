@@ -252,8 +252,10 @@ public:
     std::function<void(long Col, long Row)> DblClick;
     std::function<void(long Col, long Row, int ButtonDown)> ButtonClicked;
     std::function<void(long Col, long Row)> ComboSelChange;
-    // Before the grid's own key handling; a handler that sets KeyCode to 0 swallows the key.
-    // Delete (46) then empties the active cell unless it is locked or display-only.
+    // Before the grid's own key handling; a handler that sets KeyCode to 0 swallows the key. What the
+    // handler does to the active cell's text at the key is the user's edit. Delete (46), with any modifier,
+    // then empties the active cell unless it is locked or display-only; Backspace on a text cell begins a
+    // typing with the cell emptied.
     std::function<void(int& KeyCode, int Shift)> KeyDown;
     // A character typed on the active cell while no cell is being typed into, after KeyDown and before the
     // grid starts a typing with it; a handler that empties Text swallows the key.
@@ -326,6 +328,7 @@ protected:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 public:
     using QTableWidget::edit;
@@ -397,10 +400,30 @@ private:
     // The text typed into the list editor, when it begins no entry of the list.
     std::optional<QString> RefusedListText(const QWidget* editor) const;
     void TellRefusedListText(int pr, int pc, const QString& typed);
-    // The name of the list of a cell: the header of the column or row its list belongs to.
+    // A character typed on a cell that takes no typing: passed on to a cell of the row that takes it, or
+    // told (see the .cpp).
+    void TypeOnReadOnlyCell(const QKeyEvent& key, int pr, int pc);
+    void TellReadOnlyKey(int pr, int pc, const QString& typed);
+    template <class Observer>
+    void TellNotTaken(const char* what, const Observer& observer, int pr, int pc, const QString& typed,
+                      const char* logLine);
+    // The name of the list of a cell: the header of the column or row its list belongs to (of any other
+    // cell: the header of its column).
     QString ListName(int pr, int pc) const;
     // Asks for the keyboard at the active cell, should the running command show something (vb).
     void AskForKeyboard();
+    // A grid that holds the keyboard has a shown data cell as its active cell, drawn active and, unless a
+    // click is placing it, brought into view; one that shows no data cell passes the keyboard on (see the
+    // .cpp). Later: once the running event is over (after a layout change).
+    void SettleActiveCell(Qt::FocusReason reason);
+    void SettleActiveCellLater();
+    bool IsShownDataCell(const QModelIndex& index) const;
+    bool ShowsDataCell() const;
+    // Makes a shown data cell the active cell when the active cell is none; false when the grid shows none.
+    bool EnsureShownActiveCell();
+    // The keyboard given back to the control of the window that had it before, or on along the focus
+    // chain (backwards for Shift+Tab), to one that takes it.
+    void PassKeyboardOn(Qt::FocusReason reason);
     // Whether Tab stops on a data cell: it takes typing, Space (a button) or keys the page takes.
     bool TakesInput(int pr, int pc) const;
     // Whether a shown cell of the data row (Qt::Vertical) or column (Qt::Horizontal) at table position p
@@ -473,6 +496,7 @@ private:
     std::vector<CellFormat> colFormats_;   // by table column
     QPersistentModelIndex editIndex_;      // the cell being edited
     bool givingKeyToEditor_ = false;       // a key of the grid's on its way into the open editor
+    bool passingKeyOn_ = false;            // a key typed on a read-only cell on its way to the next cell
     QString editOriginal_;                 // its text when the editing began
     QPointer<QWidget> inPlaceEditor_;      // the open editor when the user edits in place (or typed into it)
     QPointer<QWidget> typingEditor_;       // the open editor while its typing replaces the cell's text
@@ -491,6 +515,8 @@ private:
     bool loadingEditor_ = false;
     int editorEventDepth_ = 0;
     bool going_ = false;   // the grid is being deleted: its page hears no more events
+    bool settleQueued_ = false;              // a SettleActiveCell is on its way
+    QPointer<QWidget> lastHolderElsewhere_;  // the control of the window that had the keyboard last, not in the grid
     std::vector<QPointer<QWidget>> retiredEditors_;
     QTableView* frozenTop_ = nullptr;      // the header rows, scrolled sideways with the table
     QTableView* frozenLeft_ = nullptr;     // the header columns, scrolled up and down with it

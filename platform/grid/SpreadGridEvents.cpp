@@ -50,6 +50,18 @@ void SetUserEditObserver(UserEditObserver o) { userEditObserver() = std::move(o)
 void SetEditTakenBackObserver(EditTakenBackObserver o) { editTakenBackObserver() = std::move(o); }
 void SetListTextRefusedObserver(ListTextRefusedObserver o) { listTextRefusedObserver() = std::move(o); }
 
+namespace {
+
+ReadOnlyKeyObserver& readOnlyKeyObserver()
+{
+    static ReadOnlyKeyObserver o;
+    return o;
+}
+
+}  // namespace
+
+void SetReadOnlyKeyObserver(ReadOnlyKeyObserver o) { readOnlyKeyObserver() = std::move(o); }
+
 // An edit the user made in the grid's cells, told to the observer.
 void SpreadGrid::NoteUserEdit()
 {
@@ -123,25 +135,40 @@ void SpreadGrid::RaiseChange(int pr, int pc, const QString& before)
     changeOriginal_ = outerOriginal;
 }
 
-// Text typed into a list cell that begins no entry is refused whole: the cell, and every cell the
-// typing's handlers wrote, gave back its value of before the typing, as by Escape; the program is told,
-// naming the list, so that the user hears why nothing was taken.
-void SpreadGrid::TellRefusedListText(int pr, int pc, const QString& typed)
+// The program told of a typing it did not take, the cell named: the observer's box holds off other events
+// as a handler's does; without an observer the log hears of it.
+template <class Observer>
+void SpreadGrid::TellNotTaken(const char* what, const Observer& observer, int pr, int pc, const QString& typed,
+                              const char* logLine)
 {
     if (going_)
         return;
     const long c = LogicalCol(pc), r = LogicalRow(pr);
     const QString name = ListName(pr, pc);
-    const vb::DispatchLevel dispatch;  // the box it shows holds off other events, as a handler's
+    const vb::DispatchLevel dispatch;
     try {
-        if (const ListTextRefusedObserver& o = listTextRefusedObserver())
-            o(*this, c, r, name, typed);
+        if (observer)
+            observer(*this, c, r, name, typed);
         else
-            qWarning("grid %s: \"%s\" begins no entry of the list %s", qPrintable(objectName()), qPrintable(typed),
-                     qPrintable(name));
+            qWarning(logLine, qPrintable(objectName()), qPrintable(typed), qPrintable(name));
     } catch (...) {
-        LogHandlerError(*this, QStringLiteral("ListTextRefused"), vb::ErrorDescription(std::current_exception()));
+        LogHandlerError(*this, QString::fromLatin1(what), vb::ErrorDescription(std::current_exception()));
     }
+}
+
+// Text typed into a list cell that begins no entry is refused whole: the cell, and every cell the
+// typing's handlers wrote, gave back its value of before the typing, as by Escape; the program is told,
+// naming the list, so that the user hears why nothing was taken.
+void SpreadGrid::TellRefusedListText(int pr, int pc, const QString& typed)
+{
+    TellNotTaken("ListTextRefused", listTextRefusedObserver(), pr, pc, typed,
+                 "grid %s: \"%s\" begins no entry of the list %s");
+}
+
+void SpreadGrid::TellReadOnlyKey(int pr, int pc, const QString& typed)
+{
+    TellNotTaken("ReadOnlyKey", readOnlyKeyObserver(), pr, pc, typed,
+                 "grid %s: \"%s\" typed on the cell %s, which takes no typing");
 }
 
 // --- the user's keys and clicks, and a cell refused ---------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <algorithm>
 #include <utility>
 
@@ -229,6 +230,20 @@ QModelIndex SpreadGrid::PassOverLinesWithoutInput(const QModelIndex& next) const
 void SpreadGrid::keyPressEvent(QKeyEvent* event)
 {
     const UserEventScope user(*this);
+    // A key goes to the cell the grid draws active: one of its shown data cells. A grid that has none to
+    // show passes the keyboard on, and the key with it, to the control now drawn holding it.
+    if (!editIndex_.isValid() || !indexWidget(editIndex_)) {
+        SettleActiveCell(Qt::NoFocusReason);
+        if (!hasFocus()) {
+            if (QWidget* holder = QApplication::focusWidget(); holder && holder != this && !isAncestorOf(holder)) {
+                QKeyEvent onHolder(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
+                                   event->count());
+                QCoreApplication::sendEvent(holder, &onHolder);
+            }
+            event->accept();
+            return;
+        }
+    }
     if (KeyForOpenEditor(*event)) {
         event->accept();
         return;
@@ -236,28 +251,40 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event)
     int code = VbKeyCode(event->key());
     const long col = ActiveCol(), row = ActiveRow();
     const QString before = GetText(col, row);
+    // What the page's KeyDown does with the active cell at the user's key (Delete empties it, with any
+    // modifier) is the user's edit, whether the page took the key or let it go on.
+    bool noted = false;
     if (code != 0 && KeyDown) {
         const int shift = VbShift(event->modifiers());
         Raise("KeyDown", [&] { KeyDown(code, shift); });
+        if (GetText(col, row) != before) {
+            NoteUserEdit();
+            noted = true;
+        }
         if (code == 0) {
-            // The page took the key; what it did with the cell (Delete empties it) is the user's edit.
-            if (GetText(col, row) != before)
-                NoteUserEdit();
             event->accept();
             return;
         }
     }
-    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
-        // Delete empties the active cell unless it is locked or display-only; Change follows when the
-        // cell's text is other than before the key (also when the KeyDown handler emptied it).
+    if (event->key() == Qt::Key_Delete) {
+        // Delete, alone or with Shift, Ctrl or Alt, empties the active cell unless it is locked or
+        // display-only; Change follows when the cell's text is other than before the key (also when the
+        // KeyDown handler emptied it). In a cell being typed into, what the editor left of the key (Delete
+        // with a modifier it has no use for) is its text emptied, and the typing goes on.
         event->accept();
         const int pr = PhysicalRow(row), pc = PhysicalCol(col);
         if (pr < 0 || pc < 0 || IsHeaderCell(pr, pc) || col != ActiveCol() || row != ActiveRow())
             return;
+        if (editIndex_.isValid() && editIndex_ == model()->index(pr, pc)) {
+            if (auto* line = qobject_cast<QLineEdit*>(indexWidget(editIndex_)); line && !line->text().isEmpty())
+                InEditorEventDo([line] { line->clear(); });
+            return;
+        }
         if (!IsProtectedCell(pr, pc))
             SetTextAt(pr, pc, QString());
         if (TextAt(pr, pc) != before) {
-            NoteUserEdit();
+            if (!noted)
+                NoteUserEdit();
             RaiseChange(pr, pc, before);
         }
         return;
@@ -269,6 +296,32 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event)
             event->accept();
             return;
         }
+    }
+    if (TypesText(*event) && state() != QAbstractItemView::EditingState) {
+        const int pr = PhysicalRow(ActiveRow()), pc = PhysicalCol(ActiveCol());
+        if (pr >= 0 && pc >= 0 && !IsHeaderCell(pr, pc) && !IsEditableCell(pr, pc)) {
+            event->accept();
+            TypeOnReadOnlyCell(*event, pr, pc);
+            return;
+        }
+    }
+    if (event->key() == Qt::Key_Backspace && state() != QAbstractItemView::EditingState &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        // Backspace on a text cell, as in a spreadsheet: a typing that begins with the cell emptied (the keys
+        // typed next go on in it; Escape gives the text back). A cell the user cannot type into keeps it.
+        event->accept();
+        const int pr = PhysicalRow(row), pc = PhysicalCol(col);
+        if (pr < 0 || pc < 0 || IsHeaderCell(pr, pc) || !IsEditableCell(pr, pc) ||
+            EffectiveFormat(pr, pc).type.value_or(CellTypeEdit) == CellTypeComboBox)
+            return;
+        const QModelIndex index = model()->index(pr, pc);
+        if (currentIndex() != index)
+            setCurrentIndex(index);
+        if (!edit(index, AnyKeyPressed, nullptr) || editIndex_ != index)
+            return;
+        if (auto* line = qobject_cast<QLineEdit*>(indexWidget(index)); line && !line->text().isEmpty())
+            InEditorEventDo([line] { line->clear(); });
+        return;
     }
     if (event->matches(QKeySequence::Paste) && state() != QAbstractItemView::EditingState) {
         event->accept();
@@ -288,6 +341,39 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTableWidget::keyPressEvent(event);
+}
+
+// A character typed on a cell the user cannot type into (the code column of a test list, a locked cell, a
+// button) is not lost: it is the first key of a value meant for the row. It starts the typing of the
+// nearest cell after it in the row that takes input, as Tab would reach it (before it when none follows),
+// which becomes the active cell; the keys typed next go on there. When no cell of the row takes input the
+// user is told, and nothing changes. A cell whose keys the page takes into a box of its own
+// (TypedElsewhere) counts as one that takes input; its page had the key first (KeyPress).
+void SpreadGrid::TypeOnReadOnlyCell(const QKeyEvent& key, int pr, int pc)
+{
+    // (a button takes Space, not text)
+    const auto takes = [&](int c) {
+        return !isColumnHidden(c) && TakesInput(pr, c) &&
+               EffectiveFormat(pr, c).type.value_or(CellTypeEdit) != CellTypeButton;
+    };
+    int target = -1;
+    for (int c = pc + 1; target < 0 && c < columnCount(); ++c)
+        if (takes(c))
+            target = c;
+    for (int c = pc - 1; target < 0 && c >= headerCols_; --c)
+        if (takes(c))
+            target = c;
+    // (a key passed on once that its new cell does not take either is told, not passed round)
+    if (target < 0 || passingKeyOn_) {
+        TellReadOnlyKey(pr, pc, key.text());
+        return;
+    }
+    setCurrentIndex(model()->index(pr, target));
+    ShowActiveCell();
+    QKeyEvent onCell(key.type(), key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count());
+    const bool outer = std::exchange(passingKeyOn_, true);
+    QCoreApplication::sendEvent(this, &onCell);
+    passingKeyOn_ = outer;
 }
 
 // The keyboard can come back to the grid while an editor stays open on the active cell: code gives the

@@ -16,9 +16,10 @@ void SpreadGrid::mousePressEvent(QMouseEvent* event)
     pressIndex_ = index;
     if (!index.isValid() || IsHeaderCell(index.row(), index.column())) {
         // A header cell never becomes the active cell; a click there, or beside the cells, ends the
-        // editing.
+        // editing, and the grid that took the keyboard with it keeps a cell of its own active.
         CloseCellEditor();
         event->accept();
+        SettleActiveCell(Qt::MouseFocusReason);
         return;
     }
     // A press on the cell of an editor opened by code and not typed into selects the cell.

@@ -20,9 +20,12 @@
 #include <QString>
 #include <QStringList>
 #include <Qt>
+#include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <string_view>
 #include <vector>
 
 namespace gridcases {
@@ -673,6 +676,15 @@ inline const std::vector<GridCase>& Cases()
 
 #undef LIST_ROW
 #undef SAMPLE
+
+// The case of that id (a failure told, and the first case, when there is none).
+inline const GridCase& CaseById(const char* id)
+{
+    const auto found = std::find_if(Cases().begin(), Cases().end(),
+                                    [id](const GridCase& c) { return std::string_view(c.id) == id; });
+    EXPECT_NE(found, Cases().end()) << "no grid " << id;
+    return found != Cases().end() ? *found : Cases().front();
+}
 
 // Every cell's text, header cells too, one line per row.
 inline QStringList Texts(grid::SpreadGrid& grid)

@@ -47,15 +47,6 @@ protected:
         return HasFatalFailure() ? nullptr : Open(c);
     }
 
-    // The case of that id.
-    static const GridCase& Case(const char* id)
-    {
-        const auto found = std::find_if(Cases().begin(), Cases().end(),
-                                        [id](const GridCase& c) { return std::string_view(c.id) == id; });
-        EXPECT_NE(found, Cases().end()) << "no grid " << id;
-        return found != Cases().end() ? *found : Cases().front();
-    }
-
     // The cell clicked and a value typed into it, each key to whatever has the focus.
     static void ClickAndType(grid::SpreadGrid& grid, const TypedCell& cell)
     {
@@ -264,7 +255,7 @@ TEST_F(GridKeysTold, EscapeAfterAKeyToldInABoxGivesBackTheTypingOnly)
     };
     for (const Told& k : cases)
         for (const bool typedBefore : {false, true}) {
-            const GridCase& c = Case(k.grid);
+            const GridCase& c = CaseById(k.grid);
             SCOPED_TRACE(std::string(k.what) + (typedBefore ? ", a value typed before" : ", the first input"));
             forms::Form* page = OpenOnSite(c);
             ASSERT_NE(page, nullptr);
@@ -314,7 +305,7 @@ TEST_F(GridKeysTold, LeavingAGridByTabPassesOverReadOnlyBoxes)
     };
     const Leaving cases[] = {{"JointSpacing", true}, {"PermeabilityReadings", true}, {"Layers", false}, {"Spt", false}};
     for (const Leaving& k : cases) {
-        const GridCase& c = Case(k.grid);
+        const GridCase& c = CaseById(k.grid);
         SCOPED_TRACE(std::string(c.name) + (k.forward ? ", Tab from the last cell" : ", Shift+Tab from the first cell"));
         forms::Form* page = OpenOnSite(c);
         ASSERT_NE(page, nullptr);

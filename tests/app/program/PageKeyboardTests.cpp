@@ -368,7 +368,10 @@ TEST_P(FieldTestTabsAfterQuestion, TheKeysGoToAGridOfTheTabShownAtItsActiveCell)
             ASSERT_EQ(sub.MaxRows(), 0) << "the third test shows its rows";
             QTest::mouseClick(sub.viewport(), Qt::LeftButton, {}, sub.viewport()->rect().center());
             QApplication::processEvents();
-            ASSERT_EQ(QApplication::focusWidget(), &sub) << "the keys go to " << FocusName().toStdString();
+            // A grid without a row takes no keys: the keyboard stays in the list, at the cell drawn active.
+            const QWidget* holder = QApplication::focusWidget();
+            ASSERT_TRUE(holder && (holder == &grid || grid.isAncestorOf(holder)))
+                << "the keys go to " << FocusName().toStdString();
         }
         ASSERT_EQ(Joined(boxes.Texts()), "");
     }

@@ -61,6 +61,8 @@ protected:
             w->show();
         grid->SetActiveCell(2, 2);
         other->SetActiveCell(1, 1);
+        box->setFocus();
+        grid->setFocus();
         QCoreApplication::processEvents();
     }
 
@@ -161,6 +163,23 @@ TEST_F(SpreadGridActiveCellTest, WithoutTheKeyboardTheActiveCellKeepsAPaleFrameA
     EXPECT_EQ(plainFrame, 0);
 }
 
+// A cell being typed into keeps the mark of the cell the keys go to around its editor, also when the
+// typing has emptied it (Delete, Backspace): else an empty editor showed nothing but a caret.
+TEST_F(SpreadGridActiveCellTest, ACellTypedIntoAndEmptiedStillShowsWhereTheKeysGo)
+{
+    grid->SetText(2, 2, QStringLiteral("39.1"));
+    grid->setFocus();
+    grid->SetActiveCell(2, 2);
+    Type("5");
+    Key(Qt::Key_Backspace);
+    ASSERT_TRUE(grid->EditMode());
+    ASSERT_EQ(grid->GetText(2, 2), QString());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(grid->DrawsActiveCell());
+    const CellPixels painted = PaintedCell(*grid, 2, 2);
+    EXPECT_GT(painted.highlight, grid->CellRect(2, 2).width()) << "no mark around the empty cell typed into";
+}
+
 // A list cell's editor with its list dropped holds the keyboard for the grid: the list is the editor's.
 TEST_F(SpreadGridActiveCellTest, AListCellWithItsListDroppedHoldsTheKeyboardForItsGrid)
 {
@@ -178,6 +197,138 @@ TEST_F(SpreadGridActiveCellTest, AListCellWithItsListDroppedHoldsTheKeyboardForI
     EXPECT_TRUE(grid->DrawsActiveCell());
     EXPECT_FALSE(other->DrawsActiveCell());
     list->hidePopup();
+}
+
+// A grid that holds the keyboard always shows where the keys go: whichever way it took the keyboard (Tab,
+// code, its window made active again), and whatever its active cell was (none, a hidden column or row, a
+// cell scrolled out of view), a shown data cell is active, drawn active and in view, and the key typed next
+// lands in it. Before, the keys went into a cell nobody saw (an editor opened in the hidden column), or
+// nowhere.
+TEST_F(SpreadGridActiveCellTest, AGridThatTakesTheKeyboardDrawsAShownActiveCellAndTheKeyLandsThere)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> before;      // with the keyboard in the box of the page
+        std::function<void()> take;        // the grid takes the keyboard
+        long col, row;                     // the cell that takes the key
+    };
+    const Case cases[] = {
+        {"the active cell in a column hidden since, the grid reached by Tab",
+         [&] {
+             grid->SetActiveCell(1, 2);
+             grid->SetCol(1);
+             grid->SetColHidden(true);
+         },
+         [&] { QTest::keyClick(box, Qt::Key_Tab); },
+         2, 2},
+        {"the active cell in a row hidden since, the grid given the keyboard by code",
+         [&] {
+             grid->SetActiveCell(2, 3);
+             grid->SetRow(3);
+             grid->SetRowHidden(true);
+         },
+         [&] { grid->setFocus(Qt::OtherFocusReason); },
+         2, 4},
+        {"no active cell at all (the rows laid out anew): the cell active last",
+         [&] {
+             grid->SetActiveCell(3, 3);
+             grid->SetMaxRows(0);
+             grid->SetMaxRows(4);
+             grid->setCurrentIndex(QModelIndex());
+         },
+         [&] { grid->setFocus(Qt::OtherFocusReason); },
+         3, 3},
+        {"the active cell scrolled out of view, the window made active again",
+         [&] {
+             grid->SetMaxRows(60);
+             grid->SetActiveCell(1, 60);
+             grid->setFocus(Qt::OtherFocusReason);
+             grid->scrollToTop();
+             elsewhere.show();
+             QApplication::setActiveWindow(&elsewhere);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+             grid->SetMaxRows(50);   // the active row goes with the rows cut: the last row left is active
+             elsewhere.hide();
+         },
+         [&] {
+             QApplication::setActiveWindow(&window);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+         },
+         1, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->SetMaxRows(4);
+        grid->SetCol(-1);
+        grid->SetColHidden(false);
+        grid->SetRow(-1);
+        grid->SetRowHidden(false);
+        grid->SetCol(-1);
+        grid->SetRow(-1);
+        grid->SetAction(grid::ActionClearText);
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        box->setFocus();
+        c.before();
+        c.take();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(grid->HoldsKeyboard()) << "the keys go to " << qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString("nothing"));
+        EXPECT_TRUE(grid->DrawsActiveCell());
+        EXPECT_EQ(grid->ActiveCol(), c.col);
+        EXPECT_EQ(grid->ActiveRow(), c.row);
+        EXPECT_TRUE(grid->viewport()->rect().intersects(grid->CellRect(grid->ActiveCol(), grid->ActiveRow())))
+            << "the active cell is out of view";
+        Type("42");
+        Key(Qt::Key_Return);
+        EXPECT_EQ(grid->GetText(c.col, c.row), QStringLiteral("42"));
+    }
+}
+
+// A grid that shows no data cell (no row yet, as the steps of a test without any) takes no keys: a click
+// on it leaves the keyboard where it was, Tab passes over it, code that gives it the focus gives it on,
+// and what is typed then goes where the screen shows the keyboard. Before, the grid took the keyboard and
+// every key typed went nowhere without a word.
+TEST_F(SpreadGridActiveCellTest, AGridWithoutCellsPassesTheKeyboardOnAndTheKeysLandWhereItIsShown)
+{
+    other->SetMaxRows(0);
+    QCoreApplication::processEvents();
+    struct Case {
+        const char* what;
+        std::function<void()> start;
+        std::function<void()> reach;
+        QWidget* holder;
+    };
+    const Case cases[] = {
+        {"a click on it from a cell of the first grid",
+         [&] { grid->setFocus(); grid->SetActiveCell(2, 2); },
+         [&] { QTest::mouseClick(other->viewport(), Qt::LeftButton, {}, other->viewport()->rect().center()); },
+         grid},
+        {"Tab from the first grid's last cell", [&] { grid->setFocus(); grid->SetActiveCell(3, 4); },
+         [&] { Key(Qt::Key_Tab); }, button},
+        {"Shift+Tab from the button", [&] { button->setFocus(); },
+         [&] { QTest::keyClick(button, Qt::Key_Backtab, Qt::ShiftModifier); }, grid},
+        {"the focus given by code from the box", [&] { box->setFocus(); },
+         [&] { other->setFocus(Qt::OtherFocusReason); }, box},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.start();
+        QCoreApplication::processEvents();
+        c.reach();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(other->HoldsKeyboard());
+        EXPECT_EQ(QApplication::focusWidget(), c.holder)
+            << "the keys go to " << qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString("nothing"));
+    }
+    // Rows cut to none while the grid holds the keyboard: the keys go back to the control that had them.
+    grid->setFocus();
+    other->SetMaxRows(2);
+    other->setFocus();
+    ASSERT_TRUE(other->HoldsKeyboard());
+    other->SetMaxRows(0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(other->HoldsKeyboard());
+    EXPECT_EQ(QApplication::focusWidget(), grid);
 }
 
 }  // namespace

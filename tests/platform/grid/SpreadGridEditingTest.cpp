@@ -2,6 +2,8 @@
 // ComboSelChange, ButtonClicked; what code writes into an open cell; handler errors.
 #include "tests/platform/grid/SpreadGridFixture.h"
 
+#include "platform/grid/GridEventObserver.h"
+
 #include <QClipboard>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -650,10 +652,15 @@ TEST_F(SpreadGridTest, DeleteEmptiesTheActiveCellUnlessItIsLocked)
     Key(Qt::Key_Delete);
     EXPECT_EQ(grid->GetText(2, 1), QStringLiteral("6"));
 
-    // A typed cell is not editable while locked.
+    // A typed cell is not editable while locked: the key typed on it goes on to the next cell of its row
+    // that takes typing, as the first key of that cell's value.
     Type("7");
-    EXPECT_FALSE(grid->EditMode());
     EXPECT_EQ(grid->GetText(2, 1), QStringLiteral("6"));
+    EXPECT_EQ(grid->ActiveCol(), 3);
+    EXPECT_TRUE(grid->EditMode());
+    EXPECT_EQ(grid->GetText(3, 1), QStringLiteral("7"));
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(grid->EditMode());
 
     // A handler that sets the key code to 0 swallows the key.
     grid->SetText(3, 1, QStringLiteral("8"));
@@ -661,6 +668,91 @@ TEST_F(SpreadGridTest, DeleteEmptiesTheActiveCellUnlessItIsLocked)
     grid->KeyDown = [](int& keyCode, int) { keyCode = 0; };
     Key(Qt::Key_Delete);
     EXPECT_EQ(grid->GetText(3, 1), QStringLiteral("8"));
+}
+
+// Delete clears the active cell whatever the modifiers held with it, and that is the user's edit, told to
+// the observer (the program's note of typed input) and followed by Change (unless the page took the key):
+// so on a grid without KeyDown, on a page whose KeyDown clears the cell itself and lets the key go on, and
+// on one that clears it and takes the key. In a cell being typed into, Delete with a modifier the editor has no use for empties the
+// typing, which goes on. Backspace on a text cell begins a typing with the cell emptied. Before, Delete
+// with a modifier did nothing of the grid's own, and what the page's KeyDown cleared was no edit.
+TEST_F(SpreadGridTest, DeleteWithAnyModifierAndBackspaceEmptyTheCellAsTheUsersEdit)
+{
+    int edits = 0;
+    grid::SetUserEditObserver([&](SpreadGrid&) { ++edits; });
+    struct Page {
+        const char* what;
+        std::function<void(int& keyCode)> keyDown;
+    };
+    const Page pages[] = {
+        {"no KeyDown", {}},
+        {"a KeyDown that clears the cell and lets the key go on",
+         [this](int& keyCode) {
+             if (keyCode == grid::vbKeyDelete)
+                 grid->SetText(grid->ActiveCol(), grid->ActiveRow(), QString());
+         }},
+        {"a KeyDown that clears the cell and takes the key",
+         [this](int& keyCode) {
+             if (keyCode != grid::vbKeyDelete)
+                 return;
+             keyCode = 0;
+             grid->SetRow(grid->ActiveRow());
+             grid->SetCol(grid->ActiveCol());
+             grid->SetAction(grid::ActionClearText);
+         }},
+    };
+    const Qt::KeyboardModifiers modifiers[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier,
+                                               Qt::ControlModifier | Qt::ShiftModifier, Qt::AltModifier | Qt::ShiftModifier};
+    for (const Page& page : pages)
+        for (const Qt::KeyboardModifiers mods : modifiers) {
+            SCOPED_TRACE(std::string(page.what) + ", modifiers " + std::to_string(mods.toInt()));
+            if (page.keyDown)
+                grid->KeyDown = [&page](int& keyCode, int) { page.keyDown(keyCode); };
+            else
+                grid->KeyDown = nullptr;
+            grid->SetText(2, 2, QStringLiteral("39.1"));
+            grid->SetActiveCell(2, 2);
+            events.clear();
+            edits = 0;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, mods);
+            EXPECT_EQ(grid->GetText(2, 2), QString());
+            EXPECT_GE(edits, 1) << "the clear is no edit of the user's";
+            // (a page that takes the key hears no Change of it: the key was its own)
+            const std::vector<Event> change = &page == &pages[2] ? std::vector<Event>{} : std::vector<Event>{{"Change", 2, 2, ""}};
+            EXPECT_EQ(Named("Change"), change);
+        }
+    grid->KeyDown = nullptr;
+
+    // In a typing: the editor's text emptied, the typing going on; Change as it ends.
+    grid->SetText(1, 1, QStringLiteral("8"));
+    grid->SetActiveCell(1, 1);
+    Type("15");
+    events.clear();
+    edits = 0;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::AltModifier);
+    EXPECT_TRUE(grid->EditMode());
+    EXPECT_EQ(grid->GetText(1, 1), QString());
+    EXPECT_GE(edits, 1);
+    Type("7");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->GetText(1, 1), QStringLiteral("7"));
+    EXPECT_EQ(Named("Change"), (std::vector<Event>{{"Change", 1, 1, "7"}}));
+
+    // Backspace on a cell: a typing that begins with the cell emptied; Escape gives the text back.
+    grid->SetText(3, 1, QStringLiteral("12"));
+    grid->SetActiveCell(3, 1);
+    events.clear();
+    edits = 0;
+    Key(Qt::Key_Backspace);
+    EXPECT_TRUE(grid->EditMode());
+    EXPECT_EQ(grid->GetText(3, 1), QString());
+    EXPECT_GE(edits, 1);
+    Type("4");
+    EXPECT_EQ(grid->GetText(3, 1), QStringLiteral("4"));
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(grid->GetText(3, 1), QStringLiteral("12"));
+    EXPECT_TRUE(Named("Change").empty());
+    grid::SetUserEditObserver({});
 }
 
 TEST_F(SpreadGridTest, StaticTextCellsAreDisplayOnly)
