@@ -81,6 +81,11 @@ bool CheckProjectPath();
 // and the new database path. The metadata editor installs it: its paths inside the project's folder
 // follow. It must not throw.
 void FollowProjectMoves(std::function<void(const QString& from, const QString& to)> follow);
+// A path inside the open project's folder given while the project was at an earlier place (a page's
+// picture read before the project was found moved, CheckProjectPath) where it is now, after every move
+// found since the project was opened; any other path as it is. A picture is never read, written or
+// removed by a path to the old place, which may be another project's by now.
+QString ProjectPathNow(const QString& path);
 
 // Opens the project database at gDBPath into gConn (every caller gives True): a project is opened or
 // created, so it is a change of the open project (NoteProjectChange). The project's lock is held first
@@ -127,7 +132,10 @@ void CloseProjectConnection();
 // True when gConn is set, whatever its state.
 bool IsDBConnected();
 
-// The shared connection; db::Error when no project is connected.
+// The shared connection; db::Error when no project is connected. Outside a transaction it first follows
+// the open project's file where it is now (CheckProjectPath, which tells the user of a move): found moved,
+// the connection is opened again by the new path (the same object; a failure leaves it closed); found
+// gone, db::Error (the connection is closed, the user told).
 db::Connection& ProjectConnection();
 
 // The number of rows of `fromWhere` (a table and its condition, "GEO_SPT where HOLE_CODE =?"), counted
