@@ -156,12 +156,23 @@ QString movedPath(const QString& path, const QString& from, const QString& to)
     return path.startsWith(from + u'/') ? to + path.mid(from.size()) : path;
 }
 
+// The project's connection closed last, kept (closed) until the next one is: a caller that still holds
+// it (a save that asked ProjectConnection again after its file was found gone) finds every statement
+// failing rather than the connection destroyed under it.
+std::unique_ptr<db::Connection>& retiredConnection()
+{
+    static std::unique_ptr<db::Connection> retired;
+    return retired;
+}
+
 void closeProjectDatabase()
 {
     // The connection first: the lock's release closes a descriptor of the database, which would end
     // SQLite's own locks on it.
-    if (gConn)
+    if (gConn) {
         gConn->Close();
+        retiredConnection() = std::move(gConn);
+    }
     gConn.reset();
     gProjectLock.reset();
 }

@@ -71,11 +71,13 @@ bool HoldMadeProject(const std::shared_ptr<fs::LockFile>& lock, const QString& d
 // no project is open). A program never opens a database again by a path that no longer names its file:
 // every route that reaches the open project by its path again (the connection brought back by a switch
 // of windows, the metadata editor's connection, its save of the project's metadata file, 저장 후 압축, the
-// wizard) asks this first. When the file was moved (its folder or the file renamed), the user is told,
-// with both places, that the program goes on with the project where it is now and does not open the file
-// now at the old place; gDBPath and gImagePath (when inside the project's folder) follow it and the
-// follower installed with FollowProjectMoves runs. When it cannot be found (removed), the connection and
-// the lock are closed, the user is told so, and false is returned.
+// wizard) asks this first, and so does ProjectConnection between two units of work, so that a page's
+// load or save finds the project where it is now. When the file was moved (its folder or the file
+// renamed), the user is told, with both places, that the program goes on with the project where it is
+// now and does not open the file now at the old place; gDBPath and gImagePath (when inside the project's
+// folder) follow it, and so does every path inside the project's folder given before (ProjectPathNow),
+// and the follower installed with FollowProjectMoves runs. When it cannot be found (removed), the
+// connection and the lock are closed, the user is told so, and false is returned.
 bool CheckProjectPath();
 // Installs what runs after the open project's file was found moved (replacing an earlier one): the old
 // and the new database path. The metadata editor installs it: its paths inside the project's folder
