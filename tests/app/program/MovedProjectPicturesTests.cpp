@@ -270,6 +270,38 @@ TEST_P(MovedProjectPictures, AStoredPictureDeletedAfterTheRenameGoesFromTheRenam
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
 }
 
+// The site's folder removed (and another project made at its old place) while a page is open: the save of
+// a picture picked there tells the user that the project is gone, stores nothing and writes nothing into
+// the other project; the page keeps what the user gave it.
+TEST_P(MovedProjectPictures, APictureOfAProjectRemovedMeanwhileIsWrittenNowhere)
+{
+    const PicturePage& c = Pages()[GetParam()];
+    SCOPED_TRACE(c.id);
+    ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
+    forms::Form* page = Open(c);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(MoveSiteAway());
+    ASSERT_TRUE(QDir(movedFolder).removeRecursively());
+
+    (*ui)->Clear();
+    (*ui)->AnswerOpen(picked);
+    QTest::mouseClick(&c.button(*page), Qt::LeftButton);
+    QApplication::processEvents();
+    const QStringList told = Save();
+
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.first(), "Site 프로젝트 파일이 이 프로그램에서 연 뒤에 옮겨지거나 지워져서 찾을 수 없습니다. "
+                            "지금 예전 위치에 있는 파일은 이 프로그램에서 연 프로젝트가 아니므로 열지 않습니다. "
+                            "프로젝트와의 연결을 닫았습니다. 프로젝트 파일을 찾아 다시 여십시오.\r\n" +
+                                site)
+        << told.join(" / ").toStdString();
+    EXPECT_TRUE(forms::InputTyped(*page));
+    EXPECT_FALSE(IsDBConnected());
+    EXPECT_FALSE(QFileInfo::exists(movedFolder));
+    EXPECT_EQ(OtherFolder(), otherBefore) << "the old place was written";
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryPicturePage, MovedProjectPictures, ::testing::Range<std::size_t>(0, Pages().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) { return std::string(Pages()[info.param].id); });
 
