@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -136,5 +137,34 @@ TEST_F(MetadataKeyboard, AfterEveryCommandTheKeysAreAtAControlTheEditorShows)
                     EXPECT_NE(box->text(), before) << "the key did not land in " << FocusName().toStdString();
                 }
             }
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+}
+
+// The editor's window minimised in the frame, its search box holding the keys, then 저장 and 열기 of its
+// 파일 menu, the file opened no metadata (the real box tells so, closed by a timer): the keys are at no
+// box the minimised window hides.
+TEST_F(MetadataKeyboard, AMinimisedEditorLeavesTheKeysAtNoBoxItHides)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowEditor());
+    ASSERT_NO_FATAL_FAILURE(TypeInto("txtSearch", "boring"));
+    const QString empty = work + QStringLiteral("/빈 문서.xml");
+    {
+        QFile file(empty);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    Editor().Outer().showMinimized();
+    QApplication::processEvents();
+    QWidget* frame = Editor().Outer().window();
+    ASSERT_TRUE(frame->isVisible());
+    for (const char* command : {"저장", "열기"}) {
+        SCOPED_TRACE(command);
+        RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
+        boxes.GiveActivationBackLater();
+        boxes.AnswerFileDialogs(empty);
+        (std::string(command) == "저장" ? Editor().FileSave : Editor().FileOpen).Action().trigger();
+        QApplication::processEvents();
+        QTest::qWait(20);
+        ASSERT_NO_FATAL_FAILURE(keyswhereshown::ExpectKeysWhereShown(*frame));
+    }
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
 }
