@@ -285,6 +285,7 @@ frmSampleInfo::frmSampleInfo() : Form(QStringLiteral("frmSampleInfo")), fpSpread
     txtNum.Change = [this] { txtNum_Change(); };
     txtNum.KeyDown = [this](int& KeyCode, int Shift) { txtNum_KeyDown(KeyCode, Shift); };
     txtNum.LostFocus = [this] { txtNum_LostFocus(); };
+    MarkCountBox(txtNum);
     cmInsert.Click = [this] { cmInsert_Click(); };
     cmDelete.Click = [this] { cmDelete_Click(); };
     cmdNext.Click = [this] { cmdNext_Click(); };
@@ -346,6 +347,7 @@ void frmSampleInfo::ClearSampleGrid()
 
 void frmSampleInfo::SettingSampleInfo()
 {
+    bNumClicked_ = false;  // no count typed before the load waits to be applied to what it shows
     HandledErrLog(ErrLog::Form, Tag("SettingSampleInfo"), [this] {
         const QString& hole = LoadPageHole();
         EnableHole(hole);

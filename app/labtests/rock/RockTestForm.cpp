@@ -90,6 +90,7 @@ RockTestForm::RockTestForm(const RockPageParameters& page)
     txtTestNum.Click = [this] { txtTestNum_Click(); };
     txtTestNum.KeyDown = [this](int& KeyCode, int Shift) { txtTestNum_KeyDown(KeyCode, Shift); };
     txtTestNum.LostFocus = [this] { txtTestNum_LostFocus(); };
+    MarkCountBox(txtTestNum);
     for (forms::TextBox* box : {&txtSampleNum, &txtTestNum})
         box->GotFocus = [box] {
             box->SetSelStart(0);

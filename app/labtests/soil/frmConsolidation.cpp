@@ -132,6 +132,7 @@ frmConsolidation::frmConsolidation() : SampleTabsForm(kPage, 2)
     txtTestNum.GotFocus = [this] { txtTestNum_GotFocus(); };
     txtTestNum.KeyDown = [this](int& KeyCode, int Shift) { txtTestNum_KeyDown(KeyCode, Shift); };
     txtTestNum.LostFocus = [this] { txtTestNum_LostFocus(); };
+    MarkCountBox(txtTestNum);
     txtTestNum.Change = [this] { txtTestNum_Change(); };
     cmInsert.Click = [this] { cmInsert_Click(); };
     cmDelete.Click = [this] { cmDelete_Click(); };
@@ -290,6 +291,7 @@ void frmConsolidation::SettingConsolidation()
     // deleted, a count given to another sample or project) goes with it.
     Edits().Clear();
     mTestNum = 0;
+    mTestNumClicked = false;  // no count typed before the load waits to be applied to what it shows
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SettingConsolidation")), [this] {
         EnableHole(LoadPageHole());
         PictureSubFolder = QStringLiteral("/SOIL_CONSOLIDATION");
