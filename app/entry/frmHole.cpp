@@ -351,7 +351,6 @@ void frmHole::SettingHole()
     ClearHole();
     HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]Hole -> SettingHole "), [this, &before] {
         EnableHole(gHoleCode);
-        strPicPath = gImagePath + QStringLiteral("/HOLE");
         if ((gHoleCode.isEmpty() || gHoleCode == kProjectCode) && !gHoleNums.isEmpty())
             SetCurrentHoleFromHeader(gHoleNums.first());
         LoadPageHole();
@@ -490,7 +489,7 @@ bool frmHole::LoadHole()
         // Each photo of the line as stored: its name and the path it was picked from.
         const db::Value& pic = rs.Fields(QString::fromLatin1(pics[i]));
         const db::Value& local = rs.Fields(QString::fromLatin1(locals[i]));
-        PhotoLine().LoadPicture(1, i + 1, strPicPath, pic.IsNull() ? QString() : pic.ToString(),
+        PhotoLine().LoadPicture(1, i + 1, strPicPath(), pic.IsNull() ? QString() : pic.ToString(),
                                 local.IsNull() ? QStringLiteral("0") : local.ToString());
         if (gUseGraphImages) {
             // "0" is the page's mark for "no photo" (a save without one writes it): no path to show

@@ -2,6 +2,7 @@
 
 #include "app/entry/MeridexExCalls.h"
 #include "app/foundation/DataPages.h"
+#include "app/foundation/PictureFiles.h"
 #include "platform/forms/Forms.h"
 
 #include <QString>
@@ -183,7 +184,7 @@ public:
     const PhotoView strPicName{*this, false};
     const PhotoView strPicLocal{*this, true};
     // The borehole photo folder: gImagePath & "/HOLE".
-    QString strPicPath;
+    QString strPicPath() const { return ProjectPictureFolder(QStringLiteral("/HOLE")); }
 
 protected:
     void Form_Load() override;

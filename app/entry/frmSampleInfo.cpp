@@ -285,6 +285,7 @@ frmSampleInfo::frmSampleInfo() : Form(QStringLiteral("frmSampleInfo")), fpSpread
     txtNum.Change = [this] { txtNum_Change(); };
     txtNum.KeyDown = [this](int& KeyCode, int Shift) { txtNum_KeyDown(KeyCode, Shift); };
     txtNum.LostFocus = [this] { txtNum_LostFocus(); };
+    MarkCountBox(txtNum);
     cmInsert.Click = [this] { cmInsert_Click(); };
     cmDelete.Click = [this] { cmDelete_Click(); };
     cmdNext.Click = [this] { cmdNext_Click(); };
@@ -346,6 +347,7 @@ void frmSampleInfo::ClearSampleGrid()
 
 void frmSampleInfo::SettingSampleInfo()
 {
+    bNumClicked_ = false;  // no count typed before the load waits to be applied to what it shows
     HandledErrLog(ErrLog::Form, Tag("SettingSampleInfo"), [this] {
         const QString& hole = LoadPageHole();
         EnableHole(hole);
@@ -599,7 +601,7 @@ bool frmSampleInfo::SaveSAMPLE()
         for (const QString& code : dropped) {
             conn.Execute(QStringLiteral("delete from GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), code);
             for (const Picture& p : DeleteSampleResults(conn, code))
-                Edits().RemovePictureAtSave(gImagePath + p.folder, p.file);
+                Edits().RemovePictureAtSave(ProjectPictureFolder(p.folder), p.file);
         }
         // The samples that take new numbers or kinds, with their results and pictures, each once the code it
         // takes is free.

@@ -2,6 +2,7 @@
 #include "app/fieldtests/frmLabInfo.h"
 
 #include "app/fieldtests/LabInfoSupport.h"
+#include "app/foundation/CountBoxes.h"
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/GridProcedures.h"
@@ -148,6 +149,7 @@ frmLabInfo::frmLabInfo() : Form(QStringLiteral("frmLabInfo"))
     txtNum.On(&forms::Control::GotFocus, [this](int Index) { txtNum_GotFocus(Index); });
     txtNum.On(&forms::Control::KeyDown, [this](int Index, int& KeyCode, int Shift) { txtNum_KeyDown(Index, KeyCode, Shift); });
     txtNum.On(&forms::Control::LostFocus, [this](int Index) { txtNum_LostFocus(Index); });
+    txtNum.ForEach(MarkCountBox);
     cmInsert.Click = [this] { cmInsert_Click(); };
     cmDelete.Click = [this] { cmDelete_Click(); };
     for (int i = 0; i <= kLastGrid; ++i) {
@@ -265,7 +267,6 @@ void frmLabInfo::SettingLabInfo()
         [&] {
             const QString& hole = LoadPageHole();
             EnableHole(hole);
-            ImageDir_ = gImagePath;
             txtHoleName.SetText(gHoleName);
             txtPName.SetText(gProjectName);
             txtHoleCode.SetText(vb::Mid(hole, 6));

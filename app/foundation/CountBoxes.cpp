@@ -1,6 +1,14 @@
 #include "app/foundation/CountBoxes.h"
 
 #include <QSignalBlocker>
+#include <QVariant>
+
+namespace {
+
+// The mark of a count box (a property of its widget).
+constexpr const char* kCountBoxMark = "countBox";
+
+}  // namespace
 
 void OpenCellAfterCount(const forms::TextBox& countBox, grid::SpreadGrid& grid, bool takeFocus)
 {
@@ -33,4 +41,13 @@ void GiveBackRefusedCount(forms::TextBox& box, long shown)
     if (box.isVisible() && box.isEnabled())
         box.SetFocus();
     box.selectAll();
+}
+
+void MarkCountBox(forms::TextBox& box) { box.setProperty(kCountBoxMark, true); }
+
+void ApplyCountWaiting(forms::ControlHost& page)
+{
+    const forms::Control* held = page.FocusedControl();
+    if (held && held->Widget().property(kCountBoxMark).toBool())
+        page.LeaveFocusedControl();
 }

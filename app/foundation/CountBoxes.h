@@ -10,6 +10,8 @@
 //   opened for typing, when the count gave it cells (EndCountAtReturn), so that the value typed next
 //   goes into a cell, never onto the end of the count.
 // - Leaving the box (a click elsewhere, Tab) applies a count typed after a click (the pages' LostFocus).
+//   So does every command that takes the page's input on while the box still holds the keyboard as the
+//   page sees it (ApplyCountWaiting): the page is checked and saved with the count its box shows.
 // - A count the box's check refuses (a letter, a third digit) is told by the check; the box then shows the
 //   count its grid has again, selected, and keeps the keyboard (GiveBackRefusedCount): the grid keeps its
 //   lines, and the box never says another number than the grid shows.
@@ -35,3 +37,14 @@ void GiveBackRefusedCount(forms::TextBox& box, long shown);
 // A box ended empty (Return, or left after a click): no count to apply, and the box shows `shown`, the
 // count of the lines its grid has, again. No handler of the box runs for it.
 void ShowCountOfGrid(forms::TextBox& box, long shown);
+
+// Marks `box` as a count box of its page (each page marks its count boxes once, as it makes them), so that
+// ApplyCountWaiting finds it.
+void MarkCountBox(forms::TextBox& box);
+// Before a command checks and saves a page (파일 → 저장, the tool bar's 저장, the question before the page
+// goes answered 저장, the page's own 다음, 이전 and 마침), a count box that still holds the keyboard as the
+// page sees it is left: its LostFocus applies a count typed after a click into it, as a click elsewhere on
+// the page would, and entering the box again is a new arrival in it. The command came from another window
+// (the tree, the menu or the tool bar of the main window), so the page only lost activation and its box
+// never saw itself left. Nothing happens when another control, or none, holds the page's keyboard.
+void ApplyCountWaiting(forms::ControlHost& page);

@@ -1,5 +1,6 @@
 #include "app/foundation/DataPages.h"
 
+#include "app/foundation/CountBoxes.h"
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/HoleNumbering.h"
@@ -417,6 +418,8 @@ bool RunPageCommand(forms::Form& page, const QString& tag, const QString& what, 
         forms::MsgBox(kNoProjectMessage, forms::vbOKOnly);
         return false;
     }
+    // The button may have been pressed without the keyboard leaving the page's count box.
+    ApplyCountWaiting(page);
     const QPointer<forms::Form> held(&page);
     const bool ran = HandledErrLog(ErrLog::Form, tag, body, [&page, &what](const QString& description) {
         const QStringList& names = DataPageNames();

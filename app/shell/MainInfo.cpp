@@ -1,5 +1,6 @@
 #include "app/shell/MainInfo.h"
 
+#include "app/foundation/CountBoxes.h"
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ProjectHousekeeping.h"
 #include "app/foundation/SystemPaths.h"
@@ -321,11 +322,12 @@ namespace {
 
 const QString kFileSaveTag = QStringLiteral(" [Err]MainInfo -> File_Save ");
 
-// The save 파일 → 저장 runs on one page: its check, then its save (the first that fails has told why and
+// The save 파일 → 저장 runs on one page: a count waiting in its box applied, its check, then its save (the first that fails has told why and
 // gives false); the page's input is saved then, and the tree shows what was saved at once, the page's
 // mark and its borehole's name (its marks are a view, so a failure there is only logged).
 bool SavePage(forms::Form& form, DataPage& page)
 {
+    ApplyCountWaiting(form);
     if (!page.Check() || !page.Save()) {
         // A hidden page that refuses is shown, so that the user sees what it told about; a page set
         // aside for the metadata editor comes back with the main window.

@@ -52,6 +52,13 @@ void ControlHost::Unregister(Control* control)
         order[i]->tabIndex_ = static_cast<int>(i);
 }
 
+void ControlHost::LeaveFocusedControl()
+{
+    Control* left = std::exchange(focused_, nullptr);
+    if (left)
+        left->LostFocus.Raise();
+}
+
 void ControlHost::ApplyTabOrder()
 {
     std::vector<Control*> order = controls_;

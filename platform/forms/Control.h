@@ -55,6 +55,14 @@ public:
     // would judge the loaded text as the user's). The control the user or the program enters next gets
     // its GotFocus; one that kept the keyboard is noted again at the user's next key or click in it.
     void ForgetFocusedControl() { focused_ = nullptr; }
+    // The control that holds the keyboard as the handlers see it (window activation alone does not move
+    // it); nullptr when none does.
+    Control* FocusedControl() const { return focused_; }
+    // A command takes the host's input on while a control still holds the keyboard as the handlers see it
+    // (the command came from another window: the host only lost activation): the control is left as
+    // though the keyboard had gone to another control of the host. Its LostFocus runs, and entering it
+    // again raises GotFocus. Nothing happens when no control holds it.
+    void LeaveFocusedControl();
 
 private:
     friend class Control;

@@ -3,6 +3,7 @@
 #include "app/labtests/soil/TriaxialSandTables.h"
 
 #include "app/foundation/ButtonPictures.h"
+#include "app/foundation/CountBoxes.h"
 #include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/GridInputChecks.h"
@@ -119,6 +120,7 @@ frmTriaxialSand::frmTriaxialSand() : SampleTabsForm(kPage, 3)
     txtTestNum.On(&forms::TextBox::KeyDown, [this](int Index, int& KeyCode, int Shift) { txtTestNum_KeyDown(Index, KeyCode, Shift); });
     txtTestNum.On(&forms::TextBox::LostFocus, [this](int Index) { txtTestNum_LostFocus(Index); });
     txtTestNum.On(&forms::TextBox::Change, [this](int Index) { txtTestNum_Change(Index); });
+    txtTestNum.ForEach(MarkCountBox);
     cmdNext.Click = [this] { cmdNext_Click(); };
     cmInsert.On(&forms::CommandButton::Click, [this](int Index) { cmInsert_Click(Index); });
     cmDelete.On(&forms::CommandButton::Click, [this](int Index) { cmDelete_Click(Index); });
@@ -278,9 +280,10 @@ void frmTriaxialSand::SettingTriaxialSand()
     // specimens deleted, a count given to another sample or project) goes with it.
     Edits().Clear();
     mTestNum.fill(0);
+    mTestNumClicked = false;  // no count typed before the load waits to be applied to what it shows
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SettingTriaxialSand")), [this] {
         EnableHole(LoadPageHole());
-        PictureFolder = gImagePath + QStringLiteral("/SOIL_TRIAXIAL");
+        PictureSubFolder = QStringLiteral("/SOIL_TRIAXIAL");
         txtPName.SetText(gProjectName);
         txtHoleNum.SetText(gHoleName);
         if (SampleListStale())
@@ -367,7 +370,7 @@ void frmTriaxialSand::LoadSpecimens(int Index, const QString& sample)
     lines.Load(stored);
     for (std::size_t i = 0; i < graphs.size(); ++i)
         for (int slot = 1; slot <= 2; ++slot)
-            lines.LoadPicture(static_cast<long>(i) + 1, slot, PictureFolder, graphs[i][2 * (slot - 1)], graphs[i][2 * slot - 1]);
+            lines.LoadPicture(static_cast<long>(i) + 1, slot, PictureFolder(), graphs[i][2 * (slot - 1)], graphs[i][2 * slot - 1]);
 }
 
 void frmTriaxialSand::CheckType_Click(int Index)

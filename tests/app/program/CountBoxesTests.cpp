@@ -4,6 +4,7 @@
 // box agree at every step, the next value typed lands where the screen shows the keys, and the save stores
 // the lines the count gave with the value in its cell.
 
+#include "tests/app/program/CountBoxCases.h"
 #include "tests/app/program/KeysWhereShown.h"
 #include "tests/app/program/StoredTestsSite.h"
 #include "tests/support/RealMessageBoxes.h"
@@ -27,33 +28,9 @@
 
 namespace {
 
+using namespace countboxcases;
 using namespace gridcases;
 using namespace keyswhereshown;
-
-// A count box: the grid case whose grid it sizes, and the box.
-struct CountBox {
-    const char* grid;  // the id of the grid's case (GridCases.h)
-    std::function<forms::TextBox&(forms::Form&)> box;
-};
-
-const std::vector<CountBox>& Boxes()
-{
-    static const std::vector<CountBox> boxes = [] {
-        std::vector<CountBox> list{
-            {"TriaxialCU", [](forms::Form& f) -> forms::TextBox& { return dynamic_cast<frmTriaxialSand&>(f).txtTestNum(1); }},
-            {"TriaxialUU", [](forms::Form& f) -> forms::TextBox& { return dynamic_cast<frmTriaxialSand&>(f).txtTestNum(2); }},
-            {"ConsolidationSteps", [](forms::Form& f) -> forms::TextBox& { return dynamic_cast<frmConsolidation&>(f).txtTestNum; }},
-            {"Samples", [](forms::Form& f) -> forms::TextBox& { return dynamic_cast<frmSampleInfo&>(f).txtNum; }},
-        };
-        for (const char* rock : {"RockUniaxial", "PointLoad", "RockTriaxial", "JointShear"})
-            list.push_back({rock, [](forms::Form& f) -> forms::TextBox& { return dynamic_cast<RockTestForm&>(f).txtTestNum; }});
-        const char* tabs[] = {"Spt", "TcrRqd", "Dsf", "JointSpacing", "WaterPressure", "Permeability", "Pressuremeter", "QSystem", "Rmr"};
-        for (int tab = 0; tab < 9; ++tab)
-            list.push_back({tabs[tab], [tab](forms::Form& f) -> forms::TextBox& { return dynamic_cast<frmLabInfo&>(f).txtNum(tab); }});
-        return list;
-    }();
-    return boxes;
-}
 
 enum class Ending { Return, ClickIntoGrid, Tab, RefusedThenReturn };
 
@@ -89,17 +66,6 @@ std::string ParamName(const ::testing::TestParamInfo<Param>& info)
 
 std::string Joined(const QStringList& texts) { return texts.join(" / ").replace("\r\n", " ").toStdString(); }
 
-const GridCase& CaseOf(const char* id)
-{
-    for (const GridCase& c : Cases())
-        if (QLatin1String(c.id) == QLatin1String(id))
-            return c;
-    throw std::runtime_error(id);
-}
-
-// The lines a grid shows: its columns where each line is a column, else its rows.
-long LinesOf(const GridCase& c, grid::SpreadGrid& grid) { return c.stored.acrossColumns ? grid.MaxCols() : grid.MaxRows(); }
-
 class CountBoxes : public StoredTestsSite, public ::testing::WithParamInterface<Param> {};
 
 }  // namespace
@@ -112,7 +78,7 @@ TEST_P(CountBoxes, TheGridTakesTheCountTheBoxShowsItAndTheNextValueLandsWhereThe
 {
     const CountBox& b = Boxes()[GetParam().box];
     const Ending ending = GetParam().ending;
-    const GridCase& c = CaseOf(b.grid);
+    const GridCase& c = CaseById(b.grid);
     ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
     forms::Form* page = OpenFromTree(c.node, c.pageName, c.arrive);
     ASSERT_NE(page, nullptr);

@@ -21,17 +21,9 @@ using namespace gridcases;
 
 class CountReturn : public StoredTestsSite, public ::testing::WithParamInterface<const char*> {};
 
-const GridCase& CaseOf(const char* id)
-{
-    for (const GridCase& c : Cases())
-        if (QLatin1String(c.id) == QLatin1String(id))
-            return c;
-    throw std::runtime_error(id);
-}
-
 TEST_P(CountReturn, TheValueTypedAfterTheCountAndReturnGoesIntoTheFirstCellAndIsStored)
 {
-    const GridCase& c = CaseOf(GetParam());
+    const GridCase& c = CaseById(GetParam());
     ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
     forms::Form* form = OpenFromTree(c.node, c.pageName, {});
     ASSERT_NE(form, nullptr);

@@ -18,7 +18,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 
 namespace {
 
@@ -36,14 +35,6 @@ void PrintTo(const Refusal& r, std::ostream* os) { *os << r.grid << (r.activatio
 
 class KeysAfterRefusal : public StoredTestsSite, public ::testing::WithParamInterface<Refusal> {};
 
-const GridCase& CaseOf(const char* id)
-{
-    for (const GridCase& c : Cases())
-        if (QLatin1String(c.id) == QLatin1String(id))
-            return c;
-    throw std::runtime_error(id);
-}
-
 bool HasFocusIn(QWidget& grid)
 {
     QWidget* focus = QApplication::focusWidget();
@@ -53,7 +44,7 @@ bool HasFocusIn(QWidget& grid)
 TEST_P(KeysAfterRefusal, APasteOfTwoLinesIsRefusedOnceAndTheNextKeyLandsInTheCell)
 {
     const Refusal& p = GetParam();
-    const GridCase& c = CaseOf(p.grid);
+    const GridCase& c = CaseById(p.grid);
     ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
     forms::Form* page = OpenFromTree(c.node, c.pageName, c.arrive);
     ASSERT_NE(page, nullptr);
