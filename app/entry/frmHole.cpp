@@ -351,7 +351,6 @@ void frmHole::SettingHole()
     ClearHole();
     HandledErrLog(ErrLog::Form, QStringLiteral(" [Err]Hole -> SettingHole "), [this, &before] {
         EnableHole(gHoleCode);
-        strPicPath = gImagePath + QStringLiteral("/HOLE");
         if ((gHoleCode.isEmpty() || gHoleCode == kProjectCode) && !gHoleNums.isEmpty())
             SetCurrentHoleFromHeader(gHoleNums.first());
         LoadPageHole();
@@ -470,9 +469,15 @@ bool frmHole::LoadHole()
     txtMachine.SetText(TextOf(rs, "HOLE_BORING_MACHINE"));
     ShowItem(cboMethod, TextOf(rs, "HOLE_BORING_METHOD"));
 
+    // The direction's two letters, then the angle. A row that holds a number alone is an angle stored
+    // without its direction: it shows in the angle box (the check then asks for the direction) rather
+    // than be read as a direction not in the list and lost at the next save.
     const QString direction = vb::Trim(TextOf(rs, "BORING_DIRECTIOIN"));
-    if (!direction.isEmpty()) {
-        ShowItem(cboDirection, vb::Left(direction, 2));
+    const QString item = vb::Left(direction, 2);
+    if (cboDirection.findText(item, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0 && vb::IsNumeric(direction)) {
+        txtAngle.SetText(direction);
+    } else if (!direction.isEmpty()) {
+        ShowItem(cboDirection, item);
         txtAngle.SetText(vb::Mid(direction, 3));
     }
 
@@ -484,7 +489,7 @@ bool frmHole::LoadHole()
         // Each photo of the line as stored: its name and the path it was picked from.
         const db::Value& pic = rs.Fields(QString::fromLatin1(pics[i]));
         const db::Value& local = rs.Fields(QString::fromLatin1(locals[i]));
-        PhotoLine().LoadPicture(1, i + 1, strPicPath, pic.IsNull() ? QString() : pic.ToString(),
+        PhotoLine().LoadPicture(1, i + 1, strPicPath(), pic.IsNull() ? QString() : pic.ToString(),
                                 local.IsNull() ? QStringLiteral("0") : local.ToString());
         if (gUseGraphImages) {
             // "0" is the page's mark for "no photo" (a save without one writes it): no path to show

@@ -2,6 +2,7 @@
 
 #include "app/entry/MeridexExCalls.h"
 #include "app/foundation/DataPages.h"
+#include "app/foundation/PictureFiles.h"
 #include "platform/forms/Forms.h"
 
 #include <QString>
@@ -154,6 +155,7 @@ public:
     // functions are bound again at their next call.
     void UseMeridexEx(const QString& libraryName);
     // The required fields in their fixed order; the first that is missing is told and takes the focus.
+    // An angle typed without a direction is refused last, the direction list taking the focus.
     bool CheckHoleData();
     // Replaces the borehole's GEO_HEADER row in one transaction. A borehole without a position is
     // refused with "좌표를 입력하세요."; a failure is told and logged and leaves the old row. False then.
@@ -182,7 +184,7 @@ public:
     const PhotoView strPicName{*this, false};
     const PhotoView strPicLocal{*this, true};
     // The borehole photo folder: gImagePath & "/HOLE".
-    QString strPicPath;
+    QString strPicPath() const { return ProjectPictureFolder(QStringLiteral("/HOLE")); }
 
 protected:
     void Form_Load() override;
@@ -292,6 +294,9 @@ private:
     // (Check_txtlongitue, Check_txtlatitude); a position typed since it was shown also its grid boxes and
     // the extent of Korea on both axes (CheckCoordBoundaryLine). The first refusal is told; false then.
     bool CheckShownPosition();
+    // An angle shown without a direction, which the stored text cannot hold, is told
+    // ("각도를 입력하려면 시추 방향을 선택하세요!") and the direction list takes the focus; false then.
+    bool CheckDirection();
     // A refused box takes the keyboard back; the leave of the box it is taken from checks nothing then.
     void FocusRefusedBox(forms::TextBox& box);
     // The shown coordinates taken into the reference position (when typed since they were shown); false

@@ -34,7 +34,7 @@ void frmHole::cmdPic_Click(int Index)
     const bool done = HandledErrLog(ErrLog::Form, Tag("cmdPic_Click"), [this, Index] {
         const QString name = PhotoName(Index);
         // The stored copy picked again is already in place; the page keeps what it holds.
-        const QString picked = PickLinePicture(*this, PhotoLine(), 1, SlotOf(Index), CommonDialog1, strPicPath, name,
+        const QString picked = PickLinePicture(*this, PhotoLine(), 1, SlotOf(Index), CommonDialog1, strPicPath(), name,
                                                StoredCopyPicked::ChangesNothing);
         if (picked.isEmpty())
             return;  // cancelled, or the stored copy itself: nothing changes
@@ -66,7 +66,7 @@ void frmHole::cmbPic_Delete_Click(int Index)
         Edits().NoteTyped();
         // Without graph images the box names the file: only a plain name of this folder names one to remove.
         if (!gUseGraphImages)
-            Edits().RemovePictureAtSave(strPicPath, name);
+            Edits().RemovePictureAtSave(strPicPath(), name);
     }, KeepDescription(&failure));
     if (!done)
         TellFailure(QStringLiteral("사진을 삭제할 수 없습니다."), failure);

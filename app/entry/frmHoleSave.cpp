@@ -189,14 +189,25 @@ bool frmHole::CheckHoleData()
         return refuse("시추장비를 입력하세요!", txtMachine);
     if (cboMethod.Text().isEmpty())
         return refuse("시추방법을 입력하세요!", cboMethod);
-    return true;
+    return CheckDirection();
+}
+
+bool frmHole::CheckDirection()
+{
+    // The direction's two letters come first in the stored text and the load reads the angle after them:
+    // an angle stored without its direction would be read back as a direction, and gone.
+    if (!cboDirection.Text().isEmpty() || vb::Trim(txtAngle.Text()).isEmpty())
+        return true;
+    Inform(QStringLiteral("각도를 입력하려면 시추 방향을 선택하세요!"));
+    cboDirection.SetFocus();
+    return false;
 }
 
 bool frmHole::SaveHoleData()
 {
     // Boxes the save could not store as they are shown are told and keep the page, rather than being
     // stored as 0 or as other digits.
-    if (!CheckShownPosition())
+    if (!CheckShownPosition() || !CheckDirection())
         return false;
     ConfirmDepthFromLayers();
     // The position first, as "좌표 직접 입력" takes it and puts it on the map: a borehole that has none

@@ -601,7 +601,7 @@ bool frmSampleInfo::SaveSAMPLE()
         for (const QString& code : dropped) {
             conn.Execute(QStringLiteral("delete from GEO_SAMPLE_INFO where SAMPLE_CODE = ?"), code);
             for (const Picture& p : DeleteSampleResults(conn, code))
-                Edits().RemovePictureAtSave(gImagePath + p.folder, p.file);
+                Edits().RemovePictureAtSave(ProjectPictureFolder(p.folder), p.file);
         }
         // The samples that take new numbers or kinds, with their results and pictures, each once the code it
         // takes is free.

@@ -267,7 +267,6 @@ void frmLabInfo::SettingLabInfo()
         [&] {
             const QString& hole = LoadPageHole();
             EnableHole(hole);
-            ImageDir_ = gImagePath;
             txtHoleName.SetText(gHoleName);
             txtPName.SetText(gProjectName);
             txtHoleCode.SetText(vb::Mid(hole, 6));

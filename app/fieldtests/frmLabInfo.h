@@ -6,6 +6,7 @@
 #include "app/fieldtests/ListTabs.h"
 #include "app/foundation/CutGridLines.h"
 #include "app/foundation/DataPages.h"
+#include "app/foundation/PictureFiles.h"
 #include "platform/forms/Forms.h"
 #include "platform/grid/SpreadGrid.h"
 
@@ -213,7 +214,7 @@ public:
     short CurGrid() const { return CurGrid_; }
     const QString& CurSubCode() const { return CurSubCode_; }
     bool NumEditing() const { return NumEditing_; }
-    const QString& ImageDir() const { return ImageDir_; }
+    QString ImageDir() const { return ProjectPictureFolder(QString()); }
     const QString& ImageSubDir() const { return ImageSubDir_; }
     // The graph names and the paths they were picked from of the lines of each coded test list, views onto
     // the lines: entry 0 unused, then line by line (those a count cut off too), "0" for none.
@@ -389,7 +390,6 @@ private:
     SubGridShown& SubShown(int sub) { return fieldEdits_.shown[SubRowsOf(sub).slot]; }
     const SubGridShown& SubShown(int sub) const { return fieldEdits_.shown[SubRowsOf(sub).slot]; }
     bool NumEditing_ = false;
-    QString ImageDir_;
     QString ImageSubDir_;
 
     bool loadFailed_ = false;

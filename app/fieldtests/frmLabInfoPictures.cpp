@@ -22,7 +22,7 @@ QString frmLabInfo::PictureFolder(const QString& subDir) const
     sub.replace(u'\\', u'/');
     if (!sub.startsWith(u'/'))
         sub.prepend(u'/');
-    return ImageDir_ + sub;
+    return ImageDir() + sub;
 }
 
 void frmLabInfo::ShowPicture(const PageEdits::Picture* picture)

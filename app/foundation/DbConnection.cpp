@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <filesystem>
 #include <vector>
 
@@ -79,6 +80,20 @@ OpenedProject& openedProject()
     return opened;
 }
 
+// The folders the open project was found moved from and to (CheckProjectPath), in order, and the lock of
+// the project they belong to: a path given at an earlier place follows each move (ProjectPathNow).
+struct ProjectMoves {
+    std::weak_ptr<fs::LockFile> lock;
+    std::vector<std::pair<QString, QString>> folders;
+    QStringList databases;  // the paths the project's file was found moved from
+};
+
+ProjectMoves& projectMoves()
+{
+    static ProjectMoves moves;
+    return moves;
+}
+
 std::filesystem::path localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QString fromLocal(const std::filesystem::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
@@ -141,12 +156,23 @@ QString movedPath(const QString& path, const QString& from, const QString& to)
     return path.startsWith(from + u'/') ? to + path.mid(from.size()) : path;
 }
 
+// The project's connection closed last, kept (closed) until the next one is: a caller that still holds
+// it (a save that asked ProjectConnection again after its file was found gone) finds every statement
+// failing rather than the connection destroyed under it.
+std::unique_ptr<db::Connection>& retiredConnection()
+{
+    static std::unique_ptr<db::Connection> retired;
+    return retired;
+}
+
 void closeProjectDatabase()
 {
     // The connection first: the lock's release closes a descriptor of the database, which would end
     // SQLite's own locks on it.
-    if (gConn)
+    if (gConn) {
         gConn->Close();
+        retiredConnection() = std::move(gConn);
+    }
     gConn.reset();
     gProjectLock.reset();
 }
@@ -292,12 +318,29 @@ bool CheckProjectPath()
     gDBPath = now;
     openedProject().path = now;
     gImagePath = movedPath(gImagePath, fromFolder, toFolder);
+    ProjectMoves& moves = projectMoves();
+    if (moves.lock.lock() != gProjectLock)
+        moves = {gProjectLock, {}};
+    if (fromFolder != toFolder)
+        moves.folders.emplace_back(fromFolder, toFolder);
+    moves.databases << from;
     if (moveFollower())
         moveFollower()(from, now);
     return true;
 }
 
 void FollowProjectMoves(std::function<void(const QString& from, const QString& to)> follow) { moveFollower() = std::move(follow); }
+
+QString ProjectPathNow(const QString& path)
+{
+    const ProjectMoves& moves = projectMoves();
+    if (path.isEmpty() || !gProjectLock || moves.lock.lock() != gProjectLock)
+        return path;
+    QString now = path;
+    for (const auto& [from, to] : moves.folders)
+        now = movedPath(now, from, to);
+    return now;
+}
 
 bool OpenConnection(bool)
 {
@@ -389,6 +432,20 @@ bool FieldExists(const QString& tableName, const QString& columnName)
 
 db::Connection& ProjectConnection()
 {
+    // Between two units of work the project is followed where its file is now: SQLite writes nothing more
+    // into a file moved since it was opened (its journal would be made beside the old place), so the
+    // connection opens the file again by its new path, the same object for whoever holds it.
+    if (gConn && !gConn->InTransaction() && !gConn->ReadOnly()) {
+        if (!CheckProjectPath())
+            throw db::Error(QStringLiteral("The project's file is gone: its connection was closed"));
+        const ProjectMoves& moves = projectMoves();
+        if (gConn && gProjectLock && moves.lock.lock() == gProjectLock && gConn->FilePath() != gDBPath &&
+            moves.databases.contains(gConn->FilePath()) && gDBPath == openedProject().path) {
+            // A failure leaves it closed (every statement on it then fails) and the project this program's.
+            gConn->Close();
+            gConn->Open(ProjectConnectionString(gDBPath));
+        }
+    }
     if (!gConn)
         throw db::Error(QStringLiteral("No project database is connected"));
     return *gConn;

@@ -71,16 +71,23 @@ bool HoldMadeProject(const std::shared_ptr<fs::LockFile>& lock, const QString& d
 // no project is open). A program never opens a database again by a path that no longer names its file:
 // every route that reaches the open project by its path again (the connection brought back by a switch
 // of windows, the metadata editor's connection, its save of the project's metadata file, 저장 후 압축, the
-// wizard) asks this first. When the file was moved (its folder or the file renamed), the user is told,
-// with both places, that the program goes on with the project where it is now and does not open the file
-// now at the old place; gDBPath and gImagePath (when inside the project's folder) follow it and the
-// follower installed with FollowProjectMoves runs. When it cannot be found (removed), the connection and
-// the lock are closed, the user is told so, and false is returned.
+// wizard) asks this first, and so does ProjectConnection between two units of work, so that a page's
+// load or save finds the project where it is now. When the file was moved (its folder or the file
+// renamed), the user is told, with both places, that the program goes on with the project where it is
+// now and does not open the file now at the old place; gDBPath and gImagePath (when inside the project's
+// folder) follow it, and so does every path inside the project's folder given before (ProjectPathNow),
+// and the follower installed with FollowProjectMoves runs. When it cannot be found (removed), the
+// connection and the lock are closed, the user is told so, and false is returned.
 bool CheckProjectPath();
 // Installs what runs after the open project's file was found moved (replacing an earlier one): the old
 // and the new database path. The metadata editor installs it: its paths inside the project's folder
 // follow. It must not throw.
 void FollowProjectMoves(std::function<void(const QString& from, const QString& to)> follow);
+// A path inside the open project's folder given while the project was at an earlier place (a page's
+// picture read before the project was found moved, CheckProjectPath) where it is now, after every move
+// found since the project was opened; any other path as it is. A picture is never read, written or
+// removed by a path to the old place, which may be another project's by now.
+QString ProjectPathNow(const QString& path);
 
 // Opens the project database at gDBPath into gConn (every caller gives True): a project is opened or
 // created, so it is a change of the open project (NoteProjectChange). The project's lock is held first
@@ -127,7 +134,10 @@ void CloseProjectConnection();
 // True when gConn is set, whatever its state.
 bool IsDBConnected();
 
-// The shared connection; db::Error when no project is connected.
+// The shared connection; db::Error when no project is connected. Outside a transaction it first follows
+// the open project's file where it is now (CheckProjectPath, which tells the user of a move): found moved,
+// the connection is opened again by the new path (the same object; a failure leaves it closed); found
+// gone, db::Error (the connection is closed, the user told).
 db::Connection& ProjectConnection();
 
 // The number of rows of `fromWhere` (a table and its condition, "GEO_SPT where HOLE_CODE =?"), counted

@@ -1,5 +1,6 @@
 #include "app/foundation/PageEdits.h"
 
+#include "app/foundation/DbConnection.h"
 #include "app/foundation/PictureFiles.h"
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/modGlobal.h"
@@ -139,7 +140,7 @@ QString PageEdits::Picture::ShownFile() const
     if (Picked())
         return source;
     const QString file = Renamed() ? stored : name;
-    return file.isEmpty() ? QString() : folder + u'/' + file;
+    return file.isEmpty() ? QString() : ProjectPathNow(folder) + u'/' + file;
 }
 
 PageEdits::Picture* PageEdits::Lines::FindPicture(long line, int slot)
@@ -309,6 +310,12 @@ bool PageEdits::StoreFiles(const forms::Form&)
     std::vector<std::pair<Picture*, bool>> pictures;
     for (auto& [grid, lines] : lines_)
         lines.ForEachPicture([&](Picture& p, bool live) { pictures.emplace_back(&p, live); });
+    // Every file in the folder of the project where it is now, also for a picture read before the
+    // project was found moved: nothing goes to, or is removed from, the old place.
+    for (const auto& [p, live] : pictures)
+        p->folder = ProjectPathNow(p->folder);
+    for (auto& [folder, name] : removed_)
+        folder = ProjectPathNow(folder);
 
     // The names the pictures shown keep or take: no file of those names is removed.
     std::set<FolderName> kept;

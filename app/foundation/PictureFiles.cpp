@@ -1,8 +1,11 @@
 #include "app/foundation/PictureFiles.h"
 
+#include "app/foundation/modGlobal.h"
 #include "platform/fs/FileSystemObject.h"
 
 #include <QImageReader>
+
+QString ProjectPictureFolder(const QString& sub) { return gImagePath + sub; }
 
 bool IsPlainPictureName(const QString& name)
 {

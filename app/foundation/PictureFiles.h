@@ -6,6 +6,11 @@
 
 #include <QString>
 
+// The picture sub-folder `sub` ("/HOLE", "/SOIL_CBR", with its leading "/"; "" the picture folder itself)
+// of the project as it is now: gImagePath & sub. Pages ask it whenever they read, write or remove a
+// picture, and keep no folder of their own, so that a picture follows a project found moved.
+QString ProjectPictureFolder(const QString& sub);
+
 // True when name is a plain file name that stays inside its folder (not empty, no "/" or "\",
 // not "." or "..").
 bool IsPlainPictureName(const QString& name);

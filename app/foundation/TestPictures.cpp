@@ -1,5 +1,6 @@
 #include "app/foundation/TestPictures.h"
 
+#include "app/foundation/DbConnection.h"
 #include "app/foundation/ErrorLog.h"
 #include "app/foundation/SystemPaths.h"
 #include "app/foundation/UserMessages.h"
@@ -100,8 +101,9 @@ QString AskPictureFile(forms::CommonDialog& dialog, const QString& folder, const
 }  // namespace
 
 QString PickLinePicture(forms::Form& page, PageEdits::Lines& lines, long line, int slot, forms::CommonDialog& dialog,
-                        const QString& folder, const QString& name, StoredCopyPicked storedCopy)
+                        const QString& folderGiven, const QString& name, StoredCopyPicked storedCopy)
 {
+    const QString folder = ProjectPathNow(folderGiven);
     bool storedItself = false;
     const QString picked = AskPictureFile(dialog, folder, name, storedItself);
     if (picked.isEmpty())

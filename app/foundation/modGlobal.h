@@ -44,8 +44,10 @@ extern const QString& gHoleName;
 void SetCurrentHole(const QString& code, const QString& name);
 // Current sample or test code of the laboratory pages.
 extern QString gSampleCode;
-// Picture folder of the project: the database's folder followed by "/Image".
+// Picture folder of the project: the database's folder followed by "/Image". It follows the project's file
+// when that is found moved (CheckProjectPath).
 extern QString gImagePath;
+// Pages reach it through ProjectPictureFolder (PictureFiles.h).
 // Folder and file tests, copies, deletes: the one file-system helper of the program. It keeps no
 // state, so it is never made anew.
 extern const fs::FileSystemObject gFSO;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/foundation/DataPages.h"
+#include "app/foundation/PictureFiles.h"
 #include "app/foundation/TestPictures.h"
 #include "app/labtests/LabPageSteps.h"
 #include "platform/db/Value.h"
@@ -77,8 +78,10 @@ public:
     // ArrivalFocusPage: the grid takes the focus with the first value cell of column 1 active.
     void FocusFirstCell() override;
 
-    // The picture folder of the page (set by Setting) and the grid cell last clicked (0 at start).
-    QString PictureFolder;
+    // The picture sub-folder of the page ("/SOIL_CBR", set by Setting), its folder in the project as it is
+    // now (ProjectPictureFolder), and the grid cell last clicked (0 at start).
+    QString PictureSubFolder;
+    QString PictureFolder() const { return ProjectPictureFolder(PictureSubFolder); }
     long SelectedCol = 0;
     long SelectedRow = 0;
 

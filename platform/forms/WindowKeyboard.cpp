@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QPointer>
 #include <QVariant>
 #include <QPlainTextEdit>
@@ -202,7 +203,7 @@ bool KeyboardOfShownWindow(QWidget& window, const vb::ActedWindow& acted, const 
 bool KeyboardOfActedWindow(const vb::ActedWindow& acted, const vb::ShownWindowKeyboard& cells)
 {
     QWidget* window = TopLevelWindow(acted.window);
-    if (!window || !window->isVisible())
+    if (!window || !window->isVisible() || (acted.lost && !window->isActiveWindow()))
         return false;
     if (acted.shown)
         return KeyboardOfShownWindow(*window, acted, cells);
@@ -249,6 +250,42 @@ bool KeyboardOfActedWindow(const vb::ActedWindow& acted, const vb::ShownWindowKe
     return false;
 }
 
+// Once a command is over: the window the user is in holds its keyboard at a control it shows and enables
+// (a load that hid the box holding it, a control disabled or closed by the command, an editor of a grid on a
+// tab not shown giving the keys back, a save that took them for its write, leave it nowhere): else the
+// window is settled by its rule, its field used last or its first field. A box or a list open is the
+// user's for now.
+void HoldActiveWindowToItsFields()
+{
+    QWidget* window = QApplication::activeWindow();
+    if (!window || !window->isVisible() || window->isMinimized() || QApplication::activeModalWidget() ||
+        QApplication::activePopupWidget())
+        return;
+    QWidget* holder = QApplication::focusWidget();
+    if (holder && holder->window() == window && (holder == window || (holder->isVisible() && holder->isEnabled())))
+        return;
+    vb::KeyboardLost(window);
+}
+
+// A focus that went to no control, or to one hidden or disabled, outside any command (the window system
+// activating a window, a frame giving a child window's keys back to the control it had last): the active
+// window is held to its fields once the events of the moment are done.
+void HoldActiveWindowLater()
+{
+    static bool queued = false;
+    if (queued)
+        return;
+    queued = true;
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            queued = false;
+            if (vb::DispatchDepth() == 0)
+                HoldActiveWindowToItsFields();
+        },
+        Qt::QueuedConnection);
+}
+
 }  // namespace
 
 bool IsKeyboardField(const QWidget& control)
@@ -278,7 +315,10 @@ void WatchFieldsUsed()
         return;
     watching = true;
     vb::SetWindowFieldsKeyboard(KeyboardOfActedWindow);
+    vb::SetCommandEndCheck(HoldActiveWindowToItsFields);
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+        if (!now || !now->isVisible() || !now->isEnabled())
+            HoldActiveWindowLater();
         // A window off the screen takes no keys. The window system may still activate one just hidden (its
         // activation after a box was queued before a command hid it), and Qt then gives the keyboard to the
         // control after the one the window held: that is no field used, and none to come back to.

@@ -65,6 +65,29 @@ void SpreadGrid::CloseCellEditor()
     }
 }
 
+namespace {
+
+// The keyboard an editor took in a grid its window does not show goes back where it was: to the control
+// that held it, when the window shows it; else to the grid on show whose editor held it (closed by the
+// same load that opens this one); else it is left to the window's rule for its fields, never to nothing.
+void GiveKeyboardBack(QWidget* before, QWidget& taken)
+{
+    QWidget* window = taken.window();
+    QWidget* back = before && before != &taken && before->isVisibleTo(window) ? before : nullptr;
+    for (QWidget* up = before; !back && up && up != window; up = up->parentWidget())
+        if (auto* grid = qobject_cast<SpreadGrid*>(up); grid && grid->isVisibleTo(window) && grid->isEnabled() &&
+                                                         !grid->isAncestorOf(&taken))
+            back = grid;
+    if (back) {
+        back->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    taken.clearFocus();
+    vb::KeyboardLost(window);
+}
+
+}  // namespace
+
 bool SpreadGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     if (!index.isValid() || !IsEditableCell(index.row(), index.column()))
@@ -92,12 +115,8 @@ bool SpreadGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
         // A grid its window does not show (its tab left) opens the editor the page asks for, but the
         // window's keyboard stays where it was: the keys typed once the window is active again never go
         // into a cell nobody sees.
-        if (QWidget* holder = window->focusWidget(); holder && (holder == editor || editor->isAncestorOf(holder))) {
-            if (holderBefore && holderBefore != holder && holderBefore->isVisibleTo(window))
-                holderBefore->setFocus(Qt::OtherFocusReason);
-            else
-                holder->clearFocus();
-        }
+        if (QWidget* holder = window->focusWidget(); holder && (holder == editor || editor->isAncestorOf(holder)))
+            GiveKeyboardBack(holderBefore, *holder);
     }
     if (!editor) {
         editIndex_ = previousIndex;

@@ -34,6 +34,7 @@ struct KeyboardAsk {
     std::vector<const void*> acted;
     std::vector<const void*> shown;
     std::vector<const void*> owned;  // shown windows owned by a window acted in
+    std::vector<const void*> lost;   // windows whose keyboard the code left at no control
     bool placed = false;  // a control of some window was given the focus by code
     std::vector<const void*> placedIn;  // the windows whose control the code gave the focus
     const void* last = nullptr;  // the window acted in latest
@@ -51,6 +52,12 @@ WindowFieldsKeyboard& windowFieldsKeyboard()
     return rule;
 }
 
+std::function<void()>& commandEndCheck()
+{
+    static std::function<void()> check;
+    return check;
+}
+
 KeyboardAsk& keyboardAsk()
 {
     static KeyboardAsk ask;
@@ -62,7 +69,7 @@ KeyboardAsk& keyboardAsk()
 void SettleKeyboard()
 {
     KeyboardAsk ask = std::exchange(keyboardAsk(), {});
-    if (ask.acted.empty())
+    if (ask.acted.empty() && ask.lost.empty())
         return;
     const DispatchLevel level;  // what taking the focus raises runs as from a handler
     const ShownWindowKeyboard& rule = shownWindowKeyboard();
@@ -70,6 +77,17 @@ void SettleKeyboard()
     const auto placed = [&ask](const void* window) {
         return ask.placed || std::find(ask.placedIn.begin(), ask.placedIn.end(), window) != ask.placedIn.end();
     };
+    // A window whose keyboard the code left at no control, and that the command did not act in otherwise,
+    // is settled on its own first: each window keeps a control of its own for the keys.
+    for (const void* window : ask.lost) {
+        if (!fields || std::find(ask.acted.begin(), ask.acted.end(), window) != ask.acted.end())
+            continue;
+        try {
+            fields({window, false, placed(window), true}, rule);
+        } catch (...) {
+            // Nothing may leave a dispatch.
+        }
+    }
     for (auto taker = ask.takers.rbegin(); taker != ask.takers.rend(); ++taker) {
         if (std::find(ask.acted.begin(), ask.acted.end(), taker->first) == ask.acted.end() &&
             std::find(ask.owned.begin(), ask.owned.end(), taker->first) == ask.owned.end())
@@ -105,6 +123,7 @@ void SettleKeyboard()
     for (auto window = ask.acted.rbegin(); window != ask.acted.rend(); ++window)
         if (std::find(ask.shown.begin(), ask.shown.end(), *window) == ask.shown.end())
             windows.push_back({*window, false, placed(*window)});
+
     for (const ActedWindow& window : windows) {
         try {
             if (fields(window, rule))
@@ -135,7 +154,20 @@ DispatchLevel::~DispatchLevel()
         }
     }
     SettleKeyboard();
+    // (what the check raises runs under a level of its own, whose end checks nothing again)
+    static bool checking = false;
+    if (checking || !commandEndCheck())
+        return;
+    checking = true;
+    try {
+        commandEndCheck()();
+    } catch (...) {
+        // Nothing may leave a dispatch.
+    }
+    checking = false;
 }
+
+void SetCommandEndCheck(std::function<void()> check) { commandEndCheck() = std::move(check); }
 
 int DispatchDepth() { return depth(); }
 
@@ -191,6 +223,28 @@ void KeyboardPlaced(const void* window)
     auto& placed = keyboardAsk().placedIn;
     if (window && std::find(placed.begin(), placed.end(), window) == placed.end())
         placed.push_back(window);
+}
+
+void KeyboardLost(const void* window)
+{
+    if (!window)
+        return;
+    if (depth() > 0) {
+        // (settled with the windows the command acted in; no box goes over it for that)
+        auto& lost = keyboardAsk().lost;
+        if (std::find(lost.begin(), lost.end(), window) == lost.end())
+            lost.push_back(window);
+        return;
+    }
+    const WindowFieldsKeyboard& fields = windowFieldsKeyboard();
+    if (!fields)
+        return;
+    const DispatchLevel level;  // what taking the focus raises runs as from a handler
+    try {
+        fields({window, false, false, true}, shownWindowKeyboard());
+    } catch (...) {
+        // Nothing may leave a dispatch.
+    }
 }
 
 void NoteWindowShown(const void* window)

@@ -49,6 +49,15 @@ void RequestKeyboard(const void* window, std::function<bool()> taker);
 void KeyboardPlaced(const void* window);
 void KeyboardPlaced();
 void NoteProgramActed(const void* window);
+// The code took the keyboard from the control of `window` that held it and gave it to none (a control
+// hidden, or the keys given back from a grid the window does not show): the window's keyboard is settled
+// by the installed rule for its fields, once the running command is over, or at once outside any command
+// while the window is the active one.
+void KeyboardLost(const void* window);
+// Run once each command is over and its keyboard settled: the check that holds the window the user is in
+// to the rule (the forms install it: a window left with its keyboard at no control, or at a control it
+// hides or disables, is settled as by KeyboardLost).
+void SetCommandEndCheck(std::function<void()> check);
 // The window the running command last acted in (a box shown over it, or the window shown), the latest
 // first; nullptr outside any handler or before the command acted.
 const void* LastWindowActed();
@@ -74,6 +83,7 @@ struct ActedWindow {
     const void* window = nullptr;
     bool shown = false;
     bool placed = false;
+    bool lost = false;  // KeyboardLost outside any command: settled only while the window is active
 };
 using WindowFieldsKeyboard = std::function<bool(const ActedWindow& acted, const ShownWindowKeyboard& cells)>;
 void SetWindowFieldsKeyboard(WindowFieldsKeyboard rule);

@@ -183,7 +183,7 @@ void RockTestForm::Load(bool anew)
         EnableHole(LoadPageHole());
         SelectedCol = 0;
         SelectedRow = 0;
-        PictureFolder = gImagePath + QLatin1Char('/') + QString::fromLatin1(page_.folder);
+        PictureSubFolder = QLatin1Char('/') + QString::fromLatin1(page_.folder);
         txtPName.SetText(gProjectName);
         txtHoleNum.SetText(gHoleName);
         ClearSpreadText(fpSpread);
@@ -308,7 +308,7 @@ void RockTestForm::LoadPictures(long, const db::Recordset& rs)
     // Every row of the code carries the same picture; the last row read decides.
     const db::Value& image = rs.Fields(QStringLiteral("GRAPH_IMAGE"));
     const db::Value& local = rs.Fields(QStringLiteral("GRAPH_LOCAL"));
-    PictureLine().LoadPicture(1, 1, PictureFolder, image.IsNull() ? QString() : image.ToString(),
+    PictureLine().LoadPicture(1, 1, PictureFolder(), image.IsNull() ? QString() : image.ToString(),
                               local.IsNull() ? kNone : local.ToString());
 }
 
@@ -794,7 +794,7 @@ void RockTestForm::cmdPicture_Click(int)
             return Inform(QStringLiteral("시료번호를 선택하세요!"));
         const QString name = MakeImageName(1, ComboCode(), QString(), QStringLiteral("1"), QStringLiteral(".jpg"));
         const QString picked =
-            PickLinePicture(*this, PictureLine(), 1, 1, CommonDialog, PictureFolder, name, StoredCopyPicked::Taken);
+            PickLinePicture(*this, PictureLine(), 1, 1, CommonDialog, PictureFolder(), name, StoredCopyPicked::Taken);
         if (picked.isEmpty())
             return;  // cancelled
         ShowCodePicture();

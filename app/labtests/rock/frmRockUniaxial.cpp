@@ -131,7 +131,7 @@ void frmRockUniaxial::LoadPictures(long k, const db::Recordset& rs)
     for (int p = 1; p <= kSlots; ++p) {
         const db::Value& image = rs.Fields(QStringLiteral("GRAPH_IMAGE%1").arg(p));
         const db::Value& local = rs.Fields(QStringLiteral("GRAPH_LOCAL%1").arg(p));
-        TestLines().LoadPicture(k, p, PictureFolder, image.IsNull() ? QString() : image.ToString(),
+        TestLines().LoadPicture(k, p, PictureFolder(), image.IsNull() ? QString() : image.ToString(),
                                 local.IsNull() ? kNone : local.ToString());
     }
 }
@@ -188,7 +188,7 @@ void frmRockUniaxial::cmdPicture_Click(int Index)
             return Inform(QStringLiteral("시료번호를 선택하세요!"));
         const QString name = MakeImageName(3, ComboCode(), vb::Trim(GetCellText(fpSpread, SelectedCol, 0)),
                                            QString::number(Index + 1), QStringLiteral(".jpg"));
-        const QString picked = PickLinePicture(*this, TestLines(), SelectedCol, Index + 1, CommonDialog, PictureFolder,
+        const QString picked = PickLinePicture(*this, TestLines(), SelectedCol, Index + 1, CommonDialog, PictureFolder(),
                                                name, StoredCopyPicked::Taken);
         if (picked.isEmpty())
             return;  // cancelled

@@ -66,7 +66,7 @@ void TestEntryForm::Setting()
         for (int i = 0; i < page_.pictures; ++i)
             ShowColumnPicture(i, 0);
         EnableHole(LoadPageHole());
-        PictureFolder = gImagePath + QString::fromLatin1(page_.folder);
+        PictureSubFolder = QString::fromLatin1(page_.folder);
         txtPName.SetText(gProjectName);
         txtHoleNum.SetText(gHoleName);
         ClearSpreadText(fpSpread);
@@ -98,7 +98,7 @@ void TestEntryForm::Setting()
         PageEdits::Lines& lines = PictureLines();
         lines.Load(keys);
         for (const StoredPicture& p : pictures)
-            lines.LoadPicture(p.column, p.k, PictureFolder, p.name, p.local);
+            lines.LoadPicture(p.column, p.k, PictureFolder(), p.name, p.local);
         for (int i = 0; i < page_.pictures; ++i)
             ShowColumnPicture(i, std::min(fpSpread.MaxCols(), 1L));
     });
@@ -291,7 +291,7 @@ void TestEntryForm::cmdPicture_Click(int Index)
             return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
         const QString name = MakeImageName(page_.imageKind, SampleKey(SelectedCol), QStringLiteral("0"),
                                            QString::number(Index + 1), QStringLiteral(".jpg"));
-        const QString picked = PickLinePicture(*this, PictureLines(), SelectedCol, Index + 1, CommonDialog, PictureFolder,
+        const QString picked = PickLinePicture(*this, PictureLines(), SelectedCol, Index + 1, CommonDialog, PictureFolder(),
                                                name, StoredCopyPicked::ChangesNothing);
         if (picked.isEmpty())
             return;  // cancelled, or the stored copy itself

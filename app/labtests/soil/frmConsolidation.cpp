@@ -294,7 +294,7 @@ void frmConsolidation::SettingConsolidation()
     mTestNumClicked = false;  // no count typed before the load waits to be applied to what it shows
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SettingConsolidation")), [this] {
         EnableHole(LoadPageHole());
-        PictureFolder = gImagePath + QStringLiteral("/SOIL_CONSOLIDATION");
+        PictureSubFolder = QStringLiteral("/SOIL_CONSOLIDATION");
         txtPName.SetText(gProjectName);
         txtHoleNum.SetText(gHoleName);
         ClearSpreadText(fpSpread(0));
@@ -320,7 +320,7 @@ void frmConsolidation::SettingConsolidation()
                 SetCellText(fpSpread(0), 1, r, StoredText(summary, kSummary[r - 1].column));
             const bool image = !summary.Fields(QStringLiteral("GRAPH_IMAGE")).IsNull();
             const bool local = !summary.Fields(QStringLiteral("GRAPH_LOCAL")).IsNull();
-            graph.LoadPicture(1, 1, PictureFolder, image ? StoredText(summary, "GRAPH_IMAGE") : QStringLiteral("0"),
+            graph.LoadPicture(1, 1, PictureFolder(), image ? StoredText(summary, "GRAPH_IMAGE") : QStringLiteral("0"),
                               local ? StoredText(summary, "GRAPH_LOCAL") : QStringLiteral("0"));
         }
         ShowGraph();
@@ -483,7 +483,7 @@ void frmConsolidation::cmdPicture_Click()
             return Inform(QStringLiteral("샘플 컬럼을 선택하세요!"));
         const QString name = MakeImageName(1, ListedSample(), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral(".jpg"));
         const QString picked =
-            PickLinePicture(*this, PictureLines(), 1, 1, CommonDialog, PictureFolder, name, StoredCopyPicked::Taken);
+            PickLinePicture(*this, PictureLines(), 1, 1, CommonDialog, PictureFolder(), name, StoredCopyPicked::Taken);
         if (picked.isEmpty())
             return;  // cancelled
         ShowGraph();
@@ -525,7 +525,7 @@ void frmConsolidation::txtImageName_Change()
         const PageEdits::Picture* graph = Graph();
         if (graph && graph->name == text)
             return ShowLinePictureOnly(0, graph);
-        const PageEdits::Picture typed{PictureFolder, text, text, QString(), QString()};
+        const PageEdits::Picture typed{PictureFolder(), text, text, QString(), QString()};
         ShowLinePictureOnly(0, &typed);
     });
 }

@@ -283,7 +283,7 @@ void frmTriaxialSand::SettingTriaxialSand()
     mTestNumClicked = false;  // no count typed before the load waits to be applied to what it shows
     HandledErrLog(ErrLog::Form, LogTag(QStringLiteral("SettingTriaxialSand")), [this] {
         EnableHole(LoadPageHole());
-        PictureFolder = gImagePath + QStringLiteral("/SOIL_TRIAXIAL");
+        PictureSubFolder = QStringLiteral("/SOIL_TRIAXIAL");
         txtPName.SetText(gProjectName);
         txtHoleNum.SetText(gHoleName);
         if (SampleListStale())
@@ -370,7 +370,7 @@ void frmTriaxialSand::LoadSpecimens(int Index, const QString& sample)
     lines.Load(stored);
     for (std::size_t i = 0; i < graphs.size(); ++i)
         for (int slot = 1; slot <= 2; ++slot)
-            lines.LoadPicture(static_cast<long>(i) + 1, slot, PictureFolder, graphs[i][2 * (slot - 1)], graphs[i][2 * slot - 1]);
+            lines.LoadPicture(static_cast<long>(i) + 1, slot, PictureFolder(), graphs[i][2 * (slot - 1)], graphs[i][2 * slot - 1]);
 }
 
 void frmTriaxialSand::CheckType_Click(int Index)

@@ -171,7 +171,7 @@ void frmTriaxialSand::cmdPicture_Click(int Index)
                                            QString::number(Index + 1), QStringLiteral(".jpg"));
         PageEdits::Lines& lines = SpecimenLines(grid);
         const QString picked =
-            PickLinePicture(*this, lines, SelectedCol, Index + 1, CommonDialog, PictureFolder, name, StoredCopyPicked::Taken);
+            PickLinePicture(*this, lines, SelectedCol, Index + 1, CommonDialog, PictureFolder(), name, StoredCopyPicked::Taken);
         if (picked.isEmpty())
             return;  // cancelled
         mPicIndex = Index;

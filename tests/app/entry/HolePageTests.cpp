@@ -74,7 +74,7 @@ TEST_F(HolePage, AStoredBoreholeLoadsEveryField)
     EXPECT_TRUE(page.Label_Img(0).Visible());
     EXPECT_EQ(page.txtSiteDesc.Text(), "현장");
     EXPECT_EQ(page.txtCoreDesc.Text(), "코어");
-    EXPECT_EQ(page.strPicPath, gImagePath + "/HOLE");
+    EXPECT_EQ(page.strPicPath(), gImagePath + "/HOLE");
     // The tree shows the borehole as current.
     EXPECT_EQ(ProjectTreeView().SelectedItem().Key(), "CB001Hole");
     EXPECT_EQ(ProjectTreeView().SelectedItem().BackColor(), forms::vbRed);

@@ -154,3 +154,118 @@ TEST_F(HolePage, AControlCharacterPastedIntoANumberBoxIsRefusedAtTheBox)
         }
     }
 }
+
+// The direction and its angle are stored as one text, the direction's two letters first. An angle typed
+// with no direction picked was stored alone ("4") and read back as a direction not in the list: the angle
+// was gone without a word. The check of 다음 refuses it now, naming the direction, whose list takes the
+// keyboard; a direction picked there with the keys is saved with the angle, and the page loaded again
+// shows both. With the real modal box and with the scripted one.
+TEST_F(HolePage, AnAngleIsStoredWithItsDirectionAndLoadedBack)
+{
+    const QString kNoDirection = QStringLiteral("각도를 입력하려면 시추 방향을 선택하세요!");
+    struct Case {
+        int downs;            // Down keys on the direction list before the angle (0: none picked)
+        const char* angle;    // typed into the angle box
+        QStringList told;     // at 다음
+        int downsAfter;       // Down keys on the list, where the refusal put the keyboard, before 다음 again
+        const char* stored;   // BORING_DIRECTIOIN
+        const char* shown;    // the list and the angle loaded again, "direction|angle"
+    };
+    const Case cases[] = {
+        {0, "4", {kNoDirection}, 1, "NE4", "NE|4"},
+        {0, "45.5", {kNoDirection}, 4, "SW45.5", "SW|45.5"},
+        {3, "30", {}, 0, "SE30", "SE|30"},
+        {2, "", {}, 0, "NW", "NW|"},
+        {0, "", {}, 0, "", "|"},
+    };
+    for (const bool real : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 downs, angle '%2'%3").arg(c.downs).arg(c.angle).arg(real ? " real" : " scripted")
+                             .toStdString());
+            Exec("delete from GEO_HEADER");
+            Load("P0142CB001");
+            frmHole& page = ActivePage<frmHole>();
+            Load("P0142CB002");
+            FillValid(page);
+            page.cboDirection.SetListIndex(-1);
+            (*ui)->Clear();
+            std::optional<RealMessageBoxes> boxes;
+            if (real)
+                boxes.emplace();
+            else
+                for (qsizetype i = 0; i < c.told.size(); ++i)
+                    (*ui)->AnswerMsgBox(forms::vbOK);
+            auto told = [&] {
+                const std::vector<QString> scripted = (*ui)->Messages();
+                return real ? boxes->Texts() : QStringList(scripted.begin(), scripted.end());
+            };
+            page.cboDirection.setFocus(Qt::TabFocusReason);
+            for (int i = 0; i < c.downs; ++i)
+                PressKey(page.cboDirection, Qt::Key_Down);
+            QTest::mouseClick(&page.txtAngle, Qt::LeftButton);
+            TypeKeys(page.txtAngle, QString::fromUtf8(c.angle));
+            QTest::mouseClick(&page.cmdNext, Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_EQ(told(), c.told);
+            if (!c.told.isEmpty()) {
+                EXPECT_TRUE(page.Visible());
+                EXPECT_EQ(QApplication::focusWidget(), &page.cboDirection);
+                EXPECT_EQ(Rows("select BORING_DIRECTIOIN from GEO_HEADER"), QStringList());
+                for (int i = 0; i < c.downsAfter; ++i)
+                    PressKey(page.cboDirection, Qt::Key_Down);
+                QTest::mouseClick(&page.cmdNext, Qt::LeftButton);
+                QApplication::processEvents();
+                EXPECT_EQ(told(), c.told) << "told again";
+            }
+            ASSERT_FALSE(page.Visible()) << "not saved";
+            EXPECT_EQ(Header("BORING_DIRECTIOIN", "P0142CB002"), QStringList{c.stored});
+            Load("P0142CB001");
+            Load("P0142CB002");
+            EXPECT_EQ(page.cboDirection.Text() + "|" + page.txtAngle.Text(), c.shown);
+            EXPECT_EQ(LogText(), "");
+        }
+    }
+}
+
+// A row that holds an angle alone (stored so before the check refused it) shows the angle, with no
+// direction; the check then asks for the direction rather than save the page without the angle. A row of
+// the stored form shows as the Part reads it: the direction's letters, then the angle.
+TEST_F(HolePage, AnAngleStoredWithoutItsDirectionIsShownAndNotLostAtTheNextSave)
+{
+    struct Case {
+        const char* stored;
+        const char* shown;  // "direction|angle"
+        bool saves;         // 다음 saves the page as it is shown
+    };
+    const Case cases[] = {
+        {"4", "|4", false},
+        {"45", "|45", false},
+        {" 12.5 ", "|12.5", false},
+        {"NE30", "NE|30", true},
+        {"SW", "SW|", true},
+        {"XY30", "|30", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Exec(kStoredCB001);
+        Exec("update GEO_HEADER set BORING_DIRECTIOIN = ?", {QString::fromUtf8(c.stored)});
+        Load("P0142CB002");
+        frmHole& page = ActivePage<frmHole>();
+        Load("P0142CB001");
+        (*ui)->Clear();
+        EXPECT_EQ(page.cboDirection.Text() + "|" + page.txtAngle.Text(), c.shown);
+        EXPECT_TRUE((*ui)->Messages().empty()) << "the load told something";
+        if (!c.saves)
+            (*ui)->AnswerMsgBox(forms::vbOK);
+        page.cmdNext.SetValue(true);
+        if (c.saves) {
+            EXPECT_TRUE((*ui)->Messages().empty());
+            EXPECT_FALSE(page.Visible());
+        } else {
+            ExpectCheckMessage("각도를 입력하려면 시추 방향을 선택하세요!");
+            EXPECT_TRUE(page.Visible());
+            EXPECT_EQ(Header("BORING_DIRECTIOIN", "P0142CB001"), QStringList{c.stored});
+        }
+        Exec("delete from GEO_HEADER");
+    }
+}

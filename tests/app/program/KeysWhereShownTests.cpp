@@ -13,6 +13,7 @@
 #include "app/foundation/GridProcedures.h"
 #include "app/labtests/soil/SampleTabsForm.h"
 #include "app/metadata/Mainmeta.h"
+#include "platform/forms/Bars.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/ListControls.h"
 #include "platform/forms/TextBox.h"
@@ -24,6 +25,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -484,3 +486,79 @@ TEST_F(HolePageForANewBorehole, TheFirstFieldHoldsTheKeysAndTheFirstClickReaches
     }
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
 }
+
+namespace {
+
+// The saves the frame gives a page on show: 파일 → 저장 and the tool bar's 프로젝트 저장.
+enum class FrameSave { Menu, Toolbar };
+
+struct SaveParam {
+    std::size_t grid;
+    FrameSave save;
+};
+
+// The first grid of every tab after the first (a page of tabs loads its other tabs' grids too) × both saves.
+std::vector<SaveParam> SaveParams()
+{
+    std::vector<SaveParam> params;
+    for (std::size_t k = 0; k < Cases().size(); ++k) {
+        const GridCase& c = Cases()[k];
+        const auto sameTab = [&c](const GridCase& other) { return other.pageName == c.pageName && TabOf(other) == TabOf(c); };
+        if (TabOf(c) > 0 && std::find_if(Cases().begin(), Cases().end(), sameTab) == Cases().begin() + static_cast<long>(k))
+            for (FrameSave save : {FrameSave::Menu, FrameSave::Toolbar})
+                params.push_back({k, save});
+    }
+    return params;
+}
+
+std::string SaveParamName(const ::testing::TestParamInfo<SaveParam>& info)
+{
+    return std::string(Cases()[info.param.grid].id) + (info.param.save == FrameSave::Menu ? "_FileSave" : "_ToolbarSave");
+}
+
+class KeysAfterFrameSave : public KeysWhereShownSite, public ::testing::WithParamInterface<SaveParam> {};
+
+}  // namespace
+
+// A page on a tab after its first, a value typed into the tab's grid, the page saved by a command of the
+// frame; then its stored rows read back into it by its load, as a page let go is loaded anew once a
+// command is done (outside the command): the load opens the editors of the grids on the tabs it does not
+// show, and none of them keeps the keyboard, nor leaves the page holding it at no control. The keys are at
+// the grid the page shows, and a value typed lands in its active cell and is stored.
+TEST_P(KeysAfterFrameSave, TheKeysStayAtTheGridShownWhenThePageIsLoadedAgain)
+{
+    const GridCase& c = Cases()[GetParam().grid];
+    ASSERT_NO_FATAL_FAILURE(OpenSiteOnFirstHole());
+    forms::Form* page = Show(c, Route::Tab);
+    ASSERT_NE(page, nullptr);
+    grid::SpreadGrid& grid = c.grid(*page);
+    ClickCell(grid, std::max(1L, grid.ActiveCol()), std::max(1L, grid.ActiveRow()));
+    {
+        RealMessageBoxes boxes(RealMessageBoxes::Answer::Enter);
+        TypeKeys(grid, ValueFor(grid, grid.ActiveCol(), grid.ActiveRow()));
+        PressKey(grid, Qt::Key_Return);
+        QApplication::setActiveWindow(&Main().Outer());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Main().Outer()));
+        if (GetParam().save == FrameSave::Menu) {
+            Main().FileSave.Action().trigger();
+        } else {
+            forms::Toolbar& bar = Main().Toolbar;
+            QTest::mouseClick(bar.widgetForAction(&bar.Buttons(4).Action()), Qt::LeftButton);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(Joined(boxes.Texts()), "") << "the save told something";
+    }
+    ASSERT_NO_FATAL_FAILURE(ExpectKeysWhereShown(page->Outer(), false, true));
+    auto& data = dynamic_cast<DataPage&>(*page);
+    data.InitArray();
+    data.Setting();
+    forms::SSTab* tabs = TabsOf(*page);
+    ASSERT_NE(tabs, nullptr);
+    tabs->SetTab(TabOf(c));
+    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(ExpectKeysWhereShown(page->Outer(), false, true));
+    ASSERT_NO_FATAL_FAILURE(TypeAndStore(*page));
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTabbedGrid, KeysAfterFrameSave, ::testing::ValuesIn(SaveParams()), SaveParamName);

@@ -189,33 +189,6 @@ protected:
         return sitesnapshot::Differences(before, after);
     }
 
-    // Every picture name stored names its own test's file, which exists, and no file is named by rows
-    // of two owners. One line for each offence.
-    QStringList PictureFaults() const
-    {
-        QStringList faults;
-        std::map<QString, QString> ownerOf;
-        for (const PictureColumn& p : PictureColumns()) {
-            const QStringList rows = SiteRows(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE ifnull(%1, '') NOT IN ('', '0')")
-                                                  .arg(p.column, p.ownName, p.owner, p.table));
-            for (const QString& row : rows) {
-                const QString name = row.section('|', 0, 0);
-                const QString own = row.section('|', 1, 1);
-                const QString owner = QString::fromLatin1(p.table) + " " + row.section('|', 2, 2);
-                const QString file = QString::fromLatin1(p.folder) + "/" + name;
-                const QString where = QStringLiteral("%1.%2 = '%3' (%4)").arg(p.table, p.column, name, owner);
-                if (name.compare(own, Qt::CaseInsensitive) != 0)
-                    faults << where + ": not its own name " + own;
-                if (!QFileInfo(images + "/" + file).isFile())
-                    faults << where + ": no such file";
-                auto [it, fresh] = ownerOf.emplace(file.toLower(), owner);
-                if (!fresh && it->second != owner)
-                    faults << where + ": the file of " + it->second + " too";
-            }
-        }
-        return faults;
-    }
-
     // The page of the case opened from the tree, active, with nothing typed yet.
     static forms::Form* Open(const PageCase& c) { return OpenFromTree(c.node, c.pageName, c.arrive); }
 

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <vector>
 
 inline const QString kSiteHole = QStringLiteral("P0142CB001");
@@ -68,6 +69,33 @@ inline const std::vector<PictureColumn>& PictureColumns()
         {"GEO_TRIAXIAL_UU", "GRAPH_IMAGE2", "SOIL_TRIAXIAL", "TRI_CODE || '_I2.jpg'", "TRI_CODE"},
     };
     return columns;
+}
+
+// Every picture name stored in the project at `site` names its own test's file, which exists in its picture
+// folder `images`, and no file is named by rows of two owners. One line for each offence.
+inline QStringList StoredPictureFaults(const QString& site, const QString& images)
+{
+    QStringList faults;
+    std::map<QString, QString> ownerOf;
+    for (const PictureColumn& p : PictureColumns()) {
+        const QStringList rows = sitesnapshot::SiteRows(
+            site, QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE ifnull(%1, '') NOT IN ('', '0')").arg(p.column, p.ownName, p.owner, p.table));
+        for (const QString& row : rows) {
+            const QString name = row.section('|', 0, 0);
+            const QString own = row.section('|', 1, 1);
+            const QString owner = QString::fromLatin1(p.table) + " " + row.section('|', 2, 2);
+            const QString file = QString::fromLatin1(p.folder) + "/" + name;
+            const QString where = QStringLiteral("%1.%2 = '%3' (%4)").arg(p.table, p.column, name, owner);
+            if (name.compare(own, Qt::CaseInsensitive) != 0)
+                faults << where + ": not its own name " + own;
+            if (!QFileInfo(images + "/" + file).isFile())
+                faults << where + ": no such file";
+            auto [it, fresh] = ownerOf.emplace(file.toLower(), owner);
+            if (!fresh && it->second != owner)
+                faults << where + ": the file of " + it->second + " too";
+        }
+    }
+    return faults;
 }
 
 class StoredTestsSite : public ProgramFixture {
@@ -198,6 +226,8 @@ protected:
 
     // The rows of a query on the site, read outside the program, columns joined with "|".
     QStringList SiteRows(const QString& query) const { return sitesnapshot::SiteRows(site, query); }
+    // StoredPictureFaults of the site.
+    QStringList PictureFaults() const { return StoredPictureFaults(site, images); }
 
     // The data page `pageName` opened by a double click on its tree node, active, with nothing typed yet;
     // `arrive` (may be empty) then goes where the test types, as a user does.
