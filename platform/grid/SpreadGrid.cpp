@@ -112,8 +112,10 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QTableWidget(parent)
         const auto mine = [this](const QWidget* w) { return w && (w == this || isAncestorOf(w)); };
         if (going_)
             return;
-        if (mine(old) || mine(now))
+        if (mine(old) || mine(now)) {
             viewport()->update();
+            MarkOpenEditor();
+        }
         // (a cell editor of another grid stands for its grid, which outlives it)
         if (now && !mine(now) && now->window() == window()) {
             lastHolderElsewhere_ = now;

@@ -306,6 +306,9 @@ public:
     bool OpenCellEditor(const QModelIndex& index);
     // True when `editor` is the editor of the cell being edited now.
     bool IsOpenEditor(const QWidget* editor) const;
+    // The open text editor of the active cell shows the mark of the cell the keys go to while the grid
+    // holds the keyboard, in the editor or in the grid itself (which hands the keys on to the editor).
+    void MarkOpenEditor();
     // Called by the delegate when Enter in the cell editor ends the editing.
     void EditorEntered(QWidget* editor);
     // Called by the delegate for each editor it makes (text or list): the grid watches the mouse and keys

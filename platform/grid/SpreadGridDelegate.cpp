@@ -176,10 +176,12 @@ QWidget* SpreadDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
     auto* edit = new QLineEdit(parent);
     grid_->WatchEditor(edit);
     edit->setFrame(false);
-    // The cell typed into keeps the mark of the cell the keys go to while its editor has them: an editor
-    // emptied (Delete, Backspace) would otherwise show nothing but a caret.
+    // The cell typed into keeps the mark of the cell the keys go to while its editor has them, or the grid
+    // has them for it (MarkOpenEditor): an editor emptied (Delete, Backspace) would otherwise show nothing
+    // but a caret.
     edit->setStyleSheet(QStringLiteral("QLineEdit { border: none; padding: 0px 1px; }"
-                                       "QLineEdit:focus { border: 2px solid palette(highlight); padding: 0px; }"));
+                                       "QLineEdit:focus, QLineEdit[keysHere=\"true\"] "
+                                       "{ border: 2px solid palette(highlight); padding: 0px; }"));
     edit->setAlignment(qtAlignment(f.hAlign.value_or(TypeHAlignLeft)));
     QObject::connect(edit, &QLineEdit::textChanged, grid_, [grid = grid_](const QString& text) {
         if (!grid->LoadingEditor())

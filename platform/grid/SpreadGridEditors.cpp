@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QPointer>
 #include <optional>
 #include <utility>
@@ -136,7 +137,22 @@ bool SpreadGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
         if (trigger == EditKeyPressed || trigger == DoubleClicked)
             EditInPlaceAtEnd();
     }
+    MarkOpenEditor();
     return opened;
+}
+
+void SpreadGrid::MarkOpenEditor()
+{
+    auto* edit = editIndex_.isValid() ? qobject_cast<QLineEdit*>(indexWidget(editIndex_)) : nullptr;
+    if (!edit)
+        return;
+    const bool marked = editIndex_ == currentIndex() && HoldsKeyboard();
+    if (edit->property("keysHere").toBool() == marked)
+        return;
+    edit->setProperty("keysHere", marked);
+    edit->style()->unpolish(edit);
+    edit->style()->polish(edit);
+    edit->update();
 }
 
 std::optional<QString> SpreadGrid::TextBeforeEdit(long col, long row) const

@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -124,6 +126,17 @@ inline void ExpectKeysWhereShown(QWidget& window, bool buttonTaken = false, bool
         EXPECT_GE(grid->ActiveCol(), 1);
         EXPECT_LE(grid->ActiveCol(), grid->MaxCols());
         EXPECT_LE(drawn.size(), 1) << "two places look as if they had the keys: " << drawn.join(", ").toStdString();
+        // An editor open on the active cell covers the cell's mark: it shows the mark itself, whether the
+        // keys are in it or in the grid, which hands them on to it (read from the screen).
+        if (auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex())); editor && editor->isVisible()) {
+            const QImage shot = editor->grab().toImage();
+            const QColor edge = shot.pixelColor(shot.width() / 2, 0);
+            const QColor mark = editor->palette().color(QPalette::Highlight);
+            EXPECT_TRUE(std::abs(edge.red() - mark.red()) + std::abs(edge.green() - mark.green()) +
+                            std::abs(edge.blue() - mark.blue()) < 60)
+                << "the editor open on the active cell (" << grid->ActiveCol() << "," << grid->ActiveRow()
+                << ") shows no mark of the keys (its edge " << edge.name().toStdString() << ")";
+        }
     } else {
         EXPECT_TRUE(drawn.isEmpty()) << "the keys go to " << FocusName().toStdString()
                                      << " while a grid draws its active cell: " << drawn.join(", ").toStdString();
